@@ -1,5 +1,7 @@
 #include "core/fGlobals.h"
 
+#include <QLocale>
+
 QString RegistryBaseKey;
 QString LogbookFileName;
 QString CommandLineLogbook;
@@ -11,3 +13,78 @@ bool NoErrorLog = false;
 bool ShowSelectionInfo = false;
 std::int32_t LastRecallNoticeNumber = -1;
 bool SplashPictureFound = false;
+
+namespace {
+
+bool isDigit(QChar c) {
+    return c >= QLatin1Char('0') && c <= QLatin1Char('9');
+}
+
+QString replaceNonDigits(const QString& text, const QString& first, const QString& later) {
+    QString out;
+    out.reserve(text.size());
+    bool seen = false;
+    for (QChar c : text) {
+        if (isDigit(c)) {
+            out += c;
+        } else {
+            out += seen ? later : first;
+            seen = true;
+        }
+    }
+    return out;
+}
+
+// The first run of non-letters after the given field letters of a locale format ("hh:mm" -> ":").
+QString separatorAfter(const QString& format, const QString& fieldLetters,
+                       const QString& fallback) {
+    qsizetype i = 0;
+    while (i < format.size() && !fieldLetters.contains(format[i]))
+        ++i;
+    while (i < format.size() && fieldLetters.contains(format[i]))
+        ++i;
+    QString sep;
+    while (i < format.size() && !format[i].isLetter() && format[i] != QLatin1Char('\''))
+        sep += format[i++];
+    sep = sep.trimmed().isEmpty() ? sep : sep.trimmed();
+    return sep.isEmpty() ? fallback : sep;
+}
+
+} // namespace
+
+QString LocaleDecimalSeparator() {
+    return QLocale().decimalPoint();
+}
+
+QString LocaleTimeSeparator() {
+    return separatorAfter(QLocale().timeFormat(QLocale::ShortFormat), QStringLiteral("hH"),
+                          QStringLiteral(":"));
+}
+
+QString LocaleDateSeparator() {
+    return separatorAfter(QLocale().dateFormat(QLocale::ShortFormat), QStringLiteral("dMy"),
+                          QStringLiteral("/"));
+}
+
+QString ReplaceNonDigitsByDot(const QString& text) {
+    return replaceNonDigits(text, QStringLiteral("."), QStringLiteral("."));
+}
+
+QString ReplaceNonDigitsByDecimalSeparator(const QString& text) {
+    const QString sep = LocaleDecimalSeparator();
+    return replaceNonDigits(text, sep, sep);
+}
+
+QString ReplaceNonDigitsByTimeSeparator(const QString& text) {
+    const QString sep = LocaleTimeSeparator();
+    return replaceNonDigits(text, sep, sep);
+}
+
+QString ReplaceNonDigitsByDateSeparator(const QString& text) {
+    const QString sep = LocaleDateSeparator();
+    return replaceNonDigits(text, sep, sep);
+}
+
+QString ReplaceNonDigitsForUniversalTime(const QString& text) {
+    return replaceNonDigits(text, LocaleTimeSeparator(), QStringLiteral(" "));
+}

@@ -26,6 +26,7 @@
 #include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QProgressBar>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QStatusBar>
 #include <QTime>
@@ -377,7 +378,10 @@ void TMainForm::CreateStatusArea() {
 }
 
 void TMainForm::UpdateClock() {
-    RxClock1->setText(QLocale().toString(QTime::currentTime(), QLocale::ShortFormat));
+    // Hours and minutes only: the locale's short time format without its seconds.
+    QString format = QLocale().timeFormat(QLocale::ShortFormat);
+    format.remove(QRegularExpression(QStringLiteral("[^HhmAaPp]?s+")));
+    RxClock1->setText(QLocale().toString(QTime::currentTime(), format.trimmed()));
 }
 
 void TMainForm::FormCreate() {

@@ -5,6 +5,7 @@
 QString RegistryBaseKey;
 QString LogbookFileName;
 QString CommandLineLogbook;
+QString ProgramFolder;
 
 bool ShowSplash = true;
 bool NonBlockingIrDA = false;

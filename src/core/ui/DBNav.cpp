@@ -1,0 +1,65 @@
+#include "core/ui/DBNav.h"
+
+#include "platform/ui/Prompts.h"
+
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QStyle>
+#include <QToolButton>
+
+namespace {
+const char* const kGlyphs[nbCount] = {"|◀", "◀", "▶", "▶|", "+", "−", "▲", "✓", "✕", "↻"};
+}
+
+TDBNavigatorU::TDBNavigatorU(QWidget* parent, std::initializer_list<TNavigateBtn> visible)
+    : QWidget(parent) {
+    setObjectName(QStringLiteral("DBNavigatorU1"));
+    auto* layout = new QHBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    for (TNavigateBtn b : visible) {
+        auto* btn = new QToolButton(this);
+        btn->setText(QString::fromUtf8(kGlyphs[b]));
+        btn->setAutoRaise(false);
+        btn->setMinimumSize(25, 22);
+        connect(btn, &QToolButton::clicked, this, [this, b] { BtnClick(b); });
+        layout->addWidget(btn);
+        FButtons[b] = btn;
+    }
+    RefreshButtons();
+}
+
+void TDBNavigatorU::SetDataSource(TNavigatorDataset* ds) {
+    FDataSource = ds;
+    RefreshButtons();
+}
+
+void TDBNavigatorU::SetHint(TNavigateBtn btn, const QString& hint) {
+    if (FButtons[btn])
+        FButtons[btn]->setToolTip(hint);
+}
+
+void TDBNavigatorU::BtnClick(TNavigateBtn btn) {
+    if (FDataSource && FDataSource->Active()) {
+        emit BeforeAction(btn);
+        ExecuteNavigatorButton(*FDataSource, btn, OrderDir, ConfirmDelete, [] {
+            return platform::prompts().okCancel(QStringLiteral("Delete record?")) ==
+                   platform::Answer::Ok;
+        });
+        RefreshButtons();
+    }
+    emit Click(btn);
+}
+
+void TDBNavigatorU::RefreshButtons() {
+    const auto states = NavigatorButtonStates(isEnabled(), FDataSource, OrderDir);
+    for (TNavigateBtn b : {nbFirst, nbPrior, nbNext, nbLast, nbDelete})
+        if (FButtons[b])
+            FButtons[b]->setEnabled(states[b]);
+}
+
+void TDBNavigatorU::changeEvent(QEvent* e) {
+    QWidget::changeEvent(e);
+    if (e->type() == QEvent::EnabledChange)
+        RefreshButtons();
+}

@@ -353,6 +353,9 @@ TEST(CalcGas, PhaseAdviceAndAlternateSchedule) {
     d.sample(21);
     EXPECT_EQ(d.state.oxygenFraction(), 50 * 655);
     EXPECT_EQ(d.phase, 0);
+    // On the richest gas the alternate is the plan on the first gas: longer.
+    ASSERT_GT(d.stopLevel(), 0);
+    EXPECT_GT(d.altResult.ascentTime(d.altResult.stopLevel()), d.ascentTime());
     d.sample(30); // back down on 50 %: 2.0 bar
     EXPECT_EQ(d.phase, 2);
 }

@@ -359,6 +359,19 @@ void Calculator::step(TCalcState& state, const TCalcInput& input, Result& result
     const double ceiling0 = ceilingPressure(t, levelFactors(0, state.bubbleLevel()));
     updateAdaptation(state, input, ambient, ceiling0);
 
+    // The level in force starts as the state says; a state without one takes the level the
+    // dive was set up with: the gas setup's, or the one whose factors the result holds.
+    if (first && state.mbLevel() == 0) {
+        int start = setup ? setup->mbLevel() : 0;
+        for (int level = 1; level <= kMaxMbLevel && start == 0; ++level) {
+            bool same = true;
+            for (int i = 0; i < kCompartments; ++i)
+                same = same && result.factor(i) == compartmentFactor(i, level);
+            start = same ? level : 0;
+        }
+        state.setMbLevel(static_cast<std::uint8_t>(std::min(start, kMaxMbLevel)));
+    }
+
     // A level stop skipped: fall back to the highest level whose ceiling the diver is below.
     int level = std::min<int>(state.mbLevel(), kMaxMbLevel);
     while (level > 0 &&

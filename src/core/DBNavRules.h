@@ -87,3 +87,34 @@ void ExecuteNavigatorButton(TNavigatorDataset& ds, TNavigateBtn btn, bool orderD
         break;
     }
 }
+
+namespace platform::db {
+class Dataset;
+}
+
+// The navigator's view of a dataset of the database layer (not owned; must outlive this).
+class TDatasetNavigatorSource : public TNavigatorDataset {
+public:
+    explicit TDatasetNavigatorSource(platform::db::Dataset& ds, bool canModify = true)
+        : FDataset(ds), FCanModify(canModify) {}
+    platform::db::Dataset& Dataset() const { return FDataset; }
+    bool Active() const override;
+    int RecNo() const override;
+    int RecordCount() const override;
+    bool CanModify() const override;
+    bool IsEmpty() const override;
+    void First() override;
+    void Prior() override;
+    void Next() override;
+    void Last() override;
+    void Insert() override;
+    void Delete() override;
+    void Edit() override;
+    void Post() override;
+    void Cancel() override;
+    void Refresh() override;
+
+private:
+    platform::db::Dataset& FDataset;
+    bool FCanModify;
+};

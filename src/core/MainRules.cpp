@@ -14,22 +14,6 @@ int ClampedIndex(const QString& text, int low, int high) {
     return (value >= low && value <= high) ? value : low;
 }
 
-TUnitChoices ReadUnitChoices(const std::function<QString(const QString&)>& read) {
-    TUnitChoices u;
-    int* const targets[] = {&u.LengthUnit, &u.PressureUnit, &u.TemperatureUnit,
-                            &u.VolumeUnit, &u.WeightUnit,   &u.CoordinateFormat};
-    static const char* const names[] = {"rgLen_ItemIndex",    "rgPressure_ItemIndex",
-                                        "rgTemp_ItemIndex",   "rgVolume_ItemIndex",
-                                        "rgWeight_ItemIndex", "rgCoordinate_ItemIndex"};
-    try {
-        for (int i = 0; i < 6; ++i)
-            *targets[i] = ClampedIndex(read(QLatin1String(names[i])), 0, 1);
-    } catch (const EConvertError&) {
-        // A damaged value ends the block; what was read so far stays.
-    }
-    return u;
-}
-
 QPoint FirstShowPosition(const QRect& mainFrame, const QSize& dialogSize) {
     const int top = dialogSize.height() > mainFrame.height()
                         ? mainFrame.top() + 150

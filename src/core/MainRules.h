@@ -1,5 +1,5 @@
 #pragma once
-// Rules of the main window that need no window: registry value parsing, window arithmetic
+// Rules of the main window that need no window: stored index parsing, window arithmetic
 // (dialog placement, adapted tiling, maximise-swap) and the view, cursor, background and trace
 // choices. The main window (core/ui/Main) applies them to its widgets.
 // Thread: UI thread (plain functions, no shared state). Throws only where stated.
@@ -7,7 +7,6 @@
 #include <QRect>
 #include <QString>
 #include <array>
-#include <functional>
 #include <stdexcept>
 #include <vector>
 
@@ -20,20 +19,6 @@ public:
 // The text as a decimal integer when it lies within low..high, else low; an empty text gives low.
 // Throws EConvertError when the text is not a decimal integer.
 int ClampedIndex(const QString& text, int low, int high);
-
-// The six unit choices of the "\SetUnits" section (0 metric / degrees and decimal minutes).
-struct TUnitChoices {
-    int LengthUnit = 0;
-    int PressureUnit = 0;
-    int TemperatureUnit = 0;
-    int VolumeUnit = 0;
-    int WeightUnit = 0;
-    int CoordinateFormat = 0;
-};
-
-// Reads the unit choices in the stored order; the first value that is not a number ends the
-// reading and the choices not yet read keep 0. read(name) gives the stored text of a value.
-TUnitChoices ReadUnitChoices(const std::function<QString(const QString&)>& read);
 
 // Where a dialog goes the first time it is shown: centred on the main window, or 150 pixels below
 // and 100 to the right of the main window's corner along an axis where the dialog is larger.

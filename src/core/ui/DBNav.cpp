@@ -1,5 +1,6 @@
 #include "core/ui/DBNav.h"
 
+#include "platform/db/Dataset.h"
 #include "platform/ui/Prompts.h"
 
 #include <QEvent>
@@ -30,8 +31,31 @@ TDBNavigatorU::TDBNavigatorU(QWidget* parent, std::initializer_list<TNavigateBtn
 }
 
 void TDBNavigatorU::SetDataSource(TNavigatorDataset* ds) {
+    for (auto& c : FWatch)
+        disconnect(c);
     FDataSource = ds;
+    if (FDatasetSource && ds != FDatasetSource.get())
+        FDatasetSource.reset();
     RefreshButtons();
+}
+
+void TDBNavigatorU::SetDataSource(platform::db::Dataset* ds, bool canModify) {
+    if (!ds) {
+        SetDataSource(static_cast<TNavigatorDataset*>(nullptr));
+        return;
+    }
+    auto source = std::make_unique<TDatasetNavigatorSource>(*ds, canModify);
+    SetDataSource(source.get());
+    FDatasetSource = std::move(source);
+    FWatch[0] = connect(ds, &platform::db::Dataset::dataChanged, this,
+                        [this](const platform::db::Field* f) {
+                            if (!f)
+                                RefreshButtons();
+                        });
+    FWatch[1] =
+        connect(ds, &platform::db::Dataset::datasetChanged, this, &TDBNavigatorU::RefreshButtons);
+    FWatch[2] =
+        connect(ds, &platform::db::Dataset::stateChanged, this, &TDBNavigatorU::RefreshButtons);
 }
 
 void TDBNavigatorU::SetHint(TNavigateBtn btn, const QString& hint) {

@@ -9,6 +9,7 @@
 #include <QWidget>
 #include <array>
 #include <initializer_list>
+#include <memory>
 
 class QToolButton;
 
@@ -20,6 +21,9 @@ public:
                                                                           nbLast});
 
     void SetDataSource(TNavigatorDataset* ds);
+    // Binds a dataset of the database layer; the buttons follow its moves and reopenings.
+    // nullptr unbinds. The dataset must outlive the binding.
+    void SetDataSource(platform::db::Dataset* ds, bool canModify = true);
     TNavigatorDataset* DataSource() const { return FDataSource; }
 
     bool OrderDir = false;     // the bound list is shown in descending order
@@ -41,4 +45,6 @@ protected:
 private:
     std::array<QToolButton*, nbCount> FButtons{};
     TNavigatorDataset* FDataSource = nullptr;
+    std::unique_ptr<TDatasetNavigatorSource> FDatasetSource;
+    QMetaObject::Connection FWatch[3];
 };

@@ -1,6 +1,7 @@
 #include "core/ui/Main.h"
 
 #include "core/Registry.h"
+#include "core/UnitSettings.h"
 #include "core/Units.h"
 #include "core/fGlobals.h"
 #include "core/ui/AboutBox.h"
@@ -395,14 +396,7 @@ void TMainForm::FormCreate() {
         ReopenFiles[n] = ReadRegString(kMain, QStringLiteral("OldFileName%1").arg(n));
     BuildReopenMenu();
 
-    const TUnitChoices units = ReadUnitChoices(
-        [](const QString& name) { return ReadRegString(QStringLiteral("\\SetUnits"), name); });
-    LengthUnit = static_cast<std::uint8_t>(units.LengthUnit);
-    PressureUnit = static_cast<std::uint8_t>(units.PressureUnit);
-    TemperatureUnit = static_cast<std::uint8_t>(units.TemperatureUnit);
-    VolumeUnit = static_cast<std::uint8_t>(units.VolumeUnit);
-    WeightUnit = static_cast<std::uint8_t>(units.WeightUnit);
-    CoordinateFormat = static_cast<std::uint8_t>(units.CoordinateFormat);
+    ReadUnitSettings();
 
     ShowFullVolume =
         ReadRegBool(QStringLiteral("\\Edit"), QStringLiteral("RadioButtonFull_Checked"));

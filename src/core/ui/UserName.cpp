@@ -4,6 +4,7 @@
 #include "core/ui/DialogPlacement.h"
 #include "core/ui/HintFilter.h"
 #include "core/ui/Main.h"
+#include "platform/db/Dataset.h"
 #include "platform/settings/FormStorage.h"
 #include "platform/ui/FormPlacement.h"
 
@@ -84,6 +85,13 @@ TUserNameForm::TUserNameForm(QWidget* parent) : QDialog(parent) {
     DBEdit1->setMaxLength(50);
     DBEdit1->setEnabled(false); // until a logbook binding is installed
     DBEdit1->installEventFilter(this);
+    connect(DBEdit1, &QLineEdit::textEdited, this, [this](const QString& text) {
+        if (!FUserName || !FUserName->isActive())
+            return;
+        if (FUserName->state() == platform::db::DatasetState::Browse)
+            FUserName->edit(); // an empty table gets its row here
+        FUserName->field(QStringLiteral("Text")).setText(text);
+    });
     ButtonDetails = new QPushButton(QStringLiteral("Details"), user);
     ButtonDetails->setObjectName(QStringLiteral("ButtonDetails"));
     ButtonDetails->setEnabled(false);
@@ -282,6 +290,33 @@ void TUserNameForm::SetDetailsHandler(std::function<void(QWidget*)> handler) {
     ButtonDetails->setEnabled(static_cast<bool>(FDetailsHandler));
 }
 
+void TUserNameForm::SetUserNameTable(platform::db::Dataset* table) {
+    FUserName = table;
+    DBEdit1->setEnabled(table != nullptr);
+}
+
+void TUserNameForm::OpenUserName() {
+    if (!FUserName)
+        return;
+    FTransaction = std::make_unique<platform::db::Transaction>(FUserName->connection());
+    FUserName->open();
+    FUserName->first();
+    DBEdit1->setText(FUserName->isEmpty() ? QString()
+                                          : FUserName->field(QStringLiteral("Text")).asString());
+}
+
+void TUserNameForm::CloseUserName(bool accepted) {
+    if (!FUserName)
+        return;
+    if (FUserName->isActive() && FUserName->state() != platform::db::DatasetState::Browse)
+        accepted ? FUserName->post() : FUserName->cancel();
+    if (FTransaction) {
+        accepted ? FTransaction->commit() : FTransaction->rollback();
+        FTransaction.reset();
+    }
+    FUserName->close();
+}
+
 void TUserNameForm::SaveOptions() {
     WriteProgramOptions(ProgramOptions, [](const QString& name, const QString& text) {
         WriteRegString(kSection, name, text);
@@ -295,6 +330,7 @@ void TUserNameForm::showEvent(QShowEvent* e) {
     if (!PlaceOnFirstShow(this, MainForm, kSection, QStringLiteral("ButtonOKClick_Tag")))
         platform::restoreFormPlacement(platform::settings::FormStorage(UserSettings(), kSection),
                                        *this);
+    OpenUserName();
     UpdateMaxEnabled();
     FSnapshot = ProgramOptions;
 }
@@ -306,8 +342,10 @@ void TUserNameForm::RestoreSnapshot() {
 }
 
 void TUserNameForm::done(int result) {
-    if (result != QDialog::Accepted)
+    const bool accepted = result == QDialog::Accepted;
+    if (!accepted)
         RestoreSnapshot();
+    CloseUserName(accepted);
     QDialog::done(result);
     SaveOptions();
 }

@@ -10,6 +10,12 @@
 #include <QDialog>
 #include <functional>
 #include <map>
+#include <memory>
+
+namespace platform::db {
+class Dataset;
+class Transaction;
+} // namespace platform::db
 
 class QCheckBox;
 class QLabel;
@@ -45,6 +51,11 @@ public:
     void UpdateMaxEnabled();
     // Writes the options to the settings.
     void SaveOptions();
+    // Binds the nickname to field "Text" of the logbook's UserName table (not owned; nullptr
+    // unbinds). While the dialog is open the table is open inside a transaction of its
+    // connection: OK posts the nickname and commits, Cancel rolls back; closing closes the table.
+    void SetUserNameTable(platform::db::Dataset* table);
+
     // The diver's details dialog, owned by the area that builds it; Details stays disabled until
     // set. The function shows it modally with the given parent.
     void SetDetailsHandler(std::function<void(QWidget*)> handler);
@@ -70,9 +81,13 @@ private:
     QCheckBox* AddBox(QWidget* parent, const char* name, const QString& caption,
                       const QString& hint);
     void RestoreSnapshot();
+    void OpenUserName();
+    void CloseUserName(bool accepted);
 
     TProgramOptions FSnapshot;
     std::function<void(QWidget*)> FDetailsHandler;
+    platform::db::Dataset* FUserName = nullptr;
+    std::unique_ptr<platform::db::Transaction> FTransaction;
 };
 
 extern TUserNameForm* UserNameForm;

@@ -19,25 +19,6 @@ TEST(ClampedIndex, Table) {
     EXPECT_THROW(ClampedIndex("abc", 0, 1), EConvertError);
 }
 
-TEST(ReadUnitChoices, OutOfRangeFallsBackAndBadValueEndsTheBlock) {
-    QMap<QString, QString> stored{{"rgLen_ItemIndex", "1"},    {"rgPressure_ItemIndex", "5"},
-                                  {"rgTemp_ItemIndex", "1"},   {"rgVolume_ItemIndex", "x"},
-                                  {"rgWeight_ItemIndex", "1"}, {"rgCoordinate_ItemIndex", "1"}};
-    const TUnitChoices u = ReadUnitChoices([&](const QString& n) { return stored.value(n); });
-    EXPECT_EQ(u.LengthUnit, 1);
-    EXPECT_EQ(u.PressureUnit, 0);
-    EXPECT_EQ(u.TemperatureUnit, 1);
-    EXPECT_EQ(u.VolumeUnit, 0);
-    EXPECT_EQ(u.WeightUnit, 0); // after the bad value: not read
-    EXPECT_EQ(u.CoordinateFormat, 0);
-
-    stored["rgVolume_ItemIndex"] = "1";
-    const TUnitChoices all = ReadUnitChoices([&](const QString& n) { return stored.value(n); });
-    EXPECT_EQ(all.VolumeUnit, 1);
-    EXPECT_EQ(all.WeightUnit, 1);
-    EXPECT_EQ(all.CoordinateFormat, 1);
-}
-
 TEST(FirstShowPosition, CentresOrOffsetsPerAxis) {
     const QRect main(10, 20, 800, 600);
     EXPECT_EQ(FirstShowPosition(main, QSize(200, 100)), QPoint(10 + 300, 20 + 250));

@@ -1,5 +1,5 @@
 // The calculation and the object's answers, over hand-checkable and generated tables.
-#include "OldFixtures.h"
+#include "fixtures/OldFixtures.h"
 #include "old/DecoCalc.h"
 #include "old/OldPelagrin.h"
 

@@ -1,6 +1,6 @@
 // The 48-bit real, the logbook reader and the date/time helpers.
 #include "old/PelagrinFile.h"
-#include "OldFixtures.h"
+#include "fixtures/OldFixtures.h"
 #include "old/Real48.h"
 
 #include <gtest/gtest.h>

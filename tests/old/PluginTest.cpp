@@ -1,5 +1,5 @@
 // libOld.so loaded by ProgID: a logbook built here, every dive and point, every method.
-#include "OldFixtures.h"
+#include "fixtures/OldFixtures.h"
 #include "old/IOldPelagrin.h"
 #include "platform/com/PluginAbi.h"
 #include "platform/com/ServerRegistry.h"

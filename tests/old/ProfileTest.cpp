@@ -1,6 +1,6 @@
 // Table files, constant tables and the profile builder.
 #include "old/Profile.h"
-#include "OldFixtures.h"
+#include "fixtures/OldFixtures.h"
 #include "old/DecoTables.h"
 #include "old/Real48.h"
 

@@ -1,0 +1,224 @@
+// The older-format profile against the real Old library and its generated table files.
+
+#include "core/DecodeOldProfile.h"
+#include "core/ProgramOptions.h"
+#include "core/Units.h"
+#include "core/fGlobals.h"
+#include "fixtures/OldFixtures.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <vector>
+
+namespace {
+
+using oldtest::DepthWord;
+using oldtest::Kind;
+
+QByteArray bytes(const std::vector<uint8_t>& v) {
+    return QByteArray(reinterpret_cast<const char*>(v.data()), qsizetype(v.size()));
+}
+
+// Profile bytes whose samples lie at the given depths (bar of water) with the given warning bits.
+QByteArray profile(const std::vector<double>& bar, const std::vector<int>& warnings = {},
+                   Kind kind = Kind::Plain, uint8_t pb23 = 0) {
+    std::vector<uint16_t> words;
+    for (size_t i = 0; i < bar.size(); ++i)
+        words.push_back(DepthWord(bar[i], i < warnings.size() ? warnings[i] : 0));
+    oldtest::Header h;
+    h.pb23 = pb23;
+    return bytes(oldtest::ProfileBytes(kind, h, words, 0x00));
+}
+
+class OldProfileTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const char* bin = std::getenv("FL_BIN_DIR");
+        ASSERT_NE(bin, nullptr);
+        ProgramFolder = QString::fromLocal8Bit(bin) + QLatin1Char('/');
+        LengthUnit = 0;
+        ProgramOptions = TProgramOptions{};
+    }
+    void TearDown() override {
+        ProgramFolder.clear();
+        LengthUnit = 0;
+        ProgramOptions = TProgramOptions{};
+    }
+    static TOldDecodedProfile make(const QByteArray& data, uint16_t flags = 0x10) {
+        return TOldDecodedProfile(data, 1, 0, flags, 0, 0, 0);
+    }
+};
+
+TEST(OldAscentPercent, RateAgainstTheLimitOfTheCurrentDepthBand) {
+    struct Case {
+        int previous, current, percent;
+    } cases[] = {
+        {1000, 920, 30},  // 0.8 m at 9.2 m, limit 8
+        {920, 500, 180},  // 4.2 m at 5 m, limit 7
+        {5200, 5000, 32}, // 2 m at 50 m, limit 19
+        {5200, 5100, 15}, // 1 m at 51 m, limit 20
+        {500, 500, 0},    {500, 920, 0},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(OldAscentPercent(c.previous, c.current), c.percent)
+            << c.previous << " -> " << c.current;
+}
+
+TEST(OldResultText, TableFilesByCodeAnyOtherCodeAsOneError) {
+    EXPECT_EQ(OldResultText(0), QString());
+    EXPECT_EQ(OldResultText(1), QStringLiteral("The file 'PGASC.TAB' does not exist."));
+    EXPECT_EQ(OldResultText(3), QStringLiteral("The file 'PGEPS.TAB' does not exist."));
+    EXPECT_EQ(OldResultText(5), QStringLiteral("The file 'PGREAL.TAB' does not exist."));
+    EXPECT_EQ(OldResultText(7), QStringLiteral("Old.dll error:  -1"));
+    EXPECT_EQ(OldResultText(-1), QStringLiteral("Old.dll error:  -1"));
+}
+
+TEST_F(OldProfileTest, ThreePointsGiveATimeAxisInThirdsOfAMinute) {
+    TOldDecodedProfile p = make(profile({1.0, 1.0, 1.0}));
+    ASSERT_EQ(p.PointCount(), 3);
+    EXPECT_EQ(p.TimeAxis, (TDoubleArray{0, 1.0 / 3, 2.0 / 3}));
+    EXPECT_EQ(p.TemperatureSeries, (TDoubleArray{0, 0, 0}));
+    EXPECT_EQ(p.CurrentPoint, 2);
+}
+
+TEST_F(OldProfileTest, DepthsAscentMarksAndDiveMinutes) {
+    // Old puts a point at 0.125 bar before the samples and leaves out the last sample.
+    const QByteArray data = profile({1.0, 1.0, 59 / 64.0, 0.5, 0.5, 0.5});
+    TOldDecodedProfile p = make(data);
+    ASSERT_EQ(p.PointCount(), 6);
+    const int depth[] = {125, 1000, 1000, 922, 500, 500};
+    const int ascent[] = {0, 0, 0, 29, 181, 0};
+    const double mark[] = {0, 0, 0, 0, 10, 10};
+    const int minutes[] = {0, 0, 0, 1, 1, 1};
+    for (int i = 0; i < 6; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(p.Points[i].Depth, depth[i]);
+        EXPECT_EQ(p.Points[i].AscentPercent, ascent[i]);
+        EXPECT_DOUBLE_EQ(p.Points[i].MaxDepthMark, mark[i]);
+        EXPECT_EQ(p.Points[i].DiveMinutes, minutes[i]);
+        EXPECT_EQ(p.Points[i].Owner, &p);
+    }
+    EXPECT_DOUBLE_EQ(p.DepthSeries[3], 9.21875);
+    EXPECT_DOUBLE_EQ(p.MaxDepth, 10);
+    EXPECT_DOUBLE_EQ(p.AvgDepth, 40.46875 / 6);
+
+    TOldProfilePoint pt;
+    p.GetPoint(4, pt);
+    EXPECT_EQ(GetPointAscentPercentStep(pt), 180);
+    EXPECT_TRUE(IsPointAscending(pt));
+    EXPECT_TRUE(IsPointAscentAlarm(pt));
+    p.GetPoint(3, pt);
+    EXPECT_TRUE(IsPointAscending(pt));
+    EXPECT_FALSE(IsPointAscentAlarm(pt));
+    pt.AscentPercent = 250;
+    EXPECT_EQ(GetPointAscentPercentStep(pt), 190);
+    pt.Depth = 119;
+    EXPECT_FALSE(IsPointAscending(pt));
+
+    LengthUnit = 1;
+    TOldDecodedProfile feet = make(data);
+    EXPECT_DOUBLE_EQ(feet.MaxDepth, 10 * 3.2808398950131235);
+    EXPECT_DOUBLE_EQ(feet.Points[4].MaxDepthMark, feet.MaxDepth);
+    EXPECT_EQ(feet.Points[3].Depth, 922);
+}
+
+TEST_F(OldProfileTest, ModFromTheLimitTheOxygenAndTheAltitude) {
+    struct Case {
+        Kind kind;
+        uint8_t pb23;
+        uint8_t lengthUnit;
+        double mod;
+    } cases[] = {
+        {Kind::Plain, 0, 0, 62.2}, // no limit: 1.5 bar, air, range 1
+        {Kind::Plain, 0, 1, 204},
+        {Kind::F, 0x40, 0, 57.4}, // 1.4 bar
+    };
+    for (const Case& c : cases) {
+        LengthUnit = c.lengthUnit;
+        TOldDecodedProfile p =
+            make(profile({1.0, 1.0, 1.0}, {}, c.kind, c.pb23), oldtest::FlagsOf(c.kind));
+        EXPECT_DOUBLE_EQ(p.GetMod(), c.mod) << int(c.pb23) << " " << int(c.lengthUnit);
+    }
+}
+
+TEST_F(OldProfileTest, AlarmRowsCoverTheIntervalAfterTheFlaggedPointWhenTheOptionIsOn) {
+    struct Case {
+        int mask;
+        int row;
+        bool TProgramOptions::*option;
+    } cases[] = {
+        {8, 0, &TProgramOptions::AlarmMissedDeco},
+        {16, 1, &TProgramOptions::AlarmWorkLoad},
+        {4, 2, &TProgramOptions::AlarmAscent},
+        {2, 3, &TProgramOptions::AlarmRBT0},
+    };
+    for (const Case& c : cases) {
+        for (bool on : {true, false}) {
+            SCOPED_TRACE(testing::Message() << c.mask << (on ? " on" : " off"));
+            ProgramOptions = TProgramOptions{};
+            ProgramOptions.*c.option = on;
+            // Sample 2 is point 3.
+            TOldDecodedProfile p = make(profile({1.0, 1.0, 1.0, 1.0, 1.0, 1.0}, {0, 0, c.mask}));
+            p.BuildWarningSeries();
+            const TDoubleArray off(6, -1);
+            TDoubleArray row = off;
+            TDoubleArray any = off;
+            if (on) {
+                row[3] = 1;
+                row[4] = 4.0 / 3;
+                any[3] = p.DepthSeries[3];
+                any[4] = p.DepthSeries[4];
+            }
+            for (int r = 0; r < 9; ++r) {
+                EXPECT_EQ(p.AlarmRows[r], r == c.row ? row : off) << r;
+                EXPECT_EQ(p.AlarmFlags[r], r == c.row && on ? 1 : 0) << r;
+                EXPECT_EQ(p.WarningRows[r], off) << r;
+            }
+            EXPECT_EQ(p.AnyAlarmSeries, any);
+            EXPECT_EQ(p.AnyWarningSeries, off);
+            EXPECT_EQ(p.WorkloadSeries.size(), 6u);
+        }
+    }
+}
+
+TEST_F(OldProfileTest, GetPointReadsTheAskedPointAfterASeriesBuild) {
+    TOldDecodedProfile p = make(profile({1.0, 0.5, 0.25, 0.25}));
+    TOldDecodedProfile other = make(profile({2.0, 2.0, 2.0}));
+    TOldProfilePoint pt;
+    p.GetPoint(2, pt);
+    EXPECT_DOUBLE_EQ(GetPointDepth(pt), 0.5);
+    p.BuildWarningSeries(); // leaves Old at point 1
+    p.GetPoint(2, pt);
+    EXPECT_DOUBLE_EQ(GetPointDepth(pt), 0.5);
+    other.GetPoint(1, pt);
+    EXPECT_DOUBLE_EQ(GetPointDepth(pt), 2.0);
+    EXPECT_THROW(p.GetPoint(4, pt), std::out_of_range);
+    EXPECT_THROW(p.GetPoint(-1, pt), std::out_of_range);
+}
+
+TEST_F(OldProfileTest, FailuresOfOldRaiseMissingTabFile) {
+    auto message = [](const QByteArray& data) {
+        try {
+            make(data);
+        } catch (const EMissingTabFile& e) {
+            return QString::fromUtf8(e.what());
+        }
+        return QStringLiteral("no error");
+    };
+    EXPECT_EQ(message(QByteArray(1, '\0')), QStringLiteral("Old.dll error:  -1"));
+
+    // The library without its table files.
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    ASSERT_TRUE(QFile::link(QDir(ProgramFolder).filePath(QStringLiteral("libOld.so")),
+                            QDir(dir.path()).filePath(QStringLiteral("libOld.so"))));
+    ProgramFolder = dir.path() + QLatin1Char('/');
+    EXPECT_EQ(message(profile({1.0, 1.0, 1.0})),
+              QStringLiteral("The file 'PGREAL.TAB' does not exist."));
+}
+
+} // namespace

@@ -5,6 +5,7 @@
 #include "core/ui/Application.h"
 #include "core/ui/Main.h"
 #include "core/ui/Splash.h"
+#include "core/ui/UserName.h"
 #include "platform/sys/SingleInstance.h"
 
 #include <QApplication>
@@ -42,17 +43,21 @@ int RunFathomlog(const QString& programPath, const QStringList& arguments) {
     }
 
     // 5. The global forms and data modules, one each, in this order. Forms of later areas take
-    // their place here when they exist: UserNameForm, LayoutForm, TransferSettingsDialog,
+    // their place here when they exist: LayoutForm, TransferSettingsDialog,
     // TransferDialog, DiveTableForm, DiveForm, then RestoreChildWindowStates (from
     // StoredChildWindowState of "\DiveTable" and "\Dive"), then MarkerForm, DiveData (opens the
     // last logbook or CommandLineLogbook), EditForm, PrintForm, PrintFormDCS, PrintDialog,
     // SetUnitsForm, StatisticForm, StatisticData, SelectForm, DiveTempl, ImageViewForm,
     // IrDAMonitorDialog, DiveComputerSettings. They are destroyed in the reverse order.
     std::unique_ptr<TMainForm> mainForm;
+    std::unique_ptr<TUserNameForm> userNameForm; // a child of the main window: freed before it
     try {
         mainForm = std::make_unique<TMainForm>();
         MainForm = mainForm.get();
+        userNameForm = std::make_unique<TUserNameForm>(mainForm.get());
+        UserNameForm = userNameForm.get();
     } catch (...) {
+        userNameForm.reset();
         MainForm = nullptr;
         return TApplication::HandleException(nullptr, std::current_exception());
     }
@@ -65,6 +70,7 @@ int RunFathomlog(const QString& programPath, const QStringList& arguments) {
     // 7.-8. The message loop.
     mainForm->show();
     const int rc = QApplication::exec();
+    userNameForm.reset();
     MainForm = nullptr;
     mainForm.reset();
     return rc;

@@ -243,6 +243,8 @@ TEST_F(FormsTest, AboutBoxVersionAndComponents) {
     box.ListComponentVersions();
     EXPECT_FALSE(box.OldVersion.caption->isHidden() || box.CalculateVersion.value->isHidden());
     EXPECT_FALSE(box.CalculateVersion.value->text().isEmpty());
+    EXPECT_TRUE(box.SqliteVersion.value->text().startsWith("3."))
+        << box.SqliteVersion.value->text().toStdString();
 }
 
 TEST_F(FormsTest, HintsOffSwallowsToolTips) {

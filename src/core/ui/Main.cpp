@@ -8,6 +8,7 @@
 #include "core/ui/BtnImages.h"
 #include "core/ui/DBNav.h"
 #include "core/ui/HintFilter.h"
+#include "core/ui/SetUnits.h"
 #include "core/ui/StdWinAct.h"
 #include "core/ui/UserName.h"
 #include "platform/settings/FormStorage.h"
@@ -450,6 +451,12 @@ void TMainForm::showEvent(QShowEvent* e) {
     QMainWindow::showEvent(e);
     if (!FPlacementRestored) {
         FPlacementRestored = true;
+        // The program block has created the global forms by now.
+        if (SetUnitsForm && !FBound.contains(UnitsAction))
+            SetActionHandler(UnitsAction, [this] {
+                if (SetUnitsForm->exec() == QDialog::Accepted)
+                    DBNavigatorU1->RefreshButtons();
+            });
         platform::restoreFormPlacement(mainStorage(), *this);
         RestorePlacement();
     }

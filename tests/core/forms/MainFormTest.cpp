@@ -5,6 +5,7 @@
 #include "core/ui/DialogPlacement.h"
 #include "core/ui/HintFilter.h"
 #include "core/ui/Main.h"
+#include "core/ui/SetUnits.h"
 #include "platform/ui/Prompts.h"
 
 #include <QAction>
@@ -147,6 +148,15 @@ TEST_F(FormsTest, TraceChoiceEnablesTheOtherTwo) {
     EXPECT_FALSE(main.Heartrate->isEnabled());
     ASSERT_EQ(applied.count(), 2);
     EXPECT_EQ(applied.last().at(0).toInt(), tcHeartRate);
+}
+
+TEST_F(FormsTest, UnitsCommandComesWithTheUnitsWindow) {
+    TMainForm main;
+    TSetUnitsForm units(&main);
+    SetUnitsForm = &units;
+    main.show();
+    EXPECT_TRUE(main.UnitsAction->isEnabled());
+    SetUnitsForm = nullptr;
 }
 
 TEST_F(FormsTest, BoundCommandsRunThePreExecuteStepFirst) {

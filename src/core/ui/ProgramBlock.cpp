@@ -7,6 +7,7 @@
 #include "core/ui/Splash.h"
 #include "core/ui/UserName.h"
 #include "platform/sys/SingleInstance.h"
+#include "platform/ui/FormPlacement.h"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -24,6 +25,15 @@ void bringToFront(QWidget* window) {
 }
 
 } // namespace
+
+void RestoreChildWindowStates(QWidget* diveTableForm, QWidget* diveForm) {
+    const std::pair<QWidget*, const char*> windows[] = {{diveTableForm, "\\DiveTable"},
+                                                        {diveForm, "\\Dive"}};
+    for (const auto& [window, section] : windows)
+        if (window)
+            if (const auto state = StoredChildWindowState(QString::fromLatin1(section)))
+                platform::applyShowCmd(*window, *state);
+}
 
 int RunFathomlog(const QString& programPath, const QStringList& arguments) {
     // 1. The checks; the single-copy lock lives as long as the program runs.
@@ -44,8 +54,8 @@ int RunFathomlog(const QString& programPath, const QStringList& arguments) {
 
     // 5. The global forms and data modules, one each, in this order. Forms of later areas take
     // their place here when they exist: LayoutForm, TransferSettingsDialog,
-    // TransferDialog, DiveTableForm, DiveForm, then RestoreChildWindowStates (from
-    // StoredChildWindowState of "\DiveTable" and "\Dive"), then MarkerForm, DiveData (opens the
+    // TransferDialog, DiveTableForm, DiveForm, then RestoreChildWindowStates(DiveTableForm,
+    // DiveForm), then MarkerForm, DiveData (opens the
     // last logbook or CommandLineLogbook), EditForm, PrintForm, PrintFormDCS, PrintDialog,
     // SetUnitsForm, StatisticForm, StatisticData, SelectForm, DiveTempl, ImageViewForm,
     // IrDAMonitorDialog, DiveComputerSettings. They are destroyed in the reverse order.

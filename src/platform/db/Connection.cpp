@@ -238,6 +238,14 @@ void Connection::exportTo(const QString& target, const QString& key) {
     if (QFileInfo::exists(target))
         throw Error(Error::Kind::General,
                     QStringLiteral("The file '%1' already exists.").arg(fileName(target)));
+    // The engine creates attached files only on connections opened for creating; an empty file
+    // reads as an empty database.
+    QFile created(target);
+    if (!created.open(QIODevice::NewOnly | QIODevice::WriteOnly))
+        throw Error(Error::Kind::General,
+                    QStringLiteral("The file '%1' cannot be created.").arg(fileName(target)));
+    created.close();
+    created.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     bool attached = false;
     try {
         Statement attach(*this, QStringLiteral("ATTACH DATABASE :file AS fl_export KEY :key"));

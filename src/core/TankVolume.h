@@ -1,7 +1,8 @@
 #pragma once
 // Free-gas and water volume of a tank of air by the van der Waals equation. Inputs and results
 // are in litres and bar; the temperature follows VolumeUnit (20 °C metric, 70 °F imperial).
-// Pure functions; reentrant; nothing is thrown.
+// Pure functions; reentrant; nothing is thrown. Pressures must be above 0 (callers show and take
+// water volumes otherwise).
 
 // The real root of x³ + c2·x² + c1·x + c0 = 0 where the cubic has exactly one (R² >= Q³). With
 // three real roots the result is NaN.

@@ -7,6 +7,7 @@
 #include "core/ui/Main.h"
 #include "core/ui/SetUnits.h"
 #include "platform/ui/Prompts.h"
+#include <QPushButton>
 
 #include <QAction>
 #include <QHelpEvent>
@@ -16,6 +17,7 @@
 #include <QMenu>
 #include <QProgressBar>
 #include <QSignalSpy>
+#include <QTest>
 #include <QToolButton>
 
 namespace {
@@ -250,7 +252,9 @@ TEST_F(FormsTest, AboutBoxVersionAndComponents) {
     TAboutBox box;
     EXPECT_EQ(box.Version->text(), AboutVersionText(20301));
     EXPECT_TRUE(box.OldVersion.caption->isHidden());
-    box.ListComponentVersions();
+    QTest::keyClick(box.ButtonOK, Qt::Key_A, Qt::ShiftModifier | Qt::ControlModifier);
+    EXPECT_TRUE(box.OldVersion.caption->isHidden()); // Ctrl alone, nothing else
+    QTest::keyClick(box.ButtonOK, Qt::Key_A, Qt::ControlModifier);
     EXPECT_FALSE(box.OldVersion.caption->isHidden() || box.CalculateVersion.value->isHidden());
     EXPECT_FALSE(box.CalculateVersion.value->text().isEmpty());
     EXPECT_TRUE(box.SqliteVersion.value->text().startsWith("3."))

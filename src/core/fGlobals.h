@@ -14,6 +14,8 @@ inline constexpr const char* ProgIdOld = "Old.OldPelagrin";
 extern QString RegistryBaseKey;    // "Software\" + program file name without extension
 extern QString LogbookFileName;    // full path of the open logbook; empty at start
 extern QString CommandLineLogbook; // logbook named on the command line, else empty
+// Folder of the program file with a trailing "/"; set first thing at start.
+extern QString ProgramFolder;
 
 // Start-up switches.
 extern bool ShowSplash;

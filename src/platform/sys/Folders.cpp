@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QStandardPaths>
 #include <unistd.h>
 
@@ -24,6 +25,13 @@ QString runtimeFolder() {
         return xdg;
     const QString own = QDir::tempPath() + QStringLiteral("/fathomlog-%1").arg(::getuid());
     QDir().mkpath(own);
+    // A folder of that name made by someone else is not ours: use one below the home instead.
+    if (QFileInfo(own).ownerId() != ::getuid() || QFileInfo(own).isSymLink()) {
+        const QString home = QDir::homePath() + QStringLiteral("/.cache/fathomlog-runtime");
+        QDir().mkpath(home);
+        QFile::setPermissions(home, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        return home;
+    }
     QFile::setPermissions(own, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     return own;
 }

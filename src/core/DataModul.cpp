@@ -378,7 +378,7 @@ void TDiveData::DataModuleCreate() {
         return;
     g_firstModuleCreated = true;
 
-    FOpen = false;
+    DiveWindowSync = false;
     ShownDiveIdx = -1;
     if (hooks.FitColumnWidths)
         hooks.FitColumnWidths();
@@ -542,7 +542,7 @@ bool TDiveData::OpenLogbook(const QString& fileName) {
     if (!ConnectLogbook(file) || !CheckLogbookVersion(file))
         return false;
 
-    FOpen = false;
+    DiveWindowSync = false;
     try {
         tblDive.setQuery(DiveListSql());
         tblDive.setUpdateTable(QStringLiteral("Dives"), QStringLiteral("Idx"));
@@ -557,7 +557,7 @@ bool TDiveData::OpenLogbook(const QString& fileName) {
             hooks.SetLogbookCaption(file);
         else
             WriteRegString(kMain, QStringLiteral("FileName_Caption"), file);
-        FOpen = true;
+        DiveWindowSync = true;
         ShownDiveIdx = -1;
         tblDivePicture.open();
         tblFishQuery.open();
@@ -712,7 +712,7 @@ void TDiveData::tblDiveBeforePost(Dataset& dataset) {
 }
 
 void TDiveData::srcDive1DataChange() {
-    if (!FOpen || !tblDive.isActive() || tblDive.isEmpty())
+    if (!DiveWindowSync || !tblDive.isActive() || tblDive.isEmpty())
         return;
     const std::int32_t idx = std::int32_t(tblDive.field(QStringLiteral("Idx")).asInteger());
     if (idx == ShownDiveIdx)

@@ -100,7 +100,7 @@ public:
     bool Descending = true;
     int SavedRecNo = 0;
     std::int32_t ShownDiveIdx = -1; // Idx of the dive last shown; -1 none
-    bool FOpen = false;             // gates srcDive1DataChange
+    bool DiveWindowSync = false;    // the "open" flag: gates srcDive1DataChange
     QString DateEntryFormat;        // short date format with a four-digit year
 
     void tblDiveBeforePost(platform::db::Dataset& dataset);

@@ -289,6 +289,26 @@ TEST(CalcModel, SkippedLevelStopReducesTheLevel) {
     EXPECT_EQ(k.state.mbLevel(), 4);
 }
 
+// A state without a level takes the dive's level from the gas setup (B) or from the factors the
+// program put into the result (A).
+TEST(CalcModel, StartLevelFromSetupOrFactors) {
+    for (Family family : {Family::A, Family::B}) {
+        Calculator calc;
+        DiveDriver d(calc, family, 3);
+        d.state.setMbLevel(0);
+        d.begin();
+        d.sample(0);
+        d.sample(0);
+        EXPECT_EQ(d.state.mbLevel(), 3);
+    }
+    Calculator calc;
+    DiveDriver d(calc, Family::A, 0);
+    d.begin();
+    d.sample(0);
+    d.sample(0);
+    EXPECT_EQ(d.state.mbLevel(), 0);
+}
+
 TEST(CalcModel, MissedStopIsFlagged) {
     Calculator calc;
     DiveDriver d(calc, Family::A);
@@ -353,6 +373,9 @@ TEST(CalcGas, PhaseAdviceAndAlternateSchedule) {
     d.sample(21);
     EXPECT_EQ(d.state.oxygenFraction(), 50 * 655);
     EXPECT_EQ(d.phase, 0);
+    // On the richest gas the alternate is the plan on the first gas: longer.
+    ASSERT_GT(d.stopLevel(), 0);
+    EXPECT_GT(d.altResult.ascentTime(d.altResult.stopLevel()), d.ascentTime());
     d.sample(30); // back down on 50 %: 2.0 bar
     EXPECT_EQ(d.phase, 2);
 }

@@ -339,6 +339,37 @@ TEST_F(LogbookTest, VersionCheckAcceptsRefusesOrAsks) {
     EXPECT_FALSE(module.tblDive.isActive());
 }
 
+TEST_F(LogbookTest, ConversionCopiesIntoWorkFileAndOpensTheResult) {
+    const QString old = path("old.log"), work = path("old.tmp"), result = path("old.flb");
+    module.CreateLogbookFromTemplate(old);
+    setVersion(old, 6000);
+    bool workExisted = false;
+    module.hooks.ExportDivesToLogbook = [&](TDiveData&, const QString& source,
+                                            const QString& target) {
+        EXPECT_EQ(source, old);
+        EXPECT_EQ(target, work);
+        workExisted = QFileInfo::exists(work);
+        Connection db;
+        db.open(target, DefaultDatabasePassword);
+        Exec(db, "INSERT INTO Dives (DiveNumber) VALUES (3)");
+    };
+    prompts.queue(Answer::Yes);
+    ASSERT_TRUE(module.OpenLogbook(old)) << prompts.texts().join("|").toStdString();
+    EXPECT_TRUE(workExisted);
+    EXPECT_FALSE(QFileInfo::exists(work));
+    EXPECT_EQ(LogbookFileName, result);
+    EXPECT_EQ(TemplateDiveIdx, -1);
+    EXPECT_EQ(module.tblDive.recordCount(), 1);
+    EXPECT_TRUE(prompts.texts("error").isEmpty());
+    module.CloseDatasets();
+    module.Connection.close();
+    Connection db; // the old logbook is left as it was
+    db.open(old, DefaultDatabasePassword);
+    platform::db::Statement version(db, "SELECT SWVersion FROM Fathomlog");
+    ASSERT_TRUE(version.step());
+    EXPECT_EQ(version.integer(0), 6000);
+}
+
 TEST_F(LogbookTest, MissingFilesTemplateAndForeignKeysAreReported) {
     EXPECT_FALSE(module.OpenLogbook(path("none.flb")));
     EXPECT_EQ(prompts.texts("error"), QStringList{"The logbook 'none.flb' does not exist."});
@@ -419,6 +450,11 @@ TEST_F(LogbookTest, StartUpCreatesTheDefaultLogbookOnceAndStopsOnCancel) {
     EXPECT_EQ(LogbookFileName, expected);
     EXPECT_TRUE(module.tblDive.isActive());
     EXPECT_EQ(ReadRegString("\\Main", "FileName_Caption"), expected);
+    Exec(module.Connection, "INSERT INTO Dives (DiveNumber) VALUES (1)");
+    TDiveData::ResetFirstModuleFlag();
+    WriteRegString("\\Main", "FileName_Caption", "");
+    module.DataModuleCreate(); // an existing default logbook is opened, not replaced
+    EXPECT_EQ(module.tblDive.recordCount(), 1);
 
     // A second start with the stored logbook missing: the open dialog is cancelled.
     TDiveData second;

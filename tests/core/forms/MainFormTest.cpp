@@ -7,7 +7,6 @@
 #include "core/ui/Main.h"
 #include "core/ui/SetUnits.h"
 #include "platform/ui/Prompts.h"
-#include <QPushButton>
 
 #include <QAction>
 #include <QHelpEvent>
@@ -16,6 +15,7 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QProgressBar>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
 #include <QToolButton>

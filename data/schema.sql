@@ -500,7 +500,6 @@ CREATE INDEX "DivesSite" ON "Dives" ("SiteIdx");
 CREATE INDEX "DivesTank1" ON "Dives" ("Tank1Idx");
 CREATE INDEX "DivesTank2" ON "Dives" ("Tank2Idx");
 CREATE INDEX "DivesTank3" ON "Dives" ("Tank3Idx");
-CREATE INDEX "SiteText" ON "Site" ("Text");
 CREATE INDEX "WreckSite" ON "Wreck" ("SiteIdx");
 CREATE INDEX "BuddyRelationDive" ON "BuddyRelation" ("DiveIdx", "Idx");
 CREATE INDEX "GearRelationDive" ON "GearRelation" ("DiveIdx", "Idx");

@@ -1,0 +1,3 @@
+#include "core/AlarmOptions.h"
+
+TAlarmOptions AlarmOptions;

@@ -235,15 +235,22 @@ Calculator::Plans Calculator::makePlans(const Tensions& t, const TCalcState& sta
     const std::uint16_t fO2 = state.oxygenFraction() ? state.oxygenFraction() : 0x3500;
     in.inertFraction = (65536 - fO2) / 65536.0;
     if (withSwitches && m_haveSetup) {
+        // The other gas: switch to richer gases where their limits allow; breathing the richest
+        // already, the plan on the first gas (as when the gas breathed is lost).
         for (int g = 0; g < 3; ++g) {
             const int percent = m_setup.oxygenPercent(g);
-            if (g == m_setup.currentGas() || !validGasPercent(percent))
+            const double oxygen = oxygenFractionOf(percent) / 65536.0;
+            if (g == m_setup.currentGas() || !validGasPercent(percent) ||
+                oxygen <= 1.0 - in.inertFraction)
                 continue;
             PlanGas& gas = in.switchGases[static_cast<std::size_t>(in.switchGasCount++)];
-            gas.oxygen = oxygenFractionOf(percent) / 65536.0;
+            gas.oxygen = oxygen;
             const int limit = m_setup.ppO2Limit(g);
             gas.maxAmbient = limit > 0 ? limit / 1000.0 / gas.oxygen : 1e9;
         }
+        const int first = m_setup.oxygenPercent(0);
+        if (in.switchGasCount == 0 && m_setup.currentGas() != 0 && validGasPercent(first))
+            in.inertFraction = (65536 - oxygenFractionOf(first)) / 65536.0;
     }
     const Adaptation adapt = adaptationOf(state);
     const int bubble = state.bubbleLevel();
@@ -351,6 +358,19 @@ void Calculator::step(TCalcState& state, const TCalcInput& input, Result& result
 
     const double ceiling0 = ceilingPressure(t, levelFactors(0, state.bubbleLevel()));
     updateAdaptation(state, input, ambient, ceiling0);
+
+    // The level in force starts as the state says; a state without one takes the level the
+    // dive was set up with: the gas setup's, or the one whose factors the result holds.
+    if (first && state.mbLevel() == 0) {
+        int start = setup ? setup->mbLevel() : 0;
+        for (int level = 1; level <= kMaxMbLevel && start == 0; ++level) {
+            bool same = true;
+            for (int i = 0; i < kCompartments; ++i)
+                same = same && result.factor(i) == compartmentFactor(i, level);
+            start = same ? level : 0;
+        }
+        state.setMbLevel(static_cast<std::uint8_t>(std::min(start, kMaxMbLevel)));
+    }
 
     // A level stop skipped: fall back to the highest level whose ceiling the diver is below.
     int level = std::min<int>(state.mbLevel(), kMaxMbLevel);

@@ -76,8 +76,9 @@ public:
     // accepted without effect.
     virtual CalcStatus SetDisplayLimits(std::uint16_t timeCap, std::uint8_t noStopCap,
                                         bool flag) = 0;
-    // Slot 22: the schedule when the diver switches to the gases in play; the caller passes
-    // copies, the alternate result is written into the result copy.
+    // Slot 22: the schedule on the other gas: switching to richer gases in play where their
+    // limits allow, or on the first gas when the richest is breathed already. The caller passes
+    // copies; the alternate result is written into the result copy.
     virtual CalcStatus ComputeAlternate(TCalcState& state, TCalcInput& input,
                                         TCalcResultB& result) = 0;
 };

@@ -162,7 +162,7 @@ void TDecodedProfile::BuildSeries(float Tank1Volume, float DPressure, float Tank
             if (!centralAscent) {
                 const double fall = metresOf(i - 1) - metresOf(i);
                 ascent = fall > 0 ? AscentSpeedPercent(fall, metresOf(i), AscentRateLimit) : 0;
-            } else if (IsGaugeModeNoPpO2()) {
+            } else if (ModelFamily <= 2 && IsGaugeModeNoPpO2()) {
                 double fall;
                 if (LengthUnit == 1)
                     fall = PressureToFeet(Samples[i - 1].Pressure - SurfacePressure, salt) -

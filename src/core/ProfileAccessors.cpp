@@ -424,8 +424,8 @@ bool ShowSampleMissedDeco(const TProfileSample& s) {
 }
 
 bool IsSampleRbt3(const TProfileSample& s) {
-    return family202428(s) && RbtLowHeld(s) && depthAtLeast08(s) && !s.RbtInvalid &&
-           s.PressureSignal == 1;
+    return family202428(s) && depthAtLeast08(s) && !s.RbtInvalid && s.PressureSignal == 1 &&
+           RbtLowHeld(s);
 }
 bool ShowSampleRbt3(const TProfileSample& s) {
     return AlarmOptions.AlarmRBT3 && !owner(s).IsGaugeModeNoAlarms() && IsSampleRbt3(s);

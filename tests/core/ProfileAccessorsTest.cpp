@@ -236,3 +236,18 @@ TEST_F(ProfileAccessorsTest, ConsumptionWithoutDataIsZeroNotADivisionByZero) {
     EXPECT_EQ(p->AverageSac, 0.f);
     EXPECT_EQ(p->TemperatureSeries, p->RawTemperatureSeries);
 }
+
+TEST_F(ProfileAccessorsTest, AscentRateByFamily) {
+    // 10 m, then two ascents of 0.4 m (40 mbar) per sample.
+    auto p20 = decode(20, Block(20).bytes,
+                      wordRec(8, 500) + wordRec(8, 1000) + longRec(4, -20) + longRec(4, -20));
+    EXPECT_EQ(p20->Samples[2].AscentPercent, 75); // 0.4 m in 4 s against 8 m/min
+    auto p0 = dive0(Block(0).bytes, bytes({0xF1, 0x03, 0xE8, 0x6C, 0x6C}));
+    EXPECT_EQ(p0->Samples[2].AscentPercent, 75); // half the drop from sample 1 to 3
+    EXPECT_EQ(p0->Samples[3].AscentPercent, 75); // last sample: the drop from its predecessor
+    EXPECT_EQ(p0->Samples[1].AscentPercent, 0);
+    Block gauge(0);
+    gauge.u32(92, 0x1000);
+    auto g = dive0(gauge.bytes, bytes({0xF1, 0x03, 0xE8, 0x6C, 0x6C}));
+    EXPECT_EQ(g->Samples[2].AscentPercent, 6); // metres per minute
+}

@@ -160,6 +160,9 @@ public:
     std::array<TDoubleArray, 9> WarningRows;
     std::array<TDoubleArray, 9> AlarmRows;
 
+    // Held tests per sample (RBT low, reserve, depth limit), see BuildHeldTests.
+    std::array<std::vector<std::uint8_t>, 3> HeldTests;
+
     // --- summary values
     double MaxDepth = 0; // display units
     std::int16_t MaxDepthCm = 0;

@@ -263,6 +263,7 @@ void TDecodedProfile::BuildSeries(float Tank1Volume, float DPressure, float Tank
 }
 
 void TDecodedProfile::BuildWarningSeries() {
+    BuildHeldTests(*this);
     int t = -1;
     for (TProfileSample& s : Samples) {
         t -= 4;

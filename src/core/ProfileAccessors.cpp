@@ -64,20 +64,54 @@ Result altResult(const TProfileSample& s) {
     return family02or19(s) ? Result{nullptr, &s.AltResultB} : Result{&s.ResultA, nullptr};
 }
 
-// The held tests: `now` decides at once, `near` carries on to the previous sample. A loop, not a
-// recursion, so long runs cannot exhaust the stack.
-template <class Now, class Near>
-bool held(const TProfileSample& s, const Now& now, const Near& near) {
-    const auto& samples = owner(s).Samples;
-    const TProfileSample* cur = &s;
-    long i = std::min<long>(s.Index, static_cast<long>(samples.size()));
-    for (;;) {
-        if (now(*cur))
+// The held tests: `now` decides at once, `near` carries on to the previous sample. Once the
+// profile has its held values (BuildHeldTests) the look-back is one step; before, a loop (never a
+// recursion) walks back.
+struct RbtLowTest {
+    bool now(const TProfileSample& x) const { return static_cast<std::uint16_t>(x.Rbt) <= 3; }
+    bool near(const TProfileSample& x) const { return static_cast<std::uint16_t>(x.Rbt) <= 5; }
+};
+struct ReserveTest {
+    int limit;
+    explicit ReserveTest(const TDecodedProfile& p) : limit(p.ReserveLimit) {}
+    bool now(const TProfileSample& x) const { return x.TankPressure < limit; }
+    bool near(const TProfileSample& x) const { return x.TankPressure < limit + 8; }
+};
+struct DepthLimitTest {
+    int limit, surface;
+    explicit DepthLimitTest(const TDecodedProfile& p)
+        : limit(p.DepthLimit), surface(p.SurfacePressure) {}
+    bool now(const TProfileSample& x) const { return x.Pressure - surface >= limit; }
+    bool near(const TProfileSample& x) const { return x.Pressure - surface >= limit - 100; }
+};
+
+template <class Test> bool held(const TProfileSample& s, int kind, const Test& test) {
+    const TDecodedProfile& p = owner(s);
+    const auto& samples = p.Samples;
+    if (test.now(s))
+        return true;
+    if (!test.near(s) || s.Index <= 0)
+        return false;
+    const auto& known = p.HeldTests[static_cast<std::size_t>(kind)];
+    const long last = std::min<long>(s.Index, static_cast<long>(samples.size())) - 1;
+    if (known.size() == samples.size() && last >= 0)
+        return known[static_cast<std::size_t>(last)] != 0;
+    for (long i = last; i >= 0; --i) {
+        const TProfileSample& cur = samples[static_cast<std::size_t>(i)];
+        if (test.now(cur))
             return true;
-        if (!near(*cur) || i <= 0)
+        if (!test.near(cur))
             return false;
-        --i;
-        cur = &samples[static_cast<std::size_t>(i)];
+    }
+    return false;
+}
+
+template <class Test> void fillHeld(TDecodedProfile& p, int kind, const Test& test) {
+    auto& out = p.HeldTests[static_cast<std::size_t>(kind)];
+    out.assign(p.Samples.size(), 0);
+    for (std::size_t i = 0; i < p.Samples.size(); ++i) {
+        const TProfileSample& s = p.Samples[i];
+        out[i] = test.now(s) || (test.near(s) && i > 0 && out[i - 1]);
     }
 }
 
@@ -534,22 +568,19 @@ bool IsSampleWarningSign(const TProfileSample& s) {
 // --- held tests
 
 bool RbtLowHeld(const TProfileSample& s) {
-    return held(
-        s, [](const TProfileSample& x) { return static_cast<std::uint16_t>(x.Rbt) <= 3; },
-        [](const TProfileSample& x) { return static_cast<std::uint16_t>(x.Rbt) <= 5; });
+    return held(s, 0, RbtLowTest{});
 }
 
 bool ReserveHeld(const TProfileSample& s) {
-    const int limit = owner(s).ReserveLimit;
-    return held(
-        s, [limit](const TProfileSample& x) { return x.TankPressure < limit; },
-        [limit](const TProfileSample& x) { return x.TankPressure < limit + 8; });
+    return held(s, 1, ReserveTest(owner(s)));
 }
 
 bool DepthLimitHeld(const TProfileSample& s) {
-    const int limit = owner(s).DepthLimit;
-    const int surface = owner(s).SurfacePressure;
-    return held(
-        s, [=](const TProfileSample& x) { return x.Pressure - surface >= limit; },
-        [=](const TProfileSample& x) { return x.Pressure - surface >= limit - 100; });
+    return held(s, 2, DepthLimitTest(owner(s)));
+}
+
+void BuildHeldTests(TDecodedProfile& p) {
+    fillHeld(p, 0, RbtLowTest{});
+    fillHeld(p, 1, ReserveTest(p));
+    fillHeld(p, 2, DepthLimitTest(p));
 }

@@ -93,3 +93,6 @@ bool IsSampleWarningSign(const TProfileSample& s);
 bool RbtLowHeld(const TProfileSample& s);
 bool ReserveHeld(const TProfileSample& s);
 bool DepthLimitHeld(const TProfileSample& s);
+// Fills p.HeldTests from its samples and limits, so that each held test above looks back one
+// step; called by the profile's construction once the replay has set the limits.
+void BuildHeldTests(TDecodedProfile& p);

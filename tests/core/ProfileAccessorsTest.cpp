@@ -108,6 +108,12 @@ TEST_F(ProfileAccessorsTest, RbtLowIsHeldUpToFiveMinutes) {
     for (int i = 1; i < 6; ++i)
         held.push_back(RbtLowHeld(p->Samples[static_cast<std::size_t>(i)]));
     EXPECT_EQ(held, (std::vector<bool>{false, true, true, true, false}));
+    // Without the profile's held values the look-back walks the samples: same answers.
+    p->HeldTests[0].clear();
+    std::vector<bool> walked;
+    for (int i = 1; i < 6; ++i)
+        walked.push_back(RbtLowHeld(p->Samples[static_cast<std::size_t>(i)]));
+    EXPECT_EQ(walked, held);
     TProfileSample negative = p->Samples[1];
     negative.Rbt = -1;
     EXPECT_FALSE(RbtLowHeld(negative));

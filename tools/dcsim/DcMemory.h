@@ -1,0 +1,34 @@
+#pragma once
+// The dive memory of the simulated computer: a memory image (4-byte total length, then records
+// that each open with a pre-dive block: marker 0x5A5AA5A5, record length, time counter, ...).
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace dcsim {
+
+using Bytes = std::vector<std::uint8_t>;
+
+inline constexpr std::uint32_t RecordMarker = 0x5A5AA5A5;
+inline constexpr std::size_t MaxImageBytes = 64u * 1024 * 1024;
+
+// Length of the pre-dive block a model writes; 0 for an unknown model.
+int PreDiveBlockLength(int model, int softwareVersion);
+
+// `dives` records of `sampleBytes` sample bytes each, time counters from `firstCounter` two hours
+// apart. The result starts with its total length.
+Bytes GenerateImage(int model, int softwareVersion, int dives, int sampleBytes,
+                    std::uint32_t firstCounter);
+
+// Reads an image file; its length field must match the file size. false + error.
+bool LoadImage(const std::string& path, Bytes& image, std::string& error);
+
+// Number of records, walking markers and lengths; -1 when the image does not walk cleanly.
+int CountRecords(const Bytes& image);
+
+// The records whose time counter is above `counter` (all for 0), as an image with its own length
+// field; an image that does not walk is given whole. An image without such records is 4 bytes.
+Bytes SelectNewer(const Bytes& image, std::uint32_t counter);
+
+} // namespace dcsim

@@ -1,0 +1,887 @@
+#include "DcSimulator.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <poll.h>
+#include <sys/eventfd.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+namespace dcsim {
+
+namespace {
+
+constexpr std::size_t PacketLimit = 300;
+constexpr Key Ext = 0xFF00;
+// Registers without a command of their own (parts of the gas block).
+constexpr Key PPO2MaxT2User = 0xFE01, PPO2MaxT3User = 0xFE02, GasBlockFlag = 0xFE03;
+constexpr Key SwitchesA = Ext | 0x34;
+constexpr Key ClockKey = 0x1A;
+
+struct Plain {
+    Key key;
+    int width;
+};
+
+// Reads answered straight from a register.
+constexpr Plain PlainReads[] = {
+    {0x10, 1},       {0x11, 1},       {0x13, 1},       {0x14, 4},       {0x18, 4},
+    {0x19, 2},       {0x30, 2},       {0x43, 2},       {0x44, 2},       {0x46, 1},
+    {0x47, 1},       {0x48, 1},       {0x49, 2},       {0x4A, 2},       {0x4B, 2},
+    {0x32, 1},       {0x34, 2},       {0x37, 2},       {0x38, 1},       {0x45, 1},
+    {0xF1, 2},       {0x3C, 2},       {0x3E, 2},       {0x3F, 2},       {0x84, 2},
+    {0xF4, 1},       {0xF8, 1},       {0x33, 1},       {Ext | 0x30, 2}, {Ext | 0x70, 1},
+    {Ext | 0x33, 2}, {Ext | 0x31, 2}, {Ext | 0x32, 2}, {Ext | 0x11, 2}, {Ext | 0x12, 2},
+    {Ext | 0xF5, 1}, {Ext | 0x10, 4}, {Ext | 0x13, 4}, {Ext | 0x14, 4}, {Ext | 0x19, 4},
+    {Ext | 0x1A, 4}, {Ext | 0xF2, 2}, {Ext | 0x36, 2}, {Ext | 0x3B, 4}, {Ext | 0x3E, 1},
+    {Ext | 0x3F, 1}, {Ext | 0x40, 1}, {Ext | 0x3C, 2}, {Ext | 0x3D, 1}, {Ext | 0x42, 2},
+    {Ext | 0x1C, 1}, {SwitchesA, 4},
+};
+
+// Writes that store into one register: write key -> register key, width.
+struct PlainWrite {
+    Key write;
+    Key reg;
+    int width;
+};
+constexpr PlainWrite PlainWrites[] = {
+    {0x50, 0x30, 2},
+    {0x63, 0x43, 2},
+    {0x64, 0x44, 2},
+    {0x66, 0x46, 1},
+    {0x67, 0x47, 1},
+    {0x68, 0x48, 1},
+    {0x69, 0x49, 2},
+    {0x6A, 0x4A, 2},
+    {0x6B, 0x4B, 2},
+    {0x52, 0x32, 1},
+    {0x57, 0x37, 2},
+    {0x58, 0x38, 1},
+    {0x5C, 0x3C, 2},
+    {0x5E, 0x3E, 2},
+    {0x5F, 0x3F, 2},
+    {0x65, 0x45, 1},
+    {0xA4, 0x84, 2},
+    {0x53, 0x33, 1},
+    {Ext | 0x50, Ext | 0x30, 2},
+    {Ext | 0x54, SwitchesA, 4},
+    {Ext | 0x90, Ext | 0x70, 1},
+    {Ext | 0x53, Ext | 0x33, 2},
+    {Ext | 0x51, Ext | 0x31, 2},
+    {Ext | 0x52, Ext | 0x32, 2},
+    {Ext | 0x56, Ext | 0x36, 2},
+    {Ext | 0x5B, Ext | 0x3B, 4},
+    {Ext | 0x5E, Ext | 0x3E, 1},
+    {Ext | 0x5F, Ext | 0x3F, 1},
+    {Ext | 0x60, Ext | 0x40, 1},
+    {Ext | 0x5C, Ext | 0x3C, 2},
+    {Ext | 0x5D, Ext | 0x3D, 1},
+    {Ext | 0x62, Ext | 0x42, 2},
+};
+
+// Other requests: key, data bytes after the key, whether it is a write.
+struct Special {
+    Key key;
+    int data;
+    bool write;
+};
+constexpr Special Specials[] = {
+    {0x31, 0, false},       {0x51, 2, true},        {ClockKey, 0, false},   {0x2A, 4, true},
+    {0xC6, 8, false},       {0xC4, 8, false},       {Ext | 0x3A, 0, false}, {Ext | 0x5A, 16, true},
+    {Ext | 0xC6, 4, false}, {Ext | 0xC7, 4, false}, {Ext | 0xD6, 33, true}, {Ext | 0xD7, 33, true},
+    {Ext | 0xFA, 3, false}, {Ext | 0x37, 4, false}, {Ext | 0x57, 3, true},  {Ext | 0xE2, 0, true},
+};
+
+// Commands only model 17 has.
+constexpr Key Model17Only[] = {
+    Ext | 0x3B, Ext | 0x5B, Ext | 0x19, Ext | 0x1A, Ext | 0x3E, Ext | 0x5E, Ext | 0x3F, Ext | 0x5F,
+    Ext | 0x40, Ext | 0x60, Ext | 0x3C, Ext | 0x5C, Ext | 0x3D, Ext | 0x5D, Ext | 0x42, Ext | 0x62,
+    Ext | 0x1C, Ext | 0xC6, Ext | 0xC7, Ext | 0xD6, Ext | 0xD7, Ext | 0xFA, Ext | 0x37, Ext | 0x57};
+
+const Plain* FindPlainRead(Key k) {
+    for (const Plain& p : PlainReads)
+        if (p.key == k)
+            return &p;
+    return nullptr;
+}
+const PlainWrite* FindPlainWrite(Key k) {
+    for (const PlainWrite& p : PlainWrites)
+        if (p.write == k)
+            return &p;
+    return nullptr;
+}
+const Special* FindSpecial(Key k) {
+    for (const Special& s : Specials)
+        if (s.key == k)
+            return &s;
+    return nullptr;
+}
+
+std::uint32_t Le(const Bytes& b, std::size_t at, int width) {
+    std::uint32_t v = 0;
+    for (int i = 0; i < width && at + i < b.size(); ++i)
+        v |= std::uint32_t(b[at + i]) << (8 * i);
+    return v;
+}
+
+Bytes LeBytes(std::uint32_t v, int width) {
+    Bytes out;
+    for (int i = 0; i < width; ++i)
+        out.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
+    return out;
+}
+
+long long NowMs() {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+bool ParseCommand(const std::string& text, int& out) {
+    if (text.empty() || text == "all") {
+        out = AnyCommand;
+        return true;
+    }
+    std::string t = text.rfind("0x", 0) == 0 ? text.substr(2) : text;
+    if (t.size() != 2 && t.size() != 4)
+        return false;
+    char* end = nullptr;
+    unsigned long v = std::strtoul(t.c_str(), &end, 16);
+    if (*end != '\0' || (t.size() == 4 && (v >> 8) != 0xFF))
+        return false;
+    out = static_cast<int>(v);
+    return true;
+}
+
+bool ParseNumber(const std::string& text, long long min, long long max, long long& out) {
+    if (text.empty())
+        return false;
+    char* end = nullptr;
+    errno = 0;
+    long long v = std::strtoll(text.c_str(), &end, 0);
+    if (*end != '\0' || errno != 0 || v < min || v > max)
+        return false;
+    out = v;
+    return true;
+}
+
+} // namespace
+
+std::string Hex(const std::uint8_t* data, std::size_t size) {
+    std::string out;
+    char b[4];
+    for (std::size_t i = 0; i < size; ++i) {
+        std::snprintf(b, sizeof b, i ? " %02X" : "%02X", data[i]);
+        out += b;
+    }
+    return out;
+}
+
+std::string HelpText() {
+    return "Usage: dcsim [options]\n"
+           "A simulated dive computer. It publishes itself in the IrDA rendezvous folder\n"
+           "($FATHOMLOG_IRDA_DIR, else $XDG_RUNTIME_DIR/fathomlog-irda) and answers the wire\n"
+           "protocol until it is stopped (Ctrl+C, SIGTERM).\n"
+           "\n"
+           "Device:\n"
+           "  --model N            model code: 16, 17, 18, 19, 20, 24 or 28 (default 17)\n"
+           "  --variant N          model 17 variant (default 2)\n"
+           "  --software N         software version (default 55 for model 17, else 30)\n"
+           "  --hardware N         hardware version (default 1)\n"
+           "  --serial N           serial number (default 1234567)\n"
+           "  --device-id N        identifier answered by models 17-19\n"
+           "  --gas                model 17 with gas integration\n"
+           "  --name TEXT          name shown in discovery (at most 22 bytes)\n"
+           "  --id N               fixed 32-bit device id (default: random)\n"
+           "Dive memory:\n"
+           "  --memory FILE        memory image file (4-byte total length, then dive records)\n"
+           "  --dives N            otherwise generate N dives (default 5)\n"
+           "  --samples N          sample bytes per generated dive (default 400)\n"
+           "Records:\n"
+           "  --log FILE           append every request as a hex line\n"
+           "  --dump FILE          rewrite a dump of the device state after every request\n"
+           "Faults (CMD is a request head in hex such as 14, FF3A or C4, or 'all'):\n"
+           "  --short-answer[=CMD] fixed answers lose their last byte\n"
+           "  --split-answer[=CMD] fixed answers arrive in two packets\n"
+           "  --split-delay MS     pause between the two packets (default 50)\n"
+           "  --stall[=CMD]        no fixed answer; a length-prefixed one stops after its first\n"
+           "                       packet (default CMD: C4, the memory read)\n"
+           "  --close-mid-image[=N] close the connection after N bytes of the memory image\n"
+           "                       (default: half of it)\n"
+           "  --ignore-writes      accept writes but change nothing\n"
+           "  --vanish-after N     after N requests close the connection and leave\n"
+           "  --wrong-length N     length-prefixed answers announce N bytes\n"
+           "  --help               this text\n";
+}
+
+bool ParseOptions(const std::vector<std::string>& args, Options& o, bool& help,
+                  std::string& error) {
+    help = false;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        std::string arg = args[i], value;
+        bool hasValue = false;
+        if (std::size_t eq = arg.find('='); arg.rfind("--", 0) == 0 && eq != std::string::npos) {
+            value = arg.substr(eq + 1);
+            arg = arg.substr(0, eq);
+            hasValue = true;
+        }
+        auto need = [&]() -> bool {
+            if (hasValue)
+                return true;
+            if (i + 1 >= args.size()) {
+                error = arg + " needs a value";
+                return false;
+            }
+            value = args[++i];
+            return true;
+        };
+        long long n = 0;
+        auto number = [&](long long min, long long max) {
+            if (!need())
+                return false;
+            if (!ParseNumber(value, min, max, n)) {
+                error = arg + ": bad value '" + value + "'";
+                return false;
+            }
+            return true;
+        };
+        auto command = [&](int& out, int fallback) {
+            if (!hasValue) {
+                out = fallback;
+                return true;
+            }
+            if (!ParseCommand(value, out)) {
+                error = arg + ": bad command '" + value + "'";
+                return false;
+            }
+            return true;
+        };
+        if (arg == "--help" || arg == "-h") {
+            help = true;
+        } else if (arg == "--model") {
+            if (!number(0, 255))
+                return false;
+            if (PreDiveBlockLength(static_cast<int>(n), 10) == 0) {
+                error = "--model: unknown model code " + value;
+                return false;
+            }
+            o.Model = static_cast<int>(n);
+        } else if (arg == "--variant") {
+            if (!number(0, 255))
+                return false;
+            o.Variant = static_cast<int>(n);
+        } else if (arg == "--software") {
+            if (!number(0, 255))
+                return false;
+            o.Software = static_cast<int>(n);
+        } else if (arg == "--hardware") {
+            if (!number(0, 255))
+                return false;
+            o.Hardware = static_cast<int>(n);
+        } else if (arg == "--serial") {
+            if (!number(0, 0xFFFFFFFFll))
+                return false;
+            o.Serial = static_cast<std::uint32_t>(n);
+        } else if (arg == "--device-id") {
+            if (!number(0, 0xFFFFFFFFll))
+                return false;
+            o.DeviceIdValue = n;
+        } else if (arg == "--gas") {
+            o.GasIntegration = true;
+        } else if (arg == "--name") {
+            if (!need())
+                return false;
+            o.Name = value;
+        } else if (arg == "--id") {
+            if (!number(1, 0xFFFFFFFFll))
+                return false;
+            o.FixedId = static_cast<std::uint32_t>(n);
+        } else if (arg == "--memory") {
+            if (!need())
+                return false;
+            o.MemoryFile = value;
+        } else if (arg == "--dives") {
+            if (!number(0, 100000))
+                return false;
+            o.Dives = static_cast<int>(n);
+        } else if (arg == "--samples") {
+            if (!number(0, 1 << 20))
+                return false;
+            o.SampleBytes = static_cast<int>(n);
+        } else if (arg == "--log") {
+            if (!need())
+                return false;
+            o.LogFile = value;
+        } else if (arg == "--dump") {
+            if (!need())
+                return false;
+            o.DumpFile = value;
+        } else if (arg == "--short-answer") {
+            if (!command(o.Fault.ShortAnswer, AnyCommand))
+                return false;
+        } else if (arg == "--split-answer") {
+            if (!command(o.Fault.SplitAnswer, AnyCommand))
+                return false;
+        } else if (arg == "--split-delay") {
+            if (!number(0, 60000))
+                return false;
+            o.SplitDelayMs = static_cast<int>(n);
+        } else if (arg == "--stall") {
+            if (!command(o.Fault.Stall, 0xC4))
+                return false;
+        } else if (arg == "--close-mid-image") {
+            if (!hasValue) {
+                o.Fault.CloseMidImage = 0; // half, decided when the image is known
+            } else {
+                if (!number(1, 0x7FFFFFFF))
+                    return false;
+                o.Fault.CloseMidImage = static_cast<long>(n);
+            }
+        } else if (arg == "--ignore-writes") {
+            o.Fault.IgnoreWrites = true;
+        } else if (arg == "--vanish-after") {
+            if (!number(0, 1000000))
+                return false;
+            o.Fault.VanishAfter = static_cast<int>(n);
+        } else if (arg == "--wrong-length") {
+            if (!number(0, 0xFFFFFFFFll))
+                return false;
+            o.Fault.WrongLength = n;
+        } else {
+            error = "unknown option " + args[i];
+            return false;
+        }
+    }
+    return true;
+}
+
+// --- Simulator
+
+Simulator::Simulator(Options options) : options_(std::move(options)) {
+    wakeFd_ = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
+}
+
+Simulator::~Simulator() {
+    Stop();
+    if (wakeFd_ >= 0)
+        ::close(wakeFd_);
+}
+
+void Simulator::Set(Key key, std::uint32_t value, int width) {
+    registers_[key] = LeBytes(value, width);
+}
+
+std::uint32_t Simulator::Get(Key key) const {
+    auto it = registers_.find(key);
+    return it == registers_.end() ? 0 : Le(it->second, 0, static_cast<int>(it->second.size()));
+}
+
+void Simulator::BuildModel() {
+    const int m = options_.Model;
+    const bool newGen = m >= 17 && m <= 19;
+    if (options_.Software < 0)
+        options_.Software = m == 17 ? 55 : 30;
+    if (options_.Variant < 0)
+        options_.Variant = 2;
+    for (const Plain& p : PlainReads)
+        registers_[p.key] = Bytes(static_cast<std::size_t>(p.width), 0);
+    Set(0x10, static_cast<std::uint32_t>(m), 1);
+    Set(0x11, static_cast<std::uint32_t>(options_.Hardware), 1);
+    Set(0x13, static_cast<std::uint32_t>(options_.Software), 1);
+    Set(0x14, options_.Serial, 4);
+    Set(0x18, 12345, 4);
+    Set(0x30, 1400, 2);
+    Set(0x43, 1600, 2);
+    Set(0x44, 1600, 2);
+    Set(Ext | 0x30, 1400, 2);
+    Set(PPO2MaxT2User, 1400, 2);
+    Set(PPO2MaxT3User, 1600, 2);
+    Set(0x46, 21, 1);
+    Set(0x47, m == 17 ? 0x80 | 32 : 32, 1);
+    Set(0x48, m == 17 ? 0x80 | 50 : 50, 1);
+    Set(GasBlockFlag, 0x01, 1);
+    Set(SwitchesA, 0x00100000 | 0x00040000, 4);
+    Set(0x34, 50000, 2);
+    Set(0x37, 4000, 2);
+    Set(0x38, 6, 1);
+    Set(0x45, 3, 1);
+    Set(0xF1, 1013, 2);
+    Set(0x3C, 2, 2);
+    Set(0x3E, 50, 2);
+    Set(0x3F, 40, 2);
+    Set(0x84, 0x1234, 2);
+    Set(Ext | 0x70, 5, 1);
+    Set(Ext | 0x33, 60, 2);
+    Set(Ext | 0x31, 420, 2);
+    Set(Ext | 0x32, 60, 2);
+    Set(Ext | 0x11, 75, 2);
+    Set(Ext | 0x12, 4210, 2);
+    Set(Ext | 0xF5, 6, 1);
+    std::uint32_t deviceId = m == 17 ? 0x0442F03Au : m == 18 ? 0x0440F13Eu : 0x0441F13Eu;
+    if (m == 17 && options_.GasIntegration)
+        deviceId |= 0x80000000u;
+    if (options_.DeviceIdValue >= 0)
+        deviceId = static_cast<std::uint32_t>(options_.DeviceIdValue);
+    Set(Ext | 0x10, newGen ? deviceId : 0, 4);
+    Set(Ext | 0x13, 0xFFFF0000u, 4);
+    Set(Ext | 0x19, 0xFFF00000u, 4);
+    Set(Ext | 0xF2, 1013, 2);
+    Set(Ext | 0x36, 0x5678, 2);
+    Set(Ext | 0x3B, 0x000000C0, 4);
+    Set(Ext | 0x3E, 190, 1);
+    Set(Ext | 0x3F, 60, 1);
+    Set(Ext | 0x3C, 60, 2);
+    Set(Ext | 0x42, 200, 2);
+    Set(Ext | 0x1C, static_cast<std::uint32_t>(options_.Variant), 1);
+    Set(Ext | 0x37, 1, 1); // selected language
+    clockBase_ = 820000000u;
+    clockSetAt_ = NowMs();
+
+    auto text = [](std::uint8_t(&blocks)[20][32], std::initializer_list<const char*> lines) {
+        int b = 0;
+        for (const char* line : lines)
+            std::strncpy(reinterpret_cast<char*>(blocks[b++]), line, 31);
+    };
+    text(ownerBlocks_, {"Dana Diver", "Harbour Road 5", "+00 123 456"});
+    text(emergencyBlocks_, {"Call 112", "Blood group 0+"});
+
+    languageList_ = LeBytes(0, 4);
+    const char* names[] = {"English", "Deutsch", "Francais"};
+    for (int i = 0; i < 3; ++i) {
+        Bytes entry(32, 0);
+        std::uint32_t size = 12000u + 100u * static_cast<std::uint32_t>(i);
+        for (int k = 0; k < 4; ++k)
+            entry[static_cast<std::size_t>(k)] = static_cast<std::uint8_t>(size >> (8 * k));
+        entry[5] = i == 0 ? 0 : 0xFF;
+        entry[6] = 3;
+        entry[10] = 2;
+        entry[11] = 1;
+        std::memcpy(entry.data() + 12, names[i], std::strlen(names[i]));
+        languageList_.insert(languageList_.end(), entry.begin(), entry.end());
+    }
+    for (int k = 0; k < 4; ++k)
+        languageList_[static_cast<std::size_t>(k)] =
+            static_cast<std::uint8_t>(languageList_.size() >> (8 * k));
+
+    const int dives = CountRecords(memory_);
+    Set(0x19, static_cast<std::uint32_t>(std::max(dives, 0)), 2);
+}
+
+bool Simulator::Publish(std::string& error) {
+    if (wakeFd_ < 0) {
+        error = "eventfd failed";
+        return false;
+    }
+    if (!options_.MemoryFile.empty()) {
+        if (!LoadImage(options_.MemoryFile, memory_, error))
+            return false;
+    } else {
+        memory_ = GenerateImage(options_.Model, options_.Software < 0 ? 30 : options_.Software,
+                                options_.Dives, options_.SampleBytes, 800000000u);
+    }
+    {
+        std::lock_guard guard(lock_);
+        BuildModel();
+    }
+    platform::irda::PublishOptions p;
+    p.name = !options_.Name.empty() ? options_.Name
+             : options_.Model == 17 ? "Corvane Zenthra"
+                                    : "Corvane Orvisto";
+    p.id = options_.FixedId;
+    if (!publication_.publish(p, &error))
+        return false;
+    WriteDump();
+    return true;
+}
+
+bool Simulator::Start(std::string& error) {
+    if (!Publish(error))
+        return false;
+    thread_ = std::thread([this] { Serve(); });
+    return true;
+}
+
+void Simulator::RequestStop() {
+    stopping_ = true;
+    std::uint64_t one = 1;
+    if (wakeFd_ >= 0)
+        (void)!::write(wakeFd_, &one, sizeof one);
+}
+
+void Simulator::Stop() {
+    RequestStop();
+    if (thread_.joinable())
+        thread_.join();
+    publication_.withdraw();
+}
+
+bool Simulator::Supports(Key key) const {
+    const int m = options_.Model;
+    if ((key & 0xFF00) == Ext) {
+        if (m < 17 || m > 19)
+            return false;
+        if (key == (Ext | 0x3A) || key == (Ext | 0x5A))
+            return m == 17 || m == 19;
+        if (std::find(std::begin(Model17Only), std::end(Model17Only), key) != std::end(Model17Only))
+            return m == 17;
+    }
+    return true;
+}
+
+long Simulator::RequestLength(const Bytes& in) const {
+    if (in.empty())
+        return 0;
+    Key key = in[0];
+    long head = 1;
+    if (in[0] == 0xFF) {
+        if (in.size() < 2)
+            return 0;
+        key = Ext | in[1];
+        head = 2;
+    }
+    if (FindPlainRead(key))
+        return head;
+    if (const PlainWrite* w = FindPlainWrite(key))
+        return head + w->width;
+    if (const Special* s = FindSpecial(key))
+        return head + s->data;
+    return -1;
+}
+
+std::uint32_t Simulator::Clock() const {
+    return clockBase_ + static_cast<std::uint32_t>((NowMs() - clockSetAt_) / 500);
+}
+
+Simulator::Outcome Simulator::Handle(const Bytes& request) {
+    Outcome out;
+    const bool ext = request[0] == 0xFF;
+    const Key key = ext ? Key(Ext | request[1]) : Key(request[0]);
+    const std::size_t head = ext ? 2 : 1;
+    Bytes data(request.begin() + static_cast<long>(head), request.end());
+
+    if (const PlainWrite* w = FindPlainWrite(key)) {
+        out.write = true;
+        registers_[w->reg] = data;
+        return out;
+    }
+    if (const Special* s = FindSpecial(key); s && s->write) {
+        out.write = true;
+        switch (key) {
+        case 0x51: { // low 16 bits of the first switch word
+            std::uint32_t v = (Get(SwitchesA) & 0xFFFF0000u) | Le(data, 0, 2);
+            Set(SwitchesA, v, 4);
+            break;
+        }
+        case 0x2A:
+            clockBase_ = Le(data, 0, 4);
+            clockSetAt_ = NowMs();
+            break;
+        case Ext | 0x5A:
+            Set(0x30, Le(data, 0, 2), 2);
+            Set(0x43, Le(data, 2, 2), 2);
+            Set(0x44, Le(data, 4, 2), 2);
+            Set(Ext | 0x30, Le(data, 6, 2), 2);
+            Set(PPO2MaxT2User, Le(data, 8, 2), 2);
+            Set(PPO2MaxT3User, Le(data, 10, 2), 2);
+            Set(0x46, data[12], 1);
+            Set(0x47, data[13], 1);
+            Set(0x48, data[14], 1);
+            Set(GasBlockFlag, data[15], 1);
+            break;
+        case Ext | 0xD6:
+        case Ext | 0xD7:
+            if (data[0] < 20)
+                std::memcpy((key == (Ext | 0xD6) ? ownerBlocks_ : emergencyBlocks_)[data[0]],
+                            data.data() + 1, 32);
+            break;
+        case Ext | 0x57:
+            Set(Ext | 0x37, data[2], 1);
+            break;
+        case Ext | 0xE2:
+            ++desaturationResets_;
+            break;
+        default:
+            break;
+        }
+        return out;
+    }
+
+    out.kind = Reply::Fixed;
+    if (const Plain* p = FindPlainRead(key)) {
+        out.bytes = registers_[key];
+        out.bytes.resize(static_cast<std::size_t>(p->width), 0);
+        return out;
+    }
+    switch (key) {
+    case 0x31:
+        out.bytes = LeBytes(Get(SwitchesA), 2);
+        break;
+    case ClockKey:
+        out.bytes = LeBytes(Clock(), 4);
+        break;
+    case 0xC6: {
+        Bytes selected = SelectNewer(memory_, Le(data, 0, 4));
+        out.bytes =
+            LeBytes(selected.size() > 4 ? static_cast<std::uint32_t>(selected.size()) : 0, 4);
+        break;
+    }
+    case 0xC4:
+        out.kind = Reply::Prefixed;
+        out.isImage = true;
+        out.bytes = SelectNewer(memory_, Le(data, 0, 4));
+        break;
+    case Ext | 0x3A: {
+        for (Key k :
+             {Key(0x30), Key(0x43), Key(0x44), Key(Ext | 0x30), PPO2MaxT2User, PPO2MaxT3User})
+            for (std::uint8_t b : LeBytes(Get(k), 2))
+                out.bytes.push_back(b);
+        for (Key k : {Key(0x46), Key(0x47), Key(0x48), GasBlockFlag})
+            out.bytes.push_back(static_cast<std::uint8_t>(Get(k)));
+        break;
+    }
+    case Ext | 0xC6:
+    case Ext | 0xC7: {
+        std::uint32_t block = Le(data, 0, 4);
+        out.bytes.assign(32, 0);
+        if (block < 20) {
+            const auto& blocks = key == (Ext | 0xC6) ? ownerBlocks_ : emergencyBlocks_;
+            std::memcpy(out.bytes.data(), blocks[block], 32);
+        }
+        break;
+    }
+    case Ext | 0xFA:
+        out.kind = Reply::Prefixed;
+        out.bytes = languageList_;
+        break;
+    case Ext | 0x37:
+        out.bytes = {0xFF, 0x03, static_cast<std::uint8_t>(Get(Ext | 0x37)), 0x00};
+        break;
+    default:
+        out.kind = Reply::None;
+        break;
+    }
+    return out;
+}
+
+void Simulator::Log(const Bytes& request, const char* note) {
+    std::string line = Hex(request.data(), request.size());
+    requests_.push_back(line);
+    if (!options_.LogFile.empty()) {
+        std::ofstream log(options_.LogFile, std::ios::app);
+        log << line << (note && *note ? std::string("  # ") + note : std::string()) << "\n";
+    }
+}
+
+std::string Simulator::StateDump() const {
+    std::lock_guard guard(lock_);
+    std::string out;
+    auto line = [&](const std::string& k, const std::string& v) { out += k + "=" + v + "\n"; };
+    line("model", std::to_string(options_.Model));
+    line("variant", std::to_string(options_.Variant));
+    line("software", std::to_string(options_.Software));
+    line("serial", std::to_string(options_.Serial));
+    line("device", std::to_string(publication_.id()));
+    line("clock", std::to_string(Clock()));
+    line("language", std::to_string(Get(Ext | 0x37)));
+    line("desaturation-resets", std::to_string(desaturationResets_));
+    line("exchanges", std::to_string(exchanges_));
+    line("connections", std::to_string(connections_.load()));
+    line("memory-bytes", std::to_string(memory_.size()));
+    line("dives", std::to_string(CountRecords(memory_)));
+    char key[16];
+    for (const auto& [k, v] : registers_) {
+        std::snprintf(key, sizeof key, "reg %04X", k);
+        line(key, Hex(v.data(), v.size()));
+    }
+    for (int b = 0; b < 20; ++b) {
+        line("owner " + std::to_string(b), Hex(ownerBlocks_[b], 32));
+        line("emergency " + std::to_string(b), Hex(emergencyBlocks_[b], 32));
+    }
+    return out;
+}
+
+void Simulator::WriteDump() {
+    if (options_.DumpFile.empty())
+        return;
+    std::string text = StateDump();
+    std::string tmp = options_.DumpFile + ".tmp";
+    {
+        std::ofstream f(tmp, std::ios::trunc);
+        f << text;
+    }
+    std::rename(tmp.c_str(), options_.DumpFile.c_str());
+}
+
+std::vector<std::string> Simulator::Requests() const {
+    std::lock_guard guard(lock_);
+    return requests_;
+}
+
+Bytes Simulator::Register(Key key) const {
+    std::lock_guard guard(lock_);
+    if (key == ClockKey)
+        return LeBytes(Clock(), 4);
+    auto it = registers_.find(key);
+    return it == registers_.end() ? Bytes{} : it->second;
+}
+
+std::string Simulator::Text(bool owner) const {
+    std::lock_guard guard(lock_);
+    const auto& blocks = owner ? ownerBlocks_ : emergencyBlocks_;
+    std::string out;
+    for (const auto& b : blocks)
+        out += std::string(reinterpret_cast<const char*>(b), 32);
+    return out;
+}
+
+bool Simulator::WaitReadable(int fd) {
+    pollfd p[2] = {{fd, POLLIN, 0}, {wakeFd_, POLLIN, 0}};
+    while (!stopping_) {
+        int r = ::poll(p, 2, -1);
+        if (r < 0 && errno == EINTR)
+            continue;
+        if (r < 0 || (p[1].revents & POLLIN))
+            return false;
+        if (p[0].revents)
+            return true;
+    }
+    return false;
+}
+
+bool Simulator::SendPacket(int fd, const std::uint8_t* data, std::size_t size) {
+    while (!stopping_) {
+        ssize_t n = ::send(fd, data, size, MSG_NOSIGNAL | MSG_DONTWAIT);
+        if (n >= 0)
+            return true;
+        if (errno == EINTR)
+            continue;
+        if (errno != EAGAIN)
+            return false;
+        pollfd p[2] = {{fd, POLLOUT, 0}, {wakeFd_, POLLIN, 0}};
+        if (::poll(p, 2, -1) < 0 && errno != EINTR)
+            return false;
+        if (p[1].revents & POLLIN)
+            return false;
+        if (p[0].revents & (POLLERR | POLLHUP))
+            return false;
+    }
+    return false;
+}
+
+void Simulator::ServeConnection(int fd) {
+    Bytes pending;
+    std::uint8_t packet[65536];
+    while (!stopping_) {
+        if (!WaitReadable(fd))
+            return;
+        ssize_t n = ::recv(fd, packet, sizeof packet, MSG_DONTWAIT);
+        if (n < 0 && (errno == EAGAIN || errno == EINTR))
+            continue;
+        if (n <= 0)
+            return;
+        pending.insert(pending.end(), packet, packet + n);
+
+        while (!pending.empty()) {
+            long len = RequestLength(pending);
+            if (len == 0)
+                break;
+            Bytes request;
+            if (len < 0) { // unknown command: the rest of what arrived cannot be framed
+                std::lock_guard guard(lock_);
+                Log(pending, "unknown");
+                pending.clear();
+                break;
+            }
+            if (pending.size() < static_cast<std::size_t>(len))
+                break;
+            request.assign(pending.begin(), pending.begin() + len);
+            pending.erase(pending.begin(), pending.begin() + len);
+
+            Outcome out;
+            const Key key = request[0] == 0xFF ? Key(Ext | request[1]) : Key(request[0]);
+            auto faultHits = [&](int f) { return f == AnyCommand || f == key; };
+            {
+                std::lock_guard guard(lock_);
+                ++exchanges_;
+                if (!Supports(key)) {
+                    Log(request, "unsupported");
+                } else if (options_.Fault.IgnoreWrites &&
+                           (FindPlainWrite(key) || (FindSpecial(key) && FindSpecial(key)->write))) {
+                    Log(request, "ignored");
+                } else {
+                    Log(request, "");
+                    out = Handle(request);
+                }
+            }
+            WriteDump();
+
+            bool keepOpen = true;
+            if (out.kind == Reply::Fixed) {
+                Bytes& b = out.bytes;
+                if (faultHits(options_.Fault.ShortAnswer) && !b.empty())
+                    b.pop_back();
+                if (faultHits(options_.Fault.Stall)) {
+                    // no answer at all
+                } else if (faultHits(options_.Fault.SplitAnswer) && b.size() > 1) {
+                    std::size_t half = b.size() / 2;
+                    keepOpen = SendPacket(fd, b.data(), half);
+                    std::this_thread::sleep_for(std::chrono::milliseconds(options_.SplitDelayMs));
+                    keepOpen = keepOpen && SendPacket(fd, b.data() + half, b.size() - half);
+                } else {
+                    keepOpen = SendPacket(fd, b.data(), b.size());
+                }
+            } else if (out.kind == Reply::Prefixed) {
+                Bytes& b = out.bytes;
+                if (options_.Fault.WrongLength >= 0) {
+                    Bytes announced =
+                        LeBytes(static_cast<std::uint32_t>(options_.Fault.WrongLength), 4);
+                    std::copy(announced.begin(), announced.end(), b.begin());
+                }
+                std::size_t limit = b.size();
+                bool closeAfter = false;
+                if (out.isImage && options_.Fault.CloseMidImage >= 0) {
+                    limit =
+                        options_.Fault.CloseMidImage == 0
+                            ? b.size() / 2
+                            : std::min<std::size_t>(
+                                  b.size(), static_cast<std::size_t>(options_.Fault.CloseMidImage));
+                    closeAfter = true;
+                }
+                if (faultHits(options_.Fault.Stall))
+                    limit = std::min(limit, PacketLimit);
+                for (std::size_t at = 0; at < limit && keepOpen; at += PacketLimit)
+                    keepOpen = SendPacket(fd, b.data() + at, std::min(PacketLimit, limit - at));
+                if (closeAfter)
+                    return;
+            }
+            if (!keepOpen)
+                return;
+            if (options_.Fault.VanishAfter >= 0 && exchanges_ >= options_.Fault.VanishAfter) {
+                publication_.withdraw();
+                stopping_ = true;
+                return;
+            }
+        }
+    }
+}
+
+void Simulator::Serve() {
+    while (!stopping_ && publication_.published()) {
+        if (!WaitReadable(publication_.listenFd()))
+            break;
+        int fd = publication_.accept();
+        if (fd < 0)
+            continue;
+        ++connections_;
+        ServeConnection(fd);
+        ::shutdown(fd, SHUT_RDWR);
+        ::close(fd);
+        WriteDump();
+    }
+}
+
+} // namespace dcsim

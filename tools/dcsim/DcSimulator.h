@@ -1,0 +1,130 @@
+#pragma once
+// A simulated dive computer: publishes itself in the IrDA rendezvous folder and answers the wire
+// protocol from a register model of its model code. Used by the dcsim program and, in-process,
+// by the link tests.
+//
+// Threads: serve() runs the device (on the caller's thread, or on its own via start()); stop()
+// and the inspection calls (Requests, StateDump, Register, ...) may be called from any thread.
+// requestStop() is async-signal-safe. Nothing throws.
+
+#include "DcMemory.h"
+
+#include "platform/irda/IrdaSocket.h"
+
+#include <atomic>
+#include <cstdint>
+#include <map>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace dcsim {
+
+// A request key: the command byte, or 0xFF00 + sub-command for extended commands.
+using Key = std::uint16_t;
+inline constexpr int NoCommand = -2;  // fault switch off
+inline constexpr int AnyCommand = -1; // fault applies to every command
+
+struct Faults {
+    int ShortAnswer = NoCommand; // fixed answers of this command lose their last byte
+    int SplitAnswer = NoCommand; // fixed answers come in two packets
+    int Stall = NoCommand;   // no fixed answer; a length-prefixed one stops after its first packet
+    long CloseMidImage = -1; // close the connection after this many bytes of the memory image
+    bool IgnoreWrites = false;  // writes are received but change nothing
+    int VanishAfter = -1;       // after this many requests: close and withdraw from the folder
+    long long WrongLength = -1; // length prefix of length-prefixed answers announces this instead
+};
+
+struct Options {
+    int Model = 17;
+    int Variant = -1;  // model 17 variant; -1 = default
+    int Software = -1; // -1 = model default
+    int Hardware = 1;
+    std::uint32_t Serial = 1234567;
+    long long DeviceIdValue = -1; // -1 = model default
+    bool GasIntegration = false;
+    std::string Name; // empty = model default
+    std::uint32_t FixedId = 0;
+    std::string MemoryFile;
+    int Dives = 5;
+    int SampleBytes = 400;
+    std::string LogFile;
+    std::string DumpFile;
+    int SplitDelayMs = 50;
+    Faults Fault;
+};
+
+// Parses dcsim's command line (without the program name). false + error; `help` set for --help.
+bool ParseOptions(const std::vector<std::string>& args, Options& options, bool& help,
+                  std::string& error);
+std::string HelpText();
+
+class Simulator {
+public:
+    explicit Simulator(Options options);
+    ~Simulator();
+    Simulator(const Simulator&) = delete;
+    Simulator& operator=(const Simulator&) = delete;
+
+    // Builds the register model and the dive memory, and publishes the device. false + error.
+    bool Publish(std::string& error);
+    void Serve();                   // until stopped or vanished
+    bool Start(std::string& error); // Publish, then Serve on an own thread
+    void Stop();                    // withdraws and joins
+    void RequestStop();             // async-signal-safe
+
+    std::uint32_t DeviceId() const { return publication_.id(); }
+    std::vector<std::string> Requests() const; // hex per request, in arrival order
+    std::string StateDump() const;
+    Bytes Register(Key key) const;
+    std::string Text(bool owner) const; // owner or emergency text as stored blocks
+    int Connections() const { return connections_.load(); }
+    const Bytes& Memory() const { return memory_; }
+
+private:
+    enum class Reply { None, Fixed, Prefixed };
+    struct Outcome {
+        Reply kind = Reply::None;
+        Bytes bytes;
+        bool isImage = false;
+        bool write = false;
+    };
+
+    void BuildModel();
+    bool Supports(Key key) const;
+    // Length of the request at the start of `in`: >0 known, 0 more bytes needed, -1 unknown.
+    long RequestLength(const Bytes& in) const;
+    Outcome Handle(const Bytes& request);
+    void ServeConnection(int fd);
+    bool SendPacket(int fd, const std::uint8_t* data, std::size_t size);
+    bool WaitReadable(int fd);
+    void Log(const Bytes& request, const char* note);
+    void WriteDump();
+    std::uint32_t Clock() const;
+    void Set(Key key, std::uint32_t value, int width);
+    std::uint32_t Get(Key key) const;
+
+    Options options_;
+    platform::irda::Publication publication_;
+    int wakeFd_ = -1;
+    std::atomic<bool> stopping_{false};
+    std::atomic<int> connections_{0};
+    std::thread thread_;
+
+    mutable std::mutex lock_;
+    std::map<Key, Bytes> registers_;
+    std::uint8_t ownerBlocks_[20][32] = {};
+    std::uint8_t emergencyBlocks_[20][32] = {};
+    Bytes languageList_;
+    Bytes memory_;
+    std::uint32_t clockBase_ = 0;
+    long long clockSetAt_ = 0; // steady clock, ms
+    int desaturationResets_ = 0;
+    int exchanges_ = 0;
+    std::vector<std::string> requests_;
+};
+
+std::string Hex(const std::uint8_t* data, std::size_t size);
+
+} // namespace dcsim

@@ -1,11 +1,11 @@
 // The decompression replay: the dive runs once more through the dive calculator, 4 seconds a
 // step, from the tissue loads and settings the dive computer wrote into the pre-dive block.
 
-#include "core/AlarmOptions.h"
 #include "core/DecodeProfile.h"
 #include "core/Pdis.h"
 #include "core/PreDiveBytes.h"
 #include "core/ProfileConversions.h"
+#include "core/ProgramOptions.h"
 #include "platform/ui/Prompts.h"
 
 #include <QObject>
@@ -322,7 +322,7 @@ void TDecodedProfile::ReplayDecoModel() {
             const std::uint8_t level = state.mbLevel();
             std::uint8_t reduced = 0;
             if (level != previousLevel) {
-                reduced = (AlarmOptions.AlarmMissedSafetyStop && !gauge) ? 1 : 0;
+                reduced = (ProgramOptions.AlarmMissedSafetyStop && !gauge) ? 1 : 0;
                 levelChanged = true;
             }
             previousLevel = level;

@@ -1,8 +1,8 @@
 #include "core/ProfileAccessors.h"
-#include "core/AlarmOptions.h"
 #include "core/CalcBytes.h"
 #include "core/PreDiveBytes.h"
 #include "core/ProfileConversions.h"
+#include "core/ProgramOptions.h"
 #include "core/Units.h"
 
 #include <algorithm>
@@ -433,28 +433,28 @@ bool IsSampleAscentAlarm(const TProfileSample& s) {
     return !p.IsGaugeModeNoPpO2() || (p.SettingsWord & 0x01000000u) != 0;
 }
 bool ShowSampleAscentAlarm(const TProfileSample& s) {
-    return AlarmOptions.AlarmAscent && IsSampleAscentAlarm(s);
+    return ProgramOptions.AlarmAscent && IsSampleAscentAlarm(s);
 }
 
 bool IsSampleCns100(const TProfileSample& s) {
     return GetSampleCns(s) >= 100 && !owner(s).IsGaugeMode();
 }
 bool ShowSampleCns100(const TProfileSample& s) {
-    return AlarmOptions.AlarmCNS100 && IsSampleCns100(s);
+    return ProgramOptions.AlarmCNS100 && IsSampleCns100(s);
 }
 
 bool IsSampleCns75(const TProfileSample& s) {
     return GetSampleCns(s) >= 75 && !owner(s).IsGaugeMode();
 }
 bool ShowSampleCns75(const TProfileSample& s) {
-    return AlarmOptions.AlarmCNS75 && IsSampleCns75(s);
+    return ProgramOptions.AlarmCNS75 && IsSampleCns75(s);
 }
 
 bool IsSampleMissedDeco(const TProfileSample& s) {
     return mainResult(s).u8(2) != 0 && !owner(s).IsGaugeMode();
 }
 bool ShowSampleMissedDeco(const TProfileSample& s) {
-    return AlarmOptions.AlarmMissedDeco && IsSampleMissedDeco(s);
+    return ProgramOptions.AlarmMissedDeco && IsSampleMissedDeco(s);
 }
 
 bool IsSampleRbt3(const TProfileSample& s) {
@@ -462,7 +462,7 @@ bool IsSampleRbt3(const TProfileSample& s) {
            RbtLowHeld(s);
 }
 bool ShowSampleRbt3(const TProfileSample& s) {
-    return AlarmOptions.AlarmRBT3 && !owner(s).IsGaugeModeNoAlarms() && IsSampleRbt3(s);
+    return ProgramOptions.AlarmRBT3 && !owner(s).IsGaugeModeNoAlarms() && IsSampleRbt3(s);
 }
 
 bool IsSampleRbt0(const TProfileSample& s) {
@@ -471,7 +471,7 @@ bool IsSampleRbt0(const TProfileSample& s) {
 }
 bool ShowSampleRbt0(const TProfileSample& s) {
     const TDecodedProfile& p = owner(s);
-    return AlarmOptions.AlarmRBT0 && !p.IsGaugeModeNoAlarms() && !p.SuppressesRbtZeroAlarm() &&
+    return ProgramOptions.AlarmRBT0 && !p.IsGaugeModeNoAlarms() && !p.SuppressesRbtZeroAlarm() &&
            IsSampleRbt0(s);
 }
 
@@ -479,7 +479,7 @@ bool IsSampleWorkload(const TProfileSample& s) {
     return (s.AlarmBits & 0x04) != 0 && !owner(s).IsGaugeModeNoAlarms();
 }
 bool ShowSampleWorkload(const TProfileSample& s) {
-    return AlarmOptions.AlarmWorkLoad && IsSampleWorkload(s);
+    return ProgramOptions.AlarmWorkLoad && IsSampleWorkload(s);
 }
 
 bool IsSamplePpO2High(const TProfileSample& s) {
@@ -489,7 +489,7 @@ bool IsSamplePpO2High(const TProfileSample& s) {
     return s.PpO2High != 0 && !suppressed;
 }
 bool ShowSamplePpO2High(const TProfileSample& s) {
-    return AlarmOptions.AlarmppO2 && IsSamplePpO2High(s);
+    return ProgramOptions.AlarmppO2 && IsSamplePpO2High(s);
 }
 
 bool IsSampleDepthLimit(const TProfileSample& s) {
@@ -501,7 +501,7 @@ bool IsSampleDepthLimit(const TProfileSample& s) {
     return armed && DepthLimitHeld(s);
 }
 bool ShowSampleDepthLimit(const TProfileSample& s) {
-    return AlarmOptions.AlarmDepthLimit && IsSampleDepthLimit(s);
+    return ProgramOptions.AlarmDepthLimit && IsSampleDepthLimit(s);
 }
 
 bool IsSampleDiveTimeLimit(const TProfileSample& s) {
@@ -512,7 +512,7 @@ bool IsSampleDiveTimeLimit(const TProfileSample& s) {
     return armed && s.Index >= p.DiveTimeLimit * 15;
 }
 bool ShowSampleDiveTimeLimit(const TProfileSample& s) {
-    return AlarmOptions.AlarmDiveTimeLimit && IsSampleDiveTimeLimit(s);
+    return ProgramOptions.AlarmDiveTimeLimit && IsSampleDiveTimeLimit(s);
 }
 
 // --- display tests

@@ -2,8 +2,8 @@
 
 #include "ProfileFixtures.h"
 #include "QtPrinters.h"
-#include "core/AlarmOptions.h"
 #include "core/Pdis.h"
+#include "core/ProgramOptions.h"
 #include "platform/ui/Prompts.h"
 
 #include <gtest/gtest.h>
@@ -207,7 +207,7 @@ TEST_F(DecodeReplayTest, MicrobubbleLevelAndGasesSeededFromTheBlock) {
     EXPECT_EQ(shown, (std::vector<int>{0, 0, 0, 1, 1}));
     EXPECT_EQ(p->AlarmFlags[6], 1);
 
-    AlarmOptions.AlarmMissedSafetyStop = false;
+    ProgramOptions.AlarmMissedSafetyStop = false;
     step = 0;
     auto q = decode(0, b.bytes, bytes({0xF1, 0x02, 0x00, 0xC4}), [&](FakeCalc& f) {
         f.onStep = [&](TCalcState& st, TCalcInput&, TCalcResultA*, TCalcResultB*) {
@@ -215,7 +215,7 @@ TEST_F(DecodeReplayTest, MicrobubbleLevelAndGasesSeededFromTheBlock) {
                 st.setMbLevel(1);
         };
     });
-    AlarmOptions.AlarmMissedSafetyStop = true;
+    ProgramOptions.AlarmMissedSafetyStop = true;
     EXPECT_EQ(q->Samples[3].LevelReduced, 0);
     EXPECT_EQ(q->Samples[3].LevelReducedShown, 1);
 }

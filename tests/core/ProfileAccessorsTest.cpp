@@ -3,8 +3,8 @@
 #include "core/ProfileAccessors.h"
 #include "ProfileFixtures.h"
 #include "QtPrinters.h"
-#include "core/AlarmOptions.h"
 #include "core/ProfileConversions.h"
+#include "core/ProgramOptions.h"
 #include "core/Units.h"
 #include "platform/ui/Prompts.h"
 
@@ -22,7 +22,7 @@ protected:
     void TearDown() override {
         LengthUnit = 0;
         TemperatureUnit = 0;
-        AlarmOptions = TAlarmOptions{};
+        ProgramOptions = TProgramOptions{};
     }
 };
 
@@ -83,7 +83,7 @@ TEST_F(ProfileAccessorsTest, DepthTemperatureAndOxygen) {
     EXPECT_EQ(GetSampleO2Percent(s), 21);
     EXPECT_TRUE(IsSampleCns75(s));
     EXPECT_TRUE(ShowSampleCns75(s));
-    AlarmOptions.AlarmCNS75 = false;
+    ProgramOptions.AlarmCNS75 = false;
     EXPECT_TRUE(IsSampleCns75(s));
     EXPECT_FALSE(ShowSampleCns75(s));
 }

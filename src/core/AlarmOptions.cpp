@@ -1,3 +1,0 @@
-#include "core/AlarmOptions.h"
-
-TAlarmOptions AlarmOptions;

@@ -4,6 +4,7 @@
 #include "link/DynaUtils.h"
 
 #include <cstring>
+#include <fcntl.h>
 #include <fstream>
 #include <map>
 #include <signal.h>
@@ -460,4 +461,61 @@ TEST_F(Framing, DcsimProgramServesAsAProcess) {
     std::vector<platform::irda::DeviceInfo> devices;
     ASSERT_EQ(platform::irda::enumerateDevices(devices), 0);
     EXPECT_TRUE(devices.empty());
+}
+
+TEST_F(Framing, MemoryImageFromAFile) {
+    const dcsim::Bytes image = dcsim::GenerateImage(19, 30, 7, 333, 5000);
+    ASSERT_EQ(dcsim::CountRecords(image), 7);
+    const std::string file = dir + "/image.bin";
+    std::ofstream(file, std::ios::binary)
+        .write(reinterpret_cast<const char*>(image.data()), static_cast<long>(image.size()));
+    Sim({"--model", "19", "--memory", file});
+    ASSERT_TRUE(Open());
+    ASSERT_TRUE(link.ExecCommand(cmdGetDiveCount, 2));
+    EXPECT_EQ(link.Answer, Bytes({7, 0}));
+    ASSERT_TRUE(link.ExecCommand(cmdReadMemory));
+    EXPECT_EQ(link.Answer, std::string(image.begin(), image.end()));
+
+    // A file whose length field disagrees with its size is refused.
+    std::ofstream(file, std::ios::binary | std::ios::app) << "x";
+    dcsim::Options o;
+    o.MemoryFile = file;
+    dcsim::Simulator bad(o);
+    std::string error;
+    EXPECT_FALSE(bad.Publish(error));
+    EXPECT_NE(error.find("length field"), std::string::npos);
+}
+
+TEST_F(Framing, DcsimHelpAndBadOptions) {
+    const std::string program = std::string(std::getenv("FL_BIN_DIR")) + "/dcsim";
+    auto run = [&](std::vector<std::string> args, std::string& out) {
+        args.insert(args.begin(), program);
+        std::vector<char*> argv;
+        for (auto& a : args)
+            argv.push_back(a.data());
+        argv.push_back(nullptr);
+        const std::string outFile = dir + "/out.txt";
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, 1, outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                         0600);
+        posix_spawn_file_actions_adddup2(&actions, 1, 2);
+        pid_t pid = 0;
+        int status = -1;
+        if (posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ) == 0)
+            ::waitpid(pid, &status, 0);
+        posix_spawn_file_actions_destroy(&actions);
+        std::ifstream in(outFile);
+        out.assign(std::istreambuf_iterator<char>(in), {});
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    };
+    std::string out;
+    EXPECT_EQ(run({"--help"}, out), 0);
+    for (const char* option :
+         {"--model", "--memory", "--log", "--dump", "--short-answer", "--split-answer", "--stall",
+          "--close-mid-image", "--ignore-writes", "--vanish-after", "--wrong-length"})
+        EXPECT_NE(out.find(option), std::string::npos) << option;
+    EXPECT_EQ(run({"--model", "99"}, out), 2);
+    EXPECT_NE(out.find("unknown model code 99"), std::string::npos);
+    EXPECT_EQ(run({"--stall=12345"}, out), 2);
 }

@@ -154,6 +154,23 @@ bool parseDescriptor(const std::string& text, DeviceInfo& info, long& pid) {
     return haveSeq && haveId && haveName;
 }
 
+bool processRuns(long pid) {
+    return pid > 0 && (::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM);
+}
+
+// True when the descriptor exists and names a running publisher (or cannot be read: leave it).
+bool publisherAlive(const std::string& descriptor) {
+    struct stat st {};
+    if (::lstat(descriptor.c_str(), &st) != 0)
+        return errno != ENOENT;
+    std::string text;
+    DeviceInfo info;
+    long pid = 0;
+    if (!readSmallFile(descriptor, text) || !parseDescriptor(text, info, pid))
+        return false;
+    return processRuns(pid);
+}
+
 } // namespace
 
 std::string rendezvousFolder(std::string* error) {
@@ -204,7 +221,7 @@ int enumerateDevices(std::vector<DeviceInfo>& out) {
         if (idText(info.id) + ".dev" != file)
             continue;
         // A publisher that died without withdrawing is out of range.
-        if (pid <= 0 || (::kill(static_cast<pid_t>(pid), 0) != 0 && errno != EPERM))
+        if (!processRuns(pid))
             continue;
         out.push_back(info);
     }
@@ -366,6 +383,11 @@ bool Publication::publish(const PublishOptions& options, std::string* error) {
         std::string descriptor = dir + "/" + idText(id) + ".dev";
         std::string sock = dir + "/" + idText(id) + "." + options.service;
         struct stat st {};
+        if (options.id != 0 && !publisherAlive(descriptor)) {
+            // Left behind by a publisher that ended without withdrawing.
+            ::unlink(descriptor.c_str());
+            ::unlink(sock.c_str());
+        }
         if (::lstat(descriptor.c_str(), &st) == 0 || ::lstat(sock.c_str(), &st) == 0) {
             if (options.id != 0)
                 return fail("device id " + idText(id) + " is already published");

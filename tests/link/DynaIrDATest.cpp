@@ -411,7 +411,9 @@ TEST_F(Framing, VanishedComputerFailsTheNextExchangeAndIsGone) {
         EXPECT_FALSE(dog.Fired());
     }
     const std::string status = link.StatusText();
-    EXPECT_TRUE(status.rfind("Send failed ", 0) == 0 || status == "Short answer: 0 of 1 bytes")
+    // Depending on when the computer goes: the send fails, the peer resets, or it just closed.
+    EXPECT_TRUE(status.rfind("Send failed ", 0) == 0 || status == "Recv failed" ||
+                status == "Short answer: 0 of 1 bytes")
         << status;
     link.CloseClient();
     link.Timing.DiscoveryRetryMs = 1;

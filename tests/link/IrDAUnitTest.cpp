@@ -171,3 +171,18 @@ TEST_F(IrDALink, ShutdownFromAnotherThreadEndsAReceive) {
     EXPECT_EQ(link.BytesReceived, 0);
     EXPECT_EQ(link.StatusText(), "Short answer: 0 of 4 bytes");
 }
+
+TEST_F(IrDALink, CloseFromAnotherThreadEndsAStalledDownload) {
+    Sim({"--stall", "--dives", "50"});
+    ASSERT_TRUE(Open());
+    std::thread closer([this] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        link.CloseClient();
+    });
+    EXPECT_FALSE(link.ExecCommand(cmdReadMemory));
+    closer.join();
+    EXPECT_EQ(link.Answer.size(), 300u);
+    EXPECT_FALSE(link.HasDataSocket());
+    link.CloseClient();
+    EXPECT_EQ(link.StatusText(), "Close Client: Invalid Socket");
+}

@@ -247,6 +247,8 @@ bool Socket::create() {
     }
     fd_.store(fd);
     error_ = 0;
+    pending_.clear();
+    pendingPos_ = 0;
     return true;
 }
 
@@ -254,6 +256,8 @@ void Socket::adopt(int fd) {
     close();
     fd_.store(fd);
     error_ = 0;
+    pending_.clear();
+    pendingPos_ = 0;
 }
 
 int Socket::connect(std::uint32_t id, const std::string& service) {
@@ -312,6 +316,11 @@ int Socket::send(const void* data, std::size_t size) {
 }
 
 int Socket::receive(void* buffer, std::size_t max) {
+    int fd = fd_.load();
+    if (fd < 0) {
+        error_ = EBADF;
+        return -1;
+    }
     if (max == 0)
         return 0;
     if (pendingPos_ < pending_.size()) {
@@ -319,11 +328,6 @@ int Socket::receive(void* buffer, std::size_t max) {
         std::memcpy(buffer, pending_.data() + pendingPos_, n);
         pendingPos_ += n;
         return static_cast<int>(n);
-    }
-    int fd = fd_.load();
-    if (fd < 0) {
-        error_ = EBADF;
-        return -1;
     }
     pending_.resize(MaxPacket);
     ssize_t n;
@@ -351,9 +355,8 @@ int Socket::shutdown() {
 }
 
 int Socket::close() {
+    // Only the descriptor: close may come from another thread than the one receiving.
     int fd = fd_.exchange(-1);
-    pending_.clear();
-    pendingPos_ = 0;
     if (fd < 0)
         return -1;
     return ::close(fd);

@@ -344,35 +344,50 @@ TEST_F(Framing, FaultSwitches) {
         int size;
         bool linkOK;
         std::string status; // start of StatusText
+        int answer;         // bytes kept in Answer; -1: not checked
     } cases[] = {
-        {{"--short-answer=14"}, &cmdGetSerialNumber, 4, false, "Short answer: 3 of 4 bytes"},
-        {{"--split-answer"}, &cmdGetSerialNumber, 4, false, "Short answer: 2 of 4 bytes"},
-        {{"--stall=14"}, &cmdGetSerialNumber, 4, false, "Short answer: 0 of 4 bytes"},
-        {{"--stall"}, &cmdReadMemory, -1, false, "Short answer: 300 of "},
-        {{"--close-mid-image=1000"}, &cmdReadMemory, -1, false, "Short answer: 1000 of "},
-        {{"--wrong-length=3"}, &cmdReadMemory, -1, false, "Answer length refused: 3"},
+        {{"--short-answer=14"}, &cmdGetSerialNumber, 4, false, "Short answer: 3 of 4 bytes", 3},
+        {{"--split-answer"}, &cmdGetSerialNumber, 4, false, "Short answer: 2 of 4 bytes", 2},
+        {{"--stall=14"}, &cmdGetSerialNumber, 4, false, "Short answer: 0 of 4 bytes", 0},
+        {{"--stall"}, &cmdReadMemory, -1, false, "Short answer: 300 of 2764 bytes", 300},
+        {{"--close-mid-image=1000"}, &cmdReadMemory, -1, false, "Short answer: 1000 of ", 1000},
+        {{"--wrong-length=3"}, &cmdReadMemory, -1, false, "Answer length refused: 3", -1},
         {{"--wrong-length=16777217"},
          &cmdGetLanguageList,
          -1,
          false,
-         "Answer length refused: 16777217"},
-        {{"--wrong-length=4000000"}, &cmdReadMemory, -1, false, "Short answer: "},
-        {{"--wrong-length=50"}, &cmdGetLanguageList, -1, true, "Recv data OK"},
+         "Answer length refused: 16777217",
+         -1},
+        {{"--wrong-length=4000000"},
+         &cmdReadMemory,
+         -1,
+         false,
+         "Short answer: 2764 of 4000000",
+         2764},
+        {{"--wrong-length=50"}, &cmdGetLanguageList, -1, true, "Recv data OK", 50},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.args[0]);
         sims.clear();
         Sim(c.args);
         ASSERT_TRUE(Open());
-        Watchdog dog(link, 150);
-        bool ok = c.size >= 0 ? link.ExecCommand(*c.command, c.size) : link.ExecCommand(*c.command);
+        bool ok, fired;
+        {
+            Watchdog dog(link, 150);
+            ok = c.size >= 0 ? link.ExecCommand(*c.command, c.size) : link.ExecCommand(*c.command);
+            fired = dog.Fired();
+        }
         EXPECT_EQ(ok, c.linkOK);
         EXPECT_EQ(link.LinkOK, c.linkOK);
-        EXPECT_EQ(link.StatusText().rfind(c.status, 0), 0u) << link.StatusText();
+        // The watchdog's own line may land after the exchange's.
+        const std::string status = link.StatusText();
+        EXPECT_TRUE(status.rfind(c.status, 0) == 0 || (fired && status == "Shutdown: 0")) << status;
+        if (c.answer >= 0) {
+            EXPECT_EQ(link.Answer.size(), static_cast<std::size_t>(c.answer));
+        }
         link.CloseClient();
     }
     // Surplus beyond an announced length is dropped, the rest kept as it came.
-    EXPECT_EQ(link.Answer.size(), 50u);
     EXPECT_EQ(LittleEndian(link.Answer, 0, 4), 50u);
     EXPECT_EQ(link.Answer.substr(4 + 12, 7), "English");
 }

@@ -169,7 +169,10 @@ TEST_F(IrDALink, ShutdownFromAnotherThreadEndsAReceive) {
     }
     EXPECT_TRUE(link.RecvEnded);
     EXPECT_EQ(link.BytesReceived, 0);
-    EXPECT_EQ(link.StatusText(), "Short answer: 0 of 4 bytes");
+    EXPECT_TRUE(link.Answer.empty());
+    // Two threads wrote the status; either line may be the last.
+    const std::string status = link.StatusText();
+    EXPECT_TRUE(status == "Short answer: 0 of 4 bytes" || status == "Shutdown: 0") << status;
 }
 
 TEST_F(IrDALink, CloseFromAnotherThreadEndsAStalledDownload) {

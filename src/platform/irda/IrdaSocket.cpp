@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -13,6 +14,7 @@
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
+#include <thread>
 #include <unistd.h>
 
 namespace platform::irda {
@@ -22,6 +24,13 @@ namespace {
 constexpr std::size_t MaxDescriptorBytes = 1024;
 constexpr std::size_t MaxDescriptors = 256;
 constexpr std::size_t MaxPacket = 65536;
+
+// Counts a thread inside a call on the descriptor.
+struct InCall {
+    explicit InCall(std::atomic<int>& n) : count(n) { ++count; }
+    ~InCall() { --count; }
+    std::atomic<int>& count;
+};
 
 std::string idText(std::uint32_t id) {
     char buf[16];
@@ -299,6 +308,7 @@ bool Socket::setNonBlocking(bool on) {
 }
 
 int Socket::send(const void* data, std::size_t size) {
+    InCall guard(calls_);
     int fd = fd_.load();
     if (fd < 0) {
         error_ = EBADF;
@@ -316,6 +326,7 @@ int Socket::send(const void* data, std::size_t size) {
 }
 
 int Socket::receive(void* buffer, std::size_t max) {
+    InCall guard(calls_);
     int fd = fd_.load();
     if (fd < 0) {
         error_ = EBADF;
@@ -355,10 +366,16 @@ int Socket::shutdown() {
 }
 
 int Socket::close() {
-    // Only the descriptor: close may come from another thread than the one receiving.
+    // Close may come from another thread than the one receiving: the descriptor is released only
+    // once no call is inside it, so it cannot be reused under a running receive.
     int fd = fd_.exchange(-1);
     if (fd < 0)
         return -1;
+    if (calls_.load() > 0) {
+        ::shutdown(fd, SHUT_RDWR);
+        while (calls_.load() > 0)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
     return ::close(fd);
 }
 

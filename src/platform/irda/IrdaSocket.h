@@ -70,6 +70,7 @@ public:
 
 private:
     std::atomic<int> fd_{-1};
+    std::atomic<int> calls_{0}; // threads inside send or receive
     int error_ = 0;
     std::vector<std::uint8_t> pending_; // rest of a packet larger than the last receive asked for
     std::size_t pendingPos_ = 0;

@@ -1,19 +1,16 @@
-#include "core/ui/Main.h"
+#include "core/ui/Application.h"
+#include "core/ui/ProgramBlock.h"
+#include "platform/ui/QtFileDialogs.h"
 #include "platform/ui/QtPrompts.h"
 
-#include <QApplication>
-
 int main(int argc, char* argv[]) {
-    QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("Fathomlog"));
-    platform::QtPrompts qtPrompts;
-    platform::setPrompts(&qtPrompts);
-
-    TMainForm mainForm;
-    MainForm = &mainForm;
-    mainForm.show();
-    const int rc = QApplication::exec();
-    MainForm = nullptr;
+    TApplication app(argc, argv);
+    platform::QtPrompts prompts;
+    platform::QtFileDialogs fileDialogs;
+    platform::setPrompts(&prompts);
+    platform::setFileDialogs(&fileDialogs);
+    const int rc = RunFathomlog(QApplication::applicationFilePath(), app.arguments().mid(1));
+    platform::setFileDialogs(nullptr);
     platform::setPrompts(nullptr);
     return rc;
 }

@@ -1,19 +1,144 @@
 #pragma once
-// The MDI main window. Menus, tool bar and commands are added by the areas that own them.
+// TMainForm: the MDI frame of the program (one instance, MainForm). Menus, tool bar, status area
+// and the dive-list navigator around the document windows; its actions start every command.
+//
+// Commands that other areas own are bound with SetActionHandler (or SetMenuHandler); until then
+// their actions stay disabled. Every bound command first runs the common pre-execute step
+// (SetPendingEditPoster: post a pending edit of the dive list).
+// The view, cursor, background and trace choices are the window's own state; the dive window and
+// the layout manager follow them through the signals below.
+// Thread: UI thread only. Handlers' exceptions propagate to the application's error handler.
+
+#include "core/MainRules.h"
 
 #include <QMainWindow>
+#include <array>
+#include <functional>
 
+class QAction;
+class QActionGroup;
+class QLabel;
 class QMdiArea;
+class QMdiSubWindow;
+class QMenu;
+class QProgressBar;
+class QToolBar;
+class QToolButton;
+class QTimer;
+class TDBNavigatorU;
 
 class TMainForm : public QMainWindow {
     Q_OBJECT
 public:
     explicit TMainForm(QWidget* parent = nullptr);
+    ~TMainForm() override;
 
     QMdiArea* mdiArea() const { return FMdiArea; }
 
+    // --- services for other areas
+    // Store and import progress in the status area; the callers step ProgressBarDB themselves.
+    void ShowStoreProgress(bool show, int count);
+    // Transfer, transfer settings and dive computer settings are disabled while a link runs.
+    void SetDeviceActionsBusy(bool busy);
+    // What the dive window's second trace shows (TTraceChoice); temperature on every start.
+    int TraceChoice = tcTemperature;
+    void ApplyTraceChoice();
+    // Binds a command owned elsewhere and enables its action (menu item). The handler runs after
+    // the pre-execute step.
+    void SetActionHandler(QAction* action, std::function<void()> handler);
+    void SetPendingEditPoster(std::function<void()> poster);
+    // Runs the pre-execute step (also for handlers that other areas call directly).
+    void ActionList1Execute();
+    // Shows the program options modally.
+    void ShowUserForm();
+    // Writes the stored view settings and the reopen list (also done when the window closes).
+    void SavePlacement();
+    // The "Reopen" submenu from ReopenFiles.
+    void BuildReopenMenu();
+
+    // --- window commands
+    void WindowTileHorizontal(); // plain tilings
+    void WindowTileVertical();
+    void WinTileHorizontalExecute(); // adapted to the dive list window and the dive window
+    void WinTileVerticalExecute();
+
+    // --- fields
+    QString MyDocumentsFolder;
+    std::array<QString, 10> ReopenFiles; // 1..9 used; 1 the logbook left last
+    TViewChoices View;                   // check marks of the view, cursor and background actions
+    int ToolButton21ImageIndex = 24;     // picture of the workload tool button (stored)
+
+    // --- controls
+    QLabel* RxClock1 = nullptr;
+    QLabel* RxLabelDives = nullptr;
+    QProgressBar* ProgressBarDB = nullptr;
+    QLabel* LbDB = nullptr;
+    QToolBar* MainToolBar = nullptr;
+    TDBNavigatorU* DBNavigatorU1 = nullptr;
+    QMenu* ReopenMenu = nullptr;
+
+    // --- actions (names as the commands are known by)
+    QAction *NewAction, *OpenAction, *SaveAsAction, *PrintAction, *PrintDialogAction;
+    QAction *TransferAction, *TransferSettingsAction, *InsertAction, *DeleteDiveAction;
+    QAction *EditAction, *SelectAction, *StatisticAction, *AdjustTimeZoneAction, *LayoutAction;
+    QAction *AddMarkerAction, *UnitsAction, *ExitAction, *ImportAction, *ExportAction;
+    QAction *WindowCascade1, *WindowMinimizeAll1, *WindowTileHorizontal1, *WindowTileVertical1;
+    QAction *WinTileHorizontal, *WinTileVertical, *WindowMaximizeAll1, *WindowRestoreAll1;
+    QAction *CursorLine, *CursorCross, *CursorDiver;
+    QAction *ViewPanels, *ViewRemarks, *ViewTemperature, *ViewPictures, *ViewFish;
+    QAction *BackgroundColor1, *BackgroundColor2, *BackgroundColor3;
+    QAction *DeleteMarker, *EditMarker, *DCSettingsAction, *CorvaneHomePage;
+    QAction *Temperature, *WorkLoad, *Heartrate;
+    // Menu items without an action of their own.
+    QAction *Renumber1, *InsertPartnerProfile1, *ClearPartnerProfile1, *DiveTemplate1;
+    QAction *ProgramOptions1, *ZenthraSetup1, *FathomlogHelp1, *About1;
+    QAction *ShowTemperatureProfile1, *ShowWorkloadProfile1, *ShowHeartRateProfile1;
+
+signals:
+    // The dive window and the layout manager follow these.
+    void PanelsShown(bool visible);
+    void RemarksShown(bool visible);
+    void TemperatureShown(bool visible);
+    void PicturesShown(bool pictures, bool fish);
+    void CursorFormChosen(int form);  // TCursorForm
+    void BackgroundChosen(int index); // 0..2, style colour in View.BackgroundTag
+    void BackgroundColoursSet(int colour1, int colour2, int colour3);
+    void CursorColourSet(int colour);    // BGR colour value
+    void TraceChoiceApplied(int choice); // the dive window reloads its dive
+
+protected:
+    void showEvent(QShowEvent* e) override;
+    void closeEvent(QCloseEvent* e) override;
+
 private:
-    QMdiArea* FMdiArea;
+    void FormCreate();
+    void CreateActions();
+    void CreateMenus();
+    void CreateToolBar();
+    void CreateStatusArea();
+    void ReadViewSettings();
+    void RestorePlacement();
+    void UpdateClock();
+    void ChooseTrace(int choice);
+    void OpenHomePage();
+    void StartSetupTool();
+    void ShowAbout();
+    void SetCursorForm(int form);
+    void SetBackground(int index);
+    void SyncViewChecks();
+    QAction* MakeAction(const QString& name, const QString& caption, int image = -1,
+                        const QString& hint = {});
+    void Bind(QAction* a, std::function<void()> handler);
+    void UpdateDeviceActions();
+    QMdiSubWindow* DocumentWindow(const char* name) const;
+
+    QMdiArea* FMdiArea = nullptr;
+    QTimer* FClockTimer = nullptr;
+    std::function<void()> FPendingEditPoster;
+    QList<QAction*> FBound;
+    bool FDeviceBusy = false;
+    bool FPlacementRestored = false;
+    bool FSaved = false;
 };
 
 extern TMainForm* MainForm;

@@ -1,0 +1,82 @@
+#pragma once
+// The dive calculator behind ICalc: runs DecoModel over one dive, 4 seconds per step, and reports
+// stops, no-stop and ascent times, CNS, adaptation levels, desaturation and no-fly times.
+//
+// One object per replayed dive; it keeps the dive's running values (previous pressure, gas setup,
+// display caps, bubble dose) and nothing else: several objects live at once. Use one object from
+// one thread at a time. Nothing is thrown.
+
+#include "calc/DecoModel.h"
+#include "calc/ICalc.h"
+
+class Calculator final : public ICalc {
+public:
+    Calculator();
+
+    CalcStatus EndDiveA(TCalcState& state, TCalcInput& input, TCalcResultA& result) override;
+    CalcStatus GetRecordSizes(std::array<std::int32_t, 8>& sizes) override;
+    std::int32_t GetCompartmentFactor(std::int32_t index, std::int32_t level) override;
+    std::int32_t GetSurfacePressure(std::int32_t altitudeClass) override;
+    std::int32_t GetTissueLimit(std::int32_t index, const TCalcState& state,
+                                const TCalcInput& input) override;
+    std::int32_t GetStopDepth(std::int32_t level, std::int32_t atAltitude) override;
+    std::int32_t StepSampleA(TCalcState& state, TCalcInput& input, TCalcResultA& result) override;
+    CalcStatus BeginDiveA() override;
+    std::int32_t GetStopCeiling(std::int32_t level, std::int32_t atAltitude) override;
+    CalcStatus BeginDive() override;
+    CalcStatus SetGasSetup(TCalcGasSetup& setup, TCalcResultB& result) override;
+    CalcStatus ResetB() override;
+    CalcStatus StepSampleB(TCalcGasSetup& setup, TCalcState& state, TCalcInput& input,
+                           TCalcResultB& result) override;
+    CalcStatus EndDiveB(TCalcState& state, TCalcInput& input, TCalcResultB& result) override;
+    std::int32_t GetCompartmentFactorB(std::int32_t index, std::int32_t gas,
+                                       std::int32_t level) override;
+    CalcStatus Reserved16() override;
+    CalcStatus BeginDiveB() override;
+    CalcStatus GetRecordSizesB(std::array<std::int32_t, 4>& sizes) override;
+    std::int32_t GetPhase() override;
+    CalcStatus StepSampleC(TCalcGasSetup& setup, TCalcState& state, TCalcInput& input,
+                           TCalcResultB& result) override;
+    CalcStatus SetDisplayLimits(std::uint16_t timeCap, std::uint8_t noStopCap, bool flag) override;
+    CalcStatus ComputeAlternate(TCalcState& state, TCalcInput& input,
+                                TCalcResultB& result) override;
+
+    // The no-fly rule minimum of the last end call, in minutes (0, 720, 1080 or 1440).
+    int lastNoFlyRuleMinutes() const { return m_lastRuleMinutes; }
+
+private:
+    struct Plans {
+        calc::Schedule main;  // microbubble level 0
+        calc::Schedule level; // microbubble level in force
+        int noStop = 0;
+        int levelNoStop = 0;
+        int mbLevel = 0;
+    };
+
+    template <class Result>
+    void step(TCalcState& state, const TCalcInput& input, Result& result,
+              const TCalcGasSetup* setup);
+    template <class Result> void finish(TCalcState& state, const TCalcInput& input, Result& result);
+    template <class Result> void writePlans(const Plans& plans, Result& result) const;
+    Plans makePlans(const calc::Tensions& t, const TCalcState& state, const TCalcInput& input,
+                    bool withSwitches) const;
+    void updateAdaptation(TCalcState& state, const TCalcInput& input, double ambient,
+                          double ceiling);
+    int phaseAt(double ambient, std::uint16_t oxygenFraction) const;
+    int gasesInPlay() const;
+
+    std::uint16_t m_timeCap = 99;
+    std::uint8_t m_noStopCap = 99;
+    bool m_displayFlag = false;
+    bool m_haveSetup = false;
+    TCalcGasSetup m_setup;
+    double m_prevAmbient = -1; // < 0: no step yet
+    int m_phase = 0;
+    int m_bubbleDose = 0; // steps of fast ascent or missed stop, less the recovery
+    int m_quietSteps = 0; // steps since the dose last changed
+    int m_coldSteps = 0;  // underwater steps since the cold level last moved
+    bool m_dived = false;
+    bool m_stopSeen = false;
+    bool m_residualAtStart = false;
+    int m_lastRuleMinutes = 0;
+};

@@ -1,0 +1,115 @@
+#pragma once
+// The decompression model: eight nitrogen compartments of Buhlmann's ZH-L16C set, loaded by the
+// Haldane (constant pressure) and Schreiner (linear pressure change) equations, with tolerated
+// tensions scaled by per-compartment conservatism factors. Pressures are absolute, in bar; times in
+// minutes. Plain values, no shared state; nothing is thrown.
+
+#include <array>
+#include <cstdint>
+
+namespace calc {
+
+inline constexpr int kCompartments = 8;
+inline constexpr int kMaxStopLevel = 10;
+inline constexpr int kMaxMbLevel = 5;
+inline constexpr double kWaterVapour = 0.0627;   // bar, alveolar water vapour at 37 degC
+inline constexpr double kBarPerMetre = 0.1;      // the program's depth convention
+inline constexpr double kAscentRate = 1.0;       // bar per minute (10 m/min)
+inline constexpr double kStepMinutes = 4.0 / 60; // one sample
+inline constexpr double kAirInert = 0xCB00 / 65536.0;
+
+struct Compartment {
+    int zhl16Number; // 1-16 in Buhlmann's table
+    double halfTime; // minutes
+    double a;        // bar
+    double b;
+};
+
+// Two fast, two medium-fast, two medium-slow, two slow.
+inline constexpr std::array<Compartment, kCompartments> kZhl16c{{
+    {1, 4.0, 1.2599, 0.5050},
+    {2, 8.0, 1.0000, 0.6514},
+    {3, 12.5, 0.8618, 0.7222},
+    {5, 27.0, 0.6200, 0.8126},
+    {7, 54.3, 0.4410, 0.8693},
+    {9, 109.0, 0.3750, 0.9092},
+    {12, 239.0, 0.3065, 0.9403},
+    {15, 498.0, 0.2480, 0.9602},
+}};
+
+using Tensions = std::array<double, kCompartments>;
+using Factors = std::array<double, kCompartments>; // fraction of the tolerated supersaturation
+
+// Conservatism factor of compartment i at microbubble level (0-5) in 1/1000; 0 outside 0-7.
+int compartmentFactor(int index, int level);
+Factors levelFactors(int level, int bubbleLevel);
+
+// Surface pressure of altitude class 0-5 in 1/4096 bar (classes outside are clamped).
+int surfacePressure4096(int altitudeClass);
+// Stop depth of a stop level in metres: 3 m steps at sea level, 2, 4, 6, 9, 12 ... m at altitude.
+int stopDepthMetres(int level, bool atAltitude);
+
+double inspiredInert(double ambient, double inertFraction);
+
+// Half-times under the adaptation levels: workload speeds up uptake, cold slows down release.
+struct Adaptation {
+    int workload = 1;        // 0-7; 0 and 1 are neutral
+    int temperatureLoad = 0; // 0-15
+    double onGassingScale() const;
+    double offGassingScale() const;
+};
+
+// Constant pressure for `minutes` (Haldane).
+void haldane(Tensions& p, double ambient, double inertFraction, double minutes,
+             const Adaptation& adapt = {});
+// Linear change from ambient0 to ambient1 over `minutes` (Schreiner).
+void schreiner(Tensions& p, double ambient0, double ambient1, double inertFraction, double minutes,
+               const Adaptation& adapt = {});
+
+// Tolerated tension of compartment i at ambient pressure with factor f (1 = plain ZH-L16C).
+double toleratedTension(int i, double ambient, double f);
+// Lowest ambient pressure compartment i tolerates; the maximum over all is the ceiling.
+double ceilingPressure(int i, double tension, double f);
+double ceilingPressure(const Tensions& p, const Factors& f);
+
+// Minutes at `ambient` until a direct ascent to `surface` is no longer tolerated, capped at cap;
+// 0 when it is not tolerated now.
+int noStopMinutes(const Tensions& p, double ambient, double surface, double inertFraction,
+                  const Factors& f, const Adaptation& adapt, int cap);
+
+// A breathable gas for the ascent plan.
+struct PlanGas {
+    double oxygen = 0;     // fraction
+    double maxAmbient = 0; // bar; highest ambient pressure at which it may be breathed
+};
+
+struct Schedule {
+    int stopLevel = 0;       // deepest stop level needed now (0: none), at most 10
+    int stopMinutes = 0;     // time at that stop
+    double totalMinutes = 0; // ascent from here to the surface
+    std::array<int, kMaxStopLevel + 1> ascentByLevel{}; // travel + stops at levels up to k
+    bool missed = false;                                // the diver is above the ceiling
+};
+
+struct PlanInput {
+    double ambient = 1;
+    double surface = 1;
+    bool atAltitude = false;
+    double inertFraction = kAirInert; // gas breathed now
+    // Richer gases the plan may switch to (ignored when empty); the richest allowed is used.
+    std::array<PlanGas, 3> switchGases{};
+    int switchGasCount = 0;
+};
+
+int stopLevelFor(double ceiling, double surface, bool atAltitude);
+Schedule planAscent(const Tensions& p, const PlanInput& in, const Factors& f,
+                    const Adaptation& adapt);
+
+// Minutes at the surface (air) until every compartment is within kDesatMargin of equilibrium.
+inline constexpr double kDesatMargin = 0.02;
+int desaturationMinutes(const Tensions& p, double surface);
+// Minutes at the surface (air) until every compartment tolerates the cabin pressure.
+inline constexpr double kCabinPressure = 0.75;
+int modelNoFlyMinutes(const Tensions& p, double surface, const Factors& f);
+
+} // namespace calc

@@ -1,0 +1,29 @@
+#pragma once
+// What happens to an exception that nothing else caught: one diagnostic record in the error log,
+// the error shown, and the program ends. The Qt side (notify, terminate handler) lives in
+// core/ui/Application.h. Thread: UI thread.
+
+#include <QString>
+#include <exception>
+#include <functional>
+#include <stdexcept>
+
+class QObject;
+
+// An input/output error (a drive or file that cannot be read).
+class EInOutError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// The partner-profile dialog registers itself while it exists (nullptr when it goes): its
+// input/output errors are only reported, the program goes on.
+void SetPartnerProfileDialog(const QObject* dialog);
+// Closes the logbook's database connection before the program ends; set by the data module.
+void SetCloseLogbookHandler(std::function<void()> handler);
+
+enum class AppExceptionOutcome { Continue, EndProgram };
+
+// The handler: reports the exception and tells the caller whether the program ends. Writes the
+// record to ErrorLogFileName(), else beside the open logbook, unless NoErrorLog. Never throws.
+AppExceptionOutcome AppException(const QObject* sender, std::exception_ptr exception);

@@ -1,0 +1,110 @@
+#include "core/ui/AboutBox.h"
+
+#include "core/MainRules.h"
+#include "core/fGlobals.h"
+#include "core/ui/DialogPlacement.h"
+#include "platform/com/ServerRegistry.h"
+
+#include <QCoreApplication>
+#include <QGridLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPainter>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+
+// The picture panel: program name on a sea-coloured gradient.
+class TPicturePanel : public QWidget {
+public:
+    using QWidget::QWidget;
+    QSize sizeHint() const override { return {320, 110}; }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        QLinearGradient g(0, 0, 0, height());
+        g.setColorAt(0, QColor(0x4F, 0xC3, 0xF7));
+        g.setColorAt(1, QColor(0x01, 0x27, 0x4F));
+        p.fillRect(rect(), g);
+        QFont f(QStringLiteral("Liberation Sans"));
+        f.setBold(true);
+        f.setPixelSize(height() / 3);
+        p.setFont(f);
+        p.setPen(Qt::white);
+        p.drawText(rect(), Qt::AlignCenter, QStringLiteral("Fathomlog"));
+    }
+};
+
+} // namespace
+
+TAboutBox::TAboutBox(QWidget* parent) : QDialog(parent) {
+    setObjectName(QStringLiteral("AboutBox"));
+    setWindowTitle(QStringLiteral("About"));
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(new TPicturePanel(this));
+    Version = new QLabel(AboutVersionText(ProgramVersion), this);
+    Version->setObjectName(QStringLiteral("Version"));
+    Version->setAlignment(Qt::AlignCenter);
+    layout->addWidget(Version);
+
+    auto* grid = new QGridLayout;
+    const auto pair = [&](int row, const QString& caption) {
+        LabelPair p{new QLabel(caption, this), new QLabel(this)};
+        p.caption->hide();
+        p.value->hide();
+        grid->addWidget(p.caption, row, 0);
+        grid->addWidget(p.value, row, 1);
+        return p;
+    };
+    OldVersion = pair(0, QStringLiteral("Old Version:"));
+    CalculateVersion = pair(1, QStringLiteral("Calculate Version:"));
+    layout->addLayout(grid);
+
+    ButtonOK = new QPushButton(QStringLiteral("OK"), this);
+    ButtonOK->setObjectName(QStringLiteral("ButtonOK"));
+    ButtonOK->setDefault(true);
+    ButtonOK->installEventFilter(this);
+    connect(ButtonOK, &QPushButton::clicked, this, &QDialog::accept);
+    layout->addWidget(ButtonOK, 0, Qt::AlignHCenter);
+    setFixedSize(sizeHint());
+}
+
+TAboutBox::~TAboutBox() = default;
+
+void TAboutBox::showEvent(QShowEvent* e) {
+    QDialog::showEvent(e);
+    if (FActivated)
+        return;
+    FActivated = true;
+    PlaceOnFirstShow(this, parentWidget(), QStringLiteral("\\About"),
+                     QStringLiteral("ButtonOK_Tag"));
+    if (ShowComponentVersions)
+        ListComponentVersions();
+}
+
+bool TAboutBox::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == ButtonOK && event->type() == QEvent::KeyPress) {
+        const auto* k = static_cast<QKeyEvent*>(event);
+        const auto mods = k->modifiers() & ~Qt::KeypadModifier;
+        if (k->key() == Qt::Key_A && mods == Qt::ControlModifier) {
+            ListComponentVersions();
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void TAboutBox::ListComponentVersions() {
+    const platform::com::ServerRegistry registry(QCoreApplication::applicationDirPath());
+    const auto fill = [&](LabelPair& p, const char* progId) {
+        p.value->setText(registry.versionText(QLatin1String(progId)));
+        p.caption->show();
+        p.value->show();
+    };
+    fill(OldVersion, ProgIdOld);
+    fill(CalculateVersion, ProgIdCalculate);
+    setFixedSize(sizeHint());
+}

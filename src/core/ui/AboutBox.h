@@ -1,0 +1,34 @@
+#pragma once
+// TAboutBox: the program's version and, on request (-over or Ctrl+A on OK), the versions of the
+// run-time libraries. Created by the About command, shown modally and freed after it.
+// Thread: UI thread.
+
+#include <QDialog>
+
+class QLabel;
+class QPushButton;
+
+class TAboutBox : public QDialog {
+    Q_OBJECT
+public:
+    explicit TAboutBox(QWidget* parent = nullptr);
+    ~TAboutBox() override;
+
+    // Shows the component label pairs and fills in the versions.
+    void ListComponentVersions();
+
+    QLabel* Version = nullptr;
+    QPushButton* ButtonOK = nullptr;
+    struct LabelPair {
+        QLabel* caption;
+        QLabel* value;
+    };
+    LabelPair OldVersion{}, CalculateVersion{};
+
+protected:
+    void showEvent(QShowEvent* e) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    bool FActivated = false;
+};

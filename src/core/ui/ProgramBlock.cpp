@@ -1,0 +1,81 @@
+#include "core/ui/ProgramBlock.h"
+
+#include "core/Startup.h"
+#include "core/fGlobals.h"
+#include "core/ui/Application.h"
+#include "core/ui/Main.h"
+#include "core/ui/Splash.h"
+#include "platform/sys/SingleInstance.h"
+#include "platform/ui/FormPlacement.h"
+
+#include <QApplication>
+#include <QFileInfo>
+#include <memory>
+
+namespace {
+
+void bringToFront(QWidget* window) {
+    if (!window)
+        return;
+    window->setWindowState(window->windowState() & ~Qt::WindowMinimized);
+    window->show();
+    window->raise();
+    window->activateWindow();
+}
+
+} // namespace
+
+void RestoreChildWindowStates(QWidget* diveTableForm, QWidget* diveForm) {
+    const std::pair<QWidget*, const char*> windows[] = {{diveTableForm, "\\DiveTable"},
+                                                        {diveForm, "\\Dive"}};
+    for (const auto& [window, section] : windows)
+        if (window)
+            if (const auto state = StoredChildWindowState(QString::fromLatin1(section)))
+                platform::applyShowCmd(*window, *state);
+}
+
+int RunFathomlog(const QString& programPath, const QStringList& arguments) {
+    // 1. The checks; the single-copy lock lives as long as the program runs.
+    platform::sys::SingleInstance instance(QFileInfo(programPath).completeBaseName());
+    if (!RunStartupChecks({programPath, arguments, &instance}))
+        return 0;
+
+    // 2.-4. The application.
+    QApplication::setApplicationName(QStringLiteral("Fathomlog"));
+    QApplication::setApplicationDisplayName(QStringLiteral("Fathomlog"));
+    SplashPictureFound = QFileInfo::exists(ProgramFolder + QStringLiteral("Fathomlog.gif"));
+    std::unique_ptr<TSplashScreen> splash;
+    if (SplashPictureFound && ShowSplash) {
+        splash = std::make_unique<TSplashScreen>();
+        splash->show();
+        splash->LoadPicture(ProgramFolder + QStringLiteral("Fathomlog.gif"));
+    }
+
+    // 5. The global forms and data modules, one each, in this order. Forms of later areas take
+    // their place here when they exist: UserNameForm, LayoutForm, TransferSettingsDialog,
+    // TransferDialog, DiveTableForm, DiveForm, then RestoreChildWindowStates(DiveTableForm,
+    // DiveForm), then MarkerForm, DiveData (opens the
+    // last logbook or CommandLineLogbook), EditForm, PrintForm, PrintFormDCS, PrintDialog,
+    // SetUnitsForm, StatisticForm, StatisticData, SelectForm, DiveTempl, ImageViewForm,
+    // IrDAMonitorDialog, DiveComputerSettings. They are destroyed in the reverse order.
+    std::unique_ptr<TMainForm> mainForm;
+    try {
+        mainForm = std::make_unique<TMainForm>();
+        MainForm = mainForm.get();
+    } catch (...) {
+        MainForm = nullptr;
+        return TApplication::HandleException(nullptr, std::current_exception());
+    }
+    QObject::connect(&instance, &platform::sys::SingleInstance::raiseRequested, mainForm.get(),
+                     [form = mainForm.get()] { bringToFront(form); });
+
+    // 6. The splash goes once the forms exist.
+    splash.reset();
+
+    // 7.-8. The message loop.
+    mainForm->show();
+    const int rc = QApplication::exec();
+    MainForm = nullptr;
+    mainForm.reset();
+    return rc;
+}

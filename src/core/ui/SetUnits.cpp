@@ -1,0 +1,134 @@
+#include "core/ui/SetUnits.h"
+
+#include "core/Registry.h"
+#include "core/UnitSettings.h"
+#include "core/Units.h"
+#include "core/ui/Main.h"
+#include "platform/settings/FormStorage.h"
+#include "platform/ui/FormPlacement.h"
+
+#include <QButtonGroup>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+TSetUnitsForm* SetUnitsForm = nullptr;
+
+namespace {
+
+const QString StorageSection = QStringLiteral("SetUnits");
+
+platform::settings::FormStorage storage() {
+    return platform::settings::FormStorage(UserSettings(), StorageSection);
+}
+
+// Centred on the main window; 150 below and 100 to the right of its corner when larger.
+QPoint firstPosition(const QRect& main, const QSize& dialog) {
+    if (dialog.width() > main.width() || dialog.height() > main.height())
+        return main.topLeft() + QPoint(100, 150);
+    return main.topLeft() +
+           QPoint((main.width() - dialog.width()) / 2, (main.height() - dialog.height()) / 2);
+}
+
+} // namespace
+
+TRadioGroup::TRadioGroup(const QString& objectName, const QString& caption,
+                         const QStringList& items, QWidget* parent)
+    : QGroupBox(caption, parent), FGroup(new QButtonGroup(this)) {
+    setObjectName(objectName);
+    auto* layout = new QVBoxLayout(this);
+    for (int i = 0; i < items.size(); ++i) {
+        auto* button = new QRadioButton(items[i], this);
+        FGroup->addButton(button, i);
+        layout->addWidget(button);
+    }
+}
+
+int TRadioGroup::itemIndex() const {
+    return FGroup->checkedId();
+}
+
+void TRadioGroup::setItemIndex(int index) {
+    if (QAbstractButton* b = FGroup->button(index))
+        b->setChecked(true);
+}
+
+QRadioButton* TRadioGroup::item(int index) const {
+    return qobject_cast<QRadioButton*>(FGroup->button(index));
+}
+
+TSetUnitsForm::TSetUnitsForm(QWidget* parent) : QDialog(parent) {
+    setObjectName("SetUnitsForm");
+    setWindowTitle("Set Units");
+    rgLen = new TRadioGroup("rgLen", "Length", {"m", "ft"}, this);
+    rgPressure = new TRadioGroup("rgPressure", "Pressure", {"bar", "psi"}, this);
+    rgTemp = new TRadioGroup("rgTemp", "Temperature", {"°C", "°F"}, this);
+    rgVolume = new TRadioGroup("rgVolume", "Volume", {"liter", "cft"}, this);
+    rgWeight = new TRadioGroup("rgWeight", "Weight", {"kg", "lbs"}, this);
+    rgCoordinate =
+        new TRadioGroup("rgCoordinate", "Coordinate", {"dd°mm.mmm'", "dd°mm'ss.ss\""}, this);
+    BitBtnOK = new QPushButton("OK", this);
+    BitBtnOK->setObjectName("BitBtnOK");
+    BitBtnOK->setDefault(true);
+    BitBtnCancel = new QPushButton("Cancel", this);
+    BitBtnCancel->setObjectName("BitBtnCancel");
+
+    auto* groups = new QGridLayout;
+    TRadioGroup* const all[] = {rgLen, rgPressure, rgTemp, rgVolume, rgWeight, rgCoordinate};
+    for (int i = 0; i < 6; ++i)
+        groups->addWidget(all[i], i / 3, i % 3);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(BitBtnOK);
+    buttons->addWidget(BitBtnCancel);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(groups);
+    layout->addLayout(buttons);
+
+    connect(BitBtnOK, &QPushButton::clicked, this, &TSetUnitsForm::BitBtnOKClick);
+    connect(BitBtnCancel, &QPushButton::clicked, this, &QDialog::reject);
+
+    const auto stored = storage();
+    FOKTag = stored.readInteger("BitBtnOK", "Tag", 0);
+    platform::restoreFormPlacement(stored, *this);
+}
+
+void TSetUnitsForm::showEvent(QShowEvent* event) {
+    if (FOKTag == 0 && MainForm) {
+        move(firstPosition(MainForm->frameGeometry(), frameGeometry().size()));
+        FOKTag = 1;
+    }
+    rgLen->setItemIndex(LengthUnit);
+    rgPressure->setItemIndex(PressureUnit);
+    rgTemp->setItemIndex(TemperatureUnit);
+    rgVolume->setItemIndex(VolumeUnit);
+    rgWeight->setItemIndex(WeightUnit);
+    rgCoordinate->setItemIndex(CoordinateFormat);
+    QDialog::showEvent(event);
+}
+
+void TSetUnitsForm::BitBtnOKClick() {
+    auto take = [](const TRadioGroup* group, std::uint8_t& global) {
+        if (group->itemIndex() >= 0)
+            global = std::uint8_t(group->itemIndex());
+    };
+    take(rgLen, LengthUnit);
+    take(rgPressure, PressureUnit);
+    take(rgTemp, TemperatureUnit);
+    take(rgVolume, VolumeUnit);
+    take(rgWeight, WeightUnit);
+    take(rgCoordinate, CoordinateFormat);
+    accept();
+}
+
+void TSetUnitsForm::done(int result) {
+    auto stored = storage();
+    platform::storeFormPlacement(stored, *this);
+    stored.writeInteger("BitBtnOK", "Tag", FOKTag);
+    // The settings in force, not the buttons: a choice left by Cancel must not come back at the
+    // next start.
+    WriteUnitSettings();
+    QDialog::done(result);
+}

@@ -1,0 +1,287 @@
+#include "platform/db/Connection.h"
+
+#include "platform/db/Statement.h"
+
+#include <QFile>
+#include <QFileInfo>
+#define SQLITE_HAS_CODEC 1
+#include <sqlite3.h>
+
+namespace platform::db {
+
+namespace {
+
+bool isAscii(QStringView s) {
+    for (QChar c : s)
+        if (c.unicode() >= 0x80)
+            return false;
+    return true;
+}
+
+// Letters without their accents, case folded: "Äpfel" -> "apfel".
+QString baseLetters(QStringView s) {
+    const QString decomposed = s.toString().normalized(QString::NormalizationForm_D);
+    QString out;
+    out.reserve(decomposed.size());
+    for (QChar c : decomposed)
+        if (c.category() != QChar::Mark_NonSpacing)
+            out.append(c);
+    return out;
+}
+
+int foldedCompare(QStringView a, QStringView b) {
+    if (isAscii(a) && isAscii(b))
+        return a.compare(b, Qt::CaseInsensitive);
+    // Accents sort with their base letter; words that differ only in accents keep a fixed order.
+    const int primary = QStringView(baseLetters(a)).compare(baseLetters(b), Qt::CaseInsensitive);
+    return primary != 0 ? primary : a.compare(b, Qt::CaseInsensitive);
+}
+
+int collateFolded(void*, int lenA, const void* a, int lenB, const void* b) {
+    const int r = foldedCompare(QStringView(static_cast<const char16_t*>(a), lenA / 2),
+                                QStringView(static_cast<const char16_t*>(b), lenB / 2));
+    return r < 0 ? -1 : (r > 0 ? 1 : 0);
+}
+
+QString valueText16(sqlite3_value* v) {
+    const void* p = sqlite3_value_text16(v);
+    const int bytes = sqlite3_value_bytes16(v);
+    return p ? QString(reinterpret_cast<const QChar*>(p), bytes / 2) : QString();
+}
+
+void likeFunction(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
+    for (int i = 0; i < argc; ++i)
+        if (sqlite3_value_type(argv[i]) == SQLITE_NULL)
+            return sqlite3_result_null(ctx);
+    QChar escape;
+    if (argc == 3) {
+        const QString e = valueText16(argv[2]);
+        if (e.size() != 1) {
+            sqlite3_result_error(ctx, "ESCAPE expression must be a single character", -1);
+            return;
+        }
+        escape = e.at(0);
+    }
+    sqlite3_result_int(ctx, likeFolded(valueText16(argv[0]), valueText16(argv[1]), escape));
+}
+
+QString fileName(const QString& path) {
+    return QFileInfo(path).fileName();
+}
+
+} // namespace
+
+int compareFolded(const QString& a, const QString& b) {
+    return foldedCompare(a, b);
+}
+
+bool likeFolded(const QString& pattern, const QString& text, QChar escape) {
+    // Tokens: 0 = literal, 1 = any one character, 2 = any sequence.
+    struct Token {
+        int kind;
+        char32_t ch;
+    };
+    std::vector<Token> tokens;
+    tokens.reserve(pattern.size());
+    for (qsizetype i = 0; i < pattern.size(); ++i) {
+        const QChar c = pattern.at(i);
+        if (!escape.isNull() && c == escape && i + 1 < pattern.size()) {
+            tokens.push_back({0, QChar::toCaseFolded(pattern.at(++i).unicode())});
+        } else if (c == QLatin1Char('%')) {
+            if (tokens.empty() || tokens.back().kind != 2)
+                tokens.push_back({2, 0});
+        } else if (c == QLatin1Char('_')) {
+            tokens.push_back({1, 0});
+        } else {
+            tokens.push_back({0, QChar::toCaseFolded(c.unicode())});
+        }
+    }
+    // Greedy matching with one backtrack point: linear in practice, O(n*m) at worst.
+    size_t t = 0, p = 0, starP = SIZE_MAX, starT = 0;
+    const size_t n = size_t(text.size());
+    while (t < n) {
+        const char32_t c = QChar::toCaseFolded(text.at(qsizetype(t)).unicode());
+        if (p < tokens.size() && tokens[p].kind == 2) {
+            starP = p++;
+            starT = t;
+        } else if (p < tokens.size() && (tokens[p].kind == 1 || tokens[p].ch == c)) {
+            ++p;
+            ++t;
+        } else if (starP != SIZE_MAX) {
+            p = starP + 1;
+            t = ++starT;
+        } else {
+            return false;
+        }
+    }
+    while (p < tokens.size() && tokens[p].kind == 2)
+        ++p;
+    return p == tokens.size();
+}
+
+Connection::~Connection() {
+    close();
+}
+
+Error Connection::lastError(const QString& sql, int rc) const {
+    const int primary = rc & 0xff;
+    Error::Kind kind = Error::Kind::General;
+    if (primary == SQLITE_CONSTRAINT)
+        kind = Error::Kind::Constraint;
+    else if (primary == SQLITE_NOTADB)
+        kind = Error::Kind::NotADatabase;
+    const QString text =
+        m_db ? QString::fromUtf8(sqlite3_errmsg(m_db)) : QString::fromUtf8(sqlite3_errstr(rc));
+    return Error(kind, sql.isEmpty() ? text : QStringLiteral("%1 (SQL: %2)").arg(text, sql));
+}
+
+void Connection::open(const QString& path, const QString& key, OpenMode mode) {
+    close();
+    if (mode == OpenMode::Existing && !QFileInfo(path).isFile())
+        throw Error(Error::Kind::General,
+                    QStringLiteral("The file '%1' does not exist.").arg(fileName(path)));
+    const int flags = SQLITE_OPEN_READWRITE | (mode == OpenMode::Create ? SQLITE_OPEN_CREATE : 0);
+    sqlite3* db = nullptr;
+    const QByteArray native = QFile::encodeName(path);
+    int rc = sqlite3_open_v2(native.constData(), &db, flags, nullptr);
+    if (rc != SQLITE_OK) {
+        const QString text = QString::fromUtf8(db ? sqlite3_errmsg(db) : sqlite3_errstr(rc));
+        sqlite3_close(db);
+        throw Error(Error::Kind::General,
+                    QStringLiteral("The file '%1' cannot be opened: %2").arg(fileName(path), text));
+    }
+    QByteArray k = key.toUtf8();
+    rc = sqlite3_key_v2(db, "main", k.constData(), int(k.size()));
+    k.fill('\0');
+    if (rc == SQLITE_OK)
+        rc = sqlite3_exec(db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK) {
+        sqlite3_close(db);
+        throw Error((rc & 0xff) == SQLITE_NOTADB ? Error::Kind::NotADatabase : Error::Kind::General,
+                    QStringLiteral("The file '%1' is not a logbook or cannot be opened with the "
+                                   "logbook key.")
+                        .arg(fileName(path)));
+    }
+    sqlite3_extended_result_codes(db, 1);
+    sqlite3_busy_timeout(db, 1000);
+    sqlite3_create_collation_v2(db, "FLTEXT", SQLITE_UTF16_ALIGNED, nullptr, collateFolded,
+                                nullptr);
+    sqlite3_create_function(db, "like", 2, SQLITE_UTF16 | SQLITE_DETERMINISTIC, nullptr,
+                            likeFunction, nullptr, nullptr);
+    sqlite3_create_function(db, "like", 3, SQLITE_UTF16 | SQLITE_DETERMINISTIC, nullptr,
+                            likeFunction, nullptr, nullptr);
+    m_db = db;
+    m_path = path;
+    m_catalogueLoaded = false;
+}
+
+void Connection::close() {
+    if (!m_db)
+        return;
+    // Statements still open would keep the file busy; closing v2 defers until they finish.
+    sqlite3_close_v2(m_db);
+    m_db = nullptr;
+    m_path.clear();
+    m_catalogue.clear();
+    m_catalogueLoaded = false;
+}
+
+void Connection::executeScript(const QString& sql) {
+    if (!m_db)
+        throw Error(Error::Kind::Usage, QStringLiteral("The database is not open."));
+    const QByteArray text = sql.toUtf8();
+    char* message = nullptr;
+    const int rc = sqlite3_exec(m_db, text.constData(), nullptr, nullptr, &message);
+    sqlite3_free(message);
+    m_catalogueLoaded = false;
+    if (rc != SQLITE_OK)
+        throw lastError(sql.size() > 200 ? sql.left(200) + QStringLiteral("...") : sql, rc);
+}
+
+bool Connection::inTransaction() const {
+    return m_db && !sqlite3_get_autocommit(m_db);
+}
+
+void Connection::beginTransaction() {
+    executeScript(QStringLiteral("BEGIN"));
+}
+
+void Connection::commit() {
+    executeScript(QStringLiteral("COMMIT"));
+}
+
+void Connection::rollback() {
+    if (inTransaction())
+        executeScript(QStringLiteral("ROLLBACK"));
+}
+
+const Catalogue& Connection::catalogue() {
+    if (!m_db)
+        throw Error(Error::Kind::Usage, QStringLiteral("The database is not open."));
+    if (!m_catalogueLoaded) {
+        m_catalogue.load(m_db);
+        m_catalogueLoaded = true;
+    }
+    return m_catalogue;
+}
+
+qint64 Connection::lastInsertRowId() const {
+    return m_db ? sqlite3_last_insert_rowid(m_db) : 0;
+}
+
+void Connection::exportTo(const QString& target, const QString& key) {
+    if (!m_db)
+        throw Error(Error::Kind::Usage, QStringLiteral("The database is not open."));
+    if (inTransaction())
+        throw Error(Error::Kind::Usage,
+                    QStringLiteral("A database cannot be compacted inside a transaction."));
+    if (QFileInfo::exists(target))
+        throw Error(Error::Kind::General,
+                    QStringLiteral("The file '%1' already exists.").arg(fileName(target)));
+    bool attached = false;
+    try {
+        Statement attach(*this, QStringLiteral("ATTACH DATABASE :file AS fl_export KEY :key"));
+        attach.bind(QStringLiteral("file"), QString::fromLocal8Bit(QFile::encodeName(target)));
+        attach.bind(QStringLiteral("key"), key);
+        attach.execute();
+        attached = true;
+        Statement exportAll(*this, QStringLiteral("SELECT sqlcipher_export('fl_export')"));
+        exportAll.execute();
+        attached = false;
+        executeScript(QStringLiteral("DETACH DATABASE fl_export"));
+    } catch (...) {
+        if (attached)
+            sqlite3_exec(m_db, "DETACH DATABASE fl_export", nullptr, nullptr, nullptr);
+        QFile::remove(target);
+        throw;
+    }
+}
+
+Transaction::Transaction(Connection& connection) : m_connection(connection) {
+    static int counter = 0;
+    m_name = QStringLiteral("fl_tx%1").arg(++counter);
+    m_connection.executeScript(QStringLiteral("SAVEPOINT ") + m_name);
+}
+
+Transaction::~Transaction() {
+    if (!m_done && m_connection.isOpen()) {
+        const QByteArray sql = QStringLiteral("ROLLBACK TO %1; RELEASE %1").arg(m_name).toUtf8();
+        sqlite3_exec(m_connection.handle(), sql.constData(), nullptr, nullptr, nullptr);
+    }
+}
+
+void Transaction::commit() {
+    if (m_done)
+        throw Error(Error::Kind::Usage, QStringLiteral("The transaction has already ended."));
+    m_connection.executeScript(QStringLiteral("RELEASE ") + m_name);
+    m_done = true;
+}
+
+void Transaction::rollback() {
+    if (m_done)
+        return;
+    m_done = true;
+    m_connection.executeScript(QStringLiteral("ROLLBACK TO %1; RELEASE %1").arg(m_name));
+}
+
+} // namespace platform::db

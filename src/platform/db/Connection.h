@@ -1,0 +1,86 @@
+#pragma once
+// One SQLCipher database file, opened by path and keyed by a password the caller supplies.
+// The key is handed to the engine and not kept. Every connection registers the text collation
+// "FLTEXT" (case-insensitive, folding non-ASCII letters) and a LIKE with the same folding.
+// Owner: whoever opens it (the data module); UI thread only. Errors throw platform::db::Error.
+
+#include "platform/db/Catalogue.h"
+#include "platform/db/Error.h"
+
+#include <QString>
+
+struct sqlite3;
+
+namespace platform::db {
+
+class Connection {
+public:
+    enum class OpenMode { Existing, Create };
+
+    Connection() = default;
+    ~Connection();
+    Connection(const Connection&) = delete;
+    Connection& operator=(const Connection&) = delete;
+
+    // Opens `path` (no URI or connection string is interpreted) and checks that `key` opens it.
+    // A missing file with OpenMode::Existing, or a file the key does not open, throws an Error
+    // whose message names the file.
+    void open(const QString& path, const QString& key, OpenMode mode = OpenMode::Existing);
+    void close();
+    bool isOpen() const { return m_db != nullptr; }
+    const QString& path() const { return m_path; }
+    sqlite3* handle() const { return m_db; }
+
+    // Runs SQL text without parameters (one or more statements), e.g. a schema script.
+    void executeScript(const QString& sql);
+
+    // Transaction state shared by every dataset and statement of this connection.
+    bool inTransaction() const;
+    void beginTransaction();
+    void commit();
+    void rollback();
+
+    const Catalogue& catalogue(); // loaded on first use after open
+    void invalidateCatalogue() { m_catalogueLoaded = false; }
+
+    qint64 lastInsertRowId() const;
+
+    // Writes a compacted copy of the whole database to `target` (which must not exist), keyed by
+    // `key`. A failure removes the partial target and throws.
+    void exportTo(const QString& target, const QString& key);
+
+    // Error for the engine's last failure on this connection, naming the SQL text.
+    Error lastError(const QString& sql, int rc) const;
+
+private:
+    sqlite3* m_db = nullptr;
+    QString m_path;
+    Catalogue m_catalogue;
+    bool m_catalogueLoaded = false;
+};
+
+// A unit of work: commit() makes it permanent; leaving the scope without commit rolls it back.
+// Nests inside an open transaction of the connection (as a savepoint).
+class Transaction {
+public:
+    explicit Transaction(Connection& connection);
+    ~Transaction();
+    Transaction(const Transaction&) = delete;
+    Transaction& operator=(const Transaction&) = delete;
+
+    void commit();
+    void rollback();
+
+private:
+    Connection& m_connection;
+    QString m_name;
+    bool m_done = false;
+};
+
+// Text comparison of the collation FLTEXT: case-insensitive with non-ASCII letters folded, and
+// accented letters sorted with their base letter ("Äpfel" next to "apfel").
+int compareFolded(const QString& a, const QString& b);
+// LIKE with % and _ on case-folded text; `escape` (0 = none) quotes the next pattern character.
+bool likeFolded(const QString& pattern, const QString& text, QChar escape = QChar());
+
+} // namespace platform::db

@@ -1,0 +1,205 @@
+#pragma once
+// An ordered set of rows over a table or a query with a cursor, editing and change notification;
+// the behaviour the data module and the data-aware views rely on.
+//
+// Ownership: a Dataset refers to its Connection (which must outlive it) and owns its Fields.
+// Thread: UI thread only. Errors: engine and usage errors throw platform::db::Error; a post that
+// the post-error handler abandons throws Error(Aborted).
+//
+// Rows are read when the dataset opens; a change made by another dataset shows after refresh().
+// The bookmark of a row is its key: the row id of a table, the key field of a query with an update
+// table, else its position.
+
+#include "platform/db/Connection.h"
+#include "platform/db/Field.h"
+
+#include <QObject>
+#include <QStringList>
+#include <QVariant>
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace platform::db {
+
+enum class DatasetState { Inactive, Browse, Edit, Insert };
+enum class PostErrorAction { Fail, Abort, Retry };
+
+struct LocateOptions {
+    bool caseInsensitive = false;
+    bool partialKey = false; // text fields match when they start with the value
+};
+
+class Dataset : public QObject {
+    Q_OBJECT
+public:
+    using Bookmark = qint64;
+
+    explicit Dataset(Connection& connection, QObject* parent = nullptr);
+    ~Dataset() override;
+
+    Connection& connection() const { return m_connection; }
+
+    // Source. A table (or view) by name, in the order of the given columns (empty: stored order);
+    // a table is writable, a view is not.
+    void setTable(const QString& table, const QStringList& orderBy = {});
+    // A SELECT of the program's own text; values only through setParameter. Read-only unless an
+    // update table is named: then the fields that come from that table are written to it, and
+    // `keyField` (that table's integer key) identifies the row.
+    void setQuery(const QString& sql);
+    void setUpdateTable(const QString& table, const QString& keyField);
+    // Columns of the update table left out of the query and read on first use (large blobs).
+    void setDeferredColumns(const QStringList& columns) { m_deferredNames = columns; }
+    void setParameter(const QString& name, const QVariant& value);
+    const QString& tableName() const { return m_table; }
+    const QString& queryText() const { return m_sql; }
+
+    // Master-detail: while open, the rows are those whose detail fields equal the master's current
+    // values; re-queried whenever the master's current row changes.
+    void setMaster(Dataset* master, const QStringList& masterFields,
+                   const QStringList& detailFields);
+    Dataset* master() const { return m_master; }
+
+    void open();
+    void close();
+    void setActive(bool active) { active ? open() : close(); }
+    bool isActive() const { return m_state != DatasetState::Inactive; }
+    void refresh(); // re-reads the rows, keeping the current row by its key where it still exists
+    DatasetState state() const { return m_state; }
+
+    // Fields. A Field object lives as long as its dataset: re-opening keeps the objects of the
+    // names it finds again, with their metadata and handlers. declareField gives the field of a
+    // name before the first open, so handlers can be bound early. Calculated fields come after
+    // the data fields.
+    Field& addCalculatedField(const QString& name, FieldType type, int size = 0);
+    Field& declareField(const QString& name);
+    Field& field(const QString& name) const; // throws Error(Usage) naming the field
+    Field* findField(const QString& name) const;
+    int fieldCount() const { return int(m_fields.size()); }
+    Field& fieldAt(int i) const { return *m_fields.at(size_t(i)); }
+    QVariant value(const QString& name) const { return field(name).value(); }
+
+    // Cursor.
+    void first();
+    void last();
+    void next();
+    void prior();
+    bool eof() const { return m_eof; }
+    bool bof() const { return m_bof; }
+    bool isEmpty() const { return m_rows.empty() && m_state != DatasetState::Insert; }
+    int recordCount() const { return int(m_rows.size()); }
+    int recNo() const; // 1-based; 0 when there is no current row
+    void setRecNo(int recNo);
+
+    Bookmark bookmark() const;
+    bool gotoBookmark(Bookmark bookmark);
+    bool locate(const QString& fieldName, const QVariant& value, LocateOptions options = {});
+    bool locate(const QString& field1, const QVariant& value1, const QString& field2,
+                const QVariant& value2, LocateOptions options = {});
+
+    // Editing.
+    void edit();   // on an empty dataset: append
+    void append(); // a new empty row; detail fields take the master's values
+    void post();
+    void cancel();
+    void remove(); // deletes the current row
+    bool isModified() const { return m_modified; }
+    qint64 lastInsertKey() const { return m_lastInsertKey; }
+
+    // Handlers.
+    std::function<void(Dataset&)> onCalcFields;
+    std::function<void(Dataset&)> beforePost;
+    std::function<void(Dataset&)> afterPost;
+    std::function<void(Dataset&)> onNewRecord;
+    std::function<PostErrorAction(Dataset&, const Error&)> onPostError;
+
+    // Change notification is held back while controls are disabled (nesting); the last
+    // enableControls sends one datasetChanged and dataChanged(nullptr) when anything changed.
+    void disableControls() { ++m_disableCount; }
+    void enableControls();
+    bool controlsDisabled() const { return m_disableCount > 0; }
+
+    // Values and texts of any row without moving the cursor (views). Handlers of the field see
+    // that row as current while they run.
+    QVariant valueAt(int row, int fieldIndex);
+    QString displayTextAt(int row, int fieldIndex);
+    QString textAt(int row, int fieldIndex);
+
+signals:
+    // The current row moved (field == nullptr) or a field of it changed.
+    void dataChanged(const platform::db::Field* field);
+    // Rows were read again, added or removed, or the dataset opened or closed.
+    void datasetChanged();
+    void stateChanged();
+
+private:
+    friend class Field;
+    struct Row {
+        Bookmark key = 0;
+        std::vector<QVariant> values;   // data fields
+        std::vector<QVariant> calc;     // calculated fields
+        std::vector<bool> deferredRead; // per field: a deferred column has been read
+        bool calcValid = false;
+    };
+
+    void buildSql(QString* sql, std::vector<std::pair<QString, QVariant>>* params) const;
+    void readRows(const QString& sql, const std::vector<std::pair<QString, QVariant>>& params);
+    void setupFields(class Statement& st, int firstColumn);
+    Field* storedField(const QString& name) const;
+    Row* activeRow() const; // row whose values fields show (view row, edit buffer, current)
+    QVariant rowValue(Row& row, const Field& f) const;
+    void ensureCalc(Row& row) const;
+    void setFieldValue(Field& f, const QVariant& value);
+    void moveTo(int index);
+    void notifyData(const Field* f);
+    void notifyDataset();
+    void setState(DatasetState s);
+    void checkActive(const char* what) const;
+    void checkBrowse(const char* what);
+    void masterChanged();
+    void rereadRow(Row& row, Bookmark key);
+    bool matches(int row, const std::vector<std::pair<int, QVariant>>& criteria,
+                 LocateOptions options);
+    bool locateMany(const std::vector<std::pair<QString, QVariant>>& criteria,
+                    LocateOptions options);
+    int rowIndexOf(Bookmark key) const;
+    QString writeTable() const;
+    QString keyColumn() const;
+
+    Connection& m_connection;
+    QString m_table;
+    QStringList m_orderBy;
+    QString m_sql;
+    QString m_updateTable, m_keyField;
+    QStringList m_deferredNames;
+    std::vector<std::pair<QString, QVariant>> m_params;
+    bool m_tableIsView = false;
+    bool m_hasRowKey = false; // rows carry a key of a table they can be written to
+
+    Dataset* m_master = nullptr;
+    QStringList m_masterFields, m_detailFields;
+    std::vector<QVariant> m_masterValues;
+
+    std::vector<std::unique_ptr<Field>> m_store; // every field object ever made
+    std::vector<Field*> m_fields;                // the layout: data fields, then calculated
+    std::vector<Field*> m_calcFields;            // calculated fields in declaration order
+    int m_dataFieldCount = 0;
+    std::vector<bool> m_deferred; // per data field: read on first use
+    int m_keyFieldIndex = -1;
+
+    std::vector<Row> m_rows;
+    int m_current = -1;
+    bool m_eof = true, m_bof = true;
+    Row m_buffer;
+    int m_insertReturn = -1;
+    std::vector<bool> m_changed;
+    mutable Row* m_viewRow = nullptr;
+    mutable Row* m_calcRow = nullptr;
+    DatasetState m_state = DatasetState::Inactive;
+    bool m_modified = false;
+    qint64 m_lastInsertKey = 0;
+    int m_disableCount = 0;
+    bool m_pendingData = false, m_pendingDataset = false;
+};
+
+} // namespace platform::db

@@ -1,0 +1,79 @@
+#pragma once
+// File dialogs. Logic asks through this interface; the program installs QtFileDialogs, tests
+// install ScriptedFileDialogs. Thread: UI thread only. Nothing throws.
+
+#include <QString>
+#include <QStringList>
+#include <deque>
+#include <optional>
+
+namespace platform {
+
+struct FileDialogOptions {
+    QString title;
+    QString fileName;   // proposed file name (may include a folder)
+    QString initialDir; // folder shown first; empty: the dialog's choice
+    QString defaultExt; // ".flb" or "flb": appended when the user types a name without one
+    // "Description|*.ext;*.ext2|All files (*.*)|*.*": pairs of description and patterns.
+    QString filter;
+    bool confirmOverwrite = false; // the callers ask their own overwrite question by default
+};
+
+class FileDialogs {
+public:
+    virtual ~FileDialogs() = default;
+    // The chosen path(s), or nullopt when the user cancels.
+    virtual std::optional<QString> openFile(const FileDialogOptions& options) = 0;
+    virtual std::optional<QStringList> openFiles(const FileDialogOptions& options) = 0;
+    virtual std::optional<QString> saveFile(const FileDialogOptions& options) = 0;
+    virtual std::optional<QString> directory(const FileDialogOptions& options) = 0;
+};
+
+// The dialogs in force. Never null: until something is installed, a ScriptedFileDialogs that
+// cancels every dialog is used, so headless code cannot hang.
+FileDialogs& fileDialogs();
+// Installs d (not owned; nullptr restores the default). Returns the previous one.
+FileDialogs* setFileDialogs(FileDialogs* d);
+
+// "Logbook|*.flb|All files (*.*)|*.*" -> "Logbook (*.flb);;All files (*)". "*.*" becomes "*",
+// since a Linux file name need not contain a point.
+QString qtFileFilter(const QString& filter);
+
+// Records every request and answers from a queue; an empty queue cancels.
+class ScriptedFileDialogs : public FileDialogs {
+public:
+    struct Request {
+        QString kind; // "open", "openMany", "save", "directory"
+        FileDialogOptions options;
+    };
+
+    void queue(std::optional<QStringList> answer) { m_answers.push_back(std::move(answer)); }
+    void queuePath(const QString& path) { queue(QStringList{path}); }
+    void queueCancel() { queue(std::nullopt); }
+    const std::deque<Request>& requests() const { return m_requests; }
+
+    std::optional<QString> openFile(const FileDialogOptions& options) override;
+    std::optional<QStringList> openFiles(const FileDialogOptions& options) override;
+    std::optional<QString> saveFile(const FileDialogOptions& options) override;
+    std::optional<QString> directory(const FileDialogOptions& options) override;
+
+private:
+    std::optional<QStringList> next(const QString& kind, const FileDialogOptions& options);
+    std::optional<QString> first(const QString& kind, const FileDialogOptions& options);
+
+    std::deque<Request> m_requests;
+    std::deque<std::optional<QStringList>> m_answers;
+};
+
+class ScopedFileDialogs {
+public:
+    explicit ScopedFileDialogs(FileDialogs& d) : m_previous(setFileDialogs(&d)) {}
+    ~ScopedFileDialogs() { setFileDialogs(m_previous); }
+    ScopedFileDialogs(const ScopedFileDialogs&) = delete;
+    ScopedFileDialogs& operator=(const ScopedFileDialogs&) = delete;
+
+private:
+    FileDialogs* m_previous;
+};
+
+} // namespace platform

@@ -1,0 +1,383 @@
+// The calculator against published data: ZH-L16C coefficients (Buhlmann, Tauchmedizin 2002), the
+// Haldane and Schreiner equations, NOAA no-decompression and oxygen limits.
+
+#include "DiveDriver.h"
+#include "calc/Calculator.h"
+#include "calc/OxygenClock.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+using calctest::DiveDriver;
+using calctest::kEqAir;
+using Family = DiveDriver::Family;
+
+namespace {
+
+struct Published {
+    double halfTime, a, b;
+};
+// ZH-L16C compartments 1, 2, 3, 5, 7, 9, 12, 15 as printed in the table.
+constexpr Published kTable[8] = {
+    {4.0, 1.2599, 0.5050},  {8.0, 1.0000, 0.6514}, {12.5, 0.8618, 0.7222}, {27.0, 0.6200, 0.8126},
+    {54.3, 0.4410, 0.8693}, {109, 0.3750, 0.9092}, {239, 0.3065, 0.9403},  {498, 0.2480, 0.9602}};
+constexpr double kAir = 0xCB00 / 65536.0;
+
+double inspired(double ambient) {
+    return (ambient - 0.0627) * kAir;
+}
+
+TEST(CalcRecords, SizesAndLittleEndianFields) {
+    Calculator calc;
+    std::array<std::int32_t, 8> sizes{};
+    std::array<std::int32_t, 4> sizesB{};
+    ASSERT_EQ(calc.GetRecordSizes(sizes), CalcStatus::Ok);
+    ASSERT_EQ(calc.GetRecordSizesB(sizesB), CalcStatus::Ok);
+    EXPECT_EQ(sizes[0], 75);
+    EXPECT_EQ(sizes[1], 16);
+    EXPECT_EQ(sizes[2], 73);
+    EXPECT_EQ(sizes[5], 75);
+    EXPECT_EQ(sizes[6], 16);
+    EXPECT_EQ(sizes[7], 73);
+    EXPECT_EQ(sizesB, (std::array<std::int32_t, 4>{98, 98, 32, 32}));
+    EXPECT_EQ(sizeof(TCalcState) + sizeof(TCalcInput) + sizeof(TCalcResultA) +
+                  sizeof(TCalcResultB) + sizeof(TCalcGasSetup),
+              75u + 16 + 73 + 98 + 32);
+
+    // The CNS word at 65 is the upper half of the uint32 at 63.
+    TCalcState s;
+    s.setBlockValue63(0x12345678);
+    EXPECT_EQ(s.bytes[63], 0x78);
+    EXPECT_EQ(s.bytes[66], 0x12);
+    EXPECT_EQ(s.cns(), 0x1234);
+    TCalcResultB b;
+    b.setAscentTime(10, 7);
+    b.setFactor(7, -2);
+    EXPECT_EQ(b.bytes[33], 7);
+    EXPECT_EQ(b.bytes[54], 0xFE);
+    EXPECT_EQ(b.bytes[55], 0xFF);
+}
+
+TEST(CalcTables, SurfacePressuresAndStopDepths) {
+    Calculator calc;
+    const int surface[6] = {4096, 3776, 3392, 3024, 2544, 2544};
+    for (int k = 0; k < 6; ++k)
+        EXPECT_EQ(calc.GetSurfacePressure(k), surface[k]) << k;
+    const int sea[11] = {0, 3, 6, 9, 12, 15, 18, 21, 24, 27, 30};
+    const int alt[11] = {0, 2, 4, 6, 9, 12, 15, 18, 21, 24, 27};
+    for (int level = 0; level <= 10; ++level) {
+        EXPECT_EQ(calc.GetStopDepth(level, 0), sea[level]) << level;
+        EXPECT_EQ(calc.GetStopDepth(level, 1), alt[level]) << level;
+        EXPECT_EQ(calc.GetStopCeiling(level, 0), std::lround(sea[level] * 409.6)) << level;
+    }
+}
+
+// Descent at 15 m/min to 30 m and 20 min there: every load equals the closed-form solution.
+TEST(CalcModel, LoadsFollowSchreinerAndHaldane) {
+    for (Family family : {Family::A, Family::B}) {
+        Calculator calc;
+        DiveDriver d(calc, family);
+        ASSERT_TRUE(d.begin());
+        d.sample(0);
+        d.sample(0); // first step: 4 s at the surface
+        d.travel(30, 15);
+        // Schreiner over the whole linear descent (2 min, 1.0 -> 4.0 bar).
+        const double t = 2.0;
+        const double rate = (inspired(4.0) - inspired(1.0)) / t;
+        for (int i = 0; i < 8; ++i) {
+            const double k = std::log(2.0) / kTable[i].halfTime;
+            const double pi0 = inspired(1.0);
+            const double p0 = kEqAir;
+            const double expect =
+                pi0 + rate * (t - 1 / k) - (pi0 - p0 - rate / k) * std::exp(-k * t);
+            EXPECT_NEAR(d.load(i), expect, 1e-6) << "compartment " << i;
+        }
+        double start[8];
+        for (int i = 0; i < 8; ++i)
+            start[i] = d.load(i);
+        d.hold(30, 20);
+        for (int i = 0; i < 8; ++i) {
+            const double pi = inspired(4.0);
+            const double expect = pi + (start[i] - pi) * std::exp2(-20.0 / kTable[i].halfTime);
+            EXPECT_NEAR(d.load(i), expect, 1e-6) << "compartment " << i;
+        }
+    }
+}
+
+TEST(CalcModel, ToleratedLoadsFollowPublishedCoefficients) {
+    Calculator calc;
+    TCalcState state;
+    TCalcInput input;
+    for (int cls : {0, 3}) {
+        input.setAltitudeClass(static_cast<std::uint8_t>(cls));
+        const double surface = calc.GetSurfacePressure(cls) / 4096.0;
+        for (int level : {0, 3}) {
+            state.setMbLevel(static_cast<std::uint8_t>(level));
+            for (int i = 0; i < 8; ++i) {
+                const double m = kTable[i].a + surface / kTable[i].b; // M-value at the surface
+                const double f = calc.GetCompartmentFactor(i, level) / 1000.0;
+                const double expect = surface + f * (m - surface);
+                EXPECT_NEAR(calc.GetTissueLimit(i, state, input) / 134217728.0, expect, 1e-8)
+                    << "class " << cls << " level " << level << " compartment " << i;
+            }
+        }
+    }
+    EXPECT_EQ(calc.GetCompartmentFactor(0, 0), 1000);
+    EXPECT_EQ(calc.GetCompartmentFactor(8, 0), 0);
+}
+
+// NOAA limits 60, 25 and 10 min. ZH-L16C (the coefficients for computers) with a 1.0 bar surface
+// and 0.1 bar/m is more conservative than the Navy-derived table at 24-33 m (Buhlmann's own
+// figure at 30 m is about 17-20 min), so the band accepted is 0.6 to 1.1 times the NOAA limit.
+// Criterion: after an instant descent from saturation on air, time until a direct ascent would
+// exceed the surface tolerance, level 0, 25 degC, workload 1.
+TEST(CalcModel, NoStopTimesOnAirWithinPublishedBand) {
+    const struct { double depth, noaa; } rows[] = {{18, 60}, {30, 25}, {40, 10}};
+    for (const auto& row : rows) {
+        Calculator calc;
+        DiveDriver d(calc, Family::A);
+        ASSERT_TRUE(d.begin());
+        d.sample(0);
+        d.sample(row.depth);
+        EXPECT_GE(d.noStopTime(), 0.6 * row.noaa) << row.depth;
+        EXPECT_LE(d.noStopTime(), 1.1 * row.noaa) << row.depth;
+        EXPECT_EQ(d.stopLevel(), 0);
+    }
+    // Capped at the display limit in shallow water.
+    Calculator calc;
+    DiveDriver d(calc, Family::B);
+    ASSERT_TRUE(d.begin());
+    d.sample(0);
+    d.sample(5);
+    EXPECT_EQ(d.noStopTime(), 199);
+}
+
+TEST(CalcOxygen, NoaaSingleExposureLimits) {
+    const struct {
+        double ppO2, minutes, cns;
+    } rows[] = {{1.6, 45, 100}, {1.4, 30, 20}, {1.0, 60, 20}, {0.6, 720, 100}, {0.4, 600, 0}};
+    for (const auto& row : rows) {
+        double cns = 0;
+        for (int n = 0; n < std::lround(row.minutes * 15); ++n)
+            cns = calc::advanceCns(cns, row.ppO2, 4.0 / 60);
+        EXPECT_NEAR(cns, row.cns, 0.01) << row.ppO2;
+    }
+    EXPECT_NEAR(calc::advanceCns(40, 0.21, 90), 20, 1e-9); // 90-minute half-time at the surface
+    EXPECT_NEAR(calc::cnsLimitMinutes(1.7), 7.5, 1e-9);    // held above 1.65 bar
+}
+
+// 45 min breathing oxygen at 1.6 bar through the calculator: the state's CNS reads about 100 %.
+TEST(CalcOxygen, FortyFiveMinutesAtOnePointSixBar) {
+    Calculator calc;
+    DiveDriver d(calc, Family::A);
+    d.state.setOxygenFraction(100 * 655);
+    ASSERT_TRUE(d.begin());
+    const double depth = (1.6 / (100 * 655 / 65536.0) - 1.0) * 10;
+    d.sample(depth);
+    d.hold(depth, 45);
+    const double cns = d.state.blockValue63() / 16777216.0;
+    EXPECT_NEAR(cns, 100, 1.0);
+    EXPECT_NEAR(d.state.ppO2() / 4150.272, 1.6, 0.001);
+}
+
+struct Outcome {
+    int stopLevel, ascent, desat, noFly;
+};
+
+Outcome squareDive(double depth, double minutes, int mbLevel = 0) {
+    Calculator calc;
+    DiveDriver d(calc, Family::B, mbLevel);
+    d.begin();
+    d.sample(0);
+    d.travel(depth, 18);
+    d.hold(depth, minutes);
+    Outcome o{d.stopLevel(), d.ascentTime(), 0, 0};
+    d.ascendWithStops();
+    d.end();
+    o.desat = d.desat();
+    o.noFly = d.noFly();
+    return o;
+}
+
+TEST(CalcModel, DeeperOrLongerNeverGivesLess) {
+    const double depths[] = {15, 24, 30, 36, 42};
+    const double times[] = {10, 20, 35, 50};
+    std::vector<std::vector<Outcome>> grid;
+    for (double depth : depths) {
+        grid.emplace_back();
+        for (double t : times)
+            grid.back().push_back(squareDive(depth, t));
+    }
+    for (std::size_t i = 0; i < std::size(depths); ++i)
+        for (std::size_t j = 0; j < std::size(times); ++j) {
+            const Outcome& o = grid[i][j];
+            for (const Outcome* less :
+                 {i ? &grid[i - 1][j] : nullptr, j ? &grid[i][j - 1] : nullptr}) {
+                if (!less)
+                    continue;
+                const std::string where =
+                    std::to_string(depths[i]) + " m " + std::to_string(times[j]) + " min";
+                EXPECT_GE(o.stopLevel, less->stopLevel) << where;
+                EXPECT_GE(o.ascent, less->ascent) << where;
+                EXPECT_GE(o.desat, less->desat) << where;
+                EXPECT_GE(o.noFly, less->noFly) << where;
+            }
+        }
+    // The grid reaches from no-stop dives to real decompression.
+    EXPECT_EQ(grid[0][0].stopLevel, 0);
+    EXPECT_GE(grid[4][3].stopLevel, 3);
+    EXPECT_GT(grid[4][3].ascent, 30);
+    EXPECT_GE(grid[0][0].noFly, 720); // the consensus minimum after any dive
+    EXPECT_EQ(grid[4][3].noFly, std::max(grid[4][3].noFly, 1440));
+}
+
+TEST(CalcModel, HigherMicrobubbleLevelIsNeverLessConservative) {
+    for (const auto& [depth, minutes] : {std::pair{18.0, 30.0}, {30.0, 14.0}, {36.0, 30.0}}) {
+        std::vector<Calculator> calcs(6);
+        std::vector<DiveDriver> runs;
+        runs.reserve(6);
+        for (int level = 0; level <= 5; ++level) {
+            runs.emplace_back(calcs[static_cast<std::size_t>(level)], Family::B, level);
+            DiveDriver& d = runs.back();
+            d.begin();
+            d.sample(0);
+            d.travel(depth, 18);
+            d.hold(depth, minutes);
+        }
+        for (int level = 1; level <= 5; ++level) {
+            const DiveDriver& hi = runs[static_cast<std::size_t>(level)];
+            const DiveDriver& lo = runs[static_cast<std::size_t>(level - 1)];
+            ASSERT_EQ(hi.state.mbLevel(), level);
+            EXPECT_LE(hi.levelNoStopTime(), lo.levelNoStopTime()) << depth << " L" << level;
+            EXPECT_GE(hi.levelStop(), lo.levelStop()) << depth << " L" << level;
+            EXPECT_GE(hi.levelAscentTime(), lo.levelAscentTime()) << depth << " L" << level;
+            for (int i = 0; i < 8; ++i)
+                EXPECT_LE(calcs[0].GetCompartmentFactor(i, level),
+                          calcs[0].GetCompartmentFactor(i, level - 1));
+            // Level 0 results are those of the main schedule.
+            EXPECT_EQ(hi.stopLevel(), lo.stopLevel());
+        }
+        if (depth < 20) { // a real difference where the dive is still free of stops
+            EXPECT_LT(runs[5].levelNoStopTime(), runs[0].levelNoStopTime());
+        }
+    }
+}
+
+TEST(CalcModel, SkippedLevelStopReducesTheLevel) {
+    Calculator calc;
+    DiveDriver d(calc, Family::B, 4);
+    d.begin();
+    d.sample(0);
+    d.travel(30, 18);
+    d.hold(30, 12);
+    ASSERT_GT(d.levelStop(), 0);
+    ASSERT_EQ(d.stopLevel(), 0);
+    d.travel(0, 10); // straight up, no level stop
+    EXPECT_LT(d.state.mbLevel(), 4);
+    EXPECT_EQ(d.resultB.factor(0), calc.GetCompartmentFactor(0, d.state.mbLevel()));
+
+    // The same dive with the level stops kept keeps the level.
+    Calculator calc2;
+    DiveDriver k(calc2, Family::B, 4);
+    k.begin();
+    k.sample(0);
+    k.travel(30, 18);
+    k.hold(30, 12);
+    k.ascendWithStops();
+    EXPECT_EQ(k.state.mbLevel(), 4);
+}
+
+// A state without a level takes the dive's level from the gas setup (B) or from the factors the
+// program put into the result (A).
+TEST(CalcModel, StartLevelFromSetupOrFactors) {
+    for (Family family : {Family::A, Family::B}) {
+        Calculator calc;
+        DiveDriver d(calc, family, 3);
+        d.state.setMbLevel(0);
+        d.begin();
+        d.sample(0);
+        d.sample(0);
+        EXPECT_EQ(d.state.mbLevel(), 3);
+    }
+    Calculator calc;
+    DiveDriver d(calc, Family::A, 0);
+    d.begin();
+    d.sample(0);
+    d.sample(0);
+    EXPECT_EQ(d.state.mbLevel(), 0);
+}
+
+TEST(CalcModel, MissedStopIsFlagged) {
+    Calculator calc;
+    DiveDriver d(calc, Family::A);
+    d.begin();
+    d.sample(0);
+    d.travel(40, 18);
+    d.hold(40, 25);
+    ASSERT_GE(d.stopLevel(), 2);
+    EXPECT_EQ(d.resultA.missedStopFlag(), 0);
+    d.travel(0, 10);
+    EXPECT_EQ(d.resultA.missedStopFlag(), 1);
+    d.hold(0, 2);
+    EXPECT_GT(d.state.bubbleLevel(), 0);
+}
+
+TEST(CalcModel, DiveThatNeverLeavesTheSurface) {
+    for (Family family : {Family::A, Family::B}) {
+        Calculator calc;
+        DiveDriver d(calc, family);
+        d.begin();
+        d.hold(0, 10);
+        ASSERT_TRUE(d.end());
+        EXPECT_EQ(d.desat(), 0);
+        EXPECT_EQ(d.noFly(), 0);
+    }
+}
+
+TEST(CalcModel, AltitudeUsesItsStopTableAndSurface) {
+    Calculator calc;
+    DiveDriver d(calc, Family::B, 0, 3);
+    d.begin();
+    d.sample(0);
+    d.travel(30, 18);
+    d.hold(30, 30);
+    ASSERT_GT(d.stopLevel(), 0);
+    d.ascendWithStops();
+    d.end();
+    // Saturated at sea level, the diver carries excess nitrogen to the lower surface pressure.
+    const Outcome sea = squareDive(30, 30);
+    EXPECT_GT(d.desat(), sea.desat);
+}
+
+// Two gases, 21 % and 50 % (ppO2 limits 1.4 and 1.6 bar): gas advice and the alternate schedule.
+TEST(CalcGas, PhaseAdviceAndAlternateSchedule) {
+    Calculator calc;
+    DiveDriver d(calc, Family::B);
+    d.setup.setOxygenPercent(2, 50);
+    d.begin();
+    EXPECT_EQ(d.resultB.gasesInPlay(), 2);
+    d.sample(0);
+    d.travel(40, 18);
+    d.hold(40, 25);
+    EXPECT_EQ(d.phase, 0); // 50 % would be 2.5 bar here
+    ASSERT_GE(d.stopLevel(), 2);
+    const int main = d.ascentTime();
+    const int alternate = d.altResult.ascentTime(d.altResult.stopLevel());
+    EXPECT_LT(alternate, main);
+    EXPECT_EQ(d.altResult.stopLevel(), d.stopLevel());
+    d.travel(21, 10); // 3.1 bar: 50 % gives 1.55 bar
+    EXPECT_EQ(d.phase, 1);
+    d.setup.setCurrentGas(2);
+    d.sample(21);
+    EXPECT_EQ(d.state.oxygenFraction(), 50 * 655);
+    EXPECT_EQ(d.phase, 0);
+    // On the richest gas the alternate is the plan on the first gas: longer.
+    ASSERT_GT(d.stopLevel(), 0);
+    EXPECT_GT(d.altResult.ascentTime(d.altResult.stopLevel()), d.ascentTime());
+    d.sample(30); // back down on 50 %: 2.0 bar
+    EXPECT_EQ(d.phase, 2);
+}
+
+} // namespace

@@ -1,0 +1,141 @@
+#include "core/ErrorLog.h"
+#include "core/AppException.h"
+
+#include "StartupFixture.h"
+
+#include <QDateTime>
+#include <QRegularExpression>
+#include <stdexcept>
+
+namespace {
+
+template <class E> std::exception_ptr make(const char* what) {
+    return std::make_exception_ptr(E(what));
+}
+
+} // namespace
+
+using ErrorLog = StartupFixture;
+
+TEST_F(ErrorLog, RecordLinesInOrder) {
+    const QString logbook = dir.filePath("dives.flb");
+    writeFile(logbook, QByteArray(1234, 'x'));
+    LogbookFileName = logbook;
+    QObject sender;
+    const QString file = dir.filePath("logs/Fathomlog.dbg");
+    ASSERT_TRUE(WriteErrorLog(file, &sender, make<std::runtime_error>("boom")));
+    ASSERT_TRUE(WriteErrorLog(file, nullptr, nullptr));
+
+    const QString text = QString::fromUtf8(readFile(file));
+    EXPECT_TRUE(text.endsWith("\r\n"));
+    const QStringList lines = text.split("\r\n");
+    ASSERT_EQ(lines.size(), 11) << text.toStdString(); // two records of five lines, then ""
+    EXPECT_EQ(lines[0], "***");
+    EXPECT_TRUE(
+        QRegularExpression("^.+, QObject : std::runtime_error - boom$").match(lines[1]).hasMatch())
+        << lines[1].toStdString();
+    EXPECT_FALSE(lines[1].contains(QDateTime::currentDateTime().toString(":ss")) &&
+                 lines[1].count(':') > 2)
+        << "no seconds";
+    EXPECT_TRUE(QRegularExpression("^  Ver\\. 2\\.0301Eng - SQLite: [0-9.]+ SQLCipher: [0-9.]+ - "
+                                   "Linux \\S+ - CPU: \\S+ Processors: [1-9][0-9]*$")
+                    .match(lines[2])
+                    .hasMatch())
+        << lines[2].toStdString();
+    EXPECT_TRUE(QRegularExpression("^  Memory: Physical total [0-9A-F]{8,}, Physical free "
+                                   "[0-9A-F]{8,}, Virtual total [0-9A-F]{8,}, Virtual free "
+                                   "[0-9A-F]{8,}$")
+                    .match(lines[3])
+                    .hasMatch())
+        << lines[3].toStdString();
+    EXPECT_TRUE(QRegularExpression("^  Logbook: " + QRegularExpression::escape(logbook) +
+                                   " - Size 1234 - Date \\d\\d\\.\\d\\d\\.\\d{4} "
+                                   "\\d\\d:\\d\\d:\\d\\d - Ver\\. 1\\.0212$")
+                    .match(lines[4])
+                    .hasMatch())
+        << lines[4].toStdString();
+    EXPECT_EQ(lines[5], "***");
+    EXPECT_TRUE(lines[6].endsWith(", nil : Exception - ")) << lines[6].toStdString();
+
+    // No logbook line when the logbook cannot be read.
+    LogbookFileName = dir.filePath("gone.flb");
+    QFile::remove(file);
+    ASSERT_TRUE(WriteErrorLog(file, nullptr, make<std::logic_error>("x")));
+    EXPECT_EQ(QString::fromUtf8(readFile(file)).split("\r\n").size(), 5);
+
+    EXPECT_FALSE(WriteErrorLog("/proc/none/Fathomlog.dbg", nullptr, nullptr));
+}
+
+TEST_F(ErrorLog, UnhandledExceptionIsLoggedShownAndEndsTheProgram) {
+    int closed = 0;
+    SetCloseLogbookHandler([&] { ++closed; });
+    RegisterSecretText("s3cret");
+    QFile::remove(ErrorLogFileName());
+    EXPECT_EQ(AppException(nullptr, make<std::runtime_error>("bad key s3cret")),
+              AppExceptionOutcome::EndProgram);
+    EXPECT_EQ(closed, 1);
+    EXPECT_TRUE(
+        ErrorLogFileName().startsWith(qEnvironmentVariable("XDG_STATE_HOME") + "/Fathomlog/"));
+    const QString log = QString::fromUtf8(readFile(ErrorLogFileName()));
+    EXPECT_TRUE(log.contains("bad key ***"));
+    EXPECT_FALSE(log.contains("s3cret"));
+    EXPECT_EQ(prompts.texts("error"), QStringList{"bad key ***"});
+
+    // With -log nothing is written, the error is still shown and ends the program.
+    NoErrorLog = true;
+    QFile::remove(ErrorLogFileName());
+    EXPECT_EQ(AppException(nullptr, make<std::runtime_error>("again")),
+              AppExceptionOutcome::EndProgram);
+    EXPECT_FALSE(QFile::exists(ErrorLogFileName()));
+    EXPECT_EQ(prompts.texts("error").last(), "again");
+    SetCloseLogbookHandler({});
+}
+
+TEST_F(ErrorLog, InputOutputErrorOfThePartnerDialogOnlyTellsTheUser) {
+    int closed = 0;
+    SetCloseLogbookHandler([&] { ++closed; });
+    QObject dialog;
+    QObject child(&dialog);
+    QObject elsewhere;
+    SetPartnerProfileDialog(&dialog);
+    QFile::remove(ErrorLogFileName());
+
+    EXPECT_EQ(AppException(&child, make<EInOutError>("I/O error 21")),
+              AppExceptionOutcome::Continue);
+    EXPECT_EQ(prompts.texts("error"), QStringList{"Selected drive is not valid."});
+    EXPECT_EQ(closed, 0);
+    EXPECT_FALSE(QFile::exists(ErrorLogFileName()));
+
+    // The same error elsewhere, or another error in the dialog, ends the program.
+    EXPECT_EQ(AppException(&elsewhere, make<EInOutError>("I/O error 21")),
+              AppExceptionOutcome::EndProgram);
+    EXPECT_EQ(AppException(&dialog, make<std::runtime_error>("x")),
+              AppExceptionOutcome::EndProgram);
+    EXPECT_EQ(closed, 2);
+    SetPartnerProfileDialog(nullptr);
+    SetCloseLogbookHandler({});
+}
+
+TEST_F(ErrorLog, LogBesideTheLogbookWhenTheStateFolderIsNotWritable) {
+    const QByteArray saved = qgetenv("XDG_STATE_HOME");
+    qputenv("XDG_STATE_HOME", "/proc/none");
+    LogbookFileName = dir.filePath("book/dives.flb");
+    writeFile(LogbookFileName, "x");
+    AppException(nullptr, make<std::runtime_error>("beside"));
+    qputenv("XDG_STATE_HOME", saved);
+    EXPECT_TRUE(readFile(dir.filePath("book/Fathomlog.dbg")).contains("beside"));
+}
+
+TEST_F(ErrorLog, NotifyRoutesAnEscapingExceptionToTheHandler) {
+    struct Thrower : QObject {
+        bool event(QEvent* e) override {
+            if (e->type() == QEvent::User)
+                throw std::runtime_error("from an event");
+            return QObject::event(e);
+        }
+    } thrower;
+    NoErrorLog = true;
+    QEvent e(QEvent::User);
+    EXPECT_FALSE(QCoreApplication::sendEvent(&thrower, &e));
+    EXPECT_EQ(prompts.texts("error"), QStringList{"from an event"});
+}

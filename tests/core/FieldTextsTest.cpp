@@ -1,0 +1,251 @@
+#include "core/FieldTexts.h"
+
+#include "QtPrinters.h"
+#include "UnitsFixture.h"
+#include "core/TankVolume.h"
+#include "platform/ui/Prompts.h"
+
+#include <QDate>
+
+#include <cmath>
+
+namespace {
+
+using FieldTexts = UnitsTest;
+
+double day(int y, int m, int d) {
+    return double(QDate(1899, 12, 30).daysTo(QDate(y, m, d)));
+}
+
+TEST_F(FieldTexts, DisplayHandlersMetric) {
+    struct Case {
+        QString text;
+        const char* expected;
+    } const cases[] = {
+        {GetTime(-10000), "RESET"},
+        {GetTime(-1), "---"},
+        {GetTime(0.0625), " 1:30"},
+        {GetTim2(45.5 / 1440), "46"},
+        {GetNoFly(-0.5), "---"},
+        {GetNoFly(0.5), "12:00"},
+        {GetDepth(10.25, 0x00100000), "10.0 m"},
+        {GetDepth(10.25, 0), "10.3 m"},
+        {GetDepth(0, 0), "---"},
+        {GetAvgHR(0), "---"},
+        {GetAvgHR(72), "72"},
+        {GetLength(0), "---"},
+        {GetLength(18.44), "18.4 m"},
+        {GetMOD(600), "---"},
+        {GetMOD(0), "---"},
+        {GetMOD(56.2), "56.2 m"},
+        {GetLengthCm(35.5), "36 cm"},
+        {GetSpeed(0.25), "0.3 m/s"},
+        {GetP(199.6), "200 bar"},
+        {GetT(21.25), "21.2 °C"}, // half to even
+        {GetWeight(6.5), "6.500 kg"},
+        {GetWeightTons(2500), "3 tons"},
+        {GetPercent(0.5), "---"},
+        {GetPercent(32), "32 %"},
+        {GetPercent(32.5), "32.5 %"},
+        {GetBar(65.535), "---"},
+        {GetBar(0.05), "---"},
+        {GetBar(1.4), "1.40 bar"},
+        {GetNostopDeco(-9999), "---"},
+        {GetNostopDeco(-3), "-3"},
+        {GetMBLevel(-1), "---"},
+        {GetMBLevel(2), "2"},
+        {GetWaterType(2), "Salt water"},
+        {GetWaterType(0), ""},
+        {GetPieces(0), "0 pieces"},
+        {GetPieces(1), "1 piece"},
+        {GetHigherThan0(0), "---"},
+        {GetHigherThan0(3), "3"},
+        {GetPositive(-1), "---"},
+        {GetPositive(0), "0"},
+        {AltitudeGetText(1), "850m ... 1650m"},
+        {AltitudeGetText(6), ""},
+        {GetDateYear(day(1912, 3, 1), "d.M.yyyy"), "1.3.1912"},
+        {GetDateYear(-693594, "d.M.yyyy"), ""},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(c.text, QString::fromUtf8(c.expected));
+}
+
+TEST_F(FieldTexts, DisplayHandlersImperial) {
+    setUnits(1);
+    EXPECT_EQ(GetLength(10), "33 ft");
+    EXPECT_EQ(GetDepth(10, 0x00100000), "32 ft");
+    EXPECT_EQ(GetLengthCm(30), "12 inch");
+    EXPECT_EQ(GetSpeed(0.3048), "1.0 ft/s");
+    EXPECT_EQ(GetP(200), "2901 psi");
+    EXPECT_EQ(GetT(20), QString::fromUtf8("68.0 °F"));
+    EXPECT_EQ(GetWeight(10), "22.05 lbs");
+    EXPECT_EQ(GetWeightTons(2000000), "2205 tons");
+    EXPECT_EQ(GetBar(1.4), "1.40 bar"); // bar in both settings
+    EXPECT_EQ(AltitudeGetText(4), ">13100ft");
+}
+
+TEST_F(FieldTexts, TankVolumeTexts) {
+    EXPECT_EQ(TankVolumeText(0.005, 200), "---");
+    EXPECT_EQ(TankVolumeText(12, 200), "12.0 liter");
+    ShowFullVolume = true;
+    EXPECT_EQ(TankVolumeText(12, 0), "12.0 liter"); // no pressure: water volume
+    EXPECT_EQ(TankVolumeText(12, 200), "2400 liter");
+    UseVanDerWaals = true;
+    EXPECT_EQ(TankVolumeText(10, 200), "2030 liter");
+    setUnits(1);
+    UseVanDerWaals = false;
+    EXPECT_EQ(TankVolumeText(11.1, 207), "81.1 cft");
+    ShowFullVolume = false;
+    EXPECT_EQ(TankVolumeText(11.1, 207), "677 cin");
+}
+
+TEST_F(FieldTexts, TankVolumeEntryIsTheInverseOfItsText) {
+    EXPECT_DOUBLE_EQ(SetVolTank("12", 200), 12);
+    ShowFullVolume = true;
+    EXPECT_DOUBLE_EQ(SetVolTank("2400 l", 200), 12);
+    EXPECT_DOUBLE_EQ(SetVolTank("12", 0), 12);
+    UseVanDerWaals = true;
+    EXPECT_NEAR(SetVolTank("2029.92", 200), 10, 1e-4);
+    setUnits(1);
+    // Imperial full volume: stored value = water volume x 28.316846592 (as the entry rule says).
+    EXPECT_NEAR(SetVolTank("80", 207), WaterVolumeFromFreeGas(80, 207) * 28.316846592, 1e-9);
+    ShowFullVolume = false;
+    EXPECT_NEAR(SetVolTank("677", 207), 677 * 0.016387064, 1e-12);
+}
+
+TEST_F(FieldTexts, NumberEntries) {
+    EXPECT_DOUBLE_EQ(SetValue("32 %"), 32);
+    EXPECT_DOUBLE_EQ(SetP("200 bar"), 200);
+    EXPECT_DOUBLE_EQ(SetLength("18,5"), 18.5);
+    EXPECT_DOUBLE_EQ(SetWeightTons("3"), 3000);
+    EXPECT_DOUBLE_EQ(SetT("21.5"), 21.5);
+    EXPECT_DOUBLE_EQ(SetCoordinate("S 47°30'"), -47.5);
+    setUnits(1);
+    EXPECT_DOUBLE_EQ(SetCurrent("1"), 0.3048);
+    EXPECT_NEAR(SetP("2900.75"), 200, 1e-3);
+    EXPECT_DOUBLE_EQ(SetLength("10 ft"), 3.048);
+    EXPECT_DOUBLE_EQ(SetLengthCm("10"), 25.4);
+    EXPECT_DOUBLE_EQ(SetWeight("10"), 4.5359237);
+    EXPECT_DOUBLE_EQ(SetWeightTons("1"), 907.18474);
+    EXPECT_DOUBLE_EQ(SetT("68"), 20);
+}
+
+TEST_F(FieldTexts, IntegerEntries) {
+    struct Case {
+        const char* text;
+        int intValue;
+        int pieces;
+    } const cases[] = {
+        {"x", -1, 0},  {"-", -1, 0}, {"abc", 0, 0}, {"+5", 5, 5},         {" 12 ", 12, 12},
+        {"-3", -3, 3}, {"", 0, 0},   {"7a", 0, 7},  {"a1b2 fish", 0, 12}, {"99999999999", 0, 0},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(SetIntValue(c.text), c.intValue) << c.text;
+        EXPECT_EQ(SetPieces(c.text), c.pieces) << c.text;
+    }
+}
+
+TEST_F(FieldTexts, DurationEntries) {
+    struct Case {
+        const char* text;
+        std::optional<double> minutes; // none: the field stays unchanged
+    } const cases[] = {
+        {"90", 90}, {"1:30", 90},  {"1h30", 90},           {":45", 45},          {"2:", 120},
+        {"", 0},    {" 0:05 ", 5}, {"1:3x", std::nullopt}, {"::", std::nullopt},
+    };
+    for (const Case& c : cases) {
+        const auto v = SetTime(c.text);
+        ASSERT_EQ(v.has_value(), c.minutes.has_value()) << c.text;
+        if (v) {
+            EXPECT_NEAR(*v * 1440, *c.minutes, 1e-9) << c.text;
+        }
+    }
+    EXPECT_EQ(SetTime("-"), -1.0);
+    EXPECT_EQ(SetTime("-5"), -1.0);
+}
+
+TEST_F(FieldTexts, TimeOfDayEntries) {
+    struct Case {
+        const char* text;
+        std::optional<double> minutes;
+    } const cases[] = {
+        {"14:30", 14 * 60 + 30}, {"14.30", 14 * 60 + 30},    {"2:30 pm", 14 * 60 + 30},
+        {"2pm", 14 * 60},        {"12:15 AM", 15},           {"9", 9 * 60},
+        {"25:00", std::nullopt}, {"13:00 pm", std::nullopt}, {"x", std::nullopt},
+    };
+    for (const Case& c : cases) {
+        const auto v = SetUniversalTime(c.text);
+        ASSERT_EQ(v.has_value(), c.minutes.has_value()) << c.text;
+        if (v) {
+            EXPECT_NEAR(*v * 1440, *c.minutes, 1e-9) << c.text;
+        }
+    }
+}
+
+TEST_F(FieldTexts, DateEntries) {
+    EXPECT_EQ(SetDate("3/14/2020"), day(2020, 3, 14));
+    EXPECT_EQ(SetDate("Mar 14 2020"), day(2020, 3, 14));
+    EXPECT_EQ(SetDate("3-14-2020"), day(2020, 3, 14));
+    EXPECT_EQ(SetDate("2/30/2020"), std::nullopt);
+    EXPECT_EQ(SetDate("hello"), std::nullopt);
+
+    EXPECT_EQ(SetDateYear("3/1912"), day(1912, 3, 1));
+    EXPECT_EQ(SetDateYear("1912"), day(1912, 1, 1));
+    EXPECT_EQ(SetDateYear("Mar 1912"), day(1912, 3, 1));
+    EXPECT_EQ(SetDateYear("13/1912"), day(1912, 1, 1)); // month out of range
+    EXPECT_EQ(SetDateYear("3/"), day(1, 3, 1));         // empty year counts as 1
+    EXPECT_EQ(SetDateYear("3/14/1912"), day(1912, 3, 14));
+    EXPECT_EQ(SetDateYear("3/44/1912"), std::nullopt);
+
+    LocaleFormats dayFirst = pinnedLocale();
+    dayFirst.ShortDateFormat = "dd.MM.yyyy"; // the locale spells the month "M"
+    dayFirst.DateSeparator = '.';
+    ScopedLocaleFormats pin(dayFirst);
+    EXPECT_EQ(SetDate("14.3.2020"), day(2020, 3, 14));
+    EXPECT_EQ(SetDateYear("3.1912"), day(1912, 3, 1));
+    LocaleFormats yearFirst = dayFirst;
+    yearFirst.ShortDateFormat = "yyyy-MM-dd";
+    ScopedLocaleFormats pin2(yearFirst);
+    EXPECT_EQ(SetDateYear("1912.3"), day(1912, 3, 1));
+    EXPECT_EQ(SetDate("2020.3.14"), day(2020, 3, 14));
+}
+
+TEST_F(FieldTexts, BindingTableAndDispatch) {
+    // Every field of the table is unique and each named handler is reachable.
+    for (const FieldTextBinding& b : FieldTextBindings())
+        EXPECT_EQ(FindFieldTextBinding(b.Table, b.Field), &b) << b.Table << "." << b.Field;
+    const FieldTextBinding* depth = FindFieldTextBinding("DiveList", "AverageDepth");
+    ASSERT_NE(depth, nullptr);
+    auto saltRow = [](const QString& field) {
+        return field == "Mode" ? QVariant(0x00100000) : QVariant();
+    };
+    EXPECT_EQ(DisplayText(depth->Display, 10.25, saltRow), "10.0 m");
+    const FieldTextBinding* volume = FindFieldTextBinding("Tank", "Volume");
+    ASSERT_NE(volume, nullptr);
+    auto tankRow = [](const QString& field) {
+        return field == "NominalPressure" ? QVariant(200.0) : QVariant();
+    };
+    ShowFullVolume = true;
+    EXPECT_EQ(DisplayText(volume->Display, 12.0, tankRow), "2400 liter");
+    EXPECT_EQ(EntryValue(volume->Entry, "2400", tankRow), QVariant(12.0));
+    const FieldTextBinding* intvl = FindFieldTextBinding("Dives", "Intvl");
+    ASSERT_NE(intvl, nullptr);
+    EXPECT_EQ(DisplayText(intvl->Display, QVariant(), {}), " 0:00"); // null reads as 0
+    EXPECT_EQ(EntryValue(intvl->Entry, "1:3x", {}), std::nullopt);
+    EXPECT_EQ(FindFieldTextBinding("Dives", "Remarks"), nullptr);
+}
+
+TEST(LookupPostError, BeepsAndNamesTheList) {
+    platform::ScriptedPrompts scripted;
+    platform::ScopedPrompts scope(scripted);
+    ShowLookupPostError("tblSite");
+    EXPECT_EQ(scripted.texts("error"),
+              QStringList{"List of Sites: The data you entered already exists in the database or "
+                          "an unexpected error occurred"});
+    ASSERT_FALSE(scripted.log().empty());
+    EXPECT_EQ(scripted.log().front().kind, "beep:error");
+    EXPECT_EQ(LookupPostErrorText("tblUserName").left(10), "User name:");
+}
+
+} // namespace

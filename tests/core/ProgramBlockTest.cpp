@@ -1,0 +1,64 @@
+#include "core/ui/ProgramBlock.h"
+#include "core/Startup.h"
+#include "core/ui/Main.h"
+
+#include "StartupFixture.h"
+
+#include <QDeadlineTimer>
+#include <QProcess>
+#include <QTimer>
+
+using ProgramBlock = StartupFixture;
+
+TEST_F(ProgramBlock, StartsShowsTheMainWindowAndHandsASecondCopyOver) {
+    installGoodServers();
+    WriteRegString({}, "InstallationTime", InstallationTimeText()); // not a first start
+
+    QProcess second;
+    second.setProcessChannelMode(QProcess::ForwardedChannels);
+    bool shown = false;
+    bool raised = false;
+    int step = 0;
+    const QDeadlineTimer deadline(60000);
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        if (deadline.hasExpired() && MainForm) {
+            MainForm->close();
+            return;
+        }
+        if (step == 0 && MainForm && MainForm->isVisible()) {
+            shown = true;
+            MainForm->setWindowState(Qt::WindowMinimized);
+            second.start(qEnvironmentVariable("FL_BIN_DIR") + "/Fathomlog", QStringList{});
+            step = 1;
+        } else if (step == 1 && second.state() == QProcess::NotRunning &&
+                   !(MainForm->windowState() & Qt::WindowMinimized)) {
+            raised = true;
+            step = 2;
+            MainForm->close();
+        }
+    });
+    poll.start(20);
+
+    EXPECT_EQ(RunFathomlog(programFolder + "Fathomlog", {}), 0);
+    poll.stop();
+    EXPECT_TRUE(shown);
+    EXPECT_TRUE(raised) << "the running copy came to the front";
+    EXPECT_EQ(second.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(second.exitCode(), 0);
+    EXPECT_EQ(MainForm, nullptr);
+    EXPECT_TRUE(prompts.log().empty()) << prompts.texts().join("\n").toStdString();
+}
+
+TEST_F(ProgramBlock, ChildWindowStatesComeFromTheirSections) {
+    QWidget table, dive;
+    WriteRegString("\\DiveTable", "ShowCmd", "3");
+    WriteRegString("\\Dive", "ShowCmd", "7");
+    dive.setWindowState(Qt::WindowMinimized);
+    RestoreChildWindowStates(&table, &dive);
+    EXPECT_TRUE(table.windowState() & Qt::WindowMaximized);
+    EXPECT_TRUE(dive.windowState() & Qt::WindowMinimized) << "unknown value changes nothing";
+    WriteRegString("\\Dive", "ShowCmd", "1");
+    RestoreChildWindowStates(nullptr, &dive);
+    EXPECT_EQ(dive.windowState(), Qt::WindowNoState);
+}

@@ -1,0 +1,134 @@
+#include "core/UnitTexts.h"
+
+#include "QtPrinters.h"
+#include "UnitsFixture.h"
+
+namespace {
+
+using UnitTexts = UnitsTest;
+
+TEST_F(UnitTexts, HoursAndMinutes) {
+    struct Case {
+        double days;
+        const char* hoursMinutes;
+        const char* wholeHours;
+    } const cases[] = {
+        {0.0625, " 1:30", " 2:00"},                 // 1.5 hours
+        {59.6 / 1440, " 1:00", " 1:00"},            // rounds up to the hour
+        {(12 * 60 + 1) / 1440.0, "12:01", "13:00"}, // a started minute is a further hour
+        {0.5, "12:00", "12:00"},
+        {0, " 0:00", " 0:00"},
+        {(100 * 60 + 5) / 1440.0, "100:05", "101:00"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(FormatHoursMinutes(c.days), c.hoursMinutes) << c.days;
+        EXPECT_EQ(FormatWholeHours(c.days), c.wholeHours) << c.days;
+    }
+}
+
+TEST_F(UnitTexts, LengthAndDepth) {
+    EXPECT_EQ(FormatLengthText(10.25), "10.3 m");
+    EXPECT_EQ(FormatLengthText(0.04), "0.0 m");
+    EXPECT_EQ(FormatDepthText(10.25, false), "10.3 m");
+    EXPECT_EQ(FormatDepthText(10.25, true), "10.0 m");
+    LengthUnit = 1;
+    EXPECT_EQ(FormatLengthText(10), "33 ft");
+    EXPECT_EQ(FormatLengthText(0.3048 * 2.5), "3 ft"); // floor(x + 0.5)
+    EXPECT_EQ(FormatDepthText(10, true), "32 ft");
+}
+
+TEST_F(UnitTexts, Numbers) {
+    struct Case {
+        const char* text;
+        double value;
+    } const cases[] = {
+        {"12.5", 12.5}, {"12,5 m", 12.5}, {"ca 3.5 bar", 3.5}, {"ca. 3.5 bar", 0},
+        {"-4", -4},     {"+7", 7},        {"1.2.3", 1.2},      {"abc", 0},
+        {"", 0},        {"5-", 0},        {"--3", 0},          {"32 %", 32},
+        {".5", 0.5},
+    };
+    for (const Case& c : cases)
+        EXPECT_DOUBLE_EQ(ExtractNumber(c.text), c.value) << c.text;
+    EXPECT_EQ(NormalizeDecimalText("1.5e-3 bar!"), "1.5e-3");
+}
+
+TEST_F(UnitTexts, NumbersWithDecimalComma) {
+    LocaleFormats comma = pinnedLocale();
+    comma.DecimalSeparator = ',';
+    ScopedLocaleFormats pin(comma);
+    EXPECT_DOUBLE_EQ(ExtractNumber("12.5"), 12.5);
+    EXPECT_DOUBLE_EQ(ExtractNumber("12,5"), 12.5);
+    EXPECT_EQ(NormalizeDecimalText("1.5 kg"), "1,5");
+    EXPECT_EQ(FormatLengthText(3), "3,0 m");
+}
+
+TEST_F(UnitTexts, FormatCoordinate) {
+    struct Case {
+        double degrees;
+        std::uint8_t format;
+        const char* text;
+    } const cases[] = {
+        {47.5, 0, "47°30.000'"},     {47.51, 0, "47°30.600'"},    {-8.25, 0, "-8°15.000'"},
+        {-0.5, 0, "-0°30.000'"}, // keeps its sign between -1 and 0
+        {47.51, 1, "47°30'36.00\""}, {-0.25, 1, "-0°15'00.00\""}, {12.3456789, 1, "12°20'44.44\""},
+    };
+    for (const Case& c : cases) {
+        CoordinateFormat = c.format;
+        EXPECT_EQ(FormatCoordinate(c.degrees), QString::fromUtf8(c.text)) << c.degrees;
+    }
+}
+
+TEST_F(UnitTexts, ParseCoordinate) {
+    struct Case {
+        const char* text;
+        double degrees;
+    } const cases[] = {
+        {"N 47° 30' 36", 47.51},
+        {"N 47° 30' 36\"", 47.51},
+        {"S 47°30'", -47.5},
+        {"-47°30'", -47.5},
+        {"47.25", 47.25},
+        {"47°30' S", -47.5}, // a trailing hemisphere letter applies
+        {"8°15' W", -8.25},
+        {"47°30' N", 47.5},
+        {"W8.5", -8.5},
+        {"47°30,5", 47 + 30.5 / 60},
+        {"47°30´15", 47 + 30 / 60.0 + 15 / 3600.0},
+        {"-0°30.000'", -0.5}, // typed back with its sign
+        {"", 0},
+        {"abc", 0},
+        {"47°x'", 0},
+    };
+    for (const Case& c : cases)
+        EXPECT_NEAR(ParseCoordinate(QString::fromUtf8(c.text)), c.degrees, 1e-12) << c.text;
+}
+
+TEST_F(UnitTexts, CoordinatesRoundTrip) {
+    for (std::uint8_t format : {0, 1}) {
+        CoordinateFormat = format;
+        for (double x : {47.5, -0.75, -0.001, 0.0, 179.99, -33.8568})
+            EXPECT_NEAR(ParseCoordinate(FormatCoordinate(x)), x, 1e-4) << x;
+    }
+}
+
+TEST_F(UnitTexts, SplitCoordinatePair) {
+    struct Case {
+        const char* text;
+        const char* first;
+        const char* second;
+    } const cases[] = {
+        {"N 47°30' E 8°15'", "N 47°30'", "E 8°15'"},
+        {"47.5/8.25", "47.5", "8.25"},
+        {"47.5; 8.25", "47.5", "8.25"},
+        {" 47.5 ", "47.5", ""},
+        {"N/A", "N/A", ""},
+        {"x ", "x", ""},
+    };
+    for (const Case& c : cases) {
+        const CoordinatePair p = SplitCoordinatePair(QString::fromUtf8(c.text));
+        EXPECT_EQ(p.First, QString::fromUtf8(c.first)) << c.text;
+        EXPECT_EQ(p.Second, QString::fromUtf8(c.second)) << c.text;
+    }
+}
+
+} // namespace

@@ -1,0 +1,65 @@
+#include "FormsTestApp.h"
+#include "core/ui/HintFilter.h"
+#include "core/ui/UserName.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTest>
+
+TEST_F(FormsTest, OptionsCancelRestoresEveryBox) {
+    TUserNameForm form;
+    EXPECT_EQ(ProgramOptions, TProgramOptions{}); // first start: the design defaults
+    form.show();
+    for (const auto& s : OptionSwitches())
+        form.Box(s.name)->click();
+    form.UpDownMax->SetPosition(42);
+    EXPECT_FALSE(ApplicationHints());
+    EXPECT_FALSE(form.LabelMax->isEnabled()); // Generate off
+    EXPECT_FALSE(ProgramOptions.AlarmAscent);
+    form.reject();
+    for (const auto& s : OptionSwitches())
+        EXPECT_EQ(form.Box(s.name)->isChecked(), TProgramOptions{}.*s.field) << s.name;
+    EXPECT_EQ(ProgramOptions, TProgramOptions{});
+    EXPECT_EQ(form.EditMax->text(), "100");
+    EXPECT_TRUE(ApplicationHints());         // follows the restored box
+    EXPECT_TRUE(form.LabelMax->isEnabled()); // and so does the maximum field
+}
+
+TEST_F(FormsTest, OptionsOkKeepsAndStoresTheChanges) {
+    {
+        TUserNameForm form;
+        form.show();
+        form.Box("AlarmCNS75")->click();
+        form.LabelSaveUnused->setAttribute(Qt::WA_UnderMouse);
+        QTest::mouseClick(form.LabelSaveUnused, Qt::LeftButton);
+        EXPECT_TRUE(form.Box("CheckBoxSaveUnused")->isChecked());
+        form.accept();
+        EXPECT_FALSE(ProgramOptions.AlarmCNS75);
+    }
+    EXPECT_EQ(ReadRegString("\\UserName", "AlarmCNS75_Checked"), "False");
+    ProgramOptions = TProgramOptions{};
+    TUserNameForm again;
+    EXPECT_FALSE(again.Box("AlarmCNS75")->isChecked());
+    EXPECT_FALSE(ProgramOptions.AlarmCNS75);
+    EXPECT_TRUE(ProgramOptions.CheckBoxSaveUnused);
+}
+
+TEST_F(FormsTest, MaximumFieldTakesDigitsOnlyAndEmptyGivesOne) {
+    TUserNameForm form;
+    form.show();
+    QApplication::setActiveWindow(&form);
+    form.Box("CheckBoxGenerate")->setChecked(false);
+    EXPECT_TRUE(form.EditMax->isEnabled()); // greyed but still typeable
+    EXPECT_FALSE(form.UpDownMax->isEnabled());
+    form.EditMax->setFocus();
+    form.EditMax->selectAll();
+    QTest::keyClicks(form.EditMax, "7x-3");
+    EXPECT_EQ(form.EditMax->text(), "73");
+    EXPECT_EQ(ProgramOptions.UpDownMax, 73);
+    form.EditMax->clear();
+    emit form.EditMax->editingFinished();
+    EXPECT_EQ(form.EditMax->text(), "1");
+    EXPECT_EQ(ProgramOptions.UpDownMax, 1);
+    form.reject();
+}

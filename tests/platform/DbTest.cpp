@@ -1,0 +1,369 @@
+#include "platform/db/Connection.h"
+#include "platform/db/Dataset.h"
+#include "platform/db/DatasetModel.h"
+#include "platform/db/Statement.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace platform::db;
+
+namespace {
+
+const char* kSchema = R"(
+CREATE TABLE Owner (Idx INTEGER PRIMARY KEY AUTOINCREMENT,
+    Text VARCHAR(10) COLLATE FLTEXT CHECK (length(Text) <= 10), Born DATETIME REAL);
+CREATE TABLE Item (Idx INTEGER, OwnerIdx INTEGER, Text VARCHAR(20) COLLATE FLTEXT,
+    Weight DOUBLE, Flag BOOLEAN, Notes LONGTEXT, Data BLOB, Small SMALLINT);
+)";
+
+class DbTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(dir.isValid());
+        path = dir.filePath("a.flb");
+        db.open(path, "secret12", Connection::OpenMode::Create);
+        db.executeScript(kSchema);
+    }
+    void insertItem(int idx, int owner, const QString& text, double weight) {
+        Statement st(db, "INSERT INTO Item (Idx, OwnerIdx, Text, Weight) VALUES (:i, :o, :t, :w)");
+        st.bind("i", idx);
+        st.bind("o", owner);
+        st.bind("t", text);
+        st.bind("w", weight);
+        st.execute();
+    }
+    QStringList column(Dataset& ds, const QString& name) {
+        QStringList out;
+        for (ds.first(); !ds.eof(); ds.next())
+            out << ds.field(name).asString();
+        return out;
+    }
+
+    QTemporaryDir dir;
+    QString path;
+    Connection db;
+};
+
+TEST_F(DbTest, FileIsEncryptedAndOpensOnlyWithItsKey) {
+    db.close();
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_FALSE(f.read(16).startsWith("SQLite format 3"));
+    f.close();
+
+    try {
+        db.open(path, "wrongkey");
+        FAIL() << "opened with a wrong key";
+    } catch (const Error& e) {
+        EXPECT_EQ(e.kind(), Error::Kind::NotADatabase);
+        EXPECT_TRUE(e.message().contains("a.flb"));
+        EXPECT_FALSE(e.message().contains("wrongkey"));
+    }
+    EXPECT_THROW(db.open(dir.filePath("missing.flb"), "secret12"), Error);
+    EXPECT_FALSE(QFile::exists(dir.filePath("missing.flb")));
+    db.open(path, "secret12");
+    EXPECT_TRUE(db.catalogue().hasTable("owner"));
+}
+
+TEST_F(DbTest, StatementParametersAreCheckedAndErrorsHideValues) {
+    Statement st(db, "SELECT * FROM Item WHERE Idx = :idx");
+    EXPECT_THROW(st.bind("nope", 1), Error);
+    EXPECT_THROW(st.step(), Error); // :idx unbound
+    st.bind(":idx", 1);
+    EXPECT_FALSE(st.step());
+    EXPECT_THROW(Statement(db, "SELECT * FROM Item WHERE Idx = ?"), Error);
+
+    Statement ins(db, "INSERT INTO Owner (Text) VALUES (:t)");
+    ins.bind("t", QString("VerySecretValueTooLong"));
+    try {
+        ins.execute();
+        FAIL() << "over-long text accepted";
+    } catch (const Error& e) {
+        EXPECT_EQ(e.kind(), Error::Kind::Constraint);
+        EXPECT_TRUE(e.message().contains("INSERT INTO Owner"));
+        EXPECT_FALSE(e.message().contains("VerySecret"));
+    }
+}
+
+TEST_F(DbTest, CatalogueReportsTypesSizesAndAutoIncrement) {
+    const Catalogue& cat = db.catalogue();
+    struct Case {
+        const char *table, *column;
+        FieldType type;
+        int size;
+    } cases[] = {{"Owner", "Idx", FieldType::AutoInc, 0},   {"Owner", "Text", FieldType::Text, 10},
+                 {"Owner", "Born", FieldType::DateTime, 0}, {"Item", "Idx", FieldType::Integer, 0},
+                 {"Item", "Weight", FieldType::Float, 0},   {"Item", "Flag", FieldType::Boolean, 0},
+                 {"Item", "Notes", FieldType::Memo, 0},     {"Item", "Data", FieldType::Blob, 0},
+                 {"Item", "Small", FieldType::Smallint, 0}};
+    for (const auto& c : cases) {
+        const ColumnInfo* col = cat.table(c.table)->column(c.column);
+        ASSERT_NE(col, nullptr) << c.table << "." << c.column;
+        EXPECT_EQ(col->type, c.type) << c.column;
+        EXPECT_EQ(col->size, c.size) << c.column;
+    }
+    EXPECT_FALSE(cat.hasColumn("Item", "Missing"));
+    EXPECT_THROW(cat.quotedTable("Nope; DROP TABLE Item"), Error);
+}
+
+TEST_F(DbTest, CollationAndLikeFoldNonAsciiLetters) {
+    int i = 0;
+    for (const char* t : {"zebra", "Äpfel", "apfel", "Ölfass", "Boot", "äpfel"})
+        insertItem(++i, 1, QString::fromUtf8(t), 0);
+    Dataset ds(db);
+    ds.setTable("Item", {"Text"});
+    ds.open();
+    const QStringList sorted = column(ds, "Text");
+    EXPECT_EQ(sorted.mid(0, 3).join(",").toLower(), QString::fromUtf8("apfel,äpfel,äpfel"));
+    EXPECT_EQ(sorted.mid(3), QStringList({"Boot", QString::fromUtf8("Ölfass"), "zebra"}));
+
+    Statement like(db, "SELECT count(*) FROM Item WHERE Text LIKE :p");
+    like.bind("p", QString::fromUtf8("ä%"));
+    ASSERT_TRUE(like.step());
+    EXPECT_EQ(like.integer(0), 2);
+    EXPECT_TRUE(likeFolded("%ÖL_ASS", QString::fromUtf8("ölfass")));
+    EXPECT_FALSE(likeFolded("a_", "a"));
+    EXPECT_TRUE(likeFolded("10!%", "10%", QChar('!')));
+}
+
+TEST_F(DbTest, TransactionRollsBackOnScopeExitAndUndoesWhatAnotherDatasetSaw) {
+    Dataset writer(db), reader(db);
+    writer.setTable("Owner");
+    reader.setTable("Owner");
+    writer.open();
+    {
+        Transaction t(db);
+        EXPECT_TRUE(db.inTransaction());
+        writer.append();
+        writer.field("Text").setValue("Anna");
+        writer.post();
+        reader.open();
+        EXPECT_EQ(reader.recordCount(), 1);
+    } // no commit
+    EXPECT_FALSE(db.inTransaction());
+    reader.refresh();
+    EXPECT_EQ(reader.recordCount(), 0);
+
+    db.beginTransaction();
+    {
+        Transaction nested(db);
+        writer.append();
+        writer.field("Text").setValue("Ben");
+        writer.post();
+        nested.commit();
+    }
+    EXPECT_TRUE(db.inTransaction());
+    db.rollback();
+    reader.refresh();
+    EXPECT_EQ(reader.recordCount(), 0);
+}
+
+TEST_F(DbTest, EditingAppendsWithNewKeyCutsTextAndHonoursHandlers) {
+    Dataset ds(db);
+    ds.setTable("Owner");
+    int before = 0;
+    ds.beforePost = [&](Dataset& d) {
+        ++before;
+        if (d.field("Text").asString() == "refuse")
+            throw Error(Error::Kind::Aborted, "refused");
+    };
+    ds.open();
+    EXPECT_TRUE(ds.isEmpty());
+    ds.append();
+    ds.field("Text").setValue("A name far longer than ten");
+    ds.post();
+    const qint64 first = ds.lastInsertKey();
+    EXPECT_GT(first, 0);
+    EXPECT_EQ(ds.field("Idx").asInteger(), first);
+    EXPECT_EQ(ds.field("Text").asString(), "A name far");
+    EXPECT_EQ(ds.bookmark(), first);
+
+    ds.append();
+    ds.field("Text").setValue("refuse");
+    EXPECT_THROW(ds.post(), Error);
+    EXPECT_EQ(ds.state(), DatasetState::Insert);
+    ds.cancel();
+    EXPECT_EQ(ds.recordCount(), 1);
+    EXPECT_EQ(before, 2);
+
+    ds.edit();
+    ds.field("Text").setValue("Cleo");
+    ds.next(); // leaving the row posts it
+    Dataset check(db);
+    check.setTable("Owner");
+    check.open();
+    EXPECT_EQ(check.field("Text").asString(), "Cleo");
+    EXPECT_THROW(ds.field("Idx").setValue(5), Error); // browse mode
+
+    ds.remove();
+    EXPECT_TRUE(ds.isEmpty());
+    check.refresh();
+    EXPECT_TRUE(check.isEmpty());
+}
+
+TEST_F(DbTest, CursorBookmarksLocateAndPostErrors) {
+    for (int i = 1; i <= 4; ++i)
+        insertItem(i, i % 2, QString("Item %1").arg(i), i * 1.5);
+    Dataset ds(db);
+    ds.setTable("Item", {"Idx"});
+    ds.open();
+    EXPECT_EQ(ds.recordCount(), 4);
+    EXPECT_TRUE(ds.bof());
+    EXPECT_EQ(ds.recNo(), 1);
+    ds.prior();
+    EXPECT_TRUE(ds.bof());
+    ds.last();
+    EXPECT_TRUE(ds.eof());
+    EXPECT_EQ(ds.recNo(), 4);
+    ds.next();
+    EXPECT_EQ(ds.recNo(), 4);
+    ds.setRecNo(2);
+    const auto mark = ds.bookmark();
+    ds.first();
+    ASSERT_TRUE(ds.gotoBookmark(mark));
+    EXPECT_EQ(ds.field("Idx").asInteger(), 2);
+
+    EXPECT_TRUE(ds.locate("OwnerIdx", 1, "Weight", 4.5));
+    EXPECT_EQ(ds.field("Idx").asInteger(), 3);
+    EXPECT_TRUE(ds.locate("Text", "item 4", LocateOptions{true, false}));
+    EXPECT_EQ(ds.recNo(), 4);
+    EXPECT_FALSE(ds.locate("Text", "item 4"));
+    EXPECT_EQ(ds.recNo(), 4);
+
+    db.executeScript("CREATE UNIQUE INDEX ItemIdx ON Item (Idx)");
+    int reported = 0;
+    ds.onPostError = [&](Dataset&, const Error& e) {
+        ++reported;
+        EXPECT_EQ(e.kind(), Error::Kind::Constraint);
+        return PostErrorAction::Abort;
+    };
+    ds.append();
+    ds.field("Idx").setValue(1);
+    try {
+        ds.post();
+        FAIL();
+    } catch (const Error& e) {
+        EXPECT_EQ(e.kind(), Error::Kind::Aborted);
+    }
+    EXPECT_EQ(reported, 1);
+    EXPECT_EQ(ds.state(), DatasetState::Insert);
+}
+
+TEST_F(DbTest, CalculatedFieldsTextHandlersAndMasterDetail) {
+    Statement owner(db, "INSERT INTO Owner (Text) VALUES (:t)");
+    for (const char* t : {"Anna", "Ben"}) {
+        owner.bind("t", QString(t));
+        owner.execute();
+    }
+    insertItem(1, 1, "fins", 1);
+    insertItem(2, 1, "mask", 2);
+    insertItem(3, 2, "suit", 3);
+
+    Dataset master(db), detail(db);
+    master.setTable("Owner");
+    Field& label = master.declareField("Text"); // handlers bound before the first open
+    label.onGetText = [](const Field& f, bool display) {
+        return display ? "<" + f.asString() + ">" : f.asString();
+    };
+    master.open();
+    EXPECT_EQ(&master.field("Text"), &label);
+    EXPECT_EQ(master.field("Text").displayText(), "<Anna>");
+
+    detail.setTable("Item", {"Idx"});
+    detail.setMaster(&master, {"Idx"}, {"OwnerIdx"});
+    Field& twice = detail.addCalculatedField("Twice", FieldType::Float);
+    detail.onCalcFields = [](Dataset& d) {
+        d.field("Twice").setValue(d.field("Weight").asFloat() * 2);
+    };
+    detail.open();
+    EXPECT_EQ(column(detail, "Text"), QStringList({"fins", "mask"}));
+    EXPECT_DOUBLE_EQ(detail.valueAt(1, twice.index()).toDouble(), 4.0);
+
+    int changes = 0;
+    QObject::connect(&master, &Dataset::dataChanged, [&](const Field* f) {
+        if (!f)
+            ++changes;
+    });
+    master.disableControls();
+    master.disableControls();
+    master.next();
+    master.enableControls();
+    EXPECT_EQ(changes, 0);
+    EXPECT_EQ(detail.recordCount(), 2); // held back while controls are disabled
+    master.enableControls();
+    EXPECT_EQ(changes, 1);
+    EXPECT_EQ(column(detail, "Text"), QStringList({"suit"}));
+
+    detail.append(); // the link field follows the master
+    detail.field("Text").setValue("hood");
+    detail.post();
+    EXPECT_EQ(detail.field("OwnerIdx").asInteger(), 2);
+    EXPECT_DOUBLE_EQ(detail.field("Twice").asFloat(), 0.0);
+}
+
+TEST_F(DbTest, QueryWithUpdateTableAndDeferredBlob) {
+    db.executeScript("INSERT INTO Owner (Text) VALUES ('Anna');"
+                     "INSERT INTO Item (Idx, OwnerIdx, Text, Data) VALUES (7, 1, 'x', x'0102');");
+    db.executeScript("CREATE TABLE Thing (Idx INTEGER PRIMARY KEY AUTOINCREMENT, OwnerIdx INTEGER,"
+                     " Data BLOB)");
+    db.executeScript("INSERT INTO Thing (OwnerIdx, Data) VALUES (1, x'00ff10')");
+    Dataset ds(db);
+    ds.setQuery("SELECT Thing.Idx, Thing.OwnerIdx, Owner.Text AS \"Owner.Text\" FROM Thing "
+                "LEFT JOIN Owner ON Owner.Idx = Thing.OwnerIdx");
+    ds.setUpdateTable("Thing", "Idx");
+    ds.setDeferredColumns({"Data"});
+    ds.open();
+    EXPECT_EQ(ds.field("Owner.Text").asString(), "Anna");
+    EXPECT_FALSE(ds.field("Owner.Text").isWritable());
+    EXPECT_EQ(ds.field("Data").asBytes(), QByteArray::fromHex("00ff10"));
+    ds.append();
+    ds.field("OwnerIdx").setValue(1);
+    ds.field("Data").setValue(QByteArray("\x00\x01", 2));
+    ds.post();
+    EXPECT_EQ(ds.field("Idx").asInteger(), ds.lastInsertKey());
+    EXPECT_EQ(ds.field("Data").asBytes(), QByteArray("\x00\x01", 2));
+    ds.refresh();
+    EXPECT_EQ(ds.recordCount(), 2);
+}
+
+TEST_F(DbTest, ExportWritesKeyedCopyAndCleansUpOnFailure) {
+    db.executeScript("INSERT INTO Owner (Text) VALUES ('Anna')");
+    const QString target = dir.filePath("copy.flb");
+    db.exportTo(target, "otherkey");
+    Connection copy;
+    copy.open(target, "otherkey");
+    Statement st(copy, "SELECT Text FROM Owner");
+    ASSERT_TRUE(st.step());
+    EXPECT_EQ(st.value(0).toString(), "Anna");
+    copy.close();
+
+    const QString bad = dir.filePath("nofolder/copy.flb");
+    EXPECT_THROW(db.exportTo(bad, "k"), Error);
+    EXPECT_FALSE(QFile::exists(bad));
+    EXPECT_THROW(db.exportTo(target, "k"), Error); // never overwrites
+}
+
+TEST_F(DbTest, ModelShowsVisibleFieldsAndEditsThroughEntryHandler) {
+    insertItem(1, 1, "fins", 1.5);
+    Dataset ds(db);
+    ds.setTable("Item");
+    ds.open();
+    for (int i = 0; i < ds.fieldCount(); ++i)
+        ds.fieldAt(i).setVisible(false);
+    ds.field("Text").setVisible(true);
+    ds.field("Text").setDisplayLabel("Name");
+    ds.field("Weight").setVisible(true);
+    ds.field("Weight").onSetText = [](Field& f, const QString& t) { f.setValue(t.toDouble() / 2); };
+    DatasetModel model(ds);
+    ASSERT_EQ(model.columnCount(), 2);
+    EXPECT_EQ(model.headerData(0, Qt::Horizontal).toString(), "Name");
+    EXPECT_EQ(model.data(model.index(0, 0)).toString(), "fins");
+    EXPECT_TRUE(model.setData(model.index(0, 1), "9"));
+    EXPECT_DOUBLE_EQ(ds.field("Weight").asFloat(), 4.5);
+    ds.close();
+    EXPECT_EQ(model.rowCount(), 0);
+}
+
+} // namespace

@@ -1,0 +1,30 @@
+#include "platform/ui/FileDialogs.h"
+
+#include <gtest/gtest.h>
+
+TEST(FileDialogs, FiltersBecomeQtFilters) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"Fathomlog Logbook|*.flb|All files (*.*)|*.*", "Fathomlog Logbook (*.flb);;All files (*)"},
+        {"Pictures|*.jpg;*.bmp", "Pictures (*.jpg *.bmp)"},
+        {"", ""},
+        {"Dangling|", "Dangling ()"},
+        {"Odd", ""},
+    };
+    for (const auto& [in, out] : cases)
+        EXPECT_EQ(platform::qtFileFilter(in), QString(out)) << in;
+}
+
+TEST(FileDialogs, ScriptedAnswersInOrderThenCancels) {
+    platform::ScriptedFileDialogs scripted;
+    platform::ScopedFileDialogs scope(scripted);
+    scripted.queuePath("/tmp/a.flb");
+    scripted.queue(QStringList{"/tmp/b", "/tmp/c"});
+    platform::FileDialogOptions o;
+    o.title = "Select Directory for logbooks";
+    EXPECT_EQ(platform::fileDialogs().saveFile(o), QString("/tmp/a.flb"));
+    EXPECT_EQ(platform::fileDialogs().openFiles(o), (QStringList{"/tmp/b", "/tmp/c"}));
+    EXPECT_FALSE(platform::fileDialogs().openFile(o));
+    ASSERT_EQ(scripted.requests().size(), 3u);
+    EXPECT_EQ(scripted.requests()[0].kind, "save");
+    EXPECT_EQ(scripted.requests()[0].options.title, o.title);
+}

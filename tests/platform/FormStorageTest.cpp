@@ -1,0 +1,78 @@
+#include "platform/settings/FormStorage.h"
+#include "platform/ui/FormPlacement.h"
+
+#include "TestApp.h"
+
+#include <QTemporaryDir>
+#include <QWidget>
+#include <gtest/gtest.h>
+
+using namespace platform::settings;
+
+namespace {
+struct FormStorageTest : ::testing::Test {
+    QTemporaryDir dir;
+    SettingsStore store{dir.filePath("App.ini")};
+    FormStorage form{store, "\\Options"};
+};
+} // namespace
+
+TEST_F(FormStorageTest, PropertiesAreComponentUnderscorePropertyInTheFormsSection) {
+    form.writeBool("CheckBoxSplash", "Checked", false);
+    form.writeInteger("Edit1", "Tag", -3);
+    form.writeString("Edit1", "Text", "a=b; c");
+    EXPECT_EQ(store.value("\\Options", "CheckBoxSplash_Checked"), QString("False"));
+    EXPECT_FALSE(form.readBool("CheckBoxSplash", "Checked", true));
+    EXPECT_EQ(form.readInteger("Edit1", "Tag"), -3);
+    EXPECT_EQ(form.readString("Edit1", "Text"), "a=b; c");
+
+    // Unusable texts fall back.
+    store.setValue("\\Options", "Box_Checked", "true");
+    store.setValue("\\Options", "Box_Tag", "7x");
+    EXPECT_TRUE(form.readBool("Box", "Checked", true));
+    EXPECT_FALSE(form.readBool("Box", "Checked", false));
+    EXPECT_EQ(form.readInteger("Box", "Tag", 5), 5);
+    EXPECT_FALSE(form.contains("Missing", "Checked"));
+}
+
+TEST_F(FormStorageTest, PlacementNeedsEveryNumberAndAPositiveSize) {
+    EXPECT_FALSE(form.readPlacement());
+    form.writePlacement({10, -20, 300, 200, ShowCmd::Maximized});
+    const auto p = form.readPlacement();
+    ASSERT_TRUE(p);
+    EXPECT_EQ(p->left, 10);
+    EXPECT_EQ(p->top, -20);
+    EXPECT_EQ(p->width, 300);
+    EXPECT_EQ(p->showCmd, ShowCmd::Maximized);
+
+    for (const char* bad : {"0", "-5", "wide", ""}) {
+        store.setValue("\\Options", "Width", bad);
+        EXPECT_FALSE(form.readPlacement()) << bad;
+    }
+    for (const auto& [text, expected] :
+         std::vector<std::pair<QString, std::optional<ShowCmd>>>{{"1", ShowCmd::Normal},
+                                                                 {"2", ShowCmd::Minimized},
+                                                                 {"3", ShowCmd::Maximized},
+                                                                 {"0", std::nullopt},
+                                                                 {"4", std::nullopt},
+                                                                 {"x", std::nullopt}}) {
+        store.setValue("\\Options", "ShowCmd", text);
+        EXPECT_EQ(form.readShowCmd(), expected) << text.toStdString();
+    }
+}
+
+TEST_F(FormStorageTest, WindowPlacementRoundTrips) {
+    testApp();
+    QWidget window;
+    window.setGeometry(40, 50, 320, 240);
+    platform::storeFormPlacement(form, window);
+    QWidget other;
+    ASSERT_TRUE(platform::restoreFormPlacement(form, other));
+    EXPECT_EQ(other.geometry().size(), QSize(320, 240));
+    EXPECT_FALSE(other.isMaximized());
+
+    store.setValue("\\Options", "ShowCmd", "3");
+    QWidget third;
+    ASSERT_TRUE(platform::restoreFormPlacement(form, third));
+    EXPECT_TRUE(third.windowState() & Qt::WindowMaximized);
+}

@@ -1,0 +1,106 @@
+// Lists the dives of a Pelagrin logbook, or prints one dive's points, through libOld.so.
+//   oldlist <logbook>            one line per dive
+//   oldlist <logbook> <index>    the dive's points (index from 0, as listed)
+#include "old/IOldPelagrin.h"
+#include "platform/com/ServerRegistry.h"
+
+#include <QCoreApplication>
+#include <QDate>
+#include <QFile>
+#include <cstdio>
+#include <vector>
+
+namespace {
+
+QString dateText(double dateValue) {
+    return QDate(1899, 12, 30).addDays(static_cast<qint64>(dateValue)).toString(Qt::ISODate);
+}
+
+QString minutesText(double dayFraction) {
+    const long minutes = std::lround(dayFraction * 24 * 60);
+    return QStringLiteral("%1:%2").arg(minutes / 60).arg(minutes % 60, 2, 10, QLatin1Char('0'));
+}
+
+int listDives(IOldPelagrin& old) {
+    const int count = old.GetNumberOfDives();
+    std::printf("dive computer %d, %d dives\n", old.GetDiveComputerNumber(), count);
+    for (int i = 0; i < count; ++i) {
+        const int rc = old.SetDiveIndex(static_cast<uint16_t>(i));
+        if (rc != 0) {
+            std::fprintf(stderr, "dive %d: error %d\n", i, rc);
+            return 1;
+        }
+        const QString location = QString::fromLocal8Bit(old.GetLocation());
+        const QString site = QString::fromLocal8Bit(old.GetSite());
+        std::printf("%3d  #%-5u %s %s  %6.2f m  %s min  %s / %s\n", i, old.GetDiveNumber(),
+                    qPrintable(dateText(old.GetDate())),
+                    qPrintable(minutesText(old.GetImmersion())), old.GetMaxDepth(),
+                    qPrintable(QString::number(std::lround(old.GetDiveTime() * 1440))),
+                    qPrintable(location), qPrintable(site));
+    }
+    return 0;
+}
+
+int printPoints(IOldPelagrin& old, int index) {
+    int rc = old.SetDiveIndex(static_cast<uint16_t>(index));
+    if (rc != 0) {
+        std::fprintf(stderr, "dive %d: error %d\n", index, rc);
+        return 1;
+    }
+    const std::vector<uint8_t> bytes(old.GetProfile(), old.GetProfile() + old.GetProfileSize());
+    rc = old.SetProfile(static_cast<int8_t>(old.GetRange()), old.GetTypeOfDive(), old.GetFlags(),
+                        old.GetTankSize(), old.GetUsedAir(), static_cast<uint16_t>(bytes.size()),
+                        bytes.data());
+    if (rc != 0) {
+        std::fprintf(stderr, "profile of dive %d: error %d\n", index, rc);
+        return 1;
+    }
+    std::printf("point  time   depth(m) B T L  level nostop/deco ascent cns  tissues(%%)\n");
+    const int last = old.GetProfileLength();
+    for (int i = 0; i <= last; ++i) {
+        old.SetProfilePoint(static_cast<uint16_t>(i));
+        std::printf("%5d %3d:%02d %7.2f  %d %d %d  %5d %11d %6d %4d ", i, i / 3, (i % 3) * 20,
+                    old.GetPW() * 10, old.GetBFakt(), old.GetTFakt(), old.GetLFakt(),
+                    old.GetDecoLevel(), old.GetNoStopDecoTime(), old.GetAscentTime(),
+                    old.GetCNSO2());
+        for (uint8_t t = 0; t < 8; ++t)
+            std::printf(" %3d", old.GetTissue(t));
+        std::printf("\n");
+    }
+    std::printf("average air %.2f l/min, max %.2f l/min, summary %d\n", old.GetAverageAir(),
+                old.GetMaxAir(), old.GetNZDecFresh());
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    if (argc < 2 || argc > 3) {
+        std::fprintf(stderr, "usage: %s <logbook.log|.pgl> [dive index]\n", argv[0]);
+        return 2;
+    }
+    const QString folder = QCoreApplication::applicationDirPath();
+    platform::com::ServerRegistry registry(folder);
+    QString error;
+    auto old = registry.create<IOldPelagrin>(QStringLiteral("Old.OldPelagrin"), &error);
+    if (!old) {
+        std::fprintf(stderr, "%s\n", qPrintable(error));
+        return 1;
+    }
+    old->SetProgramPath(folder.toUtf8().constData());
+    if (old->OpenLogbook(argv[1]) != 0) {
+        std::fprintf(stderr, "%s: Invalid dataformat or unreadable file\n", argv[1]);
+        if (old->GetNumberOfDives() == 0)
+            return 1;
+    }
+    if (argc == 2)
+        return listDives(*old);
+    bool ok = false;
+    const int index = QString::fromLocal8Bit(argv[2]).toInt(&ok);
+    if (!ok || index < 0) {
+        std::fprintf(stderr, "bad dive index %s\n", argv[2]);
+        return 2;
+    }
+    return printPoints(*old, index);
+}

@@ -1,0 +1,123 @@
+// Writes Old's four table files (PgASC.TAB, PgDoTox.TAB, PgREAL.TAB, PgFIKT.TAB) into the folder
+// named on the command line. Parameters and their sources: docs/old-tables.md.
+#include "old/DecoTables.h"
+#include "old/Real48.h"
+
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr double kHalfTimes[8] = {5, 10, 20, 40, 80, 160, 320, 640}; // minutes
+constexpr double kPointMinutes = 1.0 / 3.0;                          // 20-second samples
+constexpr double kWorkloadStep = 0.10;      // half-time shortened by 10 % per L class above 1
+constexpr double kBubbleStep = 0.04;        // a lowered by 4 % per B class
+constexpr double kColdStep = 0.02;          // a lowered by 2 % per T class
+constexpr double kAscentBarPerMinute = 1.0; // 10 m/min
+constexpr double kReferenceInert = 0.79296875;
+
+void put(std::vector<uint8_t>& out, double value) {
+    uint8_t bytes[6];
+    old::Real48Encode(value, std::span<uint8_t, 6>(bytes, 6));
+    out.insert(out.end(), bytes, bytes + 6);
+}
+
+// Buhlmann's derivation of the ZH-L16 coefficients from the half-time.
+double coefficientA(double halfTime) {
+    return 2.0 * std::pow(halfTime, -1.0 / 3.0);
+}
+double coefficientB(double halfTime) {
+    return 1.005 - std::pow(halfTime, -0.5);
+}
+
+// One 144-byte record: per tissue the step rate, a and b.
+void tissueRecord(std::vector<uint8_t>& out, int b, int t, int l, double stepMinutes) {
+    const double workload = 1.0 + kWorkloadStep * (l > 1 ? l - 1 : 0);
+    const double tolerance = 1.0 - kBubbleStep * b - kColdStep * t;
+    for (double h : kHalfTimes) {
+        const double effective = h / workload;
+        put(out, 1.0 - std::exp2(-stepMinutes / effective));
+        put(out, coefficientA(h) * tolerance);
+        put(out, coefficientB(h));
+    }
+}
+
+// NOAA single-exposure oxygen limit in minutes, piecewise linear; 0 = no accrual.
+double oxygenLimit(double ppO2) {
+    struct Segment {
+        double from, to, slope, intercept;
+    };
+    static const Segment segments[] = {
+        {0.5, 0.6, -1800, 1800}, {0.6, 0.7, -1500, 1620}, {0.7, 0.8, -1200, 1410},
+        {0.8, 0.9, -900, 1170},  {0.9, 1.1, -600, 900},   {1.1, 1.5, -300, 570},
+        {1.5, 1.65, -750, 1245},
+    };
+    if (ppO2 < 0.5)
+        return 0;
+    if (ppO2 > 1.65)
+        ppO2 = 1.65; // beyond the published range the shortest limit holds
+    for (const auto& s : segments)
+        if (ppO2 <= s.to)
+            return s.slope * ppO2 + s.intercept;
+    return 0;
+}
+
+bool write(const std::string& folder, const char* name, const std::vector<uint8_t>& data,
+           size_t expected) {
+    if (data.size() != expected) {
+        std::fprintf(stderr, "%s: %zu bytes instead of %zu\n", name, data.size(), expected);
+        return false;
+    }
+    const std::string path = folder + "/" + name;
+    std::ofstream file(path, std::ios::binary | std::ios::trunc);
+    file.write(reinterpret_cast<const char*>(data.data()), std::streamsize(data.size()));
+    if (!file) {
+        std::fprintf(stderr, "cannot write %s\n", path.c_str());
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: %s <output folder>\n", argv[0]);
+        return 2;
+    }
+    const std::string folder = argv[1];
+
+    std::vector<uint8_t> ascent;
+    for (int r = 0; r < 128; ++r) {
+        const double depth = r / 10.0; // bar below the surface
+        const double minutes = depth / kAscentBarPerMinute;
+        put(ascent, minutes);
+        put(ascent, kReferenceInert * depth * minutes / 2); // linear fall to the surface value
+    }
+
+    std::vector<uint8_t> cns;
+    for (int i = 0; i < 117; ++i) {
+        const double limit = oxygenLimit(i / 64.0);
+        put(cns, limit > 0 ? 100.0 * kPointMinutes / limit : 0.0);
+    }
+
+    std::vector<uint8_t> real;
+    for (int b = 0; b < 8; ++b)
+        for (int t = 0; t < 8; ++t)
+            for (int l = 0; l < 8; ++l)
+                tissueRecord(real, b, t, l, kPointMinutes);
+
+    std::vector<uint8_t> fikt;
+    for (int b = 0; b < 8; ++b)
+        for (int t = 0; t < 8; ++t)
+            tissueRecord(fikt, b, t, 1, 1.0); // projections assume a diver at rest
+
+    const bool ok = write(folder, old::kAscentFile, ascent, old::kAscentFileSize) &&
+                    write(folder, old::kCnsFile, cns, old::kCnsFileSize) &&
+                    write(folder, old::kRealFile, real, old::kRealFileSize) &&
+                    write(folder, old::kFiktFile, fikt, old::kFiktFileSize);
+    return ok ? 0 : 1;
+}

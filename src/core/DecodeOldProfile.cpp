@@ -1,5 +1,6 @@
 #include "core/DecodeOldProfile.h"
 
+#include "core/ProfileConversions.h"
 #include "core/ProgramOptions.h"
 #include "core/Units.h"
 
@@ -17,14 +18,6 @@ constexpr int kRangeSurface[6] = {4096, 3776, 3392, 3024, 2544, 2544};
 
 double lengthFactor() {
     return LengthUnit == 1 ? FeetPerMetre : 1.0;
-}
-
-int pressureToDecimetres(int x) {
-    return static_cast<int>((std::int64_t{x} * 6553 + 32768) / 65536);
-}
-
-int pressureToFeet(int x) {
-    return static_cast<int>((std::int64_t{x} * 2150 + 32768) / 65536);
 }
 
 // Allowed ascent speed in metres per minute at depth d (metres). Depths outside the bands take
@@ -210,8 +203,8 @@ double TOldDecodedProfile::GetMod() {
     const int p =
         static_cast<int>(std::floor(limit * 1000 * 100 / o2 - surface * 1000 / 4096 + 0.5));
     if (LengthUnit == 1)
-        return pressureToFeet(p);
-    return pressureToDecimetres(p) / 10.0;
+        return PressureToFeet(p, false);
+    return PressureToDecimetres(p, false) / 10.0;
 }
 
 double GetPointDepth(const TOldProfilePoint& p) {

@@ -2,6 +2,9 @@
 
 #include "core/LogbookCopy.h"
 #include "DiveListFixture.h"
+#include "core/DataModul.h"
+#include "core/Registry.h"
+#include "core/fGlobals.h"
 #include "platform/ui/Prompts.h"
 
 #include <QDir>
@@ -226,8 +229,7 @@ CREATE TABLE Fathomlog (SWVersion INTEGER);
 INSERT INTO Fathomlog VALUES (6000);
 )";
 
-TEST_F(LogbookCopyTest, ConvertingAnOlderLogbookKeepsEveryRow) {
-    const QString old = path("old.flb");
+void makeOlderLogbook(const QString& old) {
     {
         Connection db;
         fixture::createLogbook(db, old, QString::fromLatin1(kOlderSchema));
@@ -266,10 +268,17 @@ TEST_F(LogbookCopyTest, ConvertingAnOlderLogbookKeepsEveryRow) {
         insert(db, "GearRelation", {{"DiveIdx", 1}, {"Idx", 1}});
         insert(db, "Marker", {{"DiveIdx", 2}, {"Idx", 100}, {"Text", "m"}});
     }
-    QFile original(old);
-    ASSERT_TRUE(original.open(QIODevice::ReadOnly));
-    const QByteArray bytes = original.readAll();
-    original.close();
+}
+
+QByteArray fileBytes(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+TEST_F(LogbookCopyTest, ConvertingAnOlderLogbookKeepsEveryRow) {
+    const QString old = path("old.flb");
+    makeOlderLogbook(old);
+    const QByteArray bytes = fileBytes(old);
     dst.close();
 
     ConvertLogbookInto(old, path("dst.flb"));
@@ -297,9 +306,44 @@ TEST_F(LogbookCopyTest, ConvertingAnOlderLogbookKeepsEveryRow) {
     EXPECT_EQ(scalar(out, "SELECT SWVersion FROM Fathomlog").toInt(), 10212);
 
     // The original stays as a backup.
-    QFile backup(old + ".bak");
-    ASSERT_TRUE(backup.open(QIODevice::ReadOnly));
-    EXPECT_EQ(backup.readAll(), bytes);
+    EXPECT_EQ(fileBytes(old + ".bak"), bytes);
+}
+
+TEST_F(LogbookCopyTest, OpeningAnOlderLogbookConvertsItOrLeavesItAsItWas) {
+    RegistryBaseKey = "Software\\Fathomlog";
+    LogbookFileName.clear();
+    platform::ScriptedPrompts prompts;
+    platform::ScopedPrompts scoped(prompts);
+    const QString old = path("old.flb");
+    makeOlderLogbook(old);
+    const QByteArray bytes = fileBytes(old);
+    {
+        // A logbook the copy cannot read fails the conversion: nothing changes.
+        const QString broken = path("broken.flb");
+        Connection db;
+        fixture::createLogbook(db, broken,
+                               "CREATE TABLE Fathomlog (SWVersion INTEGER);"
+                               "INSERT INTO Fathomlog VALUES (9000);");
+        db.close();
+        const QByteArray brokenBytes = fileBytes(broken);
+        TDiveData module;
+        module.ProgramFolder = qEnvironmentVariable("FL_BIN_DIR");
+        prompts.queue(platform::Answer::Yes);
+        prompts.queue(platform::Answer::Yes);
+        EXPECT_FALSE(module.OpenLogbook(broken));
+        EXPECT_EQ(prompts.texts("error").size(), 1);
+        EXPECT_EQ(fileBytes(broken), brokenBytes);
+        EXPECT_FALSE(QFileInfo::exists(path("broken.tmp")));
+    }
+    TDiveData module;
+    module.ProgramFolder = qEnvironmentVariable("FL_BIN_DIR");
+    prompts.clear();
+    prompts.queue(platform::Answer::Yes); // convert
+    prompts.queue(platform::Answer::Yes); // replace old.flb
+    ASSERT_TRUE(module.OpenLogbook(old)) << prompts.texts().join("|").toStdString();
+    EXPECT_EQ(module.tblDive.recordCount(), 2);
+    EXPECT_EQ(module.FindOrAddLookupRow("Suit", "UNUSED"), 3);
+    EXPECT_EQ(fileBytes(old + ".bak"), bytes);
 }
 
 } // namespace

@@ -209,7 +209,9 @@ bool Copier::matches(const Row& d, const Row& s, const QStringList& match, const
         const QVariant a = d.get(f), b = s.get(f);
         const platform::db::ColumnInfo* c = info.column(f);
         if (c && isTextType(c->type)) {
-            if (matchText(a) != matchText(b))
+            // Texts compare as the destination can hold them.
+            const int size = c->type == FieldType::Text && c->size > 0 ? c->size : -1;
+            if (matchText(a.toString().left(size)) != matchText(b.toString().left(size)))
                 return false;
         } else if (a.isNull() || b.isNull()) {
             if (a.isNull() != b.isNull())

@@ -152,11 +152,16 @@ TEST_F(LogbookCopyTest, ExportingOneDiveBringsWhatItRefersTo) {
 }
 
 TEST_F(LogbookCopyTest, DanglingAndMissingLinks) {
-    insert(src, "Dives", {{"DiveNumber", 4}, {"Date", 9000.0}, {"SiteIdx", 42}});
+    const qint64 d = insert(src, "Dives", {{"DiveNumber", 4}, {"Date", 9000.0}, {"SiteIdx", 42}});
+    insert(src, "BuddyRelation", {{"DiveIdx", d}, {"Idx", 99}}); // a buddy that is gone
     insert(dst, "Dives", {{"DiveNumber", 7}, {"Date", 100.0}});
     CopyDives(src, dst, {});
     // A site that was collected but is missing in the source maps to 0.
     EXPECT_EQ(column(dst, "SELECT SiteIdx FROM Dives ORDER BY Date"), QStringList({"", "0"}));
+    // A link never collected goes to the not-set row.
+    EXPECT_EQ(column(dst, "SELECT Buddy.Text FROM BuddyRelation JOIN Buddy ON Buddy.Idx = "
+                          "BuddyRelation.Idx"),
+              QStringList({"---"}));
     // Missing links get the not-set rows and values; numbers run on in date order.
     EXPECT_EQ(column(dst, "SELECT DiveNumber FROM Dives ORDER BY Date"), QStringList({"7", "8"}));
     EXPECT_EQ(scalar(dst, "SELECT Suit.Text || DesatBefore || DiveComputerNumber FROM Dives "

@@ -112,6 +112,13 @@ public:
     // Writes the template dive to the logbook and TemplateDiveIdx.
     void SetTemplateDive(std::int32_t diveIdx);
 
+    // Appends the dives of a Pelagrin logbook (*.log, *.pgl) that the logbook does not hold yet,
+    // through an Old object of its own, in one transaction; returns their number. Run
+    // PrepareTemplateValues first. Throws EMissingTabFile when Old cannot make a dive current or
+    // calculate its profile, platform::db::Error on a database failure; nothing of the import
+    // stays then.
+    int ImportPelagrinLogbook(const QString& FileName);
+
 private:
     bool CheckLogbookVersion(QString& file);
     void SetColumnTitles();

@@ -1,0 +1,225 @@
+// Importing a Pelagrin logbook built in the test, through the real Old library and its generated
+// table files, into a logbook made from the template.
+
+#include "DiveListFixture.h"
+#include "core/DataModul.h"
+#include "core/DecodeOldProfile.h"
+#include "core/PelagrinImportRules.h"
+#include "core/Units.h"
+#include "core/fGlobals.h"
+#include "exchange/ReadProgressSink.h"
+#include "fixtures/OldFixtures.h"
+#include "platform/ui/Prompts.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+using fixture::column;
+using fixture::scalar;
+using oldtest::DepthWord;
+
+class RecordingProgress : public IReadProgress {
+public:
+    explicit RecordingProgress(QStringList& log) : m_log(log) {}
+    void SetMaximum(int maximum) override { m_log << QStringLiteral("max %1").arg(maximum); }
+    void SetPosition(int position) override { m_log << QStringLiteral("at %1").arg(position); }
+    void StepIt() override { m_log << QStringLiteral("step"); }
+    void ShowProgress() override { m_log << QStringLiteral("show"); }
+    void HideProgress() override { m_log << QStringLiteral("hide"); }
+
+private:
+    QStringList& m_log;
+};
+
+QByteArray profileBytes() {
+    std::vector<uint16_t> words;
+    for (double bar : {0.5, 1.0, 1.5, 2.0, 2.0, 1.5, 1.0, 0.5, 0.3})
+        words.push_back(DepthWord(bar));
+    const auto v = oldtest::ProfileBytes(oldtest::Kind::Plain, {}, words, 0x00);
+    return QByteArray(reinterpret_cast<const char*>(v.data()), qsizetype(v.size()));
+}
+
+// A dive without id, site, known depth or time; texts to map and lists to cut.
+old::TDiveRec listDive() {
+    old::TDiveRec r = old::TDiveRec::Default();
+    r.Date = oldtest::Day(1998, 6, 1);
+    r.Immersion = 10 * 60 + 30;
+    r.Location = "Reef Bay ";
+    r.Range = 0;
+    r.Suit = 6;
+    r.Weather = 1;
+    r.TankSize = 1200;
+    r.UsedAir = 15000;
+    r.TypeOfDive = 4 | 64;
+    r.Activities = 1 | 16;
+    r.OtherActivity = "cave; photo";
+    r.Buddy = "anna and bert; carl";
+    r.Remarks = "nice dive";
+    r.NZDec = 130;
+    r.Flags = 0x10;
+    return r;
+}
+
+// A dive with an id, known values and a profile whose no-stop value Old works out.
+old::TDiveRec profileDive() {
+    old::TDiveRec r = old::TDiveRec::Default();
+    r.Date = oldtest::Day(1998, 6, 2);
+    r.Immersion = 9 * 60;
+    r.Location = "Harbour";
+    r.Site = "North Wall";
+    r.Range = 2;
+    r.MaxDepth = 2000;
+    r.DiveTime = 45;
+    r.Interval = 120;
+    r.AirTemp = 2500;
+    r.MinTemp = 1800;
+    r.DiveId = 12345;
+    r.Flags = 0x10;
+    r.TypeOfDive = 8;
+    const QByteArray p = profileBytes();
+    r.Profile.assign(p.begin(), p.end());
+    return r;
+}
+
+class PelagrinImportTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(dir.isValid());
+        const QString bin = qEnvironmentVariable("FL_BIN_DIR");
+        ProgramFolder = bin + QLatin1Char('/');
+        LengthUnit = VolumeUnit = PressureUnit = 0;
+        module.ProgramFolder = bin;
+        const QString path = dir.filePath(QStringLiteral("log.flb"));
+        ASSERT_TRUE(QFile::copy(QDir(bin).filePath(QStringLiteral("FLLog.cfg")), path));
+        QFile(path).setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        ASSERT_TRUE(module.OpenLogbook(path)) << prompts.texts().join('|').toStdString();
+        module.PrepareTemplateValues(TTemplateChoice{});
+        SetReadProgressFactory([this] { return std::make_unique<RecordingProgress>(progress); });
+    }
+    void TearDown() override {
+        SetReadProgressFactory(nullptr);
+        ProgramFolder.clear();
+    }
+
+    QString writeLogbook(const std::vector<old::TDiveRec>& dives) {
+        const QString file = dir.filePath(QStringLiteral("dives.log"));
+        const auto bytes = oldtest::LogbookBytes(4711, dives);
+        QFile f(file);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(reinterpret_cast<const char*>(bytes.data()), qint64(bytes.size()));
+        return file;
+    }
+    QVariant diveValue(int diveNumber, const char* columnName) {
+        return scalar(module.Connection, QStringLiteral(R"(SELECT "%1" FROM "Dives" )"
+                                                        R"(WHERE "DiveNumber" = %2)")
+                                             .arg(QLatin1String(columnName))
+                                             .arg(diveNumber));
+    }
+    QStringList linked(int diveNumber, const char* lookup, const char* relation) {
+        return column(
+            module.Connection,
+            QStringLiteral(R"(SELECT l."Text" FROM "%1" r JOIN "%2" l ON l."Idx" = r."Idx" )"
+                           R"(JOIN "Dives" d ON d."Idx" = r."DiveIdx" )"
+                           R"(WHERE d."DiveNumber" = %3 ORDER BY l."Text")")
+                .arg(QLatin1String(relation), QLatin1String(lookup))
+                .arg(diveNumber));
+    }
+    int diveCount() { return scalar(module.Connection, "SELECT COUNT(*) FROM Dives").toInt(); }
+
+    QTemporaryDir dir;
+    platform::ScriptedPrompts prompts;
+    platform::ScopedPrompts scope{prompts};
+    TDiveData module;
+    QStringList progress;
+};
+
+TEST_F(PelagrinImportTest, AppendsNewDivesOnceWithTheirMappedRows) {
+    const QString file = writeLogbook({listDive(), profileDive()});
+    ASSERT_EQ(module.ImportPelagrinLogbook(file), 2);
+    EXPECT_EQ(progress, QStringList({"max 2", "show", "at 0", "at 1", "hide"}));
+    ASSERT_EQ(diveCount(), 2);
+
+    // Dive 1: a site named like its location, mapped texts, cut name lists.
+    EXPECT_EQ(scalar(module.Connection,
+                     R"(SELECT s."Text" || '/' || l."Text" FROM "Dives" d )"
+                     R"(JOIN "Site" s ON s."Idx" = d."SiteIdx" )"
+                     R"(JOIN "Location" l ON l."Idx" = s."LocationIdx" WHERE d."DiveNumber" = 1)"),
+              QVariant("Reef Bay/Reef Bay"));
+    EXPECT_EQ(linked(1, "Buddy", "BuddyRelation"), QStringList({"Anna", "Bert", "carl"}));
+    EXPECT_EQ(linked(1, "Activity", "ActivityRelation"),
+              QStringList({"Cave", "Night dive", "photo", "Sightseeing"}));
+    EXPECT_EQ(linked(1, "Type", "TypeRelation"), QStringList({"Fresh water", "No stop"}));
+    EXPECT_EQ(scalar(module.Connection, R"(SELECT s."Text" FROM "Dives" d JOIN "Suit" s )"
+                                        R"(ON s."Idx" = d."SuitIdx" WHERE d."DiveNumber" = 1)"),
+              QVariant("Dry suit"));
+    EXPECT_EQ(diveValue(1, "NostopDeco").toInt(), -2);
+    EXPECT_EQ(diveValue(1, "Remarks").toString(), QStringLiteral("Nice dive"));
+    EXPECT_EQ(diveValue(1, "MaxDepth").toDouble(), 0);
+    EXPECT_EQ(diveValue(1, "DiveTime").toDouble(), 0);
+    EXPECT_EQ(diveValue(1, "Intvl").toDouble(), -1);
+    EXPECT_TRUE(diveValue(1, "AltitudeIdx").isNull());
+    EXPECT_EQ(diveValue(1, "PStart").toDouble(), 150);
+    EXPECT_EQ(diveValue(1, "PEnd").toDouble(), 0);
+    EXPECT_EQ(diveValue(1, "Log").toByteArray(), QByteArray("\x44\x00"
+                                                            "Format92",
+                                                            10));
+    EXPECT_TRUE(diveValue(1, "Profile").isNull());
+    EXPECT_EQ(diveValue(1, "DiveTimeCounter").toLongLong(),
+              OlderFormatTimeCounter(old::DayToDateValue(oldtest::Day(1998, 6, 1)),
+                                     (10 * 60 + 30) / 1440.0));
+    EXPECT_EQ(scalar(module.Connection,
+                     R"(SELECT t."Volume" || '/' || tt."Text" FROM "Dives" d )"
+                     R"(JOIN "Tank" t ON t."Idx" = d."Tank1Idx" JOIN "TankType" )"
+                     R"(tt ON tt."Idx" = t."TankTypeIdx" WHERE d."DiveNumber" = 1)"),
+              QVariant("12.0/---"));
+
+    // Dive 2: its id as counter, known values, the no-stop value of its profile.
+    EXPECT_EQ(diveValue(2, "DiveTimeCounter").toInt(), 12345);
+    EXPECT_DOUBLE_EQ(diveValue(2, "MaxDepth").toDouble(), 20);
+    EXPECT_DOUBLE_EQ(diveValue(2, "DiveTime").toDouble(), 45 / 1440.0);
+    EXPECT_EQ(diveValue(2, "AltitudeIdx").toInt(), 1);
+    EXPECT_DOUBLE_EQ(diveValue(2, "MinWaterTemperature").toDouble(), double(18.0f));
+    EXPECT_EQ(diveValue(2, "DiveComputerNumber").toInt(), 4711);
+    EXPECT_EQ(diveValue(2, "Profile").toByteArray(), profileBytes());
+    TOldDecodedProfile decoded(profileBytes(), 2, 8, 0x10, 0, 0, 0);
+    EXPECT_EQ(diveValue(2, "NostopDeco").toInt(), decoded.Old().GetNZDecFresh());
+
+    const QString before = fixture::dump(module.Connection);
+    EXPECT_EQ(module.ImportPelagrinLogbook(file), 0);
+    EXPECT_EQ(fixture::dump(module.Connection), before);
+}
+
+TEST_F(PelagrinImportTest, AFailureStopsTheImportAndLeavesNothing) {
+    old::TDiveRec broken = profileDive();
+    broken.DiveId = 99;
+    broken.Profile = {1, 2, 3}; // too short for a profile: Old cannot calculate it
+    const QString file = writeLogbook({listDive(), broken});
+    const QString before = fixture::dump(module.Connection);
+    try {
+        module.ImportPelagrinLogbook(file);
+        ADD_FAILURE() << "no error";
+    } catch (const EMissingTabFile& e) {
+        EXPECT_STREQ(e.what(), "Old.dll error:  -1");
+    }
+    EXPECT_EQ(fixture::dump(module.Connection), before);
+    EXPECT_EQ(progress.last(), QStringLiteral("hide"));
+
+    // Without the table files the first dive cannot be made current.
+    QTemporaryDir bare;
+    ASSERT_TRUE(QFile::link(QDir(ProgramFolder).filePath(QStringLiteral("libOld.so")),
+                            QDir(bare.path()).filePath(QStringLiteral("libOld.so"))));
+    ProgramFolder = bare.path() + QLatin1Char('/');
+    try {
+        module.ImportPelagrinLogbook(writeLogbook({listDive()}));
+        ADD_FAILURE() << "no error";
+    } catch (const EMissingTabFile& e) {
+        EXPECT_STREQ(e.what(), "The file 'PGREAL.TAB' does not exist.");
+    }
+    EXPECT_EQ(fixture::dump(module.Connection), before);
+}
+
+} // namespace

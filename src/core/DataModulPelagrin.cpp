@@ -225,7 +225,8 @@ int TDiveData::ImportPelagrinLogbook(const QString& FileName) {
         if (airTemp < PelagrinUnknownValue)
             set("AirTemperature", airTemp);
         const double minTemp = old.GetMinTemp();
-        const double water = minTemp > PelagrinUnknownValue ? 0.0 : double(float(minTemp));
+        // The unknown marker reads as exactly 327.67: it is unknown too, not a temperature.
+        const double water = minTemp >= PelagrinUnknownValue ? 0.0 : double(float(minTemp));
         set("MinWaterTemperature", water);
         set("MaxWaterTemperature", water);
 

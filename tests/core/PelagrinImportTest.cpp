@@ -162,6 +162,8 @@ TEST_F(PelagrinImportTest, AppendsNewDivesOnceWithTheirMappedRows) {
     EXPECT_EQ(diveValue(1, "DiveTime").toDouble(), 0);
     EXPECT_EQ(diveValue(1, "Intvl").toDouble(), -1);
     EXPECT_TRUE(diveValue(1, "AltitudeIdx").isNull());
+    EXPECT_EQ(diveValue(1, "MinWaterTemperature").toDouble(), 0);
+    EXPECT_TRUE(diveValue(1, "AirTemperature").isNull());
     EXPECT_EQ(diveValue(1, "PStart").toDouble(), 150);
     EXPECT_EQ(diveValue(1, "PEnd").toDouble(), 0);
     EXPECT_EQ(diveValue(1, "Log").toByteArray(), QByteArray("\x44\x00"

@@ -23,6 +23,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QGuiApplication>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLocale>
 #include <QMdiArea>
@@ -315,7 +316,20 @@ void TMainForm::CreateMenus() {
 }
 
 void TMainForm::CreateToolBar() {
-    MainToolBar = addToolBar(QStringLiteral("MainToolBar"));
+    // The top panel: the tool bar takes the room left of the navigator, which stays at the right
+    // edge however narrow the window is (the tool bar folds its last buttons away instead).
+    QToolBar* panelBar = addToolBar(QStringLiteral("MainToolPanel"));
+    panelBar->setObjectName(QStringLiteral("MainToolPanel"));
+    panelBar->setMovable(false);
+    panelBar->setFloatable(false);
+    panelBar->toggleViewAction()->setEnabled(false);
+    auto* panel = new QWidget(panelBar);
+    auto* panelLayout = new QHBoxLayout(panel);
+    panelLayout->setContentsMargins(0, 0, 0, 0);
+    panelLayout->setSpacing(4);
+    panelBar->addWidget(panel);
+
+    MainToolBar = new QToolBar(QStringLiteral("MainToolBar"), panel);
     MainToolBar->setObjectName(QStringLiteral("MainToolBar"));
     MainToolBar->setMovable(false);
     MainToolBar->setFloatable(false);
@@ -337,15 +351,13 @@ void TMainForm::CreateToolBar() {
     MainToolBar->addSeparator();
     add({WindowMaximizeAll1, WindowRestoreAll1});
 
-    auto* spacer = new QWidget(MainToolBar);
-    spacer->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
-    MainToolBar->addWidget(spacer);
-    DBNavigatorU1 = new TDBNavigatorU(MainToolBar);
+    DBNavigatorU1 = new TDBNavigatorU(panel);
     DBNavigatorU1->SetHint(nbFirst, QStringLiteral("First Dive"));
     DBNavigatorU1->SetHint(nbPrior, QStringLiteral("Prior Dive"));
     DBNavigatorU1->SetHint(nbNext, QStringLiteral("Next Dive"));
     DBNavigatorU1->SetHint(nbLast, QStringLiteral("Last Dive"));
-    MainToolBar->addWidget(DBNavigatorU1);
+    panelLayout->addWidget(MainToolBar, 1);
+    panelLayout->addWidget(DBNavigatorU1, 0, Qt::AlignVCenter);
 }
 
 void TMainForm::CreateStatusArea() {

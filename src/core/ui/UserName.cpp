@@ -184,7 +184,7 @@ TUserNameForm::TUserNameForm(QWidget* parent) : QDialog(parent) {
         label->setToolTip(hint);
         label->setWordWrap(true);
         label->installEventFilter(this);
-        row->addWidget(box);
+        row->addWidget(box, 0, Qt::AlignTop); // beside the first line of a wrapped label
         row->addWidget(label, 1);
         return std::pair{row, label};
     };

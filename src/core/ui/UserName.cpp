@@ -1,6 +1,8 @@
 #include "core/ui/UserName.h"
 
+#include "core/DataModul.h"
 #include "core/Registry.h"
+#include "core/fGlobals.h"
 #include "core/ui/DialogPlacement.h"
 #include "core/ui/HintFilter.h"
 #include "core/ui/Main.h"
@@ -346,6 +348,9 @@ void TUserNameForm::done(int result) {
     if (!accepted)
         RestoreSnapshot();
     CloseUserName(accepted);
+    // The main window's caption carries the owner's nickname.
+    if (accepted && FUserName && DiveData && DiveData->hooks.SetLogbookCaption)
+        DiveData->hooks.SetLogbookCaption(LogbookFileName);
     QDialog::done(result);
     SaveOptions();
 }

@@ -44,11 +44,17 @@ TEST_F(FormsTest, MainWindowWorksOnTheDataModule) {
     main.WindowCascade1->trigger();
     EXPECT_EQ(data.tblDive.state(), platform::db::DatasetState::Browse);
 
-    // The nickname goes to the UserName table on OK.
+    // The nickname goes to the UserName table on OK, and the caption shows it.
+    QStringList captions;
+    data.hooks.SetLogbookCaption = [&](const QString& path) { captions << path; };
+    options.show();
+    options.reject();
+    EXPECT_TRUE(captions.isEmpty());
     options.show();
     options.DBEdit1->selectAll();
     QTest::keyClicks(options.DBEdit1, "Nemo");
     options.accept();
+    EXPECT_EQ(captions, QStringList{LogbookFileName});
     EXPECT_FALSE(data.tblUserName.isActive());
     EXPECT_FALSE(data.Connection.inTransaction());
     data.tblUserName.open();

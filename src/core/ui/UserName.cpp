@@ -353,6 +353,7 @@ void TUserNameForm::done(int result) {
         DiveData->hooks.SetLogbookCaption(LogbookFileName);
     QDialog::done(result);
     SaveOptions();
+    emit OptionsClosed();
 }
 
 bool TUserNameForm::eventFilter(QObject* watched, QEvent* event) {

@@ -73,6 +73,11 @@ public:
     QPushButton* ButtonOK = nullptr;
     QPushButton* ButtonCancel = nullptr;
 
+signals:
+    // The dialog has closed either way: the dive window reloads its dive so that changed alarm
+    // and marker options show at once.
+    void OptionsClosed();
+
 protected:
     void showEvent(QShowEvent* e) override;
     void done(int result) override;

@@ -298,8 +298,13 @@ void TUserNameForm::SetUserNameTable(platform::db::Dataset* table) {
 }
 
 void TUserNameForm::OpenUserName() {
-    if (!FUserName)
+    // Without an open logbook there is no nickname to edit this time.
+    const bool open = FUserName && FUserName->connection().isOpen();
+    DBEdit1->setEnabled(open);
+    if (!open) {
+        DBEdit1->clear();
         return;
+    }
     FTransaction = std::make_unique<platform::db::Transaction>(FUserName->connection());
     FUserName->open();
     FUserName->first();
@@ -332,9 +337,10 @@ void TUserNameForm::showEvent(QShowEvent* e) {
     if (!PlaceOnFirstShow(this, MainForm, kSection, QStringLiteral("ButtonOKClick_Tag")))
         platform::restoreFormPlacement(platform::settings::FormStorage(UserSettings(), kSection),
                                        *this);
+    // The snapshot comes first: Cancel must find it whatever the logbook does.
+    FSnapshot = ProgramOptions;
     OpenUserName();
     UpdateMaxEnabled();
-    FSnapshot = ProgramOptions;
 }
 
 void TUserNameForm::RestoreSnapshot() {

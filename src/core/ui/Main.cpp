@@ -469,8 +469,12 @@ void TMainForm::showEvent(QShowEvent* e) {
             ConnectDataModule(*DiveData);
         if (SetUnitsForm && !FBound.contains(UnitsAction))
             SetActionHandler(UnitsAction, [this] {
-                if (SetUnitsForm->exec() == QDialog::Accepted)
-                    DBNavigatorU1->RefreshButtons();
+                if (SetUnitsForm->exec() != QDialog::Accepted)
+                    return;
+                // The list is reopened at the same row so that it shows the new units.
+                if (DiveData)
+                    DiveData->RefreshDiveList();
+                DBNavigatorU1->RefreshButtons();
             });
         platform::restoreFormPlacement(mainStorage(), *this);
         RestorePlacement();

@@ -1,4 +1,5 @@
 #include "core/DataModul.h"
+#include "core/LocaleFormats.h"
 
 #include "core/DatabasePassword.h"
 #include "core/FieldTextBinder.h"
@@ -365,11 +366,10 @@ void TDiveData::SetColumnTitles() {
     const QLocale locale;
     tblDive.declareField(QStringLiteral("Date"))
         .setDisplayFormat(locale.dateFormat(QLocale::ShortFormat));
+    const QString timeFormat = localeFormats().ShortTimeFormat;
     for (const auto name : {"Immersion", "OutTime"})
-        tblDive.declareField(QString::fromLatin1(name))
-            .setDisplayFormat(locale.timeFormat(QLocale::ShortFormat));
-    tblWreck.declareField(QStringLiteral("SankTime"))
-        .setDisplayFormat(locale.timeFormat(QLocale::ShortFormat));
+        tblDive.declareField(QString::fromLatin1(name)).setDisplayFormat(timeFormat);
+    tblWreck.declareField(QStringLiteral("SankTime")).setDisplayFormat(timeFormat);
     tblDive.enableControls();
 
     // Coordinates may be typed with hemisphere letters, degree sign, minutes and seconds marks.

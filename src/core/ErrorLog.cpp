@@ -1,4 +1,5 @@
 #include "core/ErrorLog.h"
+#include "core/LocaleFormats.h"
 
 #include "core/fGlobals.h"
 #include "platform/com/DatabaseLibrary.h"
@@ -83,10 +84,8 @@ QString HideSecrets(QString text) {
 }
 
 QString ShortDateTimeFormat() {
-    QString time = QLocale().timeFormat(QLocale::ShortFormat);
-    static const QRegularExpression seconds(QStringLiteral("[^A-Za-z']?s+"));
-    time.remove(seconds);
-    return QLocale().dateFormat(QLocale::ShortFormat) + QLatin1Char(' ') + time;
+    return QLocale().dateFormat(QLocale::ShortFormat) + QLatin1Char(' ') +
+           localeFormats().ShortTimeFormat;
 }
 
 bool WriteErrorLog(const QString& fileName, const QObject* sender, std::exception_ptr exception) {

@@ -34,9 +34,9 @@ TEST_F(ErrorLog, RecordLinesInOrder) {
     EXPECT_TRUE(
         QRegularExpression("^.+, QObject : std::runtime_error - boom$").match(lines[1]).hasMatch())
         << lines[1].toStdString();
-    EXPECT_FALSE(lines[1].contains(QDateTime::currentDateTime().toString(":ss")) &&
-                 lines[1].count(':') > 2)
-        << "no seconds";
+    const QString stamp = lines[1].section(QStringLiteral(", QObject"), 0, 0);
+    EXPECT_FALSE(QRegularExpression("\\d+:\\d+:\\d+").match(stamp).hasMatch())
+        << "no seconds: " << stamp.toStdString();
     EXPECT_TRUE(QRegularExpression("^  Ver\\. 2\\.0301Eng - SQLite: [0-9.]+ SQLCipher: [0-9.]+ - "
                                    "Linux \\S+ - CPU: \\S+ Processors: [1-9][0-9]*$")
                     .match(lines[2])

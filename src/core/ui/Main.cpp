@@ -1,4 +1,5 @@
 #include "core/ui/Main.h"
+#include "core/LocaleFormats.h"
 
 #include "core/DataModul.h"
 #include "core/Registry.h"
@@ -394,9 +395,7 @@ void TMainForm::CreateStatusArea() {
 
 void TMainForm::UpdateClock() {
     // Hours and minutes only: the locale's short time format without its seconds.
-    QString format = QLocale().timeFormat(QLocale::ShortFormat);
-    format.remove(QRegularExpression(QStringLiteral("[^HhmAaPp]?s+")));
-    RxClock1->setText(QLocale().toString(QTime::currentTime(), format.trimmed()));
+    RxClock1->setText(QLocale().toString(QTime::currentTime(), localeFormats().ShortTimeFormat));
 }
 
 void TMainForm::FormCreate() {

@@ -207,7 +207,7 @@ int TDiveStore::StoreInTransaction(const QByteArray& Image, TDCIdent id, double 
     if (IsSupportedFamily(ModelFamilyOf(id)) && blockLength > 0) {
         TDatingContext dating{id, PCTime, Options.OrvistoTime, Options.UtcOffsetMinutes};
         qsizetype p = 4;
-        while (Image.size() - p > blockLength) {
+        for (;;) {
             if (Handheld.Kind == 2 && n < Handheld.Palm.size()) {
                 // Each record is split with its own model type.
                 const TLogEntryPalm& r = Handheld.Palm[n];
@@ -217,6 +217,8 @@ int TDiveStore::StoreInTransaction(const QByteArray& Image, TDCIdent id, double 
                 if (blockLength == 0 || !IsSupportedFamily(ModelFamilyOf(id)))
                     break;
             }
+            if (Image.size() - p <= blockLength)
+                break;
             const auto record = ReadDiveRecord(Image, p, blockLength);
             if (!record)
                 break;
@@ -379,6 +381,9 @@ int TDiveStore::AppendDive(const TProfileFacts* Profile, const TDCIdent* Ident, 
         row.Set("NostopDeco", -9999);
         row.Set("TimeLimit", -1);
         row.Set("DiveTimeCounter", qint64(TimeCounterOfDate(Date)));
+        // Kept so that a re-import finds the dive again by counter and computer.
+        if (Ident)
+            row.Set("DiveComputerNumber", qint64(Ident->SerialNumber));
     }
 
     const int idx = InsertDive(row);

@@ -496,7 +496,10 @@ CREATE INDEX "DivesDiveNumber" ON "Dives" ("DiveNumber");
 CREATE INDEX "DivesDate" ON "Dives" ("Date", "Immersion");
 CREATE INDEX "DivesComputer" ON "Dives" ("DiveTimeCounter", "DiveComputerNumber");
 CREATE INDEX "DivesSite" ON "Dives" ("SiteIdx");
-CREATE INDEX "SiteText" ON "Site" ("Text");
+-- The tank views read these instead of the dive rows with their profiles.
+CREATE INDEX "DivesTank1" ON "Dives" ("Tank1Idx");
+CREATE INDEX "DivesTank2" ON "Dives" ("Tank2Idx");
+CREATE INDEX "DivesTank3" ON "Dives" ("Tank3Idx");
 CREATE INDEX "WreckSite" ON "Wreck" ("SiteIdx");
 CREATE INDEX "BuddyRelationDive" ON "BuddyRelation" ("DiveIdx", "Idx");
 CREATE INDEX "GearRelationDive" ON "GearRelation" ("DiveIdx", "Idx");

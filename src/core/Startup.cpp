@@ -54,7 +54,8 @@ QString withSlash(const QString& folder) {
 
 std::optional<double> timeValue(const QString& text) {
     bool ok = false;
-    const double v = QLocale().toDouble(ReplaceNonDigitsByDecimalSeparator(text), &ok);
+    // Every non-digit stands for the decimal mark; read it the same way whatever the locale.
+    const double v = QLocale::c().toDouble(ReplaceNonDigitsByDot(text), &ok);
     if (!ok)
         return std::nullopt;
     return v;

@@ -1,6 +1,6 @@
 #include "core/fGlobals.h"
 
-#include <QLocale>
+#include "core/LocaleFormats.h"
 
 QString RegistryBaseKey;
 QString LogbookFileName;
@@ -37,34 +37,18 @@ QString replaceNonDigits(const QString& text, const QString& first, const QStrin
 }
 
 // The first run of non-letters after the given field letters of a locale format ("hh:mm" -> ":").
-QString separatorAfter(const QString& format, const QString& fieldLetters,
-                       const QString& fallback) {
-    qsizetype i = 0;
-    while (i < format.size() && !fieldLetters.contains(format[i]))
-        ++i;
-    while (i < format.size() && fieldLetters.contains(format[i]))
-        ++i;
-    QString sep;
-    while (i < format.size() && !format[i].isLetter() && format[i] != QLatin1Char('\''))
-        sep += format[i++];
-    sep = sep.trimmed().isEmpty() ? sep : sep.trimmed();
-    return sep.isEmpty() ? fallback : sep;
-}
-
 } // namespace
 
 QString LocaleDecimalSeparator() {
-    return QLocale().decimalPoint();
+    return localeFormats().DecimalSeparator;
 }
 
 QString LocaleTimeSeparator() {
-    return separatorAfter(QLocale().timeFormat(QLocale::ShortFormat), QStringLiteral("hH"),
-                          QStringLiteral(":"));
+    return localeFormats().TimeSeparator;
 }
 
 QString LocaleDateSeparator() {
-    return separatorAfter(QLocale().dateFormat(QLocale::ShortFormat), QStringLiteral("dMy"),
-                          QStringLiteral("/"));
+    return localeFormats().DateSeparator;
 }
 
 QString ReplaceNonDigitsByDot(const QString& text) {

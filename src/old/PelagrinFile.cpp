@@ -3,6 +3,7 @@
 #include <QDate>
 #include <QDateTime>
 #include <QLocale>
+#include <QRegularExpression>
 #include <QString>
 #include <QTime>
 #include <cmath>
@@ -236,7 +237,7 @@ std::string WidenShortDateFormat(const std::string& format) {
 }
 
 int32_t DateTextToDay(const std::string& text) {
-    const QLocale locale = QLocale::system();
+    const QLocale locale; // the default locale: the system's unless the host set another
     QString s = QString::fromStdString(text);
     for (int month = 1; month <= 12; ++month) {
         const QString name = locale.monthName(month, QLocale::LongFormat);
@@ -244,8 +245,11 @@ int32_t DateTextToDay(const std::string& text) {
         if (at >= 0)
             s.replace(at, name.size(), QString::number(month));
     }
-    const QString format = QString::fromStdString(
+    QString format = QString::fromStdString(
         WidenShortDateFormat(locale.dateFormat(QLocale::ShortFormat).toStdString()));
+    // Numeric day and month read with or without a leading zero.
+    format.replace(QRegularExpression(QStringLiteral("(?<!d)dd(?!d)")), QStringLiteral("d"));
+    format.replace(QRegularExpression(QStringLiteral("(?<!M)MM(?!M)")), QStringLiteral("M"));
     QDate date = locale.toDate(s, format);
     if (!date.isValid())
         date = QDate::currentDate();

@@ -49,3 +49,16 @@ TEST_F(ProgramBlock, StartsShowsTheMainWindowAndHandsASecondCopyOver) {
     EXPECT_EQ(MainForm, nullptr);
     EXPECT_TRUE(prompts.log().empty()) << prompts.texts().join("\n").toStdString();
 }
+
+TEST_F(ProgramBlock, ChildWindowStatesComeFromTheirSections) {
+    QWidget table, dive;
+    WriteRegString("\\DiveTable", "ShowCmd", "3");
+    WriteRegString("\\Dive", "ShowCmd", "7");
+    dive.setWindowState(Qt::WindowMinimized);
+    RestoreChildWindowStates(&table, &dive);
+    EXPECT_TRUE(table.windowState() & Qt::WindowMaximized);
+    EXPECT_TRUE(dive.windowState() & Qt::WindowMinimized) << "unknown value changes nothing";
+    WriteRegString("\\Dive", "ShowCmd", "1");
+    RestoreChildWindowStates(nullptr, &dive);
+    EXPECT_EQ(dive.windowState(), Qt::WindowNoState);
+}

@@ -1,4 +1,5 @@
 #include "core/Registry.h"
+#include "core/LocaleFormats.h"
 #include "core/fGlobals.h"
 
 #include <QFileInfo>
@@ -58,8 +59,8 @@ TEST_F(RegistryTest, MissingSectionsAndBadFilesReadAsEmpty) {
 }
 
 TEST(ReplaceNonDigits, EveryNonDigitBecomesTheSeparator) {
-    const QLocale previous;
-    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    const ScopedLocaleFormats german(
+        LocaleFormats::fromLocale(QLocale(QLocale::German, QLocale::Germany)));
     EXPECT_EQ(ReplaceNonDigitsByDot("2,0301"), "2.0301");
     EXPECT_EQ(ReplaceNonDigitsByDot("-12a3"), ".12.3");
     EXPECT_EQ(ReplaceNonDigitsByDot(""), "");
@@ -70,8 +71,8 @@ TEST(ReplaceNonDigits, EveryNonDigitBecomesTheSeparator) {
     EXPECT_EQ(ReplaceNonDigitsForUniversalTime("12.34.56"), "12:34 56");
     EXPECT_EQ(ReplaceNonDigitsForUniversalTime("12 34 56 7"), "12:34 56 7");
 
-    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    const ScopedLocaleFormats english(
+        LocaleFormats::fromLocale(QLocale(QLocale::English, QLocale::UnitedStates)));
     EXPECT_EQ(ReplaceNonDigitsByDecimalSeparator("46000,5"), "46000.5");
     EXPECT_EQ(ReplaceNonDigitsByDateSeparator("1.2.2024"), "1/2/2024");
-    QLocale::setDefault(previous);
 }

@@ -1,4 +1,5 @@
 #include "core/Startup.h"
+#include "core/LocaleFormats.h"
 
 #include "StartupFixture.h"
 #include "platform/com/ServerRegistry.h"
@@ -33,12 +34,11 @@ TEST(VersionTextToFloat, ReadsTheLeadingNumber) {
     for (const auto& [text, expected] : cases)
         EXPECT_DOUBLE_EQ(VersionTextToFloat(text), expected) << text;
 
-    const QLocale previous;
-    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    const ScopedLocaleFormats german(
+        LocaleFormats::fromLocale(QLocale(QLocale::German, QLocale::Germany)));
     EXPECT_DOUBLE_EQ(VersionTextToFloat("3,5"), 3.5);
     EXPECT_DOUBLE_EQ(VersionTextToFloat("1.4.0.12"), 1.4);
     EXPECT_DOUBLE_EQ(VersionTextToFloat("1,4.0"), 1.4);
-    QLocale::setDefault(previous);
 }
 
 TEST(GetComServerVersion, VersionOrMessageNeverEmpty) {
@@ -131,10 +131,9 @@ TEST_F(InstallationTime, ResetWhenTheRecordIsNewerOrTheUserIsNew) {
 }
 
 TEST_F(InstallationTime, TimeTextIsAUtcDayNumberWithAPoint) {
-    const QLocale previous;
-    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    const ScopedLocaleFormats german(
+        LocaleFormats::fromLocale(QLocale(QLocale::German, QLocale::Germany)));
     const QString t = InstallationTimeText();
-    QLocale::setDefault(previous);
     EXPECT_TRUE(QRegularExpression("^\\d{5}\\.\\d+$").match(t).hasMatch()) << t.toStdString();
     const double now = QDateTime::currentMSecsSinceEpoch() / 86400000.0 + 25569.0;
     EXPECT_NEAR(t.toDouble(), now, 1.0 / 24);

@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <QDate>
+#include <QLocale>
+#include <QRegularExpression>
 #include <array>
 
 using namespace old;
@@ -81,6 +83,24 @@ TEST(PelagrinFile, WidenShortDateFormat) {
     EXPECT_EQ(WidenShortDateFormat("M/d/yyyy"), "M/d/yyyy");
     EXPECT_EQ(WidenShortDateFormat("yy-MM-dd"), "yyyy-MM-dd");
     EXPECT_EQ(WidenShortDateFormat("dd.MM."), "dd.MM.");
+}
+
+TEST(PelagrinFile, DateTextToDay) {
+    const QLocale previous;
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany)); // short format dd.MM.yy
+    const std::pair<const char*, int32_t> cases[] = {
+        {"01.02.2005", Day(2005, 2, 1)},
+        {"1.2.2005", Day(2005, 2, 1)},
+        {"1.FEBRUAR.2005", Day(2005, 2, 1)}, // long month names, in any case, stand for numbers
+        {"31.12.1999", Day(1999, 12, 31)},
+    };
+    for (const auto& [text, day] : cases)
+        EXPECT_EQ(DateTextToDay(text), day) << text;
+    const int32_t today =
+        Day(QDate::currentDate().year(), QDate::currentDate().month(), QDate::currentDate().day());
+    EXPECT_NEAR(DateTextToDay("no date"), today, 1);
+    EXPECT_NEAR(DateTextToDay("31.02.2005"), today, 1);
+    QLocale::setDefault(previous);
 }
 
 TEST(PelagrinFile, DefaultRecordAndHelpers) {

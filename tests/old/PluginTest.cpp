@@ -1,6 +1,7 @@
 // libOld.so loaded by ProgID: a logbook built here, every dive and point, every method.
 #include "OldFixtures.h"
 #include "old/IOldPelagrin.h"
+#include "platform/com/PluginAbi.h"
 #include "platform/com/ServerRegistry.h"
 
 #include <QDir>
@@ -9,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <dlfcn.h>
 #include <memory>
 
 using namespace oldtest;
@@ -87,7 +89,15 @@ TEST_F(OldPlugin, VersionAndFactory) {
     const QStringList parts = registry.versionText(QStringLiteral("Old.OldPelagrin")).split('.');
     ASSERT_EQ(parts.size(), 4);
     EXPECT_TRUE(parts[0].toInt() > 1 || (parts[0].toInt() == 1 && parts[1].toInt() >= 6));
-    EXPECT_EQ(registry.createRaw(QStringLiteral("Calculate.Calc")), nullptr);
+    // The factory refuses interfaces it does not implement.
+    void* handle =
+        dlopen(QFile::encodeName(registry.libraryPath(QStringLiteral("Old.OldPelagrin"))),
+               RTLD_NOW | RTLD_LOCAL);
+    ASSERT_NE(handle, nullptr);
+    auto create = reinterpret_cast<platform::com::CreateFunction>(
+        dlsym(handle, platform::com::kCreateSymbol));
+    ASSERT_NE(create, nullptr);
+    EXPECT_EQ(create("ICalc"), nullptr);
 }
 
 TEST_F(OldPlugin, WalksEveryDiveAndPointThroughEveryMethod) {

@@ -326,6 +326,13 @@ TEST_F(DbTest, QueryWithUpdateTableAndDeferredBlob) {
     EXPECT_EQ(ds.field("Data").asBytes(), QByteArray("\x00\x01", 2));
     ds.refresh();
     EXPECT_EQ(ds.recordCount(), 2);
+
+    Dataset joined(db); // repeated names stay separate fields
+    joined.setQuery("SELECT * FROM Thing JOIN Owner ON Owner.Idx = Thing.OwnerIdx");
+    joined.open();
+    EXPECT_EQ(joined.fieldCount(), 6);
+    EXPECT_EQ(joined.fieldAt(3).asString(), "1");
+    EXPECT_EQ(joined.fieldAt(4).asString(), "Anna");
 }
 
 TEST_F(DbTest, ExportWritesKeyedCopyAndCleansUpOnFailure) {

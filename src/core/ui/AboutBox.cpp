@@ -1,9 +1,9 @@
 #include "core/ui/AboutBox.h"
 
 #include "core/MainRules.h"
+#include "core/Startup.h"
 #include "core/fGlobals.h"
 #include "core/ui/DialogPlacement.h"
-#include "platform/com/ServerRegistry.h"
 
 #include <QCoreApplication>
 #include <QGridLayout>
@@ -59,8 +59,10 @@ TAboutBox::TAboutBox(QWidget* parent) : QDialog(parent) {
         grid->addWidget(p.value, row, 1);
         return p;
     };
-    OldVersion = pair(0, QStringLiteral("Old Version:"));
-    CalculateVersion = pair(1, QStringLiteral("Calculate Version:"));
+    SqliteVersion = pair(0, QStringLiteral("SQLite Version:"));
+    SqlcipherVersion = pair(1, QStringLiteral("SQLCipher Version:"));
+    OldVersion = pair(2, QStringLiteral("Old Version:"));
+    CalculateVersion = pair(3, QStringLiteral("Calculate Version:"));
     layout->addLayout(grid);
 
     ButtonOK = new QPushButton(QStringLiteral("OK"), this);
@@ -98,13 +100,17 @@ bool TAboutBox::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void TAboutBox::ListComponentVersions() {
-    const platform::com::ServerRegistry registry(QCoreApplication::applicationDirPath());
-    const auto fill = [&](LabelPair& p, const char* progId) {
-        p.value->setText(registry.versionText(QLatin1String(progId)));
+    const QString folder =
+        ProgramFolder.isEmpty() ? QCoreApplication::applicationDirPath() : ProgramFolder;
+    const auto fill = [](LabelPair& p, const QString& text) {
+        p.value->setText(text);
         p.caption->show();
         p.value->show();
     };
-    fill(OldVersion, ProgIdOld);
-    fill(CalculateVersion, ProgIdCalculate);
+    const DatabaseVersionTexts database = LinkedDatabaseVersions();
+    fill(SqliteVersion, database.sqlite);
+    fill(SqlcipherVersion, database.sqlcipher);
+    fill(OldVersion, GetComServerVersion(QLatin1String(ProgIdOld), folder));
+    fill(CalculateVersion, GetComServerVersion(QLatin1String(ProgIdCalculate), folder));
     setFixedSize(sizeHint());
 }

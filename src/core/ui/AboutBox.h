@@ -23,7 +23,8 @@ public:
         QLabel* caption;
         QLabel* value;
     };
-    LabelPair OldVersion{}, CalculateVersion{};
+    // The database library's two parts stand where the database engine's versions were listed.
+    LabelPair SqliteVersion{}, SqlcipherVersion{}, OldVersion{}, CalculateVersion{};
 
 protected:
     void showEvent(QShowEvent* e) override;

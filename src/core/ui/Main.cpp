@@ -1,5 +1,6 @@
 #include "core/ui/Main.h"
 
+#include "core/DataModul.h"
 #include "core/Registry.h"
 #include "core/UnitSettings.h"
 #include "core/Units.h"
@@ -8,6 +9,7 @@
 #include "core/ui/BtnImages.h"
 #include "core/ui/DBNav.h"
 #include "core/ui/HintFilter.h"
+#include "core/ui/SetUnits.h"
 #include "core/ui/StdWinAct.h"
 #include "core/ui/UserName.h"
 #include "platform/settings/FormStorage.h"
@@ -450,6 +452,14 @@ void TMainForm::showEvent(QShowEvent* e) {
     QMainWindow::showEvent(e);
     if (!FPlacementRestored) {
         FPlacementRestored = true;
+        // The program block has created the global forms by now.
+        if (DiveData)
+            ConnectDataModule(*DiveData);
+        if (SetUnitsForm && !FBound.contains(UnitsAction))
+            SetActionHandler(UnitsAction, [this] {
+                if (SetUnitsForm->exec() == QDialog::Accepted)
+                    DBNavigatorU1->RefreshButtons();
+            });
         platform::restoreFormPlacement(mainStorage(), *this);
         RestorePlacement();
     }
@@ -679,6 +689,24 @@ void TMainForm::StartSetupTool() {
 void TMainForm::ShowAbout() {
     TAboutBox box(this);
     box.exec();
+}
+
+void TMainForm::ConnectDataModule(TDiveData& data) {
+    DBNavigatorU1->OrderDir = data.Descending;
+    DBNavigatorU1->SetDataSource(&data.tblDive);
+    SetPendingEditPoster([&data] {
+        if (data.tblDive.isActive() && data.tblDive.state() != platform::db::DatasetState::Browse)
+            data.tblDive.post();
+    });
+    if (!data.hooks.RefreshNavigatorButtons)
+        data.hooks.RefreshNavigatorButtons = [this] { DBNavigatorU1->RefreshButtons(); };
+    if (!data.hooks.SetNavigatorOrderDir)
+        data.hooks.SetNavigatorOrderDir = [this](bool descending) {
+            DBNavigatorU1->OrderDir = descending;
+            DBNavigatorU1->RefreshButtons();
+        };
+    if (UserNameForm)
+        UserNameForm->SetUserNameTable(&data.tblUserName);
 }
 
 void TMainForm::ShowUserForm() {

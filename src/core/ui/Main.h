@@ -26,6 +26,7 @@ class QToolBar;
 class QToolButton;
 class QTimer;
 class TDBNavigatorU;
+class TDiveData;
 
 class TMainForm : public QMainWindow {
     Q_OBJECT
@@ -49,6 +50,11 @@ public:
     void SetPendingEditPoster(std::function<void()> poster);
     // Runs the pre-execute step (also for handlers that other areas call directly).
     void ActionList1Execute();
+    // Binds the window to the data module: the navigator to the dive list, the pre-execute step
+    // to posting the dive list's pending edit, the module's navigator hooks (where still empty)
+    // and the options window's nickname to the UserName table. Done at the first showing when
+    // DiveData exists.
+    void ConnectDataModule(TDiveData& data);
     // Shows the program options modally.
     void ShowUserForm();
     // Writes the stored view settings and the reopen list (also done when the window closes).

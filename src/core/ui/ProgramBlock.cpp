@@ -5,7 +5,9 @@
 #include "core/ui/Application.h"
 #include "core/ui/Main.h"
 #include "core/ui/Splash.h"
+#include "core/ui/UserName.h"
 #include "platform/sys/SingleInstance.h"
+#include "platform/ui/FormPlacement.h"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -23,6 +25,15 @@ void bringToFront(QWidget* window) {
 }
 
 } // namespace
+
+void RestoreChildWindowStates(QWidget* diveTableForm, QWidget* diveForm) {
+    const std::pair<QWidget*, const char*> windows[] = {{diveTableForm, "\\DiveTable"},
+                                                        {diveForm, "\\Dive"}};
+    for (const auto& [window, section] : windows)
+        if (window)
+            if (const auto state = StoredChildWindowState(QString::fromLatin1(section)))
+                platform::applyShowCmd(*window, *state);
+}
 
 int RunFathomlog(const QString& programPath, const QStringList& arguments) {
     // 1. The checks; the single-copy lock lives as long as the program runs.
@@ -42,17 +53,21 @@ int RunFathomlog(const QString& programPath, const QStringList& arguments) {
     }
 
     // 5. The global forms and data modules, one each, in this order. Forms of later areas take
-    // their place here when they exist: UserNameForm, LayoutForm, TransferSettingsDialog,
-    // TransferDialog, DiveTableForm, DiveForm, then RestoreChildWindowStates (from
-    // StoredChildWindowState of "\DiveTable" and "\Dive"), then MarkerForm, DiveData (opens the
+    // their place here when they exist: LayoutForm, TransferSettingsDialog,
+    // TransferDialog, DiveTableForm, DiveForm, then RestoreChildWindowStates(DiveTableForm,
+    // DiveForm), then MarkerForm, DiveData (opens the
     // last logbook or CommandLineLogbook), EditForm, PrintForm, PrintFormDCS, PrintDialog,
     // SetUnitsForm, StatisticForm, StatisticData, SelectForm, DiveTempl, ImageViewForm,
     // IrDAMonitorDialog, DiveComputerSettings. They are destroyed in the reverse order.
     std::unique_ptr<TMainForm> mainForm;
+    std::unique_ptr<TUserNameForm> userNameForm; // a child of the main window: freed before it
     try {
         mainForm = std::make_unique<TMainForm>();
         MainForm = mainForm.get();
+        userNameForm = std::make_unique<TUserNameForm>(mainForm.get());
+        UserNameForm = userNameForm.get();
     } catch (...) {
+        userNameForm.reset();
         MainForm = nullptr;
         return TApplication::HandleException(nullptr, std::current_exception());
     }
@@ -65,6 +80,7 @@ int RunFathomlog(const QString& programPath, const QStringList& arguments) {
     // 7.-8. The message loop.
     mainForm->show();
     const int rc = QApplication::exec();
+    userNameForm.reset();
     MainForm = nullptr;
     mainForm.reset();
     return rc;

@@ -4,6 +4,12 @@
 #include <QString>
 #include <QStringList>
 
+class QWidget;
+
 // Runs the program on the application object that exists already (the caller installs the
 // prompts and file dialogs). Returns the exit code: 0 also when the checks end the program.
 int RunFathomlog(const QString& programPath, const QStringList& arguments);
+
+// Applies the stored window states of the dive list window ("\DiveTable") and the dive window
+// ("\Dive"): 1 normal, 2 minimised, 3 maximised; other values change nothing. Null skips one.
+void RestoreChildWindowStates(QWidget* diveTableForm, QWidget* diveForm);

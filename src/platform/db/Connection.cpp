@@ -153,6 +153,9 @@ void Connection::open(const QString& path, const QString& key, OpenMode mode) {
     QByteArray k = key.toUtf8();
     rc = sqlite3_key_v2(db, "main", k.constData(), int(k.size()));
     k.fill('\0');
+    // Larger pages: a dive row with its profile spans fewer pages, each decrypted on reading.
+    if (rc == SQLITE_OK)
+        rc = sqlite3_exec(db, "PRAGMA cipher_page_size = 4096", nullptr, nullptr, nullptr);
     if (rc == SQLITE_OK)
         rc = sqlite3_exec(db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK) {
@@ -238,6 +241,14 @@ void Connection::exportTo(const QString& target, const QString& key) {
     if (QFileInfo::exists(target))
         throw Error(Error::Kind::General,
                     QStringLiteral("The file '%1' already exists.").arg(fileName(target)));
+    // The engine creates attached files only on connections opened for creating; an empty file
+    // reads as an empty database.
+    QFile created(target);
+    if (!created.open(QIODevice::NewOnly | QIODevice::WriteOnly))
+        throw Error(Error::Kind::General,
+                    QStringLiteral("The file '%1' cannot be created.").arg(fileName(target)));
+    created.close();
+    created.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     bool attached = false;
     try {
         Statement attach(*this, QStringLiteral("ATTACH DATABASE :file AS fl_export KEY :key"));
@@ -245,6 +256,7 @@ void Connection::exportTo(const QString& target, const QString& key) {
         attach.bind(QStringLiteral("key"), key);
         attach.execute();
         attached = true;
+        executeScript(QStringLiteral("PRAGMA fl_export.cipher_page_size = 4096"));
         Statement exportAll(*this, QStringLiteral("SELECT sqlcipher_export('fl_export')"));
         exportAll.execute();
         attached = false;

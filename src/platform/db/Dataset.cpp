@@ -2,6 +2,8 @@
 
 #include "platform/db/Statement.h"
 
+#include <algorithm>
+
 namespace platform::db {
 
 namespace {
@@ -164,6 +166,9 @@ void Dataset::setupFields(Statement& st, int firstColumn) {
     auto place = [&](const QString& name, FieldType type, int size, const QString& originTable,
                      const QString& originColumn, bool deferred) {
         Field* f = storedField(name);
+        // A result may repeat a name (SELECT * over a join): each column gets its own field.
+        if (f && std::find(fields.begin(), fields.end(), f) != fields.end())
+            f = nullptr;
         if (!f) {
             m_store.push_back(std::make_unique<Field>(*this, 0, name, type, size, false));
             f = m_store.back().get();

@@ -5,6 +5,7 @@
 #include "core/ui/DialogPlacement.h"
 #include "core/ui/HintFilter.h"
 #include "core/ui/Main.h"
+#include "core/ui/SetUnits.h"
 #include "platform/ui/Prompts.h"
 
 #include <QAction>
@@ -14,7 +15,9 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QProgressBar>
+#include <QPushButton>
 #include <QSignalSpy>
+#include <QTest>
 #include <QToolButton>
 
 namespace {
@@ -149,6 +152,15 @@ TEST_F(FormsTest, TraceChoiceEnablesTheOtherTwo) {
     EXPECT_EQ(applied.last().at(0).toInt(), tcHeartRate);
 }
 
+TEST_F(FormsTest, UnitsCommandComesWithTheUnitsWindow) {
+    TMainForm main;
+    TSetUnitsForm units(&main);
+    SetUnitsForm = &units;
+    main.show();
+    EXPECT_TRUE(main.UnitsAction->isEnabled());
+    SetUnitsForm = nullptr;
+}
+
 TEST_F(FormsTest, BoundCommandsRunThePreExecuteStepFirst) {
     TMainForm main;
     QStringList order;
@@ -240,9 +252,13 @@ TEST_F(FormsTest, AboutBoxVersionAndComponents) {
     TAboutBox box;
     EXPECT_EQ(box.Version->text(), AboutVersionText(20301));
     EXPECT_TRUE(box.OldVersion.caption->isHidden());
-    box.ListComponentVersions();
+    QTest::keyClick(box.ButtonOK, Qt::Key_A, Qt::ShiftModifier | Qt::ControlModifier);
+    EXPECT_TRUE(box.OldVersion.caption->isHidden()); // Ctrl alone, nothing else
+    QTest::keyClick(box.ButtonOK, Qt::Key_A, Qt::ControlModifier);
     EXPECT_FALSE(box.OldVersion.caption->isHidden() || box.CalculateVersion.value->isHidden());
     EXPECT_FALSE(box.CalculateVersion.value->text().isEmpty());
+    EXPECT_TRUE(box.SqliteVersion.value->text().startsWith("3."))
+        << box.SqliteVersion.value->text().toStdString();
 }
 
 TEST_F(FormsTest, HintsOffSwallowsToolTips) {

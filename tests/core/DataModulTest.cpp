@@ -1,0 +1,487 @@
+#include "LogbookFixture.h"
+
+#include "core/Registry.h"
+#include "core/fGlobals.h"
+#include "platform/ui/FileDialogs.h"
+
+#include <QFileInfo>
+#include <gtest/gtest.h>
+#include <map>
+
+using platform::Answer;
+using platform::db::Connection;
+using platform::db::FieldType;
+
+namespace {
+
+class LogbookTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(dir.isValid());
+        RegistryBaseKey = "Software\\Fathomlog";
+        LogbookFileName.clear();
+        CommandLineLogbook.clear();
+        module.ProgramFolder = BinDir();
+        ASSERT_TRUE(QFileInfo::exists(QDir(BinDir()).filePath("FLLog.cfg")));
+    }
+    QString path(const QString& name) const { return dir.filePath(name); }
+    void setVersion(const QString& file, qint64 version) {
+        Connection db;
+        db.open(file, DefaultDatabasePassword);
+        Exec(db, "UPDATE Fathomlog SET SWVersion = :v", {{"v", version}});
+    }
+
+    QTemporaryDir dir;
+    platform::ScriptedPrompts prompts;
+    platform::ScopedPrompts scope{prompts};
+    TDiveData module;
+};
+
+// The logbook schema as the program uses it: every table with its columns in order.
+const std::map<QString, QString> kExpectedTables = {
+    {"Dives",
+     "Idx AutoInc, DiveNumber Integer, Date DateTime, Immersion DateTime, AltitudeIdx Integer, "
+     "Intvl DateTime, DiveTime DateTime, OutTime DateTime, DesatBefore DateTime, DesatAfter "
+     "DateTime, NoFlyBefore DateTime, NoFly DateTime, NostopDeco Integer, MaxDepth Float, "
+     "Visibility Float, Weight Float, O2Fraction Float, O2Fraction2 Float, O2Fraction3 Float, "
+     "PStart Float, PEnd Float, PStart2 Float, PEnd2 Float, PStart3 Float, PEnd3 Float, "
+     "AirTemperature Float, MinWaterTemperature Float, MaxWaterTemperature Float, Alarms "
+     "Integer, Mode Integer, DiveComputerType Integer, DiveComputerNumber Integer, "
+     "DiveTimeCounter Integer, Log Blob, Profile Blob, SiteIdx Integer, SuitIdx Integer, "
+     "WeatherIdx Integer, SurfaceIdx Integer, UnderwaterIdx Integer, Tank1Idx Integer, Tank2Idx "
+     "Integer, Tank3Idx Integer, SecFact Smallint, Remarks Memo, DepthLimit Float, TimeLimit "
+     "Smallint, PPO2Limit Float, PPO2Limit2 Float, PPO2Limit3 Float, TankPressureLimit Float, "
+     "PReserveLimit Float, WorkSensitivity Float, Current Float, RepetitiveNo Smallint, BatteryQ "
+     "Smallint, Purpose Smallint, Program Smallint, Environment Smallint, Platform Smallint, "
+     "DivePlan Smallint, DiveTable Smallint, Dress Smallint, Apparatus Smallint, GasSource "
+     "Smallint, BreathingGas Smallint, Decompression Smallint, RestBeforeDive Smallint, "
+     "AlcoholBeforeDive Smallint, ExerciseBeforeDive Smallint, ThermalComfort Smallint, Workload "
+     "Smallint, Problems Smallint, Malfunctions Smallint, ExposureToAltitude Smallint, Symptoms "
+     "Boolean, Medication Text(100), VoskID Text(20)"},
+    {"Site", "Idx Integer, Text Text(50), LocationIdx Integer, WaterIdx Integer, PlatformIdx "
+             "Integer, BottomIdx Integer, Latitude Float, Longitude Float, Altitude Float, Depth "
+             "Float, Notes Memo, VoskID Text(20)"},
+    {"Location", "Idx AutoInc, Text Text(50), Province Text(50), Country Text(50), Depth Float"},
+    {"Water", "Idx Integer, Text Text(20), Type Smallint"},
+    {"Platform", "Idx Integer, Text Text(20)"},
+    {"Bottom", "Idx Integer, Text Text(20)"},
+    {"Weather", "Idx Integer, Text Text(50)"},
+    {"Surface", "Idx Integer, Text Text(50), Waves Float"},
+    {"Underwater", "Idx Integer, Text Text(50)"},
+    {"Suit", "Idx Integer, Text Text(50), Vendor Text(50), Material Text(50), Thickness Float, "
+             "Type Text(50), TypeNo Smallint, Notes Memo, VoskID Text(20)"},
+    {"Tank", "Idx Integer, Text Text(50), Volume Float, TankTypeIdx Integer, NominalPressure "
+             "Float, GasType Smallint, Notes Memo, VoskID Text(20)"},
+    {"TankType", "Idx Integer, Text Text(50)"},
+    {"Gear", "Idx Integer, Text Text(50), Vendor Text(50), Type Text(50), TypeNo Smallint, Notes "
+             "Memo, DefaultItem Boolean, VoskID Text(20)"},
+    {"Activity", "Idx Integer, Text Text(50), DefaultItem Boolean"},
+    {"Type", "Idx Integer, Text Text(50), DefaultItem Boolean"},
+    {"Fish", "Idx Integer, Text Text(50), Name Text(50), LatinName Text(50), TypLength Float, "
+             "MaxLength Float, Picture Blob, DefaultItem Boolean, Notes Memo, VoskID Text(20)"},
+    {"Wreck", "Idx Integer, SiteIdx Integer, Text Text(50), Built DateTime, Sank DateTime, "
+              "SankTime DateTime, Reason Text(50), Nationality Text(50), Shipyard Text(50), "
+              "ShipType Text(50), Length Float, Beam Float, Draught Float, Displacement Float, "
+              "Cargo Memo, Notes Memo, VoskID Text(20)"},
+    {"BuddyRelation", "DiveIdx Integer, Idx Integer"},
+    {"GearRelation", "DiveIdx Integer, Idx Integer"},
+    {"ActivityRelation", "DiveIdx Integer, Idx Integer"},
+    {"TypeRelation", "DiveIdx Integer, Idx Integer"},
+    {"FishRelation",
+     "DiveIdx Integer, Idx Integer, Length Float, Amount Smallint, Shoal Boolean, Notes Memo"},
+    {"Marker", "DiveIdx Integer, Idx Integer, Text Text(50), Type Integer, XPosition Float, "
+               "YPosition Float, XConnect Float, YConnect Float"},
+    {"DivePictures", "DiveIdx Integer, Picture Blob, Text Text(50), Idx AutoInc"},
+    {"SitePictures", "SiteIdx Integer, Text Text(50), Picture Blob, Idx AutoInc"},
+    {"WreckPictures", "WreckIdx Integer, Text Text(50), Picture Blob, Idx AutoInc"},
+    {"Fathomlog", "SWVersion Integer, Template Integer"},
+};
+
+const char* kPersonColumns =
+    "Text Text(50), Name Text(50), FirstName Text(50), MiddleName Text(50), Title Text(50), "
+    "Phone Text(50), e-Mail Text(50), Picture Blob, Mobile Text(30), PhoneWork Text(30), Fax "
+    "Text(30), Street Text(50), Street2 Text(50), City Text(20), State Text(20), ZIP Text(10), "
+    "Country Text(50), DivingLicenseNo Text(20), DivingLicenseOrg Text(20), DateOfBirth "
+    "DateTime, BirthPlace Text(60), Sex Smallint, Language Text(50), Citizenship Text(2), "
+    "MothersMaidenName Text(20), DANMemberNumber Text(25), ExternalID Text(20), Passport "
+    "Text(50), HomePage Text(50)";
+
+const std::map<QString, QString> kExpectedViews = {
+    {"BuddyQuery", "Idx, Text, Name, FirstName, MiddleName, Title, Phone, e-Mail, Picture, "
+                   "Mobile, PhoneWork, Fax, Street, Street2, City, State, ZIP, Country, "
+                   "DivingLicenseNo, DivingLicenseOrg, DateOfBirth, BirthPlace, Sex, Language, "
+                   "Citizenship, MothersMaidenName, DANMemberNumber, ExternalID, Passport, "
+                   "HomePage, DefaultItem, Notes, VoskID"},
+    {"GearQuery", "Idx, Text, Vendor, Type, TypeNo, Notes, DefaultItem, VoskID"},
+    {"ActivityQuery", "Idx, Text, DefaultItem"},
+    {"TypeQuery", "Idx, Text, DefaultItem"},
+    {"FishQuery", "Idx, Text, Name, LatinName, TypLength, MaxLength, Picture, DefaultItem, "
+                  "Fish.Notes, VoskID, Length, Amount, Shoal, FishRelation.Notes"},
+    {"ConditionQuery", "Idx, Weather.Text, Surface.Text, Underwater.Text, Waves"},
+    {"Tank1Query",
+     "Idx, Tank.Text, Volume, TankType.Text, NominalPressure, GasType, Notes, VoskID"},
+    {"Tank2Query",
+     "Idx, Tank.Text, Volume, TankType.Text, NominalPressure, GasType, Notes, VoskID"},
+    {"Tank3Query",
+     "Idx, Tank.Text, Volume, TankType.Text, NominalPressure, GasType, Notes, VoskID"},
+};
+
+QString describe(const platform::db::TableInfo& t) {
+    QStringList parts;
+    for (const auto& c : t.columns) {
+        QString type = platform::db::fieldTypeName(c.type);
+        if (c.type == FieldType::Text)
+            type += QStringLiteral("(%1)").arg(c.size);
+        parts << (t.isView ? c.name : c.name + ' ' + type);
+    }
+    return parts.join(", ");
+}
+
+TEST_F(LogbookTest, TemplateHoldsExactlyTheLogbookSchema) {
+    auto tables = kExpectedTables;
+    tables["Buddy"] = QString("Idx Integer, ") + kPersonColumns +
+                      ", DefaultItem Boolean, Notes Memo, VoskID Text(20)";
+    tables["UserName"] =
+        QString("Idx AutoInc, ") + kPersonColumns + ", Notes Memo, VoskID Text(20)";
+
+    Connection db;
+    MakeLogbook(path("t.flb"), db);
+    const auto& cat = db.catalogue();
+    EXPECT_EQ(cat.tableNames(false).size(), qsizetype(tables.size()));
+    for (const auto& [name, columns] : tables) {
+        const auto* t = cat.table(name);
+        ASSERT_TRUE(t && !t->isView) << name.toStdString();
+        EXPECT_EQ(describe(*t), columns) << name.toStdString();
+    }
+    EXPECT_EQ(cat.tableNames().size(), qsizetype(tables.size() + kExpectedViews.size()));
+    for (const auto& [name, columns] : kExpectedViews) {
+        const auto* t = cat.table(name);
+        ASSERT_TRUE(t && t->isView) << name.toStdString();
+        EXPECT_EQ(describe(*t), columns) << name.toStdString();
+        // Every stored query prepares and runs on a fresh logbook.
+        platform::db::Statement st(db, "SELECT * FROM " + cat.quotedTable(name));
+        EXPECT_FALSE(st.step());
+    }
+    platform::db::Statement version(db, "SELECT SWVersion, Template FROM Fathomlog");
+    ASSERT_TRUE(version.step());
+    EXPECT_EQ(version.integer(0), 10212);
+    EXPECT_FALSE(version.step());
+}
+
+TEST_F(LogbookTest, TemplateIsEncryptedAndOpensOnlyWithTheKey) {
+    QFile f(QDir(BinDir()).filePath("FLLog.cfg"));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_FALSE(f.read(16).startsWith("SQLite format 3"));
+    Connection db;
+    EXPECT_THROW(db.open(f.fileName(), "notthekey"), platform::db::Error);
+    db.open(f.fileName(), DefaultDatabasePassword);
+    EXPECT_TRUE(db.catalogue().hasTable("Dives"));
+}
+
+// A few dives with sites, a location and tanks.
+void fillFixture(Connection& db) {
+    Exec(db, "INSERT INTO Location (Text) VALUES ('Lake')");
+    Exec(db,
+         "INSERT INTO Site (Idx, Text, LocationIdx, Latitude) VALUES "
+         "(1, 'zander point', 1, 47.5), (2, 'Anchor', 1, 0), (3, :s, 0, 0), (4, 'bay', 0, 0)",
+         {{"s", QString::fromUtf8("Ärmelkanal")}});
+    Exec(db, "INSERT INTO TankType (Idx, Text) VALUES (1, 'Steel')");
+    Exec(db, "INSERT INTO Tank (Idx, Text, Volume, TankTypeIdx, NominalPressure) VALUES "
+             "(1, '12 l', 12, 1, 200)");
+    Exec(db, "INSERT INTO Dives (DiveNumber, SiteIdx, Tank1Idx, MaxDepth, Log) VALUES "
+             "(1, 1, 1, 20.5, x'0102'), (2, 2, 0, 10, NULL), (3, 3, 0, 5, NULL), "
+             "(4, 4, 1, 7, NULL), (5, 0, 0, 3, NULL)");
+}
+
+TEST_F(LogbookTest, DiveListHasTheListNamesAndSortsTextIgnoringCase) {
+    Connection db;
+    MakeLogbook(path("list.flb"), db);
+    fillFixture(db);
+    db.close();
+    ASSERT_TRUE(module.OpenLogbook(path("list.flb"))) << prompts.texts().join("|").toStdString();
+    auto& list = module.tblDive;
+    for (const char* name : {"Idx",
+                             "DiveNumber",
+                             "Log",
+                             "Profile",
+                             "Site.Text",
+                             "Latitude",
+                             "Longitude",
+                             "Altitude",
+                             "Location.Text",
+                             "Platform.Text",
+                             "Water.Text",
+                             "Bottom.Text",
+                             "Weather.Text",
+                             "Surface.Text",
+                             "Underwater.Text",
+                             "Suit.Text",
+                             "Tank1Query.TankType.Text",
+                             "Tank1Query.Volume",
+                             "Tank1Query.NominalPressure",
+                             "Tank2Query.TankType.Text",
+                             "Tank2Query.Volume",
+                             "Tank2Query.NominalPressure",
+                             "Tank3Query.TankType.Text",
+                             "Tank3Query.Volume",
+                             "Tank3Query.NominalPressure",
+                             "DPressure",
+                             "CNSAfter"})
+        EXPECT_NE(list.findField(name), nullptr) << name;
+    EXPECT_EQ(list.recordCount(), 5);
+    EXPECT_EQ(list.field("DiveNumber").asInteger(), 5); // newest first by default
+    EXPECT_EQ(list.field("Site.Text").displayLabel(), "Site");
+    EXPECT_FALSE(list.field("Remarks").isVisible());
+
+    list.locate("DiveNumber", 1);
+    EXPECT_EQ(list.field("Location.Text").asString(), "Lake");
+    EXPECT_EQ(list.field("Tank1Query.TankType.Text").asString(), "Steel");
+    EXPECT_DOUBLE_EQ(list.field("Tank1Query.NominalPressure").asFloat(), 200);
+    EXPECT_DOUBLE_EQ(list.field("Latitude").asFloat(), 47.5);
+    EXPECT_EQ(list.field("Log").asBytes(), QByteArray::fromHex("0102"));
+
+    module.PrimaryOrder = " ORDER BY [Site.Text]";
+    module.Descending = false;
+    module.RebuildDiveList();
+    QStringList sites;
+    for (list.first(); !list.eof(); list.next())
+        sites << list.field("Site.Text").asString();
+    EXPECT_EQ(sites,
+              QStringList({"", "Anchor", QString::fromUtf8("Ärmelkanal"), "bay", "zander point"}));
+
+    // A filter that closes a parenthesis of the FROM clause.
+    module.FilterText = ") INNER JOIN Tank ON Tank.Idx = Dives.Tank1Idx WHERE Tank.Volume > 10";
+    module.RebuildDiveList();
+    EXPECT_EQ(list.recordCount(), 2);
+}
+
+TEST_F(LogbookTest, RollbackUndoesAPostThatAnotherDatasetSaw) {
+    module.CreateLogbookFromTemplate(path("tx.flb"));
+    ASSERT_TRUE(module.OpenLogbook(path("tx.flb")));
+    module.Connection.beginTransaction();
+    module.tblDive.append();
+    module.tblDive.field("DiveNumber").setValue(7);
+    module.tblDive.field("Immersion").setValue(0.5);
+    module.tblDive.field("DiveTime").setValue(0.25);
+    module.tblDive.post();
+    EXPECT_GT(module.tblDive.lastInsertKey(), 0);
+    EXPECT_DOUBLE_EQ(module.tblDive.field("OutTime").asFloat(), 0.75);
+    EXPECT_DOUBLE_EQ(module.tblDive.field("Weight").asFloat(), 0.0);
+    module.tblDiveTmp.open();
+    EXPECT_EQ(module.tblDiveTmp.recordCount(), 1);
+    module.Connection.rollback();
+    module.tblDiveTmp.refresh();
+    EXPECT_EQ(module.tblDiveTmp.recordCount(), 0);
+}
+
+TEST_F(LogbookTest, TextLongerThanItsColumnIsCutByFieldsAndRefusedByTheFile) {
+    module.CreateLogbookFromTemplate(path("text.flb"));
+    ASSERT_TRUE(module.OpenLogbook(path("text.flb")));
+    auto& water = module.tblWater;
+    water.open();
+    water.append();
+    water.field("Idx").setValue(1);
+    water.field("Text").setValue(QString(25, 'w'));
+    water.post();
+    EXPECT_EQ(water.field("Text").asString(), QString(20, 'w'));
+    EXPECT_THROW(Exec(module.Connection, "UPDATE Water SET Text = :t", {{"t", QString(21, 'x')}}),
+                 platform::db::Error);
+}
+
+TEST_F(LogbookTest, VersionCheckAcceptsRefusesOrAsks) {
+    struct Case {
+        qint64 version;
+        bool question;
+        QString refusal;
+    } cases[] = {
+        {5999, false,
+         "Unable to convert the logbook for this version of Fathomlog. Logbook "
+         "version: 0.5999."},
+        {6000, true, {}},
+        {10211, true, {}},
+        {10212, false, {}},
+        {10213, false,
+         "Unable to convert the logbook for this version of Fathomlog. Logbook "
+         "version: 1.0213."},
+    };
+    for (const auto& c : cases) {
+        const QString file = path(QString("v%1.flb").arg(c.version));
+        module.CreateLogbookFromTemplate(file);
+        setVersion(file, c.version);
+        prompts.clear();
+        TemplateDiveIdx = 99;
+        const bool opened = module.OpenLogbook(file); // questions are answered No
+        EXPECT_EQ(opened, c.version == 10212) << c.version;
+        if (c.version == 10212) {
+            EXPECT_EQ(TemplateDiveIdx, -1); // the template's own row
+        }
+        EXPECT_EQ(prompts.texts("error"),
+                  c.refusal.isEmpty() ? QStringList() : QStringList{c.refusal})
+            << c.version;
+        const QStringList questions = prompts.texts("yesNo");
+        if (c.question)
+            EXPECT_EQ(questions,
+                      QStringList{QString("Convert version %1 logbook to version 1.0212 "
+                                          "logbook?")
+                                      .arg(QLocale().toString(c.version / 10000.0, 'f', 4))})
+                << c.version;
+        else
+            EXPECT_TRUE(questions.isEmpty()) << c.version;
+    }
+    // Yes to converting an flb logbook asks about replacing that very file; No opens nothing.
+    const QString old = path("v6000.flb");
+    prompts.clear();
+    prompts.queue(Answer::Yes);
+    prompts.queue(Answer::No);
+    EXPECT_FALSE(module.OpenLogbook(old));
+    EXPECT_EQ(prompts.texts("yesNo").value(1),
+              "The file '" + old + "' already exists. Do you want to replace the existing file?");
+    EXPECT_FALSE(module.tblDive.isActive());
+}
+
+TEST_F(LogbookTest, ConversionCopiesIntoWorkFileAndOpensTheResult) {
+    const QString old = path("old.log"), work = path("old.tmp"), result = path("old.flb");
+    module.CreateLogbookFromTemplate(old);
+    setVersion(old, 6000);
+    bool workExisted = false;
+    module.hooks.ExportDivesToLogbook = [&](TDiveData&, const QString& source,
+                                            const QString& target) {
+        EXPECT_EQ(source, old);
+        EXPECT_EQ(target, work);
+        workExisted = QFileInfo::exists(work);
+        Connection db;
+        db.open(target, DefaultDatabasePassword);
+        Exec(db, "INSERT INTO Dives (DiveNumber) VALUES (3)");
+    };
+    prompts.queue(Answer::Yes);
+    ASSERT_TRUE(module.OpenLogbook(old)) << prompts.texts().join("|").toStdString();
+    EXPECT_TRUE(workExisted);
+    EXPECT_FALSE(QFileInfo::exists(work));
+    EXPECT_EQ(LogbookFileName, result);
+    EXPECT_EQ(TemplateDiveIdx, -1);
+    EXPECT_EQ(module.tblDive.recordCount(), 1);
+    EXPECT_TRUE(prompts.texts("error").isEmpty());
+    module.CloseDatasets();
+    module.Connection.close();
+    Connection db; // the old logbook is left as it was
+    db.open(old, DefaultDatabasePassword);
+    platform::db::Statement version(db, "SELECT SWVersion FROM Fathomlog");
+    ASSERT_TRUE(version.step());
+    EXPECT_EQ(version.integer(0), 6000);
+}
+
+TEST_F(LogbookTest, MissingFilesTemplateAndForeignKeysAreReported) {
+    EXPECT_FALSE(module.OpenLogbook(path("none.flb")));
+    EXPECT_EQ(prompts.texts("error"), QStringList{"The logbook 'none.flb' does not exist."});
+
+    prompts.clear();
+    module.ProgramFolder = path("nowhere");
+    EXPECT_EQ(module.CreateLogbookFromTemplate(path("new.flb")), Answer::No);
+    EXPECT_EQ(prompts.texts("error"),
+              QStringList{"The file FLLog.cfg is not correctly installed. Restore the file and "
+                          "try again."});
+    module.ProgramFolder = BinDir();
+
+    // A logbook keyed with another password: the message names the file, never the key.
+    Connection other;
+    other.open(path("foreign.flb"), "AnotherKey99", Connection::OpenMode::Create);
+    other.executeScript("CREATE TABLE x (a INTEGER)");
+    other.close();
+    prompts.clear();
+    EXPECT_FALSE(module.OpenLogbook(path("foreign.flb")));
+    ASSERT_EQ(prompts.texts("error").size(), 1);
+    EXPECT_TRUE(prompts.texts("error")[0].startsWith("Open Logbook: "));
+    EXPECT_TRUE(prompts.texts("error")[0].contains("foreign.flb"));
+    EXPECT_FALSE(prompts.texts("error")[0].contains(DefaultDatabasePassword));
+}
+
+TEST_F(LogbookTest, NewLogbookAsksBeforeReplacing) {
+    const QString file = path("n.flb");
+    EXPECT_EQ(module.NewLogbook(file), Answer::Yes);
+    EXPECT_TRUE(module.tblDive.isActive());
+    EXPECT_EQ(LogbookFileName, file);
+    prompts.queue(Answer::Cancel);
+    EXPECT_EQ(module.NewLogbook(file), Answer::Cancel);
+    EXPECT_EQ(prompts.texts("yesNoCancel"),
+              QStringList{"The file '" + file +
+                          "' already exists. Do you want to replace the existing file?"});
+}
+
+TEST_F(LogbookTest, SaveAsWritesKeyedCopyAndRecoversFromFailure) {
+    const QString noName = path("NoName.flb");
+    module.CreateLogbookFromTemplate(noName);
+    ASSERT_TRUE(module.OpenLogbook(noName));
+    module.tblDive.append();
+    module.tblDive.field("DiveNumber").setValue(1);
+    module.tblDive.post();
+
+    module.SaveLogbookAs(path("sub/../NoName.flb"));
+    EXPECT_TRUE(prompts.texts().isEmpty()); // the open logbook itself: nothing happens
+
+    // Failure: the target's folder does not exist. The source stays open.
+    module.SaveLogbookAs(path("missing/copy.flb"));
+    EXPECT_EQ(prompts.texts("error").size(), 1);
+    EXPECT_FALSE(QFileInfo::exists(path("missing/copy.flb")));
+    EXPECT_EQ(LogbookFileName, noName);
+    EXPECT_TRUE(module.tblDive.isActive());
+    EXPECT_EQ(module.tblDive.recordCount(), 1);
+
+    prompts.clear();
+    const QString target = path("Mine.flb");
+    QFile stale(target);
+    ASSERT_TRUE(stale.open(QIODevice::WriteOnly));
+    stale.write("old");
+    stale.close();
+    module.SaveLogbookAs(target);
+    EXPECT_TRUE(prompts.texts("error").isEmpty()) << prompts.texts().join("|").toStdString();
+    EXPECT_EQ(LogbookFileName, target);
+    EXPECT_FALSE(QFileInfo::exists(noName)); // the default logbook is left behind and removed
+    EXPECT_EQ(module.tblDive.recordCount(), 1);
+    Connection copy;
+    EXPECT_THROW(copy.open(target, "wrong"), platform::db::Error);
+}
+
+TEST_F(LogbookTest, StartUpCreatesTheDefaultLogbookOnceAndStopsOnCancel) {
+    TDiveData::ResetFirstModuleFlag();
+    WriteRegString("\\Main", "FileName_Caption", "");
+    const QString expected = QDir(QDir::homePath()).filePath("Documents/NoName.flb");
+    QFile::remove(expected);
+    module.DataModuleCreate();
+    EXPECT_EQ(LogbookFileName, expected);
+    EXPECT_TRUE(module.tblDive.isActive());
+    EXPECT_EQ(ReadRegString("\\Main", "FileName_Caption"), expected);
+    Exec(module.Connection, "INSERT INTO Dives (DiveNumber) VALUES (1)");
+    TDiveData::ResetFirstModuleFlag();
+    WriteRegString("\\Main", "FileName_Caption", "");
+    module.DataModuleCreate(); // an existing default logbook is opened, not replaced
+    EXPECT_EQ(module.tblDive.recordCount(), 1);
+
+    // A second start with the stored logbook missing: the open dialog is cancelled.
+    TDiveData second;
+    second.ProgramFolder = BinDir();
+    bool terminated = false;
+    second.hooks.TerminateApplication = [&] { terminated = true; };
+    platform::ScriptedFileDialogs dialogs;
+    platform::ScopedFileDialogs dialogScope(dialogs);
+    second.DataModuleCreate(); // not the first module: does nothing
+    EXPECT_TRUE(dialogs.requests().empty());
+
+    TDiveData::ResetFirstModuleFlag();
+    WriteRegString("\\Main", "FileName_Caption", path("gone.flb"));
+    dialogs.queuePath(path("fresh.flb")); // does not exist: created, then opened
+    second.DataModuleCreate();
+    EXPECT_FALSE(terminated);
+    EXPECT_EQ(LogbookFileName, path("fresh.flb"));
+    EXPECT_EQ(dialogs.requests().size(), 1u);
+
+    TDiveData third;
+    third.ProgramFolder = BinDir();
+    third.hooks.TerminateApplication = [&] { terminated = true; };
+    TDiveData::ResetFirstModuleFlag();
+    WriteRegString("\\Main", "FileName_Caption", path("gone.flb"));
+    third.DataModuleCreate(); // the dialog is cancelled
+    EXPECT_TRUE(terminated);
+    TDiveData::ResetFirstModuleFlag();
+}
+
+} // namespace

@@ -1,0 +1,61 @@
+#include "../LogbookFixture.h"
+#include "FormsTestApp.h"
+#include "core/fGlobals.h"
+#include "core/ui/DBNav.h"
+#include "core/ui/Main.h"
+#include "core/ui/UserName.h"
+
+#include <QAction>
+#include <QLineEdit>
+#include <QTest>
+#include <QToolButton>
+
+TEST_F(FormsTest, MainWindowWorksOnTheDataModule) {
+    platform::ScriptedPrompts prompts;
+    platform::ScopedPrompts scope(prompts);
+    QTemporaryDir dir;
+    const QString file = dir.filePath("nav.flb");
+    {
+        platform::db::Connection db;
+        MakeLogbook(file, db);
+        Exec(db, "INSERT INTO Dives (Idx, DiveNumber) VALUES (11, 1), (12, 2), (13, 3)");
+    }
+    TDiveData data;
+    data.ProgramFolder = BinDir();
+    ASSERT_TRUE(data.OpenLogbook(file)) << prompts.texts().join("|").toStdString();
+    DiveData = &data;
+    TMainForm main;
+    TUserNameForm options(&main);
+    UserNameForm = &options;
+    main.show(); // binds to DiveData
+
+    // Newest first: on the first row only the way to older dives is open.
+    ASSERT_TRUE(data.Descending);
+    data.tblDive.first();
+    EXPECT_EQ(data.tblDive.value("DiveNumber").toInt(), 3);
+    TDBNavigatorU& nav = *main.DBNavigatorU1;
+    EXPECT_TRUE(nav.Button(nbFirst)->isEnabled() && nav.Button(nbPrior)->isEnabled());
+    EXPECT_FALSE(nav.Button(nbNext)->isEnabled() || nav.Button(nbLast)->isEnabled());
+    nav.Button(nbPrior)->click();
+    EXPECT_EQ(data.tblDive.value("DiveNumber").toInt(), 2);
+
+    // Every command first posts a pending edit of the dive list.
+    data.tblDive.edit();
+    main.WindowCascade1->trigger();
+    EXPECT_EQ(data.tblDive.state(), platform::db::DatasetState::Browse);
+
+    // The nickname goes to the UserName table on OK.
+    options.show();
+    options.DBEdit1->selectAll();
+    QTest::keyClicks(options.DBEdit1, "Nemo");
+    options.accept();
+    EXPECT_FALSE(data.tblUserName.isActive());
+    EXPECT_FALSE(data.Connection.inTransaction());
+    data.tblUserName.open();
+    data.tblUserName.first();
+    EXPECT_EQ(data.tblUserName.value("Text").toString(), "Nemo");
+    data.tblUserName.close();
+
+    UserNameForm = nullptr;
+    DiveData = nullptr;
+}

@@ -1,0 +1,141 @@
+// Decodes one dive from its pre-dive block and sample stream (two files of raw bytes) with the
+// program's decoder and the dive calculator next to this tool, and prints the samples as text.
+//
+//   profiledecode [--type HEX] [--tanks V1,DP1,V2,DP2,V3,DP3] [--feet] BLOCK STREAM
+
+#include "core/DecodeProfile.h"
+#include "core/ProfileAccessors.h"
+#include "core/Units.h"
+#include "platform/ui/Prompts.h"
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QFile>
+#include <QTextStream>
+
+#include <cstdio>
+
+namespace {
+
+// Message boxes of the decoder become lines on stderr.
+class StderrPrompts : public platform::ScriptedPrompts {
+public:
+    void beep(platform::Beep) override {}
+    void error(const QString& text) override { print("error", text); }
+    void warning(const QString& text) override { print("warning", text); }
+    void information(const QString& text) override { print("information", text); }
+
+private:
+    static void print(const char* kind, const QString& text) {
+        std::fprintf(stderr, "%s: %s\n", kind, qPrintable(text));
+    }
+};
+
+bool readFile(const QString& path, QByteArray& out) {
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) {
+        std::fprintf(stderr, "cannot read %s: %s\n", qPrintable(path), qPrintable(f.errorString()));
+        return false;
+    }
+    out = f.readAll();
+    return true;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    QCommandLineParser parser;
+    parser.setApplicationDescription(
+        "Decodes a dive from its pre-dive block and sample stream and prints every sample.");
+    parser.addHelpOption();
+    parser.addOption(
+        {"type", "Dive computer type in hexadecimal (default: by block length).", "hex"});
+    parser.addOption(
+        {"tanks", "Tank volumes (l) and pressure drops (bar): V1,DP1,V2,DP2,V3,DP3.", "values"});
+    parser.addOption({"feet", "Depths in feet, temperatures in degrees Fahrenheit."});
+    parser.addPositionalArgument("block", "File with the pre-dive block.");
+    parser.addPositionalArgument("stream", "File with the sample stream.");
+    parser.process(app);
+    const QStringList files = parser.positionalArguments();
+    if (files.size() != 2)
+        parser.showHelp(2);
+
+    QByteArray block, stream;
+    if (!readFile(files[0], block) || !readFile(files[1], stream))
+        return 1;
+
+    int type = 0;
+    if (parser.isSet("type")) {
+        bool ok = false;
+        type = parser.value("type").toInt(&ok, 16);
+        if (!ok) {
+            std::fprintf(stderr, "--type: not a hexadecimal number\n");
+            return 2;
+        }
+    } else {
+        switch (block.size()) {
+        case 92:
+            type = 16;
+            break;
+        case 108:
+            type = 18;
+            break;
+        case 116:
+            type = 19;
+            break;
+        case 100:
+            type = 20;
+            break;
+        case 124:
+        case 132:
+            type = 24;
+            break;
+        default:
+            type = 0;
+            break;
+        }
+    }
+    float tanks[6] = {0, 0, 0, 0, 0, 0};
+    if (parser.isSet("tanks")) {
+        const QStringList parts = parser.value("tanks").split(',');
+        for (int i = 0; i < parts.size() && i < 6; ++i)
+            tanks[i] = parts[i].toFloat();
+    }
+    if (parser.isSet("feet")) {
+        LengthUnit = 1;
+        TemperatureUnit = 1;
+    }
+
+    StderrPrompts prompts;
+    platform::ScopedPrompts scope(prompts);
+    std::unique_ptr<TDecodedProfile> profile;
+    try {
+        profile = std::make_unique<TDecodedProfile>(stream, block, type, tanks[0], tanks[1],
+                                                    tanks[2], tanks[3], tanks[4], tanks[5]);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "%s\n", e.what());
+        return 1;
+    }
+    const TDecodedProfile& p = *profile;
+
+    QTextStream out(stdout);
+    out << "family " << int(p.ModelFamily) << ", samples " << p.SampleCount() << ", surface "
+        << p.SurfacePressure << " mbar, max depth " << p.MaxDepth << ", avg depth " << p.AvgDepth
+        << ", dive minutes " << p.LastDiveMinutes << ", no-stop/deco " << p.NostopDecoMin
+        << ", desat " << p.DesatTime << " min, no-fly " << p.NoFlyTime << " min\n";
+    out << "index\ttime_s\tdepth\tpressure\ttemp\ttank\ttank_p\tsignal\trbt\talarms\thr\tbearing"
+           "\tppO2\tcns\tstop_state\tstop_min\tascent_min\tascent_pct\tsac\tpdis\tpdis_mbar\n";
+    for (const TProfileSample& s : p.Samples) {
+        out << s.Index << '\t' << s.Index * 4 << '\t' << GetSampleDepth(s) << '\t' << s.Pressure
+            << '\t' << GetSampleTemperature(s) << '\t' << int(s.TankIndex) << '\t'
+            << TankPressureToBar(s.TankPressure) << '\t' << int(s.PressureSignal) << '\t' << s.Rbt
+            << '\t' << QString::number(static_cast<std::uint16_t>(s.AlarmBits), 16) << '\t'
+            << s.HeartRate << '\t' << s.Bearing << '\t' << GetSamplePpO2(s) << '\t'
+            << int(GetSampleCns(s)) << '\t' << GetSampleStopState(s) << '\t' << GetSampleStopTime(s)
+            << '\t' << GetSampleAscentTime(s) << '\t' << s.AscentPercent << '\t'
+            << GetSampleSmoothSac(s) << '\t' << static_cast<std::uint16_t>(s.Pdis) << '\t'
+            << s.PdisDepth << '\n';
+    }
+    return 0;
+}

@@ -618,6 +618,10 @@ TEST_F(Store, Kind1RecordsWithAndWithoutRawData) {
     withRaw.Buddies = QStringList({"Ann", "Bob"});
     withRaw.Site = "North Wall";
     withRaw.Coordinates = "12.5 / -3.25";
+    withRaw.Markers = {{1, "Turtle"}, {99, "Beyond the profile"}};
+    services.Decode = [](const QByteArray&, const QByteArray&, int) {
+        return std::optional<TProfileFacts>(Facts({-1, -1, -1}));
+    };
     TLogEntryCE current;
     current.Date = 40001.5;
     current.Header = CEHeader(3, 5555);
@@ -639,6 +643,7 @@ TEST_F(Store, Kind1RecordsWithAndWithoutRawData) {
     EXPECT_EQ(lb.Value(R"(SELECT "PStart2" FROM "Dives" WHERE "DiveTimeCounter" = 1)"), 200);
     EXPECT_EQ(lb.Count("BuddyRelation"), 2);
     EXPECT_EQ(lb.Value(R"(SELECT "Latitude" FROM "Site" WHERE "Text" = 'North Wall')"), 12.5);
+    EXPECT_EQ(lb.Value(R"(SELECT group_concat("Text") FROM "Marker")"), "Turtle");
 
     EXPECT_EQ(lb.Value(R"(SELECT "MaxDepth" FROM "Dives" WHERE "DiveTimeCounter" = 5555)"), 18.75);
     EXPECT_EQ(lb.Value(R"(SELECT "Intvl" FROM "Dives" WHERE "DiveTimeCounter" = 5555)"), -1);
@@ -713,6 +718,23 @@ TEST_F(Store, Kind2RecordsSplitWithTheirOwnModelType) {
     EXPECT_EQ(lb.Value(R"(SELECT "DiveTimeCounter" FROM "Dives" WHERE "Log" IS NULL)"),
               TimeCounterOfDate(41002.75));
     EXPECT_EQ(services.RenumberStart, 3);
+}
+
+TEST_F(Store, InsertedEmptyDive) {
+    const double now = 45100.75;
+    const int first = store.AppendDive(nullptr, nullptr, now, {}, {}, {});
+    services.Template.Set("O2Fraction", 32.0);
+    const int second = store.AppendDive(nullptr, nullptr, now + 1, {}, {}, {});
+    EXPECT_EQ(
+        lb.Value(R"(SELECT "DiveNumber" FROM "Dives" WHERE "Idx" = )" + QString::number(first)), 1);
+    EXPECT_EQ(lb.Value(R"(SELECT "DiveTimeCounter" FROM "Dives" WHERE "Idx" = )" +
+                       QString::number(first)),
+              TimeCounterOfDate(now));
+    EXPECT_EQ(
+        lb.Value(R"(SELECT "NostopDeco" FROM "Dives" WHERE "Idx" = )" + QString::number(first)),
+        -9999);
+    EXPECT_TRUE(services.TypesOf(first).isEmpty());
+    EXPECT_EQ(services.TypesOf(second), QStringList("Nitrox"));
 }
 
 TEST(StoreOptions, ReadFromTheirSections) {

@@ -514,13 +514,16 @@ void TDiveStore::UpdateFromCE(int idx, const TLogEntryCE& r) {
             row.Set("SiteIdx", siteIdx);
             std::optional<double> lat, lon;
             SplitCoordinates(r.Coordinates, &lat, &lon);
-            Statement st(m_db, QStringLiteral(R"(UPDATE "Site" SET "Latitude" = :lat, )"
-                                              R"("Longitude" = :lon WHERE "Idx" = :idx)"));
-            st.bind(QStringLiteral(":lat"), lat ? QVariant(*lat) : QVariant());
-            st.bind(QStringLiteral(":lon"), lon ? QVariant(*lon) : QVariant());
-            st.bind(QStringLiteral(":idx"), siteIdx);
-            if (lat || lon)
+            for (const auto& [column, value] : {std::pair{"Latitude", lat}, {"Longitude", lon}}) {
+                if (!value)
+                    continue;
+                Statement st(m_db,
+                             QStringLiteral(R"(UPDATE "Site" SET "%1" = :v WHERE "Idx" = :idx)")
+                                 .arg(QLatin1String(column)));
+                st.bind(QStringLiteral(":v"), *value);
+                st.bind(QStringLiteral(":idx"), siteIdx);
                 st.execute();
+            }
         }
     }
 

@@ -35,6 +35,8 @@ public:
     bool ExecCommand(TCommandDescriptor Descriptor);
     // ExecCommand, then an answer shorter than AnswerSize fails the exchange (LinkOK cleared).
     bool ExecCommand(const TCommandDescriptor& Descriptor, int AnswerSize);
+    // Mode 2: an announced length below 4 or above MaxAnswerLength, or an answer that ends before
+    // its announced length, fails the exchange; bytes past the announced length are dropped.
     bool Transceive(std::uint8_t AnswerMode);
     std::int32_t AnswerLength() const;
 

@@ -77,11 +77,9 @@ void TIrDA::Cleanup() {
     SetStatus("WSACleanUp done");
 }
 
-int TIrDA::Enumerate(TDeviceList& list) {
+int TIrDA::Enumerate(const platform::irda::Socket& socket, TDeviceList& list) {
     std::vector<platform::irda::DeviceInfo> devices;
-    if (!DataSocket.valid() && &list == &DeviceList)
-        return -1;
-    if (!CheckSocket.valid() && &list == &CheckList)
+    if (!socket.valid())
         return -1;
     if (platform::irda::enumerateDevices(devices) != 0)
         return -1;
@@ -117,7 +115,7 @@ void TIrDA::DiscoverDevice() {
     int result = -1;
     std::string attemptText;
     for (int attempt = 1; attempt <= Tries && DeviceList.numDevice == 0; ++attempt) {
-        result = Enumerate(DeviceList);
+        result = Enumerate(DataSocket, DeviceList);
         attemptText = " (Tr:" + std::to_string(attempt) + ")";
         if (DeviceList.numDevice == 0)
             Wait(Timing.DiscoveryRetryMs);
@@ -221,9 +219,8 @@ int TIrDA::SendData() {
 
 int TIrDA::RecvData() {
     RecvEnded = false;
-    std::uint8_t block[65536];
-    std::size_t want = static_cast<std::size_t>(std::clamp<std::int32_t>(BlockSize, 1, 65536));
-    int n = DataSocket.valid() ? DataSocket.receive(block, want) : -1;
+    Block.resize(static_cast<std::size_t>(std::clamp<std::int32_t>(BlockSize, 1, 65536)));
+    int n = DataSocket.valid() ? DataSocket.receive(Block.data(), Block.size()) : -1;
     if (n < 0) {
         SetStatus("Recv failed");
         CloseDataSocket();
@@ -241,7 +238,7 @@ int TIrDA::RecvData() {
     if (pos < RecvBuffer.size()) {
         std::size_t fit =
             std::min<std::size_t>(static_cast<std::size_t>(n), RecvBuffer.size() - pos);
-        std::memcpy(RecvBuffer.data() + pos, block, fit);
+        std::memcpy(RecvBuffer.data() + pos, Block.data(), fit);
     }
     return n;
 }
@@ -283,7 +280,7 @@ void TIrDA::CheckDeviceList() {
     std::memset(CheckList.Device[0].irdaDeviceName, 0, sizeof CheckList.Device[0].irdaDeviceName);
     int result = -1;
     for (int attempt = 1; attempt <= 2 && CheckList.numDevice == 0; ++attempt) {
-        result = Enumerate(CheckList);
+        result = Enumerate(CheckSocket, CheckList);
         if (CheckList.numDevice == 0 && attempt < 2)
             Wait(Timing.CheckRetryMs);
     }

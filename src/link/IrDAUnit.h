@@ -4,9 +4,10 @@
 // presence check on a second socket.
 //
 // Ownership and threads: the link monitor owns the one instance. Operations run on one link worker
-// thread at a time; only Shutdown() may be called from another thread (it makes a blocked receive
-// return). LinkOK and BytesReceived may be read from any thread. Nothing throws: failure clears
-// LinkOK, and StatusText() holds one diagnostic line of the last operation.
+// thread at a time; Shutdown() and CloseClient() may also come from another thread while a worker
+// is blocked in a receive (the receive then returns). LinkOK and BytesReceived may be read from any
+// thread. Nothing throws: failure clears LinkOK, and StatusText() holds one diagnostic line of the
+// last operation.
 
 #include "link/LinkTiming.h"
 #include "platform/irda/IrdaSocket.h"
@@ -99,9 +100,10 @@ protected:
     platform::irda::Socket CheckSocket;
 
 private:
-    int Enumerate(TDeviceList& list);
+    int Enumerate(const platform::irda::Socket& socket, TDeviceList& list);
     std::string CloseDataSocket(); // close result as text; socket invalid afterwards
 
+    std::vector<std::uint8_t> Block; // one receive call's bytes
     mutable std::mutex StatusLock;
     std::string Status;
 };

@@ -1,5 +1,7 @@
 #include "core/ui/ProgramBlock.h"
+#include "core/DataModul.h"
 #include "core/Startup.h"
+#include "core/fGlobals.h"
 #include "core/ui/Main.h"
 
 #include "StartupFixture.h"
@@ -12,6 +14,8 @@ using ProgramBlock = StartupFixture;
 
 TEST_F(ProgramBlock, StartsShowsTheMainWindowAndHandsASecondCopyOver) {
     installGoodServers();
+    ASSERT_TRUE(QFile::copy(qEnvironmentVariable("FL_BIN_DIR") + "/FLLog.cfg",
+                            programFolder + "FLLog.cfg"));
     WriteRegString({}, "InstallationTime", InstallationTimeText()); // not a first start
 
     QProcess second;
@@ -47,6 +51,8 @@ TEST_F(ProgramBlock, StartsShowsTheMainWindowAndHandsASecondCopyOver) {
     EXPECT_EQ(second.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(second.exitCode(), 0);
     EXPECT_EQ(MainForm, nullptr);
+    EXPECT_EQ(DiveData, nullptr);
+    EXPECT_FALSE(LogbookFileName.isEmpty()) << "the start-up opened a logbook";
     EXPECT_TRUE(prompts.log().empty()) << prompts.texts().join("\n").toStdString();
 }
 

@@ -153,3 +153,19 @@ TEST_F(IrdaSocket, ConnectFailsForUnknownDeviceOrBadServiceName) {
     EXPECT_TRUE(devices.empty());
     EXPECT_EQ(s.connect(pub.id(), "LSAP-SEL01"), -1);
 }
+
+TEST_F(IrdaSocket, FixedIdIsReclaimedFromADeadPublisherOnly) {
+    std::ofstream(dir + "/0badf00d.dev") << "seq 1\nid 0badf00d\npid 999999999\nname 41\n";
+    irda::PublishOptions o = Named("Dev");
+    o.id = 0x0badf00d;
+    irda::Publication first, second;
+    std::string error;
+    ASSERT_TRUE(first.publish(o, &error)) << error;
+    EXPECT_EQ(first.id(), 0x0badf00du);
+    EXPECT_FALSE(second.publish(o, &error));
+    EXPECT_NE(error.find("already published"), std::string::npos);
+    std::vector<irda::DeviceInfo> devices;
+    ASSERT_EQ(irda::enumerateDevices(devices), 0);
+    ASSERT_EQ(devices.size(), 1u);
+    EXPECT_EQ(NameOf(devices[0]), "Dev");
+}

@@ -1,9 +1,14 @@
 #include "core/ui/ProgramBlock.h"
 
+#include "core/AppException.h"
+#include "core/DataModul.h"
+#include "core/DatabasePassword.h"
+#include "core/ErrorLog.h"
 #include "core/Startup.h"
 #include "core/fGlobals.h"
 #include "core/ui/Application.h"
 #include "core/ui/Main.h"
+#include "core/ui/SetUnits.h"
 #include "core/ui/Splash.h"
 #include "core/ui/UserName.h"
 #include "platform/sys/SingleInstance.h"
@@ -61,15 +66,50 @@ int RunFathomlog(const QString& programPath, const QStringList& arguments) {
     // IrDAMonitorDialog, DiveComputerSettings. They are destroyed in the reverse order.
     std::unique_ptr<TMainForm> mainForm;
     std::unique_ptr<TUserNameForm> userNameForm; // a child of the main window: freed before it
+    std::unique_ptr<TDiveData> diveData;
+    std::unique_ptr<TSetUnitsForm> setUnitsForm;
+    bool terminated = false;
+    const auto releaseForms = [&] {
+        SetUnitsForm = nullptr;
+        setUnitsForm.reset();
+        SetCloseLogbookHandler({});
+        DiveData = nullptr;
+        diveData.reset();
+        UserNameForm = nullptr;
+        userNameForm.reset();
+        MainForm = nullptr;
+        mainForm.reset();
+    };
     try {
         mainForm = std::make_unique<TMainForm>();
         MainForm = mainForm.get();
         userNameForm = std::make_unique<TUserNameForm>(mainForm.get());
         UserNameForm = userNameForm.get();
+
+        RegisterSecretText(DatabasePassword());
+        diveData = std::make_unique<TDiveData>();
+        DiveData = diveData.get();
+        diveData->ProgramFolder = ProgramFolder; // where the start checks found the program
+        SetCloseLogbookHandler([] {
+            if (DiveData) {
+                DiveData->CloseDatasets();
+                DiveData->Connection.close();
+            }
+        });
+        // Cancelling the start-up open dialog ends the program before the message loop.
+        diveData->hooks.TerminateApplication = [&terminated] { terminated = true; };
+        diveData->DataModuleCreate();
+        if (terminated) {
+            releaseForms();
+            return 0;
+        }
+
+        setUnitsForm = std::make_unique<TSetUnitsForm>(mainForm.get());
+        SetUnitsForm = setUnitsForm.get();
     } catch (...) {
-        userNameForm.reset();
-        MainForm = nullptr;
-        return TApplication::HandleException(nullptr, std::current_exception());
+        const int rc = TApplication::HandleException(nullptr, std::current_exception());
+        releaseForms();
+        return rc;
     }
     QObject::connect(&instance, &platform::sys::SingleInstance::raiseRequested, mainForm.get(),
                      [form = mainForm.get()] { bringToFront(form); });
@@ -80,8 +120,6 @@ int RunFathomlog(const QString& programPath, const QStringList& arguments) {
     // 7.-8. The message loop.
     mainForm->show();
     const int rc = QApplication::exec();
-    userNameForm.reset();
-    MainForm = nullptr;
-    mainForm.reset();
+    releaseForms();
     return rc;
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -13,6 +14,7 @@
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
+#include <thread>
 #include <unistd.h>
 
 namespace platform::irda {
@@ -22,6 +24,13 @@ namespace {
 constexpr std::size_t MaxDescriptorBytes = 1024;
 constexpr std::size_t MaxDescriptors = 256;
 constexpr std::size_t MaxPacket = 65536;
+
+// Counts a thread inside a call on the descriptor.
+struct InCall {
+    explicit InCall(std::atomic<int>& n) : count(n) { ++count; }
+    ~InCall() { --count; }
+    std::atomic<int>& count;
+};
 
 std::string idText(std::uint32_t id) {
     char buf[16];
@@ -154,6 +163,23 @@ bool parseDescriptor(const std::string& text, DeviceInfo& info, long& pid) {
     return haveSeq && haveId && haveName;
 }
 
+bool processRuns(long pid) {
+    return pid > 0 && (::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM);
+}
+
+// True when the descriptor exists and names a running publisher (or cannot be read: leave it).
+bool publisherAlive(const std::string& descriptor) {
+    struct stat st {};
+    if (::lstat(descriptor.c_str(), &st) != 0)
+        return errno != ENOENT;
+    std::string text;
+    DeviceInfo info;
+    long pid = 0;
+    if (!readSmallFile(descriptor, text) || !parseDescriptor(text, info, pid))
+        return false;
+    return processRuns(pid);
+}
+
 } // namespace
 
 std::string rendezvousFolder(std::string* error) {
@@ -204,7 +230,7 @@ int enumerateDevices(std::vector<DeviceInfo>& out) {
         if (idText(info.id) + ".dev" != file)
             continue;
         // A publisher that died without withdrawing is out of range.
-        if (pid <= 0 || (::kill(static_cast<pid_t>(pid), 0) != 0 && errno != EPERM))
+        if (!processRuns(pid))
             continue;
         out.push_back(info);
     }
@@ -230,6 +256,8 @@ bool Socket::create() {
     }
     fd_.store(fd);
     error_ = 0;
+    pending_.clear();
+    pendingPos_ = 0;
     return true;
 }
 
@@ -237,6 +265,8 @@ void Socket::adopt(int fd) {
     close();
     fd_.store(fd);
     error_ = 0;
+    pending_.clear();
+    pendingPos_ = 0;
 }
 
 int Socket::connect(std::uint32_t id, const std::string& service) {
@@ -278,6 +308,7 @@ bool Socket::setNonBlocking(bool on) {
 }
 
 int Socket::send(const void* data, std::size_t size) {
+    InCall guard(calls_);
     int fd = fd_.load();
     if (fd < 0) {
         error_ = EBADF;
@@ -295,6 +326,12 @@ int Socket::send(const void* data, std::size_t size) {
 }
 
 int Socket::receive(void* buffer, std::size_t max) {
+    InCall guard(calls_);
+    int fd = fd_.load();
+    if (fd < 0) {
+        error_ = EBADF;
+        return -1;
+    }
     if (max == 0)
         return 0;
     if (pendingPos_ < pending_.size()) {
@@ -302,11 +339,6 @@ int Socket::receive(void* buffer, std::size_t max) {
         std::memcpy(buffer, pending_.data() + pendingPos_, n);
         pendingPos_ += n;
         return static_cast<int>(n);
-    }
-    int fd = fd_.load();
-    if (fd < 0) {
-        error_ = EBADF;
-        return -1;
     }
     pending_.resize(MaxPacket);
     ssize_t n;
@@ -334,11 +366,16 @@ int Socket::shutdown() {
 }
 
 int Socket::close() {
+    // Close may come from another thread than the one receiving: the descriptor is released only
+    // once no call is inside it, so it cannot be reused under a running receive.
     int fd = fd_.exchange(-1);
-    pending_.clear();
-    pendingPos_ = 0;
     if (fd < 0)
         return -1;
+    if (calls_.load() > 0) {
+        ::shutdown(fd, SHUT_RDWR);
+        while (calls_.load() > 0)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
     return ::close(fd);
 }
 
@@ -366,6 +403,11 @@ bool Publication::publish(const PublishOptions& options, std::string* error) {
         std::string descriptor = dir + "/" + idText(id) + ".dev";
         std::string sock = dir + "/" + idText(id) + "." + options.service;
         struct stat st {};
+        if (options.id != 0 && !publisherAlive(descriptor)) {
+            // Left behind by a publisher that ended without withdrawing.
+            ::unlink(descriptor.c_str());
+            ::unlink(sock.c_str());
+        }
         if (::lstat(descriptor.c_str(), &st) == 0 || ::lstat(sock.c_str(), &st) == 0) {
             if (options.id != 0)
                 return fail("device id " + idText(id) + " is already published");

@@ -6,9 +6,9 @@
 // character set, owner pid) beside its service sockets "<id>.<service>". Discovery lists the
 // live descriptors in publication order. Nothing here listens on the network.
 //
-// Threads: a Socket is used by one thread at a time, except shutdown(), which any thread may call
-// to make a blocked receive() return 0. Nothing here throws; failures return -1 and leave the
-// errno value in error().
+// Threads: a Socket is used by one thread at a time, except shutdown() and close(), which any
+// thread may call (shutdown makes a blocked receive() return 0). Nothing here throws; failures
+// return -1 and leave the errno value in error().
 
 #include <array>
 #include <atomic>
@@ -70,6 +70,7 @@ public:
 
 private:
     std::atomic<int> fd_{-1};
+    std::atomic<int> calls_{0}; // threads inside send or receive
     int error_ = 0;
     std::vector<std::uint8_t> pending_; // rest of a packet larger than the last receive asked for
     std::size_t pendingPos_ = 0;

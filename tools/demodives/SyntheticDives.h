@@ -136,6 +136,7 @@ inline QByteArray SyntheticBlock(const TSyntheticDive& d, int length) {
         put16(b, 22, d.MaxDepthCm);
         put16(b, 24, minutes);
         put16(b, 26, d.WaterTemperature);
+        put16(b, 28, 240); // air 24 deg C
         put16(b, 30, d.O2);
         put16(b, 42, 1400);
         tissues = 76;
@@ -143,7 +144,9 @@ inline QByteArray SyntheticBlock(const TSyntheticDive& d, int length) {
     case 19:
         put16(b, 22, d.MaxDepthCm);
         put16(b, 26, minutes);
+        put16(b, 28, d.WaterTemperature + 20);
         put16(b, 30, d.WaterTemperature);
+        put16(b, 32, 240);
         b[34] = char(d.O2);
         put16(b, 46, 1400);
         tissues = 84;
@@ -152,6 +155,7 @@ inline QByteArray SyntheticBlock(const TSyntheticDive& d, int length) {
         put16(b, 22, d.MaxDepthCm);
         put16(b, 26, minutes);
         put16(b, 30, d.WaterTemperature);
+        put16(b, 32, 240);
         put16(b, 44, d.O2);
         put16(b, 66, 1400);
         tissues = family <= 2 ? 120 : 0;

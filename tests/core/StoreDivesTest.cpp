@@ -1,11 +1,14 @@
 // Storing a memory image: the walk, dating, duplicate and shallow tests, the block columns by
 // model type, handheld records, automatic markers and dive types, and the one transaction.
 
+#include "../../tools/demodives/SyntheticDives.h"
 #include "../fixtures/StoreFixture.h"
+#include "FakeCalc.h"
 #include "core/DiveAutomatics.h"
 #include "core/MarkerRows.h"
 #include "core/PreDiveColumns.h"
 #include "core/Registry.h"
+#include "core/StoreServices.h"
 #include "core/Units.h"
 #include "platform/ui/Prompts.h"
 
@@ -751,6 +754,45 @@ TEST(StoreOptions, ReadFromTheirSections) {
     EXPECT_TRUE(o.Update);
     EXPECT_TRUE(o.Markers.GenStop);
     EXPECT_EQ(o.Markers.Max, 7);
+}
+
+} // namespace
+
+namespace {
+
+// The store on the logbook's own tables: template defaults, renumbering and a decoded dive.
+TEST(StoreOnLogbookTables, SyntheticDownload) {
+    platform::ScriptedPrompts prompts;
+    platform::ScopedPrompts scoped(prompts);
+    TestLogbook lb;
+    TLogbookTables tables(lb.db);
+    TLogbookStoreServices services(tables);
+    services.Choice = TTemplateChoice();
+    services.CalcFactory = fakeCalcFactory();
+    TDiveStore store(lb.db, services);
+    store.Options = TStoreOptions();
+
+    demodives::TSyntheticDive a, b;
+    a.Counter = 172800 * 3000;
+    b.Counter = 172800 * 2000; // older: numbered first
+    b.MaxDepthCm = 950;
+    TDCIdent ident;
+    ident.ModelCode = 16;
+    ident.SerialNumber = 77;
+    ident.DeviceClock = 172800 * 3001;
+    EXPECT_EQ(store.StoreDownloadedDives(demodives::SyntheticImage({a, b}), ident, 45000, {}, 30, 5,
+                                         false, false),
+              2);
+    EXPECT_TRUE(prompts.log().empty());
+    EXPECT_EQ(lb.Value(R"(SELECT "DiveNumber" FROM "Dives" WHERE "MaxDepth" = 9.5)"), 5);
+    EXPECT_EQ(lb.Value(R"(SELECT "DiveNumber" FROM "Dives" WHERE "MaxDepth" = 18)"), 6);
+    EXPECT_EQ(lb.Value(R"(SELECT "Site"."Text" FROM "Dives" JOIN "Site" ON "Site"."Idx" = )"
+                       R"("Dives"."SiteIdx" LIMIT 1)"),
+              "---");
+    EXPECT_EQ(lb.Value(R"(SELECT "MaxWaterTemperature" FROM "Dives" LIMIT 1)"), 18);
+    EXPECT_DOUBLE_EQ(
+        lb.Value(R"(SELECT "Date" + "Immersion" FROM "Dives" WHERE "MaxDepth" = 18)").toDouble(),
+        44999);
 }
 
 } // namespace

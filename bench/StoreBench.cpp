@@ -1,10 +1,11 @@
 // Storing a download: a memory image of 200 dives into an empty logbook, each dive decoded and
 // replayed through the real libCalculate.so (loaded by ProgID from the build's program folder),
-// and the same without decoding to show the logbook's share.
+// and the same without decoding to show the logbook's share. The logbook is a fresh copy of the
+// template, served by its own tables (template values, lookup rows, renumbering).
 
-#include "../tests/fixtures/StoreFixture.h"
 #include "../tools/demodives/SyntheticDives.h"
-#include "core/StoreProfile.h"
+#include "core/DatabasePassword.h"
+#include "core/StoreServices.h"
 #include "core/fGlobals.h"
 #include "platform/com/ServerRegistry.h"
 #include "platform/ui/Prompts.h"
@@ -47,6 +48,22 @@ struct EmptyLogbook {
     platform::db::Connection db;
 };
 
+// The logbook's own services; without decoding every dive is stored from its block alone.
+class NoDecodeServices : public TLogbookStoreServices {
+public:
+    NoDecodeServices(TLogbookTables& tables, bool decode)
+        : TLogbookStoreServices(tables), m_decode(decode) {}
+    std::optional<TProfileFacts> DecodeProfile(const QByteArray& stream, const QByteArray& block,
+                                               int family) override {
+        if (!m_decode)
+            return std::nullopt;
+        return TLogbookStoreServices::DecodeProfile(stream, block, family);
+    }
+
+private:
+    bool m_decode;
+};
+
 void StoreImage(benchmark::State& state, bool decode) {
     platform::ScriptedPrompts prompts;
     platform::ScopedPrompts scope(prompts);
@@ -62,12 +79,10 @@ void StoreImage(benchmark::State& state, bool decode) {
     for (auto _ : state) {
         state.PauseTiming();
         auto logbook = std::make_unique<EmptyLogbook>();
-        storefixture::FakeServices services(logbook->db);
-        if (decode)
-            services.Decode = [&](const QByteArray& stream, const QByteArray& block, int family) {
-                return std::optional<TProfileFacts>(
-                    DecodeProfileFacts(stream, block, family, factory));
-            };
+        TLogbookTables tables(logbook->db);
+        NoDecodeServices services(tables, decode);
+        services.Choice = TTemplateChoice();
+        services.CalcFactory = factory;
         TDiveStore store(logbook->db, services);
         state.ResumeTiming();
         stored = store.StoreDownloadedDives(Image(), ident, 46000, {}, 30, -1, true, true);

@@ -508,10 +508,14 @@ void Copier::copyFollowers(const QString& t, const QString& link,
                            const std::vector<qint64>& parents, Kind kind, IdxMap* map) {
     if (!srcHas(t) || !srcHasColumn(t, link))
         return;
+    // A conversion keeps site and wreck rows whose parent is missing: they go to the not-set row.
+    const bool all = m_opt.KeepAll && kind != Kind::Marker && kind != Kind::DivePicture;
     const std::vector<Row> rows = readRows(
         m_src, QStringLiteral("SELECT * FROM ") + m_src.catalogue().quotedTable(t) +
-                   QStringLiteral(" WHERE ") + m_src.catalogue().quotedColumn(t, link) +
-                   QStringLiteral(" IN (") + idList(parents) + QStringLiteral(") ORDER BY rowid"));
+                   (all ? QString()
+                        : QStringLiteral(" WHERE ") + m_src.catalogue().quotedColumn(t, link) +
+                              QStringLiteral(" IN (") + idList(parents) + QLatin1Char(')')) +
+                   QStringLiteral(" ORDER BY rowid"));
     merge(t, rows, {}, kind, map);
 }
 

@@ -48,8 +48,8 @@ int ExportDivesToLogbook(platform::db::Connection& source, const QString& file,
                          const QString& programFolder);
 
 // Conversion of an older logbook: copies every row of `source` into `target` (a fresh copy of the
-// template) and keeps the source file as a backup next to it. Throws on failure (target untouched
-// by then only if the caller discards it).
+// template) and then keeps the source file as a backup next to it. Throws on failure; the
+// caller discards the target then, and the source is untouched.
 void ConvertLogbookInto(const QString& source, const QString& target);
 // Copies the file to a backup name next to it ("<name>.bak", numbered when taken); returns it.
 QString BackupLogbookFile(const QString& file);

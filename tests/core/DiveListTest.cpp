@@ -187,6 +187,21 @@ TEST_F(DiveListTest, ShownDivesAndSelection) {
     EXPECT_EQ(ds.recNo(), 6);
 }
 
+TEST_F(DiveListTest, RefreshSelectionClearsTheFilterAndKeepsTheDive) {
+    list.SetDiveFilter("WHERE Dives.DiveNumber < :n", {{":n", 4}});
+    ds.last();
+    const qint64 current = ds.value("Idx").toLongLong();
+    list.RefreshSelection(); // the selection dialog is not shown: nothing happens
+    EXPECT_EQ(ds.recordCount(), 3);
+    bool cleared = false;
+    list.ListHooks.SelectionDialogVisible = [] { return true; };
+    list.ListHooks.ClearGridSelection = [&] { cleared = true; };
+    list.RefreshSelection();
+    EXPECT_TRUE(cleared);
+    EXPECT_EQ(ds.recordCount(), 10);
+    EXPECT_EQ(ds.value("Idx").toLongLong(), current);
+}
+
 TEST_F(DiveListTest, DiveWindowFollowsCurrentDive) {
     int reloads = 0;
     list.ListHooks.RefreshDiveWindow = [&] { ++reloads; };

@@ -272,6 +272,10 @@ void makeOlderLogbook(const QString& old) {
                 {"Tank1TypeIdx", 1}});
         insert(db, "GearRelation", {{"DiveIdx", 1}, {"Idx", 1}});
         insert(db, "Marker", {{"DiveIdx", 2}, {"Idx", 100}, {"Text", "m"}});
+        db.executeScript("CREATE TABLE Wreck (Idx INTEGER PRIMARY KEY, SiteIdx INTEGER, "
+                         "Text VARCHAR(50))");
+        insert(db, "Wreck", {{"Idx", 1}, {"SiteIdx", 1}, {"Text", "Kept"}});
+        insert(db, "Wreck", {{"Idx", 2}, {"SiteIdx", 9}, {"Text", "Lost site"}});
     }
 }
 
@@ -297,6 +301,9 @@ TEST_F(LogbookCopyTest, ConvertingAnOlderLogbookKeepsEveryRow) {
     EXPECT_EQ(column(out, "SELECT Text || City FROM UserName"), QStringList({"Old OwnerBasel"}));
     EXPECT_EQ(scalar(out, "SELECT COUNT(*) FROM GearRelation").toInt(), 1);
     EXPECT_EQ(scalar(out, "SELECT COUNT(*) FROM Marker").toInt(), 1);
+    EXPECT_EQ(column(out, "SELECT Wreck.Text || '/' || Site.Text FROM Wreck JOIN Site ON Site.Idx "
+                          "= Wreck.SiteIdx ORDER BY Wreck.Idx"),
+              QStringList({"Kept/Reef", "Lost site/---"}));
     // Tanks found or added by type, pressure and size; both dives share one.
     EXPECT_EQ(column(out, "SELECT Tank.Text FROM Dives JOIN Tank ON Tank.Idx = Dives.Tank1Idx"),
               QStringList({"Tank 12 liter Steel", "Tank 12 liter Steel"}));

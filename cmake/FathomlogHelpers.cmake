@@ -77,8 +77,9 @@ function(fl_add_test name)
     set_tests_properties(${name} PROPERTIES
         TIMEOUT ${ARG_TIMEOUT}
         LABELS ${ARG_LABEL}
-        ENVIRONMENT "QT_QPA_PLATFORM=offscreen;HOME=${home};XDG_CONFIG_HOME=${home}/config;XDG_DATA_HOME=${home}/data;XDG_STATE_HOME=${home}/state;XDG_CACHE_HOME=${home}/cache;XDG_RUNTIME_DIR=${home}/run;FL_BIN_DIR=${FL_BIN_DIR};FL_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
-    add_test(NAME ${name}_prepare COMMAND ${CMAKE_COMMAND} -E make_directory ${home}/config ${home}/data ${home}/state ${home}/cache ${home}/run)
+        ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LANG=C.UTF-8;LC_ALL=C.UTF-8;HOME=${home};XDG_CONFIG_HOME=${home}/config;XDG_DATA_HOME=${home}/data;XDG_STATE_HOME=${home}/state;XDG_CACHE_HOME=${home}/cache;XDG_RUNTIME_DIR=${home}/run;FL_BIN_DIR=${FL_BIN_DIR};FL_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
+    add_test(NAME ${name}_prepare
+        COMMAND ${CMAKE_COMMAND} -DFL_TEST_HOME=${home} -P ${PROJECT_SOURCE_DIR}/cmake/FlTestHome.cmake)
     set_tests_properties(${name}_prepare PROPERTIES FIXTURES_SETUP ${name}_home)
     set_tests_properties(${name} PROPERTIES FIXTURES_REQUIRED ${name}_home)
 endfunction()

@@ -66,6 +66,20 @@ TEST_F(ErrorLog, RecordLinesInOrder) {
     EXPECT_FALSE(WriteErrorLog("/proc/none/Fathomlog.dbg", nullptr, nullptr));
 }
 
+TEST_F(ErrorLog, TextsAreWrittenAsTheyStand) {
+    // Place markers in the logbook's path or the message are not filled in.
+    LogbookFileName = dir.filePath("100%2 %3 %1.flb");
+    writeFile(LogbookFileName, "abc");
+    const QString file = dir.filePath("Fathomlog.dbg");
+    ASSERT_TRUE(WriteErrorLog(file, nullptr, make<std::runtime_error>("50%1 %2")));
+    const QStringList lines = QString::fromUtf8(readFile(file)).split("\r\n");
+    ASSERT_EQ(lines.size(), 6);
+    EXPECT_TRUE(lines[1].endsWith(" : std::runtime_error - 50%1 %2")) << lines[1].toStdString();
+    EXPECT_TRUE(lines[4].startsWith("  Logbook: " + LogbookFileName + " - Size 3 - Date "))
+        << lines[4].toStdString();
+    EXPECT_TRUE(lines[4].endsWith(" - Ver. 1.0212")) << lines[4].toStdString();
+}
+
 TEST_F(ErrorLog, UnhandledExceptionIsLoggedShownAndEndsTheProgram) {
     int closed = 0;
     SetCloseLogbookHandler([&] { ++closed; });

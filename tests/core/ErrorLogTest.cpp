@@ -6,6 +6,7 @@
 #include <QDateTime>
 #include <QRegularExpression>
 #include <stdexcept>
+#include <thread>
 
 namespace {
 
@@ -152,4 +153,17 @@ TEST_F(ErrorLog, NotifyRoutesAnEscapingExceptionToTheHandler) {
     QEvent e(QEvent::User);
     EXPECT_FALSE(QCoreApplication::sendEvent(&thrower, &e));
     EXPECT_EQ(prompts.texts("error"), QStringList{"from an event"});
+}
+
+TEST_F(ErrorLog, EscapeFromAThreadIsLoggedBesideTheLogbookWhenTheStateFolderIsNotWritable) {
+    // The death test runs this body again in a child process: fixed paths, not a temporary dir.
+    ::testing::FLAGS_gtest_death_test_style = "threadsafe";
+    LogbookFileName = QDir::homePath() + "/book/dives.flb";
+    writeFile(LogbookFileName, "x");
+    const QString log = QDir::homePath() + "/book/Fathomlog.dbg";
+    qputenv("XDG_STATE_HOME", "/proc/none");
+    EXPECT_DEATH(std::thread([] { throw std::runtime_error("lost in a thread"); }).join(), "");
+    qputenv("XDG_STATE_HOME", QFile::encodeName(QDir::homePath() + "/state"));
+    EXPECT_TRUE(readFile(log).contains("lost in a thread"));
+    QFile::remove(log);
 }

@@ -1,6 +1,8 @@
 #include "core/DataModul.h"
 
 #include "core/DatabasePassword.h"
+#include "core/FieldTextBinder.h"
+#include "core/LogbookCopy.h"
 #include "core/Registry.h"
 #include "core/fGlobals.h"
 #include "platform/sys/Folders.h"
@@ -37,45 +39,6 @@ QString replaceQuestion(const QString& name) {
     return QStringLiteral("The file '") + name +
            QStringLiteral("' already exists. Do you want to replace the existing file?");
 }
-
-// Columns of the dive list beyond those of Dives: result name, then the expression.
-const char* const kListColumns[][2] = {
-    {"Site.Text", "Site.Text"},
-    {"Latitude", "Site.Latitude"},
-    {"Longitude", "Site.Longitude"},
-    {"Altitude", "Site.Altitude"},
-    {"Location.Text", "Location.Text"},
-    {"Platform.Text", "Platform.Text"},
-    {"Water.Text", "Water.Text"},
-    {"Bottom.Text", "Bottom.Text"},
-    {"Weather.Text", "Weather.Text"},
-    {"Surface.Text", "Surface.Text"},
-    {"Underwater.Text", "Underwater.Text"},
-    {"Suit.Text", "Suit.Text"},
-    {"Tank1Query.TankType.Text", "Tank1Query.\"TankType.Text\""},
-    {"Tank1Query.Volume", "Tank1Query.Volume"},
-    {"Tank1Query.NominalPressure", "Tank1Query.NominalPressure"},
-    {"Tank2Query.TankType.Text", "Tank2Query.\"TankType.Text\""},
-    {"Tank2Query.Volume", "Tank2Query.Volume"},
-    {"Tank2Query.NominalPressure", "Tank2Query.NominalPressure"},
-    {"Tank3Query.TankType.Text", "Tank3Query.\"TankType.Text\""},
-    {"Tank3Query.Volume", "Tank3Query.Volume"},
-    {"Tank3Query.NominalPressure", "Tank3Query.NominalPressure"},
-};
-
-const char* const kListJoins = " FROM Dives"
-                               " LEFT JOIN Site ON Site.Idx = Dives.SiteIdx"
-                               " LEFT JOIN Location ON Location.Idx = Site.LocationIdx"
-                               " LEFT JOIN Platform ON Platform.Idx = Site.PlatformIdx"
-                               " LEFT JOIN Water ON Water.Idx = Site.WaterIdx"
-                               " LEFT JOIN Bottom ON Bottom.Idx = Site.BottomIdx"
-                               " LEFT JOIN Weather ON Weather.Idx = Dives.WeatherIdx"
-                               " LEFT JOIN Surface ON Surface.Idx = Dives.SurfaceIdx"
-                               " LEFT JOIN Underwater ON Underwater.Idx = Dives.UnderwaterIdx"
-                               " LEFT JOIN Suit ON Suit.Idx = Dives.SuitIdx"
-                               " LEFT JOIN Tank1Query ON Tank1Query.Idx = Dives.Idx"
-                               " LEFT JOIN Tank2Query ON Tank2Query.Idx = Dives.Idx"
-                               " LEFT JOIN Tank3Query ON Tank3Query.Idx = Dives.Idx";
 
 // Large blobs of the list, read when a caller asks for them.
 const QStringList kDeferredDiveColumns = {QStringLiteral("Log"), QStringLiteral("Profile")};
@@ -199,19 +162,19 @@ QString DatabasePassword() {
 }
 
 TDiveData::TDiveData(QObject* parent)
-    : QObject(parent), tblDive(Connection), tblDiveTmp(Connection), tblTemp(Connection),
-      tblRelationTmp(Connection), CopyQuery(Connection), tblSite(Connection),
-      tblLocation(Connection), tblWater(Connection), tblPlatform(Connection), tblBottom(Connection),
-      tblBuddy(Connection), tblTank(Connection), tblFish(Connection), tblWeather(Connection),
-      tblSurface(Connection), tblUnderwater(Connection), tblSuit(Connection),
-      tblTankType(Connection), tblGear(Connection), tblActivity(Connection), tblType(Connection),
-      tblWreck(Connection), tblUserName(Connection), tblBuddyRel(Connection),
-      tblGearRel(Connection), tblActivityRel(Connection), tblTypeRel(Connection),
-      tblFishRel(Connection), tblMarker(Connection), tblDivePicture(Connection),
-      tblBuddyQuery(Connection), tblGearQuery(Connection), tblActivityQuery(Connection),
-      tblTypeQuery(Connection), tblFishQuery(Connection), tblConditionQuery(Connection),
-      tblTank1Query(Connection), tblTank2Query(Connection), tblTank3Query(Connection),
-      tblSitePictures(Connection), tblWreckPictures(Connection) {
+    : QObject(parent), TLogbookTables(Connection), TDiveList(tblDive, *this), tblDive(Connection),
+      tblDiveTmp(Connection), tblTemp(Connection), tblRelationTmp(Connection),
+      CopyQuery(Connection), tblSite(Connection), tblLocation(Connection), tblWater(Connection),
+      tblPlatform(Connection), tblBottom(Connection), tblBuddy(Connection), tblTank(Connection),
+      tblFish(Connection), tblWeather(Connection), tblSurface(Connection),
+      tblUnderwater(Connection), tblSuit(Connection), tblTankType(Connection), tblGear(Connection),
+      tblActivity(Connection), tblType(Connection), tblWreck(Connection), tblUserName(Connection),
+      tblBuddyRel(Connection), tblGearRel(Connection), tblActivityRel(Connection),
+      tblTypeRel(Connection), tblFishRel(Connection), tblMarker(Connection),
+      tblDivePicture(Connection), tblBuddyQuery(Connection), tblGearQuery(Connection),
+      tblActivityQuery(Connection), tblTypeQuery(Connection), tblFishQuery(Connection),
+      tblConditionQuery(Connection), tblTank1Query(Connection), tblTank2Query(Connection),
+      tblTank3Query(Connection), tblSitePictures(Connection), tblWreckPictures(Connection) {
     if (QCoreApplication::instance())
         ProgramFolder = QCoreApplication::applicationDirPath();
 
@@ -221,11 +184,54 @@ TDiveData::TDiveData(QObject* parent)
     tblDiveTmp.beforePost = beforePost;
     tblRelationTmp.setTable(QStringLiteral("BuddyRelation"), {QStringLiteral("DiveIdx")});
     CopyQuery.beforePost = beforePost;
-    for (const auto n :
-         {"DPressure", "DPressure2", "DPressure3", "MODT1", "MODT2", "MODT3", "AverageDepth"})
-        tblDive.addCalculatedField(QString::fromLatin1(n), FieldType::Float);
-    for (const auto n : {"CNSBefore", "CNSAfter", "AverageHR"})
-        tblDive.addCalculatedField(QString::fromLatin1(n), FieldType::Smallint);
+    DeclareCalculatedFields();
+    DetailQueries = {&tblBuddyQuery, &tblConditionQuery, &tblActivityQuery, &tblTypeQuery,
+                     &tblFishRel,    &tblFishQuery,      &tblGearQuery,     &tblTank1Query,
+                     &tblTank2Query, &tblTank3Query};
+    DivePictures = &tblDivePicture;
+    // Every field shows and takes its text through the handlers of its column.
+    const QStringList dives{QStringLiteral("Dives")};
+    BindFieldTexts(tblDive, {QStringLiteral("Dives"), QStringLiteral("DiveList")});
+    BindFieldTexts(tblDiveTmp, dives);
+    const std::pair<Dataset*, const char*> bound[] = {
+        {&tblBuddy, "Buddy"},       {&tblFish, "Fish"},   {&tblFishRel, "FishRelation"},
+        {&tblLocation, "Location"}, {&tblSite, "Site"},   {&tblTank, "Tank"},
+        {&tblUserName, "UserName"}, {&tblWater, "Water"}, {&tblWreck, "Wreck"}};
+    for (const auto& [dataset, table] : bound)
+        BindFieldTexts(*dataset, {QString::fromLatin1(table)});
+    BindFieldTexts(tblFishQuery, {QStringLiteral("Fish"), QStringLiteral("FishRelation")});
+    const std::pair<Dataset*, const char*> lookups[] = {{&tblBuddy, "tblBuddy"},
+                                                        {&tblActivity, "tblActivity"},
+                                                        {&tblGear, "tblGear"},
+                                                        {&tblType, "tblType"},
+                                                        {&tblLocation, "tblLocation"},
+                                                        {&tblSite, "tblSite"},
+                                                        {&tblWater, "tblWater"},
+                                                        {&tblPlatform, "tblPlatform"},
+                                                        {&tblUnderwater, "tblUnderwater"},
+                                                        {&tblBottom, "tblBottom"},
+                                                        {&tblWeather, "tblWeather"},
+                                                        {&tblSuit, "tblSuit"},
+                                                        {&tblTankType, "tblTankType"},
+                                                        {&tblSurface, "tblSurface"},
+                                                        {&tblUserName, "tblUserName"},
+                                                        {&tblWreck, "tblWreck"},
+                                                        {&tblTank, "tblTank"},
+                                                        {&tblFish, "tblFish"}};
+    for (const auto& [dataset, name] : lookups)
+        BindLookupPostError(*dataset, QString::fromLatin1(name));
+    ListHooks.SetNavigatorOrderDir = [this](bool descending) {
+        if (hooks.SetNavigatorOrderDir)
+            hooks.SetNavigatorOrderDir(descending);
+    };
+    ListHooks.RefreshNavigatorButtons = [this] {
+        if (hooks.RefreshNavigatorButtons)
+            hooks.RefreshNavigatorButtons();
+    };
+    ListHooks.RefreshDiveWindow = [this] {
+        if (hooks.RefreshDiveWindow)
+            hooks.RefreshDiveWindow();
+    };
 
     const QStringList byText{QStringLiteral("Text")};
     tblSite.setTable(QStringLiteral("Site"), byText);
@@ -492,25 +498,24 @@ bool TDiveData::CheckLogbookVersion(QString& file) {
     prompts().beep(Beep::Question);
     if (QFileInfo::exists(result) && prompts().yesNo(replaceQuestion(result)) != Answer::Yes)
         return false;
-    if (!hooks.ExportDivesToLogbook) {
-        prompts().beep(Beep::Error);
-        prompts().error(QStringLiteral("Converting older logbooks is not available."));
-        return false;
-    }
-
     CloseDatasets();
     Connection.close();
     if (CreateLogbookFromTemplate(work) != Answer::Yes)
         return false;
     try {
-        hooks.ExportDivesToLogbook(*this, file, work);
-    } catch (const Error& e) {
+        // Every row is copied; the old file stays as a backup next to the converted one.
+        if (hooks.ExportDivesToLogbook)
+            hooks.ExportDivesToLogbook(*this, file, work);
+        else
+            ConvertLogbookInto(file, work);
+    } catch (const std::exception& e) {
         CloseDatasets();
         Connection.close();
         QFile::remove(work);
         prompts().beep(Beep::Error);
         prompts().error(QStringLiteral("The logbook '") + file +
-                        QStringLiteral("' is corrupted:\n- ") + e.message() + QStringLiteral("."));
+                        QStringLiteral("' is corrupted:\n- ") + QString::fromUtf8(e.what()) +
+                        QStringLiteral("."));
         return false;
     }
     CloseDatasets();
@@ -659,65 +664,10 @@ void TDiveData::SaveLogbookAs(const QString& target) {
     OpenLogbook(target);
 }
 
-QString TDiveData::DiveListSql() const {
-    auto& connection = const_cast<platform::db::Connection&>(Connection);
-    const platform::db::TableInfo* dives = connection.catalogue().table(QStringLiteral("Dives"));
-    if (!dives)
-        throw Error(Error::Kind::Usage, QStringLiteral("The table 'Dives' does not exist."));
-    QStringList columns;
-    for (const auto& c : dives->columns)
-        if (!kDeferredDiveColumns.contains(c.name, Qt::CaseInsensitive))
-            columns << QStringLiteral("Dives.") + platform::db::quoteIdentifier(c.name);
-    for (const auto& [name, expression] : kListColumns)
-        columns << QString::fromLatin1(expression) + QStringLiteral(" AS ") +
-                       platform::db::quoteIdentifier(QString::fromLatin1(name));
-    QString sql = QStringLiteral("SELECT ") + columns.join(QStringLiteral(", ")) +
-                  QString::fromLatin1(kListJoins);
-
-    const QString direction = Descending ? QStringLiteral("DESC") : QString();
-    sql += QLatin1Char(' ') + FilterText + QLatin1Char(' ') + PrimaryOrder + QLatin1Char(' ') +
-           direction + QLatin1Char(' ') + SecondaryOrder + QLatin1Char(' ') +
-           (SecondaryOrder.isEmpty() ? QString() : direction);
-
-    // A filter that adds joins closing parentheses of the FROM clause stays balanced.
-    const int b = int(FilterText.count(QLatin1Char(')')) - FilterText.count(QLatin1Char('(')));
-    if (b > 0) {
-        const int at = sql.indexOf(QStringLiteral("FROM "), 0, Qt::CaseInsensitive);
-        sql.insert(at + 5, QString(b, QLatin1Char('(')));
-    }
-    return sql;
-}
-
-void TDiveData::RebuildDiveList() {
-    tblDive.disableControls();
-    try {
-        tblDive.close();
-        tblDive.setQuery(DiveListSql());
-        tblDive.setUpdateTable(QStringLiteral("Dives"), QStringLiteral("Idx"));
-        tblDive.setDeferredColumns(kDeferredDiveColumns);
-        tblDive.open();
-    } catch (...) {
-        tblDive.enableControls();
-        throw;
-    }
-    tblDive.enableControls();
-}
-
 void TDiveData::tblDiveBeforePost(Dataset& dataset) {
     platform::db::Field* immersion = dataset.findField(QStringLiteral("Immersion"));
     if (!immersion)
         return;
     dataset.field(QStringLiteral("OutTime"))
         .setValue(immersion->asFloat() + dataset.field(QStringLiteral("DiveTime")).asFloat());
-}
-
-void TDiveData::srcDive1DataChange() {
-    if (!DiveWindowSync || !tblDive.isActive() || tblDive.isEmpty())
-        return;
-    const std::int32_t idx = std::int32_t(tblDive.field(QStringLiteral("Idx")).asInteger());
-    if (idx == ShownDiveIdx)
-        return;
-    if (hooks.RefreshDiveWindow)
-        hooks.RefreshDiveWindow();
-    ShownDiveIdx = idx;
 }

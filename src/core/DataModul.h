@@ -8,6 +8,8 @@
 // The logbook operations report failures to the user (platform::prompts()) and return false / No;
 // they do not throw. Datasets throw platform::db::Error to their callers.
 
+#include "core/DiveList.h"
+#include "core/LogbookTables.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DataSource.h"
 #include "platform/db/Dataset.h"
@@ -32,7 +34,9 @@ extern std::int32_t TemplateDiveIdx;
 // the database password. Engine errors throw platform::db::Error; a partial target is removed.
 bool CompactLogbook(const QString& source, const QString& target);
 
-class TDiveData : public QObject {
+// The dive list with its order, filter and operations comes from TDiveList, the table operations
+// and lookup rows from TLogbookTables (both on this module's connection and dive list).
+class TDiveData : public QObject, public TLogbookTables, public TDiveList {
     Q_OBJECT
 public:
     // What the module asks of windows that live outside the logic library. The program wires
@@ -65,10 +69,6 @@ public:
     platform::Answer NewLogbook(const QString& file);
     void SaveLogbookAs(const QString& target);
 
-    // Builds the list SELECT from the order and filter state and reopens tblDive.
-    void RebuildDiveList();
-    QString DiveListSql() const;
-
     // Closes every dataset of the module (before the connection changes).
     void CloseDatasets();
 
@@ -93,18 +93,24 @@ public:
         srcGearQuery, srcActivityQuery, srcTypeQuery, srcFishQuery, srcConditionQuery,
         srcTank1Query, srcTank2Query, srcTank3Query, srcSitePictures, srcWreckPictures;
 
-    // Dive list state.
-    QString FilterText;
-    QString PrimaryOrder = QStringLiteral(" ORDER BY [DiveNumber]");
-    QString SecondaryOrder;
-    bool Descending = true;
-    int SavedRecNo = 0;
-    std::int32_t ShownDiveIdx = -1; // Idx of the dive last shown; -1 none
-    bool DiveWindowSync = false;    // the "open" flag: gates srcDive1DataChange
-    QString DateEntryFormat;        // short date format with a four-digit year
+    QString DateEntryFormat; // short date format with a four-digit year
 
     void tblDiveBeforePost(platform::db::Dataset& dataset);
-    void srcDive1DataChange();
+
+    // Copying dives (core/LogbookCopy.h) between this module's logbook and another. CopyDives
+    // runs on the source module; null bookmarks: every dive. ImportLogbook and
+    // ExportDivesToLogbook return -1 after a failure they showed.
+    int CopyDives(TDiveData& destination,
+                  const std::vector<platform::db::Dataset::Bookmark>* bookmarks,
+                  std::int32_t* lastIdx, bool copyOwner);
+    int ImportLogbook(const QString& file, std::int32_t* lastIdx);
+    int ExportDivesToLogbook(const QString& file,
+                             const std::vector<platform::db::Dataset::Bookmark>* bookmarks);
+    // The template values with the Dive Template dialog's choice; keeps TemplateDiveIdx.
+    void PrepareTemplateValues(const TTemplateChoice& choice);
+    using TLogbookTables::PrepareTemplateValues;
+    // Writes the template dive to the logbook and TemplateDiveIdx.
+    void SetTemplateDive(std::int32_t diveIdx);
 
 private:
     bool CheckLogbookVersion(QString& file);

@@ -458,7 +458,9 @@ QString GetPercent(double percent) {
 }
 
 QString GetBar(double bar) {
-    if (bar < 0.1 || bar * 1000 == 65535)
+    // The marker 65.535 arrives through uint16 / 1000 and single-precision copies: compared in
+    // whole thousandths, not bit for bit.
+    if (bar < 0.1 || std::floor(bar * 1000 + 0.5) == 65535)
         return NotSetText;
     return Format("%4.2f ", bar) + "bar";
 }

@@ -48,6 +48,7 @@ TEST_F(FieldTexts, DisplayHandlersMetric) {
         {GetPercent(32), "32 %"},
         {GetPercent(32.5), "32.5 %"},
         {GetBar(65.535), "---"},
+        {GetBar(double(65.535f)), "---"}, // the marker after a single-precision copy
         {GetBar(0.05), "---"},
         {GetBar(1.4), "1.40 bar"},
         {GetNostopDeco(-9999), "---"},

@@ -78,6 +78,22 @@ TEST_F(UnitSettingsTest, CentredOnTheMainWindowOnlyTheFirstTime) {
     MainForm = nullptr;
 }
 
+TEST_F(UnitSettingsTest, FirstPlacementOffsetsOnlyTheAxisWhereTheDialogIsLarger) {
+    TMainForm main;
+    main.setGeometry(100, 100, 1000, 152); // lower than the dialog, wider than it
+    MainForm = &main;
+    TSetUnitsForm form;
+    form.show();
+    const QRect frame = main.frameGeometry();
+    const QRect shown = form.frameGeometry();
+    ASSERT_GT(shown.height(), frame.height());
+    ASSERT_LT(shown.width(), frame.width());
+    EXPECT_EQ(shown.top(), frame.top() + 150);
+    EXPECT_LE(std::abs(shown.center().x() - frame.center().x()), 1);
+    form.reject();
+    MainForm = nullptr;
+}
+
 TEST_F(UnitSettingsTest, CancelChangesNothingNowOrAtTheNextStart) {
     TSetUnitsForm form;
     form.show();

@@ -11,6 +11,7 @@
 #include "core/ui/SetUnits.h"
 #include "core/ui/Splash.h"
 #include "core/ui/UserName.h"
+#include "exchange/ui/ReadProgress.h"
 #include "platform/sys/SingleInstance.h"
 #include "platform/ui/FormPlacement.h"
 
@@ -87,6 +88,7 @@ int RunFathomlog(const QString& programPath, const QStringList& arguments) {
         UserNameForm = userNameForm.get();
 
         RegisterSecretText(DatabasePassword());
+        TReadProgress::InstallAsDefault(); // copies and conversions show their progress
         diveData = std::make_unique<TDiveData>();
         DiveData = diveData.get();
         diveData->ProgramFolder = ProgramFolder; // where the start checks found the program

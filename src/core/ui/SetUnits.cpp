@@ -1,5 +1,6 @@
 #include "core/ui/SetUnits.h"
 
+#include "core/MainRules.h"
 #include "core/Registry.h"
 #include "core/UnitSettings.h"
 #include "core/Units.h"
@@ -22,14 +23,6 @@ const QString StorageSection = QStringLiteral("SetUnits");
 
 platform::settings::FormStorage storage() {
     return platform::settings::FormStorage(UserSettings(), StorageSection);
-}
-
-// Centred on the main window; 150 below and 100 to the right of its corner when larger.
-QPoint firstPosition(const QRect& main, const QSize& dialog) {
-    if (dialog.width() > main.width() || dialog.height() > main.height())
-        return main.topLeft() + QPoint(100, 150);
-    return main.topLeft() +
-           QPoint((main.width() - dialog.width()) / 2, (main.height() - dialog.height()) / 2);
 }
 
 } // namespace
@@ -97,7 +90,7 @@ TSetUnitsForm::TSetUnitsForm(QWidget* parent) : QDialog(parent) {
 
 void TSetUnitsForm::showEvent(QShowEvent* event) {
     if (FOKTag == 0 && MainForm) {
-        move(firstPosition(MainForm->frameGeometry(), frameGeometry().size()));
+        move(FirstShowPosition(MainForm->frameGeometry(), frameGeometry().size()));
         FOKTag = 1;
     }
     rgLen->setItemIndex(LengthUnit);

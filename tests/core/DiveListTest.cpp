@@ -1,0 +1,219 @@
+// The dive list: order, filter, shown dives, selection and the fields read from the Log blob.
+
+#include "core/DiveList.h"
+#include "DiveListFixture.h"
+#include "platform/db/Dataset.h"
+
+#include <QtEndian>
+
+using fixture::insert;
+using fixture::scalar;
+
+namespace {
+
+QByteArray block(int size, std::initializer_list<std::pair<int, quint32>> u32s,
+                 std::initializer_list<std::pair<int, quint16>> u16s = {},
+                 std::initializer_list<std::pair<int, quint8>> bytes = {}) {
+    QByteArray b(size, '\0');
+    for (const auto& [at, v] : u32s)
+        qToLittleEndian(v, b.data() + at);
+    for (const auto& [at, v] : u16s)
+        qToLittleEndian(v, b.data() + at);
+    for (const auto& [at, v] : bytes)
+        b[at] = char(v);
+    return b;
+}
+
+TEST(DiveListFields, ReadFromLogPerModelType) {
+    constexpr quint32 gauge = 0x1000, hr = 0x80000000u;
+    struct Case {
+        const char* name;
+        QByteArray log;
+        qint64 type;
+        std::optional<int> before, after, avgHr;
+        std::optional<double> avgDepth;
+    } cases[] = {
+        {"16", block(92, {{52, 0x0C800000}}, {{28, 40}}), 16, 13, 40, {}, {}},
+        {"17", block(152, {{92, hr}, {112, 0x05000000}}, {{24, 1234}, {40, 7}}, {{34, 88}}),
+         17 + 2 * 4096, 5, 7, 88, 12.34},
+        {"17 gauge",
+         block(152, {{92, gauge}, {112, 0x05000000}}, {{24, 1234}, {40, 7}}),
+         17,
+         {},
+         {},
+         {},
+         12.34},
+        {"18", block(108, {{68, 0x03000000}}, {{36, 9}, {30, 500}}), 18, 3, 9, {}, {}},
+        {"18 gauge",
+         block(108, {{52, gauge}, {68, 0x03000000}}, {{36, 9}, {30, 500}}),
+         18,
+         {},
+         {},
+         {},
+         5.0},
+        {"19", block(116, {{76, 0x01000000}}, {{42, 2}, {24, 300}}), 19, 1, 2, {}, 3.0},
+        {"20", block(100, {{60, 0x02000000}}, {{28, 4}}), 20, 2, 4, {}, {}},
+        {"24 capped", block(132, {{92, 0xFA000000}}, {{26, 250}}), 24, 199, 199, {}, {}},
+        {"28", block(132, {{92, 0x04000000}}, {{26, 6}}), 28, 4, 6, {}, {}},
+        {"unknown", block(132, {{92, 0x04000000}}), 3, {}, {}, {}, {}},
+        // A block too short for its model's offsets leaves the fields empty.
+        {"17 short", block(100, {{92, 0}}, {{24, 1234}}), 17, {}, 0, {}, 12.34},
+        {"none", QByteArray(), 17, 0, 0, {}, {}},
+    };
+    for (const Case& c : cases) {
+        const TLogFields r = ComputeLogFields(c.log, QByteArray(), c.type);
+        EXPECT_EQ(r.CNSBefore, c.before) << c.name;
+        EXPECT_EQ(r.CNSAfter, c.after) << c.name;
+        EXPECT_EQ(r.AverageHR, c.avgHr) << c.name;
+        EXPECT_EQ(r.AverageDepth, c.avgDepth) << c.name;
+    }
+    // Older format: CNS from the profile's byte 22 when the flags' high byte is set.
+    QByteArray older("\x05\x01"
+                     "Format92",
+                     10);
+    QByteArray profile(23, '\0');
+    profile[22] = char(25); // 2.5 rounds to 2 -> 10
+    EXPECT_EQ(ComputeLogFields(older, profile, 0).CNSBefore, 10);
+    older[1] = 0;
+    EXPECT_EQ(ComputeLogFields(older, profile, 0).CNSBefore, 0);
+}
+
+class DiveListTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(dir.isValid());
+        fixture::createLogbook(db, dir.filePath("t.flb"));
+        const qint64 siteA = insert(db, "Site", {{"Idx", 1}, {"Text", "Bravo"}});
+        const qint64 siteB = insert(db, "Site", {{"Idx", 2}, {"Text", "Alpha"}});
+        // Ten dives: numbers 1-10, dates falling with the number for 1-5, two per date.
+        for (int n = 1; n <= 10; ++n)
+            idx.push_back(insert(db, "Dives",
+                                 {{"DiveNumber", n},
+                                  {"Date", 1000.0 + (n + 1) / 2},
+                                  {"Immersion", n % 2 ? 0.75 : 0.25},
+                                  {"SiteIdx", n % 3 ? siteA : siteB},
+                                  {"PStart", 200.0},
+                                  {"PEnd", 50.0 + n},
+                                  {"O2Fraction", 32.0},
+                                  {"PPO2Limit", 1.4}}));
+        list.DeclareCalculatedFields();
+        list.RebuildDiveList();
+    }
+    QStringList shown(const char* field) {
+        QStringList out;
+        const int column = ds.field(field).index();
+        for (int row = 0; row < ds.recordCount(); ++row)
+            out << ds.valueAt(row, column).toString();
+        return out;
+    }
+    QTemporaryDir dir;
+    platform::db::Connection db;
+    platform::db::Dataset ds{db};
+    TLogbookTables tables{db};
+    TDiveList list{ds, tables};
+    std::vector<qint64> idx;
+};
+
+TEST_F(DiveListTest, OrderAndDirection) {
+    EXPECT_EQ(shown("DiveNumber").first(), "10"); // newest first by default
+    ds.first();
+    EXPECT_DOUBLE_EQ(ds.value("DPressure").toDouble(), 140);
+    EXPECT_DOUBLE_EQ(ds.value("MODT1").toDouble(), 1.4 * 1000 / 32 - 10);
+
+    list.SetOrderDirection(false);
+    list.SetOrderColumn("Date"); // then the time of immersion, same direction
+    EXPECT_EQ(list.SecondaryOrder, ", [Immersion]");
+    EXPECT_EQ(shown("DiveNumber").mid(0, 4), QStringList({"2", "1", "4", "3"}));
+
+    list.SetOrderColumn("DiveNumber");
+    list.SetOrderColumn("site.text"); // by site name, then the previous column
+    EXPECT_EQ(list.PrimaryOrder, " ORDER BY [Site.Text]");
+    EXPECT_EQ(list.SecondaryOrder, ", [DiveNumber]");
+    EXPECT_EQ(shown("DiveNumber"),
+              QStringList({"3", "6", "9", "1", "2", "4", "5", "7", "8", "10"}));
+    list.SetOrderDirection(true);
+    EXPECT_EQ(shown("DiveNumber").mid(0, 2), QStringList({"10", "8"}));
+
+    EXPECT_THROW(list.SetOrderColumn("Idx; DROP TABLE Dives"), platform::db::Error);
+    EXPECT_THROW(list.SetOrderColumn("DPressure"), platform::db::Error);
+
+    EXPECT_EQ(TDiveList::ColumnFieldName("Site [Site.Text]"), "Site.Text");
+    EXPECT_EQ(TDiveList::ColumnFieldName("Max. Depth MaxDepth"), "MaxDepth");
+    EXPECT_EQ(TDiveList::ColumnFieldName("Date"), "Date");
+}
+
+TEST_F(DiveListTest, FilterWithValues) {
+    list.SetDiveFilter("WHERE Dives.DiveNumber > :n", {{":n", 7}});
+    EXPECT_EQ(shown("DiveNumber"), QStringList({"10", "9", "8"}));
+    EXPECT_THROW(list.SetDiveFilter("WHERE Site.Text = 'x'"), platform::db::Error);
+    EXPECT_THROW(list.SetDiveFilter("WHERE 1 = 1; DELETE FROM Dives"), platform::db::Error);
+    EXPECT_EQ(list.FilterText, "WHERE Dives.DiveNumber > :n");
+
+    // A filter closing two more parentheses opens the FROM clause with two more.
+    list.FilterText = "INNER JOIN Suit AS S ON S.Idx = Dives.SuitIdx)) WHERE (1 = 1)";
+    EXPECT_TRUE(list.DiveListSql().contains("FROM ((Dives"));
+}
+
+TEST_F(DiveListTest, ShownDivesAndSelection) {
+    EXPECT_EQ(list.ShownDivesFilter(), "NOT IN (-1)");
+    list.SetDiveFilter("WHERE Dives.DiveNumber IN (:a, :b, :c)", {{":a", 2}, {":b", 5}, {":c", 9}});
+    EXPECT_EQ(list.ShownDivesFilter(), "IN (9,5,2)");
+    list.SetDiveFilter("WHERE Dives.DiveNumber <= :n", {{":n", 6}});
+    EXPECT_EQ(list.ShownDivesFilter(), "NOT IN (7,8,9,10)");
+    list.SetDiveFilter("WHERE Dives.DiveNumber > :n", {{":n", 99}});
+    EXPECT_EQ(list.ShownDivesFilter(), "IN (-1)");
+    list.SetDiveFilter({});
+
+    ds.setRecNo(3);
+    const std::vector<platform::db::Dataset::Bookmark> marks = {idx[3], idx[8], idx[1]};
+    EXPECT_EQ(list.SelectedDiveIdxList(marks),
+              QStringLiteral("%1,%2,%3").arg(idx[3]).arg(idx[8]).arg(idx[1]));
+    EXPECT_EQ(ds.recNo(), 3);
+    EXPECT_EQ(list.SelectedDiveIdxList({}), "");
+
+    list.DeleteDives(marks);
+    list.RenumberDives(-1, std::int32_t(idx[0]));
+    EXPECT_EQ(ds.recordCount(), 7);
+    EXPECT_EQ(ds.value("Idx").toLongLong(), idx[0]);
+    EXPECT_EQ(shown("DiveNumber"), QStringList({"7", "6", "5", "4", "3", "2", "1"}));
+    list.LocateDive(12345); // not in the list: the first row
+    EXPECT_EQ(ds.recNo(), 1);
+
+    ds.setRecNo(7);
+    list.SaveRecNo();
+    list.DeleteDives({idx[0]});
+    list.RefreshDiveList();
+    list.RestoreRecNo(); // the list became shorter: its last row
+    EXPECT_EQ(ds.recNo(), 6);
+}
+
+TEST_F(DiveListTest, RefreshSelectionClearsTheFilterAndKeepsTheDive) {
+    list.SetDiveFilter("WHERE Dives.DiveNumber < :n", {{":n", 4}});
+    ds.last();
+    const qint64 current = ds.value("Idx").toLongLong();
+    list.RefreshSelection(); // the selection dialog is not shown: nothing happens
+    EXPECT_EQ(ds.recordCount(), 3);
+    bool cleared = false;
+    list.ListHooks.SelectionDialogVisible = [] { return true; };
+    list.ListHooks.ClearGridSelection = [&] { cleared = true; };
+    list.RefreshSelection();
+    EXPECT_TRUE(cleared);
+    EXPECT_EQ(ds.recordCount(), 10);
+    EXPECT_EQ(ds.value("Idx").toLongLong(), current);
+}
+
+TEST_F(DiveListTest, DiveWindowFollowsCurrentDive) {
+    int reloads = 0;
+    list.ListHooks.RefreshDiveWindow = [&] { ++reloads; };
+    list.srcDive1DataChange();
+    EXPECT_EQ(reloads, 0); // not open yet
+    list.DiveWindowSync = true;
+    list.srcDive1DataChange();
+    list.srcDive1DataChange();
+    EXPECT_EQ(reloads, 1);
+    list.RefreshDiveList(); // forgets the shown dive
+    list.srcDive1DataChange();
+    EXPECT_EQ(reloads, 2);
+}
+
+} // namespace

@@ -1,0 +1,361 @@
+// Copying dives between logbooks, importing, exporting and converting older logbooks.
+
+#include "core/LogbookCopy.h"
+#include "DiveListFixture.h"
+#include "core/DataModul.h"
+#include "core/Registry.h"
+#include "core/fGlobals.h"
+#include "platform/ui/Prompts.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+using fixture::column;
+using fixture::insert;
+using fixture::scalar;
+using platform::db::Connection;
+
+namespace {
+
+class LogbookCopyTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(dir.isValid());
+        fixture::createLogbook(src, path("src.flb"));
+        fixture::createLogbook(dst, path("dst.flb"));
+    }
+    QString path(const char* name) const { return dir.filePath(QString::fromLatin1(name)); }
+
+    // A source logbook: two dives at two sites, each with a buddy, a marker and a picture.
+    void fillSource() {
+        insert(src, "Location", {{"Idx", 1}, {"Text", "Egypt"}});
+        insert(src, "Location", {{"Idx", 2}, {"Text", "Malta"}});
+        insert(src, "Water", {{"Idx", 1}, {"Text", "Salt"}});
+        insert(src, "TankType", {{"Idx", 1}, {"Text", "Steel"}});
+        insert(src, "TankType", {{"Idx", 2}, {"Text", "Alu"}});
+        insert(src, "Site",
+               {{"Idx", 1},
+                {"Text", "Reef"},
+                {"LocationIdx", 1},
+                {"WaterIdx", 1},
+                {"PlatformIdx", 1},
+                {"BottomIdx", 1}});
+        insert(src, "Site", {{"Idx", 2}, {"Text", "Wall"}, {"LocationIdx", 2}, {"WaterIdx", 1}});
+        insert(src, "Platform", {{"Idx", 1}, {"Text", "Boat"}});
+        insert(src, "Bottom", {{"Idx", 1}, {"Text", "Sand"}});
+        insert(src, "Tank", {{"Idx", 1}, {"Text", "T12"}, {"TankTypeIdx", 1}, {"Volume", 12.0}});
+        insert(src, "Tank", {{"Idx", 2}, {"Text", "T10"}, {"TankTypeIdx", 2}, {"Volume", 10.0}});
+        insert(src, "Suit", {{"Idx", 1}, {"Text", "Straße"}});
+        insert(src, "Weather", {{"Idx", 1}, {"Text", "Sunny"}});
+        insert(src, "Buddy", {{"Idx", 1}, {"Text", "Ann"}});
+        insert(src, "Buddy", {{"Idx", 2}, {"Text", "Bob"}});
+        insert(src, "Wreck", {{"Idx", 1}, {"Text", "Thistle"}, {"SiteIdx", 2}});
+        insert(src, "WreckPictures", {{"WreckIdx", 1}, {"Picture", ""}});
+        insert(src, "UserName", {{"Text", "Owner"}, {"City", "Bern"}});
+        for (int n = 1; n <= 2; ++n) {
+            const qint64 d = insert(src, "Dives",
+                                    {{"DiveNumber", n},
+                                     {"Date", 9000.0 + n},
+                                     {"Immersion", 0.5},
+                                     {"DiveTime", 0.03},
+                                     {"MaxDepth", 20.0 + n},
+                                     {"DiveComputerNumber", 77},
+                                     {"DiveTimeCounter", 1000 * n},
+                                     {"SiteIdx", n},
+                                     {"SuitIdx", 1},
+                                     {"WeatherIdx", 1},
+                                     {"Tank1Idx", n},
+                                     {"Tank2Idx", QVariant()}});
+            insert(src, "BuddyRelation", {{"DiveIdx", d}, {"Idx", n}});
+            insert(src, "FishRelation", {{"DiveIdx", d}, {"Idx", 1}, {"Amount", 5}});
+            insert(src, "Marker", {{"DiveIdx", d}, {"Idx", 100}, {"Text", "m"}});
+            insert(src, "DivePictures", {{"DiveIdx", d}, {"Picture", "/p.jpg"}});
+        }
+        insert(src, "Fish", {{"Idx", 1}, {"Text", "Nemo"}});
+    }
+
+    QTemporaryDir dir;
+    Connection src, dst;
+};
+
+TEST_F(LogbookCopyTest, ImportingTwiceAddsOnce) {
+    fillSource();
+    insert(dst, "UserName", {{"Text", ""}});
+    src.close();
+    std::int32_t last = 0;
+    EXPECT_EQ(ImportLogbook(dst, path("src.flb"), &last), 2);
+    EXPECT_EQ(last, scalar(dst, "SELECT MAX(Idx) FROM Dives").toInt());
+    const QString once = fixture::dump(dst);
+    EXPECT_EQ(ImportLogbook(dst, path("src.flb")), 0);
+    EXPECT_EQ(fixture::dump(dst), once);
+
+    EXPECT_EQ(scalar(dst, "SELECT COUNT(*) FROM Dives").toInt(), 2);
+    EXPECT_EQ(scalar(dst, "SELECT COUNT(*) FROM BuddyRelation").toInt(), 2);
+    EXPECT_EQ(scalar(dst, "SELECT COUNT(*) FROM Marker").toInt(), 2);
+    EXPECT_EQ(column(dst, "SELECT Amount FROM FishRelation"), QStringList({"5", "5"}));
+    EXPECT_EQ(column(dst, "SELECT Picture FROM WreckPictures"), QStringList({"No picture"}));
+    EXPECT_EQ(scalar(dst, "SELECT Text || City FROM UserName").toString(), "OwnerBern");
+    // Links follow the new keys.
+    EXPECT_EQ(column(dst, "SELECT Site.Text || '/' || Location.Text || '/' || Tank.Text FROM "
+                          "Dives JOIN Site ON Site.Idx = Dives.SiteIdx JOIN Location ON "
+                          "Location.Idx = Site.LocationIdx JOIN Tank ON Tank.Idx = Dives.Tank1Idx "
+                          "ORDER BY DiveNumber"),
+              QStringList({"Reef/Egypt/T12", "Wall/Malta/T10"}));
+    EXPECT_EQ(column(dst, "SELECT Tank.Text FROM Dives JOIN Tank ON Tank.Idx = Dives.Tank2Idx"),
+              QStringList({"---", "---"}));
+    // A site without platform: the not-set one.
+    EXPECT_EQ(column(dst, "SELECT Platform.Text FROM Site JOIN Platform ON Platform.Idx = "
+                          "Site.PlatformIdx ORDER BY Site.Text"),
+              QStringList({"Boat", "---"}));
+}
+
+TEST_F(LogbookCopyTest, MergesNamesAndFillsEmptyOnes) {
+    fillSource();
+    insert(dst, "Suit", {{"Idx", 5}, {"Text", "STRASSE"}});
+    src.executeScript("UPDATE Weather SET Text = ''");
+    insert(dst, "Weather", {{"Idx", 1}, {"Text", "--"}});
+    insert(dst, "Buddy", {{"Idx", 1}, {"Text", "ann"}});
+    insert(dst, "Gear", {{"Idx", 1}, {"Text", "Fins"}, {"DefaultItem", false}});
+    insert(src, "Gear", {{"Idx", 1}, {"Text", "FINS"}, {"DefaultItem", true}});
+    insert(src, "GearRelation", {{"DiveIdx", 1}, {"Idx", 1}});
+    const TCopyResult r = CopyDives(src, dst, {});
+    EXPECT_EQ(r.Added, 2);
+    EXPECT_EQ(column(dst, "SELECT Text FROM Suit"), QStringList({"STRASSE"}));
+    EXPECT_EQ(column(dst, "SELECT DISTINCT SuitIdx FROM Dives"), QStringList({"5"}));
+    EXPECT_EQ(column(dst, "SELECT Text FROM Weather ORDER BY Idx"), QStringList({"--", "---"}));
+    EXPECT_EQ(column(dst, "SELECT Text FROM Buddy ORDER BY Idx"), QStringList({"ann", "Bob"}));
+    EXPECT_EQ(scalar(dst, "SELECT DefaultItem FROM Gear").toInt(), 1);
+    EXPECT_EQ(scalar(dst, "SELECT COUNT(*) FROM Gear").toInt(), 1);
+}
+
+TEST_F(LogbookCopyTest, ExportingOneDiveBringsWhatItRefersTo) {
+    fillSource();
+    insert(src, "Location", {{"Idx", 3}, {"Text", "Unused"}});
+    const QString target = path("out.flb");
+    const QString programFolder = qEnvironmentVariable("FL_BIN_DIR");
+    EXPECT_EQ(ExportDivesToLogbook(src, path("SRC.flb"), std::nullopt, programFolder), 0);
+
+    EXPECT_EQ(ExportDivesToLogbook(src, target, std::vector<std::int32_t>{1}, programFolder), 1);
+    Connection out;
+    out.open(target, DatabasePassword());
+    EXPECT_EQ(scalar(out, "SELECT COUNT(*) FROM Dives").toInt(), 1);
+    // Every location, water and tank type any site or tank uses; only this dive's site and tank.
+    EXPECT_EQ(column(out, "SELECT Text FROM Location ORDER BY Text"),
+              QStringList({"Egypt", "Malta"}));
+    EXPECT_EQ(column(out, "SELECT Text FROM TankType ORDER BY Text"),
+              QStringList({"---", "Alu", "Steel"}));
+    EXPECT_EQ(column(out, "SELECT Text FROM Site"), QStringList({"Reef"}));
+    EXPECT_EQ(column(out, "SELECT Text FROM Tank ORDER BY Text"), QStringList({"---", "T12"}));
+    EXPECT_EQ(column(out, "SELECT Text FROM Buddy"), QStringList({"Ann"}));
+    EXPECT_EQ(scalar(out, "SELECT COUNT(*) FROM Wreck").toInt(), 0);
+    EXPECT_EQ(scalar(out, "SELECT COUNT(*) FROM UserName").toInt(), 0); // no owner copy
+}
+
+TEST_F(LogbookCopyTest, DanglingAndMissingLinks) {
+    const qint64 d = insert(src, "Dives", {{"DiveNumber", 4}, {"Date", 9000.0}, {"SiteIdx", 42}});
+    insert(src, "BuddyRelation", {{"DiveIdx", d}, {"Idx", 99}}); // a buddy that is gone
+    insert(dst, "Dives", {{"DiveNumber", 7}, {"Date", 100.0}});
+    CopyDives(src, dst, {});
+    // A site that was collected but is missing in the source maps to 0.
+    EXPECT_EQ(column(dst, "SELECT SiteIdx FROM Dives ORDER BY Date"), QStringList({"", "0"}));
+    // A link never collected goes to the not-set row.
+    EXPECT_EQ(column(dst, "SELECT Buddy.Text FROM BuddyRelation JOIN Buddy ON Buddy.Idx = "
+                          "BuddyRelation.Idx"),
+              QStringList({"---"}));
+    // Missing links get the not-set rows and values; numbers run on in date order.
+    EXPECT_EQ(column(dst, "SELECT DiveNumber FROM Dives ORDER BY Date"), QStringList({"7", "8"}));
+    EXPECT_EQ(scalar(dst, "SELECT Suit.Text || DesatBefore || DiveComputerNumber FROM Dives "
+                          "JOIN Suit ON Suit.Idx = Dives.SuitIdx")
+                  .toString(),
+              "----10000.00");
+    EXPECT_EQ(scalar(dst, "SELECT DiveTimeCounter FROM Dives WHERE DiveNumber = 8").toLongLong(),
+              qint64(std::floor((9000.0 - 36526) * 172800 + 0.5)));
+}
+
+class ThrowingProgress : public IReadProgress {
+public:
+    void SetMaximum(int) override {}
+    void SetPosition(int p) override {
+        if (p >= 60)
+            throw std::runtime_error("injected failure");
+    }
+    void StepIt() override {}
+    void ShowProgress() override {}
+    void HideProgress() override { hidden = true; }
+    bool hidden = false;
+};
+
+TEST_F(LogbookCopyTest, FailureInTheMiddleLeavesTheDestinationUnchanged) {
+    fillSource();
+    for (int n = 3; n <= 6; ++n)
+        insert(src, "Dives", {{"DiveNumber", n}, {"Date", 9000.0 + n}, {"DiveTimeCounter", n}});
+    insert(dst, "Suit", {{"Idx", 1}, {"Text", "Mine"}});
+    const QString before = fixture::dump(dst);
+    ThrowingProgress progress;
+    TCopyOptions options;
+    options.Progress = &progress;
+    EXPECT_THROW(CopyDives(src, dst, options), std::runtime_error);
+    EXPECT_TRUE(progress.hidden);
+    EXPECT_FALSE(dst.inTransaction());
+    EXPECT_EQ(fixture::dump(dst), before);
+
+    // Through the import command: the message shows and -1 comes back.
+    platform::ScriptedPrompts prompts;
+    platform::ScopedPrompts scoped(prompts);
+    SetReadProgressFactory([] { return std::make_unique<ThrowingProgress>(); });
+    src.close();
+    EXPECT_EQ(ImportLogbook(dst, path("src.flb")), -1);
+    SetReadProgressFactory(nullptr);
+    EXPECT_EQ(prompts.texts("error"), QStringList({"injected failure"}));
+    EXPECT_EQ(fixture::dump(dst), before);
+}
+
+// A logbook of version 0.6000: tanks as size, pressure and type per dive, "Defaultgear", no
+// platforms or bottoms, no template dive.
+const char* const kOlderSchema = R"(
+CREATE TABLE Dives (Idx INTEGER PRIMARY KEY, DiveNumber INTEGER, Date DOUBLE, Immersion DOUBLE,
+  DiveTime DOUBLE, MaxDepth DOUBLE, DiveComputerNumber INTEGER, DiveComputerType INTEGER,
+  DiveTimeCounter INTEGER, Log BLOB, Profile BLOB, SiteIdx INTEGER, SuitIdx INTEGER,
+  WeatherIdx INTEGER, SurfaceIdx INTEGER, UnderwaterIdx INTEGER, TankSize DOUBLE,
+  TankPressure DOUBLE, Tank1TypeIdx INTEGER, TankSize2 DOUBLE, TankPressure2 DOUBLE,
+  Tank2TypeIdx INTEGER, DesatBefore DOUBLE, DesatAfter DOUBLE, NoFly DOUBLE, Remarks LONGTEXT);
+CREATE TABLE Site (Idx INTEGER PRIMARY KEY, Text VARCHAR(50), LocationIdx INTEGER,
+  WaterIdx INTEGER);
+CREATE TABLE Location (Idx INTEGER PRIMARY KEY, Text VARCHAR(50));
+CREATE TABLE Water (Idx INTEGER PRIMARY KEY, Text VARCHAR(20));
+CREATE TABLE Suit (Idx INTEGER PRIMARY KEY, Text VARCHAR(50));
+CREATE TABLE Weather (Idx INTEGER PRIMARY KEY, Text VARCHAR(50));
+CREATE TABLE TankType (Idx INTEGER PRIMARY KEY, Text VARCHAR(50));
+CREATE TABLE Gear (Idx INTEGER PRIMARY KEY, Text VARCHAR(50), Defaultgear BOOLEAN);
+CREATE TABLE GearRelation (DiveIdx INTEGER, Idx INTEGER);
+CREATE TABLE Marker (DiveIdx INTEGER, Idx INTEGER, Text VARCHAR(50), XPosition DOUBLE);
+CREATE TABLE UserName (Idx INTEGER PRIMARY KEY, Text VARCHAR(50), City VARCHAR(20));
+CREATE TABLE Fathomlog (SWVersion INTEGER);
+INSERT INTO Fathomlog VALUES (6000);
+)";
+
+void makeOlderLogbook(const QString& old) {
+    {
+        Connection db;
+        fixture::createLogbook(db, old, QString::fromLatin1(kOlderSchema));
+        insert(db, "Location", {{"Idx", 1}, {"Text", "Red Sea"}});
+        insert(db, "Water", {{"Idx", 1}, {"Text", "Salt"}});
+        insert(db, "Site", {{"Idx", 1}, {"Text", "Reef"}, {"LocationIdx", 1}, {"WaterIdx", 1}});
+        insert(db, "Suit", {{"Idx", 1}, {"Text", "Wet"}});
+        insert(db, "Suit", {{"Idx", 2}, {"Text", "wet"}}); // same name, kept as a row
+        insert(db, "Suit", {{"Idx", 3}, {"Text", "Unused"}});
+        insert(db, "TankType", {{"Idx", 1}, {"Text", "Steel"}});
+        insert(db, "Gear", {{"Idx", 1}, {"Text", "Fins"}, {"Defaultgear", 1}});
+        insert(db, "Gear", {{"Idx", 2}, {"Text", "Lamp"}, {"Defaultgear", QVariant()}});
+        insert(db, "UserName", {{"Idx", 1}, {"Text", "Old Owner"}, {"City", "Basel"}});
+        insert(db, "Dives",
+               {{"Idx", 1},
+                {"DiveNumber", 1},
+                {"Date", 36000.0},
+                {"Immersion", 0.5},
+                {"MaxDepth", 18.0},
+                {"SiteIdx", 1},
+                {"SuitIdx", 2},
+                {"TankSize", 12.0},
+                {"TankPressure", 200.0},
+                {"Tank1TypeIdx", 1},
+                {"Log", QByteArray("\x00\x01"
+                                   "Format92",
+                                   10)}});
+        insert(db, "Dives",
+               {{"Idx", 2},
+                {"DiveNumber", 2},
+                {"Date", 36001.0},
+                {"MaxDepth", 18.0},
+                {"TankSize", 12.0},
+                {"TankPressure", 200.0},
+                {"Tank1TypeIdx", 1}});
+        insert(db, "GearRelation", {{"DiveIdx", 1}, {"Idx", 1}});
+        insert(db, "Marker", {{"DiveIdx", 2}, {"Idx", 100}, {"Text", "m"}});
+        db.executeScript("CREATE TABLE Wreck (Idx INTEGER PRIMARY KEY, SiteIdx INTEGER, "
+                         "Text VARCHAR(50))");
+        insert(db, "Wreck", {{"Idx", 1}, {"SiteIdx", 1}, {"Text", "Kept"}});
+        insert(db, "Wreck", {{"Idx", 2}, {"SiteIdx", 9}, {"Text", "Lost site"}});
+    }
+}
+
+QByteArray fileBytes(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+TEST_F(LogbookCopyTest, ConvertingAnOlderLogbookKeepsEveryRow) {
+    const QString old = path("old.flb");
+    makeOlderLogbook(old);
+    const QByteArray bytes = fileBytes(old);
+    dst.close();
+
+    ConvertLogbookInto(old, path("dst.flb"));
+
+    Connection out;
+    out.open(path("dst.flb"), DatabasePassword());
+    EXPECT_EQ(column(out, "SELECT Text FROM Suit ORDER BY Idx"),
+              QStringList({"Wet", "wet", "Unused", "---"}));
+    EXPECT_EQ(column(out, "SELECT Text || '/' || ifnull(DefaultItem, '') FROM Gear ORDER BY Idx"),
+              QStringList({"Fins/1", "Lamp/"}));
+    EXPECT_EQ(column(out, "SELECT Text || City FROM UserName"), QStringList({"Old OwnerBasel"}));
+    EXPECT_EQ(scalar(out, "SELECT COUNT(*) FROM GearRelation").toInt(), 1);
+    EXPECT_EQ(scalar(out, "SELECT COUNT(*) FROM Marker").toInt(), 1);
+    EXPECT_EQ(column(out, "SELECT Wreck.Text || '/' || Site.Text FROM Wreck JOIN Site ON Site.Idx "
+                          "= Wreck.SiteIdx ORDER BY Wreck.Idx"),
+              QStringList({"Kept/Reef", "Lost site/---"}));
+    // Tanks found or added by type, pressure and size; both dives share one.
+    EXPECT_EQ(column(out, "SELECT Tank.Text FROM Dives JOIN Tank ON Tank.Idx = Dives.Tank1Idx"),
+              QStringList({"Tank 12 liter Steel", "Tank 12 liter Steel"}));
+    EXPECT_EQ(column(out, "SELECT Tank.Text FROM Dives JOIN Tank ON Tank.Idx = Dives.Tank3Idx"),
+              QStringList({"---", "---"}));
+    EXPECT_EQ(column(out, "SELECT Suit.Text FROM Dives JOIN Suit ON Suit.Idx = Dives.SuitIdx "
+                          "ORDER BY Dives.Date"),
+              QStringList({"wet", "---"}));
+    // Older-format counters count from 1994.
+    EXPECT_EQ(scalar(out, "SELECT DiveTimeCounter FROM Dives WHERE Date = 36000").toLongLong(),
+              qint64(std::floor((36000.5 - 34335) * 172800 + 0.5)));
+    EXPECT_EQ(scalar(out, "SELECT SWVersion FROM Fathomlog").toInt(), 10212);
+
+    // The original stays as a backup.
+    EXPECT_EQ(fileBytes(old + ".bak"), bytes);
+}
+
+TEST_F(LogbookCopyTest, OpeningAnOlderLogbookConvertsItOrLeavesItAsItWas) {
+    RegistryBaseKey = "Software\\Fathomlog";
+    LogbookFileName.clear();
+    platform::ScriptedPrompts prompts;
+    platform::ScopedPrompts scoped(prompts);
+    const QString old = path("old.flb");
+    makeOlderLogbook(old);
+    const QByteArray bytes = fileBytes(old);
+    {
+        // A logbook the copy cannot read fails the conversion: nothing changes.
+        const QString broken = path("broken.flb");
+        Connection db;
+        fixture::createLogbook(db, broken,
+                               "CREATE TABLE Fathomlog (SWVersion INTEGER);"
+                               "INSERT INTO Fathomlog VALUES (9000);");
+        db.close();
+        const QByteArray brokenBytes = fileBytes(broken);
+        TDiveData module;
+        module.ProgramFolder = qEnvironmentVariable("FL_BIN_DIR");
+        prompts.queue(platform::Answer::Yes);
+        prompts.queue(platform::Answer::Yes);
+        EXPECT_FALSE(module.OpenLogbook(broken));
+        EXPECT_EQ(prompts.texts("error").size(), 1);
+        EXPECT_EQ(fileBytes(broken), brokenBytes);
+        EXPECT_FALSE(QFileInfo::exists(path("broken.tmp")));
+    }
+    TDiveData module;
+    module.ProgramFolder = qEnvironmentVariable("FL_BIN_DIR");
+    prompts.clear();
+    prompts.queue(platform::Answer::Yes); // convert
+    prompts.queue(platform::Answer::Yes); // replace old.flb
+    ASSERT_TRUE(module.OpenLogbook(old)) << prompts.texts().join("|").toStdString();
+    EXPECT_EQ(module.tblDive.recordCount(), 2);
+    EXPECT_EQ(module.FindOrAddLookupRow("Suit", "UNUSED"), 3);
+    EXPECT_EQ(fileBytes(old + ".bak"), bytes);
+}
+
+} // namespace

@@ -1,0 +1,273 @@
+// Table helpers, lookup rows, tanks, template values and computer identity on small logbooks.
+
+#include "core/LogbookTables.h"
+#include "DiveListFixture.h"
+#include "core/Units.h"
+
+using fixture::column;
+using fixture::insert;
+using fixture::scalar;
+
+namespace {
+
+class LogbookTablesTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(dir.isValid());
+        fixture::createLogbook(db, dir.filePath("t.flb"));
+        PressureUnit = VolumeUnit = 0;
+        ShowFullVolume = UseVanDerWaals = false;
+    }
+    void TearDown() override {
+        PressureUnit = VolumeUnit = 0;
+        ShowFullVolume = UseVanDerWaals = false;
+    }
+    qint64 dive(std::initializer_list<std::pair<const char*, QVariant>> cells) {
+        return insert(db, "Dives", cells);
+    }
+    QTemporaryDir dir;
+    platform::db::Connection db;
+    TLogbookTables t{db};
+};
+
+TEST_F(LogbookTablesTest, GeneralHelpers) {
+    EXPECT_EQ(t.NextFreeIdx("Suit"), 1);
+    insert(db, "Suit", {{"Idx", 3}, {"Text", "a"}});
+    insert(db, "Suit", {{"Idx", 7}, {"Text", "b"}});
+    EXPECT_EQ(t.NextFreeIdx("Suit"), 8);
+    EXPECT_EQ(t.CountFieldValue("Suit", "Idx", 7), 1);
+
+    dive({{"Tank1Idx", 5}, {"Tank2Idx", 2}, {"Tank3Idx", 5}});
+    dive({{"Tank1Idx", 1}, {"Tank2Idx", 5}});
+    EXPECT_EQ(t.CountTankUse(5), 3);
+
+    // Missing Idx: nothing changes, nothing is reported; long text is cut to the size.
+    t.SetFieldByIdx("Suit", 99, "x", "Text");
+    t.SetFieldByIdx("Suit", 3, QString(80, 'z'), "Text");
+    t.SetFieldByIdx("Suit", 3, "4.5 mm", "Thickness");
+    t.SetFieldByIdx("Suit", 3, "nonsense", "TypeNo");
+    EXPECT_EQ(scalar(db, "SELECT Text FROM Suit WHERE Idx = 3").toString(), QString(50, 'z'));
+    EXPECT_DOUBLE_EQ(scalar(db, "SELECT Thickness FROM Suit WHERE Idx = 3").toDouble(), 4.5);
+    EXPECT_TRUE(scalar(db, "SELECT TypeNo FROM Suit WHERE Idx = 3").isNull());
+    EXPECT_EQ(column(db, "SELECT Text FROM Suit ORDER BY Idx").size(), 2);
+
+    EXPECT_EQ(t.GetUserName(), "  [User:  - ]");
+    insert(db, "UserName", {{"Text", ""}});
+    EXPECT_EQ(t.GetUserName(), "  [User:  - ]");
+    db.executeScript("UPDATE UserName SET Text = 'Ann'");
+    EXPECT_EQ(t.GetUserName(), "  [User: Ann]");
+}
+
+TEST_F(LogbookTablesTest, RenumberAndDelete) {
+    EXPECT_EQ(t.FirstDiveNumber(), -1);
+    const qint64 a = dive({{"DiveNumber", 7}, {"Date", 100.0}, {"Immersion", 0.5}});
+    const qint64 b = dive({{"DiveNumber", 3}, {"Date", 100.0}, {"Immersion", 0.25}});
+    const qint64 c = dive({{"DiveNumber", 9}, {"Date", 90.0}, {"Immersion", 0.9}});
+    EXPECT_EQ(t.FirstDiveNumber(), 3);
+    auto numbers = [&] {
+        return column(db, QStringLiteral("SELECT DiveNumber FROM Dives WHERE Idx IN (%1,%2,%3) "
+                                         "ORDER BY Date, Immersion")
+                              .arg(a)
+                              .arg(b)
+                              .arg(c));
+    };
+    t.RenumberByDate(-1); // the first dive in date order keeps its number
+    EXPECT_EQ(numbers(), QStringList({"9", "10", "11"}));
+    t.RenumberByDate(0);
+    EXPECT_EQ(numbers(), QStringList({"1", "2", "3"}));
+
+    for (const char* rel : {"BuddyRelation", "GearRelation", "FishRelation"})
+        insert(db, rel, {{"DiveIdx", a}, {"Idx", 1}});
+    insert(db, "Marker", {{"DiveIdx", a}, {"Idx", 100}});
+    insert(db, "DivePictures", {{"DiveIdx", a}, {"Picture", "p"}});
+    insert(db, "Marker", {{"DiveIdx", b}, {"Idx", 100}});
+    insert(db, "Buddy", {{"Idx", 1}, {"Text", "Bo"}});
+    t.DeleteDivesByIdx({std::int32_t(a)});
+    EXPECT_EQ(scalar(db, "SELECT COUNT(*) FROM Dives").toInt(), 2);
+    EXPECT_EQ(scalar(db, "SELECT COUNT(*) FROM BuddyRelation").toInt(), 0);
+    EXPECT_EQ(scalar(db, "SELECT COUNT(*) FROM DivePictures").toInt(), 0);
+    EXPECT_EQ(scalar(db, "SELECT COUNT(*) FROM Marker").toInt(), 1);
+    EXPECT_EQ(scalar(db, "SELECT COUNT(*) FROM Buddy").toInt(), 1); // lookup rows stay
+}
+
+TEST_F(LogbookTablesTest, FindOrAddLookupRowMatchesByKey) {
+    EXPECT_EQ(t.FindOrAddLookupRow("Suit", "   "), -1);
+    const std::int32_t s = t.FindOrAddLookupRow("Suit", "  Straße ");
+    EXPECT_EQ(t.FindOrAddLookupRow("Suit", "STRASSE"), s);
+    EXPECT_EQ(t.FindOrAddLookupRow("Suit", "strasse"), s);
+    EXPECT_EQ(scalar(db, "SELECT Text FROM Suit").toString(), "Straße");
+    EXPECT_NE(t.FindOrAddLookupRow("Suit", "Strasse 2"), s);
+
+    // Water texts are 20 wide: the text and its key are cut to 20.
+    const QString longWater = "Mediterranean Sea North";
+    const std::int32_t w = t.FindOrAddLookupRow("Water", longWater);
+    EXPECT_EQ(scalar(db, "SELECT Text FROM Water").toString(), longWater.left(20));
+    EXPECT_EQ(t.FindOrAddLookupRow("Water", longWater.left(20) + " South"), w);
+
+    const std::int32_t b = t.FindOrAddLookupRow("Buddy", "anna maria smith");
+    EXPECT_EQ(
+        scalar(db,
+               QStringLiteral("SELECT FirstName || '/' || Name FROM Buddy WHERE Idx = %1").arg(b))
+            .toString(),
+        "anna/Maria smith");
+    const std::int32_t solo = t.FindOrAddLookupRow("Buddy", "Cher");
+    EXPECT_TRUE(
+        scalar(db, QStringLiteral("SELECT Name FROM Buddy WHERE Idx = %1").arg(solo)).isNull());
+
+    // The same site name in other locations gets " 1", " 2".
+    const std::int32_t r1 = t.FindOrAddLookupRow("Site", "Reef", 1, 2, 3, 4);
+    const std::int32_t r2 = t.FindOrAddLookupRow("Site", "reef", 5);
+    const std::int32_t r3 = t.FindOrAddLookupRow("Site", "Reef", 6);
+    EXPECT_EQ(t.FindOrAddLookupRow("Site", "REEF", 1), r1);
+    EXPECT_EQ(t.FindOrAddLookupRow("Site", "Reef", 5), r2);
+    EXPECT_EQ(column(db, "SELECT Text || ':' || LocationIdx FROM Site ORDER BY Idx"),
+              QStringList({"Reef:1", "reef 1:5", "Reef 2:6"}));
+    EXPECT_EQ(scalar(db, QStringLiteral("SELECT WaterIdx + PlatformIdx + BottomIdx FROM Site "
+                                        "WHERE Idx = %1")
+                             .arg(r1))
+                  .toInt(),
+              9);
+    EXPECT_NE(r3, r2);
+    // A 50-character name loses its tail to make room for the number.
+    t.FindOrAddLookupRow("Site", QString(50, 'x'), 1);
+    t.FindOrAddLookupRow("Site", QString(50, 'x'), 2);
+    EXPECT_EQ(scalar(db, "SELECT Text FROM Site WHERE LocationIdx = 2").toString(),
+              QString(48, 'x') + " 1");
+
+    const qint64 d = dive({{"DiveNumber", 1}});
+    t.AddRelation("GearRelation", "Gear", "Fins", std::int32_t(d));
+    t.AddRelation("GearRelation", "Gear", "FINS", std::int32_t(d));
+    t.AddRelation("GearRelation", "Gear", "", std::int32_t(d));
+    EXPECT_EQ(scalar(db, "SELECT COUNT(*) FROM GearRelation").toInt(), 1);
+    EXPECT_EQ(scalar(db, "SELECT COUNT(*) FROM Gear").toInt(), 1);
+}
+
+TEST_F(LogbookTablesTest, Wrecks) {
+    const std::int32_t a = t.FindOrAddWreck("Thistle", "V1", 3);
+    EXPECT_EQ(t.FindOrAddWreck("Thistlegorm", "V1", 4), a); // by handheld id: renamed, moved
+    EXPECT_EQ(scalar(db, "SELECT Text || SiteIdx FROM Wreck").toString(), "Thistlegorm4");
+    // An empty id never matches by id; a row of the same site and name takes the id.
+    const std::int32_t b = t.FindOrAddWreck("Rosalie", "", 4);
+    EXPECT_NE(b, a);
+    EXPECT_EQ(t.FindOrAddWreck("Other", "", 9), b + 1);
+    EXPECT_EQ(t.FindOrAddWreck("Rosalie", "V2", 4), b);
+    EXPECT_EQ(
+        scalar(db, QStringLiteral("SELECT VoskID FROM Wreck WHERE Idx = %1").arg(b)).toString(),
+        "V2");
+}
+
+TEST_F(LogbookTablesTest, TankNames) {
+    const std::int32_t steel = t.FindOrAddLookupRow("TankType", "Steel");
+    const std::int32_t none = t.FindOrAddLookupRow("TankType", "---");
+    struct Case {
+        int volumeUnit;
+        bool full;
+        std::int32_t type;
+        double volume, pressure;
+        const char* text;
+    } cases[] = {
+        {0, false, steel, 12, 200, "Tank 12 liter Steel"},
+        {0, false, none, 10, 200, "Tank 10 liter"},
+        {1, false, steel, 11.1, 207, "Tank  677 cin Steel"},
+        {0, true, steel, 12, 200, "Tank: 2400 liter Steel"},
+        {1, true, none, 11.1, 207, "Tank:  81 cft"},
+    };
+    for (const Case& c : cases) {
+        VolumeUnit = std::uint8_t(c.volumeUnit);
+        ShowFullVolume = c.full;
+        EXPECT_EQ(t.MakeTankText(c.type, c.volume, c.pressure), c.text) << c.text;
+    }
+    VolumeUnit = 0;
+    ShowFullVolume = false;
+
+    const std::int32_t tank = t.FindOrAddTank(steel, 12, 200);
+    EXPECT_EQ(t.FindOrAddTank(steel, 12.0004, 200.4), tank);
+    EXPECT_EQ(t.FindOrAddTank(steel, 12, 0), tank); // no pressure: the default 200 bar
+    const std::int32_t other = t.FindOrAddTank(steel, 12, 232);
+    EXPECT_NE(other, tank);
+    EXPECT_EQ(
+        scalar(db, QStringLiteral("SELECT Text FROM Tank WHERE Idx = %1").arg(other)).toString(),
+        "Tank 12 liter Steel 1");
+    EXPECT_DOUBLE_EQ(t.TankFieldValue("NominalPressure", other), 232);
+    EXPECT_EQ(t.TankFieldValue("Volume", 999), 0);
+    EXPECT_EQ(t.TankTypeText(steel), "Steel");
+    EXPECT_EQ(t.TankTypeText(999), "---");
+
+    // No volume: the "---" tank, with the default pressure in the user's unit.
+    PressureUnit = 1;
+    const std::int32_t empty = t.FindOrAddTank(steel, 0, 0);
+    EXPECT_EQ(t.AddNamedTank("---"), empty);
+    EXPECT_EQ(scalar(db, QStringLiteral("SELECT Text || '/' || TankTypeIdx || '/' || Volume FROM "
+                                        "Tank WHERE Idx = %1")
+                             .arg(empty))
+                  .toString(),
+              QStringLiteral("---/%1/0.0").arg(none));
+    EXPECT_DOUBLE_EQ(t.TankFieldValue("NominalPressure", empty), 206.84271879505084);
+}
+
+TEST_F(LogbookTablesTest, DiveComputersAndTimeCounter) {
+    EXPECT_FALSE(t.IsNewDiveComputer(5, 17, -1)); // empty logbook
+    EXPECT_EQ(t.LastDiveTimeCounter(), 0);
+    dive({{"DiveNumber", 1},
+          {"DiveComputerNumber", 5},
+          {"DiveComputerType", 17 + 3 * 4096},
+          {"DiveTimeCounter", 111}});
+    dive({{"DiveNumber", 2},
+          {"DiveComputerNumber", 6},
+          {"DiveComputerType", 18},
+          {"DiveTimeCounter", 222}});
+    dive({{"DiveNumber", 3},
+          {"DiveComputerNumber", 6},
+          {"DiveComputerType", 18},
+          {"DiveTimeCounter", 0}});
+    EXPECT_FALSE(t.IsNewDiveComputer(5, 17, 3));
+    EXPECT_TRUE(t.IsNewDiveComputer(5, 17, -1));
+    EXPECT_TRUE(t.IsNewDiveComputer(7, 18, -1));
+    EXPECT_FALSE(t.IsNewDiveComputer(6, 18, -1));
+    EXPECT_EQ(t.LastDiveTimeCounter(), 222);
+    db.executeScript("UPDATE Dives SET DiveComputerType = 17 + 4096 WHERE DiveNumber = 2");
+    EXPECT_EQ(t.LastDiveTimeCounter(), 0); // a model with a variant does not count
+}
+
+TEST_F(LogbookTablesTest, TemplateValues) {
+    EXPECT_TRUE(IsPpO2NotSet(65.535));
+    EXPECT_TRUE(IsPpO2NotSet(65.5349999));
+    EXPECT_FALSE(IsPpO2NotSet(1.4));
+
+    t.PrepareTemplateValues({}, -1); // defaults; "---" rows made
+    EXPECT_EQ(t.TemplateValues.O2Fraction, 21);
+    EXPECT_EQ(t.TemplateValues.PPO2Limit2, -1);
+    EXPECT_EQ(t.TemplateValues.DivePlan, 3);
+    EXPECT_EQ(t.TemplateValues.ExposureToAltitude, 6);
+    EXPECT_EQ(
+        scalar(db,
+               QStringLiteral("SELECT Text FROM Site WHERE Idx = %1").arg(t.TemplateValues.SiteIdx))
+            .toString(),
+        "---");
+    EXPECT_EQ(t.TemplateValues.Tank1Idx, t.TemplateValues.Tank3Idx);
+
+    const qint64 first = dive({{"DiveNumber", 1}, {"O2Fraction", 32.0}, {"SuitIdx", 4}});
+    const qint64 last = dive({{"DiveNumber", 2},
+                              {"O2Fraction", 36.0},
+                              {"DiveComputerType", 17},
+                              {"PPO2Limit", 65.535},
+                              {"Medication", "none"}});
+    t.PrepareTemplateValues({true, true}, -1);
+    EXPECT_EQ(t.TemplateValues.O2Fraction, 36);
+    EXPECT_EQ(t.TemplateValues.DiveComputerType, 0);
+    EXPECT_TRUE(IsPpO2NotSet(t.TemplateValues.PPO2Limit));
+    EXPECT_EQ(t.TemplateValues.Medication, "none");
+    EXPECT_EQ(t.TemplateValues.Weight, 0); // empty column: its default
+    EXPECT_EQ(t.TemplateValues.Purpose, 1);
+
+    EXPECT_EQ(t.PrepareTemplateValues({true, false}, std::int32_t(first)), first);
+    EXPECT_EQ(t.TemplateValues.SuitIdx, 4);
+    // No template dive yet: the last dive becomes it.
+    EXPECT_EQ(t.PrepareTemplateValues({true, false}, -1), last);
+    EXPECT_EQ(scalar(db, "SELECT Template FROM Fathomlog").toLongLong(), last);
+    // A template dive that is gone: the defaults.
+    t.PrepareTemplateValues({true, false}, 999);
+    EXPECT_EQ(t.TemplateValues.O2Fraction, 21);
+}
+
+} // namespace

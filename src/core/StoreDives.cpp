@@ -1,4 +1,5 @@
 #include "core/StoreDives.h"
+#include "core/UnitTexts.h"
 
 #include "core/FieldTexts.h"
 #include "core/MarkerRows.h"
@@ -102,15 +103,13 @@ QByteArray OlderFormatLog(std::uint16_t flags) {
     return log;
 }
 
-// "latitude / longitude" into its two values; missing parts give nothing.
+// The handheld's coordinate text split into latitude and longitude; an empty text gives nothing.
 void SplitCoordinates(const QString& text, std::optional<double>* lat, std::optional<double>* lon) {
-    const QStringList parts = text.split(QLatin1Char('/'));
-    if (parts.size() != 2)
+    if (text.trimmed().isEmpty())
         return;
-    if (!parts[0].trimmed().isEmpty())
-        *lat = SetCoordinate(parts[0].trimmed());
-    if (!parts[1].trimmed().isEmpty())
-        *lon = SetCoordinate(parts[1].trimmed());
+    const CoordinatePair pair = SplitCoordinatePair(text);
+    *lat = ParseCoordinate(pair.First);
+    *lon = ParseCoordinate(pair.Second);
 }
 
 } // namespace

@@ -620,7 +620,7 @@ TEST_F(Store, Kind1RecordsWithAndWithoutRawData) {
     withRaw.PStart2 = 200 * 128;
     withRaw.Buddies = QStringList({"Ann", "Bob"});
     withRaw.Site = "North Wall";
-    withRaw.Coordinates = "12.5 / -3.25";
+    withRaw.Coordinates = QString::fromUtf8("N 12°30' W 3°15'");
     withRaw.Markers = {{1, "Turtle"}, {99, "Beyond the profile"}};
     services.Decode = [](const QByteArray&, const QByteArray&, int) {
         return std::optional<TProfileFacts>(Facts({-1, -1, -1}));
@@ -646,6 +646,7 @@ TEST_F(Store, Kind1RecordsWithAndWithoutRawData) {
     EXPECT_EQ(lb.Value(R"(SELECT "PStart2" FROM "Dives" WHERE "DiveTimeCounter" = 1)"), 200);
     EXPECT_EQ(lb.Count("BuddyRelation"), 2);
     EXPECT_EQ(lb.Value(R"(SELECT "Latitude" FROM "Site" WHERE "Text" = 'North Wall')"), 12.5);
+    EXPECT_EQ(lb.Value(R"(SELECT "Longitude" FROM "Site" WHERE "Text" = 'North Wall')"), -3.25);
     EXPECT_EQ(lb.Value(R"(SELECT group_concat("Text") FROM "Marker")"), "Turtle");
 
     EXPECT_EQ(lb.Value(R"(SELECT "MaxDepth" FROM "Dives" WHERE "DiveTimeCounter" = 5555)"), 18.75);

@@ -359,6 +359,9 @@ int Socket::receive(void* buffer, std::size_t max) {
 }
 
 int Socket::shutdown() {
+    // Counted like a receive, so a close on another thread cannot release the descriptor (and
+    // let it be reused) between the load and the call.
+    InCall guard(calls_);
     int fd = fd_.load();
     if (fd < 0)
         return -1;

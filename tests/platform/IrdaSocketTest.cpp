@@ -116,6 +116,20 @@ TEST_F(IrdaSocket, ConnectSendReceiveKeepsEveryByte) {
     }
     EXPECT_EQ(got, packet);
 
+    // Also one larger than any fixed receive buffer.
+    std::string big(100000, 'x');
+    for (std::size_t i = 0; i < big.size(); ++i)
+        big[i] = static_cast<char>(i * 13 + i / 256);
+    ASSERT_EQ(server.send(big.data(), big.size()), 100000);
+    ASSERT_EQ(::shutdown(server.fd(), SHUT_WR), 0); // a lost byte ends the loop below
+    got.clear();
+    while (got.size() < big.size()) {
+        int n = client.receive(block, sizeof block);
+        ASSERT_GT(n, 0) << got.size();
+        got.append(block, static_cast<std::size_t>(n));
+    }
+    EXPECT_EQ(got, big);
+
     server.close();
     EXPECT_EQ(client.receive(block, sizeof block), 0);
     EXPECT_EQ(client.send("\x10", 1), -1);

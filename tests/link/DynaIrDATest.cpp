@@ -396,6 +396,7 @@ TEST_F(Framing, FaultSwitches) {
          "Short answer: 2764 of 4000000",
          2764},
         {{"--vanish-after=0"}, &cmdGetModelCode, 1, false, "Short answer: 0 of 1 bytes", 0},
+        {{"--wrong-length=4"}, &cmdGetLanguageList, -1, true, "Recv data OK", 4},
         {{"--wrong-length=50"}, &cmdGetLanguageList, -1, true, "Recv data OK", 50},
     };
     for (const Case& c : cases) {

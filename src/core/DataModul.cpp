@@ -504,9 +504,10 @@ bool TDiveData::CheckLogbookVersion(QString& file) {
         return false;
     try {
         // Every row is copied; the old file stays as a backup next to the converted one.
-        if (hooks.ExportDivesToLogbook)
+        if (hooks.ExportDivesToLogbook) {
             hooks.ExportDivesToLogbook(*this, file, work);
-        else
+            BackupLogbookFile(file); // the result may replace the file itself
+        } else
             ConvertLogbookInto(file, work);
     } catch (const std::exception& e) {
         CloseDatasets();

@@ -632,9 +632,12 @@ Answer TDiveData::NewLogbook(const QString& file) {
 
 void TDiveData::SaveLogbookAs(const QString& target) {
     const QString source = LogbookFileName;
-    // File names differ by case on this system: only the very same file is "the open logbook".
-    if (QDir::cleanPath(QFileInfo(target).absoluteFilePath()) ==
-        QDir::cleanPath(QFileInfo(source).absoluteFilePath()))
+    // File names differ by case on this system: only the very same file is "the open logbook",
+    // also when reached through a link (deleting the target would delete the logbook).
+    const QFileInfo targetInfo(target), sourceInfo(source);
+    if (QDir::cleanPath(targetInfo.absoluteFilePath()) ==
+            QDir::cleanPath(sourceInfo.absoluteFilePath()) ||
+        (targetInfo.exists() && targetInfo.canonicalFilePath() == sourceInfo.canonicalFilePath()))
         return;
     if (QFileInfo::exists(target) && !QFile::remove(target)) {
         prompts().beep(Beep::Error);

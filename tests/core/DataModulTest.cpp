@@ -438,6 +438,11 @@ TEST_F(LogbookTest, SaveAsWritesKeyedCopyAndRecoversFromFailure) {
 
     module.SaveLogbookAs(path("sub/../NoName.flb"));
     EXPECT_TRUE(prompts.texts().isEmpty()); // the open logbook itself: nothing happens
+    // The same file reached through a linked folder is the open logbook too: it is not deleted.
+    ASSERT_TRUE(QFile::link(dir.path(), path("linked")));
+    module.SaveLogbookAs(path("linked/NoName.flb"));
+    EXPECT_TRUE(prompts.texts().isEmpty());
+    EXPECT_TRUE(QFileInfo::exists(noName));
 
     // Failure: the target's folder does not exist. The source stays open.
     module.SaveLogbookAs(path("missing/copy.flb"));

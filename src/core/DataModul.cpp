@@ -504,9 +504,10 @@ bool TDiveData::CheckLogbookVersion(QString& file) {
         return false;
     try {
         // Every row is copied; the old file stays as a backup next to the converted one.
-        if (hooks.ExportDivesToLogbook)
+        if (hooks.ExportDivesToLogbook) {
             hooks.ExportDivesToLogbook(*this, file, work);
-        else
+            BackupLogbookFile(file); // the result may replace the file itself
+        } else
             ConvertLogbookInto(file, work);
     } catch (const std::exception& e) {
         CloseDatasets();
@@ -631,9 +632,12 @@ Answer TDiveData::NewLogbook(const QString& file) {
 
 void TDiveData::SaveLogbookAs(const QString& target) {
     const QString source = LogbookFileName;
-    // File names differ by case on this system: only the very same file is "the open logbook".
-    if (QDir::cleanPath(QFileInfo(target).absoluteFilePath()) ==
-        QDir::cleanPath(QFileInfo(source).absoluteFilePath()))
+    // File names differ by case on this system: only the very same file is "the open logbook",
+    // also when reached through a link (deleting the target would delete the logbook).
+    const QFileInfo targetInfo(target), sourceInfo(source);
+    if (QDir::cleanPath(targetInfo.absoluteFilePath()) ==
+            QDir::cleanPath(sourceInfo.absoluteFilePath()) ||
+        (targetInfo.exists() && targetInfo.canonicalFilePath() == sourceInfo.canonicalFilePath()))
         return;
     if (QFileInfo::exists(target) && !QFile::remove(target)) {
         prompts().beep(Beep::Error);

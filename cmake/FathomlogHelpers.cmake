@@ -2,10 +2,35 @@
 
 set(FL_WARNINGS -Wall -Wextra -Wno-unused-parameter)
 
+# AUTOMOC's rule under Ninja reruns when the target's own CMakeLists.txt changes, not when a
+# subfolder adds a source with target_sources() (fathomlog_logic, fathomlog_ui): the new file's
+# class got no moc output ("undefined reference to vtable") until the build folder was deleted.
+# At the end of the configure step, compare each target's source list with the one of the last
+# run; when it changed, drop the rule's timestamp so that the next build runs AUTOMOC again.
+function(_fl_autogen_track_sources target)
+    get_target_property(sources ${target} SOURCES)
+    get_target_property(autogenDir ${target} AUTOGEN_BUILD_DIR)
+    if(NOT autogenDir)
+        get_target_property(binaryDir ${target} BINARY_DIR)
+        set(autogenDir "${binaryDir}/${target}_autogen")
+    endif()
+    set(record "${autogenDir}/fl_sources.txt")
+    set(previous "")
+    if(EXISTS "${record}")
+        file(READ "${record}" previous)
+    endif()
+    if(NOT previous STREQUAL "${sources}")
+        file(REMOVE "${autogenDir}/timestamp")
+        file(WRITE "${record}" "${sources}")
+    endif()
+endfunction()
+
 function(fl_target_defaults target)
     target_compile_options(${target} PRIVATE ${FL_WARNINGS})
     target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR}/src)
     set_target_properties(${target} PROPERTIES AUTOMOC ON)
+    # Deferred arguments are expanded when the call runs: pass the name as written now.
+    cmake_language(EVAL CODE "cmake_language(DEFER DIRECTORY [[${CMAKE_SOURCE_DIR}]] CALL _fl_autogen_track_sources [[${target}]])")
 endfunction()
 
 # fl_add_library(name SOURCES ... [LINKS ...])  -- a static library
@@ -52,8 +77,9 @@ function(fl_add_test name)
     set_tests_properties(${name} PROPERTIES
         TIMEOUT ${ARG_TIMEOUT}
         LABELS ${ARG_LABEL}
-        ENVIRONMENT "QT_QPA_PLATFORM=offscreen;HOME=${home};XDG_CONFIG_HOME=${home}/config;XDG_DATA_HOME=${home}/data;XDG_STATE_HOME=${home}/state;XDG_CACHE_HOME=${home}/cache;XDG_RUNTIME_DIR=${home}/run;FL_BIN_DIR=${FL_BIN_DIR};FL_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
-    add_test(NAME ${name}_prepare COMMAND ${CMAKE_COMMAND} -E make_directory ${home}/config ${home}/data ${home}/state ${home}/cache ${home}/run)
+        ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LANG=C.UTF-8;LC_ALL=C.UTF-8;HOME=${home};XDG_CONFIG_HOME=${home}/config;XDG_DATA_HOME=${home}/data;XDG_STATE_HOME=${home}/state;XDG_CACHE_HOME=${home}/cache;XDG_RUNTIME_DIR=${home}/run;FL_BIN_DIR=${FL_BIN_DIR};FL_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
+    add_test(NAME ${name}_prepare
+        COMMAND ${CMAKE_COMMAND} -DFL_TEST_HOME=${home} -P ${PROJECT_SOURCE_DIR}/cmake/FlTestHome.cmake)
     set_tests_properties(${name}_prepare PROPERTIES FIXTURES_SETUP ${name}_home)
     set_tests_properties(${name} PROPERTIES FIXTURES_REQUIRED ${name}_home)
 endfunction()

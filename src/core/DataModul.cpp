@@ -1,4 +1,5 @@
 #include "core/DataModul.h"
+#include "core/LocaleFormats.h"
 
 #include "core/DatabasePassword.h"
 #include "core/FieldTextBinder.h"
@@ -365,11 +366,10 @@ void TDiveData::SetColumnTitles() {
     const QLocale locale;
     tblDive.declareField(QStringLiteral("Date"))
         .setDisplayFormat(locale.dateFormat(QLocale::ShortFormat));
+    const QString timeFormat = localeFormats().ShortTimeFormat;
     for (const auto name : {"Immersion", "OutTime"})
-        tblDive.declareField(QString::fromLatin1(name))
-            .setDisplayFormat(locale.timeFormat(QLocale::ShortFormat));
-    tblWreck.declareField(QStringLiteral("SankTime"))
-        .setDisplayFormat(locale.timeFormat(QLocale::ShortFormat));
+        tblDive.declareField(QString::fromLatin1(name)).setDisplayFormat(timeFormat);
+    tblWreck.declareField(QStringLiteral("SankTime")).setDisplayFormat(timeFormat);
     tblDive.enableControls();
 
     // Coordinates may be typed with hemisphere letters, degree sign, minutes and seconds marks.
@@ -504,9 +504,10 @@ bool TDiveData::CheckLogbookVersion(QString& file) {
         return false;
     try {
         // Every row is copied; the old file stays as a backup next to the converted one.
-        if (hooks.ExportDivesToLogbook)
+        if (hooks.ExportDivesToLogbook) {
             hooks.ExportDivesToLogbook(*this, file, work);
-        else
+            BackupLogbookFile(file); // the result may replace the file itself
+        } else
             ConvertLogbookInto(file, work);
     } catch (const std::exception& e) {
         CloseDatasets();
@@ -631,9 +632,12 @@ Answer TDiveData::NewLogbook(const QString& file) {
 
 void TDiveData::SaveLogbookAs(const QString& target) {
     const QString source = LogbookFileName;
-    // File names differ by case on this system: only the very same file is "the open logbook".
-    if (QDir::cleanPath(QFileInfo(target).absoluteFilePath()) ==
-        QDir::cleanPath(QFileInfo(source).absoluteFilePath()))
+    // File names differ by case on this system: only the very same file is "the open logbook",
+    // also when reached through a link (deleting the target would delete the logbook).
+    const QFileInfo targetInfo(target), sourceInfo(source);
+    if (QDir::cleanPath(targetInfo.absoluteFilePath()) ==
+            QDir::cleanPath(sourceInfo.absoluteFilePath()) ||
+        (targetInfo.exists() && targetInfo.canonicalFilePath() == sourceInfo.canonicalFilePath()))
         return;
     if (QFileInfo::exists(target) && !QFile::remove(target)) {
         prompts().beep(Beep::Error);

@@ -1,4 +1,5 @@
 #include "core/ErrorLog.h"
+#include "core/LocaleFormats.h"
 
 #include "core/fGlobals.h"
 #include "platform/com/DatabaseLibrary.h"
@@ -83,10 +84,8 @@ QString HideSecrets(QString text) {
 }
 
 QString ShortDateTimeFormat() {
-    QString time = QLocale().timeFormat(QLocale::ShortFormat);
-    static const QRegularExpression seconds(QStringLiteral("[^A-Za-z']?s+"));
-    time.remove(seconds);
-    return QLocale().dateFormat(QLocale::ShortFormat) + QLatin1Char(' ') + time;
+    return QLocale().dateFormat(QLocale::ShortFormat) + QLatin1Char(' ') +
+           localeFormats().ShortTimeFormat;
 }
 
 bool WriteErrorLog(const QString& fileName, const QObject* sender, std::exception_ptr exception) {
@@ -126,10 +125,10 @@ bool WriteErrorLog(const QString& fileName, const QObject* sender, std::exceptio
         const QString date =
             info.lastModified().toString(QStringLiteral("dd.MM.yyyy hh'") + sep +
                                          QStringLiteral("'mm'") + sep + QStringLiteral("'ss"));
+        // One arg() call: a "%2" in the path must not be filled in by the next one.
         lines << QStringLiteral("  Logbook: %1 - Size %2 - Date %3 - Ver. %4")
-                     .arg(LogbookFileName)
-                     .arg(logbook.size())
-                     .arg(date, versionText(ErrorLogLogbookVersion));
+                     .arg(LogbookFileName, QString::number(logbook.size()), date,
+                          versionText(ErrorLogLogbookVersion));
     }
     // A line that cannot be written leaves the record incomplete; the caller goes on regardless.
     file.write(HideSecrets(lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toUtf8());

@@ -1,6 +1,7 @@
 #include "core/LocaleFormats.h"
 
 #include <QLocale>
+#include <QRegularExpression>
 
 #include <optional>
 
@@ -26,12 +27,19 @@ QChar firstChar(const QString& text, QChar fallback) {
 
 } // namespace
 
+QString WithoutSeconds(QString timeFormat) {
+    static const QRegularExpression seconds(QStringLiteral("[^HhmAaPp]?s+(\\.z+)?"));
+    timeFormat.remove(seconds);
+    return timeFormat.trimmed();
+}
+
 LocaleFormats LocaleFormats::fromLocale(const QLocale& locale) {
     LocaleFormats f;
     f.DecimalSeparator = firstChar(locale.decimalPoint(), '.');
     f.ThousandSeparator = firstChar(locale.groupSeparator(), ',');
     f.TimeSeparator = separatorIn(locale.timeFormat(QLocale::ShortFormat), ':');
     f.ShortDateFormat = locale.dateFormat(QLocale::ShortFormat);
+    f.ShortTimeFormat = WithoutSeconds(locale.timeFormat(QLocale::ShortFormat));
     f.DateSeparator = separatorIn(f.ShortDateFormat, '/');
     f.TimeAMString = locale.amText();
     f.TimePMString = locale.pmText();

@@ -16,6 +16,9 @@ struct LocaleFormats {
     QChar DateSeparator = '/';
     // Day, month and year order of typed dates; Qt's or Delphi's letters (d, M or m, y).
     QString ShortDateFormat = QStringLiteral("M/d/yyyy");
+    // Every time text of the program shows hours and minutes only: the locale's short time
+    // format with its seconds removed (Qt's letters).
+    QString ShortTimeFormat = QStringLiteral("HH:mm");
     QString TimeAMString = QStringLiteral("AM");
     QString TimePMString = QStringLiteral("PM");
     QStringList ShortMonthNames = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
@@ -23,6 +26,9 @@ struct LocaleFormats {
 
     static LocaleFormats fromLocale(const QLocale& locale);
 };
+
+// A Qt time format without its seconds field ("HH:mm:ss" -> "HH:mm").
+QString WithoutSeconds(QString timeFormat);
 
 // The record in use (the system locale's until one is set).
 const LocaleFormats& localeFormats();

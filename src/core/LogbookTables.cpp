@@ -174,6 +174,7 @@ bool TLogbookTables::RepairPicturePaths(const QString& t, const QString& folder)
         if (QFileInfo::exists(candidate))
             changes.emplace_back(st.integer(0), candidate);
     }
+    platform::db::Transaction transaction(m_db);
     for (const auto& [idx, path] : changes) {
         Statement up(m_db, QStringLiteral("UPDATE ") + table(t) + QStringLiteral(" SET ") +
                                column(t, QStringLiteral("Picture")) +
@@ -182,6 +183,7 @@ bool TLogbookTables::RepairPicturePaths(const QString& t, const QString& folder)
         up.bind(QStringLiteral(":idx"), idx);
         up.execute();
     }
+    transaction.commit();
     return !changes.empty();
 }
 
@@ -224,6 +226,7 @@ void TLogbookTables::RenumberByDate(std::int32_t start) {
         start = rows.empty() ? 1 : std::int32_t(rows.front().second.value_or(0));
     if (start <= 0)
         start = 1;
+    platform::db::Transaction transaction(m_db);
     Statement up(m_db, QStringLiteral("UPDATE Dives SET DiveNumber = :n WHERE Idx = :idx"));
     qint64 n = start;
     for (const auto& [idx, number] : rows) {
@@ -235,6 +238,7 @@ void TLogbookTables::RenumberByDate(std::int32_t start) {
         }
         ++n;
     }
+    transaction.commit();
 }
 
 void TLogbookTables::DeleteDivesByIdx(const std::vector<std::int32_t>& diveIdx) {
@@ -242,14 +246,18 @@ void TLogbookTables::DeleteDivesByIdx(const std::vector<std::int32_t>& diveIdx) 
         return;
     const QString list =
         QStringLiteral(" IN (") + joinedInts(diveIdx).join(QLatin1Char(',')) + QLatin1Char(')');
+    // A dive goes with all its dependent rows or not at all.
+    platform::db::Transaction transaction(m_db);
     for (const char* t : {"BuddyRelation", "TypeRelation", "FishRelation", "ActivityRelation",
                           "GearRelation", "DivePictures", "Marker"}) {
         const QString name = QString::fromLatin1(t);
         if (m_db.catalogue().hasTable(name))
-            m_db.executeScript(QStringLiteral("DELETE FROM ") + table(name) +
-                               QStringLiteral(" WHERE DiveIdx") + list);
+            Statement(m_db, QStringLiteral("DELETE FROM ") + table(name) +
+                                QStringLiteral(" WHERE DiveIdx") + list)
+                .execute();
     }
-    m_db.executeScript(QStringLiteral("DELETE FROM Dives WHERE Idx") + list);
+    Statement(m_db, QStringLiteral("DELETE FROM Dives WHERE Idx") + list).execute();
+    transaction.commit();
 }
 
 void TLogbookTables::SetTemplateDive(std::int32_t diveIdx) {
@@ -354,14 +362,16 @@ bool TLogbookTables::RelationExists(const QString& relationTable, std::int32_t d
 
 void TLogbookTables::AddRelation(const QString& relationTable, const QString& lookupTable,
                                  const QString& text, std::int32_t diveIdx) {
+    platform::db::Transaction transaction(m_db);
     const std::int32_t idx = FindOrAddLookupRow(lookupTable, text);
-    if (idx < 0 || RelationExists(relationTable, diveIdx, idx))
-        return;
-    Statement st(m_db, QStringLiteral("INSERT INTO ") + table(relationTable) +
-                           QStringLiteral(" (DiveIdx, Idx) VALUES (:d, :i)"));
-    st.bind(QStringLiteral(":d"), diveIdx);
-    st.bind(QStringLiteral(":i"), idx);
-    st.execute();
+    if (idx >= 0 && !RelationExists(relationTable, diveIdx, idx)) {
+        Statement st(m_db, QStringLiteral("INSERT INTO ") + table(relationTable) +
+                               QStringLiteral(" (DiveIdx, Idx) VALUES (:d, :i)"));
+        st.bind(QStringLiteral(":d"), diveIdx);
+        st.bind(QStringLiteral(":i"), idx);
+        st.execute();
+    }
+    transaction.commit();
 }
 
 std::int32_t TLogbookTables::FindOrAddWreck(const QString& nameIn, const QString& voskId,
@@ -408,12 +418,15 @@ std::int32_t TLogbookTables::FindOrAddWreck(const QString& nameIn, const QString
 }
 
 std::int32_t TLogbookTables::NotSetSite() {
+    platform::db::Transaction transaction(m_db);
     const std::int32_t location = FindOrAddLookupRow(QStringLiteral("Location"), NotSetText);
     const std::int32_t water = FindOrAddLookupRow(QStringLiteral("Water"), NotSetText);
     const std::int32_t platform = FindOrAddLookupRow(QStringLiteral("Platform"), NotSetText);
     const std::int32_t bottom = FindOrAddLookupRow(QStringLiteral("Bottom"), NotSetText);
-    return FindOrAddLookupRow(QStringLiteral("Site"), NotSetText, location, water, platform,
-                              bottom);
+    const std::int32_t site =
+        FindOrAddLookupRow(QStringLiteral("Site"), NotSetText, location, water, platform, bottom);
+    transaction.commit();
+    return site;
 }
 
 // --- tanks
@@ -504,15 +517,19 @@ std::int32_t TLogbookTables::FindOrAddTank(std::int32_t tankTypeIdx, double volu
 }
 
 std::int32_t TLogbookTables::AddNamedTank(const QString& text) {
+    platform::db::Transaction transaction(m_db);
     const std::int32_t type = FindOrAddLookupRow(QStringLiteral("TankType"), text);
     const std::int32_t tank = FindOrAddLookupRow(QStringLiteral("Tank"), text, type);
-    if (tank < 0)
+    if (tank < 0) {
+        transaction.commit();
         return tank;
+    }
     Statement st(m_db, QStringLiteral("UPDATE Tank SET NominalPressure = :p, Volume = 0.0, "
                                       "GasType = 0 WHERE Idx = :i"));
     st.bind(QStringLiteral(":p"), DefaultTankPressure());
     st.bind(QStringLiteral(":i"), tank);
     st.execute();
+    transaction.commit();
     return tank;
 }
 
@@ -550,6 +567,8 @@ std::int32_t TLogbookTables::PrepareTemplateValues(const TTemplateChoice& choice
                                                    std::int32_t templateDiveIdx) {
     TTemplateValues& v = TemplateValues;
     v = TTemplateValues();
+    // The not-set rows and the template dive it may write land together.
+    platform::db::Transaction transaction(m_db);
 
     std::optional<qint64> templateRow;
     if (choice.UseTempl) {
@@ -668,5 +687,6 @@ std::int32_t TLogbookTables::PrepareTemplateValues(const TTemplateChoice& choice
     if (const QVariant m = get("Medication"); !m.isNull())
         v.Medication = m.toString();
     v.DiveComputerType = 0;
+    transaction.commit();
     return templateDiveIdx;
 }

@@ -1,6 +1,7 @@
 #include "core/MainRules.h"
 
-#include <QLocale>
+#include "core/LocaleFormats.h"
+
 #include <algorithm>
 
 int ClampedIndex(const QString& text, int low, int high) {
@@ -99,7 +100,10 @@ int FirstNotMaximized(const std::vector<bool>& maximized) {
 }
 
 QString AboutVersionText(int programVersion) {
-    return QStringLiteral("Version ") + QLocale().toString(programVersion / 10000.0, 'f', 4);
+    // Fixed point with four decimals and the program's decimal separator; no thousands grouping.
+    QString number = QString::number(programVersion / 10000.0, 'f', 4);
+    number.replace(QLatin1Char('.'), localeFormats().DecimalSeparator);
+    return QStringLiteral("Version ") + number;
 }
 
 TCursorForm ResolveCursor(TViewChoices& v) {

@@ -217,7 +217,8 @@ QString InstallationRecordSection() {
 QString InstallationTimeText() {
     // Day 0 is 30 December 1899; UTC, so that the install step and the program agree.
     const double days = QDateTime::currentMSecsSinceEpoch() / 86400000.0 + 25569.0;
-    QLocale locale;
+    // The C locale: a locale with digits of its own (Arabic) would leave only separators.
+    QLocale locale = QLocale::c();
     locale.setNumberOptions(QLocale::OmitGroupSeparator);
     return ReplaceNonDigitsByDot(locale.toString(days, 'g', 15));
 }

@@ -2,6 +2,8 @@
 // The command table: one constant descriptor per wire command of the dive computer. Callers that
 // send values copy a row and put the value bytes into the copy's Data (after the sub-command
 // byte of 0xFF rows, in place of Data for others); the rows themselves never change.
+// The rows are initialised when the program starts (they hold strings): copy them at run time,
+// never into another file's namespace-scope variable, whose initialisation may come first.
 
 #include "link/DynaIrDA.h"
 

@@ -339,6 +339,11 @@ TEST_F(LogbookTest, VersionCheckAcceptsRefusesOrAsks) {
     EXPECT_FALSE(module.tblDive.isActive());
 }
 
+qint64 firstInteger(Connection& db, const char* sql) {
+    platform::db::Statement st(db, sql);
+    return st.step() ? st.integer(0) : -1;
+}
+
 TEST_F(LogbookTest, ConversionCopiesIntoWorkFileAndOpensTheResult) {
     const QString old = path("old.log"), work = path("old.tmp"), result = path("old.flb");
     module.CreateLogbookFromTemplate(old);
@@ -361,8 +366,24 @@ TEST_F(LogbookTest, ConversionCopiesIntoWorkFileAndOpensTheResult) {
     EXPECT_EQ(TemplateDiveIdx, -1);
     EXPECT_EQ(module.tblDive.recordCount(), 1);
     EXPECT_TRUE(prompts.texts("error").isEmpty());
+    EXPECT_TRUE(QFileInfo::exists(old + ".bak"));
     module.CloseDatasets();
     module.Connection.close();
+
+    // Converting an flb logbook replaces that very file: the original stays as a backup.
+    const QString flb = path("older.flb");
+    module.CreateLogbookFromTemplate(flb);
+    setVersion(flb, 6000);
+    module.hooks.ExportDivesToLogbook = [](TDiveData&, const QString&, const QString&) {};
+    prompts.queue(Answer::Yes);
+    prompts.queue(Answer::Yes);
+    ASSERT_TRUE(module.OpenLogbook(flb));
+    module.CloseDatasets();
+    module.Connection.close();
+    Connection backup;
+    backup.open(flb + ".bak", DefaultDatabasePassword);
+    EXPECT_EQ(firstInteger(backup, "SELECT SWVersion FROM Fathomlog"), 6000);
+
     Connection db; // the old logbook is left as it was
     db.open(old, DefaultDatabasePassword);
     platform::db::Statement version(db, "SELECT SWVersion FROM Fathomlog");
@@ -417,6 +438,11 @@ TEST_F(LogbookTest, SaveAsWritesKeyedCopyAndRecoversFromFailure) {
 
     module.SaveLogbookAs(path("sub/../NoName.flb"));
     EXPECT_TRUE(prompts.texts().isEmpty()); // the open logbook itself: nothing happens
+    // The same file reached through a linked folder is the open logbook too: it is not deleted.
+    ASSERT_TRUE(QFile::link(dir.path(), path("linked")));
+    module.SaveLogbookAs(path("linked/NoName.flb"));
+    EXPECT_TRUE(prompts.texts().isEmpty());
+    EXPECT_TRUE(QFileInfo::exists(noName));
 
     // Failure: the target's folder does not exist. The source stays open.
     module.SaveLogbookAs(path("missing/copy.flb"));

@@ -6,6 +6,7 @@
 #include <QDateTime>
 #include <QRegularExpression>
 #include <stdexcept>
+#include <thread>
 
 namespace {
 
@@ -34,9 +35,9 @@ TEST_F(ErrorLog, RecordLinesInOrder) {
     EXPECT_TRUE(
         QRegularExpression("^.+, QObject : std::runtime_error - boom$").match(lines[1]).hasMatch())
         << lines[1].toStdString();
-    EXPECT_FALSE(lines[1].contains(QDateTime::currentDateTime().toString(":ss")) &&
-                 lines[1].count(':') > 2)
-        << "no seconds";
+    const QString stamp = lines[1].section(QStringLiteral(", QObject"), 0, 0);
+    EXPECT_FALSE(QRegularExpression("\\d+:\\d+:\\d+").match(stamp).hasMatch())
+        << "no seconds: " << stamp.toStdString();
     EXPECT_TRUE(QRegularExpression("^  Ver\\. 2\\.0301Eng - SQLite: [0-9.]+ SQLCipher: [0-9.]+ - "
                                    "Linux \\S+ - CPU: \\S+ Processors: [1-9][0-9]*$")
                     .match(lines[2])
@@ -64,6 +65,20 @@ TEST_F(ErrorLog, RecordLinesInOrder) {
     EXPECT_EQ(QString::fromUtf8(readFile(file)).split("\r\n").size(), 5);
 
     EXPECT_FALSE(WriteErrorLog("/proc/none/Fathomlog.dbg", nullptr, nullptr));
+}
+
+TEST_F(ErrorLog, TextsAreWrittenAsTheyStand) {
+    // Place markers in the logbook's path or the message are not filled in.
+    LogbookFileName = dir.filePath("100%2 %3 %1.flb");
+    writeFile(LogbookFileName, "abc");
+    const QString file = dir.filePath("Fathomlog.dbg");
+    ASSERT_TRUE(WriteErrorLog(file, nullptr, make<std::runtime_error>("50%1 %2")));
+    const QStringList lines = QString::fromUtf8(readFile(file)).split("\r\n");
+    ASSERT_EQ(lines.size(), 6);
+    EXPECT_TRUE(lines[1].endsWith(" : std::runtime_error - 50%1 %2")) << lines[1].toStdString();
+    EXPECT_TRUE(lines[4].startsWith("  Logbook: " + LogbookFileName + " - Size 3 - Date "))
+        << lines[4].toStdString();
+    EXPECT_TRUE(lines[4].endsWith(" - Ver. 1.0212")) << lines[4].toStdString();
 }
 
 TEST_F(ErrorLog, UnhandledExceptionIsLoggedShownAndEndsTheProgram) {
@@ -138,4 +153,17 @@ TEST_F(ErrorLog, NotifyRoutesAnEscapingExceptionToTheHandler) {
     QEvent e(QEvent::User);
     EXPECT_FALSE(QCoreApplication::sendEvent(&thrower, &e));
     EXPECT_EQ(prompts.texts("error"), QStringList{"from an event"});
+}
+
+TEST_F(ErrorLog, EscapeFromAThreadIsLoggedBesideTheLogbookWhenTheStateFolderIsNotWritable) {
+    // The death test runs this body again in a child process: fixed paths, not a temporary dir.
+    ::testing::FLAGS_gtest_death_test_style = "threadsafe";
+    LogbookFileName = QDir::homePath() + "/book/dives.flb";
+    writeFile(LogbookFileName, "x");
+    const QString log = QDir::homePath() + "/book/Fathomlog.dbg";
+    qputenv("XDG_STATE_HOME", "/proc/none");
+    EXPECT_DEATH(std::thread([] { throw std::runtime_error("lost in a thread"); }).join(), "");
+    qputenv("XDG_STATE_HOME", QFile::encodeName(QDir::homePath() + "/state"));
+    EXPECT_TRUE(readFile(log).contains("lost in a thread"));
+    QFile::remove(log);
 }

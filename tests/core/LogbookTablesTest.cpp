@@ -90,6 +90,26 @@ TEST_F(LogbookTablesTest, RenumberAndDelete) {
     EXPECT_EQ(scalar(db, "SELECT COUNT(*) FROM Buddy").toInt(), 1); // lookup rows stay
 }
 
+TEST_F(LogbookTablesTest, WritesAreAllOrNothing) {
+    const qint64 a = dive({{"DiveNumber", 5}, {"Date", 10.0}});
+    const qint64 b = dive({{"DiveNumber", 9}, {"Date", 20.0}});
+    insert(db, "Marker", {{"DiveIdx", a}, {"Idx", 100}});
+    insert(db, "BuddyRelation", {{"DiveIdx", a}, {"Idx", 1}});
+    const QString before = fixture::dump(db);
+
+    // The dives themselves cannot be deleted: their markers and relations stay too.
+    db.executeScript("CREATE TEMP TRIGGER NoDelete BEFORE DELETE ON main.Dives "
+                     "BEGIN SELECT RAISE(ABORT, 'refused'); END");
+    EXPECT_THROW(t.DeleteDivesByIdx({std::int32_t(a)}), platform::db::Error);
+    // The second dive's new number is refused: the first keeps its old one.
+    db.executeScript("CREATE TEMP TRIGGER NoTwo BEFORE UPDATE OF DiveNumber ON main.Dives "
+                     "WHEN NEW.DiveNumber = 2 BEGIN SELECT RAISE(ABORT, 'refused'); END");
+    EXPECT_THROW(t.RenumberByDate(1), platform::db::Error);
+    EXPECT_FALSE(db.inTransaction());
+    EXPECT_EQ(fixture::dump(db).toStdString(), before.toStdString());
+    (void)b;
+}
+
 TEST_F(LogbookTablesTest, FindOrAddLookupRowMatchesByKey) {
     EXPECT_EQ(t.FindOrAddLookupRow("Suit", "   "), -1);
     const std::int32_t s = t.FindOrAddLookupRow("Suit", "  Straße ");

@@ -3,10 +3,13 @@
 #include "core/Startup.h"
 #include "core/fGlobals.h"
 #include "core/ui/Main.h"
+#include "core/ui/Splash.h"
 
 #include "StartupFixture.h"
 
+#include <QApplication>
 #include <QDeadlineTimer>
+#include <QLabel>
 #include <QProcess>
 #include <QTimer>
 
@@ -16,12 +19,15 @@ TEST_F(ProgramBlock, StartsShowsTheMainWindowAndHandsASecondCopyOver) {
     installGoodServers();
     ASSERT_TRUE(QFile::copy(qEnvironmentVariable("FL_BIN_DIR") + "/FLLog.cfg",
                             programFolder + "FLLog.cfg"));
+    ASSERT_TRUE(QFile::copy(qEnvironmentVariable("FL_BIN_DIR") + "/Fathomlog.gif",
+                            programFolder + "Fathomlog.gif"));
     WriteRegString({}, "InstallationTime", InstallationTimeText()); // not a first start
 
     QProcess second;
     second.setProcessChannelMode(QProcess::ForwardedChannels);
     bool shown = false;
     bool raised = false;
+    bool splashLeft = false;
     int step = 0;
     const QDeadlineTimer deadline(60000);
     QTimer poll;
@@ -32,6 +38,8 @@ TEST_F(ProgramBlock, StartsShowsTheMainWindowAndHandsASecondCopyOver) {
         }
         if (step == 0 && MainForm && MainForm->isVisible()) {
             shown = true;
+            for (QWidget* w : QApplication::topLevelWidgets())
+                splashLeft = splashLeft || qobject_cast<TSplashScreen*>(w);
             MainForm->setWindowState(Qt::WindowMinimized);
             second.start(qEnvironmentVariable("FL_BIN_DIR") + "/Fathomlog", QStringList{});
             step = 1;
@@ -47,6 +55,8 @@ TEST_F(ProgramBlock, StartsShowsTheMainWindowAndHandsASecondCopyOver) {
     EXPECT_EQ(RunFathomlog(programFolder + "Fathomlog", {}), 0);
     poll.stop();
     EXPECT_TRUE(shown);
+    EXPECT_TRUE(SplashPictureFound);
+    EXPECT_FALSE(splashLeft) << "the splash goes once the forms exist";
     EXPECT_TRUE(raised) << "the running copy came to the front";
     EXPECT_EQ(second.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(second.exitCode(), 0);
@@ -67,4 +77,15 @@ TEST_F(ProgramBlock, ChildWindowStatesComeFromTheirSections) {
     WriteRegString("\\Dive", "ShowCmd", "1");
     RestoreChildWindowStates(nullptr, &dive);
     EXPECT_EQ(dive.windowState(), Qt::WindowNoState);
+}
+
+TEST_F(ProgramBlock, SplashShowsThePictureNextToTheProgram) {
+    TSplashScreen splash;
+    EXPECT_EQ(splash.size(), QSize(480, 300));
+    EXPECT_TRUE(splash.windowFlags() & Qt::FramelessWindowHint);
+    EXPECT_TRUE(splash.windowFlags() & Qt::WindowStaysOnTopHint);
+    ASSERT_TRUE(splash.LoadPicture(qEnvironmentVariable("FL_BIN_DIR") + "/Fathomlog.gif"));
+    EXPECT_EQ(splash.ProgramIcon->pixmap().size(), QSize(480, 300));
+    EXPECT_EQ(splash.ProgramIcon->geometry(), QRect(0, 0, 480, 300));
+    EXPECT_FALSE(splash.LoadPicture(dir.filePath("missing.gif")));
 }

@@ -137,6 +137,14 @@ TEST_F(InstallationTime, TimeTextIsAUtcDayNumberWithAPoint) {
     EXPECT_TRUE(QRegularExpression("^\\d{5}\\.\\d+$").match(t).hasMatch()) << t.toStdString();
     const double now = QDateTime::currentMSecsSinceEpoch() / 86400000.0 + 25569.0;
     EXPECT_NEAR(t.toDouble(), now, 1.0 / 24);
+
+    // A locale with digits of its own still writes 0 to 9.
+    const QLocale saved;
+    QLocale::setDefault(QLocale(QLocale::Arabic, QLocale::Egypt));
+    const QString arabic = InstallationTimeText();
+    QLocale::setDefault(saved);
+    EXPECT_TRUE(QRegularExpression("^\\d{5}\\.\\d+$").match(arabic).hasMatch())
+        << arabic.toStdString();
 }
 
 using UserReset = StartupFixture;

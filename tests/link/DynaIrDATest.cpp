@@ -156,6 +156,37 @@ TCommandDescriptor With(const TCommandDescriptor& row, const std::string& value)
     return copy;
 }
 
+// A dcsim process that is waited for at most `ms` and killed when a test leaves early, so no
+// failure can leave it running (or a test waiting on it).
+class ChildProcess {
+public:
+    ChildProcess() = default;
+    ChildProcess(const ChildProcess&) = delete;
+    ChildProcess& operator=(const ChildProcess&) = delete;
+    ~ChildProcess() {
+        if (pid > 0) {
+            ::kill(pid, SIGKILL);
+            ::waitpid(pid, nullptr, 0);
+        }
+    }
+    // The wait status, or -1 when it had to be killed.
+    int WaitExit(int ms) {
+        auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+        int status = 0;
+        while (pid > 0) {
+            if (::waitpid(pid, &status, WNOHANG) == pid) {
+                pid = 0;
+                return status;
+            }
+            if (std::chrono::steady_clock::now() >= until)
+                break;
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        return -1;
+    }
+    pid_t pid = 0;
+};
+
 } // namespace
 
 using Framing = SimFixture;
@@ -364,6 +395,8 @@ TEST_F(Framing, FaultSwitches) {
          false,
          "Short answer: 2764 of 4000000",
          2764},
+        {{"--vanish-after=0"}, &cmdGetModelCode, 1, false, "Short answer: 0 of 1 bytes", 0},
+        {{"--wrong-length=4"}, &cmdGetLanguageList, -1, true, "Recv data OK", 4},
         {{"--wrong-length=50"}, &cmdGetLanguageList, -1, true, "Recv data OK", 50},
     };
     for (const Case& c : cases) {
@@ -448,8 +481,8 @@ TEST_F(Framing, DcsimProgramServesAsAProcess) {
     for (auto& a : args)
         argv.push_back(a.data());
     argv.push_back(nullptr);
-    pid_t pid = 0;
-    ASSERT_EQ(posix_spawn(&pid, program.c_str(), nullptr, nullptr, argv.data(), environ), 0);
+    ChildProcess child;
+    ASSERT_EQ(posix_spawn(&child.pid, program.c_str(), nullptr, nullptr, argv.data(), environ), 0);
 
     link.Timing.DiscoveryRetryMs = 50;
     link.Tries = 100; // up to 5 s for the process to publish itself
@@ -460,10 +493,9 @@ TEST_F(Framing, DcsimProgramServesAsAProcess) {
     EXPECT_EQ(link.Answer.size(), 4u + 3 * (124 + 400));
     link.CloseClient();
 
-    ASSERT_EQ(::kill(pid, SIGTERM), 0);
-    int status = 0;
-    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    ASSERT_EQ(::kill(child.pid, SIGTERM), 0);
+    const int status = child.WaitExit(5000);
+    EXPECT_TRUE(status >= 0 && WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
 
     std::ifstream logFile(log);
     std::string first, second;
@@ -517,14 +549,14 @@ TEST_F(Framing, DcsimHelpAndBadOptions) {
         posix_spawn_file_actions_addopen(&actions, 1, outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
                                          0600);
         posix_spawn_file_actions_adddup2(&actions, 1, 2);
-        pid_t pid = 0;
+        ChildProcess child;
         int status = -1;
-        if (posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ) == 0)
-            ::waitpid(pid, &status, 0);
+        if (posix_spawn(&child.pid, program.c_str(), &actions, nullptr, argv.data(), environ) == 0)
+            status = child.WaitExit(5000); // a switch wrongly accepted would serve forever
         posix_spawn_file_actions_destroy(&actions);
         std::ifstream in(outFile);
         out.assign(std::istreambuf_iterator<char>(in), {});
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        return status >= 0 && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     };
     std::string out;
     EXPECT_EQ(run({"--help"}, out), 0);

@@ -6,6 +6,8 @@
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
+#include <thread>
+#include <unistd.h>
 
 namespace {
 
@@ -188,4 +190,71 @@ TEST_F(IrDALink, CloseFromAnotherThreadEndsAStalledDownload) {
     EXPECT_FALSE(link.HasDataSocket());
     link.CloseClient();
     EXPECT_EQ(link.StatusText(), "Close Client: Invalid Socket");
+}
+
+namespace {
+
+// A device that accepts nobody, with its backlog full, so a non-blocking connect stays pending.
+struct BusyDevice {
+    BusyDevice() {
+        platform::irda::PublishOptions o;
+        o.name = "Corvane Zenthra";
+        ok = pub.publish(o);
+        for (auto& f : fillers) {
+            if (!ok || !f.create() || !f.setNonBlocking(true))
+                break;
+            if (f.connect(pub.id(), "LSAP-SEL01") != 0) {
+                full = f.error() == EAGAIN;
+                break;
+            }
+        }
+    }
+    platform::irda::Publication pub;
+    std::vector<platform::irda::Socket> fillers = std::vector<platform::irda::Socket>(16);
+    bool ok = false;
+    bool full = false;
+};
+
+} // namespace
+
+TEST_F(IrDALink, NonBlockingConnectPollsUntilTheDeviceTakesIt) {
+    BusyDevice device;
+    ASSERT_TRUE(device.full);
+    link.Timing.ConnectPollMs = 1;
+    link.LinkOK = true;
+    link.DiscoverDevice();
+    ASSERT_TRUE(link.LinkOK);
+    std::thread acceptor([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(30));
+        ::close(device.pub.accept()); // room in the backlog again
+    });
+    link.Connect(true);
+    acceptor.join();
+    EXPECT_TRUE(link.LinkOK);
+    const std::string status = link.StatusText();
+    EXPECT_EQ(status.rfind("Non-blocking connect OK Trials=", 0), 0u) << status;
+    EXPECT_GT(std::stoi(status.substr(status.find('=') + 1)), 1);
+    EXPECT_TRUE(link.HasDataSocket());
+    link.CloseClient();
+}
+
+TEST_F(IrDALink, NonBlockingConnectEndsOnAnUnexpectedErrorAndCountsAsConnected) {
+    BusyDevice device;
+    ASSERT_TRUE(device.full);
+    link.Timing.ConnectPollMs = 1;
+    link.LinkOK = true;
+    link.DiscoverDevice();
+    ASSERT_TRUE(link.LinkOK);
+    std::thread leaver([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(30));
+        device.pub.withdraw(); // the device goes out of range while the connect polls
+    });
+    link.Connect(true);
+    leaver.join();
+    // The polling ends on the error; the first exchange finds out.
+    EXPECT_TRUE(link.LinkOK);
+    const std::string status = link.StatusText();
+    EXPECT_EQ(status.rfind("Non-blocking connect OK " + std::to_string(ENOENT) + " Trials=", 0), 0u)
+        << status;
+    EXPECT_FALSE(link.ExecCommand(cmdGetModelCode, 1));
 }

@@ -160,6 +160,29 @@ TEST_F(DbTest, TransactionRollsBackOnScopeExitAndUndoesWhatAnotherDatasetSaw) {
     EXPECT_EQ(reader.recordCount(), 0);
 }
 
+TEST_F(DbTest, TransactionsKeepTheCatalogueTheirCallersHold) {
+    // Table operations run their own transactions while a caller walks catalogue entries.
+    const ColumnInfo* text = db.catalogue().table("Item")->column("Text");
+    {
+        Transaction t(db);
+        Transaction nested(db);
+        nested.commit();
+        t.commit();
+    }
+    db.beginTransaction();
+    db.commit();
+    EXPECT_EQ(db.catalogue().table("Item")->column("Text"), text);
+    EXPECT_EQ(text->size, 20);
+
+    // Undone schema changes are read again.
+    {
+        Transaction t(db);
+        db.executeScript("CREATE TABLE Extra (Idx INTEGER)");
+        EXPECT_TRUE(db.catalogue().hasTable("Extra"));
+    }
+    EXPECT_FALSE(db.catalogue().hasTable("Extra"));
+}
+
 TEST_F(DbTest, EditingAppendsWithNewKeyCutsTextAndHonoursHandlers) {
     Dataset ds(db);
     ds.setTable("Owner");

@@ -2,12 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <sys/socket.h>
 #include <sys/stat.h>
 #include <thread>
+#include <unistd.h>
 
 namespace irda = platform::irda;
 
@@ -113,6 +116,20 @@ TEST_F(IrdaSocket, ConnectSendReceiveKeepsEveryByte) {
     }
     EXPECT_EQ(got, packet);
 
+    // Also one larger than any fixed receive buffer.
+    std::string big(100000, 'x');
+    for (std::size_t i = 0; i < big.size(); ++i)
+        big[i] = static_cast<char>(i * 13 + i / 256);
+    ASSERT_EQ(server.send(big.data(), big.size()), 100000);
+    ASSERT_EQ(::shutdown(server.fd(), SHUT_WR), 0); // a lost byte ends the loop below
+    got.clear();
+    while (got.size() < big.size()) {
+        int n = client.receive(block, sizeof block);
+        ASSERT_GT(n, 0) << got.size();
+        got.append(block, static_cast<std::size_t>(n));
+    }
+    EXPECT_EQ(got, big);
+
     server.close();
     EXPECT_EQ(client.receive(block, sizeof block), 0);
     EXPECT_EQ(client.send("\x10", 1), -1);
@@ -168,4 +185,36 @@ TEST_F(IrdaSocket, FixedIdIsReclaimedFromADeadPublisherOnly) {
     ASSERT_EQ(irda::enumerateDevices(devices), 0);
     ASSERT_EQ(devices.size(), 1u);
     EXPECT_EQ(NameOf(devices[0]), "Dev");
+}
+
+// A shutdown racing a close must never reach a descriptor that the close released and the
+// process reused for another socket.
+TEST(IrdaSocketRace, ShutdownNeverHitsAReusedDescriptor) {
+    irda::Socket s;
+    std::atomic<bool> stop{false};
+    std::thread shutter([&] {
+        while (!stop)
+            s.shutdown();
+    });
+    int hits = 0;
+    auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(500);
+    while (std::chrono::steady_clock::now() < until && hits == 0) {
+        int pair[2];
+        ASSERT_EQ(::socketpair(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0, pair), 0);
+        s.adopt(pair[0]); // the socket the other thread may shut down
+        s.close();
+        int other[2]; // likely gets the descriptor number just released
+        ASSERT_EQ(::socketpair(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0, other), 0);
+        std::this_thread::yield();
+        char c = 1;
+        if (::send(other[1], &c, 1, MSG_NOSIGNAL | MSG_DONTWAIT) != 1 ||
+            ::recv(other[0], &c, 1, MSG_DONTWAIT) != 1)
+            ++hits;
+        ::close(other[0]);
+        ::close(other[1]);
+        ::close(pair[1]);
+    }
+    stop = true;
+    shutter.join();
+    EXPECT_EQ(hits, 0);
 }

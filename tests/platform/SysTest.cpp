@@ -5,7 +5,10 @@
 #include "TestApp.h"
 
 #include <QDeadlineTimer>
+#include <QFile>
 #include <QFileInfo>
+#include <QProcess>
+#include <QSysInfo>
 #include <QTemporaryDir>
 #include <QThread>
 #include <gtest/gtest.h>
@@ -39,6 +42,25 @@ TEST(SingleInstance, LockIsFreedWithItsOwner) {
         SingleInstance first("Fathomlog", dir.path());
         ASSERT_TRUE(first.claim());
     }
+    SingleInstance next("Fathomlog", dir.path());
+    EXPECT_TRUE(next.claim(200));
+}
+
+TEST(SingleInstance, LockOfACopyThatCrashedDoesNotBlock) {
+    testApp();
+    QTemporaryDir dir;
+    // A lock file left behind by a process that is gone (a copy that crashed).
+    QProcess gone;
+    gone.start("/bin/true", {});
+    ASSERT_TRUE(gone.waitForStarted());
+    const qint64 pid = gone.processId();
+    ASSERT_TRUE(gone.waitForFinished());
+    QFile lock(dir.filePath("Fathomlog.lock"));
+    ASSERT_TRUE(lock.open(QIODevice::WriteOnly));
+    lock.write(QByteArray::number(pid) + "\nFathomlog\n" + QSysInfo::machineHostName().toUtf8() +
+               "\n");
+    lock.close();
+
     SingleInstance next("Fathomlog", dir.path());
     EXPECT_TRUE(next.claim(200));
 }

@@ -801,6 +801,15 @@ void Simulator::ServeConnection(int fd) {
             request.assign(pending.begin(), pending.begin() + len);
             pending.erase(pending.begin(), pending.begin() + len);
 
+            auto vanish = [&] {
+                publication_.withdraw();
+                stopping_ = true;
+            };
+            if (options_.Fault.VanishAfter >= 0 && exchanges_ >= options_.Fault.VanishAfter) {
+                vanish(); // only when N is 0: later counts leave right after their last answer
+                return;
+            }
+
             Outcome out;
             const Key key = request[0] == 0xFF ? Key(Ext | request[1]) : Key(request[0]);
             auto faultHits = [&](int f) { return f == AnyCommand || f == key; };
@@ -861,8 +870,7 @@ void Simulator::ServeConnection(int fd) {
             if (!keepOpen)
                 return;
             if (options_.Fault.VanishAfter >= 0 && exchanges_ >= options_.Fault.VanishAfter) {
-                publication_.withdraw();
-                stopping_ = true;
+                vanish();
                 return;
             }
         }

@@ -1,4 +1,5 @@
 #include "core/ui/Main.h"
+#include "core/LocaleFormats.h"
 
 #include "core/DataModul.h"
 #include "core/Registry.h"
@@ -23,6 +24,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QGuiApplication>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLocale>
 #include <QMdiArea>
@@ -315,7 +317,20 @@ void TMainForm::CreateMenus() {
 }
 
 void TMainForm::CreateToolBar() {
-    MainToolBar = addToolBar(QStringLiteral("MainToolBar"));
+    // The top panel: the tool bar takes the room left of the navigator, which stays at the right
+    // edge however narrow the window is (the tool bar folds its last buttons away instead).
+    QToolBar* panelBar = addToolBar(QStringLiteral("MainToolPanel"));
+    panelBar->setObjectName(QStringLiteral("MainToolPanel"));
+    panelBar->setMovable(false);
+    panelBar->setFloatable(false);
+    panelBar->toggleViewAction()->setEnabled(false);
+    auto* panel = new QWidget(panelBar);
+    auto* panelLayout = new QHBoxLayout(panel);
+    panelLayout->setContentsMargins(0, 0, 0, 0);
+    panelLayout->setSpacing(4);
+    panelBar->addWidget(panel);
+
+    MainToolBar = new QToolBar(QStringLiteral("MainToolBar"), panel);
     MainToolBar->setObjectName(QStringLiteral("MainToolBar"));
     MainToolBar->setMovable(false);
     MainToolBar->setFloatable(false);
@@ -337,15 +352,13 @@ void TMainForm::CreateToolBar() {
     MainToolBar->addSeparator();
     add({WindowMaximizeAll1, WindowRestoreAll1});
 
-    auto* spacer = new QWidget(MainToolBar);
-    spacer->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
-    MainToolBar->addWidget(spacer);
-    DBNavigatorU1 = new TDBNavigatorU(MainToolBar);
+    DBNavigatorU1 = new TDBNavigatorU(panel);
     DBNavigatorU1->SetHint(nbFirst, QStringLiteral("First Dive"));
     DBNavigatorU1->SetHint(nbPrior, QStringLiteral("Prior Dive"));
     DBNavigatorU1->SetHint(nbNext, QStringLiteral("Next Dive"));
     DBNavigatorU1->SetHint(nbLast, QStringLiteral("Last Dive"));
-    MainToolBar->addWidget(DBNavigatorU1);
+    panelLayout->addWidget(MainToolBar, 1);
+    panelLayout->addWidget(DBNavigatorU1, 0, Qt::AlignVCenter);
 }
 
 void TMainForm::CreateStatusArea() {
@@ -382,9 +395,7 @@ void TMainForm::CreateStatusArea() {
 
 void TMainForm::UpdateClock() {
     // Hours and minutes only: the locale's short time format without its seconds.
-    QString format = QLocale().timeFormat(QLocale::ShortFormat);
-    format.remove(QRegularExpression(QStringLiteral("[^HhmAaPp]?s+")));
-    RxClock1->setText(QLocale().toString(QTime::currentTime(), format.trimmed()));
+    RxClock1->setText(QLocale().toString(QTime::currentTime(), localeFormats().ShortTimeFormat));
 }
 
 void TMainForm::FormCreate() {
@@ -457,8 +468,12 @@ void TMainForm::showEvent(QShowEvent* e) {
             ConnectDataModule(*DiveData);
         if (SetUnitsForm && !FBound.contains(UnitsAction))
             SetActionHandler(UnitsAction, [this] {
-                if (SetUnitsForm->exec() == QDialog::Accepted)
-                    DBNavigatorU1->RefreshButtons();
+                if (SetUnitsForm->exec() != QDialog::Accepted)
+                    return;
+                // The list is reopened at the same row so that it shows the new units.
+                if (DiveData)
+                    DiveData->RefreshDiveList();
+                DBNavigatorU1->RefreshButtons();
             });
         platform::restoreFormPlacement(mainStorage(), *this);
         RestorePlacement();

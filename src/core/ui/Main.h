@@ -9,6 +9,8 @@
 // the layout manager follow them through the signals below.
 // Thread: UI thread only. Handlers' exceptions propagate to the application's error handler.
 
+#include "core/DCIdent.h"
+#include "core/HandheldRecords.h"
 #include "core/MainRules.h"
 
 #include <QMainWindow>
@@ -39,6 +41,11 @@ public:
     // --- services for other areas
     // Store and import progress in the status area; the callers step ProgressBarDB themselves.
     void ShowStoreProgress(bool show, int count);
+    // Stores a download's memory image or an import's dives into the open logbook (TDiveStore);
+    // the number of dives appended, -1 when the user refused a changed computer.
+    int StoreDownloadedDives(const QByteArray& Image, const TDCIdent& Ident, double PCTime,
+                             const THandheldRecords& Handheld, int Version, int StartNo,
+                             bool CheckComputer, bool ProgressByPosition);
     // Transfer, transfer settings and dive computer settings are disabled while a link runs.
     void SetDeviceActionsBusy(bool busy);
     // What the dive window's second trace shows (TTraceChoice); temperature on every start.

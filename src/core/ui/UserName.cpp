@@ -1,6 +1,8 @@
 #include "core/ui/UserName.h"
 
+#include "core/DataModul.h"
 #include "core/Registry.h"
+#include "core/fGlobals.h"
 #include "core/ui/DialogPlacement.h"
 #include "core/ui/HintFilter.h"
 #include "core/ui/Main.h"
@@ -184,7 +186,7 @@ TUserNameForm::TUserNameForm(QWidget* parent) : QDialog(parent) {
         label->setToolTip(hint);
         label->setWordWrap(true);
         label->installEventFilter(this);
-        row->addWidget(box);
+        row->addWidget(box, 0, Qt::AlignTop); // beside the first line of a wrapped label
         row->addWidget(label, 1);
         return std::pair{row, label};
     };
@@ -296,8 +298,13 @@ void TUserNameForm::SetUserNameTable(platform::db::Dataset* table) {
 }
 
 void TUserNameForm::OpenUserName() {
-    if (!FUserName)
+    // Without an open logbook there is no nickname to edit this time.
+    const bool open = FUserName && FUserName->connection().isOpen();
+    DBEdit1->setEnabled(open);
+    if (!open) {
+        DBEdit1->clear();
         return;
+    }
     FTransaction = std::make_unique<platform::db::Transaction>(FUserName->connection());
     FUserName->open();
     FUserName->first();
@@ -330,9 +337,10 @@ void TUserNameForm::showEvent(QShowEvent* e) {
     if (!PlaceOnFirstShow(this, MainForm, kSection, QStringLiteral("ButtonOKClick_Tag")))
         platform::restoreFormPlacement(platform::settings::FormStorage(UserSettings(), kSection),
                                        *this);
+    // The snapshot comes first: Cancel must find it whatever the logbook does.
+    FSnapshot = ProgramOptions;
     OpenUserName();
     UpdateMaxEnabled();
-    FSnapshot = ProgramOptions;
 }
 
 void TUserNameForm::RestoreSnapshot() {
@@ -346,8 +354,12 @@ void TUserNameForm::done(int result) {
     if (!accepted)
         RestoreSnapshot();
     CloseUserName(accepted);
+    // The main window's caption carries the owner's nickname.
+    if (accepted && FUserName && DiveData && DiveData->hooks.SetLogbookCaption)
+        DiveData->hooks.SetLogbookCaption(LogbookFileName);
     QDialog::done(result);
     SaveOptions();
+    emit OptionsClosed();
 }
 
 bool TUserNameForm::eventFilter(QObject* watched, QEvent* event) {

@@ -53,7 +53,8 @@ public:
     void SaveOptions();
     // Binds the nickname to field "Text" of the logbook's UserName table (not owned; nullptr
     // unbinds). While the dialog is open the table is open inside a transaction of its
-    // connection: OK posts the nickname and commits, Cancel rolls back; closing closes the table.
+    // connection: OK posts the nickname, commits and renews the main window's caption through the
+    // data module's caption hook; Cancel rolls back; closing closes the table.
     void SetUserNameTable(platform::db::Dataset* table);
 
     // The diver's details dialog, owned by the area that builds it; Details stays disabled until
@@ -71,6 +72,11 @@ public:
     QPushButton* ButtonDetails = nullptr;
     QPushButton* ButtonOK = nullptr;
     QPushButton* ButtonCancel = nullptr;
+
+signals:
+    // The dialog has closed either way: the dive window reloads its dive so that changed alarm
+    // and marker options show at once.
+    void OptionsClosed();
 
 protected:
     void showEvent(QShowEvent* e) override;

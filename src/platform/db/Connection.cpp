@@ -201,21 +201,32 @@ void Connection::executeScript(const QString& sql) {
         throw lastError(sql.size() > 200 ? sql.left(200) + QStringLiteral("...") : sql, rc);
 }
 
+void Connection::executeControl(const QString& sql) {
+    if (!m_db)
+        throw Error(Error::Kind::Usage, QStringLiteral("The database is not open."));
+    const QByteArray text = sql.toUtf8();
+    const int rc = sqlite3_exec(m_db, text.constData(), nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK)
+        throw lastError(sql, rc);
+}
+
 bool Connection::inTransaction() const {
     return m_db && !sqlite3_get_autocommit(m_db);
 }
 
 void Connection::beginTransaction() {
-    executeScript(QStringLiteral("BEGIN"));
+    executeControl(QStringLiteral("BEGIN"));
 }
 
 void Connection::commit() {
-    executeScript(QStringLiteral("COMMIT"));
+    executeControl(QStringLiteral("COMMIT"));
 }
 
 void Connection::rollback() {
-    if (inTransaction())
-        executeScript(QStringLiteral("ROLLBACK"));
+    if (inTransaction()) {
+        m_catalogueLoaded = false; // schema changes of the transaction are undone too
+        executeControl(QStringLiteral("ROLLBACK"));
+    }
 }
 
 const Catalogue& Connection::catalogue() {
@@ -272,11 +283,12 @@ void Connection::exportTo(const QString& target, const QString& key) {
 Transaction::Transaction(Connection& connection) : m_connection(connection) {
     static int counter = 0;
     m_name = QStringLiteral("fl_tx%1").arg(++counter);
-    m_connection.executeScript(QStringLiteral("SAVEPOINT ") + m_name);
+    m_connection.executeControl(QStringLiteral("SAVEPOINT ") + m_name);
 }
 
 Transaction::~Transaction() {
     if (!m_done && m_connection.isOpen()) {
+        m_connection.m_catalogueLoaded = false;
         const QByteArray sql = QStringLiteral("ROLLBACK TO %1; RELEASE %1").arg(m_name).toUtf8();
         sqlite3_exec(m_connection.handle(), sql.constData(), nullptr, nullptr, nullptr);
     }
@@ -285,7 +297,7 @@ Transaction::~Transaction() {
 void Transaction::commit() {
     if (m_done)
         throw Error(Error::Kind::Usage, QStringLiteral("The transaction has already ended."));
-    m_connection.executeScript(QStringLiteral("RELEASE ") + m_name);
+    m_connection.executeControl(QStringLiteral("RELEASE ") + m_name);
     m_done = true;
 }
 
@@ -293,7 +305,8 @@ void Transaction::rollback() {
     if (m_done)
         return;
     m_done = true;
-    m_connection.executeScript(QStringLiteral("ROLLBACK TO %1; RELEASE %1").arg(m_name));
+    m_connection.m_catalogueLoaded = false;
+    m_connection.executeControl(QStringLiteral("ROLLBACK TO %1; RELEASE %1").arg(m_name));
 }
 
 } // namespace platform::db

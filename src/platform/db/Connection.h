@@ -53,6 +53,11 @@ public:
     Error lastError(const QString& sql, int rc) const;
 
 private:
+    friend class Transaction;
+    // Transaction control: runs like executeScript but keeps the catalogue, since it does not
+    // change the schema (callers may hold catalogue entries across a transaction).
+    void executeControl(const QString& sql);
+
     sqlite3* m_db = nullptr;
     QString m_path;
     Catalogue m_catalogue;

@@ -23,7 +23,7 @@ namespace {
 
 constexpr std::size_t MaxDescriptorBytes = 1024;
 constexpr std::size_t MaxDescriptors = 256;
-constexpr std::size_t MaxPacket = 65536;
+constexpr std::size_t MaxPacket = 16u * 1024 * 1024; // far above any socket buffer
 
 // Counts a thread inside a call on the descriptor.
 struct InCall {
@@ -340,11 +340,22 @@ int Socket::receive(void* buffer, std::size_t max) {
         pendingPos_ += n;
         return static_cast<int>(n);
     }
-    pending_.resize(MaxPacket);
+    // A packet does not fit a fixed buffer in general, and its tail would be cut off silently:
+    // learn its size first (MSG_TRUNC gives the whole length), then take it whole.
     ssize_t n;
     do {
-        n = ::recv(fd, pending_.data(), pending_.size(), 0);
+        n = ::recv(fd, nullptr, 0, MSG_PEEK | MSG_TRUNC);
     } while (n < 0 && errno == EINTR);
+    if (n > static_cast<ssize_t>(MaxPacket)) {
+        error_ = EMSGSIZE;
+        return -1;
+    }
+    pending_.resize(n > 0 ? static_cast<std::size_t>(n) : 1);
+    if (n >= 0) {
+        do {
+            n = ::recv(fd, pending_.data(), pending_.size(), 0);
+        } while (n < 0 && errno == EINTR);
+    }
     if (n < 0) {
         error_ = errno;
         pending_.clear();
@@ -359,6 +370,9 @@ int Socket::receive(void* buffer, std::size_t max) {
 }
 
 int Socket::shutdown() {
+    // Counted like a receive, so a close on another thread cannot release the descriptor (and
+    // let it be reused) between the load and the call.
+    InCall guard(calls_);
     int fd = fd_.load();
     if (fd < 0)
         return -1;

@@ -45,9 +45,14 @@ std::optional<QStringList> ScriptedFileDialogs::next(const QString& kind,
     m_requests.push_back({kind, options});
     if (m_answers.empty())
         return std::nullopt;
-    std::optional<QStringList> a = std::move(m_answers.front());
+    // Copied out field by field: moving the optional itself trips GCC 12's -Wmaybe-uninitialized
+    // in release builds.
+    const bool chosen = m_answers.front().has_value();
+    QStringList files = chosen ? *m_answers.front() : QStringList();
     m_answers.pop_front();
-    return a;
+    if (!chosen)
+        return std::nullopt;
+    return files;
 }
 
 std::optional<QString> ScriptedFileDialogs::first(const QString& kind,

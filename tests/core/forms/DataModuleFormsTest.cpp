@@ -3,11 +3,13 @@
 #include "core/fGlobals.h"
 #include "core/ui/DBNav.h"
 #include "core/ui/Main.h"
+#include "core/ui/SetUnits.h"
 #include "core/ui/UserName.h"
 
 #include <QAction>
 #include <QLineEdit>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 
 TEST_F(FormsTest, MainWindowWorksOnTheDataModule) {
@@ -27,6 +29,8 @@ TEST_F(FormsTest, MainWindowWorksOnTheDataModule) {
     TMainForm main;
     TUserNameForm options(&main);
     UserNameForm = &options;
+    TSetUnitsForm units(&main);
+    SetUnitsForm = &units;
     main.show(); // binds to DiveData
 
     // Newest first: on the first row only the way to older dives is open.
@@ -39,16 +43,29 @@ TEST_F(FormsTest, MainWindowWorksOnTheDataModule) {
     nav.Button(nbPrior)->click();
     EXPECT_EQ(data.tblDive.value("DiveNumber").toInt(), 2);
 
+    // Units OK reopens the list at the same row, so that it shows the new units.
+    data.ShownDiveIdx = 12;
+    QTimer::singleShot(0, &units, [&units] { units.BitBtnOKClick(); });
+    main.UnitsAction->trigger();
+    EXPECT_EQ(data.ShownDiveIdx, -1);
+    EXPECT_EQ(data.tblDive.value("DiveNumber").toInt(), 2);
+
     // Every command first posts a pending edit of the dive list.
     data.tblDive.edit();
     main.WindowCascade1->trigger();
     EXPECT_EQ(data.tblDive.state(), platform::db::DatasetState::Browse);
 
-    // The nickname goes to the UserName table on OK.
+    // The nickname goes to the UserName table on OK, and the caption shows it.
+    QStringList captions;
+    data.hooks.SetLogbookCaption = [&](const QString& path) { captions << path; };
+    options.show();
+    options.reject();
+    EXPECT_TRUE(captions.isEmpty());
     options.show();
     options.DBEdit1->selectAll();
     QTest::keyClicks(options.DBEdit1, "Nemo");
     options.accept();
+    EXPECT_EQ(captions, QStringList{LogbookFileName});
     EXPECT_FALSE(data.tblUserName.isActive());
     EXPECT_FALSE(data.Connection.inTransaction());
     data.tblUserName.open();
@@ -56,6 +73,7 @@ TEST_F(FormsTest, MainWindowWorksOnTheDataModule) {
     EXPECT_EQ(data.tblUserName.value("Text").toString(), "Nemo");
     data.tblUserName.close();
 
+    SetUnitsForm = nullptr;
     UserNameForm = nullptr;
     DiveData = nullptr;
 }

@@ -5,6 +5,7 @@
 #include "platform/db/Dataset.h"
 #include "platform/db/Statement.h"
 
+#include <QCheckBox>
 #include <QLineEdit>
 #include <QTemporaryDir>
 #include <QTest>
@@ -97,4 +98,18 @@ TEST_F(DbFormsTest, NavigatorFollowsAnAscendingAndADescendingList) {
         nav.Button(nbLast)->click();
         EXPECT_EQ(list.value("DiveNo").toInt(), 3) << c.order;
     }
+}
+
+TEST_F(DbFormsTest, OptionsWorkWhileNoLogbookIsOpen) {
+    Dataset table(db);
+    table.setTable("UserName");
+    TUserNameForm form;
+    form.SetUserNameTable(&table);
+    form.Box("AlarmAscent")->setChecked(false);
+    db.close();
+    EXPECT_NO_THROW(form.show());
+    EXPECT_FALSE(form.DBEdit1->isEnabled());
+    form.Box("AlarmAscent")->click();
+    EXPECT_NO_THROW(form.reject());
+    EXPECT_FALSE(form.Box("AlarmAscent")->isChecked()); // the snapshot was taken
 }

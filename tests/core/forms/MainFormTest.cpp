@@ -192,6 +192,19 @@ TEST_F(FormsTest, DeviceActionsAndStoreProgress) {
     EXPECT_TRUE(main.ProgressBarDB->isHidden() && main.LbDB->isHidden());
 }
 
+TEST_F(FormsTest, NavigatorStaysAtTheRightOfANarrowWindow) {
+    TMainForm main;
+    main.resize(626, 300); // the minimum width: the tool bar does not fit
+    main.show();
+    QApplication::processEvents();
+    const QWidget* nav = main.DBNavigatorU1;
+    ASSERT_TRUE(nav->isVisible());
+    const QRect r(nav->mapTo(&main, QPoint(0, 0)), nav->size());
+    EXPECT_TRUE(main.rect().contains(r)) << r.x() << "," << r.y() << " " << r.width();
+    EXPECT_GT(r.right(), main.width() - 40);                               // aligned right
+    EXPECT_LT(r.bottom(), main.mdiArea()->mapTo(&main, QPoint(0, 0)).y()); // above the client
+}
+
 TEST_F(FormsTest, TilingAtMinimumHeightsStacksBothWindows) {
     TMainForm main;
     main.resize(700, 300);

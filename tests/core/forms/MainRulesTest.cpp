@@ -1,5 +1,6 @@
 #include "core/MainRules.h"
 #include "core/DBNavRules.h"
+#include "core/LocaleFormats.h"
 #include "core/ProgramOptions.h"
 
 #include <QMap>
@@ -81,6 +82,21 @@ TEST(AdaptedTiling, Vertical) {
                             {QRect(200, 0, 500, 600), 570, 240, 50});
     EXPECT_EQ(tooNarrow[0], QRect(0, 0, 220, 600));
     EXPECT_EQ(tooNarrow[1], QRect(220, 0, 240, 600));
+}
+
+TEST(AboutVersionText, FourDecimalsWithTheLocaleSeparator) {
+    LocaleFormats point;
+    point.DecimalSeparator = '.';
+    {
+        ScopedLocaleFormats scope(point);
+        EXPECT_EQ(AboutVersionText(20301), "Version 2.0301");
+        EXPECT_EQ(AboutVersionText(30000), "Version 3.0000");
+    }
+    LocaleFormats comma;
+    comma.DecimalSeparator = ',';
+    comma.ThousandSeparator = '.';
+    ScopedLocaleFormats scope(comma);
+    EXPECT_EQ(AboutVersionText(20301), "Version 2,0301");
 }
 
 TEST(FirstNotMaximized, SwapsAndStops) {

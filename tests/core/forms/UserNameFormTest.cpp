@@ -5,10 +5,12 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QSignalSpy>
 #include <QTest>
 
 TEST_F(FormsTest, OptionsCancelRestoresEveryBox) {
     TUserNameForm form;
+    QSignalSpy closed(&form, &TUserNameForm::OptionsClosed);
     EXPECT_EQ(ProgramOptions, TProgramOptions{}); // first start: the design defaults
     form.show();
     for (const auto& s : OptionSwitches())
@@ -24,6 +26,10 @@ TEST_F(FormsTest, OptionsCancelRestoresEveryBox) {
     EXPECT_EQ(form.EditMax->text(), "100");
     EXPECT_TRUE(ApplicationHints());         // follows the restored box
     EXPECT_TRUE(form.LabelMax->isEnabled()); // and so does the maximum field
+    EXPECT_EQ(closed.count(), 1);            // the dive window reloads its dive
+    form.show();
+    form.accept();
+    EXPECT_EQ(closed.count(), 2);
 }
 
 TEST_F(FormsTest, OptionsOkKeepsAndStoresTheChanges) {

@@ -1,0 +1,799 @@
+// Storing a memory image: the walk, dating, duplicate and shallow tests, the block columns by
+// model type, handheld records, automatic markers and dive types, and the one transaction.
+
+#include "../../tools/demodives/SyntheticDives.h"
+#include "../fixtures/StoreFixture.h"
+#include "FakeCalc.h"
+#include "core/DiveAutomatics.h"
+#include "core/MarkerRows.h"
+#include "core/PreDiveColumns.h"
+#include "core/Registry.h"
+#include "core/StoreServices.h"
+#include "core/Units.h"
+#include "platform/ui/Prompts.h"
+
+#include <gtest/gtest.h>
+
+using namespace storefixture;
+
+namespace {
+
+// --- the image and its records
+
+TEST(MemoryImage, BlockLengthsByModelTypeAndVersion) {
+    struct Case {
+        int type, version, length;
+    } cases[] = {{16, 30, 92},  {17, 30, 152}, {18, 30, 108}, {19, 30, 116},
+                 {20, 30, 100}, {24, 9, 124},  {24, 10, 132}, {24, 255, 132},
+                 {28, 3, 132},  {0, 30, 0},    {21, 30, 0}};
+    for (const Case& c : cases)
+        EXPECT_EQ(PreDiveBlockLength(c.type, c.version), c.length) << c.type << "/" << c.version;
+}
+
+TEST(MemoryImage, WalkStopsAtTheFirstBadRecord) {
+    const QByteArray good = MakeRecord(MakeBlock(92, 1));
+    QByteArray badMarker = MakeRecord(MakeBlock(92, 2));
+    badMarker[0] = 0;
+    QByteArray tooLong = MakeRecord(MakeBlock(92, 3));
+    PutU32(tooLong, 4, 5000);
+    QByteArray tooShort = MakeRecord(MakeBlock(92, 4));
+    PutU32(tooShort, 4, 91);
+
+    EXPECT_TRUE(SplitMemoryImage(QByteArray(4, '\0'), 92).empty());
+    EXPECT_TRUE(SplitMemoryImage(QByteArray(), 92).empty());
+    for (const QByteArray& bad : {badMarker, tooLong, tooShort}) {
+        const auto records = SplitMemoryImage(MakeImage({good, good, bad, good}), 92);
+        ASSERT_EQ(records.size(), 2u);
+        EXPECT_EQ(records[1].Offset, 4 + good.size());
+        EXPECT_EQ(records[1].Block.size(), 92);
+        EXPECT_EQ(records[1].Stream, QByteArray(16, '\x11'));
+    }
+    // A record that ends exactly at its block (no samples) is not walked: the image must hold
+    // more than a block from the position on.
+    EXPECT_TRUE(SplitMemoryImage(MakeImage({MakeRecord(MakeBlock(92, 1), {})}), 92).empty());
+}
+
+TEST(MemoryImage, DatesFromTimeCounters) {
+    TDatingContext c;
+    c.Ident.DeviceClock = 172800 * 10; // ten days of counting
+    c.PCTime = 45000.5;
+    QByteArray b = MakeBlock(108, 172800 * 2 + 43200); // 2.25 days after 1 January 2000
+    EXPECT_DOUBLE_EQ(DiveRecordDate(b, 18, c), 36526 + 2.25);
+    PutU8(b, 16, std::uint8_t(-4)); // time zone -1 hour
+    EXPECT_DOUBLE_EQ(DiveRecordDate(b, 18, c), 36526 + 2.25 - 1.0 / 24);
+    c.UsePCTime = true;
+    c.UtcOffsetMinutes = 67; // rounds to 60
+    EXPECT_NEAR(DiveRecordDate(b, 18, c), 45000.5 + (2.25 - 1.0 / 24) - 60.0 / 1440 - 10, 1e-9);
+
+    // Other types: back from the PC time by the counter difference (unsigned).
+    QByteArray b16 = MakeBlock(92, 172800 * 9);
+    EXPECT_DOUBLE_EQ(DiveRecordDate(b16, 16, c), 45000.5 - 1);
+    c.Ident.DeviceClock = 10;
+    PutU32(b16, 8, 0xFFFFFFFFu - 172800 + 11); // the clock wrapped since the dive
+    EXPECT_DOUBLE_EQ(DiveRecordDate(b16, 16, c), 45000.5 - 1);
+}
+
+// --- block columns by model type
+
+struct ColumnCase {
+    int type;
+    int length;
+    std::vector<std::pair<int, std::uint16_t>> words;
+    std::vector<std::pair<int, std::uint32_t>> longs;
+    std::vector<std::pair<int, std::uint8_t>> bytes;
+    std::vector<std::pair<const char*, double>> expected;
+};
+
+TEST(PreDiveColumns, OneBlockOfEachModelType) {
+    const double m = 1.0 / 1440;
+    const std::vector<ColumnCase> cases = {
+        {16,
+         92,
+         {{26, 60},
+          {20, 45},
+          {18, 2345},
+          {22, 215},
+          {48, 0},
+          {30, 2},
+          {34, 4000},
+          {40, 120},
+          {24, 32},
+          {38, 300},
+          {32, 1600}},
+         {},
+         {{16, 5}, {17, 2}},
+         {{"Intvl", 60 * m},
+          {"DiveTime", 45 * m},
+          {"MaxDepth", 23.45},
+          {"MinWaterTemperature", 21.5},
+          {"Alarms", 5},
+          {"AltitudeIdx", 2},
+          {"DepthLimit", 40},
+          {"TimeLimit", -1},
+          {"NoFlyBefore", 120 * m},
+          {"O2Fraction", 32},
+          {"DesatBefore", 300 * m},
+          {"SecFact", 2},
+          {"PPO2Limit", 1.6}}},
+        {20,
+         100,
+         {{26, 0},
+          {58, 0},
+          {42, 1},
+          {30, 200 * 128},
+          {32, 50 * 128},
+          {36, 100 * 128},
+          {38, 40 * 128},
+          {40, 65535},
+          {48, 10},
+          {44, 1400},
+          {50, 30}},
+         {},
+         {},
+         {{"Intvl", -1},
+          {"AltitudeIdx", 1},
+          {"PStart", 200},
+          {"PEnd", 50},
+          {"TankPressureLimit", 100},
+          {"PReserveLimit", 40},
+          {"WorkSensitivity", 1},
+          {"DesatBefore", 10 * m},
+          {"PPO2Limit", 1.4},
+          {"NoFlyBefore", 30 * m}}},
+        {24,
+         132,
+         {{24, 15},
+          {28, 20},
+          {30, 50},
+          {32, 21},
+          {34, 1},
+          {38, 128},
+          {44, 256},
+          {48, 3000},
+          {56, 3},
+          {82, 60},
+          {80, 5},
+          {64, 1500},
+          {66, 1600},
+          {68, 1200}},
+         {},
+         {},
+         {{"Intvl", 15 * m},
+          {"O2Fraction", 0},
+          {"O2Fraction2", 50},
+          {"O2Fraction3", 21},
+          {"PStart", 1.0 / 128},
+          {"PStart2", 1},
+          {"PEnd3", 2},
+          {"DepthLimit", 30},
+          {"AltitudeIdx", 3},
+          {"NoFlyBefore", 60 * m},
+          {"DesatBefore", 5 * m},
+          {"PPO2Limit", 1.5},
+          {"PPO2Limit2", 1.6},
+          {"PPO2Limit3", 1.2}}},
+        {28,
+         132,
+         {{28, 36}, {90, 0x1000}, {64, 1500}},
+         {},
+         {},
+         {{"O2Fraction", 36},
+          {"Mode", 0x1000},
+          {"DesatBefore", -1},
+          {"SecFact", -1},
+          {"PPO2Limit", -1},
+          {"PPO2Limit2", -1},
+          {"PPO2Limit3", -1}}},
+        {18,
+         108,
+         {{34, 30},
+          {24, 50},
+          {22, 2050},
+          {26, 180},
+          {28, 250},
+          {20, 0x100},
+          {38, 1},
+          {44, 4100},
+          {46, 70},
+          {30, 28},
+          {48, 400},
+          {42, 1400}},
+         {{52, 0x00100000 | 0x00040000}},
+         {{17, 3}, {19, 80}, {18, 1}},
+         {{"Intvl", 30 * m},
+          {"DiveTime", 50 * m},
+          {"MaxDepth", 20},
+          {"AirTemperature", 25},
+          {"Alarms", 0x100},
+          {"DepthLimit", 40},
+          {"TimeLimit", -1},
+          {"RepetitiveNo", 3},
+          {"BatteryQ", 80},
+          {"O2Fraction", 28},
+          {"DesatBefore", -5},
+          {"SecFact", 1},
+          {"PPO2Limit", 1.4}}},
+        {19,
+         116,
+         {{40, 90},
+          {26, 33},
+          {22, 1000},
+          {30, 120},
+          {28, 190},
+          {32, 240},
+          {20, 0x200},
+          {52, 1500},
+          {54, 45},
+          {56, 100},
+          {46, 1400},
+          {48, 1600},
+          {50, 1300}},
+         {{60, 0x00080000}, {64, 0x3D6F7FFE}},
+         {{34, 32}, {35, 50}, {36, 99}, {37, 70}},
+         {{"MaxDepth", 10},
+          {"MaxWaterTemperature", 19},
+          {"AirTemperature", 24},
+          {"DepthLimit", -1},
+          {"TimeLimit", 45},
+          {"BatteryQ", 70},
+          {"O2Fraction", 32},
+          {"O2Fraction2", 50},
+          {"O2Fraction3", 99},
+          {"DesatBefore", -3},
+          {"PPO2Limit", 1.4},
+          {"PPO2Limit2", -1},
+          {"PPO2Limit3", 1.3}}},
+        {17,
+         152,
+         {{38, 10},
+          {26, 40},
+          {22, 3000},
+          {78, 5000},
+          {80, 55},
+          {44, 21},
+          {46, 50},
+          {48, 80},
+          {56, 200 * 128},
+          {50, 60 * 128},
+          {58, 190 * 128},
+          {54, 70 * 128},
+          {88, 200},
+          {66, 1400},
+          {68, 1600},
+          {70, 1200}},
+         {{92, 0}, {96, 0x1 | 0x8}, {100, 0x80000000u}},
+         {{17, 1}, {19, 90}, {18, 2}},
+         {{"MaxDepth", 30},
+          {"DepthLimit", 50},
+          {"TimeLimit", 55},
+          {"O2Fraction", 21},
+          {"O2Fraction2", 50},
+          {"O2Fraction3", 80},
+          {"PStart", 200},
+          {"PEnd", 60},
+          {"PStart2", 190},
+          {"PEnd3", 70},
+          {"DesatBefore", 200 * m},
+          {"SecFact", 2},
+          {"PPO2Limit2", 1.6},
+          {"PPO2Limit3", 1.2}}},
+    };
+    for (const ColumnCase& c : cases) {
+        QByteArray b = MakeBlock(c.length, 777);
+        for (auto [at, v] : c.words)
+            PutU16(b, at, v);
+        for (auto [at, v] : c.longs)
+            PutU32(b, at, v);
+        for (auto [at, v] : c.bytes)
+            PutU8(b, at, v);
+        TDiveRow row;
+        row.Set("PStart", 123.0); // a template value the layout leaves alone stays
+        ApplyPreDiveBlock(row, c.type, b);
+        EXPECT_EQ(row.Int("DiveTimeCounter"), 777) << c.type;
+        for (auto [column, value] : c.expected)
+            EXPECT_NEAR(row.Num(column), value, 1e-9) << "type " << c.type << " " << column;
+        if (c.type == 16 || c.type == 18 || c.type == 19) {
+            EXPECT_EQ(row.Num("PStart"), 123.0) << c.type;
+        }
+    }
+}
+
+TEST(PreDiveColumns, GaugeModeAndSaltWater) {
+    QByteArray b16 = MakeBlock(92, 1);
+    PutU16(b16, 48, 0x1000);
+    PutU16(b16, 32, 1400);
+    TDiveRow row;
+    ApplyPreDiveBlock(row, 16, b16);
+    EXPECT_EQ(row.Num("SecFact"), -1);
+    EXPECT_EQ(row.Num("PPO2Limit"), -1);
+    EXPECT_EQ(row.Num("DesatBefore"), -1);
+
+    QByteArray b17 = MakeBlock(152, 1);
+    PutU32(b17, 92, 0x1000 | 0x00100000);
+    PutU16(b17, 22, 2050);
+    PutU16(b17, 44, 32);
+    ApplyPreDiveBlock(row, 17, b17);
+    EXPECT_DOUBLE_EQ(row.Num("MaxDepth"), 20);
+    EXPECT_EQ(row.Num("O2Fraction"), 0);
+    EXPECT_EQ(row.Num("PPO2Limit3"), -1);
+    EXPECT_EQ(row.Num("DepthLimit"), -1); // no limit bits at 96
+}
+
+TEST(PreDiveColumns, ShortType24BlockIsWidened) {
+    QByteArray b(124, '\0');
+    for (int i = 0; i < 124; ++i)
+        b[i] = char(i);
+    const QByteArray w = WidenPreDiveBlock(b, 24);
+    ASSERT_EQ(w.size(), 132);
+    EXPECT_EQ(w.left(70), b.left(70));
+    EXPECT_EQ(ReadU16(w, 70), 1);
+    EXPECT_EQ(ReadU16(w, 72), 1);
+    EXPECT_EQ(ReadU16(w, 74), 1);
+    EXPECT_EQ(w.mid(76, 2), b.mid(76, 2));
+    EXPECT_EQ(w.mid(78), b.mid(70));
+    EXPECT_EQ(WidenPreDiveBlock(b, 16), b);
+    EXPECT_EQ(WidenPreDiveBlock(w, 24), w);
+}
+
+// --- automatic markers and dive types
+
+TProfileFacts Facts(std::vector<std::int16_t> stopTimer) {
+    TProfileFacts p;
+    p.SafetyStopSeconds = 180;
+    p.MaxDepth = 20;
+    for (std::size_t i = 0; i < stopTimer.size(); ++i) {
+        TProfileFacts::Sample s;
+        s.Time = double(i) * 4 / 60;
+        s.Depth = 10 + double(i);
+        s.SafetyStopTimer = stopTimer[i];
+        p.Samples.push_back(s);
+    }
+    return p;
+}
+
+QStringList Texts(const std::vector<TAutoMarker>& m) {
+    QStringList t;
+    for (const auto& x : m)
+        t << x.Text + "@" + QString::number(x.Sample);
+    return t;
+}
+
+TEST(DiveAutomatics, MarkersStopAfterTheLimit) {
+    const TProfileFacts p = Facts({-2, -1, -3, 180, -2, 180, -2});
+    TMarkerOptions o;
+    o.GenStop = true;
+    o.Max = 1;
+    EXPECT_EQ(Texts(AutomaticMarkers(p, 16, o)),
+              QStringList({"Bookmark 1@0", "Bookmark 2@2", "Safety stop timer started here!@3"}));
+    o.Max = 100;
+    EXPECT_EQ(AutomaticMarkers(p, 16, o).size(), 6u);
+    o.GenStop = false;
+    EXPECT_EQ(Texts(AutomaticMarkers(p, 16, o)),
+              QStringList({"Bookmark 1@0", "Bookmark 2@2", "Bookmark 3@4", "Bookmark 4@6"}));
+    o.Generate = false;
+    EXPECT_TRUE(AutomaticMarkers(p, 16, o).empty());
+}
+
+TEST(DiveAutomatics, BearingAndAverageResetOnlyForModelType17) {
+    TProfileFacts p = Facts({-1, -1, -1, -1, -1});
+    const std::int16_t bearings[] = {0, 90, 90, -1, 270};
+    for (int i = 0; i < 5; ++i)
+        p.Samples[i].Bearing = bearings[i];
+    p.Samples[3].AvgDepthReset = 0;
+    TMarkerOptions o;
+    EXPECT_EQ(
+        Texts(AutomaticMarkers(p, 17, o)),
+        QStringList({QString("Bearing 90") + QChar(0xB0) + "@1",
+                     QString("Bearing 270") + QChar(0xB0) + "@4", "Reset average depth 1@3"}));
+    EXPECT_TRUE(AutomaticMarkers(p, 18, o).empty());
+    o.Max = 1;
+    EXPECT_EQ(AutomaticMarkers(p, 17, o).size(), 2u);
+}
+
+TEST(DiveAutomatics, DiveTypes) {
+    TProfileFacts p;
+    p.SafetyStopDone = true;
+    p.SettingsWord = 0x1000;
+    EXPECT_EQ(AutomaticDiveTypes(&p, 16, 32, 5, 0),
+              QStringList({"Safety stop", "Single ascent", "Gauge mode"}));
+    p.SafetyStopDone = false;
+    p.MultipleAscent = true;
+    p.SettingsWord = 0x00100000;
+    EXPECT_EQ(
+        AutomaticDiveTypes(&p, 17 + 18 * 4096, 32, -3, 4),
+        QStringList({"Multiple ascent", "Sea water", "Nitrox", "Decompression", "SOS mode !!!"}));
+    p.SettingsWord = 0;
+    EXPECT_EQ(AutomaticDiveTypes(&p, 19, 21, 0, 0),
+              QStringList({"Multiple ascent", "Fresh water", "No stop"}));
+    EXPECT_EQ(AutomaticDiveTypes(nullptr, 19, 32, 0, 4), QStringList({"SOS mode !!!"}));
+}
+
+// --- marker rows
+
+TEST(MarkerRows, NumberingSameSecondAndFeet) {
+    TestLogbook lb;
+    SaveMarker(lb.db, 5, "", 12.499, 10, 40, 30);
+    SaveMarker(lb.db, 5, "", 20, 12, 40, 30);
+    SaveMarker(lb.db, 6, "Other dive", 1, 1, 40, 30);
+    EXPECT_EQ(lb.Value(R"(SELECT "Text" FROM "Marker" WHERE "Idx" = 100 AND "DiveIdx" = 5)"),
+              "Bookmark 1");
+    EXPECT_EQ(lb.Value(R"(SELECT "Text" FROM "Marker" WHERE "Idx" = 101)"), "Bookmark 2");
+    EXPECT_EQ(lb.Value(R"(SELECT "XConnect" FROM "Marker" WHERE "Idx" = 101)").toDouble(), 22);
+    EXPECT_EQ(lb.Value(R"(SELECT "YConnect" FROM "Marker" WHERE "Idx" = 101)").toDouble(), 13.5);
+
+    SaveMarker(lb.db, 5, "Wreck", 12.50, 99, 40, 30); // the same second: only the text
+    SaveMarker(lb.db, 5, "", 20, 99, 40, 30);         // empty text leaves the row alone
+    EXPECT_EQ(lb.Count("Marker"), 3);
+    EXPECT_EQ(lb.Value(R"(SELECT "Text" FROM "Marker" WHERE "Idx" = 100)"), "Wreck");
+    EXPECT_EQ(lb.Value(R"(SELECT "YPosition" FROM "Marker" WHERE "Idx" = 100)").toDouble(), 10);
+    EXPECT_EQ(lb.Value(R"(SELECT "Text" FROM "Marker" WHERE "Idx" = 101)"), "Bookmark 2");
+
+    LengthUnit = 1;
+    SaveMarker(lb.db, 7, QString(60, 'x'), 3, 33, 40, 100);
+    LengthUnit = 0;
+    EXPECT_NEAR(lb.Value(R"(SELECT "YPosition" FROM "Marker" WHERE "DiveIdx" = 7)").toDouble(),
+                10.0584, 1e-9);
+    EXPECT_EQ(lb.Value(R"(SELECT length("Text") FROM "Marker" WHERE "DiveIdx" = 7)").toInt(), 50);
+}
+
+// --- the store
+
+class Store : public ::testing::Test {
+protected:
+    Store() : services(lb.db), store(lb.db, services), scoped(prompts) {
+        store.Options = TStoreOptions();
+        ident.ModelCode = 16;
+        ident.SerialNumber = 4711;
+        ident.DeviceClock = 172800 * 100;
+    }
+    int StoreImage(const QByteArray& image, int version = 30, int startNo = -1,
+                   const THandheldRecords& handheld = {}) {
+        return store.StoreDownloadedDives(image, ident, 45000, handheld, version, startNo, true,
+                                          true);
+    }
+    QByteArray Record16(std::uint32_t counter, std::uint16_t depthCm = 1000) {
+        QByteArray b = MakeBlock(92, counter);
+        PutU16(b, 18, depthCm);
+        return MakeRecord(b);
+    }
+
+    TestLogbook lb;
+    FakeServices services;
+    TDiveStore store;
+    platform::ScriptedPrompts prompts;
+    platform::ScopedPrompts scoped;
+    TDCIdent ident;
+};
+
+TEST_F(Store, LengthPrefixOnlyStoresNothing) {
+    EXPECT_EQ(StoreImage(QByteArray(4, '\0')), 0);
+    EXPECT_EQ(lb.Count("Dives"), 0);
+    EXPECT_EQ(services.RenumberCalls, 0);
+    EXPECT_TRUE(prompts.log().empty());
+}
+
+TEST_F(Store, KnownAndRepeatedDivesAreSkipped) {
+    EXPECT_EQ(StoreImage(MakeImage({Record16(500)})), 1);
+    EXPECT_EQ(StoreImage(MakeImage({Record16(500), Record16(600), Record16(600)})), 1);
+    EXPECT_EQ(lb.Count("Dives"), 2);
+    // The same counter from another computer is a new dive.
+    ident.SerialNumber = 4712;
+    EXPECT_EQ(StoreImage(MakeImage({Record16(500)})), 1);
+}
+
+TEST_F(Store, DamagedRecordKeepsTheDivesBeforeIt) {
+    QByteArray bad = Record16(3);
+    bad[1] = 0;
+    EXPECT_EQ(StoreImage(MakeImage({Record16(1), Record16(2), bad, Record16(4)})), 2);
+    EXPECT_EQ(services.RenumberCalls, 1);
+}
+
+TEST_F(Store, Type24BlockLengthFollowsTheSoftwareVersion) {
+    ident.ModelCode = 24;
+    const auto image = [](int length) {
+        return MakeImage({MakeRecord(MakeBlock(length, 10)), MakeRecord(MakeBlock(length, 20))});
+    };
+    EXPECT_EQ(StoreImage(image(124), 9), 2);
+    EXPECT_EQ(lb.Value(R"(SELECT length("Log") FROM "Dives" WHERE "DiveTimeCounter" = 20)"), 132);
+    EXPECT_EQ(lb.Value(R"(SELECT length("Profile") FROM "Dives" WHERE "DiveTimeCounter" = 20)"),
+              16);
+    ident.SerialNumber = 1;
+    EXPECT_EQ(StoreImage(image(132), 10), 2);
+    ident.SerialNumber = 2;
+    EXPECT_EQ(StoreImage(image(124), 10), 2); // split as 132-byte blocks
+    EXPECT_EQ(lb.Value(R"(SELECT length("Profile") FROM "Dives" WHERE "DiveComputerNumber" = 2)"),
+              8);
+}
+
+TEST_F(Store, ShallowDivesAreDroppedOnlyFromDownloads) {
+    store.Options.Shallow = true;
+    store.Options.ShallowLimitCm = 150;
+    EXPECT_EQ(StoreImage(MakeImage({Record16(1, 149), Record16(2, 150)})), 1);
+    EXPECT_EQ(lb.Value(R"(SELECT "DiveTimeCounter" FROM "Dives")"), 2);
+    ident.SerialNumber = 9;
+    EXPECT_EQ(StoreImage(MakeImage({Record16(1, 149)}), ImportVersion), 1);
+}
+
+TEST_F(Store, TimeZoneByteMovesTheDive) {
+    ident.ModelCode = 17;
+    ident.ModelVariant = 18;
+    QByteArray b = MakeBlock(152, 172800);
+    PutU8(b, 16, std::uint8_t(-4));
+    EXPECT_EQ(StoreImage(MakeImage({MakeRecord(b)})), 1);
+    EXPECT_EQ(lb.Value(R"(SELECT "Date" FROM "Dives")").toDouble(), 36526);
+    EXPECT_NEAR(lb.Value(R"(SELECT "Immersion" FROM "Dives")").toDouble(), 23.0 / 24, 1e-9);
+    EXPECT_EQ(lb.Value(R"(SELECT "DiveComputerType" FROM "Dives")"), 17 + 18 * 4096);
+    EXPECT_EQ(services.DecodedFamilies, std::vector<int>({18}));
+}
+
+TEST_F(Store, StartNumberOnlyForAnEmptyLogbook) {
+    EXPECT_EQ(StoreImage(MakeImage({Record16(1), Record16(2)}), 30, 7), 2);
+    EXPECT_EQ(services.RenumberStart, 7);
+    EXPECT_EQ(lb.Value(R"(SELECT MIN("DiveNumber") FROM "Dives")"), 1);
+    EXPECT_EQ(StoreImage(MakeImage({Record16(3)}), 30, 7), 1);
+    EXPECT_EQ(services.RenumberStart, 1); // the logbook's own first number
+    EXPECT_EQ(lb.Value(R"(SELECT MAX("DiveNumber") FROM "Dives")"), 3);
+    EXPECT_EQ(services.RenumberShow,
+              lb.Value(R"(SELECT "Idx" FROM "Dives" WHERE "DiveTimeCounter" = 3)"));
+}
+
+TEST_F(Store, ChangedComputerRefusedStoresNothing) {
+    services.NewComputer = true;
+    EXPECT_EQ(StoreImage(MakeImage({Record16(1)})), -1);
+    EXPECT_EQ(
+        prompts.texts("yesNo"),
+        QStringList("The dive computer has changed! Do you want to read with this computer?"));
+    EXPECT_EQ(lb.Count("Dives"), 0);
+    prompts.queue(platform::Answer::Yes);
+    EXPECT_EQ(StoreImage(MakeImage({Record16(1)})), 1);
+}
+
+TEST_F(Store, UnsupportedModelIsReported) {
+    ident.ModelCode = 0x1A;
+    EXPECT_EQ(StoreImage(MakeImage({Record16(1)})), 0);
+    EXPECT_EQ(prompts.texts("warning"),
+              QStringList("This version of Fathomlog does not support your dive computer model: "
+                          "1A."));
+}
+
+TEST_F(Store, ErrorRollsBackTheWholeStore) {
+    services.OnRenumber = [] {
+        throw platform::db::Error(platform::db::Error::Kind::General, "disk full");
+    };
+    EXPECT_EQ(StoreImage(MakeImage({Record16(1), Record16(2)})), 0);
+    EXPECT_EQ(lb.Count("Dives"), 0);
+    ASSERT_EQ(prompts.texts("error").size(), 1);
+    EXPECT_TRUE(prompts.texts("error")[0].contains("disk full"));
+    EXPECT_FALSE(lb.db.inTransaction());
+}
+
+TEST_F(Store, DecodedDiveGetsProfileValuesMarkersTypesAndDefaults) {
+    lb.Value(R"(INSERT INTO "Buddy" ("Idx", "Text", "DefaultItem") VALUES (3, 'Ann', 1))");
+    lb.Value(R"(INSERT INTO "Buddy" ("Idx", "Text", "DefaultItem") VALUES (4, 'Bob', 0))");
+    store.Options.Markers.GenStop = true;
+    services.Decode = [](const QByteArray&, const QByteArray&, int) {
+        TProfileFacts p = Facts({-1, -2, 180, -1});
+        p.MaxTemperatureCelsius = 24.5;
+        p.DesatTime = 100;
+        p.NoFlyTime = 61;
+        p.NostopDecoMin = -4;
+        p.SafetyStopDone = true;
+        return std::optional<TProfileFacts>(p);
+    };
+    QByteArray b = MakeBlock(92, 1);
+    PutU16(b, 24, 32);
+    EXPECT_EQ(StoreImage(MakeImage({MakeRecord(b)})), 1);
+    const int idx = lb.Value(R"(SELECT "Idx" FROM "Dives")").toInt();
+    EXPECT_EQ(lb.Value(R"(SELECT "MaxWaterTemperature" FROM "Dives")").toDouble(), 24.5);
+    EXPECT_DOUBLE_EQ(lb.Value(R"(SELECT "DesatAfter" FROM "Dives")").toDouble(), 105.0 / 1440);
+    EXPECT_DOUBLE_EQ(lb.Value(R"(SELECT "NoFly" FROM "Dives")").toDouble(), 2.0 / 24);
+    EXPECT_EQ(lb.Value(R"(SELECT "NostopDeco" FROM "Dives")"), -4);
+    EXPECT_EQ(lb.Value(R"(SELECT "DiveComputerNumber" FROM "Dives")"), 4711);
+    EXPECT_EQ(services.TypesOf(idx),
+              QStringList({"Safety stop", "Single ascent", "Nitrox", "Decompression"}));
+    EXPECT_EQ(lb.Value(R"(SELECT group_concat("Text", '|') FROM "Marker")"),
+              "Bookmark 1|Safety stop timer started here!");
+    EXPECT_EQ(lb.Value(R"(SELECT group_concat("Idx") FROM "BuddyRelation")"), "3");
+}
+
+// --- handheld records
+
+QByteArray CEHeader(std::uint32_t first, std::uint32_t counter) {
+    QByteArray h(171, '\0');
+    PutU32(h, 0, first);
+    PutU32(h, 16, counter);
+    PutU16(h, 42, 1875);
+    PutU16(h, 44, 38);
+    PutU16(h, 48, 32);
+    PutU16(h, 50, 0);
+    PutU16(h, 60, 1400);
+    return h;
+}
+
+TEST_F(Store, Kind1RecordsWithAndWithoutRawData) {
+    THandheldRecords run;
+    run.Kind = 1;
+    TLogEntryCE withRaw;
+    withRaw.Date = 40000.25;
+    withRaw.Remarks = "Reef";
+    withRaw.Weight = 6500;
+    withRaw.PStart2 = 200 * 128;
+    withRaw.Buddies = QStringList({"Ann", "Bob"});
+    withRaw.Site = "North Wall";
+    withRaw.Coordinates = QString::fromUtf8("N 12°30' W 3°15'");
+    withRaw.Markers = {{1, "Turtle"}, {99, "Beyond the profile"}};
+    services.Decode = [](const QByteArray&, const QByteArray&, int) {
+        return std::optional<TProfileFacts>(Facts({-1, -1, -1}));
+    };
+    TLogEntryCE current;
+    current.Date = 40001.5;
+    current.Header = CEHeader(3, 5555);
+    TLogEntryCE older;
+    older.Date = 39000;
+    older.Header = CEHeader(0x10000, 6666);
+    older.OldProfile = QByteArray(30, '\0');
+    older.OldProfile[24] = char(0x40);
+    run.CE = {withRaw, current, older};
+
+    ident.ModelCode = 16;
+    const int n = store.StoreDownloadedDives(MakeImage({Record16(1)}), ident, 45000, run,
+                                             ImportVersion, -1, false, false);
+    EXPECT_EQ(n, 3);
+    EXPECT_EQ(lb.Value(R"(SELECT "Date" + "Immersion" FROM "Dives" WHERE "DiveTimeCounter" = 1)"),
+              40000.25);
+    EXPECT_EQ(lb.Value(R"(SELECT "Remarks" FROM "Dives" WHERE "DiveTimeCounter" = 1)"), "Reef");
+    EXPECT_EQ(lb.Value(R"(SELECT "Weight" FROM "Dives" WHERE "DiveTimeCounter" = 1)"), 6.5);
+    EXPECT_EQ(lb.Value(R"(SELECT "PStart2" FROM "Dives" WHERE "DiveTimeCounter" = 1)"), 200);
+    EXPECT_EQ(lb.Count("BuddyRelation"), 2);
+    EXPECT_EQ(lb.Value(R"(SELECT "Latitude" FROM "Site" WHERE "Text" = 'North Wall')"), 12.5);
+    EXPECT_EQ(lb.Value(R"(SELECT "Longitude" FROM "Site" WHERE "Text" = 'North Wall')"), -3.25);
+    EXPECT_EQ(lb.Value(R"(SELECT group_concat("Text") FROM "Marker")"), "Turtle");
+
+    EXPECT_EQ(lb.Value(R"(SELECT "MaxDepth" FROM "Dives" WHERE "DiveTimeCounter" = 5555)"), 18.75);
+    EXPECT_EQ(lb.Value(R"(SELECT "Intvl" FROM "Dives" WHERE "DiveTimeCounter" = 5555)"), -1);
+    EXPECT_TRUE(lb.Value(R"(SELECT "Log" FROM "Dives" WHERE "DiveTimeCounter" = 5555)").isNull());
+
+    // The older-format dive: flags word 0x200 ("SCR") before "Format92".
+    const QByteArray log =
+        lb.Value(R"(SELECT "Log" FROM "Dives" WHERE "DiveTimeCounter" = 6666)").toByteArray();
+    EXPECT_EQ(log, QByteArray("\x00\x00", 2) + "Format92"); // model type 16 has no older flags
+    EXPECT_EQ(lb.Value(R"(SELECT "SecFact" FROM "Dives" WHERE "DiveTimeCounter" = 6666)"), -1);
+
+    // Re-importing with updates on changes the stored dive instead of adding one.
+    run.CE[0].Remarks = "Reef again";
+    store.Options.Update = true;
+    EXPECT_EQ(store.StoreDownloadedDives(MakeImage({Record16(1)}), ident, 45000, run, ImportVersion,
+                                         -1, false, false),
+              0);
+    EXPECT_EQ(lb.Value(R"(SELECT "Remarks" FROM "Dives" WHERE "DiveTimeCounter" = 1)"),
+              "Reef again");
+
+    // An older computer's dive: the flags word from the profile bytes.
+    ident.ModelCode = 0xA3;
+    THandheldRecords olderRun;
+    olderRun.Kind = 1;
+    older.Header = CEHeader(0x10000, 7777);
+    olderRun.CE = {older};
+    EXPECT_EQ(
+        store.StoreDownloadedDives({}, ident, 45000, olderRun, ImportVersion, -1, false, false), 1);
+    EXPECT_EQ(lb.Value(R"(SELECT "Log" FROM "Dives" WHERE "DiveTimeCounter" = 7777)"),
+              QByteArray("\x00\x02", 2) + "Format92");
+    EXPECT_TRUE(prompts.texts("warning").isEmpty());
+}
+
+TEST_F(Store, Kind2RecordsSplitWithTheirOwnModelType) {
+    THandheldRecords run;
+    run.Kind = 2;
+    TLogEntryPalm a;
+    a.ModelType = 24;
+    a.ComputerNumber = 100;
+    a.Date = 41000.5;
+    a.Tanks = {{5, 200, 50, 21, 1.4f}, {6, 180, 60, 50, 1.6f}};
+    a.DiveTypes = QStringList({"Photo"});
+    TLogEntryPalm b;
+    b.ModelType = 16;
+    b.ComputerNumber = 200;
+    b.Date = 41001.5;
+    b.Remarks = "Second computer";
+    TLogEntryPalm noRaw;
+    noRaw.Date = 41002.75;
+    noRaw.MaxDepth = 12.5f;
+    noRaw.DiveTime = 40.0 / 1440;
+    noRaw.WaterTemperature = 18;
+    run.Palm = {a, b, noRaw};
+
+    ident.ModelCode = 24;
+    const QByteArray image = MakeImage({MakeRecord(MakeBlock(132, 1)), Record16(2)});
+    EXPECT_EQ(store.StoreDownloadedDives(image, ident, 45000, run, ImportVersion, 3, true, true),
+              3);
+    EXPECT_EQ(lb.Value(R"(SELECT group_concat("DiveComputerType" || ':' || )"
+                       R"("DiveComputerNumber", ' ') FROM "Dives" WHERE "Log" IS NOT NULL)"),
+              "24:100 16:200");
+    EXPECT_EQ(services.DecodedFamilies, std::vector<int>({24, 16}));
+    // Two tanks on a dive without a third gas: the second record tank fills tank 3.
+    EXPECT_EQ(lb.Value(R"(SELECT "Tank3Idx" FROM "Dives" WHERE "DiveTimeCounter" = 1)"), 6);
+    EXPECT_EQ(lb.Value(R"(SELECT "PStart3" FROM "Dives" WHERE "DiveTimeCounter" = 1)"), 180);
+    EXPECT_EQ(lb.Value(R"(SELECT "O2Fraction3" FROM "Dives" WHERE "DiveTimeCounter" = 1)"), 0);
+    EXPECT_EQ(lb.Value(R"(SELECT "Tank1Idx" FROM "Dives" WHERE "DiveTimeCounter" = 1)"), 5);
+    EXPECT_EQ(lb.Value(R"(SELECT "Remarks" FROM "Dives" WHERE "DiveTimeCounter" = 2)"),
+              "Second computer");
+    EXPECT_EQ(lb.Value(R"(SELECT "MaxDepth" FROM "Dives" WHERE "Log" IS NULL)"), 12.5);
+    EXPECT_EQ(lb.Value(R"(SELECT "MaxWaterTemperature" FROM "Dives" WHERE "Log" IS NULL)"), 18);
+    EXPECT_EQ(lb.Value(R"(SELECT "DiveTimeCounter" FROM "Dives" WHERE "Log" IS NULL)"),
+              TimeCounterOfDate(41002.75));
+    EXPECT_EQ(services.RenumberStart, 3);
+}
+
+TEST_F(Store, InsertedEmptyDive) {
+    const double now = 45100.75;
+    const int first = store.AppendDive(nullptr, nullptr, now, {}, {}, {});
+    services.Template.Set("O2Fraction", 32.0);
+    const int second = store.AppendDive(nullptr, nullptr, now + 1, {}, {}, {});
+    EXPECT_EQ(
+        lb.Value(R"(SELECT "DiveNumber" FROM "Dives" WHERE "Idx" = )" + QString::number(first)), 1);
+    EXPECT_EQ(lb.Value(R"(SELECT "DiveTimeCounter" FROM "Dives" WHERE "Idx" = )" +
+                       QString::number(first)),
+              TimeCounterOfDate(now));
+    EXPECT_EQ(
+        lb.Value(R"(SELECT "NostopDeco" FROM "Dives" WHERE "Idx" = )" + QString::number(first)),
+        -9999);
+    EXPECT_TRUE(services.TypesOf(first).isEmpty());
+    EXPECT_EQ(services.TypesOf(second), QStringList("Nitrox"));
+}
+
+TEST(StoreOptions, ReadFromTheirSections) {
+    WriteRegString("\\TransferSettings", "CheckBoxShallow_Checked", "True");
+    WriteRegString("\\TransferSettings", "EditShallow_Tag", "65686"); // low 16 bits: 150
+    WriteRegString("\\TransferSettings", "CheckBoxOrvistoTime_Checked", "True");
+    WriteRegString("\\UserName", "CheckBoxUpdate_Checked", "True");
+    WriteRegString("\\UserName", "CheckBoxGenStop_Checked", "True");
+    WriteRegString("\\UserName", "UpDownMax_Position", "7");
+    const TStoreOptions o = TStoreOptions::Read();
+    EXPECT_TRUE(o.Shallow);
+    EXPECT_EQ(o.ShallowLimitCm, 150);
+    EXPECT_TRUE(o.OrvistoTime);
+    EXPECT_TRUE(o.Update);
+    EXPECT_TRUE(o.Markers.GenStop);
+    EXPECT_EQ(o.Markers.Max, 7);
+}
+
+} // namespace
+
+namespace {
+
+// The store on the logbook's own tables: template defaults, renumbering and a decoded dive.
+TEST(StoreOnLogbookTables, SyntheticDownload) {
+    platform::ScriptedPrompts prompts;
+    platform::ScopedPrompts scoped(prompts);
+    TestLogbook lb;
+    TLogbookTables tables(lb.db);
+    TLogbookStoreServices services(tables);
+    services.Choice = TTemplateChoice();
+    services.CalcFactory = fakeCalcFactory();
+    TDiveStore store(lb.db, services);
+    store.Options = TStoreOptions();
+
+    demodives::TSyntheticDive a, b;
+    a.Counter = 172800 * 3000;
+    b.Counter = 172800 * 2000; // older: numbered first
+    b.MaxDepthCm = 950;
+    TDCIdent ident;
+    ident.ModelCode = 16;
+    ident.SerialNumber = 77;
+    ident.DeviceClock = 172800 * 3001;
+    EXPECT_EQ(store.StoreDownloadedDives(demodives::SyntheticImage({a, b}), ident, 45000, {}, 30, 5,
+                                         false, false),
+              2);
+    EXPECT_TRUE(prompts.log().empty());
+    EXPECT_EQ(lb.Value(R"(SELECT "DiveNumber" FROM "Dives" WHERE "MaxDepth" = 9.5)"), 5);
+    EXPECT_EQ(lb.Value(R"(SELECT "DiveNumber" FROM "Dives" WHERE "MaxDepth" = 18)"), 6);
+    EXPECT_EQ(lb.Value(R"(SELECT "Site"."Text" FROM "Dives" JOIN "Site" ON "Site"."Idx" = )"
+                       R"("Dives"."SiteIdx" LIMIT 1)"),
+              "---");
+    EXPECT_EQ(lb.Value(R"(SELECT "MaxWaterTemperature" FROM "Dives" LIMIT 1)"), 18);
+    EXPECT_DOUBLE_EQ(
+        lb.Value(R"(SELECT "Date" + "Immersion" FROM "Dives" WHERE "MaxDepth" = 18)").toDouble(),
+        44999);
+}
+
+} // namespace

@@ -1,0 +1,49 @@
+// The main window's store routine on the open logbook: dives land in the dive list, which is
+// renumbered and usable again, and the status area's progress bar is put away.
+
+#include "../../../tools/demodives/SyntheticDives.h"
+#include "../FakeCalc.h"
+#include "../LogbookFixture.h"
+#include "FormsTestApp.h"
+#include "core/ui/Main.h"
+
+#include <QProgressBar>
+
+TEST_F(FormsTest, MainWindowStoresADownload) {
+    platform::ScriptedPrompts prompts;
+    platform::ScopedPrompts scope(prompts);
+    SetDefaultCalcFactory(fakeCalcFactory());
+    QTemporaryDir dir;
+    const QString file = dir.filePath("store.flb");
+    {
+        platform::db::Connection db;
+        MakeLogbook(file, db);
+    }
+    TDiveData data;
+    data.ProgramFolder = BinDir();
+    ASSERT_TRUE(data.OpenLogbook(file)) << prompts.texts().join("|").toStdString();
+    DiveData = &data;
+    TMainForm main;
+    main.show();
+
+    demodives::TSyntheticDive a, b;
+    a.Counter = 1000;
+    b.Counter = 2000;
+    TDCIdent ident;
+    ident.ModelCode = 16;
+    ident.SerialNumber = 5;
+    ident.DeviceClock = 172800;
+    const QByteArray image = demodives::SyntheticImage({a, b});
+    EXPECT_EQ(main.StoreDownloadedDives(image, ident, 45000, {}, 30, -1, true, true), 2);
+    EXPECT_TRUE(prompts.log().empty()) << prompts.texts().join("|").toStdString();
+    EXPECT_FALSE(data.tblDive.controlsDisabled());
+    EXPECT_FALSE(main.ProgressBarDB->isVisible());
+    EXPECT_FALSE(data.Connection.inTransaction());
+    data.tblDive.refresh();
+    EXPECT_EQ(data.tblDive.recordCount(), 2);
+    // The same download again adds nothing.
+    EXPECT_EQ(main.StoreDownloadedDives(image, ident, 45000, {}, 30, -1, true, true), 0);
+
+    DiveData = nullptr;
+    SetDefaultCalcFactory(nullptr);
+}

@@ -1,0 +1,128 @@
+// Builds the demo logbook: mkdemo <template logbook> <demo logbook> <program folder>.
+// Copies the template and stores a few dives of different dive-computer families into it through
+// the store routine, from synthetic downloads, with the calculator of the program folder.
+
+#include "SyntheticDives.h"
+#include "core/DatabasePassword.h"
+#include "core/LogbookTables.h"
+#include "core/StoreServices.h"
+#include "core/fGlobals.h"
+#include "platform/com/ServerRegistry.h"
+#include "platform/db/Connection.h"
+#include "platform/ui/Prompts.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <cmath>
+#include <cstdio>
+
+namespace {
+
+constexpr double HalfSecondsPerDay = 172800;
+
+struct TDemoComputer {
+    int ModelType, Variant;
+    std::uint32_t Serial;
+    std::vector<double> Dates; // day numbers of the dives
+    int MaxDepthCm, BottomMinutes, O2;
+};
+
+// The download of one computer: its image, identity and PC time.
+QByteArray Download(const TDemoComputer& c, TDCIdent* ident, double* pcTime) {
+    ident->ModelCode = std::uint8_t(c.ModelType);
+    ident->ModelVariant = std::uint8_t(c.Variant);
+    ident->SerialNumber = c.Serial;
+    ident->DeviceClock = 50000000;
+    *pcTime = c.Dates.back() + 2; // read two days after the last dive
+    const bool orvisto = c.ModelType >= 17 && c.ModelType <= 19;
+    std::vector<demodives::TSyntheticDive> dives;
+    int i = 0;
+    for (double date : c.Dates) {
+        demodives::TSyntheticDive d;
+        d.ModelType = c.ModelType;
+        d.Variant = c.Variant;
+        d.MaxDepthCm = c.MaxDepthCm + 300 * i;
+        d.BottomMinutes = c.BottomMinutes - 5 * i++;
+        d.O2 = c.O2;
+        d.Counter = orvisto ? std::uint32_t(std::llround((date - 36526) * HalfSecondsPerDay))
+                            : ident->DeviceClock -
+                                  std::uint32_t(std::llround((*pcTime - date) * HalfSecondsPerDay));
+        dives.push_back(d);
+    }
+    return demodives::SyntheticImage(dives);
+}
+
+} // namespace
+
+int main(int argc, char* argv[]) {
+    QCoreApplication app(argc, argv);
+    if (argc != 4) {
+        std::fprintf(stderr, "usage: mkdemo <template logbook> <demo logbook> <program folder>\n");
+        return 2;
+    }
+    const QString source = QString::fromLocal8Bit(argv[1]);
+    const QString target = QString::fromLocal8Bit(argv[2]);
+    const QString work = target + QStringLiteral(".tmp");
+    QFile::remove(work);
+    if (!QFile::copy(source, work)) {
+        std::fprintf(stderr, "mkdemo: cannot copy %s\n", argv[1]);
+        return 1;
+    }
+    QFile(work).setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+
+    platform::ScriptedPrompts prompts;
+    platform::ScopedPrompts scope(prompts);
+    const platform::com::ServerRegistry registry(QString::fromLocal8Bit(argv[3]));
+    // Summer 2025 (day 45658 is 1 January 2025).
+    const std::vector<TDemoComputer> computers = {
+        {17, 0, 1700021, {45832.40, 45832.58}, 2400, 30, 32},
+        {16, 0, 1600107, {45835.45}, 1850, 35, 21},
+        {18, 0, 1800311, {45836.39}, 1200, 40, 21},
+        {19, 0, 1900417, {45837.62}, 2900, 20, 28},
+        {20, 0, 2000532, {45839.43}, 1500, 45, 21},
+        {24, 0, 2400645, {45840.41}, 3300, 18, 32},
+        {28, 0, 2800759, {45842.55}, 2100, 30, 21},
+    };
+    int stored = 0;
+    try {
+        platform::db::Connection db;
+        db.open(work, QString::fromLatin1(DefaultDatabasePassword));
+        TLogbookTables tables(db);
+        TLogbookStoreServices services(tables);
+        services.Choice = TTemplateChoice();
+        services.CalcFactory = [&](QString* error) {
+            return registry.create<ICalc>(QString::fromLatin1(ProgIdCalculate), error);
+        };
+        TDiveStore store(db, services);
+        store.Options = TStoreOptions();
+        for (const TDemoComputer& c : computers) {
+            TDCIdent ident;
+            double pcTime = 0;
+            const QByteArray image = Download(c, &ident, &pcTime);
+            const int n = store.StoreDownloadedDives(image, ident, pcTime, {}, 30, 1, false, false);
+            if (n != int(c.Dates.size()))
+                throw std::runtime_error("model type " + std::to_string(c.ModelType) +
+                                         ": dives not stored");
+            stored += n;
+        }
+        db.close();
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "mkdemo: %s\n", e.what());
+        QFile::remove(work);
+        return 1;
+    }
+    for (const auto& entry : prompts.log())
+        std::fprintf(stderr, "mkdemo: %s: %s\n", qPrintable(entry.kind), qPrintable(entry.text));
+    if (!prompts.log().empty()) {
+        QFile::remove(work);
+        return 1;
+    }
+    QFile::remove(target);
+    if (!QFile::rename(work, target)) {
+        std::fprintf(stderr, "mkdemo: cannot write %s\n", argv[2]);
+        QFile::remove(work);
+        return 1;
+    }
+    std::printf("mkdemo: %d demo dives stored\n", stored);
+    return 0;
+}

@@ -4,6 +4,8 @@
 #include "core/DecodeOldProfile.h"
 #include "core/OldWrapper.h"
 #include "core/PelagrinImportRules.h"
+#include "core/StoreDives.h"
+#include "core/StoreServices.h"
 #include "core/UnitTexts.h"
 #include "core/Units.h"
 #include "exchange/ReadProgressSink.h"
@@ -105,6 +107,10 @@ int TDiveData::ImportPelagrinLogbook(const QString& FileName) {
                                    R"(AND "DiveComputerNumber" = :number )"
                                    R"(AND instr("Log", :mark) > 0 LIMIT 1)"));
     known.bind(QStringLiteral(":mark"), OlderFormatMark);
+
+    // Links the rows marked as default items to each new dive.
+    TLogbookStoreServices services(*this);
+    TDiveStore store(Connection, services);
 
     int added = 0;
     for (int i = 0; i < n; ++i) {
@@ -271,6 +277,10 @@ int TDiveData::ImportPelagrinLogbook(const QString& FileName) {
                             DiveTypeTexts[bit - 2], diveIdx);
         for (const QString& item : PelagrinNameItems(buddies, true))
             AddRelation(QStringLiteral("BuddyRelation"), QStringLiteral("Buddy"), item, diveIdx);
+        for (const char* lookup : {"Buddy", "Gear", "Activity", "Type", "Fish"}) {
+            const QString table = QString::fromLatin1(lookup);
+            store.CreateDefaultItemRelation(table, table + QStringLiteral("Relation"), diveIdx);
+        }
     }
 
     tblDiveTmp.close();

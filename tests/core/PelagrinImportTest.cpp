@@ -138,6 +138,8 @@ protected:
 };
 
 TEST_F(PelagrinImportTest, AppendsNewDivesOnceWithTheirMappedRows) {
+    fixture::insert(module.Connection, "Gear", {{"Idx", 7}, {"Text", "Mask"}, {"DefaultItem", 1}});
+    fixture::insert(module.Connection, "Buddy", {{"Idx", 8}, {"Text", "Anna"}, {"DefaultItem", 1}});
     const QString file = writeLogbook({listDive(), profileDive()});
     ASSERT_EQ(module.ImportPelagrinLogbook(file), 2);
     EXPECT_EQ(progress, QStringList({"max 2", "show", "at 0", "at 1", "hide"}));
@@ -150,6 +152,8 @@ TEST_F(PelagrinImportTest, AppendsNewDivesOnceWithTheirMappedRows) {
                      R"(JOIN "Location" l ON l."Idx" = s."LocationIdx" WHERE d."DiveNumber" = 1)"),
               QVariant("Reef Bay/Reef Bay"));
     EXPECT_EQ(linked(1, "Buddy", "BuddyRelation"), QStringList({"Anna", "Bert", "carl"}));
+    EXPECT_EQ(linked(2, "Buddy", "BuddyRelation"), QStringList({"Anna"}));
+    EXPECT_EQ(linked(2, "Gear", "GearRelation"), QStringList({"Mask"}));
     EXPECT_EQ(linked(1, "Activity", "ActivityRelation"),
               QStringList({"Cave", "Night dive", "photo", "Sightseeing"}));
     EXPECT_EQ(linked(1, "Type", "TypeRelation"), QStringList({"Fresh water", "No stop"}));

@@ -1,4 +1,5 @@
 #include "core/StoreServices.h"
+#include "core/DecodeOldProfile.h"
 
 #include "core/DataModul.h"
 #include "core/Registry.h"
@@ -120,6 +121,20 @@ int TLogbookStoreServices::AddNamedTank(const QString& text) {
 
 double TLogbookStoreServices::TankFieldValue(const QString& fieldName, int idx) {
     return m_tables.TankFieldValue(fieldName, idx);
+}
+
+TStoreServices::TOldProfileFacts OlderProfileFacts(int range, int typeOf, int flags,
+                                                   double tankSize, double used,
+                                                   const QByteArray& data) {
+    TOldDecodedProfile profile(data, std::uint8_t(range), std::uint16_t(typeOf),
+                               std::uint16_t(flags), tankSize, used, 0);
+    return {profile.Old().GetNZDecFresh(), profile.Old().GetTypeOfDive()};
+}
+
+std::optional<TStoreServices::TOldProfileFacts>
+TLogbookStoreServices::DecodeOldProfile(int range, int typeOf, int flags, double tankSize,
+                                        double used, const QByteArray& data) {
+    return OlderProfileFacts(range, typeOf, flags, tankSize, used, data);
 }
 
 std::optional<TProfileFacts> TLogbookStoreServices::DecodeProfile(const QByteArray& stream,

@@ -19,6 +19,12 @@ TDiveRow TemplateRow(const TTemplateValues& v);
 // The Dive Template dialog's choices as stored ("DiveTemplate" section).
 TTemplateChoice ReadTemplateChoice();
 
+// The fresh no-deco value and dive type bits of an older-format profile, through the older-logbook
+// library. Throws what the library's wrapper throws (a missing table file, no library).
+TStoreServices::TOldProfileFacts OlderProfileFacts(int range, int typeOf, int flags,
+                                                   double tankSize, double used,
+                                                   const QByteArray& data);
+
 class TLogbookStoreServices : public TStoreServices {
 public:
     struct Hooks {
@@ -50,6 +56,10 @@ public:
     double TankFieldValue(const QString& fieldName, int idx) override;
     std::optional<TProfileFacts> DecodeProfile(const QByteArray& stream, const QByteArray& block,
                                                int family) override;
+    // Through the older-logbook library; its errors (a missing table file) propagate.
+    std::optional<TOldProfileFacts> DecodeOldProfile(int range, int typeOf, int flags,
+                                                     double tankSize, double used,
+                                                     const QByteArray& data) override;
 
     int CurrentDiveIdx() override;
     void BeginStore() override;

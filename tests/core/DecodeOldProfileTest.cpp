@@ -2,6 +2,7 @@
 
 #include "core/DecodeOldProfile.h"
 #include "core/ProgramOptions.h"
+#include "core/StoreServices.h"
 #include "core/Units.h"
 #include "core/fGlobals.h"
 #include "fixtures/OldFixtures.h"
@@ -222,3 +223,17 @@ TEST_F(OldProfileTest, FailuresOfOldRaiseMissingTabFile) {
 }
 
 } // namespace
+
+TEST_F(OldProfileTest, StoreReadsTheFreshNoDecoValueAndDiveTypeBits) {
+    // A short shallow dive stays without stops; a long deep one needs them.
+    const auto shallow = OlderProfileFacts(1, 0, 0x10, 0, 0, profile({1.0, 1.0, 1.0, 0.5}));
+    EXPECT_GT(shallow.NZDecFresh, 0);
+    EXPECT_TRUE(shallow.DiveTypeBits & 4) << shallow.DiveTypeBits;
+    EXPECT_FALSE(shallow.DiveTypeBits & 8) << shallow.DiveTypeBits;
+
+    std::vector<double> deep(3 * 45, 4.0); // 45 minutes at 40 m
+    deep.push_back(0.5);
+    const auto deco = OlderProfileFacts(1, 0, 0x10, 0, 0, profile(deep));
+    EXPECT_TRUE(deco.DiveTypeBits & 8) << deco.DiveTypeBits;
+    EXPECT_FALSE(deco.DiveTypeBits & 4) << deco.DiveTypeBits;
+}

@@ -219,7 +219,8 @@ uint16_t HourTextToMinutes(const std::string& text) {
     const int minutes = minutesText.toInt(&okMinutes);
     if (!okHours || !okMinutes)
         return 65535;
-    return static_cast<uint16_t>(hours * 60 + minutes);
+    // Kept to 16 bits like the stored value; wide arithmetic so long hour texts cannot overflow.
+    return static_cast<uint16_t>(int64_t(hours) * 60 + minutes);
 }
 
 std::string WidenShortDateFormat(const std::string& format) {

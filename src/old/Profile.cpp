@@ -204,7 +204,9 @@ void TProfile::ComputeAverages() {
         AverageAir = Rec.DiveTime > 0 ? Real48Round(gas / Rec.DiveTime) : 0.0;
     } else {
         const long double pressure = s + AvgDepth + 0.04L;
-        AverageAir = m > 0 ? Real48Round(gas / pressure / m * 3 * 310 / 293) : 0.0;
+        // Stored at depth first, then corrected by 310 / 293: two roundings, as two steps.
+        AverageAir = m > 0 ? Real48Round(gas / pressure / m * 3) : 0.0;
+        AverageAir = Real48Round(AverageAir * 310.0L / 293);
     }
     AirPerLoad = lSum > 0 ? Real48Round((AverageAir - 8.0L) / lSum * m) : 0.0;
     long double maxAir = 0;

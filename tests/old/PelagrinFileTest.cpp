@@ -71,8 +71,10 @@ TEST(PelagrinFile, DateCorrection) {
 
 TEST(PelagrinFile, HourTextToMinutes) {
     const std::pair<const char*, uint16_t> cases[] = {
-        {"1:05", 65}, {"12:3x", 65535}, {"90", 65535},  {"-", 65535},  {"", 65535},
-        {"0:00", 0},  {"23:59", 1439},  {":15", 65535}, {"2:", 65535}, {"10:305", 630},
+        {"1:05", 65},  {"12:3x", 65535}, {"90", 65535},          {"-", 65535},
+        {"", 65535},   {"0:00", 0},      {"23:59", 1439},        {":15", 65535},
+        {"2:", 65535}, {"10:305", 630},  {"99999999:00", 48068}, // 5,999,999,940 minutes kept to 16
+                                                                 // bits
     };
     for (const auto& [text, minutes] : cases)
         EXPECT_EQ(HourTextToMinutes(text), minutes) << text;

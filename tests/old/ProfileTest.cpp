@@ -37,6 +37,10 @@ void writeBytes(const QString& path, const std::vector<uint8_t>& data) {
     f.write(reinterpret_cast<const char*>(data.data()), qint64(data.size()));
 }
 
+std::vector<uint16_t> flat6(double bar) {
+    return std::vector<uint16_t>(6, DepthWord(bar));
+}
+
 int missingCode(const std::function<void()>& f) {
     try {
         f();
@@ -278,6 +282,19 @@ TEST(OldProfile, AveragesAndThreshold) {
     EXPECT_NEAR(TProfile(rec).AverageAir, 1800 / 45.0, 1e-11);
     rec.DiveTime = 0; // nothing to divide by
     EXPECT_EQ(TProfile(rec).AverageAir, 0.0);
+}
+
+TEST(OldProfile, AverageAirIsStoredBeforeTheTemperatureCorrection) {
+    // 114 x 1200: the consumption at depth is stored (rounded to 48 bits) before the x 310 / 293
+    // correction, which then rounds again; one rounding of the whole differs in the last bits.
+    TDiveRec rec = diveWith(Kind::Plain, ProfileBytes(Kind::Plain, Header{}, flat6(2.0), 0x10));
+    rec.UsedAir = 114;
+    rec.TankSize = 1200;
+    const TProfile p(rec);
+    ASSERT_EQ(p.LastPoint, 6);
+    const long double pressure = 0.921875L + p.AvgDepth + 0.04L;
+    const double atDepth = Real48Round(114 / 100.0L * 12 / pressure / 6 * 3);
+    EXPECT_EQ(p.AverageAir, Real48Round(atDepth * 310.0L / 293));
 }
 
 TEST(OldProfile, LengthsThatDoNotFitAreRefused) {

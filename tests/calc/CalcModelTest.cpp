@@ -352,6 +352,8 @@ TEST(CalcModel, AltitudeUsesItsStopTableAndSurface) {
 }
 
 // Two gases, 21 % and 50 % (ppO2 limits 1.4 and 1.6 bar): gas advice and the alternate schedule.
+// The advice is the index of the gas to breathe: the program adds 1 + 4 x tank and reads 5, 10, 15
+// as "stay on gas 1, 2, 3" and the other sums as a switch between two gases.
 TEST(CalcGas, PhaseAdviceAndAlternateSchedule) {
     Calculator calc;
     DiveDriver d(calc, Family::B);
@@ -361,23 +363,31 @@ TEST(CalcGas, PhaseAdviceAndAlternateSchedule) {
     d.sample(0);
     d.travel(40, 18);
     d.hold(40, 25);
-    EXPECT_EQ(d.phase, 0); // 50 % would be 2.5 bar here
+    EXPECT_EQ(d.phase, 0); // 50 % would be 2.5 bar here: stay on gas 1
     ASSERT_GE(d.stopLevel(), 2);
     const int main = d.ascentTime();
     const int alternate = d.altResult.ascentTime(d.altResult.stopLevel());
     EXPECT_LT(alternate, main);
     EXPECT_EQ(d.altResult.stopLevel(), d.stopLevel());
     d.travel(21, 10); // 3.1 bar: 50 % gives 1.55 bar
-    EXPECT_EQ(d.phase, 1);
+    EXPECT_EQ(d.phase, 2);
     d.setup.setCurrentGas(2);
     d.sample(21);
     EXPECT_EQ(d.state.oxygenFraction(), 50 * 655);
-    EXPECT_EQ(d.phase, 0);
+    EXPECT_EQ(d.phase, 2); // stay on gas 3
     // On the richest gas the alternate is the plan on the first gas: longer.
     ASSERT_GT(d.stopLevel(), 0);
     EXPECT_GT(d.altResult.ascentTime(d.altResult.stopLevel()), d.ascentTime());
-    d.sample(30); // back down on 50 %: 2.0 bar
-    EXPECT_EQ(d.phase, 2);
+    d.sample(30); // back down on 50 %: 2.0 bar; back to gas 1
+    EXPECT_EQ(d.phase, 0);
+    // Every gas above its limit: the leanest.
+    d.setup.setOxygenPercent(0, 32);
+    d.setup.setCurrentGas(0);
+    d.sample(45); // 5.5 bar: 32 % gives 1.76 bar
+    EXPECT_EQ(d.phase, 0);
+    d.setup.setCurrentGas(2);
+    d.sample(45);
+    EXPECT_EQ(d.phase, 0);
 }
 
 } // namespace

@@ -402,9 +402,10 @@ void Calculator::step(TCalcState& state, const TCalcInput& input, Result& result
     writePlans(plans, result);
     m_stopSeen = m_stopSeen || plans.main.stopLevel > 0;
     m_dived = m_dived || input.overpressure() > 0;
-    state.setStateByte(static_cast<std::uint8_t>((plans.main.stopLevel > 0 ? 0x01 : 0) |
-                                                 (plans.level.stopLevel > 0 ? 0x02 : 0) |
-                                                 (plans.main.missed ? 0x04 : 0)));
+    // The displays draw state byte 62 as their nitrogen bar; input byte 2 is its length.
+    const int segments = input.familyCode() > 0 ? std::min<int>(input.familyCode(), 10) : 6;
+    state.setStateByte(static_cast<std::uint8_t>(
+        nitrogenBar(t, surface, levelFactors(0, state.bubbleLevel()), segments)));
     if constexpr (std::is_same_v<Result, TCalcResultB>)
         result.setGasesInPlay(static_cast<std::uint8_t>(gasesInPlay()));
     m_phase = setup ? phaseAt(ambient, fO2) : 0;

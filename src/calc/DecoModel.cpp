@@ -225,6 +225,24 @@ int desaturationMinutes(const Tensions& p, double surface) {
     return ceilMinutes(minutes, kMaxSurfaceMinutes);
 }
 
+int nitrogenBar(const Tensions& p, double surface, const Factors& f, int segments) {
+    const double eq = inspiredInert(surface, kAirInert);
+    double share = 0;
+    bool loaded = false;
+    for (int i = 0; i < kCompartments; ++i) {
+        const auto s = static_cast<std::size_t>(i);
+        const double excess = p[s] - eq;
+        if (!(excess > kDesatMargin))
+            continue;
+        loaded = true;
+        const double room = toleratedTension(i, surface, f[s]) - eq;
+        share = room > 0 ? std::max(share, excess / room) : 1.0;
+    }
+    if (!loaded || segments <= 0)
+        return 0;
+    return std::clamp(static_cast<int>(std::ceil(share * segments - 1e-9)), 1, segments);
+}
+
 int modelNoFlyMinutes(const Tensions& p, double surface, const Factors& f) {
     const double eq = inspiredInert(surface, kAirInert);
     double minutes = 0;

@@ -108,6 +108,10 @@ Schedule planAscent(const Tensions& p, const PlanInput& in, const Factors& f,
 // Minutes at the surface (air) until every compartment is within kDesatMargin of equilibrium.
 inline constexpr double kDesatMargin = 0.02;
 int desaturationMinutes(const Tensions& p, double surface);
+// Nitrogen bar of the displays, 0 to `segments`: the largest share of the tolerated
+// supersaturation at the surface that a compartment has used up, rounded up; empty once every
+// compartment is within kDesatMargin of equilibrium, full from (segments - 1) / segments on.
+int nitrogenBar(const Tensions& p, double surface, const Factors& f, int segments);
 // Minutes at the surface (air) until every compartment tolerates the cabin pressure.
 inline constexpr double kCabinPressure = 0.75;
 int modelNoFlyMinutes(const Tensions& p, double surface, const Factors& f);

@@ -351,6 +351,37 @@ TEST(CalcModel, AltitudeUsesItsStopTableAndSurface) {
     EXPECT_GT(d.desat(), sea.desat);
 }
 
+// State byte 62 is the displays' nitrogen bar, as long as input byte 2 says: empty while
+// desaturated, growing with the no-stop time used up, full when a stop is due.
+TEST(CalcModel, NitrogenBarFillsTowardsTheFirstStop) {
+    for (Family family : {Family::A, Family::B}) {
+        const int segments = family == Family::B ? 10 : 6;
+        Calculator calc;
+        DiveDriver d(calc, family);
+        d.begin();
+        d.sample(0);
+        d.hold(0, 2);
+        EXPECT_EQ(d.state.stateByte(), 0);
+        d.travel(30, 18);
+        int previous = d.state.stateByte();
+        EXPECT_GE(previous, 1);
+        bool filled = false;
+        while (d.stopLevel() == 0) {
+            d.sample(30);
+            EXPECT_GE(d.state.stateByte(), previous);
+            EXPECT_LE(d.state.stateByte(), segments);
+            filled = filled || (d.state.stateByte() == segments && d.stopLevel() == 0);
+            previous = d.state.stateByte();
+        }
+        EXPECT_TRUE(filled); // full just before the stop
+        EXPECT_EQ(d.state.stateByte(), segments);
+        d.ascendWithStops();
+        d.hold(0, 60);
+        EXPECT_GT(d.state.stateByte(), 0); // residual nitrogen
+        EXPECT_LT(d.state.stateByte(), segments);
+    }
+}
+
 // Two gases, 21 % and 50 % (ppO2 limits 1.4 and 1.6 bar): gas advice and the alternate schedule.
 // The advice is the index of the gas to breathe: the program adds 1 + 4 x tank and reads 5, 10, 15
 // as "stay on gas 1, 2, 3" and the other sums as a switch between two gases.

@@ -9,6 +9,7 @@ namespace {
 constexpr double kLn2 = 0.69314718055994530942;
 constexpr int kMaxStopMinutes = 999; // a stop that cannot clear on this gas
 constexpr int kMaxSurfaceMinutes = 65535;
+constexpr int kMaxAskedLevel = 255; // levels come as bytes; larger ones read as this
 
 // Reduction per microbubble level in 1/1000, by pair: fast compartments are held back most.
 constexpr std::array<int, kCompartments> kLevelStep{80, 80, 70, 70, 60, 60, 50, 50};
@@ -56,6 +57,7 @@ int surfacePressure4096(int altitudeClass) {
 int stopDepthMetres(int level, bool atAltitude) {
     if (level <= 0)
         return 0;
+    level = std::min(level, kMaxAskedLevel);
     if (!atAltitude)
         return 3 * level;
     return level <= 3 ? 2 * level : 3 * (level - 1);

@@ -47,6 +47,7 @@ Factors levelFactors(int level, int bubbleLevel);
 // Surface pressure of altitude class 0-5 in 1/4096 bar (classes outside are clamped).
 int surfacePressure4096(int altitudeClass);
 // Stop depth of a stop level in metres: 3 m steps at sea level, 2, 4, 6, 9, 12 ... m at altitude.
+// Levels above 255 read as 255.
 int stopDepthMetres(int level, bool atAltitude);
 
 double inspiredInert(double ambient, double inertFraction);

@@ -72,6 +72,12 @@ TEST(CalcTables, SurfacePressuresAndStopDepths) {
         EXPECT_EQ(calc.GetStopDepth(level, 1), alt[level]) << level;
         EXPECT_EQ(calc.GetStopCeiling(level, 0), std::lround(sea[level] * 409.6)) << level;
     }
+    // Levels from outside stay finite and ordered (no overflow on any int).
+    for (int level : {256, 100000, 2147483647}) {
+        EXPECT_EQ(calc.GetStopDepth(level, 0), calc.GetStopDepth(255, 0)) << level;
+        EXPECT_EQ(calc.GetStopCeiling(level, 1), calc.GetStopCeiling(255, 1)) << level;
+    }
+    EXPECT_EQ(calc.GetStopDepth(-2147483647 - 1, 1), 0);
 }
 
 // Descent at 15 m/min to 30 m and 20 min there: every load equals the closed-form solution.

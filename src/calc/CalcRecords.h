@@ -83,7 +83,7 @@ struct TCalcState : TCalcRecord<75> {
     void setOxygenFraction(std::uint16_t v) { setU16(58, v); }
     std::uint16_t ppO2() const { return u16(60); } // 1/4150.272 bar
     void setPpO2(std::uint16_t v) { setU16(60, v); }
-    std::uint8_t stateByte() const { return u8(62); }
+    std::uint8_t stateByte() const { return u8(62); } // nitrogen bar, 0 to input byte 2
     void setStateByte(std::uint8_t v) { setU8(62, v); }
     // uint32 at 63 holds the CNS clock in % x 2^24; its upper word (65) is CNS in % x 256.
     std::uint32_t blockValue63() const { return u32(63); }
@@ -100,7 +100,8 @@ struct TCalcInput : TCalcRecord<16> {
     void setAtAltitude(std::uint8_t v) { setU8(0, v); }
     std::uint8_t altitudeClass() const { return u8(1); } // 0-5
     void setAltitudeClass(std::uint8_t v) { setU8(1, v); }
-    std::uint8_t familyCode() const { return u8(2); } // 10 for families 0-2, else 6
+    // Segments of the display's nitrogen bar: 10 for families 0-2, else 6.
+    std::uint8_t familyCode() const { return u8(2); }
     void setFamilyCode(std::uint8_t v) { setU8(2, v); }
     std::int16_t temperature() const { return i16(4); } // 1/256 degC
     void setTemperature(std::int16_t v) { setI16(4, v); }

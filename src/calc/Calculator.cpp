@@ -207,23 +207,42 @@ int Calculator::gasesInPlay() const {
 
 int Calculator::phaseAt(double ambient, std::uint16_t oxygenFraction) const {
     const int current = m_setup.currentGas();
-    if (!m_haveSetup || current >= 3)
+    if (!m_haveSetup)
         return 0;
     auto allowed = [ambient](double fO2, int limitMbar) {
         return limitMbar <= 0 || ambient * fO2 <= limitMbar / 1000.0;
     };
-    const double fO2 = oxygenFraction / 65536.0;
-    if (!allowed(fO2, m_setup.ppO2Limit(current)))
-        return 2;
+    // The gas to breathe here: the richest gas in play within its limit, the gas breathed when
+    // none is richer; with every gas above its limit, the leanest.
+    const bool currentInPlay = current < 3 && validGasPercent(m_setup.oxygenPercent(current));
+    int best = -1;
+    double bestO2 = 0;
+    if (currentInPlay && allowed(oxygenFraction / 65536.0, m_setup.ppO2Limit(current))) {
+        best = current;
+        bestO2 = oxygenFraction / 65536.0;
+    }
     for (int g = 0; g < 3; ++g) {
         const int percent = m_setup.oxygenPercent(g);
         if (g == current || !validGasPercent(percent))
             continue;
         const double other = oxygenFractionOf(percent) / 65536.0;
-        if (other > fO2 && allowed(other, m_setup.ppO2Limit(g)))
-            return 1;
+        if (other > bestO2 && allowed(other, m_setup.ppO2Limit(g))) {
+            best = g;
+            bestO2 = other;
+        }
     }
-    return 0;
+    if (best >= 0)
+        return best;
+    int leanest = currentInPlay ? current : -1;
+    double leanestO2 = currentInPlay ? oxygenFraction / 65536.0 : 2.0;
+    for (int g = 0; g < 3; ++g) {
+        const int percent = m_setup.oxygenPercent(g);
+        if (validGasPercent(percent) && oxygenFractionOf(percent) / 65536.0 < leanestO2) {
+            leanest = g;
+            leanestO2 = oxygenFractionOf(percent) / 65536.0;
+        }
+    }
+    return leanest >= 0 ? leanest : std::min(current, 2);
 }
 
 Calculator::Plans Calculator::makePlans(const Tensions& t, const TCalcState& state,
@@ -383,9 +402,10 @@ void Calculator::step(TCalcState& state, const TCalcInput& input, Result& result
     writePlans(plans, result);
     m_stopSeen = m_stopSeen || plans.main.stopLevel > 0;
     m_dived = m_dived || input.overpressure() > 0;
-    state.setStateByte(static_cast<std::uint8_t>((plans.main.stopLevel > 0 ? 0x01 : 0) |
-                                                 (plans.level.stopLevel > 0 ? 0x02 : 0) |
-                                                 (plans.main.missed ? 0x04 : 0)));
+    // The displays draw state byte 62 as their nitrogen bar; input byte 2 is its length.
+    const int segments = input.familyCode() > 0 ? std::min<int>(input.familyCode(), 10) : 6;
+    state.setStateByte(static_cast<std::uint8_t>(
+        nitrogenBar(t, surface, levelFactors(0, state.bubbleLevel()), segments)));
     if constexpr (std::is_same_v<Result, TCalcResultB>)
         result.setGasesInPlay(static_cast<std::uint8_t>(gasesInPlay()));
     m_phase = setup ? phaseAt(ambient, fO2) : 0;

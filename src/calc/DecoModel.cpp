@@ -9,6 +9,7 @@ namespace {
 constexpr double kLn2 = 0.69314718055994530942;
 constexpr int kMaxStopMinutes = 999; // a stop that cannot clear on this gas
 constexpr int kMaxSurfaceMinutes = 65535;
+constexpr int kMaxAskedLevel = 255; // levels come as bytes; larger ones read as this
 
 // Reduction per microbubble level in 1/1000, by pair: fast compartments are held back most.
 constexpr std::array<int, kCompartments> kLevelStep{80, 80, 70, 70, 60, 60, 50, 50};
@@ -56,6 +57,7 @@ int surfacePressure4096(int altitudeClass) {
 int stopDepthMetres(int level, bool atAltitude) {
     if (level <= 0)
         return 0;
+    level = std::min(level, kMaxAskedLevel);
     if (!atAltitude)
         return 3 * level;
     return level <= 3 ? 2 * level : 3 * (level - 1);
@@ -223,6 +225,24 @@ int desaturationMinutes(const Tensions& p, double surface) {
                                             std::log(excess / kDesatMargin));
     }
     return ceilMinutes(minutes, kMaxSurfaceMinutes);
+}
+
+int nitrogenBar(const Tensions& p, double surface, const Factors& f, int segments) {
+    const double eq = inspiredInert(surface, kAirInert);
+    double share = 0;
+    bool loaded = false;
+    for (int i = 0; i < kCompartments; ++i) {
+        const auto s = static_cast<std::size_t>(i);
+        const double excess = p[s] - eq;
+        if (!(excess > kDesatMargin))
+            continue;
+        loaded = true;
+        const double room = toleratedTension(i, surface, f[s]) - eq;
+        share = room > 0 ? std::max(share, excess / room) : 1.0;
+    }
+    if (!loaded || segments <= 0)
+        return 0;
+    return std::clamp(static_cast<int>(std::ceil(share * segments - 1e-9)), 1, segments);
 }
 
 int modelNoFlyMinutes(const Tensions& p, double surface, const Factors& f) {

@@ -47,6 +47,7 @@ Factors levelFactors(int level, int bubbleLevel);
 // Surface pressure of altitude class 0-5 in 1/4096 bar (classes outside are clamped).
 int surfacePressure4096(int altitudeClass);
 // Stop depth of a stop level in metres: 3 m steps at sea level, 2, 4, 6, 9, 12 ... m at altitude.
+// Levels above 255 read as 255.
 int stopDepthMetres(int level, bool atAltitude);
 
 double inspiredInert(double ambient, double inertFraction);
@@ -108,6 +109,10 @@ Schedule planAscent(const Tensions& p, const PlanInput& in, const Factors& f,
 // Minutes at the surface (air) until every compartment is within kDesatMargin of equilibrium.
 inline constexpr double kDesatMargin = 0.02;
 int desaturationMinutes(const Tensions& p, double surface);
+// Nitrogen bar of the displays, 0 to `segments`: the largest share of the tolerated
+// supersaturation at the surface that a compartment has used up, rounded up; empty once every
+// compartment is within kDesatMargin of equilibrium, full from (segments - 1) / segments on.
+int nitrogenBar(const Tensions& p, double surface, const Factors& f, int segments);
 // Minutes at the surface (air) until every compartment tolerates the cabin pressure.
 inline constexpr double kCabinPressure = 0.75;
 int modelNoFlyMinutes(const Tensions& p, double surface, const Factors& f);

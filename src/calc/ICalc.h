@@ -66,8 +66,8 @@ public:
     virtual CalcStatus BeginDiveB() = 0;
     // Slot 18: 98, 98, 32, 32.
     virtual CalcStatus GetRecordSizesB(std::array<std::int32_t, 4>& sizes) = 0;
-    // Slot 19: gas advice after the last step: 0 stay on the gas, 1 a richer gas in play may be
-    // breathed here, 2 the gas breathed is above its ppO2 limit here.
+    // Slot 19: gas advice after the last step: the index (0-2) of the gas to breathe here. The
+    // program shows the gas breathed when it is the one advised and a switch symbol otherwise.
     virtual std::int32_t GetPhase() = 0;
     // Slot 20: one 4-s step of a family-28 dive (same arguments as StepSampleB).
     virtual CalcStatus StepSampleC(TCalcGasSetup& setup, TCalcState& state, TCalcInput& input,

@@ -72,6 +72,12 @@ TEST(CalcTables, SurfacePressuresAndStopDepths) {
         EXPECT_EQ(calc.GetStopDepth(level, 1), alt[level]) << level;
         EXPECT_EQ(calc.GetStopCeiling(level, 0), std::lround(sea[level] * 409.6)) << level;
     }
+    // Levels from outside stay finite and ordered (no overflow on any int).
+    for (int level : {256, 100000, 2147483647}) {
+        EXPECT_EQ(calc.GetStopDepth(level, 0), calc.GetStopDepth(255, 0)) << level;
+        EXPECT_EQ(calc.GetStopCeiling(level, 1), calc.GetStopCeiling(255, 1)) << level;
+    }
+    EXPECT_EQ(calc.GetStopDepth(-2147483647 - 1, 1), 0);
 }
 
 // Descent at 15 m/min to 30 m and 20 min there: every load equals the closed-form solution.
@@ -351,7 +357,40 @@ TEST(CalcModel, AltitudeUsesItsStopTableAndSurface) {
     EXPECT_GT(d.desat(), sea.desat);
 }
 
+// State byte 62 is the displays' nitrogen bar, as long as input byte 2 says: empty while
+// desaturated, growing with the no-stop time used up, full when a stop is due.
+TEST(CalcModel, NitrogenBarFillsTowardsTheFirstStop) {
+    for (Family family : {Family::A, Family::B}) {
+        const int segments = family == Family::B ? 10 : 6;
+        Calculator calc;
+        DiveDriver d(calc, family);
+        d.begin();
+        d.sample(0);
+        d.hold(0, 2);
+        EXPECT_EQ(d.state.stateByte(), 0);
+        d.travel(30, 18);
+        int previous = d.state.stateByte();
+        EXPECT_GE(previous, 1);
+        bool filled = false;
+        while (d.stopLevel() == 0) {
+            d.sample(30);
+            EXPECT_GE(d.state.stateByte(), previous);
+            EXPECT_LE(d.state.stateByte(), segments);
+            filled = filled || (d.state.stateByte() == segments && d.stopLevel() == 0);
+            previous = d.state.stateByte();
+        }
+        EXPECT_TRUE(filled); // full just before the stop
+        EXPECT_EQ(d.state.stateByte(), segments);
+        d.ascendWithStops();
+        d.hold(0, 60);
+        EXPECT_GT(d.state.stateByte(), 0); // residual nitrogen
+        EXPECT_LT(d.state.stateByte(), segments);
+    }
+}
+
 // Two gases, 21 % and 50 % (ppO2 limits 1.4 and 1.6 bar): gas advice and the alternate schedule.
+// The advice is the index of the gas to breathe: the program adds 1 + 4 x tank and reads 5, 10, 15
+// as "stay on gas 1, 2, 3" and the other sums as a switch between two gases.
 TEST(CalcGas, PhaseAdviceAndAlternateSchedule) {
     Calculator calc;
     DiveDriver d(calc, Family::B);
@@ -361,23 +400,31 @@ TEST(CalcGas, PhaseAdviceAndAlternateSchedule) {
     d.sample(0);
     d.travel(40, 18);
     d.hold(40, 25);
-    EXPECT_EQ(d.phase, 0); // 50 % would be 2.5 bar here
+    EXPECT_EQ(d.phase, 0); // 50 % would be 2.5 bar here: stay on gas 1
     ASSERT_GE(d.stopLevel(), 2);
     const int main = d.ascentTime();
     const int alternate = d.altResult.ascentTime(d.altResult.stopLevel());
     EXPECT_LT(alternate, main);
     EXPECT_EQ(d.altResult.stopLevel(), d.stopLevel());
     d.travel(21, 10); // 3.1 bar: 50 % gives 1.55 bar
-    EXPECT_EQ(d.phase, 1);
+    EXPECT_EQ(d.phase, 2);
     d.setup.setCurrentGas(2);
     d.sample(21);
     EXPECT_EQ(d.state.oxygenFraction(), 50 * 655);
-    EXPECT_EQ(d.phase, 0);
+    EXPECT_EQ(d.phase, 2); // stay on gas 3
     // On the richest gas the alternate is the plan on the first gas: longer.
     ASSERT_GT(d.stopLevel(), 0);
     EXPECT_GT(d.altResult.ascentTime(d.altResult.stopLevel()), d.ascentTime());
-    d.sample(30); // back down on 50 %: 2.0 bar
-    EXPECT_EQ(d.phase, 2);
+    d.sample(30); // back down on 50 %: 2.0 bar; back to gas 1
+    EXPECT_EQ(d.phase, 0);
+    // Every gas above its limit: the leanest.
+    d.setup.setOxygenPercent(0, 32);
+    d.setup.setCurrentGas(0);
+    d.sample(45); // 5.5 bar: 32 % gives 1.76 bar
+    EXPECT_EQ(d.phase, 0);
+    d.setup.setCurrentGas(2);
+    d.sample(45);
+    EXPECT_EQ(d.phase, 0);
 }
 
 } // namespace

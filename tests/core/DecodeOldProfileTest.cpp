@@ -189,10 +189,13 @@ TEST_F(OldProfileTest, AlarmRowsCoverTheIntervalAfterTheFlaggedPointWhenTheOptio
 TEST_F(OldProfileTest, GetPointReadsTheAskedPointAfterASeriesBuild) {
     TOldDecodedProfile p = make(profile({1.0, 0.5, 0.25, 0.25}));
     TOldDecodedProfile other = make(profile({2.0, 2.0, 2.0}));
+    // Points: 0.125 bar, then the samples but the last.
     TOldProfilePoint pt;
-    p.GetPoint(2, pt);
-    EXPECT_DOUBLE_EQ(GetPointDepth(pt), 0.5);
-    p.BuildWarningSeries(); // leaves Old at point 1
+    p.GetPoint(1, pt);
+    EXPECT_DOUBLE_EQ(GetPointDepth(pt), 1.0);
+    p.BuildWarningSeries(); // leaves Old at point 2
+    p.GetPoint(1, pt);
+    EXPECT_DOUBLE_EQ(GetPointDepth(pt), 1.0);
     p.GetPoint(2, pt);
     EXPECT_DOUBLE_EQ(GetPointDepth(pt), 0.5);
     other.GetPoint(1, pt);

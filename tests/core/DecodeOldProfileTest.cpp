@@ -202,6 +202,46 @@ TEST_F(OldProfileTest, AlarmRowsCoverTheIntervalAfterTheFlaggedPointWhenTheOptio
     }
 }
 
+TEST_F(OldProfileTest, PpO2AlarmRowWhereTheOxygenPressurePassesTheLimit) {
+    // 50 % against a limit of 1.2 bar: points 4-6 (at 20 m) are above it.
+    const QByteArray data =
+        profile({1.0, 1.0, 1.0, 2.0, 2.0, 2.0, 1.0, 1.0, 1.0, 1.0}, {}, Kind::F, 0x0F);
+    for (bool on : {true, false}) {
+        SCOPED_TRACE(on ? "on" : "off");
+        ProgramOptions = TProgramOptions{};
+        ProgramOptions.AlarmppO2 = on;
+        TOldDecodedProfile p = make(data, oldtest::FlagsOf(Kind::F));
+        ASSERT_EQ(p.PointCount(), 10);
+        p.BuildWarningSeries();
+        TDoubleArray row(10, -1);
+        for (int i = 4; on && i <= 7; ++i)
+            row[i] = p.TimeAxis[i];
+        EXPECT_EQ(p.AlarmRows[4], row);
+        EXPECT_EQ(p.AlarmFlags[4], on ? 1 : 0);
+        EXPECT_EQ(p.AnyAlarmSeries[7], on ? p.DepthSeries[7] : -1);
+    }
+}
+
+TEST_F(OldProfileTest, WorkloadOfEachIntervalIsThatOfItsFirstPoint) {
+    // Workload 1 for the first three points, then 7.
+    std::vector<uint16_t> words(12, DepthWord(2.0));
+    const auto v = oldtest::ProfileBytes(Kind::Plain, {}, words, 0x70);
+    const QByteArray data(reinterpret_cast<const char*>(v.data()), qsizetype(v.size()));
+    TOldDecodedProfile p = make(data);
+    p.BuildWarningSeries();
+    const int n = p.PointCount();
+    ASSERT_EQ(n, 12);
+    TOldPelagrin raw;
+    ASSERT_EQ(raw.Old().SetProfile(1, 0, 0x10, 0, 0, uint16_t(v.size()), v.data()), 0);
+    TDoubleArray expected;
+    for (int i = 0; i < n; ++i) {
+        raw.Old().SetProfilePoint(uint16_t(i == 0 ? n - 1 : i - 1));
+        expected.push_back(raw.Old().GetLFaktPerc());
+    }
+    EXPECT_NE(expected[1], expected[5]);
+    EXPECT_EQ(p.WorkloadSeries, expected);
+}
+
 TEST_F(OldProfileTest, CnsRowsFollowTheOxygenClockWhenTheirOptionsAreOn) {
     oldtest::HandTables t;
     t.cnsPerPoint = 7; // CNS at point i: 7 (i + 1) % in steps of 5: 75 from point 10, 100 from 13

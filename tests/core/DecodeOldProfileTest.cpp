@@ -287,6 +287,31 @@ TEST_F(OldProfileTest, CnsRowsFollowTheOxygenClockWhenTheirOptionsAreOn) {
     }
 }
 
+TEST_F(OldProfileTest, StopAccessorsInTheDisplayUnit) {
+    oldtest::HandTables t;
+    t.realRate = t.fiktRate = 0; // no stop ever clears: stop level i + 1 at point i, at most 10
+    useHandTables(t);
+    oldtest::Header h;
+    h.pn = 15.9;
+    const auto v =
+        oldtest::ProfileBytes(Kind::Plain, h, std::vector<uint16_t>(15, DepthWord(3)), 0x10);
+    TOldDecodedProfile p = make(QByteArray(reinterpret_cast<const char*>(v.data()), v.size()));
+    ASSERT_EQ(p.PointCount(), 15);
+    struct Case {
+        int point;
+        uint8_t lengthUnit;
+        int stopDepth;
+    } cases[] = {{3, 0, 12}, {3, 1, 39}, {1, 1, 20}, {12, 0, 30}, {12, 1, 98}};
+    for (const Case& c : cases) {
+        LengthUnit = c.lengthUnit;
+        TOldProfilePoint pt;
+        p.GetPoint(c.point, pt);
+        EXPECT_EQ(GetPointDecoDepth(pt), c.stopDepth) << c.point << " " << int(c.lengthUnit);
+        EXPECT_FALSE(IsPointNoDeco(pt));
+        EXPECT_EQ(GetPointAscentTime(pt), 99);
+    }
+}
+
 TEST_F(OldProfileTest, GetPointReadsTheAskedPointAfterASeriesBuild) {
     TOldDecodedProfile p = make(profile({1.0, 0.5, 0.25, 0.25}));
     TOldDecodedProfile other = make(profile({2.0, 2.0, 2.0}));

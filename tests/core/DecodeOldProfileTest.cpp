@@ -49,9 +49,20 @@ protected:
         LengthUnit = 0;
         ProgramOptions = TProgramOptions{};
     }
-    static TOldDecodedProfile make(const QByteArray& data, uint16_t flags = 0x10) {
-        return TOldDecodedProfile(data, 1, 0, flags, 0, 0, 0);
+    static TOldDecodedProfile make(const QByteArray& data, uint16_t flags = 0x10,
+                                   uint8_t range = 1) {
+        return TOldDecodedProfile(data, range, 0, flags, 0, 0, 0);
     }
+    // Points ProgramFolder at a folder holding the library and hand-made table files.
+    void useHandTables(const oldtest::HandTables& t) {
+        ASSERT_TRUE(tables.isValid());
+        ASSERT_TRUE(QFile::link(QDir(ProgramFolder).filePath(QStringLiteral("libOld.so")),
+                                QDir(tables.path()).filePath(QStringLiteral("libOld.so"))));
+        oldtest::WriteHandTables(tables.path(), t);
+        ProgramFolder = tables.path() + QLatin1Char('/');
+    }
+
+    QTemporaryDir tables;
 };
 
 TEST(OldAscentPercent, RateAgainstTheLimitOfTheCurrentDepthBand) {
@@ -132,17 +143,22 @@ TEST_F(OldProfileTest, ModFromTheLimitTheOxygenAndTheAltitude) {
         Kind kind;
         uint8_t pb23;
         uint8_t lengthUnit;
+        uint8_t range;
         double mod;
     } cases[] = {
-        {Kind::Plain, 0, 0, 62.2}, // no limit: 1.5 bar, air, range 1
-        {Kind::Plain, 0, 1, 204},
-        {Kind::F, 0x40, 0, 57.4}, // 1.4 bar
+        {Kind::Plain, 0, 0, 1, 62.2}, // no limit: 1.5 bar, air, surface 3776/4096 bar
+        {Kind::Plain, 0, 1, 1, 204},  {Kind::F, 0x40, 0, 1, 57.4}, // 1.4 bar
+        {Kind::F, 0x46, 0, 1, 34.5},                               // 1.4 bar, 32 %
+        {Kind::Plain, 0, 0, 0, 61.4},                              // surface 1 bar
+        {Kind::Plain, 0, 0, 5, 65.2},                              // surface 2544/4096 bar
+        {Kind::Plain, 0, 0, 9, 65.2}, // beyond the table: its last entry
     };
     for (const Case& c : cases) {
         LengthUnit = c.lengthUnit;
         TOldDecodedProfile p =
-            make(profile({1.0, 1.0, 1.0}, {}, c.kind, c.pb23), oldtest::FlagsOf(c.kind));
-        EXPECT_DOUBLE_EQ(p.GetMod(), c.mod) << int(c.pb23) << " " << int(c.lengthUnit);
+            make(profile({1.0, 1.0, 1.0}, {}, c.kind, c.pb23), oldtest::FlagsOf(c.kind), c.range);
+        EXPECT_DOUBLE_EQ(p.GetMod(), c.mod)
+            << int(c.pb23) << " " << int(c.lengthUnit) << " " << int(c.range);
     }
 }
 
@@ -186,13 +202,126 @@ TEST_F(OldProfileTest, AlarmRowsCoverTheIntervalAfterTheFlaggedPointWhenTheOptio
     }
 }
 
+TEST_F(OldProfileTest, PpO2AlarmRowWhereTheOxygenPressurePassesTheLimit) {
+    // 50 % against a limit of 1.2 bar: points 4-6 (at 20 m) are above it.
+    const QByteArray data =
+        profile({1.0, 1.0, 1.0, 2.0, 2.0, 2.0, 1.0, 1.0, 1.0, 1.0}, {}, Kind::F, 0x0F);
+    for (bool on : {true, false}) {
+        SCOPED_TRACE(on ? "on" : "off");
+        ProgramOptions = TProgramOptions{};
+        ProgramOptions.AlarmppO2 = on;
+        TOldDecodedProfile p = make(data, oldtest::FlagsOf(Kind::F));
+        ASSERT_EQ(p.PointCount(), 10);
+        p.BuildWarningSeries();
+        TDoubleArray row(10, -1);
+        for (int i = 4; on && i <= 7; ++i)
+            row[i] = p.TimeAxis[i];
+        EXPECT_EQ(p.AlarmRows[4], row);
+        EXPECT_EQ(p.AlarmFlags[4], on ? 1 : 0);
+        EXPECT_EQ(p.AnyAlarmSeries[7], on ? p.DepthSeries[7] : -1);
+    }
+}
+
+TEST_F(OldProfileTest, WorkloadOfEachIntervalIsThatOfItsFirstPoint) {
+    // Workload 1 for the first three points, then 7.
+    std::vector<uint16_t> words(12, DepthWord(2.0));
+    const auto v = oldtest::ProfileBytes(Kind::Plain, {}, words, 0x70);
+    const QByteArray data(reinterpret_cast<const char*>(v.data()), qsizetype(v.size()));
+    TOldDecodedProfile p = make(data);
+    p.BuildWarningSeries();
+    const int n = p.PointCount();
+    ASSERT_EQ(n, 12);
+    TOldPelagrin raw;
+    ASSERT_EQ(raw.Old().SetProfile(1, 0, 0x10, 0, 0, uint16_t(v.size()), v.data()), 0);
+    TDoubleArray expected;
+    for (int i = 0; i < n; ++i) {
+        raw.Old().SetProfilePoint(uint16_t(i == 0 ? n - 1 : i - 1));
+        expected.push_back(raw.Old().GetLFaktPerc());
+    }
+    EXPECT_NE(expected[1], expected[5]);
+    EXPECT_EQ(p.WorkloadSeries, expected);
+}
+
+TEST_F(OldProfileTest, CnsRowsFollowTheOxygenClockWhenTheirOptionsAreOn) {
+    oldtest::HandTables t;
+    t.cnsPerPoint = 7; // CNS at point i: 7 (i + 1) % in steps of 5: 75 from point 10, 100 from 13
+    useHandTables(t);
+    const QByteArray data = profile(std::vector<double>(18, 1.0), {}, Kind::F, 0x05);
+    for (bool on : {true, false}) {
+        SCOPED_TRACE(on ? "on" : "off");
+        ProgramOptions = TProgramOptions{};
+        ProgramOptions.AlarmMissedDeco = ProgramOptions.AlarmWorkLoad = false;
+        ProgramOptions.AlarmAscent = ProgramOptions.AlarmRBT0 = ProgramOptions.AlarmppO2 = false;
+        ProgramOptions.AlarmCNS75 = ProgramOptions.AlarmCNS100 = on;
+        TOldDecodedProfile p = make(data, oldtest::FlagsOf(Kind::F));
+        ASSERT_EQ(p.PointCount(), 18);
+        EXPECT_EQ(p.CnsPercent, 125);
+        p.BuildWarningSeries();
+        const TDoubleArray off(18, -1);
+        TDoubleArray warning = off, alarm = off, anyWarning = off, anyAlarm = off;
+        for (int i = 10; on && i < 18; ++i) {
+            warning[i] = p.TimeAxis[i];
+            anyWarning[i] = p.DepthSeries[i];
+            if (i >= 13) {
+                alarm[i] = p.TimeAxis[i];
+                anyAlarm[i] = p.DepthSeries[i];
+            }
+        }
+        for (int r = 0; r < 9; ++r) {
+            EXPECT_EQ(p.WarningRows[r], r == 5 ? warning : off) << r;
+            EXPECT_EQ(p.AlarmRows[r], r == 5 ? alarm : off) << r;
+            EXPECT_EQ(p.WarningFlags[r], r == 5 && on ? 1 : 0) << r;
+            EXPECT_EQ(p.AlarmFlags[r], r == 5 && on ? 1 : 0) << r;
+        }
+        EXPECT_EQ(p.AnyWarningSeries, anyWarning);
+        EXPECT_EQ(p.AnyAlarmSeries, anyAlarm);
+
+        TOldProfilePoint pt;
+        p.GetPoint(9, pt);
+        EXPECT_EQ(GetPointCnsStep(pt), 70);
+        EXPECT_FALSE(ShowPointCns75(pt));
+        p.GetPoint(13, pt);
+        EXPECT_TRUE(IsPointCnsShown(pt));
+        EXPECT_EQ(ShowPointCns75(pt), on);
+        EXPECT_EQ(ShowPointCns100(pt), on);
+    }
+}
+
+TEST_F(OldProfileTest, StopAccessorsInTheDisplayUnit) {
+    oldtest::HandTables t;
+    t.realRate = t.fiktRate = 0; // no stop ever clears: stop level i + 1 at point i, at most 10
+    useHandTables(t);
+    oldtest::Header h;
+    h.pn = 15.9;
+    const auto v =
+        oldtest::ProfileBytes(Kind::Plain, h, std::vector<uint16_t>(15, DepthWord(3)), 0x10);
+    TOldDecodedProfile p = make(QByteArray(reinterpret_cast<const char*>(v.data()), v.size()));
+    ASSERT_EQ(p.PointCount(), 15);
+    struct Case {
+        int point;
+        uint8_t lengthUnit;
+        int stopDepth;
+    } cases[] = {{3, 0, 12}, {3, 1, 39}, {1, 1, 20}, {12, 0, 30}, {12, 1, 98}};
+    for (const Case& c : cases) {
+        LengthUnit = c.lengthUnit;
+        TOldProfilePoint pt;
+        p.GetPoint(c.point, pt);
+        EXPECT_EQ(GetPointDecoDepth(pt), c.stopDepth) << c.point << " " << int(c.lengthUnit);
+        EXPECT_FALSE(IsPointNoDeco(pt));
+        EXPECT_EQ(GetPointAscentTime(pt), 99);
+    }
+}
+
 TEST_F(OldProfileTest, GetPointReadsTheAskedPointAfterASeriesBuild) {
     TOldDecodedProfile p = make(profile({1.0, 0.5, 0.25, 0.25}));
     TOldDecodedProfile other = make(profile({2.0, 2.0, 2.0}));
+    // Points: 0.125 bar, then the samples but the last.
     TOldProfilePoint pt;
-    p.GetPoint(2, pt);
-    EXPECT_DOUBLE_EQ(GetPointDepth(pt), 0.5);
-    p.BuildWarningSeries(); // leaves Old at point 1
+    p.GetPoint(1, pt);
+    EXPECT_DOUBLE_EQ(GetPointDepth(pt), 1.0);
+    p.BuildWarningSeries(); // leaves Old at point 2
+    p.GetPoint(1, pt);
+    EXPECT_DOUBLE_EQ(GetPointDepth(pt), 1.0);
     p.GetPoint(2, pt);
     EXPECT_DOUBLE_EQ(GetPointDepth(pt), 0.5);
     other.GetPoint(1, pt);

@@ -199,6 +199,38 @@ TEST_F(PelagrinImportTest, AppendsNewDivesOnceWithTheirMappedRows) {
     EXPECT_EQ(fixture::dump(module.Connection), before);
 }
 
+TEST_F(PelagrinImportTest, TankAndGasStartFromTheTemplate) {
+    fixture::insert(module.Connection, "Tank",
+                    {{"Idx", 40}, {"Text", "Template tank"}, {"NominalPressure", 300}});
+    module.TemplateValues.Tank1Idx = 40;
+    module.TemplateValues.PStart = 200;
+    VolumeUnit = 1;
+    old::TDiveRec unknownTank = listDive();
+    unknownTank.Date = oldtest::Day(1998, 6, 3);
+    unknownTank.TankSize = 32767;
+    unknownTank.UsedAir = 25000;
+    ASSERT_EQ(module.ImportPelagrinLogbook(writeLogbook({listDive(), unknownTank})), 2);
+    VolumeUnit = 0;
+
+    // 12 litres under imperial volumes; the template's nominal pressure.
+    auto tank = [this](const char* value) {
+        return scalar(module.Connection,
+                      QStringLiteral(R"(SELECT %1 FROM "Dives" d JOIN "Tank" t )"
+                                     R"(ON t."Idx" = d."Tank1Idx" JOIN "TankType" tt )"
+                                     R"(ON tt."Idx" = t."TankTypeIdx" WHERE d."DiveNumber" = 1)")
+                          .arg(QLatin1String(value)));
+    };
+    EXPECT_DOUBLE_EQ(tank(R"(t."Volume")").toDouble(),
+                     12 * 7 * 28.316846592 * 14.50377377302092 / 3000);
+    EXPECT_EQ(tank(R"(t."NominalPressure")").toDouble(), 300);
+    EXPECT_EQ(tank(R"(tt."Text")").toString(), QStringLiteral("---"));
+    EXPECT_EQ(diveValue(1, "PStart").toDouble(), 200);
+    EXPECT_EQ(diveValue(1, "PEnd").toDouble(), 50);
+    EXPECT_EQ(diveValue(2, "Tank1Idx").toInt(), 40);
+    EXPECT_EQ(diveValue(2, "PStart").toDouble(), 250); // more used than the template starts with
+    EXPECT_EQ(diveValue(2, "PEnd").toDouble(), 0);
+}
+
 TEST_F(PelagrinImportTest, AFailureStopsTheImportAndLeavesNothing) {
     old::TDiveRec broken = profileDive();
     broken.DiveId = 99;

@@ -8,11 +8,15 @@
 #include "core/MarkerRows.h"
 #include "core/PreDiveColumns.h"
 #include "core/Registry.h"
+#include "core/StoreProfile.h"
 #include "core/StoreServices.h"
 #include "core/Units.h"
 #include "platform/ui/Prompts.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <random>
 
 using namespace storefixture;
 
@@ -594,6 +598,78 @@ TEST_F(Store, DecodedDiveGetsProfileValuesMarkersTypesAndDefaults) {
     EXPECT_EQ(lb.Value(R"(SELECT group_concat("Text", '|') FROM "Marker")"),
               "Bookmark 1|Safety stop timer started here!");
     EXPECT_EQ(lb.Value(R"(SELECT group_concat("Idx") FROM "BuddyRelation")"), "3");
+}
+
+// Crafted and cut images through the real decoder: every read stays inside the bytes (run under
+// the sanitizers), a cut image stores exactly the records that lie wholly inside it, and damaged
+// bytes never store more dives than the image holds.
+TEST_F(Store, CraftedAndTruncatedImagesAreReadWithinTheirBytes) {
+    services.Decode = [](const QByteArray& stream, const QByteArray& block, int family) {
+        return std::optional<TProfileFacts>(
+            DecodeProfileFacts(stream, block, family, fakeCalcFactory()));
+    };
+    struct Computer {
+        int type, variant, version;
+    } computers[] = {{16, 0, 30}, {17, 0, 30}, {17, 1, 30}, {17, 2, 30}, {18, 0, 30},
+                     {19, 0, 30}, {20, 0, 30}, {24, 0, 9},  {24, 0, 30}, {28, 0, 30}};
+    std::mt19937 random(20261212);
+    std::uint32_t serial = 1;
+    for (const Computer& c : computers) {
+        // The records as the computer writes them (a short block of type 24 narrowed from the
+        // wide one).
+        QByteArray image(4, '\0');
+        std::vector<qsizetype> ends;
+        for (std::uint32_t i = 0; i < 3; ++i) {
+            demodives::TSyntheticDive d;
+            d.ModelType = c.type;
+            d.Variant = c.variant;
+            d.Counter = 172800 * (100 + i);
+            d.BottomMinutes = 3;
+            QByteArray r = demodives::SyntheticRecord(d);
+            const int block = PreDiveBlockLength(c.type, c.version);
+            if (block == 124)
+                r = r.left(70) + r.mid(78);
+            PutU32(r, 4, std::uint32_t(r.size()));
+            image += r;
+            ends.push_back(image.size());
+        }
+        PutU32(image, 0, std::uint32_t(image.size()));
+        ident.ModelCode = std::uint8_t(c.type);
+        ident.ModelVariant = std::uint8_t(c.variant);
+        const auto store = [&](const QByteArray& bytes) {
+            ident.SerialNumber = serial++;
+            return StoreImage(bytes, c.version);
+        };
+
+        std::vector<qsizetype> cuts = {0, 3, 4, 5, 12};
+        for (qsizetype e : ends)
+            cuts.insert(cuts.end(), {e - 1, e, e + 1});
+        for (int i = 0; i < 12; ++i)
+            cuts.push_back(qsizetype(random() % std::uint32_t(image.size())));
+        for (qsizetype cut : cuts) {
+            cut = std::min(cut, image.size());
+            const int expected =
+                int(std::count_if(ends.begin(), ends.end(), [&](qsizetype e) { return e <= cut; }));
+            EXPECT_EQ(store(image.left(cut)), expected) << c.type << "/" << c.variant << " " << cut;
+        }
+
+        EXPECT_TRUE(prompts.log().empty())
+            << c.type << "/" << c.variant << " " << prompts.texts().join("|").toStdString();
+        for (int i = 0; i < 25; ++i) {
+            QByteArray bytes = image;
+            const int flips = 1 + int(random() % 40);
+            for (int f = 0; f < flips; ++f)
+                bytes[qsizetype(random() % std::uint32_t(bytes.size()))] = char(random());
+            if (i % 5 == 0) // a record length anywhere in the 32-bit range
+                PutU32(bytes, int(ends[i % 2] + 4), std::uint32_t(random()));
+            const int n = store(bytes.left(qsizetype(random() % std::uint32_t(bytes.size() + 1))));
+            EXPECT_GE(n, 0);
+            EXPECT_LE(n, 3);
+        }
+    }
+    // Damaged blocks are reported by the decoder; the store itself never failed.
+    for (const QString& text : prompts.texts("error"))
+        EXPECT_FALSE(text.startsWith("The dives could not be stored")) << text.toStdString();
 }
 
 // --- handheld records

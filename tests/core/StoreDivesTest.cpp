@@ -672,6 +672,60 @@ TEST_F(Store, CraftedAndTruncatedImagesAreReadWithinTheirBytes) {
         EXPECT_FALSE(text.startsWith("The dives could not be stored")) << text.toStdString();
 }
 
+// Handheld records that do not match the image: Palm entries of any model type split a
+// download's records with the wrong block lengths, CE headers and older-format profiles of any
+// length.
+TEST_F(Store, HandheldRecordsOfAnyShapeAreReadWithinTheirBytes) {
+    services.Decode = [](const QByteArray& stream, const QByteArray& block, int family) {
+        return std::optional<TProfileFacts>(
+            DecodeProfileFacts(stream, block, family, fakeCalcFactory()));
+    };
+    std::mt19937 random(4711);
+    std::vector<demodives::TSyntheticDive> dives(4);
+    for (std::uint32_t i = 0; i < dives.size(); ++i) {
+        dives[i].ModelType = i % 2 ? 24 : 16;
+        dives[i].Counter = 1000 + i;
+        dives[i].BottomMinutes = 2;
+    }
+    const QByteArray image = demodives::SyntheticImage(dives, ImportVersion);
+    const std::uint8_t types[] = {0, 16, 17, 18, 19, 20, 24, 28, 0x1A, 0xA3, 0xF1};
+    store.Options.Update = true;
+    for (int round = 0; round < 30; ++round) {
+        THandheldRecords palm;
+        palm.Kind = 2;
+        palm.Palm.resize(1 + random() % 6);
+        for (TLogEntryPalm& r : palm.Palm) {
+            r.ModelType = types[random() % std::size(types)];
+            r.ComputerNumber = std::uint32_t(random() % 3);
+            r.Date = 40000 + double(random() % 1000) / 7;
+        }
+        ident.ModelCode = palm.Palm[0].ModelType;
+        const int stored =
+            store.StoreDownloadedDives(image.left(random() % (image.size() + 1)), ident, 45000,
+                                       palm, ImportVersion, -1, false, round % 2);
+        EXPECT_GE(stored, 0);
+        EXPECT_LE(stored, int(palm.Palm.size()));
+
+        THandheldRecords ce;
+        ce.Kind = 1;
+        ce.CE.resize(1 + random() % 4);
+        for (TLogEntryCE& r : ce.CE) {
+            r.Date = 39000 + double(random() % 1000) / 7;
+            r.Header = QByteArray(int(random() % 200), '\0');
+            for (char& c : r.Header)
+                c = char(random() % 4 == 0 ? random() : 0);
+            r.OldProfile = QByteArray(int(random() % 40), char(random()));
+            r.Markers = {{std::int32_t(random() % 50) - 5, "m"}};
+        }
+        ident.ModelCode = types[random() % std::size(types)];
+        EXPECT_GE(store.StoreDownloadedDives(image.left(random() % (image.size() + 1)), ident,
+                                             45000, ce, ImportVersion, -1, false, false),
+                  0);
+    }
+    for (const QString& text : prompts.texts("error"))
+        EXPECT_FALSE(text.startsWith("The dives could not be stored")) << text.toStdString();
+}
+
 // --- handheld records
 
 QByteArray CEHeader(std::uint32_t first, std::uint32_t counter) {

@@ -560,6 +560,25 @@ TEST_F(Store, UnsupportedModelIsReported) {
                           "1A."));
 }
 
+// Model types 0-2 pass the family check but have no known block length: an image with records
+// cannot be walked and is reported, one with only its length prefix (a Palm logbook whose
+// entries carry no raw data) has nothing to walk and stores its entries without a warning.
+TEST_F(Store, FamilyWithoutBlockLengthWarnsOnlyForRecords) {
+    ident.ModelCode = 0;
+    EXPECT_EQ(StoreImage(MakeImage({Record16(1)})), 0);
+    EXPECT_EQ(prompts.texts("warning"),
+              QStringList("This version of Fathomlog does not support your dive computer model: "
+                          "00."));
+    prompts.clear();
+    THandheldRecords run;
+    run.Kind = 2;
+    run.Palm.resize(2);
+    run.Palm[0].Date = 41000.5;
+    run.Palm[1].Date = 41001.5;
+    EXPECT_EQ(StoreImage(QByteArray(4, '\0'), ImportVersion, -1, run), 2);
+    EXPECT_TRUE(prompts.log().empty()) << prompts.texts().join("|").toStdString();
+}
+
 TEST_F(Store, ErrorRollsBackTheWholeStore) {
     services.OnRenumber = [] {
         throw platform::db::Error(platform::db::Error::Kind::General, "disk full");

@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <random>
 
 using namespace storefixture;
@@ -75,6 +76,13 @@ TEST(MemoryImage, DatesFromTimeCounters) {
     c.Ident.DeviceClock = 10;
     PutU32(b16, 8, 0xFFFFFFFFu - 172800 + 11); // the clock wrapped since the dive
     EXPECT_DOUBLE_EQ(DiveRecordDate(b16, 16, c), 45000.5 - 1);
+
+    // Counters of handheld dates: before 2000 they wrap like the computers' counters; a date
+    // that is no number gives none.
+    EXPECT_EQ(TimeCounterOfDate(36526.5), 86400u);
+    EXPECT_EQ(TimeCounterOfDate(36525), 0x100000000u - 172800);
+    for (double bad : {std::nan(""), HUGE_VAL, -1e300})
+        EXPECT_EQ(TimeCounterOfDate(bad), 0u) << bad;
 }
 
 // --- block columns by model type

@@ -148,5 +148,9 @@ bool TKnownDives::IsKnownDive(std::uint32_t counter, std::uint32_t number) const
 }
 
 std::uint32_t TimeCounterOfDate(double date) {
-    return std::uint32_t(std::int64_t(std::floor((date - Day2000) * HalfSecondsPerDay + 0.5)));
+    const double halfSeconds = std::floor((date - Day2000) * HalfSecondsPerDay + 0.5);
+    // A handheld's date comes from a file: no counter for one outside any calendar.
+    if (!(std::fabs(halfSeconds) < 9.0e18))
+        return 0;
+    return std::uint32_t(std::int64_t(halfSeconds));
 }

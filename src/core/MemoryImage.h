@@ -76,5 +76,6 @@ private:
     std::unordered_set<std::uint64_t> m_keys;
 };
 
-// Time counter of a day number: half seconds since 1 January 2000, to the nearest.
+// Time counter of a day number: half seconds since 1 January 2000, to the nearest, modulo 2^32;
+// 0 for a date that is not a finite number within the 64-bit range.
 std::uint32_t TimeCounterOfDate(double date);

@@ -246,7 +246,9 @@ int TDiveStore::StoreInTransaction(const QByteArray& Image, TDCIdent id, double 
             p += qsizetype(ReadU32(Image, p + 4));
             progress(int(std::min<qsizetype>(p, INT32_MAX)));
         }
-    } else if (!Image.isEmpty()) {
+    } else if (IsSupportedFamily(ModelFamilyOf(id)) ? Image.size() > 4 : !Image.isEmpty()) {
+        // A supported family without a known block length (model types 0-2 reported directly)
+        // cannot be walked; an image with only its length prefix has nothing to walk.
         platform::prompts().beep(platform::Beep::Information);
         platform::prompts().warning(
             QStringLiteral("This version of Fathomlog does not support your dive computer "

@@ -8,11 +8,16 @@
 #include "core/MarkerRows.h"
 #include "core/PreDiveColumns.h"
 #include "core/Registry.h"
+#include "core/StoreProfile.h"
 #include "core/StoreServices.h"
 #include "core/Units.h"
 #include "platform/ui/Prompts.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <random>
 
 using namespace storefixture;
 
@@ -71,6 +76,13 @@ TEST(MemoryImage, DatesFromTimeCounters) {
     c.Ident.DeviceClock = 10;
     PutU32(b16, 8, 0xFFFFFFFFu - 172800 + 11); // the clock wrapped since the dive
     EXPECT_DOUBLE_EQ(DiveRecordDate(b16, 16, c), 45000.5 - 1);
+
+    // Counters of handheld dates: before 2000 they wrap like the computers' counters; a date
+    // that is no number gives none.
+    EXPECT_EQ(TimeCounterOfDate(36526.5), 86400u);
+    EXPECT_EQ(TimeCounterOfDate(36525), 0x100000000u - 172800);
+    for (double bad : {std::nan(""), HUGE_VAL, -1e300})
+        EXPECT_EQ(TimeCounterOfDate(bad), 0u) << bad;
 }
 
 // --- block columns by model type
@@ -556,6 +568,25 @@ TEST_F(Store, UnsupportedModelIsReported) {
                           "1A."));
 }
 
+// Model types 0-2 pass the family check but have no known block length: an image with records
+// cannot be walked and is reported, one with only its length prefix (a Palm logbook whose
+// entries carry no raw data) has nothing to walk and stores its entries without a warning.
+TEST_F(Store, FamilyWithoutBlockLengthWarnsOnlyForRecords) {
+    ident.ModelCode = 0;
+    EXPECT_EQ(StoreImage(MakeImage({Record16(1)})), 0);
+    EXPECT_EQ(prompts.texts("warning"),
+              QStringList("This version of Fathomlog does not support your dive computer model: "
+                          "00."));
+    prompts.clear();
+    THandheldRecords run;
+    run.Kind = 2;
+    run.Palm.resize(2);
+    run.Palm[0].Date = 41000.5;
+    run.Palm[1].Date = 41001.5;
+    EXPECT_EQ(StoreImage(QByteArray(4, '\0'), ImportVersion, -1, run), 2);
+    EXPECT_TRUE(prompts.log().empty()) << prompts.texts().join("|").toStdString();
+}
+
 TEST_F(Store, ErrorRollsBackTheWholeStore) {
     services.OnRenumber = [] {
         throw platform::db::Error(platform::db::Error::Kind::General, "disk full");
@@ -594,6 +625,132 @@ TEST_F(Store, DecodedDiveGetsProfileValuesMarkersTypesAndDefaults) {
     EXPECT_EQ(lb.Value(R"(SELECT group_concat("Text", '|') FROM "Marker")"),
               "Bookmark 1|Safety stop timer started here!");
     EXPECT_EQ(lb.Value(R"(SELECT group_concat("Idx") FROM "BuddyRelation")"), "3");
+}
+
+// Crafted and cut images through the real decoder: every read stays inside the bytes (run under
+// the sanitizers), a cut image stores exactly the records that lie wholly inside it, and damaged
+// bytes never store more dives than the image holds.
+TEST_F(Store, CraftedAndTruncatedImagesAreReadWithinTheirBytes) {
+    services.Decode = [](const QByteArray& stream, const QByteArray& block, int family) {
+        return std::optional<TProfileFacts>(
+            DecodeProfileFacts(stream, block, family, fakeCalcFactory()));
+    };
+    struct Computer {
+        int type, variant, version;
+    } computers[] = {{16, 0, 30}, {17, 0, 30}, {17, 1, 30}, {17, 2, 30}, {18, 0, 30},
+                     {19, 0, 30}, {20, 0, 30}, {24, 0, 9},  {24, 0, 30}, {28, 0, 30}};
+    std::mt19937 random(20261212);
+    std::uint32_t serial = 1;
+    for (const Computer& c : computers) {
+        // The records as the computer writes them (a short block of type 24 narrowed from the
+        // wide one).
+        QByteArray image(4, '\0');
+        std::vector<qsizetype> ends;
+        for (std::uint32_t i = 0; i < 3; ++i) {
+            demodives::TSyntheticDive d;
+            d.ModelType = c.type;
+            d.Variant = c.variant;
+            d.Counter = 172800 * (100 + i);
+            d.BottomMinutes = 3;
+            QByteArray r = demodives::SyntheticRecord(d);
+            const int block = PreDiveBlockLength(c.type, c.version);
+            if (block == 124)
+                r = r.left(70) + r.mid(78);
+            PutU32(r, 4, std::uint32_t(r.size()));
+            image += r;
+            ends.push_back(image.size());
+        }
+        PutU32(image, 0, std::uint32_t(image.size()));
+        ident.ModelCode = std::uint8_t(c.type);
+        ident.ModelVariant = std::uint8_t(c.variant);
+        const auto store = [&](const QByteArray& bytes) {
+            ident.SerialNumber = serial++;
+            return StoreImage(bytes, c.version);
+        };
+
+        std::vector<qsizetype> cuts = {0, 3, 4, 5, 12};
+        for (qsizetype e : ends)
+            cuts.insert(cuts.end(), {e - 1, e, e + 1});
+        for (int i = 0; i < 12; ++i)
+            cuts.push_back(qsizetype(random() % std::uint32_t(image.size())));
+        for (qsizetype cut : cuts) {
+            cut = std::min(cut, image.size());
+            const int expected =
+                int(std::count_if(ends.begin(), ends.end(), [&](qsizetype e) { return e <= cut; }));
+            EXPECT_EQ(store(image.left(cut)), expected) << c.type << "/" << c.variant << " " << cut;
+        }
+
+        EXPECT_TRUE(prompts.log().empty())
+            << c.type << "/" << c.variant << " " << prompts.texts().join("|").toStdString();
+        for (int i = 0; i < 25; ++i) {
+            QByteArray bytes = image;
+            const int flips = 1 + int(random() % 40);
+            for (int f = 0; f < flips; ++f)
+                bytes[qsizetype(random() % std::uint32_t(bytes.size()))] = char(random());
+            if (i % 5 == 0) // a record length anywhere in the 32-bit range
+                PutU32(bytes, int(ends[i % 2] + 4), std::uint32_t(random()));
+            const int n = store(bytes.left(qsizetype(random() % std::uint32_t(bytes.size() + 1))));
+            EXPECT_GE(n, 0);
+            EXPECT_LE(n, 3);
+        }
+    }
+    // Damaged blocks are reported by the decoder; the store itself never failed.
+    for (const QString& text : prompts.texts("error"))
+        EXPECT_FALSE(text.startsWith("The dives could not be stored")) << text.toStdString();
+}
+
+// Handheld records that do not match the image: Palm entries of any model type split a
+// download's records with the wrong block lengths, CE headers and older-format profiles of any
+// length.
+TEST_F(Store, HandheldRecordsOfAnyShapeAreReadWithinTheirBytes) {
+    services.Decode = [](const QByteArray& stream, const QByteArray& block, int family) {
+        return std::optional<TProfileFacts>(
+            DecodeProfileFacts(stream, block, family, fakeCalcFactory()));
+    };
+    std::mt19937 random(4711);
+    std::vector<demodives::TSyntheticDive> dives(4);
+    for (std::uint32_t i = 0; i < dives.size(); ++i) {
+        dives[i].ModelType = i % 2 ? 24 : 16;
+        dives[i].Counter = 1000 + i;
+        dives[i].BottomMinutes = 2;
+    }
+    const QByteArray image = demodives::SyntheticImage(dives, ImportVersion);
+    const std::uint8_t types[] = {0, 16, 17, 18, 19, 20, 24, 28, 0x1A, 0xA3, 0xF1};
+    store.Options.Update = true;
+    for (int round = 0; round < 30; ++round) {
+        THandheldRecords palm;
+        palm.Kind = 2;
+        palm.Palm.resize(1 + random() % 6);
+        for (TLogEntryPalm& r : palm.Palm) {
+            r.ModelType = types[random() % std::size(types)];
+            r.ComputerNumber = std::uint32_t(random() % 3);
+            r.Date = 40000 + double(random() % 1000) / 7;
+        }
+        ident.ModelCode = palm.Palm[0].ModelType;
+        const int stored =
+            store.StoreDownloadedDives(image.left(random() % (image.size() + 1)), ident, 45000,
+                                       palm, ImportVersion, -1, false, round % 2);
+        EXPECT_GE(stored, 0);
+        EXPECT_LE(stored, int(palm.Palm.size()));
+
+        THandheldRecords ce;
+        ce.Kind = 1;
+        ce.CE.resize(1 + random() % 4);
+        for (TLogEntryCE& r : ce.CE) {
+            r.Date = 39000 + double(random() % 1000) / 7;
+            r.Header = QByteArray(int(random() % 200), '\0');
+            for (char& c : r.Header)
+                c = char(random() % 4 == 0 ? random() : 0);
+            r.OldProfile = QByteArray(int(random() % 40), char(random()));
+            r.Markers = {{std::int32_t(random() % 50) - 5, "m"}};
+        }
+        ident.ModelCode = types[random() % std::size(types)];
+        EXPECT_GE(store.StoreDownloadedDives(image.left(random() % (image.size() + 1)), ident,
+                                             45000, ce, ImportVersion, -1, false, false),
+                  0);
+    }
+    for (const QString& text : prompts.texts("error"))
+        EXPECT_FALSE(text.startsWith("The dives could not be stored")) << text.toStdString();
 }
 
 // --- handheld records

@@ -1,4 +1,5 @@
 #include "core/DiveList.h"
+#include "core/PreDiveBytes.h"
 
 #include "platform/db/Field.h"
 #include "platform/db/Statement.h"
@@ -56,13 +57,8 @@ const char* const kListJoins = " FROM Dives"
 // Large blobs of the list, read when a caller asks for them.
 const QStringList kDeferredDiveColumns = {QStringLiteral("Log"), QStringLiteral("Profile")};
 
-quint32 u32(const QByteArray& b, int at) {
-    return quint32(quint8(b[at])) | quint32(quint8(b[at + 1])) << 8 |
-           quint32(quint8(b[at + 2])) << 16 | quint32(quint8(b[at + 3])) << 24;
-}
-quint32 u16(const QByteArray& b, int at) {
-    return quint32(quint8(b[at])) | quint32(quint8(b[at + 1])) << 8;
-}
+using predive::dwordAt;
+using predive::wordAt;
 // Top byte of a 32-bit value, rounded.
 int topByte(quint32 x) {
     return int(quint32(x + 0x800000u) >> 24);
@@ -94,13 +90,13 @@ TLogFields ComputeLogFields(const QByteArray& log, const QByteArray& profile,
     constexpr quint32 gauge = 0x1000, heartRate = 0x80000000u;
     auto cns = [&](int beforeAt, int afterAt) {
         if (has(beforeAt, 4))
-            r.CNSBefore = topByte(u32(log, beforeAt));
+            r.CNSBefore = topByte(dwordAt(log, beforeAt));
         if (has(afterAt, 2))
-            r.CNSAfter = int(u16(log, afterAt));
+            r.CNSAfter = int(wordAt(log, afterAt));
     };
     auto depth = [&](int at) {
         if (has(at, 2))
-            r.AverageDepth = u16(log, at) / 100.0;
+            r.AverageDepth = wordAt(log, at) / 100.0;
     };
     switch (family) {
     case 16:
@@ -108,7 +104,7 @@ TLogFields ComputeLogFields(const QByteArray& log, const QByteArray& profile,
         break;
     case 17:
         if (has(92, 4)) {
-            const quint32 settings = u32(log, 92);
+            const quint32 settings = dwordAt(log, 92);
             if (!(settings & gauge))
                 cns(112, 40);
             if ((settings & heartRate) && has(34, 1))
@@ -118,14 +114,14 @@ TLogFields ComputeLogFields(const QByteArray& log, const QByteArray& profile,
         break;
     case 18:
         if (has(52, 4)) {
-            if (u32(log, 52) & gauge)
+            if (dwordAt(log, 52) & gauge)
                 depth(30);
             else
                 cns(68, 36);
         }
         break;
     case 19:
-        if (has(60, 4) && !(u32(log, 60) & gauge))
+        if (has(60, 4) && !(dwordAt(log, 60) & gauge))
             cns(76, 42);
         depth(24);
         break;

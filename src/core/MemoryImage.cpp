@@ -1,40 +1,38 @@
 #include "core/MemoryImage.h"
+#include "core/PreDiveBytes.h"
 
 #include <QDateTime>
 #include <QTimeZone>
 #include <cmath>
+#include <limits>
 
 namespace {
 constexpr double HalfSecondsPerDay = 172800.0;
 constexpr double Day2000 = 36526.0; // 1 January 2000
 
-template <typename T> T readLE(const QByteArray& b, qsizetype at) {
-    if (at < 0 || at > b.size() - qsizetype(sizeof(T)))
-        return T(0);
-    std::uint64_t v = 0;
-    for (std::size_t i = 0; i < sizeof(T); ++i)
-        v |= std::uint64_t(std::uint8_t(b[at + qsizetype(i)])) << (8 * i);
-    return static_cast<T>(v);
+// Images are capped well below 2 GiB; an offset beyond int reads as absent.
+int offsetOf(qsizetype at) {
+    return (at < 0 || at > std::numeric_limits<int>::max()) ? -1 : int(at);
 }
 } // namespace
 
 std::uint8_t ReadU8(const QByteArray& b, qsizetype at) {
-    return readLE<std::uint8_t>(b, at);
+    return predive::byteAt(b, offsetOf(at));
 }
 std::int8_t ReadI8(const QByteArray& b, qsizetype at) {
-    return std::int8_t(readLE<std::uint8_t>(b, at));
+    return std::int8_t(ReadU8(b, at));
 }
 std::uint16_t ReadU16(const QByteArray& b, qsizetype at) {
-    return readLE<std::uint16_t>(b, at);
+    return predive::wordAt(b, offsetOf(at));
 }
 std::int16_t ReadI16(const QByteArray& b, qsizetype at) {
-    return std::int16_t(readLE<std::uint16_t>(b, at));
+    return std::int16_t(ReadU16(b, at));
 }
 std::uint32_t ReadU32(const QByteArray& b, qsizetype at) {
-    return readLE<std::uint32_t>(b, at);
+    return predive::dwordAt(b, offsetOf(at));
 }
 std::int32_t ReadI32(const QByteArray& b, qsizetype at) {
-    return std::int32_t(readLE<std::uint32_t>(b, at));
+    return std::int32_t(ReadU32(b, at));
 }
 
 int PreDiveBlockLength(int modelType, int version) {

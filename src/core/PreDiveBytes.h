@@ -14,13 +14,13 @@ inline std::uint8_t byteAt(const QByteArray& b, int offset) {
 }
 
 inline std::uint16_t wordAt(const QByteArray& b, int offset) {
-    if (offset < 0 || offset + 2 > b.size())
+    if (offset < 0 || qsizetype(offset) + 2 > b.size())
         return 0;
     return static_cast<std::uint16_t>(byteAt(b, offset) | (byteAt(b, offset + 1) << 8));
 }
 
 inline std::uint32_t dwordAt(const QByteArray& b, int offset) {
-    if (offset < 0 || offset + 4 > b.size())
+    if (offset < 0 || qsizetype(offset) + 4 > b.size())
         return 0;
     return static_cast<std::uint32_t>(wordAt(b, offset)) |
            (static_cast<std::uint32_t>(wordAt(b, offset + 2)) << 16);

@@ -1,6 +1,12 @@
 # Project helpers: every target gets the same warnings and staging; tests get an isolated home.
 
 set(FL_WARNINGS -Wall -Wextra -Wno-unused-parameter)
+# GCC 12 reports -Wrestrict for plain std::string assignments at -O2 (a known false positive in
+# its string inlining), which would make every release build noisy.
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_GREATER_EQUAL 12
+   AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+    list(APPEND FL_WARNINGS -Wno-restrict)
+endif()
 
 # AUTOMOC's rule under Ninja reruns when the target's own CMakeLists.txt changes, not when a
 # subfolder adds a source with target_sources() (fathomlog_logic, fathomlog_ui): the new file's

@@ -817,31 +817,28 @@ void Dataset::setFieldValue(Field& f, const QVariant& value) {
     notifyData(&f);
 }
 
-QVariant Dataset::valueAt(int row, int fieldIndex) {
+template <class T, class Read> T Dataset::readAt(int row, int fieldIndex, Read read, T fallback) {
     if (row < 0 || row >= int(m_rows.size()) || fieldIndex < 0 || fieldIndex >= fieldCount())
-        return QVariant();
+        return fallback;
     Row* r =
         (row == m_current && (m_state == DatasetState::Edit)) ? &m_buffer : &m_rows[size_t(row)];
     Restore<Row*> guard(m_viewRow, r);
-    return m_fields[size_t(fieldIndex)]->value();
+    return read(*m_fields[size_t(fieldIndex)]);
+}
+
+QVariant Dataset::valueAt(int row, int fieldIndex) {
+    return readAt(
+        row, fieldIndex, [](const Field& f) { return f.value(); }, QVariant());
 }
 
 QString Dataset::displayTextAt(int row, int fieldIndex) {
-    if (row < 0 || row >= int(m_rows.size()) || fieldIndex < 0 || fieldIndex >= fieldCount())
-        return QString();
-    Row* r =
-        (row == m_current && (m_state == DatasetState::Edit)) ? &m_buffer : &m_rows[size_t(row)];
-    Restore<Row*> guard(m_viewRow, r);
-    return m_fields[size_t(fieldIndex)]->displayText();
+    return readAt(
+        row, fieldIndex, [](const Field& f) { return f.displayText(); }, QString());
 }
 
 QString Dataset::textAt(int row, int fieldIndex) {
-    if (row < 0 || row >= int(m_rows.size()) || fieldIndex < 0 || fieldIndex >= fieldCount())
-        return QString();
-    Row* r =
-        (row == m_current && (m_state == DatasetState::Edit)) ? &m_buffer : &m_rows[size_t(row)];
-    Restore<Row*> guard(m_viewRow, r);
-    return m_fields[size_t(fieldIndex)]->text();
+    return readAt(
+        row, fieldIndex, [](const Field& f) { return f.text(); }, QString());
 }
 
 } // namespace platform::db

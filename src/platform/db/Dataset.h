@@ -147,6 +147,8 @@ private:
     void setupFields(class Statement& st, int firstColumn);
     Field* storedField(const QString& name) const;
     Row* activeRow() const; // row whose values fields show (view row, edit buffer, current)
+    // Reads one field of any row through the field's own accessor; `fallback` when out of range.
+    template <class T, class Read> T readAt(int row, int fieldIndex, Read read, T fallback);
     QVariant rowValue(Row& row, const Field& f) const;
     void ensureCalc(Row& row) const;
     void setFieldValue(Field& f, const QVariant& value);

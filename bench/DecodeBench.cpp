@@ -2,10 +2,10 @@
 // store routine wait for per dive. The calculator is the real libCalculate.so, loaded by ProgID
 // from the build's program folder; a timing wrapper gives the share spent inside it.
 
-#include "core/DecodeProfile.h"
-#include "core/fGlobals.h"
+#include "core/base/fGlobals.h"
+#include "core/decode/DecodeProfile.h"
 #include "platform/com/ServerRegistry.h"
-#include "platform/ui/Prompts.h"
+#include "platform/dialogs/Prompts.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,7 +1,7 @@
 // Opening and listing a large logbook: what the user waits for at start-up and when scrolling.
 
-#include "core/DataModul.h"
-#include "core/DatabasePassword.h"
+#include "core/base/DatabasePassword.h"
+#include "core/data/DataModul.h"
 #include "platform/db/Statement.h"
 
 #include <QDir>

@@ -4,11 +4,11 @@
 // template, served by its own tables (template values, lookup rows, renumbering).
 
 #include "../tools/demodives/SyntheticDives.h"
-#include "core/DatabasePassword.h"
-#include "core/StoreServices.h"
-#include "core/fGlobals.h"
+#include "core/base/DatabasePassword.h"
+#include "core/base/fGlobals.h"
+#include "core/store/StoreServices.h"
 #include "platform/com/ServerRegistry.h"
-#include "platform/ui/Prompts.h"
+#include "platform/dialogs/Prompts.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,4 +1,10 @@
 # Project helpers: every target gets the same warnings and staging; tests get an isolated home.
+#
+# Each library publishes only its own headers: they are linked into a folder of the build tree
+# named after the library (build/include/<library>/<path>), and only that folder goes on the
+# include path of the library and of whatever links it. A header of a library that a target does
+# not depend on is therefore not found, and DEPENDS is the one place that says who may include
+# whom. docs/architecture.md lists the same dependencies; the architecture check compares them.
 
 set(FL_WARNINGS -Wall -Wextra -Wno-unused-parameter)
 # GCC 12 reports -Wrestrict for plain std::string assignments at -O2 (a known false positive in
@@ -8,43 +14,86 @@ if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_G
     list(APPEND FL_WARNINGS -Wno-restrict)
 endif()
 
-# AUTOMOC's rule under Ninja reruns when the target's own CMakeLists.txt changes, not when a
-# subfolder adds a source with target_sources() (fathomlog_logic, fathomlog_ui): the new file's
-# class got no moc output ("undefined reference to vtable") until the build folder was deleted.
-# At the end of the configure step, compare each target's source list with the one of the last
-# run; when it changed, drop the rule's timestamp so that the next build runs AUTOMOC again.
-function(_fl_autogen_track_sources target)
-    get_target_property(sources ${target} SOURCES)
-    get_target_property(autogenDir ${target} AUTOGEN_BUILD_DIR)
-    if(NOT autogenDir)
-        get_target_property(binaryDir ${target} BINARY_DIR)
-        set(autogenDir "${binaryDir}/${target}_autogen")
-    endif()
-    set(record "${autogenDir}/fl_sources.txt")
-    set(previous "")
-    if(EXISTS "${record}")
-        file(READ "${record}" previous)
-    endif()
-    if(NOT previous STREQUAL "${sources}")
-        file(REMOVE "${autogenDir}/timestamp")
-        file(WRITE "${record}" "${sources}")
-    endif()
-endfunction()
+set(FL_INCLUDE_ROOT ${CMAKE_BINARY_DIR}/include)
+set_property(GLOBAL PROPERTY FL_LIBRARIES "")
 
 function(fl_target_defaults target)
-    target_compile_options(${target} PRIVATE ${FL_WARNINGS})
-    target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR}/src)
-    set_target_properties(${target} PROPERTIES AUTOMOC ON)
-    # Deferred arguments are expanded when the call runs: pass the name as written now.
-    cmake_language(EVAL CODE "cmake_language(DEFER DIRECTORY [[${CMAKE_SOURCE_DIR}]] CALL _fl_autogen_track_sources [[${target}]])")
+    get_target_property(type ${target} TYPE)
+    if(NOT type STREQUAL "INTERFACE_LIBRARY")
+        target_compile_options(${target} PRIVATE ${FL_WARNINGS})
+        set_target_properties(${target} PROPERTIES AUTOMOC ON)
+    endif()
 endfunction()
 
-# fl_add_library(name SOURCES ... [LINKS ...])  -- a static library
+# The path a header is included by: below src/ for the program's sources, else below the
+# top folder (tests/support/X.h -> support/X.h, tools/dcsim/X.h -> dcsim/X.h).
+function(_fl_include_path file out)
+    file(RELATIVE_PATH rel ${PROJECT_SOURCE_DIR} ${file})
+    string(FIND "${rel}" "/" slash)
+    math(EXPR slash "${slash} + 1")
+    string(SUBSTRING "${rel}" ${slash} -1 rel)
+    set(${out} ${rel} PARENT_SCOPE)
+endfunction()
+
+# Links the library's headers (the .h beside each listed .cpp, and HEADERS) into its own include
+# folder; returns the absolute paths of every file of the library.
+function(_fl_stage_headers name sources headers out)
+    set(dir ${FL_INCLUDE_ROOT}/${name})
+    file(REMOVE_RECURSE ${dir})
+    file(MAKE_DIRECTORY ${dir})
+    set(all "")
+    set(staged "")
+    foreach(src IN LISTS sources)
+        get_filename_component(abs ${src} ABSOLUTE BASE_DIR ${CMAKE_CURRENT_SOURCE_DIR})
+        list(APPEND all ${abs})
+        string(REGEX REPLACE "\\.cpp$" ".h" header ${abs})
+        if(NOT header STREQUAL abs AND EXISTS ${header})
+            list(APPEND staged ${header})
+        endif()
+    endforeach()
+    foreach(h IN LISTS headers)
+        get_filename_component(abs ${h} ABSOLUTE BASE_DIR ${CMAKE_CURRENT_SOURCE_DIR})
+        if(NOT EXISTS ${abs})
+            message(FATAL_ERROR "${name}: header ${h} does not exist")
+        endif()
+        list(APPEND staged ${abs})
+    endforeach()
+    list(REMOVE_DUPLICATES staged)
+    foreach(h IN LISTS staged)
+        _fl_include_path(${h} rel)
+        get_filename_component(relDir ${rel} DIRECTORY)
+        file(MAKE_DIRECTORY ${dir}/${relDir})
+        file(CREATE_LINK ${h} ${dir}/${rel} SYMBOLIC)
+        list(APPEND all ${h})
+    endforeach()
+    list(REMOVE_DUPLICATES all)
+    set(${out} ${all} PARENT_SCOPE)
+endfunction()
+
+# fl_add_library(name [SOURCES ...] [HEADERS ...] [DEPENDS ...])
+# A static library, or an interface library when it has headers only. A name ending in "_ui"
+# makes a window library, the only kind that may use Qt Widgets; every other one is logic.
 function(fl_add_library name)
-    cmake_parse_arguments(ARG "" "" "SOURCES;LINKS" ${ARGN})
-    add_library(${name} STATIC ${ARG_SOURCES})
-    fl_target_defaults(${name})
-    target_link_libraries(${name} PUBLIC ${ARG_LINKS})
+    cmake_parse_arguments(ARG "" "" "SOURCES;HEADERS;DEPENDS" ${ARGN})
+    _fl_stage_headers(${name} "${ARG_SOURCES}" "${ARG_HEADERS}" files)
+    if(ARG_SOURCES)
+        add_library(${name} STATIC ${ARG_SOURCES} ${ARG_HEADERS})
+        fl_target_defaults(${name})
+        target_include_directories(${name} PUBLIC ${FL_INCLUDE_ROOT}/${name})
+        target_link_libraries(${name} PUBLIC ${ARG_DEPENDS})
+    else()
+        add_library(${name} INTERFACE)
+        target_include_directories(${name} INTERFACE ${FL_INCLUDE_ROOT}/${name})
+        target_link_libraries(${name} INTERFACE ${ARG_DEPENDS})
+    endif()
+    # The program's libraries are what the architecture check looks at; tools and tests have
+    # helper libraries of their own outside it.
+    string(FIND "${CMAKE_CURRENT_SOURCE_DIR}/" "${PROJECT_SOURCE_DIR}/src/" inSrc)
+    if(inSrc EQUAL 0)
+        set_property(GLOBAL APPEND PROPERTY FL_LIBRARIES ${name})
+        set_property(GLOBAL PROPERTY FL_LIBRARY_FILES_${name} "${files}")
+        set_property(GLOBAL PROPERTY FL_LIBRARY_DEPENDS_${name} "${ARG_DEPENDS}")
+    endif()
 endfunction()
 
 # fl_add_plugin(name SOURCES ... [LINKS ...])  -- a shared library loaded at run time from bin/
@@ -97,4 +146,17 @@ function(fl_add_benchmark name)
     fl_target_defaults(${name})
     target_link_libraries(${name} PRIVATE ${ARG_LINKS} benchmark::benchmark benchmark::benchmark_main)
     set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bench)
+endfunction()
+
+# Writes what the architecture check reads: every library with its files and declared
+# dependencies. Called once at the end of the top-level CMakeLists.txt.
+function(fl_write_architecture_manifest file)
+    get_property(libraries GLOBAL PROPERTY FL_LIBRARIES)
+    set(text "set(FL_LIBRARIES \"${libraries}\")\n")
+    foreach(lib IN LISTS libraries)
+        get_property(files GLOBAL PROPERTY FL_LIBRARY_FILES_${lib})
+        get_property(deps GLOBAL PROPERTY FL_LIBRARY_DEPENDS_${lib})
+        string(APPEND text "set(FL_FILES_${lib} \"${files}\")\nset(FL_DEPENDS_${lib} \"${deps}\")\n")
+    endforeach()
+    file(WRITE ${file} "${text}")
 endfunction()

@@ -3,10 +3,10 @@
 // accessors must be those of the dive that was made.
 
 #include "../../tools/demodives/SyntheticDives.h"
-#include "core/DecodeProfile.h"
-#include "core/ProfileAccessors.h"
+#include "core/decode/DecodeProfile.h"
+#include "core/decode/ProfileAccessors.h"
 #include "platform/com/ServerRegistry.h"
-#include "platform/ui/Prompts.h"
+#include "platform/dialogs/Prompts.h"
 
 #include <gtest/gtest.h>
 

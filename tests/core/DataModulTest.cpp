@@ -1,8 +1,8 @@
 #include "LogbookFixture.h"
 
-#include "core/Registry.h"
-#include "core/fGlobals.h"
-#include "platform/ui/FileDialogs.h"
+#include "core/base/Registry.h"
+#include "core/base/fGlobals.h"
+#include "platform/dialogs/FileDialogs.h"
 
 #include <QFileInfo>
 #include <gtest/gtest.h>

@@ -1,10 +1,10 @@
 // The older-format profile against the real Old library and its generated table files.
 
-#include "core/DecodeOldProfile.h"
-#include "core/ProgramOptions.h"
-#include "core/StoreServices.h"
-#include "core/Units.h"
-#include "core/fGlobals.h"
+#include "core/decode/DecodeOldProfile.h"
+#include "core/base/ProgramOptions.h"
+#include "core/base/fGlobals.h"
+#include "core/store/StoreServices.h"
+#include "core/units/Units.h"
 #include "fixtures/OldFixtures.h"
 
 #include <QDir>

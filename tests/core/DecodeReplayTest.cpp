@@ -2,9 +2,9 @@
 
 #include "ProfileFixtures.h"
 #include "QtPrinters.h"
-#include "core/Pdis.h"
-#include "core/ProgramOptions.h"
-#include "platform/ui/Prompts.h"
+#include "core/base/ProgramOptions.h"
+#include "core/decode/Pdis.h"
+#include "platform/dialogs/Prompts.h"
 
 #include <gtest/gtest.h>
 

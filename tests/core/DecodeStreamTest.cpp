@@ -2,7 +2,7 @@
 
 #include "ProfileFixtures.h"
 #include "QtPrinters.h"
-#include "platform/ui/Prompts.h"
+#include "platform/dialogs/Prompts.h"
 
 #include <gtest/gtest.h>
 

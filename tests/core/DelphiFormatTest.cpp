@@ -1,6 +1,6 @@
-#include "core/DelphiFormat.h"
+#include "core/base/DelphiFormat.h"
 #include "QtPrinters.h"
-#include "core/LocaleFormats.h"
+#include "core/base/LocaleFormats.h"
 
 #include <gtest/gtest.h>
 

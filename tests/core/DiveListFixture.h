@@ -1,7 +1,7 @@
 #pragma once
 // Small logbooks built by code: a current one from the schema script, and rows put in by name.
 
-#include "core/DatabasePassword.h"
+#include "core/base/DatabasePassword.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Statement.h"
 

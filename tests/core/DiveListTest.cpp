@@ -1,6 +1,6 @@
 // The dive list: order, filter, shown dives, selection and the fields read from the Log blob.
 
-#include "core/DiveList.h"
+#include "core/data/DiveList.h"
 #include "DiveListFixture.h"
 #include "platform/db/Dataset.h"
 

@@ -1,5 +1,5 @@
-#include "core/ErrorLog.h"
-#include "core/AppException.h"
+#include "core/base/ErrorLog.h"
+#include "core/base/AppException.h"
 
 #include "StartupFixture.h"
 

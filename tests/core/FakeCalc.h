@@ -3,7 +3,7 @@
 // the sizes of the real records, and lets a test change the results of the steps.
 
 #include "calc/ICalc.h"
-#include "core/DecodeProfile.h"
+#include "core/decode/DecodeProfile.h"
 
 #include <functional>
 #include <memory>

@@ -1,4 +1,4 @@
-#include "core/FieldTextBinder.h"
+#include "core/units/FieldTextBinder.h"
 
 #include "QtPrinters.h"
 #include "UnitsFixture.h"
@@ -6,7 +6,7 @@
 #include "platform/db/Dataset.h"
 #include "platform/db/Error.h"
 #include "platform/db/Field.h"
-#include "platform/ui/Prompts.h"
+#include "platform/dialogs/Prompts.h"
 
 #include <QTemporaryDir>
 

@@ -1,9 +1,9 @@
-#include "core/FieldTexts.h"
+#include "core/units/FieldTexts.h"
 
 #include "QtPrinters.h"
 #include "UnitsFixture.h"
-#include "core/TankVolume.h"
-#include "platform/ui/Prompts.h"
+#include "core/units/TankVolume.h"
+#include "platform/dialogs/Prompts.h"
 
 #include <QDate>
 

@@ -1,11 +1,11 @@
 // Copying dives between logbooks, importing, exporting and converting older logbooks.
 
-#include "core/LogbookCopy.h"
+#include "core/data/LogbookCopy.h"
 #include "DiveListFixture.h"
-#include "core/DataModul.h"
-#include "core/Registry.h"
-#include "core/fGlobals.h"
-#include "platform/ui/Prompts.h"
+#include "core/base/Registry.h"
+#include "core/base/fGlobals.h"
+#include "core/data/DataModul.h"
+#include "platform/dialogs/Prompts.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,8 +1,8 @@
 #pragma once
 // Small logbooks for tests, built from the template logbook of the build.
 
-#include "core/DataModul.h"
-#include "core/DatabasePassword.h"
+#include "core/base/DatabasePassword.h"
+#include "core/data/DataModul.h"
 #include "platform/db/Statement.h"
 
 #include <QDir>

@@ -1,4 +1,4 @@
-#include "core/PelagrinImportRules.h"
+#include "core/data/PelagrinImportRules.h"
 
 #include <gtest/gtest.h>
 

@@ -1,15 +1,16 @@
 // Importing a Pelagrin logbook built in the test, through the real Old library and its generated
 // table files, into a logbook made from the template.
 
+#include "core/store/PelagrinImport.h"
 #include "DiveListFixture.h"
-#include "core/DataModul.h"
-#include "core/DecodeOldProfile.h"
-#include "core/PelagrinImportRules.h"
-#include "core/Units.h"
-#include "core/fGlobals.h"
-#include "exchange/ReadProgressSink.h"
+#include "core/base/fGlobals.h"
+#include "core/data/DataModul.h"
+#include "core/data/PelagrinImportRules.h"
+#include "core/decode/DecodeOldProfile.h"
+#include "core/units/Units.h"
 #include "fixtures/OldFixtures.h"
-#include "platform/ui/Prompts.h"
+#include "platform/dialogs/Prompts.h"
+#include "platform/progress/ReadProgressSink.h"
 
 #include <QDir>
 #include <QFile>
@@ -141,7 +142,7 @@ TEST_F(PelagrinImportTest, AppendsNewDivesOnceWithTheirMappedRows) {
     fixture::insert(module.Connection, "Gear", {{"Idx", 7}, {"Text", "Mask"}, {"DefaultItem", 1}});
     fixture::insert(module.Connection, "Buddy", {{"Idx", 8}, {"Text", "Anna"}, {"DefaultItem", 1}});
     const QString file = writeLogbook({listDive(), profileDive()});
-    ASSERT_EQ(module.ImportPelagrinLogbook(file), 2);
+    ASSERT_EQ(ImportPelagrinLogbook(module, file), 2);
     EXPECT_EQ(progress, QStringList({"max 2", "show", "at 0", "at 1", "hide"}));
     ASSERT_EQ(diveCount(), 2);
 
@@ -195,7 +196,7 @@ TEST_F(PelagrinImportTest, AppendsNewDivesOnceWithTheirMappedRows) {
     EXPECT_EQ(diveValue(2, "NostopDeco").toInt(), decoded.Old().GetNZDecFresh());
 
     const QString before = fixture::dump(module.Connection);
-    EXPECT_EQ(module.ImportPelagrinLogbook(file), 0);
+    EXPECT_EQ(ImportPelagrinLogbook(module, file), 0);
     EXPECT_EQ(fixture::dump(module.Connection), before);
 }
 
@@ -209,7 +210,7 @@ TEST_F(PelagrinImportTest, TankAndGasStartFromTheTemplate) {
     unknownTank.Date = oldtest::Day(1998, 6, 3);
     unknownTank.TankSize = 32767;
     unknownTank.UsedAir = 25000;
-    ASSERT_EQ(module.ImportPelagrinLogbook(writeLogbook({listDive(), unknownTank})), 2);
+    ASSERT_EQ(ImportPelagrinLogbook(module, writeLogbook({listDive(), unknownTank})), 2);
     VolumeUnit = 0;
 
     // 12 litres under imperial volumes; the template's nominal pressure.
@@ -238,7 +239,7 @@ TEST_F(PelagrinImportTest, AFailureStopsTheImportAndLeavesNothing) {
     const QString file = writeLogbook({listDive(), broken});
     const QString before = fixture::dump(module.Connection);
     try {
-        module.ImportPelagrinLogbook(file);
+        ImportPelagrinLogbook(module, file);
         ADD_FAILURE() << "no error";
     } catch (const EMissingTabFile& e) {
         EXPECT_STREQ(e.what(), "Old.dll error:  -1");
@@ -252,7 +253,7 @@ TEST_F(PelagrinImportTest, AFailureStopsTheImportAndLeavesNothing) {
                             QDir(bare.path()).filePath(QStringLiteral("libOld.so"))));
     ProgramFolder = bare.path() + QLatin1Char('/');
     try {
-        module.ImportPelagrinLogbook(writeLogbook({listDive()}));
+        ImportPelagrinLogbook(module, writeLogbook({listDive()}));
         ADD_FAILURE() << "no error";
     } catch (const EMissingTabFile& e) {
         EXPECT_STREQ(e.what(), "The file 'PGREAL.TAB' does not exist.");

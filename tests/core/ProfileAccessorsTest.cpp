@@ -1,12 +1,12 @@
 // Per-sample accessors, series, warning rows and summary values.
 
-#include "core/ProfileAccessors.h"
+#include "core/decode/ProfileAccessors.h"
 #include "ProfileFixtures.h"
 #include "QtPrinters.h"
-#include "core/ProfileConversions.h"
-#include "core/ProgramOptions.h"
-#include "core/Units.h"
-#include "platform/ui/Prompts.h"
+#include "core/base/ProgramOptions.h"
+#include "core/decode/ProfileConversions.h"
+#include "core/units/Units.h"
+#include "platform/dialogs/Prompts.h"
 
 #include <gtest/gtest.h>
 

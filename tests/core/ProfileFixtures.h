@@ -2,7 +2,7 @@
 // Builders of pre-dive blocks and sample streams for the profile tests.
 
 #include "FakeCalc.h"
-#include "core/DecodeProfile.h"
+#include "core/decode/DecodeProfile.h"
 
 #include <QByteArray>
 #include <initializer_list>

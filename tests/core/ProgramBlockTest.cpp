@@ -1,7 +1,7 @@
 #include "core/ui/ProgramBlock.h"
-#include "core/DataModul.h"
-#include "core/Startup.h"
-#include "core/fGlobals.h"
+#include "core/base/fGlobals.h"
+#include "core/data/DataModul.h"
+#include "core/shell/Startup.h"
 #include "core/ui/Main.h"
 #include "core/ui/Splash.h"
 

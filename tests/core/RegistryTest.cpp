@@ -1,6 +1,6 @@
-#include "core/Registry.h"
-#include "core/LocaleFormats.h"
-#include "core/fGlobals.h"
+#include "core/base/Registry.h"
+#include "core/base/LocaleFormats.h"
+#include "core/base/fGlobals.h"
 
 #include <QFileInfo>
 #include <QLocale>

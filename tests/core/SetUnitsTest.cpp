@@ -1,9 +1,9 @@
 #include "core/ui/SetUnits.h"
-#include "core/Registry.h"
-#include "core/UnitSettings.h"
-#include "core/Units.h"
-#include "core/fGlobals.h"
+#include "core/base/Registry.h"
+#include "core/base/fGlobals.h"
 #include "core/ui/Main.h"
+#include "core/units/UnitSettings.h"
+#include "core/units/Units.h"
 
 #include <QApplication>
 #include <QPushButton>

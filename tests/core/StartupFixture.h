@@ -1,11 +1,11 @@
 #pragma once
 // A program folder of its own and clean user settings for each start-up test.
 
-#include "core/Registry.h"
-#include "core/fGlobals.h"
+#include "core/base/Registry.h"
+#include "core/base/fGlobals.h"
 #include "core/ui/Application.h"
-#include "platform/ui/FileDialogs.h"
-#include "platform/ui/Prompts.h"
+#include "platform/dialogs/FileDialogs.h"
+#include "platform/dialogs/Prompts.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,5 +1,5 @@
-#include "core/Startup.h"
-#include "core/LocaleFormats.h"
+#include "core/shell/Startup.h"
+#include "core/base/LocaleFormats.h"
 
 #include "StartupFixture.h"
 #include "platform/com/ServerRegistry.h"

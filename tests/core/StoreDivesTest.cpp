@@ -4,14 +4,14 @@
 #include "../../tools/demodives/SyntheticDives.h"
 #include "../fixtures/StoreFixture.h"
 #include "FakeCalc.h"
-#include "core/DiveAutomatics.h"
-#include "core/MarkerRows.h"
-#include "core/PreDiveColumns.h"
-#include "core/Registry.h"
-#include "core/StoreProfile.h"
-#include "core/StoreServices.h"
-#include "core/Units.h"
-#include "platform/ui/Prompts.h"
+#include "core/base/Registry.h"
+#include "core/store/DiveAutomatics.h"
+#include "core/store/MarkerRows.h"
+#include "core/store/PreDiveColumns.h"
+#include "core/store/StoreProfile.h"
+#include "core/store/StoreServices.h"
+#include "core/units/Units.h"
+#include "platform/dialogs/Prompts.h"
 
 #include <gtest/gtest.h>
 

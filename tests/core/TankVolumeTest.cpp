@@ -1,4 +1,4 @@
-#include "core/TankVolume.h"
+#include "core/units/TankVolume.h"
 
 #include "UnitsFixture.h"
 

@@ -1,4 +1,4 @@
-#include "core/UnitTexts.h"
+#include "core/units/UnitTexts.h"
 
 #include "QtPrinters.h"
 #include "UnitsFixture.h"

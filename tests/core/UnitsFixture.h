@@ -2,8 +2,8 @@
 // Pins the separators the examples assume ("." and ":", month-first dates) and metric units;
 // restores both afterwards.
 
-#include "core/LocaleFormats.h"
-#include "core/Units.h"
+#include "core/base/LocaleFormats.h"
+#include "core/units/Units.h"
 
 #include <gtest/gtest.h>
 

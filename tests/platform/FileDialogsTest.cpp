@@ -1,4 +1,4 @@
-#include "platform/ui/FileDialogs.h"
+#include "platform/dialogs/FileDialogs.h"
 
 #include <gtest/gtest.h>
 

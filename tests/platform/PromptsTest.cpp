@@ -1,4 +1,4 @@
-#include "platform/ui/Prompts.h"
+#include "platform/dialogs/Prompts.h"
 
 #include <gtest/gtest.h>
 

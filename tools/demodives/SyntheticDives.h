@@ -3,7 +3,7 @@
 // pre-dive block with the values a logbook shows and a sample stream of a plain square dive with
 // a safety stop. Used for the demo logbook and the store benchmark.
 
-#include "core/MemoryImage.h"
+#include "core/store/MemoryImage.h"
 
 #include <QByteArray>
 #include <cstdint>

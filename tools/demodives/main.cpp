@@ -3,13 +3,13 @@
 // the store routine, from synthetic downloads, with the calculator of the program folder.
 
 #include "SyntheticDives.h"
-#include "core/DatabasePassword.h"
-#include "core/LogbookTables.h"
-#include "core/StoreServices.h"
-#include "core/fGlobals.h"
+#include "core/base/DatabasePassword.h"
+#include "core/base/fGlobals.h"
+#include "core/data/LogbookTables.h"
+#include "core/store/StoreServices.h"
 #include "platform/com/ServerRegistry.h"
 #include "platform/db/Connection.h"
-#include "platform/ui/Prompts.h"
+#include "platform/dialogs/Prompts.h"
 
 #include <QCoreApplication>
 #include <QFile>

@@ -2,7 +2,7 @@
 // Used by the build to make the template logbook; the output is keyed with the built-in
 // database password so that every logbook made from it opens with the same key.
 
-#include "core/DatabasePassword.h"
+#include "core/base/DatabasePassword.h"
 #include "platform/db/Connection.h"
 
 #include <QFile>

@@ -3,10 +3,10 @@
 //
 //   profiledecode [--type HEX] [--tanks V1,DP1,V2,DP2,V3,DP3] [--feet] BLOCK STREAM
 
-#include "core/DecodeProfile.h"
-#include "core/ProfileAccessors.h"
-#include "core/Units.h"
-#include "platform/ui/Prompts.h"
+#include "core/decode/DecodeProfile.h"
+#include "core/decode/ProfileAccessors.h"
+#include "core/units/Units.h"
+#include "platform/dialogs/Prompts.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>

@@ -1,8 +1,8 @@
 #include "core/ui/AboutBox.h"
 
-#include "core/MainRules.h"
-#include "core/Startup.h"
-#include "core/fGlobals.h"
+#include "core/base/fGlobals.h"
+#include "core/shell/MainRules.h"
+#include "core/shell/Startup.h"
 #include "core/ui/DialogPlacement.h"
 
 #include <QCoreApplication>

@@ -1,9 +1,9 @@
 #include "core/ui/Application.h"
 
-#include "core/AppException.h"
-#include "core/ErrorLog.h"
-#include "core/fGlobals.h"
-#include "platform/ui/Prompts.h"
+#include "core/base/AppException.h"
+#include "core/base/ErrorLog.h"
+#include "core/base/fGlobals.h"
+#include "platform/dialogs/Prompts.h"
 
 #include <QThread>
 #include <cstdlib>

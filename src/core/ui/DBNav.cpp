@@ -1,7 +1,7 @@
 #include "core/ui/DBNav.h"
 
 #include "platform/db/Dataset.h"
-#include "platform/ui/Prompts.h"
+#include "platform/dialogs/Prompts.h"
 
 #include <QEvent>
 #include <QHBoxLayout>

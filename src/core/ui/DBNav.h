@@ -4,7 +4,7 @@
 // buttons keep their meaning towards the oldest and the newest dive.
 // The dataset is not owned. Thread: UI thread. Dataset errors propagate from BtnClick.
 
-#include "core/DBNavRules.h"
+#include "core/shell/DBNavRules.h"
 
 #include <QWidget>
 #include <array>

@@ -1,7 +1,7 @@
 #include "core/ui/DialogPlacement.h"
 
-#include "core/MainRules.h"
-#include "core/Registry.h"
+#include "core/base/Registry.h"
+#include "core/shell/MainRules.h"
 
 #include <QWidget>
 

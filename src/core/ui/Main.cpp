@@ -1,11 +1,9 @@
 #include "core/ui/Main.h"
-#include "core/LocaleFormats.h"
+#include "core/base/LocaleFormats.h"
 
-#include "core/DataModul.h"
-#include "core/Registry.h"
-#include "core/UnitSettings.h"
-#include "core/Units.h"
-#include "core/fGlobals.h"
+#include "core/base/Registry.h"
+#include "core/base/fGlobals.h"
+#include "core/data/DataModul.h"
 #include "core/ui/AboutBox.h"
 #include "core/ui/BtnImages.h"
 #include "core/ui/DBNav.h"
@@ -13,11 +11,13 @@
 #include "core/ui/SetUnits.h"
 #include "core/ui/StdWinAct.h"
 #include "core/ui/UserName.h"
+#include "core/units/UnitSettings.h"
+#include "core/units/Units.h"
+#include "platform/dialogs/Prompts.h"
 #include "platform/settings/FormStorage.h"
 #include "platform/sys/Desktop.h"
 #include "platform/sys/Process.h"
 #include "platform/ui/FormPlacement.h"
-#include "platform/ui/Prompts.h"
 
 #include <QActionGroup>
 #include <QCloseEvent>

@@ -9,9 +9,9 @@
 // the layout manager follow them through the signals below.
 // Thread: UI thread only. Handlers' exceptions propagate to the application's error handler.
 
-#include "core/DCIdent.h"
-#include "core/HandheldRecords.h"
-#include "core/MainRules.h"
+#include "core/shell/MainRules.h"
+#include "core/store/DCIdent.h"
+#include "core/store/HandheldRecords.h"
 
 #include <QMainWindow>
 #include <array>

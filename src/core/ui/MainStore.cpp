@@ -1,9 +1,9 @@
 // The main window's store routine: a thin call into TDiveStore on the open logbook, with the
 // dive list, the navigator and the status area's progress bar plugged in.
 
-#include "core/DataModul.h"
-#include "core/DiveList.h"
-#include "core/StoreServices.h"
+#include "core/data/DataModul.h"
+#include "core/data/DiveList.h"
+#include "core/store/StoreServices.h"
 #include "core/ui/DBNav.h"
 #include "core/ui/Main.h"
 

@@ -1,10 +1,10 @@
 #include "core/ui/SetUnits.h"
 
-#include "core/MainRules.h"
-#include "core/Registry.h"
-#include "core/UnitSettings.h"
-#include "core/Units.h"
+#include "core/base/Registry.h"
+#include "core/shell/MainRules.h"
 #include "core/ui/Main.h"
+#include "core/units/UnitSettings.h"
+#include "core/units/Units.h"
 #include "platform/settings/FormStorage.h"
 #include "platform/ui/FormPlacement.h"
 

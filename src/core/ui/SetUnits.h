@@ -1,7 +1,7 @@
 #pragma once
 // The "Set Units" window: one radio group per unit setting. OK copies the choices into the unit
-// globals of core/Units.h; Cancel changes nothing. The window's position, the item indexes and
-// the OK button's Tag (set once the window has been centred) are kept in the settings section
+// globals of core/units/Units.h; Cancel changes nothing. The window's position, the item indexes
+// and the OK button's Tag (set once the window has been centred) are kept in the settings section
 // "SetUnits". One instance, owned by the main window; UI thread only.
 
 #include <QDialog>

@@ -1,6 +1,6 @@
 #include "core/ui/StdWinAct.h"
 
-#include "core/MainRules.h"
+#include "core/shell/MainRules.h"
 
 #include <QMdiArea>
 #include <QMdiSubWindow>

@@ -1,8 +1,8 @@
 #include "core/ui/UserName.h"
 
-#include "core/DataModul.h"
-#include "core/Registry.h"
-#include "core/fGlobals.h"
+#include "core/base/Registry.h"
+#include "core/base/fGlobals.h"
+#include "core/data/DataModul.h"
 #include "core/ui/DialogPlacement.h"
 #include "core/ui/HintFilter.h"
 #include "core/ui/Main.h"

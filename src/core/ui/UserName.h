@@ -5,7 +5,7 @@
 // The nickname field edits the logbook owner's name once a logbook binding is installed.
 // Thread: UI thread.
 
-#include "core/ProgramOptions.h"
+#include "core/base/ProgramOptions.h"
 
 #include <QDialog>
 #include <functional>

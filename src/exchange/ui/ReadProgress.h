@@ -4,7 +4,7 @@
 // modelessly on top, moved by the command and freed by it. It cannot be closed by the user.
 // Thread: UI thread.
 
-#include "exchange/ReadProgressSink.h"
+#include "platform/progress/ReadProgressSink.h"
 
 #include <QWidget>
 

@@ -1,7 +1,7 @@
 #pragma once
 // File dialogs shown as Qt dialogs, parented to the active window.
 
-#include "platform/ui/FileDialogs.h"
+#include "platform/dialogs/FileDialogs.h"
 
 namespace platform {
 

@@ -1,7 +1,7 @@
 #pragma once
 // Prompts shown as Qt message boxes, parented to the active window.
 
-#include "platform/ui/Prompts.h"
+#include "platform/dialogs/Prompts.h"
 
 namespace platform {
 

@@ -1,6 +1,6 @@
 #include "../LogbookFixture.h"
 #include "FormsTestApp.h"
-#include "core/fGlobals.h"
+#include "core/base/fGlobals.h"
 #include "core/ui/DBNav.h"
 #include "core/ui/Main.h"
 #include "core/ui/SetUnits.h"

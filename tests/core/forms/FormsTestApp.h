@@ -1,7 +1,7 @@
 #pragma once
 // One QApplication for the window tests, and a clean settings file per test.
 
-#include "core/Registry.h"
+#include "core/base/Registry.h"
 
 #include <QApplication>
 #include <gtest/gtest.h>

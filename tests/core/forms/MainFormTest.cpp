@@ -1,12 +1,12 @@
 #include "FormsTestApp.h"
-#include "core/Units.h"
 #include "core/ui/AboutBox.h"
 #include "core/ui/DBNav.h"
 #include "core/ui/DialogPlacement.h"
 #include "core/ui/HintFilter.h"
 #include "core/ui/Main.h"
 #include "core/ui/SetUnits.h"
-#include "platform/ui/Prompts.h"
+#include "core/units/Units.h"
+#include "platform/dialogs/Prompts.h"
 
 #include <QAction>
 #include <QHelpEvent>

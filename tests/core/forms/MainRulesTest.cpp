@@ -1,7 +1,7 @@
-#include "core/MainRules.h"
-#include "core/DBNavRules.h"
-#include "core/LocaleFormats.h"
-#include "core/ProgramOptions.h"
+#include "core/shell/MainRules.h"
+#include "core/base/LocaleFormats.h"
+#include "core/base/ProgramOptions.h"
+#include "core/shell/DBNavRules.h"
 
 #include <QMap>
 #include <gtest/gtest.h>

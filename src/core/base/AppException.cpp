@@ -1,0 +1,72 @@
+#include "core/base/AppException.h"
+
+#include "core/base/ErrorLog.h"
+#include "core/base/fGlobals.h"
+#include "platform/dialogs/Prompts.h"
+
+#include <QObject>
+#include <QPointer>
+
+namespace {
+
+QPointer<const QObject>& partnerDialog() {
+    static QPointer<const QObject> dialog;
+    return dialog;
+}
+
+std::function<void()>& closeLogbook() {
+    static std::function<void()> handler;
+    return handler;
+}
+
+bool isInOutError(std::exception_ptr e) {
+    try {
+        std::rethrow_exception(e);
+    } catch (const EInOutError&) {
+        return true;
+    } catch (...) {
+        return false;
+    }
+}
+
+bool fromPartnerDialog(const QObject* sender) {
+    const QObject* dialog = partnerDialog().data();
+    for (const QObject* o = sender; dialog && o; o = o->parent())
+        if (o == dialog)
+            return true;
+    return false;
+}
+
+} // namespace
+
+void SetPartnerProfileDialog(const QObject* dialog) {
+    partnerDialog() = dialog;
+}
+
+void SetCloseLogbookHandler(std::function<void()> handler) {
+    closeLogbook() = std::move(handler);
+}
+
+AppExceptionOutcome AppException(const QObject* sender, std::exception_ptr exception) {
+    if (exception && fromPartnerDialog(sender) && isInOutError(exception)) {
+        platform::prompts().beep(platform::Beep::Error);
+        platform::prompts().error(QStringLiteral("Selected drive is not valid."));
+        return AppExceptionOutcome::Continue;
+    }
+    try {
+        if (closeLogbook())
+            closeLogbook()();
+    } catch (...) {
+        // The program ends anyway; the record and the message matter more.
+    }
+    if (!NoErrorLog) {
+        if (!WriteErrorLog(ErrorLogFileName(), sender, exception)) {
+            const QString beside = ErrorLogFileNameBesideLogbook();
+            if (!beside.isEmpty())
+                WriteErrorLog(beside, sender, exception);
+        }
+    }
+    const ExceptionText text = DescribeException(exception);
+    platform::prompts().error(HideSecrets(text.message.isEmpty() ? text.className : text.message));
+    return AppExceptionOutcome::EndProgram;
+}

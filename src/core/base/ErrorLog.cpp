@@ -1,0 +1,151 @@
+#include "core/base/ErrorLog.h"
+#include "core/base/LocaleFormats.h"
+
+#include "core/base/fGlobals.h"
+#include "platform/com/DatabaseLibrary.h"
+#include "platform/sys/Folders.h"
+#include "platform/sys/SystemInfo.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLocale>
+#include <QObject>
+#include <QRegularExpression>
+#include <QStringList>
+#include <cstdlib>
+#include <cxxabi.h>
+#include <memory>
+#include <mutex>
+#include <typeinfo>
+
+namespace {
+
+std::mutex& secretsMutex() {
+    static std::mutex m;
+    return m;
+}
+
+QStringList& secrets() {
+    static QStringList list;
+    return list;
+}
+
+QString demangle(const char* name) {
+    int status = 0;
+    std::unique_ptr<char, void (*)(void*)> out(abi::__cxa_demangle(name, nullptr, nullptr, &status),
+                                               std::free);
+    return QString::fromLatin1(status == 0 && out ? out.get() : name);
+}
+
+QString hex8(std::uint64_t v) {
+    return QStringLiteral("%1").arg(v, 8, 16, QLatin1Char('0')).toUpper();
+}
+
+QString versionText(int timesTenThousand) {
+    return ReplaceNonDigitsByDot(QString::asprintf("%.4f", timesTenThousand / 10000.0));
+}
+
+QString systemText() {
+    const platform::sys::SystemInfo s = platform::sys::systemInfo();
+    return QStringLiteral("%1 %2 - CPU: %3 Processors: %4")
+        .arg(s.systemName, s.kernelRelease, s.machine)
+        .arg(s.processors);
+}
+
+} // namespace
+
+ExceptionText DescribeException(std::exception_ptr exception) {
+    if (!exception)
+        return {QStringLiteral("Exception"), {}};
+    try {
+        std::rethrow_exception(exception);
+    } catch (const std::exception& e) {
+        return {demangle(typeid(e).name()), QString::fromUtf8(e.what())};
+    } catch (...) {
+        return {QStringLiteral("Exception"), {}};
+    }
+}
+
+void RegisterSecretText(const QString& secret) {
+    if (secret.isEmpty())
+        return;
+    std::lock_guard lock(secretsMutex());
+    if (!secrets().contains(secret))
+        secrets() << secret;
+}
+
+QString HideSecrets(QString text) {
+    std::lock_guard lock(secretsMutex());
+    for (const QString& s : secrets())
+        text.replace(s, QLatin1String("***"));
+    return text;
+}
+
+QString ShortDateTimeFormat() {
+    return QLocale().dateFormat(QLocale::ShortFormat) + QLatin1Char(' ') +
+           localeFormats().ShortTimeFormat;
+}
+
+bool WriteErrorLog(const QString& fileName, const QObject* sender, std::exception_ptr exception) {
+    QFile file(fileName);
+    const bool existed = file.exists();
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Append)) {
+        QDir().mkpath(QFileInfo(fileName).absolutePath());
+        if (!file.open(QIODevice::WriteOnly | QIODevice::Append))
+            return false;
+    }
+    if (!existed)
+        file.setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+
+    const ExceptionText ex = DescribeException(exception);
+    const QString senderClass =
+        sender ? QString::fromLatin1(sender->metaObject()->className()) : QStringLiteral("nil");
+    QStringList lines;
+    lines << QStringLiteral("***");
+    lines << QStringLiteral("%1, %2 : %3 - %4")
+                 .arg(QLocale().toString(QDateTime::currentDateTime(), ShortDateTimeFormat()),
+                      senderClass, ex.className, ex.message);
+    lines << QStringLiteral("  Ver. ") + versionText(ProgramVersion) + QStringLiteral("Eng") +
+                 QStringLiteral(" - SQLite: ") +
+                 ReplaceNonDigitsByDot(platform::com::sqliteVersionText()) +
+                 QStringLiteral(" SQLCipher: ") +
+                 ReplaceNonDigitsByDot(platform::com::sqlcipherVersionText()) +
+                 QStringLiteral(" - ") + systemText();
+    const platform::sys::SystemInfo s = platform::sys::systemInfo();
+    lines << QStringLiteral("  Memory: Physical total %1, Physical free %2, Virtual total %3, "
+                            "Virtual free %4")
+                 .arg(hex8(s.physicalTotal), hex8(s.physicalFree), hex8(s.virtualTotal),
+                      hex8(s.virtualFree));
+    QFile logbook(LogbookFileName);
+    if (!LogbookFileName.isEmpty() && logbook.open(QIODevice::ReadOnly)) {
+        const QFileInfo info(LogbookFileName);
+        const QString sep = LocaleTimeSeparator();
+        const QString date =
+            info.lastModified().toString(QStringLiteral("dd.MM.yyyy hh'") + sep +
+                                         QStringLiteral("'mm'") + sep + QStringLiteral("'ss"));
+        // One arg() call: a "%2" in the path must not be filled in by the next one.
+        lines << QStringLiteral("  Logbook: %1 - Size %2 - Date %3 - Ver. %4")
+                     .arg(LogbookFileName, QString::number(logbook.size()), date,
+                          versionText(ErrorLogLogbookVersion));
+    }
+    // A line that cannot be written leaves the record incomplete; the caller goes on regardless.
+    file.write(HideSecrets(lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toUtf8());
+    file.flush();
+    file.close();
+    return true;
+}
+
+QString ErrorLogFileName() {
+    const QString folder = platform::sys::stateFolder(QStringLiteral("Fathomlog"));
+    if (QDir().mkpath(folder))
+        QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    return folder + QStringLiteral("/Fathomlog.dbg");
+}
+
+QString ErrorLogFileNameBesideLogbook() {
+    if (LogbookFileName.isEmpty())
+        return {};
+    return QFileInfo(LogbookFileName).absoluteDir().filePath(QStringLiteral("Fathomlog.dbg"));
+}

@@ -1,0 +1,62 @@
+#include "core/base/ProgramOptions.h"
+
+#include <algorithm>
+
+TProgramOptions ProgramOptions;
+
+const std::array<TOptionSwitch, 22>& OptionSwitches() {
+    using P = TProgramOptions;
+    static const std::array<TOptionSwitch, 22> list{{
+        {"CheckBoxSplash", &P::CheckBoxSplash},
+        {"CheckBoxToolTips", &P::CheckBoxToolTips},
+        {"AlarmMissedDeco", &P::AlarmMissedDeco},
+        {"AlarmMissedSafetyStop", &P::AlarmMissedSafetyStop},
+        {"AlarmAscent", &P::AlarmAscent},
+        {"AlarmCNS75", &P::AlarmCNS75},
+        {"AlarmCNS100", &P::AlarmCNS100},
+        {"AlarmppO2", &P::AlarmppO2},
+        {"AlarmRBT3", &P::AlarmRBT3},
+        {"AlarmRBT0", &P::AlarmRBT0},
+        {"AlarmWorkLoad", &P::AlarmWorkLoad},
+        {"AlarmDepthLimit", &P::AlarmDepthLimit},
+        {"AlarmDiveTimeLimit", &P::AlarmDiveTimeLimit},
+        {"CheckBoxShow", &P::CheckBoxShow},
+        {"CheckBoxGenerate", &P::CheckBoxGenerate},
+        {"CheckBoxGenStop", &P::CheckBoxGenStop},
+        {"CheckBoxGenBearing", &P::CheckBoxGenBearing},
+        {"CheckBoxGenAvgReset", &P::CheckBoxGenAvgReset},
+        {"CheckBoxUpdate", &P::CheckBoxUpdate},
+        {"CheckBoxAutoPalm", &P::CheckBoxAutoPalm},
+        {"CheckBoxUpdateEx", &P::CheckBoxUpdateEx},
+        {"CheckBoxSaveUnused", &P::CheckBoxSaveUnused},
+    }};
+    return list;
+}
+
+TProgramOptions ReadProgramOptions(const std::function<QString(const QString&)>& read) {
+    TProgramOptions o;
+    for (const auto& s : OptionSwitches()) {
+        const QString text = read(QLatin1String(s.name) + QLatin1String("_Checked"));
+        if (text == QLatin1String("True"))
+            o.*s.field = true;
+        else if (text == QLatin1String("False"))
+            o.*s.field = false;
+    }
+    bool ok = false;
+    const int pos = read(QStringLiteral("UpDownMax_Position")).toInt(&ok);
+    if (ok)
+        o.UpDownMax = std::clamp(pos, UpDownMaxMin, UpDownMaxMax);
+    return o;
+}
+
+void WriteProgramOptions(const TProgramOptions& o,
+                         const std::function<void(const QString&, const QString&)>& write) {
+    for (const auto& s : OptionSwitches())
+        write(QLatin1String(s.name) + QLatin1String("_Checked"),
+              o.*s.field ? QStringLiteral("True") : QStringLiteral("False"));
+    write(QStringLiteral("UpDownMax_Position"), QString::number(o.UpDownMax));
+}
+
+QString EditMaxTextOnExit(const QString& text) {
+    return text.isEmpty() ? QString::number(UpDownMaxMin) : text;
+}

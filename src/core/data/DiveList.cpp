@@ -1,0 +1,488 @@
+#include "core/data/DiveList.h"
+#include "core/decode/PreDiveBytes.h"
+
+#include "platform/db/Field.h"
+#include "platform/db/Statement.h"
+
+#include <QRegularExpression>
+#include <algorithm>
+#include <cmath>
+
+using platform::db::Dataset;
+using platform::db::Error;
+using platform::db::FieldType;
+using platform::db::Statement;
+
+namespace {
+
+// Joined columns of the list: result name, then the expression.
+const char* const kListColumns[][2] = {
+    {"Site.Text", "Site.Text"},
+    {"Latitude", "Site.Latitude"},
+    {"Longitude", "Site.Longitude"},
+    {"Altitude", "Site.Altitude"},
+    {"Location.Text", "Location.Text"},
+    {"Platform.Text", "Platform.Text"},
+    {"Water.Text", "Water.Text"},
+    {"Bottom.Text", "Bottom.Text"},
+    {"Weather.Text", "Weather.Text"},
+    {"Surface.Text", "Surface.Text"},
+    {"Underwater.Text", "Underwater.Text"},
+    {"Suit.Text", "Suit.Text"},
+    {"Tank1Query.TankType.Text", "Tank1Query.\"TankType.Text\""},
+    {"Tank1Query.Volume", "Tank1Query.Volume"},
+    {"Tank1Query.NominalPressure", "Tank1Query.NominalPressure"},
+    {"Tank2Query.TankType.Text", "Tank2Query.\"TankType.Text\""},
+    {"Tank2Query.Volume", "Tank2Query.Volume"},
+    {"Tank2Query.NominalPressure", "Tank2Query.NominalPressure"},
+    {"Tank3Query.TankType.Text", "Tank3Query.\"TankType.Text\""},
+    {"Tank3Query.Volume", "Tank3Query.Volume"},
+    {"Tank3Query.NominalPressure", "Tank3Query.NominalPressure"},
+};
+
+const char* const kListJoins = " FROM Dives"
+                               " LEFT JOIN Site ON Site.Idx = Dives.SiteIdx"
+                               " LEFT JOIN Location ON Location.Idx = Site.LocationIdx"
+                               " LEFT JOIN Platform ON Platform.Idx = Site.PlatformIdx"
+                               " LEFT JOIN Water ON Water.Idx = Site.WaterIdx"
+                               " LEFT JOIN Bottom ON Bottom.Idx = Site.BottomIdx"
+                               " LEFT JOIN Weather ON Weather.Idx = Dives.WeatherIdx"
+                               " LEFT JOIN Surface ON Surface.Idx = Dives.SurfaceIdx"
+                               " LEFT JOIN Underwater ON Underwater.Idx = Dives.UnderwaterIdx"
+                               " LEFT JOIN Suit ON Suit.Idx = Dives.SuitIdx"
+                               " LEFT JOIN Tank1Query ON Tank1Query.Idx = Dives.Idx"
+                               " LEFT JOIN Tank2Query ON Tank2Query.Idx = Dives.Idx"
+                               " LEFT JOIN Tank3Query ON Tank3Query.Idx = Dives.Idx";
+
+// Large blobs of the list, read when a caller asks for them.
+const QStringList kDeferredDiveColumns = {QStringLiteral("Log"), QStringLiteral("Profile")};
+
+using predive::dwordAt;
+using predive::wordAt;
+// Top byte of a 32-bit value, rounded.
+int topByte(quint32 x) {
+    return int(quint32(x + 0x800000u) >> 24);
+}
+
+void checkFilter(const QString& filter) {
+    static const QRegularExpression forbidden(QStringLiteral("['\";`]|--|/\\*|\\*/"));
+    if (forbidden.match(filter).hasMatch())
+        throw Error(Error::Kind::Usage,
+                    QStringLiteral("The dive list filter may not hold literals or comments."));
+}
+
+} // namespace
+
+TLogFields ComputeLogFields(const QByteArray& log, const QByteArray& profile,
+                            qint64 diveComputerType) {
+    TLogFields r;
+    const int n = int(log.size());
+    auto has = [n](int at, int width) { return at + width <= n; };
+    if (n < 92) {
+        int before = 0;
+        if (log.contains("Format92") && n > 1 && quint8(log[1]) != 0 && profile.size() >= 23)
+            before = int(std::nearbyint(quint8(profile[22]) / 10.0)) * 5;
+        r.CNSBefore = before;
+        r.CNSAfter = 0;
+        return r;
+    }
+    const int family = int(diveComputerType & 0xFF);
+    constexpr quint32 gauge = 0x1000, heartRate = 0x80000000u;
+    auto cns = [&](int beforeAt, int afterAt) {
+        if (has(beforeAt, 4))
+            r.CNSBefore = topByte(dwordAt(log, beforeAt));
+        if (has(afterAt, 2))
+            r.CNSAfter = int(wordAt(log, afterAt));
+    };
+    auto depth = [&](int at) {
+        if (has(at, 2))
+            r.AverageDepth = wordAt(log, at) / 100.0;
+    };
+    switch (family) {
+    case 16:
+        cns(52, 28);
+        break;
+    case 17:
+        if (has(92, 4)) {
+            const quint32 settings = dwordAt(log, 92);
+            if (!(settings & gauge))
+                cns(112, 40);
+            if ((settings & heartRate) && has(34, 1))
+                r.AverageHR = quint8(log[34]);
+        }
+        depth(24);
+        break;
+    case 18:
+        if (has(52, 4)) {
+            if (dwordAt(log, 52) & gauge)
+                depth(30);
+            else
+                cns(68, 36);
+        }
+        break;
+    case 19:
+        if (has(60, 4) && !(dwordAt(log, 60) & gauge))
+            cns(76, 42);
+        depth(24);
+        break;
+    case 20:
+        cns(60, 28);
+        break;
+    case 24:
+    case 28:
+        cns(92, 26);
+        break;
+    default:
+        break;
+    }
+    if (r.CNSBefore && *r.CNSBefore > 199)
+        r.CNSBefore = 199;
+    if (r.CNSAfter && *r.CNSAfter > 199)
+        r.CNSAfter = 199;
+    return r;
+}
+
+void DiveListCalcFields(Dataset& d) {
+    auto num = [&d](const char* name) {
+        const platform::db::Field* f = d.findField(QString::fromLatin1(name));
+        return f ? f->asFloat() : 0.0;
+    };
+    auto set = [&d](const char* name, const QVariant& v) {
+        if (platform::db::Field* f = d.findField(QString::fromLatin1(name)))
+            f->setValue(v);
+    };
+    set("DPressure", num("PStart") - num("PEnd"));
+    set("DPressure2", num("PStart2") - num("PEnd2"));
+    set("DPressure3", num("PStart3") - num("PEnd3"));
+    const char* const fractions[] = {"O2Fraction", "O2Fraction2", "O2Fraction3"};
+    const char* const limits[] = {"PPO2Limit", "PPO2Limit2", "PPO2Limit3"};
+    const char* const mods[] = {"MODT1", "MODT2", "MODT3"};
+    for (int i = 0; i < 3; ++i) {
+        const double fo2 = num(fractions[i]);
+        double mod = 0;
+        if (fo2 != 0) {
+            const double m = num(limits[i]) * 1000 / fo2 - 10;
+            mod = m >= 0 ? m : 0;
+        }
+        set(mods[i], mod);
+    }
+    set("AverageDepth", -1.0);
+    set("AverageHR", -1);
+    const platform::db::Field* log = d.findField(QStringLiteral("Log"));
+    const platform::db::Field* profile = d.findField(QStringLiteral("Profile"));
+    const platform::db::Field* type = d.findField(QStringLiteral("DiveComputerType"));
+    const TLogFields r =
+        ComputeLogFields(log ? log->asBytes() : QByteArray(),
+                         profile ? profile->asBytes() : QByteArray(), type ? type->asInteger() : 0);
+    if (r.CNSBefore)
+        set("CNSBefore", *r.CNSBefore);
+    if (r.CNSAfter)
+        set("CNSAfter", *r.CNSAfter);
+    if (r.AverageDepth)
+        set("AverageDepth", *r.AverageDepth);
+    if (r.AverageHR)
+        set("AverageHR", *r.AverageHR);
+}
+
+TDiveList::TDiveList(Dataset& list, TLogbookTables& tables) : m_list(list), m_tables(tables) {}
+
+void TDiveList::DeclareCalculatedFields() {
+    for (const auto n :
+         {"DPressure", "DPressure2", "DPressure3", "MODT1", "MODT2", "MODT3", "AverageDepth"})
+        if (!m_list.findField(QString::fromLatin1(n)))
+            m_list.addCalculatedField(QString::fromLatin1(n), FieldType::Float);
+    for (const auto n : {"CNSBefore", "CNSAfter", "AverageHR"})
+        if (!m_list.findField(QString::fromLatin1(n)))
+            m_list.addCalculatedField(QString::fromLatin1(n), FieldType::Smallint);
+    m_list.onCalcFields = [](Dataset& d) { DiveListCalcFields(d); };
+}
+
+QStringList TDiveList::OrderableColumns() const {
+    QStringList names;
+    if (const platform::db::TableInfo* dives =
+            m_tables.connection().catalogue().table(QStringLiteral("Dives")))
+        for (const auto& c : dives->columns)
+            names << c.name;
+    for (const auto& [name, expression] : kListColumns)
+        names << QString::fromLatin1(name);
+    return names;
+}
+
+QString TDiveList::DiveListSql() const {
+    const platform::db::TableInfo* dives =
+        m_tables.connection().catalogue().table(QStringLiteral("Dives"));
+    if (!dives)
+        throw Error(Error::Kind::Usage, QStringLiteral("The table 'Dives' does not exist."));
+    QStringList columns;
+    for (const auto& c : dives->columns)
+        if (!kDeferredDiveColumns.contains(c.name, Qt::CaseInsensitive))
+            columns << QStringLiteral("Dives.") + platform::db::quoteIdentifier(c.name);
+    for (const auto& [name, expression] : kListColumns)
+        columns << QString::fromLatin1(expression) + QStringLiteral(" AS ") +
+                       platform::db::quoteIdentifier(QString::fromLatin1(name));
+    QString sql = QStringLiteral("SELECT ") + columns.join(QStringLiteral(", ")) +
+                  QString::fromLatin1(kListJoins);
+
+    const QString direction = Descending ? QStringLiteral("DESC") : QString();
+    sql += QLatin1Char(' ') + FilterText + QLatin1Char(' ') + PrimaryOrder + QLatin1Char(' ') +
+           direction + QLatin1Char(' ') + SecondaryOrder + QLatin1Char(' ') +
+           (SecondaryOrder.isEmpty() ? QString() : direction);
+
+    // A filter that adds joins closing on the FROM clause's nesting stays balanced.
+    const int b = int(FilterText.count(QLatin1Char(')')) - FilterText.count(QLatin1Char('(')));
+    if (b > 0) {
+        const int at = int(sql.indexOf(QStringLiteral("FROM "), 0, Qt::CaseInsensitive));
+        sql.insert(at + 5, QString(b, QLatin1Char('(')));
+    }
+    return sql;
+}
+
+void TDiveList::RebuildDiveList() {
+    m_list.disableControls();
+    try {
+        m_list.close();
+        m_list.setQuery(DiveListSql());
+        m_list.setUpdateTable(QStringLiteral("Dives"), QStringLiteral("Idx"));
+        m_list.setDeferredColumns(kDeferredDiveColumns);
+        for (auto it = FilterValues.cbegin(); it != FilterValues.cend(); ++it)
+            m_list.setParameter(it.key(), it.value());
+        m_list.open();
+    } catch (...) {
+        m_list.enableControls();
+        throw;
+    }
+    m_list.enableControls();
+}
+
+void TDiveList::SetOrderColumn(const QString& fieldName) {
+    QString name;
+    if (!fieldName.isEmpty()) {
+        for (const QString& c : OrderableColumns())
+            if (c.compare(fieldName, Qt::CaseInsensitive) == 0)
+                name = c;
+        if (name.isEmpty())
+            throw Error(Error::Kind::Usage,
+                        QStringLiteral("The dive list has no column '%1'.").arg(fieldName));
+    }
+    if (PrimaryOrder == name)
+        return;
+    if (name == QLatin1String("Date"))
+        SecondaryOrder = QStringLiteral(", [Immersion]");
+    else if (PrimaryOrder.size() > 10)
+        SecondaryOrder = QLatin1Char(',') + PrimaryOrder.mid(9);
+    else
+        SecondaryOrder.clear();
+    if (name.isEmpty()) {
+        PrimaryOrder.clear();
+        SecondaryOrder.clear();
+    } else {
+        PrimaryOrder = QStringLiteral(" ORDER BY [") + name + QLatin1Char(']');
+    }
+    RebuildDiveList();
+}
+
+void TDiveList::SetOrderDirection(bool descending) {
+    if (descending == Descending)
+        return;
+    Descending = descending;
+    if (ListHooks.SetNavigatorOrderDir)
+        ListHooks.SetNavigatorOrderDir(descending);
+    RebuildDiveList();
+    if (ListHooks.RefreshNavigatorButtons)
+        ListHooks.RefreshNavigatorButtons();
+}
+
+void TDiveList::SetDiveFilter(const QString& filter, const QVariantMap& values) {
+    checkFilter(filter);
+    if (filter == FilterText && values == FilterValues)
+        return;
+    FilterText = filter;
+    FilterValues = values;
+    RebuildDiveList();
+}
+
+QString TDiveList::ColumnFieldName(const QString& title) {
+    const int open = int(title.indexOf(QLatin1Char('[')));
+    if (open >= 0 && title.contains(QLatin1Char(']')))
+        return title.mid(open + 1, title.size() - open - 2);
+    const int blank = int(title.lastIndexOf(QLatin1Char(' ')));
+    return blank < 0 ? title : title.mid(blank + 1);
+}
+
+void TDiveList::RefreshSelection() {
+    if (!ListHooks.SelectionDialogVisible || !ListHooks.SelectionDialogVisible())
+        return;
+    m_list.disableControls();
+    try {
+        const std::int32_t idx =
+            m_list.isEmpty() ? -1 : std::int32_t(m_list.field(QStringLiteral("Idx")).asInteger());
+        if (ListHooks.ClearGridSelection)
+            ListHooks.ClearGridSelection();
+        SetDiveFilter(QString());
+        LocateDive(idx);
+    } catch (...) {
+        m_list.enableControls();
+        throw;
+    }
+    m_list.enableControls();
+}
+
+void TDiveList::RefreshDiveList() {
+    if (ListHooks.PostPendingEdit)
+        ListHooks.PostPendingEdit();
+    else if (m_list.state() == platform::db::DatasetState::Edit ||
+             m_list.state() == platform::db::DatasetState::Insert)
+        m_list.post();
+    m_list.disableControls();
+    try {
+        const int recNo = m_list.recNo();
+        m_list.close();
+        m_list.open();
+        if (recNo > 0 && !m_list.isEmpty())
+            m_list.setRecNo(std::min(recNo, m_list.recordCount()));
+    } catch (...) {
+        m_list.enableControls();
+        throw;
+    }
+    m_list.enableControls();
+    ShownDiveIdx = -1;
+}
+
+void ReopenDataSet(Dataset& d) {
+    d.disableControls();
+    try {
+        d.close();
+        d.open();
+    } catch (...) {
+        d.enableControls();
+        throw;
+    }
+    d.enableControls();
+}
+
+void TDiveList::ReopenDetailQueries() {
+    for (Dataset* d : DetailQueries)
+        ReopenDataSet(*d);
+}
+
+void TDiveList::ReloadAll() {
+    m_list.disableControls();
+    try {
+        m_list.close();
+        m_list.open();
+        ReopenDetailQueries();
+        RebuildDiveList();
+        if (DivePictures)
+            ReopenDataSet(*DivePictures);
+    } catch (...) {
+        m_list.enableControls();
+        throw;
+    }
+    m_list.enableControls();
+}
+
+void TDiveList::LocateDive(std::int32_t idx) {
+    try {
+        if (!m_list.locate(QStringLiteral("Idx"), idx))
+            m_list.first();
+    } catch (const Error&) {
+    }
+}
+
+void TDiveList::SaveRecNo() {
+    SavedRecNo = m_list.recNo();
+}
+
+void TDiveList::RestoreRecNo() {
+    if (m_list.isEmpty() || SavedRecNo <= 0)
+        return;
+    m_list.setRecNo(std::min(SavedRecNo, m_list.recordCount()));
+}
+
+std::vector<std::int32_t>
+TDiveList::SelectedDives(const std::vector<Dataset::Bookmark>& bookmarks) {
+    std::vector<std::int32_t> out;
+    if (bookmarks.empty())
+        return out;
+    m_list.disableControls();
+    const int saved = SavedRecNo;
+    SaveRecNo();
+    for (const Dataset::Bookmark b : bookmarks)
+        if (m_list.gotoBookmark(b))
+            out.push_back(std::int32_t(m_list.field(QStringLiteral("Idx")).asInteger()));
+    RestoreRecNo();
+    SavedRecNo = saved;
+    m_list.enableControls();
+    return out;
+}
+
+QString TDiveList::SelectedDiveIdxList(const std::vector<Dataset::Bookmark>& bookmarks) {
+    QStringList parts;
+    for (const std::int32_t idx : SelectedDives(bookmarks))
+        parts << QString::number(idx);
+    return parts.join(QLatin1Char(','));
+}
+
+QString TDiveList::ShownDivesFilter() {
+    std::vector<qint64> all, shown;
+    {
+        Statement st(m_tables.connection(), QStringLiteral("SELECT DiveNumber FROM Dives "
+                                                           "ORDER BY rowid"));
+        while (st.step())
+            all.push_back(st.integer(0));
+    }
+    if (m_list.isActive()) {
+        const int column = m_list.field(QStringLiteral("DiveNumber")).index();
+        for (int row = 0; row < m_list.recordCount(); ++row)
+            shown.push_back(m_list.valueAt(row, column).toLongLong());
+    }
+    auto join = [](const std::vector<qint64>& v) {
+        if (v.empty())
+            return QStringLiteral("-1");
+        QStringList parts;
+        for (const qint64 n : v)
+            parts << QString::number(n);
+        return parts.join(QLatin1Char(','));
+    };
+    if (all.size() == shown.size())
+        return QStringLiteral("NOT IN (-1)");
+    if (all.size() >= 2 * shown.size())
+        return QStringLiteral("IN (") + join(shown) + QLatin1Char(')');
+    std::vector<qint64> hidden;
+    for (const qint64 n : all)
+        if (std::find(shown.begin(), shown.end(), n) == shown.end())
+            hidden.push_back(n);
+    return QStringLiteral("NOT IN (") + join(hidden) + QLatin1Char(')');
+}
+
+void TDiveList::RenumberDives(std::int32_t start, std::int32_t idx) {
+    if (idx == -1 && m_list.isActive() && !m_list.isEmpty())
+        idx = std::int32_t(m_list.field(QStringLiteral("Idx")).asInteger());
+    ShownDiveIdx = -1;
+    m_tables.RenumberByDate(start);
+    m_list.disableControls();
+    try {
+        m_list.close();
+        m_list.open();
+        LocateDive(idx);
+    } catch (...) {
+        m_list.enableControls();
+        throw;
+    }
+    m_list.enableControls();
+}
+
+void TDiveList::DeleteDives(const std::vector<Dataset::Bookmark>& bookmarks) {
+    m_tables.DeleteDivesByIdx(SelectedDives(bookmarks));
+}
+
+void TDiveList::srcDive1DataChange() {
+    if (!DiveWindowSync || !m_list.isActive() || m_list.isEmpty())
+        return;
+    const std::int32_t idx = std::int32_t(m_list.field(QStringLiteral("Idx")).asInteger());
+    if (idx == ShownDiveIdx)
+        return;
+    if (ListHooks.RefreshDiveWindow)
+        ListHooks.RefreshDiveWindow();
+    ShownDiveIdx = idx;
+}

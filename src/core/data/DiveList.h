@@ -1,0 +1,97 @@
+#pragma once
+// The dive list every window works on: one row per dive joined with its site, location, platform,
+// water, bottom, weather, surface, underwater, suit and three tanks, in the user's order and under
+// the selection's filter; its calculated fields; and the operations windows use to keep their
+// place in it, renumber and delete dives.
+//
+// The filter is an SQL condition of the program's own text with named parameters (":name") and
+// their values; it may not carry literals, quotes, comments or statement separators. Order columns
+// must be columns of the list. Owner: the data module, which owns the list dataset and the tables
+// helper this refers to. UI thread only. Database errors throw platform::db::Error; LocateDive and
+// FirstDiveNumber swallow them.
+
+#include "core/data/LogbookTables.h"
+#include "platform/db/Dataset.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QVariantMap>
+#include <functional>
+#include <optional>
+#include <vector>
+
+// Values the list computes for a row from its pre-dive block (`Log`) and sample stream.
+struct TLogFields {
+    std::optional<int> CNSBefore, CNSAfter, AverageHR;
+    std::optional<double> AverageDepth;
+};
+TLogFields ComputeLogFields(const QByteArray& log, const QByteArray& profile,
+                            qint64 diveComputerType);
+
+// Fills the calculated fields of the dataset's current row (tank pressure drops, MOD per tank, CNS,
+// average depth and heart rate).
+void DiveListCalcFields(platform::db::Dataset& dataset);
+
+// Closes and reopens a dataset with its controls disabled.
+void ReopenDataSet(platform::db::Dataset& dataset);
+
+class TDiveList {
+public:
+    struct Hooks {
+        std::function<void(bool descending)> SetNavigatorOrderDir;
+        std::function<void()> RefreshNavigatorButtons;
+        std::function<bool()> SelectionDialogVisible;
+        std::function<void()> ClearGridSelection;
+        std::function<void()> RefreshDiveWindow; // reset zoom and reload the current dive
+        std::function<void()> PostPendingEdit;
+    };
+
+    TDiveList(platform::db::Dataset& list, TLogbookTables& tables);
+
+    // Adds the calculated fields; call once before the first open.
+    void DeclareCalculatedFields();
+
+    QString DiveListSql() const;
+    // Names the list can be ordered by: the columns of Dives and the joined columns.
+    QStringList OrderableColumns() const;
+
+    void RebuildDiveList();
+    void SetOrderColumn(const QString& fieldName); // throws Error(Usage) for unknown names
+    void SetOrderDirection(bool descending);
+    // Stores the filter and rebuilds when it differs; throws Error(Usage) for a filter with
+    // literals or several statements.
+    void SetDiveFilter(const QString& filter, const QVariantMap& values = {});
+    static QString ColumnFieldName(const QString& columnTitle);
+
+    void RefreshSelection();
+    void RefreshDiveList();
+    void ReopenDetailQueries();
+    void ReloadAll();
+    void LocateDive(std::int32_t idx);
+    void SaveRecNo();
+    void RestoreRecNo();
+    std::vector<std::int32_t> SelectedDives(const std::vector<platform::db::Dataset::Bookmark>& b);
+    QString SelectedDiveIdxList(const std::vector<platform::db::Dataset::Bookmark>& bookmarks);
+    QString ShownDivesFilter();
+    void RenumberDives(std::int32_t start, std::int32_t idx);
+    void DeleteDives(const std::vector<platform::db::Dataset::Bookmark>& bookmarks);
+    void srcDive1DataChange();
+
+    Hooks ListHooks;
+    // Datasets reopened with the detail queries, in order, and the dive pictures.
+    std::vector<platform::db::Dataset*> DetailQueries;
+    platform::db::Dataset* DivePictures = nullptr;
+
+    QString FilterText;
+    QVariantMap FilterValues;
+    QString PrimaryOrder = QStringLiteral(" ORDER BY [DiveNumber]");
+    QString SecondaryOrder;
+    bool Descending = true;
+    int SavedRecNo = 0;
+    std::int32_t ShownDiveIdx = -1;
+    bool DiveWindowSync = false;
+
+private:
+    platform::db::Dataset& m_list;
+    TLogbookTables& m_tables;
+};

@@ -1,0 +1,843 @@
+#include "core/data/LogbookCopy.h"
+
+#include "core/base/DatabasePassword.h"
+#include "core/data/LogbookTables.h"
+#include "core/units/UnitTexts.h"
+#include "platform/db/Statement.h"
+#include "platform/dialogs/Prompts.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <cmath>
+#include <map>
+
+using platform::db::Connection;
+using platform::db::Error;
+using platform::db::FieldType;
+using platform::db::Statement;
+using platform::db::TableInfo;
+
+namespace {
+
+std::optional<qint64> keyOf(const QVariant& v) {
+    if (v.isNull())
+        return std::nullopt;
+    bool ok = false;
+    const double d = v.toDouble(&ok);
+    if (!ok || !std::isfinite(d) || std::floor(d) != d || std::fabs(d) > 2147483647.0)
+        return std::nullopt;
+    return qint64(d);
+}
+
+QString matchText(const QVariant& v) {
+    QString t = v.toString().toUpper();
+    t.replace(QStringLiteral("ß"), QStringLiteral("SS"));
+    return t;
+}
+
+bool isTextType(FieldType t) {
+    return t == FieldType::Text || t == FieldType::Memo;
+}
+
+// One row read from a table: its columns by name.
+struct Row {
+    std::vector<std::pair<QString, QVariant>> cells;
+
+    const QVariant* find(const QString& name) const {
+        for (const auto& [n, v] : cells)
+            if (n.compare(name, Qt::CaseInsensitive) == 0)
+                return &v;
+        return nullptr;
+    }
+    QVariant get(const QString& name) const {
+        const QVariant* v = find(name);
+        return v ? *v : QVariant();
+    }
+    bool has(const QString& name) const { return find(name) != nullptr; }
+    void set(const QString& name, const QVariant& value) {
+        for (auto& [n, v] : cells)
+            if (n.compare(name, Qt::CaseInsensitive) == 0) {
+                v = value;
+                return;
+            }
+        cells.emplace_back(name, value);
+    }
+};
+
+std::vector<Row> readRows(Connection& db, const QString& sql) {
+    Statement st(db, sql);
+    std::vector<Row> rows;
+    while (st.step()) {
+        Row r;
+        for (int i = 0; i < st.columnCount(); ++i)
+            r.cells.emplace_back(st.columnName(i), st.value(i));
+        rows.push_back(std::move(r));
+    }
+    return rows;
+}
+
+QString idList(const std::vector<qint64>& keys) {
+    if (keys.empty())
+        return QStringLiteral("-1");
+    QStringList parts;
+    for (const qint64 k : keys)
+        parts << QString::number(k);
+    return parts.join(QLatin1Char(','));
+}
+
+// Old key -> new key, in the order the old keys were collected.
+class IdxMap {
+public:
+    void collect(qint64 old) {
+        if (m_map.emplace(old, 0).second)
+            m_order.push_back(old);
+    }
+    void set(qint64 old, qint64 now) {
+        collect(old);
+        m_map[old] = now;
+    }
+    std::optional<qint64> lookup(qint64 old) const {
+        const auto it = m_map.find(old);
+        return it == m_map.end() ? std::nullopt : std::optional<qint64>(it->second);
+    }
+    const std::vector<qint64>& keys() const { return m_order; }
+    QString where() const { return QStringLiteral("WHERE Idx IN (") + idList(m_order) + ')'; }
+
+private:
+    std::map<qint64, qint64> m_map;
+    std::vector<qint64> m_order;
+};
+
+class Copier {
+public:
+    Copier(Connection& src, Connection& dst, const TCopyOptions& o)
+        : m_src(src), m_dst(dst), m_opt(o), m_tables(dst) {}
+
+    TCopyResult run();
+
+private:
+    enum class Kind {
+        Plain,
+        Site,
+        Tank,
+        Gear,
+        Dive,
+        Marker,
+        DivePicture,
+        SitePicture,
+        Wreck,
+        WreckPicture
+    };
+
+    bool srcHas(const QString& t) { return m_src.catalogue().hasTable(t); }
+    bool srcHasColumn(const QString& t, const QString& c) {
+        return m_src.catalogue().hasColumn(t, c);
+    }
+    void progress(int position) {
+        if (m_opt.Progress)
+            m_opt.Progress->SetPosition(position);
+    }
+    QString selection(const QString& field) const {
+        if (!m_opt.Selection)
+            return QStringLiteral(" ");
+        std::vector<qint64> keys(m_opt.Selection->begin(), m_opt.Selection->end());
+        return QStringLiteral(" WHERE ") + field + QStringLiteral(" IN (") + idList(keys) +
+               QStringLiteral(") ");
+    }
+    IdxMap& mapOf(const QString& t) { return m_maps[t]; }
+    qint64 notSet(const QString& t);
+    qint64 mapped(const QString& t, const QVariant& old);
+    void collectColumn(const QString& t, const QString& sql);
+    void collectAll(const QString& t);
+    // Merges rows of a source table; match fields empty: always appended.
+    void merge(const QString& t, const std::vector<Row>& rows, const QStringList& match, Kind kind,
+               IdxMap* map);
+    bool matches(const Row& dstRow, const Row& srcRow, const QStringList& match,
+                 const TableInfo& info);
+    void applyRule(Kind kind, const Row& src, Row& out);
+    qint64 append(const QString& t, const Row& row);
+    void copyRelations(const QString& t);
+    void copyFollowers(const QString& t, const QString& link, const std::vector<qint64>& parents,
+                       Kind kind, IdxMap* map);
+    void copyOwner();
+    Row diveMatchValues(const Row& src) const;
+
+    Connection& m_src;
+    Connection& m_dst;
+    const TCopyOptions& m_opt;
+    TLogbookTables m_tables;
+    std::map<QString, IdxMap> m_maps; // by table; "Dives" is the dive map
+    std::vector<qint64> m_addedDives, m_addedSites, m_addedWrecks;
+    TCopyResult m_result;
+};
+
+qint64 Copier::notSet(const QString& t) {
+    if (t == QLatin1String("Site"))
+        return m_tables.NotSetSite();
+    if (t == QLatin1String("Tank"))
+        return m_tables.AddNamedTank(NotSetText);
+    return m_tables.FindOrAddLookupRow(t, NotSetText);
+}
+
+// A link that was never collected goes to the table's not-set row; one collected but never
+// merged (its row is missing in the source) reads 0.
+qint64 Copier::mapped(const QString& t, const QVariant& old) {
+    const std::optional<qint64> key = keyOf(old);
+    if (key)
+        if (const std::optional<qint64> now = mapOf(t).lookup(*key))
+            return *now;
+    return notSet(t);
+}
+
+void Copier::collectColumn(const QString& t, const QString& sql) {
+    Statement st(m_src, sql);
+    while (st.step())
+        if (const std::optional<qint64> k = keyOf(st.value(0)))
+            mapOf(t).collect(*k);
+}
+
+void Copier::collectAll(const QString& t) {
+    if (srcHas(t))
+        collectColumn(t, QStringLiteral("SELECT Idx FROM ") + m_src.catalogue().quotedTable(t) +
+                             QStringLiteral(" ORDER BY rowid"));
+}
+
+bool Copier::matches(const Row& d, const Row& s, const QStringList& match, const TableInfo& info) {
+    for (const QString& f : match) {
+        const QVariant a = d.get(f), b = s.get(f);
+        const platform::db::ColumnInfo* c = info.column(f);
+        if (c && isTextType(c->type)) {
+            // Texts compare as the destination can hold them.
+            const int size = c->type == FieldType::Text && c->size > 0 ? c->size : -1;
+            if (matchText(a.toString().left(size)) != matchText(b.toString().left(size)))
+                return false;
+        } else if (a.isNull() || b.isNull()) {
+            if (a.isNull() != b.isNull())
+                return false;
+        } else if (a.toDouble() != b.toDouble()) {
+            return false;
+        }
+    }
+    return true;
+}
+
+Row Copier::diveMatchValues(const Row& src) const {
+    Row r;
+    QVariant counter = src.get(QStringLiteral("DiveTimeCounter"));
+    if (counter.isNull()) {
+        const bool older = src.get(QStringLiteral("Log")).toByteArray().contains("Format92");
+        const double days = src.get(QStringLiteral("Date")).toDouble() +
+                            src.get(QStringLiteral("Immersion")).toDouble() -
+                            (older ? 34335 : 36526);
+        counter = qint64(std::floor(days * 172800 + 0.5));
+    }
+    r.set(QStringLiteral("DiveTimeCounter"), counter);
+    r.set(QStringLiteral("MaxDepth"), src.get(QStringLiteral("MaxDepth")));
+    r.set(QStringLiteral("DiveTime"), src.get(QStringLiteral("DiveTime")));
+    const QVariant number = src.get(QStringLiteral("DiveComputerNumber"));
+    r.set(QStringLiteral("DiveComputerNumber"), number.isNull() ? QVariant(0) : number);
+    return r;
+}
+
+void Copier::merge(const QString& t, const std::vector<Row>& rows, const QStringList& match,
+                   Kind kind, IdxMap* map) {
+    const TableInfo* info = m_dst.catalogue().table(t);
+    if (!info)
+        return;
+    const QString qt = m_dst.catalogue().quotedTable(t);
+    std::vector<Row> existing;
+    if (!match.isEmpty()) {
+        QStringList cols{QStringLiteral("Idx")};
+        for (const QString& f : match)
+            cols << m_dst.catalogue().quotedColumn(t, f);
+        existing =
+            readRows(m_dst, QStringLiteral("SELECT ") + cols.join(QStringLiteral(", ")) +
+                                QStringLiteral(" FROM ") + qt + QStringLiteral(" ORDER BY rowid"));
+    }
+    const bool byText = match.size() == 1 && match.front() == QLatin1String("Text");
+    for (size_t i = 0; i < rows.size(); ++i) {
+        const Row& src = rows[i];
+        if (kind == Kind::Dive)
+            progress(int(std::nearbyint(double(i + 1) / double(rows.size()) * 40)) + 50);
+        const Row key = kind == Kind::Dive ? diveMatchValues(src) : src;
+        const Row* hit = nullptr;
+        for (const Row& d : existing)
+            if (matches(d, key, match, *info)) {
+                hit = &d;
+                break;
+            }
+        const std::optional<qint64> oldKey = keyOf(src.get(QStringLiteral("Idx")));
+        if (hit) {
+            const qint64 idx = hit->get(QStringLiteral("Idx")).toLongLong();
+            const bool flagged = src.get(QStringLiteral("Defaultgear")).toDouble() != 0 ||
+                                 src.get(QStringLiteral("DefaultItem")).toDouble() != 0;
+            if (flagged && info->column(QStringLiteral("DefaultItem"))) {
+                Statement up(m_dst, QStringLiteral("UPDATE ") + qt +
+                                        QStringLiteral(" SET DefaultItem = 1 WHERE Idx = :i"));
+                up.bind(QStringLiteral(":i"), idx);
+                up.execute();
+            }
+            if (map && oldKey)
+                map->set(*oldKey, idx);
+            continue;
+        }
+        Row out;
+        for (const auto& [name, value] : src.cells) {
+            const platform::db::ColumnInfo* c = info->column(name);
+            if (!c || c->autoIncrement ||
+                name.compare(QStringLiteral("Idx"), Qt::CaseInsensitive) == 0)
+                continue;
+            out.set(c->name, value);
+        }
+        applyRule(kind, src, out);
+        if (byText && src.get(QStringLiteral("Text")).toString().isEmpty()) {
+            const platform::db::ColumnInfo* c = info->column(QStringLiteral("Text"));
+            const int size = c && c->size > 0 ? c->size : 50;
+            QStringList taken;
+            Statement st(m_dst, QStringLiteral("SELECT Text FROM ") + qt);
+            while (st.step())
+                taken << matchText(st.value(0));
+            QString placeholder = QStringLiteral("--");
+            while (taken.contains(placeholder) && placeholder.size() < size)
+                placeholder += QLatin1Char('-');
+            out.set(QStringLiteral("Text"), placeholder);
+        }
+        const qint64 idx = append(t, out);
+        if (map && oldKey)
+            map->set(*oldKey, idx);
+        if (!match.isEmpty()) {
+            Row added = out;
+            added.set(QStringLiteral("Idx"), idx);
+            existing.push_back(std::move(added));
+        }
+        if (kind == Kind::Dive) {
+            ++m_result.Added;
+            m_result.LastIdx = std::int32_t(idx);
+            if (oldKey)
+                m_addedDives.push_back(*oldKey);
+        } else if (kind == Kind::Site && oldKey) {
+            m_addedSites.push_back(*oldKey);
+        } else if (kind == Kind::Wreck && oldKey) {
+            m_addedWrecks.push_back(*oldKey);
+        }
+    }
+}
+
+qint64 Copier::append(const QString& t, const Row& row) {
+    const TableInfo* info = m_dst.catalogue().table(t);
+    const platform::db::ColumnInfo* key = info->column(QStringLiteral("Idx"));
+    Row values = row;
+    qint64 idx = 0;
+    if (key && !key->autoIncrement) {
+        idx = m_tables.NextFreeIdx(t);
+        values.set(QStringLiteral("Idx"), idx);
+    }
+    QStringList cols, params;
+    std::vector<QVariant> bound;
+    for (const auto& [name, value] : values.cells) {
+        const platform::db::ColumnInfo* c = info->column(name);
+        if (!c)
+            continue;
+        QVariant v = value;
+        if (c->type == FieldType::Text && c->size > 0 && !v.isNull())
+            v = v.toString().left(c->size);
+        cols << m_dst.catalogue().quotedColumn(t, c->name);
+        params << QStringLiteral(":p") + QString::number(params.size());
+        bound.push_back(v);
+    }
+    Statement st(m_dst, QStringLiteral("INSERT INTO ") + m_dst.catalogue().quotedTable(t) +
+                            QStringLiteral(" (") + cols.join(QStringLiteral(", ")) +
+                            QStringLiteral(") VALUES (") + params.join(QStringLiteral(", ")) +
+                            QLatin1Char(')'));
+    for (int i = 0; i < params.size(); ++i) {
+        QVariant v = bound[size_t(i)];
+        if (v.typeId() != QMetaType::QString && v.typeId() != QMetaType::QByteArray &&
+            !v.isNull() && v.typeId() != QMetaType::Bool && v.typeId() != QMetaType::Double &&
+            v.typeId() != QMetaType::LongLong && v.typeId() != QMetaType::Int)
+            v = v.toString();
+        st.bind(params[i], v);
+    }
+    st.execute();
+    return key && key->autoIncrement ? m_dst.lastInsertRowId() : idx;
+}
+
+void Copier::applyRule(Kind kind, const Row& src, Row& out) {
+    auto mapLink = [&](const QString& column, const QString& t) {
+        out.set(column, mapped(t, src.get(column)));
+    };
+    auto pictureText = [&] {
+        const QVariant p = src.get(QStringLiteral("Picture"));
+        if (p.isNull() || p.toByteArray().isEmpty())
+            out.set(QStringLiteral("Picture"), QStringLiteral("No picture"));
+    };
+    switch (kind) {
+    case Kind::Plain:
+        break;
+    case Kind::Site:
+        for (const char* t : {"Location", "Water"}) {
+            const QString col = QString::fromLatin1(t) + QStringLiteral("Idx");
+            if (!src.get(col).isNull())
+                mapLink(col, QString::fromLatin1(t));
+        }
+        for (const char* t : {"Platform", "Bottom"}) {
+            const QString name = QString::fromLatin1(t);
+            const QString col = name + QStringLiteral("Idx");
+            if (src.has(col) && !src.get(col).isNull())
+                mapLink(col, name);
+            else
+                out.set(col, m_tables.FindOrAddLookupRow(name, NotSetText));
+        }
+        break;
+    case Kind::Tank:
+        if (src.has(QStringLiteral("TankTypeIdx")) &&
+            !src.get(QStringLiteral("TankTypeIdx")).isNull())
+            mapLink(QStringLiteral("TankTypeIdx"), QStringLiteral("TankType"));
+        else
+            out.set(QStringLiteral("TankTypeIdx"),
+                    m_tables.FindOrAddLookupRow(QStringLiteral("TankType"), NotSetText));
+        break;
+    case Kind::Gear:
+        if (!src.get(QStringLiteral("Defaultgear")).isNull())
+            out.set(QStringLiteral("DefaultItem"),
+                    src.get(QStringLiteral("Defaultgear")).toDouble() != 0);
+        break;
+    case Kind::Marker:
+        mapLink(QStringLiteral("DiveIdx"), QStringLiteral("Dives"));
+        break;
+    case Kind::DivePicture:
+        mapLink(QStringLiteral("DiveIdx"), QStringLiteral("Dives"));
+        pictureText();
+        break;
+    case Kind::SitePicture:
+        mapLink(QStringLiteral("SiteIdx"), QStringLiteral("Site"));
+        pictureText();
+        break;
+    case Kind::Wreck:
+        mapLink(QStringLiteral("SiteIdx"), QStringLiteral("Site"));
+        break;
+    case Kind::WreckPicture:
+        mapLink(QStringLiteral("WreckIdx"), QStringLiteral("Wreck"));
+        pictureText();
+        break;
+    case Kind::Dive: {
+        if (src.get(QStringLiteral("SiteIdx")).isNull())
+            out.set(QStringLiteral("SiteIdx"), m_tables.NotSetSite());
+        else
+            mapLink(QStringLiteral("SiteIdx"), QStringLiteral("Site"));
+        for (const char* t : {"Suit", "Weather", "Surface", "Underwater"}) {
+            const QString name = QString::fromLatin1(t);
+            const QString col = name + QStringLiteral("Idx");
+            if (src.get(col).isNull())
+                out.set(col, m_tables.FindOrAddLookupRow(name, NotSetText));
+            else
+                mapLink(col, name);
+        }
+        for (int n = 1; n <= 3; ++n) {
+            const QString col = QStringLiteral("Tank%1Idx").arg(n);
+            if (src.has(col)) {
+                if (src.get(col).isNull())
+                    out.set(col, m_tables.AddNamedTank(NotSetText));
+                else
+                    mapLink(col, QStringLiteral("Tank"));
+                continue;
+            }
+            const QString suffix = n == 1 ? QString() : QString::number(n);
+            QString typeName = NotSetText;
+            const std::optional<qint64> type =
+                keyOf(src.get(QStringLiteral("Tank%1TypeIdx").arg(n)));
+            if (type && srcHas(QStringLiteral("TankType"))) {
+                Statement st(m_src, QStringLiteral("SELECT Text FROM TankType WHERE Idx = :i"));
+                st.bind(QStringLiteral(":i"), *type);
+                if (st.step() && !st.value(0).toString().trimmed().isEmpty())
+                    typeName = st.value(0).toString();
+            }
+            const double volume = src.get(QStringLiteral("TankSize") + suffix).toDouble();
+            const double pressure = src.get(QStringLiteral("TankPressure") + suffix).toDouble();
+            const std::int32_t typeIdx =
+                m_tables.FindOrAddLookupRow(QStringLiteral("TankType"), typeName);
+            out.set(col, m_tables.FindOrAddTank(typeIdx, volume, pressure));
+        }
+        const Row derived = diveMatchValues(src);
+        out.set(QStringLiteral("DiveTimeCounter"), derived.get(QStringLiteral("DiveTimeCounter")));
+        for (const char* c : {"DiveComputerNumber", "DiveComputerType"})
+            if (src.get(QString::fromLatin1(c)).isNull())
+                out.set(QString::fromLatin1(c), 0);
+        for (const char* c : {"DesatBefore", "DesatAfter", "NoFly", "NoFlyBefore"})
+            if (src.get(QString::fromLatin1(c)).isNull())
+                out.set(QString::fromLatin1(c), -10000.0);
+        out.set(QStringLiteral("OutTime"), src.get(QStringLiteral("Immersion")).toDouble() +
+                                               src.get(QStringLiteral("DiveTime")).toDouble());
+        break;
+    }
+    }
+}
+
+void Copier::copyRelations(const QString& t) {
+    const QString rel = t + QStringLiteral("Relation");
+    if (!srcHas(rel) || !srcHasColumn(rel, QStringLiteral("DiveIdx")) ||
+        !m_dst.catalogue().hasTable(rel))
+        return;
+    const std::vector<Row> rows =
+        readRows(m_src, QStringLiteral("SELECT * FROM ") + m_src.catalogue().quotedTable(rel) +
+                            QStringLiteral(" WHERE DiveIdx IN (") + idList(m_addedDives) +
+                            QStringLiteral(") ORDER BY rowid"));
+    const TableInfo* info = m_dst.catalogue().table(rel);
+    for (const Row& src : rows) {
+        const std::optional<qint64> dive = keyOf(src.get(QStringLiteral("DiveIdx")));
+        if (!dive)
+            continue;
+        const std::optional<qint64> newDive = mapOf(QStringLiteral("Dives")).lookup(*dive);
+        if (!newDive)
+            continue;
+        const qint64 newIdx = mapped(t, src.get(QStringLiteral("Idx")));
+        if (m_tables.RelationExists(rel, std::int32_t(*newDive), std::int32_t(newIdx)))
+            continue;
+        Row out;
+        for (const auto& [name, value] : src.cells)
+            if (const platform::db::ColumnInfo* c = info->column(name); c && !c->autoIncrement)
+                out.set(c->name, value);
+        out.set(QStringLiteral("DiveIdx"), *newDive);
+        out.set(QStringLiteral("Idx"), newIdx);
+        append(rel, out);
+    }
+}
+
+void Copier::copyFollowers(const QString& t, const QString& link,
+                           const std::vector<qint64>& parents, Kind kind, IdxMap* map) {
+    if (!srcHas(t) || !srcHasColumn(t, link))
+        return;
+    // A conversion keeps site and wreck rows whose parent is missing: they go to the not-set row.
+    const bool all = m_opt.KeepAll && kind != Kind::Marker && kind != Kind::DivePicture;
+    const std::vector<Row> rows = readRows(
+        m_src, QStringLiteral("SELECT * FROM ") + m_src.catalogue().quotedTable(t) +
+                   (all ? QString()
+                        : QStringLiteral(" WHERE ") + m_src.catalogue().quotedColumn(t, link) +
+                              QStringLiteral(" IN (") + idList(parents) + QLatin1Char(')')) +
+                   QStringLiteral(" ORDER BY rowid"));
+    merge(t, rows, {}, kind, map);
+}
+
+void Copier::copyOwner() {
+    if (!srcHas(QStringLiteral("UserName")))
+        return;
+    const std::vector<Row> src =
+        readRows(m_src, QStringLiteral("SELECT * FROM UserName ORDER BY rowid"));
+    if (src.empty())
+        return;
+    const std::vector<Row> dst = readRows(
+        m_dst, QStringLiteral("SELECT rowid AS fl_row, Text FROM UserName ORDER BY rowid"));
+    if (m_opt.KeepAll && dst.empty()) {
+        merge(QStringLiteral("UserName"), src, {}, Kind::Plain, nullptr);
+        return;
+    }
+    if (dst.empty() || !dst.front().get(QStringLiteral("Text")).toString().isEmpty())
+        return;
+    const TableInfo* info = m_dst.catalogue().table(QStringLiteral("UserName"));
+    QStringList sets;
+    std::vector<QVariant> values;
+    for (const auto& [name, value] : src.front().cells) {
+        const platform::db::ColumnInfo* c = info->column(name);
+        if (!c || name.compare(QStringLiteral("Idx"), Qt::CaseInsensitive) == 0)
+            continue;
+        sets << m_dst.catalogue().quotedColumn(QStringLiteral("UserName"), c->name) +
+                    QStringLiteral(" = :p") + QString::number(values.size());
+        values.push_back(c->type == FieldType::Text && c->size > 0 && !value.isNull()
+                             ? QVariant(value.toString().left(c->size))
+                             : value);
+    }
+    if (sets.isEmpty())
+        return;
+    Statement up(m_dst, QStringLiteral("UPDATE UserName SET ") + sets.join(QStringLiteral(", ")) +
+                            QStringLiteral(" WHERE rowid = :row"));
+    for (size_t i = 0; i < values.size(); ++i)
+        up.bind(QStringLiteral(":p") + QString::number(i), values[i]);
+    up.bind(QStringLiteral(":row"), dst.front().get(QStringLiteral("fl_row")));
+    up.execute();
+}
+
+TCopyResult Copier::run() {
+    const std::int32_t firstNumber = m_tables.FirstDiveNumber();
+    const auto& cat = m_src.catalogue();
+    const QStringList lookups = {QStringLiteral("Location"), QStringLiteral("Water"),
+                                 QStringLiteral("Platform"), QStringLiteral("Bottom")};
+    const QStringList relations = {QStringLiteral("Activity"), QStringLiteral("Type"),
+                                   QStringLiteral("Gear"), QStringLiteral("Buddy"),
+                                   QStringLiteral("Fish")};
+    if (!cat.hasTable(QStringLiteral("Dives")))
+        throw Error(Error::Kind::General, QStringLiteral("The logbook has no table 'Dives'."));
+
+    // 1. The dives and what they link to.
+    const std::vector<Row> dives =
+        readRows(m_src, QStringLiteral("SELECT * FROM Dives") + selection(QStringLiteral("Idx")) +
+                            QStringLiteral("ORDER BY rowid"));
+    const std::pair<const char*, const char*> links[] = {
+        {"SiteIdx", "Site"},       {"SuitIdx", "Suit"},
+        {"Tank1Idx", "Tank"},      {"Tank2Idx", "Tank"},
+        {"Tank3Idx", "Tank"},      {"WeatherIdx", "Weather"},
+        {"SurfaceIdx", "Surface"}, {"UnderwaterIdx", "Underwater"}};
+    for (size_t i = 0; i < dives.size(); ++i) {
+        progress(int(std::nearbyint(double(i + 1) / double(dives.size()) * 40)));
+        if (const auto k = keyOf(dives[i].get(QStringLiteral("Idx"))))
+            mapOf(QStringLiteral("Dives")).collect(*k);
+        for (const auto& [column, t] : links)
+            if (const auto k = keyOf(dives[i].get(QString::fromLatin1(column))))
+                mapOf(QString::fromLatin1(t)).collect(*k);
+    }
+    const QString sel = selection(QStringLiteral("Dives.Idx"));
+    // 2. Locations, waters, platforms and bottoms of their sites.
+    for (const QString& t : lookups)
+        if (cat.hasTable(t) && cat.hasColumn(QStringLiteral("Site"), t + QStringLiteral("Idx")))
+            collectColumn(
+                t, QStringLiteral("SELECT ") + t +
+                       QStringLiteral(".Idx FROM Dives "
+                                      "INNER JOIN Site ON Dives.SiteIdx = Site.Idx INNER JOIN ") +
+                       t + QStringLiteral(" ON Site.") + t + QStringLiteral("Idx = ") + t +
+                       QStringLiteral(".Idx") + sel);
+    // 3. Tank types of their tanks.
+    if (cat.hasTable(QStringLiteral("Tank")) && cat.hasTable(QStringLiteral("TankType")))
+        for (int n = 1; n <= 3; ++n)
+            if (cat.hasColumn(QStringLiteral("Dives"), QStringLiteral("Tank%1Idx").arg(n)))
+                collectColumn(QStringLiteral("TankType"),
+                              QStringLiteral("SELECT TankType.Idx FROM Dives INNER JOIN Tank ON "
+                                             "Dives.Tank%1Idx = Tank.Idx INNER JOIN TankType ON "
+                                             "Tank.TankTypeIdx = TankType.Idx")
+                                      .arg(n) +
+                                  sel);
+    // 4. Rows linked through relations.
+    for (const QString& t : relations)
+        if (cat.hasTable(t) && cat.hasTable(t + QStringLiteral("Relation")))
+            collectColumn(
+                t, QStringLiteral("SELECT ") + t + QStringLiteral(".Idx FROM Dives INNER JOIN ") +
+                       t + QStringLiteral("Relation ON Dives.Idx = ") + t +
+                       QStringLiteral("Relation.DiveIdx INNER JOIN ") + t + QStringLiteral(" ON ") +
+                       t + QStringLiteral(".Idx = ") + t + QStringLiteral("Relation.Idx") + sel);
+    if (m_opt.KeepAll)
+        for (const char* t :
+             {"Location", "Water", "Platform", "Bottom", "Site", "Suit", "TankType", "Tank",
+              "Weather", "Surface", "Underwater", "Activity", "Type", "Gear", "Buddy", "Fish"})
+            collectAll(QString::fromLatin1(t));
+
+    const QStringList byText = m_opt.KeepAll ? QStringList() : QStringList{QStringLiteral("Text")};
+    auto rowsOf = [&](const QString& t) {
+        return readRows(m_src, QStringLiteral("SELECT * FROM ") + cat.quotedTable(t) +
+                                   QLatin1Char(' ') + mapOf(t).where() +
+                                   QStringLiteral(" ORDER BY rowid"));
+    };
+    // Merging. 1. Locations, waters, platforms, bottoms of every site.
+    for (const QString& t : lookups) {
+        if (!cat.hasTable(t))
+            continue;
+        if (m_opt.KeepAll || !cat.hasColumn(QStringLiteral("Site"), t + QStringLiteral("Idx")))
+            merge(t, rowsOf(t), byText, Kind::Plain, &mapOf(t));
+        else
+            merge(t,
+                  readRows(m_src, QStringLiteral("SELECT DISTINCT ") + t +
+                                      QStringLiteral(".* FROM ") + t +
+                                      QStringLiteral(" INNER JOIN Site ON ") + t +
+                                      QStringLiteral(".Idx = Site.") + t + QStringLiteral("Idx")),
+                  byText, Kind::Plain, &mapOf(t));
+    }
+    if (cat.hasTable(QStringLiteral("Site")))
+        merge(QStringLiteral("Site"), rowsOf(QStringLiteral("Site")), byText, Kind::Site,
+              &mapOf(QStringLiteral("Site")));
+    if (cat.hasTable(QStringLiteral("Suit")))
+        merge(QStringLiteral("Suit"), rowsOf(QStringLiteral("Suit")), byText, Kind::Plain,
+              &mapOf(QStringLiteral("Suit")));
+    if (cat.hasTable(QStringLiteral("TankType"))) {
+        if (m_opt.KeepAll || !cat.hasTable(QStringLiteral("Tank")))
+            merge(QStringLiteral("TankType"), rowsOf(QStringLiteral("TankType")), byText,
+                  Kind::Plain, &mapOf(QStringLiteral("TankType")));
+        else
+            merge(QStringLiteral("TankType"),
+                  readRows(m_src,
+                           QStringLiteral("SELECT DISTINCT TankType.* FROM TankType INNER JOIN "
+                                          "Tank ON TankType.Idx = Tank.TankTypeIdx")),
+                  byText, Kind::Plain, &mapOf(QStringLiteral("TankType")));
+    }
+    if (cat.hasTable(QStringLiteral("Tank")))
+        merge(QStringLiteral("Tank"), rowsOf(QStringLiteral("Tank")), byText, Kind::Tank,
+              &mapOf(QStringLiteral("Tank")));
+    if (cat.hasTable(QStringLiteral("Weather")))
+        merge(QStringLiteral("Weather"), rowsOf(QStringLiteral("Weather")), byText, Kind::Plain,
+              &mapOf(QStringLiteral("Weather")));
+    progress(45);
+    for (const char* name :
+         {"Surface", "Underwater", "Activity", "Type", "Gear", "Buddy", "Fish"}) {
+        const QString t = QString::fromLatin1(name);
+        if (cat.hasTable(t))
+            merge(t, rowsOf(t), byText, t == QLatin1String("Gear") ? Kind::Gear : Kind::Plain,
+                  &mapOf(t));
+    }
+    progress(50);
+
+    // 7. The dives themselves.
+    const QStringList diveMatch =
+        m_opt.KeepAll
+            ? QStringList()
+            : QStringList{QStringLiteral("DiveTimeCounter"), QStringLiteral("MaxDepth"),
+                          QStringLiteral("DiveTime"), QStringLiteral("DiveComputerNumber")};
+    merge(QStringLiteral("Dives"), dives, diveMatch, Kind::Dive, &mapOf(QStringLiteral("Dives")));
+
+    // 8. Relations of the added dives.
+    for (const QString& t : relations) {
+        copyRelations(t);
+        if (t == QLatin1String("Type"))
+            progress(94);
+    }
+    progress(98);
+
+    // 9. Rows that follow their parent.
+    copyFollowers(QStringLiteral("Marker"), QStringLiteral("DiveIdx"), m_addedDives, Kind::Marker,
+                  nullptr);
+    copyFollowers(QStringLiteral("DivePictures"), QStringLiteral("DiveIdx"), m_addedDives,
+                  Kind::DivePicture, nullptr);
+    copyFollowers(QStringLiteral("SitePictures"), QStringLiteral("SiteIdx"), m_addedSites,
+                  Kind::SitePicture, nullptr);
+    copyFollowers(QStringLiteral("Wreck"), QStringLiteral("SiteIdx"), m_addedSites, Kind::Wreck,
+                  &mapOf(QStringLiteral("Wreck")));
+    copyFollowers(QStringLiteral("WreckPictures"), QStringLiteral("WreckIdx"), m_addedWrecks,
+                  Kind::WreckPicture, nullptr);
+
+    // 10. The owner.
+    if (m_opt.CopyOwner || m_opt.KeepAll)
+        copyOwner();
+
+    // 11. Dive numbers in date order; a failure here keeps the copy.
+    try {
+        platform::db::Transaction renumber(m_dst);
+        m_tables.RenumberByDate(firstNumber);
+        renumber.commit();
+    } catch (const Error&) {
+    }
+    return m_result;
+}
+
+QString pathKey(const QString& path) {
+    return QFileInfo(path).absoluteFilePath().toLower();
+}
+
+bool createFromTemplate(const QString& file, const QString& programFolder) {
+    const QString source = QDir(programFolder).filePath(QStringLiteral("FLLog.cfg"));
+    if (!QFileInfo::exists(source)) {
+        platform::prompts().beep(platform::Beep::Error);
+        platform::prompts().error(QStringLiteral("The file FLLog.cfg is not correctly installed. "
+                                                 "Restore the file and try again."));
+        return false;
+    }
+    QFile::remove(file);
+    if (!QFile::copy(source, file))
+        return false;
+    QFile f(file);
+    f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    if (f.open(QIODevice::ReadWrite))
+        f.setFileTime(QDateTime::currentDateTime(), QFileDevice::FileModificationTime);
+    return true;
+}
+
+void showFailure(const QString& text) {
+    platform::prompts().beep(platform::Beep::Error);
+    platform::prompts().error(text);
+}
+
+} // namespace
+
+TCopyResult CopyDives(Connection& source, Connection& destination, const TCopyOptions& options) {
+    if (options.Progress) {
+        options.Progress->SetMaximum(100);
+        options.Progress->ShowProgress();
+    }
+    struct Hide {
+        IReadProgress* p;
+        ~Hide() {
+            if (p)
+                p->HideProgress();
+        }
+    } hide{options.Progress};
+    platform::db::Transaction transaction(destination);
+    Copier copier(source, destination, options);
+    const TCopyResult result = copier.run();
+    transaction.commit();
+    return result;
+}
+
+int ImportLogbook(Connection& destination, const QString& file, std::int32_t* lastIdx) {
+    Connection source;
+    try {
+        source.open(file, DatabasePassword());
+    } catch (const Error& e) {
+        showFailure(QStringLiteral("Open Logbook") + QStringLiteral(": ") + e.message());
+        return -1;
+    }
+    try {
+        const std::unique_ptr<IReadProgress> progress = CreateReadProgress();
+        TCopyOptions options;
+        options.CopyOwner = true;
+        options.Progress = progress.get();
+        const TCopyResult r = CopyDives(source, destination, options);
+        if (lastIdx)
+            *lastIdx = r.LastIdx;
+        return r.Added;
+    } catch (const std::exception& e) {
+        showFailure(QString::fromUtf8(e.what()));
+        return -1;
+    }
+}
+
+int ExportDivesToLogbook(Connection& source, const QString& file,
+                         const std::optional<std::vector<std::int32_t>>& selection,
+                         const QString& programFolder) {
+    if (pathKey(file) == pathKey(source.path()))
+        return 0;
+    const bool created = !QFileInfo::exists(file);
+    if (created && !createFromTemplate(file, programFolder))
+        return -1;
+    int added = -1;
+    {
+        Connection destination;
+        try {
+            destination.open(file, DatabasePassword());
+        } catch (const Error& e) {
+            showFailure(QStringLiteral("Open Logbook") + QStringLiteral(": ") + e.message());
+        }
+        if (destination.isOpen()) {
+            try {
+                const std::unique_ptr<IReadProgress> progress = CreateReadProgress();
+                TCopyOptions options;
+                options.Selection = selection;
+                options.Progress = progress.get();
+                added = CopyDives(source, destination, options).Added;
+            } catch (const std::exception& e) {
+                showFailure(QString::fromUtf8(e.what()));
+            }
+        }
+    }
+    if (added < 0 && created)
+        QFile::remove(file);
+    return added;
+}
+
+QString BackupLogbookFile(const QString& file) {
+    QString backup = file + QStringLiteral(".bak");
+    for (int n = 2; QFileInfo::exists(backup); ++n)
+        backup = file + QStringLiteral(".bak") + QString::number(n);
+    if (!QFile::copy(file, backup))
+        throw Error(Error::Kind::General,
+                    QStringLiteral("The backup '%1' could not be written.").arg(backup));
+    return backup;
+}
+
+void ConvertLogbookInto(const QString& sourceFile, const QString& target) {
+    Connection source, destination;
+    source.open(sourceFile, DatabasePassword());
+    destination.open(target, DatabasePassword());
+    const std::unique_ptr<IReadProgress> progress = CreateReadProgress();
+    TCopyOptions options;
+    options.KeepAll = true;
+    options.Progress = progress.get();
+    CopyDives(source, destination, options);
+    source.close();
+    destination.close();
+    BackupLogbookFile(sourceFile);
+}

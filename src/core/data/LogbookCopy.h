@@ -1,0 +1,55 @@
+#pragma once
+// Copying dives with everything they refer to from one logbook into another: lookup rows merged by
+// name, dives already present recognised and skipped, relations, markers and pictures following
+// their dives, and rows of older logbook versions given the links and defaults the current schema
+// needs. Importing a logbook file, exporting dives into one and converting an older logbook use it.
+//
+// Every copy runs in one transaction on the destination: on any failure nothing of it stays.
+// Keys read from the source are taken only when they are integers. UI thread only.
+// CopyDives throws platform::db::Error (or what the progress sink throws); the file operations
+// show their failure and return -1.
+
+#include "platform/db/Connection.h"
+#include "platform/progress/ReadProgressSink.h"
+
+#include <QString>
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+struct TCopyOptions {
+    // Idx values of the source dives to copy; none: every dive.
+    std::optional<std::vector<std::int32_t>> Selection;
+    // Fill an empty owner row of the destination from the source's.
+    bool CopyOwner = false;
+    // Conversion: every row of every table is copied, nothing is merged, the owner rows too.
+    bool KeepAll = false;
+    IReadProgress* Progress = nullptr; // not owned; may be null
+};
+
+struct TCopyResult {
+    int Added = 0;
+    std::int32_t LastIdx = -1; // Idx of the last dive added in the destination
+};
+
+TCopyResult CopyDives(platform::db::Connection& source, platform::db::Connection& destination,
+                      const TCopyOptions& options);
+
+// Copies every dive of the logbook file into the open logbook (the owner row when the open one
+// has an empty one). Returns the number of dives added, or -1 after a failure was shown.
+int ImportLogbook(platform::db::Connection& destination, const QString& file,
+                  std::int32_t* lastIdx = nullptr);
+
+// Copies the selected (or all) dives of the open logbook into the file, created from the template
+// in programFolder when missing. 0 when the file is the open logbook; -1 after a failure was shown
+// (a file created for the export is removed again).
+int ExportDivesToLogbook(platform::db::Connection& source, const QString& file,
+                         const std::optional<std::vector<std::int32_t>>& selection,
+                         const QString& programFolder);
+
+// Conversion of an older logbook: copies every row of `source` into `target` (a fresh copy of the
+// template) and then keeps the source file as a backup next to it. Throws on failure; the
+// caller discards the target then, and the source is untouched.
+void ConvertLogbookInto(const QString& source, const QString& target);
+// Copies the file to a backup name next to it ("<name>.bak", numbered when taken); returns it.
+QString BackupLogbookFile(const QString& file);

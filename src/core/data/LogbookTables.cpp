@@ -1,0 +1,692 @@
+#include "core/data/LogbookTables.h"
+
+#include "core/base/DelphiFormat.h"
+#include "core/units/TankVolume.h"
+#include "core/units/UnitTexts.h"
+#include "core/units/Units.h"
+#include "platform/db/Statement.h"
+
+#include <QFileInfo>
+#include <cmath>
+#include <limits>
+#include <optional>
+#include <type_traits>
+
+using platform::db::Error;
+using platform::db::FieldType;
+using platform::db::Statement;
+
+namespace {
+
+std::optional<qint64> integerOf(const QVariant& v) {
+    if (v.isNull())
+        return std::nullopt;
+    bool ok = false;
+    const double d = v.toDouble(&ok);
+    if (!ok || !std::isfinite(d) || std::floor(d) != d || std::fabs(d) > 9.0e15)
+        return std::nullopt;
+    return qint64(d);
+}
+
+QStringList joinedInts(const std::vector<std::int32_t>& values) {
+    QStringList out;
+    for (const std::int32_t v : values)
+        out << QString::number(v);
+    return out;
+}
+
+} // namespace
+
+bool IsPpO2NotSet(double value) {
+    return std::nearbyint(value * 1000) == 65535;
+}
+
+QString LookupTextKey(const QString& text, int size) {
+    QString t = text.trimmed();
+    if (size > 0)
+        t.truncate(size);
+    t = t.toUpper();
+    t.replace(QStringLiteral("ß"), QStringLiteral("SS"));
+    return t;
+}
+
+QString TLogbookTables::table(const QString& name) {
+    return m_db.catalogue().quotedTable(name);
+}
+
+QString TLogbookTables::column(const QString& t, const QString& c) {
+    return m_db.catalogue().quotedColumn(t, c);
+}
+
+int TLogbookTables::textSize(const QString& t) {
+    const platform::db::TableInfo* info = m_db.catalogue().table(t);
+    const platform::db::ColumnInfo* c = info ? info->column(QStringLiteral("Text")) : nullptr;
+    return c && c->size > 0 ? c->size : 50;
+}
+
+// --- general table operations
+
+std::int32_t TLogbookTables::NextFreeIdx(const QString& t) {
+    Statement st(m_db, QStringLiteral("SELECT MAX(") + column(t, QStringLiteral("Idx")) +
+                           QStringLiteral(") FROM ") + table(t));
+    st.step();
+    return st.isNull(0) ? 1 : std::int32_t(st.integer(0) + 1);
+}
+
+int TLogbookTables::CountFieldValue(const QString& t, const QString& field, qint64 value) {
+    Statement st(m_db, QStringLiteral("SELECT ") + column(t, field) + QStringLiteral(" FROM ") +
+                           table(t));
+    int n = 0;
+    while (st.step())
+        if (integerOf(st.value(0)) == value)
+            ++n;
+    return n;
+}
+
+int TLogbookTables::CountTankUse(std::int32_t tankIdx) {
+    Statement st(m_db, QStringLiteral("SELECT Tank1Idx, Tank2Idx, Tank3Idx FROM Dives"));
+    int n = 0;
+    while (st.step())
+        for (int i = 0; i < 3; ++i)
+            if (integerOf(st.value(i)) == tankIdx)
+                ++n;
+    return n;
+}
+
+void TLogbookTables::SetFieldByIdx(const QString& t, std::int32_t idx, const QString& text,
+                                   const QString& field) {
+    try {
+        const platform::db::TableInfo* info = m_db.catalogue().table(t);
+        const platform::db::ColumnInfo* c = info ? info->column(field) : nullptr;
+        if (!c)
+            return;
+        QVariant value;
+        switch (c->type) {
+        case FieldType::Integer:
+        case FieldType::AutoInc:
+        case FieldType::Smallint:
+        case FieldType::Boolean: {
+            bool ok = false;
+            const qint64 n = NormalizeDecimalText(text).toLongLong(&ok);
+            if (!ok)
+                return;
+            value = c->type == FieldType::Boolean ? QVariant(n != 0) : QVariant(n);
+            break;
+        }
+        case FieldType::Float:
+        case FieldType::DateTime: {
+            double d = 0;
+            if (!ReadFloatText(NormalizeDecimalText(text), d))
+                return;
+            value = d;
+            break;
+        }
+        case FieldType::Memo:
+            value = text;
+            break;
+        default:
+            value = c->size > 0 ? text.left(c->size) : text;
+        }
+        Statement st(m_db, QStringLiteral("UPDATE ") + table(t) + QStringLiteral(" SET ") +
+                               column(t, field) + QStringLiteral(" = :v WHERE ") +
+                               column(t, QStringLiteral("Idx")) + QStringLiteral(" = :idx"));
+        st.bind(QStringLiteral(":v"), value);
+        st.bind(QStringLiteral(":idx"), idx);
+        st.execute();
+    } catch (const Error&) {
+        // A value the row cannot take leaves it as it was.
+    }
+}
+
+QStringList TLogbookTables::FillListFromTable(const QString& t, const QString& field,
+                                              bool reversed) {
+    static const QStringList sortedByText = {QStringLiteral("Site"),   QStringLiteral("Location"),
+                                             QStringLiteral("Water"),  QStringLiteral("Platform"),
+                                             QStringLiteral("Bottom"), QStringLiteral("Tank"),
+                                             QStringLiteral("Buddy"),  QStringLiteral("Fish")};
+    QString sql =
+        QStringLiteral("SELECT ") + column(t, field) + QStringLiteral(" FROM ") + table(t);
+    if (sortedByText.contains(t, Qt::CaseInsensitive))
+        sql += QStringLiteral(" ORDER BY ") + column(t, QStringLiteral("Text")) +
+               QStringLiteral(", rowid");
+    else
+        sql += QStringLiteral(" ORDER BY rowid");
+    Statement st(m_db, sql);
+    QStringList list;
+    while (st.step())
+        list << st.value(0).toString();
+    if (reversed)
+        std::reverse(list.begin(), list.end());
+    return list;
+}
+
+bool TLogbookTables::RepairPicturePaths(const QString& t, const QString& folder) {
+    const QString key = column(t, QStringLiteral("Idx"));
+    Statement st(m_db, QStringLiteral("SELECT ") + key + QStringLiteral(", ") +
+                           column(t, QStringLiteral("Picture")) + QStringLiteral(" FROM ") +
+                           table(t));
+    std::vector<std::pair<qint64, QString>> changes;
+    while (st.step()) {
+        const QString path = QString::fromUtf8(st.value(1).toByteArray());
+        if (path.isEmpty() || QFileInfo::exists(path))
+            continue;
+        const QString candidate = folder + QFileInfo(path).fileName();
+        if (QFileInfo::exists(candidate))
+            changes.emplace_back(st.integer(0), candidate);
+    }
+    platform::db::Transaction transaction(m_db);
+    for (const auto& [idx, path] : changes) {
+        Statement up(m_db, QStringLiteral("UPDATE ") + table(t) + QStringLiteral(" SET ") +
+                               column(t, QStringLiteral("Picture")) +
+                               QStringLiteral(" = :p WHERE ") + key + QStringLiteral(" = :idx"));
+        up.bind(QStringLiteral(":p"), path);
+        up.bind(QStringLiteral(":idx"), idx);
+        up.execute();
+    }
+    transaction.commit();
+    return !changes.empty();
+}
+
+QString TLogbookTables::GetUserName() {
+    QString name;
+    try {
+        Statement st(m_db, QStringLiteral("SELECT Text FROM UserName ORDER BY rowid LIMIT 1"));
+        if (st.step())
+            name = st.value(0).toString();
+        if (name.isEmpty())
+            name = QStringLiteral(" - ");
+    } catch (const Error&) {
+        name = QStringLiteral(" - ");
+    }
+    return QStringLiteral("  [User: ") + name + QStringLiteral("]");
+}
+
+std::int32_t TLogbookTables::FirstDiveNumber() {
+    try {
+        Statement st(m_db, QStringLiteral("SELECT DiveNumber FROM Dives ORDER BY DiveNumber, Idx "
+                                          "LIMIT 1"));
+        if (!st.step())
+            return -1;
+        const std::int32_t n = std::int32_t(integerOf(st.value(0)).value_or(0));
+        return n == 0 ? -1 : n;
+    } catch (const Error&) {
+        return -1;
+    }
+}
+
+void TLogbookTables::RenumberByDate(std::int32_t start) {
+    std::vector<std::pair<qint64, std::optional<qint64>>> rows;
+    {
+        Statement st(m_db, QStringLiteral("SELECT Idx, DiveNumber FROM Dives "
+                                          "ORDER BY Date, Immersion, Idx"));
+        while (st.step())
+            rows.emplace_back(st.integer(0), integerOf(st.value(1)));
+    }
+    if (start == -1)
+        start = rows.empty() ? 1 : std::int32_t(rows.front().second.value_or(0));
+    if (start <= 0)
+        start = 1;
+    platform::db::Transaction transaction(m_db);
+    Statement up(m_db, QStringLiteral("UPDATE Dives SET DiveNumber = :n WHERE Idx = :idx"));
+    qint64 n = start;
+    for (const auto& [idx, number] : rows) {
+        if (number != n) {
+            up.reset();
+            up.bind(QStringLiteral(":n"), n);
+            up.bind(QStringLiteral(":idx"), idx);
+            up.execute();
+        }
+        ++n;
+    }
+    transaction.commit();
+}
+
+void TLogbookTables::DeleteDivesByIdx(const std::vector<std::int32_t>& diveIdx) {
+    if (diveIdx.empty())
+        return;
+    const QString list =
+        QStringLiteral(" IN (") + joinedInts(diveIdx).join(QLatin1Char(',')) + QLatin1Char(')');
+    // A dive goes with all its dependent rows or not at all.
+    platform::db::Transaction transaction(m_db);
+    for (const char* t : {"BuddyRelation", "TypeRelation", "FishRelation", "ActivityRelation",
+                          "GearRelation", "DivePictures", "Marker"}) {
+        const QString name = QString::fromLatin1(t);
+        if (m_db.catalogue().hasTable(name))
+            Statement(m_db, QStringLiteral("DELETE FROM ") + table(name) +
+                                QStringLiteral(" WHERE DiveIdx") + list)
+                .execute();
+    }
+    Statement(m_db, QStringLiteral("DELETE FROM Dives WHERE Idx") + list).execute();
+    transaction.commit();
+}
+
+void TLogbookTables::SetTemplateDive(std::int32_t diveIdx) {
+    if (!m_db.catalogue().hasColumn(QStringLiteral("Fathomlog"), QStringLiteral("Template")))
+        return;
+    Statement st(m_db, QStringLiteral("UPDATE Fathomlog SET Template = :t"));
+    st.bind(QStringLiteral(":t"), diveIdx);
+    st.execute();
+}
+
+// --- lookup rows
+
+std::int32_t TLogbookTables::FindOrAddLookupRow(const QString& t, const QString& textIn,
+                                                std::int32_t parentIdx, std::int32_t waterIdx,
+                                                std::int32_t platformIdx, std::int32_t bottomIdx) {
+    const int size = textSize(t);
+    const QString trimmed = textIn.trimmed().left(size);
+    if (trimmed.isEmpty())
+        return -1;
+    const bool isSite = t.compare(QStringLiteral("Site"), Qt::CaseInsensitive) == 0;
+
+    struct Row {
+        qint64 idx;
+        QString key;
+        std::optional<qint64> location;
+    };
+    std::vector<Row> rows;
+    {
+        Statement st(m_db, QStringLiteral("SELECT ") + column(t, QStringLiteral("Idx")) +
+                               QStringLiteral(", ") + column(t, QStringLiteral("Text")) +
+                               (isSite ? QStringLiteral(", LocationIdx") : QString()) +
+                               QStringLiteral(" FROM ") + table(t) +
+                               QStringLiteral(" ORDER BY rowid"));
+        while (st.step())
+            rows.push_back({st.integer(0), LookupTextKey(st.value(1).toString(), size),
+                            isSite ? integerOf(st.value(2)) : std::nullopt});
+    }
+
+    QString text = trimmed;
+    for (int n = 1;; ++n) {
+        const QString key = LookupTextKey(text, size);
+        bool hit = false;
+        for (const Row& r : rows) {
+            if (r.key != key)
+                continue;
+            hit = true;
+            if (!isSite || n > 99 || r.location == parentIdx)
+                return std::int32_t(r.idx);
+        }
+        if (!hit)
+            break;
+        // The name is taken by a site in another location: number it.
+        text = trimmed.left(n > 9 ? size - 3 : size - 2) + QLatin1Char(' ') + QString::number(n);
+    }
+
+    const std::int32_t idx = NextFreeIdx(t);
+    QStringList cols{QStringLiteral("Idx"), QStringLiteral("Text")};
+    QVariantList values{idx, text};
+    if (isSite) {
+        cols << QStringLiteral("LocationIdx") << QStringLiteral("WaterIdx")
+             << QStringLiteral("PlatformIdx") << QStringLiteral("BottomIdx");
+        values << parentIdx << waterIdx << platformIdx << bottomIdx;
+    } else if (t.compare(QStringLiteral("Buddy"), Qt::CaseInsensitive) == 0) {
+        const int blank = text.indexOf(QLatin1Char(' '));
+        cols << QStringLiteral("FirstName");
+        values << (blank < 0 ? text : text.left(blank));
+        QString name = blank < 0 ? QString() : text.mid(blank + 1);
+        if (!name.isEmpty()) {
+            name[0] = name[0].toUpper();
+            cols << QStringLiteral("Name");
+            values << name;
+        }
+    } else if (t.compare(QStringLiteral("Tank"), Qt::CaseInsensitive) == 0) {
+        cols << QStringLiteral("TankTypeIdx");
+        values << parentIdx;
+    } else if (t.compare(QStringLiteral("Wreck"), Qt::CaseInsensitive) == 0) {
+        cols << QStringLiteral("SiteIdx");
+        values << parentIdx;
+    }
+    QStringList quoted, params;
+    for (int i = 0; i < cols.size(); ++i) {
+        quoted << column(t, cols[i]);
+        params << QStringLiteral(":p") + QString::number(i);
+    }
+    Statement st(m_db, QStringLiteral("INSERT INTO ") + table(t) + QStringLiteral(" (") +
+                           quoted.join(QStringLiteral(", ")) + QStringLiteral(") VALUES (") +
+                           params.join(QStringLiteral(", ")) + QLatin1Char(')'));
+    for (int i = 0; i < cols.size(); ++i)
+        st.bind(params[i], values[i]);
+    st.execute();
+    return idx;
+}
+
+bool TLogbookTables::RelationExists(const QString& relationTable, std::int32_t diveIdx,
+                                    std::int32_t idx) {
+    Statement st(m_db, QStringLiteral("SELECT 1 FROM ") + table(relationTable) +
+                           QStringLiteral(" WHERE DiveIdx = :d AND Idx = :i LIMIT 1"));
+    st.bind(QStringLiteral(":d"), diveIdx);
+    st.bind(QStringLiteral(":i"), idx);
+    return st.step();
+}
+
+void TLogbookTables::AddRelation(const QString& relationTable, const QString& lookupTable,
+                                 const QString& text, std::int32_t diveIdx) {
+    platform::db::Transaction transaction(m_db);
+    const std::int32_t idx = FindOrAddLookupRow(lookupTable, text);
+    if (idx >= 0 && !RelationExists(relationTable, diveIdx, idx)) {
+        Statement st(m_db, QStringLiteral("INSERT INTO ") + table(relationTable) +
+                               QStringLiteral(" (DiveIdx, Idx) VALUES (:d, :i)"));
+        st.bind(QStringLiteral(":d"), diveIdx);
+        st.bind(QStringLiteral(":i"), idx);
+        st.execute();
+    }
+    transaction.commit();
+}
+
+std::int32_t TLogbookTables::FindOrAddWreck(const QString& nameIn, const QString& voskId,
+                                            std::int32_t siteIdx) {
+    const QString name = nameIn.left(textSize(QStringLiteral("Wreck")));
+    if (!voskId.isEmpty()) {
+        Statement st(m_db, QStringLiteral("SELECT Idx FROM Wreck WHERE VoskID = :v "
+                                          "ORDER BY rowid LIMIT 1"));
+        st.bind(QStringLiteral(":v"), voskId);
+        if (st.step()) {
+            const qint64 idx = st.integer(0);
+            Statement up(m_db, QStringLiteral("UPDATE Wreck SET Text = :t, SiteIdx = :s "
+                                              "WHERE Idx = :i"));
+            up.bind(QStringLiteral(":t"), name);
+            up.bind(QStringLiteral(":s"), siteIdx);
+            up.bind(QStringLiteral(":i"), idx);
+            up.execute();
+            return std::int32_t(idx);
+        }
+    }
+    {
+        Statement st(m_db, QStringLiteral("SELECT Idx FROM Wreck WHERE SiteIdx = :s AND "
+                                          "Text = :t ORDER BY rowid LIMIT 1"));
+        st.bind(QStringLiteral(":s"), siteIdx);
+        st.bind(QStringLiteral(":t"), name);
+        if (st.step()) {
+            const qint64 idx = st.integer(0);
+            Statement up(m_db, QStringLiteral("UPDATE Wreck SET VoskID = :v WHERE Idx = :i"));
+            up.bind(QStringLiteral(":v"), voskId.left(20));
+            up.bind(QStringLiteral(":i"), idx);
+            up.execute();
+            return std::int32_t(idx);
+        }
+    }
+    const std::int32_t idx = NextFreeIdx(QStringLiteral("Wreck"));
+    Statement st(m_db, QStringLiteral("INSERT INTO Wreck (Idx, Text, SiteIdx, VoskID) "
+                                      "VALUES (:i, :t, :s, :v)"));
+    st.bind(QStringLiteral(":i"), idx);
+    st.bind(QStringLiteral(":t"), name);
+    st.bind(QStringLiteral(":s"), siteIdx);
+    st.bind(QStringLiteral(":v"), voskId.left(20));
+    st.execute();
+    return idx;
+}
+
+std::int32_t TLogbookTables::NotSetSite() {
+    platform::db::Transaction transaction(m_db);
+    const std::int32_t location = FindOrAddLookupRow(QStringLiteral("Location"), NotSetText);
+    const std::int32_t water = FindOrAddLookupRow(QStringLiteral("Water"), NotSetText);
+    const std::int32_t platform = FindOrAddLookupRow(QStringLiteral("Platform"), NotSetText);
+    const std::int32_t bottom = FindOrAddLookupRow(QStringLiteral("Bottom"), NotSetText);
+    const std::int32_t site =
+        FindOrAddLookupRow(QStringLiteral("Site"), NotSetText, location, water, platform, bottom);
+    transaction.commit();
+    return site;
+}
+
+// --- tanks
+
+double TLogbookTables::DefaultTankPressure() {
+    return PressureUnit == 1 ? 206.84271879505084 : 200.0;
+}
+
+double TLogbookTables::TankFieldValue(const QString& field, std::int32_t idx) {
+    Statement st(m_db, QStringLiteral("SELECT ") + column(QStringLiteral("Tank"), field) +
+                           QStringLiteral(" FROM Tank WHERE Idx = :i LIMIT 1"));
+    st.bind(QStringLiteral(":i"), idx);
+    return st.step() ? st.value(0).toDouble() : 0.0;
+}
+
+QString TLogbookTables::TankTypeText(std::int32_t idx) {
+    Statement st(m_db, QStringLiteral("SELECT Text FROM TankType WHERE Idx = :i LIMIT 1"));
+    st.bind(QStringLiteral(":i"), idx);
+    return st.step() ? st.value(0).toString() : NotSetText;
+}
+
+QString TLogbookTables::MakeTankText(std::int32_t tankTypeIdx, double volume,
+                                     double nominalPressure) {
+    QString base;
+    if (ShowFullVolume) {
+        const double v =
+            UseVanDerWaals ? FreeGasVolume(volume, nominalPressure) : nominalPressure * volume;
+        base = VolumeUnit == 0 ? Format(QStringLiteral("Tank: %4.0f liter"), v)
+                               : Format(QStringLiteral("Tank: %3.0f cft"), v / LitresPerCubicFoot);
+    } else {
+        base = VolumeUnit == 0
+                   ? Format(QStringLiteral("Tank %2.0f liter"), volume)
+                   : Format(QStringLiteral("Tank %4.0f cin"), volume / LitresPerCubicInch);
+    }
+    const QString typeText = TankTypeText(tankTypeIdx);
+    if (typeText != NotSetText)
+        base += QLatin1Char(' ') + typeText;
+    const int size = textSize(QStringLiteral("Tank"));
+    base = base.left(size);
+
+    QStringList keys;
+    {
+        Statement st(m_db, QStringLiteral("SELECT Text FROM Tank"));
+        while (st.step())
+            keys << LookupTextKey(st.value(0).toString(), size);
+    }
+    QString text = base;
+    for (int k = 1; keys.contains(LookupTextKey(text, size)); ++k) {
+        if (k == 100)
+            return QString();
+        const QString suffix = QLatin1Char(' ') + QString::number(k);
+        text = base.left(size - int(suffix.size())) + suffix;
+    }
+    return text;
+}
+
+std::int32_t TLogbookTables::FindOrAddTank(std::int32_t tankTypeIdx, double volume,
+                                           double nominalPressure) {
+    if (nominalPressure < 0.01)
+        nominalPressure = DefaultTankPressure();
+    const double wantVolume = std::floor(volume * 1000 + 0.5);
+    const double wantPressure = std::floor(nominalPressure + 0.5);
+    {
+        Statement st(m_db, QStringLiteral("SELECT Idx, TankTypeIdx, Volume, NominalPressure "
+                                          "FROM Tank ORDER BY Text, rowid"));
+        while (st.step()) {
+            if (integerOf(st.value(1)) == tankTypeIdx &&
+                std::floor(st.real(2) * 1000 + 0.5) == wantVolume &&
+                std::floor(st.real(3) + 0.5) == wantPressure)
+                return std::int32_t(st.integer(0));
+        }
+    }
+    if (volume < 0.01)
+        return AddNamedTank(NotSetText);
+    const QString text = MakeTankText(tankTypeIdx, volume, nominalPressure);
+    if (text.isEmpty())
+        return -1;
+    const std::int32_t idx = NextFreeIdx(QStringLiteral("Tank"));
+    Statement st(m_db, QStringLiteral("INSERT INTO Tank (Idx, Text, TankTypeIdx, Volume, "
+                                      "NominalPressure, GasType) VALUES (:i, :t, :y, :v, :p, 0)"));
+    st.bind(QStringLiteral(":i"), idx);
+    st.bind(QStringLiteral(":t"), text);
+    st.bind(QStringLiteral(":y"), tankTypeIdx);
+    st.bind(QStringLiteral(":v"), volume);
+    st.bind(QStringLiteral(":p"), nominalPressure);
+    st.execute();
+    return idx;
+}
+
+std::int32_t TLogbookTables::AddNamedTank(const QString& text) {
+    platform::db::Transaction transaction(m_db);
+    const std::int32_t type = FindOrAddLookupRow(QStringLiteral("TankType"), text);
+    const std::int32_t tank = FindOrAddLookupRow(QStringLiteral("Tank"), text, type);
+    if (tank < 0) {
+        transaction.commit();
+        return tank;
+    }
+    Statement st(m_db, QStringLiteral("UPDATE Tank SET NominalPressure = :p, Volume = 0.0, "
+                                      "GasType = 0 WHERE Idx = :i"));
+    st.bind(QStringLiteral(":p"), DefaultTankPressure());
+    st.bind(QStringLiteral(":i"), tank);
+    st.execute();
+    transaction.commit();
+    return tank;
+}
+
+// --- dive computers and new dives
+
+bool TLogbookTables::IsNewDiveComputer(std::int64_t number, std::int64_t type,
+                                       std::int64_t variant) {
+    if (variant >= 0)
+        type += variant * 4096;
+    Statement count(m_db, QStringLiteral("SELECT COUNT(*) FROM Dives"));
+    count.step();
+    if (count.integer(0) == 0)
+        return false;
+    Statement st(m_db, QStringLiteral("SELECT 1 FROM Dives WHERE DiveComputerNumber = :n AND "
+                                      "DiveComputerType = :t LIMIT 1"));
+    st.bind(QStringLiteral(":n"), qint64(number));
+    st.bind(QStringLiteral(":t"), qint64(type));
+    return !st.step();
+}
+
+std::int64_t TLogbookTables::LastDiveTimeCounter() {
+    Statement st(m_db, QStringLiteral("SELECT DiveTimeCounter, DiveComputerType FROM Dives "
+                                      "ORDER BY DiveNumber DESC, Idx DESC"));
+    while (st.step()) {
+        const qint64 counter = integerOf(st.value(0)).value_or(0);
+        const qint64 type = integerOf(st.value(1)).value_or(-1);
+        if (counter != 0 && (type == 16 || type == 17 || type == 18 || type == 19 || type == 20 ||
+                             type == 24 || type == 28))
+            return counter;
+    }
+    return 0;
+}
+
+std::int32_t TLogbookTables::PrepareTemplateValues(const TTemplateChoice& choice,
+                                                   std::int32_t templateDiveIdx) {
+    TTemplateValues& v = TemplateValues;
+    v = TTemplateValues();
+    // The not-set rows and the template dive it may write land together.
+    platform::db::Transaction transaction(m_db);
+
+    std::optional<qint64> templateRow;
+    if (choice.UseTempl) {
+        std::optional<qint64> last;
+        {
+            Statement st(m_db, QStringLiteral("SELECT Idx FROM Dives ORDER BY DiveNumber DESC, "
+                                              "Idx DESC LIMIT 1"));
+            if (st.step())
+                last = st.integer(0);
+        }
+        if (choice.LastDive) {
+            templateRow = last;
+        } else if (templateDiveIdx > 0) {
+            Statement st(m_db, QStringLiteral("SELECT Idx FROM Dives WHERE Idx = :i"));
+            st.bind(QStringLiteral(":i"), templateDiveIdx);
+            if (st.step())
+                templateRow = st.integer(0);
+        } else if (last) {
+            templateRow = last;
+            templateDiveIdx = std::int32_t(*last);
+            SetTemplateDive(templateDiveIdx);
+        }
+    }
+
+    std::vector<std::pair<QString, QVariant>> row;
+    if (templateRow) {
+        Statement st(m_db, QStringLiteral("SELECT * FROM Dives WHERE Idx = :i"));
+        st.bind(QStringLiteral(":i"), *templateRow);
+        if (st.step())
+            for (int i = 0; i < st.columnCount(); ++i)
+                row.emplace_back(st.columnName(i), st.value(i));
+    }
+    auto get = [&row](const char* name) -> QVariant {
+        for (const auto& [n, value] : row)
+            if (n.compare(QLatin1String(name), Qt::CaseInsensitive) == 0)
+                return value;
+        return QVariant();
+    };
+    auto num = [&get](const char* name, auto& target) {
+        const QVariant value = get(name);
+        bool ok = false;
+        const double d = value.toDouble(&ok);
+        if (value.isNull() || !ok || !std::isfinite(d))
+            return;
+        using T = std::remove_reference_t<decltype(target)>;
+        if constexpr (std::is_integral_v<T>) {
+            if (d < double(std::numeric_limits<T>::min()) ||
+                d > double(std::numeric_limits<T>::max()))
+                return;
+        }
+        target = static_cast<T>(d);
+    };
+    auto link = [&](const char* name, std::int32_t& target, auto makeDefault) {
+        const std::optional<qint64> value = integerOf(get(name));
+        target = value ? std::int32_t(*value) : makeDefault();
+    };
+    auto notSet = [this](const char* t) {
+        return [this, t] { return FindOrAddLookupRow(QString::fromLatin1(t), NotSetText); };
+    };
+    auto notSetTank = [this] { return AddNamedTank(NotSetText); };
+
+    link("SiteIdx", v.SiteIdx, [this] { return NotSetSite(); });
+    link("SuitIdx", v.SuitIdx, notSet("Suit"));
+    link("WeatherIdx", v.WeatherIdx, notSet("Weather"));
+    link("SurfaceIdx", v.SurfaceIdx, notSet("Surface"));
+    link("UnderwaterIdx", v.UnderwaterIdx, notSet("Underwater"));
+    link("Tank1Idx", v.Tank1Idx, notSetTank);
+    link("Tank2Idx", v.Tank2Idx, notSetTank);
+    link("Tank3Idx", v.Tank3Idx, notSetTank);
+    num("AltitudeIdx", v.AltitudeIdx);
+    num("SecFact", v.SecFact);
+    num("AirTemperature", v.AirTemperature);
+    num("MinWaterTemperature", v.MinWaterTemperature);
+    num("MaxWaterTemperature", v.MaxWaterTemperature);
+    num("Visibility", v.Visibility);
+    num("Current", v.Current);
+    num("Weight", v.Weight);
+    num("O2Fraction", v.O2Fraction);
+    num("O2Fraction2", v.O2Fraction2);
+    num("O2Fraction3", v.O2Fraction3);
+    num("PStart", v.PStart);
+    num("PEnd", v.PEnd);
+    num("PStart2", v.PStart2);
+    num("PEnd2", v.PEnd2);
+    num("PStart3", v.PStart3);
+    num("PEnd3", v.PEnd3);
+    num("PPO2Limit", v.PPO2Limit);
+    num("PPO2Limit2", v.PPO2Limit2);
+    num("PPO2Limit3", v.PPO2Limit3);
+    num("TankPressureLimit", v.TankPressureLimit);
+    num("PReserveLimit", v.PReserveLimit);
+    num("WorkSensitivity", v.WorkSensitivity);
+    num("RepetitiveNo", v.RepetitiveNo);
+    num("BatteryQ", v.BatteryQ);
+    num("Purpose", v.Purpose);
+    num("Program", v.Program);
+    num("Environment", v.Environment);
+    num("Platform", v.Platform);
+    num("DivePlan", v.DivePlan);
+    num("DiveTable", v.DiveTable);
+    num("Dress", v.Dress);
+    num("Apparatus", v.Apparatus);
+    num("GasSource", v.GasSource);
+    num("BreathingGas", v.BreathingGas);
+    num("Decompression", v.Decompression);
+    num("RestBeforeDive", v.RestBeforeDive);
+    num("AlcoholBeforeDive", v.AlcoholBeforeDive);
+    num("ExerciseBeforeDive", v.ExerciseBeforeDive);
+    num("ThermalComfort", v.ThermalComfort);
+    num("Workload", v.Workload);
+    num("Problems", v.Problems);
+    num("Malfunctions", v.Malfunctions);
+    num("ExposureToAltitude", v.ExposureToAltitude);
+    if (const QVariant s = get("Symptoms"); !s.isNull())
+        v.Symptoms = s.toDouble() != 0;
+    if (const QVariant m = get("Medication"); !m.isNull())
+        v.Medication = m.toString();
+    v.DiveComputerType = 0;
+    transaction.commit();
+    return templateDiveIdx;
+}

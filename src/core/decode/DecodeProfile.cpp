@@ -1,0 +1,242 @@
+// Construction of a decoded dive: calculator, family, block check, stream, series, replay, rows.
+
+#include "core/decode/DecodeProfile.h"
+#include "core/base/fGlobals.h"
+#include "core/decode/PreDiveBytes.h"
+#include "platform/com/ServerRegistry.h"
+#include "platform/dialogs/Prompts.h"
+
+#include <QCoreApplication>
+#include <QObject>
+#include <stdexcept>
+
+using predive::byteAt;
+using predive::dwordAt;
+using predive::wordAt;
+
+namespace {
+
+TCalcFactory& installedFactory() {
+    static TCalcFactory factory;
+    return factory;
+}
+
+std::unique_ptr<ICalc> createFromRegistry(QString* errorText) {
+    const platform::com::ServerRegistry registry(QCoreApplication::applicationDirPath());
+    return registry.create<ICalc>(QString::fromLatin1(ProgIdCalculate), errorText);
+}
+
+bool isDecodedFamily(int family) {
+    switch (family) {
+    case 0:
+    case 1:
+    case 2:
+    case 16:
+    case 17:
+    case 18:
+    case 19:
+    case 20:
+    case 24:
+    case 28:
+        return true;
+    default:
+        return false;
+    }
+}
+
+int expectedBlockLength(int family) {
+    switch (family) {
+    case 0:
+    case 1:
+    case 2:
+    case 17:
+        return 152;
+    case 16:
+        return 92;
+    case 18:
+        return 108;
+    case 19:
+        return 116;
+    case 20:
+        return 100;
+    default:
+        return 132; // 24 (or 124), 28
+    }
+}
+
+double safetyStopMaxDepthOf(int family) {
+    return (family == 16 || family == 20 || family == 28) ? 9999.9 : 6.5;
+}
+
+std::uint8_t gasModeOf(unsigned secondGasO2, unsigned thirdGasO2) {
+    if (secondGasO2 >= 21)
+        return 3;
+    if (thirdGasO2 >= 21)
+        return 2;
+    return 1;
+}
+
+// A 124-byte family-24 block in the 132-byte layout: bytes 70-123 move to 78-131, the three
+// transmitter words at 70, 72 and 74 read 1, bytes 76 and 77 keep what the short block held.
+QByteArray widenShortBlock(const QByteArray& block) {
+    QByteArray wide(132, '\0');
+    std::copy(block.begin(), block.begin() + 70, wide.begin());
+    std::copy(block.begin() + 70, block.begin() + 124, wide.begin() + 78);
+    for (int offset : {70, 72, 74}) {
+        wide[offset] = 1;
+        wide[offset + 1] = 0;
+    }
+    wide[76] = block[76];
+    wide[77] = block[77];
+    return wide;
+}
+
+} // namespace
+
+TCalcFactory DefaultCalcFactory() {
+    if (installedFactory())
+        return installedFactory();
+    return createFromRegistry;
+}
+
+void SetDefaultCalcFactory(TCalcFactory factory) {
+    installedFactory() = std::move(factory);
+}
+
+TDecodedProfile::TDecodedProfile(const QByteArray& Profile, const QByteArray& PreDive_,
+                                 std::int32_t DiveComputerType_, float Tank1Volume, float DPressure,
+                                 float Tank2Volume, float DPressure2, float Tank3Volume,
+                                 float DPressure3, const TCalcFactory& calcFactory)
+    : DiveComputerType(DiveComputerType_) {
+    QString errorText;
+    if (calcFactory)
+        m_calc = calcFactory(&errorText);
+    if (!m_calc)
+        throw TCalcError(("Calculate.Calc: " + errorText).toStdString());
+
+    const auto type = static_cast<std::uint32_t>(DiveComputerType);
+    ModelFamily = static_cast<std::uint8_t>(type & 0xFF);
+    if (ModelFamily == 17)
+        ModelFamily = static_cast<std::uint8_t>((type >> 12) & 0xFF);
+
+    const bool decoded = isDecodedFamily(ModelFamily);
+    if (!decoded) {
+        platform::prompts().beep(platform::Beep::Information);
+        platform::prompts().warning(
+            QObject::tr("This version of Fathomlog does not support your dive computer model: ") +
+            QString::number(type, 16).toUpper().rightJustified(2, QLatin1Char('0')) +
+            QStringLiteral("."));
+    } else {
+        CheckBlock(PreDive_);
+    }
+
+    DecodeStream(decoded ? Profile : QByteArray());
+    BuildSeries(Tank1Volume, DPressure, Tank2Volume, DPressure2, Tank3Volume, DPressure3);
+    if (decoded)
+        ReplayDecoModel();
+    BuildWarningSeries();
+    BuildAggregates();
+}
+
+TDecodedProfile::~TDecodedProfile() = default;
+
+bool TDecodedProfile::CheckBlock(const QByteArray& block) {
+    const bool fits = block.size() == expectedBlockLength(ModelFamily) ||
+                      (ModelFamily == 24 && block.size() == 124);
+    if (!fits) {
+        const double stopDepth = safetyStopMaxDepthOf(ModelFamily);
+        platform::prompts().beep(platform::Beep::Error);
+        platform::prompts().error(QObject::tr("This dive has incorrect pre-dive data block."));
+        ModelFamily = 0;
+        SafetyStopMaxDepth = stopDepth;
+        return false;
+    }
+    PreDive = (ModelFamily == 24 && block.size() == 124) ? widenShortBlock(block) : block;
+    SetBlockFields();
+    if (ModelFamily == 24 && block.size() == 124)
+        DisplayFlags = 0;
+    return true;
+}
+
+void TDecodedProfile::SetBlockFields() {
+    const QByteArray& b = PreDive;
+    SafetyStopMaxDepth = safetyStopMaxDepthOf(ModelFamily);
+    switch (ModelFamily) {
+    case 0:
+    case 1:
+    case 2:
+    case 17:
+        SettingsWord = dwordAt(b, 92);
+        SettingsWord2 = dwordAt(b, 96);
+        DisplayFlags = dwordAt(b, 100);
+        SafetyStopSeconds = static_cast<std::uint16_t>(byteAt(b, 62) * 60);
+        AscentRateLimit = byteAt(b, 63);
+        GasMode = IsMultiGas() ? gasModeOf(wordAt(b, 46), wordAt(b, 48)) : 1;
+        if (ModelFamily == 0 || ModelFamily == 1) {
+            TankTransmitter = {wordAt(b, 72) > 0, wordAt(b, 74) > 0, wordAt(b, 76) > 0};
+        }
+        break;
+    case 16:
+        SettingsWord = wordAt(b, 48);
+        DisplayFlags = 0x40B9F1FF;
+        break;
+    case 18:
+        SettingsWord = dwordAt(b, 52);
+        DisplayFlags = dwordAt(b, 56);
+        SafetyStopSeconds = static_cast<std::uint16_t>(byteAt(b, 32) * 60);
+        AscentRateLimit = byteAt(b, 33);
+        break;
+    case 19:
+        SettingsWord = dwordAt(b, 60);
+        DisplayFlags = dwordAt(b, 64);
+        SafetyStopSeconds = static_cast<std::uint16_t>(byteAt(b, 38) * 60);
+        AscentRateLimit = byteAt(b, 39);
+        GasMode = IsMultiGas() ? gasModeOf(byteAt(b, 35), byteAt(b, 36)) : 1;
+        break;
+    case 20:
+        SettingsWord = wordAt(b, 58);
+        DisplayFlags = 0x40B9F1FF;
+        break;
+    case 24:
+        SettingsWord = wordAt(b, 90);
+        DisplayFlags = 0x48BDF1FF;
+        SafetyStopSeconds = static_cast<std::uint16_t>(byteAt(b, 46) * 60);
+        GasMode = gasModeOf(wordAt(b, 30), wordAt(b, 32));
+        TankTransmitter = {wordAt(b, 70) > 0, wordAt(b, 72) > 0, wordAt(b, 74) > 0};
+        break;
+    case 28:
+        SettingsWord = wordAt(b, 90);
+        DisplayFlags = 0x40B9F1FF;
+        TankTransmitter = {wordAt(b, 70) > 0, false, false};
+        break;
+    default:
+        break;
+    }
+}
+
+void TDecodedProfile::GetSample(int Index, TProfileSample& Sample) const {
+    if (Index < 0 || Index >= SampleCount())
+        throw std::out_of_range("TDecodedProfile::GetSample: index out of range");
+    Sample = Samples[static_cast<std::size_t>(Index)];
+}
+
+bool TDecodedProfile::IsGaugeModeNoAlarms() const {
+    return (ModelFamily == 24 || ModelFamily == 28) && IsGaugeMode();
+}
+
+bool TDecodedProfile::IsGaugeModeNoPpO2() const {
+    return (ModelFamily <= 2 || ModelFamily == 18 || ModelFamily == 19) && IsGaugeMode();
+}
+
+bool TDecodedProfile::SuppressesRbtZeroAlarm() const {
+    return ModelFamily == 24 && (SettingsWord & 0x800u) != 0 && GasMode > 1;
+}
+
+bool TDecodedProfile::IsFamilyB() const {
+    return ModelFamily <= 2 || ModelFamily == 19 || ModelFamily == 24 || ModelFamily == 28;
+}
+
+void TDecodedProfile::ReportCalculateError() {
+    platform::prompts().beep(platform::Beep::Error);
+    platform::prompts().error(QObject::tr("Error in Calculate.dll"));
+}

@@ -1,0 +1,202 @@
+#pragma once
+// A dive of the current dive-computer families decoded from its pre-dive block and sample stream:
+// one TProfileSample per 4-second sample, replayed through the dive calculator, with the series,
+// warning and alarm rows and summary values the dive window, the store routine and the exporters
+// read.
+//
+// Ownership: the creator owns the profile and frees it; each profile owns its own calculator
+// object. Every sample's Owner points back at its profile, so a profile is neither copied nor
+// moved. Thread: the creating thread only (the calculator is not shared).
+// Throws: TCalcError when the calculator cannot be created or a start or end call of the replay
+// fails; bad block and stream data never throw (they are reported through platform::prompts()).
+
+#include "calc/CalcRecords.h"
+#include "calc/ICalc.h"
+#include "core/decode/DoubleArray.h"
+
+#include <QByteArray>
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <stdexcept>
+#include <vector>
+
+class TDecodedProfile;
+
+// Raised when the dive calculator cannot be created or one of its start or end calls fails.
+class TCalcError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// Creates the calculator object of one profile; returns nullptr (and sets the text) on failure.
+using TCalcFactory = std::function<std::unique_ptr<ICalc>(QString* errorText)>;
+
+// The factory profiles use unless given one: "Calculate.Calc" through the server registry, with the
+// libraries in the application's folder.
+TCalcFactory DefaultCalcFactory();
+// Replaces the factory DefaultCalcFactory() hands out (nullptr restores the server registry).
+void SetDefaultCalcFactory(TCalcFactory factory);
+
+// One 4-second sample.
+struct TProfileSample {
+    std::int32_t Index = 0;         // sample number; time = Index x 4 s
+    std::int32_t Pressure = 0;      // absolute pressure, mbar
+    std::int16_t Temperature = 0;   // 0.1 deg C
+    std::uint16_t TankPressure = 0; // 1/4 bar
+    std::int16_t HeartRate = 0;
+    std::uint8_t PressureSignal = 0; // 0 none, 1 valid, 2 no transmitter, 3 signal lost
+    std::int16_t Rbt = 99;           // remaining bottom time, minutes
+    std::uint8_t RbtInvalid = 0;
+    double MaxDepthMark = 0;
+    std::int16_t DiveMinutes = 0;
+    std::int16_t Bearing = -1;
+    std::int16_t AlarmBits = 0;
+    std::uint8_t PpO2High = 0;
+    TCalcResultA ResultA{};
+    TCalcResultB ResultB{};
+    TCalcResultB AltResultB{};
+    TCalcState ModelState{};
+    TCalcInput CalcInput{};
+    std::uint16_t AscentPercent = 0;
+    std::uint8_t BubblePercent = 0;
+    std::uint8_t WorkloadPercent = 0;
+    std::uint8_t ThermalPercent = 0;
+    float Sac = 0;
+    float SmoothSac = 0;
+    std::uint8_t LevelReduced = 0;
+    std::uint8_t LevelReducedShown = 0;
+    std::int16_t SafetyStopTimer = -1;
+    std::int16_t StopwatchReset = -1;
+    std::int16_t AvgDepthReset = -1;
+    std::uint8_t StreamFlag = 0;
+    std::uint8_t TankIndex = 1; // tank in use 1-3 (family 19 may show 4)
+    std::uint8_t Phase = 0;
+    std::uint8_t StateByte = 0;
+    std::int16_t Pdis = 0;
+    std::uint16_t PdisDepth = 0;
+    const TDecodedProfile* Owner = nullptr;
+};
+
+class TDecodedProfile {
+public:
+    // Builds the whole decoded dive. PreDive holds the block's bytes (its length is the block
+    // length); the tank values are the volumes of tanks 1-3 in litres and the pressure drops in
+    // bar (0 when unknown). calcFactory creates this profile's calculator.
+    TDecodedProfile(const QByteArray& Profile, const QByteArray& PreDive,
+                    std::int32_t DiveComputerType, float Tank1Volume, float DPressure,
+                    float Tank2Volume, float DPressure2, float Tank3Volume, float DPressure3,
+                    const TCalcFactory& calcFactory = DefaultCalcFactory());
+    ~TDecodedProfile();
+    TDecodedProfile(const TDecodedProfile&) = delete;
+    TDecodedProfile& operator=(const TDecodedProfile&) = delete;
+
+    // Copies the record at Index (0 to SampleCount() - 1); out of range throws std::out_of_range.
+    void GetSample(int Index, TProfileSample& Sample) const;
+    int SampleCount() const { return static_cast<int>(Samples.size()); }
+
+    // The profile's calculator (the accessors ask it for tissue limits, stop depths, ceilings).
+    ICalc& Calc() const { return *m_calc; }
+
+    // Mode predicates.
+    bool IsGaugeMode() const { return (SettingsWord & 0x1000u) != 0; }
+    bool IsGaugeModeNoAlarms() const;
+    bool IsGaugeModeNoPpO2() const;
+    bool IsHeartPlusMode() const { return (SettingsWord2 & 0x40000000u) != 0; }
+    bool IsHeartRateWorkload() const { return (SettingsWord & 0x80000000u) != 0; }
+    bool IsHeartRateOn() const { return (SettingsWord & 0x80000000u) != 0; }
+    bool IsMultiGas() const { return (SettingsWord & 0x40000000u) != 0; }
+    bool IsPdisOn() const { return (SettingsWord & 0x400u) != 0; }
+    bool SuppressesRbtZeroAlarm() const;
+
+    // True for the families whose results are in ResultB (0-2, 19, 24, 28).
+    bool IsFamilyB() const;
+
+    // The most samples a stream may yield (48 hours).
+    static constexpr int MaxSamples = 43200;
+
+    // --- set by the block check and the stream decoder
+    std::uint8_t ModelFamily = 0;
+    std::int32_t DiveComputerType = 0;
+    QByteArray PreDive; // the block as checked (a short family-24 block widened); empty when wrong
+    std::uint32_t SettingsWord = 0;
+    std::uint32_t SettingsWord2 = 0;
+    std::uint32_t DisplayFlags = 0;
+    std::uint16_t SafetyStopSeconds = 0;
+    double SafetyStopMaxDepth = 0;
+    std::uint8_t AscentRateLimit = 0;
+    std::uint8_t GasMode = 1;
+    std::array<bool, 3> TankTransmitter{};
+    std::uint8_t TanksSeen = 1;
+    std::vector<TProfileSample> Samples;
+    std::uint16_t SurfacePressure = 0;
+    bool SampleLimitReached = false; // the stream held more than MaxSamples samples
+
+    // --- set by the replay
+    std::uint16_t DepthLimit = 0;                                // mbar
+    std::uint16_t DiveTimeLimit = 0xFFFF;                        // minutes
+    std::array<std::uint16_t, 3> PpO2Limits{};                   // as in the block
+    std::array<std::uint32_t, 3> PpO2LimitPressures{5734, 0, 0}; // 1/4096 bar
+    std::uint8_t StartCns = 0;
+    std::uint16_t ReserveLimit = 0;    // 1/4 bar
+    std::int16_t StartTemperature = 0; // 1/256 deg C
+    std::uint8_t TemperatureFilterMode = 0;
+    std::uint16_t DesatTime = 0;
+    std::uint16_t NoFlyTime = 0;
+
+    // --- series, one value per sample
+    TDoubleArray DepthSeries;
+    TDoubleArray TemperatureSeries;
+    TDoubleArray RawTemperatureSeries;
+    TDoubleArray WorkloadSeries;
+    TDoubleArray HeartRateSeries;
+    TDoubleArray ModSeries;
+    TDoubleArray AvgDepthSeries;
+    std::vector<std::int32_t> StopwatchSeconds;
+    TDoubleArray TimeAxis;
+    TDoubleArray AnyWarningSeries;
+    TDoubleArray AnyAlarmSeries;
+    std::array<TDoubleArray, 9> WarningRows;
+    std::array<TDoubleArray, 9> AlarmRows;
+
+    // Held tests per sample (RBT low, reserve, depth limit), see BuildHeldTests.
+    std::array<std::vector<std::uint8_t>, 3> HeldTests;
+
+    // --- summary values
+    double MaxDepth = 0; // display units
+    std::int16_t MaxDepthCm = 0;
+    double AvgDepth = 0;
+    double MaxTemperature = -199; // display units
+    double MaxTemperatureCelsius = -199;
+    double MinTemperature = 199;          // display units
+    std::int16_t MinTemperatureRaw = 199; // 0.1 deg C (starts at 199 like the display value)
+    std::int16_t LastDiveMinutes = 0;
+    std::uint8_t MultipleAscent = 0;
+    std::array<float, 3> TankSac{};
+    float AverageSac = 0;
+    float MaxSac = 0;
+    std::array<float, 3> TankMaxSac{};
+    std::int16_t NostopDecoMin = 99;
+    std::array<std::uint8_t, 9> WarningFlags{};
+    std::array<std::uint8_t, 9> AlarmFlags{};
+    std::uint8_t SafetyStopDone = 0;
+
+    // Steps of construction, public so that their order can be followed; each is called once by
+    // the constructor.
+    void DecodeStream(const QByteArray& Profile);
+    void BuildSeries(float Tank1Volume, float DPressure, float Tank2Volume, float DPressure2,
+                     float Tank3Volume, float DPressure3);
+    void ReplayDecoModel();
+    void BuildWarningSeries();
+    void BuildAggregates();
+
+    // Error box of a failing calculator step ("Error in Calculate.dll").
+    static void ReportCalculateError();
+
+private:
+    bool CheckBlock(const QByteArray& block);
+    void SetBlockFields();
+
+    std::unique_ptr<ICalc> m_calc;
+};

@@ -1,0 +1,412 @@
+// The decompression replay: the dive runs once more through the dive calculator, 4 seconds a
+// step, from the tissue loads and settings the dive computer wrote into the pre-dive block.
+
+#include "core/base/ProgramOptions.h"
+#include "core/decode/DecodeProfile.h"
+#include "core/decode/Pdis.h"
+#include "core/decode/PreDiveBytes.h"
+#include "core/decode/ProfileConversions.h"
+#include "platform/dialogs/Prompts.h"
+
+#include <QObject>
+#include <algorithm>
+#include <cmath>
+
+using predive::byteAt;
+using predive::wordAt;
+
+namespace {
+
+// Where a family keeps the replay's fields in its block (-1: the family has no such field).
+struct FamilyLayout {
+    std::uint16_t timeCap;
+    std::uint8_t noStopCap;
+    int depthLimit;
+    int diveTimeLimit;
+    int ppO2Limit[3];
+    int startCns;
+    int reserveLimit;
+    int endFlag; // offset of the word or byte whose bit 0x04 marks the end
+    bool endFlagIsWord;
+    int startTemperature;
+    bool clearTemperatureBits;
+    int filterMode; // 1, 0 or -1 (bit 0 of the word at 60)
+    int tissueLoads;
+    int mbLevel;
+    int stateWords[3]; // into state words 38, 40, 48
+    int gas1Oxygen;
+    bool gas1OxygenIsByte;
+    bool gaugeForcesAir;
+    int stateLongs[2]; // into state uint32s 63, 67
+    int altitudeClass;
+    int gasOxygen[3]; // for the gas setup; -1: none
+    bool gasOxygenIsByte;
+};
+
+const FamilyLayout* layoutOf(int family) {
+    static constexpr FamilyLayout f02{
+        200,          199,  78,  80, {66, 68, 70},    40, -1,    20,   true,       104,
+        true,         1,    120, 18, {106, 108, 110}, 44, false, true, {112, 116}, 42,
+        {44, 46, 48}, false};
+    static constexpr FamilyLayout f16{
+        99, 99, 34, -1,           {32, 32, 32}, 28,    -1,    16,       false, 36,           false,
+        0,  60, 17, {42, 44, 46}, 24,           false, false, {52, 56}, 30,    {-1, -1, -1}, false};
+    static constexpr FamilyLayout f18{
+        100, 99, 44, 46,           {42, 42, 42}, 36,    -1,   20,       true, 60,           true,
+        -1,  76, 18, {62, 64, 66}, 30,           false, true, {68, 72}, 38,   {-1, -1, -1}, false};
+    static constexpr FamilyLayout f19{100,  99,   52,       54, {46, 48, 50}, 42,  -1,           20,
+                                      true, 68,   true,     1,  84,           18,  {70, 72, 74}, 34,
+                                      true, true, {76, 80}, 44, {34, 35, 36}, true};
+    static constexpr FamilyLayout f20{
+        99, 99, 34, -1,           {44, 44, 44}, 28,    36,    16,       false, 46,           false,
+        0,  68, 17, {52, 54, 56}, 24,           false, false, {60, 64}, 42,    {-1, -1, -1}, false};
+    static constexpr FamilyLayout f24{
+        199, 199, 48,           -1, {64, 66, 68}, 26,    50,       16, false,        78,   false, 0,
+        100, 17,  {84, 86, 88}, 28, false,        false, {92, 96}, 56, {28, 30, 32}, false};
+    static constexpr FamilyLayout f28{
+        99,  99, 48,           -1, {64, 66, 68}, 26,    50,       16, false,        78,   false, 0,
+        100, 17, {84, 86, 88}, 28, false,        false, {92, 96}, 56, {28, 30, 32}, false};
+    switch (family) {
+    case 0:
+    case 1:
+    case 2:
+        return &f02;
+    case 16:
+        return &f16;
+    case 18:
+        return &f18;
+    case 19:
+        return &f19;
+    case 20:
+        return &f20;
+    case 24:
+        return &f24;
+    case 28:
+        return &f28;
+    default:
+        return nullptr; // family 17: no setup of its own
+    }
+}
+
+enum class CallKind { B, C, A };
+
+CallKind callKindOf(int family) {
+    if (family <= 2 || family == 19 || family == 24)
+        return CallKind::B;
+    if (family == 28)
+        return CallKind::C;
+    return CallKind::A;
+}
+
+std::uint16_t oxygenFraction(int percent) {
+    return percent == 21 ? 0x3500 : static_cast<std::uint16_t>(percent * 655);
+}
+
+void check(CalcStatus status, const char* call) {
+    if (status != CalcStatus::Ok)
+        throw TCalcError(std::string("Calculate.Calc: ") + call + " failed");
+}
+
+// Thrown inside one sample's step; caught and reported by the sample loop.
+struct StepFailed {};
+
+void checkStep(CalcStatus status) {
+    if (status != CalcStatus::Ok)
+        throw StepFailed{};
+}
+
+void reportSizeMismatch() {
+    platform::prompts().beep(platform::Beep::Error);
+    platform::prompts().error(QObject::tr("Records in Calculate.dll with different length."));
+}
+
+// (limit x 33554 + 4096) / 8192: a ppO2 limit in mbar as model pressure (1/4096 bar).
+std::uint32_t limitToModelPressure(std::int64_t limit) {
+    return static_cast<std::uint32_t>((limit * 33554 + 4096) / 8192);
+}
+
+std::int64_t floorDiv(std::int64_t a, std::int64_t b) {
+    std::int64_t q = a / b;
+    if ((a % b != 0) && ((a < 0) != (b < 0)))
+        --q;
+    return q;
+}
+
+} // namespace
+
+void TDecodedProfile::ReplayDecoModel() {
+    ICalc& calc = *m_calc;
+    const int family = ModelFamily;
+    const FamilyLayout* layout = layoutOf(family);
+    const CallKind kind = callKindOf(family);
+    const QByteArray& b = PreDive;
+    const bool gauge = IsGaugeMode();
+
+    // 1. Size handshake.
+    std::array<std::int32_t, 8> sizes{};
+    check(calc.GetRecordSizes(sizes), "GetRecordSizes");
+    if (sizes[0] != 75 || sizes[1] != 16 || sizes[2] != 73 || sizes[5] != sizes[0] ||
+        sizes[6] != sizes[1] || sizes[7] != sizes[2])
+        reportSizeMismatch();
+    std::array<std::int32_t, 4> sizesB{};
+    check(calc.GetRecordSizesB(sizesB), "GetRecordSizesB");
+    if (sizesB[0] != 98 || sizesB[1] != 98 || sizesB[2] != 32 || sizesB[3] != 32)
+        reportSizeMismatch();
+
+    // 2. Setup of the family.
+    TCalcState state;
+    TCalcInput input;
+    TCalcResultA resultA;
+    TCalcResultB resultB;
+    TCalcGasSetup gasSetup;
+    state.setWorkloadLevel(1);
+    const std::uint8_t mbLevel = layout ? byteAt(b, layout->mbLevel) : 0;
+    const std::uint8_t klass = layout ? byteAt(b, layout->altitudeClass) : 0;
+    std::array<int, 3> oxygen{}; // gas setup percentages
+    std::array<std::int16_t, 3> limits{};
+    bool endFlag = false;
+    if (layout) {
+        const FamilyLayout& l = *layout;
+        DepthLimit = wordAt(b, l.depthLimit);
+        DiveTimeLimit = l.diveTimeLimit >= 0 ? wordAt(b, l.diveTimeLimit) : 0xFFFF;
+        for (int g = 0; g < 3; ++g)
+            PpO2Limits[g] = wordAt(b, l.ppO2Limit[g]);
+        StartCns = byteAt(b, l.startCns);
+        ReserveLimit = l.reserveLimit >= 0 ? (wordAt(b, l.reserveLimit) >> 5) : 0;
+        endFlag = ((l.endFlagIsWord ? wordAt(b, l.endFlag) : byteAt(b, l.endFlag)) & 0x04) != 0;
+        std::uint16_t rawStart = wordAt(b, l.startTemperature);
+        if (l.clearTemperatureBits)
+            rawStart &= 0xFFFC;
+        StartTemperature =
+            static_cast<std::int16_t>(static_cast<std::int16_t>(rawStart) * 6554 / 256);
+        TemperatureFilterMode = l.filterMode >= 0 ? l.filterMode : (wordAt(b, 60) & 1u);
+
+        for (int i = 0; i < TCalcState::kCompartments; ++i)
+            state.setTissueLoad(i, predive::dwordAt(b, l.tissueLoads + 4 * i));
+        state.setMbLevel(mbLevel);
+        state.setWord38(wordAt(b, l.stateWords[0]));
+        state.setWord40(wordAt(b, l.stateWords[1]));
+        state.setWord48(wordAt(b, l.stateWords[2]));
+        int gas1 = l.gas1OxygenIsByte ? byteAt(b, l.gas1Oxygen) : wordAt(b, l.gas1Oxygen);
+        if (l.gaugeForcesAir && gauge)
+            gas1 = 21;
+        const std::uint16_t o2 = oxygenFraction(gas1);
+        state.setOxygenFraction(o2);
+        state.setInertFraction(static_cast<std::uint16_t>(65536 - o2));
+        state.setBlockValue63(predive::dwordAt(b, l.stateLongs[0]));
+        state.setBlockValue67(predive::dwordAt(b, l.stateLongs[1]));
+
+        input.setAtAltitude(wordAt(b, l.altitudeClass) > 0 ? 1 : 0);
+        input.setAltitudeClass(klass);
+        input.setFamilyCode(family <= 2 ? 10 : 6);
+
+        // Model pressures of the ppO2 limits.
+        const bool scaled = family <= 2 || family == 18 || family == 19;
+        for (int g = 0; g < 3; ++g) {
+            std::int64_t limit = PpO2Limits[g];
+            if (scaled)
+                limit = limit * 33414 / 32768;
+            PpO2LimitPressures[g] = limitToModelPressure(limit);
+        }
+
+        for (int g = 0; g < 3; ++g) {
+            if (l.gasOxygen[g] >= 0)
+                oxygen[g] = l.gasOxygenIsByte ? byteAt(b, l.gasOxygen[g])
+                                              : (wordAt(b, l.gasOxygen[g]) & 0xFF);
+            limits[g] = static_cast<std::int16_t>(PpO2Limits[g]);
+        }
+        if (kind == CallKind::A) {
+            resultA.setLevelNoStopTime(99);
+            resultA.setNoStopTime(99);
+            resultA.setNotGaugeMode(gauge ? 0 : 1);
+        } else {
+            const std::uint8_t cap = (family <= 2 || family == 24) ? 199 : 99;
+            resultB.setLevelNoStopTime(cap);
+            resultB.setNoStopTime(cap);
+            resultB.setFirstGas(
+                static_cast<std::uint8_t>(std::min<int>(Samples[0].TankIndex, 3) - 1));
+            resultB.setGasMode(GasMode);
+            resultB.setGasesInPlay(static_cast<std::uint8_t>(
+                std::count_if(oxygen.begin(), oxygen.end(), [](int p) { return p > 0; })));
+            resultB.setNotGaugeMode(gauge ? 0 : 1);
+            gasSetup.setAltitudeClass(klass);
+            gasSetup.setSetupFlag(1);
+            gasSetup.setMbLevel(mbLevel);
+            for (int g = 0; g < 3; ++g) {
+                gasSetup.setPpO2Limit(g, limits[g]);
+                gasSetup.setOxygenPercent(g, static_cast<std::uint8_t>(oxygen[g]));
+            }
+        }
+    }
+    for (int i = 0; i < TCalcState::kCompartments; ++i) {
+        const std::int32_t factor = kind == CallKind::A ? calc.GetCompartmentFactor(i, mbLevel)
+                                                        : calc.GetCompartmentFactorB(i, 0, mbLevel);
+        if (layout) {
+            if (kind == CallKind::A)
+                resultA.setFactor(i, static_cast<std::int16_t>(factor));
+            else
+                resultB.setFactor(i, static_cast<std::int16_t>(factor));
+        }
+    }
+    const std::int32_t classSurface = calc.GetSurfacePressure(klass);
+
+    // 3. Start calls.
+    check(calc.BeginDive(), "BeginDive");
+    if (kind == CallKind::A) {
+        check(calc.BeginDiveA(), "BeginDiveA");
+    } else {
+        check(calc.BeginDiveB(), "BeginDiveB");
+        check(calc.ResetB(), "ResetB");
+        check(calc.SetGasSetup(gasSetup, resultB), "SetGasSetup");
+        check(
+            calc.SetDisplayLimits(layout->timeCap, layout->noStopCap, family == 24 || family == 28),
+            "SetDisplayLimits");
+    }
+
+    // 4. One step per sample.
+    const bool workloadFromStream =
+        family == 0 || family == 1 || family == 20 || family == 24 || family == 28;
+    const bool pdisOn = (family <= 2 || family == 19) && !gauge;
+    TPdis pdis(*this);
+    if (pdisOn)
+        pdis.Begin(oxygen, limits, Samples[0].TankIndex);
+    std::uint8_t previousLevel = mbLevel;
+    bool levelChanged = false;
+    bool filterStarted = false;
+    bool ppO2High = false;
+    const std::int64_t basePressure = ClassBasePressure(klass);
+
+    for (std::size_t i = 0; i < Samples.size(); ++i) {
+        TProfileSample& s = Samples[i];
+        s.Index = static_cast<std::int32_t>(i);
+        const int overMbar = std::max(0, s.Pressure - SurfacePressure);
+        std::uint32_t over = 0;
+        if (s.Pressure > SurfacePressure) {
+            over = static_cast<std::uint32_t>(
+                (std::int64_t{s.Pressure - SurfacePressure} * 33554 + 4096) / 8192);
+            if (over < 328)
+                over = 0;
+        }
+        const int gas = std::min<int>(s.TankIndex, 3) - 1;
+        s.Phase = 5;
+        try {
+            input.setTemperature(static_cast<std::int16_t>(s.Temperature * 6554 / 256));
+            input.setOverpressure(over);
+            input.setAbsolutePressure(static_cast<std::uint32_t>(classSurface) + over);
+            gasSetup.setOverpressureMbar(static_cast<std::uint16_t>(overMbar));
+            gasSetup.setAbsolutePressureMbar(static_cast<std::uint16_t>(s.Pressure));
+            gasSetup.setTemperature(s.Temperature);
+            gasSetup.setCurrentGas(static_cast<std::uint8_t>(gas));
+
+            TCalcResultB alternate;
+            std::uint8_t phase = 5;
+            if (i > 0) {
+                switch (kind) {
+                case CallKind::B: {
+                    checkStep(calc.StepSampleB(gasSetup, state, input, resultB));
+                    phase = static_cast<std::uint8_t>(calc.GetPhase() + 1 + 4 * (gas + 1));
+                    TCalcState stateCopy = state;
+                    TCalcInput inputCopy = input;
+                    alternate = resultB;
+                    checkStep(calc.ComputeAlternate(stateCopy, inputCopy, alternate));
+                    break;
+                }
+                case CallKind::C:
+                    checkStep(calc.StepSampleC(gasSetup, state, input, resultB));
+                    break;
+                case CallKind::A:
+                    calc.StepSampleA(state, input, resultA);
+                    break;
+                }
+            }
+            const std::uint8_t level = state.mbLevel();
+            std::uint8_t reduced = 0;
+            if (level != previousLevel) {
+                reduced = (ProgramOptions.AlarmMissedSafetyStop && !gauge) ? 1 : 0;
+                levelChanged = true;
+            }
+            previousLevel = level;
+
+            // Temperature filter, in 1/256 deg C; its value goes into the next step's input.
+            std::int64_t filtered = input.filteredTemperature();
+            const std::int64_t raw = input.temperature();
+            if (!filterStarted) {
+                filtered = raw;
+                if (i * 4 > 60 && overMbar > 450) {
+                    filterStarted = true;
+                    filtered = StartTemperature;
+                }
+            } else if ((family <= 2 || family == 18 || family == 19) && overMbar > 0) {
+                if (TemperatureFilterMode == 1) {
+                    filtered = floorDiv(15 * filtered + raw + 8, 16);
+                } else {
+                    for (int pass = 0; pass < 8; ++pass)
+                        filtered = floorDiv(127 * filtered + raw, 128);
+                }
+            }
+            input.setFilteredTemperature(static_cast<std::int16_t>(filtered));
+
+            s.Phase = phase;
+            s.StateByte = state.stateByte();
+            s.LevelReduced = reduced;
+            s.LevelReducedShown = (levelChanged && !gauge) ? 1 : 0;
+            s.ModelState = state;
+            s.ResultA = resultA;
+            s.ResultB = resultB;
+            s.AltResultB = alternate;
+            s.CalcInput = input;
+        } catch (const StepFailed&) {
+            s.Phase = 0;
+            ReportCalculateError();
+        }
+
+        if (i > 0 && workloadFromStream)
+            state.setWorkloadLevel(static_cast<std::uint8_t>((s.AlarmBits >> 3) & 0x07));
+
+        // ppO2 above the gas's limit, with hysteresis; a gas change starts afresh.
+        const std::int64_t m = PpO2LimitPressures[i == 0 ? 0 : static_cast<std::size_t>(gas)];
+        if (i > 0 && s.TankIndex != Samples[i - 1].TankIndex) {
+            ppO2High = false;
+        } else {
+            const std::int64_t f = state.oxygenFraction();
+            const std::int64_t p = (basePressure + over) * f / 65536;
+            if (family == 24 || family == 28) {
+                const std::int64_t reduced =
+                    (basePressure + std::max<std::int64_t>(std::int64_t{over} - 205, 0)) * f /
+                    65536;
+                if (m < reduced)
+                    ppO2High = true;
+                else if (m > p)
+                    ppO2High = false;
+            } else {
+                if (m < p)
+                    ppO2High = true;
+                else if (p < m - 205)
+                    ppO2High = false;
+            }
+        }
+        s.PpO2High = ppO2High ? 1 : 0;
+
+        if (pdisOn) {
+            pdis.Step(s, state, input, resultB, overMbar);
+        } else {
+            s.Pdis = static_cast<std::int16_t>(0xFFF3);
+            s.PdisDepth = 0;
+        }
+    }
+
+    // 5. End of the dive.
+    input.setAbsolutePressure(input.absolutePressure() - input.overpressure());
+    input.setOverpressure(0);
+    if (endFlag)
+        state.setWord48(0xFFFF);
+    if (kind == CallKind::A) {
+        check(calc.EndDiveA(state, input, resultA), "EndDiveA");
+        DesatTime = resultA.desatMinutes();
+        NoFlyTime = resultA.noFlyMinutes();
+    } else {
+        check(calc.EndDiveB(state, input, resultB), "EndDiveB");
+        DesatTime = resultB.desatMinutes();
+        NoFlyTime = resultB.noFlyMinutes();
+    }
+}

@@ -1,0 +1,154 @@
+#include "core/store/MemoryImage.h"
+#include "core/decode/PreDiveBytes.h"
+
+#include <QDateTime>
+#include <QTimeZone>
+#include <cmath>
+#include <limits>
+
+namespace {
+constexpr double HalfSecondsPerDay = 172800.0;
+constexpr double Day2000 = 36526.0; // 1 January 2000
+
+// Images are capped well below 2 GiB; an offset beyond int reads as absent.
+int offsetOf(qsizetype at) {
+    return (at < 0 || at > std::numeric_limits<int>::max()) ? -1 : int(at);
+}
+} // namespace
+
+std::uint8_t ReadU8(const QByteArray& b, qsizetype at) {
+    return predive::byteAt(b, offsetOf(at));
+}
+std::int8_t ReadI8(const QByteArray& b, qsizetype at) {
+    return std::int8_t(ReadU8(b, at));
+}
+std::uint16_t ReadU16(const QByteArray& b, qsizetype at) {
+    return predive::wordAt(b, offsetOf(at));
+}
+std::int16_t ReadI16(const QByteArray& b, qsizetype at) {
+    return std::int16_t(ReadU16(b, at));
+}
+std::uint32_t ReadU32(const QByteArray& b, qsizetype at) {
+    return predive::dwordAt(b, offsetOf(at));
+}
+std::int32_t ReadI32(const QByteArray& b, qsizetype at) {
+    return std::int32_t(ReadU32(b, at));
+}
+
+int PreDiveBlockLength(int modelType, int version) {
+    switch (modelType) {
+    case 16:
+        return 92;
+    case 17:
+        return 152;
+    case 18:
+        return 108;
+    case 19:
+        return 116;
+    case 20:
+        return 100;
+    case 24:
+        return (version <= 9) ? 124 : 132;
+    case 28:
+        return 132;
+    default:
+        return 0;
+    }
+}
+
+int ModelFamilyOf(const TDCIdent& ident) {
+    return ident.ModelCode == 17 ? ident.ModelVariant : ident.ModelCode;
+}
+
+bool IsSupportedFamily(int family) {
+    switch (family) {
+    case 0:
+    case 1:
+    case 2:
+    case 16:
+    case 18:
+    case 19:
+    case 20:
+    case 24:
+    case 28:
+        return true;
+    default:
+        return false;
+    }
+}
+
+std::optional<TDiveRecordSpan> ReadDiveRecord(const QByteArray& image, qsizetype offset,
+                                              int blockLength) {
+    if (blockLength < 8 || offset < 0 || image.size() - offset <= blockLength)
+        return std::nullopt;
+    const std::uint32_t length = ReadU32(image, offset + 4);
+    if (ReadU32(image, offset) != DiveRecordMarker || length < std::uint32_t(blockLength) ||
+        qsizetype(length) > image.size() - offset)
+        return std::nullopt;
+    TDiveRecordSpan r;
+    r.Offset = offset;
+    r.Block = image.mid(offset, blockLength);
+    r.Stream = image.mid(offset + blockLength, qsizetype(length) - blockLength);
+    return r;
+}
+
+std::vector<TDiveRecordSpan> SplitMemoryImage(const QByteArray& image, int blockLength) {
+    std::vector<TDiveRecordSpan> out;
+    qsizetype p = 4;
+    while (auto r = ReadDiveRecord(image, p, blockLength)) {
+        p += qsizetype(ReadU32(image, p + 4)); // at least blockLength: the walk always advances
+        out.push_back(std::move(*r));
+    }
+    return out;
+}
+
+std::optional<std::uint16_t> BlockMaxDepthCm(const QByteArray& block, int modelType) {
+    switch (modelType) {
+    case 16:
+    case 20:
+    case 24:
+    case 28:
+        return ReadU16(block, 18);
+    case 17:
+    case 18:
+    case 19:
+        return ReadU16(block, 22);
+    default:
+        return std::nullopt;
+    }
+}
+
+double DiveRecordDate(const QByteArray& block, int modelType, const TDatingContext& c) {
+    const std::uint32_t counter = ReadU32(block, 8);
+    if (modelType >= 17 && modelType <= 19) {
+        const std::int64_t s = std::int64_t(counter) + 1800 * std::int64_t(ReadI8(block, 16));
+        if (!c.UsePCTime)
+            return double(s) / HalfSecondsPerDay + Day2000;
+        // The local offset in whole quarter hours (halves to even).
+        const double q = 15.0 * std::nearbyint(double(c.UtcOffsetMinutes) / 15.0);
+        return c.PCTime + double(s) / HalfSecondsPerDay - q / 1440.0 -
+               double(c.Ident.DeviceClock) / HalfSecondsPerDay;
+    }
+    const std::uint32_t ago = c.Ident.DeviceClock - counter; // unsigned 32-bit difference
+    return c.PCTime - double(ago) / HalfSecondsPerDay;
+}
+
+int LocalUtcOffsetMinutes() {
+    return QDateTime::currentDateTime().offsetFromUtc() / 60;
+}
+
+void TKnownDives::Add(std::uint32_t counter, std::uint32_t number) {
+    m_keys.insert(std::uint64_t(counter) << 32 | number);
+}
+
+bool TKnownDives::IsKnownDive(std::uint32_t counter, std::uint32_t number) const {
+    return m_keys.count(std::uint64_t(counter) << 32 | number) != 0;
+}
+
+std::uint32_t TimeCounterOfDate(double date) {
+    const double halfSeconds = std::floor((date - Day2000) * HalfSecondsPerDay + 0.5);
+    // A handheld's date comes from a file: no counter for one outside any calendar.
+    if (!(std::fabs(halfSeconds) < 9.0e18))
+        return 0;
+    return std::uint32_t(std::int64_t(halfSeconds));
+}

@@ -1,0 +1,81 @@
+#pragma once
+// The dive computer's memory image and its dive records: block lengths by model type, the walk
+// over the records, dates from the computers' time counters and the known-dive list.
+// Pure functions over bytes; every read is checked against the bytes present (short data reads
+// as 0). Thread: any.
+
+#include "core/store/DCIdent.h"
+
+#include <QByteArray>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <unordered_set>
+#include <vector>
+
+inline constexpr std::uint32_t DiveRecordMarker = 0x5A5AA5A5u;
+inline constexpr int ImportVersion = 255; // software version that marks an import
+
+// Little-endian reads at an offset; 0 when the value does not lie wholly inside the bytes.
+std::uint8_t ReadU8(const QByteArray& b, qsizetype at);
+std::int8_t ReadI8(const QByteArray& b, qsizetype at);
+std::uint16_t ReadU16(const QByteArray& b, qsizetype at);
+std::int16_t ReadI16(const QByteArray& b, qsizetype at);
+std::uint32_t ReadU32(const QByteArray& b, qsizetype at);
+std::int32_t ReadI32(const QByteArray& b, qsizetype at);
+
+// Pre-dive block length of a model type; software version 9 or lower gives 124 for type 24
+// (an import, version 255, always 132). 0 for a type without a known layout.
+int PreDiveBlockLength(int modelType, int version = ImportVersion);
+
+// The decoding family: the model type, or the variant for model type 17.
+int ModelFamilyOf(const TDCIdent& ident);
+bool IsSupportedFamily(int family);
+
+// One record found by the walk.
+struct TDiveRecordSpan {
+    qsizetype Offset = 0;
+    QByteArray Block;  // the pre-dive block
+    QByteArray Stream; // the sample stream
+};
+
+// Reads the record at `offset` with block length `blockLength`; empty when the marker is wrong,
+// the record does not fit in the image or is shorter than its block.
+std::optional<TDiveRecordSpan> ReadDiveRecord(const QByteArray& image, qsizetype offset,
+                                              int blockLength);
+
+// Walks the whole image with one block length (a download): the records up to the first bad one.
+std::vector<TDiveRecordSpan> SplitMemoryImage(const QByteArray& image, int blockLength);
+
+// Maximum depth in cm as the block gives it for the type (offset 18 for 16, 20, 24, 28; 22 for
+// 17-19); empty for other types.
+std::optional<std::uint16_t> BlockMaxDepthCm(const QByteArray& block, int modelType);
+
+// What dating needs besides the block.
+struct TDatingContext {
+    TDCIdent Ident;
+    double PCTime = 0;        // PC time when DeviceClock was read
+    bool UsePCTime = false;   // the transfer option for model types 17-19
+    int UtcOffsetMinutes = 0; // local time minus UTC, minutes
+};
+
+// The dive's date (day number with time of day) from its block.
+double DiveRecordDate(const QByteArray& block, int modelType, const TDatingContext& c);
+
+// The local offset from UTC now, in minutes.
+int LocalUtcOffsetMinutes();
+
+// Dives the logbook holds (time counter, computer number), extended while a store appends.
+class TKnownDives {
+public:
+    void Add(std::uint32_t counter, std::uint32_t number);
+    bool IsKnownDive(std::uint32_t counter, std::uint32_t number) const;
+    std::size_t size() const { return m_keys.size(); }
+
+private:
+    std::unordered_set<std::uint64_t> m_keys;
+};
+
+// Time counter of a day number: half seconds since 1 January 2000, to the nearest, modulo 2^32;
+// 0 for a date that is not a finite number within the 64-bit range.
+std::uint32_t TimeCounterOfDate(double date);

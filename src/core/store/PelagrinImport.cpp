@@ -1,0 +1,297 @@
+// The data module's import of Pelagrin logbooks through the Old library.
+
+#include "core/store/PelagrinImport.h"
+
+#include "core/data/DataModul.h"
+#include "core/data/PelagrinImportRules.h"
+#include "core/decode/DecodeOldProfile.h"
+#include "core/decode/OldWrapper.h"
+#include "core/store/StoreDives.h"
+#include "core/store/StoreServices.h"
+#include "core/units/UnitTexts.h"
+#include "core/units/Units.h"
+#include "platform/db/Statement.h"
+#include "platform/progress/ReadProgressSink.h"
+
+#include <QFile>
+#include <memory>
+
+using platform::db::Dataset;
+
+namespace {
+
+const QByteArray OlderFormatMark = QByteArrayLiteral("Format92");
+
+// Litres of water to the tank volume the lookup keeps when volumes are imperial.
+constexpr double ImperialTankFactor = 7 * 28.316846592 * 14.50377377302092 / 3000;
+
+QString oldText(const char* text) {
+    return text ? QString::fromLatin1(text) : QString();
+}
+
+QString upperFirst(QString text) {
+    if (!text.isEmpty())
+        text[0] = text[0].toUpper();
+    return text;
+}
+
+// The values the duplicate test compares; an unknown depth or time counts (and is stored) as 0.
+struct TPelagrinKey {
+    qint64 Counter = 0;
+    qint64 ComputerNumber = 0;
+    double MaxDepth = 0;
+    double DiveTime = 0;
+};
+
+TPelagrinKey keyOf(IOldPelagrin& old) {
+    TPelagrinKey k;
+    const std::int32_t id = old.GetDiveId();
+    k.Counter = id != 0 ? id : OlderFormatTimeCounter(old.GetDate(), old.GetImmersion());
+    k.ComputerNumber = old.GetDiveComputerNumber();
+    const double depth = old.GetMaxDepth();
+    k.MaxDepth = depth < PelagrinUnknownValue ? depth : 0;
+    const double time = old.GetDiveTime();
+    k.DiveTime = time < PelagrinUnknownDuration ? time : 0;
+    return k;
+}
+
+// Keeps the progress window's show and hide paired, also when the import fails.
+class TProgressScope {
+public:
+    explicit TProgressScope(IReadProgress* progress) : m_progress(progress) {}
+    ~TProgressScope() {
+        if (m_progress)
+            m_progress->HideProgress();
+    }
+    TProgressScope(const TProgressScope&) = delete;
+    TProgressScope& operator=(const TProgressScope&) = delete;
+
+private:
+    IReadProgress* m_progress;
+};
+
+} // namespace
+
+int ImportPelagrinLogbook(TDiveData& data, const QString& FileName) {
+    const std::int32_t firstNumber = data.FirstDiveNumber();
+    std::int32_t showIdx = -1;
+    if (data.tblDive.isActive() && !data.tblDive.isEmpty())
+        showIdx = std::int32_t(data.tblDive.field(QStringLiteral("Idx")).asInteger());
+
+    const std::unique_ptr<IReadProgress> progress = CreateReadProgress();
+    TOldPelagrin wrapper;
+    IOldPelagrin& old = wrapper.Old();
+    old.OpenLogbook(QFile::encodeName(FileName).constData());
+    const int n = old.GetNumberOfDives();
+
+    // Nothing of a failed import stays.
+    platform::db::Transaction transaction(data.Connection);
+    data.tblDiveTmp.open();
+    if (progress) {
+        progress->SetMaximum(n);
+        progress->ShowProgress();
+    }
+    const TProgressScope progressScope(progress.get());
+    struct TCloseOnExit {
+        Dataset& d;
+        ~TCloseOnExit() { d.close(); }
+    } closeDives{data.tblDiveTmp};
+
+    const TTemplateValues& t = data.TemplateValues;
+    const QString notSet = NotSetText;
+    const std::int32_t waterIdx = data.FindOrAddLookupRow(QStringLiteral("Water"), notSet);
+    const std::int32_t platformIdx = data.FindOrAddLookupRow(QStringLiteral("Platform"), notSet);
+    const std::int32_t bottomIdx = data.FindOrAddLookupRow(QStringLiteral("Bottom"), notSet);
+
+    platform::db::Statement known(
+        data.Connection,
+        QStringLiteral(R"(SELECT 1 FROM "Dives" WHERE "DiveTimeCounter" = :counter )"
+                       R"(AND "MaxDepth" = :depth AND "DiveTime" = :time )"
+                       R"(AND "DiveComputerNumber" = :number )"
+                       R"(AND instr("Log", :mark) > 0 LIMIT 1)"));
+    known.bind(QStringLiteral(":mark"), OlderFormatMark);
+
+    // Links the rows marked as default items to each new dive.
+    TLogbookStoreServices services(data);
+    TDiveStore store(data.Connection, services);
+
+    int added = 0;
+    for (int i = 0; i < n; ++i) {
+        const std::int32_t r = old.SetDiveIndex(static_cast<std::uint16_t>(i));
+        if (r != 0)
+            throw EMissingTabFile(OldResultText(r).toStdString());
+        if (progress)
+            progress->SetPosition(i);
+
+        const TPelagrinKey key = keyOf(old);
+        known.reset();
+        known.bind(QStringLiteral(":counter"), key.Counter);
+        known.bind(QStringLiteral(":depth"), key.MaxDepth);
+        known.bind(QStringLiteral(":time"), key.DiveTime);
+        known.bind(QStringLiteral(":number"), key.ComputerNumber);
+        const bool isKnown = known.step();
+        known.reset();
+        if (isKnown)
+            continue;
+
+        Dataset& d = data.tblDiveTmp;
+        auto set = [&d](const char* name, const QVariant& value) {
+            d.field(QString::fromLatin1(name)).setValue(value);
+        };
+        d.append();
+        set("DiveNumber", old.GetDiveNumber());
+        set("Date", old.GetDate());
+        set("Immersion", old.GetImmersion());
+        set("DiveTimeCounter", key.Counter);
+
+        const QString location = oldText(old.GetLocation()).trimmed();
+        const std::int32_t locationIdx = data.FindOrAddLookupRow(
+            QStringLiteral("Location"), location.isEmpty() ? notSet : location);
+        QString site = oldText(old.GetSite());
+        if (site.trimmed().isEmpty())
+            site = oldText(old.GetLocation());
+        site = site.trimmed();
+        set("SiteIdx", site.isEmpty()
+                           ? t.SiteIdx
+                           : data.FindOrAddLookupRow(QStringLiteral("Site"), site, locationIdx,
+                                                     waterIdx, platformIdx, bottomIdx));
+
+        const int range = old.GetRange();
+        if (range != 0)
+            set("AltitudeIdx", range - 1);
+        const int suit = old.GetSuit();
+        set("SuitIdx", suit > 0 && suit < SuitTexts.size()
+                           ? data.FindOrAddLookupRow(QStringLiteral("Suit"), SuitTexts[suit])
+                           : t.SuitIdx);
+        const int weather = old.GetWeather();
+        set("WeatherIdx",
+            weather > 0 && weather < WeatherTexts.size()
+                ? data.FindOrAddLookupRow(QStringLiteral("Weather"), WeatherTexts[weather])
+                : t.WeatherIdx);
+
+        set("SurfaceIdx", t.SurfaceIdx);
+        set("UnderwaterIdx", t.UnderwaterIdx);
+        set("Tank2Idx", t.Tank2Idx);
+        set("Tank3Idx", t.Tank3Idx);
+        set("Visibility", t.Visibility);
+        set("Weight", t.Weight);
+        set("O2Fraction2", t.O2Fraction2);
+        set("O2Fraction3", t.O2Fraction3);
+        set("PStart2", t.PStart2);
+        set("PEnd2", t.PEnd2);
+        set("PStart3", t.PStart3);
+        set("PEnd3", t.PEnd3);
+        set("PPO2Limit2", t.PPO2Limit2);
+        set("PPO2Limit3", t.PPO2Limit3);
+        double pStart = t.PStart;
+        double pEnd = t.PEnd;
+
+        const std::uint16_t typeOfDive = old.GetTypeOfDive();
+        QByteArray log;
+        log.append(char(typeOfDive & 0xFF));
+        log.append(char(typeOfDive >> 8));
+        log.append(OlderFormatMark);
+        set("Log", log);
+        QByteArray profile;
+        const std::uint16_t profileSize = old.GetProfileSize();
+        const std::uint8_t* profileBytes = old.GetProfile();
+        if (profileSize != 0 && profileBytes) {
+            profile = QByteArray(reinterpret_cast<const char*>(profileBytes), profileSize);
+            set("Profile", profile);
+        }
+
+        const double interval = old.GetInterval();
+        set("Intvl", interval < PelagrinUnknownDuration ? interval : -1.0);
+        set("DiveTime", key.DiveTime);
+        for (const char* column :
+             {"DesatBefore", "DesatAfter", "NoFly", "NoFlyBefore", "DepthLimit"})
+            set(column, -1.0);
+        set("SecFact", -1);
+        set("TimeLimit", -1);
+        set("MaxDepth", key.MaxDepth);
+        set("O2Fraction", old.GetO2Frac());
+
+        const double tankSize = old.GetTankSize();
+        std::int32_t tank1Idx = t.Tank1Idx;
+        if (tankSize > 0 && tankSize < PelagrinUnknownValue) {
+            const std::int32_t typeIdx =
+                data.FindOrAddLookupRow(QStringLiteral("TankType"), notSet);
+            const double volume = VolumeUnit == 1 ? tankSize * ImperialTankFactor : tankSize;
+            tank1Idx = data.FindOrAddTank(
+                typeIdx, volume,
+                data.TankFieldValue(QStringLiteral("NominalPressure"), t.Tank1Idx));
+        }
+        set("Tank1Idx", tank1Idx);
+
+        const double used = old.GetUsedAir();
+        if (pStart - used > 0) {
+            pEnd = pStart - used;
+        } else if (used < PelagrinUnknownValue) {
+            pStart = used;
+            pEnd = 0;
+        }
+        set("PStart", pStart);
+        set("PEnd", pEnd);
+
+        const double airTemp = old.GetAirTemp();
+        if (airTemp < PelagrinUnknownValue)
+            set("AirTemperature", airTemp);
+        const double minTemp = old.GetMinTemp();
+        // The unknown marker reads as exactly 327.67: it is unknown too, not a temperature.
+        const double water = minTemp >= PelagrinUnknownValue ? 0.0 : double(float(minTemp));
+        set("MinWaterTemperature", water);
+        set("MaxWaterTemperature", water);
+
+        set("Alarms", old.GetAlarms());
+        const std::uint16_t flags = old.GetFlags();
+        set("DiveComputerType", flags);
+        set("DiveComputerNumber", key.ComputerNumber);
+        const QString remarks = oldText(old.GetRemarks());
+        if (!remarks.isEmpty())
+            set("Remarks", upperFirst(remarks));
+        const double ppO2Limit = old.GetppO2Limit();
+        set("PPO2Limit", ppO2Limit > 0 ? ppO2Limit : -1.0);
+
+        int m = old.GetNZDec();
+        if (m == 0 && !profile.isEmpty()) {
+            const double lengthFactor = LengthUnit == 1 ? 1 / MetresPerFoot : 1.0;
+            TOldDecodedProfile decoded(profile, static_cast<std::uint8_t>(range != 0 ? range : 1),
+                                       typeOfDive, flags, 0, pStart - pEnd,
+                                       key.MaxDepth * lengthFactor);
+            m = decoded.Old().GetNZDecFresh();
+        }
+        set("NostopDeco", m > 127 ? 128 - m : m);
+
+        const QString activities = oldText(old.GetOtherActivity());
+        const QString buddies = oldText(old.GetBuddy());
+        const std::uint16_t activityBits = old.GetActivities();
+        d.post();
+        const std::int32_t diveIdx = std::int32_t(d.lastInsertKey());
+        showIdx = diveIdx;
+        ++added;
+
+        const QString activityRel = QStringLiteral("ActivityRelation");
+        const QString activity = QStringLiteral("Activity");
+        for (int bit = 0; bit < 12; ++bit)
+            if (activityBits & (1u << bit))
+                data.AddRelation(activityRel, activity, ActivityTexts[bit], diveIdx);
+        for (const QString& item : PelagrinNameItems(activities, false))
+            data.AddRelation(activityRel, activity, item, diveIdx);
+        for (int bit = 2; bit <= 9; ++bit)
+            if (typeOfDive & (1u << bit))
+                data.AddRelation(QStringLiteral("TypeRelation"), QStringLiteral("Type"),
+                                 DiveTypeTexts[bit - 2], diveIdx);
+        for (const QString& item : PelagrinNameItems(buddies, true))
+            data.AddRelation(QStringLiteral("BuddyRelation"), QStringLiteral("Buddy"), item,
+                             diveIdx);
+        for (const char* lookup : {"Buddy", "Gear", "Activity", "Type", "Fish"}) {
+            const QString table = QString::fromLatin1(lookup);
+            store.CreateDefaultItemRelation(table, table + QStringLiteral("Relation"), diveIdx);
+        }
+    }
+
+    data.tblDiveTmp.close();
+    data.RenumberDives(firstNumber, showIdx);
+    transaction.commit();
+    return added;
+}

@@ -1,0 +1,12 @@
+#pragma once
+// Import of Pelagrin logbooks (*.log, *.pgl) into the open logbook through the Old library.
+
+#include <QString>
+
+class TDiveData;
+
+// Appends the dives of a Pelagrin logbook that the logbook does not hold yet, through an Old
+// object of its own, in one transaction; returns their number. Run PrepareTemplateValues first.
+// Throws EMissingTabFile when Old cannot make a dive current or calculate its profile,
+// platform::db::Error on a database failure; nothing of the import stays then.
+int ImportPelagrinLogbook(TDiveData& data, const QString& FileName);

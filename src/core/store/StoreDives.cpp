@@ -1,0 +1,706 @@
+#include "core/store/StoreDives.h"
+#include "core/units/UnitTexts.h"
+
+#include "core/base/ProgramOptions.h"
+#include "core/base/Registry.h"
+#include "core/store/MarkerRows.h"
+#include "core/store/PreDiveColumns.h"
+#include "core/units/FieldTexts.h"
+#include "platform/db/Connection.h"
+#include "platform/db/Statement.h"
+#include "platform/dialogs/Prompts.h"
+
+#include <QStringList>
+#include <cmath>
+
+using platform::db::Statement;
+
+namespace {
+
+const QString OlderFormatTag = QStringLiteral("Format92");
+
+// Tables the store names in its SQL; nothing else is ever put into a statement's text.
+bool IsRelationPair(const QString& lookup, const QString& relation) {
+    static const QStringList lookups = {"Buddy", "Gear", "Activity", "Type", "Fish"};
+    return lookups.contains(lookup) && relation == lookup + QStringLiteral("Relation");
+}
+
+QString Quoted(const QString& name) {
+    return QLatin1Char('"') + name + QLatin1Char('"');
+}
+
+// The decoding family of a stored dive: the low byte of its type, or bits 12-19 for 17.
+int FamilyOfType(qint64 diveComputerType) {
+    const int low = int(diveComputerType & 0xFF);
+    return low == 17 ? int((diveComputerType >> 12) & 0xFF) : low;
+}
+
+// A stored dive as UpdateDive needs it.
+struct TStoredDive {
+    int Idx = 0;
+    QByteArray Log, Profile;
+    qint64 DiveComputerType = 0;
+    double O2Fraction2 = 0, O2Fraction3 = 0, AltitudeIdx = 0, MaxDepth = 0;
+    double PStart[3] = {0, 0, 0}, PEnd[3] = {0, 0, 0};
+    bool Older() const { return Log.contains(OlderFormatTag.toLatin1()); }
+};
+
+std::optional<TStoredDive> FindDive(platform::db::Connection& db, int idx, std::uint32_t counter,
+                                    std::uint32_t number) {
+    const QString cols = QStringLiteral(
+        R"(SELECT "Idx", "Log", "Profile", "DiveComputerType", "O2Fraction2", "O2Fraction3", )"
+        R"("PStart", "PEnd", "PStart2", "PEnd2", "PStart3", "PEnd3", "AltitudeIdx", "MaxDepth" )"
+        R"(FROM "Dives" )");
+    Statement st(db, idx >= 1 ? cols + QStringLiteral(R"(WHERE "Idx" = :idx)")
+                              : cols + QStringLiteral(R"(WHERE "DiveTimeCounter" = :c AND )"
+                                                      R"("DiveComputerNumber" = :n LIMIT 1)"));
+    if (idx >= 1) {
+        st.bind(QStringLiteral(":idx"), idx);
+    } else {
+        st.bind(QStringLiteral(":c"), qint64(counter));
+        st.bind(QStringLiteral(":n"), qint64(number));
+    }
+    if (!st.step())
+        return std::nullopt;
+    TStoredDive d;
+    d.Idx = int(st.integer(0));
+    d.Log = st.value(1).toByteArray();
+    d.Profile = st.value(2).toByteArray();
+    d.DiveComputerType = st.integer(3);
+    d.O2Fraction2 = st.real(4);
+    d.O2Fraction3 = st.real(5);
+    for (int t = 0; t < 3; ++t) {
+        d.PStart[t] = st.real(6 + 2 * t);
+        d.PEnd[t] = st.real(7 + 2 * t);
+    }
+    d.AltitudeIdx = st.real(12);
+    d.MaxDepth = st.real(13);
+    return d;
+}
+
+// The flags word of an older-format dive rebuilt from a CE entry.
+std::uint16_t OlderFormatFlags(int modelType, const QByteArray& profile) {
+    if (profile.size() < 25)
+        return 0;
+    const int b23 = std::uint8_t(profile[23]);
+    const int h = std::uint8_t(profile[24]) >> 4;
+    if ((modelType >> 4) == 0xA) {
+        if ((h == 0 || h == 2) && b23 != 21)
+            return 0x100;
+        if (h == 4)
+            return 0x200;
+    } else if ((modelType >> 4) == 0xF && (b23 & 0x0F) != 0) {
+        return 0x100;
+    }
+    return 0;
+}
+
+QByteArray OlderFormatLog(std::uint16_t flags) {
+    QByteArray log;
+    log.append(char(flags & 0xFF));
+    log.append(char(flags >> 8));
+    log.append(OlderFormatTag.toLatin1());
+    return log;
+}
+
+// The handheld's coordinate text split into latitude and longitude; an empty text gives nothing.
+void SplitCoordinates(const QString& text, std::optional<double>* lat, std::optional<double>* lon) {
+    if (text.trimmed().isEmpty())
+        return;
+    const CoordinatePair pair = SplitCoordinatePair(text);
+    *lat = ParseCoordinate(pair.First);
+    *lon = ParseCoordinate(pair.Second);
+}
+
+} // namespace
+
+TStoreOptions TStoreOptions::Read() {
+    TStoreOptions o;
+    const QString transfer = QStringLiteral("\\TransferSettings");
+    o.Shallow = ReadRegBool(transfer, QStringLiteral("CheckBoxShallow_Checked"));
+    o.ShallowLimitCm =
+        std::uint16_t(ReadRegInteger(transfer, QStringLiteral("EditShallow_Tag")) & 0xFFFF);
+    o.OrvistoTime = ReadRegBool(transfer, QStringLiteral("CheckBoxOrvistoTime_Checked"));
+    const TProgramOptions p = ReadProgramOptions(
+        [](const QString& name) { return ReadRegString(QStringLiteral("\\UserName"), name); });
+    o.Update = p.CheckBoxUpdate;
+    o.Markers.Generate = p.CheckBoxGenerate;
+    o.Markers.GenStop = p.CheckBoxGenStop;
+    o.Markers.GenBearing = p.CheckBoxGenBearing;
+    o.Markers.GenAvgReset = p.CheckBoxGenAvgReset;
+    o.Markers.Max = p.UpDownMax;
+    o.UtcOffsetMinutes = LocalUtcOffsetMinutes();
+    return o;
+}
+
+TDiveStore::TDiveStore(platform::db::Connection& db, TStoreServices& services)
+    : m_db(db), m_services(services) {}
+
+int TDiveStore::StoreDownloadedDives(const QByteArray& Image, const TDCIdent& Ident, double PCTime,
+                                     const THandheldRecords& Handheld, int Version, int StartNo,
+                                     bool CheckComputer, bool ProgressByPosition) {
+    const TDCIdent ident = Ident;
+    if (CheckComputer &&
+        m_services.IsNewDiveComputer(ident.SerialNumber, ident.ModelCode,
+                                     ident.ModelCode == 17 ? ident.ModelVariant : -1)) {
+        platform::prompts().beep(platform::Beep::Question);
+        if (platform::prompts().yesNo(QStringLiteral("The dive computer has changed! Do you want "
+                                                     "to read with this computer?")) !=
+            platform::Answer::Yes)
+            return -1;
+    }
+    if (ProgressByPosition)
+        m_services.ShowStoreProgress(true, int(std::min<qsizetype>(Image.size(), INT32_MAX)));
+    m_services.BeginStore();
+    int count = 0;
+    try {
+        platform::db::Transaction transaction(m_db);
+        count = StoreInTransaction(Image, ident, PCTime, Handheld, Version, StartNo,
+                                   ProgressByPosition);
+        transaction.commit();
+    } catch (const std::exception& e) {
+        count = 0;
+        m_services.EndStore();
+        if (ProgressByPosition)
+            m_services.ShowStoreProgress(false, 0);
+        platform::prompts().beep(platform::Beep::Error);
+        platform::prompts().error(QStringLiteral("The dives could not be stored: ") +
+                                  QString::fromUtf8(e.what()));
+        return 0;
+    }
+    m_services.EndStore();
+    if (ProgressByPosition)
+        m_services.ShowStoreProgress(false, 0);
+    return count;
+}
+
+void TDiveStore::LoadKnownDives() {
+    m_known = TKnownDives();
+    Statement st(m_db, QStringLiteral(R"(SELECT "DiveTimeCounter", "DiveComputerNumber" )"
+                                      R"(FROM "Dives")"));
+    while (st.step())
+        m_known.Add(std::uint32_t(st.integer(0)), std::uint32_t(st.integer(1)));
+}
+
+int TDiveStore::StoreInTransaction(const QByteArray& Image, TDCIdent id, double PCTime,
+                                   const THandheldRecords& Handheld, int Version, int StartNo,
+                                   bool ProgressByPosition) {
+    const bool shallow = Version != ImportVersion && Options.Shallow;
+    std::uint16_t depth = 0x7FFF;
+    int showIdx = m_services.CurrentDiveIdx();
+    const int firstNumber = m_services.FirstDiveNumber();
+    const int startNo = (StartNo == -1 || firstNumber != -1) ? firstNumber : StartNo;
+    m_services.PrepareTemplateValues();
+    LoadKnownDives();
+
+    const auto progress = [&](int position) {
+        if (ProgressByPosition)
+            m_services.SetStoreProgress(position);
+        else
+            m_services.StepStoreProgress();
+    };
+
+    int count = 0;
+    std::size_t n = 0; // dive records handled by the walk
+    int blockLength = PreDiveBlockLength(id.ModelCode, Version);
+    if (IsSupportedFamily(ModelFamilyOf(id)) && blockLength > 0) {
+        TDatingContext dating{id, PCTime, Options.OrvistoTime, Options.UtcOffsetMinutes};
+        qsizetype p = 4;
+        for (;;) {
+            if (Handheld.Kind == 2 && n < Handheld.Palm.size()) {
+                // Each record is split with its own model type.
+                const TLogEntryPalm& r = Handheld.Palm[n];
+                id.ModelCode = r.ModelType;
+                id.SerialNumber = r.ComputerNumber;
+                blockLength = PreDiveBlockLength(id.ModelCode, Version);
+                if (blockLength == 0 || !IsSupportedFamily(ModelFamilyOf(id)))
+                    break;
+            }
+            if (Image.size() - p <= blockLength)
+                break;
+            const auto record = ReadDiveRecord(Image, p, blockLength);
+            if (!record)
+                break;
+            dating.Ident = id;
+            double date = DiveRecordDate(record->Block, id.ModelCode, dating);
+            if (shallow)
+                depth = BlockMaxDepthCm(record->Block, id.ModelCode).value_or(depth);
+            const THandheldRef ref = THandheldRef::At(Handheld, n);
+            if (ref.CE)
+                date = ref.CE->Date;
+            else if (ref.Palm)
+                date = ref.Palm->Date;
+            const std::uint32_t counter = ReadU32(record->Block, 8);
+            if (m_known.IsKnownDive(counter, id.SerialNumber)) {
+                if (Options.Update)
+                    UpdateDive(-1, counter, id.SerialNumber, ref);
+            } else if (!(shallow && depth < Options.ShallowLimitCm)) {
+                const auto facts =
+                    m_services.DecodeProfile(record->Stream, record->Block, ModelFamilyOf(id));
+                showIdx = AppendDive(facts ? &*facts : nullptr, &id, date, record->Block,
+                                     record->Stream, ref);
+                ++count;
+                m_known.Add(counter, id.SerialNumber);
+            }
+            ++n;
+            p += qsizetype(ReadU32(Image, p + 4));
+            progress(int(std::min<qsizetype>(p, INT32_MAX)));
+        }
+    } else if (IsSupportedFamily(ModelFamilyOf(id)) ? Image.size() > 4 : !Image.isEmpty()) {
+        // A supported family without a known block length (model types 0-2 reported directly)
+        // cannot be walked; an image with only its length prefix has nothing to walk.
+        platform::prompts().beep(platform::Beep::Information);
+        platform::prompts().warning(
+            QStringLiteral("This version of Fathomlog does not support your dive computer "
+                           "model: ") +
+            QStringLiteral("%1").arg(id.ModelCode, 2, 16, QLatin1Char('0')).toUpper() +
+            QStringLiteral("."));
+    }
+
+    // Handheld records beyond the image's dives: dives without raw data.
+    const std::size_t total = Handheld.size();
+    if (total > n) {
+        if (ProgressByPosition)
+            m_services.ShowStoreProgress(true, int(total - n));
+        const bool walkAppended = count > 0;
+        for (std::size_t j = n; j < total; ++j) {
+            const THandheldRef ref = THandheldRef::At(Handheld, j);
+            int appended = 0;
+            if (ref.CE) {
+                const TLogEntryCE& r = *ref.CE;
+                const std::uint32_t counter = ReadU32(r.Header, 16);
+                if (m_known.IsKnownDive(counter, id.SerialNumber)) {
+                    if (Options.Update)
+                        UpdateDive(-1, counter, id.SerialNumber, ref);
+                } else if (ReadU32(r.Header, 0) < 256) {
+                    appended = AppendDive(nullptr, &id, r.Date, {}, {}, ref);
+                } else {
+                    const QByteArray log =
+                        OlderFormatLog(OlderFormatFlags(id.ModelCode, r.OldProfile));
+                    appended = AppendDive(nullptr, &id, r.Date, log, r.OldProfile, ref);
+                }
+            } else if (ref.Palm) {
+                if (!m_known.IsKnownDive(TimeCounterOfDate(ref.Palm->Date), 0))
+                    appended = AppendDive(nullptr, nullptr, ref.Palm->Date, {}, {}, ref);
+            }
+            if (appended > 0) {
+                ++count;
+                if (!walkAppended)
+                    showIdx = appended;
+            }
+            progress(int(j - n));
+        }
+    }
+
+    if (count > 0)
+        m_services.RenumberDives(startNo, showIdx);
+    return count;
+}
+
+int TDiveStore::InsertDive(const TDiveRow& row) {
+    QStringList names, params;
+    int i = 0;
+    for (auto it = row.Values().cbegin(); it != row.Values().cend(); ++it, ++i) {
+        names << Quoted(it.key());
+        params << QStringLiteral(":p%1").arg(i);
+    }
+    Statement st(m_db, QStringLiteral(R"(INSERT INTO "Dives" (%1) VALUES (%2))")
+                           .arg(names.join(QLatin1Char(',')), params.join(QLatin1Char(','))));
+    i = 0;
+    for (auto it = row.Values().cbegin(); it != row.Values().cend(); ++it, ++i)
+        st.bind(QStringLiteral(":p%1").arg(i), it.value());
+    st.execute();
+    return int(m_db.lastInsertRowId());
+}
+
+void TDiveStore::WriteColumns(int idx, const TDiveRow& row) {
+    if (row.Values().isEmpty())
+        return;
+    QStringList sets;
+    int i = 0;
+    for (auto it = row.Values().cbegin(); it != row.Values().cend(); ++it, ++i)
+        sets << Quoted(it.key()) + QStringLiteral(" = :p%1").arg(i);
+    Statement st(m_db, QStringLiteral(R"(UPDATE "Dives" SET %1 WHERE "Idx" = :idx)")
+                           .arg(sets.join(QLatin1Char(','))));
+    i = 0;
+    for (auto it = row.Values().cbegin(); it != row.Values().cend(); ++it, ++i)
+        st.bind(QStringLiteral(":p%1").arg(i), it.value());
+    st.bind(QStringLiteral(":idx"), idx);
+    st.execute();
+}
+
+int TDiveStore::AppendDive(const TProfileFacts* Profile, const TDCIdent* Ident, double Date,
+                           const QByteArray& PreDive, const QByteArray& ProfileData,
+                           THandheldRef Record) {
+    TDiveRow row;
+    {
+        Statement last(m_db, QStringLiteral(R"(SELECT MAX("DiveNumber") FROM "Dives")"));
+        row.Set("DiveNumber", last.step() && !last.isNull(0) ? last.integer(0) + 1 : 1);
+    }
+    const double day = std::floor(Date);
+    row.Set("Date", day);
+    row.Set("Immersion", Date - day);
+    const TDiveRow tmpl = m_services.TemplateValues();
+    for (auto it = tmpl.Values().cbegin(); it != tmpl.Values().cend(); ++it)
+        row.Set(it.key(), it.value());
+
+    const bool withBlock = !PreDive.isEmpty();
+    const int modelType = Ident ? Ident->ModelCode : 0;
+    QByteArray block = PreDive;
+    if (withBlock) {
+        block = WidenPreDiveBlock(PreDive, modelType);
+        if (Ident) {
+            row.Set("DiveComputerType",
+                    qint64(Ident->ModelCode) + qint64(Ident->ModelVariant) * 4096);
+            row.Set("DiveComputerNumber", qint64(Ident->SerialNumber));
+        }
+        row.Set("Log", block);
+        row.Set("Profile", ProfileData);
+        if (Profile) {
+            row.Set("MaxWaterTemperature", Profile->MaxTemperatureCelsius);
+            if (Profile->GaugeMode) {
+                row.Set("DesatAfter", -1.0);
+                row.Set("NoFly", 2.0);
+                row.Set("NostopDeco", -9999);
+            } else {
+                row.Set("DesatAfter", (Profile->DesatTime + 5) / 1440.0);
+                row.Set("NoFly", std::ceil(Profile->NoFlyTime / 60.0) / 24.0);
+                row.Set("NostopDeco", int(Profile->NostopDecoMin));
+            }
+        } else {
+            row.Set("DesatAfter", -1.0);
+            row.Set("NoFly", 0.0);
+            row.Set("NostopDeco", -9999);
+        }
+        // Only a block of the type's own length carries the type's columns.
+        if (Ident && block.size() == PreDiveBlockLength(modelType))
+            ApplyPreDiveBlock(row, modelType, block);
+    } else {
+        for (const char* c :
+             {"DesatBefore", "DesatAfter", "NoFlyBefore", "NoFly", "Intvl", "DepthLimit"})
+            row.Set(c, -1.0);
+        row.Set("NostopDeco", -9999);
+        row.Set("TimeLimit", -1);
+        row.Set("DiveTimeCounter", qint64(TimeCounterOfDate(Date)));
+        // Kept so that a re-import finds the dive again by counter and computer.
+        if (Ident)
+            row.Set("DiveComputerNumber", qint64(Ident->SerialNumber));
+    }
+
+    const int idx = InsertDive(row);
+    UpdateDive(idx, 0, 0, Record);
+
+    // Dive types read the row as the record left it.
+    double o2 = 0;
+    int nostopDeco = 0, alarms = 0;
+    {
+        Statement st(m_db, QStringLiteral(R"(SELECT "O2Fraction", "NostopDeco", "Alarms" )"
+                                          R"(FROM "Dives" WHERE "Idx" = :idx)"));
+        st.bind(QStringLiteral(":idx"), idx);
+        if (st.step()) {
+            o2 = st.real(0);
+            nostopDeco = int(st.integer(1));
+            alarms = int(st.integer(2));
+        }
+    }
+    QStringList types;
+    if (withBlock) {
+        if (Profile)
+            PlaceMarkers(idx, *Profile, AutomaticMarkers(*Profile, modelType, Options.Markers));
+        types =
+            AutomaticDiveTypes(Profile, int(row.Int("DiveComputerType")), o2, nostopDeco, alarms);
+    } else if (o2 > 21) {
+        types << QStringLiteral("Nitrox");
+    }
+    for (const QString& t : types)
+        m_services.AddRelation(QStringLiteral("TypeRelation"), QStringLiteral("Type"), t, idx);
+
+    for (const char* lookup : {"Buddy", "Gear", "Activity", "Type", "Fish"})
+        CreateDefaultItemRelation(QString::fromLatin1(lookup),
+                                  QString::fromLatin1(lookup) + QStringLiteral("Relation"), idx);
+    m_services.ReopenAfterAppend();
+    return idx;
+}
+
+void TDiveStore::PlaceMarkers(int diveIdx, const TProfileFacts& p,
+                              const std::vector<TAutoMarker>& markers) {
+    if (p.Samples.empty())
+        return;
+    const double span = p.Samples.back().Time;
+    for (const TAutoMarker& m : markers) {
+        if (m.Sample >= p.Samples.size())
+            continue;
+        const auto& s = p.Samples[m.Sample];
+        SaveMarker(m_db, diveIdx, m.Text, s.Time, s.Depth, span, p.MaxDepth);
+    }
+}
+
+void TDiveStore::UpdateDive(int Idx, std::uint32_t Counter, std::uint32_t Number,
+                            THandheldRef Record) {
+    if (Record.empty())
+        return;
+    const auto dive = FindDive(m_db, Idx, Counter, Number);
+    if (!dive)
+        return;
+    if (Record.CE)
+        UpdateFromCE(dive->Idx, *Record.CE);
+    else
+        UpdateFromPalm(dive->Idx, *Record.Palm);
+}
+
+void TDiveStore::UpdateFromCE(int idx, const TLogEntryCE& r) {
+    const TStoredDive d = *FindDive(m_db, idx, 0, 0);
+    const bool older = d.Older();
+    const int family = FamilyOfType(d.DiveComputerType);
+    TDiveRow row;
+    row.Set("Weight", r.Weight / 1000.0);
+    row.Set("Visibility", r.Visibility / 10.0);
+    row.Set("Remarks", r.Remarks);
+    if (!older && family != 0 && family != 1 && family != 20 && family != 24 && family != 28) {
+        row.Set("PStart", r.PStart / 128.0);
+        row.Set("PEnd", r.PEnd / 128.0);
+    }
+    if (!older && family != 0 && family != 24) {
+        row.Set("PStart2", r.PStart2 / 128.0);
+        row.Set("PEnd2", r.PEnd2 / 128.0);
+        row.Set("PStart3", r.PStart3 / 128.0);
+        row.Set("PEnd3", r.PEnd3 / 128.0);
+    }
+
+    const TDiveRow tmpl = m_services.TemplateValues();
+    const auto tank = [&](const QString& type, std::uint32_t volume, const char* templateTank) {
+        int tankIdx = -1;
+        const int typeIdx =
+            m_services.FindOrAddLookupRow(QStringLiteral("TankType"), type, 1, 1, 1, 1);
+        if (typeIdx >= 0) {
+            const double nominal =
+                m_services.TankFieldValue(QStringLiteral("NominalPressure"),
+                                          int(tmpl.Int(QString::fromLatin1(templateTank))));
+            tankIdx = m_services.FindOrAddTank(typeIdx, volume / 1000.0, nominal);
+        }
+        return tankIdx >= 0 ? tankIdx : m_services.AddNamedTank(QStringLiteral("---"));
+    };
+    row.Set("Tank1Idx", tank(r.Tank1Type, r.Tank1Volume, "Tank1Idx"));
+    row.Set("Tank2Idx", tank(r.Tank2Type, r.Tank2Volume, "Tank2Idx"));
+    row.Set("Tank3Idx", tank(r.Tank3Type, r.Tank3Volume, "Tank3Idx"));
+
+    const auto lookup = [&](const char* column, const char* table, const QString& text) {
+        const int i = m_services.FindOrAddLookupRow(QString::fromLatin1(table), text, 1, 1, 1, 1);
+        if (i >= 0)
+            row.Set(column, i);
+    };
+    lookup("SuitIdx", "Suit", r.Suit);
+    lookup("WeatherIdx", "Weather", r.Weather);
+    lookup("SurfaceIdx", "Surface", r.Surface);
+    lookup("UnderwaterIdx", "Underwater", r.Underwater);
+
+    if (!r.Location.trimmed().isEmpty() || !r.Site.trimmed().isEmpty()) {
+        const QString dash = QStringLiteral("---");
+        const int water = m_services.FindOrAddLookupRow(
+            QStringLiteral("Water"), r.Water.trimmed().isEmpty() ? dash : r.Water, 1, 1, 1, 1);
+        const int platform =
+            m_services.FindOrAddLookupRow(QStringLiteral("Platform"), dash, 1, 1, 1, 1);
+        const int bottom =
+            m_services.FindOrAddLookupRow(QStringLiteral("Bottom"), dash, 1, 1, 1, 1);
+        QString location = r.Location, site = r.Site;
+        if (site.trimmed().isEmpty())
+            site = location;
+        else if (location.trimmed().isEmpty())
+            location = dash;
+        const int locationIdx =
+            m_services.FindOrAddLookupRow(QStringLiteral("Location"), location, 1, 1, 1, 1);
+        const int siteIdx = m_services.FindOrAddLookupRow(QStringLiteral("Site"), site, locationIdx,
+                                                          water, platform, bottom);
+        if (siteIdx >= 0) {
+            row.Set("SiteIdx", siteIdx);
+            std::optional<double> lat, lon;
+            SplitCoordinates(r.Coordinates, &lat, &lon);
+            for (const auto& [column, value] : {std::pair{"Latitude", lat}, {"Longitude", lon}}) {
+                if (!value)
+                    continue;
+                Statement st(m_db,
+                             QStringLiteral(R"(UPDATE "Site" SET "%1" = :v WHERE "Idx" = :idx)")
+                                 .arg(QLatin1String(column)));
+                st.bind(QStringLiteral(":v"), *value);
+                st.bind(QStringLiteral(":idx"), siteIdx);
+                st.execute();
+            }
+        }
+    }
+
+    if (older) {
+        for (const char* c : {"DesatBefore", "DesatAfter", "NoFlyBefore", "NoFly", "DepthLimit"})
+            row.Set(c, -1.0);
+        row.Set("SecFact", -1);
+        row.Set("TimeLimit", -1);
+    }
+
+    QStringList types;
+    const QByteArray& h = r.Header;
+    if (!h.isEmpty()) {
+        const std::uint16_t interval = ReadU16(h, 50);
+        row.Set("Intvl", interval == 0 ? -1.0 : interval / 1440.0);
+        row.Set("DiveTime", ReadU16(h, 44) / 1440.0);
+        row.Set("MaxDepth", ReadU16(h, 42) / 100.0);
+        row.Set("O2Fraction", double(ReadU16(h, 48)));
+        row.Set("MinWaterTemperature", ReadI16(h, 46) / 10.0);
+        row.Set("DiveTimeCounter", qint64(ReadU32(h, 16)));
+        row.Set("AltitudeIdx", int(ReadU16(h, 58)));
+        row.Set("PPO2Limit", ReadU16(h, 60) / 1000.0);
+        row.Set("PStart", ReadU16(h, 54) / 128.0);
+        row.Set("PEnd", ReadU16(h, 56) / 128.0);
+        row.Set("PReserveLimit", ReadU16(h, 66) / 128.0);
+        const std::uint16_t word = older ? ReadU16(d.Log, 0) : 0;
+        if (word & 0x100)
+            types << QStringLiteral("Nitrox");
+        if (word & 0x200)
+            types << QStringLiteral("SCR");
+        if (!d.Profile.isEmpty()) {
+            const double used = row.Num("PStart") - row.Num("PEnd");
+            if (const auto old = m_services.DecodeOldProfile(
+                    ReadU16(h, 58) + 1, word, int(d.DiveComputerType), 0, used, d.Profile)) {
+                const int n = old->NZDecFresh;
+                row.Set("NostopDeco", n > 127 ? 128 - n : n);
+                if (old->DiveTypeBits & 4)
+                    types << QStringLiteral("No stop");
+                if (old->DiveTypeBits & 8)
+                    types << QStringLiteral("Decompression");
+                row.Set("Log", OlderFormatLog(std::uint16_t(old->DiveTypeBits)));
+            }
+        }
+    }
+    WriteColumns(idx, row);
+
+    for (const QString& t : types)
+        m_services.AddRelation(QStringLiteral("TypeRelation"), QStringLiteral("Type"), t, idx);
+    for (const QString& b : r.Buddies)
+        m_services.AddRelation(QStringLiteral("BuddyRelation"), QStringLiteral("Buddy"), b, idx);
+    for (const QString& g : r.Gear)
+        m_services.AddRelation(QStringLiteral("GearRelation"), QStringLiteral("Gear"), g, idx);
+
+    if (!older && !d.Log.isEmpty() && !r.Markers.empty()) {
+        const auto p = m_services.DecodeProfile(d.Profile, d.Log, family);
+        if (p && !p->Samples.empty()) {
+            std::vector<TAutoMarker> markers;
+            for (const TMarkerCE& m : r.Markers)
+                if (m.SampleIndex >= 0 && std::size_t(m.SampleIndex) < p->Samples.size())
+                    markers.push_back({m.Text, std::size_t(m.SampleIndex)});
+            PlaceMarkers(idx, *p, markers);
+        }
+    }
+}
+
+void TDiveStore::UpdateFromPalm(int idx, const TLogEntryPalm& r) {
+    const TStoredDive d = *FindDive(m_db, idx, 0, 0);
+    const int family = FamilyOfType(d.DiveComputerType);
+    const bool noLog = d.Log.isEmpty();
+    TDiveRow row;
+    if (r.SiteIdx >= 0)
+        row.Set("SiteIdx", r.SiteIdx);
+    if (r.SuitIdx >= 0)
+        row.Set("SuitIdx", r.SuitIdx);
+    if (r.Dress >= 0)
+        row.Set("Dress", r.Dress);
+    row.Set("Weight", double(r.Weight));
+
+    // Tanks: which record tank goes to which of the dive's tanks.
+    static const char* const idxCol[] = {"Tank1Idx", "Tank2Idx", "Tank3Idx"};
+    static const char* const startCol[] = {"PStart", "PStart2", "PStart3"};
+    static const char* const endCol[] = {"PEnd", "PEnd2", "PEnd3"};
+    static const char* const o2Col[] = {"O2Fraction", "O2Fraction2", "O2Fraction3"};
+    static const char* const ppo2Col[] = {"PPO2Limit", "PPO2Limit2", "PPO2Limit3"};
+    const auto put = [&](const TPalmTank& t, int tank, bool gas) {
+        if (t.Idx >= 0)
+            row.Set(idxCol[tank], t.Idx);
+        if (d.PStart[tank] == 0)
+            row.Set(startCol[tank], double(t.PStart));
+        if (d.PEnd[tank] == 0)
+            row.Set(endCol[tank], double(t.PEnd));
+        const bool gasAllowed = tank == 0 ? noLog : family != 24;
+        if (gas && gasAllowed) {
+            row.Set(o2Col[tank], double(t.O2));
+            row.Set(ppo2Col[tank], double(t.PPO2Limit));
+        }
+    };
+    const std::size_t count = r.Tanks.size();
+    const bool crossed = (family == 24 && d.O2Fraction2 == 0 && d.O2Fraction3 != 0) ||
+                         (count == 2 && d.O2Fraction3 == 0);
+    if (crossed) {
+        if (count > 2)
+            put(r.Tanks[2], 1, false);
+        if (count > 1)
+            put(r.Tanks[1], 2, true);
+    } else {
+        if (count > 2)
+            put(r.Tanks[2], 2, true);
+        if (count > 1)
+            put(r.Tanks[1], 1, true);
+    }
+    if (count > 0)
+        put(r.Tanks[0], 0, true);
+
+    const int weather =
+        m_services.FindOrAddLookupRow(QStringLiteral("Weather"), r.Weather, 1, 1, 1, 1);
+    if (weather >= 0)
+        row.Set("WeatherIdx", weather);
+    row.Set("AirTemperature", double(r.AirTemperature));
+    if (r.SurfaceIdx >= 0)
+        row.Set("SurfaceIdx", r.SurfaceIdx);
+    row.Set("Current", double(r.Current));
+    row.Set("Visibility", double(r.Visibility));
+    row.Set("Workload", r.Workload);
+    row.Set("Remarks", r.Remarks);
+    row.Set("VoskID", r.VoskID.left(20));
+    if (noLog) {
+        row.Set("MaxDepth", double(r.MaxDepth));
+        row.Set("DiveTime", r.DiveTime);
+        row.Set("Intvl", r.Interval);
+        row.Set("MinWaterTemperature", double(r.WaterTemperature));
+        row.Set("MaxWaterTemperature", double(r.WaterTemperature));
+    }
+    WriteColumns(idx, row);
+
+    for (const QString& b : r.Buddies)
+        m_services.AddRelation(QStringLiteral("BuddyRelation"), QStringLiteral("Buddy"), b, idx);
+    for (const QString& g : r.Gear)
+        m_services.AddRelation(QStringLiteral("GearRelation"), QStringLiteral("Gear"), g, idx);
+    for (const QString& t : r.DiveTypes)
+        m_services.AddRelation(QStringLiteral("TypeRelation"), QStringLiteral("Type"), t, idx);
+}
+
+bool TDiveStore::RelationExists(const QString& relationTable, int diveIdx, int idx) {
+    static const QStringList relations = {"BuddyRelation", "GearRelation", "ActivityRelation",
+                                          "TypeRelation", "FishRelation"};
+    if (!relations.contains(relationTable))
+        return false;
+    Statement st(m_db, QStringLiteral(R"(SELECT 1 FROM %1 WHERE "Idx" = :idx AND )"
+                                      R"("DiveIdx" = :dive LIMIT 1)")
+                           .arg(Quoted(relationTable)));
+    st.bind(QStringLiteral(":idx"), idx);
+    st.bind(QStringLiteral(":dive"), diveIdx);
+    return st.step();
+}
+
+void TDiveStore::CreateDefaultItemRelation(const QString& lookupTable, const QString& relationTable,
+                                           int diveIdx) {
+    if (!IsRelationPair(lookupTable, relationTable))
+        return;
+    std::vector<int> items;
+    {
+        Statement st(m_db, QStringLiteral(R"(SELECT "Idx" FROM %1 WHERE "DefaultItem" )"
+                                          R"(ORDER BY "Idx")")
+                               .arg(Quoted(lookupTable)));
+        while (st.step())
+            items.push_back(int(st.integer(0)));
+    }
+    for (int item : items) {
+        if (RelationExists(relationTable, diveIdx, item))
+            continue;
+        Statement add(m_db, QStringLiteral(R"(INSERT INTO %1 ("DiveIdx", "Idx") )"
+                                           R"(VALUES (:dive, :idx))")
+                                .arg(Quoted(relationTable)));
+        add.bind(QStringLiteral(":dive"), diveIdx);
+        add.bind(QStringLiteral(":idx"), item);
+        add.execute();
+    }
+}

@@ -1,0 +1,127 @@
+#pragma once
+// Storing what a dive computer or a handheld import delivers as new Dives rows: the walk over a
+// memory image with dating, duplicate and shallow tests (StoreDownloadedDives), the writing of
+// one dive from its pre-dive block, decoded profile and handheld record (AppendDive), and the
+// application of a handheld record to a stored dive (UpdateDive).
+//
+// TDiveStore works on the open logbook's connection. What belongs to the data module's dive list
+// and lookup rows (template values, renumbering, find-or-add, the computer question's test), the
+// decoding of profiles and the main window's progress display reach it through TStoreServices,
+// which the data module implements; tests give their own.
+//
+// Ownership: borrows the connection and the services, which outlive it. Thread: UI thread only.
+// Errors: StoreDownloadedDives runs in one transaction and reports an engine error itself (the
+// store is rolled back); AppendDive and UpdateDive throw platform::db::Error.
+
+#include "core/store/DCIdent.h"
+#include "core/store/DiveAutomatics.h"
+#include "core/store/DiveRow.h"
+#include "core/store/HandheldRecords.h"
+#include "core/store/MemoryImage.h"
+
+#include <QByteArray>
+#include <QString>
+#include <cstdint>
+#include <optional>
+
+namespace platform::db {
+class Connection;
+}
+
+class TStoreServices {
+public:
+    virtual ~TStoreServices() = default;
+
+    // --- logbook (data module)
+    virtual bool IsNewDiveComputer(std::uint32_t number, int type, int variant) = 0;
+    virtual int FirstDiveNumber() = 0;
+    virtual void PrepareTemplateValues() = 0;
+    // The template values as Dives columns (by column name).
+    virtual TDiveRow TemplateValues() = 0;
+    virtual void RenumberDives(int startNo, int showIdx) = 0;
+    virtual int FindOrAddLookupRow(const QString& table, const QString& text, int parentIdx,
+                                   int waterIdx, int platformIdx, int bottomIdx) = 0;
+    virtual void AddRelation(const QString& relationTable, const QString& lookupTable,
+                             const QString& text, int diveIdx) = 0;
+    virtual int FindOrAddTank(int tankTypeIdx, double volume, double nominalPressure) = 0;
+    virtual int AddNamedTank(const QString& text) = 0;
+    virtual double TankFieldValue(const QString& fieldName, int idx) = 0;
+
+    // --- decoding; empty when the dive cannot be decoded at all
+    virtual std::optional<TProfileFacts> DecodeProfile(const QByteArray& stream,
+                                                       const QByteArray& block, int family) = 0;
+    // An older-format dive's profile (range, type word, flags, tank size, used gas, data):
+    // the fresh-water no-stop value and the dive-type word; empty when not available.
+    struct TOldProfileFacts {
+        int NZDecFresh = 0;
+        int DiveTypeBits = 0;
+    };
+    virtual std::optional<TOldProfileFacts> DecodeOldProfile(int range, int typeOf, int flags,
+                                                             double tankSize, double used,
+                                                             const QByteArray& data) {
+        (void)range, (void)typeOf, (void)flags, (void)tankSize, (void)used, (void)data;
+        return std::nullopt;
+    }
+
+    // --- dive list and main window around a store (all optional)
+    virtual int CurrentDiveIdx() { return -1; }
+    virtual void BeginStore() {}        // dive list controls off
+    virtual void EndStore() {}          // navigator, dive list controls, BuddyQuery
+    virtual void ReopenAfterAppend() {} // GearQuery, ActivityQuery, TypeQuery, ...
+    virtual void ShowStoreProgress(bool show, int count) { (void)show, (void)count; }
+    virtual void SetStoreProgress(int position) { (void)position; }
+    virtual void StepStoreProgress() {}
+};
+
+// The options a store reads: transfer settings and program options.
+struct TStoreOptions {
+    bool Shallow = false;             // discard shallow dives (downloads only)
+    std::uint16_t ShallowLimitCm = 0; // the limit in cm
+    bool OrvistoTime = false;         // model types 17-19 dated from the PC's clock
+    bool Update = false;              // re-imported handheld records update stored dives
+    TMarkerOptions Markers;
+    int UtcOffsetMinutes = 0; // local time minus UTC, for OrvistoTime
+
+    // Reads them from the settings ("TransferSettings", "UserName") and the local time zone.
+    static TStoreOptions Read();
+};
+
+class TDiveStore {
+public:
+    TDiveStore(platform::db::Connection& db, TStoreServices& services);
+
+    TStoreOptions Options;
+
+    // The whole store: the number of dives appended, or -1 when the user refused a changed
+    // computer (nothing stored). An engine error rolls back the store, is reported and gives 0.
+    int StoreDownloadedDives(const QByteArray& Image, const TDCIdent& Ident, double PCTime,
+                             const THandheldRecords& Handheld, int Version, int StartNo,
+                             bool CheckComputer, bool ProgressByPosition);
+
+    // Writes one new dive; returns its Idx. `Profile` and `Ident` may be null, PreDive empty.
+    int AppendDive(const TProfileFacts* Profile, const TDCIdent* Ident, double Date,
+                   const QByteArray& PreDive, const QByteArray& ProfileData, THandheldRef Record);
+
+    // Applies Record to the dive with Idx, or (Idx < 1) to the dive with that time counter and
+    // computer number. Nothing happens for an empty record or a missing dive.
+    void UpdateDive(int Idx, std::uint32_t Counter, std::uint32_t Number, THandheldRef Record);
+
+    void CreateDefaultItemRelation(const QString& lookupTable, const QString& relationTable,
+                                   int diveIdx);
+    bool RelationExists(const QString& relationTable, int diveIdx, int idx);
+
+private:
+    int StoreInTransaction(const QByteArray& Image, TDCIdent ident, double PCTime,
+                           const THandheldRecords& Handheld, int Version, int StartNo,
+                           bool ProgressByPosition);
+    void LoadKnownDives();
+    void UpdateFromCE(int idx, const TLogEntryCE& r);
+    void UpdateFromPalm(int idx, const TLogEntryPalm& r);
+    void WriteColumns(int idx, const TDiveRow& row);
+    int InsertDive(const TDiveRow& row);
+    void PlaceMarkers(int diveIdx, const TProfileFacts& p, const std::vector<TAutoMarker>& markers);
+
+    platform::db::Connection& m_db;
+    TStoreServices& m_services;
+    TKnownDives m_known; // during a store
+};

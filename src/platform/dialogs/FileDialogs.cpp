@@ -1,0 +1,82 @@
+#include "platform/dialogs/FileDialogs.h"
+
+#include <QRegularExpression>
+
+namespace platform {
+namespace {
+FileDialogs* g_current = nullptr;
+
+FileDialogs& fallbackDialogs() {
+    static ScriptedFileDialogs fallback;
+    return fallback;
+}
+} // namespace
+
+FileDialogs& fileDialogs() {
+    return g_current ? *g_current : fallbackDialogs();
+}
+
+FileDialogs* setFileDialogs(FileDialogs* d) {
+    FileDialogs* previous = g_current;
+    g_current = d;
+    return previous;
+}
+
+QString qtFileFilter(const QString& filter) {
+    const QStringList parts = filter.split(QLatin1Char('|'));
+    static const QRegularExpression trailingPatterns(QStringLiteral("\\s*\\([^()]*\\)\\s*$"));
+    QStringList out;
+    for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
+        QString description = parts[i];
+        description.remove(trailingPatterns);
+        QStringList patterns;
+        for (const QString& p : parts[i + 1].split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
+            const QString t = p.trimmed();
+            patterns << (t == QLatin1String("*.*") ? QStringLiteral("*") : t);
+        }
+        out << QStringLiteral("%1 (%2)").arg(description.trimmed(),
+                                             patterns.join(QLatin1Char(' ')));
+    }
+    return out.join(QLatin1String(";;"));
+}
+
+std::optional<QStringList> ScriptedFileDialogs::next(const QString& kind,
+                                                     const FileDialogOptions& options) {
+    m_requests.push_back({kind, options});
+    if (m_answers.empty())
+        return std::nullopt;
+    // Copied out field by field: moving the optional itself trips GCC 12's -Wmaybe-uninitialized
+    // in release builds.
+    const bool chosen = m_answers.front().has_value();
+    QStringList files = chosen ? *m_answers.front() : QStringList();
+    m_answers.pop_front();
+    if (!chosen)
+        return std::nullopt;
+    return files;
+}
+
+std::optional<QString> ScriptedFileDialogs::first(const QString& kind,
+                                                  const FileDialogOptions& options) {
+    const auto a = next(kind, options);
+    if (!a || a->isEmpty())
+        return std::nullopt;
+    return a->front();
+}
+
+std::optional<QString> ScriptedFileDialogs::openFile(const FileDialogOptions& options) {
+    return first(QStringLiteral("open"), options);
+}
+
+std::optional<QStringList> ScriptedFileDialogs::openFiles(const FileDialogOptions& options) {
+    return next(QStringLiteral("openMany"), options);
+}
+
+std::optional<QString> ScriptedFileDialogs::saveFile(const FileDialogOptions& options) {
+    return first(QStringLiteral("save"), options);
+}
+
+std::optional<QString> ScriptedFileDialogs::directory(const FileDialogOptions& options) {
+    return first(QStringLiteral("directory"), options);
+}
+
+} // namespace platform

@@ -1,0 +1,46 @@
+#include "platform/dialogs/Prompts.h"
+
+namespace platform {
+namespace {
+Prompts* g_current = nullptr;
+
+Prompts& fallbackPrompts() {
+    static ScriptedPrompts fallback;
+    return fallback;
+}
+} // namespace
+
+Prompts& prompts() {
+    return g_current ? *g_current : fallbackPrompts();
+}
+
+Prompts* setPrompts(Prompts* p) {
+    Prompts* previous = g_current;
+    g_current = p;
+    return previous;
+}
+
+QStringList ScriptedPrompts::texts(const QString& kind) const {
+    QStringList out;
+    for (const auto& e : m_log)
+        if (kind.isEmpty() || e.kind == kind)
+            out << e.text;
+    return out;
+}
+
+void ScriptedPrompts::beep(Beep kind) {
+    static const char* names[] = {"beep:error", "beep:warning", "beep:information", "beep:question",
+                                  "beep:default"};
+    record(names[static_cast<int>(kind)], {});
+}
+
+Answer ScriptedPrompts::ask(const QString& kind, const QString& text, Answer fallback) {
+    record(kind, text);
+    if (m_answers.empty())
+        return fallback;
+    Answer a = m_answers.front();
+    m_answers.pop_front();
+    return a;
+}
+
+} // namespace platform

@@ -3,10 +3,10 @@
 // and the same without decoding to show the logbook's share. The logbook is a fresh copy of the
 // template, served by its own tables (template values, lookup rows, renumbering).
 
-#include "../tools/demodives/SyntheticDives.h"
 #include "core/base/DatabasePassword.h"
 #include "core/base/fGlobals.h"
 #include "core/store/StoreServices.h"
+#include "demodives/SyntheticDives.h"
 #include "platform/com/ServerRegistry.h"
 #include "platform/dialogs/Prompts.h"
 

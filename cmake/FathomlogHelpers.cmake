@@ -114,7 +114,8 @@ function(fl_add_executable name)
 endfunction()
 
 # fl_add_test(name SOURCES ... [LINKS ...] [LABEL label] [TIMEOUT s])
-# One GoogleTest program per folder; runs offscreen with its own HOME and XDG folders.
+# One GoogleTest program per folder; runs offscreen with its own HOME and XDG folders. A program
+# that links test_support_ui takes its main from there (it builds the QApplication).
 function(fl_add_test name)
     cmake_parse_arguments(ARG "" "LABEL;TIMEOUT" "SOURCES;LINKS" ${ARGN})
     if(NOT ARG_TIMEOUT)
@@ -125,7 +126,11 @@ function(fl_add_test name)
     endif()
     add_executable(${name} ${ARG_SOURCES})
     fl_target_defaults(${name})
-    target_link_libraries(${name} PRIVATE ${ARG_LINKS} GTest::gtest GTest::gmock GTest::gtest_main)
+    set(main GTest::gtest_main)
+    if(test_support_ui IN_LIST ARG_LINKS)
+        set(main "")
+    endif()
+    target_link_libraries(${name} PRIVATE ${ARG_LINKS} GTest::gtest GTest::gmock ${main})
     set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
     set(home ${CMAKE_BINARY_DIR}/testhome/${name})
     add_test(NAME ${name} COMMAND ${name})

@@ -2,9 +2,9 @@
 // real libCalculate.so (found by ProgID): the per-sample figures the dive window reads through its
 // accessors must be those of the dive that was made.
 
-#include "../../tools/demodives/SyntheticDives.h"
 #include "core/decode/DecodeProfile.h"
 #include "core/decode/ProfileAccessors.h"
+#include "demodives/SyntheticDives.h"
 #include "platform/com/ServerRegistry.h"
 #include "platform/dialogs/Prompts.h"
 

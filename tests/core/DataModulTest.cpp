@@ -1,4 +1,4 @@
-#include "LogbookFixture.h"
+#include "support/LogbookFixture.h"
 
 #include "core/base/Registry.h"
 #include "core/base/fGlobals.h"

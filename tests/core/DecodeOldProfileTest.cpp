@@ -5,7 +5,7 @@
 #include "core/base/fGlobals.h"
 #include "core/store/StoreServices.h"
 #include "core/units/Units.h"
-#include "fixtures/OldFixtures.h"
+#include "support/OldFixtures.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,10 +1,10 @@
 // The replay through the dive calculator, against a scripted calculator.
 
-#include "ProfileFixtures.h"
-#include "QtPrinters.h"
 #include "core/base/ProgramOptions.h"
 #include "core/decode/Pdis.h"
 #include "platform/dialogs/Prompts.h"
+#include "support/ProfileFixtures.h"
+#include "support/QtPrinters.h"
 
 #include <gtest/gtest.h>
 

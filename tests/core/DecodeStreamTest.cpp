@@ -1,8 +1,8 @@
 // Pre-dive block check and the four sample-stream encodings.
 
-#include "ProfileFixtures.h"
-#include "QtPrinters.h"
 #include "platform/dialogs/Prompts.h"
+#include "support/ProfileFixtures.h"
+#include "support/QtPrinters.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // The profile decoder tool, run as a user would: block and stream files in, samples out, with the
 // real calculator found through the server registry.
 
-#include "ProfileFixtures.h"
+#include "support/ProfileFixtures.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,6 +1,6 @@
 #include "core/base/DelphiFormat.h"
-#include "QtPrinters.h"
 #include "core/base/LocaleFormats.h"
+#include "support/QtPrinters.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 // The dive list: order, filter, shown dives, selection and the fields read from the Log blob.
 
 #include "core/data/DiveList.h"
-#include "DiveListFixture.h"
 #include "platform/db/Dataset.h"
+#include "support/DiveListFixture.h"
 
 #include <QtEndian>
 

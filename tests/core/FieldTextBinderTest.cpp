@@ -1,12 +1,12 @@
 #include "core/units/FieldTextBinder.h"
 
-#include "QtPrinters.h"
-#include "UnitsFixture.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Dataset.h"
 #include "platform/db/Error.h"
 #include "platform/db/Field.h"
 #include "platform/dialogs/Prompts.h"
+#include "support/QtPrinters.h"
+#include "support/UnitsFixture.h"
 
 #include <QTemporaryDir>
 

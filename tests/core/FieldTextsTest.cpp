@@ -1,9 +1,9 @@
 #include "core/units/FieldTexts.h"
 
-#include "QtPrinters.h"
-#include "UnitsFixture.h"
 #include "core/units/TankVolume.h"
 #include "platform/dialogs/Prompts.h"
+#include "support/QtPrinters.h"
+#include "support/UnitsFixture.h"
 
 #include <QDate>
 

@@ -1,11 +1,11 @@
 // Copying dives between logbooks, importing, exporting and converting older logbooks.
 
 #include "core/data/LogbookCopy.h"
-#include "DiveListFixture.h"
 #include "core/base/Registry.h"
 #include "core/base/fGlobals.h"
 #include "core/data/DataModul.h"
 #include "platform/dialogs/Prompts.h"
+#include "support/DiveListFixture.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,8 +1,8 @@
 // Table helpers, lookup rows, tanks, template values and computer identity on small logbooks.
 
 #include "core/data/LogbookTables.h"
-#include "DiveListFixture.h"
 #include "core/units/Units.h"
+#include "support/DiveListFixture.h"
 
 using fixture::column;
 using fixture::insert;

@@ -2,15 +2,15 @@
 // table files, into a logbook made from the template.
 
 #include "core/store/PelagrinImport.h"
-#include "DiveListFixture.h"
 #include "core/base/fGlobals.h"
 #include "core/data/DataModul.h"
 #include "core/data/PelagrinImportRules.h"
 #include "core/decode/DecodeOldProfile.h"
 #include "core/units/Units.h"
-#include "fixtures/OldFixtures.h"
 #include "platform/dialogs/Prompts.h"
 #include "platform/progress/ReadProgressSink.h"
+#include "support/DiveListFixture.h"
+#include "support/OldFixtures.h"
 
 #include <QDir>
 #include <QFile>

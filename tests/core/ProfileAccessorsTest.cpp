@@ -1,12 +1,12 @@
 // Per-sample accessors, series, warning rows and summary values.
 
 #include "core/decode/ProfileAccessors.h"
-#include "ProfileFixtures.h"
-#include "QtPrinters.h"
 #include "core/base/ProgramOptions.h"
 #include "core/decode/ProfileConversions.h"
 #include "core/units/Units.h"
 #include "platform/dialogs/Prompts.h"
+#include "support/ProfileFixtures.h"
+#include "support/QtPrinters.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,6 @@
 // Storing a memory image: the walk, dating, duplicate and shallow tests, the block columns by
 // model type, handheld records, automatic markers and dive types, and the one transaction.
 
-#include "../../tools/demodives/SyntheticDives.h"
-#include "../fixtures/StoreFixture.h"
-#include "FakeCalc.h"
 #include "core/base/Registry.h"
 #include "core/store/DiveAutomatics.h"
 #include "core/store/MarkerRows.h"
@@ -11,7 +8,10 @@
 #include "core/store/StoreProfile.h"
 #include "core/store/StoreServices.h"
 #include "core/units/Units.h"
+#include "demodives/SyntheticDives.h"
 #include "platform/dialogs/Prompts.h"
+#include "support/FakeCalc.h"
+#include "support/StoreFixture.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "core/units/TankVolume.h"
 
-#include "UnitsFixture.h"
+#include "support/UnitsFixture.h"
 
 #include <cmath>
 

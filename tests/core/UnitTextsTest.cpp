@@ -1,7 +1,7 @@
 #include "core/units/UnitTexts.h"
 
-#include "QtPrinters.h"
-#include "UnitsFixture.h"
+#include "support/QtPrinters.h"
+#include "support/UnitsFixture.h"
 
 namespace {
 

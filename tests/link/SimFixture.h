@@ -2,7 +2,7 @@
 // A temporary rendezvous folder per test, simulated computers in-process, and a link with waits
 // scaled down.
 
-#include "DcSimulator.h"
+#include "dcsim/DcSimulator.h"
 #include "link/CommandTable.h"
 #include "link/DynaIrDA.h"
 

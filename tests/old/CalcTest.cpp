@@ -1,7 +1,7 @@
 // The calculation and the object's answers, over hand-checkable and generated tables.
-#include "fixtures/OldFixtures.h"
 #include "old/DecoCalc.h"
 #include "old/OldPelagrin.h"
+#include "support/OldFixtures.h"
 
 #include <QDir>
 #include <QFile>

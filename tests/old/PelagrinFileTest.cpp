@@ -1,7 +1,7 @@
 // The 48-bit real, the logbook reader and the date/time helpers.
 #include "old/PelagrinFile.h"
-#include "fixtures/OldFixtures.h"
 #include "old/Real48.h"
+#include "support/OldFixtures.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 // libOld.so loaded by ProgID: a logbook built here, every dive and point, every method.
-#include "fixtures/OldFixtures.h"
 #include "old/IOldPelagrin.h"
 #include "platform/com/PluginAbi.h"
 #include "platform/com/ServerRegistry.h"
+#include "support/OldFixtures.h"
 
 #include <QDir>
 #include <QFile>

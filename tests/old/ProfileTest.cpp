@@ -1,8 +1,8 @@
 // Table files, constant tables and the profile builder.
 #include "old/Profile.h"
-#include "fixtures/OldFixtures.h"
 #include "old/DecoTables.h"
 #include "old/Real48.h"
+#include "support/OldFixtures.h"
 
 #include <QDir>
 #include <QFile>

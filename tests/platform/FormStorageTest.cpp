@@ -1,7 +1,7 @@
 #include "platform/settings/FormStorage.h"
 #include "platform/ui/FormPlacement.h"
 
-#include "TestApp.h"
+#include "support/ui/TestApp.h"
 
 #include <QTemporaryDir>
 #include <QWidget>

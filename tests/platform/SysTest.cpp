@@ -2,7 +2,7 @@
 #include "platform/sys/Process.h"
 #include "platform/sys/SingleInstance.h"
 
-#include "TestApp.h"
+#include "support/ui/TestApp.h"
 
 #include <QDeadlineTimer>
 #include <QFile>

@@ -2,11 +2,11 @@
 // Copies the template and stores a few dives of different dive-computer families into it through
 // the store routine, from synthetic downloads, with the calculator of the program folder.
 
-#include "SyntheticDives.h"
 #include "core/base/DatabasePassword.h"
 #include "core/base/fGlobals.h"
 #include "core/data/LogbookTables.h"
 #include "core/store/StoreServices.h"
+#include "demodives/SyntheticDives.h"
 #include "platform/com/ServerRegistry.h"
 #include "platform/db/Connection.h"
 #include "platform/dialogs/Prompts.h"

@@ -1,10 +1,10 @@
-#include "../LogbookFixture.h"
-#include "FormsTestApp.h"
 #include "core/base/fGlobals.h"
 #include "core/ui/DBNav.h"
 #include "core/ui/Main.h"
 #include "core/ui/SetUnits.h"
 #include "core/ui/UserName.h"
+#include "support/LogbookFixture.h"
+#include "support/ui/FormsTestApp.h"
 
 #include <QAction>
 #include <QLineEdit>

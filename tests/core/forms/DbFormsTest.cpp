@@ -1,9 +1,9 @@
-#include "FormsTestApp.h"
 #include "core/ui/DBNav.h"
 #include "core/ui/UserName.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Dataset.h"
 #include "platform/db/Statement.h"
+#include "support/ui/FormsTestApp.h"
 
 #include <QCheckBox>
 #include <QLineEdit>

@@ -1,4 +1,3 @@
-#include "FormsTestApp.h"
 #include "core/ui/AboutBox.h"
 #include "core/ui/DBNav.h"
 #include "core/ui/DialogPlacement.h"
@@ -7,6 +6,7 @@
 #include "core/ui/SetUnits.h"
 #include "core/units/Units.h"
 #include "platform/dialogs/Prompts.h"
+#include "support/ui/FormsTestApp.h"
 
 #include <QAction>
 #include <QHelpEvent>

@@ -1,11 +1,11 @@
 // The main window's store routine on the open logbook: dives land in the dive list, which is
 // renumbered and usable again, and the status area's progress bar is put away.
 
-#include "../../../tools/demodives/SyntheticDives.h"
-#include "../FakeCalc.h"
-#include "../LogbookFixture.h"
-#include "FormsTestApp.h"
 #include "core/ui/Main.h"
+#include "demodives/SyntheticDives.h"
+#include "support/FakeCalc.h"
+#include "support/LogbookFixture.h"
+#include "support/ui/FormsTestApp.h"
 
 #include <QProgressBar>
 

@@ -1,6 +1,6 @@
-#include "FormsTestApp.h"
 #include "core/ui/HintFilter.h"
 #include "core/ui/UserName.h"
+#include "support/ui/FormsTestApp.h"
 
 #include <QCheckBox>
 #include <QLabel>

@@ -1,8 +1,8 @@
 #pragma once
 // Builders of pre-dive blocks and sample streams for the profile tests.
 
-#include "FakeCalc.h"
 #include "core/decode/DecodeProfile.h"
+#include "support/FakeCalc.h"
 
 #include <QByteArray>
 #include <initializer_list>

@@ -1,5 +1,9 @@
 #include "core/base/ProgramOptions.h"
 
+#include "core/base/Registry.h"
+#include "core/base/settings/SettingsSections.h"
+#include "core/base/settings/SettingsText.h"
+
 #include <algorithm>
 
 TProgramOptions ProgramOptions;
@@ -55,6 +59,35 @@ void WriteProgramOptions(const TProgramOptions& o,
         write(QLatin1String(s.name) + QLatin1String("_Checked"),
               o.*s.field ? QStringLiteral("True") : QStringLiteral("False"));
     write(QStringLiteral("UpDownMax_Position"), QString::number(o.UpDownMax));
+}
+
+TProgramOptions TProgramOptions::Read() {
+    return ReadProgramOptions(
+        [](const QString& name) { return ReadRegString(UserNameSection, name); });
+}
+
+void TProgramOptions::Write() const {
+    WriteProgramOptions(*this, [](const QString& name, const QString& text) {
+        WriteRegString(UserNameSection, name, text);
+    });
+}
+
+namespace {
+const QString kSplash = QStringLiteral("CheckBoxSplash_Checked");
+const QString kToolTips = QStringLiteral("CheckBoxToolTips_Checked");
+} // namespace
+
+bool TProgramOptions::ReadShowSplash() {
+    return ReadRegString(UserNameSection, kSplash) != QLatin1String("False");
+}
+
+bool TProgramOptions::ReadShowToolTips() {
+    return RegValueExists(UserNameSection, kToolTips) ? ReadRegBool(UserNameSection, kToolTips)
+                                                      : true;
+}
+
+void TProgramOptions::WriteShowToolTips(bool show) {
+    WriteRegString(UserNameSection, kToolTips, BoolText(show));
 }
 
 QString EditMaxTextOnExit(const QString& text) {

@@ -33,6 +33,16 @@ struct TProgramOptions {
     bool CheckBoxSaveUnused = false;
     int UpDownMax = 100; // maximum number of automatic markers per dive, 1..999
 
+    // The stored options of the "\UserName" section, read and written as ReadProgramOptions and
+    // WriteProgramOptions below describe.
+    static TProgramOptions Read();
+    void Write() const;
+    // Single values read at start-up, before the options window has read the others: the splash
+    // shows unless stored "False"; tool tips show when missing and otherwise only when "True".
+    static bool ReadShowSplash();
+    static bool ReadShowToolTips();
+    static void WriteShowToolTips(bool show);
+
     bool operator==(const TProgramOptions&) const = default;
 };
 

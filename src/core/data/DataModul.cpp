@@ -2,8 +2,8 @@
 #include "core/base/LocaleFormats.h"
 
 #include "core/base/DatabasePassword.h"
-#include "core/base/Registry.h"
 #include "core/base/fGlobals.h"
+#include "core/base/settings/MainSettings.h"
 #include "core/data/LogbookCopy.h"
 #include "core/units/FieldTextBinder.h"
 #include "platform/dialogs/FileDialogs.h"
@@ -29,8 +29,6 @@ TDiveData* DiveData = nullptr;
 namespace {
 
 bool g_firstModuleCreated = false;
-
-const QString kMain = QStringLiteral("\\Main");
 
 QString versionText(quint32 version) {
     return QLocale().toString(double(version) / 10000.0, 'f', 4);
@@ -158,7 +156,7 @@ bool CompactLogbook(const QString& source, const QString& target) {
 }
 
 QString DatabasePassword() {
-    const QString value = ReadRegString(kMain, QStringLiteral("DatabasePassword"));
+    const QString value = TMainSettings::DatabasePassword();
     return value.isEmpty() ? QString::fromLatin1(DefaultDatabasePassword) : value;
 }
 
@@ -394,7 +392,7 @@ void TDiveData::DataModuleCreate() {
     if (hooks.SetNavigatorOrderDir)
         hooks.SetNavigatorOrderDir(true);
 
-    LogbookFileName = ReadRegString(kMain, QStringLiteral("FileName_Caption"));
+    LogbookFileName = TMainSettings::LogbookFileName();
     if (LogbookFileName.isEmpty() && CommandLineLogbook.isEmpty()) {
         // An existing default logbook is opened, never overwritten.
         QString folder = platform::sys::documentsFolder();
@@ -562,7 +560,7 @@ bool TDiveData::OpenLogbook(const QString& fileName) {
         if (hooks.SetLogbookCaption)
             hooks.SetLogbookCaption(file);
         else
-            WriteRegString(kMain, QStringLiteral("FileName_Caption"), file);
+            TMainSettings::WriteLogbookFileName(file);
         DiveWindowSync = true;
         ShownDiveIdx = -1;
         tblDivePicture.open();

@@ -1,7 +1,12 @@
 #include "core/shell/Startup.h"
 
+#include "core/base/ProgramOptions.h"
 #include "core/base/Registry.h"
 #include "core/base/fGlobals.h"
+#include "core/base/settings/InstallationSettings.h"
+#include "core/base/settings/MainSettings.h"
+#include "core/base/settings/PalmSettings.h"
+#include "core/base/settings/WindowSettings.h"
 #include "platform/com/DatabaseLibrary.h"
 #include "platform/com/ServerRegistry.h"
 #include "platform/dialogs/FileDialogs.h"
@@ -129,7 +134,7 @@ void chooseLogbookByDialog(const QString& templateFile) {
         return;
     const QFileInfo info(*chosen);
     if (info.exists() && info.fileName() != QLatin1String("Demo.flb")) {
-        WriteRegString(QStringLiteral("\\Main"), QStringLiteral("FileName_Caption"), *chosen);
+        TMainSettings::WriteLogbookFileName(*chosen);
         return;
     }
     bool deleteFailed = false;
@@ -145,7 +150,7 @@ void chooseLogbookByDialog(const QString& templateFile) {
             QStringLiteral("The source file could not be copied to the chosen target file"));
         return;
     }
-    WriteRegString(QStringLiteral("\\Main"), QStringLiteral("FileName_Caption"), placed);
+    TMainSettings::WriteLogbookFileName(placed);
 }
 
 } // namespace
@@ -231,7 +236,7 @@ bool CheckInstallationTime(const QString& programFolder) {
                 ? record.value(InstallationRecordSection(), QStringLiteral("InstallationTime"))
                       .value_or(QString())
                 : QString();
-        QString user = ReadRegString(QString(), QStringLiteral("InstallationTime"));
+        QString user = TInstallationSettings::Read().InstallationTime;
         if (user.isEmpty())
             user = QStringLiteral("0.0");
         const auto userTime = timeValue(user);
@@ -253,16 +258,14 @@ void ResetUserSettings(const QString& programFolder) {
     try {
         const QString documents = platform::sys::documentsFolder();
         if (!documents.isEmpty()) {
-            WriteRegString(QStringLiteral("\\Main"), QStringLiteral("MyDocuments"),
-                           withSlash(documents));
+            TMainSettings::WriteMyDocumentsFolder(withSlash(documents));
             const QString demoFolder = withSlash(documents) + QStringLiteral("My Logbooks");
             if (QFileInfo::exists(templateFile) && QDir().mkpath(demoFolder)) {
                 bool deleteFailed = false;
                 const QString demo = placeDemoLogbook(
                     templateFile, demoFolder + QStringLiteral("/Demo.flb"), &deleteFailed);
                 if (!demo.isEmpty()) {
-                    WriteRegString(QStringLiteral("\\Main"), QStringLiteral("FileName_Caption"),
-                                   demo);
+                    TMainSettings::WriteLogbookFileName(demo);
                     placed = true;
                 }
             }
@@ -273,14 +276,11 @@ void ResetUserSettings(const QString& programFolder) {
     if (!placed)
         chooseLogbookByDialog(templateFile);
 
-    WriteRegString(QString(), QStringLiteral("Directory"), withSlash(programFolder));
-    WriteRegString(QString(), QStringLiteral("InstallationTime"), InstallationTimeText());
-    WriteRegString(QString(), QStringLiteral("OriginalName"), QStringLiteral("Fathomlog"));
-    WriteRegString(QStringLiteral("\\UserName"), QStringLiteral("CheckBoxToolTips_Checked"),
-                   QStringLiteral("True"));
-    WriteRegString(QStringLiteral("\\Palm"), QStringLiteral("ImportSub"), QString());
-    WriteRegString(QStringLiteral("\\Palm"), QStringLiteral("ImportFull"), QString());
-    WriteRegString(QStringLiteral("\\Palm"), QStringLiteral("ImportStatus"), QStringLiteral("-1"));
+    TInstallationSettings{withSlash(programFolder), InstallationTimeText(),
+                          QStringLiteral("Fathomlog")}
+        .Write();
+    TProgramOptions::WriteShowToolTips(true);
+    TPalmSettings::AfterReset().Write();
 }
 
 bool IsCommandLineSwitch(const QString& argument) {
@@ -298,7 +298,7 @@ void ApplyCommandLine(const QStringList& arguments) {
     if (given("-rmr"))
         UserSettings().removeSection(QString());
     if (given("-rml"))
-        UserSettings().removeValue(QStringLiteral("\\Main"), QStringLiteral("FileName_Caption"));
+        TMainSettings::RemoveLogbookFileName();
     if (given("-rms"))
         ShowSplash = false;
     if (given("-nbi"))
@@ -323,7 +323,7 @@ void ApplyCommandLine(const QStringList& arguments) {
 }
 
 std::optional<platform::settings::ShowCmd> StoredChildWindowState(const QString& section) {
-    const std::int32_t v = ReadRegInteger(section, QStringLiteral("ShowCmd"));
+    const std::int32_t v = TWindowSettings{section}.ShowCmd();
     if (v < 1 || v > 3)
         return std::nullopt;
     return static_cast<platform::settings::ShowCmd>(v);
@@ -342,9 +342,7 @@ bool RunStartupChecks(const StartupEnvironment& env) {
     try {
         if (!CheckComponents(ProgramFolder, LinkedDatabaseVersions()))
             return false;
-        ShowSplash =
-            ReadRegString(QStringLiteral("\\UserName"), QStringLiteral("CheckBoxSplash_Checked")) !=
-            QLatin1String("False");
+        ShowSplash = TProgramOptions::ReadShowSplash();
         if (CheckInstallationTime(ProgramFolder))
             ResetUserSettings(ProgramFolder);
         ApplyCommandLine(env.arguments);

@@ -2,7 +2,7 @@
 #include "core/units/UnitTexts.h"
 
 #include "core/base/ProgramOptions.h"
-#include "core/base/Registry.h"
+#include "core/base/settings/TransferSettings.h"
 #include "core/store/MarkerRows.h"
 #include "core/store/PreDiveColumns.h"
 #include "core/units/FieldTexts.h"
@@ -116,13 +116,11 @@ void SplitCoordinates(const QString& text, std::optional<double>* lat, std::opti
 
 TStoreOptions TStoreOptions::Read() {
     TStoreOptions o;
-    const QString transfer = QStringLiteral("\\TransferSettings");
-    o.Shallow = ReadRegBool(transfer, QStringLiteral("CheckBoxShallow_Checked"));
-    o.ShallowLimitCm =
-        std::uint16_t(ReadRegInteger(transfer, QStringLiteral("EditShallow_Tag")) & 0xFFFF);
-    o.OrvistoTime = ReadRegBool(transfer, QStringLiteral("CheckBoxOrvistoTime_Checked"));
-    const TProgramOptions p = ReadProgramOptions(
-        [](const QString& name) { return ReadRegString(QStringLiteral("\\UserName"), name); });
+    const TTransferSettings transfer = TTransferSettings::Read();
+    o.Shallow = transfer.Shallow;
+    o.ShallowLimitCm = std::uint16_t(transfer.ShallowTag & 0xFFFF);
+    o.OrvistoTime = transfer.OrvistoTime;
+    const TProgramOptions p = TProgramOptions::Read();
     o.Update = p.CheckBoxUpdate;
     o.Markers.Generate = p.CheckBoxGenerate;
     o.Markers.GenStop = p.CheckBoxGenStop;

@@ -1,7 +1,7 @@
 #include "core/store/StoreServices.h"
 #include "core/decode/DecodeOldProfile.h"
 
-#include "core/base/Registry.h"
+#include "core/base/settings/DiveTemplateSettings.h"
 #include "core/data/DataModul.h"
 #include "core/store/StoreProfile.h"
 
@@ -66,10 +66,10 @@ TDiveRow TemplateRow(const TTemplateValues& v) {
 }
 
 TTemplateChoice ReadTemplateChoice() {
+    const TDiveTemplateSettings stored = TDiveTemplateSettings::Read();
     TTemplateChoice c;
-    const QString section = QStringLiteral("\\DiveTemplate");
-    c.UseTempl = ReadRegBool(section, QStringLiteral("UseTempl_Checked"));
-    c.LastDive = ReadRegBool(section, QStringLiteral("rbLastDive_Checked"));
+    c.UseTempl = stored.UseTemplate;
+    c.LastDive = stored.LastDive;
     return c;
 }
 

@@ -1,6 +1,7 @@
 #include "core/ui/AboutBox.h"
 
 #include "core/base/fGlobals.h"
+#include "core/base/settings/SettingsSections.h"
 #include "core/shell/MainRules.h"
 #include "core/shell/Startup.h"
 #include "core/ui/DialogPlacement.h"
@@ -81,8 +82,7 @@ void TAboutBox::showEvent(QShowEvent* e) {
     if (FActivated)
         return;
     FActivated = true;
-    PlaceOnFirstShow(this, parentWidget(), QStringLiteral("\\About"),
-                     QStringLiteral("ButtonOK_Tag"));
+    PlaceOnFirstShow(this, parentWidget(), AboutSection, QStringLiteral("ButtonOK_Tag"));
     if (ShowComponentVersions)
         ListComponentVersions();
 }

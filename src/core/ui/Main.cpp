@@ -1,9 +1,15 @@
 #include "core/ui/Main.h"
 #include "core/base/LocaleFormats.h"
 
+#include "core/base/ProgramOptions.h"
 #include "core/base/Registry.h"
 #include "core/base/fGlobals.h"
+#include "core/base/settings/EditSettings.h"
+#include "core/base/settings/InstallationSettings.h"
+#include "core/base/settings/MainSettings.h"
+#include "core/base/settings/SettingsSections.h"
 #include "core/data/DataModul.h"
+#include "core/shell/MainViewSettings.h"
 #include "core/ui/AboutBox.h"
 #include "core/ui/BtnImages.h"
 #include "core/ui/DBNav.h"
@@ -41,27 +47,8 @@
 TMainForm* MainForm = nullptr;
 
 namespace {
-const QString kMain = QStringLiteral("\\Main");
-
-QString checkedName(const QAction* a) {
-    return a->objectName() + QStringLiteral("_Checked");
-}
-QString tagName(const QAction* a) {
-    return a->objectName() + QStringLiteral("_Tag");
-}
-
 platform::settings::FormStorage mainStorage() {
-    return platform::settings::FormStorage(UserSettings(), kMain);
-}
-
-bool readStoredBool(const QString& name, bool fallback) {
-    return RegValueExists(kMain, name) ? ReadRegBool(kMain, name) : fallback;
-}
-
-int readStoredInt(const QString& name, int fallback) {
-    bool ok = false;
-    const int v = ReadRegString(kMain, name).toInt(&ok);
-    return ok ? v : fallback;
+    return platform::settings::FormStorage(UserSettings(), MainSection);
 }
 } // namespace
 
@@ -399,49 +386,29 @@ void TMainForm::UpdateClock() {
 }
 
 void TMainForm::FormCreate() {
-    SetApplicationHints(
-        RegValueExists(QStringLiteral("\\UserName"), QStringLiteral("CheckBoxToolTips_Checked"))
-            ? ReadRegBool(QStringLiteral("\\UserName"), QStringLiteral("CheckBoxToolTips_Checked"))
-            : true);
+    SetApplicationHints(TProgramOptions::ReadShowToolTips());
 
-    MyDocumentsFolder = ReadRegString(kMain, QStringLiteral("MyDocuments"));
-    for (int n = 1; n <= 9; ++n)
-        ReopenFiles[n] = ReadRegString(kMain, QStringLiteral("OldFileName%1").arg(n));
+    MyDocumentsFolder = TMainSettings::MyDocumentsFolder();
+    ReopenFiles = TReopenSettings::Read().Files;
     BuildReopenMenu();
 
     ReadUnitSettings();
 
-    ShowFullVolume =
-        ReadRegBool(QStringLiteral("\\Edit"), QStringLiteral("RadioButtonFull_Checked"));
-    UseVanDerWaals = ReadRegBool(QStringLiteral("\\Edit"), QStringLiteral("CheckBoxT1_Checked"));
+    const TEditSettings edit = TEditSettings::Read();
+    ShowFullVolume = edit.ShowFullVolume;
+    UseVanDerWaals = edit.UseVanDerWaals;
 
     ReadViewSettings();
     ApplyTraceChoice();
 }
 
 void TMainForm::ReadViewSettings() {
-    TViewChoices v;
-    const auto readChecked = [](const QAction* a, bool& field) {
-        field = readStoredBool(checkedName(a), field);
-    };
-    readChecked(CursorCross, v.CursorCross);
-    readChecked(CursorDiver, v.CursorDiver);
-    readChecked(CursorLine, v.CursorLine);
-    readChecked(ViewPanels, v.ViewPanels);
-    readChecked(ViewRemarks, v.ViewRemarks);
-    readChecked(ViewTemperature, v.ViewTemperature);
-    readChecked(ViewPictures, v.ViewPictures);
-    readChecked(ViewFish, v.ViewFish);
-    const std::array<QAction*, 3> backgrounds{BackgroundColor1, BackgroundColor2, BackgroundColor3};
-    for (int i = 0; i < 3; ++i) {
-        readChecked(backgrounds[i], v.Background[i]);
-        v.BackgroundTag[i] = readStoredInt(tagName(backgrounds[i]), v.BackgroundTag[i]);
-    }
-    v.CursorLineTag = readStoredInt(tagName(CursorLine), v.CursorLineTag);
-    ToolButton21ImageIndex =
-        readStoredInt(QStringLiteral("ToolButton21_ImageIndex"), ToolButton21ImageIndex);
+    TMainViewSettings defaults;
+    defaults.WorkLoadImageIndex = ToolButton21ImageIndex;
+    const TMainViewSettings stored = TMainViewSettings::Read(defaults);
+    ToolButton21ImageIndex = stored.WorkLoadImageIndex;
     WorkLoad->setIcon(BtnImage(ToolButton21ImageIndex));
-    View = v;
+    View = stored.View;
     SyncViewChecks();
 }
 
@@ -501,31 +468,9 @@ void TMainForm::SavePlacement() {
         auto storage = mainStorage();
         platform::storeFormPlacement(storage, *this);
     }
-    const auto writeChecked = [](const QAction* a, bool value) {
-        WriteRegString(kMain, checkedName(a),
-                       value ? QStringLiteral("True") : QStringLiteral("False"));
-    };
-    writeChecked(CursorCross, View.CursorCross);
-    writeChecked(CursorDiver, View.CursorDiver);
-    writeChecked(CursorLine, View.CursorLine);
-    writeChecked(ViewPanels, View.ViewPanels);
-    writeChecked(ViewRemarks, View.ViewRemarks);
-    writeChecked(ViewTemperature, View.ViewTemperature);
-    writeChecked(ViewPictures, View.ViewPictures);
-    writeChecked(ViewFish, View.ViewFish);
-    const std::array<QAction*, 3> backgrounds{BackgroundColor1, BackgroundColor2, BackgroundColor3};
-    for (int i = 0; i < 3; ++i) {
-        writeChecked(backgrounds[i], View.Background[i]);
-        WriteRegString(kMain, tagName(backgrounds[i]), QString::number(View.BackgroundTag[i]));
-    }
-    WriteRegString(kMain, tagName(CursorLine), QString::number(View.CursorLineTag));
-    WriteRegString(kMain, QStringLiteral("ToolButton21_ImageIndex"),
-                   QString::number(ToolButton21ImageIndex));
-
-    WriteRegString(QString(), QStringLiteral("SWVersion"),
-                   QStringLiteral("%1").arg(ProgramVersion, 8, 16, QLatin1Char('0')).toUpper());
-    for (int n = 1; n <= 9; ++n)
-        WriteRegString(kMain, QStringLiteral("OldFileName%1").arg(n), ReopenFiles[n]);
+    TMainViewSettings{View, ToolButton21ImageIndex}.Write();
+    TInstallationSettings::WriteSoftwareVersion(ProgramVersion);
+    TReopenSettings{ReopenFiles}.Write();
 }
 
 void TMainForm::closeEvent(QCloseEvent* e) {

@@ -4,6 +4,7 @@
 #include "core/base/DatabasePassword.h"
 #include "core/base/ErrorLog.h"
 #include "core/base/fGlobals.h"
+#include "core/base/settings/SettingsSections.h"
 #include "core/data/DataModul.h"
 #include "core/shell/Startup.h"
 #include "core/ui/Application.h"
@@ -33,11 +34,11 @@ void bringToFront(QWidget* window) {
 } // namespace
 
 void RestoreChildWindowStates(QWidget* diveTableForm, QWidget* diveForm) {
-    const std::pair<QWidget*, const char*> windows[] = {{diveTableForm, "\\DiveTable"},
-                                                        {diveForm, "\\Dive"}};
+    const std::pair<QWidget*, QString> windows[] = {{diveTableForm, DiveTableSection},
+                                                    {diveForm, DiveSection}};
     for (const auto& [window, section] : windows)
         if (window)
-            if (const auto state = StoredChildWindowState(QString::fromLatin1(section)))
+            if (const auto state = StoredChildWindowState(section))
                 platform::applyShowCmd(*window, *state);
 }
 

@@ -1,6 +1,7 @@
 #include "core/ui/SetUnits.h"
 
 #include "core/base/Registry.h"
+#include "core/base/settings/SettingsSections.h"
 #include "core/shell/MainRules.h"
 #include "core/ui/Main.h"
 #include "core/units/UnitSettings.h"
@@ -19,10 +20,8 @@ TSetUnitsForm* SetUnitsForm = nullptr;
 
 namespace {
 
-const QString StorageSection = QStringLiteral("SetUnits");
-
 platform::settings::FormStorage storage() {
-    return platform::settings::FormStorage(UserSettings(), StorageSection);
+    return platform::settings::FormStorage(UserSettings(), SetUnitsSection);
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "core/base/Registry.h"
 #include "core/base/fGlobals.h"
+#include "core/base/settings/SettingsSections.h"
 #include "core/data/DataModul.h"
 #include "core/ui/DialogPlacement.h"
 #include "core/ui/HintFilter.h"
@@ -23,10 +24,6 @@
 #include <algorithm>
 
 TUserNameForm* UserNameForm = nullptr;
-
-namespace {
-const QString kSection = QStringLiteral("\\UserName");
-}
 
 TUpDown::TUpDown(QLineEdit* associate, int min, int max, QWidget* parent)
     : QWidget(parent), FAssociate(associate), FMin(min), FMax(max), FPosition(min) {
@@ -234,8 +231,7 @@ TUserNameForm::TUserNameForm(QWidget* parent) : QDialog(parent) {
     layout()->setSizeConstraint(QLayout::SetFixedSize); // fixed dialog border
 
     // Restore the stored options into the boxes; the change handlers fire as for a click.
-    const TProgramOptions stored =
-        ReadProgramOptions([](const QString& name) { return ReadRegString(kSection, name); });
+    const TProgramOptions stored = TProgramOptions::Read();
     ProgramOptions = stored;
     for (const auto& s : OptionSwitches())
         Box(s.name)->setChecked(stored.*s.field);
@@ -325,18 +321,16 @@ void TUserNameForm::CloseUserName(bool accepted) {
 }
 
 void TUserNameForm::SaveOptions() {
-    WriteProgramOptions(ProgramOptions, [](const QString& name, const QString& text) {
-        WriteRegString(kSection, name, text);
-    });
-    platform::settings::FormStorage storage(UserSettings(), kSection);
+    ProgramOptions.Write();
+    platform::settings::FormStorage storage(UserSettings(), UserNameSection);
     platform::storeFormPlacement(storage, *this);
 }
 
 void TUserNameForm::showEvent(QShowEvent* e) {
     QDialog::showEvent(e);
-    if (!PlaceOnFirstShow(this, MainForm, kSection, QStringLiteral("ButtonOKClick_Tag")))
-        platform::restoreFormPlacement(platform::settings::FormStorage(UserSettings(), kSection),
-                                       *this);
+    if (!PlaceOnFirstShow(this, MainForm, UserNameSection, QStringLiteral("ButtonOKClick_Tag")))
+        platform::restoreFormPlacement(
+            platform::settings::FormStorage(UserSettings(), UserNameSection), *this);
     // The snapshot comes first: Cancel must find it whatever the logbook does.
     FSnapshot = ProgramOptions;
     OpenUserName();

@@ -1,6 +1,7 @@
 #include "core/units/UnitSettings.h"
 
 #include "core/base/Registry.h"
+#include "core/base/settings/SettingsSections.h"
 #include "core/units/Units.h"
 
 #include <array>
@@ -8,21 +9,18 @@
 
 namespace {
 
-const QString Section = QStringLiteral("\\SetUnits");
-
 struct Setting {
     const char* ValueName;
-    std::uint8_t* Global;
+    std::uint8_t TUnitSettings::*Field;
 };
 
-std::array<Setting, 6> settings() {
-    return {{{"rgLen_ItemIndex", &LengthUnit},
-             {"rgPressure_ItemIndex", &PressureUnit},
-             {"rgTemp_ItemIndex", &TemperatureUnit},
-             {"rgVolume_ItemIndex", &VolumeUnit},
-             {"rgWeight_ItemIndex", &WeightUnit},
-             {"rgCoordinate_ItemIndex", &CoordinateFormat}}};
-}
+constexpr std::array<Setting, 6> kSettings{
+    {{"rgLen_ItemIndex", &TUnitSettings::Length},
+     {"rgPressure_ItemIndex", &TUnitSettings::Pressure},
+     {"rgTemp_ItemIndex", &TUnitSettings::Temperature},
+     {"rgVolume_ItemIndex", &TUnitSettings::Volume},
+     {"rgWeight_ItemIndex", &TUnitSettings::Weight},
+     {"rgCoordinate_ItemIndex", &TUnitSettings::Coordinate}}};
 
 // The text as an index within low..high, else low; empty gives low; none when not a number.
 std::optional<int> clampedIndex(const QString& text, int low, int high) {
@@ -37,16 +35,39 @@ std::optional<int> clampedIndex(const QString& text, int low, int high) {
 
 } // namespace
 
-void ReadUnitSettings() {
-    for (const Setting& s : settings()) {
-        const auto index = clampedIndex(ReadRegString(Section, s.ValueName), 0, 1);
+TUnitSettings TUnitSettings::Read(const TUnitSettings& current) {
+    TUnitSettings s = current;
+    for (const Setting& v : kSettings) {
+        const auto index = clampedIndex(ReadRegString(SetUnitsSection, v.ValueName), 0, 1);
         if (!index)
-            return;
-        *s.Global = std::uint8_t(*index);
+            break;
+        s.*v.Field = std::uint8_t(*index);
     }
+    return s;
+}
+
+void TUnitSettings::Write() const {
+    for (const Setting& v : kSettings)
+        WriteRegString(SetUnitsSection, v.ValueName, QString::number(this->*v.Field));
+}
+
+TUnitSettings TUnitSettings::FromGlobals() {
+    return {LengthUnit, PressureUnit, TemperatureUnit, VolumeUnit, WeightUnit, CoordinateFormat};
+}
+
+void TUnitSettings::ToGlobals() const {
+    LengthUnit = Length;
+    PressureUnit = Pressure;
+    TemperatureUnit = Temperature;
+    VolumeUnit = Volume;
+    WeightUnit = Weight;
+    CoordinateFormat = Coordinate;
+}
+
+void ReadUnitSettings() {
+    TUnitSettings::Read(TUnitSettings::FromGlobals()).ToGlobals();
 }
 
 void WriteUnitSettings() {
-    for (const Setting& s : settings())
-        WriteRegString(Section, s.ValueName, QString::number(*s.Global));
+    TUnitSettings::FromGlobals().Write();
 }

@@ -1,0 +1,17 @@
+#pragma once
+// The settings sections of the program's own windows and records, spelt once. A section is appended
+// to RegistryBaseKey; the empty section is the base key itself.
+
+#include <QString>
+
+inline const QString BaseKeySection;
+inline const QString MainSection = QStringLiteral("\\Main");
+inline const QString UserNameSection = QStringLiteral("\\UserName");
+inline const QString SetUnitsSection = QStringLiteral("\\SetUnits");
+inline const QString EditSection = QStringLiteral("\\Edit");
+inline const QString PalmSection = QStringLiteral("\\Palm");
+inline const QString TransferSettingsSection = QStringLiteral("\\TransferSettings");
+inline const QString DiveTemplateSection = QStringLiteral("\\DiveTemplate");
+inline const QString AboutSection = QStringLiteral("\\About");
+inline const QString DiveTableSection = QStringLiteral("\\DiveTable");
+inline const QString DiveSection = QStringLiteral("\\Dive");

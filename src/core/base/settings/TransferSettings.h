@@ -1,0 +1,17 @@
+#pragma once
+// "\TransferSettings": the download options the store routine reads. Thread: UI thread. Nothing
+// throws.
+
+#include <cstdint>
+
+struct TTransferSettings {
+    bool Shallow = false;        // "CheckBoxShallow_Checked": leave out shallow dives
+    std::int32_t ShallowTag = 0; // "EditShallow_Tag": their depth limit in centimetres
+    bool OrvistoTime = false;    // "CheckBoxOrvistoTime_Checked": keep the computer's clock
+
+    // Missing values read as false and 0.
+    static TTransferSettings Read();
+    void Write() const;
+
+    bool operator==(const TTransferSettings&) const = default;
+};

@@ -462,6 +462,24 @@ TEST_F(LogbookTest, SaveAsWritesKeyedCopyAndRecoversFromFailure) {
     EXPECT_THROW(copy.open(target, "wrong"), platform::db::Error);
 }
 
+TEST_F(LogbookTest, OpeningALogbookTellsTheWindows) {
+    const QString a = path("a.flb"), b = path("b.flb");
+    module.CreateLogbookFromTemplate(a);
+    module.CreateLogbookFromTemplate(b);
+    LogbookFileName = a;
+    QStringList events;
+    QObject::connect(&module, &TDiveData::captionChanged,
+                     [&](const QString& p) { events << "caption " + QFileInfo(p).fileName(); });
+    QObject::connect(&module, &TDiveData::logbookReplaced,
+                     [&](const QString& p) { events << "reopen " + QFileInfo(p).fileName(); });
+    QObject::connect(&module, &TDiveData::navigatorStateChanged, [&] { events << "buttons"; });
+    ASSERT_TRUE(module.OpenLogbook(a)); // the same file: nothing for the reopen list
+    ASSERT_TRUE(module.OpenLogbook(b));
+    EXPECT_EQ(events, QStringList({"caption a.flb", "buttons", "caption b.flb", "reopen a.flb",
+                                   "buttons"}));
+    EXPECT_EQ(ReadRegString("\\Main", "FileName_Caption"), b);
+}
+
 TEST_F(LogbookTest, StartUpCreatesTheDefaultLogbookOnceAndStopsOnCancel) {
     TDiveData::ResetFirstModuleFlag();
     WriteRegString("\\Main", "FileName_Caption", "");

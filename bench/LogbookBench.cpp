@@ -129,9 +129,9 @@ BENCHMARK(BM_BrowseDiveListWithDetails)->Unit(benchmark::kMillisecond);
 void BM_ReorderBySite(benchmark::State& state) {
     Module m;
     m.data.OpenLogbook(LargeLogbook());
-    m.data.PrimaryOrder = QStringLiteral(" ORDER BY [Site.Text]");
+    m.data.List.PrimaryOrder = QStringLiteral(" ORDER BY [Site.Text]");
     for (auto _ : state)
-        m.data.RebuildDiveList();
+        m.data.List.RebuildDiveList();
 }
 BENCHMARK(BM_ReorderBySite)->Unit(benchmark::kMillisecond);
 

@@ -240,9 +240,9 @@ TEST_F(LogbookTest, DiveListHasTheListNamesAndSortsTextIgnoringCase) {
     EXPECT_DOUBLE_EQ(list.field("Latitude").asFloat(), 47.5);
     EXPECT_EQ(list.field("Log").asBytes(), QByteArray::fromHex("0102"));
 
-    module.PrimaryOrder = " ORDER BY [Site.Text]";
-    module.Descending = false;
-    module.RebuildDiveList();
+    module.List.PrimaryOrder = " ORDER BY [Site.Text]";
+    module.List.Descending = false;
+    module.List.RebuildDiveList();
     QStringList sites;
     for (list.first(); !list.eof(); list.next())
         sites << list.field("Site.Text").asString();
@@ -250,8 +250,9 @@ TEST_F(LogbookTest, DiveListHasTheListNamesAndSortsTextIgnoringCase) {
               QStringList({"", "Anchor", QString::fromUtf8("Ärmelkanal"), "bay", "zander point"}));
 
     // A filter that closes a parenthesis of the FROM clause.
-    module.FilterText = ") INNER JOIN Tank ON Tank.Idx = Dives.Tank1Idx WHERE Tank.Volume > 10";
-    module.RebuildDiveList();
+    module.List.FilterText =
+        ") INNER JOIN Tank ON Tank.Idx = Dives.Tank1Idx WHERE Tank.Volume > 10";
+    module.List.RebuildDiveList();
     EXPECT_EQ(list.recordCount(), 2);
 }
 
@@ -348,23 +349,18 @@ TEST_F(LogbookTest, ConversionCopiesIntoWorkFileAndOpensTheResult) {
     const QString old = path("old.log"), work = path("old.tmp"), result = path("old.flb");
     module.CreateLogbookFromTemplate(old);
     setVersion(old, 6000);
-    bool workExisted = false;
-    module.hooks.ExportDivesToLogbook = [&](TDiveData&, const QString& source,
-                                            const QString& target) {
-        EXPECT_EQ(source, old);
-        EXPECT_EQ(target, work);
-        workExisted = QFileInfo::exists(work);
+    {
         Connection db;
-        db.open(target, DefaultDatabasePassword);
+        db.open(old, DefaultDatabasePassword);
         Exec(db, "INSERT INTO Dives (DiveNumber) VALUES (3)");
-    };
+    }
     prompts.queue(Answer::Yes);
     ASSERT_TRUE(module.OpenLogbook(old)) << prompts.texts().join("|").toStdString();
-    EXPECT_TRUE(workExisted);
     EXPECT_FALSE(QFileInfo::exists(work));
     EXPECT_EQ(LogbookFileName, result);
     EXPECT_EQ(TemplateDiveIdx, -1);
     EXPECT_EQ(module.tblDive.recordCount(), 1);
+    EXPECT_EQ(module.tblDive.value("DiveNumber").toInt(), 3);
     EXPECT_TRUE(prompts.texts("error").isEmpty());
     EXPECT_TRUE(QFileInfo::exists(old + ".bak"));
     module.CloseDatasets();
@@ -374,7 +370,6 @@ TEST_F(LogbookTest, ConversionCopiesIntoWorkFileAndOpensTheResult) {
     const QString flb = path("older.flb");
     module.CreateLogbookFromTemplate(flb);
     setVersion(flb, 6000);
-    module.hooks.ExportDivesToLogbook = [](TDiveData&, const QString&, const QString&) {};
     prompts.queue(Answer::Yes);
     prompts.queue(Answer::Yes);
     ASSERT_TRUE(module.OpenLogbook(flb));
@@ -467,12 +462,38 @@ TEST_F(LogbookTest, SaveAsWritesKeyedCopyAndRecoversFromFailure) {
     EXPECT_THROW(copy.open(target, "wrong"), platform::db::Error);
 }
 
+TEST_F(LogbookTest, OpeningALogbookTellsTheWindows) {
+    const QString a = path("a.flb"), b = path("b.flb");
+    module.CreateLogbookFromTemplate(a);
+    module.CreateLogbookFromTemplate(b);
+    LogbookFileName = a;
+    QStringList events;
+    QObject::connect(&module, &TDiveData::captionChanged,
+                     [&](const QString& p) { events << "caption " + QFileInfo(p).fileName(); });
+    QObject::connect(&module, &TDiveData::logbookReplaced,
+                     [&](const QString& p) { events << "reopen " + QFileInfo(p).fileName(); });
+    QObject::connect(&module, &TDiveData::navigatorStateChanged, [&] { events << "buttons"; });
+    ASSERT_TRUE(module.OpenLogbook(a)); // the same file: nothing for the reopen list
+    ASSERT_TRUE(module.OpenLogbook(b));
+    EXPECT_EQ(events, QStringList({"caption a.flb", "buttons", "caption b.flb", "reopen a.flb",
+                                   "buttons"}));
+    EXPECT_EQ(ReadRegString("\\Main", "FileName_Caption"), b);
+}
+
 TEST_F(LogbookTest, StartUpCreatesTheDefaultLogbookOnceAndStopsOnCancel) {
     TDiveData::ResetFirstModuleFlag();
     WriteRegString("\\Main", "FileName_Caption", "");
     const QString expected = QDir(QDir::homePath()).filePath("Documents/NoName.flb");
     QFile::remove(expected);
-    module.DataModuleCreate();
+    QStringList events;
+    QObject::connect(&module, &TDiveData::startupBegun, [&] { events << "begun"; });
+    QObject::connect(&module, &TDiveData::orderDirectionChanged,
+                     [&](bool descending) { events << (descending ? "descending" : "ascending"); });
+    QObject::connect(&module, &TDiveData::captionChanged, [&](const QString& p) { events << p; });
+    QObject::connect(&module, &TDiveData::columnTitlesChanged, [&] { events << "titles"; });
+    QObject::connect(&module, &TDiveData::startupFinished, [&] { events << "finished"; });
+    EXPECT_TRUE(module.DataModuleCreate());
+    EXPECT_EQ(events, QStringList({"begun", "descending", expected, "titles", "finished"}));
     EXPECT_EQ(LogbookFileName, expected);
     EXPECT_TRUE(module.tblDive.isActive());
     EXPECT_EQ(ReadRegString("\\Main", "FileName_Caption"), expected);
@@ -485,28 +506,23 @@ TEST_F(LogbookTest, StartUpCreatesTheDefaultLogbookOnceAndStopsOnCancel) {
     // A second start with the stored logbook missing: the open dialog is cancelled.
     TDiveData second;
     second.ProgramFolder = BinDir();
-    bool terminated = false;
-    second.hooks.TerminateApplication = [&] { terminated = true; };
     platform::ScriptedFileDialogs dialogs;
     platform::ScopedFileDialogs dialogScope(dialogs);
-    second.DataModuleCreate(); // not the first module: does nothing
+    EXPECT_TRUE(second.DataModuleCreate()); // not the first module: does nothing
     EXPECT_TRUE(dialogs.requests().empty());
 
     TDiveData::ResetFirstModuleFlag();
     WriteRegString("\\Main", "FileName_Caption", path("gone.flb"));
     dialogs.queuePath(path("fresh.flb")); // does not exist: created, then opened
-    second.DataModuleCreate();
-    EXPECT_FALSE(terminated);
+    EXPECT_TRUE(second.DataModuleCreate());
     EXPECT_EQ(LogbookFileName, path("fresh.flb"));
     EXPECT_EQ(dialogs.requests().size(), 1u);
 
     TDiveData third;
     third.ProgramFolder = BinDir();
-    third.hooks.TerminateApplication = [&] { terminated = true; };
     TDiveData::ResetFirstModuleFlag();
     WriteRegString("\\Main", "FileName_Caption", path("gone.flb"));
-    third.DataModuleCreate(); // the dialog is cancelled
-    EXPECT_TRUE(terminated);
+    EXPECT_FALSE(third.DataModuleCreate()); // the dialog is cancelled: the program ends
     TDiveData::ResetFirstModuleFlag();
 }
 

@@ -4,6 +4,7 @@
 #include "platform/db/Dataset.h"
 #include "support/DiveListFixture.h"
 
+#include <QSignalSpy>
 #include <QtEndian>
 
 using fixture::insert;
@@ -193,27 +194,54 @@ TEST_F(DiveListTest, RefreshSelectionClearsTheFilterAndKeepsTheDive) {
     const qint64 current = ds.value("Idx").toLongLong();
     list.RefreshSelection(); // the selection dialog is not shown: nothing happens
     EXPECT_EQ(ds.recordCount(), 3);
-    bool cleared = false;
-    list.ListHooks.SelectionDialogVisible = [] { return true; };
-    list.ListHooks.ClearGridSelection = [&] { cleared = true; };
+    QSignalSpy cleared(&list, &TDiveList::selectionCleared);
+    list.SelectionDialogOpen = true;
     list.RefreshSelection();
-    EXPECT_TRUE(cleared);
+    EXPECT_EQ(cleared.count(), 1);
     EXPECT_EQ(ds.recordCount(), 10);
     EXPECT_EQ(ds.value("Idx").toLongLong(), current);
 }
 
 TEST_F(DiveListTest, DiveWindowFollowsCurrentDive) {
-    int reloads = 0;
-    list.ListHooks.RefreshDiveWindow = [&] { ++reloads; };
+    QSignalSpy reloads(&list, &TDiveList::currentDiveChanged);
     list.srcDive1DataChange();
-    EXPECT_EQ(reloads, 0); // not open yet
+    EXPECT_EQ(reloads.count(), 0); // not open yet
     list.DiveWindowSync = true;
     list.srcDive1DataChange();
     list.srcDive1DataChange();
-    EXPECT_EQ(reloads, 1);
+    EXPECT_EQ(reloads.count(), 1);
     list.RefreshDiveList(); // forgets the shown dive
     list.srcDive1DataChange();
-    EXPECT_EQ(reloads, 2);
+    EXPECT_EQ(reloads.count(), 2);
+}
+
+TEST_F(DiveListTest, SeveralWindowsFollowTheOrderDirection) {
+    QStringList events;
+    for (const char* window : {"grid", "navigator"})
+        QObject::connect(&list, &TDiveList::orderDirectionChanged, [&events, window](bool d) {
+            events << QString("%1 %2").arg(window, d ? "descending" : "ascending");
+        });
+    QObject::connect(&list, &TDiveList::diveListRebuilt,
+                     [&] { events << "rebuilt " + shown("DiveNumber").first(); });
+    QObject::connect(&list, &TDiveList::navigatorStateChanged, [&] { events << "buttons"; });
+    list.SetOrderDirection(false);
+    list.SetOrderDirection(false); // unchanged: nobody hears of it
+    EXPECT_EQ(events,
+              QStringList({"grid ascending", "navigator ascending", "rebuilt 1", "buttons"}));
+}
+
+TEST_F(DiveListTest, PendingEditIsPostedBeforeTheRefresh) {
+    ds.first();
+    ds.edit();
+    ds.field("Remarks").setValue("kept");
+    QStringList states;
+    QObject::connect(&list, &TDiveList::aboutToRefresh, [&] {
+        states << (ds.state() == platform::db::DatasetState::Edit ? "edit" : "browse");
+    });
+    list.RefreshDiveList();
+    EXPECT_EQ(states, QStringList{"edit"});
+    EXPECT_EQ(ds.state(), platform::db::DatasetState::Browse);
+    EXPECT_EQ(ds.value("Remarks").toString(), "kept");
 }
 
 } // namespace

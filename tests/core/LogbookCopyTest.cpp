@@ -354,7 +354,7 @@ TEST_F(LogbookCopyTest, OpeningAnOlderLogbookConvertsItOrLeavesItAsItWas) {
     prompts.queue(platform::Answer::Yes); // replace old.flb
     ASSERT_TRUE(module.OpenLogbook(old)) << prompts.texts().join("|").toStdString();
     EXPECT_EQ(module.tblDive.recordCount(), 2);
-    EXPECT_EQ(module.FindOrAddLookupRow("Suit", "UNUSED"), 3);
+    EXPECT_EQ(module.Tables.FindOrAddLookupRow("Suit", "UNUSED"), 3);
     EXPECT_EQ(fileBytes(old + ".bak"), bytes);
 }
 

@@ -203,8 +203,8 @@ TEST_F(PelagrinImportTest, AppendsNewDivesOnceWithTheirMappedRows) {
 TEST_F(PelagrinImportTest, TankAndGasStartFromTheTemplate) {
     fixture::insert(module.Connection, "Tank",
                     {{"Idx", 40}, {"Text", "Template tank"}, {"NominalPressure", 300}});
-    module.TemplateValues.Tank1Idx = 40;
-    module.TemplateValues.PStart = 200;
+    module.Tables.TemplateValues.Tank1Idx = 40;
+    module.Tables.TemplateValues.PStart = 200;
     VolumeUnit = 1;
     old::TDiveRec unknownTank = listDive();
     unknownTank.Date = oldtest::Day(1998, 6, 3);

@@ -929,6 +929,11 @@ TEST(StoreOnLogbookTables, SyntheticDownload) {
     services.CalcFactory = fakeCalcFactory();
     TDiveStore store(lb.db, services);
     store.Options = TStoreOptions();
+    QStringList events; // what a window following the store hears; one append per dive
+    QObject::connect(&services, &TLogbookStoreServices::storeBegins, [&] { events << "begins"; });
+    QObject::connect(&services, &TLogbookStoreServices::divesAppended,
+                     [&] { events << "appended"; });
+    QObject::connect(&services, &TLogbookStoreServices::storeEnds, [&] { events << "ends"; });
 
     demodives::TSyntheticDive a, b;
     a.Counter = 172800 * 3000;
@@ -942,6 +947,7 @@ TEST(StoreOnLogbookTables, SyntheticDownload) {
                                          false, false),
               2);
     EXPECT_TRUE(prompts.log().empty());
+    EXPECT_EQ(events, QStringList({"begins", "appended", "appended", "ends"}));
     EXPECT_EQ(lb.Value(R"(SELECT "DiveNumber" FROM "Dives" WHERE "MaxDepth" = 9.5)"), 5);
     EXPECT_EQ(lb.Value(R"(SELECT "DiveNumber" FROM "Dives" WHERE "MaxDepth" = 18)"), 6);
     EXPECT_EQ(lb.Value(R"(SELECT "Site"."Text" FROM "Dives" JOIN "Site" ON "Site"."Idx" = )"

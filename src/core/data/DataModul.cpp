@@ -161,19 +161,20 @@ QString DatabasePassword() {
 }
 
 TDiveData::TDiveData(QObject* parent)
-    : QObject(parent), TLogbookTables(Connection), TDiveList(tblDive, *this), tblDive(Connection),
-      tblDiveTmp(Connection), tblTemp(Connection), tblRelationTmp(Connection),
-      CopyQuery(Connection), tblSite(Connection), tblLocation(Connection), tblWater(Connection),
-      tblPlatform(Connection), tblBottom(Connection), tblBuddy(Connection), tblTank(Connection),
-      tblFish(Connection), tblWeather(Connection), tblSurface(Connection),
-      tblUnderwater(Connection), tblSuit(Connection), tblTankType(Connection), tblGear(Connection),
-      tblActivity(Connection), tblType(Connection), tblWreck(Connection), tblUserName(Connection),
-      tblBuddyRel(Connection), tblGearRel(Connection), tblActivityRel(Connection),
-      tblTypeRel(Connection), tblFishRel(Connection), tblMarker(Connection),
-      tblDivePicture(Connection), tblBuddyQuery(Connection), tblGearQuery(Connection),
-      tblActivityQuery(Connection), tblTypeQuery(Connection), tblFishQuery(Connection),
-      tblConditionQuery(Connection), tblTank1Query(Connection), tblTank2Query(Connection),
-      tblTank3Query(Connection), tblSitePictures(Connection), tblWreckPictures(Connection) {
+    : QObject(parent), tblDive(Connection), tblDiveTmp(Connection), tblTemp(Connection),
+      tblRelationTmp(Connection), CopyQuery(Connection), tblSite(Connection),
+      tblLocation(Connection), tblWater(Connection), tblPlatform(Connection), tblBottom(Connection),
+      tblBuddy(Connection), tblTank(Connection), tblFish(Connection), tblWeather(Connection),
+      tblSurface(Connection), tblUnderwater(Connection), tblSuit(Connection),
+      tblTankType(Connection), tblGear(Connection), tblActivity(Connection), tblType(Connection),
+      tblWreck(Connection), tblUserName(Connection), tblBuddyRel(Connection),
+      tblGearRel(Connection), tblActivityRel(Connection), tblTypeRel(Connection),
+      tblFishRel(Connection), tblMarker(Connection), tblDivePicture(Connection),
+      tblBuddyQuery(Connection), tblGearQuery(Connection), tblActivityQuery(Connection),
+      tblTypeQuery(Connection), tblFishQuery(Connection), tblConditionQuery(Connection),
+      tblTank1Query(Connection), tblTank2Query(Connection), tblTank3Query(Connection),
+      tblSitePictures(Connection), tblWreckPictures(Connection), Tables(Connection),
+      List(tblDive, Tables) {
     if (QCoreApplication::instance())
         ProgramFolder = QCoreApplication::applicationDirPath();
 
@@ -183,11 +184,11 @@ TDiveData::TDiveData(QObject* parent)
     tblDiveTmp.beforePost = beforePost;
     tblRelationTmp.setTable(QStringLiteral("BuddyRelation"), {QStringLiteral("DiveIdx")});
     CopyQuery.beforePost = beforePost;
-    DeclareCalculatedFields();
-    DetailQueries = {&tblBuddyQuery, &tblConditionQuery, &tblActivityQuery, &tblTypeQuery,
-                     &tblFishRel,    &tblFishQuery,      &tblGearQuery,     &tblTank1Query,
-                     &tblTank2Query, &tblTank3Query};
-    DivePictures = &tblDivePicture;
+    List.DeclareCalculatedFields();
+    List.DetailQueries = {&tblBuddyQuery, &tblConditionQuery, &tblActivityQuery, &tblTypeQuery,
+                          &tblFishRel,    &tblFishQuery,      &tblGearQuery,     &tblTank1Query,
+                          &tblTank2Query, &tblTank3Query};
+    List.DivePictures = &tblDivePicture;
     // Every field shows and takes its text through the handlers of its column.
     const QStringList dives{QStringLiteral("Dives")};
     BindFieldTexts(tblDive, {QStringLiteral("Dives"), QStringLiteral("DiveList")});
@@ -219,18 +220,9 @@ TDiveData::TDiveData(QObject* parent)
                                                         {&tblFish, "tblFish"}};
     for (const auto& [dataset, name] : lookups)
         BindLookupPostError(*dataset, QString::fromLatin1(name));
-    ListHooks.SetNavigatorOrderDir = [this](bool descending) {
-        if (hooks.SetNavigatorOrderDir)
-            hooks.SetNavigatorOrderDir(descending);
-    };
-    ListHooks.RefreshNavigatorButtons = [this] {
-        if (hooks.RefreshNavigatorButtons)
-            hooks.RefreshNavigatorButtons();
-    };
-    ListHooks.RefreshDiveWindow = [this] {
-        if (hooks.RefreshDiveWindow)
-            hooks.RefreshDiveWindow();
-    };
+    connect(&List, &TDiveList::orderDirectionChanged, this, &TDiveData::orderDirectionChanged);
+    connect(&List, &TDiveList::navigatorStateChanged, this, &TDiveData::navigatorStateChanged);
+    connect(&List, &TDiveList::currentDiveChanged, this, &TDiveData::currentDiveChanged);
 
     const QStringList byText{QStringLiteral("Text")};
     tblSite.setTable(QStringLiteral("Site"), byText);
@@ -324,7 +316,7 @@ TDiveData::TDiveData(QObject* parent)
     // also has the list window refit its columns.
     SetColumnTitles();
     connect(&srcDive, &platform::db::DataSource::dataChange, this,
-            [this](const platform::db::Field*) { srcDive1DataChange(); });
+            [this](const platform::db::Field*) { List.srcDive1DataChange(); });
 }
 
 TDiveData::~TDiveData() {
@@ -377,20 +369,18 @@ void TDiveData::SetColumnTitles() {
     tblSite.declareField(QStringLiteral("Longitude")).setValidChars(coordinateChars);
 }
 
-void TDiveData::DataModuleCreate() {
+bool TDiveData::DataModuleCreate() {
     if (g_firstModuleCreated)
-        return;
+        return true;
     g_firstModuleCreated = true;
 
-    DiveWindowSync = false;
-    ShownDiveIdx = -1;
-    if (hooks.FitColumnWidths)
-        hooks.FitColumnWidths();
-    PrimaryOrder = QStringLiteral(" ORDER BY [DiveNumber]");
-    SecondaryOrder.clear();
-    Descending = true;
-    if (hooks.SetNavigatorOrderDir)
-        hooks.SetNavigatorOrderDir(true);
+    List.DiveWindowSync = false;
+    List.ShownDiveIdx = -1;
+    emit startupBegun();
+    List.PrimaryOrder = QStringLiteral(" ORDER BY [DiveNumber]");
+    List.SecondaryOrder.clear();
+    List.Descending = true;
+    emit orderDirectionChanged(true);
 
     LogbookFileName = TMainSettings::LogbookFileName();
     if (LogbookFileName.isEmpty() && CommandLineLogbook.isEmpty()) {
@@ -409,24 +399,21 @@ void TDiveData::DataModuleCreate() {
     options.defaultExt = QStringLiteral(".flb");
     options.filter =
         QStringLiteral("Fathomlog Logbook|*.flb|Compressed Logbook|*.fl_|All files (*.*)|*.*");
+    bool opened = false;
     for (;;) {
         if (OpenLogbook(options.fileName)) {
-            if (hooks.BuildColumnMenu)
-                hooks.BuildColumnMenu();
+            opened = true;
+            emit columnTitlesChanged();
             break;
         }
         const std::optional<QString> chosen = platform::fileDialogs().openFile(options);
-        if (!chosen) {
-            if (hooks.TerminateApplication)
-                hooks.TerminateApplication();
+        if (!chosen)
             break;
-        }
         options.fileName = *chosen;
         if (!QFileInfo::exists(options.fileName))
             NewLogbook(options.fileName);
     }
-    if (hooks.ArrangeTopPanel)
-        hooks.ArrangeTopPanel();
+    emit startupFinished();
 
     const QString shortDate = QLocale().dateFormat(QLocale::ShortFormat);
     DateEntryFormat = shortDate;
@@ -435,6 +422,11 @@ void TDiveData::DataModuleCreate() {
         if (at >= 0)
             DateEntryFormat = shortDate.left(at) + QStringLiteral("yyyy") + shortDate.mid(at + 2);
     }
+    return opened;
+}
+
+void TDiveData::RefreshCaption() {
+    emit captionChanged(LogbookFileName);
 }
 
 bool TDiveData::ConnectLogbook(const QString& file) {
@@ -502,11 +494,7 @@ bool TDiveData::CheckLogbookVersion(QString& file) {
         return false;
     try {
         // Every row is copied; the old file stays as a backup next to the converted one.
-        if (hooks.ExportDivesToLogbook) {
-            hooks.ExportDivesToLogbook(*this, file, work);
-            BackupLogbookFile(file); // the result may replace the file itself
-        } else
-            ConvertLogbookInto(file, work);
+        ConvertLogbookInto(file, work);
     } catch (const std::exception& e) {
         CloseDatasets();
         Connection.close();
@@ -546,9 +534,9 @@ bool TDiveData::OpenLogbook(const QString& fileName) {
     if (!ConnectLogbook(file) || !CheckLogbookVersion(file))
         return false;
 
-    DiveWindowSync = false;
+    List.DiveWindowSync = false;
     try {
-        tblDive.setQuery(DiveListSql());
+        tblDive.setQuery(List.DiveListSql());
         tblDive.setUpdateTable(QStringLiteral("Dives"), QStringLiteral("Idx"));
         tblDive.setDeferredColumns(kDeferredDiveColumns);
         for (Dataset* d : {&tblDive, &tblUserName, &tblBuddy, &tblSite, &tblLocation, &tblWater,
@@ -557,25 +545,21 @@ bool TDiveData::OpenLogbook(const QString& fileName) {
             d->first();
             d->close();
         }
-        if (hooks.SetLogbookCaption)
-            hooks.SetLogbookCaption(file);
-        else
-            TMainSettings::WriteLogbookFileName(file);
-        DiveWindowSync = true;
-        ShownDiveIdx = -1;
+        TMainSettings::WriteLogbookFileName(file);
+        emit captionChanged(file);
+        List.DiveWindowSync = true;
+        List.ShownDiveIdx = -1;
         tblDivePicture.open();
         tblFishQuery.open();
-        RebuildDiveList();
+        List.RebuildDiveList();
         for (Dataset* d : {&tblActivityQuery, &tblBuddyQuery, &tblGearQuery, &tblTypeQuery,
                            &tblConditionQuery, &tblTank1Query, &tblTank2Query, &tblTank3Query})
             d->open();
         if (file != LogbookFileName) {
-            if (hooks.AddToReopenList)
-                hooks.AddToReopenList(LogbookFileName);
+            emit logbookReplaced(LogbookFileName);
             LogbookFileName = file;
         }
-        if (hooks.RefreshNavigatorButtons)
-            hooks.RefreshNavigatorButtons();
+        emit navigatorStateChanged();
         return true;
     } catch (const Error& e) {
         CloseDatasets();

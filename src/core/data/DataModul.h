@@ -18,7 +18,6 @@
 #include <QObject>
 #include <QString>
 #include <cstdint>
-#include <functional>
 #include <vector>
 
 // Logbook format versions (times 10000).
@@ -34,33 +33,19 @@ extern std::int32_t TemplateDiveIdx;
 // the database password. Engine errors throw platform::db::Error; a partial target is removed.
 bool CompactLogbook(const QString& source, const QString& target);
 
-// The dive list with its order, filter and operations comes from TDiveList, the table operations
-// and lookup rows from TLogbookTables (both on this module's connection and dive list).
-class TDiveData : public QObject, public TLogbookTables, public TDiveList {
+// The module owns its table operations (`Tables`) and its dive list (`List`), both on its own
+// connection and list dataset. Windows follow the module through its signals and those of `List`;
+// the module never calls a window. Every signal is emitted on the UI thread from inside the
+// operation named, and receivers are connected directly, so they run before the operation goes on.
+class TDiveData : public QObject {
     Q_OBJECT
 public:
-    // What the module asks of windows that live outside the logic library. The program wires
-    // them; every hook may stay empty.
-    struct Hooks {
-        std::function<void(const QString& path)> SetLogbookCaption; // also stores FileName_Caption
-        std::function<void(const QString& previousPath)> AddToReopenList;
-        std::function<void()> RefreshNavigatorButtons;
-        std::function<void(bool descending)> SetNavigatorOrderDir;
-        std::function<void()> FitColumnWidths;
-        std::function<void()> BuildColumnMenu;
-        std::function<void()> ArrangeTopPanel;
-        std::function<void()> TerminateApplication;
-        std::function<void()> RefreshDiveWindow; // reset zoom and reload the current dive
-        // Copies every dive of the logbook `source` into the logbook `target` (a conversion).
-        std::function<void(TDiveData& module, const QString& source, const QString& target)>
-            ExportDivesToLogbook;
-    };
-
     explicit TDiveData(QObject* parent = nullptr);
     ~TDiveData() override;
 
-    // The start-up work; runs only for the first module created in the process.
-    void DataModuleCreate();
+    // The start-up work; runs only for the first module created in the process. False when the
+    // user cancelled the open dialog instead of choosing a logbook: the program ends.
+    bool DataModuleCreate();
     static void ResetFirstModuleFlag(); // for tests that build a fresh start-up
 
     bool ConnectLogbook(const QString& file);
@@ -72,7 +57,6 @@ public:
     // Closes every dataset of the module (before the connection changes).
     void CloseDatasets();
 
-    Hooks hooks;
     QString ProgramFolder; // where FLLog.cfg lies; the program's folder by default
 
     platform::db::Connection Connection;
@@ -85,6 +69,10 @@ public:
         tblMarker, tblDivePicture, tblBuddyQuery, tblGearQuery, tblActivityQuery, tblTypeQuery,
         tblFishQuery, tblConditionQuery, tblTank1Query, tblTank2Query, tblTank3Query,
         tblSitePictures, tblWreckPictures;
+
+    // Declared after the connection and the list dataset they work on.
+    TLogbookTables Tables;
+    TDiveList List;
 
     platform::db::DataSource srcDive, srcSite, srcLocation, srcWater, srcPlatform, srcBottom,
         srcBuddy, srcTank, srcFish, srcWeather, srcSurface, srcUnderwater, srcSuit, srcTankType,
@@ -108,9 +96,32 @@ public:
                              const std::vector<platform::db::Dataset::Bookmark>* bookmarks);
     // The template values with the Dive Template dialog's choice; keeps TemplateDiveIdx.
     void PrepareTemplateValues(const TTemplateChoice& choice);
-    using TLogbookTables::PrepareTemplateValues;
     // Writes the template dive to the logbook and TemplateDiveIdx.
     void SetTemplateDive(std::int32_t diveIdx);
+
+    // The options window stored a new owner nickname, which the caption shows.
+    void RefreshCaption();
+
+signals:
+    // A logbook opened (OpenLogbook, once its lists are read; the path is stored as the logbook
+    // of the next start before), or the owner's nickname changed (RefreshCaption): the main
+    // window's caption shows the path and the owner.
+    void captionChanged(const QString& path);
+    // OpenLogbook opened another file than the last one: the reopen list takes the previous path.
+    void logbookReplaced(const QString& previousPath);
+    // The navigator re-reads which moves are possible: after OpenLogbook and whenever List
+    // reports it.
+    void navigatorStateChanged();
+    // The list order's direction: DataModuleCreate resets it to descending; List reports changes.
+    void orderDirectionChanged(bool descending);
+    // List reports another current dive: the dive window resets its zoom and reloads the dive.
+    void currentDiveChanged();
+    // DataModuleCreate begins, before the first logbook opens: the list window refits its columns.
+    void startupBegun();
+    // DataModuleCreate opened the first logbook: the column menu is rebuilt from the titles.
+    void columnTitlesChanged();
+    // DataModuleCreate ends, whether a logbook opened or not: the top panel is arranged.
+    void startupFinished();
 
 private:
     bool CheckLogbookVersion(QString& file);

@@ -17,7 +17,7 @@ int TDiveData::CopyDives(TDiveData& destination,
                          std::int32_t* lastIdx, bool copyOwner) {
     const std::unique_ptr<IReadProgress> progress = CreateReadProgress();
     TCopyOptions options;
-    options.Selection = selectionOf(*this, bookmarks);
+    options.Selection = selectionOf(List, bookmarks);
     options.CopyOwner = copyOwner;
     options.Progress = progress.get();
     const TCopyResult r = ::CopyDives(Connection, destination.Connection, options);
@@ -32,14 +32,14 @@ int TDiveData::ImportLogbook(const QString& file, std::int32_t* lastIdx) {
 
 int TDiveData::ExportDivesToLogbook(const QString& file,
                                     const std::vector<platform::db::Dataset::Bookmark>* bookmarks) {
-    return ::ExportDivesToLogbook(Connection, file, selectionOf(*this, bookmarks), ProgramFolder);
+    return ::ExportDivesToLogbook(Connection, file, selectionOf(List, bookmarks), ProgramFolder);
 }
 
 void TDiveData::PrepareTemplateValues(const TTemplateChoice& choice) {
-    TemplateDiveIdx = TLogbookTables::PrepareTemplateValues(choice, TemplateDiveIdx);
+    TemplateDiveIdx = Tables.PrepareTemplateValues(choice, TemplateDiveIdx);
 }
 
 void TDiveData::SetTemplateDive(std::int32_t diveIdx) {
-    TLogbookTables::SetTemplateDive(diveIdx);
+    Tables.SetTemplateDive(diveIdx);
     TemplateDiveIdx = diveIdx;
 }

@@ -252,6 +252,7 @@ void TDiveList::RebuildDiveList() {
         throw;
     }
     m_list.enableControls();
+    emit diveListRebuilt();
 }
 
 void TDiveList::SetOrderColumn(const QString& fieldName) {
@@ -285,11 +286,9 @@ void TDiveList::SetOrderDirection(bool descending) {
     if (descending == Descending)
         return;
     Descending = descending;
-    if (ListHooks.SetNavigatorOrderDir)
-        ListHooks.SetNavigatorOrderDir(descending);
+    emit orderDirectionChanged(descending);
     RebuildDiveList();
-    if (ListHooks.RefreshNavigatorButtons)
-        ListHooks.RefreshNavigatorButtons();
+    emit navigatorStateChanged();
 }
 
 void TDiveList::SetDiveFilter(const QString& filter, const QVariantMap& values) {
@@ -310,14 +309,13 @@ QString TDiveList::ColumnFieldName(const QString& title) {
 }
 
 void TDiveList::RefreshSelection() {
-    if (!ListHooks.SelectionDialogVisible || !ListHooks.SelectionDialogVisible())
+    if (!SelectionDialogOpen)
         return;
     m_list.disableControls();
     try {
         const std::int32_t idx =
             m_list.isEmpty() ? -1 : std::int32_t(m_list.field(QStringLiteral("Idx")).asInteger());
-        if (ListHooks.ClearGridSelection)
-            ListHooks.ClearGridSelection();
+        emit selectionCleared();
         SetDiveFilter(QString());
         LocateDive(idx);
     } catch (...) {
@@ -328,10 +326,9 @@ void TDiveList::RefreshSelection() {
 }
 
 void TDiveList::RefreshDiveList() {
-    if (ListHooks.PostPendingEdit)
-        ListHooks.PostPendingEdit();
-    else if (m_list.state() == platform::db::DatasetState::Edit ||
-             m_list.state() == platform::db::DatasetState::Insert)
+    emit aboutToRefresh();
+    if (m_list.state() == platform::db::DatasetState::Edit ||
+        m_list.state() == platform::db::DatasetState::Insert)
         m_list.post();
     m_list.disableControls();
     try {
@@ -482,7 +479,12 @@ void TDiveList::srcDive1DataChange() {
     const std::int32_t idx = std::int32_t(m_list.field(QStringLiteral("Idx")).asInteger());
     if (idx == ShownDiveIdx)
         return;
-    if (ListHooks.RefreshDiveWindow)
-        ListHooks.RefreshDiveWindow();
+    emit currentDiveChanged();
     ShownDiveIdx = idx;
+}
+
+std::int32_t TDiveList::CurrentDiveIdx() const {
+    return m_list.isActive() && !m_list.isEmpty()
+               ? std::int32_t(m_list.field(QStringLiteral("Idx")).asInteger())
+               : -1;
 }

@@ -9,14 +9,18 @@
 // must be columns of the list. Owner: the data module, which owns the list dataset and the tables
 // helper this refers to. UI thread only. Database errors throw platform::db::Error; LocateDive and
 // FirstDiveNumber swallow them.
+//
+// Windows follow the list through its signals; the list never calls a window. Every signal is
+// emitted on the UI thread from inside the operation named, and receivers are connected directly,
+// so they run before the operation goes on.
 
 #include "core/data/LogbookTables.h"
 #include "platform/db/Dataset.h"
 
 #include <QByteArray>
+#include <QObject>
 #include <QString>
 #include <QVariantMap>
-#include <functional>
 #include <optional>
 #include <vector>
 
@@ -35,17 +39,9 @@ void DiveListCalcFields(platform::db::Dataset& dataset);
 // Closes and reopens a dataset with its controls disabled.
 void ReopenDataSet(platform::db::Dataset& dataset);
 
-class TDiveList {
+class TDiveList : public QObject {
+    Q_OBJECT
 public:
-    struct Hooks {
-        std::function<void(bool descending)> SetNavigatorOrderDir;
-        std::function<void()> RefreshNavigatorButtons;
-        std::function<bool()> SelectionDialogVisible;
-        std::function<void()> ClearGridSelection;
-        std::function<void()> RefreshDiveWindow; // reset zoom and reload the current dive
-        std::function<void()> PostPendingEdit;
-    };
-
     TDiveList(platform::db::Dataset& list, TLogbookTables& tables);
 
     // Adds the calculated fields; call once before the first open.
@@ -76,8 +72,11 @@ public:
     void RenumberDives(std::int32_t start, std::int32_t idx);
     void DeleteDives(const std::vector<platform::db::Dataset::Bookmark>& bookmarks);
     void srcDive1DataChange();
+    // Idx of the list's current dive; -1 when the list is closed or empty.
+    std::int32_t CurrentDiveIdx() const;
 
-    Hooks ListHooks;
+    // Set by the selection window while it is shown: RefreshSelection then drops the filter.
+    bool SelectionDialogOpen = false;
     // Datasets reopened with the detail queries, in order, and the dive pictures.
     std::vector<platform::db::Dataset*> DetailQueries;
     platform::db::Dataset* DivePictures = nullptr;
@@ -90,6 +89,22 @@ public:
     int SavedRecNo = 0;
     std::int32_t ShownDiveIdx = -1;
     bool DiveWindowSync = false;
+
+signals:
+    // SetOrderDirection changed the direction, before the list is rebuilt in it.
+    void orderDirectionChanged(bool descending);
+    // SetOrderDirection rebuilt the list: the navigator re-reads which moves are possible.
+    void navigatorStateChanged();
+    // RebuildDiveList reopened the list with the current order and filter.
+    void diveListRebuilt();
+    // The current row moved to another dive than the one shown (srcDive1DataChange): the dive
+    // window resets its zoom and reloads the current dive.
+    void currentDiveChanged();
+    // RefreshSelection is about to drop the filter: the grid forgets its marked rows.
+    void selectionCleared();
+    // RefreshDiveList is about to close the list: a window holding an edit of it posts the edit
+    // now. Whatever edit is still pending afterwards is posted by the list itself.
+    void aboutToRefresh();
 
 private:
     platform::db::Dataset& m_list;

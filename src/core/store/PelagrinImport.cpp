@@ -73,7 +73,7 @@ private:
 } // namespace
 
 int ImportPelagrinLogbook(TDiveData& data, const QString& FileName) {
-    const std::int32_t firstNumber = data.FirstDiveNumber();
+    const std::int32_t firstNumber = data.Tables.FirstDiveNumber();
     std::int32_t showIdx = -1;
     if (data.tblDive.isActive() && !data.tblDive.isEmpty())
         showIdx = std::int32_t(data.tblDive.field(QStringLiteral("Idx")).asInteger());
@@ -97,11 +97,12 @@ int ImportPelagrinLogbook(TDiveData& data, const QString& FileName) {
         ~TCloseOnExit() { d.close(); }
     } closeDives{data.tblDiveTmp};
 
-    const TTemplateValues& t = data.TemplateValues;
+    const TTemplateValues& t = data.Tables.TemplateValues;
     const QString notSet = NotSetText;
-    const std::int32_t waterIdx = data.FindOrAddLookupRow(QStringLiteral("Water"), notSet);
-    const std::int32_t platformIdx = data.FindOrAddLookupRow(QStringLiteral("Platform"), notSet);
-    const std::int32_t bottomIdx = data.FindOrAddLookupRow(QStringLiteral("Bottom"), notSet);
+    const std::int32_t waterIdx = data.Tables.FindOrAddLookupRow(QStringLiteral("Water"), notSet);
+    const std::int32_t platformIdx =
+        data.Tables.FindOrAddLookupRow(QStringLiteral("Platform"), notSet);
+    const std::int32_t bottomIdx = data.Tables.FindOrAddLookupRow(QStringLiteral("Bottom"), notSet);
 
     platform::db::Statement known(
         data.Connection,
@@ -112,7 +113,7 @@ int ImportPelagrinLogbook(TDiveData& data, const QString& FileName) {
     known.bind(QStringLiteral(":mark"), OlderFormatMark);
 
     // Links the rows marked as default items to each new dive.
-    TLogbookStoreServices services(data);
+    TLogbookStoreServices services(data.Tables);
     TDiveStore store(data.Connection, services);
 
     int added = 0;
@@ -145,28 +146,28 @@ int ImportPelagrinLogbook(TDiveData& data, const QString& FileName) {
         set("DiveTimeCounter", key.Counter);
 
         const QString location = oldText(old.GetLocation()).trimmed();
-        const std::int32_t locationIdx = data.FindOrAddLookupRow(
+        const std::int32_t locationIdx = data.Tables.FindOrAddLookupRow(
             QStringLiteral("Location"), location.isEmpty() ? notSet : location);
         QString site = oldText(old.GetSite());
         if (site.trimmed().isEmpty())
             site = oldText(old.GetLocation());
         site = site.trimmed();
-        set("SiteIdx", site.isEmpty()
-                           ? t.SiteIdx
-                           : data.FindOrAddLookupRow(QStringLiteral("Site"), site, locationIdx,
-                                                     waterIdx, platformIdx, bottomIdx));
+        set("SiteIdx", site.isEmpty() ? t.SiteIdx
+                                      : data.Tables.FindOrAddLookupRow(QStringLiteral("Site"), site,
+                                                                       locationIdx, waterIdx,
+                                                                       platformIdx, bottomIdx));
 
         const int range = old.GetRange();
         if (range != 0)
             set("AltitudeIdx", range - 1);
         const int suit = old.GetSuit();
         set("SuitIdx", suit > 0 && suit < SuitTexts.size()
-                           ? data.FindOrAddLookupRow(QStringLiteral("Suit"), SuitTexts[suit])
+                           ? data.Tables.FindOrAddLookupRow(QStringLiteral("Suit"), SuitTexts[suit])
                            : t.SuitIdx);
         const int weather = old.GetWeather();
         set("WeatherIdx",
             weather > 0 && weather < WeatherTexts.size()
-                ? data.FindOrAddLookupRow(QStringLiteral("Weather"), WeatherTexts[weather])
+                ? data.Tables.FindOrAddLookupRow(QStringLiteral("Weather"), WeatherTexts[weather])
                 : t.WeatherIdx);
 
         set("SurfaceIdx", t.SurfaceIdx);
@@ -215,11 +216,11 @@ int ImportPelagrinLogbook(TDiveData& data, const QString& FileName) {
         std::int32_t tank1Idx = t.Tank1Idx;
         if (tankSize > 0 && tankSize < PelagrinUnknownValue) {
             const std::int32_t typeIdx =
-                data.FindOrAddLookupRow(QStringLiteral("TankType"), notSet);
+                data.Tables.FindOrAddLookupRow(QStringLiteral("TankType"), notSet);
             const double volume = VolumeUnit == 1 ? tankSize * ImperialTankFactor : tankSize;
-            tank1Idx = data.FindOrAddTank(
+            tank1Idx = data.Tables.FindOrAddTank(
                 typeIdx, volume,
-                data.TankFieldValue(QStringLiteral("NominalPressure"), t.Tank1Idx));
+                data.Tables.TankFieldValue(QStringLiteral("NominalPressure"), t.Tank1Idx));
         }
         set("Tank1Idx", tank1Idx);
 
@@ -274,16 +275,16 @@ int ImportPelagrinLogbook(TDiveData& data, const QString& FileName) {
         const QString activity = QStringLiteral("Activity");
         for (int bit = 0; bit < 12; ++bit)
             if (activityBits & (1u << bit))
-                data.AddRelation(activityRel, activity, ActivityTexts[bit], diveIdx);
+                data.Tables.AddRelation(activityRel, activity, ActivityTexts[bit], diveIdx);
         for (const QString& item : PelagrinNameItems(activities, false))
-            data.AddRelation(activityRel, activity, item, diveIdx);
+            data.Tables.AddRelation(activityRel, activity, item, diveIdx);
         for (int bit = 2; bit <= 9; ++bit)
             if (typeOfDive & (1u << bit))
-                data.AddRelation(QStringLiteral("TypeRelation"), QStringLiteral("Type"),
-                                 DiveTypeTexts[bit - 2], diveIdx);
+                data.Tables.AddRelation(QStringLiteral("TypeRelation"), QStringLiteral("Type"),
+                                        DiveTypeTexts[bit - 2], diveIdx);
         for (const QString& item : PelagrinNameItems(buddies, true))
-            data.AddRelation(QStringLiteral("BuddyRelation"), QStringLiteral("Buddy"), item,
-                             diveIdx);
+            data.Tables.AddRelation(QStringLiteral("BuddyRelation"), QStringLiteral("Buddy"), item,
+                                    diveIdx);
         for (const char* lookup : {"Buddy", "Gear", "Activity", "Type", "Fish"}) {
             const QString table = QString::fromLatin1(lookup);
             store.CreateDefaultItemRelation(table, table + QStringLiteral("Relation"), diveIdx);
@@ -291,7 +292,7 @@ int ImportPelagrinLogbook(TDiveData& data, const QString& FileName) {
     }
 
     data.tblDiveTmp.close();
-    data.RenumberDives(firstNumber, showIdx);
+    data.List.RenumberDives(firstNumber, showIdx);
     transaction.commit();
     return added;
 }

@@ -94,8 +94,8 @@ TDiveRow TLogbookStoreServices::TemplateValues() {
 }
 
 void TLogbookStoreServices::RenumberDives(int startNo, int showIdx) {
-    if (hooks.RenumberDives)
-        hooks.RenumberDives(startNo, showIdx);
+    if (List)
+        List->RenumberDives(startNo, showIdx);
     else
         m_tables.RenumberByDate(startNo);
 }
@@ -144,29 +144,23 @@ std::optional<TProfileFacts> TLogbookStoreServices::DecodeProfile(const QByteArr
 }
 
 int TLogbookStoreServices::CurrentDiveIdx() {
-    return hooks.CurrentDiveIdx ? hooks.CurrentDiveIdx() : -1;
+    return List ? List->CurrentDiveIdx() : -1;
 }
 void TLogbookStoreServices::BeginStore() {
-    if (hooks.BeginStore)
-        hooks.BeginStore();
+    emit storeBegins();
 }
 void TLogbookStoreServices::EndStore() {
-    if (hooks.EndStore)
-        hooks.EndStore();
+    emit storeEnds();
 }
 void TLogbookStoreServices::ReopenAfterAppend() {
-    if (hooks.ReopenAfterAppend)
-        hooks.ReopenAfterAppend();
+    emit divesAppended();
 }
 void TLogbookStoreServices::ShowStoreProgress(bool show, int count) {
-    if (hooks.ShowStoreProgress)
-        hooks.ShowStoreProgress(show, count);
+    emit storeProgressShown(show, count);
 }
 void TLogbookStoreServices::SetStoreProgress(int position) {
-    if (hooks.SetStoreProgress)
-        hooks.SetStoreProgress(position);
+    emit storeProgressMoved(position);
 }
 void TLogbookStoreServices::StepStoreProgress() {
-    if (hooks.StepStoreProgress)
-        hooks.StepStoreProgress();
+    emit storeProgressStepped();
 }

@@ -1,17 +1,20 @@
 #pragma once
 // The store routine's services on a logbook's tables: template values, lookup rows, tanks,
 // renumbering and the computer question through TLogbookTables, decoding through the dive
-// calculator. The dive list and the main window plug into the hooks; without them the store
-// renumbers the raw table and shows nothing.
+// calculator. With a dive list set, renumbering keeps the list's place and the current dive is the
+// list's; without one the store renumbers the raw table. The main window follows the store through
+// the signals; nobody connected, the store shows nothing.
 //
-// Borrows the tables object, which outlives it. UI thread only. Database errors throw
-// platform::db::Error, decoding errors TCalcError.
+// Borrows the tables object and the list, which outlive it. UI thread only: every signal is
+// emitted on the UI thread from inside the store step named, receivers connected directly. Database
+// errors throw platform::db::Error, decoding errors TCalcError.
 
+#include "core/data/DiveList.h"
 #include "core/data/LogbookTables.h"
 #include "core/decode/DecodeProfile.h"
 #include "core/store/StoreDives.h"
 
-#include <functional>
+#include <QObject>
 
 // The template values as Dives columns.
 TDiveRow TemplateRow(const TTemplateValues& v);
@@ -25,22 +28,14 @@ TStoreServices::TOldProfileFacts OlderProfileFacts(int range, int typeOf, int fl
                                                    double tankSize, double used,
                                                    const QByteArray& data);
 
-class TLogbookStoreServices : public TStoreServices {
+class TLogbookStoreServices : public QObject, public TStoreServices {
+    Q_OBJECT
 public:
-    struct Hooks {
-        std::function<int()> CurrentDiveIdx;
-        std::function<void()> BeginStore, EndStore, ReopenAfterAppend;
-        std::function<void(int start, int showIdx)> RenumberDives;
-        std::function<void(bool show, int count)> ShowStoreProgress;
-        std::function<void(int position)> SetStoreProgress;
-        std::function<void()> StepStoreProgress;
-    };
-
     explicit TLogbookStoreServices(TLogbookTables& tables);
 
-    Hooks hooks;
-    TTemplateChoice Choice;   // read from the settings on creation
-    TCalcFactory CalcFactory; // the default factory unless replaced
+    TDiveList* List = nullptr; // the open logbook's dive list, if any
+    TTemplateChoice Choice;    // read from the settings on creation
+    TCalcFactory CalcFactory;  // the default factory unless replaced
 
     bool IsNewDiveComputer(std::uint32_t number, int type, int variant) override;
     int FirstDiveNumber() override;
@@ -68,6 +63,20 @@ public:
     void ShowStoreProgress(bool show, int count) override;
     void SetStoreProgress(int position) override;
     void StepStoreProgress() override;
+
+signals:
+    // The store begins writing dives (BeginStore), before the first one.
+    void storeBegins();
+    // The store has written its dives (EndStore).
+    void storeEnds();
+    // Dives were appended (ReopenAfterAppend): the detail queries that list them reopen.
+    void divesAppended();
+    // The progress display shows (with the number of steps) or hides (ShowStoreProgress).
+    void storeProgressShown(bool show, int count);
+    // The progress display moves to a position (SetStoreProgress).
+    void storeProgressMoved(int position);
+    // The progress display moves one step, wrapping at its end (StepStoreProgress).
+    void storeProgressStepped();
 
 private:
     TLogbookTables& m_tables;

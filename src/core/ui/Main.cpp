@@ -439,7 +439,7 @@ void TMainForm::showEvent(QShowEvent* e) {
                     return;
                 // The list is reopened at the same row so that it shows the new units.
                 if (DiveData)
-                    DiveData->RefreshDiveList();
+                    DiveData->List.RefreshDiveList();
                 DBNavigatorU1->RefreshButtons();
             });
         platform::restoreFormPlacement(mainStorage(), *this);
@@ -652,19 +652,18 @@ void TMainForm::ShowAbout() {
 }
 
 void TMainForm::ConnectDataModule(TDiveData& data) {
-    DBNavigatorU1->OrderDir = data.Descending;
+    DBNavigatorU1->OrderDir = data.List.Descending;
     DBNavigatorU1->SetDataSource(&data.tblDive);
     SetPendingEditPoster([&data] {
         if (data.tblDive.isActive() && data.tblDive.state() != platform::db::DatasetState::Browse)
             data.tblDive.post();
     });
-    if (!data.hooks.RefreshNavigatorButtons)
-        data.hooks.RefreshNavigatorButtons = [this] { DBNavigatorU1->RefreshButtons(); };
-    if (!data.hooks.SetNavigatorOrderDir)
-        data.hooks.SetNavigatorOrderDir = [this](bool descending) {
-            DBNavigatorU1->OrderDir = descending;
-            DBNavigatorU1->RefreshButtons();
-        };
+    connect(&data, &TDiveData::navigatorStateChanged, DBNavigatorU1,
+            [this] { DBNavigatorU1->RefreshButtons(); });
+    connect(&data, &TDiveData::orderDirectionChanged, DBNavigatorU1, [this](bool descending) {
+        DBNavigatorU1->OrderDir = descending;
+        DBNavigatorU1->RefreshButtons();
+    });
     if (UserNameForm)
         UserNameForm->SetUserNameTable(&data.tblUserName);
 }

@@ -58,7 +58,7 @@ public:
     // Runs the pre-execute step (also for handlers that other areas call directly).
     void ActionList1Execute();
     // Binds the window to the data module: the navigator to the dive list, the pre-execute step
-    // to posting the dive list's pending edit, the module's navigator hooks (where still empty)
+    // to posting the dive list's pending edit, the navigator to the module's navigator signals
     // and the options window's nickname to the UserName table. Done at the first showing when
     // DiveData exists.
     void ConnectDataModule(TDiveData& data);

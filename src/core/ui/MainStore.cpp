@@ -1,5 +1,5 @@
 // The main window's store routine: a thin call into TDiveStore on the open logbook, with the
-// dive list, the navigator and the status area's progress bar plugged in.
+// dive list set and the navigator and the status area's progress bar following the store.
 
 #include "core/data/DataModul.h"
 #include "core/data/DiveList.h"
@@ -13,33 +13,30 @@ int TMainForm::StoreDownloadedDives(const QByteArray& Image, const TDCIdent& Ide
                                     const THandheldRecords& Handheld, int Version, int StartNo,
                                     bool CheckComputer, bool ProgressByPosition) {
     TDiveData& data = *DiveData;
-    TLogbookStoreServices services(data);
-    auto& h = services.hooks;
-    h.CurrentDiveIdx = [&data] {
-        return data.tblDive.isActive() && !data.tblDive.isEmpty()
-                   ? int(data.tblDive.field(QStringLiteral("Idx")).asInteger())
-                   : -1;
-    };
-    h.BeginStore = [&data] { data.tblDive.disableControls(); };
-    h.EndStore = [this, &data] {
+    TLogbookStoreServices services(data.Tables);
+    services.List = &data.List;
+    QObject::connect(&services, &TLogbookStoreServices::storeBegins, this,
+                     [&data] { data.tblDive.disableControls(); });
+    QObject::connect(&services, &TLogbookStoreServices::storeEnds, this, [this, &data] {
         if (DBNavigatorU1)
             DBNavigatorU1->RefreshButtons();
         data.tblDive.enableControls();
         ReopenDataSet(data.tblBuddyQuery);
-    };
-    h.ReopenAfterAppend = [&data] {
+    });
+    QObject::connect(&services, &TLogbookStoreServices::divesAppended, this, [&data] {
         for (platform::db::Dataset* d : {&data.tblGearQuery, &data.tblActivityQuery,
                                          &data.tblTypeQuery, &data.tblConditionQuery})
             ReopenDataSet(*d);
-    };
-    h.RenumberDives = [&data](int start, int idx) { data.RenumberDives(start, idx); };
-    h.ShowStoreProgress = [this](bool show, int count) { ShowStoreProgress(show, count); };
-    h.SetStoreProgress = [this](int position) { ProgressBarDB->setValue(position); };
-    h.StepStoreProgress = [this] {
+    });
+    QObject::connect(&services, &TLogbookStoreServices::storeProgressShown, this,
+                     [this](bool show, int count) { ShowStoreProgress(show, count); });
+    QObject::connect(&services, &TLogbookStoreServices::storeProgressMoved, this,
+                     [this](int position) { ProgressBarDB->setValue(position); });
+    QObject::connect(&services, &TLogbookStoreServices::storeProgressStepped, this, [this] {
         ProgressBarDB->setValue(ProgressBarDB->value() >= ProgressBarDB->maximum()
                                     ? ProgressBarDB->minimum()
                                     : ProgressBarDB->value() + 1);
-    };
+    });
     TDiveStore store(data.Connection, services);
     store.Options = TStoreOptions::Read();
     return store.StoreDownloadedDives(Image, Ident, PCTime, Handheld, Version, StartNo,

@@ -70,7 +70,6 @@ int RunFathomlog(const QString& programPath, const QStringList& arguments) {
     std::unique_ptr<TUserNameForm> userNameForm; // a child of the main window: freed before it
     std::unique_ptr<TDiveData> diveData;
     std::unique_ptr<TSetUnitsForm> setUnitsForm;
-    bool terminated = false;
     const auto releaseForms = [&] {
         SetUnitsForm = nullptr;
         setUnitsForm.reset();
@@ -100,9 +99,7 @@ int RunFathomlog(const QString& programPath, const QStringList& arguments) {
             }
         });
         // Cancelling the start-up open dialog ends the program before the message loop.
-        diveData->hooks.TerminateApplication = [&terminated] { terminated = true; };
-        diveData->DataModuleCreate();
-        if (terminated) {
+        if (!diveData->DataModuleCreate()) {
             releaseForms();
             return 0;
         }

@@ -349,8 +349,8 @@ void TUserNameForm::done(int result) {
         RestoreSnapshot();
     CloseUserName(accepted);
     // The main window's caption carries the owner's nickname.
-    if (accepted && FUserName && DiveData && DiveData->hooks.SetLogbookCaption)
-        DiveData->hooks.SetLogbookCaption(LogbookFileName);
+    if (accepted && FUserName && DiveData)
+        DiveData->RefreshCaption();
     QDialog::done(result);
     SaveOptions();
     emit OptionsClosed();

@@ -54,7 +54,7 @@ public:
     // Binds the nickname to field "Text" of the logbook's UserName table (not owned; nullptr
     // unbinds). While the dialog is open the table is open inside a transaction of its
     // connection: OK posts the nickname, commits and renews the main window's caption through the
-    // data module's caption hook; Cancel rolls back; closing closes the table.
+    // data module's caption signal; Cancel rolls back; closing closes the table.
     void SetUserNameTable(platform::db::Dataset* table);
 
     // The diver's details dialog, owned by the area that builds it; Details stays disabled until

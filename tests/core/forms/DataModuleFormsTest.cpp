@@ -34,7 +34,7 @@ TEST_F(FormsTest, MainWindowWorksOnTheDataModule) {
     main.show(); // binds to DiveData
 
     // Newest first: on the first row only the way to older dives is open.
-    ASSERT_TRUE(data.Descending);
+    ASSERT_TRUE(data.List.Descending);
     data.tblDive.first();
     EXPECT_EQ(data.tblDive.value("DiveNumber").toInt(), 3);
     TDBNavigatorU& nav = *main.DBNavigatorU1;
@@ -44,10 +44,10 @@ TEST_F(FormsTest, MainWindowWorksOnTheDataModule) {
     EXPECT_EQ(data.tblDive.value("DiveNumber").toInt(), 2);
 
     // Units OK reopens the list at the same row, so that it shows the new units.
-    data.ShownDiveIdx = 12;
+    data.List.ShownDiveIdx = 12;
     QTimer::singleShot(0, &units, [&units] { units.BitBtnOKClick(); });
     main.UnitsAction->trigger();
-    EXPECT_EQ(data.ShownDiveIdx, -1);
+    EXPECT_EQ(data.List.ShownDiveIdx, -1);
     EXPECT_EQ(data.tblDive.value("DiveNumber").toInt(), 2);
 
     // Every command first posts a pending edit of the dive list.
@@ -57,7 +57,8 @@ TEST_F(FormsTest, MainWindowWorksOnTheDataModule) {
 
     // The nickname goes to the UserName table on OK, and the caption shows it.
     QStringList captions;
-    data.hooks.SetLogbookCaption = [&](const QString& path) { captions << path; };
+    QObject::connect(&data, &TDiveData::captionChanged,
+                     [&](const QString& path) { captions << path; });
     options.show();
     options.reject();
     EXPECT_TRUE(captions.isEmpty());

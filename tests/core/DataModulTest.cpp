@@ -1,4 +1,5 @@
 #include "LogbookFixture.h"
+#include "core/base/AppContext.h"
 
 #include "core/base/Registry.h"
 #include "core/base/fGlobals.h"
@@ -18,10 +19,8 @@ class LogbookTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(dir.isValid());
-        RegistryBaseKey = "Software\\Fathomlog";
-        LogbookFileName.clear();
-        CommandLineLogbook.clear();
-        module.ProgramFolder = BinDir();
+        context.Switches.RegistryBaseKey = "Software\\Fathomlog";
+        context.SetProgramFolder(BinDir());
         ASSERT_TRUE(QFileInfo::exists(QDir(BinDir()).filePath("FLLog.cfg")));
     }
     QString path(const QString& name) const { return dir.filePath(name); }
@@ -33,7 +32,7 @@ protected:
 
     QTemporaryDir dir;
     platform::ScriptedPrompts prompts;
-    platform::ScopedPrompts scope{prompts};
+    TAppContext context{prompts};
     TDiveData module;
 };
 
@@ -309,11 +308,11 @@ TEST_F(LogbookTest, VersionCheckAcceptsRefusesOrAsks) {
         module.CreateLogbookFromTemplate(file);
         setVersion(file, c.version);
         prompts.clear();
-        TemplateDiveIdx = 99;
+        module.TemplateDiveIdx = 99;
         const bool opened = module.OpenLogbook(file); // questions are answered No
         EXPECT_EQ(opened, c.version == 10212) << c.version;
         if (c.version == 10212) {
-            EXPECT_EQ(TemplateDiveIdx, -1); // the template's own row
+            EXPECT_EQ(module.TemplateDiveIdx, -1); // the template's own row
         }
         EXPECT_EQ(prompts.texts("error"),
                   c.refusal.isEmpty() ? QStringList() : QStringList{c.refusal})
@@ -362,8 +361,8 @@ TEST_F(LogbookTest, ConversionCopiesIntoWorkFileAndOpensTheResult) {
     ASSERT_TRUE(module.OpenLogbook(old)) << prompts.texts().join("|").toStdString();
     EXPECT_TRUE(workExisted);
     EXPECT_FALSE(QFileInfo::exists(work));
-    EXPECT_EQ(LogbookFileName, result);
-    EXPECT_EQ(TemplateDiveIdx, -1);
+    EXPECT_EQ(LogbookFileName(), result);
+    EXPECT_EQ(module.TemplateDiveIdx, -1);
     EXPECT_EQ(module.tblDive.recordCount(), 1);
     EXPECT_TRUE(prompts.texts("error").isEmpty());
     EXPECT_TRUE(QFileInfo::exists(old + ".bak"));
@@ -396,12 +395,12 @@ TEST_F(LogbookTest, MissingFilesTemplateAndForeignKeysAreReported) {
     EXPECT_EQ(prompts.texts("error"), QStringList{"The logbook 'none.flb' does not exist."});
 
     prompts.clear();
-    module.ProgramFolder = path("nowhere");
+    context.SetProgramFolder(path("nowhere"));
     EXPECT_EQ(module.CreateLogbookFromTemplate(path("new.flb")), Answer::No);
     EXPECT_EQ(prompts.texts("error"),
               QStringList{"The file FLLog.cfg is not correctly installed. Restore the file and "
                           "try again."});
-    module.ProgramFolder = BinDir();
+    context.SetProgramFolder(BinDir());
 
     // A logbook keyed with another password: the message names the file, never the key.
     Connection other;
@@ -420,7 +419,7 @@ TEST_F(LogbookTest, NewLogbookAsksBeforeReplacing) {
     const QString file = path("n.flb");
     EXPECT_EQ(module.NewLogbook(file), Answer::Yes);
     EXPECT_TRUE(module.tblDive.isActive());
-    EXPECT_EQ(LogbookFileName, file);
+    EXPECT_EQ(LogbookFileName(), file);
     prompts.queue(Answer::Cancel);
     EXPECT_EQ(module.NewLogbook(file), Answer::Cancel);
     EXPECT_EQ(prompts.texts("yesNoCancel"),
@@ -448,7 +447,7 @@ TEST_F(LogbookTest, SaveAsWritesKeyedCopyAndRecoversFromFailure) {
     module.SaveLogbookAs(path("missing/copy.flb"));
     EXPECT_EQ(prompts.texts("error").size(), 1);
     EXPECT_FALSE(QFileInfo::exists(path("missing/copy.flb")));
-    EXPECT_EQ(LogbookFileName, noName);
+    EXPECT_EQ(LogbookFileName(), noName);
     EXPECT_TRUE(module.tblDive.isActive());
     EXPECT_EQ(module.tblDive.recordCount(), 1);
 
@@ -460,7 +459,7 @@ TEST_F(LogbookTest, SaveAsWritesKeyedCopyAndRecoversFromFailure) {
     stale.close();
     module.SaveLogbookAs(target);
     EXPECT_TRUE(prompts.texts("error").isEmpty()) << prompts.texts().join("|").toStdString();
-    EXPECT_EQ(LogbookFileName, target);
+    EXPECT_EQ(LogbookFileName(), target);
     EXPECT_FALSE(QFileInfo::exists(noName)); // the default logbook is left behind and removed
     EXPECT_EQ(module.tblDive.recordCount(), 1);
     Connection copy;
@@ -468,46 +467,56 @@ TEST_F(LogbookTest, SaveAsWritesKeyedCopyAndRecoversFromFailure) {
 }
 
 TEST_F(LogbookTest, StartUpCreatesTheDefaultLogbookOnceAndStopsOnCancel) {
-    TDiveData::ResetFirstModuleFlag();
+    // Every start-up is a context of its own, owning the data module it creates.
+    platform::ScriptedFileDialogs dialogs;
+    const auto start = [&](TAppContext& c) {
+        c.Switches.RegistryBaseKey = "Software\\Fathomlog";
+        c.SetProgramFolder(BinDir());
+        return Own(c.DiveData, std::make_unique<TDiveData>());
+    };
     WriteRegString("\\Main", "FileName_Caption", "");
     const QString expected = QDir(QDir::homePath()).filePath("Documents/NoName.flb");
     QFile::remove(expected);
-    module.DataModuleCreate();
-    EXPECT_EQ(LogbookFileName, expected);
-    EXPECT_TRUE(module.tblDive.isActive());
-    EXPECT_EQ(ReadRegString("\\Main", "FileName_Caption"), expected);
-    Exec(module.Connection, "INSERT INTO Dives (DiveNumber) VALUES (1)");
-    TDiveData::ResetFirstModuleFlag();
-    WriteRegString("\\Main", "FileName_Caption", "");
-    module.DataModuleCreate(); // an existing default logbook is opened, not replaced
-    EXPECT_EQ(module.tblDive.recordCount(), 1);
+    {
+        TAppContext first(prompts, dialogs);
+        TDiveData* data = start(first);
+        data->DataModuleCreate();
+        EXPECT_EQ(LogbookFileName(), expected);
+        EXPECT_TRUE(data->tblDive.isActive());
+        EXPECT_EQ(ReadRegString("\\Main", "FileName_Caption"), expected);
+        Exec(data->Connection, "INSERT INTO Dives (DiveNumber) VALUES (1)");
+    }
+    {
+        TAppContext again(prompts, dialogs);
+        TDiveData* data = start(again);
+        WriteRegString("\\Main", "FileName_Caption", "");
+        data->DataModuleCreate(); // an existing default logbook is opened, not replaced
+        EXPECT_EQ(data->tblDive.recordCount(), 1);
+    }
 
     // A second start with the stored logbook missing: the open dialog is cancelled.
-    TDiveData second;
-    second.ProgramFolder = BinDir();
+    TAppContext context(prompts, dialogs);
     bool terminated = false;
-    second.hooks.TerminateApplication = [&] { terminated = true; };
-    platform::ScriptedFileDialogs dialogs;
-    platform::ScopedFileDialogs dialogScope(dialogs);
-    second.DataModuleCreate(); // not the first module: does nothing
+    TDiveData copy; // a module of a copy, not the context's: does nothing
+    copy.hooks.TerminateApplication = [&] { terminated = true; };
+    copy.DataModuleCreate();
     EXPECT_TRUE(dialogs.requests().empty());
 
-    TDiveData::ResetFirstModuleFlag();
+    TDiveData* second = start(context);
+    second->hooks.TerminateApplication = [&] { terminated = true; };
     WriteRegString("\\Main", "FileName_Caption", path("gone.flb"));
     dialogs.queuePath(path("fresh.flb")); // does not exist: created, then opened
-    second.DataModuleCreate();
+    second->DataModuleCreate();
     EXPECT_FALSE(terminated);
-    EXPECT_EQ(LogbookFileName, path("fresh.flb"));
+    EXPECT_EQ(LogbookFileName(), path("fresh.flb"));
     EXPECT_EQ(dialogs.requests().size(), 1u);
 
-    TDiveData third;
-    third.ProgramFolder = BinDir();
-    third.hooks.TerminateApplication = [&] { terminated = true; };
-    TDiveData::ResetFirstModuleFlag();
+    TAppContext third(prompts, dialogs);
+    TDiveData* data = start(third);
+    data->hooks.TerminateApplication = [&] { terminated = true; };
     WriteRegString("\\Main", "FileName_Caption", path("gone.flb"));
-    third.DataModuleCreate(); // the dialog is cancelled
+    data->DataModuleCreate(); // the dialog is cancelled
     EXPECT_TRUE(terminated);
-    TDiveData::ResetFirstModuleFlag();
 }
 
 } // namespace

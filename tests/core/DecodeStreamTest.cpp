@@ -2,6 +2,7 @@
 
 #include "ProfileFixtures.h"
 #include "QtPrinters.h"
+#include "core/base/AppContext.h"
 #include "platform/dialogs/Prompts.h"
 
 #include <gtest/gtest.h>
@@ -15,7 +16,7 @@ namespace {
 class DecodeStreamTest : public ::testing::Test {
 protected:
     platform::ScriptedPrompts prompts;
-    platform::ScopedPrompts scope{prompts};
+    TAppContext scope{prompts};
 };
 
 // The decoder's own values of one sample; -999 skips a field.

@@ -3,6 +3,7 @@
 #include "core/decode/ProfileAccessors.h"
 #include "ProfileFixtures.h"
 #include "QtPrinters.h"
+#include "core/base/AppContext.h"
 #include "core/base/ProgramOptions.h"
 #include "core/decode/ProfileConversions.h"
 #include "core/units/Units.h"
@@ -17,12 +18,12 @@ namespace {
 class ProfileAccessorsTest : public ::testing::Test {
 protected:
     platform::ScriptedPrompts prompts;
-    platform::ScopedPrompts scope{prompts};
+    TAppContext scope{prompts};
 
     void TearDown() override {
-        LengthUnit = 0;
-        TemperatureUnit = 0;
-        ProgramOptions = TProgramOptions{};
+        AppContext().Units.LengthUnit = 0;
+        AppContext().Units.TemperatureUnit = 0;
+        AppContext().Options = TProgramOptions{};
     }
 };
 
@@ -61,7 +62,7 @@ TEST_F(ProfileAccessorsTest, DepthTemperatureAndOxygen) {
     s.Pressure = 2000;
     EXPECT_DOUBLE_EQ(GetSampleDepthMetres(s), 10.0);
     EXPECT_DOUBLE_EQ(GetSampleOverpressure(s), 1.0);
-    LengthUnit = 1;
+    AppContext().Units.LengthUnit = 1;
     EXPECT_DOUBLE_EQ(GetSampleDepth(s), 33);
 
     const struct {
@@ -69,9 +70,9 @@ TEST_F(ProfileAccessorsTest, DepthTemperatureAndOxygen) {
     } temps[] = {{15, 2, 35}, {-15, -2, 29}, {-14, -1, 31}};
     for (const auto& t : temps) {
         s.Temperature = static_cast<std::int16_t>(t.raw);
-        TemperatureUnit = 0;
+        AppContext().Units.TemperatureUnit = 0;
         EXPECT_EQ(GetSampleTemperature(s), t.celsius) << t.raw;
-        TemperatureUnit = 1;
+        AppContext().Units.TemperatureUnit = 1;
         EXPECT_EQ(GetSampleTemperature(s), t.fahrenheit) << t.raw;
     }
 
@@ -83,7 +84,7 @@ TEST_F(ProfileAccessorsTest, DepthTemperatureAndOxygen) {
     EXPECT_EQ(GetSampleO2Percent(s), 21);
     EXPECT_TRUE(IsSampleCns75(s));
     EXPECT_TRUE(ShowSampleCns75(s));
-    ProgramOptions.AlarmCNS75 = false;
+    AppContext().Options.AlarmCNS75 = false;
     EXPECT_TRUE(IsSampleCns75(s));
     EXPECT_FALSE(ShowSampleCns75(s));
 }
@@ -131,7 +132,7 @@ TEST_F(ProfileAccessorsTest, StopDepthAndTissues) {
     s = q->Samples[1];
     s.ResultB.setStopLevel(3);
     EXPECT_EQ(GetSampleStopDepth(s), 4);
-    LengthUnit = 1;
+    AppContext().Units.LengthUnit = 1;
     EXPECT_EQ(GetSampleStopDepth(s), 13);
     s.ResultB.setNoStopFlag(1);
     EXPECT_EQ(GetSampleStopDepth(s), 100);

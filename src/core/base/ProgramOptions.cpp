@@ -1,8 +1,12 @@
 #include "core/base/ProgramOptions.h"
 
+#include "core/base/AppContext.h"
+
 #include <algorithm>
 
-TProgramOptions ProgramOptions;
+const TProgramOptions& ProgramOptions() {
+    return AppContext().Options;
+}
 
 const std::array<TOptionSwitch, 22>& OptionSwitches() {
     using P = TProgramOptions;

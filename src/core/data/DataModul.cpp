@@ -1,4 +1,6 @@
 #include "core/data/DataModul.h"
+
+#include "core/base/AppContext.h"
 #include "core/base/LocaleFormats.h"
 
 #include "core/base/DatabasePassword.h"
@@ -18,17 +20,11 @@
 
 using platform::Answer;
 using platform::Beep;
-using platform::prompts;
 using platform::db::Dataset;
 using platform::db::Error;
 using platform::db::FieldType;
 
-std::int32_t TemplateDiveIdx = -1;
-TDiveData* DiveData = nullptr;
-
 namespace {
-
-bool g_firstModuleCreated = false;
 
 const QString kMain = QStringLiteral("\\Main");
 
@@ -176,9 +172,6 @@ TDiveData::TDiveData(QObject* parent)
       tblActivityQuery(Connection), tblTypeQuery(Connection), tblFishQuery(Connection),
       tblConditionQuery(Connection), tblTank1Query(Connection), tblTank2Query(Connection),
       tblTank3Query(Connection), tblSitePictures(Connection), tblWreckPictures(Connection) {
-    if (QCoreApplication::instance())
-        ProgramFolder = QCoreApplication::applicationDirPath();
-
     auto beforePost = [this](Dataset& d) { tblDiveBeforePost(d); };
     tblDive.beforePost = beforePost;
     tblDiveTmp.setTable(QStringLiteral("Dives"), {QStringLiteral("DiveNumber")});
@@ -331,8 +324,6 @@ TDiveData::TDiveData(QObject* parent)
 
 TDiveData::~TDiveData() {
     CloseDatasets();
-    if (DiveData == this)
-        DiveData = nullptr;
 }
 
 std::vector<Dataset*> TDiveData::AllDatasets() {
@@ -351,10 +342,6 @@ std::vector<Dataset*> TDiveData::AllDatasets() {
 void TDiveData::CloseDatasets() {
     for (Dataset* d : AllDatasets())
         d->close();
-}
-
-void TDiveData::ResetFirstModuleFlag() {
-    g_firstModuleCreated = false;
 }
 
 void TDiveData::SetColumnTitles() {
@@ -380,9 +367,8 @@ void TDiveData::SetColumnTitles() {
 }
 
 void TDiveData::DataModuleCreate() {
-    if (g_firstModuleCreated)
+    if (DiveData() != this)
         return;
-    g_firstModuleCreated = true;
 
     DiveWindowSync = false;
     ShownDiveIdx = -1;
@@ -394,20 +380,22 @@ void TDiveData::DataModuleCreate() {
     if (hooks.SetNavigatorOrderDir)
         hooks.SetNavigatorOrderDir(true);
 
-    LogbookFileName = ReadRegString(kMain, QStringLiteral("FileName_Caption"));
-    if (LogbookFileName.isEmpty() && CommandLineLogbook.isEmpty()) {
+    AppContext().Switches.LogbookFileName =
+        ReadRegString(kMain, QStringLiteral("FileName_Caption"));
+    if (LogbookFileName().isEmpty() && CommandLineLogbook().isEmpty()) {
         // An existing default logbook is opened, never overwritten.
         QString folder = platform::sys::documentsFolder();
         if (folder.isEmpty())
             folder = QDir::homePath();
         QDir().mkpath(folder);
-        LogbookFileName = QDir(folder).filePath(QString::fromLatin1(DefaultLogbookName));
-        if (!QFileInfo::exists(LogbookFileName))
-            CreateLogbookFromTemplate(LogbookFileName);
+        AppContext().Switches.LogbookFileName =
+            QDir(folder).filePath(QString::fromLatin1(DefaultLogbookName));
+        if (!QFileInfo::exists(LogbookFileName()))
+            CreateLogbookFromTemplate(LogbookFileName());
     }
 
     platform::FileDialogOptions options;
-    options.fileName = CommandLineLogbook.isEmpty() ? LogbookFileName : CommandLineLogbook;
+    options.fileName = CommandLineLogbook().isEmpty() ? LogbookFileName() : CommandLineLogbook();
     options.defaultExt = QStringLiteral(".flb");
     options.filter =
         QStringLiteral("Fathomlog Logbook|*.flb|Compressed Logbook|*.fl_|All files (*.*)|*.*");
@@ -417,7 +405,7 @@ void TDiveData::DataModuleCreate() {
                 hooks.BuildColumnMenu();
             break;
         }
-        const std::optional<QString> chosen = platform::fileDialogs().openFile(options);
+        const std::optional<QString> chosen = fileDialogs().openFile(options);
         if (!chosen) {
             if (hooks.TerminateApplication)
                 hooks.TerminateApplication();
@@ -571,10 +559,10 @@ bool TDiveData::OpenLogbook(const QString& fileName) {
         for (Dataset* d : {&tblActivityQuery, &tblBuddyQuery, &tblGearQuery, &tblTypeQuery,
                            &tblConditionQuery, &tblTank1Query, &tblTank2Query, &tblTank3Query})
             d->open();
-        if (file != LogbookFileName) {
+        if (file != LogbookFileName()) {
             if (hooks.AddToReopenList)
-                hooks.AddToReopenList(LogbookFileName);
-            LogbookFileName = file;
+                hooks.AddToReopenList(LogbookFileName());
+            AppContext().Switches.LogbookFileName = file;
         }
         if (hooks.RefreshNavigatorButtons)
             hooks.RefreshNavigatorButtons();
@@ -590,7 +578,7 @@ bool TDiveData::OpenLogbook(const QString& fileName) {
 
 Answer TDiveData::CreateLogbookFromTemplate(const QString& file) {
     const QString templatePath =
-        QDir(ProgramFolder).filePath(QString::fromLatin1(TemplateLogbookName));
+        QDir(ProgramFolder()).filePath(QString::fromLatin1(TemplateLogbookName));
     if (!QFileInfo(templatePath).isFile()) {
         prompts().beep(Beep::Error);
         prompts().error(QStringLiteral("The file %1 is not correctly installed. Restore the file "
@@ -631,7 +619,7 @@ Answer TDiveData::NewLogbook(const QString& file) {
 }
 
 void TDiveData::SaveLogbookAs(const QString& target) {
-    const QString source = LogbookFileName;
+    const QString source = LogbookFileName();
     // File names differ by case on this system: only the very same file is "the open logbook",
     // also when reached through a link (deleting the target would delete the logbook).
     const QFileInfo targetInfo(target), sourceInfo(source);

@@ -1,4 +1,6 @@
 #include "core/ui/Main.h"
+
+#include "core/base/AppContext.h"
 #include "core/base/LocaleFormats.h"
 
 #include "core/base/Registry.h"
@@ -37,8 +39,6 @@
 #include <QTime>
 #include <QTimer>
 #include <QToolBar>
-
-TMainForm* MainForm = nullptr;
 
 namespace {
 const QString kMain = QStringLiteral("\\Main");
@@ -87,8 +87,6 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent), FMdiArea(new QMdiAr
 TMainForm::~TMainForm() {
     if (!FSaved)
         SavePlacement();
-    if (MainForm == this)
-        MainForm = nullptr;
 }
 
 QAction* TMainForm::MakeAction(const QString& name, const QString& caption, int image,
@@ -411,9 +409,10 @@ void TMainForm::FormCreate() {
 
     ReadUnitSettings();
 
-    ShowFullVolume =
+    AppContext().Units.ShowFullVolume =
         ReadRegBool(QStringLiteral("\\Edit"), QStringLiteral("RadioButtonFull_Checked"));
-    UseVanDerWaals = ReadRegBool(QStringLiteral("\\Edit"), QStringLiteral("CheckBoxT1_Checked"));
+    AppContext().Units.UseVanDerWaals =
+        ReadRegBool(QStringLiteral("\\Edit"), QStringLiteral("CheckBoxT1_Checked"));
 
     ReadViewSettings();
     ApplyTraceChoice();
@@ -464,15 +463,15 @@ void TMainForm::showEvent(QShowEvent* e) {
     if (!FPlacementRestored) {
         FPlacementRestored = true;
         // The program block has created the global forms by now.
-        if (DiveData)
-            ConnectDataModule(*DiveData);
-        if (SetUnitsForm && !FBound.contains(UnitsAction))
+        if (DiveData())
+            ConnectDataModule(*DiveData());
+        if (SetUnitsForm() && !FBound.contains(UnitsAction))
             SetActionHandler(UnitsAction, [this] {
-                if (SetUnitsForm->exec() != QDialog::Accepted)
+                if (SetUnitsForm()->exec() != QDialog::Accepted)
                     return;
                 // The list is reopened at the same row so that it shows the new units.
-                if (DiveData)
-                    DiveData->RefreshDiveList();
+                if (DiveData())
+                    DiveData()->RefreshDiveList();
                 DBNavigatorU1->RefreshButtons();
             });
         platform::restoreFormPlacement(mainStorage(), *this);
@@ -685,8 +684,8 @@ void TMainForm::WinTileVerticalExecute() {
 
 void TMainForm::OpenHomePage() {
     if (!platform::sys::openUrl(QString::fromLatin1(CorvaneHomePageUrl))) {
-        platform::prompts().beep(platform::Beep::Error);
-        platform::prompts().error(QStringLiteral(
+        prompts().beep(platform::Beep::Error);
+        prompts().error(QStringLiteral(
             "There is no application associated with the given filename extension."));
     }
 }
@@ -695,7 +694,7 @@ void TMainForm::StartSetupTool() {
     const QString path =
         QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("ZenthraSetup"));
     if (!platform::sys::startProgram(path, {}))
-        platform::prompts().error(
+        prompts().error(
             QStringLiteral("ZenthraSetup NOT found! Please copy that file from the Zenthra CD into "
                            "folder %1.")
                 .arg(QDir::toNativeSeparators(QCoreApplication::applicationDirPath())));
@@ -720,11 +719,11 @@ void TMainForm::ConnectDataModule(TDiveData& data) {
             DBNavigatorU1->OrderDir = descending;
             DBNavigatorU1->RefreshButtons();
         };
-    if (UserNameForm)
-        UserNameForm->SetUserNameTable(&data.tblUserName);
+    if (UserNameForm())
+        UserNameForm()->SetUserNameTable(&data.tblUserName);
 }
 
 void TMainForm::ShowUserForm() {
-    if (UserNameForm)
-        UserNameForm->exec();
+    if (UserNameForm())
+        UserNameForm()->exec();
 }

@@ -12,7 +12,7 @@
 int TMainForm::StoreDownloadedDives(const QByteArray& Image, const TDCIdent& Ident, double PCTime,
                                     const THandheldRecords& Handheld, int Version, int StartNo,
                                     bool CheckComputer, bool ProgressByPosition) {
-    TDiveData& data = *DiveData;
+    TDiveData& data = *DiveData();
     TLogbookStoreServices services(data);
     auto& h = services.hooks;
     h.CurrentDiveIdx = [&data] {

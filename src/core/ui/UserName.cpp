@@ -22,8 +22,6 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
-TUserNameForm* UserNameForm = nullptr;
-
 namespace {
 const QString kSection = QStringLiteral("\\UserName");
 }
@@ -164,7 +162,7 @@ TUserNameForm::TUserNameForm(QWidget* parent) : QDialog(parent) {
     UpDownMax->setObjectName(QStringLiteral("UpDownMax"));
     UpDownMax->setToolTip(maxHint);
     connect(UpDownMax, &TUpDown::PositionChanged, this,
-            [](int position) { ProgramOptions.UpDownMax = position; });
+            [](int position) { AppContext().Options.UpDownMax = position; });
     connect(EditMax, &QLineEdit::editingFinished, this, [this] {
         const QString text = EditMaxTextOnExit(EditMax->text());
         if (text != EditMax->text())
@@ -236,7 +234,7 @@ TUserNameForm::TUserNameForm(QWidget* parent) : QDialog(parent) {
     // Restore the stored options into the boxes; the change handlers fire as for a click.
     const TProgramOptions stored =
         ReadProgramOptions([](const QString& name) { return ReadRegString(kSection, name); });
-    ProgramOptions = stored;
+    AppContext().Options = stored;
     for (const auto& s : OptionSwitches())
         Box(s.name)->setChecked(stored.*s.field);
     UpDownMax->SetPosition(stored.UpDownMax);
@@ -245,8 +243,6 @@ TUserNameForm::TUserNameForm(QWidget* parent) : QDialog(parent) {
 
 TUserNameForm::~TUserNameForm() {
     SaveOptions();
-    if (UserNameForm == this)
-        UserNameForm = nullptr;
 }
 
 QCheckBox* TUserNameForm::AddBox(QWidget* parent, const char* name, const QString& caption,
@@ -261,7 +257,7 @@ QCheckBox* TUserNameForm::AddBox(QWidget* parent, const char* name, const QStrin
             field = s.field;
     const QString n = QLatin1String(name);
     connect(box, &QCheckBox::toggled, this, [this, field, n](bool on) {
-        ProgramOptions.*field = on;
+        AppContext().Options.*field = on;
         if (n == QLatin1String("CheckBoxToolTips"))
             SetApplicationHints(on);
         else if (n.startsWith(QLatin1String("CheckBoxGen")))
@@ -325,7 +321,7 @@ void TUserNameForm::CloseUserName(bool accepted) {
 }
 
 void TUserNameForm::SaveOptions() {
-    WriteProgramOptions(ProgramOptions, [](const QString& name, const QString& text) {
+    WriteProgramOptions(ProgramOptions(), [](const QString& name, const QString& text) {
         WriteRegString(kSection, name, text);
     });
     platform::settings::FormStorage storage(UserSettings(), kSection);
@@ -334,11 +330,11 @@ void TUserNameForm::SaveOptions() {
 
 void TUserNameForm::showEvent(QShowEvent* e) {
     QDialog::showEvent(e);
-    if (!PlaceOnFirstShow(this, MainForm, kSection, QStringLiteral("ButtonOKClick_Tag")))
+    if (!PlaceOnFirstShow(this, MainForm(), kSection, QStringLiteral("ButtonOKClick_Tag")))
         platform::restoreFormPlacement(platform::settings::FormStorage(UserSettings(), kSection),
                                        *this);
     // The snapshot comes first: Cancel must find it whatever the logbook does.
-    FSnapshot = ProgramOptions;
+    FSnapshot = ProgramOptions();
     OpenUserName();
     UpdateMaxEnabled();
 }
@@ -355,8 +351,8 @@ void TUserNameForm::done(int result) {
         RestoreSnapshot();
     CloseUserName(accepted);
     // The main window's caption carries the owner's nickname.
-    if (accepted && FUserName && DiveData && DiveData->hooks.SetLogbookCaption)
-        DiveData->hooks.SetLogbookCaption(LogbookFileName);
+    if (accepted && FUserName && DiveData() && DiveData()->hooks.SetLogbookCaption)
+        DiveData()->hooks.SetLogbookCaption(LogbookFileName());
     QDialog::done(result);
     SaveOptions();
     emit OptionsClosed();

@@ -12,16 +12,17 @@ const QString Section = QStringLiteral("\\SetUnits");
 
 struct Setting {
     const char* ValueName;
-    std::uint8_t* Global;
+    std::uint8_t TUnitChoices::*Choice;
 };
 
 std::array<Setting, 6> settings() {
-    return {{{"rgLen_ItemIndex", &LengthUnit},
-             {"rgPressure_ItemIndex", &PressureUnit},
-             {"rgTemp_ItemIndex", &TemperatureUnit},
-             {"rgVolume_ItemIndex", &VolumeUnit},
-             {"rgWeight_ItemIndex", &WeightUnit},
-             {"rgCoordinate_ItemIndex", &CoordinateFormat}}};
+    using U = TUnitChoices;
+    return {{{"rgLen_ItemIndex", &U::LengthUnit},
+             {"rgPressure_ItemIndex", &U::PressureUnit},
+             {"rgTemp_ItemIndex", &U::TemperatureUnit},
+             {"rgVolume_ItemIndex", &U::VolumeUnit},
+             {"rgWeight_ItemIndex", &U::WeightUnit},
+             {"rgCoordinate_ItemIndex", &U::CoordinateFormat}}};
 }
 
 // The text as an index within low..high, else low; empty gives low; none when not a number.
@@ -42,11 +43,11 @@ void ReadUnitSettings() {
         const auto index = clampedIndex(ReadRegString(Section, s.ValueName), 0, 1);
         if (!index)
             return;
-        *s.Global = std::uint8_t(*index);
+        AppContext().Units.*s.Choice = std::uint8_t(*index);
     }
 }
 
 void WriteUnitSettings() {
     for (const Setting& s : settings())
-        WriteRegString(Section, s.ValueName, QString::number(*s.Global));
+        WriteRegString(Section, s.ValueName, QString::number(AppContext().Units.*s.Choice));
 }

@@ -90,29 +90,29 @@ TEST_F(FieldTexts, DisplayHandlersImperial) {
 TEST_F(FieldTexts, TankVolumeTexts) {
     EXPECT_EQ(TankVolumeText(0.005, 200), "---");
     EXPECT_EQ(TankVolumeText(12, 200), "12.0 liter");
-    AppContext().Units.ShowFullVolume = true;
+    FContext.Units.ShowFullVolume = true;
     EXPECT_EQ(TankVolumeText(12, 0), "12.0 liter"); // no pressure: water volume
     EXPECT_EQ(TankVolumeText(12, 200), "2400 liter");
-    AppContext().Units.UseVanDerWaals = true;
+    FContext.Units.UseVanDerWaals = true;
     EXPECT_EQ(TankVolumeText(10, 200), "2030 liter");
     setUnits(1);
-    AppContext().Units.UseVanDerWaals = false;
+    FContext.Units.UseVanDerWaals = false;
     EXPECT_EQ(TankVolumeText(11.1, 207), "81.1 cft");
-    AppContext().Units.ShowFullVolume = false;
+    FContext.Units.ShowFullVolume = false;
     EXPECT_EQ(TankVolumeText(11.1, 207), "677 cin");
 }
 
 TEST_F(FieldTexts, TankVolumeEntryIsTheInverseOfItsText) {
     EXPECT_DOUBLE_EQ(SetVolTank("12", 200), 12);
-    AppContext().Units.ShowFullVolume = true;
+    FContext.Units.ShowFullVolume = true;
     EXPECT_DOUBLE_EQ(SetVolTank("2400 l", 200), 12);
     EXPECT_DOUBLE_EQ(SetVolTank("12", 0), 12);
-    AppContext().Units.UseVanDerWaals = true;
+    FContext.Units.UseVanDerWaals = true;
     EXPECT_NEAR(SetVolTank("2029.92", 200), 10, 1e-4);
     setUnits(1);
     // Imperial full volume: stored value = water volume x 28.316846592 (as the entry rule says).
     EXPECT_NEAR(SetVolTank("80", 207), WaterVolumeFromFreeGas(80, 207) * 28.316846592, 1e-9);
-    AppContext().Units.ShowFullVolume = false;
+    FContext.Units.ShowFullVolume = false;
     EXPECT_NEAR(SetVolTank("677", 207), 677 * 0.016387064, 1e-12);
 }
 
@@ -230,7 +230,7 @@ TEST_F(FieldTexts, BindingTableAndDispatch) {
     auto tankRow = [](const QString& field) {
         return field == "NominalPressure" ? QVariant(200.0) : QVariant();
     };
-    AppContext().Units.ShowFullVolume = true;
+    FContext.Units.ShowFullVolume = true;
     EXPECT_EQ(DisplayText(volume->Display, 12.0, tankRow), "2400 liter");
     EXPECT_EQ(EntryValue(volume->Entry, "2400", tankRow), QVariant(12.0));
     const FieldTextBinding* intvl = FindFieldTextBinding("Dives", "Intvl");

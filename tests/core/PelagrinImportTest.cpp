@@ -200,13 +200,13 @@ TEST_F(PelagrinImportTest, TankAndGasStartFromTheTemplate) {
                     {{"Idx", 40}, {"Text", "Template tank"}, {"NominalPressure", 300}});
     module.TemplateValues.Tank1Idx = 40;
     module.TemplateValues.PStart = 200;
-    AppContext().Units.VolumeUnit = 1;
+    context.Units.VolumeUnit = 1;
     old::TDiveRec unknownTank = listDive();
     unknownTank.Date = oldtest::Day(1998, 6, 3);
     unknownTank.TankSize = 32767;
     unknownTank.UsedAir = 25000;
     ASSERT_EQ(ImportPelagrinLogbook(module, writeLogbook({listDive(), unknownTank})), 2);
-    AppContext().Units.VolumeUnit = 0;
+    context.Units.VolumeUnit = 0;
 
     // 12 litres under imperial volumes; the template's nominal pressure.
     auto tank = [this](const char* value) {

@@ -441,9 +441,11 @@ TEST(MarkerRows, NumberingSameSecondAndFeet) {
     EXPECT_EQ(lb.Value(R"(SELECT "YPosition" FROM "Marker" WHERE "Idx" = 100)").toDouble(), 10);
     EXPECT_EQ(lb.Value(R"(SELECT "Text" FROM "Marker" WHERE "Idx" = 101)"), "Bookmark 2");
 
-    AppContext().Units.LengthUnit = 1;
-    SaveMarker(lb.db, 7, QString(60, 'x'), 3, 33, 40, 100);
-    AppContext().Units.LengthUnit = 0;
+    {
+        TAppContext feet;
+        feet.Units.LengthUnit = 1;
+        SaveMarker(lb.db, 7, QString(60, 'x'), 3, 33, 40, 100);
+    }
     EXPECT_NEAR(lb.Value(R"(SELECT "YPosition" FROM "Marker" WHERE "DiveIdx" = 7)").toDouble(),
                 10.0584, 1e-9);
     EXPECT_EQ(lb.Value(R"(SELECT length("Text") FROM "Marker" WHERE "DiveIdx" = 7)").toInt(), 50);

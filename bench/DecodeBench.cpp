@@ -169,7 +169,7 @@ const Fixture& fixture() {
 
 void BM_DecodeTwoHourDive_RealCalculator(benchmark::State& state) {
     platform::ScriptedPrompts prompts;
-    TAppContext scope(prompts);
+    TAppContext context(prompts);
     const platform::com::ServerRegistry registry(QString::fromUtf8(FL_BENCH_BIN_DIR));
     Clock::duration inCalc{};
     const TCalcFactory factory = [&](QString* error) -> std::unique_ptr<ICalc> {

@@ -67,7 +67,7 @@ private:
 
 void StoreImage(benchmark::State& state, bool decode) {
     platform::ScriptedPrompts prompts;
-    TAppContext scope(prompts);
+    TAppContext context(prompts);
     const platform::com::ServerRegistry registry(QString::fromUtf8(FL_BENCH_BIN_DIR));
     const TCalcFactory factory = [&](QString* error) {
         return registry.create<ICalc>(QString::fromLatin1(ProgIdCalculate), error);

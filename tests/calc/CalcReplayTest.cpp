@@ -43,7 +43,7 @@ constexpr Kind kKinds[] = {
 class CalcReplay : public ::testing::Test {
 protected:
     platform::ScriptedPrompts prompts;
-    TAppContext scope{prompts};
+    TAppContext context{prompts};
 
     // A square dive at 18 deg C water, air, MB level L0 unless asked.
     std::unique_ptr<TDecodedProfile> dive(const Kind& k, int depthCm, int bottomMinutes,

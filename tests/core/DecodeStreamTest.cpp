@@ -16,7 +16,7 @@ namespace {
 class DecodeStreamTest : public ::testing::Test {
 protected:
     platform::ScriptedPrompts prompts;
-    TAppContext scope{prompts};
+    TAppContext context{prompts};
 };
 
 // The decoder's own values of one sample; -999 skips a field.

@@ -77,7 +77,7 @@ TEST_F(FieldTextBinder, TankVolumeReadsThePressureOfItsRow) {
 
 TEST_F(FieldTextBinder, RejectedLookupPostShowsTheListMessage) {
     platform::ScriptedPrompts scripted;
-    TAppContext scope(scripted);
+    TAppContext context(scripted);
     Dataset sites(FDb);
     sites.setTable("Site");
     BindFieldTexts(sites, {"Site"});

@@ -242,7 +242,7 @@ TEST_F(FieldTexts, BindingTableAndDispatch) {
 
 TEST(LookupPostError, BeepsAndNamesTheList) {
     platform::ScriptedPrompts scripted;
-    TAppContext scope(scripted);
+    TAppContext context(scripted);
     ShowLookupPostError("tblSite");
     EXPECT_EQ(scripted.texts("error"),
               QStringList{"List of Sites: The data you entered already exists in the database or "

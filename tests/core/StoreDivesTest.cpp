@@ -924,7 +924,7 @@ namespace {
 // The store on the logbook's own tables: template defaults, renumbering and a decoded dive.
 TEST(StoreOnLogbookTables, SyntheticDownload) {
     platform::ScriptedPrompts prompts;
-    TAppContext scoped(prompts);
+    TAppContext context(prompts);
     TestLogbook lb;
     TLogbookTables tables(lb.db);
     TLogbookStoreServices services(tables);

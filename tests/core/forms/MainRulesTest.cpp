@@ -89,16 +89,16 @@ TEST(AboutVersionText, FourDecimalsWithTheLocaleSeparator) {
     LocaleFormats point;
     point.DecimalSeparator = '.';
     {
-        TAppContext scope;
-        scope.Locale = point;
+        TAppContext context;
+        context.Locale = point;
         EXPECT_EQ(AboutVersionText(20301), "Version 2.0301");
         EXPECT_EQ(AboutVersionText(30000), "Version 3.0000");
     }
     LocaleFormats comma;
     comma.DecimalSeparator = ',';
     comma.ThousandSeparator = '.';
-    TAppContext scope;
-    scope.Locale = comma;
+    TAppContext context;
+    context.Locale = comma;
     EXPECT_EQ(AboutVersionText(20301), "Version 2,0301");
 }
 

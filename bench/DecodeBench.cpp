@@ -2,6 +2,7 @@
 // store routine wait for per dive. The calculator is the real libCalculate.so, loaded by ProgID
 // from the build's program folder; a timing wrapper gives the share spent inside it.
 
+#include "core/base/AppContext.h"
 #include "core/base/fGlobals.h"
 #include "core/decode/DecodeProfile.h"
 #include "platform/com/ServerRegistry.h"
@@ -168,7 +169,7 @@ const Fixture& fixture() {
 
 void BM_DecodeTwoHourDive_RealCalculator(benchmark::State& state) {
     platform::ScriptedPrompts prompts;
-    platform::ScopedPrompts scope(prompts);
+    TAppContext context(prompts);
     const platform::com::ServerRegistry registry(QString::fromUtf8(FL_BENCH_BIN_DIR));
     Clock::duration inCalc{};
     const TCalcFactory factory = [&](QString* error) -> std::unique_ptr<ICalc> {

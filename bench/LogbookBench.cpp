@@ -1,5 +1,6 @@
 // Opening and listing a large logbook: what the user waits for at start-up and when scrolling.
 
+#include "core/base/AppContext.h"
 #include "core/base/DatabasePassword.h"
 #include "core/data/DataModul.h"
 #include "platform/db/Statement.h"
@@ -69,9 +70,9 @@ const QString& LargeLogbook() {
 
 struct Module {
     platform::ScriptedPrompts prompts;
-    platform::ScopedPrompts scope{prompts};
+    TAppContext context{prompts};
     TDiveData data;
-    Module() { data.ProgramFolder = QStringLiteral(FL_BIN_DIR_PATH); }
+    Module() { context.SetProgramFolder(QStringLiteral(FL_BIN_DIR_PATH)); }
 };
 
 void BM_OpenLogbook(benchmark::State& state) {

@@ -3,6 +3,7 @@
 // and the same without decoding to show the logbook's share. The logbook is a fresh copy of the
 // template, served by its own tables (template values, lookup rows, renumbering).
 
+#include "core/base/AppContext.h"
 #include "core/base/DatabasePassword.h"
 #include "core/base/fGlobals.h"
 #include "core/store/StoreServices.h"
@@ -66,7 +67,7 @@ private:
 
 void StoreImage(benchmark::State& state, bool decode) {
     platform::ScriptedPrompts prompts;
-    platform::ScopedPrompts scope(prompts);
+    TAppContext context(prompts);
     const platform::com::ServerRegistry registry(QString::fromUtf8(FL_BENCH_BIN_DIR));
     const TCalcFactory factory = [&](QString* error) {
         return registry.create<ICalc>(QString::fromLatin1(ProgIdCalculate), error);

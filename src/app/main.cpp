@@ -7,10 +7,6 @@ int main(int argc, char* argv[]) {
     TApplication app(argc, argv);
     platform::QtPrompts prompts;
     platform::QtFileDialogs fileDialogs;
-    platform::setPrompts(&prompts);
-    platform::setFileDialogs(&fileDialogs);
-    const int rc = RunFathomlog(QApplication::applicationFilePath(), app.arguments().mid(1));
-    platform::setFileDialogs(nullptr);
-    platform::setPrompts(nullptr);
-    return rc;
+    return RunFathomlog(QApplication::applicationFilePath(), app.arguments().mid(1), prompts,
+                        fileDialogs);
 }

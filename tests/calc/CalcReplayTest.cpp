@@ -2,6 +2,7 @@
 // real libCalculate.so (found by ProgID): the per-sample figures the dive window reads through its
 // accessors must be those of the dive that was made.
 
+#include "core/base/AppContext.h"
 #include "core/decode/DecodeProfile.h"
 #include "core/decode/ProfileAccessors.h"
 #include "demodives/SyntheticDives.h"
@@ -42,7 +43,7 @@ constexpr Kind kKinds[] = {
 class CalcReplay : public ::testing::Test {
 protected:
     platform::ScriptedPrompts prompts;
-    platform::ScopedPrompts scope{prompts};
+    TAppContext context{prompts};
 
     // A square dive at 18 deg C water, air, MB level L0 unless asked.
     std::unique_ptr<TDecodedProfile> dive(const Kind& k, int depthCm, int bottomMinutes,

@@ -1,3 +1,4 @@
+#include "core/base/AppContext.h"
 #include "support/LogbookFixture.h"
 
 #include "core/base/Registry.h"
@@ -18,10 +19,8 @@ class LogbookTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(dir.isValid());
-        RegistryBaseKey = "Software\\Fathomlog";
-        LogbookFileName.clear();
-        CommandLineLogbook.clear();
-        module.ProgramFolder = BinDir();
+        context.Switches.RegistryBaseKey = "Software\\Fathomlog";
+        context.SetProgramFolder(BinDir());
         ASSERT_TRUE(QFileInfo::exists(QDir(BinDir()).filePath("FLLog.cfg")));
     }
     QString path(const QString& name) const { return dir.filePath(name); }
@@ -33,7 +32,7 @@ protected:
 
     QTemporaryDir dir;
     platform::ScriptedPrompts prompts;
-    platform::ScopedPrompts scope{prompts};
+    TAppContext context{prompts};
     TDiveData module;
 };
 
@@ -310,11 +309,11 @@ TEST_F(LogbookTest, VersionCheckAcceptsRefusesOrAsks) {
         module.CreateLogbookFromTemplate(file);
         setVersion(file, c.version);
         prompts.clear();
-        TemplateDiveIdx = 99;
+        module.Tables.TemplateDiveIdx = 99;
         const bool opened = module.OpenLogbook(file); // questions are answered No
         EXPECT_EQ(opened, c.version == 10212) << c.version;
         if (c.version == 10212) {
-            EXPECT_EQ(TemplateDiveIdx, -1); // the template's own row
+            EXPECT_EQ(module.Tables.TemplateDiveIdx, -1); // the template's own row
         }
         EXPECT_EQ(prompts.texts("error"),
                   c.refusal.isEmpty() ? QStringList() : QStringList{c.refusal})
@@ -357,8 +356,8 @@ TEST_F(LogbookTest, ConversionCopiesIntoWorkFileAndOpensTheResult) {
     prompts.queue(Answer::Yes);
     ASSERT_TRUE(module.OpenLogbook(old)) << prompts.texts().join("|").toStdString();
     EXPECT_FALSE(QFileInfo::exists(work));
-    EXPECT_EQ(LogbookFileName, result);
-    EXPECT_EQ(TemplateDiveIdx, -1);
+    EXPECT_EQ(LogbookFileName(), result);
+    EXPECT_EQ(module.Tables.TemplateDiveIdx, -1);
     EXPECT_EQ(module.tblDive.recordCount(), 1);
     EXPECT_EQ(module.tblDive.value("DiveNumber").toInt(), 3);
     EXPECT_TRUE(prompts.texts("error").isEmpty());
@@ -391,12 +390,12 @@ TEST_F(LogbookTest, MissingFilesTemplateAndForeignKeysAreReported) {
     EXPECT_EQ(prompts.texts("error"), QStringList{"The logbook 'none.flb' does not exist."});
 
     prompts.clear();
-    module.ProgramFolder = path("nowhere");
+    context.SetProgramFolder(path("nowhere"));
     EXPECT_EQ(module.CreateLogbookFromTemplate(path("new.flb")), Answer::No);
     EXPECT_EQ(prompts.texts("error"),
               QStringList{"The file FLLog.cfg is not correctly installed. Restore the file and "
                           "try again."});
-    module.ProgramFolder = BinDir();
+    context.SetProgramFolder(BinDir());
 
     // A logbook keyed with another password: the message names the file, never the key.
     Connection other;
@@ -415,7 +414,7 @@ TEST_F(LogbookTest, NewLogbookAsksBeforeReplacing) {
     const QString file = path("n.flb");
     EXPECT_EQ(module.NewLogbook(file), Answer::Yes);
     EXPECT_TRUE(module.tblDive.isActive());
-    EXPECT_EQ(LogbookFileName, file);
+    EXPECT_EQ(LogbookFileName(), file);
     prompts.queue(Answer::Cancel);
     EXPECT_EQ(module.NewLogbook(file), Answer::Cancel);
     EXPECT_EQ(prompts.texts("yesNoCancel"),
@@ -443,7 +442,7 @@ TEST_F(LogbookTest, SaveAsWritesKeyedCopyAndRecoversFromFailure) {
     module.SaveLogbookAs(path("missing/copy.flb"));
     EXPECT_EQ(prompts.texts("error").size(), 1);
     EXPECT_FALSE(QFileInfo::exists(path("missing/copy.flb")));
-    EXPECT_EQ(LogbookFileName, noName);
+    EXPECT_EQ(LogbookFileName(), noName);
     EXPECT_TRUE(module.tblDive.isActive());
     EXPECT_EQ(module.tblDive.recordCount(), 1);
 
@@ -455,7 +454,7 @@ TEST_F(LogbookTest, SaveAsWritesKeyedCopyAndRecoversFromFailure) {
     stale.close();
     module.SaveLogbookAs(target);
     EXPECT_TRUE(prompts.texts("error").isEmpty()) << prompts.texts().join("|").toStdString();
-    EXPECT_EQ(LogbookFileName, target);
+    EXPECT_EQ(LogbookFileName(), target);
     EXPECT_FALSE(QFileInfo::exists(noName)); // the default logbook is left behind and removed
     EXPECT_EQ(module.tblDive.recordCount(), 1);
     Connection copy;
@@ -466,7 +465,7 @@ TEST_F(LogbookTest, OpeningALogbookTellsTheWindows) {
     const QString a = path("a.flb"), b = path("b.flb");
     module.CreateLogbookFromTemplate(a);
     module.CreateLogbookFromTemplate(b);
-    LogbookFileName = a;
+    context.Switches.LogbookFileName = a;
     QStringList events;
     QObject::connect(&module, &TDiveData::captionChanged,
                      [&](const QString& p) { events << "caption " + QFileInfo(p).fileName(); });
@@ -481,49 +480,60 @@ TEST_F(LogbookTest, OpeningALogbookTellsTheWindows) {
 }
 
 TEST_F(LogbookTest, StartUpCreatesTheDefaultLogbookOnceAndStopsOnCancel) {
-    TDiveData::ResetFirstModuleFlag();
+    // Every start-up is a context of its own, owning the data module it creates.
+    platform::ScriptedFileDialogs dialogs;
+    const auto start = [&](TAppContext& c) {
+        c.Switches.RegistryBaseKey = "Software\\Fathomlog";
+        c.SetProgramFolder(BinDir());
+        return Own(c.DiveData, std::make_unique<TDiveData>());
+    };
     WriteRegString("\\Main", "FileName_Caption", "");
     const QString expected = QDir(QDir::homePath()).filePath("Documents/NoName.flb");
     QFile::remove(expected);
-    QStringList events;
-    QObject::connect(&module, &TDiveData::startupBegun, [&] { events << "begun"; });
-    QObject::connect(&module, &TDiveData::orderDirectionChanged,
-                     [&](bool descending) { events << (descending ? "descending" : "ascending"); });
-    QObject::connect(&module, &TDiveData::captionChanged, [&](const QString& p) { events << p; });
-    QObject::connect(&module, &TDiveData::columnTitlesChanged, [&] { events << "titles"; });
-    QObject::connect(&module, &TDiveData::startupFinished, [&] { events << "finished"; });
-    EXPECT_TRUE(module.DataModuleCreate());
-    EXPECT_EQ(events, QStringList({"begun", "descending", expected, "titles", "finished"}));
-    EXPECT_EQ(LogbookFileName, expected);
-    EXPECT_TRUE(module.tblDive.isActive());
-    EXPECT_EQ(ReadRegString("\\Main", "FileName_Caption"), expected);
-    Exec(module.Connection, "INSERT INTO Dives (DiveNumber) VALUES (1)");
-    TDiveData::ResetFirstModuleFlag();
-    WriteRegString("\\Main", "FileName_Caption", "");
-    module.DataModuleCreate(); // an existing default logbook is opened, not replaced
-    EXPECT_EQ(module.tblDive.recordCount(), 1);
+    {
+        TAppContext first(prompts, dialogs);
+        TDiveData* data = start(first);
+        QStringList events;
+        QObject::connect(data, &TDiveData::startupBegun, [&] { events << "begun"; });
+        QObject::connect(data, &TDiveData::orderDirectionChanged, [&](bool descending) {
+            events << (descending ? "descending" : "ascending");
+        });
+        QObject::connect(data, &TDiveData::captionChanged, [&](const QString& p) { events << p; });
+        QObject::connect(data, &TDiveData::columnTitlesChanged, [&] { events << "titles"; });
+        QObject::connect(data, &TDiveData::startupFinished, [&] { events << "finished"; });
+        EXPECT_TRUE(data->DataModuleCreate());
+        EXPECT_EQ(events, QStringList({"begun", "descending", expected, "titles", "finished"}));
+        EXPECT_EQ(LogbookFileName(), expected);
+        EXPECT_TRUE(data->tblDive.isActive());
+        EXPECT_EQ(ReadRegString("\\Main", "FileName_Caption"), expected);
+        Exec(data->Connection, "INSERT INTO Dives (DiveNumber) VALUES (1)");
+    }
+    {
+        TAppContext again(prompts, dialogs);
+        TDiveData* data = start(again);
+        WriteRegString("\\Main", "FileName_Caption", "");
+        EXPECT_TRUE(
+            data->DataModuleCreate()); // an existing default logbook is opened, not replaced
+        EXPECT_EQ(data->tblDive.recordCount(), 1);
+    }
 
     // A second start with the stored logbook missing: the open dialog is cancelled.
-    TDiveData second;
-    second.ProgramFolder = BinDir();
-    platform::ScriptedFileDialogs dialogs;
-    platform::ScopedFileDialogs dialogScope(dialogs);
-    EXPECT_TRUE(second.DataModuleCreate()); // not the first module: does nothing
+    TAppContext context(prompts, dialogs);
+    TDiveData copy; // a module of a copy, not the context's: does nothing
+    EXPECT_TRUE(copy.DataModuleCreate());
     EXPECT_TRUE(dialogs.requests().empty());
 
-    TDiveData::ResetFirstModuleFlag();
+    TDiveData* second = start(context);
     WriteRegString("\\Main", "FileName_Caption", path("gone.flb"));
     dialogs.queuePath(path("fresh.flb")); // does not exist: created, then opened
-    EXPECT_TRUE(second.DataModuleCreate());
-    EXPECT_EQ(LogbookFileName, path("fresh.flb"));
+    EXPECT_TRUE(second->DataModuleCreate());
+    EXPECT_EQ(LogbookFileName(), path("fresh.flb"));
     EXPECT_EQ(dialogs.requests().size(), 1u);
 
-    TDiveData third;
-    third.ProgramFolder = BinDir();
-    TDiveData::ResetFirstModuleFlag();
+    TAppContext third(prompts, dialogs);
+    TDiveData* data = start(third);
     WriteRegString("\\Main", "FileName_Caption", path("gone.flb"));
-    EXPECT_FALSE(third.DataModuleCreate()); // the dialog is cancelled: the program ends
-    TDiveData::ResetFirstModuleFlag();
+    EXPECT_FALSE(data->DataModuleCreate()); // the dialog is cancelled: the program ends
 }
 
 } // namespace

@@ -40,14 +40,7 @@ protected:
     void SetUp() override {
         const char* bin = std::getenv("FL_BIN_DIR");
         ASSERT_NE(bin, nullptr);
-        ProgramFolder = QString::fromLocal8Bit(bin) + QLatin1Char('/');
-        LengthUnit = 0;
-        ProgramOptions = TProgramOptions{};
-    }
-    void TearDown() override {
-        ProgramFolder.clear();
-        LengthUnit = 0;
-        ProgramOptions = TProgramOptions{};
+        context.SetProgramFolder(QString::fromLocal8Bit(bin) + QLatin1Char('/'));
     }
     static TOldDecodedProfile make(const QByteArray& data, uint16_t flags = 0x10,
                                    uint8_t range = 1) {
@@ -56,12 +49,13 @@ protected:
     // Points ProgramFolder at a folder holding the library and hand-made table files.
     void useHandTables(const oldtest::HandTables& t) {
         ASSERT_TRUE(tables.isValid());
-        ASSERT_TRUE(QFile::link(QDir(ProgramFolder).filePath(QStringLiteral("libOld.so")),
+        ASSERT_TRUE(QFile::link(QDir(ProgramFolder()).filePath(QStringLiteral("libOld.so")),
                                 QDir(tables.path()).filePath(QStringLiteral("libOld.so"))));
         oldtest::WriteHandTables(tables.path(), t);
-        ProgramFolder = tables.path() + QLatin1Char('/');
+        context.SetProgramFolder(tables.path() + QLatin1Char('/'));
     }
 
+    TAppContext context; // metric units, default options
     QTemporaryDir tables;
 };
 
@@ -131,7 +125,7 @@ TEST_F(OldProfileTest, DepthsAscentMarksAndDiveMinutes) {
     pt.Depth = 119;
     EXPECT_FALSE(IsPointAscending(pt));
 
-    LengthUnit = 1;
+    context.Units.LengthUnit = 1;
     TOldDecodedProfile feet = make(data);
     EXPECT_DOUBLE_EQ(feet.MaxDepth, 10 * 3.2808398950131235);
     EXPECT_DOUBLE_EQ(feet.Points[4].MaxDepthMark, feet.MaxDepth);
@@ -154,7 +148,7 @@ TEST_F(OldProfileTest, ModFromTheLimitTheOxygenAndTheAltitude) {
         {Kind::Plain, 0, 0, 9, 65.2}, // beyond the table: its last entry
     };
     for (const Case& c : cases) {
-        LengthUnit = c.lengthUnit;
+        context.Units.LengthUnit = c.lengthUnit;
         TOldDecodedProfile p =
             make(profile({1.0, 1.0, 1.0}, {}, c.kind, c.pb23), oldtest::FlagsOf(c.kind), c.range);
         EXPECT_DOUBLE_EQ(p.GetMod(), c.mod)
@@ -176,8 +170,8 @@ TEST_F(OldProfileTest, AlarmRowsCoverTheIntervalAfterTheFlaggedPointWhenTheOptio
     for (const Case& c : cases) {
         for (bool on : {true, false}) {
             SCOPED_TRACE(testing::Message() << c.mask << (on ? " on" : " off"));
-            ProgramOptions = TProgramOptions{};
-            ProgramOptions.*c.option = on;
+            context.Options = TProgramOptions{};
+            context.Options.*c.option = on;
             // Sample 2 is point 3.
             TOldDecodedProfile p = make(profile({1.0, 1.0, 1.0, 1.0, 1.0, 1.0}, {0, 0, c.mask}));
             p.BuildWarningSeries();
@@ -208,8 +202,8 @@ TEST_F(OldProfileTest, PpO2AlarmRowWhereTheOxygenPressurePassesTheLimit) {
         profile({1.0, 1.0, 1.0, 2.0, 2.0, 2.0, 1.0, 1.0, 1.0, 1.0}, {}, Kind::F, 0x0F);
     for (bool on : {true, false}) {
         SCOPED_TRACE(on ? "on" : "off");
-        ProgramOptions = TProgramOptions{};
-        ProgramOptions.AlarmppO2 = on;
+        context.Options = TProgramOptions{};
+        context.Options.AlarmppO2 = on;
         TOldDecodedProfile p = make(data, oldtest::FlagsOf(Kind::F));
         ASSERT_EQ(p.PointCount(), 10);
         p.BuildWarningSeries();
@@ -249,10 +243,10 @@ TEST_F(OldProfileTest, CnsRowsFollowTheOxygenClockWhenTheirOptionsAreOn) {
     const QByteArray data = profile(std::vector<double>(18, 1.0), {}, Kind::F, 0x05);
     for (bool on : {true, false}) {
         SCOPED_TRACE(on ? "on" : "off");
-        ProgramOptions = TProgramOptions{};
-        ProgramOptions.AlarmMissedDeco = ProgramOptions.AlarmWorkLoad = false;
-        ProgramOptions.AlarmAscent = ProgramOptions.AlarmRBT0 = ProgramOptions.AlarmppO2 = false;
-        ProgramOptions.AlarmCNS75 = ProgramOptions.AlarmCNS100 = on;
+        context.Options = TProgramOptions{};
+        context.Options.AlarmMissedDeco = context.Options.AlarmWorkLoad = false;
+        context.Options.AlarmAscent = context.Options.AlarmRBT0 = context.Options.AlarmppO2 = false;
+        context.Options.AlarmCNS75 = context.Options.AlarmCNS100 = on;
         TOldDecodedProfile p = make(data, oldtest::FlagsOf(Kind::F));
         ASSERT_EQ(p.PointCount(), 18);
         EXPECT_EQ(p.CnsPercent, 125);
@@ -303,7 +297,7 @@ TEST_F(OldProfileTest, StopAccessorsInTheDisplayUnit) {
         int stopDepth;
     } cases[] = {{3, 0, 12}, {3, 1, 39}, {1, 1, 20}, {12, 0, 30}, {12, 1, 98}};
     for (const Case& c : cases) {
-        LengthUnit = c.lengthUnit;
+        context.Units.LengthUnit = c.lengthUnit;
         TOldProfilePoint pt;
         p.GetPoint(c.point, pt);
         EXPECT_EQ(GetPointDecoDepth(pt), c.stopDepth) << c.point << " " << int(c.lengthUnit);
@@ -344,9 +338,9 @@ TEST_F(OldProfileTest, FailuresOfOldRaiseMissingTabFile) {
     // The library without its table files.
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
-    ASSERT_TRUE(QFile::link(QDir(ProgramFolder).filePath(QStringLiteral("libOld.so")),
+    ASSERT_TRUE(QFile::link(QDir(ProgramFolder()).filePath(QStringLiteral("libOld.so")),
                             QDir(dir.path()).filePath(QStringLiteral("libOld.so"))));
-    ProgramFolder = dir.path() + QLatin1Char('/');
+    context.SetProgramFolder(dir.path() + QLatin1Char('/'));
     EXPECT_EQ(message(profile({1.0, 1.0, 1.0})),
               QStringLiteral("The file 'PGREAL.TAB' does not exist."));
 }

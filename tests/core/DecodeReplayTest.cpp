@@ -1,5 +1,6 @@
 // The replay through the dive calculator, against a scripted calculator.
 
+#include "core/base/AppContext.h"
 #include "core/base/ProgramOptions.h"
 #include "core/decode/Pdis.h"
 #include "platform/dialogs/Prompts.h"
@@ -17,7 +18,7 @@ namespace {
 class DecodeReplayTest : public ::testing::Test {
 protected:
     platform::ScriptedPrompts prompts;
-    platform::ScopedPrompts scope{prompts};
+    TAppContext context{prompts};
 };
 
 // A three-sample stream of the family's own encoding.
@@ -207,7 +208,7 @@ TEST_F(DecodeReplayTest, MicrobubbleLevelAndGasesSeededFromTheBlock) {
     EXPECT_EQ(shown, (std::vector<int>{0, 0, 0, 1, 1}));
     EXPECT_EQ(p->AlarmFlags[6], 1);
 
-    ProgramOptions.AlarmMissedSafetyStop = false;
+    context.Options.AlarmMissedSafetyStop = false;
     step = 0;
     auto q = decode(0, b.bytes, bytes({0xF1, 0x02, 0x00, 0xC4}), [&](FakeCalc& f) {
         f.onStep = [&](TCalcState& st, TCalcInput&, TCalcResultA*, TCalcResultB*) {
@@ -215,7 +216,7 @@ TEST_F(DecodeReplayTest, MicrobubbleLevelAndGasesSeededFromTheBlock) {
                 st.setMbLevel(1);
         };
     });
-    ProgramOptions.AlarmMissedSafetyStop = true;
+    context.Options.AlarmMissedSafetyStop = true;
     EXPECT_EQ(q->Samples[3].LevelReduced, 0);
     EXPECT_EQ(q->Samples[3].LevelReducedShown, 1);
 }

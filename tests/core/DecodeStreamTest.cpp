@@ -1,5 +1,6 @@
 // Pre-dive block check and the four sample-stream encodings.
 
+#include "core/base/AppContext.h"
 #include "platform/dialogs/Prompts.h"
 #include "support/ProfileFixtures.h"
 #include "support/QtPrinters.h"
@@ -15,7 +16,7 @@ namespace {
 class DecodeStreamTest : public ::testing::Test {
 protected:
     platform::ScriptedPrompts prompts;
-    platform::ScopedPrompts scope{prompts};
+    TAppContext context{prompts};
 };
 
 // The decoder's own values of one sample; -999 skips a field.

@@ -1,4 +1,5 @@
 #include "core/base/DelphiFormat.h"
+#include "core/base/AppContext.h"
 #include "core/base/LocaleFormats.h"
 #include "support/QtPrinters.h"
 
@@ -22,7 +23,8 @@ struct FormatCase {
 };
 
 TEST(DelphiFormat, Specifiers) {
-    ScopedLocaleFormats pin(pointLocale());
+    TAppContext pin;
+    pin.Locale = pointLocale();
     const FormatCase cases[] = {
         {"%d", {42}, "42"},
         {"%d", {-7}, "-7"},
@@ -56,7 +58,8 @@ TEST(DelphiFormat, Specifiers) {
 }
 
 TEST(DelphiFormat, RoundsHalfToEvenOnTheExactValue) {
-    ScopedLocaleFormats pin(pointLocale());
+    TAppContext pin;
+    pin.Locale = pointLocale();
     EXPECT_EQ(Format("%.0f", 0.5), "0");
     EXPECT_EQ(Format("%.0f", 1.5), "2");
     EXPECT_EQ(Format("%.0f", 2.5), "2");
@@ -71,21 +74,24 @@ TEST(DelphiFormat, DecimalSeparatorFromLocale) {
     LocaleFormats comma = pointLocale();
     comma.DecimalSeparator = ',';
     comma.ThousandSeparator = '.';
-    ScopedLocaleFormats pin(comma);
+    TAppContext pin;
+    pin.Locale = comma;
     EXPECT_EQ(Format("%.1f", 10.5), "10,5");
     EXPECT_EQ(Format("%n", 1234.5), "1.234,50");
     EXPECT_EQ(FloatToStr(0.25), "0,25");
 }
 
 TEST(DelphiFormat, TypedArguments) {
-    ScopedLocaleFormats pin(pointLocale());
+    TAppContext pin;
+    pin.Locale = pointLocale();
     EXPECT_EQ(Format("%d°%2.2u", -47, 3u), QString::fromUtf8("-47°03"));
     EXPECT_EQ(Format("%s=%d", "n", std::int64_t(-5000000000)), "n=-5000000000");
     EXPECT_EQ(Format("%d", std::uint8_t(200)), "200");
 }
 
 TEST(DelphiFormat, BadSpecifiersThrow) {
-    ScopedLocaleFormats pin(pointLocale());
+    TAppContext pin;
+    pin.Locale = pointLocale();
     EXPECT_THROW(Format("%d %d", 1), FormatError);
     EXPECT_THROW(Format("%d", 1.5), FormatError);
     EXPECT_THROW(Format("%s", 1), FormatError);

@@ -21,7 +21,7 @@ using ErrorLog = StartupFixture;
 TEST_F(ErrorLog, RecordLinesInOrder) {
     const QString logbook = dir.filePath("dives.flb");
     writeFile(logbook, QByteArray(1234, 'x'));
-    LogbookFileName = logbook;
+    context.Switches.LogbookFileName = logbook;
     QObject sender;
     const QString file = dir.filePath("logs/Fathomlog.dbg");
     ASSERT_TRUE(WriteErrorLog(file, &sender, make<std::runtime_error>("boom")));
@@ -59,7 +59,7 @@ TEST_F(ErrorLog, RecordLinesInOrder) {
     EXPECT_TRUE(lines[6].endsWith(", nil : Exception - ")) << lines[6].toStdString();
 
     // No logbook line when the logbook cannot be read.
-    LogbookFileName = dir.filePath("gone.flb");
+    context.Switches.LogbookFileName = dir.filePath("gone.flb");
     QFile::remove(file);
     ASSERT_TRUE(WriteErrorLog(file, nullptr, make<std::logic_error>("x")));
     EXPECT_EQ(QString::fromUtf8(readFile(file)).split("\r\n").size(), 5);
@@ -69,26 +69,32 @@ TEST_F(ErrorLog, RecordLinesInOrder) {
 
 TEST_F(ErrorLog, TextsAreWrittenAsTheyStand) {
     // Place markers in the logbook's path or the message are not filled in.
-    LogbookFileName = dir.filePath("100%2 %3 %1.flb");
-    writeFile(LogbookFileName, "abc");
+    context.Switches.LogbookFileName = dir.filePath("100%2 %3 %1.flb");
+    writeFile(LogbookFileName(), "abc");
     const QString file = dir.filePath("Fathomlog.dbg");
     ASSERT_TRUE(WriteErrorLog(file, nullptr, make<std::runtime_error>("50%1 %2")));
     const QStringList lines = QString::fromUtf8(readFile(file)).split("\r\n");
     ASSERT_EQ(lines.size(), 6);
     EXPECT_TRUE(lines[1].endsWith(" : std::runtime_error - 50%1 %2")) << lines[1].toStdString();
-    EXPECT_TRUE(lines[4].startsWith("  Logbook: " + LogbookFileName + " - Size 3 - Date "))
+    EXPECT_TRUE(lines[4].startsWith("  Logbook: " + LogbookFileName() + " - Size 3 - Date "))
         << lines[4].toStdString();
     EXPECT_TRUE(lines[4].endsWith(" - Ver. 1.0212")) << lines[4].toStdString();
 }
 
-TEST_F(ErrorLog, UnhandledExceptionIsLoggedShownAndEndsTheProgram) {
+// Counts the closes of the logbook that the exception path asks for.
+struct CountingCloser : ILogbookCloser {
     int closed = 0;
-    SetCloseLogbookHandler([&] { ++closed; });
+    void CloseLogbook() override { ++closed; }
+};
+
+TEST_F(ErrorLog, UnhandledExceptionIsLoggedShownAndEndsTheProgram) {
+    CountingCloser closer;
+    context.LogbookCloser = &closer;
     RegisterSecretText("s3cret");
     QFile::remove(ErrorLogFileName());
     EXPECT_EQ(AppException(nullptr, make<std::runtime_error>("bad key s3cret")),
               AppExceptionOutcome::EndProgram);
-    EXPECT_EQ(closed, 1);
+    EXPECT_EQ(closer.closed, 1);
     EXPECT_TRUE(
         ErrorLogFileName().startsWith(qEnvironmentVariable("XDG_STATE_HOME") + "/Fathomlog/"));
     const QString log = QString::fromUtf8(readFile(ErrorLogFileName()));
@@ -97,18 +103,17 @@ TEST_F(ErrorLog, UnhandledExceptionIsLoggedShownAndEndsTheProgram) {
     EXPECT_EQ(prompts.texts("error"), QStringList{"bad key ***"});
 
     // With -log nothing is written, the error is still shown and ends the program.
-    NoErrorLog = true;
+    context.Switches.NoErrorLog = true;
     QFile::remove(ErrorLogFileName());
     EXPECT_EQ(AppException(nullptr, make<std::runtime_error>("again")),
               AppExceptionOutcome::EndProgram);
     EXPECT_FALSE(QFile::exists(ErrorLogFileName()));
     EXPECT_EQ(prompts.texts("error").last(), "again");
-    SetCloseLogbookHandler({});
 }
 
 TEST_F(ErrorLog, InputOutputErrorOfThePartnerDialogOnlyTellsTheUser) {
-    int closed = 0;
-    SetCloseLogbookHandler([&] { ++closed; });
+    CountingCloser closer;
+    context.LogbookCloser = &closer;
     QObject dialog;
     QObject child(&dialog);
     QObject elsewhere;
@@ -118,7 +123,7 @@ TEST_F(ErrorLog, InputOutputErrorOfThePartnerDialogOnlyTellsTheUser) {
     EXPECT_EQ(AppException(&child, make<EInOutError>("I/O error 21")),
               AppExceptionOutcome::Continue);
     EXPECT_EQ(prompts.texts("error"), QStringList{"Selected drive is not valid."});
-    EXPECT_EQ(closed, 0);
+    EXPECT_EQ(closer.closed, 0);
     EXPECT_FALSE(QFile::exists(ErrorLogFileName()));
 
     // The same error elsewhere, or another error in the dialog, ends the program.
@@ -126,16 +131,15 @@ TEST_F(ErrorLog, InputOutputErrorOfThePartnerDialogOnlyTellsTheUser) {
               AppExceptionOutcome::EndProgram);
     EXPECT_EQ(AppException(&dialog, make<std::runtime_error>("x")),
               AppExceptionOutcome::EndProgram);
-    EXPECT_EQ(closed, 2);
+    EXPECT_EQ(closer.closed, 2);
     SetPartnerProfileDialog(nullptr);
-    SetCloseLogbookHandler({});
 }
 
 TEST_F(ErrorLog, LogBesideTheLogbookWhenTheStateFolderIsNotWritable) {
     const QByteArray saved = qgetenv("XDG_STATE_HOME");
     qputenv("XDG_STATE_HOME", "/proc/none");
-    LogbookFileName = dir.filePath("book/dives.flb");
-    writeFile(LogbookFileName, "x");
+    context.Switches.LogbookFileName = dir.filePath("book/dives.flb");
+    writeFile(LogbookFileName(), "x");
     AppException(nullptr, make<std::runtime_error>("beside"));
     qputenv("XDG_STATE_HOME", saved);
     EXPECT_TRUE(readFile(dir.filePath("book/Fathomlog.dbg")).contains("beside"));
@@ -149,7 +153,7 @@ TEST_F(ErrorLog, NotifyRoutesAnEscapingExceptionToTheHandler) {
             return QObject::event(e);
         }
     } thrower;
-    NoErrorLog = true;
+    context.Switches.NoErrorLog = true;
     QEvent e(QEvent::User);
     EXPECT_FALSE(QCoreApplication::sendEvent(&thrower, &e));
     EXPECT_EQ(prompts.texts("error"), QStringList{"from an event"});
@@ -158,8 +162,8 @@ TEST_F(ErrorLog, NotifyRoutesAnEscapingExceptionToTheHandler) {
 TEST_F(ErrorLog, EscapeFromAThreadIsLoggedBesideTheLogbookWhenTheStateFolderIsNotWritable) {
     // The death test runs this body again in a child process: fixed paths, not a temporary dir.
     ::testing::FLAGS_gtest_death_test_style = "threadsafe";
-    LogbookFileName = QDir::homePath() + "/book/dives.flb";
-    writeFile(LogbookFileName, "x");
+    context.Switches.LogbookFileName = QDir::homePath() + "/book/dives.flb";
+    writeFile(LogbookFileName(), "x");
     const QString log = QDir::homePath() + "/book/Fathomlog.dbg";
     qputenv("XDG_STATE_HOME", "/proc/none");
     EXPECT_DEATH(std::thread([] { throw std::runtime_error("lost in a thread"); }).join(), "");

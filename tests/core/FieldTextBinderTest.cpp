@@ -1,4 +1,5 @@
 #include "core/units/FieldTextBinder.h"
+#include "core/base/AppContext.h"
 
 #include "platform/db/Connection.h"
 #include "platform/db/Dataset.h"
@@ -49,7 +50,7 @@ TEST_F(FieldTextBinder, FieldsShowAndTakeTextsInTheUserUnits) {
 
     dives.edit();
     dives.field("Intvl").setText("1:3x"); // unreadable: unchanged
-    LengthUnit = 1;
+    FContext.Units.LengthUnit = 1;
     dives.field("MaxDepth").setText("100");
     dives.post();
     EXPECT_DOUBLE_EQ(dives.field("Intvl").asFloat() * 1440, 90);
@@ -63,20 +64,20 @@ TEST_F(FieldTextBinder, TankVolumeReadsThePressureOfItsRow) {
     tanks.setTable("Tank");
     tanks.open();
     BindFieldTexts(tanks, {"Tank"}); // after the open
-    ShowFullVolume = true;
+    FContext.Units.ShowFullVolume = true;
     tanks.append();
     tanks.field("NominalPressure").setText("200");
     tanks.field("Volume").setText("2400");
     tanks.post();
     EXPECT_DOUBLE_EQ(tanks.field("Volume").asFloat(), 12);
     EXPECT_EQ(tanks.field("Volume").displayText(), "2400 liter");
-    ShowFullVolume = false;
+    FContext.Units.ShowFullVolume = false;
     EXPECT_EQ(tanks.field("Volume").displayText(), "12.0 liter");
 }
 
 TEST_F(FieldTextBinder, RejectedLookupPostShowsTheListMessage) {
     platform::ScriptedPrompts scripted;
-    platform::ScopedPrompts scope(scripted);
+    TAppContext context(scripted);
     Dataset sites(FDb);
     sites.setTable("Site");
     BindFieldTexts(sites, {"Site"});

@@ -1,4 +1,5 @@
 #include "core/units/FieldTexts.h"
+#include "core/base/AppContext.h"
 
 #include "core/units/TankVolume.h"
 #include "platform/dialogs/Prompts.h"
@@ -89,29 +90,29 @@ TEST_F(FieldTexts, DisplayHandlersImperial) {
 TEST_F(FieldTexts, TankVolumeTexts) {
     EXPECT_EQ(TankVolumeText(0.005, 200), "---");
     EXPECT_EQ(TankVolumeText(12, 200), "12.0 liter");
-    ShowFullVolume = true;
+    FContext.Units.ShowFullVolume = true;
     EXPECT_EQ(TankVolumeText(12, 0), "12.0 liter"); // no pressure: water volume
     EXPECT_EQ(TankVolumeText(12, 200), "2400 liter");
-    UseVanDerWaals = true;
+    FContext.Units.UseVanDerWaals = true;
     EXPECT_EQ(TankVolumeText(10, 200), "2030 liter");
     setUnits(1);
-    UseVanDerWaals = false;
+    FContext.Units.UseVanDerWaals = false;
     EXPECT_EQ(TankVolumeText(11.1, 207), "81.1 cft");
-    ShowFullVolume = false;
+    FContext.Units.ShowFullVolume = false;
     EXPECT_EQ(TankVolumeText(11.1, 207), "677 cin");
 }
 
 TEST_F(FieldTexts, TankVolumeEntryIsTheInverseOfItsText) {
     EXPECT_DOUBLE_EQ(SetVolTank("12", 200), 12);
-    ShowFullVolume = true;
+    FContext.Units.ShowFullVolume = true;
     EXPECT_DOUBLE_EQ(SetVolTank("2400 l", 200), 12);
     EXPECT_DOUBLE_EQ(SetVolTank("12", 0), 12);
-    UseVanDerWaals = true;
+    FContext.Units.UseVanDerWaals = true;
     EXPECT_NEAR(SetVolTank("2029.92", 200), 10, 1e-4);
     setUnits(1);
     // Imperial full volume: stored value = water volume x 28.316846592 (as the entry rule says).
     EXPECT_NEAR(SetVolTank("80", 207), WaterVolumeFromFreeGas(80, 207) * 28.316846592, 1e-9);
-    ShowFullVolume = false;
+    FContext.Units.ShowFullVolume = false;
     EXPECT_NEAR(SetVolTank("677", 207), 677 * 0.016387064, 1e-12);
 }
 
@@ -202,12 +203,14 @@ TEST_F(FieldTexts, DateEntries) {
     LocaleFormats dayFirst = pinnedLocale();
     dayFirst.ShortDateFormat = "dd.MM.yyyy"; // the locale spells the month "M"
     dayFirst.DateSeparator = '.';
-    ScopedLocaleFormats pin(dayFirst);
+    TAppContext pin;
+    pin.Locale = dayFirst;
     EXPECT_EQ(SetDate("14.3.2020"), day(2020, 3, 14));
     EXPECT_EQ(SetDateYear("3.1912"), day(1912, 3, 1));
     LocaleFormats yearFirst = dayFirst;
     yearFirst.ShortDateFormat = "yyyy-MM-dd";
-    ScopedLocaleFormats pin2(yearFirst);
+    TAppContext pin2;
+    pin2.Locale = yearFirst;
     EXPECT_EQ(SetDateYear("1912.3"), day(1912, 3, 1));
     EXPECT_EQ(SetDate("2020.3.14"), day(2020, 3, 14));
 }
@@ -227,7 +230,7 @@ TEST_F(FieldTexts, BindingTableAndDispatch) {
     auto tankRow = [](const QString& field) {
         return field == "NominalPressure" ? QVariant(200.0) : QVariant();
     };
-    ShowFullVolume = true;
+    FContext.Units.ShowFullVolume = true;
     EXPECT_EQ(DisplayText(volume->Display, 12.0, tankRow), "2400 liter");
     EXPECT_EQ(EntryValue(volume->Entry, "2400", tankRow), QVariant(12.0));
     const FieldTextBinding* intvl = FindFieldTextBinding("Dives", "Intvl");
@@ -239,7 +242,7 @@ TEST_F(FieldTexts, BindingTableAndDispatch) {
 
 TEST(LookupPostError, BeepsAndNamesTheList) {
     platform::ScriptedPrompts scripted;
-    platform::ScopedPrompts scope(scripted);
+    TAppContext context(scripted);
     ShowLookupPostError("tblSite");
     EXPECT_EQ(scripted.texts("error"),
               QStringList{"List of Sites: The data you entered already exists in the database or "

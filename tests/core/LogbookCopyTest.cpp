@@ -1,6 +1,7 @@
 // Copying dives between logbooks, importing, exporting and converting older logbooks.
 
 #include "core/data/LogbookCopy.h"
+#include "core/base/AppContext.h"
 #include "core/base/Registry.h"
 #include "core/base/fGlobals.h"
 #include "core/data/DataModul.h"
@@ -201,11 +202,10 @@ TEST_F(LogbookCopyTest, FailureInTheMiddleLeavesTheDestinationUnchanged) {
 
     // Through the import command: the message shows and -1 comes back.
     platform::ScriptedPrompts prompts;
-    platform::ScopedPrompts scoped(prompts);
-    SetReadProgressFactory([] { return std::make_unique<ThrowingProgress>(); });
+    TAppContext context(prompts);
+    context.ReadProgress = [] { return std::make_unique<ThrowingProgress>(); };
     src.close();
     EXPECT_EQ(ImportLogbook(dst, path("src.flb")), -1);
-    SetReadProgressFactory(nullptr);
     EXPECT_EQ(prompts.texts("error"), QStringList({"injected failure"}));
     EXPECT_EQ(fixture::dump(dst), before);
 }
@@ -322,10 +322,10 @@ TEST_F(LogbookCopyTest, ConvertingAnOlderLogbookKeepsEveryRow) {
 }
 
 TEST_F(LogbookCopyTest, OpeningAnOlderLogbookConvertsItOrLeavesItAsItWas) {
-    RegistryBaseKey = "Software\\Fathomlog";
-    LogbookFileName.clear();
     platform::ScriptedPrompts prompts;
-    platform::ScopedPrompts scoped(prompts);
+    TAppContext context(prompts);
+    context.Switches.RegistryBaseKey = "Software\\Fathomlog";
+    context.SetProgramFolder(qEnvironmentVariable("FL_BIN_DIR"));
     const QString old = path("old.flb");
     makeOlderLogbook(old);
     const QByteArray bytes = fileBytes(old);
@@ -339,7 +339,6 @@ TEST_F(LogbookCopyTest, OpeningAnOlderLogbookConvertsItOrLeavesItAsItWas) {
         db.close();
         const QByteArray brokenBytes = fileBytes(broken);
         TDiveData module;
-        module.ProgramFolder = qEnvironmentVariable("FL_BIN_DIR");
         prompts.queue(platform::Answer::Yes);
         prompts.queue(platform::Answer::Yes);
         EXPECT_FALSE(module.OpenLogbook(broken));
@@ -348,7 +347,6 @@ TEST_F(LogbookCopyTest, OpeningAnOlderLogbookConvertsItOrLeavesItAsItWas) {
         EXPECT_FALSE(QFileInfo::exists(path("broken.tmp")));
     }
     TDiveData module;
-    module.ProgramFolder = qEnvironmentVariable("FL_BIN_DIR");
     prompts.clear();
     prompts.queue(platform::Answer::Yes); // convert
     prompts.queue(platform::Answer::Yes); // replace old.flb

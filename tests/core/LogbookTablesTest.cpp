@@ -1,6 +1,7 @@
 // Table helpers, lookup rows, tanks, template values and computer identity on small logbooks.
 
 #include "core/data/LogbookTables.h"
+#include "core/base/AppContext.h"
 #include "core/units/Units.h"
 #include "support/DiveListFixture.h"
 
@@ -15,16 +16,11 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(dir.isValid());
         fixture::createLogbook(db, dir.filePath("t.flb"));
-        PressureUnit = VolumeUnit = 0;
-        ShowFullVolume = UseVanDerWaals = false;
-    }
-    void TearDown() override {
-        PressureUnit = VolumeUnit = 0;
-        ShowFullVolume = UseVanDerWaals = false;
     }
     qint64 dive(std::initializer_list<std::pair<const char*, QVariant>> cells) {
         return insert(db, "Dives", cells);
     }
+    TAppContext context; // metric units
     QTemporaryDir dir;
     platform::db::Connection db;
     TLogbookTables t{db};
@@ -193,12 +189,12 @@ TEST_F(LogbookTablesTest, TankNames) {
         {1, true, none, 11.1, 207, "Tank:  81 cft"},
     };
     for (const Case& c : cases) {
-        VolumeUnit = std::uint8_t(c.volumeUnit);
-        ShowFullVolume = c.full;
+        context.Units.VolumeUnit = std::uint8_t(c.volumeUnit);
+        context.Units.ShowFullVolume = c.full;
         EXPECT_EQ(t.MakeTankText(c.type, c.volume, c.pressure), c.text) << c.text;
     }
-    VolumeUnit = 0;
-    ShowFullVolume = false;
+    context.Units.VolumeUnit = 0;
+    context.Units.ShowFullVolume = false;
 
     const std::int32_t tank = t.FindOrAddTank(steel, 12, 200);
     EXPECT_EQ(t.FindOrAddTank(steel, 12.0004, 200.4), tank);
@@ -214,7 +210,7 @@ TEST_F(LogbookTablesTest, TankNames) {
     EXPECT_EQ(t.TankTypeText(999), "---");
 
     // No volume: the "---" tank, with the default pressure in the user's unit.
-    PressureUnit = 1;
+    context.Units.PressureUnit = 1;
     const std::int32_t empty = t.FindOrAddTank(steel, 0, 0);
     EXPECT_EQ(t.AddNamedTank("---"), empty);
     EXPECT_EQ(scalar(db, QStringLiteral("SELECT Text || '/' || TankTypeIdx || '/' || Volume FROM "

@@ -2,6 +2,7 @@
 // table files, into a logbook made from the template.
 
 #include "core/store/PelagrinImport.h"
+#include "core/base/AppContext.h"
 #include "core/base/fGlobals.h"
 #include "core/data/DataModul.h"
 #include "core/data/PelagrinImportRules.h"
@@ -91,19 +92,13 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(dir.isValid());
         const QString bin = qEnvironmentVariable("FL_BIN_DIR");
-        ProgramFolder = bin + QLatin1Char('/');
-        LengthUnit = VolumeUnit = PressureUnit = 0;
-        module.ProgramFolder = bin;
+        context.SetProgramFolder(bin + QLatin1Char('/'));
         const QString path = dir.filePath(QStringLiteral("log.flb"));
         ASSERT_TRUE(QFile::copy(QDir(bin).filePath(QStringLiteral("FLLog.cfg")), path));
         QFile(path).setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
         ASSERT_TRUE(module.OpenLogbook(path)) << prompts.texts().join('|').toStdString();
         module.PrepareTemplateValues(TTemplateChoice{});
-        SetReadProgressFactory([this] { return std::make_unique<RecordingProgress>(progress); });
-    }
-    void TearDown() override {
-        SetReadProgressFactory(nullptr);
-        ProgramFolder.clear();
+        context.ReadProgress = [this] { return std::make_unique<RecordingProgress>(progress); };
     }
 
     QString writeLogbook(const std::vector<old::TDiveRec>& dives) {
@@ -133,7 +128,7 @@ protected:
 
     QTemporaryDir dir;
     platform::ScriptedPrompts prompts;
-    platform::ScopedPrompts scope{prompts};
+    TAppContext context{prompts}; // metric units
     TDiveData module;
     QStringList progress;
 };
@@ -205,13 +200,13 @@ TEST_F(PelagrinImportTest, TankAndGasStartFromTheTemplate) {
                     {{"Idx", 40}, {"Text", "Template tank"}, {"NominalPressure", 300}});
     module.Tables.TemplateValues.Tank1Idx = 40;
     module.Tables.TemplateValues.PStart = 200;
-    VolumeUnit = 1;
+    context.Units.VolumeUnit = 1;
     old::TDiveRec unknownTank = listDive();
     unknownTank.Date = oldtest::Day(1998, 6, 3);
     unknownTank.TankSize = 32767;
     unknownTank.UsedAir = 25000;
     ASSERT_EQ(ImportPelagrinLogbook(module, writeLogbook({listDive(), unknownTank})), 2);
-    VolumeUnit = 0;
+    context.Units.VolumeUnit = 0;
 
     // 12 litres under imperial volumes; the template's nominal pressure.
     auto tank = [this](const char* value) {
@@ -249,9 +244,9 @@ TEST_F(PelagrinImportTest, AFailureStopsTheImportAndLeavesNothing) {
 
     // Without the table files the first dive cannot be made current.
     QTemporaryDir bare;
-    ASSERT_TRUE(QFile::link(QDir(ProgramFolder).filePath(QStringLiteral("libOld.so")),
+    ASSERT_TRUE(QFile::link(QDir(ProgramFolder()).filePath(QStringLiteral("libOld.so")),
                             QDir(bare.path()).filePath(QStringLiteral("libOld.so"))));
-    ProgramFolder = bare.path() + QLatin1Char('/');
+    context.SetProgramFolder(bare.path() + QLatin1Char('/'));
     try {
         ImportPelagrinLogbook(module, writeLogbook({listDive()}));
         ADD_FAILURE() << "no error";

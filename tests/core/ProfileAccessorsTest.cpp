@@ -1,6 +1,7 @@
 // Per-sample accessors, series, warning rows and summary values.
 
 #include "core/decode/ProfileAccessors.h"
+#include "core/base/AppContext.h"
 #include "core/base/ProgramOptions.h"
 #include "core/decode/ProfileConversions.h"
 #include "core/units/Units.h"
@@ -17,13 +18,7 @@ namespace {
 class ProfileAccessorsTest : public ::testing::Test {
 protected:
     platform::ScriptedPrompts prompts;
-    platform::ScopedPrompts scope{prompts};
-
-    void TearDown() override {
-        LengthUnit = 0;
-        TemperatureUnit = 0;
-        ProgramOptions = TProgramOptions{};
-    }
+    TAppContext context{prompts}; // metric units, default options
 };
 
 // A family-0 dive: surface at 1000 mbar, then the given depth bytes (byte-coded stream).
@@ -61,7 +56,7 @@ TEST_F(ProfileAccessorsTest, DepthTemperatureAndOxygen) {
     s.Pressure = 2000;
     EXPECT_DOUBLE_EQ(GetSampleDepthMetres(s), 10.0);
     EXPECT_DOUBLE_EQ(GetSampleOverpressure(s), 1.0);
-    LengthUnit = 1;
+    context.Units.LengthUnit = 1;
     EXPECT_DOUBLE_EQ(GetSampleDepth(s), 33);
 
     const struct {
@@ -69,9 +64,9 @@ TEST_F(ProfileAccessorsTest, DepthTemperatureAndOxygen) {
     } temps[] = {{15, 2, 35}, {-15, -2, 29}, {-14, -1, 31}};
     for (const auto& t : temps) {
         s.Temperature = static_cast<std::int16_t>(t.raw);
-        TemperatureUnit = 0;
+        context.Units.TemperatureUnit = 0;
         EXPECT_EQ(GetSampleTemperature(s), t.celsius) << t.raw;
-        TemperatureUnit = 1;
+        context.Units.TemperatureUnit = 1;
         EXPECT_EQ(GetSampleTemperature(s), t.fahrenheit) << t.raw;
     }
 
@@ -83,7 +78,7 @@ TEST_F(ProfileAccessorsTest, DepthTemperatureAndOxygen) {
     EXPECT_EQ(GetSampleO2Percent(s), 21);
     EXPECT_TRUE(IsSampleCns75(s));
     EXPECT_TRUE(ShowSampleCns75(s));
-    ProgramOptions.AlarmCNS75 = false;
+    context.Options.AlarmCNS75 = false;
     EXPECT_TRUE(IsSampleCns75(s));
     EXPECT_FALSE(ShowSampleCns75(s));
 }
@@ -131,7 +126,7 @@ TEST_F(ProfileAccessorsTest, StopDepthAndTissues) {
     s = q->Samples[1];
     s.ResultB.setStopLevel(3);
     EXPECT_EQ(GetSampleStopDepth(s), 4);
-    LengthUnit = 1;
+    context.Units.LengthUnit = 1;
     EXPECT_EQ(GetSampleStopDepth(s), 13);
     s.ResultB.setNoStopFlag(1);
     EXPECT_EQ(GetSampleStopDepth(s), 100);

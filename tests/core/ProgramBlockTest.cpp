@@ -28,41 +28,45 @@ TEST_F(ProgramBlock, StartsShowsTheMainWindowAndHandsASecondCopyOver) {
     bool shown = false;
     bool raised = false;
     bool splashLeft = false;
+    bool splashFound = false;
+    QString logbook; // the program's own context, read while it runs
     int step = 0;
     const QDeadlineTimer deadline(60000);
     QTimer poll;
     QObject::connect(&poll, &QTimer::timeout, [&] {
-        if (deadline.hasExpired() && MainForm) {
-            MainForm->close();
+        if (deadline.hasExpired() && MainForm()) {
+            MainForm()->close();
             return;
         }
-        if (step == 0 && MainForm && MainForm->isVisible()) {
+        if (step == 0 && MainForm() && MainForm()->isVisible()) {
             shown = true;
+            splashFound = SplashPictureFound();
+            logbook = LogbookFileName();
             for (QWidget* w : QApplication::topLevelWidgets())
                 splashLeft = splashLeft || qobject_cast<TSplashScreen*>(w);
-            MainForm->setWindowState(Qt::WindowMinimized);
+            MainForm()->setWindowState(Qt::WindowMinimized);
             second.start(qEnvironmentVariable("FL_BIN_DIR") + "/Fathomlog", QStringList{});
             step = 1;
         } else if (step == 1 && second.state() == QProcess::NotRunning &&
-                   !(MainForm->windowState() & Qt::WindowMinimized)) {
+                   !(MainForm()->windowState() & Qt::WindowMinimized)) {
             raised = true;
             step = 2;
-            MainForm->close();
+            MainForm()->close();
         }
     });
     poll.start(20);
 
-    EXPECT_EQ(RunFathomlog(programFolder + "Fathomlog", {}), 0);
+    EXPECT_EQ(RunFathomlog(programFolder + "Fathomlog", {}, prompts, dialogs), 0);
     poll.stop();
     EXPECT_TRUE(shown);
-    EXPECT_TRUE(SplashPictureFound);
+    EXPECT_TRUE(splashFound);
     EXPECT_FALSE(splashLeft) << "the splash goes once the forms exist";
     EXPECT_TRUE(raised) << "the running copy came to the front";
     EXPECT_EQ(second.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(second.exitCode(), 0);
-    EXPECT_EQ(MainForm, nullptr);
-    EXPECT_EQ(DiveData, nullptr);
-    EXPECT_FALSE(LogbookFileName.isEmpty()) << "the start-up opened a logbook";
+    EXPECT_EQ(MainForm(), nullptr);
+    EXPECT_EQ(DiveData(), nullptr);
+    EXPECT_FALSE(logbook.isEmpty()) << "the start-up opened a logbook";
     EXPECT_TRUE(prompts.log().empty()) << prompts.texts().join("\n").toStdString();
 }
 

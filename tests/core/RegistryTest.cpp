@@ -1,4 +1,5 @@
 #include "core/base/Registry.h"
+#include "core/base/AppContext.h"
 #include "core/base/LocaleFormats.h"
 #include "core/base/fGlobals.h"
 
@@ -8,11 +9,11 @@
 
 namespace {
 struct RegistryTest : ::testing::Test {
+    TAppContext context;
     void SetUp() override {
-        RegistryBaseKey = QStringLiteral("Software\\FathomlogRegistryTest");
+        context.Switches.RegistryBaseKey = QStringLiteral("Software\\FathomlogRegistryTest");
         UserSettings().removeSection({});
     }
-    void TearDown() override { RegistryBaseKey.clear(); }
 };
 } // namespace
 
@@ -52,15 +53,15 @@ TEST_F(RegistryTest, MissingSectionsAndBadFilesReadAsEmpty) {
     EXPECT_FALSE(RegValueExists("\\Main", "OriginalName"));
 
     // A base key whose file cannot exist: reads are empty, writes vanish silently.
-    RegistryBaseKey = QStringLiteral("Software\\bad\0name");
+    context.Switches.RegistryBaseKey = QStringLiteral("Software\\bad\0name");
     WriteRegString("\\Main", "A", "1");
     EXPECT_EQ(ReadRegString("\\Main", "A"), QString());
     EXPECT_EQ(ReadRegInteger("\\Main", "A"), 0);
 }
 
 TEST(ReplaceNonDigits, EveryNonDigitBecomesTheSeparator) {
-    const ScopedLocaleFormats german(
-        LocaleFormats::fromLocale(QLocale(QLocale::German, QLocale::Germany)));
+    TAppContext german;
+    german.Locale = LocaleFormats::fromLocale(QLocale(QLocale::German, QLocale::Germany));
     EXPECT_EQ(ReplaceNonDigitsByDot("2,0301"), "2.0301");
     EXPECT_EQ(ReplaceNonDigitsByDot("-12a3"), ".12.3");
     EXPECT_EQ(ReplaceNonDigitsByDot(""), "");
@@ -71,8 +72,8 @@ TEST(ReplaceNonDigits, EveryNonDigitBecomesTheSeparator) {
     EXPECT_EQ(ReplaceNonDigitsForUniversalTime("12.34.56"), "12:34 56");
     EXPECT_EQ(ReplaceNonDigitsForUniversalTime("12 34 56 7"), "12:34 56 7");
 
-    const ScopedLocaleFormats english(
-        LocaleFormats::fromLocale(QLocale(QLocale::English, QLocale::UnitedStates)));
+    TAppContext english;
+    english.Locale = LocaleFormats::fromLocale(QLocale(QLocale::English, QLocale::UnitedStates));
     EXPECT_EQ(ReplaceNonDigitsByDecimalSeparator("46000,5"), "46000.5");
     EXPECT_EQ(ReplaceNonDigitsByDateSeparator("1.2.2024"), "1/2/2024");
 }

@@ -21,23 +21,17 @@ QApplication& app() {
     return *a;
 }
 
-// A settings file of its own, cleared, and metric units.
+// A settings file of its own, cleared, and a fresh context with metric units.
 class UnitSettingsTest : public ::testing::Test {
 protected:
     void SetUp() override {
         app();
-        RegistryBaseKey = "Software\\FathomlogUnitsTest";
+        context.Switches.RegistryBaseKey = "Software\\FathomlogUnitsTest";
         UserSettings().removeSection({});
-        setAll(0);
     }
-    void TearDown() override {
-        UserSettings().removeSection({});
-        setAll(0);
-    }
-    static void setAll(std::uint8_t v) {
-        LengthUnit = PressureUnit = TemperatureUnit = VolumeUnit = WeightUnit = v;
-        CoordinateFormat = v;
-    }
+    void TearDown() override { UserSettings().removeSection({}); }
+
+    TAppContext context; // metric units
 };
 
 TEST_F(UnitSettingsTest, ChoosingFeetAndOkSetsAndStoresTheLengthUnit) {
@@ -47,20 +41,19 @@ TEST_F(UnitSettingsTest, ChoosingFeetAndOkSetsAndStoresTheLengthUnit) {
     form.rgLen->item(1)->click();
     form.BitBtnOK->click();
     EXPECT_EQ(form.result(), QDialog::Accepted);
-    EXPECT_EQ(LengthUnit, 1);
-    EXPECT_EQ(PressureUnit, 0);
+    EXPECT_EQ(LengthUnit(), 1);
+    EXPECT_EQ(PressureUnit(), 0);
     EXPECT_EQ(ReadRegString("\\SetUnits", "rgLen_ItemIndex"), "1");
     EXPECT_EQ(ReadRegString("\\SetUnits", "rgPressure_ItemIndex"), "0");
 
-    LengthUnit = 0;
+    context.Units.LengthUnit = 0;
     ReadUnitSettings();
-    EXPECT_EQ(LengthUnit, 1);
+    EXPECT_EQ(LengthUnit(), 1);
 }
 
 TEST_F(UnitSettingsTest, CentredOnTheMainWindowOnlyTheFirstTime) {
-    TMainForm main;
+    TMainForm& main = *Own(context.MainForm, std::make_unique<TMainForm>());
     main.setGeometry(100, 100, 1000, 800);
-    MainForm = &main;
     {
         TSetUnitsForm form;
         form.show();
@@ -75,13 +68,11 @@ TEST_F(UnitSettingsTest, CentredOnTheMainWindowOnlyTheFirstTime) {
     again.show();
     EXPECT_EQ(again.pos(), QPoint(20, 30)); // the stored position, not centred again
     again.reject();
-    MainForm = nullptr;
 }
 
 TEST_F(UnitSettingsTest, FirstPlacementOffsetsOnlyTheAxisWhereTheDialogIsLarger) {
-    TMainForm main;
+    TMainForm& main = *Own(context.MainForm, std::make_unique<TMainForm>());
     main.setGeometry(100, 100, 1000, 152); // lower than the dialog, wider than it
-    MainForm = &main;
     TSetUnitsForm form;
     form.show();
     const QRect frame = main.frameGeometry();
@@ -91,7 +82,6 @@ TEST_F(UnitSettingsTest, FirstPlacementOffsetsOnlyTheAxisWhereTheDialogIsLarger)
     EXPECT_EQ(shown.top(), frame.top() + 150);
     EXPECT_LE(std::abs(shown.center().x() - frame.center().x()), 1);
     form.reject();
-    MainForm = nullptr;
 }
 
 TEST_F(UnitSettingsTest, CancelChangesNothingNowOrAtTheNextStart) {
@@ -99,9 +89,9 @@ TEST_F(UnitSettingsTest, CancelChangesNothingNowOrAtTheNextStart) {
     form.show();
     form.rgTemp->item(1)->click();
     form.BitBtnCancel->click();
-    EXPECT_EQ(TemperatureUnit, 0);
+    EXPECT_EQ(TemperatureUnit(), 0);
     ReadUnitSettings();
-    EXPECT_EQ(TemperatureUnit, 0);
+    EXPECT_EQ(TemperatureUnit(), 0);
 }
 
 TEST_F(UnitSettingsTest, ReadingClampsAndStopsAtTheFirstValueThatIsNoNumber) {
@@ -110,15 +100,13 @@ TEST_F(UnitSettingsTest, ReadingClampsAndStopsAtTheFirstValueThatIsNoNumber) {
     WriteRegString("\\SetUnits", "rgTemp_ItemIndex", "1");
     WriteRegString("\\SetUnits", "rgVolume_ItemIndex", "x"); // stops here
     WriteRegString("\\SetUnits", "rgWeight_ItemIndex", "1");
-    setAll(1);
-    PressureUnit = 1;
-    VolumeUnit = WeightUnit = CoordinateFormat = 0;
+    context.Units = {1, 1, 1, 0, 0, 0};
     ReadUnitSettings();
-    EXPECT_EQ(LengthUnit, 1);
-    EXPECT_EQ(PressureUnit, 0);
-    EXPECT_EQ(TemperatureUnit, 1);
-    EXPECT_EQ(VolumeUnit, 0);
-    EXPECT_EQ(WeightUnit, 0); // not read
+    EXPECT_EQ(LengthUnit(), 1);
+    EXPECT_EQ(PressureUnit(), 0);
+    EXPECT_EQ(TemperatureUnit(), 1);
+    EXPECT_EQ(VolumeUnit(), 0);
+    EXPECT_EQ(WeightUnit(), 0); // not read
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 // The typed settings records against the settings file itself: the exact section, value names and
 // texts they store, and what they read when values are missing or odd.
+#include "core/base/AppContext.h"
 #include "core/base/ProgramOptions.h"
 #include "core/base/Registry.h"
 #include "core/base/fGlobals.h"
@@ -24,10 +25,11 @@ using Values = std::map<QString, QString>;
 
 struct SettingsRecords : ::testing::Test {
     void SetUp() override {
-        RegistryBaseKey = QStringLiteral("Software\\FathomlogSettingsRecordsTest");
+        context.Switches.RegistryBaseKey = QStringLiteral("Software\\FathomlogSettingsRecordsTest");
         UserSettings().removeSection({});
     }
-    void TearDown() override { RegistryBaseKey.clear(); }
+
+    TAppContext context;
 
     // Every value of the section, read from the file by a store of its own.
     static Values stored(const QString& section) {

@@ -1,6 +1,7 @@
 #pragma once
 // A program folder of its own and clean user settings for each start-up test.
 
+#include "core/base/AppContext.h"
 #include "core/base/Registry.h"
 #include "core/base/fGlobals.h"
 #include "core/ui/Application.h"
@@ -30,21 +31,16 @@ struct StartupFixture : ::testing::Test {
     QString programFolder;
     platform::ScriptedPrompts prompts;
     platform::ScriptedFileDialogs dialogs;
-    platform::ScopedPrompts promptScope{prompts};
-    platform::ScopedFileDialogs dialogScope{dialogs};
+    TAppContext context{prompts, dialogs}; // fresh switches for every test
 
     void SetUp() override {
         testApp();
         programFolder = dir.filePath("bin") + "/";
         QDir().mkpath(programFolder);
-        RegistryBaseKey = QStringLiteral("Software\\Fathomlog");
-        ProgramFolder = programFolder;
+        context.Switches.RegistryBaseKey = QStringLiteral("Software\\Fathomlog");
+        context.SetProgramFolder(programFolder);
         UserSettings().removeSection({});
         QDir(QDir::homePath() + "/Documents").removeRecursively();
-        ShowSplash = true;
-        NonBlockingIrDA = ShowComponentVersions = NoErrorLog = ShowSelectionInfo = false;
-        CommandLineLogbook.clear();
-        LogbookFileName.clear();
     }
 
     // Puts a test library into the program folder under the name the program looks for.

@@ -1,4 +1,5 @@
 #include "core/shell/Startup.h"
+#include "core/base/AppContext.h"
 #include "core/base/LocaleFormats.h"
 
 #include "StartupFixture.h"
@@ -34,16 +35,17 @@ TEST(VersionTextToFloat, ReadsTheLeadingNumber) {
     for (const auto& [text, expected] : cases)
         EXPECT_DOUBLE_EQ(VersionTextToFloat(text), expected) << text;
 
-    const ScopedLocaleFormats german(
-        LocaleFormats::fromLocale(QLocale(QLocale::German, QLocale::Germany)));
+    TAppContext german;
+    german.Locale = LocaleFormats::fromLocale(QLocale(QLocale::German, QLocale::Germany));
     EXPECT_DOUBLE_EQ(VersionTextToFloat("3,5"), 3.5);
     EXPECT_DOUBLE_EQ(VersionTextToFloat("1.4.0.12"), 1.4);
     EXPECT_DOUBLE_EQ(VersionTextToFloat("1,4.0"), 1.4);
 }
 
 TEST(GetComServerVersion, VersionOrMessageNeverEmpty) {
-    platform::com::registerServerForTesting({"Test.Server14", "libfl_test_server_14.so", "ITest"});
-    platform::com::registerServerForTesting({"Test.Gone", "libfl_test_gone.so", "ITest"});
+    TAppContext context;
+    context.Servers().registerServer({"Test.Server14", "libfl_test_server_14.so", "ITest"});
+    context.Servers().registerServer({"Test.Gone", "libfl_test_gone.so", "ITest"});
     EXPECT_EQ(GetComServerVersion("Test.Server14", FL_TEST_SERVER_DIR), "1.4.0.12");
     EXPECT_EQ(GetComServerVersion("Test.Gone", FL_TEST_SERVER_DIR), "No Inproc/LocalServer found.");
     EXPECT_EQ(GetComServerVersion("Nope.Thing", FL_TEST_SERVER_DIR), "No Nope.Thing found.");
@@ -131,8 +133,8 @@ TEST_F(InstallationTime, ResetWhenTheRecordIsNewerOrTheUserIsNew) {
 }
 
 TEST_F(InstallationTime, TimeTextIsAUtcDayNumberWithAPoint) {
-    const ScopedLocaleFormats german(
-        LocaleFormats::fromLocale(QLocale(QLocale::German, QLocale::Germany)));
+    TAppContext german;
+    german.Locale = LocaleFormats::fromLocale(QLocale(QLocale::German, QLocale::Germany));
     const QString t = InstallationTimeText();
     EXPECT_TRUE(QRegularExpression("^\\d{5}\\.\\d+$").match(t).hasMatch()) << t.toStdString();
     const double now = QDateTime::currentMSecsSinceEpoch() / 86400000.0 + 25569.0;
@@ -232,19 +234,19 @@ using CommandLine = StartupFixture;
 
 TEST_F(CommandLine, SwitchesAreWholeArgumentsInAnyCase) {
     ApplyCommandLine({"-NBI", "-Over", "-log", "-ddata", "-rms"});
-    EXPECT_TRUE(NonBlockingIrDA);
-    EXPECT_TRUE(ShowComponentVersions);
-    EXPECT_TRUE(NoErrorLog);
-    EXPECT_TRUE(ShowSelectionInfo);
-    EXPECT_FALSE(ShowSplash);
+    EXPECT_TRUE(NonBlockingIrDA());
+    EXPECT_TRUE(ShowComponentVersions());
+    EXPECT_TRUE(NoErrorLog());
+    EXPECT_TRUE(ShowSelectionInfo());
+    EXPECT_FALSE(ShowSplash());
 
-    ShowSplash = true;
-    NonBlockingIrDA = false;
+    context.Switches.ShowSplash = true;
+    context.Switches.NonBlockingIrDA = false;
     ApplyCommandLine({"-nbix", "/data/my-log-rmr.flb", "-rmsx"});
-    EXPECT_FALSE(NonBlockingIrDA);
-    EXPECT_FALSE(NoErrorLog);
-    EXPECT_FALSE(ShowComponentVersions);
-    EXPECT_TRUE(ShowSplash);
+    EXPECT_FALSE(NonBlockingIrDA());
+    EXPECT_FALSE(NoErrorLog());
+    EXPECT_FALSE(ShowComponentVersions());
+    EXPECT_TRUE(ShowSplash());
 }
 
 TEST_F(CommandLine, RemovalSwitches) {
@@ -283,14 +285,14 @@ TEST_F(CommandLine, TheLogbookArgument) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.args.join('|').toStdString());
-        CommandLineLogbook = "stale";
+        context.Switches.CommandLineLogbook = "stale";
         ApplyCommandLine(c.args);
-        EXPECT_EQ(CommandLineLogbook, c.expected);
+        EXPECT_EQ(CommandLineLogbook(), c.expected);
     }
     // A file whose name looks like a switch, given with its folder, is a file.
     ApplyCommandLine({dashed});
-    EXPECT_EQ(CommandLineLogbook, dashed);
-    EXPECT_FALSE(NoErrorLog);
+    EXPECT_EQ(CommandLineLogbook(), dashed);
+    EXPECT_FALSE(NoErrorLog());
 }
 
 using StartupChecks = StartupFixture;
@@ -298,7 +300,7 @@ using StartupChecks = StartupFixture;
 TEST_F(StartupChecks, RunInOrderAndSetTheSwitches) {
     installGoodServers();
     WriteRegString({}, "InstallationTime", "46000.5");
-    RegistryBaseKey.clear();
+    context.Switches.RegistryBaseKey.clear();
     const QString program = programFolder + "Fathomlog";
     struct Case {
         const char* splashValue; // nullptr: missing
@@ -307,17 +309,17 @@ TEST_F(StartupChecks, RunInOrderAndSetTheSwitches) {
     for (const Case c :
          {Case{nullptr, true}, Case{"False", false}, Case{"false", true}, Case{"True", true}}) {
         UserSettings().removeSection("\\UserName");
-        RegistryBaseKey = "Software\\Fathomlog";
+        context.Switches.RegistryBaseKey = "Software\\Fathomlog";
         if (c.splashValue)
             WriteRegString("\\UserName", "CheckBoxSplash_Checked", c.splashValue);
-        RegistryBaseKey.clear();
-        NonBlockingIrDA = true;
+        context.Switches.RegistryBaseKey.clear();
+        context.Switches.NonBlockingIrDA = true;
         ASSERT_TRUE(RunStartupChecks({program, {"-log"}}));
-        EXPECT_EQ(ShowSplash, c.expected) << (c.splashValue ? c.splashValue : "missing");
-        EXPECT_FALSE(NonBlockingIrDA);
-        EXPECT_EQ(RegistryBaseKey, "Software\\Fathomlog");
-        EXPECT_EQ(ProgramFolder, programFolder);
-        EXPECT_TRUE(NoErrorLog);
+        EXPECT_EQ(ShowSplash(), c.expected) << (c.splashValue ? c.splashValue : "missing");
+        EXPECT_FALSE(NonBlockingIrDA());
+        EXPECT_EQ(RegistryBaseKey(), "Software\\Fathomlog");
+        EXPECT_EQ(ProgramFolder(), programFolder);
+        EXPECT_TRUE(NoErrorLog());
     }
     EXPECT_TRUE(prompts.log().empty());
     EXPECT_TRUE(dialogs.requests().empty());

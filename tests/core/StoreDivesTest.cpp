@@ -1,6 +1,7 @@
 // Storing a memory image: the walk, dating, duplicate and shallow tests, the block columns by
 // model type, handheld records, automatic markers and dive types, and the one transaction.
 
+#include "core/base/AppContext.h"
 #include "core/base/Registry.h"
 #include "core/store/DiveAutomatics.h"
 #include "core/store/MarkerRows.h"
@@ -440,9 +441,11 @@ TEST(MarkerRows, NumberingSameSecondAndFeet) {
     EXPECT_EQ(lb.Value(R"(SELECT "YPosition" FROM "Marker" WHERE "Idx" = 100)").toDouble(), 10);
     EXPECT_EQ(lb.Value(R"(SELECT "Text" FROM "Marker" WHERE "Idx" = 101)"), "Bookmark 2");
 
-    LengthUnit = 1;
-    SaveMarker(lb.db, 7, QString(60, 'x'), 3, 33, 40, 100);
-    LengthUnit = 0;
+    {
+        TAppContext feet;
+        feet.Units.LengthUnit = 1;
+        SaveMarker(lb.db, 7, QString(60, 'x'), 3, 33, 40, 100);
+    }
     EXPECT_NEAR(lb.Value(R"(SELECT "YPosition" FROM "Marker" WHERE "DiveIdx" = 7)").toDouble(),
                 10.0584, 1e-9);
     EXPECT_EQ(lb.Value(R"(SELECT length("Text") FROM "Marker" WHERE "DiveIdx" = 7)").toInt(), 50);
@@ -452,7 +455,7 @@ TEST(MarkerRows, NumberingSameSecondAndFeet) {
 
 class Store : public ::testing::Test {
 protected:
-    Store() : services(lb.db), store(lb.db, services), scoped(prompts) {
+    Store() : services(lb.db), store(lb.db, services), context(prompts) {
         store.Options = TStoreOptions();
         ident.ModelCode = 16;
         ident.SerialNumber = 4711;
@@ -473,7 +476,7 @@ protected:
     FakeServices services;
     TDiveStore store;
     platform::ScriptedPrompts prompts;
-    platform::ScopedPrompts scoped;
+    TAppContext context;
     TDCIdent ident;
 };
 
@@ -921,7 +924,7 @@ namespace {
 // The store on the logbook's own tables: template defaults, renumbering and a decoded dive.
 TEST(StoreOnLogbookTables, SyntheticDownload) {
     platform::ScriptedPrompts prompts;
-    platform::ScopedPrompts scoped(prompts);
+    TAppContext context(prompts);
     TestLogbook lb;
     TLogbookTables tables(lb.db);
     TLogbookStoreServices services(tables);

@@ -10,13 +10,13 @@ using TankVolume = UnitsTest;
 
 TEST_F(TankVolume, FreeGasVolumeOfTenLitresAt200Bar) {
     EXPECT_NEAR(FreeGasVolume(10, 200), 2029.92, 0.01);
-    VolumeUnit = 1; // 70 °F
+    FContext.Units.VolumeUnit = 1; // 70 °F
     EXPECT_NEAR(FreeGasVolume(10, 200), 2027.89, 0.01);
 }
 
 TEST_F(TankVolume, WaterVolumeIsTheInverseOverTheRangeOfTanks) {
     for (std::uint8_t unit : {0, 1}) {
-        VolumeUnit = unit;
+        FContext.Units.VolumeUnit = unit;
         for (double v = 0.5; v <= 20; v += 0.5) {
             for (double p = 0.5; p <= 300; p += 0.5) {
                 const double back = WaterVolumeFromFreeGas(FreeGasVolume(v, p), p);

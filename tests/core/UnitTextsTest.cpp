@@ -1,4 +1,5 @@
 #include "core/units/UnitTexts.h"
+#include "core/base/AppContext.h"
 
 #include "support/QtPrinters.h"
 #include "support/UnitsFixture.h"
@@ -31,7 +32,7 @@ TEST_F(UnitTexts, LengthAndDepth) {
     EXPECT_EQ(FormatLengthText(0.04), "0.0 m");
     EXPECT_EQ(FormatDepthText(10.25, false), "10.3 m");
     EXPECT_EQ(FormatDepthText(10.25, true), "10.0 m");
-    LengthUnit = 1;
+    FContext.Units.LengthUnit = 1;
     EXPECT_EQ(FormatLengthText(10), "33 ft");
     EXPECT_EQ(FormatLengthText(0.3048 * 2.5), "3 ft"); // floor(x + 0.5)
     EXPECT_EQ(FormatDepthText(10, true), "32 ft");
@@ -55,7 +56,8 @@ TEST_F(UnitTexts, Numbers) {
 TEST_F(UnitTexts, NumbersWithDecimalComma) {
     LocaleFormats comma = pinnedLocale();
     comma.DecimalSeparator = ',';
-    ScopedLocaleFormats pin(comma);
+    TAppContext pin;
+    pin.Locale = comma;
     EXPECT_DOUBLE_EQ(ExtractNumber("12.5"), 12.5);
     EXPECT_DOUBLE_EQ(ExtractNumber("12,5"), 12.5);
     EXPECT_EQ(NormalizeDecimalText("1.5 kg"), "1,5");
@@ -73,7 +75,7 @@ TEST_F(UnitTexts, FormatCoordinate) {
         {47.51, 1, "47°30'36.00\""}, {-0.25, 1, "-0°15'00.00\""}, {12.3456789, 1, "12°20'44.44\""},
     };
     for (const Case& c : cases) {
-        CoordinateFormat = c.format;
+        FContext.Units.CoordinateFormat = c.format;
         EXPECT_EQ(FormatCoordinate(c.degrees), QString::fromUtf8(c.text)) << c.degrees;
     }
 }
@@ -105,7 +107,7 @@ TEST_F(UnitTexts, ParseCoordinate) {
 
 TEST_F(UnitTexts, CoordinatesRoundTrip) {
     for (std::uint8_t format : {0, 1}) {
-        CoordinateFormat = format;
+        FContext.Units.CoordinateFormat = format;
         for (double x : {47.5, -0.75, -0.001, 0.0, 179.99, -33.8568})
             EXPECT_NEAR(ParseCoordinate(FormatCoordinate(x)), x, 1e-4) << x;
     }

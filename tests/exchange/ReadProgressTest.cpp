@@ -1,6 +1,7 @@
 // The progress window of imports, exports and logbook copies.
 
 #include "exchange/ui/ReadProgress.h"
+#include "core/base/AppContext.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -38,13 +39,13 @@ TEST(ReadProgress, ShowsTheCaptionAndCannotBeClosed) {
     EXPECT_FALSE(form.isVisible());
 }
 
-TEST(ReadProgress, CopiesGetTheInstalledWindow) {
+TEST(ReadProgress, CopiesGetTheWindowOfTheirContext) {
     app();
+    TAppContext context;
     EXPECT_EQ(CreateReadProgress(), nullptr);
-    TReadProgress::InstallAsDefault();
+    context.ReadProgress = &TReadProgress::Create;
     const std::unique_ptr<IReadProgress> p = CreateReadProgress();
     EXPECT_NE(dynamic_cast<TReadProgress*>(p.get()), nullptr);
-    SetReadProgressFactory(nullptr);
 }
 
 } // namespace

@@ -16,14 +16,14 @@ TEST(FileDialogs, FiltersBecomeQtFilters) {
 
 TEST(FileDialogs, ScriptedAnswersInOrderThenCancels) {
     platform::ScriptedFileDialogs scripted;
-    platform::ScopedFileDialogs scope(scripted);
+    platform::FileDialogs& fileDialogs = scripted;
     scripted.queuePath("/tmp/a.flb");
     scripted.queue(QStringList{"/tmp/b", "/tmp/c"});
     platform::FileDialogOptions o;
     o.title = "Select Directory for logbooks";
-    EXPECT_EQ(platform::fileDialogs().saveFile(o), QString("/tmp/a.flb"));
-    EXPECT_EQ(platform::fileDialogs().openFiles(o), (QStringList{"/tmp/b", "/tmp/c"}));
-    EXPECT_FALSE(platform::fileDialogs().openFile(o));
+    EXPECT_EQ(fileDialogs.saveFile(o), QString("/tmp/a.flb"));
+    EXPECT_EQ(fileDialogs.openFiles(o), (QStringList{"/tmp/b", "/tmp/c"}));
+    EXPECT_FALSE(fileDialogs.openFile(o));
     ASSERT_EQ(scripted.requests().size(), 3u);
     EXPECT_EQ(scripted.requests()[0].kind, "save");
     EXPECT_EQ(scripted.requests()[0].options.title, o.title);

@@ -1,13 +1,12 @@
 #pragma once
-// Pins the separators the examples assume ("." and ":", month-first dates) and metric units;
-// restores both afterwards.
+// A fresh application context per test with the separators the examples assume ("." and ":",
+// month-first dates) and metric units.
 
+#include "core/base/AppContext.h"
 #include "core/base/LocaleFormats.h"
 #include "core/units/Units.h"
 
 #include <gtest/gtest.h>
-
-#include <optional>
 
 class UnitsTest : public ::testing::Test {
 protected:
@@ -23,17 +22,14 @@ protected:
         return f;
     }
 
-    void SetUp() override { setUnits(0); }
-    void TearDown() override {
-        setUnits(0);
-        ShowFullVolume = false;
-        UseVanDerWaals = false;
+    void SetUp() override { FContext.Locale = pinnedLocale(); }
+
+    void setUnits(std::uint8_t u) {
+        TUnitChoices& units = FContext.Units;
+        units.LengthUnit = units.TemperatureUnit = units.PressureUnit = units.VolumeUnit =
+            units.WeightUnit = u;
+        units.CoordinateFormat = 0;
     }
 
-    static void setUnits(std::uint8_t u) {
-        LengthUnit = TemperatureUnit = PressureUnit = VolumeUnit = WeightUnit = u;
-        CoordinateFormat = 0;
-    }
-
-    ScopedLocaleFormats FLocale{pinnedLocale()};
+    TAppContext FContext; // metric units, the pinned locale
 };

@@ -71,8 +71,9 @@ int main(int argc, char* argv[]) {
     QFile(work).setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
 
     platform::ScriptedPrompts prompts;
-    platform::ScopedPrompts scope(prompts);
-    const platform::com::ServerRegistry registry(QString::fromLocal8Bit(argv[3]));
+    TAppContext context(prompts);
+    context.SetProgramFolder(QString::fromLocal8Bit(argv[3]));
+    const platform::com::ServerRegistry& registry = context.Servers();
     // Summer 2025 (day 45658 is 1 January 2025).
     const std::vector<TDemoComputer> computers = {
         {17, 0, 1700021, {45832.40, 45832.58}, 2400, 30, 32},

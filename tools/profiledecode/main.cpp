@@ -102,13 +102,13 @@ int main(int argc, char** argv) {
         for (int i = 0; i < parts.size() && i < 6; ++i)
             tanks[i] = parts[i].toFloat();
     }
+    StderrPrompts prompts;
+    TAppContext context(prompts);
     if (parser.isSet("feet")) {
-        LengthUnit = 1;
-        TemperatureUnit = 1;
+        context.Units.LengthUnit = 1;
+        context.Units.TemperatureUnit = 1;
     }
 
-    StderrPrompts prompts;
-    platform::ScopedPrompts scope(prompts);
     std::unique_ptr<TDecodedProfile> profile;
     try {
         profile = std::make_unique<TDecodedProfile>(stream, block, type, tanks[0], tanks[1],

@@ -1,5 +1,7 @@
 #include "core/base/AppException.h"
 
+#include "core/base/AppContext.h"
+
 #include "core/base/ErrorLog.h"
 #include "core/base/fGlobals.h"
 #include "platform/dialogs/Prompts.h"
@@ -12,11 +14,6 @@ namespace {
 QPointer<const QObject>& partnerDialog() {
     static QPointer<const QObject> dialog;
     return dialog;
-}
-
-std::function<void()>& closeLogbook() {
-    static std::function<void()> handler;
-    return handler;
 }
 
 bool isInOutError(std::exception_ptr e) {
@@ -43,23 +40,18 @@ void SetPartnerProfileDialog(const QObject* dialog) {
     partnerDialog() = dialog;
 }
 
-void SetCloseLogbookHandler(std::function<void()> handler) {
-    closeLogbook() = std::move(handler);
-}
-
 AppExceptionOutcome AppException(const QObject* sender, std::exception_ptr exception) {
     if (exception && fromPartnerDialog(sender) && isInOutError(exception)) {
-        platform::prompts().beep(platform::Beep::Error);
-        platform::prompts().error(QStringLiteral("Selected drive is not valid."));
+        prompts().beep(platform::Beep::Error);
+        prompts().error(QStringLiteral("Selected drive is not valid."));
         return AppExceptionOutcome::Continue;
     }
     try {
-        if (closeLogbook())
-            closeLogbook()();
+        AppContext().CloseLogbook();
     } catch (...) {
         // The program ends anyway; the record and the message matter more.
     }
-    if (!NoErrorLog) {
+    if (!NoErrorLog()) {
         if (!WriteErrorLog(ErrorLogFileName(), sender, exception)) {
             const QString beside = ErrorLogFileNameBesideLogbook();
             if (!beside.isEmpty())
@@ -67,6 +59,6 @@ AppExceptionOutcome AppException(const QObject* sender, std::exception_ptr excep
         }
     }
     const ExceptionText text = DescribeException(exception);
-    platform::prompts().error(HideSecrets(text.message.isEmpty() ? text.className : text.message));
+    prompts().error(HideSecrets(text.message.isEmpty() ? text.className : text.message));
     return AppExceptionOutcome::EndProgram;
 }

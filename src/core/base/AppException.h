@@ -1,11 +1,11 @@
 #pragma once
 // What happens to an exception that nothing else caught: one diagnostic record in the error log,
-// the error shown, and the program ends. The Qt side (notify, terminate handler) lives in
+// the error shown, and the program ends. The logbook's connection is closed first through the
+// application context's LogbookCloser. The Qt side (notify, terminate handler) lives in
 // core/ui/Application.h. Thread: UI thread.
 
 #include <QString>
 #include <exception>
-#include <functional>
 #include <stdexcept>
 
 class QObject;
@@ -19,8 +19,6 @@ public:
 // The partner-profile dialog registers itself while it exists (nullptr when it goes): its
 // input/output errors are only reported, the program goes on.
 void SetPartnerProfileDialog(const QObject* dialog);
-// Closes the logbook's database connection before the program ends; set by the data module.
-void SetCloseLogbookHandler(std::function<void()> handler);
 
 enum class AppExceptionOutcome { Continue, EndProgram };
 

@@ -118,16 +118,16 @@ bool WriteErrorLog(const QString& fileName, const QObject* sender, std::exceptio
                             "Virtual free %4")
                  .arg(hex8(s.physicalTotal), hex8(s.physicalFree), hex8(s.virtualTotal),
                       hex8(s.virtualFree));
-    QFile logbook(LogbookFileName);
-    if (!LogbookFileName.isEmpty() && logbook.open(QIODevice::ReadOnly)) {
-        const QFileInfo info(LogbookFileName);
+    QFile logbook(LogbookFileName());
+    if (!LogbookFileName().isEmpty() && logbook.open(QIODevice::ReadOnly)) {
+        const QFileInfo info(LogbookFileName());
         const QString sep = LocaleTimeSeparator();
         const QString date =
             info.lastModified().toString(QStringLiteral("dd.MM.yyyy hh'") + sep +
                                          QStringLiteral("'mm'") + sep + QStringLiteral("'ss"));
         // One arg() call: a "%2" in the path must not be filled in by the next one.
         lines << QStringLiteral("  Logbook: %1 - Size %2 - Date %3 - Ver. %4")
-                     .arg(LogbookFileName, QString::number(logbook.size()), date,
+                     .arg(LogbookFileName(), QString::number(logbook.size()), date,
                           versionText(ErrorLogLogbookVersion));
     }
     // A line that cannot be written leaves the record incomplete; the caller goes on regardless.
@@ -145,7 +145,7 @@ QString ErrorLogFileName() {
 }
 
 QString ErrorLogFileNameBesideLogbook() {
-    if (LogbookFileName.isEmpty())
+    if (LogbookFileName().isEmpty())
         return {};
-    return QFileInfo(LogbookFileName).absoluteDir().filePath(QStringLiteral("Fathomlog.dbg"));
+    return QFileInfo(LogbookFileName()).absoluteDir().filePath(QStringLiteral("Fathomlog.dbg"));
 }

@@ -1,16 +1,11 @@
 #include "core/base/LocaleFormats.h"
 
+#include "core/base/AppContext.h"
+
 #include <QLocale>
 #include <QRegularExpression>
 
-#include <optional>
-
 namespace {
-
-std::optional<LocaleFormats>& current() {
-    static std::optional<LocaleFormats> formats;
-    return formats;
-}
 
 // The first character of a format that is neither a letter nor a blank.
 QChar separatorIn(const QString& format, QChar fallback) {
@@ -50,21 +45,5 @@ LocaleFormats LocaleFormats::fromLocale(const QLocale& locale) {
 }
 
 const LocaleFormats& localeFormats() {
-    auto& f = current();
-    if (!f)
-        f = LocaleFormats::fromLocale(QLocale::system());
-    return *f;
-}
-
-void setLocaleFormats(const LocaleFormats& formats) {
-    current() = formats;
-}
-
-ScopedLocaleFormats::ScopedLocaleFormats(const LocaleFormats& formats)
-    : FPrevious(localeFormats()) {
-    setLocaleFormats(formats);
-}
-
-ScopedLocaleFormats::~ScopedLocaleFormats() {
-    setLocaleFormats(FPrevious);
+    return AppContext().Locale;
 }

@@ -1,7 +1,7 @@
 #pragma once
-// The locale's separators and names that the program's texts use, as one replaceable record.
-// At start the record is taken from the system locale; tests pin their own with
-// ScopedLocaleFormats. Set on the user-interface thread before use; read from any thread.
+// The locale's separators and names that the program's texts use, as one record of the
+// application context. A context takes it from the system locale; tests pin their own in their
+// context. Set on the user-interface thread before use; read from any thread.
 
 #include <QChar>
 #include <QString>
@@ -30,18 +30,5 @@ struct LocaleFormats {
 // A Qt time format without its seconds field ("HH:mm:ss" -> "HH:mm").
 QString WithoutSeconds(QString timeFormat);
 
-// The record in use (the system locale's until one is set).
+// The record of the current application context.
 const LocaleFormats& localeFormats();
-void setLocaleFormats(const LocaleFormats& formats);
-
-// Replaces the record for its lifetime (tests).
-class ScopedLocaleFormats {
-public:
-    explicit ScopedLocaleFormats(const LocaleFormats& formats);
-    ~ScopedLocaleFormats();
-    ScopedLocaleFormats(const ScopedLocaleFormats&) = delete;
-    ScopedLocaleFormats& operator=(const ScopedLocaleFormats&) = delete;
-
-private:
-    LocaleFormats FPrevious;
-};

@@ -1,12 +1,15 @@
 #include "core/base/ProgramOptions.h"
 
+#include "core/base/AppContext.h"
 #include "core/base/Registry.h"
 #include "core/base/settings/SettingsSections.h"
 #include "core/base/settings/SettingsText.h"
 
 #include <algorithm>
 
-TProgramOptions ProgramOptions;
+const TProgramOptions& ProgramOptions() {
+    return AppContext().Options;
+}
 
 const std::array<TOptionSwitch, 22>& OptionSwitches() {
     using P = TProgramOptions;

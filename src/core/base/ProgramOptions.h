@@ -1,8 +1,8 @@
 #pragma once
 // The program options: the switches of the options window, read by the rest of the program as
-// global options whenever it needs them. One instance, ProgramOptions, edited by the options
-// window (core/ui/UserName) and kept in the "UserName" settings section.
-// Thread: UI thread only.
+// global options whenever it needs them. One instance in the application context, edited by the
+// options window (core/ui/UserName) and kept in the "UserName" settings section. Thread: UI thread
+// only.
 
 #include <QString>
 #include <array>
@@ -56,7 +56,8 @@ struct TOptionSwitch {
 };
 const std::array<TOptionSwitch, 22>& OptionSwitches();
 
-extern TProgramOptions ProgramOptions;
+// The options of the current application context (written through AppContext().Options).
+const TProgramOptions& ProgramOptions();
 
 // Reads the stored options: "<control>_Checked" as "True"/"False" (anything else keeps the
 // default) and "UpDownMax_Position" (clamped to 1..999; not a number keeps the default).

@@ -3,7 +3,7 @@
 #include "core/base/fGlobals.h"
 
 platform::settings::SettingsStore UserSettings() {
-    QString name = RegistryBaseKey.section(QLatin1Char('\\'), -1, -1);
+    QString name = RegistryBaseKey().section(QLatin1Char('\\'), -1, -1);
     if (name.isEmpty())
         name = QStringLiteral("Fathomlog");
     return platform::settings::SettingsStore(platform::settings::SettingsStore::userFilePath(name));

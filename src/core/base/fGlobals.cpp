@@ -2,19 +2,6 @@
 
 #include "core/base/LocaleFormats.h"
 
-QString RegistryBaseKey;
-QString LogbookFileName;
-QString CommandLineLogbook;
-QString ProgramFolder;
-
-bool ShowSplash = true;
-bool NonBlockingIrDA = false;
-bool ShowComponentVersions = false;
-bool NoErrorLog = false;
-bool ShowSelectionInfo = false;
-std::int32_t LastRecallNoticeNumber = -1;
-bool SplashPictureFound = false;
-
 namespace {
 
 bool isDigit(QChar c) {

@@ -1,5 +1,9 @@
 #pragma once
 // Program-wide texts and constants, and the start-up switches set once before any window exists.
+// The switches and paths live in the application context; these read them (writes go through
+// AppContext().Switches).
+
+#include "core/base/AppContext.h"
 
 #include <QString>
 #include <cstdint>
@@ -11,20 +15,42 @@ inline constexpr std::int32_t ProgramVersion = 20301;
 inline constexpr const char* ProgIdCalculate = "Calculate.Calc";
 inline constexpr const char* ProgIdOld = "Old.OldPelagrin";
 
-extern QString RegistryBaseKey;    // "Software\" + program file name without extension
-extern QString LogbookFileName;    // full path of the open logbook; empty at start
-extern QString CommandLineLogbook; // logbook named on the command line, else empty
+inline const QString& RegistryBaseKey() {
+    return AppContext().Switches.RegistryBaseKey;
+}
+inline const QString& LogbookFileName() {
+    return AppContext().Switches.LogbookFileName;
+}
+inline const QString& CommandLineLogbook() {
+    return AppContext().Switches.CommandLineLogbook;
+}
 // Folder of the program file with a trailing "/"; set first thing at start.
-extern QString ProgramFolder;
+inline QString ProgramFolder() {
+    return AppContext().ProgramFolder();
+}
 
 // Start-up switches.
-extern bool ShowSplash;
-extern bool NonBlockingIrDA;
-extern bool ShowComponentVersions;
-extern bool NoErrorLog;
-extern bool ShowSelectionInfo;
-extern std::int32_t LastRecallNoticeNumber;
-extern bool SplashPictureFound;
+inline bool ShowSplash() {
+    return AppContext().Switches.ShowSplash;
+}
+inline bool NonBlockingIrDA() {
+    return AppContext().Switches.NonBlockingIrDA;
+}
+inline bool ShowComponentVersions() {
+    return AppContext().Switches.ShowComponentVersions;
+}
+inline bool NoErrorLog() {
+    return AppContext().Switches.NoErrorLog;
+}
+inline bool ShowSelectionInfo() {
+    return AppContext().Switches.ShowSelectionInfo;
+}
+inline std::int32_t LastRecallNoticeNumber() {
+    return AppContext().Switches.LastRecallNoticeNumber;
+}
+inline bool SplashPictureFound() {
+    return AppContext().Switches.SplashPictureFound;
+}
 
 // Locale separators as the program's texts use them.
 QString LocaleDecimalSeparator();

@@ -1,4 +1,6 @@
 #include "core/data/DataModul.h"
+
+#include "core/base/AppContext.h"
 #include "core/base/LocaleFormats.h"
 
 #include "core/base/DatabasePassword.h"
@@ -18,17 +20,11 @@
 
 using platform::Answer;
 using platform::Beep;
-using platform::prompts;
 using platform::db::Dataset;
 using platform::db::Error;
 using platform::db::FieldType;
 
-std::int32_t TemplateDiveIdx = -1;
-TDiveData* DiveData = nullptr;
-
 namespace {
-
-bool g_firstModuleCreated = false;
 
 QString versionText(quint32 version) {
     return QLocale().toString(double(version) / 10000.0, 'f', 4);
@@ -175,9 +171,6 @@ TDiveData::TDiveData(QObject* parent)
       tblTank1Query(Connection), tblTank2Query(Connection), tblTank3Query(Connection),
       tblSitePictures(Connection), tblWreckPictures(Connection), Tables(Connection),
       List(tblDive, Tables) {
-    if (QCoreApplication::instance())
-        ProgramFolder = QCoreApplication::applicationDirPath();
-
     auto beforePost = [this](Dataset& d) { tblDiveBeforePost(d); };
     tblDive.beforePost = beforePost;
     tblDiveTmp.setTable(QStringLiteral("Dives"), {QStringLiteral("DiveNumber")});
@@ -321,8 +314,6 @@ TDiveData::TDiveData(QObject* parent)
 
 TDiveData::~TDiveData() {
     CloseDatasets();
-    if (DiveData == this)
-        DiveData = nullptr;
 }
 
 std::vector<Dataset*> TDiveData::AllDatasets() {
@@ -341,10 +332,6 @@ std::vector<Dataset*> TDiveData::AllDatasets() {
 void TDiveData::CloseDatasets() {
     for (Dataset* d : AllDatasets())
         d->close();
-}
-
-void TDiveData::ResetFirstModuleFlag() {
-    g_firstModuleCreated = false;
 }
 
 void TDiveData::SetColumnTitles() {
@@ -370,9 +357,8 @@ void TDiveData::SetColumnTitles() {
 }
 
 bool TDiveData::DataModuleCreate() {
-    if (g_firstModuleCreated)
+    if (DiveData() != this)
         return true;
-    g_firstModuleCreated = true;
 
     List.DiveWindowSync = false;
     List.ShownDiveIdx = -1;
@@ -382,20 +368,21 @@ bool TDiveData::DataModuleCreate() {
     List.Descending = true;
     emit orderDirectionChanged(true);
 
-    LogbookFileName = TMainSettings::LogbookFileName();
-    if (LogbookFileName.isEmpty() && CommandLineLogbook.isEmpty()) {
+    AppContext().Switches.LogbookFileName = TMainSettings::LogbookFileName();
+    if (LogbookFileName().isEmpty() && CommandLineLogbook().isEmpty()) {
         // An existing default logbook is opened, never overwritten.
         QString folder = platform::sys::documentsFolder();
         if (folder.isEmpty())
             folder = QDir::homePath();
         QDir().mkpath(folder);
-        LogbookFileName = QDir(folder).filePath(QString::fromLatin1(DefaultLogbookName));
-        if (!QFileInfo::exists(LogbookFileName))
-            CreateLogbookFromTemplate(LogbookFileName);
+        AppContext().Switches.LogbookFileName =
+            QDir(folder).filePath(QString::fromLatin1(DefaultLogbookName));
+        if (!QFileInfo::exists(LogbookFileName()))
+            CreateLogbookFromTemplate(LogbookFileName());
     }
 
     platform::FileDialogOptions options;
-    options.fileName = CommandLineLogbook.isEmpty() ? LogbookFileName : CommandLineLogbook;
+    options.fileName = CommandLineLogbook().isEmpty() ? LogbookFileName() : CommandLineLogbook();
     options.defaultExt = QStringLiteral(".flb");
     options.filter =
         QStringLiteral("Fathomlog Logbook|*.flb|Compressed Logbook|*.fl_|All files (*.*)|*.*");
@@ -406,7 +393,7 @@ bool TDiveData::DataModuleCreate() {
             emit columnTitlesChanged();
             break;
         }
-        const std::optional<QString> chosen = platform::fileDialogs().openFile(options);
+        const std::optional<QString> chosen = fileDialogs().openFile(options);
         if (!chosen)
             break;
         options.fileName = *chosen;
@@ -426,7 +413,7 @@ bool TDiveData::DataModuleCreate() {
 }
 
 void TDiveData::RefreshCaption() {
-    emit captionChanged(LogbookFileName);
+    emit captionChanged(LogbookFileName());
 }
 
 bool TDiveData::ConnectLogbook(const QString& file) {
@@ -452,7 +439,7 @@ bool TDiveData::CheckLogbookVersion(QString& file) {
         version = quint32(tblTemp.field(QStringLiteral("SWVersion")).asInteger());
         if (version == quint32(CurrentLogbookVersion)) {
             const platform::db::Field* t = tblTemp.findField(QStringLiteral("Template"));
-            TemplateDiveIdx = t && !t->isNull() ? std::int32_t(t->asInteger()) : -1;
+            Tables.TemplateDiveIdx = t && !t->isNull() ? std::int32_t(t->asInteger()) : -1;
             tblTemp.close();
             return true;
         }
@@ -480,7 +467,7 @@ bool TDiveData::CheckLogbookVersion(QString& file) {
                         QStringLiteral(" logbook?")) != Answer::Yes)
         return false;
 
-    TemplateDiveIdx = -1;
+    Tables.TemplateDiveIdx = -1;
     const QFileInfo info(file);
     const QString base = QDir(info.absolutePath()).filePath(info.completeBaseName());
     const QString work = base + QStringLiteral(".tmp");
@@ -555,9 +542,9 @@ bool TDiveData::OpenLogbook(const QString& fileName) {
         for (Dataset* d : {&tblActivityQuery, &tblBuddyQuery, &tblGearQuery, &tblTypeQuery,
                            &tblConditionQuery, &tblTank1Query, &tblTank2Query, &tblTank3Query})
             d->open();
-        if (file != LogbookFileName) {
-            emit logbookReplaced(LogbookFileName);
-            LogbookFileName = file;
+        if (file != LogbookFileName()) {
+            emit logbookReplaced(LogbookFileName());
+            AppContext().Switches.LogbookFileName = file;
         }
         emit navigatorStateChanged();
         return true;
@@ -572,7 +559,7 @@ bool TDiveData::OpenLogbook(const QString& fileName) {
 
 Answer TDiveData::CreateLogbookFromTemplate(const QString& file) {
     const QString templatePath =
-        QDir(ProgramFolder).filePath(QString::fromLatin1(TemplateLogbookName));
+        QDir(ProgramFolder()).filePath(QString::fromLatin1(TemplateLogbookName));
     if (!QFileInfo(templatePath).isFile()) {
         prompts().beep(Beep::Error);
         prompts().error(QStringLiteral("The file %1 is not correctly installed. Restore the file "
@@ -613,7 +600,7 @@ Answer TDiveData::NewLogbook(const QString& file) {
 }
 
 void TDiveData::SaveLogbookAs(const QString& target) {
-    const QString source = LogbookFileName;
+    const QString source = LogbookFileName();
     // File names differ by case on this system: only the very same file is "the open logbook",
     // also when reached through a link (deleting the target would delete the logbook).
     const QFileInfo targetInfo(target), sourceInfo(source);

@@ -3,11 +3,12 @@
 // datasets that follow the current dive, their data sources, and the operations that bind the
 // module to a logbook file (open, create, save as).
 //
-// One instance `DiveData` serves the open logbook for the whole run; further instances live only
-// for a copy between logbooks and skip the start-up work. UI thread only.
-// The logbook operations report failures to the user (platform::prompts()) and return false / No;
-// they do not throw. Datasets throw platform::db::Error to their callers.
+// One instance, the application context's `DiveData`, serves the open logbook for the whole run;
+// further instances live only for a copy between logbooks and skip the start-up work. UI thread
+// only. The logbook operations report failures to the user (prompts()) and return false / No; they
+// do not throw. Datasets throw platform::db::Error to their callers.
 
+#include "core/base/AppContext.h"
 #include "core/data/DiveList.h"
 #include "core/data/LogbookTables.h"
 #include "platform/db/Connection.h"
@@ -26,9 +27,6 @@ inline constexpr std::int32_t LowestConvertibleVersion = 6000;
 inline constexpr const char* TemplateLogbookName = "FLLog.cfg";
 inline constexpr const char* DefaultLogbookName = "NoName.flb";
 
-// `Idx` of the logbook's template dive; -1 after a conversion.
-extern std::int32_t TemplateDiveIdx;
-
 // Writes a compacted copy of the logbook `source` to `target` (which must not exist), keyed with
 // the database password. Engine errors throw platform::db::Error; a partial target is removed.
 bool CompactLogbook(const QString& source, const QString& target);
@@ -43,10 +41,10 @@ public:
     explicit TDiveData(QObject* parent = nullptr);
     ~TDiveData() override;
 
-    // The start-up work; runs only for the first module created in the process. False when the
-    // user cancelled the open dialog instead of choosing a logbook: the program ends.
+    // The start-up work; runs only for the module the application context owns as DiveData,
+    // not for the modules of a copy between logbooks. False when the user cancelled the open
+    // dialog instead of choosing a logbook: the program ends.
     bool DataModuleCreate();
-    static void ResetFirstModuleFlag(); // for tests that build a fresh start-up
 
     bool ConnectLogbook(const QString& file);
     bool OpenLogbook(const QString& file);
@@ -56,8 +54,6 @@ public:
 
     // Closes every dataset of the module (before the connection changes).
     void CloseDatasets();
-
-    QString ProgramFolder; // where FLLog.cfg lies; the program's folder by default
 
     platform::db::Connection Connection;
 
@@ -129,4 +125,7 @@ private:
     std::vector<platform::db::Dataset*> AllDatasets();
 };
 
-extern TDiveData* DiveData;
+// The application context's instance; null until the program block creates it.
+inline TDiveData* DiveData() {
+    return AppContext().DiveData.get();
+}

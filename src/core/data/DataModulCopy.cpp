@@ -1,6 +1,10 @@
 // The data module's side of copying dives and of its template dive.
 
 #include "core/data/DataModul.h"
+
+#include "core/base/fGlobals.h"
+
+#include "core/base/AppContext.h"
 #include "core/data/LogbookCopy.h"
 
 namespace {
@@ -32,14 +36,14 @@ int TDiveData::ImportLogbook(const QString& file, std::int32_t* lastIdx) {
 
 int TDiveData::ExportDivesToLogbook(const QString& file,
                                     const std::vector<platform::db::Dataset::Bookmark>* bookmarks) {
-    return ::ExportDivesToLogbook(Connection, file, selectionOf(List, bookmarks), ProgramFolder);
+    return ::ExportDivesToLogbook(Connection, file, selectionOf(List, bookmarks), ProgramFolder());
 }
 
 void TDiveData::PrepareTemplateValues(const TTemplateChoice& choice) {
-    TemplateDiveIdx = Tables.PrepareTemplateValues(choice, TemplateDiveIdx);
+    Tables.TemplateDiveIdx = Tables.PrepareTemplateValues(choice, Tables.TemplateDiveIdx);
 }
 
 void TDiveData::SetTemplateDive(std::int32_t diveIdx) {
     Tables.SetTemplateDive(diveIdx);
-    TemplateDiveIdx = diveIdx;
+    Tables.TemplateDiveIdx = diveIdx;
 }

@@ -1,5 +1,7 @@
 #include "core/data/LogbookCopy.h"
 
+#include "core/base/AppContext.h"
+
 #include "core/base/DatabasePassword.h"
 #include "core/data/LogbookTables.h"
 #include "core/units/UnitTexts.h"
@@ -721,9 +723,9 @@ QString pathKey(const QString& path) {
 bool createFromTemplate(const QString& file, const QString& programFolder) {
     const QString source = QDir(programFolder).filePath(QStringLiteral("FLLog.cfg"));
     if (!QFileInfo::exists(source)) {
-        platform::prompts().beep(platform::Beep::Error);
-        platform::prompts().error(QStringLiteral("The file FLLog.cfg is not correctly installed. "
-                                                 "Restore the file and try again."));
+        prompts().beep(platform::Beep::Error);
+        prompts().error(QStringLiteral("The file FLLog.cfg is not correctly installed. "
+                                       "Restore the file and try again."));
         return false;
     }
     QFile::remove(file);
@@ -737,8 +739,8 @@ bool createFromTemplate(const QString& file, const QString& programFolder) {
 }
 
 void showFailure(const QString& text) {
-    platform::prompts().beep(platform::Beep::Error);
-    platform::prompts().error(text);
+    prompts().beep(platform::Beep::Error);
+    prompts().error(text);
 }
 
 } // namespace

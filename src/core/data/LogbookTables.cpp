@@ -432,7 +432,7 @@ std::int32_t TLogbookTables::NotSetSite() {
 // --- tanks
 
 double TLogbookTables::DefaultTankPressure() {
-    return PressureUnit == 1 ? 206.84271879505084 : 200.0;
+    return PressureUnit() == 1 ? 206.84271879505084 : 200.0;
 }
 
 double TLogbookTables::TankFieldValue(const QString& field, std::int32_t idx) {
@@ -451,13 +451,14 @@ QString TLogbookTables::TankTypeText(std::int32_t idx) {
 QString TLogbookTables::MakeTankText(std::int32_t tankTypeIdx, double volume,
                                      double nominalPressure) {
     QString base;
-    if (ShowFullVolume) {
+    if (ShowFullVolume()) {
         const double v =
-            UseVanDerWaals ? FreeGasVolume(volume, nominalPressure) : nominalPressure * volume;
-        base = VolumeUnit == 0 ? Format(QStringLiteral("Tank: %4.0f liter"), v)
-                               : Format(QStringLiteral("Tank: %3.0f cft"), v / LitresPerCubicFoot);
+            UseVanDerWaals() ? FreeGasVolume(volume, nominalPressure) : nominalPressure * volume;
+        base = VolumeUnit() == 0
+                   ? Format(QStringLiteral("Tank: %4.0f liter"), v)
+                   : Format(QStringLiteral("Tank: %3.0f cft"), v / LitresPerCubicFoot);
     } else {
-        base = VolumeUnit == 0
+        base = VolumeUnit() == 0
                    ? Format(QStringLiteral("Tank %2.0f liter"), volume)
                    : Format(QStringLiteral("Tank %4.0f cin"), volume / LitresPerCubicInch);
     }

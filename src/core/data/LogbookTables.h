@@ -108,6 +108,8 @@ public:
     // dive afterwards (the last dive becomes it when none was set and one is wanted).
     std::int32_t PrepareTemplateValues(const TTemplateChoice& choice, std::int32_t templateDiveIdx);
     TTemplateValues TemplateValues;
+    // `Idx` of the logbook's template dive; -1 after a conversion.
+    std::int32_t TemplateDiveIdx = -1;
 
 private:
     QString table(const QString& name);

@@ -17,7 +17,7 @@ constexpr double DiveDepthBound = 1.2; // metres: shallower points are not dive 
 constexpr int kRangeSurface[6] = {4096, 3776, 3392, 3024, 2544, 2544};
 
 double lengthFactor() {
-    return LengthUnit == 1 ? FeetPerMetre : 1.0;
+    return LengthUnit() == 1 ? FeetPerMetre : 1.0;
 }
 
 // Allowed ascent speed in metres per minute at depth d (metres). Depths outside the bands take
@@ -202,7 +202,7 @@ double TOldDecodedProfile::GetMod() {
     const double surface = kRangeSurface[range < 6 ? range : 5];
     const int p =
         static_cast<int>(std::floor(limit * 1000 * 100 / o2 - surface * 1000 / 4096 + 0.5));
-    if (LengthUnit == 1)
+    if (LengthUnit() == 1)
         return PressureToFeet(p, false);
     return PressureToDecimetres(p, false) / 10.0;
 }
@@ -267,29 +267,29 @@ bool IsPointWarningFlag1(const TOldProfilePoint& p) {
 }
 
 bool ShowPointRbt0(const TOldProfilePoint& p) {
-    return ProgramOptions.AlarmRBT0 && warning(p, 2);
+    return ProgramOptions().AlarmRBT0 && warning(p, 2);
 }
 
 bool ShowPointAscentWarning(const TOldProfilePoint& p) {
-    return ProgramOptions.AlarmAscent && warning(p, 4);
+    return ProgramOptions().AlarmAscent && warning(p, 4);
 }
 
 bool ShowPointMissedDeco(const TOldProfilePoint& p) {
-    return ProgramOptions.AlarmMissedDeco && warning(p, 8);
+    return ProgramOptions().AlarmMissedDeco && warning(p, 8);
 }
 
 bool ShowPointWorkload(const TOldProfilePoint& p) {
-    return ProgramOptions.AlarmWorkLoad && warning(p, 16);
+    return ProgramOptions().AlarmWorkLoad && warning(p, 16);
 }
 
 bool ShowPointPpO2(const TOldProfilePoint& p) {
-    return ProgramOptions.AlarmppO2 && warning(p, 64);
+    return ProgramOptions().AlarmppO2 && warning(p, 64);
 }
 
 bool ShowPointCns75(const TOldProfilePoint& p) {
-    return ProgramOptions.AlarmCNS75 && cnsOf(p) > 74;
+    return ProgramOptions().AlarmCNS75 && cnsOf(p) > 74;
 }
 
 bool ShowPointCns100(const TOldProfilePoint& p) {
-    return ProgramOptions.AlarmCNS100 && cnsOf(p) > 99;
+    return ProgramOptions().AlarmCNS100 && cnsOf(p) > 99;
 }

@@ -1,12 +1,13 @@
 // Construction of a decoded dive: calculator, family, block check, stream, series, replay, rows.
 
 #include "core/decode/DecodeProfile.h"
+
+#include "core/base/AppContext.h"
 #include "core/base/fGlobals.h"
 #include "core/decode/PreDiveBytes.h"
 #include "platform/com/ServerRegistry.h"
 #include "platform/dialogs/Prompts.h"
 
-#include <QCoreApplication>
 #include <QObject>
 #include <stdexcept>
 
@@ -16,14 +17,8 @@ using predive::wordAt;
 
 namespace {
 
-TCalcFactory& installedFactory() {
-    static TCalcFactory factory;
-    return factory;
-}
-
 std::unique_ptr<ICalc> createFromRegistry(QString* errorText) {
-    const platform::com::ServerRegistry registry(QCoreApplication::applicationDirPath());
-    return registry.create<ICalc>(QString::fromLatin1(ProgIdCalculate), errorText);
+    return AppContext().Servers().create<ICalc>(QString::fromLatin1(ProgIdCalculate), errorText);
 }
 
 bool isDecodedFamily(int family) {
@@ -94,13 +89,9 @@ QByteArray widenShortBlock(const QByteArray& block) {
 } // namespace
 
 TCalcFactory DefaultCalcFactory() {
-    if (installedFactory())
-        return installedFactory();
+    if (AppContext().CalcFactory)
+        return AppContext().CalcFactory;
     return createFromRegistry;
-}
-
-void SetDefaultCalcFactory(TCalcFactory factory) {
-    installedFactory() = std::move(factory);
 }
 
 TDecodedProfile::TDecodedProfile(const QByteArray& Profile, const QByteArray& PreDive_,
@@ -121,8 +112,8 @@ TDecodedProfile::TDecodedProfile(const QByteArray& Profile, const QByteArray& Pr
 
     const bool decoded = isDecodedFamily(ModelFamily);
     if (!decoded) {
-        platform::prompts().beep(platform::Beep::Information);
-        platform::prompts().warning(
+        prompts().beep(platform::Beep::Information);
+        prompts().warning(
             QObject::tr("This version of Fathomlog does not support your dive computer model: ") +
             QString::number(type, 16).toUpper().rightJustified(2, QLatin1Char('0')) +
             QStringLiteral("."));
@@ -145,8 +136,8 @@ bool TDecodedProfile::CheckBlock(const QByteArray& block) {
                       (ModelFamily == 24 && block.size() == 124);
     if (!fits) {
         const double stopDepth = safetyStopMaxDepthOf(ModelFamily);
-        platform::prompts().beep(platform::Beep::Error);
-        platform::prompts().error(QObject::tr("This dive has incorrect pre-dive data block."));
+        prompts().beep(platform::Beep::Error);
+        prompts().error(QObject::tr("This dive has incorrect pre-dive data block."));
         ModelFamily = 0;
         SafetyStopMaxDepth = stopDepth;
         return false;
@@ -237,6 +228,6 @@ bool TDecodedProfile::IsFamilyB() const {
 }
 
 void TDecodedProfile::ReportCalculateError() {
-    platform::prompts().beep(platform::Beep::Error);
-    platform::prompts().error(QObject::tr("Error in Calculate.dll"));
+    prompts().beep(platform::Beep::Error);
+    prompts().error(QObject::tr("Error in Calculate.dll"));
 }

@@ -8,10 +8,11 @@
 // object. Every sample's Owner points back at its profile, so a profile is neither copied nor
 // moved. Thread: the creating thread only (the calculator is not shared).
 // Throws: TCalcError when the calculator cannot be created or a start or end call of the replay
-// fails; bad block and stream data never throw (they are reported through platform::prompts()).
+// fails; bad block and stream data never throw (they are reported through prompts()).
 
 #include "calc/CalcRecords.h"
 #include "calc/ICalc.h"
+#include "core/base/AppContext.h"
 #include "core/decode/DoubleArray.h"
 
 #include <QByteArray>
@@ -30,14 +31,9 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-// Creates the calculator object of one profile; returns nullptr (and sets the text) on failure.
-using TCalcFactory = std::function<std::unique_ptr<ICalc>(QString* errorText)>;
-
-// The factory profiles use unless given one: "Calculate.Calc" through the server registry, with the
-// libraries in the application's folder.
+// The factory profiles use unless given one: the application context's CalcFactory when set, else
+// "Calculate.Calc" through the context's server registry (libraries in the program folder).
 TCalcFactory DefaultCalcFactory();
-// Replaces the factory DefaultCalcFactory() hands out (nullptr restores the server registry).
-void SetDefaultCalcFactory(TCalcFactory factory);
 
 // One 4-second sample.
 struct TProfileSample {

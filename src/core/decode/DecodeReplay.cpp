@@ -2,6 +2,8 @@
 // step, from the tissue loads and settings the dive computer wrote into the pre-dive block.
 
 #include "core/base/ProgramOptions.h"
+
+#include "core/base/AppContext.h"
 #include "core/decode/DecodeProfile.h"
 #include "core/decode/Pdis.h"
 #include "core/decode/PreDiveBytes.h"
@@ -116,8 +118,8 @@ void checkStep(CalcStatus status) {
 }
 
 void reportSizeMismatch() {
-    platform::prompts().beep(platform::Beep::Error);
-    platform::prompts().error(QObject::tr("Records in Calculate.dll with different length."));
+    prompts().beep(platform::Beep::Error);
+    prompts().error(QObject::tr("Records in Calculate.dll with different length."));
 }
 
 // (limit x 33554 + 4096) / 8192: a ppO2 limit in mbar as model pressure (1/4096 bar).
@@ -322,7 +324,7 @@ void TDecodedProfile::ReplayDecoModel() {
             const std::uint8_t level = state.mbLevel();
             std::uint8_t reduced = 0;
             if (level != previousLevel) {
-                reduced = (ProgramOptions.AlarmMissedSafetyStop && !gauge) ? 1 : 0;
+                reduced = (ProgramOptions().AlarmMissedSafetyStop && !gauge) ? 1 : 0;
                 levelChanged = true;
             }
             previousLevel = level;

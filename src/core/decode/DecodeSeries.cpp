@@ -60,10 +60,10 @@ void TDecodedProfile::BuildSeries(float Tank1Volume, float DPressure, float Tank
     for (auto& row : AlarmRows)
         row.assign(n, -1.0);
 
-    const bool fahrenheit = TemperatureUnit == 1;
+    const bool fahrenheit = TemperatureUnit() == 1;
     const double tFactor = fahrenheit ? 1.8 : 1.0;
     const double tOffset = fahrenheit ? 32.0 : 0.0;
-    const double oneMetre = LengthUnit == 1 ? 3.2808 : 1.0;
+    const double oneMetre = LengthUnit() == 1 ? 3.2808 : 1.0;
     const bool gaugeNoMod = IsGaugeModeNoAlarms() || IsGaugeModeNoPpO2();
     const bool salt = (SettingsWord & 0x00100000u) != 0;
     const bool centralAscent = ModelFamily <= 2 || ModelFamily == 19;
@@ -164,7 +164,7 @@ void TDecodedProfile::BuildSeries(float Tank1Volume, float DPressure, float Tank
                 ascent = fall > 0 ? AscentSpeedPercent(fall, metresOf(i), AscentRateLimit) : 0;
             } else if (ModelFamily <= 2 && IsGaugeModeNoPpO2()) {
                 double fall;
-                if (LengthUnit == 1)
+                if (LengthUnit() == 1)
                     fall = PressureToFeet(Samples[i - 1].Pressure - SurfacePressure, salt) -
                            PressureToFeet(s.Pressure - SurfacePressure, salt);
                 else

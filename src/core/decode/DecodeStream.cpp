@@ -3,6 +3,8 @@
 // record cut off by the end reads its missing bytes as 0, and the number of samples is capped.
 
 #include "core/decode/DecodeProfile.h"
+
+#include "core/base/AppContext.h"
 #include "platform/dialogs/Prompts.h"
 
 #include <QObject>
@@ -403,7 +405,7 @@ private:
     void finish() {
         if (m_stopped) {
             m_p.SampleLimitReached = true;
-            platform::prompts().warning(
+            prompts().warning(
                 QObject::tr("This dive's profile is longer than 48 hours; only its first 48 "
                             "hours are shown."));
         }

@@ -3,18 +3,16 @@
 #include "core/base/fGlobals.h"
 #include "platform/com/ServerRegistry.h"
 
-#include <QCoreApplication>
 #include <QDir>
 
 TOldPelagrin::~TOldPelagrin() = default;
 
 IOldPelagrin& TOldPelagrin::Old() {
     if (!m_old) {
-        const QString folder =
-            ProgramFolder.isEmpty() ? QCoreApplication::applicationDirPath() : ProgramFolder;
-        const platform::com::ServerRegistry registry(folder);
+        const QString folder = ProgramFolder();
         QString error;
-        auto object = registry.create<IOldPelagrin>(QString::fromLatin1(ProgIdOld), &error);
+        auto object =
+            AppContext().Servers().create<IOldPelagrin>(QString::fromLatin1(ProgIdOld), &error);
         if (!object)
             throw EOleError(error.toStdString());
         object->SetProgramPath(QDir::cleanPath(folder).toUtf8().constData());

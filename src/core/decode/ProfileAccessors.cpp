@@ -151,7 +151,7 @@ int stopDepthOf(const TProfileSample& s, const Result& flags, int level, bool ta
     const int d = owner(s).Calc().GetStopDepth(level, atAltitude(s) ? 1 : 0);
     if (d > 27)
         return 100;
-    if (LengthUnit != 1)
+    if (LengthUnit() != 1)
         return d;
     static constexpr int metres[] = {0, 2, 3, 4, 6, 9, 12, 15, 18, 21, 24, 27, 30, 33, 36, 39};
     static constexpr int feet[] = {0,  7,  10, 13, 20,  30,  40,  50,
@@ -178,7 +178,7 @@ double GetSampleDepthMetres(const TProfileSample& s) {
 }
 
 double GetSampleDepth(const TProfileSample& s) {
-    if (LengthUnit != 1)
+    if (LengthUnit() != 1)
         return GetSampleDepthMetres(s);
     if (s.Pressure < owner(s).SurfacePressure)
         return 0;
@@ -191,7 +191,7 @@ double GetSampleOverpressure(const TProfileSample& s) {
 
 std::int16_t GetSampleTemperature(const TProfileSample& s) {
     const int celsius = static_cast<int>(std::floor((s.Temperature + 5) * 6554 / 65536.0));
-    if (TemperatureUnit == 1)
+    if (TemperatureUnit() == 1)
         return CelsiusToFahrenheit(static_cast<std::int16_t>(celsius));
     return static_cast<std::int16_t>(celsius);
 }
@@ -253,7 +253,7 @@ double GetSampleMod(const TProfileSample& s) {
     const double f = oxygen > 21 ? oxygen * 655.0 : 0x3500;
     const double x = limit * 65500.0 / f;
     const int d = static_cast<int>(std::floor(x - ClassBasePressure(klass) * 1000 / 4096.0 + 0.5));
-    if (LengthUnit == 1)
+    if (LengthUnit() == 1)
         return PressureToFeet(d, salt(s));
     return PressureToDecimetres(d, salt(s)) / 10.0;
 }
@@ -433,28 +433,28 @@ bool IsSampleAscentAlarm(const TProfileSample& s) {
     return !p.IsGaugeModeNoPpO2() || (p.SettingsWord & 0x01000000u) != 0;
 }
 bool ShowSampleAscentAlarm(const TProfileSample& s) {
-    return ProgramOptions.AlarmAscent && IsSampleAscentAlarm(s);
+    return ProgramOptions().AlarmAscent && IsSampleAscentAlarm(s);
 }
 
 bool IsSampleCns100(const TProfileSample& s) {
     return GetSampleCns(s) >= 100 && !owner(s).IsGaugeMode();
 }
 bool ShowSampleCns100(const TProfileSample& s) {
-    return ProgramOptions.AlarmCNS100 && IsSampleCns100(s);
+    return ProgramOptions().AlarmCNS100 && IsSampleCns100(s);
 }
 
 bool IsSampleCns75(const TProfileSample& s) {
     return GetSampleCns(s) >= 75 && !owner(s).IsGaugeMode();
 }
 bool ShowSampleCns75(const TProfileSample& s) {
-    return ProgramOptions.AlarmCNS75 && IsSampleCns75(s);
+    return ProgramOptions().AlarmCNS75 && IsSampleCns75(s);
 }
 
 bool IsSampleMissedDeco(const TProfileSample& s) {
     return mainResult(s).u8(2) != 0 && !owner(s).IsGaugeMode();
 }
 bool ShowSampleMissedDeco(const TProfileSample& s) {
-    return ProgramOptions.AlarmMissedDeco && IsSampleMissedDeco(s);
+    return ProgramOptions().AlarmMissedDeco && IsSampleMissedDeco(s);
 }
 
 bool IsSampleRbt3(const TProfileSample& s) {
@@ -462,7 +462,7 @@ bool IsSampleRbt3(const TProfileSample& s) {
            RbtLowHeld(s);
 }
 bool ShowSampleRbt3(const TProfileSample& s) {
-    return ProgramOptions.AlarmRBT3 && !owner(s).IsGaugeModeNoAlarms() && IsSampleRbt3(s);
+    return ProgramOptions().AlarmRBT3 && !owner(s).IsGaugeModeNoAlarms() && IsSampleRbt3(s);
 }
 
 bool IsSampleRbt0(const TProfileSample& s) {
@@ -471,7 +471,7 @@ bool IsSampleRbt0(const TProfileSample& s) {
 }
 bool ShowSampleRbt0(const TProfileSample& s) {
     const TDecodedProfile& p = owner(s);
-    return ProgramOptions.AlarmRBT0 && !p.IsGaugeModeNoAlarms() && !p.SuppressesRbtZeroAlarm() &&
+    return ProgramOptions().AlarmRBT0 && !p.IsGaugeModeNoAlarms() && !p.SuppressesRbtZeroAlarm() &&
            IsSampleRbt0(s);
 }
 
@@ -479,7 +479,7 @@ bool IsSampleWorkload(const TProfileSample& s) {
     return (s.AlarmBits & 0x04) != 0 && !owner(s).IsGaugeModeNoAlarms();
 }
 bool ShowSampleWorkload(const TProfileSample& s) {
-    return ProgramOptions.AlarmWorkLoad && IsSampleWorkload(s);
+    return ProgramOptions().AlarmWorkLoad && IsSampleWorkload(s);
 }
 
 bool IsSamplePpO2High(const TProfileSample& s) {
@@ -489,7 +489,7 @@ bool IsSamplePpO2High(const TProfileSample& s) {
     return s.PpO2High != 0 && !suppressed;
 }
 bool ShowSamplePpO2High(const TProfileSample& s) {
-    return ProgramOptions.AlarmppO2 && IsSamplePpO2High(s);
+    return ProgramOptions().AlarmppO2 && IsSamplePpO2High(s);
 }
 
 bool IsSampleDepthLimit(const TProfileSample& s) {
@@ -501,7 +501,7 @@ bool IsSampleDepthLimit(const TProfileSample& s) {
     return armed && DepthLimitHeld(s);
 }
 bool ShowSampleDepthLimit(const TProfileSample& s) {
-    return ProgramOptions.AlarmDepthLimit && IsSampleDepthLimit(s);
+    return ProgramOptions().AlarmDepthLimit && IsSampleDepthLimit(s);
 }
 
 bool IsSampleDiveTimeLimit(const TProfileSample& s) {
@@ -512,7 +512,7 @@ bool IsSampleDiveTimeLimit(const TProfileSample& s) {
     return armed && s.Index >= p.DiveTimeLimit * 15;
 }
 bool ShowSampleDiveTimeLimit(const TProfileSample& s) {
-    return ProgramOptions.AlarmDiveTimeLimit && IsSampleDiveTimeLimit(s);
+    return ProgramOptions().AlarmDiveTimeLimit && IsSampleDiveTimeLimit(s);
 }
 
 // --- display tests

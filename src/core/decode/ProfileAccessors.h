@@ -12,12 +12,12 @@
 
 // Depth and pressure.
 double GetSampleDepthMetres(const TProfileSample& s);
-double GetSampleDepth(const TProfileSample& s);             // metres or feet by LengthUnit
+double GetSampleDepth(const TProfileSample& s);             // metres or feet by LengthUnit()
 double GetSampleOverpressure(const TProfileSample& s);      // bar
 std::int16_t GetSampleTemperature(const TProfileSample& s); // whole deg C or deg F
 int TankPressureToBar(int p);
 int TankPressureToPsi(int p);
-double GetSampleMod(const TProfileSample& s); // metres or feet by LengthUnit
+double GetSampleMod(const TProfileSample& s); // metres or feet by LengthUnit()
 
 // Ascent, gas consumption, oxygen.
 int GetSampleAscentPercent(const TProfileSample& s);

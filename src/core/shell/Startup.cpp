@@ -1,5 +1,6 @@
 #include "core/shell/Startup.h"
 
+#include "core/base/AppContext.h"
 #include "core/base/ProgramOptions.h"
 #include "core/base/Registry.h"
 #include "core/base/fGlobals.h"
@@ -114,7 +115,7 @@ QString placeDemoLogbook(const QString& templateFile, const QString& target, boo
             destination = freeNameBeside(target);
             if (destination.isEmpty() || !copyTemplate(templateFile, destination))
                 return {};
-            platform::prompts().information(
+            prompts().information(
                 QStringLiteral("The logbook '%1' was kept. The demo logbook was copied to '%2'.")
                     .arg(QDir::toNativeSeparators(target), QDir::toNativeSeparators(destination)));
             return destination;
@@ -129,7 +130,7 @@ void chooseLogbookByDialog(const QString& templateFile) {
     o.fileName = QStringLiteral("Demo.flb");
     o.defaultExt = QStringLiteral(".flb");
     o.filter = QStringLiteral("Fathomlog Logbook|*.flb|All files (*.*)|*.*");
-    const auto chosen = platform::fileDialogs().saveFile(o);
+    const auto chosen = fileDialogs().saveFile(o);
     if (!chosen)
         return;
     const QFileInfo info(*chosen);
@@ -140,13 +141,13 @@ void chooseLogbookByDialog(const QString& templateFile) {
     bool deleteFailed = false;
     const QString placed = placeDemoLogbook(templateFile, *chosen, &deleteFailed);
     if (deleteFailed) {
-        platform::prompts().beep(platform::Beep::Error);
-        platform::prompts().error(QStringLiteral("The target file could not be deleted"));
+        prompts().beep(platform::Beep::Error);
+        prompts().error(QStringLiteral("The target file could not be deleted"));
         return;
     }
     if (placed.isEmpty()) {
-        platform::prompts().beep(platform::Beep::Error);
-        platform::prompts().error(
+        prompts().beep(platform::Beep::Error);
+        prompts().error(
             QStringLiteral("The source file could not be copied to the chosen target file"));
         return;
     }
@@ -156,7 +157,10 @@ void chooseLogbookByDialog(const QString& templateFile) {
 } // namespace
 
 QString GetComServerVersion(const QString& progId, const QString& programFolder) {
-    return platform::com::ServerRegistry(programFolder).versionText(progId);
+    // The context's registry (with its extra registrations), looking in the given folder.
+    platform::com::ServerRegistry registry = AppContext().Servers();
+    registry.setProgramFolder(programFolder);
+    return registry.versionText(progId);
 }
 
 double VersionTextToFloat(const QString& text) {
@@ -198,12 +202,12 @@ bool CheckComponents(const QString& programFolder, const DatabaseVersionTexts& d
         const char* prefix = v == 0 ? c.zeroPrefix : (v < c.minimum ? c.tooOldPrefix : nullptr);
         if (!prefix)
             continue;
-        platform::prompts().beep(platform::Beep::Error);
+        prompts().beep(platform::Beep::Error);
         const platform::Answer answer =
-            platform::prompts().abortIgnore(QString::fromLatin1(prefix) + version);
+            prompts().abortIgnore(QString::fromLatin1(prefix) + version);
         if (c.downloadInfo) {
-            platform::prompts().beep(platform::Beep::Warning);
-            platform::prompts().information(QString::fromLatin1(c.downloadInfo));
+            prompts().beep(platform::Beep::Warning);
+            prompts().information(QString::fromLatin1(c.downloadInfo));
         }
         if (answer != platform::Answer::Ignore)
             return false;
@@ -300,26 +304,26 @@ void ApplyCommandLine(const QStringList& arguments) {
     if (given("-rml"))
         TMainSettings::RemoveLogbookFileName();
     if (given("-rms"))
-        ShowSplash = false;
+        AppContext().Switches.ShowSplash = false;
     if (given("-nbi"))
-        NonBlockingIrDA = true;
-    ShowComponentVersions = given("-over");
-    NoErrorLog = given("-log");
-    ShowSelectionInfo = given("-ddata");
+        AppContext().Switches.NonBlockingIrDA = true;
+    AppContext().Switches.ShowComponentVersions = given("-over");
+    AppContext().Switches.NoErrorLog = given("-log");
+    AppContext().Switches.ShowSelectionInfo = given("-ddata");
 
-    CommandLineLogbook.clear();
+    AppContext().Switches.CommandLineLogbook.clear();
     QStringList names;
     for (const QString& a : arguments)
         if (!a.isEmpty() && !IsCommandLineSwitch(a))
             names << a;
     const QString joined = names.join(QLatin1Char(' '));
     if (!joined.isEmpty() && QFileInfo(joined).isFile()) {
-        CommandLineLogbook = QFileInfo(joined).absoluteFilePath();
+        AppContext().Switches.CommandLineLogbook = QFileInfo(joined).absoluteFilePath();
         return;
     }
     for (const QString& n : names)
         if (QFileInfo(n).isFile())
-            CommandLineLogbook = QFileInfo(n).absoluteFilePath();
+            AppContext().Switches.CommandLineLogbook = QFileInfo(n).absoluteFilePath();
 }
 
 std::optional<platform::settings::ShowCmd> StoredChildWindowState(const QString& section) {
@@ -330,30 +334,31 @@ std::optional<platform::settings::ShowCmd> StoredChildWindowState(const QString&
 }
 
 bool RunStartupChecks(const StartupEnvironment& env) {
-    NonBlockingIrDA = false;
-    LastRecallNoticeNumber = -1;
+    AppContext().Switches.NonBlockingIrDA = false;
+    AppContext().Switches.LastRecallNoticeNumber = -1;
     const QFileInfo program(env.programPath);
-    RegistryBaseKey = QStringLiteral("Software\\") + program.completeBaseName();
-    ProgramFolder = withSlash(program.absolutePath());
+    AppContext().Switches.RegistryBaseKey =
+        QStringLiteral("Software\\") + program.completeBaseName();
+    AppContext().SetProgramFolder(withSlash(program.absolutePath()));
 
     if (env.instance && !env.instance->claim())
         return false; // the running copy has been asked to come to the front
 
     try {
-        if (!CheckComponents(ProgramFolder, LinkedDatabaseVersions()))
+        if (!CheckComponents(ProgramFolder(), LinkedDatabaseVersions()))
             return false;
-        ShowSplash = TProgramOptions::ReadShowSplash();
-        if (CheckInstallationTime(ProgramFolder))
-            ResetUserSettings(ProgramFolder);
+        AppContext().Switches.ShowSplash = TProgramOptions::ReadShowSplash();
+        if (CheckInstallationTime(ProgramFolder()))
+            ResetUserSettings(ProgramFolder());
         ApplyCommandLine(env.arguments);
         return true;
     } catch (const std::exception& e) {
-        platform::prompts().beep(platform::Beep::Error);
-        platform::prompts().error(
+        prompts().beep(platform::Beep::Error);
+        prompts().error(
             QStringLiteral("Fathomlog cannot start: %1").arg(QString::fromUtf8(e.what())));
     } catch (...) {
-        platform::prompts().beep(platform::Beep::Error);
-        platform::prompts().error(QStringLiteral("Fathomlog cannot start."));
+        prompts().beep(platform::Beep::Error);
+        prompts().error(QStringLiteral("Fathomlog cannot start."));
     }
     return false;
 }

@@ -3,7 +3,7 @@
 // libraries and the database library, the first-start reset of the user's settings with the demo
 // logbook, the command-line switches and the logbook argument.
 //
-// Questions and messages go through platform::prompts() and platform::fileDialogs().
+// Questions and messages go through prompts() and fileDialogs().
 // Thread: UI thread (an application object must exist). Nothing throws.
 
 #include "platform/settings/FormStorage.h"

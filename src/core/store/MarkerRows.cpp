@@ -45,7 +45,7 @@ void SaveMarker(platform::db::Connection& db, int DiveIdx, const QString& Text, 
             return;
         }
     }
-    const double factor = LengthUnit == 1 ? MetresPerFoot : 1.0;
+    const double factor = LengthUnit() == 1 ? MetresPerFoot : 1.0;
     const int idx = NextMarkerIdx(db, DiveIdx);
     Statement add(db,
                   QStringLiteral(R"(INSERT INTO "Marker" ("DiveIdx", "Idx", "Text", "XPosition", )"

@@ -2,6 +2,8 @@
 
 #include "core/store/PelagrinImport.h"
 
+#include "core/base/AppContext.h"
+
 #include "core/data/DataModul.h"
 #include "core/data/PelagrinImportRules.h"
 #include "core/decode/DecodeOldProfile.h"
@@ -217,7 +219,7 @@ int ImportPelagrinLogbook(TDiveData& data, const QString& FileName) {
         if (tankSize > 0 && tankSize < PelagrinUnknownValue) {
             const std::int32_t typeIdx =
                 data.Tables.FindOrAddLookupRow(QStringLiteral("TankType"), notSet);
-            const double volume = VolumeUnit == 1 ? tankSize * ImperialTankFactor : tankSize;
+            const double volume = VolumeUnit() == 1 ? tankSize * ImperialTankFactor : tankSize;
             tank1Idx = data.Tables.FindOrAddTank(
                 typeIdx, volume,
                 data.Tables.TankFieldValue(QStringLiteral("NominalPressure"), t.Tank1Idx));
@@ -255,7 +257,7 @@ int ImportPelagrinLogbook(TDiveData& data, const QString& FileName) {
 
         int m = old.GetNZDec();
         if (m == 0 && !profile.isEmpty()) {
-            const double lengthFactor = LengthUnit == 1 ? 1 / MetresPerFoot : 1.0;
+            const double lengthFactor = LengthUnit() == 1 ? 1 / MetresPerFoot : 1.0;
             TOldDecodedProfile decoded(profile, static_cast<std::uint8_t>(range != 0 ? range : 1),
                                        typeOfDive, flags, 0, pStart - pEnd,
                                        key.MaxDepth * lengthFactor);

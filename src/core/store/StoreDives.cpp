@@ -1,4 +1,6 @@
 #include "core/store/StoreDives.h"
+
+#include "core/base/AppContext.h"
 #include "core/units/UnitTexts.h"
 
 #include "core/base/ProgramOptions.h"
@@ -141,10 +143,9 @@ int TDiveStore::StoreDownloadedDives(const QByteArray& Image, const TDCIdent& Id
     if (CheckComputer &&
         m_services.IsNewDiveComputer(ident.SerialNumber, ident.ModelCode,
                                      ident.ModelCode == 17 ? ident.ModelVariant : -1)) {
-        platform::prompts().beep(platform::Beep::Question);
-        if (platform::prompts().yesNo(QStringLiteral("The dive computer has changed! Do you want "
-                                                     "to read with this computer?")) !=
-            platform::Answer::Yes)
+        prompts().beep(platform::Beep::Question);
+        if (prompts().yesNo(QStringLiteral("The dive computer has changed! Do you want "
+                                           "to read with this computer?")) != platform::Answer::Yes)
             return -1;
     }
     if (ProgressByPosition)
@@ -161,9 +162,9 @@ int TDiveStore::StoreDownloadedDives(const QByteArray& Image, const TDCIdent& Id
         m_services.EndStore();
         if (ProgressByPosition)
             m_services.ShowStoreProgress(false, 0);
-        platform::prompts().beep(platform::Beep::Error);
-        platform::prompts().error(QStringLiteral("The dives could not be stored: ") +
-                                  QString::fromUtf8(e.what()));
+        prompts().beep(platform::Beep::Error);
+        prompts().error(QStringLiteral("The dives could not be stored: ") +
+                        QString::fromUtf8(e.what()));
         return 0;
     }
     m_services.EndStore();
@@ -247,8 +248,8 @@ int TDiveStore::StoreInTransaction(const QByteArray& Image, TDCIdent id, double 
     } else if (IsSupportedFamily(ModelFamilyOf(id)) ? Image.size() > 4 : !Image.isEmpty()) {
         // A supported family without a known block length (model types 0-2 reported directly)
         // cannot be walked; an image with only its length prefix has nothing to walk.
-        platform::prompts().beep(platform::Beep::Information);
-        platform::prompts().warning(
+        prompts().beep(platform::Beep::Information);
+        prompts().warning(
             QStringLiteral("This version of Fathomlog does not support your dive computer "
                            "model: ") +
             QStringLiteral("%1").arg(id.ModelCode, 2, 16, QLatin1Char('0')).toUpper() +

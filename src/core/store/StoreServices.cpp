@@ -85,7 +85,7 @@ int TLogbookStoreServices::FirstDiveNumber() {
 }
 
 void TLogbookStoreServices::PrepareTemplateValues() {
-    TemplateDiveIdx = m_tables.PrepareTemplateValues(Choice, TemplateDiveIdx);
+    m_tables.TemplateDiveIdx = m_tables.PrepareTemplateValues(Choice, m_tables.TemplateDiveIdx);
     m_template = TemplateRow(m_tables.TemplateValues);
 }
 

@@ -83,7 +83,7 @@ void TAboutBox::showEvent(QShowEvent* e) {
         return;
     FActivated = true;
     PlaceOnFirstShow(this, parentWidget(), AboutSection, QStringLiteral("ButtonOK_Tag"));
-    if (ShowComponentVersions)
+    if (ShowComponentVersions())
         ListComponentVersions();
 }
 
@@ -101,7 +101,7 @@ bool TAboutBox::eventFilter(QObject* watched, QEvent* event) {
 
 void TAboutBox::ListComponentVersions() {
     const QString folder =
-        ProgramFolder.isEmpty() ? QCoreApplication::applicationDirPath() : ProgramFolder;
+        ProgramFolder().isEmpty() ? QCoreApplication::applicationDirPath() : ProgramFolder();
     const auto fill = [](LabelPair& p, const QString& text) {
         p.value->setText(text);
         p.caption->show();

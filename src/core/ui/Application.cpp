@@ -1,5 +1,7 @@
 #include "core/ui/Application.h"
 
+#include "core/base/AppContext.h"
+
 #include "core/base/AppException.h"
 #include "core/base/ErrorLog.h"
 #include "core/base/fGlobals.h"
@@ -18,7 +20,7 @@ namespace {
     if (!inside) {
         inside = true;
         if (std::exception_ptr e = std::current_exception()) {
-            if (!NoErrorLog && !WriteErrorLog(ErrorLogFileName(), nullptr, e)) {
+            if (!NoErrorLog() && !WriteErrorLog(ErrorLogFileName(), nullptr, e)) {
                 const QString beside = ErrorLogFileNameBesideLogbook();
                 if (!beside.isEmpty())
                     WriteErrorLog(beside, nullptr, e);
@@ -26,7 +28,7 @@ namespace {
             if (QCoreApplication::instance() &&
                 QThread::currentThread() == QCoreApplication::instance()->thread()) {
                 const ExceptionText text = DescribeException(e);
-                platform::prompts().error(HideSecrets(text.message));
+                prompts().error(HideSecrets(text.message));
             }
         }
     }

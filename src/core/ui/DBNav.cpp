@@ -1,5 +1,7 @@
 #include "core/ui/DBNav.h"
 
+#include "core/base/AppContext.h"
+
 #include "platform/db/Dataset.h"
 #include "platform/dialogs/Prompts.h"
 
@@ -67,8 +69,7 @@ void TDBNavigatorU::BtnClick(TNavigateBtn btn) {
     if (FDataSource && FDataSource->Active()) {
         emit BeforeAction(btn);
         ExecuteNavigatorButton(*FDataSource, btn, OrderDir, ConfirmDelete, [] {
-            return platform::prompts().okCancel(QStringLiteral("Delete record?")) ==
-                   platform::Answer::Ok;
+            return prompts().okCancel(QStringLiteral("Delete record?")) == platform::Answer::Ok;
         });
         RefreshButtons();
     }

@@ -1,4 +1,6 @@
 #include "core/ui/Main.h"
+
+#include "core/base/AppContext.h"
 #include "core/base/LocaleFormats.h"
 
 #include "core/base/ProgramOptions.h"
@@ -44,8 +46,6 @@
 #include <QTimer>
 #include <QToolBar>
 
-TMainForm* MainForm = nullptr;
-
 namespace {
 platform::settings::FormStorage mainStorage() {
     return platform::settings::FormStorage(UserSettings(), MainSection);
@@ -74,8 +74,6 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent), FMdiArea(new QMdiAr
 TMainForm::~TMainForm() {
     if (!FSaved)
         SavePlacement();
-    if (MainForm == this)
-        MainForm = nullptr;
 }
 
 QAction* TMainForm::MakeAction(const QString& name, const QString& caption, int image,
@@ -395,8 +393,8 @@ void TMainForm::FormCreate() {
     ReadUnitSettings();
 
     const TEditSettings edit = TEditSettings::Read();
-    ShowFullVolume = edit.ShowFullVolume;
-    UseVanDerWaals = edit.UseVanDerWaals;
+    AppContext().Units.ShowFullVolume = edit.ShowFullVolume;
+    AppContext().Units.UseVanDerWaals = edit.UseVanDerWaals;
 
     ReadViewSettings();
     ApplyTraceChoice();
@@ -431,15 +429,15 @@ void TMainForm::showEvent(QShowEvent* e) {
     if (!FPlacementRestored) {
         FPlacementRestored = true;
         // The program block has created the global forms by now.
-        if (DiveData)
-            ConnectDataModule(*DiveData);
-        if (SetUnitsForm && !FBound.contains(UnitsAction))
+        if (DiveData())
+            ConnectDataModule(*DiveData());
+        if (SetUnitsForm() && !FBound.contains(UnitsAction))
             SetActionHandler(UnitsAction, [this] {
-                if (SetUnitsForm->exec() != QDialog::Accepted)
+                if (SetUnitsForm()->exec() != QDialog::Accepted)
                     return;
                 // The list is reopened at the same row so that it shows the new units.
-                if (DiveData)
-                    DiveData->List.RefreshDiveList();
+                if (DiveData())
+                    DiveData()->List.RefreshDiveList();
                 DBNavigatorU1->RefreshButtons();
             });
         platform::restoreFormPlacement(mainStorage(), *this);
@@ -630,8 +628,8 @@ void TMainForm::WinTileVerticalExecute() {
 
 void TMainForm::OpenHomePage() {
     if (!platform::sys::openUrl(QString::fromLatin1(CorvaneHomePageUrl))) {
-        platform::prompts().beep(platform::Beep::Error);
-        platform::prompts().error(QStringLiteral(
+        prompts().beep(platform::Beep::Error);
+        prompts().error(QStringLiteral(
             "There is no application associated with the given filename extension."));
     }
 }
@@ -640,7 +638,7 @@ void TMainForm::StartSetupTool() {
     const QString path =
         QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("ZenthraSetup"));
     if (!platform::sys::startProgram(path, {}))
-        platform::prompts().error(
+        prompts().error(
             QStringLiteral("ZenthraSetup NOT found! Please copy that file from the Zenthra CD into "
                            "folder %1.")
                 .arg(QDir::toNativeSeparators(QCoreApplication::applicationDirPath())));
@@ -664,11 +662,11 @@ void TMainForm::ConnectDataModule(TDiveData& data) {
         DBNavigatorU1->OrderDir = descending;
         DBNavigatorU1->RefreshButtons();
     });
-    if (UserNameForm)
-        UserNameForm->SetUserNameTable(&data.tblUserName);
+    if (UserNameForm())
+        UserNameForm()->SetUserNameTable(&data.tblUserName);
 }
 
 void TMainForm::ShowUserForm() {
-    if (UserNameForm)
-        UserNameForm->exec();
+    if (UserNameForm())
+        UserNameForm()->exec();
 }

@@ -9,6 +9,7 @@
 // the layout manager follow them through the signals below.
 // Thread: UI thread only. Handlers' exceptions propagate to the application's error handler.
 
+#include "core/base/AppContext.h"
 #include "core/shell/MainRules.h"
 #include "core/store/DCIdent.h"
 #include "core/store/HandheldRecords.h"
@@ -154,4 +155,7 @@ private:
     bool FSaved = false;
 };
 
-extern TMainForm* MainForm;
+// The application context's instance; null until the program block creates it.
+inline TMainForm* MainForm() {
+    return AppContext().MainForm.get();
+}

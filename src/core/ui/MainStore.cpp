@@ -12,7 +12,7 @@
 int TMainForm::StoreDownloadedDives(const QByteArray& Image, const TDCIdent& Ident, double PCTime,
                                     const THandheldRecords& Handheld, int Version, int StartNo,
                                     bool CheckComputer, bool ProgressByPosition) {
-    TDiveData& data = *DiveData;
+    TDiveData& data = *DiveData();
     TLogbookStoreServices services(data.Tables);
     services.List = &data.List;
     QObject::connect(&services, &TLogbookStoreServices::storeBegins, this,

@@ -1,5 +1,6 @@
 #include "core/ui/ProgramBlock.h"
 
+#include "core/base/AppContext.h"
 #include "core/base/AppException.h"
 #include "core/base/DatabasePassword.h"
 #include "core/base/ErrorLog.h"
@@ -31,6 +32,16 @@ void bringToFront(QWidget* window) {
     window->activateWindow();
 }
 
+// An unhandled exception closes the data module's connection before the program ends.
+struct DiveDataCloser final : ILogbookCloser {
+    void CloseLogbook() override {
+        if (TDiveData* data = DiveData()) {
+            data->CloseDatasets();
+            data->Connection.close();
+        }
+    }
+};
+
 } // namespace
 
 void RestoreChildWindowStates(QWidget* diveTableForm, QWidget* diveForm) {
@@ -42,7 +53,12 @@ void RestoreChildWindowStates(QWidget* diveTableForm, QWidget* diveForm) {
                 platform::applyShowCmd(*window, *state);
 }
 
-int RunFathomlog(const QString& programPath, const QStringList& arguments) {
+int RunFathomlog(const QString& programPath, const QStringList& arguments,
+                 platform::Prompts& prompts, platform::FileDialogs& fileDialogs) {
+    // The program's context: services, switches, records and the global forms for the whole run.
+    DiveDataCloser closer; // outlives the context that points at it
+    TAppContext context(prompts, fileDialogs);
+
     // 1. The checks; the single-copy lock lives as long as the program runs.
     platform::sys::SingleInstance instance(QFileInfo(programPath).completeBaseName());
     if (!RunStartupChecks({programPath, arguments, &instance}))
@@ -51,75 +67,47 @@ int RunFathomlog(const QString& programPath, const QStringList& arguments) {
     // 2.-4. The application.
     QApplication::setApplicationName(QStringLiteral("Fathomlog"));
     QApplication::setApplicationDisplayName(QStringLiteral("Fathomlog"));
-    SplashPictureFound = QFileInfo::exists(ProgramFolder + QStringLiteral("Fathomlog.gif"));
+    context.Switches.SplashPictureFound =
+        QFileInfo::exists(ProgramFolder() + QStringLiteral("Fathomlog.gif"));
     std::unique_ptr<TSplashScreen> splash;
-    if (SplashPictureFound && ShowSplash) {
+    if (SplashPictureFound() && ShowSplash()) {
         splash = std::make_unique<TSplashScreen>();
         splash->show();
-        splash->LoadPicture(ProgramFolder + QStringLiteral("Fathomlog.gif"));
+        splash->LoadPicture(ProgramFolder() + QStringLiteral("Fathomlog.gif"));
     }
 
-    // 5. The global forms and data modules, one each, in this order. Forms of later areas take
-    // their place here when they exist: LayoutForm, TransferSettingsDialog,
-    // TransferDialog, DiveTableForm, DiveForm, then RestoreChildWindowStates(DiveTableForm,
-    // DiveForm), then MarkerForm, DiveData (opens the
+    // 5. The global forms and data modules, one each, in this order, owned by the context (which
+    // frees them in the reverse order). Forms of later areas take their place here when they
+    // exist: LayoutForm, TransferSettingsDialog, TransferDialog, DiveTableForm, DiveForm, then
+    // RestoreChildWindowStates(DiveTableForm, DiveForm), then MarkerForm, DiveData (opens the
     // last logbook or CommandLineLogbook), EditForm, PrintForm, PrintFormDCS, PrintDialog,
     // SetUnitsForm, StatisticForm, StatisticData, SelectForm, DiveTempl, ImageViewForm,
-    // IrDAMonitorDialog, DiveComputerSettings. They are destroyed in the reverse order.
-    std::unique_ptr<TMainForm> mainForm;
-    std::unique_ptr<TUserNameForm> userNameForm; // a child of the main window: freed before it
-    std::unique_ptr<TDiveData> diveData;
-    std::unique_ptr<TSetUnitsForm> setUnitsForm;
-    const auto releaseForms = [&] {
-        SetUnitsForm = nullptr;
-        setUnitsForm.reset();
-        SetCloseLogbookHandler({});
-        DiveData = nullptr;
-        diveData.reset();
-        UserNameForm = nullptr;
-        userNameForm.reset();
-        MainForm = nullptr;
-        mainForm.reset();
-    };
+    // IrDAMonitorDialog, DiveComputerSettings.
     try {
-        mainForm = std::make_unique<TMainForm>();
-        MainForm = mainForm.get();
-        userNameForm = std::make_unique<TUserNameForm>(mainForm.get());
-        UserNameForm = userNameForm.get();
+        TMainForm* mainForm = Own(context.MainForm, std::make_unique<TMainForm>());
+        // A child of the main window: freed before it.
+        Own(context.UserNameForm, std::make_unique<TUserNameForm>(mainForm));
 
         RegisterSecretText(DatabasePassword());
-        TReadProgress::InstallAsDefault(); // copies and conversions show their progress
-        diveData = std::make_unique<TDiveData>();
-        DiveData = diveData.get();
-        diveData->ProgramFolder = ProgramFolder; // where the start checks found the program
-        SetCloseLogbookHandler([] {
-            if (DiveData) {
-                DiveData->CloseDatasets();
-                DiveData->Connection.close();
-            }
-        });
+        // Copies and conversions show their progress.
+        context.ReadProgress = &TReadProgress::Create;
+        TDiveData* diveData = Own(context.DiveData, std::make_unique<TDiveData>());
+        context.LogbookCloser = &closer;
         // Cancelling the start-up open dialog ends the program before the message loop.
-        if (!diveData->DataModuleCreate()) {
-            releaseForms();
+        if (!diveData->DataModuleCreate())
             return 0;
-        }
 
-        setUnitsForm = std::make_unique<TSetUnitsForm>(mainForm.get());
-        SetUnitsForm = setUnitsForm.get();
+        Own(context.SetUnitsForm, std::make_unique<TSetUnitsForm>(mainForm));
     } catch (...) {
-        const int rc = TApplication::HandleException(nullptr, std::current_exception());
-        releaseForms();
-        return rc;
+        return TApplication::HandleException(nullptr, std::current_exception());
     }
-    QObject::connect(&instance, &platform::sys::SingleInstance::raiseRequested, mainForm.get(),
-                     [form = mainForm.get()] { bringToFront(form); });
+    QObject::connect(&instance, &platform::sys::SingleInstance::raiseRequested, MainForm(),
+                     [form = MainForm()] { bringToFront(form); });
 
     // 6. The splash goes once the forms exist.
     splash.reset();
 
     // 7.-8. The message loop.
-    mainForm->show();
-    const int rc = QApplication::exec();
-    releaseForms();
-    return rc;
+    MainForm()->show();
+    return QApplication::exec();
 }

@@ -16,8 +16,6 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
-TSetUnitsForm* SetUnitsForm = nullptr;
-
 namespace {
 
 platform::settings::FormStorage storage() {
@@ -88,30 +86,31 @@ TSetUnitsForm::TSetUnitsForm(QWidget* parent) : QDialog(parent) {
 }
 
 void TSetUnitsForm::showEvent(QShowEvent* event) {
-    if (FOKTag == 0 && MainForm) {
-        move(FirstShowPosition(MainForm->frameGeometry(), frameGeometry().size()));
+    if (FOKTag == 0 && MainForm()) {
+        move(FirstShowPosition(MainForm()->frameGeometry(), frameGeometry().size()));
         FOKTag = 1;
     }
-    rgLen->setItemIndex(LengthUnit);
-    rgPressure->setItemIndex(PressureUnit);
-    rgTemp->setItemIndex(TemperatureUnit);
-    rgVolume->setItemIndex(VolumeUnit);
-    rgWeight->setItemIndex(WeightUnit);
-    rgCoordinate->setItemIndex(CoordinateFormat);
+    rgLen->setItemIndex(LengthUnit());
+    rgPressure->setItemIndex(PressureUnit());
+    rgTemp->setItemIndex(TemperatureUnit());
+    rgVolume->setItemIndex(VolumeUnit());
+    rgWeight->setItemIndex(WeightUnit());
+    rgCoordinate->setItemIndex(CoordinateFormat());
     QDialog::showEvent(event);
 }
 
 void TSetUnitsForm::BitBtnOKClick() {
-    auto take = [](const TRadioGroup* group, std::uint8_t& global) {
+    auto take = [](const TRadioGroup* group, std::uint8_t& choice) {
         if (group->itemIndex() >= 0)
-            global = std::uint8_t(group->itemIndex());
+            choice = std::uint8_t(group->itemIndex());
     };
-    take(rgLen, LengthUnit);
-    take(rgPressure, PressureUnit);
-    take(rgTemp, TemperatureUnit);
-    take(rgVolume, VolumeUnit);
-    take(rgWeight, WeightUnit);
-    take(rgCoordinate, CoordinateFormat);
+    TUnitChoices& units = AppContext().Units;
+    take(rgLen, units.LengthUnit);
+    take(rgPressure, units.PressureUnit);
+    take(rgTemp, units.TemperatureUnit);
+    take(rgVolume, units.VolumeUnit);
+    take(rgWeight, units.WeightUnit);
+    take(rgCoordinate, units.CoordinateFormat);
     accept();
 }
 

@@ -4,6 +4,7 @@
 // and the OK button's Tag (set once the window has been centred) are kept in the settings section
 // "SetUnits". One instance, owned by the main window; UI thread only.
 
+#include "core/base/AppContext.h"
 #include <QDialog>
 #include <QGroupBox>
 
@@ -50,4 +51,7 @@ private:
     int FOKTag = 0; // 1 once the window has been centred on the main window
 };
 
-extern TSetUnitsForm* SetUnitsForm;
+// The application context's instance; null until the program block creates it.
+inline TSetUnitsForm* SetUnitsForm() {
+    return AppContext().SetUnitsForm.get();
+}

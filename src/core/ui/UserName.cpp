@@ -23,8 +23,6 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
-TUserNameForm* UserNameForm = nullptr;
-
 TUpDown::TUpDown(QLineEdit* associate, int min, int max, QWidget* parent)
     : QWidget(parent), FAssociate(associate), FMin(min), FMax(max), FPosition(min) {
     auto* layout = new QVBoxLayout(this);
@@ -161,7 +159,7 @@ TUserNameForm::TUserNameForm(QWidget* parent) : QDialog(parent) {
     UpDownMax->setObjectName(QStringLiteral("UpDownMax"));
     UpDownMax->setToolTip(maxHint);
     connect(UpDownMax, &TUpDown::PositionChanged, this,
-            [](int position) { ProgramOptions.UpDownMax = position; });
+            [](int position) { AppContext().Options.UpDownMax = position; });
     connect(EditMax, &QLineEdit::editingFinished, this, [this] {
         const QString text = EditMaxTextOnExit(EditMax->text());
         if (text != EditMax->text())
@@ -232,7 +230,7 @@ TUserNameForm::TUserNameForm(QWidget* parent) : QDialog(parent) {
 
     // Restore the stored options into the boxes; the change handlers fire as for a click.
     const TProgramOptions stored = TProgramOptions::Read();
-    ProgramOptions = stored;
+    AppContext().Options = stored;
     for (const auto& s : OptionSwitches())
         Box(s.name)->setChecked(stored.*s.field);
     UpDownMax->SetPosition(stored.UpDownMax);
@@ -241,8 +239,6 @@ TUserNameForm::TUserNameForm(QWidget* parent) : QDialog(parent) {
 
 TUserNameForm::~TUserNameForm() {
     SaveOptions();
-    if (UserNameForm == this)
-        UserNameForm = nullptr;
 }
 
 QCheckBox* TUserNameForm::AddBox(QWidget* parent, const char* name, const QString& caption,
@@ -257,7 +253,7 @@ QCheckBox* TUserNameForm::AddBox(QWidget* parent, const char* name, const QStrin
             field = s.field;
     const QString n = QLatin1String(name);
     connect(box, &QCheckBox::toggled, this, [this, field, n](bool on) {
-        ProgramOptions.*field = on;
+        AppContext().Options.*field = on;
         if (n == QLatin1String("CheckBoxToolTips"))
             SetApplicationHints(on);
         else if (n.startsWith(QLatin1String("CheckBoxGen")))
@@ -321,18 +317,18 @@ void TUserNameForm::CloseUserName(bool accepted) {
 }
 
 void TUserNameForm::SaveOptions() {
-    ProgramOptions.Write();
+    AppContext().Options.Write();
     platform::settings::FormStorage storage(UserSettings(), UserNameSection);
     platform::storeFormPlacement(storage, *this);
 }
 
 void TUserNameForm::showEvent(QShowEvent* e) {
     QDialog::showEvent(e);
-    if (!PlaceOnFirstShow(this, MainForm, UserNameSection, QStringLiteral("ButtonOKClick_Tag")))
+    if (!PlaceOnFirstShow(this, MainForm(), UserNameSection, QStringLiteral("ButtonOKClick_Tag")))
         platform::restoreFormPlacement(
             platform::settings::FormStorage(UserSettings(), UserNameSection), *this);
     // The snapshot comes first: Cancel must find it whatever the logbook does.
-    FSnapshot = ProgramOptions;
+    FSnapshot = ProgramOptions();
     OpenUserName();
     UpdateMaxEnabled();
 }
@@ -349,8 +345,8 @@ void TUserNameForm::done(int result) {
         RestoreSnapshot();
     CloseUserName(accepted);
     // The main window's caption carries the owner's nickname.
-    if (accepted && FUserName && DiveData)
-        DiveData->RefreshCaption();
+    if (accepted && FUserName && DiveData())
+        DiveData()->RefreshCaption();
     QDialog::done(result);
     SaveOptions();
     emit OptionsClosed();

@@ -5,6 +5,7 @@
 // The nickname field edits the logbook owner's name once a logbook binding is installed.
 // Thread: UI thread.
 
+#include "core/base/AppContext.h"
 #include "core/base/ProgramOptions.h"
 
 #include <QDialog>
@@ -96,4 +97,7 @@ private:
     std::unique_ptr<platform::db::Transaction> FTransaction;
 };
 
-extern TUserNameForm* UserNameForm;
+// The application context's instance; null until the program block creates it.
+inline TUserNameForm* UserNameForm() {
+    return AppContext().UserNameForm.get();
+}

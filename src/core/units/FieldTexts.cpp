@@ -1,5 +1,7 @@
 #include "core/units/FieldTexts.h"
 
+#include "core/base/AppContext.h"
+
 #include "core/base/DelphiFormat.h"
 #include "core/base/LocaleFormats.h"
 #include "core/units/TankVolume.h"
@@ -404,25 +406,25 @@ QString GetMOD(double metres) {
 }
 
 QString GetLengthCm(double centimetres) {
-    if (LengthUnit == 0)
+    if (LengthUnit() == 0)
         return roundedInteger(centimetres) + " " + "cm";
     return roundedInteger(centimetres / CentimetresPerInch) + " " + "inch";
 }
 
 QString GetSpeed(double metresPerSecond) {
-    if (LengthUnit == 0)
+    if (LengthUnit() == 0)
         return Format("%.1f ", std::floor(metresPerSecond * 10 + 0.5) / 10) + "m/s";
     return Format("%.1f ", std::floor(metresPerSecond * 10 / MetresPerFoot + 0.5) / 10) + "ft/s";
 }
 
 QString GetP(double bar) {
-    if (PressureUnit == 0)
+    if (PressureUnit() == 0)
         return Format("%.0f", bar) + " " + "bar";
     return Format("%.0f", bar * PsiPerBar) + " " + "psi";
 }
 
 QString GetT(double celsius) {
-    if (TemperatureUnit == 0)
+    if (TemperatureUnit() == 0)
         return Format("%.1f", celsius) + " " + "°C";
     return Format("%.1f", CelsiusToFahrenheit(celsius)) + " " + "°F";
 }
@@ -430,25 +432,25 @@ QString GetT(double celsius) {
 QString TankVolumeText(double v, double p) {
     if (v < 0.01)
         return NotSetText;
-    if (ShowFullVolume && p > 0) {
-        const double f = UseVanDerWaals ? FreeGasVolume(v, p) : v * p;
-        if (VolumeUnit == 0)
+    if (ShowFullVolume() && p > 0) {
+        const double f = UseVanDerWaals() ? FreeGasVolume(v, p) : v * p;
+        if (VolumeUnit() == 0)
             return Format("%.0f", f) + " " + "liter";
         return Format("%.1f", f / LitresPerCubicFoot) + " " + "cft";
     }
-    if (VolumeUnit == 0)
+    if (VolumeUnit() == 0)
         return Format("%.1f", v) + " " + "liter";
     return Format("%.0f", v / LitresPerCubicInch) + " " + "cin";
 }
 
 QString GetWeight(double kg) {
-    if (WeightUnit == 0)
+    if (WeightUnit() == 0)
         return Format("%.3f", kg) + " " + "kg";
     return Format("%.2f", kg / KilogramsPerPound) + " " + "lbs";
 }
 
 QString GetWeightTons(double kg) {
-    if (WeightUnit == 0)
+    if (WeightUnit() == 0)
         return roundedInteger(kg / 1000) + " " + "tons";
     return roundedInteger(kg / KilogramsPerShortTon) + " " + "tons";
 }
@@ -504,7 +506,7 @@ QString GetDateYear(double day, const QString& longDateFormat) {
 QString AltitudeGetText(std::int32_t altitudeClass) {
     if (altitudeClass < 0 || altitudeClass > 5)
         return {};
-    return QString::fromUtf8(AltitudeClassTexts[LengthUnit == 0 ? 0 : 1][altitudeClass]);
+    return QString::fromUtf8(AltitudeClassTexts[LengthUnit() == 0 ? 0 : 1][altitudeClass]);
 }
 
 QString FourDigitYearDateFormat(const QString& shortDateFormat) {
@@ -524,7 +526,7 @@ double SetValue(const QString& text) {
 }
 
 double SetCurrent(const QString& text) {
-    return LengthUnit == 0 ? number(text) : number(text) * MetresPerFoot;
+    return LengthUnit() == 0 ? number(text) : number(text) * MetresPerFoot;
 }
 
 std::int32_t SetIntValue(const QString& text) {
@@ -615,37 +617,37 @@ std::optional<double> SetDateYear(const QString& text) {
 }
 
 double SetP(const QString& text) {
-    return PressureUnit == 0 ? number(text) : number(text) / PsiPerBar;
+    return PressureUnit() == 0 ? number(text) : number(text) / PsiPerBar;
 }
 
 double SetLength(const QString& text) {
-    return LengthUnit == 0 ? number(text) : number(text) * MetresPerFoot;
+    return LengthUnit() == 0 ? number(text) : number(text) * MetresPerFoot;
 }
 
 double SetLengthCm(const QString& text) {
-    return LengthUnit == 0 ? number(text) : number(text) * 0.0254 * 100;
+    return LengthUnit() == 0 ? number(text) : number(text) * 0.0254 * 100;
 }
 
 double SetWeight(const QString& text) {
-    return WeightUnit == 0 ? number(text) : number(text) * KilogramsPerPound;
+    return WeightUnit() == 0 ? number(text) : number(text) * KilogramsPerPound;
 }
 
 double SetWeightTons(const QString& text) {
-    return WeightUnit == 0 ? number(text) * 1000 : number(text) * KilogramsPerShortTon;
+    return WeightUnit() == 0 ? number(text) * 1000 : number(text) * KilogramsPerShortTon;
 }
 
 double SetT(const QString& text) {
-    return TemperatureUnit == 0 ? number(text) : FahrenheitToCelsius(number(text));
+    return TemperatureUnit() == 0 ? number(text) : FahrenheitToCelsius(number(text));
 }
 
 double SetVolTank(const QString& text, double nominalPressure) {
     const double n = number(text);
-    if (ShowFullVolume && nominalPressure > 0) {
+    if (ShowFullVolume() && nominalPressure > 0) {
         const double w =
-            UseVanDerWaals ? WaterVolumeFromFreeGas(n, nominalPressure) : n / nominalPressure;
-        return VolumeUnit == 0 ? w : w * LitresPerCubicFoot;
+            UseVanDerWaals() ? WaterVolumeFromFreeGas(n, nominalPressure) : n / nominalPressure;
+        return VolumeUnit() == 0 ? w : w * LitresPerCubicFoot;
     }
-    return VolumeUnit == 0 ? n : n * LitresPerCubicInch;
+    return VolumeUnit() == 0 ? n : n * LitresPerCubicInch;
 }
 
 double SetCoordinate(const QString& text) {
@@ -806,6 +808,6 @@ QString LookupPostErrorText(const QString& datasetName) {
 }
 
 void ShowLookupPostError(const QString& datasetName) {
-    platform::prompts().beep(platform::Beep::Error);
-    platform::prompts().error(LookupPostErrorText(datasetName));
+    prompts().beep(platform::Beep::Error);
+    prompts().error(LookupPostErrorText(datasetName));
 }

@@ -14,7 +14,7 @@ constexpr double MetricTemperature = 293.15;              // K, 20 °C
 constexpr double ImperialTemperature = 294.2611111111111; // K, 70 °F
 
 double temperature() {
-    return VolumeUnit == 0 ? MetricTemperature : ImperialTemperature;
+    return VolumeUnit() == 0 ? MetricTemperature : ImperialTemperature;
 }
 
 } // namespace

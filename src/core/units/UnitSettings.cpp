@@ -1,5 +1,6 @@
 #include "core/units/UnitSettings.h"
 
+#include "core/base/AppContext.h"
 #include "core/base/Registry.h"
 #include "core/base/settings/SettingsSections.h"
 #include "core/units/Units.h"
@@ -52,16 +53,19 @@ void TUnitSettings::Write() const {
 }
 
 TUnitSettings TUnitSettings::FromGlobals() {
-    return {LengthUnit, PressureUnit, TemperatureUnit, VolumeUnit, WeightUnit, CoordinateFormat};
+    const TUnitChoices& u = AppContext().Units;
+    return {u.LengthUnit, u.PressureUnit, u.TemperatureUnit,
+            u.VolumeUnit, u.WeightUnit,   u.CoordinateFormat};
 }
 
 void TUnitSettings::ToGlobals() const {
-    LengthUnit = Length;
-    PressureUnit = Pressure;
-    TemperatureUnit = Temperature;
-    VolumeUnit = Volume;
-    WeightUnit = Weight;
-    CoordinateFormat = Coordinate;
+    TUnitChoices& u = AppContext().Units;
+    u.LengthUnit = Length;
+    u.PressureUnit = Pressure;
+    u.TemperatureUnit = Temperature;
+    u.VolumeUnit = Volume;
+    u.WeightUnit = Weight;
+    u.CoordinateFormat = Coordinate;
 }
 
 void ReadUnitSettings() {

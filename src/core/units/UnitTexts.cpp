@@ -129,7 +129,7 @@ double ExtractNumber(const QString& text) {
 }
 
 QString FormatLengthText(double metres) {
-    if (LengthUnit == 0)
+    if (LengthUnit() == 0)
         return Format("%.1f ", std::floor(metres * 10 + 0.5) / 10) + "m";
     return Format("%u ", whole(std::floor(metres / MetresPerFoot + 0.5))) + "ft";
 }
@@ -137,7 +137,7 @@ QString FormatLengthText(double metres) {
 QString FormatDepthText(double metres, bool salt) {
     if (!salt)
         return FormatLengthText(metres);
-    if (LengthUnit == 0)
+    if (LengthUnit() == 0)
         return Format("%.1f ", std::floor(metres * 10 / SaltWaterMetreDivisor + 0.5) / 10) + "m";
     return Format("%u ", whole(std::floor(metres / SaltWaterFootDivisor + 0.5))) + "ft";
 }
@@ -166,7 +166,7 @@ QString FormatCoordinate(double x) {
     const double m = (v - std::floor(v)) * 60;
     const auto minutes = whole(std::floor(m));
     const QChar sep = localeFormats().DecimalSeparator;
-    if (CoordinateFormat == 0) {
+    if (CoordinateFormat() == 0) {
         const auto thousandths = whole(std::floor((m - minutes) * 1000));
         return sign + Format(QString("%d°%2.2u") + sep + "%3.3u'", degrees, minutes, thousandths);
     }

@@ -2,24 +2,37 @@
 // The user's unit settings and the conversion factors between the stored metric values and the
 // imperial texts. The logbook always stores metric values; only texts are converted.
 //
-// The globals are set at start-up and by the Set Units window, both on the user-interface thread,
-// and only read elsewhere.
+// The choices are the application context's record (TUnitChoices), set at start-up and by the Set
+// Units window through AppContext().Units, both on the user-interface thread; these read them.
+
+#include "core/base/AppContext.h"
 
 #include <cstdint>
 
-// 0 metric, 1 imperial.
-extern std::uint8_t LengthUnit;      // metres (cm for fish) / feet (inches)
-extern std::uint8_t TemperatureUnit; // degrees Celsius / degrees Fahrenheit
-extern std::uint8_t PressureUnit;    // bar / psi
-extern std::uint8_t VolumeUnit;      // litres / cubic feet (cubic inches for water volumes)
-extern std::uint8_t WeightUnit;      // kg / lbs
-// 0 degrees and decimal minutes, 1 degrees, minutes and seconds.
-extern std::uint8_t CoordinateFormat;
-
-// Set by the dive editor: tank volumes shown and entered as free-gas volume at the tank's nominal
-// pressure, and computed with the real-gas equation instead of water volume times pressure.
-extern bool ShowFullVolume;
-extern bool UseVanDerWaals;
+inline std::uint8_t LengthUnit() {
+    return AppContext().Units.LengthUnit;
+}
+inline std::uint8_t TemperatureUnit() {
+    return AppContext().Units.TemperatureUnit;
+}
+inline std::uint8_t PressureUnit() {
+    return AppContext().Units.PressureUnit;
+}
+inline std::uint8_t VolumeUnit() {
+    return AppContext().Units.VolumeUnit;
+}
+inline std::uint8_t WeightUnit() {
+    return AppContext().Units.WeightUnit;
+}
+inline std::uint8_t CoordinateFormat() {
+    return AppContext().Units.CoordinateFormat;
+}
+inline bool ShowFullVolume() {
+    return AppContext().Units.ShowFullVolume;
+}
+inline bool UseVanDerWaals() {
+    return AppContext().Units.UseVanDerWaals;
+}
 
 inline constexpr double MetresPerFoot = 0.3048;
 inline constexpr double CentimetresPerInch = 2.54;

@@ -51,6 +51,6 @@ void TReadProgress::closeEvent(QCloseEvent* event) {
     event->ignore();
 }
 
-void TReadProgress::InstallAsDefault() {
-    SetReadProgressFactory([] { return std::make_unique<TReadProgress>(); });
+std::unique_ptr<IReadProgress> TReadProgress::Create() {
+    return std::make_unique<TReadProgress>();
 }

@@ -7,6 +7,7 @@
 #include "platform/progress/ReadProgressSink.h"
 
 #include <QWidget>
+#include <memory>
 
 class QProgressBar;
 
@@ -23,8 +24,8 @@ public:
     void ShowProgress() override;
     void HideProgress() override;
 
-    // Makes the program's copies and imports show this window.
-    static void InstallAsDefault();
+    // The factory that makes the program's copies and imports show this window.
+    static std::unique_ptr<IReadProgress> Create();
 
 protected:
     void closeEvent(QCloseEvent* event) override;

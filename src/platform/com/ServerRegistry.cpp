@@ -12,12 +12,19 @@
 namespace platform::com {
 namespace {
 
-std::vector<ServerInfo>& table() {
-    static std::vector<ServerInfo> servers{
+const std::vector<ServerInfo>& table() {
+    static const std::vector<ServerInfo> servers{
         {"Calculate.Calc", "libCalculate.so", "ICalc"},
         {"Old.OldPelagrin", "libOld.so", "IOldPelagrin"},
     };
     return servers;
+}
+
+const ServerInfo* findIn(const std::vector<ServerInfo>& servers, const QString& progId) {
+    for (const auto& s : servers)
+        if (s.progId.compare(progId, Qt::CaseInsensitive) == 0)
+            return &s;
+    return nullptr;
 }
 
 std::mutex& loadMutex() {
@@ -45,11 +52,14 @@ void* openLibrary(const QString& path, QString* error) {
 
 ServerRegistry::ServerRegistry(QString programFolder) : m_folder(std::move(programFolder)) {}
 
-const ServerInfo* ServerRegistry::find(const QString& progId) {
-    for (const auto& s : table())
-        if (s.progId.compare(progId, Qt::CaseInsensitive) == 0)
-            return &s;
-    return nullptr;
+const ServerInfo* ServerRegistry::find(const QString& progId) const {
+    if (const ServerInfo* fixed = findIn(table(), progId))
+        return fixed;
+    return findIn(m_extra, progId);
+}
+
+void ServerRegistry::registerServer(const ServerInfo& info) {
+    m_extra.push_back(info);
 }
 
 QString ServerRegistry::libraryPath(const QString& progId) const {
@@ -99,10 +109,6 @@ void* ServerRegistry::createRaw(const QString& progId, QString* errorText) const
     if (!object && errorText)
         *errorText = QStringLiteral("%1 does not implement %2.").arg(path, info->interfaceName);
     return object;
-}
-
-void registerServerForTesting(const ServerInfo& info) {
-    table().push_back(info);
 }
 
 } // namespace platform::com

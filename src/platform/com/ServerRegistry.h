@@ -1,10 +1,12 @@
 #pragma once
 // Finds the program's run-time libraries by ProgID and creates objects from them.
 // A library is loaded by absolute path from the program folder and never unloaded.
-// Thread: call from any thread; loading is serialised internally.
+// Thread: call from any thread; loading is serialised internally. Registrations and the folder
+// change on the user-interface thread before use.
 
 #include <QString>
 #include <memory>
+#include <vector>
 
 namespace platform::com {
 
@@ -19,8 +21,10 @@ public:
     // programFolder: where the libraries lie (the program's own folder).
     explicit ServerRegistry(QString programFolder);
 
-    // The fixed ProgID table of this program.
-    static const ServerInfo* find(const QString& progId);
+    // The fixed ProgID table of this program, then the extra registrations.
+    const ServerInfo* find(const QString& progId) const;
+    // Registers an extra ProgID (e.g. a small test library).
+    void registerServer(const ServerInfo& info);
 
     // Absolute path of the library registered for progId, or empty when the ProgID is unknown.
     QString libraryPath(const QString& progId) const;
@@ -39,13 +43,11 @@ public:
     }
 
     const QString& programFolder() const { return m_folder; }
+    void setProgramFolder(QString folder) { m_folder = std::move(folder); }
 
 private:
     QString m_folder;
+    std::vector<ServerInfo> m_extra;
 };
-
-// For tests: register an extra ProgID (e.g. a small test library). Not thread-safe; call before
-// use.
-void registerServerForTesting(const ServerInfo& info);
 
 } // namespace platform::com

@@ -3,25 +3,6 @@
 #include <QRegularExpression>
 
 namespace platform {
-namespace {
-FileDialogs* g_current = nullptr;
-
-FileDialogs& fallbackDialogs() {
-    static ScriptedFileDialogs fallback;
-    return fallback;
-}
-} // namespace
-
-FileDialogs& fileDialogs() {
-    return g_current ? *g_current : fallbackDialogs();
-}
-
-FileDialogs* setFileDialogs(FileDialogs* d) {
-    FileDialogs* previous = g_current;
-    g_current = d;
-    return previous;
-}
-
 QString qtFileFilter(const QString& filter) {
     const QStringList parts = filter.split(QLatin1Char('|'));
     static const QRegularExpression trailingPatterns(QStringLiteral("\\s*\\([^()]*\\)\\s*$"));

@@ -1,6 +1,6 @@
 #pragma once
-// File dialogs. Logic asks through this interface; the program installs QtFileDialogs, tests
-// install ScriptedFileDialogs. Thread: UI thread only. Nothing throws.
+// File dialogs. Logic asks through this interface; the program passes QtFileDialogs in, tests
+// pass ScriptedFileDialogs. Thread: UI thread only. Nothing throws.
 
 #include <QString>
 #include <QStringList>
@@ -28,12 +28,6 @@ public:
     virtual std::optional<QString> saveFile(const FileDialogOptions& options) = 0;
     virtual std::optional<QString> directory(const FileDialogOptions& options) = 0;
 };
-
-// The dialogs in force. Never null: until something is installed, a ScriptedFileDialogs that
-// cancels every dialog is used, so headless code cannot hang.
-FileDialogs& fileDialogs();
-// Installs d (not owned; nullptr restores the default). Returns the previous one.
-FileDialogs* setFileDialogs(FileDialogs* d);
 
 // "Logbook|*.flb|All files (*.*)|*.*" -> "Logbook (*.flb);;All files (*)". "*.*" becomes "*",
 // since a Linux file name need not contain a point.
@@ -63,17 +57,6 @@ private:
 
     std::deque<Request> m_requests;
     std::deque<std::optional<QStringList>> m_answers;
-};
-
-class ScopedFileDialogs {
-public:
-    explicit ScopedFileDialogs(FileDialogs& d) : m_previous(setFileDialogs(&d)) {}
-    ~ScopedFileDialogs() { setFileDialogs(m_previous); }
-    ScopedFileDialogs(const ScopedFileDialogs&) = delete;
-    ScopedFileDialogs& operator=(const ScopedFileDialogs&) = delete;
-
-private:
-    FileDialogs* m_previous;
 };
 
 } // namespace platform

@@ -1,25 +1,6 @@
 #include "platform/dialogs/Prompts.h"
 
 namespace platform {
-namespace {
-Prompts* g_current = nullptr;
-
-Prompts& fallbackPrompts() {
-    static ScriptedPrompts fallback;
-    return fallback;
-}
-} // namespace
-
-Prompts& prompts() {
-    return g_current ? *g_current : fallbackPrompts();
-}
-
-Prompts* setPrompts(Prompts* p) {
-    Prompts* previous = g_current;
-    g_current = p;
-    return previous;
-}
-
 QStringList ScriptedPrompts::texts(const QString& kind) const {
     QStringList out;
     for (const auto& e : m_log)

@@ -1,6 +1,6 @@
 #pragma once
 // Message boxes and beeps. Logic code asks through this interface and never touches widgets;
-// the program installs the Qt implementation, tests install ScriptedPrompts.
+// the program passes the Qt implementation in, tests pass ScriptedPrompts.
 // Thread: UI thread only.
 
 #include <QString>
@@ -25,13 +25,8 @@ public:
     virtual Answer okCancel(const QString& text) = 0;    // Ok or Cancel
 };
 
-// The prompts in force. Never null: until something is installed, a ScriptedPrompts that answers
-// every question with its default (No / Cancel / Abort) is used, so headless code cannot hang.
-Prompts& prompts();
-// Installs p (not owned; nullptr restores the default). Returns the previous one.
-Prompts* setPrompts(Prompts* p);
-
-// Records every text and answers questions from a queue (default answer when the queue is empty).
+// Records every text and answers questions from a queue (default answer when the queue is empty:
+// No / Cancel / Abort, so headless code cannot hang).
 class ScriptedPrompts : public Prompts {
 public:
     struct Entry {
@@ -66,18 +61,6 @@ private:
 
     std::deque<Entry> m_log;
     std::deque<Answer> m_answers;
-};
-
-// Installs a Prompts for the lifetime of this object (tests).
-class ScopedPrompts {
-public:
-    explicit ScopedPrompts(Prompts& p) : m_previous(setPrompts(&p)) {}
-    ~ScopedPrompts() { setPrompts(m_previous); }
-    ScopedPrompts(const ScopedPrompts&) = delete;
-    ScopedPrompts& operator=(const ScopedPrompts&) = delete;
-
-private:
-    Prompts* m_previous;
 };
 
 } // namespace platform

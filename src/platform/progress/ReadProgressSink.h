@@ -5,9 +5,6 @@
 // Owner: the command that runs the work creates the window and frees it at the end. UI thread.
 // An implementation may throw to abandon the work; the work then rolls back.
 
-#include <functional>
-#include <memory>
-
 class IReadProgress {
 public:
     virtual ~IReadProgress() = default;
@@ -17,8 +14,3 @@ public:
     virtual void ShowProgress() = 0;
     virtual void HideProgress() = 0;
 };
-
-// Makes the progress window of the program; unset (tests, headless runs): no window.
-using ReadProgressFactory = std::function<std::unique_ptr<IReadProgress>()>;
-void SetReadProgressFactory(ReadProgressFactory factory);
-std::unique_ptr<IReadProgress> CreateReadProgress(); // null when no factory is set

@@ -1,3 +1,4 @@
+#include "core/base/AppContext.h"
 #include "core/base/fGlobals.h"
 #include "core/ui/DBNav.h"
 #include "core/ui/Main.h"
@@ -14,7 +15,7 @@
 
 TEST_F(FormsTest, MainWindowWorksOnTheDataModule) {
     platform::ScriptedPrompts prompts;
-    platform::ScopedPrompts scope(prompts);
+    TAppContext context(prompts);
     QTemporaryDir dir;
     const QString file = dir.filePath("nav.flb");
     {
@@ -22,16 +23,13 @@ TEST_F(FormsTest, MainWindowWorksOnTheDataModule) {
         MakeLogbook(file, db);
         Exec(db, "INSERT INTO Dives (Idx, DiveNumber) VALUES (11, 1), (12, 2), (13, 3)");
     }
-    TDiveData data;
-    data.ProgramFolder = BinDir();
+    TDiveData& data = *Own(context.DiveData, std::make_unique<TDiveData>());
+    context.SetProgramFolder(BinDir());
     ASSERT_TRUE(data.OpenLogbook(file)) << prompts.texts().join("|").toStdString();
-    DiveData = &data;
-    TMainForm main;
-    TUserNameForm options(&main);
-    UserNameForm = &options;
-    TSetUnitsForm units(&main);
-    SetUnitsForm = &units;
-    main.show(); // binds to DiveData
+    TMainForm& main = *Own(context.MainForm, std::make_unique<TMainForm>());
+    TUserNameForm& options = *Own(context.UserNameForm, std::make_unique<TUserNameForm>(&main));
+    TSetUnitsForm& units = *Own(context.SetUnitsForm, std::make_unique<TSetUnitsForm>(&main));
+    main.show(); // binds to DiveData()
 
     // Newest first: on the first row only the way to older dives is open.
     ASSERT_TRUE(data.List.Descending);
@@ -66,15 +64,11 @@ TEST_F(FormsTest, MainWindowWorksOnTheDataModule) {
     options.DBEdit1->selectAll();
     QTest::keyClicks(options.DBEdit1, "Nemo");
     options.accept();
-    EXPECT_EQ(captions, QStringList{LogbookFileName});
+    EXPECT_EQ(captions, QStringList{LogbookFileName()});
     EXPECT_FALSE(data.tblUserName.isActive());
     EXPECT_FALSE(data.Connection.inTransaction());
     data.tblUserName.open();
     data.tblUserName.first();
     EXPECT_EQ(data.tblUserName.value("Text").toString(), "Nemo");
     data.tblUserName.close();
-
-    SetUnitsForm = nullptr;
-    UserNameForm = nullptr;
-    DiveData = nullptr;
 }

@@ -1,3 +1,4 @@
+#include "core/base/AppContext.h"
 #include "core/ui/AboutBox.h"
 #include "core/ui/DBNav.h"
 #include "core/ui/DialogPlacement.h"
@@ -35,12 +36,12 @@ QMdiSubWindow* addDocument(TMainForm& main, const char* name, int minHeight, int
 } // namespace
 
 TEST_F(FormsTest, FirstStartDefaults) {
-    LengthUnit = PressureUnit = 1;
+    context.Units.LengthUnit = context.Units.PressureUnit = 1;
     TMainForm main;
     main.show();
     EXPECT_TRUE(ApplicationHints());
-    EXPECT_EQ(LengthUnit, 0);
-    EXPECT_EQ(PressureUnit, 0);
+    EXPECT_EQ(LengthUnit(), 0);
+    EXPECT_EQ(PressureUnit(), 0);
     EXPECT_TRUE(main.ReopenMenu->actions().isEmpty());
     EXPECT_TRUE(main.CursorLine->isChecked());
     EXPECT_FALSE(main.CursorCross->isChecked() || main.CursorDiver->isChecked());
@@ -80,10 +81,10 @@ TEST_F(FormsTest, StoredValuesAreReadAndSettled) {
     QSignalSpy cursor(&main, &TMainForm::CursorFormChosen);
     QSignalSpy background(&main, &TMainForm::BackgroundChosen);
     main.show();
-    EXPECT_EQ(LengthUnit, 0);
-    EXPECT_EQ(PressureUnit, 1);
-    EXPECT_EQ(TemperatureUnit, 0);
-    EXPECT_EQ(VolumeUnit, 0);
+    EXPECT_EQ(LengthUnit(), 0);
+    EXPECT_EQ(PressureUnit(), 1);
+    EXPECT_EQ(TemperatureUnit(), 0);
+    EXPECT_EQ(VolumeUnit(), 0);
     EXPECT_FALSE(ApplicationHints());
     EXPECT_TRUE(main.CursorLine->isChecked());
     EXPECT_FALSE(main.CursorCross->isChecked());
@@ -153,12 +154,10 @@ TEST_F(FormsTest, TraceChoiceEnablesTheOtherTwo) {
 }
 
 TEST_F(FormsTest, UnitsCommandComesWithTheUnitsWindow) {
-    TMainForm main;
-    TSetUnitsForm units(&main);
-    SetUnitsForm = &units;
+    TMainForm& main = *Own(context.MainForm, std::make_unique<TMainForm>());
+    TSetUnitsForm& units = *Own(context.SetUnitsForm, std::make_unique<TSetUnitsForm>(&main));
     main.show();
     EXPECT_TRUE(main.UnitsAction->isEnabled());
-    SetUnitsForm = nullptr;
 }
 
 TEST_F(FormsTest, BoundCommandsRunThePreExecuteStepFirst) {
@@ -317,7 +316,7 @@ public:
 
 TEST_F(FormsTest, NavigatorButtonsAtTheEndsOfADescendingList) {
     platform::ScriptedPrompts prompts;
-    platform::ScopedPrompts scope(prompts);
+    TAppContext context(prompts);
     ListData list(3);
     TDBNavigatorU nav(nullptr, {nbFirst, nbPrior, nbNext, nbLast, nbDelete});
     nav.OrderDir = true;

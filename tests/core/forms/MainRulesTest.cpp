@@ -1,4 +1,5 @@
 #include "core/shell/MainRules.h"
+#include "core/base/AppContext.h"
 #include "core/base/LocaleFormats.h"
 #include "core/base/ProgramOptions.h"
 #include "core/shell/DBNavRules.h"
@@ -88,14 +89,16 @@ TEST(AboutVersionText, FourDecimalsWithTheLocaleSeparator) {
     LocaleFormats point;
     point.DecimalSeparator = '.';
     {
-        ScopedLocaleFormats scope(point);
+        TAppContext context;
+        context.Locale = point;
         EXPECT_EQ(AboutVersionText(20301), "Version 2.0301");
         EXPECT_EQ(AboutVersionText(30000), "Version 3.0000");
     }
     LocaleFormats comma;
     comma.DecimalSeparator = ',';
     comma.ThousandSeparator = '.';
-    ScopedLocaleFormats scope(comma);
+    TAppContext context;
+    context.Locale = comma;
     EXPECT_EQ(AboutVersionText(20301), "Version 2,0301");
 }
 

@@ -1,6 +1,7 @@
 // The main window's store routine on the open logbook: dives land in the dive list, which is
 // renumbered and usable again, and the status area's progress bar is put away.
 
+#include "core/base/AppContext.h"
 #include "core/ui/Main.h"
 #include "demodives/SyntheticDives.h"
 #include "support/FakeCalc.h"
@@ -11,18 +12,17 @@
 
 TEST_F(FormsTest, MainWindowStoresADownload) {
     platform::ScriptedPrompts prompts;
-    platform::ScopedPrompts scope(prompts);
-    SetDefaultCalcFactory(fakeCalcFactory());
+    TAppContext context(prompts);
+    context.CalcFactory = fakeCalcFactory();
     QTemporaryDir dir;
     const QString file = dir.filePath("store.flb");
     {
         platform::db::Connection db;
         MakeLogbook(file, db);
     }
-    TDiveData data;
-    data.ProgramFolder = BinDir();
+    TDiveData& data = *Own(context.DiveData, std::make_unique<TDiveData>());
+    context.SetProgramFolder(BinDir());
     ASSERT_TRUE(data.OpenLogbook(file)) << prompts.texts().join("|").toStdString();
-    DiveData = &data;
     TMainForm main;
     main.show();
 
@@ -43,7 +43,4 @@ TEST_F(FormsTest, MainWindowStoresADownload) {
     EXPECT_EQ(data.tblDive.recordCount(), 2);
     // The same download again adds nothing.
     EXPECT_EQ(main.StoreDownloadedDives(image, ident, 45000, {}, 30, -1, true, true), 0);
-
-    DiveData = nullptr;
-    SetDefaultCalcFactory(nullptr);
 }

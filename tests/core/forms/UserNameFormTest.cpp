@@ -11,18 +11,18 @@
 TEST_F(FormsTest, OptionsCancelRestoresEveryBox) {
     TUserNameForm form;
     QSignalSpy closed(&form, &TUserNameForm::OptionsClosed);
-    EXPECT_EQ(ProgramOptions, TProgramOptions{}); // first start: the design defaults
+    EXPECT_EQ(ProgramOptions(), TProgramOptions{}); // first start: the design defaults
     form.show();
     for (const auto& s : OptionSwitches())
         form.Box(s.name)->click();
     form.UpDownMax->SetPosition(42);
     EXPECT_FALSE(ApplicationHints());
     EXPECT_FALSE(form.LabelMax->isEnabled()); // Generate off
-    EXPECT_FALSE(ProgramOptions.AlarmAscent);
+    EXPECT_FALSE(ProgramOptions().AlarmAscent);
     form.reject();
     for (const auto& s : OptionSwitches())
         EXPECT_EQ(form.Box(s.name)->isChecked(), TProgramOptions{}.*s.field) << s.name;
-    EXPECT_EQ(ProgramOptions, TProgramOptions{});
+    EXPECT_EQ(ProgramOptions(), TProgramOptions{});
     EXPECT_EQ(form.EditMax->text(), "100");
     EXPECT_TRUE(ApplicationHints());         // follows the restored box
     EXPECT_TRUE(form.LabelMax->isEnabled()); // and so does the maximum field
@@ -41,14 +41,14 @@ TEST_F(FormsTest, OptionsOkKeepsAndStoresTheChanges) {
         QTest::mouseClick(form.LabelSaveUnused, Qt::LeftButton);
         EXPECT_TRUE(form.Box("CheckBoxSaveUnused")->isChecked());
         form.accept();
-        EXPECT_FALSE(ProgramOptions.AlarmCNS75);
+        EXPECT_FALSE(ProgramOptions().AlarmCNS75);
     }
     EXPECT_EQ(ReadRegString("\\UserName", "AlarmCNS75_Checked"), "False");
-    ProgramOptions = TProgramOptions{};
+    context.Options = TProgramOptions{};
     TUserNameForm again;
     EXPECT_FALSE(again.Box("AlarmCNS75")->isChecked());
-    EXPECT_FALSE(ProgramOptions.AlarmCNS75);
-    EXPECT_TRUE(ProgramOptions.CheckBoxSaveUnused);
+    EXPECT_FALSE(ProgramOptions().AlarmCNS75);
+    EXPECT_TRUE(ProgramOptions().CheckBoxSaveUnused);
 }
 
 TEST_F(FormsTest, MaximumFieldTakesDigitsOnlyAndEmptyGivesOne) {
@@ -62,10 +62,10 @@ TEST_F(FormsTest, MaximumFieldTakesDigitsOnlyAndEmptyGivesOne) {
     form.EditMax->selectAll();
     QTest::keyClicks(form.EditMax, "7x-3");
     EXPECT_EQ(form.EditMax->text(), "73");
-    EXPECT_EQ(ProgramOptions.UpDownMax, 73);
+    EXPECT_EQ(ProgramOptions().UpDownMax, 73);
     form.EditMax->clear();
     emit form.EditMax->editingFinished();
     EXPECT_EQ(form.EditMax->text(), "1");
-    EXPECT_EQ(ProgramOptions.UpDownMax, 1);
+    EXPECT_EQ(ProgramOptions().UpDownMax, 1);
     form.reject();
 }

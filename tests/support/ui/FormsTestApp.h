@@ -1,6 +1,8 @@
 #pragma once
-// One QApplication for the window tests, and a clean settings file per test.
+// One QApplication for the window tests, and a fresh application context and a clean settings file
+// per test.
 
+#include "core/base/AppContext.h"
 #include "core/base/Registry.h"
 
 #include <QApplication>
@@ -22,4 +24,6 @@ protected:
         formsTestApp();
         UserSettings().removeSection(QString());
     }
+
+    TAppContext context;
 };

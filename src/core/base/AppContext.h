@@ -1,0 +1,145 @@
+#pragma once
+// The one application context: the services, records and global forms of one run of the program.
+// The program block owns the program's context; a test or a command-line tool builds its own. A
+// context is the current one from its construction until its destruction, when the one before it
+// is current again, so contexts nest. Code running outside any context (pure logic in tests) gets
+// a default one whose prompts answer every question with its default and whose dialogs cancel.
+// Thread: built, changed and destroyed on the user-interface thread; read from any thread.
+
+#include "core/base/LocaleFormats.h"
+#include "core/base/ProgramOptions.h"
+#include "platform/com/ServerRegistry.h"
+#include "platform/dialogs/FileDialogs.h"
+#include "platform/dialogs/Prompts.h"
+#include "platform/progress/ReadProgressSink.h"
+
+#include <QString>
+#include <cstdint>
+#include <functional>
+#include <memory>
+
+class ICalc;
+class TMainForm;
+class TUserNameForm;
+class TDiveData;
+class TSetUnitsForm;
+
+// The start-up switches and paths, set by the start checks before any window exists.
+struct TStartupSwitches {
+    QString RegistryBaseKey;    // "Software\" + program file name without extension
+    QString LogbookFileName;    // full path of the open logbook; empty at start
+    QString CommandLineLogbook; // logbook named on the command line, else empty
+    bool ShowSplash = true;
+    bool NonBlockingIrDA = false;
+    bool ShowComponentVersions = false;
+    bool NoErrorLog = false;
+    bool ShowSelectionInfo = false;
+    std::int32_t LastRecallNoticeNumber = -1;
+    bool SplashPictureFound = false;
+};
+
+// The user's unit choices: 0 metric, 1 imperial (CoordinateFormat: 0 degrees and decimal
+// minutes, 1 degrees, minutes and seconds). Set at start-up and by the Set Units window.
+struct TUnitChoices {
+    std::uint8_t LengthUnit = 0;      // metres (cm for fish) / feet (inches)
+    std::uint8_t TemperatureUnit = 0; // degrees Celsius / degrees Fahrenheit
+    std::uint8_t PressureUnit = 0;    // bar / psi
+    std::uint8_t VolumeUnit = 0;      // litres / cubic feet (cubic inches for water volumes)
+    std::uint8_t WeightUnit = 0;      // kg / lbs
+    std::uint8_t CoordinateFormat = 0;
+    // Set by the dive editor: tank volumes shown and entered as free-gas volume at the tank's
+    // nominal pressure, and computed with the real-gas equation instead of water volume times
+    // pressure.
+    bool ShowFullVolume = false;
+    bool UseVanDerWaals = false;
+};
+
+// Creates the calculator object of one profile; returns nullptr (and sets the text) on failure.
+using TCalcFactory = std::function<std::unique_ptr<ICalc>(QString* errorText)>;
+// Makes the progress window of long reads and copies; unset: no window.
+using ReadProgressFactory = std::function<std::unique_ptr<IReadProgress>()>;
+
+// Closes the open logbook's connection when an unhandled exception ends the program.
+class ILogbookCloser {
+public:
+    virtual ~ILogbookCloser() = default;
+    virtual void CloseLogbook() = 0;
+};
+
+// An owned global form or module of a type this library cannot see; its deleter is supplied
+// where the type is complete (see the Own() helpers beside each type).
+template <class T> using TOwned = std::unique_ptr<T, void (*)(T*)>;
+
+class TAppContext {
+    // Declared first: the previous context becomes current again only after every member
+    // below, the forms included, is gone; and the services outlive the forms that use them.
+    struct TRestorePrevious {
+        TAppContext* Previous;
+        ~TRestorePrevious();
+    } m_previous;
+    std::unique_ptr<platform::ScriptedPrompts> m_ownPrompts;
+    std::unique_ptr<platform::ScriptedFileDialogs> m_ownFileDialogs;
+    platform::Prompts* m_prompts;
+    platform::FileDialogs* m_fileDialogs;
+    QString m_programFolder;
+    platform::com::ServerRegistry m_servers;
+
+public:
+    // Prompts and dialogs not given: scripted ones owned by the context (default answers,
+    // cancelled dialogs).
+    TAppContext();
+    explicit TAppContext(platform::Prompts& prompts);
+    TAppContext(platform::Prompts& prompts, platform::FileDialogs& fileDialogs);
+    ~TAppContext();
+    TAppContext(const TAppContext&) = delete;
+    TAppContext& operator=(const TAppContext&) = delete;
+
+    platform::Prompts& Prompts() const { return *m_prompts; }
+    platform::FileDialogs& FileDialogs() const { return *m_fileDialogs; }
+    void UsePrompts(platform::Prompts& prompts) { m_prompts = &prompts; }
+    void UseFileDialogs(platform::FileDialogs& fileDialogs) { m_fileDialogs = &fileDialogs; }
+
+    // The program's run-time libraries; they lie in the program folder.
+    platform::com::ServerRegistry& Servers();
+    // The folder of the program file with a trailing "/", as the start checks set it; until then
+    // the application's folder.
+    QString ProgramFolder() const;
+    void SetProgramFolder(const QString& folder) { m_programFolder = folder; }
+
+    TStartupSwitches Switches;
+    TUnitChoices Units;
+    TProgramOptions Options;
+    LocaleFormats Locale;             // the system locale's at construction
+    TCalcFactory CalcFactory;         // empty: "Calculate.Calc" through Servers()
+    ReadProgressFactory ReadProgress; // empty: long work shows no progress window
+
+    // Not owned; set by the program block while the data module is open.
+    ILogbookCloser* LogbookCloser = nullptr;
+    void CloseLogbook();
+
+    // The global forms and modules in their creation order: main window, program options,
+    // layout manager, transfer settings, transfer window, dive list window, dive window, marker
+    // editor, data module, dive editor, report form, settings-sheet form, print options, units
+    // dialog, statistics window, statistics module, selection dialog, dive template, picture
+    // viewer, link monitor, dive computer settings. Later ones take their place in this order
+    // when they exist; member destruction frees them in the reverse order.
+    TOwned<TMainForm> MainForm{nullptr, nullptr};
+    TOwned<TUserNameForm> UserNameForm{nullptr, nullptr};
+    TOwned<TDiveData> DiveData{nullptr, nullptr};
+    TOwned<TSetUnitsForm> SetUnitsForm{nullptr, nullptr};
+};
+
+// The current context.
+TAppContext& AppContext();
+
+// Fills an owned slot; the deleter is made here, where T is complete.
+template <class T> T* Own(TOwned<T>& slot, std::unique_ptr<T> object) {
+    slot = TOwned<T>(object.release(), [](T* p) { delete p; });
+    return slot.get();
+}
+
+// The services of the current context.
+platform::Prompts& prompts();
+platform::FileDialogs& fileDialogs();
+// A new progress window of the current context, or null when it has none.
+std::unique_ptr<IReadProgress> CreateReadProgress();

@@ -1,0 +1,63 @@
+#include "core/base/AppContext.h"
+#include "core/base/LocaleFormats.h"
+#include "core/base/fGlobals.h"
+#include "core/data/DataModul.h"
+#include "core/ui/Main.h"
+#include "core/ui/SetUnits.h"
+#include "core/ui/UserName.h"
+#include "core/units/Units.h"
+#include "support/ui/FormsTestApp.h"
+
+#include <QStringList>
+
+TEST_F(FormsTest, ContextsNestAndTheInnerOneEndsCleanly) {
+    platform::ScriptedPrompts outerPrompts, innerPrompts;
+    context.UsePrompts(outerPrompts);
+    context.Units.LengthUnit = 1;
+    context.Switches.LogbookFileName = "outer.flb";
+    context.SetProgramFolder("/outer/");
+    context.Locale.DecimalSeparator = ',';
+    {
+        TAppContext inner(innerPrompts);
+        EXPECT_EQ(&AppContext(), &inner);
+        EXPECT_EQ(LengthUnit(), 0) << "a fresh context starts from the defaults";
+        EXPECT_EQ(LogbookFileName(), QString());
+        inner.Units.LengthUnit = 1;
+        inner.Switches.LogbookFileName = "inner.flb";
+        inner.SetProgramFolder("/inner/");
+        inner.Locale.DecimalSeparator = ';';
+        EXPECT_EQ(LogbookFileName(), "inner.flb");
+        EXPECT_EQ(ProgramFolder(), "/inner/");
+        EXPECT_EQ(localeFormats().DecimalSeparator, ';');
+        prompts().error("inner");
+        Own(inner.DiveData, std::make_unique<TDiveData>());
+        EXPECT_NE(DiveData(), nullptr);
+    }
+    EXPECT_EQ(&AppContext(), &context);
+    EXPECT_EQ(LengthUnit(), 1);
+    EXPECT_EQ(LogbookFileName(), "outer.flb");
+    EXPECT_EQ(ProgramFolder(), "/outer/");
+    EXPECT_EQ(localeFormats().DecimalSeparator, ',');
+    EXPECT_EQ(DiveData(), nullptr) << "the inner context's module went with it";
+    prompts().error("outer");
+    EXPECT_EQ(innerPrompts.texts("error"), QStringList{"inner"});
+    EXPECT_EQ(outerPrompts.texts("error"), QStringList{"outer"});
+}
+
+TEST_F(FormsTest, OwnedFormsAndModulesGoInTheReverseOrderOfCreation) {
+    QStringList destroyed;
+    {
+        TAppContext owner;
+        const auto track = [&](QObject* object, const char* name) {
+            QObject::connect(object, &QObject::destroyed,
+                             [&destroyed, name] { destroyed << name; });
+        };
+        TMainForm* main = Own(owner.MainForm, std::make_unique<TMainForm>());
+        track(main, "MainForm");
+        track(Own(owner.UserNameForm, std::make_unique<TUserNameForm>(main)), "UserNameForm");
+        track(Own(owner.DiveData, std::make_unique<TDiveData>()), "DiveData");
+        track(Own(owner.SetUnitsForm, std::make_unique<TSetUnitsForm>(main)), "SetUnitsForm");
+        EXPECT_EQ(MainForm(), main);
+    }
+    EXPECT_EQ(destroyed, (QStringList{"SetUnitsForm", "DiveData", "UserNameForm", "MainForm"}));
+}

@@ -172,9 +172,24 @@ TEST_F(FieldTexts, TimeOfDayEntries) {
         const char* text;
         std::optional<double> minutes;
     } const cases[] = {
-        {"14:30", 14 * 60 + 30}, {"14.30", 14 * 60 + 30},    {"2:30 pm", 14 * 60 + 30},
-        {"2pm", 14 * 60},        {"12:15 AM", 15},           {"9", 9 * 60},
-        {"25:00", std::nullopt}, {"13:00 pm", std::nullopt}, {"x", std::nullopt},
+        {"14:30", 14 * 60 + 30},
+        {"14.30", 14 * 60 + 30},
+        {"2:30 pm", 14 * 60 + 30},
+        {"2pm", 14 * 60},
+        {"12:15 AM", 15},
+        {"9", 9 * 60},
+        {"25:00", std::nullopt},
+        {"13:00 pm", std::nullopt},
+        {"x", std::nullopt},
+        // Seconds are read as typed; designators may be written with points.
+        {"14:30:15", 14 * 60 + 30.25},
+        {"14.30.15", 14 * 60 + 30.25},
+        {"2:30 p.m.", 14 * 60 + 30},
+        {"2:30 P.M.", 14 * 60 + 30},
+        {"12:15 a.m.", 15},
+        {"2:30:45pm", 14 * 60 + 30.75},
+        {"14:30:75", std::nullopt},
+        {"14:30:15:10", std::nullopt},
     };
     for (const Case& c : cases) {
         const auto v = SetUniversalTime(c.text);
@@ -199,6 +214,17 @@ TEST_F(FieldTexts, DateEntries) {
     EXPECT_EQ(SetDateYear("3/"), day(1, 3, 1));         // empty year counts as 1
     EXPECT_EQ(SetDateYear("3/14/1912"), day(1912, 3, 14));
     EXPECT_EQ(SetDateYear("3/44/1912"), std::nullopt);
+    // An emptied month-and-year field is cleared, not set to 1 January of year 1.
+    for (const char* field : {"Built", "Sank"}) {
+        const FieldTextBinding* b = FindFieldTextBinding("Wreck", field);
+        ASSERT_NE(b, nullptr);
+        for (const char* text : {"", "  "}) {
+            const auto v = EntryValue(b->Entry, text, {});
+            ASSERT_TRUE(v.has_value()) << field << "'" << text << "'";
+            EXPECT_TRUE(v->isNull()) << field;
+        }
+        EXPECT_EQ(EntryValue(b->Entry, "1912", {}), QVariant(day(1912, 1, 1))) << field;
+    }
 
     LocaleFormats dayFirst = pinnedLocale();
     dayFirst.ShortDateFormat = "dd.MM.yyyy"; // the locale spells the month "M"

@@ -10,6 +10,7 @@
 #include "platform/dialogs/Prompts.h"
 
 #include <QDate>
+#include <QRegularExpression>
 
 #include <algorithm>
 #include <array>
@@ -571,18 +572,29 @@ std::optional<double> SetTime(const QString& text) {
 std::optional<double> SetUniversalTime(const QString& text) {
     const LocaleFormats& lf = localeFormats();
     QString work = text;
-    bool first = true;
-    for (QChar& c : work) {
-        if (!isDigit(c)) {
-            c = first ? lf.TimeSeparator : QChar(' ');
-            first = false;
-        }
+    // The non-digits after the hours, and after the minutes when seconds follow, separate.
+    int separators = 0;
+    for (qsizetype i = 0; i < work.size(); ++i) {
+        if (isDigit(work[i]))
+            continue;
+        const bool secondsFollow =
+            i + 1 < work.size() && isDigit(work[i + 1]) && i > 0 && isDigit(work[i - 1]);
+        const bool separates = separators == 0 || (separators == 1 && secondsFollow);
+        work[i] = separates ? lf.TimeSeparator : QChar(' ');
+        separators += separates ? 1 : 0;
     }
-    const QString lower = text.toLower();
+    // A designator also counts when written with points ("p.m."); it is written back over the
+    // blanks where it stood.
     for (const QString& designator : {lf.TimeAMString, lf.TimePMString}) {
-        const qsizetype at = designator.isEmpty() ? -1 : lower.indexOf(designator.toLower());
-        if (at >= 0) {
-            work.replace(at, designator.size(), designator);
+        if (designator.isEmpty())
+            continue;
+        QString pattern;
+        for (QChar c : designator)
+            pattern += QRegularExpression::escape(QString(c)) + QStringLiteral("\\.?");
+        const QRegularExpressionMatch m =
+            QRegularExpression(pattern, QRegularExpression::CaseInsensitiveOption).match(text);
+        if (m.hasMatch()) {
+            work.replace(m.capturedStart(), designator.size(), designator);
             break;
         }
     }
@@ -771,6 +783,9 @@ std::optional<QVariant> EntryValue(EntryHandler handler, const QString& text, co
     case E::SetDate:
         return wrap(SetDate(text));
     case E::SetDateYear:
+        // An emptied month and year clears the date.
+        if (text.trimmed().isEmpty())
+            return QVariant();
         return wrap(SetDateYear(text));
     case E::SetP:
         return QVariant(SetP(text));

@@ -55,7 +55,8 @@ public:
     virtual uint16_t GetDiveNumber() = 0;
     virtual double GetDate() = 0;
     virtual double GetImmersion() = 0;
-    // Text getters: zero-terminated 8-bit text, valid until the next text getter of this object.
+    // Text getters: zero-terminated text in code page 1252 as the logbook holds it (see
+    // old/PelagrinText.h), valid until the next text getter of this object.
     virtual const char* GetLocation() = 0;
     virtual const char* GetSite() = 0;
     virtual uint8_t GetRange() = 0;

@@ -144,9 +144,11 @@ TDiveRec ReadDiveRec(std::span<const uint8_t> bytes, size_t& pos) {
     for (auto& b : rec.Spare2)
         b = r.u8("spare bytes");
     const uint16_t count = r.u16("profile count");
-    if (count > 0 && ProfilePointCount(rec, count) > 660)
-        throw EPelagrinFormat(std::string(kInvalidDataformat) + ": profile too long");
-    rec.Profile = r.bytes(count, "profile");
+    std::vector<uint8_t> profile = r.bytes(count, "profile");
+    // A profile of more points than a dive can hold is refused alone; the count still tells
+    // where the next record begins, so the dive and the dives after it are kept.
+    if (count == 0 || ProfilePointCount(rec, count) <= 660)
+        rec.Profile = std::move(profile);
     return rec;
 }
 

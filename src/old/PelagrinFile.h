@@ -72,7 +72,8 @@ struct TLogbookRead {
 TLogbookRead ReadLogbook(std::span<const uint8_t> bytes);
 
 // Reads one dive record at `pos`, advancing it. Throws EPelagrinFormat on a wrong tag or when a
-// field, text or profile runs past the end, or the profile holds more points than a profile takes.
+// field, text or profile runs past the end. A profile of more points than a profile takes is
+// skipped: the record comes without one.
 TDiveRec ReadDiveRec(std::span<const uint8_t> bytes, size_t& pos);
 
 // Profile kinds, from the high nibble of the low byte of `Flags`.

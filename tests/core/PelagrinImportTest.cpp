@@ -12,6 +12,7 @@
 #include "platform/progress/ReadProgressSink.h"
 #include "support/DiveListFixture.h"
 #include "support/OldFixtures.h"
+#include "support/QtPrinters.h"
 
 #include <QDir>
 #include <QFile>
@@ -102,8 +103,10 @@ protected:
     }
 
     QString writeLogbook(const std::vector<old::TDiveRec>& dives) {
+        return writeBytes(oldtest::LogbookBytes(4711, dives));
+    }
+    QString writeBytes(const std::vector<uint8_t>& bytes) {
         const QString file = dir.filePath(QStringLiteral("dives.log"));
-        const auto bytes = oldtest::LogbookBytes(4711, dives);
         QFile f(file);
         EXPECT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
         f.write(reinterpret_cast<const char*>(bytes.data()), qint64(bytes.size()));
@@ -225,6 +228,64 @@ TEST_F(PelagrinImportTest, TankAndGasStartFromTheTemplate) {
     EXPECT_EQ(diveValue(2, "Tank1Idx").toInt(), 40);
     EXPECT_EQ(diveValue(2, "PStart").toDouble(), 250); // more used than the template starts with
     EXPECT_EQ(diveValue(2, "PEnd").toDouble(), 0);
+}
+
+TEST_F(PelagrinImportTest, ADamagedFileIsImportedOnlyWhenTheUserAccepts) {
+    const auto whole = oldtest::LogbookBytes(4711, {listDive(), profileDive(), listDive()});
+    const size_t thirdAt = whole.size() - oldtest::DiveRecordBytes(listDive()).size();
+    auto badTag = whole;
+    badTag[thirdAt] = 0x55;
+    const std::vector<uint8_t> cut(whole.begin(), whole.begin() + qsizetype(whole.size()) - 3);
+    for (const auto& bytes : {badTag, cut}) {
+        const QString file = writeBytes(bytes);
+        const QString before = fixture::dump(module.Connection);
+        prompts.clear();
+        prompts.queue(platform::Answer::No);
+        EXPECT_EQ(ImportPelagrinLogbook(module, file), 0);
+        EXPECT_EQ(fixture::dump(module.Connection), before);
+        const QStringList asked = prompts.texts(QStringLiteral("yesNo"));
+        ASSERT_EQ(asked.size(), 1);
+        EXPECT_TRUE(asked[0].startsWith(QStringLiteral("Invalid dataformat")))
+            << asked[0].toStdString();
+        EXPECT_TRUE(asked[0].contains(QStringLiteral("2 dives"))) << asked[0].toStdString();
+
+        prompts.queue(platform::Answer::Yes);
+        EXPECT_EQ(ImportPelagrinLogbook(module, file), 2);
+        EXPECT_EQ(diveCount(), 2);
+        module.Connection.executeScript(QStringLiteral(R"(DELETE FROM "Dives")"));
+    }
+
+    // A file that is no Pelagrin logbook at all says so and adds nothing.
+    auto badHeader = whole;
+    badHeader[0] = 0;
+    prompts.clear();
+    EXPECT_EQ(ImportPelagrinLogbook(module, writeBytes(badHeader)), 0);
+    EXPECT_EQ(diveCount(), 0);
+    ASSERT_EQ(prompts.texts(QStringLiteral("error")).size(), 1);
+    EXPECT_TRUE(prompts.texts(QStringLiteral("error"))[0].startsWith("Invalid dataformat"));
+}
+
+TEST_F(PelagrinImportTest, ATooLongProfileLeavesOnlyThatDiveWithoutProfile) {
+    old::TDiveRec huge = profileDive();
+    huge.Profile.assign(22 + 7 * 300, 0);
+    prompts.clear();
+    ASSERT_EQ(ImportPelagrinLogbook(module, writeLogbook({huge, listDive()})), 2);
+    EXPECT_TRUE(prompts.log().empty());
+    EXPECT_TRUE(diveValue(2, "Profile").isNull());
+    EXPECT_DOUBLE_EQ(diveValue(2, "MaxDepth").toDouble(), 20);
+    EXPECT_EQ(diveValue(1, "Remarks").toString(), QStringLiteral("Nice dive"));
+}
+
+TEST_F(PelagrinImportTest, TextsAreReadAsWindows1252) {
+    old::TDiveRec dive = listDive();
+    dive.Location = "Caf\xE9 \x80";
+    dive.Remarks = "\x8Aip \x96 5 \x80";
+    ASSERT_EQ(ImportPelagrinLogbook(module, writeLogbook({dive})), 1);
+    EXPECT_EQ(diveValue(1, "Remarks").toString(), QStringLiteral("\u0160ip \u2013 5 \u20AC"));
+    EXPECT_EQ(scalar(module.Connection, R"(SELECT l."Text" FROM "Dives" d JOIN "Site" s )"
+                                        R"(ON s."Idx" = d."SiteIdx" JOIN "Location" l )"
+                                        R"(ON l."Idx" = s."LocationIdx")"),
+              QVariant(QStringLiteral("Caf\u00E9 \u20AC")));
 }
 
 TEST_F(PelagrinImportTest, AFailureStopsTheImportAndLeavesNothing) {

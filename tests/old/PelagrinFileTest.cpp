@@ -1,5 +1,6 @@
 // The 48-bit real, the logbook reader and the date/time helpers.
 #include "old/PelagrinFile.h"
+#include "old/PelagrinText.h"
 #include "old/Real48.h"
 #include "support/OldFixtures.h"
 
@@ -221,6 +222,21 @@ TEST(PelagrinFile, SortAndRenumber) {
     EXPECT_EQ(CompareDives(r[1], r[2]), -1);
 }
 
+TEST(PelagrinFile, TextsAreWindows1252) {
+    const std::pair<const char*, std::u16string> cases[] = {
+        {"", u""},
+        {"Reef", u"Reef"},
+        {"\x80 5", u"\u20AC 5"},
+        {"Caf\xE9", u"Caf\u00E9"},
+        {"\x82\x8A\x9F\x99", u"\u201A\u0160\u0178\u2122"},
+        // Undefined in the code page: kept as their own code points.
+        {"\x81\x8D\x8F\x90\x9D", std::u16string{0x81, 0x8D, 0x8F, 0x90, 0x9D}},
+    };
+    for (const auto& [bytes, text] : cases)
+        EXPECT_TRUE(PelagrinText(bytes) == text) << bytes;
+    EXPECT_TRUE(PelagrinText(nullptr).empty());
+}
+
 TEST(PelagrinFile, WrongHeaderTagGivesEmptyCollection) {
     auto bytes = LogbookBytes(5, {sampleDive(Day(1990, 1, 1), 0, 1)});
     bytes[0] = 0xA2;
@@ -267,11 +283,25 @@ TEST(PelagrinFile, TruncatedAndCorruptedFilesAreRefusedCleanly) {
     longProfile[countAt] = 0xFF;
     longProfile[countAt + 1] = 0x00;
     EXPECT_TRUE(readBytes(longProfile).collection.Dives.empty());
+    // Too many points refuses only that profile: the dive and the dives after it are kept.
     TDiveRec huge = a;
     huge.Profile.assign(22 + 7 * 221, 0); // 663 points
-    EXPECT_TRUE(readBytes(LogbookBytes(9, {huge})).collection.Dives.empty());
+    const auto hugeBytes = LogbookBytes(9, {huge, b});
+    result = readBytes(hugeBytes);
+    EXPECT_EQ(result.error, "");
+    ASSERT_EQ(result.collection.Dives.size(), 2u);
+    EXPECT_EQ(result.collection.Dives[0].Location, "Lake");
+    EXPECT_TRUE(result.collection.Dives[0].Profile.empty());
+    EXPECT_EQ(result.collection.Dives[1].Buddy, "Bo");
+    // ... but its bytes must still be there.
+    const size_t hugeEnd = 12 + DiveRecordBytes(huge).size();
+    result = readBytes(std::vector<uint8_t>(hugeBytes.begin(), hugeBytes.begin() + hugeEnd - 1));
+    EXPECT_FALSE(result.error.empty());
+    EXPECT_TRUE(result.collection.Dives.empty());
     huge.Profile.assign(22 + 7 * 220, 0); // 660 points still fit
-    EXPECT_EQ(readBytes(LogbookBytes(9, {huge})).collection.Dives.size(), 1u);
+    result = readBytes(LogbookBytes(9, {huge}));
+    ASSERT_EQ(result.collection.Dives.size(), 1u);
+    EXPECT_EQ(result.collection.Dives[0].Profile, huge.Profile);
 
     // A dive count above the records present.
     auto moreCounted = whole;

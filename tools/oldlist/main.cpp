@@ -2,6 +2,7 @@
 //   oldlist <logbook>            one line per dive
 //   oldlist <logbook> <index>    the dive's points (index from 0, as listed)
 #include "old/IOldPelagrin.h"
+#include "old/PelagrinText.h"
 #include "platform/com/ServerRegistry.h"
 
 #include <QCoreApplication>
@@ -30,8 +31,8 @@ int listDives(IOldPelagrin& old) {
             std::fprintf(stderr, "dive %d: error %d\n", i, rc);
             return 1;
         }
-        const QString location = QString::fromLocal8Bit(old.GetLocation());
-        const QString site = QString::fromLocal8Bit(old.GetSite());
+        const QString location = QString::fromStdU16String(old::PelagrinText(old.GetLocation()));
+        const QString site = QString::fromStdU16String(old::PelagrinText(old.GetSite()));
         std::printf("%3d  #%-5u %s %s  %6.2f m  %s min  %s / %s\n", i, old.GetDiveNumber(),
                     qPrintable(dateText(old.GetDate())),
                     qPrintable(minutesText(old.GetImmersion())), old.GetMaxDepth(),
@@ -90,7 +91,11 @@ int main(int argc, char** argv) {
     }
     old->SetProgramPath(folder.toUtf8().constData());
     if (old->OpenLogbook(argv[1]) != 0) {
-        std::fprintf(stderr, "%s: Invalid dataformat or unreadable file\n", argv[1]);
+        // The dives read before the damage are still listed.
+        std::fprintf(stderr,
+                     "%s: Invalid dataformat or unreadable file; %d dives read, the rest of the "
+                     "file could not be read\n",
+                     argv[1], old->GetNumberOfDives());
         if (old->GetNumberOfDives() == 0)
             return 1;
     }

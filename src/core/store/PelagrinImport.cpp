@@ -12,7 +12,9 @@
 #include "core/store/StoreServices.h"
 #include "core/units/UnitTexts.h"
 #include "core/units/Units.h"
+#include "old/PelagrinText.h"
 #include "platform/db/Statement.h"
+#include "platform/dialogs/Prompts.h"
 #include "platform/progress/ReadProgressSink.h"
 
 #include <QFile>
@@ -28,7 +30,7 @@ const QByteArray OlderFormatMark = QByteArrayLiteral("Format92");
 constexpr double ImperialTankFactor = 7 * 28.316846592 * 14.50377377302092 / 3000;
 
 QString oldText(const char* text) {
-    return text ? QString::fromLatin1(text) : QString();
+    return QString::fromStdU16String(old::PelagrinText(text));
 }
 
 QString upperFirst(QString text) {
@@ -83,8 +85,21 @@ int ImportPelagrinLogbook(TDiveData& data, const QString& FileName) {
     const std::unique_ptr<IReadProgress> progress = CreateReadProgress();
     TOldPelagrin wrapper;
     IOldPelagrin& old = wrapper.Old();
-    old.OpenLogbook(QFile::encodeName(FileName).constData());
+    const bool whole = old.OpenLogbook(QFile::encodeName(FileName).constData()) == 0;
     const int n = old.GetNumberOfDives();
+    // A damaged file keeps the dives before the damage; the user decides whether they alone
+    // are imported, so nobody takes a part for the whole logbook.
+    if (!whole && n == 0) {
+        prompts().error(
+            QStringLiteral("Invalid dataformat\n\nNo dive could be read from %1.").arg(FileName));
+        return 0;
+    }
+    if (!whole && prompts().yesNo(QStringLiteral("Invalid dataformat\n\n%1 dives were read from "
+                                                 "%2; the rest of the file could not be read.\n\n"
+                                                 "Import the %1 dives read?")
+                                      .arg(n)
+                                      .arg(FileName)) != platform::Answer::Yes)
+        return 0;
 
     // Nothing of a failed import stays.
     platform::db::Transaction transaction(data.Connection);

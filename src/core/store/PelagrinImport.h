@@ -7,6 +7,8 @@ class TDiveData;
 
 // Appends the dives of a Pelagrin logbook that the logbook does not hold yet, through an Old
 // object of its own, in one transaction; returns their number. Run PrepareTemplateValues first.
+// A damaged file ("Invalid dataformat") adds nothing unless the user, asked through prompts(),
+// accepts the dives read before the damage; a file of no readable dive is reported as an error.
 // Throws EMissingTabFile when Old cannot make a dive current or calculate its profile,
 // platform::db::Error on a database failure; nothing of the import stays then.
 int ImportPelagrinLogbook(TDiveData& data, const QString& FileName);

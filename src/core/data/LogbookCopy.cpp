@@ -7,6 +7,7 @@
 #include "core/units/UnitTexts.h"
 #include "platform/db/Statement.h"
 #include "platform/dialogs/Prompts.h"
+#include "platform/time/DateTime.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -230,10 +231,9 @@ Row Copier::diveMatchValues(const Row& src) const {
     QVariant counter = src.get(QStringLiteral("DiveTimeCounter"));
     if (counter.isNull()) {
         const bool older = src.get(QStringLiteral("Log")).toByteArray().contains("Format92");
-        const double days = src.get(QStringLiteral("Date")).toDouble() +
-                            src.get(QStringLiteral("Immersion")).toDouble() -
-                            (older ? 34335 : 36526);
-        counter = qint64(std::floor(days * 172800 + 0.5));
+        const TDateTime date = src.get(QStringLiteral("Date")).toDouble() +
+                               src.get(QStringLiteral("Immersion")).toDouble();
+        counter = qint64(TimeCounterOf(date, older ? OlderFormatEpoch : CounterEpoch));
     }
     r.set(QStringLiteral("DiveTimeCounter"), counter);
     r.set(QStringLiteral("MaxDepth"), src.get(QStringLiteral("MaxDepth")));

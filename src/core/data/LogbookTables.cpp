@@ -1,6 +1,7 @@
 #include "core/data/LogbookTables.h"
 
 #include "core/base/DelphiFormat.h"
+#include "core/decode/DiveComputerModels.h"
 #include "core/units/TankVolume.h"
 #include "core/units/UnitTexts.h"
 #include "core/units/Units.h"
@@ -557,8 +558,10 @@ std::int64_t TLogbookTables::LastDiveTimeCounter() {
     while (st.step()) {
         const qint64 counter = integerOf(st.value(0)).value_or(0);
         const qint64 type = integerOf(st.value(1)).value_or(-1);
-        if (counter != 0 && (type == 16 || type == 17 || type == 18 || type == 19 || type == 20 ||
-                             type == 24 || type == 28))
+        // The whole value: a model-17 dive with a variant does not count.
+        const TDiveComputerModel* model =
+            (type >= 0 && type <= 0xFF) ? FindDiveComputerModel(int(type)) : nullptr;
+        if (counter != 0 && model && model->ReportedCode)
             return counter;
     }
     return 0;

@@ -1,12 +1,11 @@
 #include "core/data/PelagrinImportRules.h"
 
+#include "platform/time/DateTime.h"
+
 #include <cmath>
 #include <cstdint>
 
 namespace {
-
-constexpr double OlderFormatEpoch = 34335; // 1 January 1994
-constexpr double HalfSecondsPerDay = 172800;
 
 bool isSeparator(QChar c) {
     return c == u'&' || c == u'+' || c == u',' || c == u';';
@@ -15,8 +14,7 @@ bool isSeparator(QChar c) {
 } // namespace
 
 std::int32_t OlderFormatTimeCounter(double date, double immersion) {
-    const double counter =
-        std::floor((immersion + date - OlderFormatEpoch) * HalfSecondsPerDay + 0.5);
+    const double counter = TimeCounterOf(immersion + date, OlderFormatEpoch);
     // A date far outside the product's years must not overflow the 32-bit column.
     if (!(counter >= INT32_MIN))
         return INT32_MIN;

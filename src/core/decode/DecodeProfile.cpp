@@ -4,6 +4,7 @@
 
 #include "core/base/AppContext.h"
 #include "core/base/fGlobals.h"
+#include "core/decode/DiveComputerModels.h"
 #include "core/decode/PreDiveBytes.h"
 #include "platform/com/ServerRegistry.h"
 #include "platform/dialogs/Prompts.h"
@@ -21,44 +22,6 @@ std::unique_ptr<ICalc> createFromRegistry(QString* errorText) {
     return AppContext().Servers().create<ICalc>(QString::fromLatin1(ProgIdCalculate), errorText);
 }
 
-bool isDecodedFamily(int family) {
-    switch (family) {
-    case 0:
-    case 1:
-    case 2:
-    case 16:
-    case 17:
-    case 18:
-    case 19:
-    case 20:
-    case 24:
-    case 28:
-        return true;
-    default:
-        return false;
-    }
-}
-
-int expectedBlockLength(int family) {
-    switch (family) {
-    case 0:
-    case 1:
-    case 2:
-    case 17:
-        return 152;
-    case 16:
-        return 92;
-    case 18:
-        return 108;
-    case 19:
-        return 116;
-    case 20:
-        return 100;
-    default:
-        return 132; // 24 (or 124), 28
-    }
-}
-
 double safetyStopMaxDepthOf(int family) {
     return (family == 16 || family == 20 || family == 28) ? 9999.9 : 6.5;
 }
@@ -69,21 +32,6 @@ std::uint8_t gasModeOf(unsigned secondGasO2, unsigned thirdGasO2) {
     if (thirdGasO2 >= 21)
         return 2;
     return 1;
-}
-
-// A 124-byte family-24 block in the 132-byte layout: bytes 70-123 move to 78-131, the three
-// transmitter words at 70, 72 and 74 read 1, bytes 76 and 77 keep what the short block held.
-QByteArray widenShortBlock(const QByteArray& block) {
-    QByteArray wide(132, '\0');
-    std::copy(block.begin(), block.begin() + 70, wide.begin());
-    std::copy(block.begin() + 70, block.begin() + 124, wide.begin() + 78);
-    for (int offset : {70, 72, 74}) {
-        wide[offset] = 1;
-        wide[offset + 1] = 0;
-    }
-    wide[76] = block[76];
-    wide[77] = block[77];
-    return wide;
 }
 
 } // namespace
@@ -106,11 +54,9 @@ TDecodedProfile::TDecodedProfile(const QByteArray& Profile, const QByteArray& Pr
         throw TCalcError(("Calculate.Calc: " + errorText).toStdString());
 
     const auto type = static_cast<std::uint32_t>(DiveComputerType);
-    ModelFamily = static_cast<std::uint8_t>(type & 0xFF);
-    if (ModelFamily == 17)
-        ModelFamily = static_cast<std::uint8_t>((type >> 12) & 0xFF);
+    ModelFamily = static_cast<std::uint8_t>(::ModelFamily(DiveComputerType));
 
-    const bool decoded = isDecodedFamily(ModelFamily);
+    const bool decoded = FindDiveComputerModel(ModelFamily) != nullptr;
     if (!decoded) {
         prompts().beep(platform::Beep::Information);
         prompts().warning(
@@ -132,9 +78,7 @@ TDecodedProfile::TDecodedProfile(const QByteArray& Profile, const QByteArray& Pr
 TDecodedProfile::~TDecodedProfile() = default;
 
 bool TDecodedProfile::CheckBlock(const QByteArray& block) {
-    const bool fits = block.size() == expectedBlockLength(ModelFamily) ||
-                      (ModelFamily == 24 && block.size() == 124);
-    if (!fits) {
+    if (!FitsPreDiveBlock(ModelFamily, block.size())) {
         const double stopDepth = safetyStopMaxDepthOf(ModelFamily);
         prompts().beep(platform::Beep::Error);
         prompts().error(QObject::tr("This dive has incorrect pre-dive data block."));
@@ -142,9 +86,10 @@ bool TDecodedProfile::CheckBlock(const QByteArray& block) {
         SafetyStopMaxDepth = stopDepth;
         return false;
     }
-    PreDive = (ModelFamily == 24 && block.size() == 124) ? widenShortBlock(block) : block;
+    const bool shortBlock = block.size() == FindDiveComputerModel(ModelFamily)->ShortBlockLength;
+    PreDive = shortBlock ? WidenShortPreDiveBlock(block) : block;
     SetBlockFields();
-    if (ModelFamily == 24 && block.size() == 124)
+    if (shortBlock)
         DisplayFlags = 0;
     return true;
 }

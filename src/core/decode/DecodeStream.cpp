@@ -5,6 +5,7 @@
 #include "core/decode/DecodeProfile.h"
 
 #include "core/base/AppContext.h"
+#include "core/decode/DiveComputerModels.h"
 #include "platform/dialogs/Prompts.h"
 
 #include <QObject>
@@ -37,23 +38,12 @@ public:
     }
 
     void run() {
-        switch (m_family) {
-        case 0:
-        case 1:
-        case 2:
-        case 17:
-            runByteCoded();
-            break;
-        case 16:
-        case 18:
-        case 19:
-        case 20:
-        case 24:
-        case 28:
-            runPrefixCoded();
-            break;
-        default:
-            break; // other families: every byte is skipped
+        // A family the logbook does not know: every byte is skipped.
+        if (const TDiveComputerModel* model = FindDiveComputerModel(m_family)) {
+            if (model->Encoding == TStreamEncoding::ByteCoded)
+                runByteCoded();
+            else
+                runPrefixCoded();
         }
         finish();
     }

@@ -14,6 +14,7 @@
 #include "platform/dialogs/Prompts.h"
 #include "platform/sys/Folders.h"
 #include "platform/sys/SingleInstance.h"
+#include "platform/time/DateTime.h"
 
 #include <QCryptographicHash>
 #include <QDateTime>
@@ -224,8 +225,8 @@ QString InstallationRecordSection() {
 }
 
 QString InstallationTimeText() {
-    // Day 0 is 30 December 1899; UTC, so that the install step and the program agree.
-    const double days = QDateTime::currentMSecsSinceEpoch() / 86400000.0 + 25569.0;
+    // UTC, so that the install step and the program agree.
+    const double days = DayOfUnixMSecs(QDateTime::currentMSecsSinceEpoch());
     // The C locale: a locale with digits of its own (Arabic) would leave only separators.
     QLocale locale = QLocale::c();
     locale.setNumberOptions(QLocale::OmitGroupSeparator);

@@ -1,5 +1,7 @@
 #include "core/store/MemoryImage.h"
+#include "core/decode/DiveComputerModels.h"
 #include "core/decode/PreDiveBytes.h"
+#include "platform/time/DateTime.h"
 
 #include <QDateTime>
 #include <QTimeZone>
@@ -7,9 +9,6 @@
 #include <limits>
 
 namespace {
-constexpr double HalfSecondsPerDay = 172800.0;
-constexpr double Day2000 = 36526.0; // 1 January 2000
-
 // Images are capped well below 2 GiB; an offset beyond int reads as absent.
 int offsetOf(qsizetype at) {
     return (at < 0 || at > std::numeric_limits<int>::max()) ? -1 : int(at);
@@ -36,45 +35,21 @@ std::int32_t ReadI32(const QByteArray& b, qsizetype at) {
 }
 
 int PreDiveBlockLength(int modelType, int version) {
-    switch (modelType) {
-    case 16:
-        return 92;
-    case 17:
-        return 152;
-    case 18:
-        return 108;
-    case 19:
-        return 116;
-    case 20:
-        return 100;
-    case 24:
-        return (version <= 9) ? 124 : 132;
-    case 28:
-        return 132;
-    default:
+    const TDiveComputerModel* model = FindDiveComputerModel(modelType);
+    if (!model || !model->ReportedCode)
         return 0;
-    }
+    // Firmware up to version 9 writes the shorter block where the model has one.
+    return (model->ShortBlockLength != 0 && version <= 9) ? model->ShortBlockLength
+                                                          : model->BlockLength;
 }
 
 int ModelFamilyOf(const TDCIdent& ident) {
-    return ident.ModelCode == 17 ? ident.ModelVariant : ident.ModelCode;
+    return ModelFamily(std::int32_t(ident.ModelCode) + std::int32_t(ident.ModelVariant) * 4096);
 }
 
 bool IsSupportedFamily(int family) {
-    switch (family) {
-    case 0:
-    case 1:
-    case 2:
-    case 16:
-    case 18:
-    case 19:
-    case 20:
-    case 24:
-    case 28:
-        return true;
-    default:
-        return false;
-    }
+    const TDiveComputerModel* model = FindDiveComputerModel(family);
+    return model && model->Supported;
 }
 
 std::optional<TDiveRecordSpan> ReadDiveRecord(const QByteArray& image, qsizetype offset,
@@ -123,7 +98,7 @@ double DiveRecordDate(const QByteArray& block, int modelType, const TDatingConte
     if (modelType >= 17 && modelType <= 19) {
         const std::int64_t s = std::int64_t(counter) + 1800 * std::int64_t(ReadI8(block, 16));
         if (!c.UsePCTime)
-            return double(s) / HalfSecondsPerDay + Day2000;
+            return DateOfTimeCounter(double(s), CounterEpoch);
         // The local offset in whole quarter hours (halves to even).
         const double q = 15.0 * std::nearbyint(double(c.UtcOffsetMinutes) / 15.0);
         return c.PCTime + double(s) / HalfSecondsPerDay - q / 1440.0 -
@@ -146,7 +121,7 @@ bool TKnownDives::IsKnownDive(std::uint32_t counter, std::uint32_t number) const
 }
 
 std::uint32_t TimeCounterOfDate(double date) {
-    const double halfSeconds = std::floor((date - Day2000) * HalfSecondsPerDay + 0.5);
+    const double halfSeconds = TimeCounterOf(date, CounterEpoch);
     // A handheld's date comes from a file: no counter for one outside any calendar.
     if (!(std::fabs(halfSeconds) < 9.0e18))
         return 0;

@@ -1,5 +1,6 @@
 #include "core/store/PreDiveColumns.h"
 
+#include "core/decode/DiveComputerModels.h"
 #include "core/store/MemoryImage.h"
 
 namespace {
@@ -45,12 +46,7 @@ double DesatWithReset(const QByteArray& b, int at) {
 QByteArray WidenPreDiveBlock(const QByteArray& block, int modelType) {
     if ((modelType != 24 && modelType != 28) || block.size() != 124)
         return block;
-    QByteArray wide = block.left(70);
-    static const char ones[] = {1, 0, 1, 0, 1, 0};
-    wide.append(ones, 6);
-    wide.append(block.mid(76, 2));
-    wide.append(block.mid(70, 54));
-    return wide;
+    return WidenShortPreDiveBlock(block);
 }
 
 void ApplyPreDiveBlock(TDiveRow& row, int modelType, const QByteArray& b) {

@@ -5,6 +5,7 @@
 
 #include "core/base/ProgramOptions.h"
 #include "core/base/settings/TransferSettings.h"
+#include "core/decode/DiveComputerModels.h"
 #include "core/store/MarkerRows.h"
 #include "core/store/PreDiveColumns.h"
 #include "core/units/FieldTexts.h"
@@ -29,12 +30,6 @@ bool IsRelationPair(const QString& lookup, const QString& relation) {
 
 QString Quoted(const QString& name) {
     return QLatin1Char('"') + name + QLatin1Char('"');
-}
-
-// The decoding family of a stored dive: the low byte of its type, or bits 12-19 for 17.
-int FamilyOfType(qint64 diveComputerType) {
-    const int low = int(diveComputerType & 0xFF);
-    return low == 17 ? int((diveComputerType >> 12) & 0xFF) : low;
 }
 
 // A stored dive as UpdateDive needs it.
@@ -450,7 +445,7 @@ void TDiveStore::UpdateDive(int Idx, std::uint32_t Counter, std::uint32_t Number
 void TDiveStore::UpdateFromCE(int idx, const TLogEntryCE& r) {
     const TStoredDive d = *FindDive(m_db, idx, 0, 0);
     const bool older = d.Older();
-    const int family = FamilyOfType(d.DiveComputerType);
+    const int family = ModelFamily(std::int32_t(d.DiveComputerType));
     TDiveRow row;
     row.Set("Weight", r.Weight / 1000.0);
     row.Set("Visibility", r.Visibility / 10.0);
@@ -591,7 +586,7 @@ void TDiveStore::UpdateFromCE(int idx, const TLogEntryCE& r) {
 
 void TDiveStore::UpdateFromPalm(int idx, const TLogEntryPalm& r) {
     const TStoredDive d = *FindDive(m_db, idx, 0, 0);
-    const int family = FamilyOfType(d.DiveComputerType);
+    const int family = ModelFamily(std::int32_t(d.DiveComputerType));
     const bool noLog = d.Log.isEmpty();
     TDiveRow row;
     if (r.SiteIdx >= 0)

@@ -8,6 +8,7 @@
 #include "core/units/UnitTexts.h"
 #include "core/units/Units.h"
 #include "platform/dialogs/Prompts.h"
+#include "platform/time/DateTime.h"
 
 #include <QDate>
 #include <QRegularExpression>
@@ -20,7 +21,6 @@
 namespace {
 
 constexpr double FirstDayOfYearOne = -693593; // 1 January of year 1
-const QDate DayZero(1899, 12, 30);
 
 bool isDigit(QChar c) {
     return c >= '0' && c <= '9';
@@ -86,7 +86,7 @@ std::optional<double> dayNumber(int year, int month, int day) {
     const QDate date(year, month, day);
     if (!date.isValid())
         return std::nullopt;
-    return double(DayZero.daysTo(date));
+    return double(DayOf(date));
 }
 
 // A year typed with one or two digits lies within 50 years of the current one.
@@ -501,7 +501,7 @@ QString GetPositive(std::int32_t value) {
 QString GetDateYear(double day, const QString& longDateFormat) {
     if (!(day >= FirstDayOfYearOne) || day > 3e6)
         return {};
-    return DayZero.addDays(qint64(std::floor(day))).toString(longDateFormat);
+    return DateOfDay(qint64(std::floor(day))).toString(longDateFormat);
 }
 
 QString AltitudeGetText(std::int32_t altitudeClass) {

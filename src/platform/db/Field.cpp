@@ -1,6 +1,7 @@
 #include "platform/db/Field.h"
 
 #include "platform/db/Dataset.h"
+#include "platform/time/DateTime.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -8,23 +9,6 @@
 #include <cmath>
 
 namespace platform::db {
-
-namespace {
-const QDate kDayZero(1899, 12, 30);
-
-QDateTime fromDayNumber(double days) {
-    const double whole = std::trunc(days);
-    const double fraction = std::fabs(days - whole);
-    const qint64 ms = qint64(std::llround(fraction * 86400000.0));
-    return QDateTime(kDayZero.addDays(qint64(whole)), QTime(0, 0)).addMSecs(ms);
-}
-
-double toDayNumber(const QDateTime& dt) {
-    const double day = double(kDayZero.daysTo(dt.date()));
-    const double fraction = dt.time().msecsSinceStartOfDay() / 86400000.0;
-    return day >= 0 ? day + fraction : day - fraction;
-}
-} // namespace
 
 Field::Field(Dataset& dataset, int index, QString name, FieldType type, int size, bool calculated)
     : m_dataset(dataset), m_index(index), m_name(std::move(name)), m_type(type), m_size(size),
@@ -101,7 +85,7 @@ QString Field::defaultText() const {
         return locale.toString(v.toDouble(), 'g', 15);
     case FieldType::DateTime: {
         const double d = v.toDouble();
-        const QDateTime dt = fromDayNumber(d);
+        const QDateTime dt = DateTimeOfDay(d);
         if (!m_displayFormat.isEmpty())
             return locale.toString(dt, m_displayFormat);
         if (d == std::trunc(d))
@@ -189,12 +173,12 @@ void Field::setDefaultText(const QString& text) {
                 continue;
             const QDateTime dt = locale.toDateTime(t, format);
             if (dt.isValid()) {
-                setValue(toDayNumber(dt));
+                setValue(DayOfDateTime(dt));
                 return;
             }
             const QTime time = locale.toTime(t, format);
             if (time.isValid()) {
-                setValue(time.msecsSinceStartOfDay() / 86400000.0);
+                setValue(time.msecsSinceStartOfDay() / MSecsPerDay);
                 return;
             }
         }

@@ -1,0 +1,41 @@
+#pragma once
+// The dive-computer models the logbook knows: per family its pre-dive block, sample-stream
+// encoding and display name. Every subsystem that reads dives asks here instead of listing model
+// codes of its own. Thread: any.
+
+#include <QByteArray>
+#include <cstdint>
+#include <span>
+
+// How a family's sample stream is written: one byte a record, or records whose type is the
+// number of leading 1 bits.
+enum class TStreamEncoding { ByteCoded, PrefixCoded };
+
+struct TDiveComputerModel {
+    int Family = 0;           // also the model code a computer of this family reports
+    int BlockLength = 0;      // bytes of the pre-dive block
+    int ShortBlockLength = 0; // an older firmware's shorter block, 0 when none
+    TStreamEncoding Encoding = TStreamEncoding::ByteCoded;
+    // A model code a dive computer reports for itself (families 0-2 arrive only as variants of
+    // model 17); downloads look for the last dive of these codes.
+    bool ReportedCode = false;
+    // Downloads and imports decode its dives (model 17 counts through the family of its variant).
+    bool Supported = false;
+    const char* Name = ""; // shown after "Dive"; a word of the block may name it more exactly
+};
+
+// Every known family, in ascending order.
+std::span<const TDiveComputerModel> DiveComputerModels();
+
+// The model of a family; nullptr for a family the logbook does not know.
+const TDiveComputerModel* FindDiveComputerModel(int family);
+
+// The family of a stored `DiveComputerType`: its low byte, or bits 12-19 when the low byte is 17.
+int ModelFamily(std::int32_t diveComputerType);
+
+// A pre-dive block of `length` bytes fits the family (either length where it has two).
+bool FitsPreDiveBlock(int family, qsizetype length);
+
+// A short block of family 24 in the full layout: bytes 70-123 move to 78-131, the three
+// transmitter words at 70, 72 and 74 read 1, bytes 76 and 77 keep what the short block held.
+QByteArray WidenShortPreDiveBlock(const QByteArray& block);

@@ -1,0 +1,40 @@
+#include "platform/time/DateTime.h"
+
+#include <cmath>
+
+QDate DayZeroDate() {
+    return QDate(1899, 12, 30);
+}
+
+QDate DateOfDay(qint64 day) {
+    return DayZeroDate().addDays(day);
+}
+
+qint64 DayOf(const QDate& date) {
+    return DayZeroDate().daysTo(date);
+}
+
+QDateTime DateTimeOfDay(TDateTime date) {
+    const double whole = std::trunc(date);
+    const double fraction = std::fabs(date - whole);
+    const qint64 ms = qint64(std::llround(fraction * MSecsPerDay));
+    return QDateTime(DateOfDay(qint64(whole)), QTime(0, 0)).addMSecs(ms);
+}
+
+TDateTime DayOfDateTime(const QDateTime& dateTime) {
+    const double day = double(DayOf(dateTime.date()));
+    const double fraction = dateTime.time().msecsSinceStartOfDay() / MSecsPerDay;
+    return day >= 0 ? day + fraction : day - fraction;
+}
+
+TDateTime DayOfUnixMSecs(qint64 msecs) {
+    return msecs / MSecsPerDay + UnixEpochDay;
+}
+
+TDateTime DateOfTimeCounter(double halfSeconds, TDateTime epoch) {
+    return halfSeconds / HalfSecondsPerDay + epoch;
+}
+
+double TimeCounterOf(TDateTime date, TDateTime epoch) {
+    return std::floor((date - epoch) * HalfSecondsPerDay + 0.5);
+}

@@ -195,4 +195,18 @@ TEST_F(DatasetModelTest, DetailRowsFollowTheirMasterAndPassTheModelTester) {
     EXPECT_EQ(g_modelWarnings.join("\n").toStdString(), "");
 }
 
+TEST_F(DatasetModelTest, AnEntryInTheAppendedRowPostsThatRow) {
+    sql("INSERT INTO Dive (Name) VALUES ('b'), ('d')");
+    Dataset ds(db);
+    ds.setTable("Dive", {"Name"});
+    ds.open();
+    DatasetModel model(ds);
+    ds.append();
+    ASSERT_EQ(model.rowCount(), 3);
+    EXPECT_TRUE(model.setData(model.index(2, 0), "e"));
+    EXPECT_EQ(ds.state(), DatasetState::Browse);
+    EXPECT_EQ(ds.recordCount(), 3);
+    EXPECT_EQ(firstColumn(model), "b, d, e");
+}
+
 } // namespace

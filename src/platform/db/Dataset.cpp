@@ -3,6 +3,8 @@
 #include "platform/db/Statement.h"
 
 #include <algorithm>
+#include <iterator>
+#include <unordered_map>
 
 namespace platform::db {
 
@@ -212,8 +214,8 @@ void Dataset::setupFields(Statement& st, int firstColumn) {
             m_keyFieldIndex = k->index();
 }
 
-void Dataset::readRows(const QString& sql,
-                       const std::vector<std::pair<QString, QVariant>>& params) {
+std::vector<Dataset::Row>
+Dataset::readRows(const QString& sql, const std::vector<std::pair<QString, QVariant>>& params) {
     Statement st(m_connection, sql);
     for (const auto& p : params)
         if (st.hasParameter(p.first))
@@ -226,7 +228,7 @@ void Dataset::readRows(const QString& sql,
                     QStringLiteral("The key field '%1' is not in the result (SQL: %2)")
                         .arg(m_keyField, sql));
     m_hasRowKey = tableKey || m_keyFieldIndex >= 0;
-    m_rows.clear();
+    std::vector<Row> rows;
     const int first = tableKey ? 1 : 0;
     const int columns = st.columnCount() - first;
     const size_t calcCount = m_calcFields.size();
@@ -242,9 +244,10 @@ void Dataset::readRows(const QString& sql,
         else if (m_keyFieldIndex >= 0)
             row.key = row.values[size_t(m_keyFieldIndex)].toLongLong();
         else
-            row.key = qint64(m_rows.size());
-        m_rows.push_back(std::move(row));
+            row.key = qint64(rows.size());
+        rows.push_back(std::move(row));
     }
+    return rows;
 }
 
 void Dataset::open() {
@@ -262,12 +265,19 @@ void Dataset::open() {
     m_masterValues.clear();
     for (size_t i = 0; i < size_t(m_masterFields.size()); ++i)
         m_masterValues.push_back(params[params.size() - m_masterFields.size() + i].second);
-    readRows(sql, params);
+    const bool announced = aboutToReset();
+    try {
+        m_rows = readRows(sql, params);
+    } catch (...) {
+        resetDone(announced);
+        throw;
+    }
     m_current = m_rows.empty() ? -1 : 0;
     m_bof = true;
     m_eof = m_rows.empty();
     m_modified = false;
     setState(DatasetState::Browse);
+    resetDone(announced);
     notifyDataset();
     notifyData(nullptr);
 }
@@ -277,10 +287,12 @@ void Dataset::close() {
         return;
     if (m_state == DatasetState::Edit || m_state == DatasetState::Insert)
         cancel();
+    const bool announced = aboutToReset();
     m_rows.clear();
     m_current = -1;
     m_eof = m_bof = true;
     setState(DatasetState::Inactive);
+    resetDone(announced);
     notifyDataset();
     notifyData(nullptr);
 }
@@ -297,7 +309,19 @@ void Dataset::refresh() {
     m_masterValues.clear();
     for (size_t i = 0; i < size_t(m_masterFields.size()); ++i)
         m_masterValues.push_back(params[params.size() - m_masterFields.size() + i].second);
-    readRows(sql, params);
+    const std::vector<Field*> layout = m_fields;
+    std::vector<Row> rows;
+    try {
+        rows = readRows(sql, params);
+    } catch (...) {
+        resetDone(aboutToReset()); // the field layout may have changed
+        throw;
+    }
+    if (m_fields != layout || !m_hasRowKey || !mergeRows(rows)) {
+        const bool announced = aboutToReset();
+        m_rows = std::move(rows);
+        resetDone(announced);
+    }
     int index = had && m_hasRowKey ? rowIndexOf(key) : -1;
     if (index < 0 && !m_rows.empty())
         index = m_master ? 0 : std::clamp(oldIndex, 0, int(m_rows.size()) - 1);
@@ -531,6 +555,8 @@ void Dataset::append() {
     checkBrowse("append to");
     if (writeTable().isEmpty())
         throw Error(Error::Kind::Usage, QStringLiteral("The dataset cannot be modified."));
+    const int row = int(m_rows.size());
+    const bool announced = aboutToChangeRows(RowChange::Insert, row, row);
     m_buffer = Row();
     m_buffer.values.resize(size_t(m_dataFieldCount));
     m_buffer.calc.resize(m_calcFields.size());
@@ -539,6 +565,7 @@ void Dataset::append() {
     m_insertReturn = m_current;
     m_modified = false;
     setState(DatasetState::Insert);
+    rowsChangedDone(RowChange::Insert, row, row, announced);
     if (m_master && m_master->isActive() && !m_master->isEmpty())
         for (int i = 0; i < m_detailFields.size(); ++i)
             if (Field* f = findField(m_detailFields[i]))
@@ -553,12 +580,18 @@ void Dataset::cancel() {
     if (m_state != DatasetState::Edit && m_state != DatasetState::Insert)
         return;
     const bool inserting = m_state == DatasetState::Insert;
+    const bool modified = m_modified;
+    const int row = int(m_rows.size());
+    const bool announced = inserting && aboutToChangeRows(RowChange::Remove, row, row);
     m_buffer = Row();
     m_modified = false;
     setState(DatasetState::Browse);
     if (inserting) {
         m_current = m_rows.empty() ? -1 : std::clamp(m_insertReturn, 0, int(m_rows.size()) - 1);
         m_eof = m_bof = m_rows.empty();
+        rowsChangedDone(RowChange::Remove, row, row, announced);
+    } else if (modified) {
+        notifyRowsChanged(m_current, m_current); // the row shows its stored values again
     }
     notifyData(nullptr);
 }
@@ -659,6 +692,7 @@ void Dataset::post() {
     m_modified = false;
     m_eof = m_bof = false;
     setState(DatasetState::Browse);
+    notifyRowsChanged(m_current, m_current); // the appended row stays where it was shown
     if (inserting)
         notifyDataset();
     notifyData(nullptr);
@@ -683,10 +717,13 @@ void Dataset::remove() {
                      .arg(m_connection.catalogue().quotedTable(writeTable()), keyColumn()));
     st.bind(QStringLiteral("fl_key"), m_rows[size_t(m_current)].key);
     st.execute();
-    m_rows.erase(m_rows.begin() + m_current);
+    const int row = m_current;
+    const bool announced = aboutToChangeRows(RowChange::Remove, row, row);
+    m_rows.erase(m_rows.begin() + row);
     if (m_current >= int(m_rows.size()))
         m_current = int(m_rows.size()) - 1;
     m_eof = m_bof = m_rows.empty();
+    rowsChangedDone(RowChange::Remove, row, row, announced);
     notifyDataset();
     notifyData(nullptr);
 }
@@ -696,6 +733,11 @@ void Dataset::enableControls() {
         return;
     if (--m_disableCount > 0)
         return;
+    if (m_pendingRows) {
+        m_pendingRows = false;
+        emit rowsAboutToBeReset();
+        emit rowsReset();
+    }
     if (m_pendingData || m_pendingDataset) {
         m_pendingData = m_pendingDataset = false;
         emit datasetChanged();
@@ -715,6 +757,106 @@ void Dataset::notifyDataset() {
         m_pendingDataset = true;
     else
         emit datasetChanged();
+}
+
+bool Dataset::aboutToChangeRows(RowChange change, int first, int last) {
+    if (controlsDisabled()) {
+        m_pendingRows = true;
+        return false;
+    }
+    if (change == RowChange::Insert)
+        emit rowsAboutToBeInserted(first, last);
+    else
+        emit rowsAboutToBeRemoved(first, last);
+    return true;
+}
+
+void Dataset::rowsChangedDone(RowChange change, int first, int last, bool announced) {
+    if (!announced)
+        return;
+    if (change == RowChange::Insert)
+        emit rowsInserted(first, last);
+    else
+        emit rowsRemoved(first, last);
+}
+
+bool Dataset::aboutToReset() {
+    if (controlsDisabled()) {
+        m_pendingRows = true;
+        return false;
+    }
+    emit rowsAboutToBeReset();
+    return true;
+}
+
+void Dataset::resetDone(bool announced) {
+    if (announced)
+        emit rowsReset();
+}
+
+void Dataset::notifyRowsChanged(int first, int last) {
+    if (first < 0 || last < first)
+        return;
+    if (controlsDisabled())
+        m_pendingRows = true;
+    else
+        emit rowsChanged(first, last);
+}
+
+// Turns the shown rows into the re-read ones by removals and insertions, so views keep their
+// current row and scroll position; possible when keys are unique and the rows that stay keep
+// their order. Leaves `rows` alone and returns false when a reset has to serve.
+bool Dataset::mergeRows(std::vector<Row>& rows) {
+    if (m_rows.empty() || rows.empty())
+        return false;
+    std::unordered_map<Bookmark, int> newIndex;
+    newIndex.reserve(rows.size());
+    for (size_t j = 0; j < rows.size(); ++j)
+        if (!newIndex.emplace(rows[j].key, int(j)).second)
+            return false;
+    int lastNew = -1;
+    bool kept = false;
+    for (const Row& r : m_rows) {
+        const auto it = newIndex.find(r.key);
+        if (it == newIndex.end())
+            continue;
+        if (it->second <= lastNew)
+            return false;
+        lastNew = it->second;
+        kept = true;
+    }
+    if (!kept)
+        return false;
+
+    for (int i = int(m_rows.size()) - 1; i >= 0; --i) {
+        if (newIndex.count(m_rows[size_t(i)].key))
+            continue;
+        const int last = i;
+        while (i > 0 && !newIndex.count(m_rows[size_t(i - 1)].key))
+            --i;
+        const bool announced = aboutToChangeRows(RowChange::Remove, i, last);
+        m_rows.erase(m_rows.begin() + i, m_rows.begin() + last + 1);
+        rowsChangedDone(RowChange::Remove, i, last, announced);
+    }
+    // What is left is the new rows' order with gaps; fill each gap with one insertion.
+    for (size_t j = 0; j < rows.size();) {
+        if (j < m_rows.size() && m_rows[j].key == rows[j].key) {
+            m_rows[j] = std::move(rows[j]);
+            ++j;
+            continue;
+        }
+        size_t end = j;
+        while (end < rows.size() && (j >= m_rows.size() || rows[end].key != m_rows[j].key))
+            ++end;
+        const bool announced = aboutToChangeRows(RowChange::Insert, int(j), int(end) - 1);
+        m_rows.insert(m_rows.begin() + qsizetype(j),
+                      std::make_move_iterator(rows.begin() + qsizetype(j)),
+                      std::make_move_iterator(rows.begin() + qsizetype(end)));
+        rowsChangedDone(RowChange::Insert, int(j), int(end) - 1, announced);
+        j = end;
+    }
+    notifyRowsChanged(0, int(m_rows.size()) - 1); // every kept row was read again
+    return true;
 }
 
 Dataset::Row* Dataset::activeRow() const {
@@ -818,10 +960,11 @@ void Dataset::setFieldValue(Field& f, const QVariant& value) {
 }
 
 template <class T, class Read> T Dataset::readAt(int row, int fieldIndex, Read read, T fallback) {
-    if (row < 0 || row >= int(m_rows.size()) || fieldIndex < 0 || fieldIndex >= fieldCount())
+    if (row < 0 || row >= visibleRowCount() || fieldIndex < 0 || fieldIndex >= fieldCount())
         return fallback;
-    Row* r =
-        (row == m_current && (m_state == DatasetState::Edit)) ? &m_buffer : &m_rows[size_t(row)];
+    Row* r = row == int(m_rows.size()) || (row == m_current && m_state == DatasetState::Edit)
+                 ? &m_buffer
+                 : &m_rows[size_t(row)];
     Restore<Row*> guard(m_viewRow, r);
     return read(*m_fields[size_t(fieldIndex)]);
 }

@@ -88,6 +88,10 @@ public:
     bool bof() const { return m_bof; }
     bool isEmpty() const { return m_rows.empty() && m_state != DatasetState::Insert; }
     int recordCount() const { return int(m_rows.size()); }
+    // Rows a view shows: the stored rows and, while appending, the new row after them.
+    int visibleRowCount() const {
+        return int(m_rows.size()) + (m_state == DatasetState::Insert ? 1 : 0);
+    }
     int recNo() const; // 1-based; 0 when there is no current row
     void setRecNo(int recNo);
 
@@ -114,13 +118,15 @@ public:
     std::function<PostErrorAction(Dataset&, const Error&)> onPostError;
 
     // Change notification is held back while controls are disabled (nesting); the last
-    // enableControls sends one datasetChanged and dataChanged(nullptr) when anything changed.
+    // enableControls sends one datasetChanged and dataChanged(nullptr) when anything changed,
+    // preceded by one row reset when rows changed.
     void disableControls() { ++m_disableCount; }
     void enableControls();
     bool controlsDisabled() const { return m_disableCount > 0; }
 
-    // Values and texts of any row without moving the cursor (views). Handlers of the field see
-    // that row as current while they run.
+    // Values and texts of any row without moving the cursor (views); the row after the stored
+    // ones is the one being appended. Handlers of the field see that row as current while they
+    // run.
     QVariant valueAt(int row, int fieldIndex);
     QString displayTextAt(int row, int fieldIndex);
     QString textAt(int row, int fieldIndex);
@@ -131,6 +137,18 @@ signals:
     // Rows were read again, added or removed, or the dataset opened or closed.
     void datasetChanged();
     void stateChanged();
+
+    // Row-level changes for views, 0-based in the cursor's order, each about-to signal sent
+    // before the rows change and its partner after. Appending shows a new row after the stored
+    // ones (inserted), which a post keeps (changed) and a cancel takes away (removed). Open,
+    // close and a refresh that cannot be told as insertions and removals reset.
+    void rowsAboutToBeInserted(int first, int last);
+    void rowsInserted(int first, int last);
+    void rowsAboutToBeRemoved(int first, int last);
+    void rowsRemoved(int first, int last);
+    void rowsChanged(int first, int last);
+    void rowsAboutToBeReset();
+    void rowsReset();
 
 private:
     friend class Field;
@@ -143,7 +161,9 @@ private:
     };
 
     void buildSql(QString* sql, std::vector<std::pair<QString, QVariant>>* params) const;
-    void readRows(const QString& sql, const std::vector<std::pair<QString, QVariant>>& params);
+    std::vector<Row> readRows(const QString& sql,
+                              const std::vector<std::pair<QString, QVariant>>& params);
+    bool mergeRows(std::vector<Row>& rows);
     void setupFields(class Statement& st, int firstColumn);
     Field* storedField(const QString& name) const;
     Row* activeRow() const; // row whose values fields show (view row, edit buffer, current)
@@ -155,6 +175,14 @@ private:
     void moveTo(int index);
     void notifyData(const Field* f);
     void notifyDataset();
+    // Row notification: the about-to half returns whether it was sent (not held back); the
+    // other half is sent only then.
+    enum class RowChange { Insert, Remove };
+    bool aboutToChangeRows(RowChange change, int first, int last);
+    void rowsChangedDone(RowChange change, int first, int last, bool announced);
+    bool aboutToReset();
+    void resetDone(bool announced);
+    void notifyRowsChanged(int first, int last);
     void setState(DatasetState s);
     void checkActive(const char* what) const;
     void checkBrowse(const char* what);
@@ -201,7 +229,7 @@ private:
     bool m_modified = false;
     qint64 m_lastInsertKey = 0;
     int m_disableCount = 0;
-    bool m_pendingData = false, m_pendingDataset = false;
+    bool m_pendingData = false, m_pendingDataset = false, m_pendingRows = false;
 };
 
 } // namespace platform::db

@@ -1,11 +1,34 @@
 #include "platform/db/DatasetModel.h"
 
+#include <algorithm>
+
 namespace platform::db {
 
 DatasetModel::DatasetModel(Dataset& dataset, QObject* parent)
     : QAbstractTableModel(parent), m_dataset(dataset) {
     rebuildColumns();
-    connect(&dataset, &Dataset::datasetChanged, this, [this] { relayout(); });
+    connect(&dataset, &Dataset::rowsAboutToBeReset, this, [this] { beginResetModel(); });
+    connect(&dataset, &Dataset::rowsReset, this, [this] {
+        rebuildColumns();
+        endResetModel();
+    });
+    connect(&dataset, &Dataset::rowsAboutToBeInserted, this,
+            [this](int first, int last) { beginInsertRows({}, first, last); });
+    connect(&dataset, &Dataset::rowsInserted, this, [this] {
+        m_rows = shownRows();
+        endInsertRows();
+    });
+    connect(&dataset, &Dataset::rowsAboutToBeRemoved, this,
+            [this](int first, int last) { beginRemoveRows({}, first, last); });
+    connect(&dataset, &Dataset::rowsRemoved, this, [this] {
+        m_rows = shownRows();
+        endRemoveRows();
+    });
+    connect(&dataset, &Dataset::rowsChanged, this, [this](int first, int last) {
+        last = std::min(last, m_rows - 1);
+        if (first <= last && columnCount() > 0)
+            emit QAbstractTableModel::dataChanged(index(first, 0), index(last, columnCount() - 1));
+    });
     connect(&dataset, &Dataset::dataChanged, this, [this](const Field* f) {
         if (!m_dataset.isActive() || m_dataset.recNo() < 1 || m_dataset.recNo() > m_rows)
             return;
@@ -23,7 +46,11 @@ void DatasetModel::rebuildColumns() {
     for (int i = 0; i < m_dataset.fieldCount(); ++i)
         if (m_dataset.fieldAt(i).isVisible())
             m_columns.push_back(i);
-    m_rows = m_dataset.isActive() ? m_dataset.recordCount() : 0;
+    m_rows = shownRows();
+}
+
+int DatasetModel::shownRows() const {
+    return m_dataset.isActive() ? m_dataset.visibleRowCount() : 0;
 }
 
 void DatasetModel::relayout() {
@@ -57,7 +84,7 @@ int DatasetModel::columnCount(const QModelIndex& parent) const {
 
 QVariant DatasetModel::data(const QModelIndex& index, int role) const {
     const Field* f = fieldOfColumn(index.column());
-    if (!f || !index.isValid() || index.row() >= m_dataset.recordCount())
+    if (!f || !index.isValid() || index.row() >= m_rows)
         return {};
     try {
         if (role == Qt::DisplayRole)
@@ -88,10 +115,12 @@ Qt::ItemFlags DatasetModel::flags(const QModelIndex& index) const {
 
 bool DatasetModel::setData(const QModelIndex& index, const QVariant& value, int role) {
     Field* f = fieldOfColumn(index.column());
-    if (!f || role != Qt::EditRole || !f->isWritable() || index.row() >= m_dataset.recordCount())
+    if (!f || role != Qt::EditRole || !f->isWritable() || index.row() >= m_rows)
         return false;
     try {
-        m_dataset.setRecNo(index.row() + 1);
+        // The row being edited or appended takes the value where it is; moving would post it.
+        if (m_dataset.state() == DatasetState::Browse || index.row() != m_dataset.recNo() - 1)
+            m_dataset.setRecNo(index.row() + 1);
         m_dataset.edit();
         f->setText(value.toString());
         m_dataset.post();

@@ -1,7 +1,9 @@
 #pragma once
-// A table model over a Dataset for item views: one row per dataset row, one column per visible
-// field, headers from the display labels, texts from the fields' display handlers. Editing goes
-// through the field's entry handler and posts at once; a refused edit leaves the row unchanged.
+// A table model over a Dataset for item views: one row per dataset row (and the row being
+// appended), one column per visible field, headers from the display labels, texts from the
+// fields' display handlers. Follows the dataset's row-level changes, so views keep their current
+// row and scroll position. Editing goes through the field's entry handler and posts at once; a
+// refused edit leaves the row unchanged.
 // Does not own the Dataset, which must outlive it. UI thread only.
 
 #include "platform/db/Dataset.h"
@@ -33,6 +35,7 @@ public:
 
 private:
     void rebuildColumns();
+    int shownRows() const;
 
     Dataset& m_dataset;
     std::vector<int> m_columns; // field index per column

@@ -132,7 +132,7 @@ TEST_F(Threads, CancelReleasesAWorkerInsideSynchronizeAndDropsItsCall) {
             throw;
         }
     });
-    int failures = 0;
+    std::atomic<int> failures{0};
     QObject::connect(worker.get(), &WorkerThread::failed, [&] { ++failures; });
     worker->start();
     while (!entering)

@@ -2,8 +2,9 @@
 // ResultChannel<T>: hands values of T from a worker to receivers on the UI thread by a queued
 // signal. Receivers get their own copy; no receiver reads a worker's fields.
 //
-// Threads: create it on the UI thread (its owner's); post() from any thread; every receiver runs
-// queued on its context's thread, never inside post().
+// Threads: create it on the UI thread (its owner's), declared before the worker that posts to it
+// so that it outlives the worker; post() from any thread; every receiver runs queued on its
+// context's thread, never inside post().
 
 #include <QObject>
 #include <QVariant>

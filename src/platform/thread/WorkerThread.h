@@ -2,11 +2,11 @@
 // WorkerThread: runs one work function on its own thread, with a cancel flag that the work polls
 // and that interrupts its waits at once.
 //
-// Ownership and threads: created, cancelled and destroyed by its owner on the UI thread; the
-// destructor cancels and joins, so the owner never outlives a running work. The work keeps no
-// widget or database pointer and hands its results over as values (ResultChannel, Synchronize).
-// An exception the work lets out never crosses the thread: run() ends the work and reports it by
-// the failed() signal (a cancelled Synchronize ends the work quietly).
+// Ownership and threads: created, cancelled and destroyed by its owner on the UI thread (never by
+// its own work); the destructor cancels and joins, so the owner never outlives a running work. The
+// work keeps no widget or database pointer and hands its results over as values (ResultChannel,
+// Synchronize). An exception the work lets out never crosses the thread: run() ends the work and
+// reports it by the failed() signal (a cancelled Synchronize ends the work quietly).
 
 #include <QThread>
 

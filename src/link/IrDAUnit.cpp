@@ -1,10 +1,11 @@
 #include "link/IrDAUnit.h"
 
+#include "platform/thread/WorkerThread.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstring>
-#include <thread>
 
 namespace {
 
@@ -47,9 +48,8 @@ void TIrDA::AddStatus(const std::string& text) {
     Status += text;
 }
 
-void TIrDA::Wait(int ms) const {
-    if (ms > 0)
-        std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+bool TIrDA::Wait(int ms) const {
+    return platform::thread::WorkerThread::sleepFor(std::chrono::milliseconds(std::max(ms, 0)));
 }
 
 std::string TIrDA::CloseDataSocket() {
@@ -117,8 +117,8 @@ void TIrDA::DiscoverDevice() {
     for (int attempt = 1; attempt <= Tries && DeviceList.numDevice == 0; ++attempt) {
         result = Enumerate(DataSocket, DeviceList);
         attemptText = " (Tr:" + std::to_string(attempt) + ")";
-        if (DeviceList.numDevice == 0)
-            Wait(Timing.DiscoveryRetryMs);
+        if (DeviceList.numDevice == 0 && !Wait(Timing.DiscoveryRetryMs))
+            break;
     }
     attemptText += " (Dev:" + std::to_string(DeviceList.numDevice) + ")";
 
@@ -184,7 +184,10 @@ void TIrDA::Connect(bool NonBlocking) {
         if (error == EAGAIN || error == EALREADY) {
             if (polls > Timing.ConnectPollLimit)
                 break;
-            Wait(Timing.ConnectPollMs);
+            if (!Wait(Timing.ConnectPollMs)) {
+                polls = Timing.ConnectPollLimit + 1; // cancelled: fails as a poll limit does
+                break;
+            }
             continue;
         }
         Wait(Timing.ConnectPollErrorMs);
@@ -281,8 +284,8 @@ void TIrDA::CheckDeviceList() {
     int result = -1;
     for (int attempt = 1; attempt <= 2 && CheckList.numDevice == 0; ++attempt) {
         result = Enumerate(CheckSocket, CheckList);
-        if (CheckList.numDevice == 0 && attempt < 2)
-            Wait(Timing.CheckRetryMs);
+        if (CheckList.numDevice == 0 && attempt < 2 && !Wait(Timing.CheckRetryMs))
+            break;
     }
     if (result != 0) {
         SetStatus("GetOptCDL failed ");

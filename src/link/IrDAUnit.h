@@ -4,7 +4,8 @@
 // presence check on a second socket.
 //
 // Ownership and threads: the link monitor owns the one instance. Operations run on one link worker
-// thread at a time; Shutdown() and CloseClient() may also come from another thread while a worker
+// thread (a platform::thread::WorkerThread) at a time; cancelling that worker ends every wait at
+// once; Shutdown() and CloseClient() may also come from another thread while a worker
 // is blocked in a receive (the receive then returns). LinkOK and BytesReceived may be read from any
 // thread. Nothing throws: failure clears LinkOK, and StatusText() holds one diagnostic line of the
 // last operation.
@@ -94,7 +95,9 @@ public:
 protected:
     void SetStatus(std::string text);
     void AddStatus(const std::string& text);
-    void Wait(int ms) const;
+    // Sleeps on the link worker; a cancel of that worker ends it at once (false), and the
+    // operation then stops retrying and fails as when nothing answered.
+    bool Wait(int ms) const;
 
     platform::irda::Socket DataSocket;
     platform::irda::Socket CheckSocket;

@@ -1,6 +1,9 @@
 #include "SimFixture.h"
 
 #include "platform/irda/IrdaSocket.h"
+#include "platform/thread/WorkerThread.h"
+
+#include <QDeadlineTimer>
 
 #include <cerrno>
 #include <sys/socket.h>
@@ -64,6 +67,19 @@ TEST_F(IrDALink, NoDeviceInRange) {
     EXPECT_EQ(link.DeviceCount, "0");
     EXPECT_EQ(link.DeviceIdText, "--");
     EXPECT_EQ(link.DeviceName, "--");
+}
+
+TEST_F(IrDALink, CancelDuringDiscoveryEndsItAfterTheCurrentAttempt) {
+    link.Timing.DiscoveryRetryMs = 10 * 60 * 1000; // no test sits out a single retry
+    bool opened = true;
+    platform::thread::WorkerThread worker([&] { opened = Open(); });
+    worker.start();
+    worker.cancel();
+    ASSERT_TRUE(worker.wait(QDeadlineTimer(30000)));
+    EXPECT_FALSE(opened);
+    EXPECT_EQ(link.StatusText(),
+              "WSCreateDL OK / GetOptDL failed  / Close Client: 0 (Tr:1) (Dev:0)");
+    EXPECT_FALSE(link.HasDataSocket());
 }
 
 TEST_F(IrDALink, DeviceWithoutFamilyOrMakerWordIsRefused) {

@@ -5,7 +5,6 @@
 #include "core/decode/DecodeProfile.h"
 
 #include "core/base/AppContext.h"
-#include "platform/dialogs/Prompts.h"
 
 #include <QObject>
 #include <algorithm>
@@ -405,9 +404,11 @@ private:
     void finish() {
         if (m_stopped) {
             m_p.SampleLimitReached = true;
-            prompts().warning(
-                QObject::tr("This dive's profile is longer than 48 hours; only its first 48 "
-                            "hours are shown."));
+            m_p.Diagnostics.push_back(
+                {TDecodeDiagnosticKind::ProfileTooLong,
+                 QObject::tr("This dive's profile is longer than 48 hours; only its first 48 "
+                             "hours are shown."),
+                 static_cast<int>(m_p.Samples.size())});
         }
         if (m_p.Samples.empty())
             emitOne();

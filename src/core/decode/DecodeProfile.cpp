@@ -1,6 +1,7 @@
 // Construction of a decoded dive: calculator, family, block check, stream, series, replay, rows.
 
 #include "core/decode/DecodeProfile.h"
+#include "core/decode/SampleBuffers.h"
 
 #include "core/base/AppContext.h"
 #include "core/base/fGlobals.h"
@@ -124,7 +125,9 @@ TDecodedProfile::TDecodedProfile(const QByteArray& Profile, const QByteArray& Pr
     BuildAggregates();
 }
 
-TDecodedProfile::~TDecodedProfile() = default;
+TDecodedProfile::~TDecodedProfile() {
+    decode::ReleaseSampleBuffer(std::move(Samples));
+}
 
 bool TDecodedProfile::CheckBlock(const QByteArray& block) {
     const bool fits = block.size() == expectedBlockLength(ModelFamily) ||

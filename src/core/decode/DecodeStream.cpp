@@ -5,6 +5,7 @@
 #include "core/decode/DecodeProfile.h"
 
 #include "core/base/AppContext.h"
+#include "core/decode/SampleBuffers.h"
 
 #include <QObject>
 #include <algorithm>
@@ -412,7 +413,6 @@ private:
         }
         if (m_p.Samples.empty())
             emitOne();
-        m_p.Samples.shrink_to_fit();
         m_p.SurfacePressure = static_cast<std::uint16_t>(m_p.Samples.front().Pressure);
         const int count = static_cast<int>(m_p.Samples.size());
         for (int slot = 0; slot < 3; ++slot) {
@@ -450,7 +450,7 @@ private:
 } // namespace
 
 void TDecodedProfile::DecodeStream(const QByteArray& Profile) {
-    Samples.clear();
+    Samples = decode::TakeSampleBuffer();
     Samples.reserve(std::min<qsizetype>(Profile.size() + 1, MaxSamples));
     StreamDecoder(*this, Profile).run();
 }

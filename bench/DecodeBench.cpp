@@ -1,6 +1,7 @@
 // Decoding and replaying a two-hour dive (1,800 samples of 4 s): what the dive window and the
 // store routine wait for per dive. The calculator is the real libCalculate.so, loaded by ProgID
-// from the build's program folder; a timing wrapper gives the share spent inside it.
+// from the build's program folder; a timing wrapper gives the share spent inside it and the ratio
+// of the whole to it.
 
 #include "core/base/AppContext.h"
 #include "core/base/fGlobals.h"
@@ -193,6 +194,10 @@ void BM_DecodeTwoHourDive_RealCalculator(benchmark::State& state) {
     state.counters["samples"] = samples;
     state.counters["calc_share_pct"] =
         total.count() > 0 ? 100.0 * static_cast<double>(inCalc.count()) / total.count() : 0;
+    // Decode and replay against the calculator's own time for the same dive (goal: at most 1.5).
+    // The timing wrapper's clock reads count as calculator time, so the ratio errs low by them.
+    state.counters["decode_to_calc_ratio"] =
+        inCalc.count() > 0 ? static_cast<double>(total.count()) / inCalc.count() : 0;
 }
 BENCHMARK(BM_DecodeTwoHourDive_RealCalculator)->Unit(benchmark::kMillisecond);
 

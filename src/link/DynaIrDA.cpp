@@ -1,16 +1,12 @@
 #include "link/DynaIrDA.h"
 
 #include "link/DynaUtils.h"
+#include "platform/bytes/ByteReader.h"
 
 #include <algorithm>
 
 std::uint32_t LittleEndian(const std::string& bytes, std::size_t offset, std::size_t width) {
-    if (width > 4 || offset > bytes.size() || bytes.size() - offset < width)
-        return 0;
-    std::uint32_t v = 0;
-    for (std::size_t i = 0; i < width; ++i)
-        v |= std::uint32_t(static_cast<std::uint8_t>(bytes[offset + i])) << (8 * i);
-    return v;
+    return platform::bytes::ByteReader(bytes).uint(static_cast<std::ptrdiff_t>(offset), width);
 }
 
 std::string LittleEndianBytes(std::uint32_t value, std::size_t width) {

@@ -85,7 +85,7 @@ TEST_F(CalcReplay, ThirtyMetreAirDiveGivesPlausibleFigures) {
         SCOPED_TRACE(k.family);
         const auto p = dive(k, 3000, 25);
         ASSERT_EQ(p->ModelFamily, k.family);
-        EXPECT_TRUE(prompts.log().empty()) << prompts.texts().join("; ").toStdString();
+        EXPECT_TRUE(p->Diagnostics.empty()) << p->Diagnostics.front().Text.toStdString();
         const auto [first, last] = bottom(*p);
         ASSERT_GT(last - first, 20 * 15);
         const std::vector<TProfileSample>& s = p->Samples;

@@ -77,8 +77,8 @@ TEST_F(DecodeReplayTest, CallOrderPerFamily) {
         // Slots 5, 6 and 9 also answer the per-sample accessors; the replay's sequence is the rest.
         std::erase_if(calls, [](int slot) { return slot == 5 || slot == 6 || slot == 9; });
         EXPECT_EQ(calls, c.expected);
+        EXPECT_TRUE(p->Diagnostics.empty());
     }
-    EXPECT_TRUE(prompts.log().empty());
 }
 
 TEST_F(DecodeReplayTest, OneSampleDiveHoldsTheBlockAndStartValues) {
@@ -154,6 +154,12 @@ TEST_F(DecodeReplayTest, TemperatureFilter) {
 TEST_F(DecodeReplayTest, FailingStepsAreReportedAndTheReplayGoesOn) {
     auto p = decode(0, Block(0).bytes, threeSamples(0), [](FakeCalc& f) { f.failSteps = true; });
     ASSERT_EQ(p->SampleCount(), 3);
+    ASSERT_EQ(p->Diagnostics.size(), 2u);
+    for (int i : {0, 1}) {
+        EXPECT_EQ(p->Diagnostics[i].Kind, TDecodeDiagnosticKind::CalculatorStep);
+        EXPECT_EQ(p->Diagnostics[i].Sample, i + 1);
+    }
+    ShowDecodeDiagnostics(p->Diagnostics);
     EXPECT_EQ(prompts.texts("error"),
               (QStringList{"Error in Calculate.dll", "Error in Calculate.dll"}));
     EXPECT_EQ(p->Samples[0].Phase, 5);
@@ -183,6 +189,7 @@ TEST_F(DecodeReplayTest, RecordSizeMismatchIsReportedOnce) {
         return std::make_unique<BadSizes>();
     };
     TDecodedProfile p({}, Block(0).bytes, 0, 0, 0, 0, 0, 0, 0, bad);
+    ShowDecodeDiagnostics(p.Diagnostics);
     EXPECT_EQ(prompts.texts("error"),
               QStringList{"Records in Calculate.dll with different length."});
 }

@@ -65,8 +65,8 @@ TEST_F(DecodeStreamTest, EmptyStreamGivesOneSampleFromTheStartValues) {
         EXPECT_EQ(s.Bearing, -1);
         EXPECT_EQ(s.TankIndex, 1);
         EXPECT_EQ(p->SurfacePressure, 0);
+        EXPECT_TRUE(p->Diagnostics.empty());
     }
-    EXPECT_TRUE(prompts.log().empty());
 }
 
 TEST_F(DecodeStreamTest, ModelFamilyFromTheComputerType) {
@@ -79,8 +79,8 @@ TEST_F(DecodeStreamTest, ModelFamilyFromTheComputerType) {
         auto p = std::make_unique<TDecodedProfile>(QByteArray(), Block(c.family).bytes, c.type, 0.f,
                                                    0.f, 0.f, 0.f, 0.f, 0.f, fakeCalcFactory());
         EXPECT_EQ(p->ModelFamily, c.family);
+        EXPECT_TRUE(p->Diagnostics.empty());
     }
-    EXPECT_TRUE(prompts.log().empty());
 }
 
 TEST_F(DecodeStreamTest, ByteCodedDepthAndRepeat) {
@@ -242,7 +242,7 @@ TEST_F(DecodeStreamTest, Family24ShortBlockIsWidened) {
         EXPECT_EQ(p->PreDive[off] + 256 * p->PreDive[off + 1], 1) << off;
     EXPECT_EQ(p->TankTransmitter, (std::array<bool, 3>{true, true, true}));
     EXPECT_EQ(p->DisplayFlags, 0u);
-    EXPECT_TRUE(prompts.log().empty());
+    EXPECT_TRUE(p->Diagnostics.empty());
 }
 
 TEST_F(DecodeStreamTest, Family28) {
@@ -278,6 +278,10 @@ TEST_F(DecodeStreamTest, WrongBlockLengthIsReportedAndDecodedAsFamily0) {
     EXPECT_EQ(p->GasMode, 1);
     EXPECT_DOUBLE_EQ(p->SafetyStopMaxDepth, 9999.9);
     EXPECT_EQ(p->SampleCount(), 2); // byte-coded rules
+    ASSERT_EQ(p->Diagnostics.size(), 1u);
+    EXPECT_EQ(p->Diagnostics[0].Kind, TDecodeDiagnosticKind::BadPreDiveBlock);
+    EXPECT_TRUE(prompts.log().empty()); // the caller shows them
+    ShowDecodeDiagnostics(p->Diagnostics);
     EXPECT_EQ(prompts.texts("error"), QStringList{"This dive has incorrect pre-dive data block."});
     EXPECT_EQ(prompts.log().front().kind, "beep:error");
 }
@@ -288,6 +292,10 @@ TEST_F(DecodeStreamTest, UnsupportedFamilyIsReportedAndYieldsOneSample) {
                                           0.f, 0.f, 0.f, 0.f, 0.f, 0.f, fakeCalcFactory());
     EXPECT_EQ(p->SampleCount(), 1);
     EXPECT_EQ(p->Samples[0].Pressure, 0);
+    ASSERT_EQ(p->Diagnostics.size(), 1u);
+    EXPECT_EQ(p->Diagnostics[0].Kind, TDecodeDiagnosticKind::UnsupportedModel);
+    ShowDecodeDiagnostics(p->Diagnostics);
+    EXPECT_EQ(prompts.log().front().kind, "beep:information");
     EXPECT_EQ(prompts.texts("warning"),
               QStringList{"This version of Fathomlog does not support your dive computer "
                           "model: 05."});
@@ -299,6 +307,9 @@ TEST_F(DecodeStreamTest, SampleCountStopsAtFortyEightHours) {
     auto p = decode(0, Block(0).bytes, stream);
     EXPECT_EQ(p->SampleCount(), TDecodedProfile::MaxSamples);
     EXPECT_TRUE(p->SampleLimitReached);
+    ASSERT_EQ(p->Diagnostics.size(), 1u);
+    EXPECT_EQ(p->Diagnostics[0].Kind, TDecodeDiagnosticKind::ProfileTooLong);
+    ShowDecodeDiagnostics(p->Diagnostics);
     EXPECT_EQ(prompts.texts("warning").size(), 1);
 }
 

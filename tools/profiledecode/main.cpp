@@ -118,6 +118,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     const TDecodedProfile& p = *profile;
+    ShowDecodeDiagnostics(p.Diagnostics);
 
     QTextStream out(stdout);
     out << "family " << int(p.ModelFamily) << ", samples " << p.SampleCount() << ", surface "

@@ -1,6 +1,6 @@
 #include "core/data/DiveList.h"
-#include "core/decode/PreDiveBytes.h"
 
+#include "platform/bytes/ByteReader.h"
 #include "platform/db/Field.h"
 #include "platform/db/Statement.h"
 
@@ -57,8 +57,6 @@ const char* const kListJoins = " FROM Dives"
 // Large blobs of the list, read when a caller asks for them.
 const QStringList kDeferredDiveColumns = {QStringLiteral("Log"), QStringLiteral("Profile")};
 
-using predive::dwordAt;
-using predive::wordAt;
 // Top byte of a 32-bit value, rounded.
 int topByte(quint32 x) {
     return int(quint32(x + 0x800000u) >> 24);
@@ -76,11 +74,11 @@ void checkFilter(const QString& filter) {
 TLogFields ComputeLogFields(const QByteArray& log, const QByteArray& profile,
                             qint64 diveComputerType) {
     TLogFields r;
-    const int n = int(log.size());
-    auto has = [n](int at, int width) { return at + width <= n; };
-    if (n < 92) {
+    const platform::bytes::ByteReader b(log);
+    auto has = [&b](int at, int width) { return b.has(at, std::size_t(width)); };
+    if (b.size() < 92) {
         int before = 0;
-        if (log.contains("Format92") && n > 1 && quint8(log[1]) != 0 && profile.size() >= 23)
+        if (log.contains("Format92") && b.u8(1) != 0 && profile.size() >= 23)
             before = int(std::nearbyint(quint8(profile[22]) / 10.0)) * 5;
         r.CNSBefore = before;
         r.CNSAfter = 0;
@@ -90,13 +88,13 @@ TLogFields ComputeLogFields(const QByteArray& log, const QByteArray& profile,
     constexpr quint32 gauge = 0x1000, heartRate = 0x80000000u;
     auto cns = [&](int beforeAt, int afterAt) {
         if (has(beforeAt, 4))
-            r.CNSBefore = topByte(dwordAt(log, beforeAt));
+            r.CNSBefore = topByte(b.u32(beforeAt));
         if (has(afterAt, 2))
-            r.CNSAfter = int(wordAt(log, afterAt));
+            r.CNSAfter = int(b.u16(afterAt));
     };
     auto depth = [&](int at) {
         if (has(at, 2))
-            r.AverageDepth = wordAt(log, at) / 100.0;
+            r.AverageDepth = b.u16(at) / 100.0;
     };
     switch (family) {
     case 16:
@@ -104,24 +102,24 @@ TLogFields ComputeLogFields(const QByteArray& log, const QByteArray& profile,
         break;
     case 17:
         if (has(92, 4)) {
-            const quint32 settings = dwordAt(log, 92);
+            const quint32 settings = b.u32(92);
             if (!(settings & gauge))
                 cns(112, 40);
             if ((settings & heartRate) && has(34, 1))
-                r.AverageHR = quint8(log[34]);
+                r.AverageHR = b.u8(34);
         }
         depth(24);
         break;
     case 18:
         if (has(52, 4)) {
-            if (dwordAt(log, 52) & gauge)
+            if (b.u32(52) & gauge)
                 depth(30);
             else
                 cns(68, 36);
         }
         break;
     case 19:
-        if (has(60, 4) && !(dwordAt(log, 60) & gauge))
+        if (has(60, 4) && !(b.u32(60) & gauge))
             cns(76, 42);
         depth(24);
         break;

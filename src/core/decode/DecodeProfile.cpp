@@ -1,20 +1,16 @@
 // Construction of a decoded dive: calculator, family, block check, stream, series, replay, rows.
 
 #include "core/decode/DecodeProfile.h"
+#include "core/decode/SampleBuffers.h"
 
 #include "core/base/AppContext.h"
 #include "core/base/fGlobals.h"
 #include "core/decode/DiveComputerModels.h"
-#include "core/decode/PreDiveBytes.h"
+#include "platform/bytes/ByteReader.h"
 #include "platform/com/ServerRegistry.h"
-#include "platform/dialogs/Prompts.h"
 
 #include <QObject>
 #include <stdexcept>
-
-using predive::byteAt;
-using predive::dwordAt;
-using predive::wordAt;
 
 namespace {
 
@@ -58,11 +54,11 @@ TDecodedProfile::TDecodedProfile(const QByteArray& Profile, const QByteArray& Pr
 
     const bool decoded = FindDiveComputerModel(ModelFamily) != nullptr;
     if (!decoded) {
-        prompts().beep(platform::Beep::Information);
-        prompts().warning(
+        Report(
+            TDecodeDiagnosticKind::UnsupportedModel,
             QObject::tr("This version of Fathomlog does not support your dive computer model: ") +
-            QString::number(type, 16).toUpper().rightJustified(2, QLatin1Char('0')) +
-            QStringLiteral("."));
+                QString::number(type, 16).toUpper().rightJustified(2, QLatin1Char('0')) +
+                QStringLiteral("."));
     } else {
         CheckBlock(PreDive_);
     }
@@ -75,13 +71,15 @@ TDecodedProfile::TDecodedProfile(const QByteArray& Profile, const QByteArray& Pr
     BuildAggregates();
 }
 
-TDecodedProfile::~TDecodedProfile() = default;
+TDecodedProfile::~TDecodedProfile() {
+    decode::ReleaseSampleBuffer(std::move(Samples));
+}
 
 bool TDecodedProfile::CheckBlock(const QByteArray& block) {
     if (!FitsPreDiveBlock(ModelFamily, block.size())) {
         const double stopDepth = safetyStopMaxDepthOf(ModelFamily);
-        prompts().beep(platform::Beep::Error);
-        prompts().error(QObject::tr("This dive has incorrect pre-dive data block."));
+        Report(TDecodeDiagnosticKind::BadPreDiveBlock,
+               QObject::tr("This dive has incorrect pre-dive data block."));
         ModelFamily = 0;
         SafetyStopMaxDepth = stopDepth;
         return false;
@@ -95,55 +93,55 @@ bool TDecodedProfile::CheckBlock(const QByteArray& block) {
 }
 
 void TDecodedProfile::SetBlockFields() {
-    const QByteArray& b = PreDive;
+    const platform::bytes::ByteReader b(PreDive);
     SafetyStopMaxDepth = safetyStopMaxDepthOf(ModelFamily);
     switch (ModelFamily) {
     case 0:
     case 1:
     case 2:
     case 17:
-        SettingsWord = dwordAt(b, 92);
-        SettingsWord2 = dwordAt(b, 96);
-        DisplayFlags = dwordAt(b, 100);
-        SafetyStopSeconds = static_cast<std::uint16_t>(byteAt(b, 62) * 60);
-        AscentRateLimit = byteAt(b, 63);
-        GasMode = IsMultiGas() ? gasModeOf(wordAt(b, 46), wordAt(b, 48)) : 1;
+        SettingsWord = b.u32(92);
+        SettingsWord2 = b.u32(96);
+        DisplayFlags = b.u32(100);
+        SafetyStopSeconds = static_cast<std::uint16_t>(b.u8(62) * 60);
+        AscentRateLimit = b.u8(63);
+        GasMode = IsMultiGas() ? gasModeOf(b.u16(46), b.u16(48)) : 1;
         if (ModelFamily == 0 || ModelFamily == 1) {
-            TankTransmitter = {wordAt(b, 72) > 0, wordAt(b, 74) > 0, wordAt(b, 76) > 0};
+            TankTransmitter = {b.u16(72) > 0, b.u16(74) > 0, b.u16(76) > 0};
         }
         break;
     case 16:
-        SettingsWord = wordAt(b, 48);
+        SettingsWord = b.u16(48);
         DisplayFlags = 0x40B9F1FF;
         break;
     case 18:
-        SettingsWord = dwordAt(b, 52);
-        DisplayFlags = dwordAt(b, 56);
-        SafetyStopSeconds = static_cast<std::uint16_t>(byteAt(b, 32) * 60);
-        AscentRateLimit = byteAt(b, 33);
+        SettingsWord = b.u32(52);
+        DisplayFlags = b.u32(56);
+        SafetyStopSeconds = static_cast<std::uint16_t>(b.u8(32) * 60);
+        AscentRateLimit = b.u8(33);
         break;
     case 19:
-        SettingsWord = dwordAt(b, 60);
-        DisplayFlags = dwordAt(b, 64);
-        SafetyStopSeconds = static_cast<std::uint16_t>(byteAt(b, 38) * 60);
-        AscentRateLimit = byteAt(b, 39);
-        GasMode = IsMultiGas() ? gasModeOf(byteAt(b, 35), byteAt(b, 36)) : 1;
+        SettingsWord = b.u32(60);
+        DisplayFlags = b.u32(64);
+        SafetyStopSeconds = static_cast<std::uint16_t>(b.u8(38) * 60);
+        AscentRateLimit = b.u8(39);
+        GasMode = IsMultiGas() ? gasModeOf(b.u8(35), b.u8(36)) : 1;
         break;
     case 20:
-        SettingsWord = wordAt(b, 58);
+        SettingsWord = b.u16(58);
         DisplayFlags = 0x40B9F1FF;
         break;
     case 24:
-        SettingsWord = wordAt(b, 90);
+        SettingsWord = b.u16(90);
         DisplayFlags = 0x48BDF1FF;
-        SafetyStopSeconds = static_cast<std::uint16_t>(byteAt(b, 46) * 60);
-        GasMode = gasModeOf(wordAt(b, 30), wordAt(b, 32));
-        TankTransmitter = {wordAt(b, 70) > 0, wordAt(b, 72) > 0, wordAt(b, 74) > 0};
+        SafetyStopSeconds = static_cast<std::uint16_t>(b.u8(46) * 60);
+        GasMode = gasModeOf(b.u16(30), b.u16(32));
+        TankTransmitter = {b.u16(70) > 0, b.u16(72) > 0, b.u16(74) > 0};
         break;
     case 28:
-        SettingsWord = wordAt(b, 90);
+        SettingsWord = b.u16(90);
         DisplayFlags = 0x40B9F1FF;
-        TankTransmitter = {wordAt(b, 70) > 0, false, false};
+        TankTransmitter = {b.u16(70) > 0, false, false};
         break;
     default:
         break;
@@ -172,7 +170,6 @@ bool TDecodedProfile::IsFamilyB() const {
     return ModelFamily <= 2 || ModelFamily == 19 || ModelFamily == 24 || ModelFamily == 28;
 }
 
-void TDecodedProfile::ReportCalculateError() {
-    prompts().beep(platform::Beep::Error);
-    prompts().error(QObject::tr("Error in Calculate.dll"));
+void TDecodedProfile::Report(TDecodeDiagnosticKind kind, const QString& text, int sample) {
+    Diagnostics.push_back({kind, text, sample});
 }

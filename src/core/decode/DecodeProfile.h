@@ -8,11 +8,13 @@
 // object. Every sample's Owner points back at its profile, so a profile is neither copied nor
 // moved. Thread: the creating thread only (the calculator is not shared).
 // Throws: TCalcError when the calculator cannot be created or a start or end call of the replay
-// fails; bad block and stream data never throw (they are reported through prompts()).
+// fails; bad block and stream data never throw (they are collected in Diagnostics, which the
+// caller shows).
 
 #include "calc/CalcRecords.h"
 #include "calc/ICalc.h"
 #include "core/base/AppContext.h"
+#include "core/decode/DecodeDiagnostics.h"
 #include "core/decode/DoubleArray.h"
 
 #include <QByteArray>
@@ -187,10 +189,12 @@ public:
     void BuildWarningSeries();
     void BuildAggregates();
 
-    // Error box of a failing calculator step ("Error in Calculate.dll").
-    static void ReportCalculateError();
+    // What construction found wrong with the dive, in the order found; shown by the caller.
+    TDecodeDiagnostics Diagnostics;
 
 private:
+    void Report(TDecodeDiagnosticKind kind, const QString& text, int sample = -1);
+
     bool CheckBlock(const QByteArray& block);
     void SetBlockFields();
 

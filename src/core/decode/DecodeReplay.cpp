@@ -6,16 +6,12 @@
 #include "core/base/AppContext.h"
 #include "core/decode/DecodeProfile.h"
 #include "core/decode/Pdis.h"
-#include "core/decode/PreDiveBytes.h"
 #include "core/decode/ProfileConversions.h"
-#include "platform/dialogs/Prompts.h"
+#include "platform/bytes/ByteReader.h"
 
 #include <QObject>
 #include <algorithm>
 #include <cmath>
-
-using predive::byteAt;
-using predive::wordAt;
 
 namespace {
 
@@ -117,9 +113,8 @@ void checkStep(CalcStatus status) {
         throw StepFailed{};
 }
 
-void reportSizeMismatch() {
-    prompts().beep(platform::Beep::Error);
-    prompts().error(QObject::tr("Records in Calculate.dll with different length."));
+QString sizeMismatchText() {
+    return QObject::tr("Records in Calculate.dll with different length.");
 }
 
 // (limit x 33554 + 4096) / 8192: a ppO2 limit in mbar as model pressure (1/4096 bar).
@@ -141,7 +136,7 @@ void TDecodedProfile::ReplayDecoModel() {
     const int family = ModelFamily;
     const FamilyLayout* layout = layoutOf(family);
     const CallKind kind = callKindOf(family);
-    const QByteArray& b = PreDive;
+    const platform::bytes::ByteReader b(PreDive);
     const bool gauge = IsGaugeMode();
 
     // 1. Size handshake.
@@ -149,11 +144,11 @@ void TDecodedProfile::ReplayDecoModel() {
     check(calc.GetRecordSizes(sizes), "GetRecordSizes");
     if (sizes[0] != 75 || sizes[1] != 16 || sizes[2] != 73 || sizes[5] != sizes[0] ||
         sizes[6] != sizes[1] || sizes[7] != sizes[2])
-        reportSizeMismatch();
+        Report(TDecodeDiagnosticKind::RecordSizes, sizeMismatchText());
     std::array<std::int32_t, 4> sizesB{};
     check(calc.GetRecordSizesB(sizesB), "GetRecordSizesB");
     if (sizesB[0] != 98 || sizesB[1] != 98 || sizesB[2] != 32 || sizesB[3] != 32)
-        reportSizeMismatch();
+        Report(TDecodeDiagnosticKind::RecordSizes, sizeMismatchText());
 
     // 2. Setup of the family.
     TCalcState state;
@@ -162,43 +157,43 @@ void TDecodedProfile::ReplayDecoModel() {
     TCalcResultB resultB;
     TCalcGasSetup gasSetup;
     state.setWorkloadLevel(1);
-    const std::uint8_t mbLevel = layout ? byteAt(b, layout->mbLevel) : 0;
-    const std::uint8_t klass = layout ? byteAt(b, layout->altitudeClass) : 0;
+    const std::uint8_t mbLevel = layout ? b.u8(layout->mbLevel) : 0;
+    const std::uint8_t klass = layout ? b.u8(layout->altitudeClass) : 0;
     std::array<int, 3> oxygen{}; // gas setup percentages
     std::array<std::int16_t, 3> limits{};
     bool endFlag = false;
     if (layout) {
         const FamilyLayout& l = *layout;
-        DepthLimit = wordAt(b, l.depthLimit);
-        DiveTimeLimit = l.diveTimeLimit >= 0 ? wordAt(b, l.diveTimeLimit) : 0xFFFF;
+        DepthLimit = b.u16(l.depthLimit);
+        DiveTimeLimit = l.diveTimeLimit >= 0 ? b.u16(l.diveTimeLimit) : 0xFFFF;
         for (int g = 0; g < 3; ++g)
-            PpO2Limits[g] = wordAt(b, l.ppO2Limit[g]);
-        StartCns = byteAt(b, l.startCns);
-        ReserveLimit = l.reserveLimit >= 0 ? (wordAt(b, l.reserveLimit) >> 5) : 0;
-        endFlag = ((l.endFlagIsWord ? wordAt(b, l.endFlag) : byteAt(b, l.endFlag)) & 0x04) != 0;
-        std::uint16_t rawStart = wordAt(b, l.startTemperature);
+            PpO2Limits[g] = b.u16(l.ppO2Limit[g]);
+        StartCns = b.u8(l.startCns);
+        ReserveLimit = l.reserveLimit >= 0 ? (b.u16(l.reserveLimit) >> 5) : 0;
+        endFlag = ((l.endFlagIsWord ? b.u16(l.endFlag) : b.u8(l.endFlag)) & 0x04) != 0;
+        std::uint16_t rawStart = b.u16(l.startTemperature);
         if (l.clearTemperatureBits)
             rawStart &= 0xFFFC;
         StartTemperature =
             static_cast<std::int16_t>(static_cast<std::int16_t>(rawStart) * 6554 / 256);
-        TemperatureFilterMode = l.filterMode >= 0 ? l.filterMode : (wordAt(b, 60) & 1u);
+        TemperatureFilterMode = l.filterMode >= 0 ? l.filterMode : (b.u16(60) & 1u);
 
         for (int i = 0; i < TCalcState::kCompartments; ++i)
-            state.setTissueLoad(i, predive::dwordAt(b, l.tissueLoads + 4 * i));
+            state.setTissueLoad(i, b.u32(l.tissueLoads + 4 * i));
         state.setMbLevel(mbLevel);
-        state.setWord38(wordAt(b, l.stateWords[0]));
-        state.setWord40(wordAt(b, l.stateWords[1]));
-        state.setWord48(wordAt(b, l.stateWords[2]));
-        int gas1 = l.gas1OxygenIsByte ? byteAt(b, l.gas1Oxygen) : wordAt(b, l.gas1Oxygen);
+        state.setWord38(b.u16(l.stateWords[0]));
+        state.setWord40(b.u16(l.stateWords[1]));
+        state.setWord48(b.u16(l.stateWords[2]));
+        int gas1 = l.gas1OxygenIsByte ? b.u8(l.gas1Oxygen) : b.u16(l.gas1Oxygen);
         if (l.gaugeForcesAir && gauge)
             gas1 = 21;
         const std::uint16_t o2 = oxygenFraction(gas1);
         state.setOxygenFraction(o2);
         state.setInertFraction(static_cast<std::uint16_t>(65536 - o2));
-        state.setBlockValue63(predive::dwordAt(b, l.stateLongs[0]));
-        state.setBlockValue67(predive::dwordAt(b, l.stateLongs[1]));
+        state.setBlockValue63(b.u32(l.stateLongs[0]));
+        state.setBlockValue67(b.u32(l.stateLongs[1]));
 
-        input.setAtAltitude(wordAt(b, l.altitudeClass) > 0 ? 1 : 0);
+        input.setAtAltitude(b.u16(l.altitudeClass) > 0 ? 1 : 0);
         input.setAltitudeClass(klass);
         input.setFamilyCode(family <= 2 ? 10 : 6);
 
@@ -213,8 +208,8 @@ void TDecodedProfile::ReplayDecoModel() {
 
         for (int g = 0; g < 3; ++g) {
             if (l.gasOxygen[g] >= 0)
-                oxygen[g] = l.gasOxygenIsByte ? byteAt(b, l.gasOxygen[g])
-                                              : (wordAt(b, l.gasOxygen[g]) & 0xFF);
+                oxygen[g] =
+                    l.gasOxygenIsByte ? b.u8(l.gasOxygen[g]) : (b.u16(l.gasOxygen[g]) & 0xFF);
             limits[g] = static_cast<std::int16_t>(PpO2Limits[g]);
         }
         if (kind == CallKind::A) {
@@ -359,7 +354,8 @@ void TDecodedProfile::ReplayDecoModel() {
             s.CalcInput = input;
         } catch (const StepFailed&) {
             s.Phase = 0;
-            ReportCalculateError();
+            Report(TDecodeDiagnosticKind::CalculatorStep, QObject::tr("Error in Calculate.dll"),
+                   static_cast<int>(i));
         }
 
         if (i > 0 && workloadFromStream)

@@ -6,7 +6,7 @@
 
 #include "core/base/AppContext.h"
 #include "core/decode/DiveComputerModels.h"
-#include "platform/dialogs/Prompts.h"
+#include "core/decode/SampleBuffers.h"
 
 #include <QObject>
 #include <algorithm>
@@ -395,13 +395,14 @@ private:
     void finish() {
         if (m_stopped) {
             m_p.SampleLimitReached = true;
-            prompts().warning(
-                QObject::tr("This dive's profile is longer than 48 hours; only its first 48 "
-                            "hours are shown."));
+            m_p.Diagnostics.push_back(
+                {TDecodeDiagnosticKind::ProfileTooLong,
+                 QObject::tr("This dive's profile is longer than 48 hours; only its first 48 "
+                             "hours are shown."),
+                 static_cast<int>(m_p.Samples.size())});
         }
         if (m_p.Samples.empty())
             emitOne();
-        m_p.Samples.shrink_to_fit();
         m_p.SurfacePressure = static_cast<std::uint16_t>(m_p.Samples.front().Pressure);
         const int count = static_cast<int>(m_p.Samples.size());
         for (int slot = 0; slot < 3; ++slot) {
@@ -439,7 +440,7 @@ private:
 } // namespace
 
 void TDecodedProfile::DecodeStream(const QByteArray& Profile) {
-    Samples.clear();
+    Samples = decode::TakeSampleBuffer();
     Samples.reserve(std::min<qsizetype>(Profile.size() + 1, MaxSamples));
     StreamDecoder(*this, Profile).run();
 }

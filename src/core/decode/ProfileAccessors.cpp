@@ -1,9 +1,9 @@
 #include "core/decode/ProfileAccessors.h"
 #include "core/base/ProgramOptions.h"
 #include "core/decode/CalcBytes.h"
-#include "core/decode/PreDiveBytes.h"
 #include "core/decode/ProfileConversions.h"
 #include "core/units/Units.h"
+#include "platform/bytes/ByteReader.h"
 
 #include <algorithm>
 #include <cmath>
@@ -206,7 +206,7 @@ int TankPressureToPsi(int p) {
 
 double GetSampleMod(const TProfileSample& s) {
     const TDecodedProfile& p = owner(s);
-    const QByteArray& b = p.PreDive;
+    const platform::bytes::ByteReader b(p.PreDive);
     const int gas = std::clamp<int>(s.TankIndex, 1, 3) - 1;
     const bool gauge = p.IsGaugeMode();
     auto scaled = [](int limit) { return static_cast<int>(std::int64_t{limit} * 33414 / 32768); };
@@ -217,35 +217,35 @@ double GetSampleMod(const TProfileSample& s) {
     case 0:
     case 1:
     case 2:
-        limit = scaled(predive::wordAt(b, 66 + 2 * gas));
-        oxygen = gauge ? 21 : predive::wordAt(b, 44 + 2 * gas);
-        klass = predive::byteAt(b, 42);
+        limit = scaled(b.u16(66 + 2 * gas));
+        oxygen = gauge ? 21 : b.u16(44 + 2 * gas);
+        klass = b.u8(42);
         break;
     case 16:
-        limit = predive::wordAt(b, 32);
-        oxygen = predive::wordAt(b, 24);
-        klass = predive::byteAt(b, 30);
+        limit = b.u16(32);
+        oxygen = b.u16(24);
+        klass = b.u8(30);
         break;
     case 18:
-        limit = scaled(predive::wordAt(b, 42));
-        oxygen = gauge ? 21 : predive::wordAt(b, 30);
-        klass = predive::byteAt(b, 38);
+        limit = scaled(b.u16(42));
+        oxygen = gauge ? 21 : b.u16(30);
+        klass = b.u8(38);
         break;
     case 19:
-        limit = scaled(predive::wordAt(b, 46 + 2 * gas));
-        oxygen = predive::byteAt(b, 34 + gas);
-        klass = predive::byteAt(b, 44);
+        limit = scaled(b.u16(46 + 2 * gas));
+        oxygen = b.u8(34 + gas);
+        klass = b.u8(44);
         break;
     case 20:
-        limit = predive::wordAt(b, 44);
-        oxygen = predive::wordAt(b, 24);
-        klass = predive::byteAt(b, 42);
+        limit = b.u16(44);
+        oxygen = b.u16(24);
+        klass = b.u8(42);
         break;
     case 24:
     case 28:
-        limit = predive::wordAt(b, 64 + 2 * gas);
-        oxygen = predive::wordAt(b, 28 + 2 * gas);
-        klass = predive::byteAt(b, 56);
+        limit = b.u16(64 + 2 * gas);
+        oxygen = b.u16(28 + 2 * gas);
+        klass = b.u8(56);
         break;
     default:
         break;

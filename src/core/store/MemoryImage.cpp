@@ -1,34 +1,30 @@
 #include "core/store/MemoryImage.h"
 #include "core/decode/DiveComputerModels.h"
-#include "core/decode/PreDiveBytes.h"
+#include "platform/bytes/ByteReader.h"
 #include "platform/time/DateTime.h"
 
 #include <QDateTime>
 #include <QTimeZone>
 #include <cmath>
-#include <limits>
 
 namespace {
-// Images are capped well below 2 GiB; an offset beyond int reads as absent.
-int offsetOf(qsizetype at) {
-    return (at < 0 || at > std::numeric_limits<int>::max()) ? -1 : int(at);
-}
+using platform::bytes::ByteReader;
 } // namespace
 
 std::uint8_t ReadU8(const QByteArray& b, qsizetype at) {
-    return predive::byteAt(b, offsetOf(at));
+    return ByteReader(b).u8(at);
 }
 std::int8_t ReadI8(const QByteArray& b, qsizetype at) {
     return std::int8_t(ReadU8(b, at));
 }
 std::uint16_t ReadU16(const QByteArray& b, qsizetype at) {
-    return predive::wordAt(b, offsetOf(at));
+    return ByteReader(b).u16(at);
 }
 std::int16_t ReadI16(const QByteArray& b, qsizetype at) {
     return std::int16_t(ReadU16(b, at));
 }
 std::uint32_t ReadU32(const QByteArray& b, qsizetype at) {
-    return predive::dwordAt(b, offsetOf(at));
+    return ByteReader(b).u32(at);
 }
 std::int32_t ReadI32(const QByteArray& b, qsizetype at) {
     return std::int32_t(ReadU32(b, at));

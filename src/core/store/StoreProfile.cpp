@@ -28,5 +28,6 @@ TProfileFacts ProfileFacts(const TDecodedProfile& p) {
 TProfileFacts DecodeProfileFacts(const QByteArray& stream, const QByteArray& block, int family,
                                  const TCalcFactory& calcFactory) {
     const TDecodedProfile profile(stream, block, family, 0, 0, 0, 0, 0, 0, calcFactory);
+    ShowDecodeDiagnostics(profile.Diagnostics);
     return ProfileFacts(profile);
 }

@@ -884,6 +884,40 @@ TEST_F(Store, Kind2RecordsSplitWithTheirOwnModelType) {
     EXPECT_EQ(services.RenumberStart, 3);
 }
 
+// Every row the store writes is surfaced at Immersion + DiveTime, as a posted row is: a download,
+// a handheld dive without raw data, and a stored dive a re-import changes.
+TEST_F(Store, EveryWrittenRowGetsItsOutTime) {
+    const auto outTime = [&](std::uint32_t counter) {
+        return lb
+            .Value(QStringLiteral(R"(SELECT "OutTime" FROM "Dives" WHERE "DiveTimeCounter" = %1)")
+                       .arg(counter))
+            .toDouble();
+    };
+    QByteArray block = MakeBlock(92, 500);
+    PutU16(block, 20, 45); // dive time in minutes
+    ASSERT_EQ(StoreImage(MakeImage({MakeRecord(block)})), 1);
+    const double immersion =
+        lb.Value(R"(SELECT "Immersion" FROM "Dives" WHERE "DiveTimeCounter" = 500)").toDouble();
+    EXPECT_NEAR(outTime(500), immersion + 45.0 / 1440, 1e-9);
+
+    THandheldRecords run;
+    run.Kind = 1;
+    TLogEntryCE entry;
+    entry.Date = 40001.5;
+    entry.Header = CEHeader(3, 5555); // 38 minutes
+    run.CE = {entry};
+    const auto importRun = [&] {
+        return store.StoreDownloadedDives({}, ident, 45000, run, ImportVersion, -1, false, false);
+    };
+    ASSERT_EQ(importRun(), 1);
+    EXPECT_NEAR(outTime(5555), 0.5 + 38.0 / 1440, 1e-9);
+
+    PutU16(run.CE[0].Header, 44, 50);
+    store.Options.Update = true;
+    ASSERT_EQ(importRun(), 0);
+    EXPECT_NEAR(outTime(5555), 0.5 + 50.0 / 1440, 1e-9);
+}
+
 TEST_F(Store, InsertedEmptyDive) {
     const double now = 45100.75;
     const int first = store.AppendDive(nullptr, nullptr, now, {}, {}, {});

@@ -1,6 +1,9 @@
 #include "core/data/LogbookTables.h"
 
 #include "core/base/DelphiFormat.h"
+#include "core/data/statements/DivesStatements.h"
+#include "core/data/statements/KeyList.h"
+#include "core/data/statements/LookupStatements.h"
 #include "core/units/TankVolume.h"
 #include "core/units/UnitTexts.h"
 #include "core/units/Units.h"
@@ -26,13 +29,6 @@ std::optional<qint64> integerOf(const QVariant& v) {
     if (!ok || !std::isfinite(d) || std::floor(d) != d || std::fabs(d) > 9.0e15)
         return std::nullopt;
     return qint64(d);
-}
-
-QStringList joinedInts(const std::vector<std::int32_t>& values) {
-    QStringList out;
-    for (const std::int32_t v : values)
-        out << QString::number(v);
-    return out;
 }
 
 } // namespace
@@ -84,7 +80,7 @@ int TLogbookTables::CountFieldValue(const QString& t, const QString& field, qint
 }
 
 int TLogbookTables::CountTankUse(std::int32_t tankIdx) {
-    Statement st(m_db, QStringLiteral("SELECT Tank1Idx, Tank2Idx, Tank3Idx FROM Dives"));
+    Statement st(m_db, sql::dives::TankKeys);
     int n = 0;
     while (st.step())
         for (int i = 0; i < 3; ++i)
@@ -190,7 +186,7 @@ bool TLogbookTables::RepairPicturePaths(const QString& t, const QString& folder)
 QString TLogbookTables::GetUserName() {
     QString name;
     try {
-        Statement st(m_db, QStringLiteral("SELECT Text FROM UserName ORDER BY rowid LIMIT 1"));
+        Statement st(m_db, sql::lookups::OwnerName);
         if (st.step())
             name = st.value(0).toString();
         if (name.isEmpty())
@@ -203,8 +199,7 @@ QString TLogbookTables::GetUserName() {
 
 std::int32_t TLogbookTables::FirstDiveNumber() {
     try {
-        Statement st(m_db, QStringLiteral("SELECT DiveNumber FROM Dives ORDER BY DiveNumber, Idx "
-                                          "LIMIT 1"));
+        Statement st(m_db, sql::dives::FirstDiveNumber);
         if (!st.step())
             return -1;
         const std::int32_t n = std::int32_t(integerOf(st.value(0)).value_or(0));
@@ -217,8 +212,7 @@ std::int32_t TLogbookTables::FirstDiveNumber() {
 void TLogbookTables::RenumberByDate(std::int32_t start) {
     std::vector<std::pair<qint64, std::optional<qint64>>> rows;
     {
-        Statement st(m_db, QStringLiteral("SELECT Idx, DiveNumber FROM Dives "
-                                          "ORDER BY Date, Immersion, Idx"));
+        Statement st(m_db, sql::dives::ByDateAndTime);
         while (st.step())
             rows.emplace_back(st.integer(0), integerOf(st.value(1)));
     }
@@ -227,7 +221,7 @@ void TLogbookTables::RenumberByDate(std::int32_t start) {
     if (start <= 0)
         start = 1;
     platform::db::Transaction transaction(m_db);
-    Statement up(m_db, QStringLiteral("UPDATE Dives SET DiveNumber = :n WHERE Idx = :idx"));
+    Statement up(m_db, sql::dives::SetDiveNumber);
     qint64 n = start;
     for (const auto& [idx, number] : rows) {
         if (number != n) {
@@ -244,26 +238,30 @@ void TLogbookTables::RenumberByDate(std::int32_t start) {
 void TLogbookTables::DeleteDivesByIdx(const std::vector<std::int32_t>& diveIdx) {
     if (diveIdx.empty())
         return;
-    const QString list =
-        QStringLiteral(" IN (") + joinedInts(diveIdx).join(QLatin1Char(',')) + QLatin1Char(')');
+    const auto run = [this](const QString& sql, const std::vector<qint64>& keys) {
+        Statement st(m_db, WithKeyParameters(sql, keys.size()));
+        BindKeys(st, keys);
+        st.execute();
+    };
     // A dive goes with all its dependent rows or not at all.
     platform::db::Transaction transaction(m_db);
-    for (const char* t : {"BuddyRelation", "TypeRelation", "FishRelation", "ActivityRelation",
-                          "GearRelation", "DivePictures", "Marker"}) {
-        const QString name = QString::fromLatin1(t);
-        if (m_db.catalogue().hasTable(name))
-            Statement(m_db, QStringLiteral("DELETE FROM ") + table(name) +
-                                QStringLiteral(" WHERE DiveIdx") + list)
-                .execute();
+    static const char* const dependents[] = {
+        "BuddyRelation", "TypeRelation", "FishRelation", "ActivityRelation",
+        "GearRelation",  "DivePictures", "Marker"};
+    const auto chunks = KeyChunks(std::vector<qint64>(diveIdx.begin(), diveIdx.end()));
+    for (const auto& keys : chunks) {
+        for (std::size_t t = 0; t < std::size(dependents); ++t)
+            if (m_db.catalogue().hasTable(QString::fromLatin1(dependents[t])))
+                run(sql::dives::DeleteDependents[t].Sql, keys);
+        run(sql::dives::DeleteDives, keys);
     }
-    Statement(m_db, QStringLiteral("DELETE FROM Dives WHERE Idx") + list).execute();
     transaction.commit();
 }
 
 void TLogbookTables::SetTemplateDive(std::int32_t diveIdx) {
     if (!m_db.catalogue().hasColumn(QStringLiteral("Fathomlog"), QStringLiteral("Template")))
         return;
-    Statement st(m_db, QStringLiteral("UPDATE Fathomlog SET Template = :t"));
+    Statement st(m_db, sql::lookups::SetTemplateDive);
     st.bind(QStringLiteral(":t"), diveIdx);
     st.execute();
 }
@@ -378,13 +376,11 @@ std::int32_t TLogbookTables::FindOrAddWreck(const QString& nameIn, const QString
                                             std::int32_t siteIdx) {
     const QString name = nameIn.left(textSize(QStringLiteral("Wreck")));
     if (!voskId.isEmpty()) {
-        Statement st(m_db, QStringLiteral("SELECT Idx FROM Wreck WHERE VoskID = :v "
-                                          "ORDER BY rowid LIMIT 1"));
+        Statement st(m_db, sql::lookups::WreckByVoskId);
         st.bind(QStringLiteral(":v"), voskId);
         if (st.step()) {
             const qint64 idx = st.integer(0);
-            Statement up(m_db, QStringLiteral("UPDATE Wreck SET Text = :t, SiteIdx = :s "
-                                              "WHERE Idx = :i"));
+            Statement up(m_db, sql::lookups::MoveWreck);
             up.bind(QStringLiteral(":t"), name);
             up.bind(QStringLiteral(":s"), siteIdx);
             up.bind(QStringLiteral(":i"), idx);
@@ -393,13 +389,12 @@ std::int32_t TLogbookTables::FindOrAddWreck(const QString& nameIn, const QString
         }
     }
     {
-        Statement st(m_db, QStringLiteral("SELECT Idx FROM Wreck WHERE SiteIdx = :s AND "
-                                          "Text = :t ORDER BY rowid LIMIT 1"));
+        Statement st(m_db, sql::lookups::WreckBySiteAndText);
         st.bind(QStringLiteral(":s"), siteIdx);
         st.bind(QStringLiteral(":t"), name);
         if (st.step()) {
             const qint64 idx = st.integer(0);
-            Statement up(m_db, QStringLiteral("UPDATE Wreck SET VoskID = :v WHERE Idx = :i"));
+            Statement up(m_db, sql::lookups::SetWreckVoskId);
             up.bind(QStringLiteral(":v"), voskId.left(20));
             up.bind(QStringLiteral(":i"), idx);
             up.execute();
@@ -407,8 +402,7 @@ std::int32_t TLogbookTables::FindOrAddWreck(const QString& nameIn, const QString
         }
     }
     const std::int32_t idx = NextFreeIdx(QStringLiteral("Wreck"));
-    Statement st(m_db, QStringLiteral("INSERT INTO Wreck (Idx, Text, SiteIdx, VoskID) "
-                                      "VALUES (:i, :t, :s, :v)"));
+    Statement st(m_db, sql::lookups::AddWreck);
     st.bind(QStringLiteral(":i"), idx);
     st.bind(QStringLiteral(":t"), name);
     st.bind(QStringLiteral(":s"), siteIdx);
@@ -443,7 +437,7 @@ double TLogbookTables::TankFieldValue(const QString& field, std::int32_t idx) {
 }
 
 QString TLogbookTables::TankTypeText(std::int32_t idx) {
-    Statement st(m_db, QStringLiteral("SELECT Text FROM TankType WHERE Idx = :i LIMIT 1"));
+    Statement st(m_db, sql::lookups::TankTypeText);
     st.bind(QStringLiteral(":i"), idx);
     return st.step() ? st.value(0).toString() : NotSetText;
 }
@@ -470,7 +464,7 @@ QString TLogbookTables::MakeTankText(std::int32_t tankTypeIdx, double volume,
 
     QStringList keys;
     {
-        Statement st(m_db, QStringLiteral("SELECT Text FROM Tank"));
+        Statement st(m_db, sql::lookups::TankTexts);
         while (st.step())
             keys << LookupTextKey(st.value(0).toString(), size);
     }
@@ -491,8 +485,7 @@ std::int32_t TLogbookTables::FindOrAddTank(std::int32_t tankTypeIdx, double volu
     const double wantVolume = std::floor(volume * 1000 + 0.5);
     const double wantPressure = std::floor(nominalPressure + 0.5);
     {
-        Statement st(m_db, QStringLiteral("SELECT Idx, TankTypeIdx, Volume, NominalPressure "
-                                          "FROM Tank ORDER BY Text, rowid"));
+        Statement st(m_db, sql::lookups::TanksByText);
         while (st.step()) {
             if (integerOf(st.value(1)) == tankTypeIdx &&
                 std::floor(st.real(2) * 1000 + 0.5) == wantVolume &&
@@ -506,8 +499,7 @@ std::int32_t TLogbookTables::FindOrAddTank(std::int32_t tankTypeIdx, double volu
     if (text.isEmpty())
         return -1;
     const std::int32_t idx = NextFreeIdx(QStringLiteral("Tank"));
-    Statement st(m_db, QStringLiteral("INSERT INTO Tank (Idx, Text, TankTypeIdx, Volume, "
-                                      "NominalPressure, GasType) VALUES (:i, :t, :y, :v, :p, 0)"));
+    Statement st(m_db, sql::lookups::AddTank);
     st.bind(QStringLiteral(":i"), idx);
     st.bind(QStringLiteral(":t"), text);
     st.bind(QStringLiteral(":y"), tankTypeIdx);
@@ -525,8 +517,7 @@ std::int32_t TLogbookTables::AddNamedTank(const QString& text) {
         transaction.commit();
         return tank;
     }
-    Statement st(m_db, QStringLiteral("UPDATE Tank SET NominalPressure = :p, Volume = 0.0, "
-                                      "GasType = 0 WHERE Idx = :i"));
+    Statement st(m_db, sql::lookups::MakeNamedTank);
     st.bind(QStringLiteral(":p"), DefaultTankPressure());
     st.bind(QStringLiteral(":i"), tank);
     st.execute();
@@ -540,20 +531,18 @@ bool TLogbookTables::IsNewDiveComputer(std::int64_t number, std::int64_t type,
                                        std::int64_t variant) {
     if (variant >= 0)
         type += variant * 4096;
-    Statement count(m_db, QStringLiteral("SELECT COUNT(*) FROM Dives"));
+    Statement count(m_db, sql::dives::Count);
     count.step();
     if (count.integer(0) == 0)
         return false;
-    Statement st(m_db, QStringLiteral("SELECT 1 FROM Dives WHERE DiveComputerNumber = :n AND "
-                                      "DiveComputerType = :t LIMIT 1"));
+    Statement st(m_db, sql::dives::ComputerKnown);
     st.bind(QStringLiteral(":n"), qint64(number));
     st.bind(QStringLiteral(":t"), qint64(type));
     return !st.step();
 }
 
 std::int64_t TLogbookTables::LastDiveTimeCounter() {
-    Statement st(m_db, QStringLiteral("SELECT DiveTimeCounter, DiveComputerType FROM Dives "
-                                      "ORDER BY DiveNumber DESC, Idx DESC"));
+    Statement st(m_db, sql::dives::CountersNewestFirst);
     while (st.step()) {
         const qint64 counter = integerOf(st.value(0)).value_or(0);
         const qint64 type = integerOf(st.value(1)).value_or(-1);
@@ -575,15 +564,14 @@ std::int32_t TLogbookTables::PrepareTemplateValues(const TTemplateChoice& choice
     if (choice.UseTempl) {
         std::optional<qint64> last;
         {
-            Statement st(m_db, QStringLiteral("SELECT Idx FROM Dives ORDER BY DiveNumber DESC, "
-                                              "Idx DESC LIMIT 1"));
+            Statement st(m_db, sql::dives::LastIdx);
             if (st.step())
                 last = st.integer(0);
         }
         if (choice.LastDive) {
             templateRow = last;
         } else if (templateDiveIdx > 0) {
-            Statement st(m_db, QStringLiteral("SELECT Idx FROM Dives WHERE Idx = :i"));
+            Statement st(m_db, sql::dives::IdxExists);
             st.bind(QStringLiteral(":i"), templateDiveIdx);
             if (st.step())
                 templateRow = st.integer(0);
@@ -596,7 +584,7 @@ std::int32_t TLogbookTables::PrepareTemplateValues(const TTemplateChoice& choice
 
     std::vector<std::pair<QString, QVariant>> row;
     if (templateRow) {
-        Statement st(m_db, QStringLiteral("SELECT * FROM Dives WHERE Idx = :i"));
+        Statement st(m_db, sql::dives::WholeRow);
         st.bind(QStringLiteral(":i"), *templateRow);
         if (st.step())
             for (int i = 0; i < st.columnCount(); ++i)

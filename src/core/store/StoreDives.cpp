@@ -5,6 +5,7 @@
 
 #include "core/base/ProgramOptions.h"
 #include "core/base/settings/TransferSettings.h"
+#include "core/data/statements/DivesStatements.h"
 #include "core/store/MarkerRows.h"
 #include "core/store/PreDiveColumns.h"
 #include "core/units/FieldTexts.h"
@@ -49,13 +50,7 @@ struct TStoredDive {
 
 std::optional<TStoredDive> FindDive(platform::db::Connection& db, int idx, std::uint32_t counter,
                                     std::uint32_t number) {
-    const QString cols = QStringLiteral(
-        R"(SELECT "Idx", "Log", "Profile", "DiveComputerType", "O2Fraction2", "O2Fraction3", )"
-        R"("PStart", "PEnd", "PStart2", "PEnd2", "PStart3", "PEnd3", "AltitudeIdx", "MaxDepth" )"
-        R"(FROM "Dives" )");
-    Statement st(db, idx >= 1 ? cols + QStringLiteral(R"(WHERE "Idx" = :idx)")
-                              : cols + QStringLiteral(R"(WHERE "DiveTimeCounter" = :c AND )"
-                                                      R"("DiveComputerNumber" = :n LIMIT 1)"));
+    Statement st(db, idx >= 1 ? sql::dives::StoredDiveByIdx : sql::dives::StoredDiveByCounter);
     if (idx >= 1) {
         st.bind(QStringLiteral(":idx"), idx);
     } else {
@@ -175,8 +170,7 @@ int TDiveStore::StoreDownloadedDives(const QByteArray& Image, const TDCIdent& Id
 
 void TDiveStore::LoadKnownDives() {
     m_known = TKnownDives();
-    Statement st(m_db, QStringLiteral(R"(SELECT "DiveTimeCounter", "DiveComputerNumber" )"
-                                      R"(FROM "Dives")"));
+    Statement st(m_db, sql::dives::KnownDives);
     while (st.step())
         m_known.Add(std::uint32_t(st.integer(0)), std::uint32_t(st.integer(1)));
 }
@@ -309,7 +303,15 @@ int TDiveStore::InsertDive(const TDiveRow& row) {
     for (auto it = row.Values().cbegin(); it != row.Values().cend(); ++it, ++i)
         st.bind(QStringLiteral(":p%1").arg(i), it.value());
     st.execute();
-    return int(m_db.lastInsertRowId());
+    const int idx = int(m_db.lastInsertRowId());
+    SetOutTime(idx);
+    return idx;
+}
+
+void TDiveStore::SetOutTime(int idx) {
+    Statement st(m_db, sql::dives::SetOutTime);
+    st.bind(QStringLiteral(":idx"), idx);
+    st.execute();
 }
 
 void TDiveStore::WriteColumns(int idx, const TDiveRow& row) {
@@ -326,6 +328,7 @@ void TDiveStore::WriteColumns(int idx, const TDiveRow& row) {
         st.bind(QStringLiteral(":p%1").arg(i), it.value());
     st.bind(QStringLiteral(":idx"), idx);
     st.execute();
+    SetOutTime(idx);
 }
 
 int TDiveStore::AppendDive(const TProfileFacts* Profile, const TDCIdent* Ident, double Date,
@@ -333,7 +336,7 @@ int TDiveStore::AppendDive(const TProfileFacts* Profile, const TDCIdent* Ident, 
                            THandheldRef Record) {
     TDiveRow row;
     {
-        Statement last(m_db, QStringLiteral(R"(SELECT MAX("DiveNumber") FROM "Dives")"));
+        Statement last(m_db, sql::dives::MaxDiveNumber);
         row.Set("DiveNumber", last.step() && !last.isNull(0) ? last.integer(0) + 1 : 1);
     }
     const double day = std::floor(Date);
@@ -393,8 +396,7 @@ int TDiveStore::AppendDive(const TProfileFacts* Profile, const TDCIdent* Ident, 
     double o2 = 0;
     int nostopDeco = 0, alarms = 0;
     {
-        Statement st(m_db, QStringLiteral(R"(SELECT "O2Fraction", "NostopDeco", "Alarms" )"
-                                          R"(FROM "Dives" WHERE "Idx" = :idx)"));
+        Statement st(m_db, sql::dives::DiveTypeFacts);
         st.bind(QStringLiteral(":idx"), idx);
         if (st.step()) {
             o2 = st.real(0);

@@ -1,6 +1,7 @@
 // The logbook's gathered statements against the schema script, and lists of keys bound as
 // parameters.
 
+#include "core/data/DivesColumns.h"
 #include "core/data/LogbookTables.h"
 #include "core/data/statements/DivesStatements.h"
 #include "core/data/statements/KeyList.h"
@@ -38,6 +39,18 @@ TEST_F(LogbookStatements, EveryStatementPreparesOnTheSchema) {
         }
     }
     EXPECT_GT(prepared, 30u);
+}
+
+TEST_F(LogbookStatements, DivesColumnsAreTheSchemasColumns) {
+    const platform::db::TableInfo* table = db.catalogue().table(QStringLiteral("Dives"));
+    ASSERT_TRUE(table);
+    QStringList schema, described;
+    for (const platform::db::ColumnInfo& c : table->columns)
+        schema << c.name + QLatin1Char(' ') + QLatin1String(platform::db::fieldTypeName(c.type));
+    for (const TDivesColumn& c : DivesColumns())
+        described << c.name() + QLatin1Char(' ') +
+                         QLatin1String(platform::db::fieldTypeName(c.Type));
+    EXPECT_EQ(described, schema);
 }
 
 TEST_F(LogbookStatements, KeysAreBoundInChunks) {

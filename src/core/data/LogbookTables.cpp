@@ -1,6 +1,7 @@
 #include "core/data/LogbookTables.h"
 
 #include "core/base/DelphiFormat.h"
+#include "core/data/TemplateColumns.h"
 #include "core/data/statements/DivesStatements.h"
 #include "core/data/statements/KeyList.h"
 #include "core/data/statements/LookupStatements.h"
@@ -14,6 +15,7 @@
 #include <limits>
 #include <optional>
 #include <type_traits>
+#include <variant>
 
 using platform::db::Error;
 using platform::db::FieldType;
@@ -596,8 +598,7 @@ std::int32_t TLogbookTables::PrepareTemplateValues(const TTemplateChoice& choice
                 return value;
         return QVariant();
     };
-    auto num = [&get](const char* name, auto& target) {
-        const QVariant value = get(name);
+    auto num = [](const QVariant& value, auto& target) {
         bool ok = false;
         const double d = value.toDouble(&ok);
         if (value.isNull() || !ok || !std::isfinite(d))
@@ -610,71 +611,36 @@ std::int32_t TLogbookTables::PrepareTemplateValues(const TTemplateChoice& choice
         }
         target = static_cast<T>(d);
     };
-    auto link = [&](const char* name, std::int32_t& target, auto makeDefault) {
-        const std::optional<qint64> value = integerOf(get(name));
-        target = value ? std::int32_t(*value) : makeDefault();
+    // A missing link reads as the "---" row of its table.
+    auto notSet = [this](const char* t) -> std::int32_t {
+        const QString table = QString::fromLatin1(t);
+        if (table == QLatin1String("Site"))
+            return NotSetSite();
+        if (table == QLatin1String("Tank"))
+            return AddNamedTank(NotSetText);
+        return FindOrAddLookupRow(table, NotSetText);
     };
-    auto notSet = [this](const char* t) {
-        return [this, t] { return FindOrAddLookupRow(QString::fromLatin1(t), NotSetText); };
-    };
-    auto notSetTank = [this] { return AddNamedTank(NotSetText); };
-
-    link("SiteIdx", v.SiteIdx, [this] { return NotSetSite(); });
-    link("SuitIdx", v.SuitIdx, notSet("Suit"));
-    link("WeatherIdx", v.WeatherIdx, notSet("Weather"));
-    link("SurfaceIdx", v.SurfaceIdx, notSet("Surface"));
-    link("UnderwaterIdx", v.UnderwaterIdx, notSet("Underwater"));
-    link("Tank1Idx", v.Tank1Idx, notSetTank);
-    link("Tank2Idx", v.Tank2Idx, notSetTank);
-    link("Tank3Idx", v.Tank3Idx, notSetTank);
-    num("AltitudeIdx", v.AltitudeIdx);
-    num("SecFact", v.SecFact);
-    num("AirTemperature", v.AirTemperature);
-    num("MinWaterTemperature", v.MinWaterTemperature);
-    num("MaxWaterTemperature", v.MaxWaterTemperature);
-    num("Visibility", v.Visibility);
-    num("Current", v.Current);
-    num("Weight", v.Weight);
-    num("O2Fraction", v.O2Fraction);
-    num("O2Fraction2", v.O2Fraction2);
-    num("O2Fraction3", v.O2Fraction3);
-    num("PStart", v.PStart);
-    num("PEnd", v.PEnd);
-    num("PStart2", v.PStart2);
-    num("PEnd2", v.PEnd2);
-    num("PStart3", v.PStart3);
-    num("PEnd3", v.PEnd3);
-    num("PPO2Limit", v.PPO2Limit);
-    num("PPO2Limit2", v.PPO2Limit2);
-    num("PPO2Limit3", v.PPO2Limit3);
-    num("TankPressureLimit", v.TankPressureLimit);
-    num("PReserveLimit", v.PReserveLimit);
-    num("WorkSensitivity", v.WorkSensitivity);
-    num("RepetitiveNo", v.RepetitiveNo);
-    num("BatteryQ", v.BatteryQ);
-    num("Purpose", v.Purpose);
-    num("Program", v.Program);
-    num("Environment", v.Environment);
-    num("Platform", v.Platform);
-    num("DivePlan", v.DivePlan);
-    num("DiveTable", v.DiveTable);
-    num("Dress", v.Dress);
-    num("Apparatus", v.Apparatus);
-    num("GasSource", v.GasSource);
-    num("BreathingGas", v.BreathingGas);
-    num("Decompression", v.Decompression);
-    num("RestBeforeDive", v.RestBeforeDive);
-    num("AlcoholBeforeDive", v.AlcoholBeforeDive);
-    num("ExerciseBeforeDive", v.ExerciseBeforeDive);
-    num("ThermalComfort", v.ThermalComfort);
-    num("Workload", v.Workload);
-    num("Problems", v.Problems);
-    num("Malfunctions", v.Malfunctions);
-    num("ExposureToAltitude", v.ExposureToAltitude);
-    if (const QVariant s = get("Symptoms"); !s.isNull())
-        v.Symptoms = s.toDouble() != 0;
-    if (const QVariant m = get("Medication"); !m.isNull())
-        v.Medication = m.toString();
+    for (const TTemplateColumn& c : TemplateColumns()) {
+        const QVariant value = get(c.Column.Name);
+        std::visit(
+            [&](auto member) {
+                auto& target = v.*member;
+                using T = std::remove_reference_t<decltype(target)>;
+                if constexpr (std::is_same_v<T, QString>) {
+                    if (!value.isNull())
+                        target = value.toString();
+                } else if constexpr (std::is_same_v<T, bool>) {
+                    if (!value.isNull())
+                        target = value.toDouble() != 0;
+                } else if (c.NotSetTable) {
+                    const std::optional<qint64> key = integerOf(value);
+                    target = key ? T(*key) : T(notSet(c.NotSetTable));
+                } else {
+                    num(value, target);
+                }
+            },
+            c.Field);
+    }
     v.DiveComputerType = 0;
     transaction.commit();
     return templateDiveIdx;

@@ -7,6 +7,7 @@
 #include "core/data/statements/KeyList.h"
 #include "core/data/statements/LookupStatements.h"
 #include "core/data/statements/MarkerStatements.h"
+#include "core/data/statements/RelationStatements.h"
 #include "support/DiveListFixture.h"
 
 using fixture::scalar;
@@ -29,6 +30,7 @@ TEST_F(LogbookStatements, EveryStatementPreparesOnTheSchema) {
         {"dives", sql::dives::All()},
         {"lookups", sql::lookups::All()},
         {"markers", sql::markers::All()},
+        {"relations", sql::relations::All()},
     };
     std::size_t prepared = 0;
     for (const auto& [table, list] : tables) {

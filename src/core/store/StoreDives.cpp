@@ -6,6 +6,8 @@
 #include "core/base/ProgramOptions.h"
 #include "core/base/settings/TransferSettings.h"
 #include "core/data/statements/DivesStatements.h"
+#include "core/data/statements/LookupStatements.h"
+#include "core/data/statements/RelationStatements.h"
 #include "core/store/MarkerRows.h"
 #include "core/store/PreDiveColumns.h"
 #include "core/units/FieldTexts.h"
@@ -21,12 +23,6 @@ using platform::db::Statement;
 namespace {
 
 const QString OlderFormatTag = QStringLiteral("Format92");
-
-// Tables the store names in its SQL; nothing else is ever put into a statement's text.
-bool IsRelationPair(const QString& lookup, const QString& relation) {
-    static const QStringList lookups = {"Buddy", "Gear", "Activity", "Type", "Fish"};
-    return lookups.contains(lookup) && relation == lookup + QStringLiteral("Relation");
-}
 
 QString Quoted(const QString& name) {
     return QLatin1Char('"') + name + QLatin1Char('"');
@@ -515,12 +511,11 @@ void TDiveStore::UpdateFromCE(int idx, const TLogEntryCE& r) {
             row.Set(dives::SiteIdx, siteIdx);
             std::optional<double> lat, lon;
             SplitCoordinates(r.Coordinates, &lat, &lon);
-            for (const auto& [column, value] : {std::pair{"Latitude", lat}, {"Longitude", lon}}) {
+            for (const auto& [sql, value] : {std::pair{sql::lookups::SetSiteLatitude, lat},
+                                             {sql::lookups::SetSiteLongitude, lon}}) {
                 if (!value)
                     continue;
-                Statement st(m_db,
-                             QStringLiteral(R"(UPDATE "Site" SET "%1" = :v WHERE "Idx" = :idx)")
-                                 .arg(QLatin1String(column)));
+                Statement st(m_db, sql);
                 st.bind(QStringLiteral(":v"), *value);
                 st.bind(QStringLiteral(":idx"), siteIdx);
                 st.execute();
@@ -670,13 +665,10 @@ void TDiveStore::UpdateFromPalm(int idx, const TLogEntryPalm& r) {
 }
 
 bool TDiveStore::RelationExists(const QString& relationTable, int diveIdx, int idx) {
-    static const QStringList relations = {"BuddyRelation", "GearRelation", "ActivityRelation",
-                                          "TypeRelation", "FishRelation"};
-    if (!relations.contains(relationTable))
+    const auto* statements = sql::relations::Of(relationTable);
+    if (!statements || relationTable != QLatin1String(statements->Relation))
         return false;
-    Statement st(m_db, QStringLiteral(R"(SELECT 1 FROM %1 WHERE "Idx" = :idx AND )"
-                                      R"("DiveIdx" = :dive LIMIT 1)")
-                           .arg(Quoted(relationTable)));
+    Statement st(m_db, statements->Exists);
     st.bind(QStringLiteral(":idx"), idx);
     st.bind(QStringLiteral(":dive"), diveIdx);
     return st.step();
@@ -684,22 +676,20 @@ bool TDiveStore::RelationExists(const QString& relationTable, int diveIdx, int i
 
 void TDiveStore::CreateDefaultItemRelation(const QString& lookupTable, const QString& relationTable,
                                            int diveIdx) {
-    if (!IsRelationPair(lookupTable, relationTable))
+    const auto* statements = sql::relations::Of(lookupTable);
+    if (!statements || lookupTable != QLatin1String(statements->Lookup) ||
+        relationTable != QLatin1String(statements->Relation))
         return;
     std::vector<int> items;
     {
-        Statement st(m_db, QStringLiteral(R"(SELECT "Idx" FROM %1 WHERE "DefaultItem" )"
-                                          R"(ORDER BY "Idx")")
-                               .arg(Quoted(lookupTable)));
+        Statement st(m_db, statements->DefaultItems);
         while (st.step())
             items.push_back(int(st.integer(0)));
     }
     for (int item : items) {
         if (RelationExists(relationTable, diveIdx, item))
             continue;
-        Statement add(m_db, QStringLiteral(R"(INSERT INTO %1 ("DiveIdx", "Idx") )"
-                                           R"(VALUES (:dive, :idx))")
-                                .arg(Quoted(relationTable)));
+        Statement add(m_db, statements->Add);
         add.bind(QStringLiteral(":dive"), diveIdx);
         add.bind(QStringLiteral(":idx"), item);
         add.execute();

@@ -30,17 +30,30 @@ inline constexpr QLatin1String SetWreckVoskId{
 inline constexpr QLatin1String AddWreck{
     R"(INSERT INTO "Wreck" ("Idx", "Text", "SiteIdx", "VoskID") VALUES (:i, :t, :s, :v))"};
 
+inline constexpr QLatin1String SetSiteLatitude{
+    R"(UPDATE "Site" SET "Latitude" = :v WHERE "Idx" = :idx)"};
+inline constexpr QLatin1String SetSiteLongitude{
+    R"(UPDATE "Site" SET "Longitude" = :v WHERE "Idx" = :idx)"};
+
 inline constexpr QLatin1String OwnerName{R"(SELECT "Text" FROM "UserName" ORDER BY rowid LIMIT 1)"};
 inline constexpr QLatin1String SetTemplateDive{R"(UPDATE "Fathomlog" SET "Template" = :t)"};
 
 inline TStatementList All() {
     return {
-        {"TankTypeText", TankTypeText},     {"TankTexts", TankTexts},
-        {"TanksByText", TanksByText},       {"AddTank", AddTank},
-        {"MakeNamedTank", MakeNamedTank},   {"WreckByVoskId", WreckByVoskId},
-        {"MoveWreck", MoveWreck},           {"WreckBySiteAndText", WreckBySiteAndText},
-        {"SetWreckVoskId", SetWreckVoskId}, {"AddWreck", AddWreck},
-        {"OwnerName", OwnerName},           {"SetTemplateDive", SetTemplateDive},
+        {"TankTypeText", TankTypeText},
+        {"TankTexts", TankTexts},
+        {"TanksByText", TanksByText},
+        {"AddTank", AddTank},
+        {"MakeNamedTank", MakeNamedTank},
+        {"WreckByVoskId", WreckByVoskId},
+        {"MoveWreck", MoveWreck},
+        {"WreckBySiteAndText", WreckBySiteAndText},
+        {"SetWreckVoskId", SetWreckVoskId},
+        {"AddWreck", AddWreck},
+        {"SetSiteLatitude", SetSiteLatitude},
+        {"SetSiteLongitude", SetSiteLongitude},
+        {"OwnerName", OwnerName},
+        {"SetTemplateDive", SetTemplateDive},
     };
 }
 

@@ -3,6 +3,7 @@
 
 #include "core/base/AppContext.h"
 #include "core/base/Registry.h"
+#include "core/data/TemplateColumns.h"
 #include "core/store/DiveAutomatics.h"
 #include "core/store/MarkerRows.h"
 #include "core/store/PreDiveColumns.h"
@@ -94,7 +95,7 @@ struct ColumnCase {
     std::vector<std::pair<int, std::uint16_t>> words;
     std::vector<std::pair<int, std::uint32_t>> longs;
     std::vector<std::pair<int, std::uint8_t>> bytes;
-    std::vector<std::pair<const char*, double>> expected;
+    std::vector<std::pair<TDivesColumn, double>> expected;
 };
 
 TEST(PreDiveColumns, OneBlockOfEachModelType) {
@@ -115,19 +116,19 @@ TEST(PreDiveColumns, OneBlockOfEachModelType) {
           {32, 1600}},
          {},
          {{16, 5}, {17, 2}},
-         {{"Intvl", 60 * m},
-          {"DiveTime", 45 * m},
-          {"MaxDepth", 23.45},
-          {"MinWaterTemperature", 21.5},
-          {"Alarms", 5},
-          {"AltitudeIdx", 2},
-          {"DepthLimit", 40},
-          {"TimeLimit", -1},
-          {"NoFlyBefore", 120 * m},
-          {"O2Fraction", 32},
-          {"DesatBefore", 300 * m},
-          {"SecFact", 2},
-          {"PPO2Limit", 1.6}}},
+         {{dives::Intvl, 60 * m},
+          {dives::DiveTime, 45 * m},
+          {dives::MaxDepth, 23.45},
+          {dives::MinWaterTemperature, 21.5},
+          {dives::Alarms, 5},
+          {dives::AltitudeIdx, 2},
+          {dives::DepthLimit, 40},
+          {dives::TimeLimit, -1},
+          {dives::NoFlyBefore, 120 * m},
+          {dives::O2Fraction, 32},
+          {dives::DesatBefore, 300 * m},
+          {dives::SecFact, 2},
+          {dives::PPO2Limit, 1.6}}},
         {20,
          100,
          {{26, 0},
@@ -143,16 +144,16 @@ TEST(PreDiveColumns, OneBlockOfEachModelType) {
           {50, 30}},
          {},
          {},
-         {{"Intvl", -1},
-          {"AltitudeIdx", 1},
-          {"PStart", 200},
-          {"PEnd", 50},
-          {"TankPressureLimit", 100},
-          {"PReserveLimit", 40},
-          {"WorkSensitivity", 1},
-          {"DesatBefore", 10 * m},
-          {"PPO2Limit", 1.4},
-          {"NoFlyBefore", 30 * m}}},
+         {{dives::Intvl, -1},
+          {dives::AltitudeIdx, 1},
+          {dives::PStart, 200},
+          {dives::PEnd, 50},
+          {dives::TankPressureLimit, 100},
+          {dives::PReserveLimit, 40},
+          {dives::WorkSensitivity, 1},
+          {dives::DesatBefore, 10 * m},
+          {dives::PPO2Limit, 1.4},
+          {dives::NoFlyBefore, 30 * m}}},
         {24,
          132,
          {{24, 15},
@@ -171,32 +172,32 @@ TEST(PreDiveColumns, OneBlockOfEachModelType) {
           {68, 1200}},
          {},
          {},
-         {{"Intvl", 15 * m},
-          {"O2Fraction", 0},
-          {"O2Fraction2", 50},
-          {"O2Fraction3", 21},
-          {"PStart", 1.0 / 128},
-          {"PStart2", 1},
-          {"PEnd3", 2},
-          {"DepthLimit", 30},
-          {"AltitudeIdx", 3},
-          {"NoFlyBefore", 60 * m},
-          {"DesatBefore", 5 * m},
-          {"PPO2Limit", 1.5},
-          {"PPO2Limit2", 1.6},
-          {"PPO2Limit3", 1.2}}},
+         {{dives::Intvl, 15 * m},
+          {dives::O2Fraction, 0},
+          {dives::O2Fraction2, 50},
+          {dives::O2Fraction3, 21},
+          {dives::PStart, 1.0 / 128},
+          {dives::PStart2, 1},
+          {dives::PEnd3, 2},
+          {dives::DepthLimit, 30},
+          {dives::AltitudeIdx, 3},
+          {dives::NoFlyBefore, 60 * m},
+          {dives::DesatBefore, 5 * m},
+          {dives::PPO2Limit, 1.5},
+          {dives::PPO2Limit2, 1.6},
+          {dives::PPO2Limit3, 1.2}}},
         {28,
          132,
          {{28, 36}, {90, 0x1000}, {64, 1500}},
          {},
          {},
-         {{"O2Fraction", 36},
-          {"Mode", 0x1000},
-          {"DesatBefore", -1},
-          {"SecFact", -1},
-          {"PPO2Limit", -1},
-          {"PPO2Limit2", -1},
-          {"PPO2Limit3", -1}}},
+         {{dives::O2Fraction, 36},
+          {dives::Mode, 0x1000},
+          {dives::DesatBefore, -1},
+          {dives::SecFact, -1},
+          {dives::PPO2Limit, -1},
+          {dives::PPO2Limit2, -1},
+          {dives::PPO2Limit3, -1}}},
         {18,
          108,
          {{34, 30},
@@ -213,19 +214,19 @@ TEST(PreDiveColumns, OneBlockOfEachModelType) {
           {42, 1400}},
          {{52, 0x00100000 | 0x00040000}},
          {{17, 3}, {19, 80}, {18, 1}},
-         {{"Intvl", 30 * m},
-          {"DiveTime", 50 * m},
-          {"MaxDepth", 20},
-          {"AirTemperature", 25},
-          {"Alarms", 0x100},
-          {"DepthLimit", 40},
-          {"TimeLimit", -1},
-          {"RepetitiveNo", 3},
-          {"BatteryQ", 80},
-          {"O2Fraction", 28},
-          {"DesatBefore", -5},
-          {"SecFact", 1},
-          {"PPO2Limit", 1.4}}},
+         {{dives::Intvl, 30 * m},
+          {dives::DiveTime, 50 * m},
+          {dives::MaxDepth, 20},
+          {dives::AirTemperature, 25},
+          {dives::Alarms, 0x100},
+          {dives::DepthLimit, 40},
+          {dives::TimeLimit, -1},
+          {dives::RepetitiveNo, 3},
+          {dives::BatteryQ, 80},
+          {dives::O2Fraction, 28},
+          {dives::DesatBefore, -5},
+          {dives::SecFact, 1},
+          {dives::PPO2Limit, 1.4}}},
         {19,
          116,
          {{40, 90},
@@ -243,19 +244,19 @@ TEST(PreDiveColumns, OneBlockOfEachModelType) {
           {50, 1300}},
          {{60, 0x00080000}, {64, 0x3D6F7FFE}},
          {{34, 32}, {35, 50}, {36, 99}, {37, 70}},
-         {{"MaxDepth", 10},
-          {"MaxWaterTemperature", 19},
-          {"AirTemperature", 24},
-          {"DepthLimit", -1},
-          {"TimeLimit", 45},
-          {"BatteryQ", 70},
-          {"O2Fraction", 32},
-          {"O2Fraction2", 50},
-          {"O2Fraction3", 99},
-          {"DesatBefore", -3},
-          {"PPO2Limit", 1.4},
-          {"PPO2Limit2", -1},
-          {"PPO2Limit3", 1.3}}},
+         {{dives::MaxDepth, 10},
+          {dives::MaxWaterTemperature, 19},
+          {dives::AirTemperature, 24},
+          {dives::DepthLimit, -1},
+          {dives::TimeLimit, 45},
+          {dives::BatteryQ, 70},
+          {dives::O2Fraction, 32},
+          {dives::O2Fraction2, 50},
+          {dives::O2Fraction3, 99},
+          {dives::DesatBefore, -3},
+          {dives::PPO2Limit, 1.4},
+          {dives::PPO2Limit2, -1},
+          {dives::PPO2Limit3, 1.3}}},
         {17,
          152,
          {{38, 10},
@@ -276,20 +277,20 @@ TEST(PreDiveColumns, OneBlockOfEachModelType) {
           {70, 1200}},
          {{92, 0}, {96, 0x1 | 0x8}, {100, 0x80000000u}},
          {{17, 1}, {19, 90}, {18, 2}},
-         {{"MaxDepth", 30},
-          {"DepthLimit", 50},
-          {"TimeLimit", 55},
-          {"O2Fraction", 21},
-          {"O2Fraction2", 50},
-          {"O2Fraction3", 80},
-          {"PStart", 200},
-          {"PEnd", 60},
-          {"PStart2", 190},
-          {"PEnd3", 70},
-          {"DesatBefore", 200 * m},
-          {"SecFact", 2},
-          {"PPO2Limit2", 1.6},
-          {"PPO2Limit3", 1.2}}},
+         {{dives::MaxDepth, 30},
+          {dives::DepthLimit, 50},
+          {dives::TimeLimit, 55},
+          {dives::O2Fraction, 21},
+          {dives::O2Fraction2, 50},
+          {dives::O2Fraction3, 80},
+          {dives::PStart, 200},
+          {dives::PEnd, 60},
+          {dives::PStart2, 190},
+          {dives::PEnd3, 70},
+          {dives::DesatBefore, 200 * m},
+          {dives::SecFact, 2},
+          {dives::PPO2Limit2, 1.6},
+          {dives::PPO2Limit3, 1.2}}},
     };
     for (const ColumnCase& c : cases) {
         QByteArray b = MakeBlock(c.length, 777);
@@ -300,13 +301,13 @@ TEST(PreDiveColumns, OneBlockOfEachModelType) {
         for (auto [at, v] : c.bytes)
             PutU8(b, at, v);
         TDiveRow row;
-        row.Set("PStart", 123.0); // a template value the layout leaves alone stays
+        row.Set(dives::PStart, 123.0); // a template value the layout leaves alone stays
         ApplyPreDiveBlock(row, c.type, b);
-        EXPECT_EQ(row.Int("DiveTimeCounter"), 777) << c.type;
+        EXPECT_EQ(row.Int(dives::DiveTimeCounter), 777) << c.type;
         for (auto [column, value] : c.expected)
-            EXPECT_NEAR(row.Num(column), value, 1e-9) << "type " << c.type << " " << column;
+            EXPECT_NEAR(row.Num(column), value, 1e-9) << "type " << c.type << " " << column.Name;
         if (c.type == 16 || c.type == 18 || c.type == 19) {
-            EXPECT_EQ(row.Num("PStart"), 123.0) << c.type;
+            EXPECT_EQ(row.Num(dives::PStart), 123.0) << c.type;
         }
     }
 }
@@ -317,19 +318,19 @@ TEST(PreDiveColumns, GaugeModeAndSaltWater) {
     PutU16(b16, 32, 1400);
     TDiveRow row;
     ApplyPreDiveBlock(row, 16, b16);
-    EXPECT_EQ(row.Num("SecFact"), -1);
-    EXPECT_EQ(row.Num("PPO2Limit"), -1);
-    EXPECT_EQ(row.Num("DesatBefore"), -1);
+    EXPECT_EQ(row.Num(dives::SecFact), -1);
+    EXPECT_EQ(row.Num(dives::PPO2Limit), -1);
+    EXPECT_EQ(row.Num(dives::DesatBefore), -1);
 
     QByteArray b17 = MakeBlock(152, 1);
     PutU32(b17, 92, 0x1000 | 0x00100000);
     PutU16(b17, 22, 2050);
     PutU16(b17, 44, 32);
     ApplyPreDiveBlock(row, 17, b17);
-    EXPECT_DOUBLE_EQ(row.Num("MaxDepth"), 20);
-    EXPECT_EQ(row.Num("O2Fraction"), 0);
-    EXPECT_EQ(row.Num("PPO2Limit3"), -1);
-    EXPECT_EQ(row.Num("DepthLimit"), -1); // no limit bits at 96
+    EXPECT_DOUBLE_EQ(row.Num(dives::MaxDepth), 20);
+    EXPECT_EQ(row.Num(dives::O2Fraction), 0);
+    EXPECT_EQ(row.Num(dives::PPO2Limit3), -1);
+    EXPECT_EQ(row.Num(dives::DepthLimit), -1); // no limit bits at 96
 }
 
 TEST(PreDiveColumns, ShortType24BlockIsWidened) {
@@ -884,10 +885,44 @@ TEST_F(Store, Kind2RecordsSplitWithTheirOwnModelType) {
     EXPECT_EQ(services.RenumberStart, 3);
 }
 
+// Every row the store writes is surfaced at Immersion + DiveTime, as a posted row is: a download,
+// a handheld dive without raw data, and a stored dive a re-import changes.
+TEST_F(Store, EveryWrittenRowGetsItsOutTime) {
+    const auto outTime = [&](std::uint32_t counter) {
+        return lb
+            .Value(QStringLiteral(R"(SELECT "OutTime" FROM "Dives" WHERE "DiveTimeCounter" = %1)")
+                       .arg(counter))
+            .toDouble();
+    };
+    QByteArray block = MakeBlock(92, 500);
+    PutU16(block, 20, 45); // dive time in minutes
+    ASSERT_EQ(StoreImage(MakeImage({MakeRecord(block)})), 1);
+    const double immersion =
+        lb.Value(R"(SELECT "Immersion" FROM "Dives" WHERE "DiveTimeCounter" = 500)").toDouble();
+    EXPECT_NEAR(outTime(500), immersion + 45.0 / 1440, 1e-9);
+
+    THandheldRecords run;
+    run.Kind = 1;
+    TLogEntryCE entry;
+    entry.Date = 40001.5;
+    entry.Header = CEHeader(3, 5555); // 38 minutes
+    run.CE = {entry};
+    const auto importRun = [&] {
+        return store.StoreDownloadedDives({}, ident, 45000, run, ImportVersion, -1, false, false);
+    };
+    ASSERT_EQ(importRun(), 1);
+    EXPECT_NEAR(outTime(5555), 0.5 + 38.0 / 1440, 1e-9);
+
+    PutU16(run.CE[0].Header, 44, 50);
+    store.Options.Update = true;
+    ASSERT_EQ(importRun(), 0);
+    EXPECT_NEAR(outTime(5555), 0.5 + 50.0 / 1440, 1e-9);
+}
+
 TEST_F(Store, InsertedEmptyDive) {
     const double now = 45100.75;
     const int first = store.AppendDive(nullptr, nullptr, now, {}, {}, {});
-    services.Template.Set("O2Fraction", 32.0);
+    services.Template.Set(dives::O2Fraction, 32.0);
     const int second = store.AppendDive(nullptr, nullptr, now + 1, {}, {}, {});
     EXPECT_EQ(
         lb.Value(R"(SELECT "DiveNumber" FROM "Dives" WHERE "Idx" = )" + QString::number(first)), 1);
@@ -960,6 +995,37 @@ TEST(StoreOnLogbookTables, SyntheticDownload) {
     EXPECT_DOUBLE_EQ(
         lb.Value(R"(SELECT "Date" + "Immersion" FROM "Dives" WHERE "MaxDepth" = 18)").toDouble(),
         44999);
+}
+
+} // namespace
+
+namespace {
+
+// Template values written into a new dive read back the same from it as the template dive.
+TEST(StoreOnLogbookTables, TemplateValuesReadBackFromTheDiveTheyWrote) {
+    platform::ScriptedPrompts prompts;
+    TAppContext context(prompts);
+    TestLogbook lb;
+    FakeServices services(lb.db);
+    TTemplateValues written;
+    written.SiteIdx = 5;
+    written.Tank3Idx = 9;
+    written.AltitudeIdx = 2;
+    written.Weight = 7.5;
+    written.PPO2Limit2 = 1.2;
+    written.BatteryQ = 3;
+    written.Purpose = 4;
+    written.Symptoms = true;
+    written.Medication = QStringLiteral("Aspirin");
+    services.Template = TemplateRow(written);
+    TDiveStore(lb.db, services).AppendDive(nullptr, nullptr, 45000.5, {}, {}, {});
+
+    TLogbookTables tables(lb.db);
+    tables.PrepareTemplateValues({true, true}, -1);
+    for (const TTemplateColumn& c : TemplateColumns())
+        if (c.Column.name() != dives::DiveComputerType.name()) // never taken from a template
+            EXPECT_EQ(TemplateValue(tables.TemplateValues, c), TemplateValue(written, c))
+                << c.Column.Name;
 }
 
 } // namespace

@@ -1,4 +1,5 @@
 #include "core/data/DiveList.h"
+#include "core/data/statements/DivesStatements.h"
 
 #include "platform/bytes/ByteReader.h"
 #include "platform/db/Field.h"
@@ -421,8 +422,7 @@ QString TDiveList::SelectedDiveIdxList(const std::vector<Dataset::Bookmark>& boo
 QString TDiveList::ShownDivesFilter() {
     std::vector<qint64> all, shown;
     {
-        Statement st(m_tables.connection(), QStringLiteral("SELECT DiveNumber FROM Dives "
-                                                           "ORDER BY rowid"));
+        Statement st(m_tables.connection(), sql::dives::AllDiveNumbers);
         while (st.step())
             all.push_back(st.integer(0));
     }

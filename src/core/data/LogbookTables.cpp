@@ -1,6 +1,10 @@
 #include "core/data/LogbookTables.h"
 
 #include "core/base/DelphiFormat.h"
+#include "core/data/TemplateColumns.h"
+#include "core/data/statements/DivesStatements.h"
+#include "core/data/statements/KeyList.h"
+#include "core/data/statements/LookupStatements.h"
 #include "core/decode/DiveComputerModels.h"
 #include "core/units/TankVolume.h"
 #include "core/units/UnitTexts.h"
@@ -12,6 +16,7 @@
 #include <limits>
 #include <optional>
 #include <type_traits>
+#include <variant>
 
 using platform::db::Error;
 using platform::db::FieldType;
@@ -27,13 +32,6 @@ std::optional<qint64> integerOf(const QVariant& v) {
     if (!ok || !std::isfinite(d) || std::floor(d) != d || std::fabs(d) > 9.0e15)
         return std::nullopt;
     return qint64(d);
-}
-
-QStringList joinedInts(const std::vector<std::int32_t>& values) {
-    QStringList out;
-    for (const std::int32_t v : values)
-        out << QString::number(v);
-    return out;
 }
 
 } // namespace
@@ -85,7 +83,7 @@ int TLogbookTables::CountFieldValue(const QString& t, const QString& field, qint
 }
 
 int TLogbookTables::CountTankUse(std::int32_t tankIdx) {
-    Statement st(m_db, QStringLiteral("SELECT Tank1Idx, Tank2Idx, Tank3Idx FROM Dives"));
+    Statement st(m_db, sql::dives::TankKeys);
     int n = 0;
     while (st.step())
         for (int i = 0; i < 3; ++i)
@@ -191,7 +189,7 @@ bool TLogbookTables::RepairPicturePaths(const QString& t, const QString& folder)
 QString TLogbookTables::GetUserName() {
     QString name;
     try {
-        Statement st(m_db, QStringLiteral("SELECT Text FROM UserName ORDER BY rowid LIMIT 1"));
+        Statement st(m_db, sql::lookups::OwnerName);
         if (st.step())
             name = st.value(0).toString();
         if (name.isEmpty())
@@ -204,8 +202,7 @@ QString TLogbookTables::GetUserName() {
 
 std::int32_t TLogbookTables::FirstDiveNumber() {
     try {
-        Statement st(m_db, QStringLiteral("SELECT DiveNumber FROM Dives ORDER BY DiveNumber, Idx "
-                                          "LIMIT 1"));
+        Statement st(m_db, sql::dives::FirstDiveNumber);
         if (!st.step())
             return -1;
         const std::int32_t n = std::int32_t(integerOf(st.value(0)).value_or(0));
@@ -218,8 +215,7 @@ std::int32_t TLogbookTables::FirstDiveNumber() {
 void TLogbookTables::RenumberByDate(std::int32_t start) {
     std::vector<std::pair<qint64, std::optional<qint64>>> rows;
     {
-        Statement st(m_db, QStringLiteral("SELECT Idx, DiveNumber FROM Dives "
-                                          "ORDER BY Date, Immersion, Idx"));
+        Statement st(m_db, sql::dives::ByDateAndTime);
         while (st.step())
             rows.emplace_back(st.integer(0), integerOf(st.value(1)));
     }
@@ -228,7 +224,7 @@ void TLogbookTables::RenumberByDate(std::int32_t start) {
     if (start <= 0)
         start = 1;
     platform::db::Transaction transaction(m_db);
-    Statement up(m_db, QStringLiteral("UPDATE Dives SET DiveNumber = :n WHERE Idx = :idx"));
+    Statement up(m_db, sql::dives::SetDiveNumber);
     qint64 n = start;
     for (const auto& [idx, number] : rows) {
         if (number != n) {
@@ -245,26 +241,30 @@ void TLogbookTables::RenumberByDate(std::int32_t start) {
 void TLogbookTables::DeleteDivesByIdx(const std::vector<std::int32_t>& diveIdx) {
     if (diveIdx.empty())
         return;
-    const QString list =
-        QStringLiteral(" IN (") + joinedInts(diveIdx).join(QLatin1Char(',')) + QLatin1Char(')');
+    const auto run = [this](const QString& sql, const std::vector<qint64>& keys) {
+        Statement st(m_db, WithKeyParameters(sql, keys.size()));
+        BindKeys(st, keys);
+        st.execute();
+    };
     // A dive goes with all its dependent rows or not at all.
     platform::db::Transaction transaction(m_db);
-    for (const char* t : {"BuddyRelation", "TypeRelation", "FishRelation", "ActivityRelation",
-                          "GearRelation", "DivePictures", "Marker"}) {
-        const QString name = QString::fromLatin1(t);
-        if (m_db.catalogue().hasTable(name))
-            Statement(m_db, QStringLiteral("DELETE FROM ") + table(name) +
-                                QStringLiteral(" WHERE DiveIdx") + list)
-                .execute();
+    static const char* const dependents[] = {
+        "BuddyRelation", "TypeRelation", "FishRelation", "ActivityRelation",
+        "GearRelation",  "DivePictures", "Marker"};
+    const auto chunks = KeyChunks(std::vector<qint64>(diveIdx.begin(), diveIdx.end()));
+    for (const auto& keys : chunks) {
+        for (std::size_t t = 0; t < std::size(dependents); ++t)
+            if (m_db.catalogue().hasTable(QString::fromLatin1(dependents[t])))
+                run(sql::dives::DeleteDependents[t].Sql, keys);
+        run(sql::dives::DeleteDives, keys);
     }
-    Statement(m_db, QStringLiteral("DELETE FROM Dives WHERE Idx") + list).execute();
     transaction.commit();
 }
 
 void TLogbookTables::SetTemplateDive(std::int32_t diveIdx) {
     if (!m_db.catalogue().hasColumn(QStringLiteral("Fathomlog"), QStringLiteral("Template")))
         return;
-    Statement st(m_db, QStringLiteral("UPDATE Fathomlog SET Template = :t"));
+    Statement st(m_db, sql::lookups::SetTemplateDive);
     st.bind(QStringLiteral(":t"), diveIdx);
     st.execute();
 }
@@ -379,13 +379,11 @@ std::int32_t TLogbookTables::FindOrAddWreck(const QString& nameIn, const QString
                                             std::int32_t siteIdx) {
     const QString name = nameIn.left(textSize(QStringLiteral("Wreck")));
     if (!voskId.isEmpty()) {
-        Statement st(m_db, QStringLiteral("SELECT Idx FROM Wreck WHERE VoskID = :v "
-                                          "ORDER BY rowid LIMIT 1"));
+        Statement st(m_db, sql::lookups::WreckByVoskId);
         st.bind(QStringLiteral(":v"), voskId);
         if (st.step()) {
             const qint64 idx = st.integer(0);
-            Statement up(m_db, QStringLiteral("UPDATE Wreck SET Text = :t, SiteIdx = :s "
-                                              "WHERE Idx = :i"));
+            Statement up(m_db, sql::lookups::MoveWreck);
             up.bind(QStringLiteral(":t"), name);
             up.bind(QStringLiteral(":s"), siteIdx);
             up.bind(QStringLiteral(":i"), idx);
@@ -394,13 +392,12 @@ std::int32_t TLogbookTables::FindOrAddWreck(const QString& nameIn, const QString
         }
     }
     {
-        Statement st(m_db, QStringLiteral("SELECT Idx FROM Wreck WHERE SiteIdx = :s AND "
-                                          "Text = :t ORDER BY rowid LIMIT 1"));
+        Statement st(m_db, sql::lookups::WreckBySiteAndText);
         st.bind(QStringLiteral(":s"), siteIdx);
         st.bind(QStringLiteral(":t"), name);
         if (st.step()) {
             const qint64 idx = st.integer(0);
-            Statement up(m_db, QStringLiteral("UPDATE Wreck SET VoskID = :v WHERE Idx = :i"));
+            Statement up(m_db, sql::lookups::SetWreckVoskId);
             up.bind(QStringLiteral(":v"), voskId.left(20));
             up.bind(QStringLiteral(":i"), idx);
             up.execute();
@@ -408,8 +405,7 @@ std::int32_t TLogbookTables::FindOrAddWreck(const QString& nameIn, const QString
         }
     }
     const std::int32_t idx = NextFreeIdx(QStringLiteral("Wreck"));
-    Statement st(m_db, QStringLiteral("INSERT INTO Wreck (Idx, Text, SiteIdx, VoskID) "
-                                      "VALUES (:i, :t, :s, :v)"));
+    Statement st(m_db, sql::lookups::AddWreck);
     st.bind(QStringLiteral(":i"), idx);
     st.bind(QStringLiteral(":t"), name);
     st.bind(QStringLiteral(":s"), siteIdx);
@@ -444,7 +440,7 @@ double TLogbookTables::TankFieldValue(const QString& field, std::int32_t idx) {
 }
 
 QString TLogbookTables::TankTypeText(std::int32_t idx) {
-    Statement st(m_db, QStringLiteral("SELECT Text FROM TankType WHERE Idx = :i LIMIT 1"));
+    Statement st(m_db, sql::lookups::TankTypeText);
     st.bind(QStringLiteral(":i"), idx);
     return st.step() ? st.value(0).toString() : NotSetText;
 }
@@ -471,7 +467,7 @@ QString TLogbookTables::MakeTankText(std::int32_t tankTypeIdx, double volume,
 
     QStringList keys;
     {
-        Statement st(m_db, QStringLiteral("SELECT Text FROM Tank"));
+        Statement st(m_db, sql::lookups::TankTexts);
         while (st.step())
             keys << LookupTextKey(st.value(0).toString(), size);
     }
@@ -492,8 +488,7 @@ std::int32_t TLogbookTables::FindOrAddTank(std::int32_t tankTypeIdx, double volu
     const double wantVolume = std::floor(volume * 1000 + 0.5);
     const double wantPressure = std::floor(nominalPressure + 0.5);
     {
-        Statement st(m_db, QStringLiteral("SELECT Idx, TankTypeIdx, Volume, NominalPressure "
-                                          "FROM Tank ORDER BY Text, rowid"));
+        Statement st(m_db, sql::lookups::TanksByText);
         while (st.step()) {
             if (integerOf(st.value(1)) == tankTypeIdx &&
                 std::floor(st.real(2) * 1000 + 0.5) == wantVolume &&
@@ -507,8 +502,7 @@ std::int32_t TLogbookTables::FindOrAddTank(std::int32_t tankTypeIdx, double volu
     if (text.isEmpty())
         return -1;
     const std::int32_t idx = NextFreeIdx(QStringLiteral("Tank"));
-    Statement st(m_db, QStringLiteral("INSERT INTO Tank (Idx, Text, TankTypeIdx, Volume, "
-                                      "NominalPressure, GasType) VALUES (:i, :t, :y, :v, :p, 0)"));
+    Statement st(m_db, sql::lookups::AddTank);
     st.bind(QStringLiteral(":i"), idx);
     st.bind(QStringLiteral(":t"), text);
     st.bind(QStringLiteral(":y"), tankTypeIdx);
@@ -526,8 +520,7 @@ std::int32_t TLogbookTables::AddNamedTank(const QString& text) {
         transaction.commit();
         return tank;
     }
-    Statement st(m_db, QStringLiteral("UPDATE Tank SET NominalPressure = :p, Volume = 0.0, "
-                                      "GasType = 0 WHERE Idx = :i"));
+    Statement st(m_db, sql::lookups::MakeNamedTank);
     st.bind(QStringLiteral(":p"), DefaultTankPressure());
     st.bind(QStringLiteral(":i"), tank);
     st.execute();
@@ -541,20 +534,18 @@ bool TLogbookTables::IsNewDiveComputer(std::int64_t number, std::int64_t type,
                                        std::int64_t variant) {
     if (variant >= 0)
         type += variant * 4096;
-    Statement count(m_db, QStringLiteral("SELECT COUNT(*) FROM Dives"));
+    Statement count(m_db, sql::dives::Count);
     count.step();
     if (count.integer(0) == 0)
         return false;
-    Statement st(m_db, QStringLiteral("SELECT 1 FROM Dives WHERE DiveComputerNumber = :n AND "
-                                      "DiveComputerType = :t LIMIT 1"));
+    Statement st(m_db, sql::dives::ComputerKnown);
     st.bind(QStringLiteral(":n"), qint64(number));
     st.bind(QStringLiteral(":t"), qint64(type));
     return !st.step();
 }
 
 std::int64_t TLogbookTables::LastDiveTimeCounter() {
-    Statement st(m_db, QStringLiteral("SELECT DiveTimeCounter, DiveComputerType FROM Dives "
-                                      "ORDER BY DiveNumber DESC, Idx DESC"));
+    Statement st(m_db, sql::dives::CountersNewestFirst);
     while (st.step()) {
         const qint64 counter = integerOf(st.value(0)).value_or(0);
         const qint64 type = integerOf(st.value(1)).value_or(-1);
@@ -578,15 +569,14 @@ std::int32_t TLogbookTables::PrepareTemplateValues(const TTemplateChoice& choice
     if (choice.UseTempl) {
         std::optional<qint64> last;
         {
-            Statement st(m_db, QStringLiteral("SELECT Idx FROM Dives ORDER BY DiveNumber DESC, "
-                                              "Idx DESC LIMIT 1"));
+            Statement st(m_db, sql::dives::LastIdx);
             if (st.step())
                 last = st.integer(0);
         }
         if (choice.LastDive) {
             templateRow = last;
         } else if (templateDiveIdx > 0) {
-            Statement st(m_db, QStringLiteral("SELECT Idx FROM Dives WHERE Idx = :i"));
+            Statement st(m_db, sql::dives::IdxExists);
             st.bind(QStringLiteral(":i"), templateDiveIdx);
             if (st.step())
                 templateRow = st.integer(0);
@@ -599,7 +589,7 @@ std::int32_t TLogbookTables::PrepareTemplateValues(const TTemplateChoice& choice
 
     std::vector<std::pair<QString, QVariant>> row;
     if (templateRow) {
-        Statement st(m_db, QStringLiteral("SELECT * FROM Dives WHERE Idx = :i"));
+        Statement st(m_db, sql::dives::WholeRow);
         st.bind(QStringLiteral(":i"), *templateRow);
         if (st.step())
             for (int i = 0; i < st.columnCount(); ++i)
@@ -611,8 +601,7 @@ std::int32_t TLogbookTables::PrepareTemplateValues(const TTemplateChoice& choice
                 return value;
         return QVariant();
     };
-    auto num = [&get](const char* name, auto& target) {
-        const QVariant value = get(name);
+    auto num = [](const QVariant& value, auto& target) {
         bool ok = false;
         const double d = value.toDouble(&ok);
         if (value.isNull() || !ok || !std::isfinite(d))
@@ -625,71 +614,36 @@ std::int32_t TLogbookTables::PrepareTemplateValues(const TTemplateChoice& choice
         }
         target = static_cast<T>(d);
     };
-    auto link = [&](const char* name, std::int32_t& target, auto makeDefault) {
-        const std::optional<qint64> value = integerOf(get(name));
-        target = value ? std::int32_t(*value) : makeDefault();
+    // A missing link reads as the "---" row of its table.
+    auto notSet = [this](const char* t) -> std::int32_t {
+        const QString table = QString::fromLatin1(t);
+        if (table == QLatin1String("Site"))
+            return NotSetSite();
+        if (table == QLatin1String("Tank"))
+            return AddNamedTank(NotSetText);
+        return FindOrAddLookupRow(table, NotSetText);
     };
-    auto notSet = [this](const char* t) {
-        return [this, t] { return FindOrAddLookupRow(QString::fromLatin1(t), NotSetText); };
-    };
-    auto notSetTank = [this] { return AddNamedTank(NotSetText); };
-
-    link("SiteIdx", v.SiteIdx, [this] { return NotSetSite(); });
-    link("SuitIdx", v.SuitIdx, notSet("Suit"));
-    link("WeatherIdx", v.WeatherIdx, notSet("Weather"));
-    link("SurfaceIdx", v.SurfaceIdx, notSet("Surface"));
-    link("UnderwaterIdx", v.UnderwaterIdx, notSet("Underwater"));
-    link("Tank1Idx", v.Tank1Idx, notSetTank);
-    link("Tank2Idx", v.Tank2Idx, notSetTank);
-    link("Tank3Idx", v.Tank3Idx, notSetTank);
-    num("AltitudeIdx", v.AltitudeIdx);
-    num("SecFact", v.SecFact);
-    num("AirTemperature", v.AirTemperature);
-    num("MinWaterTemperature", v.MinWaterTemperature);
-    num("MaxWaterTemperature", v.MaxWaterTemperature);
-    num("Visibility", v.Visibility);
-    num("Current", v.Current);
-    num("Weight", v.Weight);
-    num("O2Fraction", v.O2Fraction);
-    num("O2Fraction2", v.O2Fraction2);
-    num("O2Fraction3", v.O2Fraction3);
-    num("PStart", v.PStart);
-    num("PEnd", v.PEnd);
-    num("PStart2", v.PStart2);
-    num("PEnd2", v.PEnd2);
-    num("PStart3", v.PStart3);
-    num("PEnd3", v.PEnd3);
-    num("PPO2Limit", v.PPO2Limit);
-    num("PPO2Limit2", v.PPO2Limit2);
-    num("PPO2Limit3", v.PPO2Limit3);
-    num("TankPressureLimit", v.TankPressureLimit);
-    num("PReserveLimit", v.PReserveLimit);
-    num("WorkSensitivity", v.WorkSensitivity);
-    num("RepetitiveNo", v.RepetitiveNo);
-    num("BatteryQ", v.BatteryQ);
-    num("Purpose", v.Purpose);
-    num("Program", v.Program);
-    num("Environment", v.Environment);
-    num("Platform", v.Platform);
-    num("DivePlan", v.DivePlan);
-    num("DiveTable", v.DiveTable);
-    num("Dress", v.Dress);
-    num("Apparatus", v.Apparatus);
-    num("GasSource", v.GasSource);
-    num("BreathingGas", v.BreathingGas);
-    num("Decompression", v.Decompression);
-    num("RestBeforeDive", v.RestBeforeDive);
-    num("AlcoholBeforeDive", v.AlcoholBeforeDive);
-    num("ExerciseBeforeDive", v.ExerciseBeforeDive);
-    num("ThermalComfort", v.ThermalComfort);
-    num("Workload", v.Workload);
-    num("Problems", v.Problems);
-    num("Malfunctions", v.Malfunctions);
-    num("ExposureToAltitude", v.ExposureToAltitude);
-    if (const QVariant s = get("Symptoms"); !s.isNull())
-        v.Symptoms = s.toDouble() != 0;
-    if (const QVariant m = get("Medication"); !m.isNull())
-        v.Medication = m.toString();
+    for (const TTemplateColumn& c : TemplateColumns()) {
+        const QVariant value = get(c.Column.Name);
+        std::visit(
+            [&](auto member) {
+                auto& target = v.*member;
+                using T = std::remove_reference_t<decltype(target)>;
+                if constexpr (std::is_same_v<T, QString>) {
+                    if (!value.isNull())
+                        target = value.toString();
+                } else if constexpr (std::is_same_v<T, bool>) {
+                    if (!value.isNull())
+                        target = value.toDouble() != 0;
+                } else if (c.NotSetTable) {
+                    const std::optional<qint64> key = integerOf(value);
+                    target = key ? T(*key) : T(notSet(c.NotSetTable));
+                } else {
+                    num(value, target);
+                }
+            },
+            c.Field);
+    }
     v.DiveComputerType = 0;
     transaction.commit();
     return templateDiveIdx;

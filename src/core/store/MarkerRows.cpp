@@ -1,5 +1,7 @@
 #include "core/store/MarkerRows.h"
 
+#include "core/data/statements/MarkerStatements.h"
+
 #include "core/units/Units.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Statement.h"
@@ -15,8 +17,7 @@ std::int64_t Second(double minutes) {
 } // namespace
 
 int NextMarkerIdx(platform::db::Connection& db, int diveIdx) {
-    platform::db::Statement st(db, QStringLiteral(R"(SELECT MAX("Idx") FROM "Marker" )"
-                                                  R"(WHERE "DiveIdx" = :dive)"));
+    platform::db::Statement st(db, sql::markers::MaxIdxOfDive);
     st.bind(QStringLiteral(":dive"), diveIdx);
     if (!st.step() || st.isNull(0) || st.integer(0) < 100)
         return 100;
@@ -28,16 +29,14 @@ void SaveMarker(platform::db::Connection& db, int DiveIdx, const QString& Text, 
     using platform::db::Statement;
     const QString text = Text.left(MarkerTextSize);
     {
-        Statement find(db, QStringLiteral(R"(SELECT rowid, "XPosition" FROM "Marker" )"
-                                          R"(WHERE "DiveIdx" = :dive)"));
+        Statement find(db, sql::markers::OfDive);
         find.bind(QStringLiteral(":dive"), DiveIdx);
         while (find.step()) {
             if (find.isNull(1) || Second(find.real(1)) != Second(Time))
                 continue;
             const qint64 row = find.integer(0);
             if (!text.isEmpty()) {
-                Statement upd(db, QStringLiteral(R"(UPDATE "Marker" SET "Text" = :text )"
-                                                 R"(WHERE rowid = :row)"));
+                Statement upd(db, sql::markers::SetText);
                 upd.bind(QStringLiteral(":text"), text);
                 upd.bind(QStringLiteral(":row"), row);
                 upd.execute();
@@ -47,10 +46,7 @@ void SaveMarker(platform::db::Connection& db, int DiveIdx, const QString& Text, 
     }
     const double factor = LengthUnit() == 1 ? MetresPerFoot : 1.0;
     const int idx = NextMarkerIdx(db, DiveIdx);
-    Statement add(db,
-                  QStringLiteral(R"(INSERT INTO "Marker" ("DiveIdx", "Idx", "Text", "XPosition", )"
-                                 R"("YPosition", "XConnect", "YConnect") )"
-                                 R"(VALUES (:dive, :idx, :text, :x, :y, :xc, :yc))"));
+    Statement add(db, sql::markers::Add);
     add.bind(QStringLiteral(":dive"), DiveIdx);
     add.bind(QStringLiteral(":idx"), idx);
     add.bind(QStringLiteral(":text"),

@@ -5,6 +5,9 @@
 
 #include "core/base/ProgramOptions.h"
 #include "core/base/settings/TransferSettings.h"
+#include "core/data/statements/DivesStatements.h"
+#include "core/data/statements/LookupStatements.h"
+#include "core/data/statements/RelationStatements.h"
 #include "core/decode/DiveComputerModels.h"
 #include "core/store/MarkerRows.h"
 #include "core/store/PreDiveColumns.h"
@@ -22,12 +25,6 @@ namespace {
 
 const QString OlderFormatTag = QStringLiteral("Format92");
 
-// Tables the store names in its SQL; nothing else is ever put into a statement's text.
-bool IsRelationPair(const QString& lookup, const QString& relation) {
-    static const QStringList lookups = {"Buddy", "Gear", "Activity", "Type", "Fish"};
-    return lookups.contains(lookup) && relation == lookup + QStringLiteral("Relation");
-}
-
 QString Quoted(const QString& name) {
     return QLatin1Char('"') + name + QLatin1Char('"');
 }
@@ -44,13 +41,7 @@ struct TStoredDive {
 
 std::optional<TStoredDive> FindDive(platform::db::Connection& db, int idx, std::uint32_t counter,
                                     std::uint32_t number) {
-    const QString cols = QStringLiteral(
-        R"(SELECT "Idx", "Log", "Profile", "DiveComputerType", "O2Fraction2", "O2Fraction3", )"
-        R"("PStart", "PEnd", "PStart2", "PEnd2", "PStart3", "PEnd3", "AltitudeIdx", "MaxDepth" )"
-        R"(FROM "Dives" )");
-    Statement st(db, idx >= 1 ? cols + QStringLiteral(R"(WHERE "Idx" = :idx)")
-                              : cols + QStringLiteral(R"(WHERE "DiveTimeCounter" = :c AND )"
-                                                      R"("DiveComputerNumber" = :n LIMIT 1)"));
+    Statement st(db, idx >= 1 ? sql::dives::StoredDiveByIdx : sql::dives::StoredDiveByCounter);
     if (idx >= 1) {
         st.bind(QStringLiteral(":idx"), idx);
     } else {
@@ -170,8 +161,7 @@ int TDiveStore::StoreDownloadedDives(const QByteArray& Image, const TDCIdent& Id
 
 void TDiveStore::LoadKnownDives() {
     m_known = TKnownDives();
-    Statement st(m_db, QStringLiteral(R"(SELECT "DiveTimeCounter", "DiveComputerNumber" )"
-                                      R"(FROM "Dives")"));
+    Statement st(m_db, sql::dives::KnownDives);
     while (st.step())
         m_known.Add(std::uint32_t(st.integer(0)), std::uint32_t(st.integer(1)));
 }
@@ -304,7 +294,15 @@ int TDiveStore::InsertDive(const TDiveRow& row) {
     for (auto it = row.Values().cbegin(); it != row.Values().cend(); ++it, ++i)
         st.bind(QStringLiteral(":p%1").arg(i), it.value());
     st.execute();
-    return int(m_db.lastInsertRowId());
+    const int idx = int(m_db.lastInsertRowId());
+    SetOutTime(idx);
+    return idx;
+}
+
+void TDiveStore::SetOutTime(int idx) {
+    Statement st(m_db, sql::dives::SetOutTime);
+    st.bind(QStringLiteral(":idx"), idx);
+    st.execute();
 }
 
 void TDiveStore::WriteColumns(int idx, const TDiveRow& row) {
@@ -321,6 +319,7 @@ void TDiveStore::WriteColumns(int idx, const TDiveRow& row) {
         st.bind(QStringLiteral(":p%1").arg(i), it.value());
     st.bind(QStringLiteral(":idx"), idx);
     st.execute();
+    SetOutTime(idx);
 }
 
 int TDiveStore::AppendDive(const TProfileFacts* Profile, const TDCIdent* Ident, double Date,
@@ -328,15 +327,14 @@ int TDiveStore::AppendDive(const TProfileFacts* Profile, const TDCIdent* Ident, 
                            THandheldRef Record) {
     TDiveRow row;
     {
-        Statement last(m_db, QStringLiteral(R"(SELECT MAX("DiveNumber") FROM "Dives")"));
-        row.Set("DiveNumber", last.step() && !last.isNull(0) ? last.integer(0) + 1 : 1);
+        Statement last(m_db, sql::dives::MaxDiveNumber);
+        row.Set(dives::DiveNumber, last.step() && !last.isNull(0) ? last.integer(0) + 1 : 1);
     }
     const double day = std::floor(Date);
-    row.Set("Date", day);
-    row.Set("Immersion", Date - day);
+    row.Set(dives::Date, day);
+    row.Set(dives::Immersion, Date - day);
     const TDiveRow tmpl = m_services.TemplateValues();
-    for (auto it = tmpl.Values().cbegin(); it != tmpl.Values().cend(); ++it)
-        row.Set(it.key(), it.value());
+    row.Take(tmpl);
 
     const bool withBlock = !PreDive.isEmpty();
     const int modelType = Ident ? Ident->ModelCode : 0;
@@ -344,41 +342,41 @@ int TDiveStore::AppendDive(const TProfileFacts* Profile, const TDCIdent* Ident, 
     if (withBlock) {
         block = WidenPreDiveBlock(PreDive, modelType);
         if (Ident) {
-            row.Set("DiveComputerType",
+            row.Set(dives::DiveComputerType,
                     qint64(Ident->ModelCode) + qint64(Ident->ModelVariant) * 4096);
-            row.Set("DiveComputerNumber", qint64(Ident->SerialNumber));
+            row.Set(dives::DiveComputerNumber, qint64(Ident->SerialNumber));
         }
-        row.Set("Log", block);
-        row.Set("Profile", ProfileData);
+        row.Set(dives::Log, block);
+        row.Set(dives::Profile, ProfileData);
         if (Profile) {
-            row.Set("MaxWaterTemperature", Profile->MaxTemperatureCelsius);
+            row.Set(dives::MaxWaterTemperature, Profile->MaxTemperatureCelsius);
             if (Profile->GaugeMode) {
-                row.Set("DesatAfter", -1.0);
-                row.Set("NoFly", 2.0);
-                row.Set("NostopDeco", -9999);
+                row.Set(dives::DesatAfter, -1.0);
+                row.Set(dives::NoFly, 2.0);
+                row.Set(dives::NostopDeco, -9999);
             } else {
-                row.Set("DesatAfter", (Profile->DesatTime + 5) / 1440.0);
-                row.Set("NoFly", std::ceil(Profile->NoFlyTime / 60.0) / 24.0);
-                row.Set("NostopDeco", int(Profile->NostopDecoMin));
+                row.Set(dives::DesatAfter, (Profile->DesatTime + 5) / 1440.0);
+                row.Set(dives::NoFly, std::ceil(Profile->NoFlyTime / 60.0) / 24.0);
+                row.Set(dives::NostopDeco, int(Profile->NostopDecoMin));
             }
         } else {
-            row.Set("DesatAfter", -1.0);
-            row.Set("NoFly", 0.0);
-            row.Set("NostopDeco", -9999);
+            row.Set(dives::DesatAfter, -1.0);
+            row.Set(dives::NoFly, 0.0);
+            row.Set(dives::NostopDeco, -9999);
         }
         // Only a block of the type's own length carries the type's columns.
         if (Ident && block.size() == PreDiveBlockLength(modelType))
             ApplyPreDiveBlock(row, modelType, block);
     } else {
-        for (const char* c :
-             {"DesatBefore", "DesatAfter", "NoFlyBefore", "NoFly", "Intvl", "DepthLimit"})
+        for (const TDivesColumn& c : {dives::DesatBefore, dives::DesatAfter, dives::NoFlyBefore,
+                                      dives::NoFly, dives::Intvl, dives::DepthLimit})
             row.Set(c, -1.0);
-        row.Set("NostopDeco", -9999);
-        row.Set("TimeLimit", -1);
-        row.Set("DiveTimeCounter", qint64(TimeCounterOfDate(Date)));
+        row.Set(dives::NostopDeco, -9999);
+        row.Set(dives::TimeLimit, -1);
+        row.Set(dives::DiveTimeCounter, qint64(TimeCounterOfDate(Date)));
         // Kept so that a re-import finds the dive again by counter and computer.
         if (Ident)
-            row.Set("DiveComputerNumber", qint64(Ident->SerialNumber));
+            row.Set(dives::DiveComputerNumber, qint64(Ident->SerialNumber));
     }
 
     const int idx = InsertDive(row);
@@ -388,8 +386,7 @@ int TDiveStore::AppendDive(const TProfileFacts* Profile, const TDCIdent* Ident, 
     double o2 = 0;
     int nostopDeco = 0, alarms = 0;
     {
-        Statement st(m_db, QStringLiteral(R"(SELECT "O2Fraction", "NostopDeco", "Alarms" )"
-                                          R"(FROM "Dives" WHERE "Idx" = :idx)"));
+        Statement st(m_db, sql::dives::DiveTypeFacts);
         st.bind(QStringLiteral(":idx"), idx);
         if (st.step()) {
             o2 = st.real(0);
@@ -401,8 +398,8 @@ int TDiveStore::AppendDive(const TProfileFacts* Profile, const TDCIdent* Ident, 
     if (withBlock) {
         if (Profile)
             PlaceMarkers(idx, *Profile, AutomaticMarkers(*Profile, modelType, Options.Markers));
-        types =
-            AutomaticDiveTypes(Profile, int(row.Int("DiveComputerType")), o2, nostopDeco, alarms);
+        types = AutomaticDiveTypes(Profile, int(row.Int(dives::DiveComputerType)), o2, nostopDeco,
+                                   alarms);
     } else if (o2 > 21) {
         types << QStringLiteral("Nitrox");
     }
@@ -447,46 +444,46 @@ void TDiveStore::UpdateFromCE(int idx, const TLogEntryCE& r) {
     const bool older = d.Older();
     const int family = ModelFamily(std::int32_t(d.DiveComputerType));
     TDiveRow row;
-    row.Set("Weight", r.Weight / 1000.0);
-    row.Set("Visibility", r.Visibility / 10.0);
-    row.Set("Remarks", r.Remarks);
+    row.Set(dives::Weight, r.Weight / 1000.0);
+    row.Set(dives::Visibility, r.Visibility / 10.0);
+    row.Set(dives::Remarks, r.Remarks);
     if (!older && family != 0 && family != 1 && family != 20 && family != 24 && family != 28) {
-        row.Set("PStart", r.PStart / 128.0);
-        row.Set("PEnd", r.PEnd / 128.0);
+        row.Set(dives::PStart, r.PStart / 128.0);
+        row.Set(dives::PEnd, r.PEnd / 128.0);
     }
     if (!older && family != 0 && family != 24) {
-        row.Set("PStart2", r.PStart2 / 128.0);
-        row.Set("PEnd2", r.PEnd2 / 128.0);
-        row.Set("PStart3", r.PStart3 / 128.0);
-        row.Set("PEnd3", r.PEnd3 / 128.0);
+        row.Set(dives::PStart2, r.PStart2 / 128.0);
+        row.Set(dives::PEnd2, r.PEnd2 / 128.0);
+        row.Set(dives::PStart3, r.PStart3 / 128.0);
+        row.Set(dives::PEnd3, r.PEnd3 / 128.0);
     }
 
     const TDiveRow tmpl = m_services.TemplateValues();
-    const auto tank = [&](const QString& type, std::uint32_t volume, const char* templateTank) {
+    const auto tank = [&](const QString& type, std::uint32_t volume,
+                          const TDivesColumn& templateTank) {
         int tankIdx = -1;
         const int typeIdx =
             m_services.FindOrAddLookupRow(QStringLiteral("TankType"), type, 1, 1, 1, 1);
         if (typeIdx >= 0) {
-            const double nominal =
-                m_services.TankFieldValue(QStringLiteral("NominalPressure"),
-                                          int(tmpl.Int(QString::fromLatin1(templateTank))));
+            const double nominal = m_services.TankFieldValue(QStringLiteral("NominalPressure"),
+                                                             int(tmpl.Int(templateTank)));
             tankIdx = m_services.FindOrAddTank(typeIdx, volume / 1000.0, nominal);
         }
         return tankIdx >= 0 ? tankIdx : m_services.AddNamedTank(QStringLiteral("---"));
     };
-    row.Set("Tank1Idx", tank(r.Tank1Type, r.Tank1Volume, "Tank1Idx"));
-    row.Set("Tank2Idx", tank(r.Tank2Type, r.Tank2Volume, "Tank2Idx"));
-    row.Set("Tank3Idx", tank(r.Tank3Type, r.Tank3Volume, "Tank3Idx"));
+    row.Set(dives::Tank1Idx, tank(r.Tank1Type, r.Tank1Volume, dives::Tank1Idx));
+    row.Set(dives::Tank2Idx, tank(r.Tank2Type, r.Tank2Volume, dives::Tank2Idx));
+    row.Set(dives::Tank3Idx, tank(r.Tank3Type, r.Tank3Volume, dives::Tank3Idx));
 
-    const auto lookup = [&](const char* column, const char* table, const QString& text) {
+    const auto lookup = [&](const TDivesColumn& column, const char* table, const QString& text) {
         const int i = m_services.FindOrAddLookupRow(QString::fromLatin1(table), text, 1, 1, 1, 1);
         if (i >= 0)
             row.Set(column, i);
     };
-    lookup("SuitIdx", "Suit", r.Suit);
-    lookup("WeatherIdx", "Weather", r.Weather);
-    lookup("SurfaceIdx", "Surface", r.Surface);
-    lookup("UnderwaterIdx", "Underwater", r.Underwater);
+    lookup(dives::SuitIdx, "Suit", r.Suit);
+    lookup(dives::WeatherIdx, "Weather", r.Weather);
+    lookup(dives::SurfaceIdx, "Surface", r.Surface);
+    lookup(dives::UnderwaterIdx, "Underwater", r.Underwater);
 
     if (!r.Location.trimmed().isEmpty() || !r.Site.trimmed().isEmpty()) {
         const QString dash = QStringLiteral("---");
@@ -506,15 +503,14 @@ void TDiveStore::UpdateFromCE(int idx, const TLogEntryCE& r) {
         const int siteIdx = m_services.FindOrAddLookupRow(QStringLiteral("Site"), site, locationIdx,
                                                           water, platform, bottom);
         if (siteIdx >= 0) {
-            row.Set("SiteIdx", siteIdx);
+            row.Set(dives::SiteIdx, siteIdx);
             std::optional<double> lat, lon;
             SplitCoordinates(r.Coordinates, &lat, &lon);
-            for (const auto& [column, value] : {std::pair{"Latitude", lat}, {"Longitude", lon}}) {
+            for (const auto& [sql, value] : {std::pair{sql::lookups::SetSiteLatitude, lat},
+                                             {sql::lookups::SetSiteLongitude, lon}}) {
                 if (!value)
                     continue;
-                Statement st(m_db,
-                             QStringLiteral(R"(UPDATE "Site" SET "%1" = :v WHERE "Idx" = :idx)")
-                                 .arg(QLatin1String(column)));
+                Statement st(m_db, sql);
                 st.bind(QStringLiteral(":v"), *value);
                 st.bind(QStringLiteral(":idx"), siteIdx);
                 st.execute();
@@ -523,43 +519,44 @@ void TDiveStore::UpdateFromCE(int idx, const TLogEntryCE& r) {
     }
 
     if (older) {
-        for (const char* c : {"DesatBefore", "DesatAfter", "NoFlyBefore", "NoFly", "DepthLimit"})
+        for (const TDivesColumn& c : {dives::DesatBefore, dives::DesatAfter, dives::NoFlyBefore,
+                                      dives::NoFly, dives::DepthLimit})
             row.Set(c, -1.0);
-        row.Set("SecFact", -1);
-        row.Set("TimeLimit", -1);
+        row.Set(dives::SecFact, -1);
+        row.Set(dives::TimeLimit, -1);
     }
 
     QStringList types;
     const QByteArray& h = r.Header;
     if (!h.isEmpty()) {
         const std::uint16_t interval = ReadU16(h, 50);
-        row.Set("Intvl", interval == 0 ? -1.0 : interval / 1440.0);
-        row.Set("DiveTime", ReadU16(h, 44) / 1440.0);
-        row.Set("MaxDepth", ReadU16(h, 42) / 100.0);
-        row.Set("O2Fraction", double(ReadU16(h, 48)));
-        row.Set("MinWaterTemperature", ReadI16(h, 46) / 10.0);
-        row.Set("DiveTimeCounter", qint64(ReadU32(h, 16)));
-        row.Set("AltitudeIdx", int(ReadU16(h, 58)));
-        row.Set("PPO2Limit", ReadU16(h, 60) / 1000.0);
-        row.Set("PStart", ReadU16(h, 54) / 128.0);
-        row.Set("PEnd", ReadU16(h, 56) / 128.0);
-        row.Set("PReserveLimit", ReadU16(h, 66) / 128.0);
+        row.Set(dives::Intvl, interval == 0 ? -1.0 : interval / 1440.0);
+        row.Set(dives::DiveTime, ReadU16(h, 44) / 1440.0);
+        row.Set(dives::MaxDepth, ReadU16(h, 42) / 100.0);
+        row.Set(dives::O2Fraction, double(ReadU16(h, 48)));
+        row.Set(dives::MinWaterTemperature, ReadI16(h, 46) / 10.0);
+        row.Set(dives::DiveTimeCounter, qint64(ReadU32(h, 16)));
+        row.Set(dives::AltitudeIdx, int(ReadU16(h, 58)));
+        row.Set(dives::PPO2Limit, ReadU16(h, 60) / 1000.0);
+        row.Set(dives::PStart, ReadU16(h, 54) / 128.0);
+        row.Set(dives::PEnd, ReadU16(h, 56) / 128.0);
+        row.Set(dives::PReserveLimit, ReadU16(h, 66) / 128.0);
         const std::uint16_t word = older ? ReadU16(d.Log, 0) : 0;
         if (word & 0x100)
             types << QStringLiteral("Nitrox");
         if (word & 0x200)
             types << QStringLiteral("SCR");
         if (!d.Profile.isEmpty()) {
-            const double used = row.Num("PStart") - row.Num("PEnd");
+            const double used = row.Num(dives::PStart) - row.Num(dives::PEnd);
             if (const auto old = m_services.DecodeOldProfile(
                     ReadU16(h, 58) + 1, word, int(d.DiveComputerType), 0, used, d.Profile)) {
                 const int n = old->NZDecFresh;
-                row.Set("NostopDeco", n > 127 ? 128 - n : n);
+                row.Set(dives::NostopDeco, n > 127 ? 128 - n : n);
                 if (old->DiveTypeBits & 4)
                     types << QStringLiteral("No stop");
                 if (old->DiveTypeBits & 8)
                     types << QStringLiteral("Decompression");
-                row.Set("Log", OlderFormatLog(std::uint16_t(old->DiveTypeBits)));
+                row.Set(dives::Log, OlderFormatLog(std::uint16_t(old->DiveTypeBits)));
             }
         }
     }
@@ -590,19 +587,19 @@ void TDiveStore::UpdateFromPalm(int idx, const TLogEntryPalm& r) {
     const bool noLog = d.Log.isEmpty();
     TDiveRow row;
     if (r.SiteIdx >= 0)
-        row.Set("SiteIdx", r.SiteIdx);
+        row.Set(dives::SiteIdx, r.SiteIdx);
     if (r.SuitIdx >= 0)
-        row.Set("SuitIdx", r.SuitIdx);
+        row.Set(dives::SuitIdx, r.SuitIdx);
     if (r.Dress >= 0)
-        row.Set("Dress", r.Dress);
-    row.Set("Weight", double(r.Weight));
+        row.Set(dives::Dress, r.Dress);
+    row.Set(dives::Weight, double(r.Weight));
 
     // Tanks: which record tank goes to which of the dive's tanks.
-    static const char* const idxCol[] = {"Tank1Idx", "Tank2Idx", "Tank3Idx"};
-    static const char* const startCol[] = {"PStart", "PStart2", "PStart3"};
-    static const char* const endCol[] = {"PEnd", "PEnd2", "PEnd3"};
-    static const char* const o2Col[] = {"O2Fraction", "O2Fraction2", "O2Fraction3"};
-    static const char* const ppo2Col[] = {"PPO2Limit", "PPO2Limit2", "PPO2Limit3"};
+    static const TDivesColumn idxCol[] = {dives::Tank1Idx, dives::Tank2Idx, dives::Tank3Idx};
+    static const TDivesColumn startCol[] = {dives::PStart, dives::PStart2, dives::PStart3};
+    static const TDivesColumn endCol[] = {dives::PEnd, dives::PEnd2, dives::PEnd3};
+    static const TDivesColumn o2Col[] = {dives::O2Fraction, dives::O2Fraction2, dives::O2Fraction3};
+    static const TDivesColumn ppo2Col[] = {dives::PPO2Limit, dives::PPO2Limit2, dives::PPO2Limit3};
     const auto put = [&](const TPalmTank& t, int tank, bool gas) {
         if (t.Idx >= 0)
             row.Set(idxCol[tank], t.Idx);
@@ -636,21 +633,21 @@ void TDiveStore::UpdateFromPalm(int idx, const TLogEntryPalm& r) {
     const int weather =
         m_services.FindOrAddLookupRow(QStringLiteral("Weather"), r.Weather, 1, 1, 1, 1);
     if (weather >= 0)
-        row.Set("WeatherIdx", weather);
-    row.Set("AirTemperature", double(r.AirTemperature));
+        row.Set(dives::WeatherIdx, weather);
+    row.Set(dives::AirTemperature, double(r.AirTemperature));
     if (r.SurfaceIdx >= 0)
-        row.Set("SurfaceIdx", r.SurfaceIdx);
-    row.Set("Current", double(r.Current));
-    row.Set("Visibility", double(r.Visibility));
-    row.Set("Workload", r.Workload);
-    row.Set("Remarks", r.Remarks);
-    row.Set("VoskID", r.VoskID.left(20));
+        row.Set(dives::SurfaceIdx, r.SurfaceIdx);
+    row.Set(dives::Current, double(r.Current));
+    row.Set(dives::Visibility, double(r.Visibility));
+    row.Set(dives::Workload, r.Workload);
+    row.Set(dives::Remarks, r.Remarks);
+    row.Set(dives::VoskID, r.VoskID.left(20));
     if (noLog) {
-        row.Set("MaxDepth", double(r.MaxDepth));
-        row.Set("DiveTime", r.DiveTime);
-        row.Set("Intvl", r.Interval);
-        row.Set("MinWaterTemperature", double(r.WaterTemperature));
-        row.Set("MaxWaterTemperature", double(r.WaterTemperature));
+        row.Set(dives::MaxDepth, double(r.MaxDepth));
+        row.Set(dives::DiveTime, r.DiveTime);
+        row.Set(dives::Intvl, r.Interval);
+        row.Set(dives::MinWaterTemperature, double(r.WaterTemperature));
+        row.Set(dives::MaxWaterTemperature, double(r.WaterTemperature));
     }
     WriteColumns(idx, row);
 
@@ -663,13 +660,10 @@ void TDiveStore::UpdateFromPalm(int idx, const TLogEntryPalm& r) {
 }
 
 bool TDiveStore::RelationExists(const QString& relationTable, int diveIdx, int idx) {
-    static const QStringList relations = {"BuddyRelation", "GearRelation", "ActivityRelation",
-                                          "TypeRelation", "FishRelation"};
-    if (!relations.contains(relationTable))
+    const auto* statements = sql::relations::Of(relationTable);
+    if (!statements || relationTable != QLatin1String(statements->Relation))
         return false;
-    Statement st(m_db, QStringLiteral(R"(SELECT 1 FROM %1 WHERE "Idx" = :idx AND )"
-                                      R"("DiveIdx" = :dive LIMIT 1)")
-                           .arg(Quoted(relationTable)));
+    Statement st(m_db, statements->Exists);
     st.bind(QStringLiteral(":idx"), idx);
     st.bind(QStringLiteral(":dive"), diveIdx);
     return st.step();
@@ -677,22 +671,20 @@ bool TDiveStore::RelationExists(const QString& relationTable, int diveIdx, int i
 
 void TDiveStore::CreateDefaultItemRelation(const QString& lookupTable, const QString& relationTable,
                                            int diveIdx) {
-    if (!IsRelationPair(lookupTable, relationTable))
+    const auto* statements = sql::relations::Of(lookupTable);
+    if (!statements || lookupTable != QLatin1String(statements->Lookup) ||
+        relationTable != QLatin1String(statements->Relation))
         return;
     std::vector<int> items;
     {
-        Statement st(m_db, QStringLiteral(R"(SELECT "Idx" FROM %1 WHERE "DefaultItem" )"
-                                          R"(ORDER BY "Idx")")
-                               .arg(Quoted(lookupTable)));
+        Statement st(m_db, statements->DefaultItems);
         while (st.step())
             items.push_back(int(st.integer(0)));
     }
     for (int item : items) {
         if (RelationExists(relationTable, diveIdx, item))
             continue;
-        Statement add(m_db, QStringLiteral(R"(INSERT INTO %1 ("DiveIdx", "Idx") )"
-                                           R"(VALUES (:dive, :idx))")
-                                .arg(Quoted(relationTable)));
+        Statement add(m_db, statements->Add);
         add.bind(QStringLiteral(":dive"), diveIdx);
         add.bind(QStringLiteral(":idx"), item);
         add.execute();

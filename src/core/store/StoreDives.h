@@ -119,6 +119,7 @@ private:
     void UpdateFromPalm(int idx, const TLogEntryPalm& r);
     void WriteColumns(int idx, const TDiveRow& row);
     int InsertDive(const TDiveRow& row);
+    void SetOutTime(int idx);
     void PlaceMarkers(int diveIdx, const TProfileFacts& p, const std::vector<TAutoMarker>& markers);
 
     platform::db::Connection& m_db;

@@ -3,65 +3,13 @@
 
 #include "core/base/settings/DiveTemplateSettings.h"
 #include "core/data/DataModul.h"
+#include "core/data/TemplateColumns.h"
 #include "core/store/StoreProfile.h"
 
 TDiveRow TemplateRow(const TTemplateValues& v) {
     TDiveRow r;
-    r.Set("SiteIdx", v.SiteIdx);
-    r.Set("AltitudeIdx", v.AltitudeIdx);
-    r.Set("SuitIdx", v.SuitIdx);
-    r.Set("Tank1Idx", v.Tank1Idx);
-    r.Set("Tank2Idx", v.Tank2Idx);
-    r.Set("Tank3Idx", v.Tank3Idx);
-    r.Set("WeatherIdx", v.WeatherIdx);
-    r.Set("SurfaceIdx", v.SurfaceIdx);
-    r.Set("UnderwaterIdx", v.UnderwaterIdx);
-    r.Set("SecFact", v.SecFact);
-    r.Set("AirTemperature", v.AirTemperature);
-    r.Set("MinWaterTemperature", v.MinWaterTemperature);
-    r.Set("MaxWaterTemperature", v.MaxWaterTemperature);
-    r.Set("Visibility", v.Visibility);
-    r.Set("Current", v.Current);
-    r.Set("Weight", v.Weight);
-    r.Set("O2Fraction", v.O2Fraction);
-    r.Set("O2Fraction2", v.O2Fraction2);
-    r.Set("O2Fraction3", v.O2Fraction3);
-    r.Set("PStart", v.PStart);
-    r.Set("PEnd", v.PEnd);
-    r.Set("PStart2", v.PStart2);
-    r.Set("PEnd2", v.PEnd2);
-    r.Set("PStart3", v.PStart3);
-    r.Set("PEnd3", v.PEnd3);
-    r.Set("PPO2Limit", v.PPO2Limit);
-    r.Set("PPO2Limit2", v.PPO2Limit2);
-    r.Set("PPO2Limit3", v.PPO2Limit3);
-    r.Set("TankPressureLimit", v.TankPressureLimit);
-    r.Set("PReserveLimit", v.PReserveLimit);
-    r.Set("WorkSensitivity", v.WorkSensitivity);
-    r.Set("DiveComputerType", v.DiveComputerType);
-    r.Set("RepetitiveNo", v.RepetitiveNo);
-    r.Set("BatteryQ", v.BatteryQ);
-    r.Set("Purpose", v.Purpose);
-    r.Set("Program", v.Program);
-    r.Set("Environment", v.Environment);
-    r.Set("Platform", v.Platform);
-    r.Set("DivePlan", v.DivePlan);
-    r.Set("DiveTable", v.DiveTable);
-    r.Set("Dress", v.Dress);
-    r.Set("Apparatus", v.Apparatus);
-    r.Set("GasSource", v.GasSource);
-    r.Set("BreathingGas", v.BreathingGas);
-    r.Set("Decompression", v.Decompression);
-    r.Set("RestBeforeDive", v.RestBeforeDive);
-    r.Set("AlcoholBeforeDive", v.AlcoholBeforeDive);
-    r.Set("ExerciseBeforeDive", v.ExerciseBeforeDive);
-    r.Set("ThermalComfort", v.ThermalComfort);
-    r.Set("Workload", v.Workload);
-    r.Set("Problems", v.Problems);
-    r.Set("Malfunctions", v.Malfunctions);
-    r.Set("Symptoms", v.Symptoms);
-    r.Set("ExposureToAltitude", v.ExposureToAltitude);
-    r.Set("Medication", v.Medication);
+    for (const TTemplateColumn& c : TemplateColumns())
+        r.Set(c.Column, TemplateValue(v, c));
     return r;
 }
 

@@ -41,6 +41,14 @@ TEST_F(FormsTest, MainWindowStoresADownload) {
     EXPECT_FALSE(data.Connection.inTransaction());
     data.tblDive.refresh();
     EXPECT_EQ(data.tblDive.recordCount(), 2);
+    // The dive list shows when each dive surfaced.
+    const auto at = [&](int row, const char* name) {
+        return data.tblDive.valueAt(row, data.tblDive.field(name).index()).toDouble();
+    };
+    for (int row = 0; row < 2; ++row) {
+        EXPECT_GT(at(row, "DiveTime"), 0);
+        EXPECT_NEAR(at(row, "OutTime"), at(row, "Immersion") + at(row, "DiveTime"), 1e-9);
+    }
     // The same download again adds nothing.
     EXPECT_EQ(main.StoreDownloadedDives(image, ident, 45000, {}, 30, -1, true, true), 0);
 }

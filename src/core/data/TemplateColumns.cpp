@@ -1,0 +1,68 @@
+#include "core/data/TemplateColumns.h"
+
+const std::vector<TTemplateColumn>& TemplateColumns() {
+    using V = TTemplateValues;
+    static const std::vector<TTemplateColumn> all = {
+        {dives::SiteIdx, &V::SiteIdx, "Site"},
+        {dives::SuitIdx, &V::SuitIdx, "Suit"},
+        {dives::WeatherIdx, &V::WeatherIdx, "Weather"},
+        {dives::SurfaceIdx, &V::SurfaceIdx, "Surface"},
+        {dives::UnderwaterIdx, &V::UnderwaterIdx, "Underwater"},
+        {dives::Tank1Idx, &V::Tank1Idx, "Tank"},
+        {dives::Tank2Idx, &V::Tank2Idx, "Tank"},
+        {dives::Tank3Idx, &V::Tank3Idx, "Tank"},
+        {dives::AltitudeIdx, &V::AltitudeIdx},
+        {dives::SecFact, &V::SecFact},
+        {dives::AirTemperature, &V::AirTemperature},
+        {dives::MinWaterTemperature, &V::MinWaterTemperature},
+        {dives::MaxWaterTemperature, &V::MaxWaterTemperature},
+        {dives::Visibility, &V::Visibility},
+        {dives::Current, &V::Current},
+        {dives::Weight, &V::Weight},
+        {dives::O2Fraction, &V::O2Fraction},
+        {dives::O2Fraction2, &V::O2Fraction2},
+        {dives::O2Fraction3, &V::O2Fraction3},
+        {dives::PStart, &V::PStart},
+        {dives::PEnd, &V::PEnd},
+        {dives::PStart2, &V::PStart2},
+        {dives::PEnd2, &V::PEnd2},
+        {dives::PStart3, &V::PStart3},
+        {dives::PEnd3, &V::PEnd3},
+        {dives::PPO2Limit, &V::PPO2Limit},
+        {dives::PPO2Limit2, &V::PPO2Limit2},
+        {dives::PPO2Limit3, &V::PPO2Limit3},
+        {dives::TankPressureLimit, &V::TankPressureLimit},
+        {dives::PReserveLimit, &V::PReserveLimit},
+        {dives::WorkSensitivity, &V::WorkSensitivity},
+        {dives::RepetitiveNo, &V::RepetitiveNo},
+        {dives::BatteryQ, &V::BatteryQ},
+        {dives::Purpose, &V::Purpose},
+        {dives::Program, &V::Program},
+        {dives::Environment, &V::Environment},
+        {dives::Platform, &V::Platform},
+        {dives::DivePlan, &V::DivePlan},
+        {dives::DiveTable, &V::DiveTable},
+        {dives::Dress, &V::Dress},
+        {dives::Apparatus, &V::Apparatus},
+        {dives::GasSource, &V::GasSource},
+        {dives::BreathingGas, &V::BreathingGas},
+        {dives::Decompression, &V::Decompression},
+        {dives::RestBeforeDive, &V::RestBeforeDive},
+        {dives::AlcoholBeforeDive, &V::AlcoholBeforeDive},
+        {dives::ExerciseBeforeDive, &V::ExerciseBeforeDive},
+        {dives::ThermalComfort, &V::ThermalComfort},
+        {dives::Workload, &V::Workload},
+        {dives::Problems, &V::Problems},
+        {dives::Malfunctions, &V::Malfunctions},
+        {dives::ExposureToAltitude, &V::ExposureToAltitude},
+        {dives::Symptoms, &V::Symptoms},
+        {dives::Medication, &V::Medication},
+        {dives::DiveComputerType, &V::DiveComputerType},
+    };
+    return all;
+}
+
+QVariant TemplateValue(const TTemplateValues& values, const TTemplateColumn& column) {
+    return std::visit([&](auto member) { return QVariant::fromValue(values.*member); },
+                      column.Field);
+}

@@ -1,0 +1,26 @@
+#pragma once
+// The fixed statements on the Marker table (the marks of a dive's profile).
+
+#include "core/data/statements/StatementText.h"
+
+namespace sql::markers {
+
+inline constexpr QLatin1String MaxIdxOfDive{
+    R"(SELECT MAX("Idx") FROM "Marker" WHERE "DiveIdx" = :dive)"};
+inline constexpr QLatin1String OfDive{
+    R"(SELECT rowid, "XPosition" FROM "Marker" WHERE "DiveIdx" = :dive)"};
+inline constexpr QLatin1String SetText{R"(UPDATE "Marker" SET "Text" = :text WHERE rowid = :row)"};
+inline constexpr QLatin1String Add{
+    R"(INSERT INTO "Marker" ("DiveIdx", "Idx", "Text", "XPosition", "YPosition", "XConnect", )"
+    R"("YConnect") VALUES (:dive, :idx, :text, :x, :y, :xc, :yc))"};
+
+inline TStatementList All() {
+    return {
+        {"MaxIdxOfDive", MaxIdxOfDive},
+        {"OfDive", OfDive},
+        {"SetText", SetText},
+        {"Add", Add},
+    };
+}
+
+} // namespace sql::markers

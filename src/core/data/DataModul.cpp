@@ -8,6 +8,8 @@
 #include "core/base/settings/MainSettings.h"
 #include "core/data/LogbookCopy.h"
 #include "core/units/FieldTextBinder.h"
+#include "platform/db/ControlsDisabled.h"
+#include "platform/db/Statement.h"
 #include "platform/dialogs/FileDialogs.h"
 #include "platform/sys/Folders.h"
 
@@ -335,7 +337,7 @@ void TDiveData::CloseDatasets() {
 }
 
 void TDiveData::SetColumnTitles() {
-    tblDive.disableControls();
+    const platform::db::ControlsDisabled quiet(tblDive);
     for (const auto& [name, title] : kTitles)
         tblDive.declareField(QString::fromLatin1(name)).setDisplayLabel(QString::fromLatin1(title));
     for (const auto name : kHiddenListFields)
@@ -347,7 +349,6 @@ void TDiveData::SetColumnTitles() {
     for (const auto name : {"Immersion", "OutTime"})
         tblDive.declareField(QString::fromLatin1(name)).setDisplayFormat(timeFormat);
     tblWreck.declareField(QStringLiteral("SankTime")).setDisplayFormat(timeFormat);
-    tblDive.enableControls();
 
     // Coordinates may be typed with hemisphere letters, degree sign, minutes and seconds marks.
     const QString coordinateChars = QStringLiteral("0123456789+-.,Ee") + locale.decimalPoint() +
@@ -526,8 +527,17 @@ bool TDiveData::OpenLogbook(const QString& fileName) {
         tblDive.setQuery(List.DiveListSql());
         tblDive.setUpdateTable(QStringLiteral("Dives"), QStringLiteral("Idx"));
         tblDive.setDeferredColumns(kDeferredDiveColumns);
-        for (Dataset* d : {&tblDive, &tblUserName, &tblBuddy, &tblSite, &tblLocation, &tblWater,
-                           &tblSuit, &tblGear, &tblFish, &tblActivity, &tblType}) {
+        // The list is read in full when it is rebuilt below; this check steps its statement only
+        // up to the first row, as for the lookup tables.
+        {
+            platform::db::Statement probe(Connection, tblDive.queryText());
+            for (auto it = List.FilterValues.cbegin(); it != List.FilterValues.cend(); ++it)
+                if (probe.hasParameter(it.key()))
+                    probe.bind(it.key(), it.value());
+            probe.step();
+        }
+        for (Dataset* d : {&tblUserName, &tblBuddy, &tblSite, &tblLocation, &tblWater, &tblSuit,
+                           &tblGear, &tblFish, &tblActivity, &tblType}) {
             d->open();
             d->first();
             d->close();

@@ -527,15 +527,10 @@ bool TDiveData::OpenLogbook(const QString& fileName) {
         tblDive.setQuery(List.DiveListSql());
         tblDive.setUpdateTable(QStringLiteral("Dives"), QStringLiteral("Idx"));
         tblDive.setDeferredColumns(kDeferredDiveColumns);
-        // The list is read in full when it is rebuilt below; this check steps its statement only
-        // up to the first row, as for the lookup tables.
-        {
-            platform::db::Statement probe(Connection, tblDive.queryText());
-            for (auto it = List.FilterValues.cbegin(); it != List.FilterValues.cend(); ++it)
-                if (probe.hasParameter(it.key()))
-                    probe.bind(it.key(), it.value());
-            probe.step();
-        }
+        // The list is read in full when it is rebuilt below, inside this same guard; here its
+        // statement is only prepared against the logbook. Stepping it would sort every dive once
+        // more just to reach the first row.
+        platform::db::Statement(Connection, tblDive.queryText());
         for (Dataset* d : {&tblUserName, &tblBuddy, &tblSite, &tblLocation, &tblWater, &tblSuit,
                            &tblGear, &tblFish, &tblActivity, &tblType}) {
             d->open();

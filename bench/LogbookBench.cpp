@@ -9,7 +9,10 @@
 #include <QFile>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <benchmark/benchmark.h>
+#include <chrono>
+#include <sqlite3.h>
 
 namespace {
 
@@ -75,15 +78,64 @@ struct Module {
     Module() { context.SetProgramFolder(QStringLiteral(FL_BIN_DIR_PATH)); }
 };
 
+// The floor an open is measured against: the dive-list statement stepped through the engine's C
+// API, every column read as its stored type (texts as UTF-16, as the datasets take them).
+double BareStepSeconds(TDiveData& data) {
+    const QByteArray sql = data.List.DiveListSql().toUtf8();
+    sqlite3* db = data.Connection.handle();
+    double best = 0;
+    for (int run = 0; run < 5; ++run) {
+        const auto start = std::chrono::steady_clock::now();
+        sqlite3_stmt* st = nullptr;
+        if (sqlite3_prepare_v2(db, sql.constData(), int(sql.size()), &st, nullptr) != SQLITE_OK)
+            return 0;
+        qint64 sum = 0;
+        while (sqlite3_step(st) == SQLITE_ROW)
+            for (int i = 0, n = sqlite3_column_count(st); i < n; ++i)
+                switch (sqlite3_column_type(st, i)) {
+                case SQLITE_INTEGER:
+                    sum += sqlite3_column_int64(st, i);
+                    break;
+                case SQLITE_FLOAT:
+                    sum += qint64(sqlite3_column_double(st, i));
+                    break;
+                case SQLITE_TEXT:
+                    benchmark::DoNotOptimize(sqlite3_column_text16(st, i));
+                    sum += sqlite3_column_bytes16(st, i);
+                    break;
+                case SQLITE_BLOB:
+                    benchmark::DoNotOptimize(sqlite3_column_blob(st, i));
+                    sum += sqlite3_column_bytes(st, i);
+                    break;
+                default:
+                    break;
+                }
+        sqlite3_finalize(st);
+        benchmark::DoNotOptimize(sum);
+        const double s =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        best = run == 0 ? s : std::min(best, s);
+    }
+    return best;
+}
+
+// Prints the open's ratio to the bare step loop over the same dive-list statement.
 void BM_OpenLogbook(benchmark::State& state) {
     const QString path = LargeLogbook();
     Module m;
+    double seconds = 0;
     for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
         if (!m.data.OpenLogbook(path))
             state.SkipWithError("open failed");
         benchmark::DoNotOptimize(m.data.tblDive.recordCount());
+        seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     }
     state.counters["dives"] = m.data.tblDive.recordCount();
+    const double bare = BareStepSeconds(m.data);
+    state.counters["bare_step_ms"] = bare * 1000;
+    state.counters["ratio_to_bare_step"] =
+        bare > 0 && state.iterations() > 0 ? seconds / double(state.iterations()) / bare : 0;
 }
 BENCHMARK(BM_OpenLogbook)->Unit(benchmark::kMillisecond);
 

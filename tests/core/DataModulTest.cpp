@@ -479,6 +479,22 @@ TEST_F(LogbookTest, OpeningALogbookTellsTheWindows) {
     EXPECT_EQ(ReadRegString("\\Main", "FileName_Caption"), b);
 }
 
+// A logbook whose dive list cannot be read is refused before any window hears of it.
+TEST_F(LogbookTest, UnreadableDiveListIsRefusedBeforeTheCaption) {
+    const QString broken = path("broken.flb");
+    module.CreateLogbookFromTemplate(broken);
+    Connection db;
+    db.open(broken, DatabasePassword());
+    db.executeScript("DROP TABLE Underwater");
+    db.close();
+    QStringList captions;
+    QObject::connect(&module, &TDiveData::captionChanged, [&](const QString& p) { captions << p; });
+    EXPECT_FALSE(module.OpenLogbook(broken));
+    EXPECT_TRUE(captions.isEmpty());
+    ASSERT_EQ(prompts.texts("error").size(), 1);
+    EXPECT_TRUE(prompts.texts("error")[0].startsWith("The logbook '" + broken + "' is corrupted"));
+}
+
 TEST_F(LogbookTest, StartUpCreatesTheDefaultLogbookOnceAndStopsOnCancel) {
     // Every start-up is a context of its own, owning the data module it creates.
     platform::ScriptedFileDialogs dialogs;

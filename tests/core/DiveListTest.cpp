@@ -6,6 +6,7 @@
 
 #include <QSignalSpy>
 #include <QtEndian>
+#include <functional>
 
 using fixture::insert;
 using fixture::scalar;
@@ -186,6 +187,35 @@ TEST_F(DiveListTest, ShownDivesAndSelection) {
     list.RefreshDiveList();
     list.RestoreRecNo(); // the list became shorter: its last row
     EXPECT_EQ(ds.recNo(), 6);
+}
+
+// A selection that fails half-way gives the list its notifications back.
+TEST_F(DiveListTest, SelectionFailureLeavesControlsEnabled) {
+    struct Case {
+        const char* name;
+        std::function<void()> arrange;
+    };
+    const Case cases[] = {
+        {"closed list", [&] { ds.close(); }},
+        {"failed post",
+         [&] {
+             ds.beforePost = [](platform::db::Dataset&) {
+                 throw platform::db::Error(platform::db::Error::Kind::General, "refused");
+             };
+             ds.first();
+             ds.edit();
+             ds.field("Remarks").setValue("pending");
+         }},
+    };
+    for (const Case& c : cases) {
+        list.RebuildDiveList();
+        c.arrange();
+        EXPECT_THROW(list.SelectedDives({idx[1]}), platform::db::Error) << c.name;
+        EXPECT_FALSE(ds.controlsDisabled()) << c.name;
+        if (ds.isActive())
+            ds.cancel();
+        ds.beforePost = nullptr;
+    }
 }
 
 TEST_F(DiveListTest, RefreshSelectionClearsTheFilterAndKeepsTheDive) {

@@ -134,7 +134,10 @@ TEST_F(LogbookCopyTest, ExportingOneDiveBringsWhatItRefersTo) {
     insert(src, "Location", {{"Idx", 3}, {"Text", "Unused"}});
     const QString target = path("out.flb");
     const QString programFolder = qEnvironmentVariable("FL_BIN_DIR");
-    EXPECT_EQ(ExportDivesToLogbook(src, path("SRC.flb"), std::nullopt, programFolder), 0);
+    // The open logbook under another name is the same file; a name differing in case is not.
+    ASSERT_TRUE(QFile::link(path("src.flb"), path("alias.flb")));
+    EXPECT_EQ(ExportDivesToLogbook(src, path("alias.flb"), std::nullopt, programFolder), 0);
+    EXPECT_EQ(ExportDivesToLogbook(src, path("SRC.flb"), std::nullopt, programFolder), 2);
 
     EXPECT_EQ(ExportDivesToLogbook(src, target, std::vector<std::int32_t>{1}, programFolder), 1);
     Connection out;
@@ -171,6 +174,34 @@ TEST_F(LogbookCopyTest, DanglingAndMissingLinks) {
               "----10000.00");
     EXPECT_EQ(scalar(dst, "SELECT DiveTimeCounter FROM Dives WHERE DiveNumber = 8").toLongLong(),
               qint64(std::floor((9000.0 - 36526) * 172800 + 0.5)));
+}
+
+// Whatever the order of the relation rows, a valid link keeps its row and one to a missing row
+// goes to the not-set row.
+TEST_F(LogbookCopyTest, RelationToAMissingRowGoesToTheNotSetRow) {
+    const int buddyOfDive[] = {1, 99, 2, 98};
+    const std::vector<std::vector<int>> orders = {
+        {0, 1, 2, 3}, {1, 0, 2, 3}, {3, 2, 1, 0}, {1, 3, 0, 2}};
+    for (size_t o = 0; o < orders.size(); ++o) {
+        Connection s, d;
+        fixture::createLogbook(s, path("s") + QString::number(o));
+        fixture::createLogbook(d, path("d") + QString::number(o));
+        insert(d, "Buddy", {{"Idx", 1}, {"Text", "Zoe"}});
+        insert(s, "Buddy", {{"Idx", 1}, {"Text", "Ann"}});
+        insert(s, "Buddy", {{"Idx", 2}, {"Text", "Bob"}});
+        std::vector<qint64> dives;
+        for (int n = 1; n <= 4; ++n)
+            dives.push_back(insert(
+                s, "Dives", {{"DiveNumber", n}, {"Date", 9000.0 + n}, {"DiveTimeCounter", n}}));
+        for (const int i : orders[o])
+            insert(s, "BuddyRelation", {{"DiveIdx", dives[size_t(i)]}, {"Idx", buddyOfDive[i]}});
+        CopyDives(s, d, {});
+        EXPECT_EQ(column(d, "SELECT Dives.DiveNumber || Buddy.Text FROM BuddyRelation JOIN Dives "
+                            "ON Dives.Idx = BuddyRelation.DiveIdx LEFT JOIN Buddy ON Buddy.Idx = "
+                            "BuddyRelation.Idx ORDER BY Dives.DiveNumber"),
+                  QStringList({"1Ann", "2---", "3Bob", "4---"}))
+            << o;
+    }
 }
 
 class ThrowingProgress : public IReadProgress {

@@ -8,6 +8,8 @@
 #include "core/base/settings/MainSettings.h"
 #include "core/data/LogbookCopy.h"
 #include "core/units/FieldTextBinder.h"
+#include "platform/db/ControlsDisabled.h"
+#include "platform/db/Statement.h"
 #include "platform/dialogs/FileDialogs.h"
 #include "platform/sys/Folders.h"
 
@@ -335,7 +337,7 @@ void TDiveData::CloseDatasets() {
 }
 
 void TDiveData::SetColumnTitles() {
-    tblDive.disableControls();
+    const platform::db::ControlsDisabled quiet(tblDive);
     for (const auto& [name, title] : kTitles)
         tblDive.declareField(QString::fromLatin1(name)).setDisplayLabel(QString::fromLatin1(title));
     for (const auto name : kHiddenListFields)
@@ -347,7 +349,6 @@ void TDiveData::SetColumnTitles() {
     for (const auto name : {"Immersion", "OutTime"})
         tblDive.declareField(QString::fromLatin1(name)).setDisplayFormat(timeFormat);
     tblWreck.declareField(QStringLiteral("SankTime")).setDisplayFormat(timeFormat);
-    tblDive.enableControls();
 
     // Coordinates may be typed with hemisphere letters, degree sign, minutes and seconds marks.
     const QString coordinateChars = QStringLiteral("0123456789+-.,Ee") + locale.decimalPoint() +
@@ -526,8 +527,12 @@ bool TDiveData::OpenLogbook(const QString& fileName) {
         tblDive.setQuery(List.DiveListSql());
         tblDive.setUpdateTable(QStringLiteral("Dives"), QStringLiteral("Idx"));
         tblDive.setDeferredColumns(kDeferredDiveColumns);
-        for (Dataset* d : {&tblDive, &tblUserName, &tblBuddy, &tblSite, &tblLocation, &tblWater,
-                           &tblSuit, &tblGear, &tblFish, &tblActivity, &tblType}) {
+        // The list is read in full when it is rebuilt below, inside this same guard; here its
+        // statement is only prepared against the logbook. Stepping it would sort every dive once
+        // more just to reach the first row.
+        platform::db::Statement(Connection, tblDive.queryText());
+        for (Dataset* d : {&tblUserName, &tblBuddy, &tblSite, &tblLocation, &tblWater, &tblSuit,
+                           &tblGear, &tblFish, &tblActivity, &tblType}) {
             d->open();
             d->first();
             d->close();

@@ -2,6 +2,7 @@
 #include "core/data/statements/DivesStatements.h"
 
 #include "platform/bytes/ByteReader.h"
+#include "platform/db/ControlsDisabled.h"
 #include "platform/db/Field.h"
 #include "platform/db/Statement.h"
 
@@ -9,6 +10,7 @@
 #include <algorithm>
 #include <cmath>
 
+using platform::db::ControlsDisabled;
 using platform::db::Dataset;
 using platform::db::Error;
 using platform::db::FieldType;
@@ -237,8 +239,8 @@ QString TDiveList::DiveListSql() const {
 }
 
 void TDiveList::RebuildDiveList() {
-    m_list.disableControls();
-    try {
+    {
+        const ControlsDisabled quiet(m_list);
         m_list.close();
         m_list.setQuery(DiveListSql());
         m_list.setUpdateTable(QStringLiteral("Dives"), QStringLiteral("Idx"));
@@ -246,11 +248,7 @@ void TDiveList::RebuildDiveList() {
         for (auto it = FilterValues.cbegin(); it != FilterValues.cend(); ++it)
             m_list.setParameter(it.key(), it.value());
         m_list.open();
-    } catch (...) {
-        m_list.enableControls();
-        throw;
     }
-    m_list.enableControls();
     emit diveListRebuilt();
 }
 
@@ -310,18 +308,12 @@ QString TDiveList::ColumnFieldName(const QString& title) {
 void TDiveList::RefreshSelection() {
     if (!SelectionDialogOpen)
         return;
-    m_list.disableControls();
-    try {
-        const std::int32_t idx =
-            m_list.isEmpty() ? -1 : std::int32_t(m_list.field(QStringLiteral("Idx")).asInteger());
-        emit selectionCleared();
-        SetDiveFilter(QString());
-        LocateDive(idx);
-    } catch (...) {
-        m_list.enableControls();
-        throw;
-    }
-    m_list.enableControls();
+    const ControlsDisabled quiet(m_list);
+    const std::int32_t idx =
+        m_list.isEmpty() ? -1 : std::int32_t(m_list.field(QStringLiteral("Idx")).asInteger());
+    emit selectionCleared();
+    SetDiveFilter(QString());
+    LocateDive(idx);
 }
 
 void TDiveList::RefreshDiveList() {
@@ -329,31 +321,21 @@ void TDiveList::RefreshDiveList() {
     if (m_list.state() == platform::db::DatasetState::Edit ||
         m_list.state() == platform::db::DatasetState::Insert)
         m_list.post();
-    m_list.disableControls();
-    try {
+    {
+        const ControlsDisabled quiet(m_list);
         const int recNo = m_list.recNo();
         m_list.close();
         m_list.open();
         if (recNo > 0 && !m_list.isEmpty())
             m_list.setRecNo(std::min(recNo, m_list.recordCount()));
-    } catch (...) {
-        m_list.enableControls();
-        throw;
     }
-    m_list.enableControls();
     ShownDiveIdx = -1;
 }
 
 void ReopenDataSet(Dataset& d) {
-    d.disableControls();
-    try {
-        d.close();
-        d.open();
-    } catch (...) {
-        d.enableControls();
-        throw;
-    }
-    d.enableControls();
+    const ControlsDisabled quiet(d);
+    d.close();
+    d.open();
 }
 
 void TDiveList::ReopenDetailQueries() {
@@ -362,19 +344,13 @@ void TDiveList::ReopenDetailQueries() {
 }
 
 void TDiveList::ReloadAll() {
-    m_list.disableControls();
-    try {
-        m_list.close();
-        m_list.open();
-        ReopenDetailQueries();
-        RebuildDiveList();
-        if (DivePictures)
-            ReopenDataSet(*DivePictures);
-    } catch (...) {
-        m_list.enableControls();
-        throw;
-    }
-    m_list.enableControls();
+    const ControlsDisabled quiet(m_list);
+    m_list.close();
+    m_list.open();
+    ReopenDetailQueries();
+    RebuildDiveList();
+    if (DivePictures)
+        ReopenDataSet(*DivePictures);
 }
 
 void TDiveList::LocateDive(std::int32_t idx) {
@@ -400,7 +376,7 @@ TDiveList::SelectedDives(const std::vector<Dataset::Bookmark>& bookmarks) {
     std::vector<std::int32_t> out;
     if (bookmarks.empty())
         return out;
-    m_list.disableControls();
+    const ControlsDisabled quiet(m_list);
     const int saved = SavedRecNo;
     SaveRecNo();
     for (const Dataset::Bookmark b : bookmarks)
@@ -408,7 +384,6 @@ TDiveList::SelectedDives(const std::vector<Dataset::Bookmark>& bookmarks) {
             out.push_back(std::int32_t(m_list.field(QStringLiteral("Idx")).asInteger()));
     RestoreRecNo();
     SavedRecNo = saved;
-    m_list.enableControls();
     return out;
 }
 
@@ -455,16 +430,10 @@ void TDiveList::RenumberDives(std::int32_t start, std::int32_t idx) {
         idx = std::int32_t(m_list.field(QStringLiteral("Idx")).asInteger());
     ShownDiveIdx = -1;
     m_tables.RenumberByDate(start);
-    m_list.disableControls();
-    try {
-        m_list.close();
-        m_list.open();
-        LocateDive(idx);
-    } catch (...) {
-        m_list.enableControls();
-        throw;
-    }
-    m_list.enableControls();
+    const ControlsDisabled quiet(m_list);
+    m_list.close();
+    m_list.open();
+    LocateDive(idx);
 }
 
 void TDiveList::DeleteDives(const std::vector<Dataset::Bookmark>& bookmarks) {

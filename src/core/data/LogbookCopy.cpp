@@ -14,6 +14,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <cmath>
+#include <filesystem>
 #include <map>
 
 using platform::db::Connection;
@@ -160,7 +161,9 @@ private:
     bool matches(const Row& dstRow, const Row& srcRow, const QStringList& match,
                  const TableInfo& info);
     void applyRule(Kind kind, const Row& src, Row& out);
-    qint64 append(const QString& t, const Row& row);
+    // A table whose Idx is its own key gets the next free one; a relation's Idx is a link and
+    // keeps the value given.
+    qint64 append(const QString& t, const Row& row, bool newKey = true);
     void copyRelations(const QString& t);
     void copyFollowers(const QString& t, const QString& link, const std::vector<qint64>& parents,
                        Kind kind, IdxMap* map);
@@ -327,12 +330,12 @@ void Copier::merge(const QString& t, const std::vector<Row>& rows, const QString
     }
 }
 
-qint64 Copier::append(const QString& t, const Row& row) {
+qint64 Copier::append(const QString& t, const Row& row, bool newKey) {
     const TableInfo* info = m_dst.catalogue().table(t);
     const platform::db::ColumnInfo* key = info->column(QStringLiteral("Idx"));
     Row values = row;
     qint64 idx = 0;
-    if (key && !key->autoIncrement) {
+    if (newKey && key && !key->autoIncrement) {
         idx = m_tables.NextFreeIdx(t);
         values.set(QStringLiteral("Idx"), idx);
     }
@@ -502,7 +505,7 @@ void Copier::copyRelations(const QString& t) {
                 out.set(c->name, value);
         out.set(QStringLiteral("DiveIdx"), *newDive);
         out.set(QStringLiteral("Idx"), newIdx);
-        append(rel, out);
+        append(rel, out, false);
     }
 }
 
@@ -716,8 +719,12 @@ TCopyResult Copier::run() {
     return m_result;
 }
 
-QString pathKey(const QString& path) {
-    return QFileInfo(path).absoluteFilePath().toLower();
+// The same file however it is named (links, letter case on a folder that ignores it); a file that
+// does not exist yet is never the open logbook.
+bool sameFile(const QString& a, const QString& b) {
+    std::error_code error;
+    return std::filesystem::equivalent(std::filesystem::path(a.toStdU16String()),
+                                       std::filesystem::path(b.toStdU16String()), error);
 }
 
 bool createFromTemplate(const QString& file, const QString& programFolder) {
@@ -790,7 +797,7 @@ int ImportLogbook(Connection& destination, const QString& file, std::int32_t* la
 int ExportDivesToLogbook(Connection& source, const QString& file,
                          const std::optional<std::vector<std::int32_t>>& selection,
                          const QString& programFolder) {
-    if (pathKey(file) == pathKey(source.path()))
+    if (sameFile(file, source.path()))
         return 0;
     const bool created = !QFileInfo::exists(file);
     if (created && !createFromTemplate(file, programFolder))

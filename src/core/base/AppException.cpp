@@ -51,13 +51,7 @@ AppExceptionOutcome AppException(const QObject* sender, std::exception_ptr excep
     } catch (...) {
         // The program ends anyway; the record and the message matter more.
     }
-    if (!NoErrorLog()) {
-        if (!WriteErrorLog(ErrorLogFileName(), sender, exception)) {
-            const QString beside = ErrorLogFileNameBesideLogbook();
-            if (!beside.isEmpty())
-                WriteErrorLog(beside, sender, exception);
-        }
-    }
+    AppendErrorRecord(sender, exception);
     const ExceptionText text = DescribeException(exception);
     prompts().error(HideSecrets(text.message.isEmpty() ? text.className : text.message));
     return AppExceptionOutcome::EndProgram;

@@ -149,3 +149,11 @@ QString ErrorLogFileNameBesideLogbook() {
         return {};
     return QFileInfo(LogbookFileName()).absoluteDir().filePath(QStringLiteral("Fathomlog.dbg"));
 }
+
+void AppendErrorRecord(const QObject* sender, std::exception_ptr exception) {
+    if (NoErrorLog() || WriteErrorLog(ErrorLogFileName(), sender, exception))
+        return;
+    const QString beside = ErrorLogFileNameBesideLogbook();
+    if (!beside.isEmpty())
+        WriteErrorLog(beside, sender, exception);
+}

@@ -36,3 +36,7 @@ bool WriteErrorLog(const QString& fileName, const QObject* sender, std::exceptio
 QString ErrorLogFileName();
 // The fallback beside the open logbook; empty when no logbook is open.
 QString ErrorLogFileNameBesideLogbook();
+
+// The record of an error the program reports: to ErrorLogFileName(), else beside the open
+// logbook; nothing when NoErrorLog is set.
+void AppendErrorRecord(const QObject* sender, std::exception_ptr exception);

@@ -20,11 +20,7 @@ namespace {
     if (!inside) {
         inside = true;
         if (std::exception_ptr e = std::current_exception()) {
-            if (!NoErrorLog() && !WriteErrorLog(ErrorLogFileName(), nullptr, e)) {
-                const QString beside = ErrorLogFileNameBesideLogbook();
-                if (!beside.isEmpty())
-                    WriteErrorLog(beside, nullptr, e);
-            }
+            AppendErrorRecord(nullptr, e);
             if (QCoreApplication::instance() &&
                 QThread::currentThread() == QCoreApplication::instance()->thread()) {
                 const ExceptionText text = DescribeException(e);

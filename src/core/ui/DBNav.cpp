@@ -2,6 +2,8 @@
 
 #include "core/base/AppContext.h"
 
+#include "core/ui/RunCommand.h"
+
 #include "platform/db/Dataset.h"
 #include "platform/dialogs/Prompts.h"
 
@@ -12,7 +14,11 @@
 
 namespace {
 const char* const kGlyphs[nbCount] = {"|◀", "◀", "▶", "▶|", "+", "−", "▲", "✓", "✕", "↻"};
-}
+// The buttons' commands as a failure message names them.
+const char* const kCommands[nbCount] = {
+    "First record",  "Prior record", "Next record", "Last record", "Insert record",
+    "Delete record", "Edit record",  "Post edit",   "Cancel edit", "Refresh"};
+} // namespace
 
 TDBNavigatorU::TDBNavigatorU(QWidget* parent, std::initializer_list<TNavigateBtn> visible)
     : QWidget(parent) {
@@ -66,14 +72,18 @@ void TDBNavigatorU::SetHint(TNavigateBtn btn, const QString& hint) {
 }
 
 void TDBNavigatorU::BtnClick(TNavigateBtn btn) {
-    if (FDataSource && FDataSource->Active()) {
-        emit BeforeAction(btn);
-        ExecuteNavigatorButton(*FDataSource, btn, OrderDir, ConfirmDelete, [] {
-            return prompts().okCancel(QStringLiteral("Delete record?")) == platform::Answer::Ok;
-        });
+    const bool done = RunCommand(QString::fromUtf8(kCommands[btn]), [&] {
+        if (FDataSource && FDataSource->Active()) {
+            emit BeforeAction(btn);
+            ExecuteNavigatorButton(*FDataSource, btn, OrderDir, ConfirmDelete, [] {
+                return prompts().okCancel(QStringLiteral("Delete record?")) == platform::Answer::Ok;
+            });
+            RefreshButtons();
+        }
+        emit Click(btn);
+    });
+    if (!done)
         RefreshButtons();
-    }
-    emit Click(btn);
 }
 
 void TDBNavigatorU::RefreshButtons() {

@@ -11,11 +11,13 @@
 #include "core/base/settings/MainSettings.h"
 #include "core/base/settings/SettingsSections.h"
 #include "core/data/DataModul.h"
+#include "core/shell/CommandBoundary.h"
 #include "core/shell/MainViewSettings.h"
 #include "core/ui/AboutBox.h"
 #include "core/ui/BtnImages.h"
 #include "core/ui/DBNav.h"
 #include "core/ui/HintFilter.h"
+#include "core/ui/RunCommand.h"
 #include "core/ui/SetUnits.h"
 #include "core/ui/StdWinAct.h"
 #include "core/ui/UserName.h"
@@ -89,9 +91,11 @@ QAction* TMainForm::MakeAction(const QString& name, const QString& caption, int 
 }
 
 void TMainForm::Bind(QAction* a, std::function<void()> handler) {
-    connect(a, &QAction::triggered, this, [this, handler = std::move(handler)] {
-        ActionList1Execute();
-        handler();
+    connect(a, &QAction::triggered, this, [this, a, handler = std::move(handler)] {
+        RunCommand(CommandName(a->text()), [&] {
+            ActionList1Execute();
+            handler();
+        });
     });
     FBound.append(a);
     a->setEnabled(true);

@@ -7,7 +7,8 @@
 // (SetPendingEditPoster: post a pending edit of the dive list).
 // The view, cursor, background and trace choices are the window's own state; the dive window and
 // the layout manager follow them through the signals below.
-// Thread: UI thread only. Handlers' exceptions propagate to the application's error handler.
+// Every bound command runs behind the command boundary (RunCommand): a failure rolls back what it
+// began and shows one message. Thread: UI thread only.
 
 #include "core/base/AppContext.h"
 #include "core/shell/MainRules.h"

@@ -4,6 +4,7 @@
 #include "core/base/settings/SettingsSections.h"
 #include "core/shell/MainRules.h"
 #include "core/ui/Main.h"
+#include "core/ui/RunCommand.h"
 #include "core/units/UnitSettings.h"
 #include "core/units/Units.h"
 #include "platform/settings/FormStorage.h"
@@ -77,7 +78,8 @@ TSetUnitsForm::TSetUnitsForm(QWidget* parent) : QDialog(parent) {
     layout->addLayout(groups);
     layout->addLayout(buttons);
 
-    connect(BitBtnOK, &QPushButton::clicked, this, &TSetUnitsForm::BitBtnOKClick);
+    connect(BitBtnOK, &QPushButton::clicked, this,
+            [this] { RunCommand(QStringLiteral("Units"), [this] { BitBtnOKClick(); }); });
     connect(BitBtnCancel, &QPushButton::clicked, this, &QDialog::reject);
 
     const auto stored = storage();

@@ -7,6 +7,7 @@
 #include "core/ui/DialogPlacement.h"
 #include "core/ui/HintFilter.h"
 #include "core/ui/Main.h"
+#include "core/ui/RunCommand.h"
 #include "platform/db/Dataset.h"
 #include "platform/settings/FormStorage.h"
 #include "platform/ui/FormPlacement.h"
@@ -85,9 +86,11 @@ TUserNameForm::TUserNameForm(QWidget* parent) : QDialog(parent) {
     connect(DBEdit1, &QLineEdit::textEdited, this, [this](const QString& text) {
         if (!FUserName || !FUserName->isActive())
             return;
-        if (FUserName->state() == platform::db::DatasetState::Browse)
-            FUserName->edit(); // an empty table gets its row here
-        FUserName->field(QStringLiteral("Text")).setText(text);
+        RunCommand(QStringLiteral("Nickname"), [&] {
+            if (FUserName->state() == platform::db::DatasetState::Browse)
+                FUserName->edit(); // an empty table gets its row here
+            FUserName->field(QStringLiteral("Text")).setText(text);
+        });
     });
     ButtonDetails = new QPushButton(QStringLiteral("Details"), user);
     ButtonDetails->setObjectName(QStringLiteral("ButtonDetails"));
@@ -95,7 +98,7 @@ TUserNameForm::TUserNameForm(QWidget* parent) : QDialog(parent) {
     ButtonDetails->setAutoDefault(false);
     connect(ButtonDetails, &QPushButton::clicked, this, [this] {
         if (FDetailsHandler)
-            FDetailsHandler(this);
+            RunCommand(QStringLiteral("Details"), [this] { FDetailsHandler(this); });
     });
     userLayout->addWidget(DBEdit1, 1);
     userLayout->addWidget(ButtonDetails);
@@ -343,10 +346,18 @@ void TUserNameForm::done(int result) {
     const bool accepted = result == QDialog::Accepted;
     if (!accepted)
         RestoreSnapshot();
-    CloseUserName(accepted);
-    // The main window's caption carries the owner's nickname.
-    if (accepted && FUserName && DiveData())
-        DiveData()->RefreshCaption();
+    const bool closed = RunCommand(QStringLiteral("Program options"), [&] {
+        CloseUserName(accepted);
+        // The main window's caption carries the owner's nickname.
+        if (accepted && FUserName && DiveData())
+            DiveData()->RefreshCaption();
+    });
+    if (!closed) {
+        // A refused OK keeps the dialog open, the edit in place, to be changed or cancelled.
+        if (accepted)
+            return;
+        FTransaction.reset(); // rolls back what the failed cancel left
+    }
     QDialog::done(result);
     SaveOptions();
     emit OptionsClosed();

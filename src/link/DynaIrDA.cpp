@@ -61,6 +61,8 @@ std::int32_t TDynaIrDA::AnswerLength() const {
 bool TDynaIrDA::Transceive(std::uint8_t AnswerMode) {
     BytesSent = 0;
     if (LinkOK) {
+        // What came unasked, or late for an earlier request, must not answer this one.
+        DiscardInput();
         SendBuffer = Request;
         BytesSent = SendData();
     }
@@ -101,6 +103,10 @@ bool TDynaIrDA::Transceive(std::uint8_t AnswerMode) {
                     LinkOK = false;
                     SetStatus("Short answer: " + std::to_string(BytesReceived) + " of " +
                               std::to_string(TotalLength) + " bytes");
+                } else if (LinkOK && BytesReceived > TotalLength) {
+                    LinkOK = false;
+                    SetStatus("Answer longer than announced: " + std::to_string(BytesReceived) +
+                              " of " + std::to_string(TotalLength) + " bytes");
                 }
             }
         }

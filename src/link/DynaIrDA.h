@@ -35,8 +35,9 @@ public:
     bool ExecCommand(TCommandDescriptor Descriptor);
     // ExecCommand, then an answer shorter than AnswerSize fails the exchange (LinkOK cleared).
     bool ExecCommand(const TCommandDescriptor& Descriptor, int AnswerSize);
-    // Mode 2: an announced length below 4 or above MaxAnswerLength, or an answer that ends before
-    // its announced length, fails the exchange; bytes past the announced length are dropped.
+    // Input pending from before is dropped first. Mode 2: an announced length below 4 or above
+    // MaxAnswerLength, or an answer that ends before or runs past its announced length, fails the
+    // exchange.
     bool Transceive(std::uint8_t AnswerMode);
     std::int32_t AnswerLength() const;
 

@@ -144,6 +144,30 @@ void TIrDA::DiscoverDevice() {
 
 void TIrDA::Connect(bool NonBlocking) {
     ConnectAddress.ServiceName = ServiceName;
+    // A listed device that refuses at once (an entry whose process id lives again in another
+    // program) gives way to the next dive computer of the list.
+    std::uint32_t tried = 0;
+    for (;;) {
+        int refusal = ConnectTo(NonBlocking);
+        if (refusal != ENOENT && refusal != ECONNREFUSED)
+            return;
+        std::uint32_t n = std::min<std::uint32_t>(DeviceList.numDevice, 16);
+        ++tried;
+        while (tried < n &&
+               !IsDiveComputerName(std::string(DeviceList.Device[tried].irdaDeviceName,
+                                               sizeof DeviceList.Device[tried].irdaDeviceName)))
+            ++tried;
+        if (tried >= n || platform::thread::WorkerThread::cancelRequested() || !DataSocket.create())
+            return;
+        const TIrdaDeviceInfo& e = DeviceList.Device[tried];
+        std::memcpy(ConnectAddress.DeviceId, e.irdaDeviceID, 4);
+        DeviceIdText = IdText(e.irdaDeviceID);
+        DeviceName.assign(e.irdaDeviceName, sizeof e.irdaDeviceName);
+        LinkOK = true;
+    }
+}
+
+int TIrDA::ConnectTo(bool NonBlocking) {
     std::uint32_t id = 0;
     for (int b = 0; b < 4; ++b)
         id |= std::uint32_t(ConnectAddress.DeviceId[b]) << (8 * b);
@@ -153,34 +177,31 @@ void TIrDA::Connect(bool NonBlocking) {
         LinkOK = false;
     };
 
-    if (!NonBlocking) {
-        ConnectResult = DataSocket.connect(id, ConnectAddress.ServiceName);
-        if (ConnectResult == 0)
-            SetStatus("Connect OK");
-        else
-            failed("Connect failed: " + std::to_string(DataSocket.error()));
-        return;
-    }
-
+    // Both modes connect without blocking: a device that listens but never accepts must not hold
+    // the link for ever.
     DataSocket.setNonBlocking(true);
     ConnectResult = DataSocket.connect(id, ConnectAddress.ServiceName);
     if (ConnectResult == 0) {
         SetStatus("Connect OK");
         DataSocket.setNonBlocking(false);
-        return;
+        return 0;
     }
-    if (DataSocket.error() != EAGAIN) {
-        failed("Connect failed: " + std::to_string(DataSocket.error()));
-        return;
+    const int first = DataSocket.error();
+    if (first != EAGAIN) {
+        failed("Connect failed: " + std::to_string(first));
+        return first;
     }
-    SetStatus("Non-blocking connect OK");
+    SetStatus(NonBlocking ? "Non-blocking connect OK" : "");
     int polls = 0;
+    int error = 0;
     for (;;) {
         ConnectResult = DataSocket.connect(id, ConnectAddress.ServiceName);
         ++polls;
-        int error = DataSocket.error();
-        if (ConnectResult == 0 || error == EISCONN)
+        error = DataSocket.error();
+        if (ConnectResult == 0 || error == EISCONN) {
+            error = 0;
             break;
+        }
         if (error == EAGAIN || error == EALREADY) {
             if (polls > Timing.ConnectPollLimit)
                 break;
@@ -190,17 +211,36 @@ void TIrDA::Connect(bool NonBlocking) {
             }
             continue;
         }
+        if (!NonBlocking)
+            break;
         Wait(Timing.ConnectPollErrorMs);
         AddStatus(" " + std::to_string(error));
+        error = 0;
         break;
     }
     if (polls > Timing.ConnectPollLimit) {
-        AddStatus("\r\nConnect failed / Close Client: " + CloseDataSocket());
-        LinkOK = false;
-        return;
+        if (NonBlocking) {
+            AddStatus("\r\nConnect failed / Close Client: " + CloseDataSocket());
+            LinkOK = false;
+        } else {
+            failed("Connect failed: timed out");
+        }
+        return 0;
     }
-    AddStatus(" Trials=" + std::to_string(polls));
+    if (!NonBlocking && error != 0) {
+        failed("Connect failed: " + std::to_string(error));
+        return 0;
+    }
+    if (NonBlocking)
+        AddStatus(" Trials=" + std::to_string(polls));
+    else
+        SetStatus("Connect OK");
     DataSocket.setNonBlocking(false);
+    return 0;
+}
+
+std::size_t TIrDA::DiscardInput() {
+    return DataSocket.discardPending();
 }
 
 int TIrDA::SendData() {

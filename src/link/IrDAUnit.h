@@ -61,6 +61,8 @@ public:
     void Connect(bool NonBlocking);
     int SendData();
     int RecvData();
+    // Drops input that nobody asked for yet; the bytes dropped.
+    std::size_t DiscardInput();
     void CloseClient();
     void Shutdown(); // any thread
     void CreateCheckSocket();
@@ -103,6 +105,10 @@ protected:
     platform::irda::Socket CheckSocket;
 
 private:
+    // One connect to the device at ConnectAddress; a pending connect is polled at most
+    // Timing.ConnectPollLimit times in either mode. The error of a device that refused at once
+    // (ENOENT, ECONNREFUSED), else 0.
+    int ConnectTo(bool NonBlocking);
     int Enumerate(const platform::irda::Socket& socket, TDeviceList& list);
     std::string CloseDataSocket(); // close result as text; socket invalid afterwards
 

@@ -10,7 +10,7 @@ struct TLinkTiming {
     int CheckRetryMs = 1000;       // between presence-check enumerations
     int ConnectPollMs = 25;        // between non-blocking connect polls
     int ConnectPollErrorMs = 1000; // after an unexpected poll error
-    int ConnectPollLimit = 400;    // polls counted before a non-blocking connect gives up
+    int ConnectPollLimit = 400;    // polls counted before a connect (in either mode) gives up
     int ShutdownCloseMs = 200;     // between shutdown and close
     // Link monitor, download and settings (timers on the user-interface thread)
     int WatchdogMs = 10000;         // stall watchdog

@@ -396,8 +396,8 @@ TEST_F(Framing, FaultSwitches) {
          "Short answer: 2764 of 4000000",
          2764},
         {{"--vanish-after=0"}, &cmdGetModelCode, 1, false, "Short answer: 0 of 1 bytes", 0},
-        {{"--wrong-length=4"}, &cmdGetLanguageList, -1, true, "Recv data OK", 4},
-        {{"--wrong-length=50"}, &cmdGetLanguageList, -1, true, "Recv data OK", 50},
+        {{"--wrong-length=4"}, &cmdGetLanguageList, -1, false, "Answer longer than announced", 4},
+        {{"--wrong-length=50"}, &cmdGetLanguageList, -1, false, "Answer longer than announced", 50},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.args[0]);
@@ -420,9 +420,41 @@ TEST_F(Framing, FaultSwitches) {
         }
         link.CloseClient();
     }
-    // Surplus beyond an announced length is dropped, the rest kept as it came.
+    // What came within the announced length is kept as it came.
     EXPECT_EQ(LittleEndian(link.Answer, 0, 4), 50u);
     EXPECT_EQ(link.Answer.substr(4 + 12, 7), "English");
+}
+
+TEST(DcsimClock, DateAndTimeTexts) {
+    struct Case {
+        const char* text;
+        long long counter;
+    } cases[] = {
+        {"2000-01-01 00:00", 0},
+        {"2000-01-02 00:00:01", 172802},
+        {"2024-03-01 12:00", 1525219200},
+        {"2024-02-29 00:00", 1524960000},
+        {"2023-02-29 00:00", -1},
+        {"1999-12-31 23:59", -1},
+        {"2024-13-01 00:00", -1},
+        {"2024-01-01 24:00", -1},
+        {"2024-01-01", -1},
+        {"2024-01-01 00:00:00x", -1},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(dcsim::ClockCounterOf(c.text), c.counter) << c.text;
+}
+
+TEST_F(Framing, ClockIsSetAndDivesEndBeforeIt) {
+    Sim({"--clock", "2024-03-01 12:00", "--model", "16", "--dives", "3"});
+    ASSERT_TRUE(Open());
+    ASSERT_TRUE(link.ExecCommand(cmdGetDeviceClock, 4));
+    const std::uint32_t clock = LittleEndian(link.Answer, 0, 4);
+    EXPECT_GE(clock, 1525219200u);
+    EXPECT_LT(clock, 1525219200u + 20);
+    ASSERT_TRUE(link.ExecCommand(cmdReadMemory));
+    const std::uint32_t last = LittleEndian(link.Answer, 4 + 2 * (92 + 400) + 8, 4);
+    EXPECT_EQ(last, 1525219200u - 172800u - 14400u);
 }
 
 TEST_F(Framing, ClosedMidImageThenReconnects) {
@@ -497,6 +529,9 @@ TEST_F(Framing, DcsimProgramServesAsAProcess) {
     const int status = child.WaitExit(5000);
     EXPECT_TRUE(status >= 0 && WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
 
+    // Withdrawn by the program itself, not merely skipped as dead.
+    for (const auto& e : std::filesystem::directory_iterator(dir))
+        EXPECT_NE(e.path().extension(), ".dev") << e.path();
     std::ifstream logFile(log);
     std::string first, second;
     std::getline(logFile, first);
@@ -510,6 +545,29 @@ TEST_F(Framing, DcsimProgramServesAsAProcess) {
     std::vector<platform::irda::DeviceInfo> devices;
     ASSERT_EQ(platform::irda::enumerateDevices(devices), 0);
     EXPECT_TRUE(devices.empty());
+}
+
+TEST_F(Framing, DcsimEndsCleanlyOnAHangUp) {
+    const char* bin = std::getenv("FL_BIN_DIR");
+    ASSERT_NE(bin, nullptr);
+    std::string program = std::string(bin) + "/dcsim";
+    std::vector<std::string> args = {program, "--model", "16"};
+    std::vector<char*> argv;
+    for (auto& a : args)
+        argv.push_back(a.data());
+    argv.push_back(nullptr);
+    ChildProcess child;
+    ASSERT_EQ(posix_spawn(&child.pid, program.c_str(), nullptr, nullptr, argv.data(), environ), 0);
+    link.Timing.DiscoveryRetryMs = 50;
+    link.Tries = 100;
+    ASSERT_TRUE(Open()) << link.StatusText();
+    link.CloseClient();
+    ASSERT_EQ(::kill(child.pid, SIGHUP), 0);
+    const int status = child.WaitExit(5000);
+    EXPECT_TRUE(status >= 0 && WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+
+    for (const auto& e : std::filesystem::directory_iterator(dir))
+        EXPECT_NE(e.path().extension(), ".dev") << e.path();
 }
 
 TEST_F(Framing, MemoryImageFromAFile) {

@@ -1,10 +1,13 @@
 #include "DcSimulator.h"
 
+#include <ctime>
+
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 #include <fstream>
 #include <poll.h>
 #include <sys/eventfd.h>
@@ -193,6 +196,9 @@ std::string HelpText() {
            "  --software N         software version (default 55 for model 17, else 30)\n"
            "  --hardware N         hardware version (default 1)\n"
            "  --serial N           serial number (default 1234567)\n"
+           "  --clock \"YYYY-MM-DD HH:MM[:SS]\"  the computer's clock (default: now); the "
+           "generated\n"
+           "                       dives end a day before it\n"
            "  --device-id N        identifier answered by models 17-19\n"
            "  --gas                model 17 with gas integration\n"
            "  --name TEXT          name shown in discovery (at most 22 bytes)\n"
@@ -215,6 +221,8 @@ std::string HelpText() {
            "  --ignore-writes      accept writes but change nothing\n"
            "  --vanish-after N     after N requests close the connection and leave\n"
            "  --wrong-length N     length-prefixed answers announce N bytes\n"
+           "  --surplus[=CMD]      fixed answers carry 400 bytes more in the same packet\n"
+           "  --unasked[=CMD]      an unasked 8-byte packet follows the answer\n"
            "  --help               this text\n";
 }
 
@@ -323,6 +331,20 @@ bool ParseOptions(const std::vector<std::string>& args, Options& o, bool& help,
         } else if (arg == "--short-answer") {
             if (!command(o.Fault.ShortAnswer, AnyCommand))
                 return false;
+        } else if (arg == "--surplus") {
+            if (!command(o.Fault.Surplus, AnyCommand))
+                return false;
+        } else if (arg == "--unasked") {
+            if (!command(o.Fault.Unasked, AnyCommand))
+                return false;
+        } else if (arg == "--clock") {
+            if (!need())
+                return false;
+            o.ClockCounter = ClockCounterOf(value);
+            if (o.ClockCounter < 0) {
+                error = arg + ": bad date and time '" + value + "'";
+                return false;
+            }
         } else if (arg == "--split-answer") {
             if (!command(o.Fault.SplitAnswer, AnyCommand))
                 return false;
@@ -438,8 +460,6 @@ void Simulator::BuildModel() {
     Set(Ext | 0x42, 200, 2);
     Set(Ext | 0x1C, static_cast<std::uint32_t>(options_.Variant), 1);
     Set(Ext | 0x37, 1, 1); // selected language
-    clockBase_ = 820000000u;
-    clockSetAt_ = NowMs();
 
     auto text = [](std::uint8_t(&blocks)[20][32], std::initializer_list<const char*> lines) {
         int b = 0;
@@ -476,12 +496,15 @@ bool Simulator::Publish(std::string& error) {
         error = "eventfd failed";
         return false;
     }
+    clockBase_ = static_cast<std::uint32_t>(options_.ClockCounter >= 0 ? options_.ClockCounter
+                                                                       : ClockCounterNow());
+    clockSetAt_ = NowMs();
     if (!options_.MemoryFile.empty()) {
         if (!LoadImage(options_.MemoryFile, memory_, error))
             return false;
     } else {
         memory_ = GenerateImage(options_.Model, options_.Software < 0 ? 30 : options_.Software,
-                                options_.Dives, options_.SampleBytes, 800000000u);
+                                options_.Dives, options_.SampleBytes, FirstDiveCounter());
     }
     {
         std::lock_guard guard(lock_);
@@ -550,6 +573,47 @@ long Simulator::RequestLength(const Bytes& in) const {
     if (const Special* s = FindSpecial(key))
         return head + s->data;
     return -1;
+}
+
+std::uint32_t Simulator::FirstDiveCounter() const {
+    // The generated dives, two hours apart, end a day before the clock.
+    const std::uint32_t span = static_cast<std::uint32_t>(std::max(options_.Dives, 0)) * 14400u;
+    return clockBase_ > span + 172800u ? clockBase_ - span - 172800u : 1u;
+}
+
+long long ClockCounterOf(const std::string& text) {
+    int y = 0, mo = 0, d = 0, h = 0, mi = 0, sec = 0;
+    char tail = 0;
+    int n =
+        std::sscanf(text.c_str(), "%4d-%2d-%2d %2d:%2d:%2d%c", &y, &mo, &d, &h, &mi, &sec, &tail);
+    if (n != 5 && n != 6)
+        return -1;
+    if (y < 2000 || y > 2067 || mo < 1 || mo > 12 || d < 1 || d > 31 || h > 23 || mi > 59 ||
+        sec > 59 || h < 0 || mi < 0 || sec < 0)
+        return -1;
+    // Days from 2000-01-01 by the civil calendar.
+    auto days = [](int yy, int mm, int dd) {
+        yy -= mm <= 2;
+        const int era = yy / 400;
+        const int yoe = yy - era * 400;
+        const int doy = (153 * (mm + (mm > 2 ? -3 : 9)) + 2) / 5 + dd - 1;
+        const int doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
+        return era * 146097 + doe - 730425; // 730425: 2000-03-01 minus 60 days from the era start
+    };
+    const int monthDays[] = {31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    const bool leap = (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
+    if (d > monthDays[mo - 1] || (mo == 2 && d == 29 && !leap))
+        return -1;
+    return (static_cast<long long>(days(y, mo, d)) * 86400 + h * 3600 + mi * 60 + sec) * 2;
+}
+
+long long ClockCounterNow() {
+    std::time_t now = std::time(nullptr);
+    std::tm local{};
+    ::localtime_r(&now, &local);
+    char text[32];
+    std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S", &local);
+    return ClockCounterOf(text);
 }
 
 std::uint32_t Simulator::Clock() const {
@@ -841,6 +905,8 @@ void Simulator::ServeConnection(int fd) {
                     std::this_thread::sleep_for(std::chrono::milliseconds(options_.SplitDelayMs));
                     keepOpen = keepOpen && SendPacket(fd, b.data() + half, b.size() - half);
                 } else {
+                    if (faultHits(options_.Fault.Surplus))
+                        b.resize(b.size() + 400, 0xEE);
                     keepOpen = SendPacket(fd, b.data(), b.size());
                 }
             } else if (out.kind == Reply::Prefixed) {
@@ -866,6 +932,10 @@ void Simulator::ServeConnection(int fd) {
                     keepOpen = SendPacket(fd, b.data() + at, std::min(PacketLimit, limit - at));
                 if (closeAfter)
                     return;
+            }
+            if (keepOpen && out.kind != Reply::None && faultHits(options_.Fault.Unasked)) {
+                const std::uint8_t unasked[8] = {0xE1, 0xE2, 0xE3, 0xE4, 0xE5, 0xE6, 0xE7, 0xE8};
+                keepOpen = SendPacket(fd, unasked, sizeof unasked);
             }
             if (!keepOpen)
                 return;

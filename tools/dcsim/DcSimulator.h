@@ -34,6 +34,8 @@ struct Faults {
     bool IgnoreWrites = false;  // writes are received but change nothing
     int VanishAfter = -1;       // after this many requests: close and withdraw from the folder
     long long WrongLength = -1; // length prefix of length-prefixed answers announces this instead
+    int Surplus = NoCommand;    // fixed answers carry 400 bytes more in the same packet
+    int Unasked = NoCommand;    // an unasked 8-byte packet follows the answer
 };
 
 struct Options {
@@ -52,6 +54,7 @@ struct Options {
     std::string LogFile;
     std::string DumpFile;
     int SplitDelayMs = 50;
+    long long ClockCounter = -1; // the clock in half seconds from 2000-01-01; -1 = now
     Faults Fault;
 };
 
@@ -102,6 +105,7 @@ private:
     void Log(const Bytes& request, const char* note);
     void WriteDump();
     std::uint32_t Clock() const;
+    std::uint32_t FirstDiveCounter() const;
     void Set(Key key, std::uint32_t value, int width);
     std::uint32_t Get(Key key) const;
 
@@ -126,5 +130,10 @@ private:
 };
 
 std::string Hex(const std::uint8_t* data, std::size_t size);
+// Half seconds from 2000-01-01 00:00 to the local date and time "YYYY-MM-DD HH:MM[:SS]"; -1 when
+// the text is no such date or lies before 2000 or too far after.
+long long ClockCounterOf(const std::string& text);
+// The local time now, counted the same way.
+long long ClockCounterNow();
 
 } // namespace dcsim

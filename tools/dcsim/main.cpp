@@ -41,6 +41,7 @@ int main(int argc, char** argv) {
     sa.sa_handler = OnSignal;
     sigaction(SIGINT, &sa, nullptr);
     sigaction(SIGTERM, &sa, nullptr);
+    sigaction(SIGHUP, &sa, nullptr); // a closed terminal ends it as cleanly as Ctrl+C
     std::printf("dcsim: model %d published as device %08x (%zu bytes of dive memory)\n",
                 options.Model, sim.DeviceId(), sim.Memory().size());
     std::fflush(stdout);

@@ -22,7 +22,6 @@ namespace platform::irda {
 namespace {
 
 constexpr std::size_t MaxDescriptorBytes = 1024;
-constexpr std::size_t MaxDescriptors = 256;
 constexpr std::size_t MaxPacket = 16u * 1024 * 1024; // far above any socket buffer
 
 // Counts a thread inside a call on the descriptor.
@@ -66,9 +65,15 @@ bool socketAddress(const std::string& path, sockaddr_un& addr) {
 }
 
 bool readSmallFile(const std::string& path, std::string& out) {
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+    // Non-blocking, so a pipe of that name cannot hold the caller; only regular files are read.
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
     if (fd < 0)
         return false;
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return false;
+    }
     char buf[MaxDescriptorBytes + 1];
     ssize_t n = ::read(fd, buf, sizeof buf);
     ::close(fd);
@@ -180,6 +185,29 @@ bool publisherAlive(const std::string& descriptor) {
     return processRuns(pid);
 }
 
+// Removes the descriptor "<id>.dev" and the service sockets "<id>.*" of a dead publisher. The
+// descriptor is read again first, so an entry published anew in the meantime stays.
+void removeDeadEntry(const std::string& dir, const std::string& id) {
+    if (publisherAlive(dir + "/" + id + ".dev"))
+        return;
+    DIR* d = ::opendir(dir.c_str());
+    if (!d)
+        return;
+    std::vector<std::string> sockets;
+    while (dirent* e = ::readdir(d)) {
+        std::string file = e->d_name;
+        if (file.size() > 9 && file.compare(0, 9, id + ".") == 0 && file != id + ".dev")
+            sockets.push_back(file);
+    }
+    ::closedir(d);
+    for (const std::string& file : sockets) {
+        struct stat st {};
+        if (::lstat((dir + "/" + file).c_str(), &st) == 0 && S_ISSOCK(st.st_mode))
+            ::unlink((dir + "/" + file).c_str());
+    }
+    ::unlink((dir + "/" + id + ".dev").c_str());
+}
+
 } // namespace
 
 std::string rendezvousFolder(std::string* error) {
@@ -215,13 +243,11 @@ int enumerateDevices(std::vector<DeviceInfo>& out) {
     DIR* d = ::opendir(dir.c_str());
     if (!d)
         return -1;
-    std::size_t seen = 0;
+    std::vector<std::string> dead;
     while (dirent* e = ::readdir(d)) {
         std::string file = e->d_name;
         if (file.size() != 12 || file.compare(8, 4, ".dev") != 0)
             continue;
-        if (++seen > MaxDescriptors)
-            break;
         std::string text;
         DeviceInfo info;
         long pid = 0;
@@ -229,12 +255,16 @@ int enumerateDevices(std::vector<DeviceInfo>& out) {
             continue;
         if (idText(info.id) + ".dev" != file)
             continue;
-        // A publisher that died without withdrawing is out of range.
-        if (!processRuns(pid))
+        // A publisher that died without withdrawing is out of range; its files go.
+        if (!processRuns(pid)) {
+            dead.push_back(file.substr(0, 8));
             continue;
+        }
         out.push_back(info);
     }
     ::closedir(d);
+    for (const std::string& id : dead)
+        removeDeadEntry(dir, id);
     std::sort(out.begin(), out.end(), [](const DeviceInfo& a, const DeviceInfo& b) {
         return a.sequence != b.sequence ? a.sequence < b.sequence : a.id < b.id;
     });
@@ -367,6 +397,26 @@ int Socket::receive(void* buffer, std::size_t max) {
     std::memcpy(buffer, pending_.data(), give);
     pendingPos_ = give;
     return static_cast<int>(give);
+}
+
+std::size_t Socket::discardPending() {
+    InCall guard(calls_);
+    std::size_t dropped = pending_.size() - std::min(pendingPos_, pending_.size());
+    pending_.clear();
+    pendingPos_ = 0;
+    int fd = fd_.load();
+    if (fd < 0)
+        return dropped;
+    std::uint8_t sink[4096];
+    for (;;) {
+        // MSG_TRUNC: the whole packet goes, and its length is counted, whatever the sink holds.
+        ssize_t n = ::recv(fd, sink, sizeof sink, MSG_DONTWAIT | MSG_TRUNC);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return dropped;
+        dropped += static_cast<std::size_t>(n);
+    }
 }
 
 int Socket::shutdown() {

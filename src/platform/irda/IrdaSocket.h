@@ -34,8 +34,10 @@ struct DeviceInfo {
 // used (not a directory, not ours, or open to others); *error then says why.
 std::string rendezvousFolder(std::string* error = nullptr);
 
-// The devices published now, in publication order. Descriptors of vanished publishers are skipped.
-// Returns 0, or -1 when the folder is unusable.
+// The devices published now, in publication order. Only regular files are read (never a pipe or
+// anything else that could block); descriptors of vanished publishers are skipped and removed with
+// their service sockets. No cap: dead entries cannot hide a live device. Returns 0, or -1 when the
+// folder is unusable.
 int enumerateDevices(std::vector<DeviceInfo>& out);
 
 // A service name is a short word of letters, digits, '-' and '_' (it becomes part of a file name).
@@ -63,6 +65,10 @@ public:
     // Up to `max` bytes of the incoming stream; packet bounds are not kept, nothing is lost.
     // 0 when the peer closed or the socket was shut down; -1 on failure.
     int receive(void* buffer, std::size_t max);
+
+    // Drops what arrived unasked (the rest of a taken packet and every queued packet) without
+    // waiting; the number of bytes dropped.
+    std::size_t discardPending();
 
     int shutdown(); // both directions; any thread; 0 or -1
     int close();    // 0, or -1 when there was no socket or close failed

@@ -63,7 +63,7 @@ void TFormMultGraph::resizeEvent(QResizeEvent*) {
     FDirty = true;
 }
 
-QRect TFormMultGraph::MoveCursorTo(int column) {
+QRegion TFormMultGraph::MoveCursorTo(int column) {
     if (!GraphCursor.CursorEnabled() || column == GraphCursor.PixelX || FRendered.isNull())
         return {};
     const QRect before = GraphCursor.Extent();
@@ -73,7 +73,7 @@ QRect TFormMultGraph::MoveCursorTo(int column) {
     painter.drawImage(before, FClean, before);
     platform::draw::PainterCanvas canvas(painter);
     GraphCursor.Draw(canvas);
-    const QRect changed = (before | GraphCursor.Extent()) & rect();
+    const QRegion changed = (QRegion(before) + GraphCursor.Extent()) & rect();
     update(changed);
     return changed;
 }

@@ -6,6 +6,7 @@
 #include "diveview/GraphCursor.h"
 
 #include <QImage>
+#include <QRegion>
 #include <QTimer>
 #include <QWidget>
 
@@ -21,7 +22,7 @@ public:
     // Lays out and renders the chart again and shows it.
     void Redraw();
     // Moves the cursor to the sample nearest to a column; returns the region repainted.
-    QRect MoveCursorTo(int column);
+    QRegion MoveCursorTo(int column);
     const QImage& Rendered() const { return FRendered; }
     int AlarmHintMs = 500;
 

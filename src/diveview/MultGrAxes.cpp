@@ -1,0 +1,171 @@
+// Axes, traces, markers and alarms of the profile chart: their setters and copies.
+
+#include "diveview/MultGr.h"
+
+#include <QLocale>
+#include <cmath>
+
+int RoundEven(double x) {
+    return int(std::nearbyint(x));
+}
+
+QString FloatToStrF(double value, TFloatFormat format, int precision, int digits) {
+    if (value == 0)
+        value = 0; // no "-0"
+    precision = qBound(1, precision, 17);
+    switch (format) {
+    case ffFixed:
+        return QString::number(value, 'f', qBound(0, digits, 18));
+    case ffExponent:
+        return QString::number(value, 'e', precision - 1);
+    case ffNumber: {
+        QLocale c = QLocale::c();
+        c.setNumberOptions(QLocale::DefaultNumberOptions);
+        return c.toString(value, 'f', qBound(0, digits, 18));
+    }
+    case ffGeneral:
+    default:
+        return QString::number(value, 'g', precision);
+    }
+}
+
+TAxis::TAxis(TMultGraph* graph, const QString& caption) : FGraph(graph), FCaption(caption) {}
+
+void TAxis::SetCaption(const QString& value) {
+    store(FCaption, value);
+}
+void TAxis::SetMin(double value) {
+    store(FMin, value);
+}
+void TAxis::SetMax(double value) {
+    store(FMax, value);
+}
+void TAxis::SetAxisUnit(const QString& value) {
+    store(FAxisUnit, value);
+}
+void TAxis::SetPrecision(int value) {
+    store(FPrecision, value);
+}
+void TAxis::SetDigits(int value) {
+    store(FDigits, value);
+}
+
+QString TAxis::Label(double value) const {
+    return FloatToStrF(value, FFormat, FPrecision, FDigits) + FAxisUnit;
+}
+
+void TXAxis::SetVisible(TVisibleSetXAxis value) {
+    if (FVisible == value)
+        return;
+    FVisible = value;
+    Changed();
+}
+
+void TXAxis::AssignAxis(const TXAxis& source) {
+    SetMin(source.Min());
+    SetMax(source.Max());
+    SetAxisUnit(source.AxisUnit());
+    SetFormat(source.Format());
+    SetPrecision(source.Precision());
+    SetDigits(source.Digits());
+    SetCaption(source.Caption());
+    SetVisible(source.Visible());
+}
+
+void TTrace::SetVisible(TVisibleSetTrace value) {
+    store(FVisible, value);
+}
+
+#define FL_FIRE_ON_CHANGE(setter, field, type)                                                     \
+    void TTrace::setter(type value) {                                                              \
+        if (field == value)                                                                        \
+            return;                                                                                \
+        field = value;                                                                             \
+        Changed();                                                                                 \
+    }
+FL_FIRE_ON_CHANGE(SetTAlignment, FAlignment, TLeftRight)
+FL_FIRE_ON_CHANGE(SetTraceStyle, FTraceStyle, const TPen&)
+FL_FIRE_ON_CHANGE(SetTextColor, FTextColor, const QColor&)
+FL_FIRE_ON_CHANGE(SetRegularMin, FRegularMin, double)
+FL_FIRE_ON_CHANGE(SetRegularMax, FRegularMax, double)
+#undef FL_FIRE_ON_CHANGE
+
+void TTrace::AddPoint(double x, double y) {
+    X.push_back(x);
+    Y.push_back(y);
+}
+
+void TTrace::ClearValues() {
+    X.assign(1, 0.0);
+    Y.assign(1, 0.0);
+    LengthMismatchLogged = false;
+}
+
+void TTrace::AssignValues(const TTrace& source) {
+    X = source.X;
+    Y = source.Y;
+    LengthMismatchLogged = false;
+}
+
+void TTrace::AssignTrace(const TTrace& source) {
+    SetAxisUnit(source.AxisUnit());
+    SetCaption(source.Caption());
+    SetDigits(source.Digits());
+    SetFormat(source.Format());
+    SetMax(source.Max());
+    SetMin(source.Min());
+    SetPrecision(source.Precision());
+    SetRegularMax(source.RegularMax());
+    SetRegularMin(source.RegularMin());
+    SetTAlignment(source.TAlignment());
+    SetTextColor(source.TextColor());
+    SetTraceStyle(source.TraceStyle());
+    SetVisible(source.Visible());
+}
+
+bool TTrace::InRegularRange(double y) const {
+    if (FRegularMin == FRegularMax)
+        return true;
+    return y >= std::min(FRegularMin, FRegularMax) && y <= std::max(FRegularMin, FRegularMax);
+}
+
+double TTrace::ClampToRange(double y) const {
+    if (FMin == FMax)
+        return y;
+    return std::clamp(y, std::min(FMin, FMax), std::max(FMin, FMax));
+}
+
+TAlarms::TAlarms() {
+    for (int i = 0; i < kAlarmRows; ++i) {
+        WarningIntervals[i].assign(10, -1.0);
+        AlarmIntervals[i].assign(10, -1.0);
+    }
+    AlarmStyle.color = Qt::red;
+    AlarmStyle.width = 3;
+    WarnStyle.color = QColor(255, 200, 0);
+    WarnStyle.width = 3;
+    GridStyle.color = Qt::gray;
+}
+
+void TAlarms::AssignIntervals(const TAlarms& source) {
+    WarningIntervals = source.WarningIntervals;
+    AlarmIntervals = source.AlarmIntervals;
+}
+
+int TAlarms::RowAt(int x, int y) const {
+    for (int i = 0; i < kAlarmRows; ++i) {
+        const QRect& r = IconRects[i];
+        if (r.isEmpty())
+            continue;
+        if (x > r.left() && x < r.x() + r.width() && y > r.top() && y < r.y() + r.height())
+            return i;
+    }
+    return -1;
+}
+
+int TAlarms::VisibleRows() const {
+    int n = 0;
+    for (int i = 0; i < kAlarmRows; ++i)
+        n += (Visible >> i) & 1;
+    return n;
+}

@@ -1,0 +1,105 @@
+#include "platform/draw/PainterCanvas.h"
+
+#include <QPainter>
+#include <cmath>
+#include <cstdlib>
+
+namespace platform::draw {
+
+PainterCanvas::PainterCanvas(QPainter& painter) : painter_(painter) {
+    painter_.setRenderHint(QPainter::Antialiasing, false);
+}
+
+void PainterCanvas::applyPen() {
+    const Pen& p = pen();
+    QPen qp(p.color, p.width <= 1 ? 0 : p.width, p.style, Qt::FlatCap, Qt::MiterJoin);
+    painter_.setPen(p.style == Qt::NoPen ? QPen(Qt::NoPen) : qp);
+}
+
+void PainterCanvas::applyBrush() {
+    painter_.setBrush(brush().isValid() ? QBrush(brush()) : QBrush(Qt::NoBrush));
+}
+
+void PainterCanvas::line(int x1, int y1, int x2, int y2) {
+    const int dx = x2 - x1, dy = y2 - y1;
+    const int n = std::max(std::abs(dx), std::abs(dy));
+    if (n == 0)
+        return;
+    applyPen();
+    // The last pixel is left out: stop one step short along the major axis.
+    const int ex = x1 + int(std::lround(double(dx) * (n - 1) / n));
+    const int ey = y1 + int(std::lround(double(dy) * (n - 1) / n));
+    if (ex == x1 && ey == y1)
+        painter_.drawPoint(x1, y1);
+    else
+        painter_.drawLine(x1, y1, ex, ey);
+}
+
+void PainterCanvas::textOut(int x, int y, const QString& text) {
+    painter_.setFont(toQFont(font()));
+    painter_.setPen(font().color);
+    if (brush().isValid())
+        painter_.fillRect(QRect(x, y, textWidth(text), textHeight()), brush());
+    painter_.drawText(x, y + ascent(), text);
+}
+
+void PainterCanvas::textOutVertical(int x, int y, const QString& text) {
+    painter_.save();
+    painter_.setFont(toQFont(font()));
+    painter_.setPen(font().color);
+    painter_.translate(x, y);
+    painter_.rotate(-90);
+    painter_.drawText(0, ascent(), text);
+    painter_.restore();
+}
+
+void PainterCanvas::rectangle(const QRect& r) {
+    if (r.width() <= 0 || r.height() <= 0)
+        return;
+    if (brush().isValid())
+        painter_.fillRect(r, brush());
+    if (pen().style == Qt::NoPen)
+        return;
+    applyPen();
+    painter_.setBrush(Qt::NoBrush);
+    const int w = pen().width;
+    if (w <= 1) {
+        painter_.drawRect(r.adjusted(0, 0, -1, -1));
+        return;
+    }
+    // A wide pen stays inside the rectangle's cells.
+    painter_.fillRect(QRect(r.left(), r.top(), r.width(), w), pen().color);
+    painter_.fillRect(QRect(r.left(), r.bottom() + 1 - w, r.width(), w), pen().color);
+    painter_.fillRect(QRect(r.left(), r.top(), w, r.height()), pen().color);
+    painter_.fillRect(QRect(r.right() + 1 - w, r.top(), w, r.height()), pen().color);
+}
+
+void PainterCanvas::fillRect(const QRect& r, const QColor& color) {
+    painter_.fillRect(r, color);
+}
+
+void PainterCanvas::ellipse(const QRect& r) {
+    applyPen();
+    applyBrush();
+    painter_.drawEllipse(r.adjusted(0, 0, -1, -1));
+}
+
+void PainterCanvas::stretchDraw(const QRect& r, const QImage& image, bool transparent) {
+    if (image.isNull())
+        return;
+    if (transparent || !image.hasAlphaChannel()) {
+        painter_.drawImage(r, image);
+        return;
+    }
+    painter_.drawImage(r, image);
+}
+
+void PainterCanvas::setClip(const QRect& r) {
+    painter_.setClipRect(r);
+}
+
+void PainterCanvas::clearClip() {
+    painter_.setClipping(false);
+}
+
+} // namespace platform::draw

@@ -1,0 +1,31 @@
+#pragma once
+// Canvas on a QPainter (widget, image or printer). The painter is not owned and must stay active
+// while the canvas is used.
+
+#include "platform/draw/Canvas.h"
+
+class QPainter;
+
+namespace platform::draw {
+
+class PainterCanvas final : public Canvas {
+public:
+    explicit PainterCanvas(QPainter& painter);
+
+    void line(int x1, int y1, int x2, int y2) override;
+    void textOut(int x, int y, const QString& text) override;
+    void textOutVertical(int x, int y, const QString& text) override;
+    void rectangle(const QRect& r) override;
+    void fillRect(const QRect& r, const QColor& color) override;
+    void ellipse(const QRect& r) override;
+    void stretchDraw(const QRect& r, const QImage& image, bool transparent) override;
+    void setClip(const QRect& r) override;
+    void clearClip() override;
+
+private:
+    void applyPen();
+    void applyBrush();
+    QPainter& painter_;
+};
+
+} // namespace platform::draw

@@ -1,0 +1,279 @@
+// The profile chart: layout, coordinates and the drawing rules, checked on a recording canvas and
+// on pixels.
+
+#include "diveview/QRMultGraph.h"
+#include "diveview/ui/FormMultGraph.h"
+#include "platform/draw/Fonts.h"
+#include "platform/draw/PainterCanvas.h"
+#include "platform/draw/RecordingCanvas.h"
+
+#include <QPainter>
+#include <gtest/gtest.h>
+
+using platform::draw::DrawOp;
+using platform::draw::RecordingCanvas;
+
+namespace {
+
+// A chart without scale texts, so that its rectangles follow from the font heights alone.
+struct Chart {
+    explicit Chart(QRect area = {0, 0, 400, 300}, int h = 10, int hc = 12) {
+        platform::draw::RegisterArialStandIn();
+        g.NumberFont.height = h;
+        g.CaptionFont.height = hc;
+        for (auto& t : g.Traces)
+            t->SetVisible(vTrace);
+        g.XAxis()->SetMin(0);
+        g.XAxis()->SetMax(10);
+        g.Trace(0)->SetMin(0);
+        g.Trace(0)->SetMax(10);
+        for (int i = 1; i < g.NTraces(); ++i)
+            g.Trace(i)->SetVisible(0);
+        this->area = area;
+    }
+    void layout() { g.Layout(area, canvas); }
+    std::vector<DrawOp> ops(DrawOp::Kind kind) const {
+        std::vector<DrawOp> out;
+        for (const auto& op : canvas.ops)
+            if (op.kind == kind)
+                out.push_back(op);
+        return out;
+    }
+    TMultGraph g;
+    RecordingCanvas canvas;
+    QRect area;
+};
+
+QRect edges(int l, int t, int r, int b) {
+    return QRect(l, t, r - l, b - t);
+}
+
+} // namespace
+
+TEST(ChartLayout, PlotAndBandFollowTheAreaAndFonts) {
+    struct Case {
+        QRect area;
+        int h, hc;
+        unsigned alarms;
+        QRect plot;
+        int band;
+    } cases[] = {
+        {{0, 0, 400, 300}, 10, 12, 0, edges(6, 10, 395, 268), 0},
+        {{0, 0, 400, 300}, 10, 12, 0b101, edges(6, 10, 395, 268), (258 / 20) * 4},
+        {{10, 20, 200, 100}, 8, 8, 0b1, edges(15, 28, 206, 96), (68 / 20) * 3},
+    };
+    for (const auto& c : cases) {
+        Chart chart(c.area, c.h, c.hc);
+        chart.g.Alarms.Visible = c.alarms;
+        chart.layout();
+        EXPECT_EQ(chart.g.PlotRect, c.plot) << c.area.width();
+        EXPECT_EQ(chart.g.AlarmBandHeight, c.band);
+    }
+}
+
+TEST(ChartLayout, ScalesStackOutwardsFromTheFirstTrace) {
+    Chart chart;
+    chart.g.Trace(0)->SetVisible(vNumbers | vTrace);
+    chart.g.Trace(3)->SetVisible(vNumbers | vTrace); // left, outermost
+    chart.g.Trace(1)->SetVisible(vCaption | vTrace); // right
+    chart.layout();
+    const QRect s0 = chart.g.Trace(0)->ScaleRect, s3 = chart.g.Trace(3)->ScaleRect;
+    EXPECT_EQ(s3.left(), 0);
+    EXPECT_EQ(s0.left(), s3.width() - 1);
+    EXPECT_EQ(chart.g.PlotRect.left(), s0.x() + s0.width() + 5);
+    EXPECT_EQ(chart.g.Trace(1)->ScaleRect, edges(400 - 12 - 1, 0, 400, 300));
+    EXPECT_EQ(chart.g.PlotRect.x() + chart.g.PlotRect.width(), 400 - 12 - 5);
+    EXPECT_EQ(chart.g.Trace(0)->Legend.size(), 11);
+}
+
+TEST(ChartCoordinates, ConvertBothWaysWithHalvesToEven) {
+    Chart chart;
+    chart.layout(); // plot 6..395, rows 10..268
+    const TTrace& t = *chart.g.Trace(0);
+    struct Case {
+        double x;
+        int column;
+        double y;
+        int row;
+    } cases[] = {{0, 6, 0, 268}, {10, 395, 10, 10}, {5, 200, 5, 139}, {2.5, 103, 2.5, 204}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(chart.g.XToPixel(c.x), c.column) << c.x;
+        EXPECT_EQ(chart.g.YToPixel(t, c.y), c.row) << c.y;
+    }
+    EXPECT_DOUBLE_EQ(chart.g.PixelToX(395), 10);
+    EXPECT_DOUBLE_EQ(chart.g.PixelToY(10, t), 10);
+    EXPECT_TRUE(chart.g.InPlotRect(395, 268));
+    EXPECT_FALSE(chart.g.InPlotRect(396, 268));
+    chart.g.XAxis()->SetMax(0);
+    EXPECT_EQ(chart.g.XToPixel(7), 6);
+    chart.g.Trace(0)->SetMax(0);
+    EXPECT_EQ(chart.g.YToPixel(t, 7), 268);
+}
+
+TEST(ChartAlarms, IntervalsAreCutToTheRangeAndRowsHitByIcon) {
+    Chart chart;
+    chart.g.XAxis()->SetMin(4);
+    chart.g.Alarms.Visible = 0b10;
+    chart.g.Alarms.WarningIntervals[1] = {-1, 5, -1, 3, 5, -1, 12, 14};
+    chart.layout();
+    chart.g.DrawAlarms(chart.canvas);
+    std::vector<std::pair<int, int>> warned;
+    for (const auto& op : chart.ops(DrawOp::Line))
+        if (op.pen == chart.g.Alarms.WarnStyle)
+            warned.push_back({op.x1, op.x2});
+    ASSERT_EQ(warned.size(), 1u);
+    EXPECT_EQ(warned[0], std::make_pair(chart.g.XToPixel(4), chart.g.XToPixel(5)));
+    const QRect icon = chart.g.Alarms.IconRects[1];
+    EXPECT_EQ(chart.g.Alarms.RowAt(icon.center().x(), icon.center().y()), 1);
+    EXPECT_EQ(chart.g.Alarms.RowAt(icon.left(), icon.center().y()), -1);
+
+    Chart none;
+    none.layout();
+    EXPECT_EQ(none.g.AlarmBandHeight, 0);
+    EXPECT_EQ(none.g.Alarms.RowAt(none.g.PlotRect.center().x(), 267), -1);
+}
+
+TEST(ChartTraces, NumberOfTracesStaysAtLeastFour) {
+    TMultGraph g;
+    int fired = 0;
+    QObject::connect(&g, &TMultGraph::changed, [&] { ++fired; });
+    g.SetNTraces(3);
+    EXPECT_EQ(g.NTraces(), 4);
+    g.SetNTraces(6);
+    EXPECT_EQ(g.NTraces(), 6);
+    EXPECT_EQ(g.Trace(5)->Caption(), "Trace #5");
+    EXPECT_EQ(g.Trace(5)->X.size(), 21u);
+    g.SetNTraces(4);
+    EXPECT_EQ(g.NTraces(), 4);
+    EXPECT_EQ(fired, 3);
+}
+
+TEST(ChartTraces, FlatRangeZoomAndUnequalArrays) {
+    Chart chart;
+    TTrace& t = *chart.g.Trace(0);
+    t.X = {0, 10};
+    t.Y = {2, 8};
+    t.SetMax(0); // equal Min and Max: on the line B
+    chart.g.Trace(3)->SetVisible(vTrace);
+    chart.g.Trace(3)->X = {0, 1, 2};
+    chart.g.Trace(3)->Y = {1, 2}; // skipped, the others still drawn
+    chart.layout();
+    chart.g.DrawTraces(chart.canvas);
+    auto lines = chart.ops(DrawOp::Line);
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0].y1, 268);
+    EXPECT_EQ(lines[0].y2, 268);
+
+    // Zoomed into the middle: the segment is cut at the plot's left and right edges.
+    t.SetMax(10);
+    chart.g.XAxis()->SetMin(2);
+    chart.g.XAxis()->SetMax(8);
+    chart.canvas.ops.clear();
+    chart.layout();
+    chart.g.DrawTraces(chart.canvas);
+    lines = chart.ops(DrawOp::Line);
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(std::min(lines[0].x1, lines[0].x2), 6);
+    EXPECT_EQ(std::max(lines[0].x1, lines[0].x2), 395);
+}
+
+TEST(ChartTraces, ZoomedTraceLeavesNoPixelOutsideThePlot) {
+    Chart chart;
+    TTrace& t = *chart.g.Trace(0);
+    t.X.clear();
+    t.Y.clear();
+    for (int i = 0; i <= 200; ++i)
+        t.AddPoint(i * 0.05, (i % 7) * 3.0 - 5);
+    t.SetTraceStyle(TPen{Qt::red, 1});
+    chart.g.XAxis()->SetMin(3.3);
+    chart.g.XAxis()->SetMax(6.1);
+    t.SetMin(1);
+    t.SetMax(9);
+    QImage image(400, 300, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    platform::draw::PainterCanvas canvas(painter);
+    chart.g.Layout(chart.area, canvas);
+    chart.g.DrawTraces(canvas);
+    painter.end();
+    const QRect plot = chart.g.PlotRect.adjusted(0, 0, 1, 1); // edges included
+    int inside = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (image.pixel(x, y) != QColor(Qt::white).rgb()) {
+                ASSERT_TRUE(plot.contains(x, y)) << x << "," << y;
+                ++inside;
+            }
+    EXPECT_GT(inside, 100);
+}
+
+TEST(ChartMarkers, CircleAtTheLeftEdgeIsLeftOutButItsLabelStays) {
+    Chart chart;
+    TMarker* m = chart.g.AddMarker(3, Qt::blue, chart.g.Trace(0));
+    m->xPosition = 0;
+    m->yPosition = 5;
+    m->xConnect = 3;
+    m->yConnect = 7;
+    m->InfoStr = "Mark";
+    m->ShowLabel = 1;
+    chart.layout();
+    chart.g.DrawMarkers(chart.canvas);
+    EXPECT_TRUE(chart.ops(DrawOp::Ellipse).empty());
+    ASSERT_EQ(chart.ops(DrawOp::Text).size(), 1u);
+    const QRect label = m->LabelRect;
+    EXPECT_TRUE(chart.g.MarkerAt(label.center().x(), label.center().y()));
+    EXPECT_EQ(chart.g.HitMarker, m);
+    EXPECT_FALSE(chart.g.MarkerAt(label.left(), label.center().y()));
+
+    m->xPosition = 5; // fully inside: drawn
+    chart.canvas.ops.clear();
+    chart.layout();
+    chart.g.DrawMarkers(chart.canvas);
+    EXPECT_EQ(chart.ops(DrawOp::Ellipse).size(), 1u);
+}
+
+TEST(ChartCursor, NearestSampleTakesTheRightOneOnATie) {
+    Chart chart;
+    chart.layout(); // 38.9 pixels per minute
+    TGraphCursor cursor(&chart.g);
+    TTrace& t = *chart.g.Trace(0);
+    t.X = {0, 10.0 / 389 * 10, 10.0 / 389 * 20};
+    t.Y = {1, 2, 3}; // columns 6, 16, 26
+    struct Case {
+        int column, index;
+    } cases[] = {{0, 0}, {6, 0}, {10, 0}, {11, 1}, {12, 1}, {21, 2}, {200, 2}};
+    for (const auto& c : cases) {
+        cursor.NearestValueIndex(c.column);
+        EXPECT_EQ(cursor.ValueIndex, c.index) << c.column;
+    }
+    t.X.clear();
+    t.Y.clear();
+    cursor.NearestValueIndex(6);
+    EXPECT_EQ(cursor.ValueIndex, 2);
+}
+
+TEST(ChartHosts, ClickOnTheCursorColumnRedrawsNothing) {
+    TFormMultGraph form;
+    form.resize(400, 300);
+    form.Redraw();
+    const int column = form.GraphCursor.PixelX;
+    EXPECT_TRUE(form.MoveCursorTo(column).isEmpty());
+    const QRegion strips = form.MoveCursorTo(form.MultGraph.PlotRect.center().x());
+    int repainted = 0;
+    for (const QRect& r : strips)
+        repainted += r.width();
+    EXPECT_GT(repainted, 0);
+    EXPECT_LE(repainted, 6); // the old and the new cursor strip, not the chart
+}
+
+TEST(ChartHosts, ReportDrawsTheSameChartIntoItsRectangle) {
+    TQRMultGraph report;
+    RecordingCanvas canvas;
+    report.Print(canvas, QRect(100, 200, 700, 440));
+    EXPECT_EQ(report.MultGraph.AreaRect, QRect(101, 201, 698, 438));
+    EXPECT_FALSE(canvas.ops.empty());
+    report.SetVisible(false);
+    canvas.ops.clear();
+    report.Print(canvas, QRect(100, 200, 700, 440));
+    EXPECT_TRUE(canvas.ops.empty());
+}

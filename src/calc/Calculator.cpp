@@ -36,6 +36,20 @@ double classTopOf(const TCalcInput& input) {
     return kTop[std::min<std::size_t>(input.altitudeClass(), 5)];
 }
 
+// A record that starts with residual nitrogen (flag byte 42) allows this share of the factors:
+// the fixed gradient factor alone lets a dive an hour after a long one run past what the NOAA
+// repetitive method allows (docs/calculator.md).
+constexpr std::size_t kRepetitiveByte = 42;
+constexpr double kRepetitiveFactor = 0.85;
+
+Factors factorsOf(const TCalcState& state, int level) {
+    Factors f = levelFactors(std::min(level, kMaxMbLevel), state.bubbleLevel());
+    if (state.u8(kRepetitiveByte) != 0)
+        for (double& v : f)
+            v *= kRepetitiveFactor;
+    return f;
+}
+
 // Group g shows its compartment that has used up the largest share of its tolerance at the class
 // surface. A state the model has not written (lead word 0) names the slowest, whose tolerance is
 // the lowest.
@@ -96,8 +110,7 @@ std::int32_t Calculator::GetTissueLimit(std::int32_t index, const TCalcState& st
                                         const TCalcInput& input) {
     if (index < 0 || index >= kGroups)
         return 0;
-    const Factors f =
-        levelFactors(std::min<int>(state.mbLevel(), kMaxMbLevel), state.bubbleLevel());
+    const Factors f = factorsOf(state, state.mbLevel());
     const int i = leadOf(state, index);
     const double limit = toleratedTension(i, classSurfaceOf(input), f[static_cast<std::size_t>(i)]);
     return static_cast<std::int32_t>(
@@ -248,8 +261,7 @@ void Calculator::storeTensions(TCalcState& state, const TCalcInput& input, const
     m_tensions = t;
     m_haveTensions = true;
     const double surface = classSurfaceOf(input);
-    const Factors f =
-        levelFactors(std::min<int>(state.mbLevel(), kMaxMbLevel), state.bubbleLevel());
+    const Factors f = factorsOf(state, state.mbLevel());
     unsigned lead = 0;
     for (int g = 0; g < kGroups; ++g) {
         const Group& range = kGroupRanges[static_cast<std::size_t>(g)];
@@ -347,11 +359,10 @@ Calculator::Plans Calculator::makePlans(const Tensions& t, const TCalcState& sta
             in.inertFraction = (65536 - oxygenFractionOf(first)) / 65536.0;
     }
     const Adaptation adapt = adaptationOf(state);
-    const int bubble = state.bubbleLevel();
     Plans plans;
     plans.mbLevel = std::min<int>(state.mbLevel(), kMaxMbLevel);
-    const Factors f0 = levelFactors(0, bubble);
-    const Factors fl = levelFactors(plans.mbLevel, bubble);
+    const Factors f0 = factorsOf(state, 0);
+    const Factors fl = factorsOf(state, plans.mbLevel);
     plans.main = planAscent(t, in, f0, adapt);
     plans.level = planAscent(t, in, fl, adapt);
     plans.noStop =
@@ -428,6 +439,7 @@ void Calculator::step(TCalcState& state, const TCalcInput& input, Result& result
     const bool first = m_prevAmbient < 0;
     if (first) {
         m_residualAtStart = hasResidual(t, input);
+        state.setU8(kRepetitiveByte, m_residualAtStart ? 1 : 0);
         // At rest means the equilibrium at the class's highest surface pressure, or lower where
         // the dive began with less nitrogen (a diver resting at a lower pressure).
         m_restEquilibrium = inspiredInert(oxygenSurfaceOf(input), kAirInert);
@@ -457,7 +469,7 @@ void Calculator::step(TCalcState& state, const TCalcInput& input, Result& result
     state.setPpO2(clampU16(ppO2 * kPpO2Scale));
     state.setInspiredInertPressure(clampU16(inspiredInert(ambient, inert) * 4096));
 
-    const double ceiling0 = ceilingPressure(t, levelFactors(0, state.bubbleLevel()));
+    const double ceiling0 = ceilingPressure(t, factorsOf(state, 0));
     updateAdaptation(state, input, ambient, ceiling0);
 
     // The level in force starts as the state says; a state without one takes the level the
@@ -475,8 +487,7 @@ void Calculator::step(TCalcState& state, const TCalcInput& input, Result& result
 
     // A level stop skipped: fall back to the highest level whose ceiling the diver is below.
     int level = std::min<int>(state.mbLevel(), kMaxMbLevel);
-    while (level > 0 &&
-           ambient < ceilingPressure(t, levelFactors(level, state.bubbleLevel())) - 1e-9)
+    while (level > 0 && ambient < ceilingPressure(t, factorsOf(state, level)) - 1e-9)
         --level;
     state.setMbLevel(static_cast<std::uint8_t>(level));
     storeTensions(state, input, t);
@@ -487,8 +498,8 @@ void Calculator::step(TCalcState& state, const TCalcInput& input, Result& result
     m_dived = m_dived || input.overpressure() > 0;
     // The displays draw state byte 62 as their nitrogen bar; input byte 2 is its length.
     const int segments = input.familyCode() > 0 ? std::min<int>(input.familyCode(), 10) : 6;
-    state.setStateByte(static_cast<std::uint8_t>(nitrogenBar(
-        t, surface, m_restEquilibrium, levelFactors(0, state.bubbleLevel()), segments)));
+    state.setStateByte(static_cast<std::uint8_t>(
+        nitrogenBar(t, surface, m_restEquilibrium, factorsOf(state, 0), segments)));
     if constexpr (std::is_same_v<Result, TCalcResultB>)
         result.setGasesInPlay(static_cast<std::uint8_t>(gasesInPlay()));
     m_phase = setup ? phaseAt(oxygenAmbient, fO2) : 0;
@@ -508,8 +519,7 @@ void Calculator::finish(TCalcState& state, const TCalcInput& input, Result& resu
     if (m_prevAmbient < 0) // no step: the record's start is its end
         m_residualAtStart = hasResidual(t, input);
     const int desat = desaturationMinutes(t, surface);
-    const Factors f =
-        levelFactors(std::min<int>(state.mbLevel(), kMaxMbLevel), state.bubbleLevel());
+    const Factors f = factorsOf(state, state.mbLevel());
     const int model = modelNoFlyMinutes(t, surface, f);
     // Consensus minimum for flying after diving: 12 h after a dive, substantially longer (24 h)
     // after one with stops. A record that starts with residual nitrogen follows a dive it cannot

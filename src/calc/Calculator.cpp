@@ -15,32 +15,48 @@ constexpr double kLimitScale = kLoadScale / 2;
 constexpr double kCnsScale = 16777216.0; // 2^24: CNS % in the uint32 at 63
 constexpr double kPpO2Scale = 4150.272;
 constexpr double kFastAscent = 12.0 * kBarPerMetre * kStepMinutes; // bar per step (12 m/min)
-constexpr double kColdFree = 20.0;                                 // degC
-constexpr int kStepsPerLevel = 15;                                 // one minute
+constexpr int kDefaultPpO2Limit = 1600; // mbar: the NOAA table's end, for a gas without a limit
+// Word 36, two bits per group: which compartment leads group g, counted back from its slowest.
+constexpr std::size_t kLeadWord = 36;
+// Residual nitrogen at the start of a record: any compartment this far above the equilibrium at
+// the highest surface pressure the record may have started at.
+constexpr double kResidualMargin = 0.002; // bar
+constexpr double kColdFree = 20.0;        // degC
+constexpr int kStepsPerLevel = 15;        // one minute
 constexpr int kRecoverySteps = 5;
 
-double surfaceOf(const TCalcInput& input) {
+double classSurfaceOf(const TCalcInput& input) {
     return surfacePressure4096(input.altitudeClass()) / 4096.0;
 }
 
-double ambientOf(const TCalcInput& input) {
-    if (input.absolutePressure() > 0)
-        return input.absolutePressure() / 4096.0;
-    return surfaceOf(input) + input.overpressure() / 4096.0;
+// The highest surface pressure of an altitude class (its lower altitude bound, with room for
+// high-pressure weather): a diver fresh from anywhere in the class holds no more than this.
+double classTopOf(const TCalcInput& input) {
+    static constexpr std::array<double, 6> kTop{1.050, 0.950, 0.865, 0.770, 0.650, 0.650};
+    return kTop[std::min<std::size_t>(input.altitudeClass(), 5)];
 }
 
-Tensions loadsOf(const TCalcState& state) {
-    Tensions t{};
-    for (int i = 0; i < kCompartments; ++i)
-        t[static_cast<std::size_t>(i)] = state.tissueLoad(i) / kLoadScale;
-    return t;
+// A record that starts with residual nitrogen (flag byte 42) allows this share of the factors:
+// the fixed gradient factor alone lets a dive an hour after a long one run past what the NOAA
+// repetitive method allows (docs/calculator.md).
+constexpr std::size_t kRepetitiveByte = 42;
+constexpr double kRepetitiveFactor = 0.85;
+
+Factors factorsOf(const TCalcState& state, int level) {
+    Factors f = levelFactors(std::min(level, kMaxMbLevel), state.bubbleLevel());
+    if (state.u8(kRepetitiveByte) != 0)
+        for (double& v : f)
+            v *= kRepetitiveFactor;
+    return f;
 }
 
-void storeLoads(TCalcState& state, const Tensions& t) {
-    for (int i = 0; i < kCompartments; ++i) {
-        const double v = std::round(t[static_cast<std::size_t>(i)] * kLoadScale);
-        state.setTissueLoad(i, static_cast<std::uint32_t>(std::clamp(v, 0.0, 4294967295.0)));
-    }
+// Group g shows its compartment that has used up the largest share of its tolerance at the class
+// surface. A state the model has not written (lead word 0) names the slowest, whose tolerance is
+// the lowest.
+int leadOf(const TCalcState& state, int group) {
+    const Group& g = kGroupRanges[static_cast<std::size_t>(group)];
+    const int back = (state.u16(kLeadWord) >> (2 * group)) & 3;
+    return g.first + g.count - 1 - std::min(back, g.count - 1);
 }
 
 std::uint16_t clampU16(double v) {
@@ -92,12 +108,11 @@ std::int32_t Calculator::GetSurfacePressure(std::int32_t altitudeClass) {
 
 std::int32_t Calculator::GetTissueLimit(std::int32_t index, const TCalcState& state,
                                         const TCalcInput& input) {
-    if (index < 0 || index >= kCompartments)
+    if (index < 0 || index >= kGroups)
         return 0;
-    const Factors f =
-        levelFactors(std::min<int>(state.mbLevel(), kMaxMbLevel), state.bubbleLevel());
-    const double limit =
-        toleratedTension(index, surfaceOf(input), f[static_cast<std::size_t>(index)]);
+    const Factors f = factorsOf(state, state.mbLevel());
+    const int i = leadOf(state, index);
+    const double limit = toleratedTension(i, classSurfaceOf(input), f[static_cast<std::size_t>(i)]);
     return static_cast<std::int32_t>(
         std::clamp(std::round(limit * kLimitScale), 1.0, 2147483647.0));
 }
@@ -118,6 +133,8 @@ CalcStatus Calculator::BeginDive() {
     m_haveSetup = false;
     m_setup.clear();
     m_prevAmbient = -1;
+    m_haveTensions = false;
+    m_realSurface = -1;
     m_phase = 0;
     m_bubbleDose = 0;
     m_quietSteps = 0;
@@ -194,8 +211,77 @@ CalcStatus Calculator::EndDiveB(TCalcState& state, TCalcInput& input, TCalcResul
 
 CalcStatus Calculator::ComputeAlternate(TCalcState& state, TCalcInput& input,
                                         TCalcResultB& result) {
-    writePlans(makePlans(loadsOf(state), state, input, true), result);
+    writePlans(makePlans(tensionsOf(state, surfaceOf(input)), state, input, true), result);
     return CalcStatus::Ok;
+}
+
+double Calculator::surfaceOf(const TCalcInput& input) const {
+    return m_realSurface > 0 ? m_realSurface : classSurfaceOf(input);
+}
+
+double Calculator::oxygenSurfaceOf(const TCalcInput& input) const {
+    return m_realSurface > 0 ? m_realSurface : classTopOf(input);
+}
+
+double Calculator::ambientOf(const TCalcInput& input) const {
+    return surfaceOf(input) + input.overpressure() / 4096.0;
+}
+
+void Calculator::takeRealSurface(const TCalcGasSetup& setup) {
+    // Absolute less overpressure is the surface pressure the dive computer measured; the lowest
+    // reading of the dive is kept. Readings no dive site can have are ignored.
+    const int mbar = setup.absolutePressureMbar() - setup.overpressureMbar();
+    if (setup.absolutePressureMbar() == 0 || mbar < 400 || mbar > 1100)
+        return;
+    const double bar = mbar / 1000.0;
+    m_realSurface = m_realSurface > 0 ? std::min(m_realSurface, bar) : bar;
+}
+
+Tensions Calculator::tensionsOf(const TCalcState& state, double surface) const {
+    bool same = m_haveTensions;
+    for (int g = 0; g < kGroups && same; ++g)
+        same = state.tissueLoad(g) == m_written[static_cast<std::size_t>(g)];
+    if (same)
+        return m_tensions;
+    // Loads the object did not write (the dive computer's, or the caller's): both compartments of
+    // a group start from the group's load; a state without loads, saturated at the surface.
+    Tensions t{};
+    bool empty = true;
+    for (int i = 0; i < kCompartments; ++i) {
+        const std::uint32_t load = state.tissueLoad(groupOf(i));
+        t[static_cast<std::size_t>(i)] = load / kLoadScale;
+        empty = empty && load == 0;
+    }
+    if (empty)
+        t.fill(inspiredInert(surface, kAirInert));
+    return t;
+}
+
+void Calculator::storeTensions(TCalcState& state, const TCalcInput& input, const Tensions& t) {
+    m_tensions = t;
+    m_haveTensions = true;
+    const double surface = classSurfaceOf(input);
+    const Factors f = factorsOf(state, state.mbLevel());
+    unsigned lead = 0;
+    for (int g = 0; g < kGroups; ++g) {
+        const Group& range = kGroupRanges[static_cast<std::size_t>(g)];
+        int best = range.first + range.count - 1;
+        double bestShare = -1;
+        for (int i = best; i >= range.first; --i) {
+            const auto s = static_cast<std::size_t>(i);
+            const double share = t[s] / toleratedTension(i, surface, f[s]);
+            if (share > bestShare) {
+                best = i;
+                bestShare = share;
+            }
+        }
+        lead |= static_cast<unsigned>(range.first + range.count - 1 - best) << (2 * g);
+        const double v = std::round(t[static_cast<std::size_t>(best)] * kLoadScale);
+        const auto load = static_cast<std::uint32_t>(std::clamp(v, 0.0, 4294967295.0));
+        state.setTissueLoad(g, load);
+        m_written[static_cast<std::size_t>(g)] = load;
+    }
+    state.setU16(kLeadWord, static_cast<std::uint16_t>(lead));
 }
 
 int Calculator::gasesInPlay() const {
@@ -210,7 +296,7 @@ int Calculator::phaseAt(double ambient, std::uint16_t oxygenFraction) const {
     if (!m_haveSetup)
         return 0;
     auto allowed = [ambient](double fO2, int limitMbar) {
-        return limitMbar <= 0 || ambient * fO2 <= limitMbar / 1000.0;
+        return ambient * fO2 <= (limitMbar > 0 ? limitMbar : kDefaultPpO2Limit) / 1000.0;
     };
     // The gas to breathe here: the richest gas in play within its limit, the gas breathed when
     // none is richer; with every gas above its limit, the leanest.
@@ -264,19 +350,19 @@ Calculator::Plans Calculator::makePlans(const Tensions& t, const TCalcState& sta
                 continue;
             PlanGas& gas = in.switchGases[static_cast<std::size_t>(in.switchGasCount++)];
             gas.oxygen = oxygen;
-            const int limit = m_setup.ppO2Limit(g);
-            gas.maxAmbient = limit > 0 ? limit / 1000.0 / gas.oxygen : 1e9;
+            const int limit = m_setup.ppO2Limit(g) > 0 ? m_setup.ppO2Limit(g) : kDefaultPpO2Limit;
+            // The plan runs on the nitrogen surface; oxygen is judged on the oxygen surface.
+            gas.maxAmbient = limit / 1000.0 / gas.oxygen - (oxygenSurfaceOf(input) - in.surface);
         }
         const int first = m_setup.oxygenPercent(0);
         if (in.switchGasCount == 0 && m_setup.currentGas() != 0 && validGasPercent(first))
             in.inertFraction = (65536 - oxygenFractionOf(first)) / 65536.0;
     }
     const Adaptation adapt = adaptationOf(state);
-    const int bubble = state.bubbleLevel();
     Plans plans;
     plans.mbLevel = std::min<int>(state.mbLevel(), kMaxMbLevel);
-    const Factors f0 = levelFactors(0, bubble);
-    const Factors fl = levelFactors(plans.mbLevel, bubble);
+    const Factors f0 = factorsOf(state, 0);
+    const Factors fl = factorsOf(state, plans.mbLevel);
     plans.main = planAscent(t, in, f0, adapt);
     plans.level = planAscent(t, in, fl, adapt);
     plans.noStop =
@@ -304,8 +390,8 @@ template <class Result> void Calculator::writePlans(const Plans& plans, Result& 
         static_cast<std::uint16_t>(std::min<int>(plans.main.stopMinutes, m_timeCap)));
     result.setLevelStopTime(
         static_cast<std::uint16_t>(std::min<int>(plans.level.stopMinutes, m_timeCap)));
-    for (int i = 0; i < kCompartments; ++i)
-        result.setFactor(i, static_cast<std::int16_t>(compartmentFactor(i, plans.mbLevel)));
+    for (int g = 0; g < kGroups; ++g)
+        result.setFactor(g, static_cast<std::int16_t>(compartmentFactor(g, plans.mbLevel)));
 }
 
 void Calculator::updateAdaptation(TCalcState& state, const TCalcInput& input, double ambient,
@@ -322,35 +408,43 @@ void Calculator::updateAdaptation(TCalcState& state, const TCalcInput& input, do
         }
         state.setTemperatureLoadLevel(static_cast<std::uint8_t>(std::min(level, 15)));
     }
-    // Bubbles: fast ascents and rising above the ceiling add one level per minute; quiet time
-    // takes one away per five minutes.
-    const bool fast = m_prevAmbient >= 0 && m_prevAmbient - ambient > kFastAscent;
+    // Bubbles: rising above the ceiling adds one point per step, a fast ascent (rate / 12 m/min)^2
+    // points, so that the dose of an ascent grows with its rate; 15 points make a level and
+    // quiet time takes one point away per five steps.
+    const double rise = m_prevAmbient >= 0 ? m_prevAmbient - ambient : 0;
+    const bool fast = rise > kFastAscent;
     const bool above = ambient < ceiling - 1e-9;
     if (fast || above) {
-        m_bubbleDose = std::min(m_bubbleDose + 1, 8 * kStepsPerLevel - 1);
+        const double excess = fast ? rise / kFastAscent : 0;
+        const double points = std::max(excess * excess, above ? 1.0 : 0.0);
+        m_bubbleDose = std::min(m_bubbleDose + points, 8.0 * kStepsPerLevel - 1);
         m_quietSteps = 0;
     } else if (++m_quietSteps >= kRecoverySteps && m_bubbleDose > 0) {
-        --m_bubbleDose;
+        m_bubbleDose = std::max(m_bubbleDose - 1, 0.0);
         m_quietSteps = 0;
     }
-    state.setBubbleLevel(static_cast<std::uint8_t>(std::min(m_bubbleDose / kStepsPerLevel, 7)));
+    state.setBubbleLevel(
+        static_cast<std::uint8_t>(std::min(static_cast<int>(m_bubbleDose / kStepsPerLevel), 7)));
 }
 
 template <class Result>
 void Calculator::step(TCalcState& state, const TCalcInput& input, Result& result,
                       const TCalcGasSetup* setup) {
+    if (setup)
+        takeRealSurface(*setup);
     const double surface = surfaceOf(input);
     const double ambient = ambientOf(input);
 
-    Tensions t = loadsOf(state);
+    Tensions t = tensionsOf(state, surface);
     const bool first = m_prevAmbient < 0;
     if (first) {
-        // A state without loads has never been set: start saturated at the surface on air.
-        if (std::all_of(t.begin(), t.end(), [](double v) { return v == 0; }))
-            t.fill(inspiredInert(surface, kAirInert));
-        const double eq = inspiredInert(surface, kAirInert);
-        m_residualAtStart =
-            std::any_of(t.begin(), t.end(), [eq](double v) { return v > eq + kDesatMargin; });
+        m_residualAtStart = hasResidual(t, input);
+        state.setU8(kRepetitiveByte, m_residualAtStart ? 1 : 0);
+        // At rest means the equilibrium at the class's highest surface pressure, or lower where
+        // the dive began with less nitrogen (a diver resting at a lower pressure).
+        m_restEquilibrium = inspiredInert(oxygenSurfaceOf(input), kAirInert);
+        for (double v : t)
+            m_restEquilibrium = std::min(m_restEquilibrium, v);
     }
 
     // Gas breathed: the setup's current gas when it names one, else the state's fraction.
@@ -366,16 +460,16 @@ void Calculator::step(TCalcState& state, const TCalcInput& input, Result& result
 
     const Adaptation adapt = adaptationOf(state);
     schreiner(t, first ? ambient : m_prevAmbient, ambient, inert, kStepMinutes, adapt);
-    storeLoads(state, t);
 
-    const double ppO2 = ambient * oxygen;
+    const double oxygenAmbient = oxygenSurfaceOf(input) + input.overpressure() / 4096.0;
+    const double ppO2 = oxygenAmbient * oxygen;
     const double cns = advanceCns(state.blockValue63() / kCnsScale, ppO2, kStepMinutes);
     state.setBlockValue63(
         static_cast<std::uint32_t>(std::clamp(std::round(cns * kCnsScale), 0.0, 4294967295.0)));
     state.setPpO2(clampU16(ppO2 * kPpO2Scale));
     state.setInspiredInertPressure(clampU16(inspiredInert(ambient, inert) * 4096));
 
-    const double ceiling0 = ceilingPressure(t, levelFactors(0, state.bubbleLevel()));
+    const double ceiling0 = ceilingPressure(t, factorsOf(state, 0));
     updateAdaptation(state, input, ambient, ceiling0);
 
     // The level in force starts as the state says; a state without one takes the level the
@@ -393,10 +487,10 @@ void Calculator::step(TCalcState& state, const TCalcInput& input, Result& result
 
     // A level stop skipped: fall back to the highest level whose ceiling the diver is below.
     int level = std::min<int>(state.mbLevel(), kMaxMbLevel);
-    while (level > 0 &&
-           ambient < ceilingPressure(t, levelFactors(level, state.bubbleLevel())) - 1e-9)
+    while (level > 0 && ambient < ceilingPressure(t, factorsOf(state, level)) - 1e-9)
         --level;
     state.setMbLevel(static_cast<std::uint8_t>(level));
+    storeTensions(state, input, t);
 
     const Plans plans = makePlans(t, state, input, false);
     writePlans(plans, result);
@@ -405,24 +499,33 @@ void Calculator::step(TCalcState& state, const TCalcInput& input, Result& result
     // The displays draw state byte 62 as their nitrogen bar; input byte 2 is its length.
     const int segments = input.familyCode() > 0 ? std::min<int>(input.familyCode(), 10) : 6;
     state.setStateByte(static_cast<std::uint8_t>(
-        nitrogenBar(t, surface, levelFactors(0, state.bubbleLevel()), segments)));
+        nitrogenBar(t, surface, m_restEquilibrium, factorsOf(state, 0), segments)));
     if constexpr (std::is_same_v<Result, TCalcResultB>)
         result.setGasesInPlay(static_cast<std::uint8_t>(gasesInPlay()));
-    m_phase = setup ? phaseAt(ambient, fO2) : 0;
+    m_phase = setup ? phaseAt(oxygenAmbient, fO2) : 0;
     m_prevAmbient = ambient;
+}
+
+bool Calculator::hasResidual(const Tensions& t, const TCalcInput& input) const {
+    const double top = m_realSurface > 0 ? m_realSurface : classTopOf(input);
+    const double eq = inspiredInert(top, kAirInert);
+    return std::any_of(t.begin(), t.end(), [eq](double v) { return v > eq + kResidualMargin; });
 }
 
 template <class Result>
 void Calculator::finish(TCalcState& state, const TCalcInput& input, Result& result) {
-    const Tensions t = loadsOf(state);
     const double surface = surfaceOf(input);
+    const Tensions t = tensionsOf(state, surface);
+    if (m_prevAmbient < 0) // no step: the record's start is its end
+        m_residualAtStart = hasResidual(t, input);
     const int desat = desaturationMinutes(t, surface);
-    const Factors f =
-        levelFactors(std::min<int>(state.mbLevel(), kMaxMbLevel), state.bubbleLevel());
+    const Factors f = factorsOf(state, state.mbLevel());
     const int model = modelNoFlyMinutes(t, surface, f);
-    // Consensus minimum for flying after diving: 12 h, 18 h after repetitive diving, longer (24 h)
-    // after a dive with stops.
-    m_lastRuleMinutes = !m_dived ? 0 : m_stopSeen ? 1440 : m_residualAtStart ? 1080 : 720;
+    // Consensus minimum for flying after diving: 12 h after a dive, substantially longer (24 h)
+    // after one with stops. A record that starts with residual nitrogen follows a dive it cannot
+    // see, which may have needed stops: it owes 24 h too (beyond the 18 h for repetitive diving),
+    // so that neither a later dive nor a record that never went under water shortens that time.
+    m_lastRuleMinutes = m_stopSeen || m_residualAtStart ? 1440 : m_dived ? 720 : 0;
     result.setDesatMinutes(static_cast<std::uint16_t>(desat));
     result.setNoFlyMinutes(static_cast<std::uint16_t>(std::max(model, m_lastRuleMinutes)));
 }

@@ -41,8 +41,10 @@ public:
     CalcStatus ComputeAlternate(TCalcState& state, TCalcInput& input,
                                 TCalcResultB& result) override;
 
-    // The no-fly rule minimum of the last end call, in minutes (0, 720, 1080 or 1440).
+    // The no-fly rule minimum of the last end call, in minutes (0, 720 or 1440).
     int lastNoFlyRuleMinutes() const { return m_lastRuleMinutes; }
+    // The sixteen compartment tensions (bar) after the last step.
+    const calc::Tensions& tensions() const { return m_tensions; }
 
 private:
     struct Plans {
@@ -63,6 +65,15 @@ private:
     void updateAdaptation(TCalcState& state, const TCalcInput& input, double ambient,
                           double ceiling);
     int phaseAt(double ambient, std::uint16_t oxygenFraction) const;
+    // Nitrogen is judged against the lowest surface pressure the dive may have had, oxygen
+    // against the highest: the real one where the gas setup reports it, else the class's.
+    double surfaceOf(const TCalcInput& input) const;
+    double oxygenSurfaceOf(const TCalcInput& input) const;
+    double ambientOf(const TCalcInput& input) const;
+    void takeRealSurface(const TCalcGasSetup& setup);
+    calc::Tensions tensionsOf(const TCalcState& state, double surface) const;
+    void storeTensions(TCalcState& state, const TCalcInput& input, const calc::Tensions& t);
+    bool hasResidual(const calc::Tensions& t, const TCalcInput& input) const;
     int gasesInPlay() const;
 
     std::uint16_t m_timeCap = 99;
@@ -71,10 +82,17 @@ private:
     bool m_haveSetup = false;
     TCalcGasSetup m_setup;
     double m_prevAmbient = -1; // < 0: no step yet
+    // The sixteen tensions of the last step, and the group loads it wrote into the state: a state
+    // holding other loads starts the model afresh from them.
+    calc::Tensions m_tensions{};
+    std::array<std::uint32_t, calc::kGroups> m_written{};
+    bool m_haveTensions = false;
+    double m_realSurface = -1;    // bar, from the gas setup; < 0: the class's
+    double m_restEquilibrium = 0; // bar: the nitrogen bar is empty within kDesatMargin of it
     int m_phase = 0;
-    int m_bubbleDose = 0; // steps of fast ascent or missed stop, less the recovery
-    int m_quietSteps = 0; // steps since the dose last changed
-    int m_coldSteps = 0;  // underwater steps since the cold level last moved
+    double m_bubbleDose = 0; // points of fast ascent or missed stop, less the recovery
+    int m_quietSteps = 0;    // steps since the dose last changed
+    int m_coldSteps = 0;     // underwater steps since the cold level last moved
     bool m_dived = false;
     bool m_stopSeen = false;
     bool m_residualAtStart = false;

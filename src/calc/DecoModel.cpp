@@ -11,8 +11,8 @@ constexpr int kMaxStopMinutes = 999; // a stop that cannot clear on this gas
 constexpr int kMaxSurfaceMinutes = 65535;
 constexpr int kMaxAskedLevel = 255; // levels come as bytes; larger ones read as this
 
-// Reduction per microbubble level in 1/1000, by pair: fast compartments are held back most.
-constexpr std::array<int, kCompartments> kLevelStep{80, 80, 70, 70, 60, 60, 50, 50};
+// Reduction per microbubble level in 1/1000, by group: fast compartments are held back most.
+constexpr std::array<int, kGroups> kLevelStep{80, 80, 70, 70, 60, 60, 50, 50};
 constexpr double kBubbleStep = 0.03; // per bubble level
 
 double halfTime(int i, bool onGassing, const Adaptation& adapt) {
@@ -34,23 +34,34 @@ int ceilMinutes(double t, int cap) {
 
 } // namespace
 
-int compartmentFactor(int index, int level) {
-    if (index < 0 || index >= kCompartments)
+int groupOf(int compartment) {
+    int g = 0;
+    while (g + 1 < kGroups && kGroupRanges[static_cast<std::size_t>(g + 1)].first <= compartment)
+        ++g;
+    return g;
+}
+
+int compartmentFactor(int group, int level) {
+    if (group < 0 || group >= kGroups)
         return 0;
     level = std::clamp(level, 0, kMaxMbLevel);
-    return 1000 - level * kLevelStep[static_cast<std::size_t>(index)];
+    const int base = group == 0 ? kFastGroupFactor : kGradientFactor;
+    return (1000 - level * kLevelStep[static_cast<std::size_t>(group)]) * base / 1000;
 }
 
 Factors levelFactors(int level, int bubbleLevel) {
     Factors f{};
     const double bubble = 1.0 - kBubbleStep * std::clamp(bubbleLevel, 0, 7);
     for (int i = 0; i < kCompartments; ++i)
-        f[static_cast<std::size_t>(i)] = compartmentFactor(i, level) / 1000.0 * bubble;
+        f[static_cast<std::size_t>(i)] = compartmentFactor(groupOf(i), level) / 1000.0 * bubble;
     return f;
 }
 
 int surfacePressure4096(int altitudeClass) {
-    static constexpr std::array<int, 6> kTable{4096, 3776, 3392, 3024, 2544, 2544};
+    // The lowest pressure of each class (standard atmosphere at 850, 1650, 2650 and 4000 m,
+    // rounded down), so the class never promises more than its highest altitude allows. Class 4
+    // (above 4000 m) has no published top: 6000 m is our choice; class 5 is taken as class 4.
+    static constexpr std::array<int, 6> kTable{3748, 3400, 3001, 2524, 1932, 1932};
     return kTable[static_cast<std::size_t>(std::clamp(altitudeClass, 0, 5))];
 }
 
@@ -227,8 +238,9 @@ int desaturationMinutes(const Tensions& p, double surface) {
     return ceilMinutes(minutes, kMaxSurfaceMinutes);
 }
 
-int nitrogenBar(const Tensions& p, double surface, const Factors& f, int segments) {
-    const double eq = inspiredInert(surface, kAirInert);
+int nitrogenBar(const Tensions& p, double surface, double restEquilibrium, const Factors& f,
+                int segments) {
+    const double eq = restEquilibrium;
     double share = 0;
     bool loaded = false;
     for (int i = 0; i < kCompartments; ++i) {

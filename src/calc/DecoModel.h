@@ -1,15 +1,18 @@
 #pragma once
-// The decompression model: eight nitrogen compartments of Buhlmann's ZH-L16C set, loaded by the
-// Haldane (constant pressure) and Schreiner (linear pressure change) equations, with tolerated
-// tensions scaled by per-compartment conservatism factors. Pressures are absolute, in bar; times in
-// minutes. Plain values, no shared state; nothing is thrown.
+// The decompression model: the sixteen nitrogen compartments of Buhlmann's ZH-L16C set, loaded by
+// the Haldane (constant pressure) and Schreiner (linear pressure change) equations, with tolerated
+// tensions scaled by per-compartment conservatism factors (a gradient factor times the
+// microbubble-level and bubble-level factors). The records and panels show eight groups of two
+// neighbouring compartments. Pressures are absolute, in bar; times in minutes. Plain values, no
+// shared state; nothing is thrown.
 
 #include <array>
 #include <cstdint>
 
 namespace calc {
 
-inline constexpr int kCompartments = 8;
+inline constexpr int kCompartments = 16;
+inline constexpr int kGroups = 8; // what the records hold
 inline constexpr int kMaxStopLevel = 10;
 inline constexpr int kMaxMbLevel = 5;
 inline constexpr double kWaterVapour = 0.0627;   // bar, alveolar water vapour at 37 degC
@@ -25,23 +28,49 @@ struct Compartment {
     double b;
 };
 
-// Two fast, two medium-fast, two medium-slow, two slow.
+// Compartment 1 is the 4-minute tissue (not the 5-minute "1b"); b of 4 and 5 as Buhlmann printed
+// them (0.7825, 0.8126), not as derived from the half-time.
 inline constexpr std::array<Compartment, kCompartments> kZhl16c{{
     {1, 4.0, 1.2599, 0.5050},
     {2, 8.0, 1.0000, 0.6514},
     {3, 12.5, 0.8618, 0.7222},
+    {4, 18.5, 0.7562, 0.7825},
     {5, 27.0, 0.6200, 0.8126},
+    {6, 38.3, 0.5043, 0.8434},
     {7, 54.3, 0.4410, 0.8693},
+    {8, 77.0, 0.4000, 0.8910},
     {9, 109.0, 0.3750, 0.9092},
+    {10, 146.0, 0.3500, 0.9222},
+    {11, 187.0, 0.3295, 0.9319},
     {12, 239.0, 0.3065, 0.9403},
+    {13, 305.0, 0.2835, 0.9477},
+    {14, 390.0, 0.2610, 0.9544},
     {15, 498.0, 0.2480, 0.9602},
+    {16, 635.0, 0.2327, 0.9653},
 }};
+
+// The eight groups the records show, as ranges of compartments: 1, 2, 3-4, 5-6, 7-8, 9-11,
+// 12-14, 15-16 (the first of each is the compartment an eight-tissue model runs at that place).
+struct Group {
+    int first, count; // compartment indexes (0-based)
+};
+inline constexpr std::array<Group, kGroups> kGroupRanges{
+    {{0, 1}, {1, 1}, {2, 2}, {4, 2}, {6, 2}, {8, 3}, {11, 3}, {14, 2}}};
+int groupOf(int compartment);
+
+// The share of Buhlmann's supersaturation allowed at microbubble level 0, in 1/1000: Baker's
+// gradient factor (the same at every depth), held lower for the 4-minute compartment, whose large
+// M-value alone would allow more than 5 min at 45 m. Together they keep every no-stop time within
+// the NOAA limits (docs/calculator.md).
+inline constexpr int kGradientFactor = 790;
+inline constexpr int kFastGroupFactor = 630;
 
 using Tensions = std::array<double, kCompartments>;
 using Factors = std::array<double, kCompartments>; // fraction of the tolerated supersaturation
 
-// Conservatism factor of compartment i at microbubble level (0-5) in 1/1000; 0 outside 0-7.
-int compartmentFactor(int index, int level);
+// Conservatism factor of group g (0-7) at microbubble level (0-5) in 1/1000 of Buhlmann's
+// supersaturation, the gradient factor included; 0 outside 0-7.
+int compartmentFactor(int group, int level);
 Factors levelFactors(int level, int bubbleLevel);
 
 // Surface pressure of altitude class 0-5 in 1/4096 bar (classes outside are clamped).
@@ -112,7 +141,9 @@ int desaturationMinutes(const Tensions& p, double surface);
 // Nitrogen bar of the displays, 0 to `segments`: the largest share of the tolerated
 // supersaturation at the surface that a compartment has used up, rounded up; empty once every
 // compartment is within kDesatMargin of equilibrium, full from (segments - 1) / segments on.
-int nitrogenBar(const Tensions& p, double surface, const Factors& f, int segments);
+// restEquilibrium: the tension of a diver at rest before the dive (bar).
+int nitrogenBar(const Tensions& p, double surface, double restEquilibrium, const Factors& f,
+                int segments);
 // Minutes at the surface (air) until every compartment tolerates the cabin pressure.
 inline constexpr double kCabinPressure = 0.75;
 int modelNoFlyMinutes(const Tensions& p, double surface, const Factors& f);

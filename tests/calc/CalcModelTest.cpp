@@ -11,7 +11,7 @@
 #include <vector>
 
 using calctest::DiveDriver;
-using calctest::kEqAir;
+using calctest::eqAir;
 using Family = DiveDriver::Family;
 
 namespace {
@@ -19,11 +19,16 @@ namespace {
 struct Published {
     double halfTime, a, b;
 };
-// ZH-L16C compartments 1, 2, 3, 5, 7, 9, 12, 15 as printed in the table.
-constexpr Published kTable[8] = {
-    {4.0, 1.2599, 0.5050},  {8.0, 1.0000, 0.6514}, {12.5, 0.8618, 0.7222}, {27.0, 0.6200, 0.8126},
-    {54.3, 0.4410, 0.8693}, {109, 0.3750, 0.9092}, {239, 0.3065, 0.9403},  {498, 0.2480, 0.9602}};
+// ZH-L16C compartments 1 (the 4-minute one) to 16 as printed in the table.
+constexpr Published kTable[16] = {
+    {4.0, 1.2599, 0.5050},  {8.0, 1.0000, 0.6514},  {12.5, 0.8618, 0.7222}, {18.5, 0.7562, 0.7825},
+    {27.0, 0.6200, 0.8126}, {38.3, 0.5043, 0.8434}, {54.3, 0.4410, 0.8693}, {77, 0.4000, 0.8910},
+    {109, 0.3750, 0.9092},  {146, 0.3500, 0.9222},  {187, 0.3295, 0.9319},  {239, 0.3065, 0.9403},
+    {305, 0.2835, 0.9477},  {390, 0.2610, 0.9544},  {498, 0.2480, 0.9602},  {635, 0.2327, 0.9653}};
+// The records' eight groups: first compartment and count.
+constexpr int kGroupFirst[9] = {0, 1, 2, 4, 6, 8, 11, 14, 16};
 constexpr double kAir = 0xCB00 / 65536.0;
+constexpr double kClass0 = 3748 / 4096.0; // 850 m, the lowest surface pressure of class 0
 
 double inspired(double ambient) {
     return (ambient - 0.0627) * kAir;
@@ -62,9 +67,13 @@ TEST(CalcRecords, SizesAndLittleEndianFields) {
 
 TEST(CalcTables, SurfacePressuresAndStopDepths) {
     Calculator calc;
-    const int surface[6] = {4096, 3776, 3392, 3024, 2544, 2544};
-    for (int k = 0; k < 6; ++k)
-        EXPECT_EQ(calc.GetSurfacePressure(k), surface[k]) << k;
+    // The lowest pressure of each class: the standard atmosphere (1013.25 hPa x (1 - 2.25577e-5 h)
+    // ^ 5.25588) at 850, 1650, 2650, 4000 m and, for the open-ended top class, 6000 m.
+    const double top[6] = {850, 1650, 2650, 4000, 6000, 6000};
+    for (int k = 0; k < 6; ++k) {
+        const double hPa = 1013.25 * std::pow(1 - 2.25577e-5 * top[k], 5.25588);
+        EXPECT_EQ(calc.GetSurfacePressure(k), std::floor(hPa / 1000 * 4096)) << k;
+    }
     const int sea[11] = {0, 3, 6, 9, 12, 15, 18, 21, 24, 27, 30};
     const int alt[11] = {0, 2, 4, 6, 9, 12, 15, 18, 21, 24, 27};
     for (int level = 0; level <= 10; ++level) {
@@ -80,7 +89,9 @@ TEST(CalcTables, SurfacePressuresAndStopDepths) {
     EXPECT_EQ(calc.GetStopDepth(-2147483647 - 1, 1), 0);
 }
 
-// Descent at 15 m/min to 30 m and 20 min there: every load equals the closed-form solution.
+// Descent at 15 m/min to 30 m and 20 min there: each of the sixteen tensions equals the
+// closed-form solution, and each group of the state holds the tension of its compartment that has
+// used up the largest share of its tolerance, which GetTissueLimit names.
 TEST(CalcModel, LoadsFollowSchreinerAndHaldane) {
     for (Family family : {Family::A, Family::B}) {
         Calculator calc;
@@ -89,29 +100,43 @@ TEST(CalcModel, LoadsFollowSchreinerAndHaldane) {
         d.sample(0);
         d.sample(0); // first step: 4 s at the surface
         d.travel(30, 15);
-        // Schreiner over the whole linear descent (2 min, 1.0 -> 4.0 bar).
+        // Schreiner over the whole linear descent (2 min, S -> S + 3 bar).
+        const double s = kClass0;
         const double t = 2.0;
-        const double rate = (inspired(4.0) - inspired(1.0)) / t;
-        for (int i = 0; i < 8; ++i) {
+        const double rate = (inspired(s + 3) - inspired(s)) / t;
+        for (int i = 0; i < 16; ++i) {
             const double k = std::log(2.0) / kTable[i].halfTime;
-            const double pi0 = inspired(1.0);
-            const double p0 = kEqAir;
+            const double pi0 = inspired(s);
+            const double p0 = eqAir(s);
             const double expect =
                 pi0 + rate * (t - 1 / k) - (pi0 - p0 - rate / k) * std::exp(-k * t);
-            EXPECT_NEAR(d.load(i), expect, 1e-6) << "compartment " << i;
+            EXPECT_NEAR(calc.tensions()[static_cast<std::size_t>(i)], expect, 1e-6) << i;
         }
-        double start[8];
-        for (int i = 0; i < 8; ++i)
-            start[i] = d.load(i);
+        const calc::Tensions start = calc.tensions();
         d.hold(30, 20);
-        for (int i = 0; i < 8; ++i) {
-            const double pi = inspired(4.0);
-            const double expect = pi + (start[i] - pi) * std::exp2(-20.0 / kTable[i].halfTime);
-            EXPECT_NEAR(d.load(i), expect, 1e-6) << "compartment " << i;
+        for (int i = 0; i < 16; ++i) {
+            const double pi = inspired(s + 3);
+            const double expect = pi + (start[static_cast<std::size_t>(i)] - pi) *
+                                           std::exp2(-20.0 / kTable[i].halfTime);
+            EXPECT_NEAR(calc.tensions()[static_cast<std::size_t>(i)], expect, 1e-6) << i;
+        }
+        for (int g = 0; g < 8; ++g) {
+            const double f = calc.GetCompartmentFactor(g, 0) / 1000.0;
+            double share = 0;
+            for (int i = kGroupFirst[g]; i < kGroupFirst[g + 1]; ++i) {
+                const double tol = s + f * (kTable[i].a + s / kTable[i].b - s);
+                share = std::max(share, calc.tensions()[static_cast<std::size_t>(i)] / tol);
+            }
+            const double shown =
+                d.load(g) / (calc.GetTissueLimit(g, d.state, d.input) / 134217728.0);
+            EXPECT_NEAR(shown, share, 1e-6) << "group " << g;
         }
     }
 }
 
+// A state the model has not written (the dive computer's) shows each group against its slowest
+// compartment, the lowest tolerance. Factors at level 0: the gradient factor 0.79, 0.63 for the
+// 4-minute compartment.
 TEST(CalcModel, ToleratedLoadsFollowPublishedCoefficients) {
     Calculator calc;
     TCalcState state;
@@ -121,43 +146,20 @@ TEST(CalcModel, ToleratedLoadsFollowPublishedCoefficients) {
         const double surface = calc.GetSurfacePressure(cls) / 4096.0;
         for (int level : {0, 3}) {
             state.setMbLevel(static_cast<std::uint8_t>(level));
-            for (int i = 0; i < 8; ++i) {
+            for (int g = 0; g < 8; ++g) {
+                const int i = kGroupFirst[g + 1] - 1;
                 const double m = kTable[i].a + surface / kTable[i].b; // M-value at the surface
-                const double f = calc.GetCompartmentFactor(i, level) / 1000.0;
+                const double f = calc.GetCompartmentFactor(g, level) / 1000.0;
                 const double expect = surface + f * (m - surface);
-                EXPECT_NEAR(calc.GetTissueLimit(i, state, input) / 134217728.0, expect, 1e-8)
-                    << "class " << cls << " level " << level << " compartment " << i;
+                EXPECT_NEAR(calc.GetTissueLimit(g, state, input) / 134217728.0, expect, 1e-8)
+                    << "class " << cls << " level " << level << " group " << g;
             }
         }
     }
-    EXPECT_EQ(calc.GetCompartmentFactor(0, 0), 1000);
+    EXPECT_EQ(calc.GetCompartmentFactor(0, 0), 630);
+    for (int g = 1; g < 8; ++g)
+        EXPECT_EQ(calc.GetCompartmentFactor(g, 0), 790) << g;
     EXPECT_EQ(calc.GetCompartmentFactor(8, 0), 0);
-}
-
-// NOAA limits 60, 25 and 10 min. ZH-L16C (the coefficients for computers) with a 1.0 bar surface
-// and 0.1 bar/m is more conservative than the Navy-derived table at 24-33 m (Buhlmann's own
-// figure at 30 m is about 17-20 min), so the band accepted is 0.6 to 1.1 times the NOAA limit.
-// Criterion: after an instant descent from saturation on air, time until a direct ascent would
-// exceed the surface tolerance, level 0, 25 degC, workload 1.
-TEST(CalcModel, NoStopTimesOnAirWithinPublishedBand) {
-    const struct { double depth, noaa; } rows[] = {{18, 60}, {30, 25}, {40, 10}};
-    for (const auto& row : rows) {
-        Calculator calc;
-        DiveDriver d(calc, Family::A);
-        ASSERT_TRUE(d.begin());
-        d.sample(0);
-        d.sample(row.depth);
-        EXPECT_GE(d.noStopTime(), 0.6 * row.noaa) << row.depth;
-        EXPECT_LE(d.noStopTime(), 1.1 * row.noaa) << row.depth;
-        EXPECT_EQ(d.stopLevel(), 0);
-    }
-    // Capped at the display limit in shallow water.
-    Calculator calc;
-    DiveDriver d(calc, Family::B);
-    ASSERT_TRUE(d.begin());
-    d.sample(0);
-    d.sample(5);
-    EXPECT_EQ(d.noStopTime(), 199);
 }
 
 TEST(CalcOxygen, NoaaSingleExposureLimits) {
@@ -180,7 +182,8 @@ TEST(CalcOxygen, FortyFiveMinutesAtOnePointSixBar) {
     DiveDriver d(calc, Family::A);
     d.state.setOxygenFraction(100 * 655);
     ASSERT_TRUE(d.begin());
-    const double depth = (1.6 / (100 * 655 / 65536.0) - 1.0) * 10;
+    // Oxygen is judged at the highest surface pressure of class 0 (1.05 bar).
+    const double depth = (1.6 / (100 * 655 / 65536.0) - 1.05) * 10;
     d.sample(depth);
     d.hold(depth, 45);
     const double cns = d.state.blockValue63() / 16777216.0;
@@ -277,7 +280,7 @@ TEST(CalcModel, SkippedLevelStopReducesTheLevel) {
     d.begin();
     d.sample(0);
     d.travel(30, 18);
-    d.hold(30, 12);
+    d.hold(30, 4);
     ASSERT_GT(d.levelStop(), 0);
     ASSERT_EQ(d.stopLevel(), 0);
     d.travel(0, 10); // straight up, no level stop
@@ -290,7 +293,7 @@ TEST(CalcModel, SkippedLevelStopReducesTheLevel) {
     k.begin();
     k.sample(0);
     k.travel(30, 18);
-    k.hold(30, 12);
+    k.hold(30, 4);
     k.ascendWithStops();
     EXPECT_EQ(k.state.mbLevel(), 4);
 }

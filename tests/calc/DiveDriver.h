@@ -9,6 +9,10 @@
 namespace calctest {
 
 inline constexpr double kEqAir = (1.0 - 0.0627) * 0xCB00 / 65536.0; // saturated at 1.0 bar
+// Saturated on air at a surface pressure in bar.
+inline constexpr double eqAir(double surface) {
+    return (surface - 0.0627) * 0xCB00 / 65536.0;
+}
 
 struct DiveDriver {
     enum class Family { A, B };
@@ -22,12 +26,15 @@ struct DiveDriver {
     TCalcResultB altResult;
     TCalcGasSetup setup;
     int surface4096 = 4096;
+    int surfaceMbar = 0; // > 0: the surface pressure the gas setup reports (B families)
     int samples = 0;
     int phase = 0;
 
-    DiveDriver(ICalc& c, Family f, int mbLevel = 0, int altitudeClass = 0,
-               double startLoad = kEqAir)
+    // startLoad < 0: saturated on air at the calculator's surface pressure of the class.
+    DiveDriver(ICalc& c, Family f, int mbLevel = 0, int altitudeClass = 0, double startLoad = -1)
         : calc(c), family(f) {
+        if (startLoad < 0)
+            startLoad = eqAir(calc.GetSurfacePressure(altitudeClass) / 4096.0);
         for (int i = 0; i < 8; ++i)
             state.setTissueLoad(i,
                                 static_cast<std::uint32_t>(std::lround(startLoad * 268435456.0)));
@@ -90,7 +97,11 @@ struct DiveDriver {
         const auto over = static_cast<std::uint32_t>(std::lround(std::max(depth, 0.0) * 409.6));
         input.setOverpressure(over);
         input.setAbsolutePressure(static_cast<std::uint32_t>(surface4096) + over);
-        setup.setOverpressureMbar(static_cast<std::uint16_t>(std::lround(depth * 100)));
+        setup.setOverpressureMbar(
+            static_cast<std::uint16_t>(std::lround(std::max(depth, 0.0) * 100)));
+        if (surfaceMbar > 0)
+            setup.setAbsolutePressureMbar(
+                static_cast<std::uint16_t>(surfaceMbar + std::lround(std::max(depth, 0.0) * 100)));
         bool ok = true;
         if (samples++ > 0) {
             if (family == Family::A) {
@@ -182,6 +193,16 @@ struct DiveDriver {
     }
 
     double load(int i) const { return state.tissueLoad(i) / 268435456.0; }
+
+    // Minutes from leaving the surface until a stop first appears, at `depth` after a descent at
+    // 18 m/min (the last 4-s step without a stop); the dive starts at the surface.
+    double noStopUntilStop(double depth, double maxMinutes = 400) {
+        const int start = samples;
+        travel(depth, 18);
+        while (stopLevel() == 0 && samples - start < maxMinutes * 15)
+            sample(depth);
+        return (samples - start - 1) / 15.0;
+    }
 };
 
 } // namespace calctest

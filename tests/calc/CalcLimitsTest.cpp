@@ -1,0 +1,219 @@
+// The calculator against published limits a diver may act on: NOAA no-decompression limits on air
+// and nitrox (at the equivalent air depth), the altitude classes, the DAN/UHMS flying-after-diving
+// minimums, the 1.6 bar end of the NOAA oxygen table, and the fast-ascent penalty.
+//
+// Every no-stop row: air (or nitrox) from saturation at the stated surface, 0.1 bar/m, water
+// vapour 0.0627 bar, all sixteen ZH-L16C compartments at microbubble level 0 (gradient factor 0.79,
+// 0.63 for the 4-min compartment), 18 m/min descent, 4-s steps, 25 degC, workload 1; the no-stop
+// time is the time from leaving the surface to the last step before a stop first appears.
+
+#include "DiveDriver.h"
+#include "calc/Calculator.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <vector>
+
+using calctest::DiveDriver;
+using calctest::eqAir;
+using Family = DiveDriver::Family;
+
+namespace {
+
+constexpr int kSeaLevelMbar = 1013;
+
+// B family with the real surface pressure in the gas setup; saturated there.
+double noStopAtRealSurface(double depth, int surfaceMbar, int oxygenPercent = 21) {
+    Calculator calc;
+    DiveDriver d(calc, Family::B, 0, 0, eqAir(surfaceMbar / 1000.0));
+    d.surfaceMbar = surfaceMbar;
+    d.setup.setOxygenPercent(0, static_cast<std::uint8_t>(oxygenPercent));
+    d.state.setOxygenFraction(oxygenPercent == 21 ? 0x3500 : oxygenPercent * 655);
+    d.begin();
+    d.sample(0);
+    return d.noStopUntilStop(depth);
+}
+
+// A family: only the altitude class is known; saturated at the class's highest pressure.
+double noStopInClass(double depth, int altitudeClass, double restSurface) {
+    Calculator calc;
+    DiveDriver d(calc, Family::A, 0, altitudeClass, eqAir(restSurface));
+    d.begin();
+    d.sample(0);
+    return d.noStopUntilStop(depth);
+}
+
+// NOAA limits read at the next deeper row (45 m: at most 5 min).
+TEST(CalcLimits, NoStopTimesOnAirNeverExceedNoaa) {
+    const struct {
+        double depth, limit;
+    } rows[] = {{10, 200}, {12, 200}, {13, 100}, {14, 100}, {15, 100}, {16, 60}, {18, 60}, {20, 50},
+                {21, 50},  {24, 40},  {27, 30},  {30, 25},  {33, 20},  {36, 15}, {40, 10}, {45, 5}};
+    for (const auto& row : rows) {
+        const double real = noStopAtRealSurface(row.depth, kSeaLevelMbar);
+        const double inClass = noStopInClass(row.depth, 0, kSeaLevelMbar / 1000.0);
+        std::printf("%4.0f m: %6.1f min (1013 mbar), %6.1f min (class 0), NOAA %3.0f\n", row.depth,
+                    real, inClass, row.limit);
+        EXPECT_LE(real, row.limit) << row.depth;
+        EXPECT_LE(inClass, real) << row.depth; // the class's lowest pressure never gives more
+        // A model that stops at once is no model: at least 25 % of the limit (the 4-min
+        // compartment makes 24-30 m the strictest, 27-35 % of NOAA).
+        EXPECT_GE(inClass, 0.25 * row.limit) << row.depth;
+    }
+    // Too shallow for any stop: the display cap.
+    Calculator calc;
+    DiveDriver d(calc, Family::B);
+    d.begin();
+    d.sample(0);
+    d.sample(5);
+    EXPECT_EQ(d.noStopTime(), 199);
+}
+
+// Nitrox 32 %: equivalent air depth (d + 10) x 0.68 / 0.79 - 10 gives 14.1, 16.7 and 19.3 m, read
+// at NOAA's 15, 18 and 21 m rows; nitrox never gives less than air at the same depth.
+TEST(CalcLimits, NitroxWithinTheLimitOfItsEquivalentAirDepth) {
+    const struct { double depth, limit; } rows[] = {{18, 100}, {21, 60}, {24, 50}};
+    for (const auto& row : rows) {
+        const double nitrox = noStopAtRealSurface(row.depth, kSeaLevelMbar, 32);
+        std::printf("EAN32 %4.0f m: %6.1f min, NOAA (EAD) %3.0f\n", row.depth, nitrox, row.limit);
+        EXPECT_LE(nitrox, row.limit) << row.depth;
+        EXPECT_GE(nitrox, noStopAtRealSurface(row.depth, kSeaLevelMbar)) << row.depth;
+    }
+}
+
+// From 0 to 4000 m (standard atmosphere), saturated at each altitude: the no-stop time at 18 m
+// falls at every step; by altitude class it never grows either.
+TEST(CalcLimits, NoStopTimeFallsWithAltitude) {
+    double previous = 1e9;
+    for (int h = 0; h <= 4000; h += 500) {
+        const int mbar = static_cast<int>(1013.25 * std::pow(1 - 2.25577e-5 * h, 5.25588));
+        const double t = noStopAtRealSurface(18, mbar);
+        std::printf("%5d m (%4d mbar): %5.1f min at 18 m\n", h, mbar, t);
+        EXPECT_LT(t, previous) << h;
+        previous = t;
+    }
+    const double top[5] = {1.050, 0.950, 0.865, 0.770, 0.650};
+    previous = 1e9;
+    for (int k = 0; k < 5; ++k) {
+        const double t = noStopInClass(18, k, top[k]);
+        EXPECT_LE(t, previous) << "class " << k;
+        previous = t;
+    }
+}
+
+// 18 m for 50 min, then after 1 h and 3 h at the surface a dive to 18, 24 or 30 m, a record of
+// its own that starts from the group loads the first left. The NOAA repetitive method, worked from
+// its rule (the 120-min compartment's excess after dive 1, 1.8 bar x (1 - 2^(-50/120)), decays with
+// that half-time at the surface; the residual nitrogen time is the time at the new depth that
+// builds the same excess from rest) gives 60 - 34 = 26, 40 - 25 = 15 and 25 - 19.5 = 5.5 min after
+// 1 h and 60 - 16 = 44, 40 - 12 = 28 and 25 - 9.5 = 15.5 min after 3 h. The model may exceed them
+// by at most the amounts docs/calculator.md justifies.
+TEST(CalcLimits, RepetitiveDivesStayNearTheNoaaRepetitiveMethod) {
+    const struct {
+        double interval, depth, method, allowed;
+    } rows[] = {{60, 18, 26, 26},  {60, 24, 15, 15},  {60, 30, 5.5, 6.5},
+                {180, 18, 44, 44}, {180, 24, 28, 28}, {180, 30, 15.5, 15.5}};
+    for (const auto& row : rows) {
+        Calculator calc;
+        DiveDriver d(calc, Family::B, 0, 0, eqAir(kSeaLevelMbar / 1000.0));
+        d.surfaceMbar = kSeaLevelMbar;
+        d.begin();
+        d.sample(0);
+        d.travel(18, 18);
+        d.hold(18, 50 - 1);
+        d.ascendWithStops();
+        d.hold(0, row.interval);
+        // The second dive is a record of its own, started from the loads the first left.
+        Calculator calc2;
+        DiveDriver d2(calc2, Family::B);
+        d2.state = d.state;
+        d2.surfaceMbar = kSeaLevelMbar;
+        d2.begin();
+        d2.sample(0);
+        const double second = d2.noStopUntilStop(row.depth);
+        std::printf("after %3.0f min: %4.0f m %5.1f min (NOAA method %4.1f)\n", row.interval,
+                    row.depth, second, row.method);
+        EXPECT_LE(second, row.allowed) << row.interval << " " << row.depth;
+        EXPECT_LT(second, noStopAtRealSurface(row.depth, kSeaLevelMbar));
+    }
+}
+
+// A deco dive, then after 1 h a record of its own: a no-stop dive, or one that never goes under
+// water. Neither may owe less than 24 h from the end of the deco dive.
+TEST(CalcFaults, NoFlyTimeIsNeverShortenedByALaterRecord) {
+    Calculator calc;
+    DiveDriver deco(calc, Family::B);
+    deco.begin();
+    deco.sample(0);
+    deco.travel(40, 18);
+    deco.hold(40, 20);
+    ASSERT_GT(deco.stopLevel(), 0);
+    deco.ascendWithStops();
+    TCalcState atEnd = deco.state;
+    ASSERT_TRUE(deco.end());
+    ASSERT_GE(deco.noFly(), 1440);
+    deco.state = atEnd;
+    deco.hold(0, 60); // the surface interval, as the dive computer keeps the loads
+    for (const double depth : {12.0, 0.0}) {
+        Calculator next;
+        DiveDriver d(next, Family::B);
+        d.state = deco.state;
+        d.begin();
+        d.sample(0);
+        d.travel(depth, 18);
+        d.hold(depth, 20);
+        d.travel(0, 9);
+        ASSERT_EQ(d.stopLevel(), 0);
+        ASSERT_TRUE(d.end());
+        const double since = 60 + d.samples * 4 / 60.0; // minutes since the deco dive ended
+        EXPECT_GE(d.noFly(), 1440 - since) << depth;
+    }
+}
+
+// A gas without a ppO2 limit (-1 or 0) counts as limited to 1.6 bar: no advice to breathe 50 % at
+// 30 m (2 bar), and the alternate plan switches to it where a 1.6 bar limit would allow, no deeper.
+TEST(CalcFaults, GasWithoutLimitIsHeldToOnePointSixBar) {
+    auto run = [](int limit, int& phase) {
+        Calculator calc;
+        DiveDriver d(calc, Family::B);
+        d.setup.setOxygenPercent(1, 50);
+        d.setup.setPpO2Limit(1, static_cast<std::int16_t>(limit));
+        d.begin();
+        d.sample(0);
+        d.travel(30, 18);
+        d.hold(30, 20);
+        phase = d.phase;
+        return d.altResult.ascentTime(d.altResult.stopLevel());
+    };
+    int phase = 0;
+    const int limited = run(1600, phase);
+    EXPECT_EQ(phase, 0);
+    for (const int unset : {-1, 0}) {
+        EXPECT_EQ(run(unset, phase), limited) << unset;
+        EXPECT_EQ(phase, 0) << unset;
+    }
+}
+
+// The penalty of an ascent from 20 m grows with its rate: never less at a higher rate, and an
+// ascent at 60 m/min gives more than one at 13 m/min.
+TEST(CalcFaults, FastAscentPenaltyGrowsWithTheRate) {
+    std::vector<int> levels;
+    for (const double rate : {13.0, 18.0, 30.0, 60.0}) {
+        Calculator calc;
+        DiveDriver d(calc, Family::B);
+        d.begin();
+        d.sample(0);
+        d.travel(20, 18);
+        d.hold(20, 10);
+        ASSERT_EQ(d.stopLevel(), 0);
+        d.travel(0, rate);
+        levels.push_back(d.state.bubbleLevel());
+    }
+    for (std::size_t i = 1; i < levels.size(); ++i)
+        EXPECT_GE(levels[i], levels[i - 1]) << i;
+    EXPECT_GT(levels.back(), levels.front());
+}
+
+} // namespace

@@ -48,6 +48,23 @@ QByteArray fileBytes(const QString& path) {
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
+class RecordingProgress : public IReadProgress {
+public:
+    explicit RecordingProgress(std::vector<QString>& log) : m_log(log) {}
+    void SetMaximum(int maximum) override {
+        m_log.push_back(QStringLiteral("max %1").arg(maximum));
+    }
+    void SetPosition(int position) override {
+        m_log.push_back(QStringLiteral("at %1").arg(position));
+    }
+    void StepIt() override { m_log.push_back(QStringLiteral("step")); }
+    void ShowProgress() override { m_log.push_back(QStringLiteral("show")); }
+    void HideProgress() override { m_log.push_back(QStringLiteral("hide")); }
+
+private:
+    std::vector<QString>& m_log;
+};
+
 class ExcelExportTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -125,6 +142,7 @@ TEST_F(ExcelExportTest, NewWorkbookThenReExportKeepsASummarySheet) {
     EXPECT_EQ(names(read),
               QStringList({"Summary", "Dive 12", "Dive 9", "Dive 5", "Dive 3", "Dive 1"}));
     EXPECT_EQ(read["summary"].toObject(), summaryBefore);
+    EXPECT_EQ(read["local"].toObject()["Start"].toString(), "Dive 3"); // follows its sheet
     EXPECT_EQ(read["summary"].toObject()["A1"].toString(), "=SUM(B1:B2)");
     EXPECT_EQ(sheet(read, "Dive 5")["headers"].toVariant().toStringList()[1], "ft");
     EXPECT_NEAR(sheet(read, "Dive 5")["depthRow10"].toDouble(), oldDepth * 3.2808398950131235,
@@ -149,6 +167,8 @@ TEST_F(ExcelExportTest, NewWorkbookThenReExportKeepsASummarySheet) {
 }
 
 TEST_F(ExcelExportTest, DivesWithoutProfileAreSkippedAndMakeNoEmptyWorkbook) {
+    std::vector<QString> progress;
+    context.ReadProgress = [&progress] { return std::make_unique<RecordingProgress>(progress); };
     const TExcelExportResult none = ExportExcel(module, path("none.xlsx"), dives({20}));
     EXPECT_EQ(none.Written, 0);
     EXPECT_EQ(none.Skipped, 1);
@@ -160,6 +180,8 @@ TEST_F(ExcelExportTest, DivesWithoutProfileAreSkippedAndMakeNoEmptyWorkbook) {
     EXPECT_EQ(ExcelExportMessage(some),
               "1 dive sheet(s) exported. 1 dive(s) without a profile skipped.");
     EXPECT_EQ(names(probe("read", path("some.xlsx"))), QStringList({"Dive 3"}));
+    EXPECT_EQ(progress, (std::vector<QString>{"max 1", "show", "step", "hide", "max 2", "show",
+                                              "step", "step", "hide"}));
 }
 
 TEST_F(ExcelExportTest, OnlySheetOfTheSameNameIsRefilled) {

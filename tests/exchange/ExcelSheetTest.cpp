@@ -1,9 +1,12 @@
 #include "exchange/excel/ExcelSheet.h"
 #include "exchange/excel/SheetPlan.h"
 
+#include "core/base/AppContext.h"
+#include "core/decode/DecodeOldProfile.h"
 #include "core/decode/DecodeProfile.h"
 #include "demodives/SyntheticDives.h"
 #include "support/FakeCalc.h"
+#include "support/OldFixtures.h"
 
 #include <gtest/gtest.h>
 #include <memory>
@@ -132,6 +135,30 @@ TEST(ExcelSheetContent, SaltWaterDepthIsFreshDepthTimes100Over102_5) {
     ASSERT_GT(fresh.Rows[40][1], 1.0);
     EXPECT_DOUBLE_EQ(salt.Rows[40][1], fresh.Rows[40][1] * 100 / 102.5);
     EXPECT_EQ(fresh.Rows[0][1], 0.0);
+}
+
+// An older-format dive through Old and its generated tables: 20-second points, depth from the
+// point's centimetres.
+TEST(ExcelSheetContent, OlderFormatDiveHasTimeAndDepthOnly) {
+    TAppContext context;
+    context.SetProgramFolder(qEnvironmentVariable("FL_BIN_DIR") + QLatin1Char('/'));
+    std::vector<uint16_t> words;
+    for (const double bar : {1.0, 1.0, 59 / 64.0, 0.5, 0.5, 0.5})
+        words.push_back(oldtest::DepthWord(bar));
+    const std::vector<uint8_t> raw =
+        oldtest::ProfileBytes(oldtest::Kind::Plain, oldtest::Header{}, words, 0x00);
+    TOldDecodedProfile old(
+        QByteArray(reinterpret_cast<const char*>(raw.data()), qsizetype(raw.size())), 1, 0, 0x10, 0,
+        0, 0);
+    for (const bool feet : {false, true}) {
+        const TExcelSheet sheet = BuildOldSheet(old, 4, 17, 164, {feet, false, false});
+        ASSERT_EQ(sheet.Columns.size(), 2u);
+        EXPECT_EQ(sheet.Columns[1].Header, feet ? "ft" : "m");
+        EXPECT_EQ(sheet.ModelName, "Orvisto Brev J O2/Brev Q O2");
+        ASSERT_EQ(sheet.Rows.size(), 6u);
+        EXPECT_DOUBLE_EQ(sheet.Rows[5][0] * 86400, 100);
+        EXPECT_DOUBLE_EQ(sheet.Rows[3][1], 9.22 * (feet ? 3.2808398950131235 : 1));
+    }
 }
 
 } // namespace

@@ -25,7 +25,9 @@ def seconds(value):
 
 def read(path):
     wb = openpyxl.load_workbook(path)
-    out = {"names": wb.sheetnames, "sheets": {}}
+    out = {"names": wb.sheetnames, "sheets": {},
+           "local": {d.name: wb.sheetnames[int(d.localSheetId)]
+                     for d in wb.defined_names.definedName if d.localSheetId is not None}}
     for ws in wb.worksheets:
         if ws.title == "Summary":
             c = ws["A1"]
@@ -63,6 +65,8 @@ def add_summary(path):
     ws["A1"].font = Font(bold=True, color="FF00AA00")
     ws["A1"].number_format = "0.000"
     wb.defined_names.append(DefinedName("Total", attr_text="Summary!$A$1"))
+    wb.defined_names.append(DefinedName("Start", localSheetId=wb.sheetnames.index("Dive 3"),
+                                        attr_text="'Dive 3'!$A$3"))
     wb.save(path)
 
 

@@ -15,6 +15,7 @@
 #include <QProcess>
 #include <gtest/gtest.h>
 #include <set>
+#include <sys/stat.h>
 
 namespace {
 
@@ -186,12 +187,20 @@ TEST_F(ExcelExportTest, DivesWithoutProfileAreSkippedAndMakeNoEmptyWorkbook) {
 
 TEST_F(ExcelExportTest, OnlySheetOfTheSameNameIsRefilled) {
     const QString book = path("one.xlsx");
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
     ExportExcel(module, book, dives({5}));
+    struct stat st {};
+    ASSERT_EQ(::stat(QFile::encodeName(book).constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0666 & ~mask); // a new file, as any program makes it
+    ASSERT_EQ(::chmod(QFile::encodeName(book).constData(), 0640), 0);
     context.Units.TemperatureUnit = 1;
     ExportExcel(module, book, dives({5}));
     const QJsonObject read = probe("read", book);
     EXPECT_EQ(names(read), QStringList({"Dive 5"}));
     EXPECT_EQ(sheet(read, "Dive 5")["headers"].toVariant().toStringList()[2], "°F");
+    ASSERT_EQ(::stat(QFile::encodeName(book).constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0640u); // the workbook keeps its permissions
 }
 
 // A workbook that cannot be used is reported, stays as it was, and the dive list is restored.

@@ -7,6 +7,7 @@
 #include <QTemporaryFile>
 #include <cstdio>
 #include <map>
+#include <sys/stat.h>
 #include <xlsxwriter.h>
 
 namespace {
@@ -30,6 +31,17 @@ struct Workbook {
 } // namespace
 
 void ReplaceTarget(const QString& temporary, const QString& target) {
+    // The temporary file is private to its maker; the workbook keeps its own permissions, and a
+    // new one gets those any program's new file gets.
+    const QByteArray temp = QFile::encodeName(temporary);
+    struct stat st {};
+    if (::stat(QFile::encodeName(target).constData(), &st) == 0) {
+        ::chmod(temp.constData(), st.st_mode & 07777);
+    } else {
+        const mode_t mask = ::umask(0);
+        ::umask(mask);
+        ::chmod(temp.constData(), 0666 & ~mask);
+    }
     if (std::rename(QFile::encodeName(temporary).constData(),
                     QFile::encodeName(target).constData()) != 0)
         throw TWorkbookError(

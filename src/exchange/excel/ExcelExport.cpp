@@ -164,6 +164,6 @@ void RunExcelExport(const QString& fileName,
     if (!data)
         throw TWorkbookError("No logbook is open.");
     const TExcelExportResult result = ExportExcel(*data, fileName, bookmarks);
-    prompts().beep(platform::Beep::Information);
+    prompts().beep(platform::Beep::Default); // the OK sound
     prompts().information(ExcelExportMessage(result));
 }

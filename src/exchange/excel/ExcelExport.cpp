@@ -1,0 +1,169 @@
+#include "exchange/excel/ExcelExport.h"
+
+#include "core/data/DataModul.h"
+#include "core/decode/DecodeOldProfile.h"
+#include "core/decode/DecodeProfile.h"
+#include "core/units/Units.h"
+#include "exchange/excel/ExcelSheet.h"
+#include "exchange/excel/SheetPlan.h"
+#include "exchange/excel/WorkbookWriters.h"
+#include "platform/db/Field.h"
+
+#include <QFileInfo>
+
+namespace {
+
+constexpr double kFeetPerMetre = 3.2808398950131235;
+constexpr int kShortestProfile = 6; // bytes; shorter blobs hold no samples
+
+// Puts the dive list back as the export found it, whatever happened in between.
+class TListRestore {
+public:
+    explicit TListRestore(TDiveData& data)
+        : m_data(data), m_filter(data.List.FilterText), m_values(data.List.FilterValues),
+          m_primary(data.List.PrimaryOrder), m_secondary(data.List.SecondaryOrder),
+          m_descending(data.List.Descending) {
+        m_data.List.SaveRecNo();
+        m_data.tblDive.disableControls();
+    }
+    ~TListRestore() {
+        TDiveList& list = m_data.List;
+        try {
+            list.FilterText = m_filter;
+            list.FilterValues = m_values;
+            list.PrimaryOrder = m_primary;
+            list.SecondaryOrder = m_secondary;
+            if (list.Descending != m_descending)
+                list.SetOrderDirection(m_descending);
+            list.RebuildDiveList();
+            list.RestoreRecNo();
+        } catch (...) {
+            // A list that cannot be reopened is reported by the next command that reads it.
+        }
+        m_data.tblDive.enableControls();
+    }
+    TListRestore(const TListRestore&) = delete;
+    TListRestore& operator=(const TListRestore&) = delete;
+
+private:
+    TDiveData& m_data;
+    QString m_filter;
+    QVariantMap m_values;
+    QString m_primary, m_secondary;
+    bool m_descending;
+};
+
+struct TProgressShown {
+    std::unique_ptr<IReadProgress> progress = CreateReadProgress();
+    explicit TProgressShown(int maximum) {
+        if (progress) {
+            progress->SetMaximum(maximum);
+            progress->ShowProgress();
+        }
+    }
+    ~TProgressShown() {
+        if (progress)
+            progress->HideProgress();
+    }
+    void step() {
+        if (progress)
+            progress->StepIt();
+    }
+};
+
+TExcelUnits userUnits() {
+    return {LengthUnit() == 1, TemperatureUnit() == 1, PressureUnit() == 1};
+}
+
+TExcelSheet sheetOfCurrentDive(platform::db::Dataset& dives, const TExcelUnits& units) {
+    const QByteArray profile = dives.field(QStringLiteral("Profile")).asBytes();
+    const QByteArray log = dives.field(QStringLiteral("Log")).asBytes();
+    const auto number = std::int32_t(dives.field(QStringLiteral("DiveNumber")).asInteger());
+    const auto dcNumber =
+        std::int32_t(dives.field(QStringLiteral("DiveComputerNumber")).asInteger());
+    const auto type = std::int32_t(dives.field(QStringLiteral("DiveComputerType")).asInteger());
+    if (!log.contains("Format92")) {
+        const TDecodedProfile decoded(profile, log, type, 0, 0, 0, 0, 0, 0);
+        return BuildProfileSheet(decoded, number, dcNumber, units);
+    }
+    const auto typeOf = std::uint16_t(log.size() >= 2 ? quint8(log[0]) | (quint8(log[1]) << 8) : 0);
+    TOldDecodedProfile old(
+        profile, std::uint8_t(dives.field(QStringLiteral("AltitudeIdx")).asInteger() + 1), typeOf,
+        std::uint16_t(type), dives.field(QStringLiteral("Tank1Query.Volume")).asFloat(),
+        dives.field(QStringLiteral("DPressure")).asFloat(),
+        dives.field(QStringLiteral("MaxDepth")).asFloat() * (units.Feet ? kFeetPerMetre : 1.0));
+    return BuildOldSheet(old, number, dcNumber, std::uint8_t(type), units);
+}
+
+} // namespace
+
+TExcelExportResult ExportExcel(TDiveData& data, const QString& fileName,
+                               const std::vector<platform::db::Dataset::Bookmark>& bookmarks) {
+    TExcelExportResult result;
+    const bool existing = QFileInfo::exists(fileName);
+    const QString idxList = data.List.SelectedDiveIdxList(bookmarks);
+    if (idxList.isEmpty())
+        return result;
+    const int count = int(idxList.count(QLatin1Char(',')) + 1);
+    TProgressShown progress(count);
+    const TExcelUnits units = userUnits();
+
+    std::vector<TExcelSheet> sheets; // ascending date
+    {
+        TListRestore restore(data);
+        data.List.SetDiveFilter(QStringLiteral("WHERE Dives.Idx IN (") + idxList +
+                                QLatin1Char(')'));
+        data.List.SetOrderColumn(QStringLiteral("Date"));
+        data.List.SetOrderDirection(false);
+        platform::db::Dataset& dives = data.tblDive;
+        for (dives.first(); !dives.eof(); dives.next()) {
+            if (dives.field(QStringLiteral("Profile")).asBytes().size() < kShortestProfile)
+                ++result.Skipped;
+            else
+                sheets.push_back(sheetOfCurrentDive(dives, units));
+            progress.step();
+        }
+    }
+    result.Written = int(sheets.size());
+    if (sheets.empty())
+        return result;
+    if (existing) {
+        UpdateWorkbook(fileName, sheets);
+    } else {
+        // Each sheet goes first, so the newest dive leads.
+        QStringList names;
+        std::vector<const TExcelSheet*> order;
+        for (const TExcelSheet& s : sheets) {
+            const TSheetPlan plan = PlanDiveSheet(names, s.Name, s.DiveNumber, false);
+            if (plan.Removed >= 0)
+                order.erase(order.begin() + plan.Removed);
+            ApplySheetPlan(names, plan, s.Name);
+            order.insert(order.begin() + plan.InsertAt, &s);
+        }
+        std::vector<TExcelSheet> ordered;
+        for (const TExcelSheet* s : order)
+            ordered.push_back(*s);
+        WriteNewWorkbook(fileName, ordered);
+    }
+    result.FileWritten = true;
+    return result;
+}
+
+QString ExcelExportMessage(const TExcelExportResult& result) {
+    QString text = QStringLiteral("%1 dive sheet(s) exported.").arg(result.Written);
+    if (result.Skipped > 0)
+        text += QStringLiteral(" %1 dive(s) without a profile skipped.").arg(result.Skipped);
+    if (result.Written == 0)
+        text += QStringLiteral(" No workbook was written.");
+    return text;
+}
+
+void RunExcelExport(const QString& fileName,
+                    const std::vector<platform::db::Dataset::Bookmark>& bookmarks) {
+    TDiveData* data = DiveData();
+    if (!data)
+        throw TWorkbookError("No logbook is open.");
+    const TExcelExportResult result = ExportExcel(*data, fileName, bookmarks);
+    prompts().beep(platform::Beep::Default); // the OK sound
+    prompts().information(ExcelExportMessage(result));
+}

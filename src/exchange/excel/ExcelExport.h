@@ -1,0 +1,29 @@
+#pragma once
+// Exports the selected dives of the open logbook, one sheet per dive, into a new or an existing
+// workbook. The dive list is walked under a filter of the selected dives in ascending date and
+// restored afterwards, also when the export fails; the progress window (the context's) steps once
+// per dive. UI thread. Throws TWorkbookError (and the decoders' errors) with the target left as
+// it was.
+
+#include "platform/db/Dataset.h"
+
+#include <QString>
+#include <vector>
+
+class TDiveData;
+
+struct TExcelExportResult {
+    int Written = 0;
+    int Skipped = 0; // dives without a profile
+    bool FileWritten = false;
+};
+
+TExcelExportResult ExportExcel(TDiveData& data, const QString& fileName,
+                               const std::vector<platform::db::Dataset::Bookmark>& bookmarks);
+
+// What the user is told afterwards.
+QString ExcelExportMessage(const TExcelExportResult& result);
+
+// ExportExcel on the context's data module, then the message through prompts().
+void RunExcelExport(const QString& fileName,
+                    const std::vector<platform::db::Dataset::Bookmark>& bookmarks);

@@ -1,0 +1,203 @@
+#include "exchange/excel/ExcelSheet.h"
+
+#include "core/decode/DecodeOldProfile.h"
+#include "core/decode/DecodeProfile.h"
+
+#include <limits>
+
+namespace {
+
+constexpr double kFeetPerMetre = 3.2808398950131235;
+constexpr double kPsiPerBar = 14.50377377302092;
+constexpr double kSamplesPerDay = 21600.0;           // 4-second samples
+constexpr double kOldPointsPerDay = 4320.0;          // 20-second points
+constexpr std::uint32_t kTankBit = 0x80000000u;      // DisplayFlags
+constexpr std::uint32_t kHeartRateBit = 0x80000000u; // SettingsWord
+constexpr std::uint32_t kSaltWaterBit = 0x00100000u; // SettingsWord
+
+QString orvistoName(std::uint32_t flags, bool family19) {
+    switch (flags) {
+    case 0x0440793Eu:
+    case 0x0448793Eu:
+        return QStringLiteral("Corvane Orvisto Osk");
+    case 0x0440F038u:
+    case 0x0640F038u:
+        return QStringLiteral("Corvane Orvisto Yel");
+    case 0x0860101Au:
+        return QStringLiteral("Corvane Orvisto Pim");
+    case 0x0860181Eu:
+        return QStringLiteral("Corvane Orvisto Navrel");
+    case 0x3C6F7FFEu:
+        return QStringLiteral("Corvane Orvisto Rul");
+    case 0x3D6F7FFEu:
+        if (family19)
+            return QStringLiteral("Corvane Orvisto Rul 2G");
+        break;
+    case 0x3DEF7FFEu:
+        if (family19)
+            return QStringLiteral("Corvane Orvisto Rul 3G");
+        break;
+    default:
+        break;
+    }
+    return QStringLiteral("Corvane Orvisto");
+}
+
+std::vector<TExcelColumn> headColumns(const TExcelUnits& units) {
+    return {{QStringLiteral("Dive Time"), excelformat::Time},
+            {units.Feet ? QStringLiteral("ft") : QStringLiteral("m"),
+             units.Feet ? excelformat::OneDecimal : excelformat::TwoDecimals}};
+}
+
+} // namespace
+
+QString DiveSheetName(std::int32_t diveNumber) {
+    return QStringLiteral("Dive %1").arg(diveNumber);
+}
+
+std::int32_t SheetDiveNumber(const QString& sheetName) {
+    if (!sheetName.contains(QLatin1String("Dive")))
+        return std::numeric_limits<std::int32_t>::max();
+    QString digits = QStringLiteral("0");
+    for (const QChar c : sheetName)
+        if (c >= QLatin1Char('0') && c <= QLatin1Char('9'))
+            digits += c;
+    bool ok = false;
+    const qlonglong n = digits.toLongLong(&ok);
+    // A run of digits too long for a dive number sorts like any other large number.
+    return ok && n < std::numeric_limits<std::int32_t>::max()
+               ? std::int32_t(n)
+               : std::numeric_limits<std::int32_t>::max() - 1;
+}
+
+QString ProfileModelName(int family, std::uint32_t displayFlags) {
+    switch (family) {
+    case 0:
+    case 17:
+        return QStringLiteral("Corvane Zenthra Pryn");
+    case 1:
+        return QStringLiteral("Corvane Zenthra Vexa");
+    case 2:
+        return QStringLiteral("Corvane Zenthra Holt");
+    case 16:
+        return QStringLiteral("Corvane Kesto Mek");
+    case 18:
+        return orvistoName(displayFlags, false);
+    case 19:
+        return orvistoName(displayFlags, true);
+    case 20:
+        return QStringLiteral("Corvane Kesto Dax");
+    case 24:
+        return QStringLiteral("Corvane Kesto Rul");
+    case 28:
+        return QStringLiteral("Corvane Kesto Q");
+    default:
+        return QStringLiteral("Unknown new type");
+    }
+}
+
+QString OldModelName(std::uint8_t type) {
+    switch (type) {
+    case 4:
+    case 20:
+    case 36:
+    case 52:
+    case 68:
+    case 84:
+        return QStringLiteral("Orvisto Brev J/Brev Q");
+    case 28:
+    case 44:
+        return QStringLiteral("Orvisto Brev");
+    case 30:
+    case 46:
+    case 62:
+        return QStringLiteral("Orvisto Varo/Varo Ilt");
+    case 31:
+    case 47:
+    case 63:
+        return QStringLiteral("Orvisto Mek");
+    case 164:
+        return QStringLiteral("Orvisto Brev J O2/Brev Q O2");
+    case 244:
+        return QStringLiteral("Orvisto Brev J Nitrox/Brev Q Nitrox");
+    case 255:
+        return QStringLiteral("Orvisto Mek Nitrox/Mek Quon");
+    default:
+        return QStringLiteral("Unknown old type");
+    }
+}
+
+TColumnSet ProfileColumnSet(int family, std::uint32_t displayFlags, std::uint32_t settingsWord) {
+    const bool zenthra = family == 0 || family == 1 || family == 17;
+    TColumnSet set;
+    set.Tank =
+        family == 20 || family == 24 || family == 28 || (zenthra && (displayFlags & kTankBit));
+    set.Pulse = (zenthra || family == 2) && (settingsWord & kHeartRateBit);
+    return set;
+}
+
+TExcelSheet BuildProfileSheet(const TDecodedProfile& profile, std::int32_t diveNumber,
+                              std::int32_t dcNumber, const TExcelUnits& units) {
+    TExcelSheet sheet;
+    sheet.Name = DiveSheetName(diveNumber);
+    sheet.DiveNumber = diveNumber;
+    sheet.DcNumber = dcNumber;
+    sheet.ModelName = ProfileModelName(profile.ModelFamily, profile.DisplayFlags);
+    const TColumnSet set =
+        ProfileColumnSet(profile.ModelFamily, profile.DisplayFlags, profile.SettingsWord);
+
+    sheet.Columns = headColumns(units);
+    sheet.Columns.push_back(
+        {units.Fahrenheit ? QStringLiteral("°F") : QStringLiteral("°C"), excelformat::OneDecimal});
+    if (set.Tank) {
+        sheet.Columns.push_back({units.Psi ? QStringLiteral("psi") : QStringLiteral("bar"),
+                                 units.Psi ? excelformat::Whole : excelformat::OneDecimal});
+        sheet.Columns.push_back({QStringLiteral("RBT"), excelformat::Whole});
+    }
+    if (set.Pulse)
+        sheet.Columns.push_back({QStringLiteral("bpm"), excelformat::Whole});
+
+    const double waterDivisor = (profile.SettingsWord & kSaltWaterBit) ? 102.5 : 100.0;
+    const double lengthFactor = units.Feet ? kFeetPerMetre : 1.0;
+    const int count = profile.SampleCount();
+    sheet.Rows.reserve(std::size_t(count));
+    TProfileSample first, s;
+    if (count > 0)
+        profile.GetSample(0, first);
+    for (int i = 0; i < count; ++i) {
+        profile.GetSample(i, s);
+        std::vector<double> row;
+        row.reserve(sheet.Columns.size());
+        row.push_back(i / kSamplesPerDay);
+        row.push_back(double(s.Pressure - first.Pressure) * lengthFactor / waterDivisor);
+        row.push_back(std::size_t(i) < profile.RawTemperatureSeries.size()
+                          ? profile.RawTemperatureSeries[std::size_t(i)]
+                          : 0.0);
+        if (set.Tank) {
+            row.push_back(s.TankPressure / 4.0 * (units.Psi ? kPsiPerBar : 1.0));
+            row.push_back(double(s.Rbt));
+        }
+        if (set.Pulse)
+            row.push_back(double(s.HeartRate));
+        sheet.Rows.push_back(std::move(row));
+    }
+    return sheet;
+}
+
+TExcelSheet BuildOldSheet(TOldDecodedProfile& profile, std::int32_t diveNumber,
+                          std::int32_t dcNumber, std::uint8_t diveComputerType,
+                          const TExcelUnits& units) {
+    TExcelSheet sheet;
+    sheet.Name = DiveSheetName(diveNumber);
+    sheet.DiveNumber = diveNumber;
+    sheet.DcNumber = dcNumber;
+    sheet.ModelName = OldModelName(diveComputerType);
+    sheet.Columns = headColumns(units);
+    const double lengthFactor = units.Feet ? kFeetPerMetre : 1.0;
+    TOldProfilePoint p;
+    for (int i = 0; i < profile.PointCount(); ++i) {
+        profile.GetPoint(i, p);
+        sheet.Rows.push_back({i / kOldPointsPerDay, p.Depth / 100.0 * lengthFactor});
+    }
+    return sheet;
+}

@@ -1,0 +1,40 @@
+#include "exchange/excel/SheetPlan.h"
+
+#include "exchange/excel/ExcelSheet.h"
+
+#include <limits>
+
+TSheetPlan PlanDiveSheet(const QStringList& names, const QString& name, std::int32_t diveNumber,
+                         bool fromFile) {
+    TSheetPlan plan;
+    if (fromFile && names.size() == 1 && names.front() == name) {
+        plan.Refill = true;
+        return plan;
+    }
+    plan.Removed = int(names.indexOf(name));
+    QStringList rest = names;
+    if (plan.Removed >= 0)
+        rest.removeAt(plan.Removed);
+    plan.InsertAt = 0;
+    if (!fromFile)
+        return plan;
+    for (int i = 0; i < rest.size(); ++i) {
+        const std::int32_t n = SheetDiveNumber(rest[i]);
+        if (n == std::numeric_limits<std::int32_t>::max())
+            continue;
+        if (n < diveNumber) {
+            plan.InsertAt = i;
+            break;
+        }
+        plan.InsertAt = i + 1;
+    }
+    return plan;
+}
+
+void ApplySheetPlan(QStringList& names, const TSheetPlan& plan, const QString& name) {
+    if (plan.Refill)
+        return;
+    if (plan.Removed >= 0)
+        names.removeAt(plan.Removed);
+    names.insert(plan.InsertAt, name);
+}

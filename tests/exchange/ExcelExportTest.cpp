@@ -1,0 +1,229 @@
+#include "exchange/excel/ExcelExport.h"
+#include "exchange/excel/WorkbookWriters.h"
+
+#include "core/base/AppContext.h"
+#include "core/data/DataModul.h"
+#include "demodives/SyntheticDives.h"
+#include "platform/db/Field.h"
+#include "support/FakeCalc.h"
+#include "support/LogbookFixture.h"
+
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <gtest/gtest.h>
+#include <set>
+#include <sys/stat.h>
+
+namespace {
+
+using Bookmarks = std::vector<platform::db::Dataset::Bookmark>;
+
+// What a real spreadsheet reader makes of a workbook (see workbook_probe.py).
+QJsonObject probe(const QString& command, const QString& file) {
+    QProcess p;
+    p.start(QStringLiteral("/usr/bin/python3"),
+            {qEnvironmentVariable("FL_SOURCE_DIR") + "/tests/exchange/workbook_probe.py", command,
+             file});
+    p.waitForFinished(60000);
+    const QByteArray out = p.readAllStandardOutput();
+    EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+    return QJsonDocument::fromJson(out).object();
+}
+
+QStringList names(const QJsonObject& read) {
+    QStringList out;
+    for (const auto& v : read["names"].toArray())
+        out << v.toString();
+    return out;
+}
+
+QJsonObject sheet(const QJsonObject& read, const char* name) {
+    return read["sheets"].toObject()[QString::fromUtf8(name)].toObject();
+}
+
+QByteArray fileBytes(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+class RecordingProgress : public IReadProgress {
+public:
+    explicit RecordingProgress(std::vector<QString>& log) : m_log(log) {}
+    void SetMaximum(int maximum) override {
+        m_log.push_back(QStringLiteral("max %1").arg(maximum));
+    }
+    void SetPosition(int position) override {
+        m_log.push_back(QStringLiteral("at %1").arg(position));
+    }
+    void StepIt() override { m_log.push_back(QStringLiteral("step")); }
+    void ShowProgress() override { m_log.push_back(QStringLiteral("show")); }
+    void HideProgress() override { m_log.push_back(QStringLiteral("hide")); }
+
+private:
+    std::vector<QString>& m_log;
+};
+
+class ExcelExportTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        context.SetProgramFolder(BinDir());
+        context.CalcFactory = fakeCalcFactory();
+        platform::db::Connection db;
+        MakeLogbook(path("book.flb"), db);
+        // Dive numbers and dates differ in order: the date decides the export's order.
+        const struct {
+            int number, bottomMinutes;
+            double date;
+        } dives[] = {
+            {1, 10, 45001}, {3, 10, 45003}, {5, 12, 45005}, {9, 50, 45009}, {12, 10, 45012}};
+        for (const auto& d : dives) {
+            demodives::TSyntheticDive s;
+            s.ModelType = 24;
+            s.MaxDepthCm = d.number == 9 ? 2820 : 1800; // dive 9: 900 samples
+            s.BottomMinutes = d.bottomMinutes;
+            Exec(db,
+                 "INSERT INTO Dives (DiveNumber, Date, Profile, Log, DiveComputerType, "
+                 "DiveComputerNumber) VALUES (:n, :d, :p, :l, 24, 4711)",
+                 {{"n", d.number},
+                  {"d", d.date},
+                  {"p", demodives::SyntheticStream(s)},
+                  {"l", demodives::SyntheticBlock(s, 132)}});
+        }
+        Exec(db, "INSERT INTO Dives (DiveNumber, Date, Profile) VALUES (20, 45020, x'0102')");
+        db.close();
+        ASSERT_TRUE(module.OpenLogbook(path("book.flb")));
+    }
+    QString path(const QString& name) const { return dir.filePath(name); }
+    Bookmarks dives(std::set<qint64> numbers) {
+        Bookmarks out;
+        for (module.tblDive.first(); !module.tblDive.eof(); module.tblDive.next())
+            if (numbers.count(module.tblDive.field("DiveNumber").asInteger()))
+                out.push_back(module.tblDive.bookmark());
+        return out;
+    }
+
+    QTemporaryDir dir;
+    platform::ScriptedPrompts prompts;
+    TAppContext context{prompts};
+    TDiveData module;
+};
+
+TEST_F(ExcelExportTest, NewWorkbookThenReExportKeepsASummarySheet) {
+    const QString book = path("dives.xlsx");
+    const TExcelExportResult first = ExportExcel(module, book, dives({3, 5, 9}));
+    EXPECT_EQ(first.Written, 3);
+    QJsonObject read = probe("read", book);
+    EXPECT_EQ(names(read), QStringList({"Dive 9", "Dive 5", "Dive 3"}));
+    const QJsonObject dive9 = sheet(read, "Dive 9");
+    EXPECT_EQ(dive9["lastRow"].toInt(), 902);
+    EXPECT_EQ(dive9["lastTime"].toString(), "59:56");
+    EXPECT_EQ(dive9["model"].toString(), "Corvane Kesto Rul");
+    EXPECT_TRUE(dive9["modelBold"].toBool());
+    EXPECT_EQ(dive9["modelColor"].toString(), "FF0000FF");
+    EXPECT_EQ(dive9["G3"].toString(), "DC Number");
+    EXPECT_EQ(dive9["G4"].toInt(), 4711);
+    EXPECT_TRUE(dive9["aligned"].toBool());
+    EXPECT_EQ(dive9["headers"].toVariant().toStringList(),
+              QStringList({"Dive Time", "m", "°C", "bar", "RBT"}));
+    EXPECT_EQ(dive9["formats"].toVariant().toStringList(),
+              QStringList({"[m]:ss", "0.00", "0.0", "0.0", "0"}));
+    const double oldDepth = sheet(read, "Dive 5")["depthRow10"].toDouble();
+
+    probe("add-summary", book);
+    const QJsonObject partsBefore = probe("parts", book);
+    const QJsonObject summaryBefore = probe("read", book)["summary"].toObject();
+
+    context.Units.LengthUnit = 1; // feet: the re-exported dive 5 shows it
+    const TExcelExportResult second = ExportExcel(module, book, dives({5, 12, 1}));
+    EXPECT_EQ(second.Written, 3);
+    read = probe("read", book);
+    EXPECT_EQ(names(read),
+              QStringList({"Summary", "Dive 12", "Dive 9", "Dive 5", "Dive 3", "Dive 1"}));
+    EXPECT_EQ(read["summary"].toObject(), summaryBefore);
+    EXPECT_EQ(read["local"].toObject()["Start"].toString(), "Dive 3"); // follows its sheet
+    EXPECT_EQ(read["summary"].toObject()["A1"].toString(), "=SUM(B1:B2)");
+    EXPECT_EQ(sheet(read, "Dive 5")["headers"].toVariant().toStringList()[1], "ft");
+    EXPECT_NEAR(sheet(read, "Dive 5")["depthRow10"].toDouble(), oldDepth * 3.2808398950131235,
+                1e-9);
+    EXPECT_EQ(sheet(read, "Dive 1")["lastTime"].toString(),
+              sheet(read, "Dive 3")["lastTime"].toString());
+
+    // Every part but the sheet list, its relationships, the content types and the styles is
+    // carried over as it was (the replaced "Dive 5" part excepted).
+    const QJsonObject partsAfter = probe("parts", book);
+    const std::set<QString> edited = {"xl/workbook.xml", "xl/_rels/workbook.xml.rels",
+                                      "[Content_Types].xml", "xl/styles.xml"};
+    int kept = 0;
+    for (auto it = partsBefore.begin(); it != partsBefore.end(); ++it) {
+        if (edited.count(it.key()) || !partsAfter.contains(it.key()))
+            continue;
+        EXPECT_EQ(partsAfter[it.key()], it.value()) << it.key().toStdString();
+        ++kept;
+    }
+    EXPECT_GE(kept, 4); // the Summary and two dive sheets, the shared strings, ...
+    EXPECT_TRUE(module.List.FilterText.isEmpty());
+}
+
+TEST_F(ExcelExportTest, DivesWithoutProfileAreSkippedAndMakeNoEmptyWorkbook) {
+    std::vector<QString> progress;
+    context.ReadProgress = [&progress] { return std::make_unique<RecordingProgress>(progress); };
+    const TExcelExportResult none = ExportExcel(module, path("none.xlsx"), dives({20}));
+    EXPECT_EQ(none.Written, 0);
+    EXPECT_EQ(none.Skipped, 1);
+    EXPECT_FALSE(QFile::exists(path("none.xlsx")));
+
+    const TExcelExportResult some = ExportExcel(module, path("some.xlsx"), dives({20, 3}));
+    EXPECT_EQ(some.Written, 1);
+    EXPECT_EQ(some.Skipped, 1);
+    EXPECT_EQ(ExcelExportMessage(some),
+              "1 dive sheet(s) exported. 1 dive(s) without a profile skipped.");
+    EXPECT_EQ(names(probe("read", path("some.xlsx"))), QStringList({"Dive 3"}));
+    EXPECT_EQ(progress, (std::vector<QString>{"max 1", "show", "step", "hide", "max 2", "show",
+                                              "step", "step", "hide"}));
+}
+
+TEST_F(ExcelExportTest, OnlySheetOfTheSameNameIsRefilled) {
+    const QString book = path("one.xlsx");
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    ExportExcel(module, book, dives({5}));
+    struct stat st {};
+    ASSERT_EQ(::stat(QFile::encodeName(book).constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0666 & ~mask); // a new file, as any program makes it
+    ASSERT_EQ(::chmod(QFile::encodeName(book).constData(), 0640), 0);
+    context.Units.TemperatureUnit = 1;
+    ExportExcel(module, book, dives({5}));
+    const QJsonObject read = probe("read", book);
+    EXPECT_EQ(names(read), QStringList({"Dive 5"}));
+    EXPECT_EQ(sheet(read, "Dive 5")["headers"].toVariant().toStringList()[2], "°F");
+    ASSERT_EQ(::stat(QFile::encodeName(book).constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0640u); // the workbook keeps its permissions
+}
+
+// A workbook that cannot be used is reported, stays as it was, and the dive list is restored.
+TEST_F(ExcelExportTest, RefusedOrUnreadableWorkbookStaysAsItWas) {
+    module.List.SetDiveFilter("WHERE Dives.DiveNumber > 2");
+    const int before = module.tblDive.recordCount();
+    const struct {
+        const char* name;
+        QByteArray bytes;
+    } cases[] = {{"legacy.xlsx", QByteArray::fromHex("D0CF11E0A1B11AE1") + QByteArray(500, 'x')},
+                 {"macros.xlsm", QByteArray("PK\x03\x04 whatever")},
+                 {"broken.xlsx", QByteArray("not a package at all")}};
+    for (const auto& c : cases) {
+        QFile f(path(c.name));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(c.bytes);
+        f.close();
+        EXPECT_THROW(ExportExcel(module, path(c.name), dives({3})), TWorkbookError) << c.name;
+        EXPECT_EQ(fileBytes(path(c.name)), c.bytes) << c.name;
+        EXPECT_EQ(module.List.FilterText, "WHERE Dives.DiveNumber > 2");
+        EXPECT_EQ(module.tblDive.recordCount(), before);
+    }
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), 4); // no temporary file is left
+}
+
+} // namespace

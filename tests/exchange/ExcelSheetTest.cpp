@@ -1,0 +1,164 @@
+#include "exchange/excel/ExcelSheet.h"
+#include "exchange/excel/SheetPlan.h"
+
+#include "core/base/AppContext.h"
+#include "core/decode/DecodeOldProfile.h"
+#include "core/decode/DecodeProfile.h"
+#include "demodives/SyntheticDives.h"
+#include "support/FakeCalc.h"
+#include "support/OldFixtures.h"
+
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace {
+
+std::unique_ptr<TDecodedProfile> family24Dive(int maxDepthCm, int bottomMinutes) {
+    demodives::TSyntheticDive d;
+    d.ModelType = 24;
+    d.MaxDepthCm = maxDepthCm;
+    d.BottomMinutes = bottomMinutes;
+    return std::make_unique<TDecodedProfile>(demodives::SyntheticStream(d),
+                                             demodives::SyntheticBlock(d, 132), 24, 0.f, 0.f, 0.f,
+                                             0.f, 0.f, 0.f, fakeCalcFactory());
+}
+
+TEST(ExcelSheetNames, DiveNumberOfASheetName) {
+    const struct {
+        const char* name;
+        std::int32_t number;
+    } cases[] = {{"Dive 12", 12},
+                 {"Dive", 0},
+                 {"My Dive 3b4", 34},
+                 {"Summary", 0x7FFFFFFF},
+                 {"dive 5", 0x7FFFFFFF}};
+    for (const auto& c : cases)
+        EXPECT_EQ(SheetDiveNumber(QString::fromLatin1(c.name)), c.number) << c.name;
+}
+
+TEST(ExcelSheetNames, ModelNamesByFamilyAndFlags) {
+    const struct {
+        int family;
+        std::uint32_t flags;
+        const char* name;
+    } cases[] = {{17, 0, "Corvane Zenthra Pryn"},
+                 {2, 0, "Corvane Zenthra Holt"},
+                 {18, 0x0640F038, "Corvane Orvisto Yel"},
+                 {18, 0x3D6F7FFE, "Corvane Orvisto"},
+                 {19, 0x3D6F7FFE, "Corvane Orvisto Rul 2G"},
+                 {24, 0, "Corvane Kesto Rul"},
+                 {7, 0, "Unknown new type"}};
+    for (const auto& c : cases)
+        EXPECT_EQ(ProfileModelName(c.family, c.flags), QString::fromLatin1(c.name)) << c.family;
+    EXPECT_EQ(OldModelName(164), "Orvisto Brev J O2/Brev Q O2");
+    EXPECT_EQ(OldModelName(5), "Unknown old type");
+}
+
+// Re-exports into a workbook keep the dive sheets in descending dive number and other sheets in
+// place; a new workbook puts each sheet first.
+TEST(ExcelSheetPlan, PlacesSheetsByDiveNumber) {
+    QStringList fresh;
+    for (int n : {3, 5, 9})
+        ApplySheetPlan(fresh, PlanDiveSheet(fresh, DiveSheetName(n), n, false), DiveSheetName(n));
+    EXPECT_EQ(fresh, QStringList({"Dive 9", "Dive 5", "Dive 3"}));
+
+    QStringList names{"Summary", "Dive 9", "Dive 5", "Notes", "Dive 3"};
+    const TSheetPlan again = PlanDiveSheet(names, "Dive 5", 5, true);
+    EXPECT_EQ(again.Removed, 2);
+    ApplySheetPlan(names, again, "Dive 5");
+    // It goes right before the first smaller dive number, past the other sheets between.
+    EXPECT_EQ(names, QStringList({"Summary", "Dive 9", "Notes", "Dive 5", "Dive 3"}));
+    for (int n : {12, 1})
+        ApplySheetPlan(names, PlanDiveSheet(names, DiveSheetName(n), n, true), DiveSheetName(n));
+    EXPECT_EQ(names,
+              QStringList({"Summary", "Dive 12", "Dive 9", "Notes", "Dive 5", "Dive 3", "Dive 1"}));
+
+    QStringList noNumber{"Dive", "Other"};
+    ApplySheetPlan(noNumber, PlanDiveSheet(noNumber, "Dive 2", 2, true), "Dive 2");
+    EXPECT_EQ(noNumber, QStringList({"Dive 2", "Dive", "Other"}));
+
+    EXPECT_TRUE(PlanDiveSheet({"Dive 5"}, "Dive 5", 5, true).Refill);
+    EXPECT_FALSE(PlanDiveSheet({"Dive 5"}, "Dive 5", 5, false).Refill);
+}
+
+TEST(ExcelSheetColumns, ColumnSetIsDecidedOncePerDive) {
+    const struct {
+        int family;
+        std::uint32_t display, settings;
+        bool tank, pulse;
+    } cases[] = {{24, 0, 0, true, false},         {0, 0x80000000, 0x80000000, true, true},
+                 {0, 0, 0x80000000, false, true}, {2, 0x80000000, 0x80000000, false, true},
+                 {2, 0, 0, false, false},         {18, 0x80000000, 0x80000000, false, false}};
+    for (const auto& c : cases) {
+        const TColumnSet set = ProfileColumnSet(c.family, c.display, c.settings);
+        EXPECT_EQ(set.Tank, c.tank) << c.family;
+        EXPECT_EQ(set.Pulse, c.pulse) << c.family;
+    }
+}
+
+TEST(ExcelSheetContent, Family24HeadersAndFormatsByUnits) {
+    const auto dive = family24Dive(1800, 10);
+    const TExcelSheet metric = BuildProfileSheet(*dive, 7, 4711, {});
+    const TExcelSheet imperial = BuildProfileSheet(*dive, 7, 4711, {true, true, true});
+    const auto headers = [](const TExcelSheet& s) {
+        QStringList out;
+        for (const TExcelColumn& c : s.Columns)
+            out << c.Header + '|' + c.Format;
+        return out;
+    };
+    EXPECT_EQ(headers(metric),
+              QStringList({"Dive Time|[m]:ss", "m|0.00", "°C|0.0", "bar|0.0", "RBT|0"}));
+    EXPECT_EQ(headers(imperial),
+              QStringList({"Dive Time|[m]:ss", "ft|0.0", "°F|0.0", "psi|0", "RBT|0"}));
+    EXPECT_EQ(metric.Name, "Dive 7");
+    EXPECT_EQ(metric.ModelName, "Corvane Kesto Rul");
+    ASSERT_FALSE(metric.Rows.empty());
+    EXPECT_EQ(metric.Rows[0][3], 200.0); // tank word 800 quarter bar
+    EXPECT_NEAR(imperial.Rows[0][3], 200 * 14.50377377302092, 1e-9);
+    EXPECT_NEAR(imperial.Rows[20][1], metric.Rows[20][1] * 3.2808398950131235, 1e-9);
+}
+
+TEST(ExcelSheetContent, HourLongDiveEndsAtFiftyNineFiftySix) {
+    const auto dive = family24Dive(2820, 50);
+    ASSERT_EQ(dive->SampleCount(), 900);
+    const TExcelSheet sheet = BuildProfileSheet(*dive, 1, 0, {});
+    ASSERT_EQ(sheet.Rows.size(), 900u);
+    EXPECT_DOUBLE_EQ(sheet.Rows.back()[0] * 86400, 59 * 60 + 56);
+}
+
+TEST(ExcelSheetContent, SaltWaterDepthIsFreshDepthTimes100Over102_5) {
+    const auto dive = family24Dive(1800, 10);
+    dive->SettingsWord &= ~0x00100000u;
+    const TExcelSheet fresh = BuildProfileSheet(*dive, 1, 0, {});
+    dive->SettingsWord |= 0x00100000u;
+    const TExcelSheet salt = BuildProfileSheet(*dive, 1, 0, {});
+    ASSERT_GT(fresh.Rows[40][1], 1.0);
+    EXPECT_DOUBLE_EQ(salt.Rows[40][1], fresh.Rows[40][1] * 100 / 102.5);
+    EXPECT_EQ(fresh.Rows[0][1], 0.0);
+}
+
+// An older-format dive through Old and its generated tables: 20-second points, depth from the
+// point's centimetres.
+TEST(ExcelSheetContent, OlderFormatDiveHasTimeAndDepthOnly) {
+    TAppContext context;
+    context.SetProgramFolder(qEnvironmentVariable("FL_BIN_DIR") + QLatin1Char('/'));
+    std::vector<uint16_t> words;
+    for (const double bar : {1.0, 1.0, 59 / 64.0, 0.5, 0.5, 0.5})
+        words.push_back(oldtest::DepthWord(bar));
+    const std::vector<uint8_t> raw =
+        oldtest::ProfileBytes(oldtest::Kind::Plain, oldtest::Header{}, words, 0x00);
+    TOldDecodedProfile old(
+        QByteArray(reinterpret_cast<const char*>(raw.data()), qsizetype(raw.size())), 1, 0, 0x10, 0,
+        0, 0);
+    for (const bool feet : {false, true}) {
+        const TExcelSheet sheet = BuildOldSheet(old, 4, 17, 164, {feet, false, false});
+        ASSERT_EQ(sheet.Columns.size(), 2u);
+        EXPECT_EQ(sheet.Columns[1].Header, feet ? "ft" : "m");
+        EXPECT_EQ(sheet.ModelName, "Orvisto Brev J O2/Brev Q O2");
+        ASSERT_EQ(sheet.Rows.size(), 6u);
+        EXPECT_DOUBLE_EQ(sheet.Rows[5][0] * 86400, 100);
+        EXPECT_DOUBLE_EQ(sheet.Rows[3][1], 9.22 * (feet ? 3.2808398950131235 : 1));
+    }
+}
+
+} // namespace

@@ -1,0 +1,78 @@
+"""Reads and changes workbooks for the export tests with a real spreadsheet reader.
+
+  workbook_probe.py read FILE          -> JSON: sheet names and what each sheet shows
+  workbook_probe.py add-summary FILE   adds a "Summary" sheet with a formula and a style
+  workbook_probe.py parts FILE         -> JSON: digest of every part of the package
+"""
+import datetime
+import hashlib
+import json
+import sys
+import zipfile
+
+import openpyxl
+from openpyxl.styles import Font
+from openpyxl.workbook.defined_name import DefinedName
+
+
+def seconds(value):
+    if isinstance(value, datetime.timedelta):
+        return round(value.total_seconds())
+    if isinstance(value, datetime.time):
+        return value.hour * 3600 + value.minute * 60 + value.second
+    return round(value * 86400)
+
+
+def read(path):
+    wb = openpyxl.load_workbook(path)
+    out = {"names": wb.sheetnames, "sheets": {},
+           "local": {d.name: wb.sheetnames[int(d.localSheetId)]
+                     for d in wb.defined_names.definedName if d.localSheetId is not None}}
+    for ws in wb.worksheets:
+        if ws.title == "Summary":
+            c = ws["A1"]
+            out["summary"] = {"A1": c.value, "bold": bool(c.font.b), "color": c.font.color.rgb,
+                              "format": c.number_format, "B2": ws["B2"].value}
+            continue
+        width = 0
+        while width < 6 and ws.cell(1, width + 1).value is not None:
+            width += 1
+        last = 3
+        while ws.cell(last + 1, 1).value is not None:
+            last += 1
+        s = seconds(ws.cell(last, 1).value)
+        out["sheets"][ws.title] = {
+            "headers": [ws.cell(1, c).value for c in range(1, width + 1)],
+            "aligned": all(ws.cell(1, c).alignment.horizontal == "right"
+                           for c in range(1, width + 1)),
+            "formats": [ws.cell(3, c).number_format for c in range(1, width + 1)],
+            "beyond": ws.cell(3, width + 1).value,
+            "model": ws["G1"].value, "modelBold": bool(ws["G1"].font.b),
+            "modelColor": ws["G1"].font.color.rgb if ws["G1"].font.color else None,
+            "G3": ws["G3"].value, "G4": ws["G4"].value,
+            "lastRow": last, "lastTime": "%d:%02d" % (s // 60, s % 60),
+            "depthRow10": ws.cell(10, 2).value,
+        }
+    print(json.dumps(out))
+
+
+def add_summary(path):
+    wb = openpyxl.load_workbook(path)
+    ws = wb.create_sheet("Summary", 0)
+    ws["B1"] = 2
+    ws["B2"] = 3
+    ws["A1"] = "=SUM(B1:B2)"
+    ws["A1"].font = Font(bold=True, color="FF00AA00")
+    ws["A1"].number_format = "0.000"
+    wb.defined_names.append(DefinedName("Total", attr_text="Summary!$A$1"))
+    wb.defined_names.append(DefinedName("Start", localSheetId=wb.sheetnames.index("Dive 3"),
+                                        attr_text="'Dive 3'!$A$3"))
+    wb.save(path)
+
+
+def parts(path):
+    with zipfile.ZipFile(path) as z:
+        print(json.dumps({n: hashlib.sha1(z.read(n)).hexdigest() for n in z.namelist()}))
+
+
+{"read": read, "add-summary": add_summary, "parts": parts}[sys.argv[1]](sys.argv[2])

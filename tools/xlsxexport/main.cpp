@@ -1,0 +1,85 @@
+// Exports dives of a logbook, chosen by dive number, into a new or an existing Excel workbook
+// through the program's export, with the dive calculator next to this tool.
+//
+//   xlsxexport [--feet] [--fahrenheit] [--psi] LOGBOOK WORKBOOK DIVENUMBER...
+
+#include "core/base/AppContext.h"
+#include "core/data/DataModul.h"
+#include "exchange/excel/ExcelExport.h"
+#include "platform/db/Field.h"
+#include "platform/dialogs/Prompts.h"
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <cstdio>
+#include <set>
+
+namespace {
+
+class StderrPrompts : public platform::ScriptedPrompts {
+public:
+    void beep(platform::Beep) override {}
+    void error(const QString& text) override { print("error", text); }
+    void warning(const QString& text) override { print("warning", text); }
+    void information(const QString& text) override { print("information", text); }
+
+private:
+    static void print(const char* kind, const QString& text) {
+        std::fprintf(stderr, "%s: %s\n", kind, qPrintable(text));
+    }
+};
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    QCommandLineParser parser;
+    parser.setApplicationDescription("Exports dives of a logbook into an Excel workbook.");
+    parser.addHelpOption();
+    parser.addOption({"feet", "Depths in feet."});
+    parser.addOption({"fahrenheit", "Temperatures in degrees Fahrenheit."});
+    parser.addOption({"psi", "Tank pressures in psi."});
+    parser.addPositionalArgument("logbook", "The logbook file.");
+    parser.addPositionalArgument("workbook", "The workbook (*.xlsx), new or existing.");
+    parser.addPositionalArgument("dives", "Dive numbers to export.", "DIVENUMBER...");
+    parser.process(app);
+    const QStringList args = parser.positionalArguments();
+    if (args.size() < 3)
+        parser.showHelp(2);
+    std::set<qint64> wanted;
+    for (int i = 2; i < args.size(); ++i) {
+        bool ok = false;
+        wanted.insert(args[i].toLongLong(&ok));
+        if (!ok) {
+            std::fprintf(stderr, "not a dive number: %s\n", qPrintable(args[i]));
+            return 2;
+        }
+    }
+
+    StderrPrompts prompts;
+    TAppContext context(prompts);
+    context.SetProgramFolder(QCoreApplication::applicationDirPath());
+    context.Units.LengthUnit = parser.isSet("feet") ? 1 : 0;
+    context.Units.TemperatureUnit = parser.isSet("fahrenheit") ? 1 : 0;
+    context.Units.PressureUnit = parser.isSet("psi") ? 1 : 0;
+    TDiveData data;
+    if (!data.OpenLogbook(QFileInfo(args[0]).absoluteFilePath()))
+        return 1;
+    std::vector<platform::db::Dataset::Bookmark> bookmarks;
+    for (data.tblDive.first(); !data.tblDive.eof(); data.tblDive.next())
+        if (wanted.count(data.tblDive.field(QStringLiteral("DiveNumber")).asInteger()))
+            bookmarks.push_back(data.tblDive.bookmark());
+    if (bookmarks.size() != wanted.size()) {
+        std::fprintf(stderr, "the logbook lacks some of the dives asked for\n");
+        return 1;
+    }
+    try {
+        const TExcelExportResult result = ExportExcel(data, args[1], bookmarks);
+        std::printf("%s\n", qPrintable(ExcelExportMessage(result)));
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "error: %s\n", e.what());
+        return 1;
+    }
+    return 0;
+}

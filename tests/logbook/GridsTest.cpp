@@ -119,6 +119,8 @@ TEST_F(GridsTest, WheelPagesTheGridPastARemappedPageKey) {
 TEST_F(GridsTest, CheckListMarks) {
     TCheckListBoxU list;
     list.addItems({"a", "b", "c"});
+    EXPECT_EQ(list.item(2)->checkState(), Qt::Unchecked); // a check box, apart from the mark
+    EXPECT_TRUE(list.item(2)->flags() & Qt::ItemIsUserCheckable);
     list.SetMarked(5, true);
     EXPECT_EQ(list.MarkCount(), 3); // lengthened although the index is outside
     for (int i = 0; i < 3; ++i)

@@ -29,6 +29,16 @@ TCheckListBoxU::TCheckListBoxU(QWidget* parent)
     : QListWidget(parent), TextNormal(palette().color(QPalette::WindowText)),
       TextSelected(palette().color(QPalette::HighlightedText)) {
     setItemDelegate(new TMarkDelegate(this));
+    // Every item carries a check box, unchecked when added.
+    connect(model(), &QAbstractItemModel::rowsInserted, this,
+            [this](const QModelIndex&, int first, int last) {
+                for (int i = first; i <= last; ++i) {
+                    QListWidgetItem* it = item(i);
+                    it->setFlags(it->flags() | Qt::ItemIsUserCheckable);
+                    if (!it->data(Qt::CheckStateRole).isValid())
+                        it->setCheckState(Qt::Unchecked);
+                }
+            });
 }
 
 bool TCheckListBoxU::EnsureMarks(int index) {

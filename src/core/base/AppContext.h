@@ -23,6 +23,7 @@ class TMainForm;
 class TUserNameForm;
 class TDiveData;
 class TSetUnitsForm;
+class TImageViewForm;
 
 // The start-up switches and paths, set by the start checks before any window exists.
 struct TStartupSwitches {
@@ -113,6 +114,10 @@ public:
     TCalcFactory CalcFactory;         // empty: "Calculate.Calc" through Servers()
     ReadProgressFactory ReadProgress; // empty: long work shows no progress window
 
+    // Full path of the picture the picture viewer shows: a double click on a linked picture sets
+    // it, and so do the windows that show the viewer.
+    QString LinkedImagePath;
+
     // Not owned; set by the program block while the data module is open.
     ILogbookCloser* LogbookCloser = nullptr;
     void CloseLogbook();
@@ -127,6 +132,7 @@ public:
     TOwned<TUserNameForm> UserNameForm{nullptr, nullptr};
     TOwned<TDiveData> DiveData{nullptr, nullptr};
     TOwned<TSetUnitsForm> SetUnitsForm{nullptr, nullptr};
+    TOwned<TImageViewForm> ImageViewForm{nullptr, nullptr};
 };
 
 // The current context.

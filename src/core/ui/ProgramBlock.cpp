@@ -14,6 +14,7 @@
 #include "core/ui/Splash.h"
 #include "core/ui/UserName.h"
 #include "exchange/ui/ReadProgress.h"
+#include "logbook/ui/ImageViewer.h"
 #include "platform/sys/SingleInstance.h"
 #include "platform/ui/FormPlacement.h"
 
@@ -98,6 +99,7 @@ int RunFathomlog(const QString& programPath, const QStringList& arguments,
             return 0;
 
         Own(context.SetUnitsForm, std::make_unique<TSetUnitsForm>(mainForm));
+        Own(context.ImageViewForm, std::make_unique<TImageViewForm>(mainForm));
     } catch (...) {
         return TApplication::HandleException(nullptr, std::current_exception());
     }

@@ -1,0 +1,37 @@
+#include "logbook/ImageViewFit.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+TFitResult FitToPicture(const TFitInput& in) {
+    const int maxWidth = in.FullScreenClient.width() + in.Frame.width() - 2 * in.SizingFrame;
+    const int maxHeight = in.FullScreenClient.height() + in.Frame.height() - 2 * in.SizingFrame;
+    TFitResult out;
+    out.Client = QSize(std::min(in.Picture.width(), maxWidth - in.Frame.width()),
+                       std::min(in.Picture.height(), maxHeight - in.Frame.height()));
+    const int width = out.Client.width() + in.Frame.width();
+    const int height = out.Client.height() + in.Frame.height();
+    out.WindowPos = in.WindowPos;
+    if (out.WindowPos.x() + width > maxWidth)
+        out.WindowPos.setX(maxWidth - width);
+    if (out.WindowPos.y() + height > maxHeight)
+        out.WindowPos.setY(maxHeight - height);
+    return out;
+}
+
+std::optional<QSize> AspectResize(QSize picture, QSize frame, QSize lastAccepted, QSize proposed) {
+    if (picture.width() == 0 || picture.height() == 0 || proposed == lastAccepted)
+        return std::nullopt;
+    const int dW = std::abs(proposed.width() - lastAccepted.width());
+    const int dH = std::abs(proposed.height() - lastAccepted.height());
+    auto halfUp = [](double v) { return int(std::floor(v + 0.5)); };
+    if (dH == 0 || (dW > 0 && dH > dW)) {
+        const int imageHeight =
+            halfUp(double(proposed.width() - frame.width()) * picture.height() / picture.width());
+        return QSize(proposed.width(), imageHeight + frame.height());
+    }
+    const int imageWidth =
+        halfUp(double(proposed.height() - frame.height()) * picture.width() / picture.height());
+    return QSize(imageWidth + frame.width(), proposed.height());
+}

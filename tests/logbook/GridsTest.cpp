@@ -1,0 +1,168 @@
+#include "ControlsFixture.h"
+#include "logbook/ui/DBGrid.h"
+#include "logbook/ui/DBViewGrid.h"
+#include "logbook/ui/ListBox.h"
+#include "support/ui/FormsTestApp.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QPainter>
+#include <QWheelEvent>
+
+namespace {
+
+using GridsTest = FormsTest;
+
+QStringList Rows(int n) {
+    QStringList list;
+    for (int i = 0; i < n; ++i)
+        list << QString("p%1").arg(i);
+    return list;
+}
+
+TEST_F(GridsTest, ViewGridPaintsRecordPanelsAndBackgroundForTheRest) {
+    PictureRows rows(Rows(3));
+    TDBViewGrid grid;
+    grid.SetRowCount(7);
+    grid.SetPanelWidth(30);
+    grid.SetPanelHeight(10);
+    grid.PanelBorder = TDBViewGridBorder::gbNone;
+    grid.SetColor(QColor(0, 0, 200));
+    grid.SelectedColor = QColor(0, 200, 0);
+    QList<int> painted;
+    QObject::connect(&grid, &TDBViewGrid::paintPanel, [&](TDBViewGrid* g, int index) {
+        painted << index;
+        g->Canvas()->fillRect(QRect(0, 0, 5, 5), QColor(200, 0, 0));
+    });
+    grid.SetDataSource(&rows.source);
+    rows.dataset.setRecNo(2);
+    const QImage shot = grid.grab().toImage();
+    std::sort(painted.begin(), painted.end());
+    painted.erase(std::unique(painted.begin(), painted.end()), painted.end());
+    EXPECT_EQ(painted, (QList<int>{0, 1, 2}));
+    EXPECT_EQ(shot.pixelColor(2, 2), QColor(200, 0, 0));
+    EXPECT_EQ(shot.pixelColor(20, 5), QColor(0, 0, 200));  // another record
+    EXPECT_EQ(shot.pixelColor(20, 15), QColor(0, 200, 0)); // the current record
+    for (int i = 3; i < 7; ++i)                            // no record: background only
+        EXPECT_EQ(CountPixels(shot, QRect(0, 10 * i, 30, 10), IsNot(QColor(0, 0, 200))), 0) << i;
+}
+
+TEST_F(GridsTest, ViewGridSizesToItsPanelsWithoutScrollBar) {
+    TDBViewGrid grid;
+    grid.SetColCount(1);
+    grid.SetPanelWidth(73);
+    grid.SetRowCount(3);
+    grid.SetPanelHeight(14);
+    EXPECT_EQ(grid.size(), QSize(73, 42));
+    grid.SetOrientation(TDBViewGridOrientation::goHorizontal);
+    grid.SetColCount(2);
+    EXPECT_EQ(grid.size(), QSize(146, 42));
+    grid.show();
+    grid.resize(300, 90); // from outside: the panels follow
+    EXPECT_EQ(grid.PanelWidth(), 150);
+    EXPECT_EQ(grid.PanelHeight(), 30);
+    grid.SetRowCount(0);
+    EXPECT_EQ(grid.RowCount(), 1);
+}
+
+TEST_F(GridsTest, ViewGridMovesOnlyWithTheCurrentRecord) {
+    PictureRows rows(Rows(10));
+    TDBViewGrid grid;
+    grid.SetDataSource(&rows.source);
+    grid.show();
+    QWheelEvent wheel(QPointF(5, 5), QPointF(5, 5), QPoint(), QPoint(0, -120), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(&grid, &wheel);
+    EXPECT_EQ(rows.dataset.recNo(), 1);
+    EXPECT_EQ(grid.FirstRow(), 0);
+    QMouseEvent click(QEvent::MouseButtonPress, QPointF(10, 72 * 2 + 5), QPointF(), Qt::LeftButton,
+                      Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&grid, &click);
+    EXPECT_EQ(rows.dataset.recNo(), 3);
+    QKeyEvent down(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier);
+    QApplication::sendEvent(&grid, &down);
+    EXPECT_EQ(rows.dataset.recNo(), 4);
+    EXPECT_EQ(grid.FirstRow(), 1); // the panels follow the current record
+    rows.dataset.last();
+    EXPECT_EQ(grid.FirstRow(), 7);
+}
+
+TEST_F(GridsTest, WheelPagesTheGridPastARemappedPageKey) {
+    PictureRows rows(Rows(60));
+    TDBGridU grid;
+    grid.resize(300, 200);
+    grid.SetDataSource(&rows.source);
+    grid.show();
+    QApplication::processEvents();
+    QList<bool> wheelFlags;
+    // As the dive list does: the plain Page keys move one row.
+    QObject::connect(&grid, &TDBGridU::KeyDown, [&](int* key, TShiftState shift) {
+        wheelFlags << shift.Double;
+        if (*key == Qt::Key_PageDown && shift.Modifiers == Qt::NoModifier && !shift.Double)
+            *key = Qt::Key_Down;
+    });
+    QKeyEvent page(QEvent::KeyPress, Qt::Key_PageDown, Qt::NoModifier);
+    QApplication::sendEvent(&grid, &page);
+    EXPECT_EQ(rows.dataset.recNo(), 2);
+    QWheelEvent wheel(QPointF(50, 50), QPointF(50, 50), QPoint(), QPoint(0, -120), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(grid.viewport(), &wheel);
+    EXPECT_GT(rows.dataset.recNo(), 4); // a whole page
+    EXPECT_EQ(wheelFlags, (QList<bool>{false, true}));
+    const int afterPage = rows.dataset.recNo();
+    QWheelEvent up(QPointF(50, 50), QPointF(50, 50), QPoint(), QPoint(0, 120), Qt::NoButton,
+                   Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(grid.viewport(), &up);
+    EXPECT_LT(rows.dataset.recNo(), afterPage - 1);
+}
+
+TEST_F(GridsTest, CheckListMarks) {
+    TCheckListBoxU list;
+    list.addItems({"a", "b", "c"});
+    EXPECT_EQ(list.item(2)->checkState(), Qt::Unchecked); // a check box, apart from the mark
+    EXPECT_TRUE(list.item(2)->flags() & Qt::ItemIsUserCheckable);
+    list.SetMarked(5, true);
+    EXPECT_EQ(list.MarkCount(), 3); // lengthened although the index is outside
+    for (int i = 0; i < 3; ++i)
+        EXPECT_FALSE(list.Marked(i));
+    list.addItem("d");
+    list.SetMarked(3, true);
+    EXPECT_EQ(list.MarkCount(), 4);
+    EXPECT_TRUE(list.Marked(3));
+    list.clear();
+    list.addItems({"x", "y", "z", "w"});
+    EXPECT_TRUE(list.Marked(3)); // kept by index across a refill
+}
+
+TEST_F(GridsTest, MarkedItemDrawsSelectedThenNormalAfterAKey) {
+    TCheckListBoxU list;
+    list.TextNormal = QColor(255, 0, 0);
+    list.TextSelected = QColor(0, 255, 0);
+    list.setFont(QFont(list.font().family(), 20, QFont::Black));
+    list.addItems({"MMMM", "MMMM", "MMMM"});
+    list.resize(200, 150);
+    list.SetMarked(1, true);
+    list.setCurrentRow(1);
+    list.show();
+    const QRect item = list.visualItemRect(list.item(1));
+    auto strongly = [](int channel) {
+        return [channel](QColor c) {
+            const int v[] = {c.red(), c.green(), c.blue()};
+            return v[channel] > 200 && v[(channel + 1) % 3] < 80 && v[(channel + 2) % 3] < 80;
+        };
+    };
+    QImage shot = list.viewport()->grab().toImage();
+    EXPECT_GT(CountPixels(shot, item, strongly(1)), 0);
+    EXPECT_EQ(CountPixels(shot, item, strongly(0)), 0);
+    QKeyEvent down(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier);
+    QApplication::sendEvent(&list, &down);
+    EXPECT_EQ(list.currentRow(), 2);
+    shot = list.viewport()->grab().toImage();
+    EXPECT_GT(CountPixels(shot, item, strongly(0)), 0);
+    EXPECT_EQ(CountPixels(shot, item, strongly(1)), 0);
+    // Unmarked items keep the ordinary colours.
+    const QRect other = list.visualItemRect(list.item(0));
+    EXPECT_EQ(CountPixels(shot, other, strongly(0)) + CountPixels(shot, other, strongly(1)), 0);
+}
+
+} // namespace

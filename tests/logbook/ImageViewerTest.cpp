@@ -1,0 +1,47 @@
+#include "logbook/ui/ImageViewer.h"
+#include "ControlsFixture.h"
+#include "core/base/AppContext.h"
+#include "support/ui/FormsTestApp.h"
+
+#include <QApplication>
+
+namespace {
+
+using ImageViewerTest = FormsTest;
+
+platform::ScriptedPrompts& Prompts() {
+    return static_cast<platform::ScriptedPrompts&>(AppContext().Prompts());
+}
+
+TEST_F(ImageViewerTest, ShowsThePictureAtItsOwnSize) {
+    PictureRows files({});
+    AppContext().LinkedImagePath = files.SavePicture("p.png", {50, 30}, Qt::red);
+    TImageViewForm viewer;
+    viewer.show();
+    EXPECT_EQ(viewer.windowTitle(), "Picture View");
+    EXPECT_EQ(viewer.Picture().size(), QSize(50, 30));
+    EXPECT_EQ(viewer.size(), QSize(50, 30));
+    EXPECT_TRUE(Prompts().texts().isEmpty());
+    // A drag that widens the window: the height follows the picture's proportions.
+    viewer.resize(100, 30);
+    EXPECT_EQ(viewer.size(), QSize(100, 60));
+}
+
+TEST_F(ImageViewerTest, MissingOrInvalidFileBeepsAndShowsAMessagePicture) {
+    PictureRows files({});
+    QFile junk(files.File("bad.png"));
+    ASSERT_TRUE(junk.open(QIODevice::WriteOnly));
+    junk.write("x");
+    junk.close();
+    for (const QString& path : {files.File("gone.png"), files.File("bad.png")}) {
+        Prompts().clear();
+        AppContext().LinkedImagePath = path;
+        TImageViewForm viewer;
+        viewer.show();
+        EXPECT_EQ(Prompts().texts("beep:error").size(), 1) << path.toStdString();
+        EXPECT_EQ(viewer.Picture().size(), QSize(320, 240));
+        EXPECT_EQ(viewer.size(), QSize(320, 240));
+    }
+}
+
+} // namespace

@@ -1,0 +1,62 @@
+#include "platform/picture/PictureFiles.h"
+
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+using namespace platform::picture;
+
+namespace {
+
+TEST(PictureFiles, ExtensionsOfTheInstalledReaders) {
+    const QStringList list = ReadableExtensions();
+    for (const char* ext : {"jpg", "jpeg", "jpe", "jfif", "png", "bmp", "ico", "tif", "tga", "gif"})
+        EXPECT_TRUE(list.contains(QLatin1String(ext))) << ext;
+    EXPECT_FALSE(IsReadableExtension("txt"));
+    EXPECT_FALSE(IsReadableExtension(""));
+    EXPECT_TRUE(IsReadableExtension("PNG"));
+    EXPECT_EQ(ExtensionOf("/a.b/photo.JPG"), "jpg");
+    EXPECT_EQ(ExtensionOf("/a/noext"), "");
+}
+
+TEST(PictureFiles, ReadOutcomes) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    QImage red(8, 4, QImage::Format_RGB32);
+    red.fill(Qt::red);
+    // A JPEG under an upper-case extension and an unusual alias is still read as JPEG.
+    ASSERT_TRUE(red.save(dir.filePath("photo.JPG"), "jpeg"));
+    ASSERT_TRUE(QFile::copy(dir.filePath("photo.JPG"), dir.filePath("photo.jfif")));
+    ASSERT_TRUE(red.save(dir.filePath("pic.png"), "png"));
+    QFile junk(dir.filePath("broken.png"));
+    ASSERT_TRUE(junk.open(QIODevice::WriteOnly));
+    junk.write("not a picture");
+    junk.close();
+    ASSERT_TRUE(QFile::copy(dir.filePath("pic.png"), dir.filePath("pic.txt")));
+    ASSERT_EQ(mkfifo(QFile::encodeName(dir.filePath("pipe.png")).constData(), 0600), 0);
+    ASSERT_TRUE(QDir(dir.path()).mkdir("folder.png"));
+
+    struct Case {
+        const char* Name;
+        PictureOutcome Outcome;
+    };
+    const Case cases[] = {
+        {"photo.JPG", PictureOutcome::Loaded},   {"photo.jfif", PictureOutcome::Loaded},
+        {"pic.png", PictureOutcome::Loaded},     {"broken.png", PictureOutcome::Unreadable},
+        {"pic.txt", PictureOutcome::Unreadable}, {"absent.png", PictureOutcome::Missing},
+        {"pipe.png", PictureOutcome::Missing},   {"folder.png", PictureOutcome::Missing},
+    };
+    for (const auto& c : cases) {
+        const PictureRead r = ReadPictureFile(dir.filePath(c.Name));
+        EXPECT_EQ(r.Outcome, c.Outcome) << c.Name;
+        if (c.Outcome == PictureOutcome::Loaded) {
+            EXPECT_EQ(r.Image.size(), QSize(8, 4)) << c.Name;
+        }
+    }
+    EXPECT_EQ(ReadPictureFile("").Outcome, PictureOutcome::Missing);
+}
+
+} // namespace

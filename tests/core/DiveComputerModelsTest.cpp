@@ -1,4 +1,5 @@
-// The model table: every known family's block, encoding and flags, and families of stored types.
+// The model table: every known family's block, encoding, flags and layout, and families of stored
+// types.
 
 #include "core/decode/DiveComputerModels.h"
 
@@ -41,6 +42,63 @@ TEST(DiveComputerModelsTest, EveryKnownFamilyHasItsBlockAndEncoding) {
     for (int unknown : {-1, 3, 15, 21, 25, 29, 255, 0x118})
         EXPECT_EQ(FindDiveComputerModel(unknown), nullptr) << unknown;
     EXPECT_FALSE(FitsPreDiveBlock(3, 152));
+}
+
+TEST(DiveComputerModelsTest, EveryFamilyHasItsLayout) {
+    using enum TCallKind;
+    using D = TStreamDialect;
+    const struct {
+        int family;
+        TCallKind call;
+        bool replay;
+        int settingsAt;
+        int modLimitAt;
+        int cnsBeforeAt, cnsAfterAt;
+        D dialect;
+        double stopMaxDepth;
+        int maxDepthAt;
+        bool ownCounter;
+        int storedShort;
+    } cases[] = {
+        {0, B, true, 92, 66, -1, -1, D::Byte, 6.5, -1, false, 0},
+        {1, B, true, 92, 66, -1, -1, D::Byte, 6.5, -1, false, 0},
+        {2, B, true, 92, 66, -1, -1, D::Byte, 6.5, -1, false, 0},
+        {16, A, true, 48, 32, 52, 28, D::Set16, 9999.9, 18, false, 0},
+        {17, A, false, 92, -1, 112, 40, D::Byte, 6.5, 22, true, 0},
+        {18, A, true, 52, 42, 68, 36, D::Set16, 6.5, 22, true, 0},
+        {19, B, true, 60, 46, 76, 42, D::Set19, 6.5, 22, true, 0},
+        {20, A, true, 58, 44, 60, 28, D::Set20, 9999.9, 18, false, 0},
+        {24, B, true, 90, 64, 92, 26, D::Set24, 6.5, 18, false, 124},
+        {28, C, true, 90, 64, 92, 26, D::Set24, 9999.9, 18, false, 124},
+    };
+    for (const auto& c : cases) {
+        const TFamilyLayout& l = FamilyLayoutOf(c.family);
+        EXPECT_EQ(&l, FindDiveComputerModel(c.family)->Layout) << c.family;
+        EXPECT_EQ(l.CallKind, c.call) << c.family;
+        EXPECT_EQ(l.Replay != nullptr, c.replay) << c.family;
+        EXPECT_EQ(l.Block.SettingsWord, c.settingsAt) << c.family;
+        EXPECT_EQ(l.Mod.LimitAt, c.modLimitAt) << c.family;
+        EXPECT_EQ(l.List.CnsBeforeAt, c.cnsBeforeAt) << c.family;
+        EXPECT_EQ(l.List.CnsAfterAt, c.cnsAfterAt) << c.family;
+        EXPECT_EQ(l.Dialect, c.dialect) << c.family;
+        EXPECT_EQ(l.SafetyStopMaxDepth, c.stopMaxDepth) << c.family;
+        EXPECT_EQ(l.BlockMaxDepthAt, c.maxDepthAt) << c.family;
+        EXPECT_EQ(l.DatedByOwnCounter, c.ownCounter) << c.family;
+        EXPECT_EQ(l.StoredShortBlock, c.storedShort) << c.family;
+        // Every offset lies inside the family's block.
+        const int block = FindDiveComputerModel(c.family)->BlockLength;
+        for (int at : {l.Block.SettingsWord, l.Block.DisplayFlags, l.Mod.LimitAt, l.Mod.OxygenAt,
+                       l.List.SettingsAt, l.List.CnsBeforeAt, l.BlockMaxDepthAt})
+            EXPECT_LT(at, block) << c.family;
+    }
+    // An unknown family reads nothing and follows no family's rules.
+    const TFamilyLayout& unknown = FamilyLayoutOf(3);
+    EXPECT_EQ(unknown.Replay, nullptr);
+    EXPECT_EQ(unknown.Block.SettingsWord, -1);
+    EXPECT_EQ(unknown.Mod.LimitAt, -1);
+    EXPECT_EQ(unknown.List.CnsBeforeAt, -1);
+    EXPECT_EQ(unknown.BlockMaxDepthAt, -1);
+    EXPECT_EQ(unknown.CallKind, TCallKind::A);
 }
 
 TEST(DiveComputerModelsTest, FamilyOfAStoredTypeIsItsLowByteOrTheVariantOfModel17) {

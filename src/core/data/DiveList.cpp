@@ -1,5 +1,6 @@
 #include "core/data/DiveList.h"
 #include "core/data/statements/DivesStatements.h"
+#include "core/decode/DiveComputerModels.h"
 
 #include "platform/bytes/ByteReader.h"
 #include "platform/db/ControlsDisabled.h"
@@ -87,55 +88,31 @@ TLogFields ComputeLogFields(const QByteArray& log, const QByteArray& profile,
         r.CNSAfter = 0;
         return r;
     }
-    const int family = int(diveComputerType & 0xFF);
+    const TListFields& f = FamilyLayoutOf(int(diveComputerType & 0xFF)).List;
     constexpr quint32 gauge = 0x1000, heartRate = 0x80000000u;
-    auto cns = [&](int beforeAt, int afterAt) {
-        if (has(beforeAt, 4))
-            r.CNSBefore = topByte(b.u32(beforeAt));
-        if (has(afterAt, 2))
-            r.CNSAfter = int(b.u16(afterAt));
+    auto cns = [&] {
+        if (f.CnsBeforeAt >= 0 && has(f.CnsBeforeAt, 4))
+            r.CNSBefore = topByte(b.u32(f.CnsBeforeAt));
+        if (f.CnsAfterAt >= 0 && has(f.CnsAfterAt, 2))
+            r.CNSAfter = int(b.u16(f.CnsAfterAt));
     };
-    auto depth = [&](int at) {
-        if (has(at, 2))
-            r.AverageDepth = b.u16(at) / 100.0;
+    auto depth = [&] {
+        if (f.AverageDepthAt >= 0 && has(f.AverageDepthAt, 2))
+            r.AverageDepth = b.u16(f.AverageDepthAt) / 100.0;
     };
-    switch (family) {
-    case 16:
-        cns(52, 28);
-        break;
-    case 17:
-        if (has(92, 4)) {
-            const quint32 settings = b.u32(92);
-            if (!(settings & gauge))
-                cns(112, 40);
-            if ((settings & heartRate) && has(34, 1))
-                r.AverageHR = b.u8(34);
-        }
-        depth(24);
-        break;
-    case 18:
-        if (has(52, 4)) {
-            if (b.u32(52) & gauge)
-                depth(30);
-            else
-                cns(68, 36);
-        }
-        break;
-    case 19:
-        if (has(60, 4) && !(b.u32(60) & gauge))
-            cns(76, 42);
-        depth(24);
-        break;
-    case 20:
-        cns(60, 28);
-        break;
-    case 24:
-    case 28:
-        cns(92, 26);
-        break;
-    default:
-        break;
+    if (f.SettingsAt < 0) {
+        cns();
+    } else if (has(f.SettingsAt, 4)) {
+        const quint32 settings = b.u32(f.SettingsAt);
+        if (!(settings & gauge))
+            cns();
+        else if (f.AverageDepthOnlyInGauge)
+            depth();
+        if (f.HeartRateAt >= 0 && (settings & heartRate) && has(f.HeartRateAt, 1))
+            r.AverageHR = b.u8(f.HeartRateAt);
     }
+    if (!f.AverageDepthOnlyInGauge)
+        depth();
     if (r.CNSBefore && *r.CNSBefore > 199)
         r.CNSBefore = 199;
     if (r.CNSAfter && *r.CNSAfter > 199)

@@ -18,10 +18,6 @@ std::unique_ptr<ICalc> createFromRegistry(QString* errorText) {
     return AppContext().Servers().create<ICalc>(QString::fromLatin1(ProgIdCalculate), errorText);
 }
 
-double safetyStopMaxDepthOf(int family) {
-    return (family == 16 || family == 20 || family == 28) ? 9999.9 : 6.5;
-}
-
 std::uint8_t gasModeOf(unsigned secondGasO2, unsigned thirdGasO2) {
     if (secondGasO2 >= 21)
         return 3;
@@ -77,7 +73,7 @@ TDecodedProfile::~TDecodedProfile() {
 
 bool TDecodedProfile::CheckBlock(const QByteArray& block) {
     if (!FitsPreDiveBlock(ModelFamily, block.size())) {
-        const double stopDepth = safetyStopMaxDepthOf(ModelFamily);
+        const double stopDepth = FamilyLayoutOf(ModelFamily).SafetyStopMaxDepth;
         Report(TDecodeDiagnosticKind::BadPreDiveBlock,
                QObject::tr("This dive has incorrect pre-dive data block."));
         ModelFamily = 0;
@@ -94,57 +90,28 @@ bool TDecodedProfile::CheckBlock(const QByteArray& block) {
 
 void TDecodedProfile::SetBlockFields() {
     const platform::bytes::ByteReader b(PreDive);
-    SafetyStopMaxDepth = safetyStopMaxDepthOf(ModelFamily);
-    switch (ModelFamily) {
-    case 0:
-    case 1:
-    case 2:
-    case 17:
-        SettingsWord = b.u32(92);
-        SettingsWord2 = b.u32(96);
-        DisplayFlags = b.u32(100);
-        SafetyStopSeconds = static_cast<std::uint16_t>(b.u8(62) * 60);
-        AscentRateLimit = b.u8(63);
-        GasMode = IsMultiGas() ? gasModeOf(b.u16(46), b.u16(48)) : 1;
-        if (ModelFamily == 0 || ModelFamily == 1) {
-            TankTransmitter = {b.u16(72) > 0, b.u16(74) > 0, b.u16(76) > 0};
-        }
-        break;
-    case 16:
-        SettingsWord = b.u16(48);
-        DisplayFlags = 0x40B9F1FF;
-        break;
-    case 18:
-        SettingsWord = b.u32(52);
-        DisplayFlags = b.u32(56);
-        SafetyStopSeconds = static_cast<std::uint16_t>(b.u8(32) * 60);
-        AscentRateLimit = b.u8(33);
-        break;
-    case 19:
-        SettingsWord = b.u32(60);
-        DisplayFlags = b.u32(64);
-        SafetyStopSeconds = static_cast<std::uint16_t>(b.u8(38) * 60);
-        AscentRateLimit = b.u8(39);
-        GasMode = IsMultiGas() ? gasModeOf(b.u8(35), b.u8(36)) : 1;
-        break;
-    case 20:
-        SettingsWord = b.u16(58);
-        DisplayFlags = 0x40B9F1FF;
-        break;
-    case 24:
-        SettingsWord = b.u16(90);
-        DisplayFlags = 0x48BDF1FF;
-        SafetyStopSeconds = static_cast<std::uint16_t>(b.u8(46) * 60);
-        GasMode = gasModeOf(b.u16(30), b.u16(32));
-        TankTransmitter = {b.u16(70) > 0, b.u16(72) > 0, b.u16(74) > 0};
-        break;
-    case 28:
-        SettingsWord = b.u16(90);
-        DisplayFlags = 0x40B9F1FF;
-        TankTransmitter = {b.u16(70) > 0, false, false};
-        break;
-    default:
-        break;
+    const TFamilyLayout& layout = FamilyLayoutOf(ModelFamily);
+    const TBlockFields& f = layout.Block;
+    SafetyStopMaxDepth = layout.SafetyStopMaxDepth;
+    if (f.SettingsWord < 0)
+        return;
+    SettingsWord = f.SettingsLong ? b.u32(f.SettingsWord) : b.u16(f.SettingsWord);
+    if (f.SettingsWord2 >= 0)
+        SettingsWord2 = b.u32(f.SettingsWord2);
+    DisplayFlags = f.DisplayFlags >= 0 ? b.u32(f.DisplayFlags) : f.FixedDisplayFlags;
+    if (f.SafetyStopMinutes >= 0)
+        SafetyStopSeconds = static_cast<std::uint16_t>(b.u8(f.SafetyStopMinutes) * 60);
+    if (f.AscentRateLimit >= 0)
+        AscentRateLimit = b.u8(f.AscentRateLimit);
+    if (f.GasModeOxygen >= 0) {
+        const int at = f.GasModeOxygen;
+        const unsigned second = f.GasModeOxygenIsByte ? b.u8(at) : b.u16(at);
+        const unsigned third = f.GasModeOxygenIsByte ? b.u8(at + 1) : b.u16(at + 2);
+        GasMode = (!f.GasModeNeedsMultiGas || IsMultiGas()) ? gasModeOf(second, third) : 1;
+    }
+    if (f.Transmitters[0] >= 0) {
+        for (std::size_t t = 0; t < 3; ++t)
+            TankTransmitter[t] = f.Transmitters[t] >= 0 && b.u16(f.Transmitters[t]) > 0;
     }
 }
 
@@ -155,19 +122,20 @@ void TDecodedProfile::GetSample(int Index, TProfileSample& Sample) const {
 }
 
 bool TDecodedProfile::IsGaugeModeNoAlarms() const {
-    return (ModelFamily == 24 || ModelFamily == 28) && IsGaugeMode();
+    return FamilyLayoutOf(ModelFamily).GaugeSilencesAlarms && IsGaugeMode();
 }
 
 bool TDecodedProfile::IsGaugeModeNoPpO2() const {
-    return (ModelFamily <= 2 || ModelFamily == 18 || ModelFamily == 19) && IsGaugeMode();
+    return FamilyLayoutOf(ModelFamily).GaugeDropsPpO2 && IsGaugeMode();
 }
 
 bool TDecodedProfile::SuppressesRbtZeroAlarm() const {
-    return ModelFamily == 24 && (SettingsWord & 0x800u) != 0 && GasMode > 1;
+    return FamilyLayoutOf(ModelFamily).MultiGasSilencesRbtZero && (SettingsWord & 0x800u) != 0 &&
+           GasMode > 1;
 }
 
 bool TDecodedProfile::IsFamilyB() const {
-    return ModelFamily <= 2 || ModelFamily == 19 || ModelFamily == 24 || ModelFamily == 28;
+    return FamilyLayoutOf(ModelFamily).CallKind != TCallKind::A;
 }
 
 void TDecodedProfile::Report(TDecodeDiagnosticKind kind, const QString& text, int sample) {

@@ -5,6 +5,7 @@
 
 #include "core/base/AppContext.h"
 #include "core/decode/DecodeProfile.h"
+#include "core/decode/DiveComputerModels.h"
 #include "core/decode/Pdis.h"
 #include "core/decode/ProfileConversions.h"
 #include "platform/bytes/ByteReader.h"
@@ -15,86 +16,7 @@
 
 namespace {
 
-// Where a family keeps the replay's fields in its block (-1: the family has no such field).
-struct FamilyLayout {
-    std::uint16_t timeCap;
-    std::uint8_t noStopCap;
-    int depthLimit;
-    int diveTimeLimit;
-    int ppO2Limit[3];
-    int startCns;
-    int reserveLimit;
-    int endFlag; // offset of the word or byte whose bit 0x04 marks the end
-    bool endFlagIsWord;
-    int startTemperature;
-    bool clearTemperatureBits;
-    int filterMode; // 1, 0 or -1 (bit 0 of the word at 60)
-    int tissueLoads;
-    int mbLevel;
-    int stateWords[3]; // into state words 38, 40, 48
-    int gas1Oxygen;
-    bool gas1OxygenIsByte;
-    bool gaugeForcesAir;
-    int stateLongs[2]; // into state uint32s 63, 67
-    int altitudeClass;
-    int gasOxygen[3]; // for the gas setup; -1: none
-    bool gasOxygenIsByte;
-};
-
-const FamilyLayout* layoutOf(int family) {
-    static constexpr FamilyLayout f02{
-        200,          199,  78,  80, {66, 68, 70},    40, -1,    20,   true,       104,
-        true,         1,    120, 18, {106, 108, 110}, 44, false, true, {112, 116}, 42,
-        {44, 46, 48}, false};
-    static constexpr FamilyLayout f16{
-        99, 99, 34, -1,           {32, 32, 32}, 28,    -1,    16,       false, 36,           false,
-        0,  60, 17, {42, 44, 46}, 24,           false, false, {52, 56}, 30,    {-1, -1, -1}, false};
-    static constexpr FamilyLayout f18{
-        100, 99, 44, 46,           {42, 42, 42}, 36,    -1,   20,       true, 60,           true,
-        -1,  76, 18, {62, 64, 66}, 30,           false, true, {68, 72}, 38,   {-1, -1, -1}, false};
-    static constexpr FamilyLayout f19{100,  99,   52,       54, {46, 48, 50}, 42,  -1,           20,
-                                      true, 68,   true,     1,  84,           18,  {70, 72, 74}, 34,
-                                      true, true, {76, 80}, 44, {34, 35, 36}, true};
-    static constexpr FamilyLayout f20{
-        99, 99, 34, -1,           {44, 44, 44}, 28,    36,    16,       false, 46,           false,
-        0,  68, 17, {52, 54, 56}, 24,           false, false, {60, 64}, 42,    {-1, -1, -1}, false};
-    static constexpr FamilyLayout f24{
-        199, 199, 48,           -1, {64, 66, 68}, 26,    50,       16, false,        78,   false, 0,
-        100, 17,  {84, 86, 88}, 28, false,        false, {92, 96}, 56, {28, 30, 32}, false};
-    static constexpr FamilyLayout f28{
-        99,  99, 48,           -1, {64, 66, 68}, 26,    50,       16, false,        78,   false, 0,
-        100, 17, {84, 86, 88}, 28, false,        false, {92, 96}, 56, {28, 30, 32}, false};
-    switch (family) {
-    case 0:
-    case 1:
-    case 2:
-        return &f02;
-    case 16:
-        return &f16;
-    case 18:
-        return &f18;
-    case 19:
-        return &f19;
-    case 20:
-        return &f20;
-    case 24:
-        return &f24;
-    case 28:
-        return &f28;
-    default:
-        return nullptr; // family 17: no setup of its own
-    }
-}
-
-enum class CallKind { B, C, A };
-
-CallKind callKindOf(int family) {
-    if (family <= 2 || family == 19 || family == 24)
-        return CallKind::B;
-    if (family == 28)
-        return CallKind::C;
-    return CallKind::A;
-}
+using CallKind = TCallKind;
 
 std::uint16_t oxygenFraction(int percent) {
     return percent == 21 ? 0x3500 : static_cast<std::uint16_t>(percent * 655);
@@ -133,9 +55,9 @@ std::int64_t floorDiv(std::int64_t a, std::int64_t b) {
 
 void TDecodedProfile::ReplayDecoModel() {
     ICalc& calc = *m_calc;
-    const int family = ModelFamily;
-    const FamilyLayout* layout = layoutOf(family);
-    const CallKind kind = callKindOf(family);
+    const TFamilyLayout& rules = FamilyLayoutOf(ModelFamily);
+    const TReplayLayout* layout = rules.Replay;
+    const CallKind kind = rules.CallKind;
     const platform::bytes::ByteReader b(PreDive);
     const bool gauge = IsGaugeMode();
 
@@ -163,7 +85,7 @@ void TDecodedProfile::ReplayDecoModel() {
     std::array<std::int16_t, 3> limits{};
     bool endFlag = false;
     if (layout) {
-        const FamilyLayout& l = *layout;
+        const TReplayLayout& l = *layout;
         DepthLimit = b.u16(l.depthLimit);
         DiveTimeLimit = l.diveTimeLimit >= 0 ? b.u16(l.diveTimeLimit) : 0xFFFF;
         for (int g = 0; g < 3; ++g)
@@ -195,10 +117,10 @@ void TDecodedProfile::ReplayDecoModel() {
 
         input.setAtAltitude(b.u16(l.altitudeClass) > 0 ? 1 : 0);
         input.setAltitudeClass(klass);
-        input.setFamilyCode(family <= 2 ? 10 : 6);
+        input.setFamilyCode(static_cast<std::uint8_t>(rules.CalcFamilyCode));
 
         // Model pressures of the ppO2 limits.
-        const bool scaled = family <= 2 || family == 18 || family == 19;
+        const bool scaled = rules.ScaledPpO2Limits;
         for (int g = 0; g < 3; ++g) {
             std::int64_t limit = PpO2Limits[g];
             if (scaled)
@@ -217,7 +139,7 @@ void TDecodedProfile::ReplayDecoModel() {
             resultA.setNoStopTime(99);
             resultA.setNotGaugeMode(gauge ? 0 : 1);
         } else {
-            const std::uint8_t cap = (family <= 2 || family == 24) ? 199 : 99;
+            const auto cap = static_cast<std::uint8_t>(rules.ReplayStopCap);
             resultB.setLevelNoStopTime(cap);
             resultB.setNoStopTime(cap);
             resultB.setFirstGas(
@@ -256,14 +178,13 @@ void TDecodedProfile::ReplayDecoModel() {
         check(calc.ResetB(), "ResetB");
         check(calc.SetGasSetup(gasSetup, resultB), "SetGasSetup");
         check(
-            calc.SetDisplayLimits(layout->timeCap, layout->noStopCap, family == 24 || family == 28),
+            calc.SetDisplayLimits(layout->timeCap, layout->noStopCap, rules.ExtendedDisplayLimits),
             "SetDisplayLimits");
     }
 
     // 4. One step per sample.
-    const bool workloadFromStream =
-        family == 0 || family == 1 || family == 20 || family == 24 || family == 28;
-    const bool pdisOn = (family <= 2 || family == 19) && !gauge;
+    const bool workloadFromStream = rules.WorkloadFromStream;
+    const bool pdisOn = rules.Pdis && !gauge;
     TPdis pdis(*this);
     if (pdisOn)
         pdis.Begin(oxygen, limits, Samples[0].TankIndex);
@@ -333,7 +254,7 @@ void TDecodedProfile::ReplayDecoModel() {
                     filterStarted = true;
                     filtered = StartTemperature;
                 }
-            } else if ((family <= 2 || family == 18 || family == 19) && overMbar > 0) {
+            } else if (rules.FilteredTemperature && overMbar > 0) {
                 if (TemperatureFilterMode == 1) {
                     filtered = floorDiv(15 * filtered + raw + 8, 16);
                 } else {
@@ -368,7 +289,7 @@ void TDecodedProfile::ReplayDecoModel() {
         } else {
             const std::int64_t f = state.oxygenFraction();
             const std::int64_t p = (basePressure + over) * f / 65536;
-            if (family == 24 || family == 28) {
+            if (rules.ReducedPpO2Check) {
                 const std::int64_t reduced =
                     (basePressure + std::max<std::int64_t>(std::int64_t{over} - 205, 0)) * f /
                     65536;

@@ -1,6 +1,7 @@
 // Series, warning and alarm rows and summary values of a decoded dive.
 
 #include "core/decode/DecodeProfile.h"
+#include "core/decode/DiveComputerModels.h"
 #include "core/decode/ProfileAccessors.h"
 #include "core/decode/ProfileConversions.h"
 #include "core/units/Units.h"
@@ -66,8 +67,9 @@ void TDecodedProfile::BuildSeries(float Tank1Volume, float DPressure, float Tank
     const double oneMetre = LengthUnit() == 1 ? 3.2808 : 1.0;
     const bool gaugeNoMod = IsGaugeModeNoAlarms() || IsGaugeModeNoPpO2();
     const bool salt = (SettingsWord & 0x00100000u) != 0;
-    const bool centralAscent = ModelFamily <= 2 || ModelFamily == 19;
-    const int minuteWrap = (ModelFamily <= 2 || ModelFamily == 24) ? 1000 : 200;
+    const TFamilyLayout& rules = FamilyLayoutOf(ModelFamily);
+    const bool centralAscent = rules.CentralAscent;
+    const int minuteWrap = rules.MinuteWrap;
     const std::array<double, 3> volume{Tank1Volume, Tank2Volume, Tank3Volume};
     const std::array<double, 3> drop{DPressure, DPressure2, DPressure3};
 
@@ -110,7 +112,7 @@ void TDecodedProfile::BuildSeries(float Tank1Volume, float DPressure, float Tank
             markOn = false;
             s.MaxDepthMark = 0;
         }
-        if (ModelFamily == 2)
+        if (rules.MaxDepthMarkAlways)
             s.MaxDepthMark = MaxDepth;
 
         ModSeries[i] = gaugeNoMod ? -1 : GetSampleMod(s);
@@ -162,7 +164,7 @@ void TDecodedProfile::BuildSeries(float Tank1Volume, float DPressure, float Tank
             if (!centralAscent) {
                 const double fall = metresOf(i - 1) - metresOf(i);
                 ascent = fall > 0 ? AscentSpeedPercent(fall, metresOf(i), AscentRateLimit) : 0;
-            } else if (ModelFamily <= 2 && IsGaugeModeNoPpO2()) {
+            } else if (rules.GaugeAscentFromPressure && IsGaugeModeNoPpO2()) {
                 double fall;
                 if (LengthUnit() == 1)
                     fall = PressureToFeet(Samples[i - 1].Pressure - SurfacePressure, salt) -
@@ -225,13 +227,14 @@ void TDecodedProfile::BuildSeries(float Tank1Volume, float DPressure, float Tank
 
     std::array<double, 3> weight{};
     TankSac = {0, 0, 0};
+    const TSacRule sacRule = FamilyLayoutOf(ModelFamily).Sac;
     auto used = [this](int t) {
         return t == 0 || (t == 2 && TanksSeen > 1) || (t == 1 && TanksSeen == 3);
     };
     for (int t = 0; t < 3; ++t) {
         if (!used(t))
             continue;
-        if (ModelFamily == 24 || ModelFamily == 28) {
+        if (sacRule == TSacRule::Transmitters) {
             if (TankTransmitter[t]) {
                 if (use[t].adjustedCount > 0) {
                     TankSac[t] = static_cast<float>(use[t].total / use[t].adjustedCount);
@@ -241,7 +244,7 @@ void TDecodedProfile::BuildSeries(float Tank1Volume, float DPressure, float Tank
                 TankSac[t] = static_cast<float>(logbook[t]);
                 weight[t] = use[t].plainCount;
             }
-        } else if (ModelFamily == 20) {
+        } else if (sacRule == TSacRule::FirstTankTransmitter) {
             if (t == 0 && use[0].adjustedCount > 0) {
                 TankSac[0] = static_cast<float>(use[0].total / use[0].adjustedCount);
                 weight[0] = use[0].adjustedCount;
@@ -264,6 +267,7 @@ void TDecodedProfile::BuildSeries(float Tank1Volume, float DPressure, float Tank
 
 void TDecodedProfile::BuildWarningSeries() {
     BuildHeldTests(*this);
+    const bool timerRunsOut = FamilyLayoutOf(ModelFamily).SafetyStopTimerRunsOut;
     int t = -1;
     for (TProfileSample& s : Samples) {
         t -= 4;
@@ -272,7 +276,7 @@ void TDecodedProfile::BuildWarningSeries() {
         if (s.SafetyStopTimer == 0) {
             if (outside || IsGaugeMode() || !IsSampleNoStop(s)) {
                 t = -99;
-            } else if (ModelFamily != 24 || t < 0) {
+            } else if (!timerRunsOut || t < 0) {
                 t = SafetyStopSeconds;
                 SafetyStopDone = 1;
             }
@@ -338,7 +342,7 @@ void TDecodedProfile::BuildWarningSeries() {
 
 void TDecodedProfile::BuildAggregates() {
     TemperatureSeries = RawTemperatureSeries;
-    NostopDecoMin = ModelFamily == 24 ? 199 : 99;
+    NostopDecoMin = static_cast<std::int16_t>(FamilyLayoutOf(ModelFamily).NoStopMinutesCap);
     const std::size_t n = Samples.size();
     if (n < 2)
         return;
@@ -397,7 +401,7 @@ void TDecodedProfile::BuildAggregates() {
             std::min(nostop, IsSampleNoStop(s) ? GetSampleAscentTime(s) : -GetSampleStopTime(s));
     NostopDecoMin = static_cast<std::int16_t>(nostop);
 
-    const std::size_t h = (ModelFamily == 24 || ModelFamily == 28) ? 7 : 5;
+    const auto h = static_cast<std::size_t>(FamilyLayoutOf(ModelFamily).MedianWindow);
     std::vector<double> medians(n);
     for (std::size_t i = 0; i < n; ++i) {
         const std::size_t lo = std::max<std::size_t>(i >= h ? i - h : 0, 1);

@@ -29,12 +29,9 @@ std::int16_t wrap16(int v) {
 class StreamDecoder {
 public:
     StreamDecoder(TDecodedProfile& p, const QByteArray& stream)
-        : m_p(p), m_data(stream), m_family(p.ModelFamily) {
-        m_signal = (m_family == 0 || m_family == 1 || m_family == 17 || m_family == 20 ||
-                    m_family == 24 || m_family == 28)
-                       ? 1
-                       : 2;
-        m_lowHold = (m_family == 20) ? 22 : 0;
+        : m_p(p), m_data(stream), m_family(p.ModelFamily), m_layout(FamilyLayoutOf(m_family)) {
+        m_signal = static_cast<std::uint8_t>(m_layout.InitialSignal);
+        m_lowHold = m_layout.LowPressureHold;
     }
 
     void run() {
@@ -67,7 +64,7 @@ private:
             m_stopped = true;
             return;
         }
-        const bool byteFamily = m_family <= 2;
+        const bool byteFamily = m_layout.AlarmResetMarks;
         TProfileSample s;
         s.Index = static_cast<std::int32_t>(m_p.Samples.size());
         s.Pressure = static_cast<std::int32_t>(2u * static_cast<std::uint32_t>(m_depth));
@@ -77,22 +74,19 @@ private:
             s.StopwatchReset = (m_alarm & 0x40) ? 0 : -1;
             s.AvgDepthReset = (m_alarm & 0x1000) ? 0 : -1;
         }
-        if (m_family == 2)
+        if (m_layout.AlarmSelectsTank)
             m_tank = (m_alarm & 0x400) ? 2 : (m_alarm & 0x800) ? 3 : 1;
         s.SafetyStopTimer = (m_alarm & 0x40) ? 0 : -1;
-        if (byteFamily || m_family == 18 || m_family == 19)
+        if (m_layout.AlarmBit12IsReset)
             m_alarm &= ~(0x40u | 0x80u | 0x1000u);
         else
             m_alarm &= ~(0x40u | 0x80u | 0x100u);
         s.TankIndex = static_cast<std::uint8_t>(m_tank);
-        const bool streamFlagKept =
-            m_family == 0 || m_family == 1 ||
-            ((m_family == 24 || m_family == 28) && !m_p.IsGaugeModeNoAlarms());
+        const bool streamFlagKept = m_layout.KeepsStreamFlag && !m_p.IsGaugeModeNoAlarms();
         s.StreamFlag = streamFlagKept ? m_flag : 0;
 
-        const int lowLimit = (m_family == 0 || m_family == 1) ? 56 : 32;
-        if (m_tankPressure < lowLimit) {
-            m_lowHold = (m_family == 20) ? 22 : 0;
+        if (m_tankPressure < m_layout.LowTankPressure) {
+            m_lowHold = m_layout.LowPressureHold;
             if (m_signal == 1)
                 m_signal = 0;
         } else if (m_signal == 0) {
@@ -104,10 +98,11 @@ private:
         s.Rbt = m_rbt;
 
         std::uint8_t signal = m_signal;
-        if (signal == 3 && m_family != 0 && m_family != 1)
+        if (signal == 3 && !m_layout.KeepsSignal3)
             signal = 0;
         const int table = tankSlot(m_tank);
-        const bool transmitter = m_p.TankTransmitter[table] || (m_family == 20 && table == 0);
+        const bool transmitter =
+            m_p.TankTransmitter[table] || (m_layout.FirstTankTransmitter && table == 0);
         if (!transmitter)
             signal = 2;
         s.PressureSignal = signal;
@@ -235,9 +230,9 @@ private:
             const int longField = signedBits((rest << 8) | byteAt(next), restBits + 8);
             const unsigned word = wordAt(next);
             pos = next;
-            if (m_family == 20)
+            if (m_layout.Dialect == TStreamDialect::Set20)
                 pos += family20(t, typeByte, longField, word);
-            else if (m_family == 24 || m_family == 28)
+            else if (m_layout.Dialect == TStreamDialect::Set24)
                 pos += family24(t, typeByte, shortField, longField, word);
             else
                 pos += family16(t, typeByte, shortField, longField, word);
@@ -306,7 +301,7 @@ private:
             emitSamples(static_cast<int>(typeByte & 0x1Fu));
             return 0;
         case 3:
-            if (m_family == 19)
+            if (m_layout.Dialect == TStreamDialect::Set19)
                 m_alarm = (m_alarm & 0x0F80u) | (typeByte & 0x03u) | ((typeByte & 0x04u) << 4) |
                           ((typeByte & 0x08u) << 9);
             else
@@ -327,7 +322,7 @@ private:
             m_temp = wrap16(static_cast<int>(word));
             return 2;
         case 8:
-            if (m_family == 19) {
+            if (m_layout.Dialect == TStreamDialect::Set19) {
                 m_alarm = (m_alarm & (0x03u | 0x40u | 0x1000u)) | ((typeByte & 0x1Fu) << 7);
                 switchTank(static_cast<int>((typeByte >> 3) & 0x03u) + 1);
             } else {
@@ -420,6 +415,7 @@ private:
     TDecodedProfile& m_p;
     const QByteArray& m_data;
     const int m_family;
+    const TFamilyLayout& m_layout;
     bool m_stopped = false;
 
     std::int32_t m_depth = 0; // units of 2 mbar

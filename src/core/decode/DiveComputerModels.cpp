@@ -7,20 +7,259 @@ namespace {
 
 using enum TStreamEncoding;
 
+constexpr TReplayLayout Replay02{
+    200,          199,  78,  80, {66, 68, 70},    40, -1,    20,   true,       104,
+    true,         1,    120, 18, {106, 108, 110}, 44, false, true, {112, 116}, 42,
+    {44, 46, 48}, false};
+constexpr TReplayLayout Replay16{99,    99,    34,       -1, {32, 32, 32}, 28,   -1,           16,
+                                 false, 36,    false,    0,  60,           17,   {42, 44, 46}, 24,
+                                 false, false, {52, 56}, 30, {-1, -1, -1}, false};
+constexpr TReplayLayout Replay18{100,   99,   44,       46, {42, 42, 42}, 36,   -1,           20,
+                                 true,  60,   true,     -1, 76,           18,   {62, 64, 66}, 30,
+                                 false, true, {68, 72}, 38, {-1, -1, -1}, false};
+constexpr TReplayLayout Replay19{100,  99,   52,       54, {46, 48, 50}, 42,  -1,           20,
+                                 true, 68,   true,     1,  84,           18,  {70, 72, 74}, 34,
+                                 true, true, {76, 80}, 44, {34, 35, 36}, true};
+constexpr TReplayLayout Replay20{99,    99,    34,       -1, {44, 44, 44}, 28,   36,           16,
+                                 false, 46,    false,    0,  68,           17,   {52, 54, 56}, 24,
+                                 false, false, {60, 64}, 42, {-1, -1, -1}, false};
+constexpr TReplayLayout Replay24{199,   199,   48,       -1, {64, 66, 68}, 26,   50,           16,
+                                 false, 78,    false,    0,  100,          17,   {84, 86, 88}, 28,
+                                 false, false, {92, 96}, 56, {28, 30, 32}, false};
+constexpr TReplayLayout Replay28{99,    99,    48,       -1, {64, 66, 68}, 26,   50,           16,
+                                 false, 78,    false,    0,  100,          17,   {84, 86, 88}, 28,
+                                 false, false, {92, 96}, 56, {28, 30, 32}, false};
+
+// The Zenthra's block (also model 17's, which reports the Zenthra's variants).
+constexpr TBlockFields ZenthraBlock{.SettingsWord = 92,
+                                    .SettingsLong = true,
+                                    .SettingsWord2 = 96,
+                                    .DisplayFlags = 100,
+                                    .SafetyStopMinutes = 62,
+                                    .AscentRateLimit = 63,
+                                    .GasModeOxygen = 46,
+                                    .GasModeNeedsMultiGas = true};
+
+constexpr TFamilyLayout zenthra(bool transmitters, bool tankFromAlarms) {
+    TFamilyLayout l{
+        .CallKind = TCallKind::B,
+        .Replay = &Replay02,
+        .Block = ZenthraBlock,
+        .Mod = {.LimitAt = 66,
+                .LimitStride = 2,
+                .LimitScaled = true,
+                .OxygenAt = 44,
+                .OxygenStride = 2,
+                .GaugeBreathesAir = true,
+                .AltitudeClassAt = 42},
+        .List = {},
+        .AlarmResetMarks = true,
+        .AlarmBit12IsReset = true,
+        .CentralAscent = true,
+        .GaugeAscentFromPressure = true,
+        .MinuteWrap = 1000,
+        .GaugeDropsPpO2 = true,
+        .LimitsInSettingsWord2 = true,
+        .ReadsResultB = true,
+        .StopTimeCap = 200,
+        .CalcFamilyCode = 10,
+        .ScaledPpO2Limits = true,
+        .ReplayStopCap = 199,
+        .Pdis = true,
+        .FilteredTemperature = true,
+    };
+    if (transmitters) {
+        l.Block.Transmitters[0] = 72;
+        l.Block.Transmitters[1] = 74;
+        l.Block.Transmitters[2] = 76;
+        l.InitialSignal = 1;
+        l.LowTankPressure = 56;
+        l.KeepsStreamFlag = true;
+        l.KeepsSignal3 = true;
+        l.WorkloadFromStream = true;
+    }
+    l.AlarmSelectsTank = tankFromAlarms;
+    l.MaxDepthMarkAlways = tankFromAlarms;
+    return l;
+}
+
+constexpr TFamilyLayout Pryn = zenthra(true, false);
+constexpr TFamilyLayout Vexa = zenthra(true, false);
+constexpr TFamilyLayout Holt = zenthra(false, true);
+
+constexpr TFamilyLayout Reported17{
+    .Block = ZenthraBlock,
+    .Mod = {},
+    .List = {.SettingsAt = 92,
+             .CnsBeforeAt = 112,
+             .CnsAfterAt = 40,
+             .AverageDepthAt = 24,
+             .HeartRateAt = 34},
+    .Dialect = TStreamDialect::Byte,
+    .InitialSignal = 1,
+    .BlockMaxDepthAt = 22,
+    .DatedByOwnCounter = true,
+    .BearingAndAvgResetMarks = true,
+};
+
+constexpr TFamilyLayout Mek{
+    .Replay = &Replay16,
+    .Block = {.SettingsWord = 48, .FixedDisplayFlags = 0x40B9F1FF},
+    .Mod = {.LimitAt = 32, .OxygenAt = 24, .AltitudeClassAt = 30},
+    .List = {.CnsBeforeAt = 52, .CnsAfterAt = 28},
+    .SafetyStopMaxDepth = 9999.9,
+    .Dialect = TStreamDialect::Set16,
+    .Stop15Feet = true,
+    .BlockMaxDepthAt = 18,
+};
+
+constexpr TFamilyLayout Orvisto18{
+    .Replay = &Replay18,
+    .Block = {.SettingsWord = 52,
+              .SettingsLong = true,
+              .DisplayFlags = 56,
+              .SafetyStopMinutes = 32,
+              .AscentRateLimit = 33},
+    .Mod = {.LimitAt = 42,
+            .LimitScaled = true,
+            .OxygenAt = 30,
+            .GaugeBreathesAir = true,
+            .AltitudeClassAt = 38},
+    .List = {.SettingsAt = 52,
+             .CnsBeforeAt = 68,
+             .CnsAfterAt = 36,
+             .AverageDepthAt = 30,
+             .AverageDepthOnlyInGauge = true},
+    .Dialect = TStreamDialect::Set16,
+    .AlarmBit12IsReset = true,
+    .GaugeDropsPpO2 = true,
+    .LimitsInSettingsWord = true,
+    .ScaledPpO2Limits = true,
+    .FilteredTemperature = true,
+    .BlockMaxDepthAt = 22,
+    .DatedByOwnCounter = true,
+};
+
+constexpr TFamilyLayout Orvisto19{
+    .CallKind = TCallKind::B,
+    .Replay = &Replay19,
+    .Block = {.SettingsWord = 60,
+              .SettingsLong = true,
+              .DisplayFlags = 64,
+              .SafetyStopMinutes = 38,
+              .AscentRateLimit = 39,
+              .GasModeOxygen = 35,
+              .GasModeOxygenIsByte = true,
+              .GasModeNeedsMultiGas = true},
+    .Mod = {.LimitAt = 46,
+            .LimitStride = 2,
+            .LimitScaled = true,
+            .OxygenAt = 34,
+            .OxygenStride = 1,
+            .OxygenIsByte = true,
+            .AltitudeClassAt = 44},
+    .List = {.SettingsAt = 60, .CnsBeforeAt = 76, .CnsAfterAt = 42, .AverageDepthAt = 24},
+    .Dialect = TStreamDialect::Set19,
+    .AlarmBit12IsReset = true,
+    .CentralAscent = true,
+    .GaugeDropsPpO2 = true,
+    .LimitsInSettingsWord = true,
+    .ReadsResultB = true,
+    .ScaledPpO2Limits = true,
+    .Pdis = true,
+    .FilteredTemperature = true,
+    .BlockMaxDepthAt = 22,
+    .DatedByOwnCounter = true,
+};
+
+constexpr TFamilyLayout Dax{
+    .Replay = &Replay20,
+    .Block = {.SettingsWord = 58, .FixedDisplayFlags = 0x40B9F1FF},
+    .Mod = {.LimitAt = 44, .OxygenAt = 24, .AltitudeClassAt = 42},
+    .List = {.CnsBeforeAt = 60, .CnsAfterAt = 28},
+    .SafetyStopMaxDepth = 9999.9,
+    .Dialect = TStreamDialect::Set20,
+    .InitialSignal = 1,
+    .LowPressureHold = 22,
+    .FirstTankTransmitter = true,
+    .Sac = TSacRule::FirstTankTransmitter,
+    .RbtAlarms = true,
+    .Stop15Feet = true,
+    .WorkloadFromStream = true,
+    .BlockMaxDepthAt = 18,
+};
+
+constexpr TModLayout RulMod{
+    .LimitAt = 64, .LimitStride = 2, .OxygenAt = 28, .OxygenStride = 2, .AltitudeClassAt = 56};
+
+constexpr TFamilyLayout Rul{
+    .CallKind = TCallKind::B,
+    .Replay = &Replay24,
+    .Block = {.SettingsWord = 90,
+              .FixedDisplayFlags = 0x48BDF1FF,
+              .SafetyStopMinutes = 46,
+              .GasModeOxygen = 30,
+              .Transmitters = {70, 72, 74}},
+    .Mod = RulMod,
+    .List = {.CnsBeforeAt = 92, .CnsAfterAt = 26},
+    .Dialect = TStreamDialect::Set24,
+    .InitialSignal = 1,
+    .KeepsStreamFlag = true,
+    .MinuteWrap = 1000,
+    .Sac = TSacRule::Transmitters,
+    .SafetyStopTimerRunsOut = true,
+    .NoStopMinutesCap = 199,
+    .MedianWindow = 7,
+    .GaugeSilencesAlarms = true,
+    .MultiGasSilencesRbtZero = true,
+    .RbtAlarms = true,
+    .StopTimeCap = 199,
+    .ReplayStopCap = 199,
+    .ExtendedDisplayLimits = true,
+    .WorkloadFromStream = true,
+    .ReducedPpO2Check = true,
+    .BlockMaxDepthAt = 18,
+    .StoredShortBlock = 124,
+};
+
+constexpr TFamilyLayout KestoQ{
+    .CallKind = TCallKind::C,
+    .Replay = &Replay28,
+    .Block = {.SettingsWord = 90, .FixedDisplayFlags = 0x40B9F1FF, .Transmitters = {70, -1, -1}},
+    .Mod = RulMod,
+    .List = {.CnsBeforeAt = 92, .CnsAfterAt = 26},
+    .SafetyStopMaxDepth = 9999.9,
+    .Dialect = TStreamDialect::Set24,
+    .InitialSignal = 1,
+    .KeepsStreamFlag = true,
+    .Sac = TSacRule::Transmitters,
+    .MedianWindow = 7,
+    .GaugeSilencesAlarms = true,
+    .RbtAlarms = true,
+    .ExtendedDisplayLimits = true,
+    .WorkloadFromStream = true,
+    .ReducedPpO2Check = true,
+    .BlockMaxDepthAt = 18,
+    .StoredShortBlock = 124,
+};
+
+constexpr TFamilyLayout Unknown{};
+
 constexpr std::array<TDiveComputerModel, 10> Models{{
-    {0, 152, 0, ByteCoded, false, true, "Corvane Zenthra Pryn"},
-    {1, 152, 0, ByteCoded, false, true, "Corvane Zenthra Vexa"},
-    {2, 152, 0, ByteCoded, false, true, "Corvane Zenthra Holt"},
-    {16, 92, 0, PrefixCoded, true, true, "Corvane Kesto Mek"},
-    {17, 152, 0, ByteCoded, true, false, ""},
-    {18, 108, 0, PrefixCoded, true, true, "Corvane Orvisto"},
-    {19, 116, 0, PrefixCoded, true, true, "Corvane Orvisto"},
-    {20, 100, 0, PrefixCoded, true, true, "Corvane Kesto Dax"},
-    {24, 132, 124, PrefixCoded, true, true, "Corvane Kesto Rul"},
-    {28, 132, 0, PrefixCoded, true, true, "Corvane Kesto Q"},
+    {0, 152, 0, ByteCoded, false, true, "Corvane Zenthra Pryn", &Pryn},
+    {1, 152, 0, ByteCoded, false, true, "Corvane Zenthra Vexa", &Vexa},
+    {2, 152, 0, ByteCoded, false, true, "Corvane Zenthra Holt", &Holt},
+    {16, 92, 0, PrefixCoded, true, true, "Corvane Kesto Mek", &Mek},
+    {17, 152, 0, ByteCoded, true, false, "", &Reported17},
+    {18, 108, 0, PrefixCoded, true, true, "Corvane Orvisto", &Orvisto18},
+    {19, 116, 0, PrefixCoded, true, true, "Corvane Orvisto", &Orvisto19},
+    {20, 100, 0, PrefixCoded, true, true, "Corvane Kesto Dax", &Dax},
+    {24, 132, 124, PrefixCoded, true, true, "Corvane Kesto Rul", &Rul},
+    {28, 132, 0, PrefixCoded, true, true, "Corvane Kesto Q", &KestoQ},
 }};
 
 static_assert(std::ranges::is_sorted(Models, {}, &TDiveComputerModel::Family));
+static_assert(std::ranges::all_of(Models, [](const auto& m) { return m.Layout != nullptr; }));
 
 } // namespace
 
@@ -31,6 +270,11 @@ std::span<const TDiveComputerModel> DiveComputerModels() {
 const TDiveComputerModel* FindDiveComputerModel(int family) {
     const auto* it = std::ranges::lower_bound(Models, family, {}, &TDiveComputerModel::Family);
     return (it != Models.end() && it->Family == family) ? it : nullptr;
+}
+
+const TFamilyLayout& FamilyLayoutOf(int family) {
+    const TDiveComputerModel* model = FindDiveComputerModel(family);
+    return model ? *model->Layout : Unknown;
 }
 
 int ModelFamily(std::int32_t diveComputerType) {

@@ -3,6 +3,8 @@
 // encoding and display name. Every subsystem that reads dives asks here instead of listing model
 // codes of its own. Thread: any.
 
+#include "core/decode/FamilyLayout.h"
+
 #include <QByteArray>
 #include <cstdint>
 #include <span>
@@ -22,6 +24,7 @@ struct TDiveComputerModel {
     // Downloads and imports decode its dives (model 17 counts through the family of its variant).
     bool Supported = false;
     const char* Name = ""; // shown after "Dive"; a word of the block may name it more exactly
+    const TFamilyLayout* Layout = nullptr;
 };
 
 // Every known family, in ascending order.
@@ -29,6 +32,10 @@ std::span<const TDiveComputerModel> DiveComputerModels();
 
 // The model of a family; nullptr for a family the logbook does not know.
 const TDiveComputerModel* FindDiveComputerModel(int family);
+
+// The layout of a family (or of a reported model code); an unknown one has no fields and follows
+// no family's rules.
+const TFamilyLayout& FamilyLayoutOf(int family);
 
 // The family of a stored `DiveComputerType`: its low byte, or bits 12-19 when the low byte is 17.
 int ModelFamily(std::int32_t diveComputerType);

@@ -1,6 +1,7 @@
 #include "core/decode/ProfileAccessors.h"
 #include "core/base/ProgramOptions.h"
 #include "core/decode/CalcBytes.h"
+#include "core/decode/DiveComputerModels.h"
 #include "core/decode/ProfileConversions.h"
 #include "core/units/Units.h"
 #include "platform/bytes/ByteReader.h"
@@ -29,14 +30,14 @@ struct Result {
 const TDecodedProfile& owner(const TProfileSample& s) {
     return *s.Owner;
 }
-int family(const TProfileSample& s) {
-    return owner(s).ModelFamily;
+const TFamilyLayout& rules(const TProfileSample& s) {
+    return FamilyLayoutOf(owner(s).ModelFamily);
 }
-bool family02or19(const TProfileSample& s) {
-    return family(s) <= 2 || family(s) == 19;
+bool readsResultB(const TProfileSample& s) {
+    return rules(s).ReadsResultB;
 }
-bool family202428(const TProfileSample& s) {
-    return family(s) == 20 || family(s) == 24 || family(s) == 28;
+bool rbtAlarms(const TProfileSample& s) {
+    return rules(s).RbtAlarms;
 }
 bool salt(const TProfileSample& s) {
     return (owner(s).SettingsWord & 0x00100000u) != 0;
@@ -57,11 +58,11 @@ Result mainResult(const TProfileSample& s) {
 }
 // Where the level stop lives: ResultB for families 0-2 and 19, else ResultA.
 Result levelResult(const TProfileSample& s) {
-    return family02or19(s) ? Result{nullptr, &s.ResultB} : Result{&s.ResultA, nullptr};
+    return readsResultB(s) ? Result{nullptr, &s.ResultB} : Result{&s.ResultA, nullptr};
 }
 // AltResultB for families 0-2 and 19, else ResultA (zeros for 24 and 28).
 Result altResult(const TProfileSample& s) {
-    return family02or19(s) ? Result{nullptr, &s.AltResultB} : Result{&s.ResultA, nullptr};
+    return readsResultB(s) ? Result{nullptr, &s.AltResultB} : Result{&s.ResultA, nullptr};
 }
 
 // The held tests: `now` decides at once, `near` carries on to the previous sample. Once the
@@ -213,42 +214,16 @@ double GetSampleMod(const TProfileSample& s) {
     int limit = 1400;
     int oxygen = 21;
     int klass = 0;
-    switch (p.ModelFamily) {
-    case 0:
-    case 1:
-    case 2:
-        limit = scaled(b.u16(66 + 2 * gas));
-        oxygen = gauge ? 21 : b.u16(44 + 2 * gas);
-        klass = b.u8(42);
-        break;
-    case 16:
-        limit = b.u16(32);
-        oxygen = b.u16(24);
-        klass = b.u8(30);
-        break;
-    case 18:
-        limit = scaled(b.u16(42));
-        oxygen = gauge ? 21 : b.u16(30);
-        klass = b.u8(38);
-        break;
-    case 19:
-        limit = scaled(b.u16(46 + 2 * gas));
-        oxygen = b.u8(34 + gas);
-        klass = b.u8(44);
-        break;
-    case 20:
-        limit = b.u16(44);
-        oxygen = b.u16(24);
-        klass = b.u8(42);
-        break;
-    case 24:
-    case 28:
-        limit = b.u16(64 + 2 * gas);
-        oxygen = b.u16(28 + 2 * gas);
-        klass = b.u8(56);
-        break;
-    default:
-        break;
+    if (const TModLayout& m = rules(s).Mod; m.LimitAt >= 0) {
+        limit = b.u16(m.LimitAt + m.LimitStride * gas);
+        if (m.LimitScaled)
+            limit = scaled(limit);
+        const int oxygenAt = m.OxygenAt + m.OxygenStride * gas;
+        if (m.GaugeBreathesAir && gauge)
+            oxygen = 21;
+        else
+            oxygen = m.OxygenIsByte ? b.u8(oxygenAt) : b.u16(oxygenAt);
+        klass = b.u8(m.AltitudeClassAt);
     }
     const double f = oxygen > 21 ? oxygen * 655.0 : 0x3500;
     const double x = limit * 65500.0 / f;
@@ -332,16 +307,7 @@ std::uint32_t GetSampleTissueColor(const TProfileSample& s, int i) {
 
 int GetSampleStopTime(const TProfileSample& s) {
     const int t = stopTimeOf(mainResult(s));
-    switch (family(s)) {
-    case 0:
-    case 1:
-    case 2:
-        return t > 199 ? 200 : t;
-    case 24:
-        return std::min(t, 199);
-    default:
-        return std::min(t, 99);
-    }
+    return std::min(t, rules(s).StopTimeCap);
 }
 
 int GetSampleLevelStopTime(const TProfileSample& s) {
@@ -370,7 +336,7 @@ int levelAscentTimeFrom(const TProfileSample& s, const Result& from) {
     if (s.Index == 0)
         return 199;
     const Result l = levelResult(s);
-    if (family02or19(s))
+    if (readsResultB(s))
         return IsSampleNoLevelStop(s) ? from.u8(7) : from.u8(12 + l.levelStop());
     return IsSampleNoLevelStop(s) ? from.u8(6) : from.u8(8 + l.levelStop());
 }
@@ -407,12 +373,12 @@ int GetSampleStopCeiling(const TProfileSample& s, int level, bool atAltitude_) {
 }
 
 int GetSampleStopDepth(const TProfileSample& s) {
-    const bool table415 = family(s) == 16 || family(s) == 20;
+    const bool table415 = rules(s).Stop15Feet;
     return stopDepthOf(s, mainResult(s), mainResult(s).stopLevel(), table415);
 }
 
 int GetSampleLevelStopDepth(const TProfileSample& s) {
-    const bool table415 = family(s) == 16 || family(s) == 20;
+    const bool table415 = rules(s).Stop15Feet;
     return stopDepthOf(s, mainResult(s), levelResult(s).levelStop(), table415);
 }
 
@@ -458,7 +424,7 @@ bool ShowSampleMissedDeco(const TProfileSample& s) {
 }
 
 bool IsSampleRbt3(const TProfileSample& s) {
-    return family202428(s) && depthAtLeast08(s) && !s.RbtInvalid && s.PressureSignal == 1 &&
+    return rbtAlarms(s) && depthAtLeast08(s) && !s.RbtInvalid && s.PressureSignal == 1 &&
            RbtLowHeld(s);
 }
 bool ShowSampleRbt3(const TProfileSample& s) {
@@ -466,7 +432,7 @@ bool ShowSampleRbt3(const TProfileSample& s) {
 }
 
 bool IsSampleRbt0(const TProfileSample& s) {
-    return family202428(s) && s.Rbt == 0 && depthAtLeast08(s) && !s.RbtInvalid &&
+    return rbtAlarms(s) && s.Rbt == 0 && depthAtLeast08(s) && !s.RbtInvalid &&
            s.PressureSignal == 1;
 }
 bool ShowSampleRbt0(const TProfileSample& s) {
@@ -484,8 +450,8 @@ bool ShowSampleWorkload(const TProfileSample& s) {
 
 bool IsSamplePpO2High(const TProfileSample& s) {
     const TDecodedProfile& p = owner(s);
-    const bool suppressed =
-        (family(s) == 24 || family(s) == 28) ? p.IsGaugeModeNoAlarms() : p.IsGaugeModeNoPpO2();
+    // At most one of the two applies to a family.
+    const bool suppressed = p.IsGaugeModeNoAlarms() || p.IsGaugeModeNoPpO2();
     return s.PpO2High != 0 && !suppressed;
 }
 bool ShowSamplePpO2High(const TProfileSample& s) {
@@ -494,10 +460,10 @@ bool ShowSamplePpO2High(const TProfileSample& s) {
 
 bool IsSampleDepthLimit(const TProfileSample& s) {
     const TDecodedProfile& p = owner(s);
-    const int f = family(s);
+    const TFamilyLayout& f = rules(s);
     const bool armed = p.IsGaugeModeNoAlarms() ||
-                       ((f == 18 || f == 19) && (p.SettingsWord & 0x00040000u) != 0) ||
-                       (f <= 2 && (p.SettingsWord2 & 0x3u) != 0);
+                       (f.LimitsInSettingsWord && (p.SettingsWord & 0x00040000u) != 0) ||
+                       (f.LimitsInSettingsWord2 && (p.SettingsWord2 & 0x3u) != 0);
     return armed && DepthLimitHeld(s);
 }
 bool ShowSampleDepthLimit(const TProfileSample& s) {
@@ -506,9 +472,9 @@ bool ShowSampleDepthLimit(const TProfileSample& s) {
 
 bool IsSampleDiveTimeLimit(const TProfileSample& s) {
     const TDecodedProfile& p = owner(s);
-    const int f = family(s);
-    const bool armed = ((f == 18 || f == 19) && (p.SettingsWord & 0x00080000u) != 0) ||
-                       (f <= 2 && (p.SettingsWord2 & 0xCu) != 0);
+    const TFamilyLayout& f = rules(s);
+    const bool armed = (f.LimitsInSettingsWord && (p.SettingsWord & 0x00080000u) != 0) ||
+                       (f.LimitsInSettingsWord2 && (p.SettingsWord2 & 0xCu) != 0);
     return armed && s.Index >= p.DiveTimeLimit * 15;
 }
 bool ShowSampleDiveTimeLimit(const TProfileSample& s) {
@@ -539,17 +505,19 @@ bool IsSampleCnsShown(const TProfileSample& s) {
 }
 
 bool IsSampleReserveWarning(const TProfileSample& s) {
-    return family202428(s) && !owner(s).IsGaugeMode() && depthAtLeast08(s) &&
+    return rbtAlarms(s) && !owner(s).IsGaugeMode() && depthAtLeast08(s) &&
            (ShowSampleRbt3(s) || ReserveHeld(s));
 }
 
 bool IsSampleDepthLimitShown(const TProfileSample& s) {
-    return family(s) <= 2 && (owner(s).SettingsWord2 & 0x1u) != 0 && DepthLimitHeld(s);
+    return rules(s).LimitsInSettingsWord2 && (owner(s).SettingsWord2 & 0x1u) != 0 &&
+           DepthLimitHeld(s);
 }
 
 bool IsSampleDiveTimeLimitShown(const TProfileSample& s) {
     const TDecodedProfile& p = owner(s);
-    return family(s) <= 2 && (p.SettingsWord2 & 0x4u) != 0 && s.Index >= p.DiveTimeLimit * 15;
+    return rules(s).LimitsInSettingsWord2 && (p.SettingsWord2 & 0x4u) != 0 &&
+           s.Index >= p.DiveTimeLimit * 15;
 }
 
 bool IsSampleWarningSign(const TProfileSample& s) {

@@ -1,4 +1,5 @@
 #include "core/store/DiveAutomatics.h"
+#include "core/decode/DiveComputerModels.h"
 
 std::vector<TAutoMarker> AutomaticMarkers(const TProfileFacts& profile, int modelType,
                                           const TMarkerOptions& o) {
@@ -18,7 +19,8 @@ std::vector<TAutoMarker> AutomaticMarkers(const TProfileFacts& profile, int mode
             }
         }
     }
-    if (modelType == 17 && o.GenBearing) {
+    const bool bearingMarks = FamilyLayoutOf(modelType).BearingAndAvgResetMarks;
+    if (bearingMarks && o.GenBearing) {
         int count = 0;
         std::int16_t last = 0;
         for (std::size_t i = 0; i < s.size() && count < o.Max; ++i) {
@@ -30,7 +32,7 @@ std::vector<TAutoMarker> AutomaticMarkers(const TProfileFacts& profile, int mode
             }
         }
     }
-    if (modelType == 17 && o.GenAvgReset) {
+    if (bearingMarks && o.GenAvgReset) {
         int count = 0;
         for (std::size_t i = 0; i < s.size() && count < o.Max; ++i)
             if (s[i].AvgDepthReset >= 0)

@@ -74,24 +74,15 @@ std::vector<TDiveRecordSpan> SplitMemoryImage(const QByteArray& image, int block
 }
 
 std::optional<std::uint16_t> BlockMaxDepthCm(const QByteArray& block, int modelType) {
-    switch (modelType) {
-    case 16:
-    case 20:
-    case 24:
-    case 28:
-        return ReadU16(block, 18);
-    case 17:
-    case 18:
-    case 19:
-        return ReadU16(block, 22);
-    default:
+    const int at = FamilyLayoutOf(modelType).BlockMaxDepthAt;
+    if (at < 0)
         return std::nullopt;
-    }
+    return ReadU16(block, at);
 }
 
 double DiveRecordDate(const QByteArray& block, int modelType, const TDatingContext& c) {
     const std::uint32_t counter = ReadU32(block, 8);
-    if (modelType >= 17 && modelType <= 19) {
+    if (FamilyLayoutOf(modelType).DatedByOwnCounter) {
         const std::int64_t s = std::int64_t(counter) + 1800 * std::int64_t(ReadI8(block, 16));
         if (!c.UsePCTime)
             return DateOfTimeCounter(double(s), CounterEpoch);

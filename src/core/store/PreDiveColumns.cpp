@@ -44,7 +44,8 @@ double DesatWithReset(const QByteArray& b, int at) {
 } // namespace
 
 QByteArray WidenPreDiveBlock(const QByteArray& block, int modelType) {
-    if ((modelType != 24 && modelType != 28) || block.size() != 124)
+    const int shortLength = FamilyLayoutOf(modelType).StoredShortBlock;
+    if (shortLength == 0 || block.size() != shortLength)
         return block;
     return WidenShortPreDiveBlock(block);
 }

@@ -166,8 +166,8 @@ QByteArray RebuildLogImage(const QByteArray& header, const QByteArray& profile) 
         throw ERoamwiseImport(
             QStringLiteral("This version of Fathomlog does not support your dive computer model: "
                            "%1.")
-                .arg(type & 0xFF, 2, 16, QLatin1Char('0'))
-                .toUpper(),
+                .arg(
+                    QString::number(type & 0xFF, 16).rightJustified(2, QLatin1Char('0')).toUpper()),
             0, 0);
     QByteArray block(size, '\0');
     Put(block, 0, 4, 0x5A5AA5A5u);

@@ -248,7 +248,11 @@ TEST(AsdArchive, RefusalsNameTheirStep) {
         QByteArray bytes;
         QString start; // empty: reads
     };
+    TArchive small;
+    small.Entries.resize(1); // its class name falls within the first 120 bytes
+
     const std::vector<Case> cases = {
+        {"short document before its entries", WriteArchive(small), {}},
         {"no entries", none, {}},
         {"one byte after the count", none + 'x', {}},
         {"two bytes after the count", none + "xy", "Invalid Roamwise logbook. Error: 26 "},

@@ -108,7 +108,8 @@ struct TArchive {
 // file shorter than kMinimumFileSize fails with step 27.
 TArchive ReadArchive(const QByteArray& bytes, IReadProgress* progress = nullptr);
 
-// The archive's bytes in the version-7 form.
+// The archive's bytes in the version-7 form. An archive with entries that would be shorter than
+// kMinimumFileSize is padded with zero bytes after its last entry so that it reads back.
 QByteArray WriteArchive(const TArchive& archive);
 
 // A text in the archive's form: FF FE FF, the length (one byte below 255, else FF and a word),

@@ -199,9 +199,10 @@ void ReadMarkers(TCursor& in, TEntry& e, TMarkerState& m) {
 TArchive ReadArchive(const QByteArray& bytes, IReadProgress* progress) {
     if (bytes.size() < kMinimumFileSize)
         Fail(27, bytes.size());
+    // The entry class name early in the file means a damaged document, unless it is the class
+    // header itself right after a short document (checked once the count is read).
     const qint64 found = bytes.indexOf("CLogEntry");
-    if (found >= 0 && found < 120)
-        Fail(1, found);
+    const bool early = found >= 0 && found < 120;
 
     TArchive archive;
     TDocument& d = archive.Document;
@@ -226,6 +227,8 @@ TArchive ReadArchive(const QByteArray& bytes, IReadProgress* progress) {
     Move(progress, in.Pos());
     d.DocValueB = in.U32();
     const std::uint16_t count = in.U16();
+    if (early && !(count > 0 && found == in.Pos() + 6))
+        Fail(1, found);
 
     if (count > 0 && found >= 0) {
         in.Skip(2);

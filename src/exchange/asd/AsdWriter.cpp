@@ -138,6 +138,9 @@ QByteArray WriteArchive(const TArchive& archive) {
         if (i + 1 < count)
             out.U16(0x8001);
     }
+    // Readers refuse shorter files; bytes after the last entry are not read.
+    if (out.Bytes.size() < kMinimumFileSize)
+        out.Bytes.append(QByteArray(kMinimumFileSize - out.Bytes.size(), '\0'));
     return out.Bytes;
 }
 

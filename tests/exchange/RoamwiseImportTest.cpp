@@ -226,6 +226,12 @@ TEST_F(RoamwiseImport, NothingIsWrittenUnlessTheWholeArchiveIsRead) {
     EXPECT_EQ(prompts.texts("yesNo").size(), 1);
 
     EXPECT_EQ(Import(lb.dir.filePath(QStringLiteral("missing.asd"))), 0);
+    const QString shortFile = lb.dir.filePath(QStringLiteral("short.asd"));
+    QFile s(shortFile);
+    s.open(QIODevice::WriteOnly);
+    s.write(asd::WriteArchive(Archive()).left(asd::kMinimumFileSize - 1));
+    s.close();
+    EXPECT_EQ(Import(shortFile), 0); // too short to be an archive: silently nothing
     EXPECT_EQ(lb.Count("Dives"), 0);
     EXPECT_EQ(lb.Count("Suit"), suits);
 }

@@ -18,6 +18,7 @@
 #include <QMainWindow>
 #include <array>
 #include <functional>
+#include <vector>
 
 class QAction;
 class QActionGroup;
@@ -31,6 +32,7 @@ class QToolButton;
 class QTimer;
 class TDBNavigatorU;
 class TDiveData;
+class TLogbookStoreServices;
 
 class TMainForm : public QMainWindow {
     Q_OBJECT
@@ -48,6 +50,13 @@ public:
     int StoreDownloadedDives(const QByteArray& Image, const TDCIdent& Ident, double PCTime,
                              const THandheldRecords& Handheld, int Version, int StartNo,
                              bool CheckComputer, bool ProgressByPosition);
+    // Imports a Roamwise CE archive into the open logbook and reports the number of new dives;
+    // a damaged archive is reported and adds nothing. Returns that number, -1 when the user
+    // refused a changed computer or the archive was refused.
+    int ImportRoamwiseFile(const QString& fileName);
+    // Exports dives (by Idx; none given: the current dive) into a Roamwise CE archive, the name
+    // taking the extension ".asd", and reports the number written (-1: refused, reported).
+    int ExportRoamwiseFile(const QString& fileName, const std::vector<int>& diveIdx = {});
     // Transfer, transfer settings and dive computer settings are disabled while a link runs.
     void SetDeviceActionsBusy(bool busy);
     // What the dive window's second trace shows (TTraceChoice); temperature on every start.
@@ -126,6 +135,8 @@ protected:
     void closeEvent(QCloseEvent* e) override;
 
 private:
+    // The status area, navigator and dive list follow a store through its services' signals.
+    void FollowStore(TLogbookStoreServices& services);
     void FormCreate();
     void CreateActions();
     void CreateMenus();

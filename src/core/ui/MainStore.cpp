@@ -15,6 +15,15 @@ int TMainForm::StoreDownloadedDives(const QByteArray& Image, const TDCIdent& Ide
     TDiveData& data = *DiveData();
     TLogbookStoreServices services(data.Tables);
     services.List = &data.List;
+    FollowStore(services);
+    TDiveStore store(data.Connection, services);
+    store.Options = TStoreOptions::Read();
+    return store.StoreDownloadedDives(Image, Ident, PCTime, Handheld, Version, StartNo,
+                                      CheckComputer, ProgressByPosition);
+}
+
+void TMainForm::FollowStore(TLogbookStoreServices& services) {
+    TDiveData& data = *DiveData();
     QObject::connect(&services, &TLogbookStoreServices::storeBegins, this,
                      [&data] { data.tblDive.disableControls(); });
     QObject::connect(&services, &TLogbookStoreServices::storeEnds, this, [this, &data] {
@@ -37,8 +46,4 @@ int TMainForm::StoreDownloadedDives(const QByteArray& Image, const TDCIdent& Ide
                                     ? ProgressBarDB->minimum()
                                     : ProgressBarDB->value() + 1);
     });
-    TDiveStore store(data.Connection, services);
-    store.Options = TStoreOptions::Read();
-    return store.StoreDownloadedDives(Image, Ident, PCTime, Handheld, Version, StartNo,
-                                      CheckComputer, ProgressByPosition);
 }

@@ -1,0 +1,68 @@
+// The main window's Roamwise CE commands: the import and export of *.asd archives with the
+// progress window, the store following in the status area, and the result or the refusal shown.
+
+#include "core/base/ProgramOptions.h"
+#include "core/data/DataModul.h"
+#include "core/data/DiveList.h"
+#include "core/store/StoreServices.h"
+#include "core/ui/Main.h"
+#include "core/units/Units.h"
+#include "exchange/roamwise/RoamwiseExport.h"
+#include "exchange/roamwise/RoamwiseImport.h"
+#include "platform/dialogs/Prompts.h"
+#include "platform/progress/ReadProgressSink.h"
+
+#include <QFileInfo>
+
+int TMainForm::ImportRoamwiseFile(const QString& fileName) {
+    TDiveData& data = *DiveData();
+    TLogbookStoreServices services(data.Tables);
+    services.List = &data.List;
+    FollowStore(services);
+    const std::unique_ptr<IReadProgress> progress = CreateReadProgress();
+    int count = -1;
+    try {
+        count = roamwise::ImportRoamwiseCE(data.Connection, services, TStoreOptions::Read(),
+                                           fileName, progress.get());
+    } catch (const ERoamwiseImport& e) {
+        prompts().beep(platform::Beep::Error);
+        prompts().error(e.Message());
+        return -1;
+    }
+    if (count >= 0) {
+        prompts().beep(platform::Beep::Information);
+        prompts().information(QString::number(count) + QStringLiteral(" new dives inserted."));
+    }
+    return count;
+}
+
+int TMainForm::ExportRoamwiseFile(const QString& fileName, const std::vector<int>& diveIdx) {
+    TDiveData& data = *DiveData();
+    const QFileInfo info(fileName);
+    const QString target =
+        info.path() + QLatin1Char('/') + info.completeBaseName() + QStringLiteral(".asd");
+    std::vector<int> dives = diveIdx;
+    if (dives.empty() && data.List.CurrentDiveIdx() > 0)
+        dives.push_back(data.List.CurrentDiveIdx());
+
+    roamwise::TExportSettings settings;
+    const TProgramOptions& options = ProgramOptions();
+    settings.UpdateExisting = options.CheckBoxUpdateEx;
+    settings.SaveUnused = options.CheckBoxSaveUnused;
+    settings.Title = windowTitle();
+    settings.LengthUnit = LengthUnit();
+    settings.TemperatureUnit = TemperatureUnit();
+    const std::unique_ptr<IReadProgress> progress = CreateReadProgress();
+    int count = -1;
+    try {
+        count =
+            roamwise::ExportRoamwiseCE(data.Connection, target, dives, settings, progress.get());
+    } catch (const ERoamwiseImport& e) {
+        prompts().beep(platform::Beep::Error);
+        prompts().error(e.Message());
+        return -1;
+    }
+    prompts().beep(platform::Beep::Information);
+    prompts().information(QString::number(count) + QStringLiteral(" dives exported."));
+    return count;
+}

@@ -1,0 +1,174 @@
+#include "exchange/roamwise/DiveHeader.h"
+
+#include "exchange/asd/AsdArchive.h"
+#include "exchange/roamwise/LogImage.h"
+#include "platform/bytes/ByteReader.h"
+
+#include <cmath>
+
+namespace roamwise {
+
+namespace {
+
+void Put(QByteArray& h, int at, int width, long long v) {
+    for (int i = 0; i < width; ++i)
+        h[at + i] = char((static_cast<unsigned long long>(v) >> (8 * i)) & 0xFF);
+}
+
+long long Minutes(double days) {
+    return RoundHalfUp(days * 24 * 60);
+}
+long long Pressure(double bar) {
+    return RoundHalfUp(bar * 128);
+}
+long long PPO2(double bar) {
+    return RoundHalfUp(bar * 1000);
+}
+long long NotNegative(long long v) {
+    return v < 0 ? 0 : v;
+}
+
+// Header fields of a family's header that its block does not carry.
+void FillBlockFamilyGaps(QByteArray& h, const TExportDive& d, unsigned type,
+                         const platform::bytes::ByteReader& b) {
+    const bool f16 = type == 16, f20 = type == 20, f24 = type == 24 || type == 28;
+    const bool f18 = type == 18, f19 = type == 19, f17 = type == 17;
+    const auto rowPressures = [&](int at, double start, double end) {
+        Put(h, at, 2, Pressure(start));
+        Put(h, at + 2, 2, Pressure(end));
+    };
+    const auto blockPressures = [&](int at, int startAt, int endAt) {
+        Put(h, at, 2, b.u16(startAt));
+        Put(h, at + 2, 2, b.u16(endAt));
+    };
+
+    if (f16 || f20 || f24)
+        Put(h, 28, 1, d.RepetitiveNo);
+    if (f16 || f18 || f19)
+        rowPressures(54, d.PStart, d.PEnd);
+    else if (f24 && b.u16(70) == 0)
+        rowPressures(54, d.PStart, d.PEnd);
+    else if (f17)
+        b.u16(72) != 0 || b.u16(56) != 0 ? blockPressures(54, 56, 50)
+                                         : rowPressures(54, d.PStart, d.PEnd);
+    if (f19)
+        Put(h, 60, 2, NotNegative(PPO2(d.PPO2Limit)));
+    else if (f17)
+        Put(h, 60, 2, b.u16(66));
+    if (f16 || f18 || f19) {
+        Put(h, 64, 2, Pressure(d.TankPressureLimit));
+        Put(h, 66, 2, Pressure(d.PReserveLimit));
+    }
+    if (f16 || f20)
+        Put(h, 126, 1, 3);
+    if (f16 || f20 || f18) {
+        Put(h, 129, 2, static_cast<long long>(d.O2Fraction2));
+        Put(h, 131, 2, static_cast<long long>(d.O2Fraction3));
+    }
+    if (f16 || f20 || f18 || f19) {
+        rowPressures(133, d.PStart2, d.PEnd2);
+        rowPressures(137, d.PStart3, d.PEnd3);
+        Put(h, 141, 2, NotNegative(PPO2(d.PPO2Limit2)));
+        Put(h, 143, 2, NotNegative(PPO2(d.PPO2Limit3)));
+    } else if (f24) {
+        if (b.u16(72) == 0)
+            rowPressures(133, d.PStart2, d.PEnd2);
+        if (b.u16(74) == 0)
+            rowPressures(137, d.PStart3, d.PEnd3);
+    } else if (f17) {
+        b.u16(74) != 0 || b.u16(58) != 0 ? blockPressures(133, 58, 52)
+                                         : rowPressures(133, d.PStart2, d.PEnd2);
+        b.u16(76) != 0 || b.u16(60) != 0 ? blockPressures(137, 60, 54)
+                                         : rowPressures(137, d.PStart3, d.PEnd3);
+        Put(h, 141, 2, b.u16(68));
+        Put(h, 143, 2, b.u16(70));
+    }
+    if (f16)
+        Put(h, 145, 2, b.u16(32));
+    else if (f20)
+        Put(h, 145, 2, b.u16(44));
+    if (f16 || f20 || f24) {
+        Put(h, 157, 1, b.u8(17));
+        Put(h, 160, 2, b.u16(22));
+    } else if (f18) {
+        Put(h, 157, 1, b.u8(18));
+        Put(h, 160, 2, b.u16(26));
+    }
+    if (!f17) {
+        Put(h, 165, 1, 180);
+        Put(h, 166, 1, 100);
+    }
+}
+
+void FillFromRow(QByteArray& h, const TExportDive& d) {
+    Put(h, 12, 4, d.Profile.isEmpty() ? 0 : d.Profile.size() + 1);
+    Put(h, 28, 1, d.RepetitiveNo);
+    Put(h, 41, 1, NotNegative(d.SecFact));
+    Put(h, 42, 2, RoundHalfUp(d.MaxDepth * 100));
+    Put(h, 44, 2, Minutes(d.DiveTime));
+    Put(h, 46, 2, RoundHalfUp(d.MinWaterTemperature * 10));
+    Put(h, 48, 2, static_cast<long long>(d.O2Fraction));
+    Put(h, 50, 2, NotNegative(Minutes(d.Intvl)));
+    Put(h, 54, 2, Pressure(d.PStart));
+    Put(h, 56, 2, Pressure(d.PEnd));
+    Put(h, 58, 2, d.AltitudeIdx);
+    Put(h, 60, 2, NotNegative(PPO2(d.PPO2Limit)));
+    Put(h, 62, 2, NotNegative(RoundHalfUp(d.DepthLimit * 100)));
+    Put(h, 64, 2, Pressure(d.TankPressureLimit));
+    Put(h, 66, 2, Pressure(d.PReserveLimit));
+    Put(h, 72, 2, NotNegative(Minutes(d.DesatBefore)));
+    Put(h, 74, 2, NotNegative(Minutes(d.NoFlyBefore)));
+    Put(h, 82, 4, d.Mode);
+    Put(h, 126, 1, 3);
+    Put(h, 129, 2, static_cast<long long>(d.O2Fraction2));
+    Put(h, 131, 2, static_cast<long long>(d.O2Fraction3));
+    Put(h, 133, 2, Pressure(d.PStart2));
+    Put(h, 135, 2, Pressure(d.PEnd2));
+    Put(h, 137, 2, Pressure(d.PStart3));
+    Put(h, 139, 2, Pressure(d.PEnd3));
+    Put(h, 141, 2, NotNegative(PPO2(d.PPO2Limit2)));
+    Put(h, 143, 2, NotNegative(PPO2(d.PPO2Limit3)));
+    h[145] = h[60];
+    h[146] = h[61];
+    h[157] = h[41];
+    h[160] = h[46];
+    h[161] = h[47];
+    Put(h, 165, 1, 180);
+    Put(h, 166, 1, 100);
+}
+
+} // namespace
+
+bool TExportDive::OlderFormat() const {
+    return Log.contains("Format92");
+}
+
+long long RoundHalfUp(double x) {
+    return static_cast<long long>(std::floor(x + 0.5));
+}
+
+QByteArray HeaderOfDive(const TExportDive& d) {
+    QByteArray h(asd::kHeaderSize, '\0');
+    const bool older = d.OlderFormat();
+    const unsigned family = unsigned(d.DiveComputerType & 4095);
+    Put(h, 0, 4, family + (older ? 256 : 0));
+    Put(h, 4, 4, d.DiveComputerType / 4096);
+    Put(h, 8, 4, d.DiveComputerNumber);
+    Put(h, 16, 4, d.DiveTimeCounter);
+    // A dive of a block family that kept no block at all is described by its row.
+    const int size = older || d.Log.isEmpty() ? 0 : BlockSizeOfType(family);
+    if (size == 0) {
+        FillFromRow(h, d);
+        return h;
+    }
+    // A log shorter than its block: the bytes that are not there read as 0.
+    const QByteArray block = d.Log.left(size);
+    const platform::bytes::ByteReader b(block);
+    HeaderFromBlock(block, family, h);
+    Put(h, 16, 4, d.DiveTimeCounter); // the dive's own counter, also for a cut block
+    Put(h, 12, 4, size + d.Profile.size());
+    FillBlockFamilyGaps(h, d, family, b);
+    return h;
+}
+
+} // namespace roamwise

@@ -1,0 +1,305 @@
+#include "exchange/roamwise/RoamwiseExport.h"
+
+#include "core/units/UnitTexts.h"
+#include "exchange/roamwise/ExportStatements.h"
+#include "platform/db/Statement.h"
+#include "platform/progress/ReadProgressSink.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QTemporaryFile>
+#include <algorithm>
+
+namespace roamwise {
+
+namespace {
+
+using platform::db::Statement;
+
+constexpr double kHalfSecondsPerDay = 172800;
+constexpr double kDay2000 = 36526;
+
+[[noreturn]] void CannotCreate(const QString& fileName) {
+    throw ERoamwiseImport(QStringLiteral("Cannot create file %1.").arg(fileName), 0, 0);
+}
+
+TExportDive ReadDive(platform::db::Connection& db, int idx) {
+    Statement st(db, sql::roamwise::Dive);
+    st.bind(QStringLiteral(":idx"), idx);
+    TExportDive d;
+    if (!st.step())
+        return d;
+    int c = 0;
+    const auto real = [&] { return st.real(c++); };
+    const auto integer = [&] { return st.integer(c++); };
+    const auto text = [&] { return st.value(c++).toString(); };
+    const auto blob = [&] { return st.value(c++).toByteArray(); };
+    d.Date = real();
+    d.Immersion = real();
+    d.Log = blob();
+    d.Profile = blob();
+    d.DiveComputerType = integer();
+    d.DiveComputerNumber = integer();
+    d.DiveTimeCounter = integer();
+    d.MaxDepth = real();
+    d.DiveTime = real();
+    d.MinWaterTemperature = real();
+    d.O2Fraction = real();
+    d.O2Fraction2 = real();
+    d.O2Fraction3 = real();
+    d.Intvl = real();
+    for (double* p : {&d.PStart, &d.PEnd, &d.PStart2, &d.PEnd2, &d.PStart3, &d.PEnd3})
+        *p = real();
+    d.AltitudeIdx = int(integer());
+    for (double* p : {&d.PPO2Limit, &d.PPO2Limit2, &d.PPO2Limit3, &d.DepthLimit,
+                      &d.TankPressureLimit, &d.PReserveLimit, &d.DesatBefore, &d.NoFlyBefore})
+        *p = real();
+    d.Mode = int(integer());
+    d.RepetitiveNo = int(integer());
+    d.SecFact = int(integer());
+    d.Weight = real();
+    d.Visibility = real();
+    d.Remarks = text();
+    d.Location = text();
+    d.Site = text();
+    d.Latitude = real();
+    d.Longitude = real();
+    for (QString* p : {&d.Suit, &d.Weather, &d.Water, &d.Surface, &d.Underwater})
+        *p = text();
+    d.Tank1Volume = real();
+    d.Tank1Type = text();
+    d.Tank2Volume = real();
+    d.Tank2Type = text();
+    d.Tank3Volume = real();
+    d.Tank3Type = text();
+    return d;
+}
+
+QStringList Texts(platform::db::Connection& db, const QString& sql, int idx) {
+    Statement st(db, sql);
+    if (st.hasParameter(QStringLiteral(":idx")))
+        st.bind(QStringLiteral(":idx"), idx);
+    QStringList out;
+    while (st.step())
+        out << st.value(0).toString();
+    return out;
+}
+
+void AddNew(QStringList& list, const QString& text) {
+    if (!TextInList(text, list))
+        list << text;
+}
+
+// The selection by ascending date (the dive list's export order).
+std::vector<int> InDateOrder(platform::db::Connection& db, const std::vector<int>& diveIdx) {
+    std::vector<std::pair<double, int>> dated;
+    Statement st(db, sql::roamwise::DateOf);
+    for (const int idx : diveIdx) {
+        st.reset();
+        st.bind(QStringLiteral(":idx"), idx);
+        if (st.step())
+            dated.emplace_back(st.real(0), idx);
+    }
+    std::stable_sort(dated.begin(), dated.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::vector<int> out;
+    for (const auto& d : dated)
+        out.push_back(d.second);
+    return out;
+}
+
+} // namespace
+
+bool TextInList(const QString& text, const QStringList& list) {
+    const QString upper = text.toUpper();
+    return std::any_of(list.begin(), list.end(),
+                       [&](const QString& t) { return t.toUpper() == upper; });
+}
+
+void SetMarker(std::uint32_t x, const QString& text, asd::TEntry& entry) {
+    auto& markers = entry.Markers;
+    for (auto it = markers.begin(); it != markers.end(); ++it) {
+        if (it->X == x) {
+            it->Text = text;
+            return;
+        }
+        if (it->X > x) {
+            markers.insert(it, {x, text});
+            return;
+        }
+    }
+    markers.push_back({x, text});
+}
+
+int FindOrInsertEntry(std::vector<asd::TEntry>& entries, const TExportDive& dive,
+                      bool updateExisting) {
+    const double date = dive.Date + dive.Immersion;
+    const bool older = dive.OlderFormat();
+    const std::uint16_t depthCm = std::uint16_t(RoundHalfUp(dive.MaxDepth * 100));
+    int slot = -1;
+    for (std::size_t i = 0; i < entries.size() && slot < 0; ++i) {
+        const asd::TEntry& e = entries[i];
+        if (e.HeaderU32(16) != std::uint32_t(dive.DiveTimeCounter) ||
+            e.HeaderU32(8) != std::uint32_t(dive.DiveComputerNumber))
+            continue;
+        if (older && (e.Date != date || e.HeaderU16(42) != depthCm))
+            continue;
+        slot = int(i);
+    }
+    if (slot >= 0 && !updateExisting)
+        return -1;
+    if (slot < 0) {
+        auto later = std::find_if(entries.begin(), entries.end(),
+                                  [&](const asd::TEntry& e) { return e.Date > date; });
+        slot = int(later - entries.begin());
+        entries.insert(later, asd::TEntry());
+    }
+    asd::TEntry& e = entries[std::size_t(slot)];
+    e.Buddies.clear();
+    e.Gear.clear();
+    e.Markers.clear();
+    return slot;
+}
+
+void FillEntry(asd::TEntry& e, const TExportDive& d) {
+    const bool older = d.OlderFormat();
+    e.Header = HeaderOfDive(d);
+    e.EntryFlag = 0;
+    e.Date = d.Date + d.Immersion;
+    const long long counter = RoundHalfUp((d.Date - kDay2000) * kHalfSecondsPerDay);
+    e.TimeOffset = std::uint32_t(counter - d.DiveTimeCounter);
+    e.ProfileData = older && !d.Profile.isEmpty() ? QByteArray(1, '\xFF') + d.Profile : d.Profile;
+    e.Location = d.Location;
+    e.Site = d.Site;
+    e.Coordinates =
+        d.Latitude == 0 && d.Longitude == 0
+            ? QString()
+            : FormatCoordinate(d.Latitude) + QStringLiteral("   ") + FormatCoordinate(d.Longitude);
+    e.Tank1Volume = std::uint32_t(RoundHalfUp(d.Tank1Volume * 1000));
+    e.Tank1Type = d.Tank1Type;
+    e.Suit = d.Suit;
+    e.Weight = std::uint32_t(RoundHalfUp(d.Weight * 1000));
+    e.Weather = d.Weather;
+    e.Surface = d.Surface;
+    e.Water = d.Water;
+    e.Underwater = d.Underwater;
+    e.Visibility = std::uint16_t(RoundHalfUp(d.Visibility * 10));
+    e.Remarks = d.Remarks;
+    e.Tank2Volume = std::uint32_t(RoundHalfUp(d.Tank2Volume * 1000));
+    e.Tank3Volume = std::uint32_t(RoundHalfUp(d.Tank3Volume * 1000));
+    e.Tank2Type = d.Tank2Type;
+    e.Tank3Type = d.Tank3Type;
+}
+
+int ExportRoamwiseCE(platform::db::Connection& db, const QString& fileName,
+                     const std::vector<int>& diveIdx, const TExportSettings& settings,
+                     IReadProgress* progress) {
+    const bool exists = QFileInfo::exists(fileName);
+    asd::TArchive archive;
+    if (exists) {
+        QFile file(fileName);
+        if (!file.open(QIODevice::ReadOnly))
+            throw ERoamwiseImport(
+                QStringLiteral("Invalid Roamwise logbook. Error: File load error."), 0, 0);
+        archive = asd::ReadArchive(file.readAll());
+    } else {
+        archive.Document.Title = settings.Title;
+        archive.Document.LengthUnit = settings.LengthUnit;
+        archive.Document.TemperatureUnit = settings.TemperatureUnit;
+    }
+    asd::TDocument& doc = archive.Document;
+    if (progress) {
+        progress->SetMaximum(int(diveIdx.size() + archive.Entries.size()));
+        progress->SetPosition(int(archive.Entries.size()));
+        progress->ShowProgress();
+    }
+    struct THide {
+        IReadProgress* p;
+        ~THide() {
+            if (p)
+                p->HideProgress();
+        }
+    } hide{progress};
+
+    if (settings.SaveUnused)
+        for (int list = 0; list < asd::LookupListCount; ++list)
+            for (const QString& t : Texts(db, sql::roamwise::LookupTexts[list], 0))
+                AddNew(doc.Lists[std::size_t(list)], t);
+
+    const std::vector<int> dives = InDateOrder(db, diveIdx);
+    if (!exists && !dives.empty()) {
+        const TExportDive first = ReadDive(db, dives.front());
+        const bool older = first.OlderFormat();
+        doc.DiveComputerType = std::uint32_t((first.DiveComputerType & 4095) + (older ? 256 : 0));
+        doc.ModelVariant = older ? 0 : std::uint32_t(first.DiveComputerType / 4096);
+        doc.DiveComputerNumber = std::uint32_t(first.DiveComputerNumber);
+    }
+
+    int count = 0;
+    for (const int idx : dives) {
+        if (progress)
+            progress->StepIt();
+        const TExportDive d = ReadDive(db, idx);
+        const int slot = FindOrInsertEntry(archive.Entries, d, settings.UpdateExisting);
+        if (slot < 0)
+            continue;
+        asd::TEntry& e = archive.Entries[std::size_t(slot)];
+        FillEntry(e, d);
+        for (const auto& [text, list] :
+             {std::pair{e.Suit, asd::Suits}, std::pair{e.Weather, asd::Weather},
+              std::pair{e.Surface, asd::Surface}, std::pair{e.Water, asd::Water},
+              std::pair{e.Underwater, asd::Underwater}})
+            AddNew(doc.Lists[std::size_t(list)], text);
+        for (const QString& b : Texts(db, sql::roamwise::Buddies, idx))
+            AddNew(e.Buddies, b);
+        for (const QString& g : Texts(db, sql::roamwise::Gear, idx))
+            AddNew(e.Gear, g);
+        Statement markers(db, sql::roamwise::Markers);
+        markers.bind(QStringLiteral(":idx"), idx);
+        while (markers.step())
+            SetMarker(std::uint32_t(RoundHalfUp(markers.real(0) * 15)), markers.value(1).toString(),
+                      e);
+        ++count;
+    }
+
+    if (count > 0 && !archive.Entries.empty()) {
+        const asd::TEntry& last = archive.Entries.back();
+        const std::uint32_t type = last.HeaderU32(0);
+        doc.LastTimeCounter = last.HeaderU32(16) - (type > 255 ? asd::kOlderCounterShift : 0);
+        doc.DiveComputerType = type;
+        doc.ModelVariant = last.HeaderU32(4);
+        doc.DiveComputerNumber = last.HeaderU32(8);
+        doc.HeaderValue35 = last.HeaderU32(35);
+    }
+    const QByteArray bytes = asd::WriteArchive(archive);
+    if (progress)
+        progress->SetPosition(int(diveIdx.size() + archive.Entries.size()));
+    ReplaceArchiveFile(fileName, bytes);
+    return count;
+}
+
+void ReplaceArchiveFile(const QString& fileName, const QByteArray& bytes) {
+    const QFileInfo info(fileName);
+    QTemporaryFile temp(info.absolutePath() + QStringLiteral("/.asdexport-XXXXXX"));
+    if (!temp.open() || temp.write(bytes) != bytes.size() || !temp.flush())
+        CannotCreate(fileName);
+    temp.close();
+    const QString backup =
+        info.absolutePath() + QLatin1Char('/') + info.completeBaseName() + QStringLiteral(".bak");
+    const bool exists = info.exists();
+    if (exists) {
+        if (QFile::exists(backup) && !QFile::remove(backup))
+            CannotCreate(fileName);
+        if (!QFile::rename(fileName, backup))
+            CannotCreate(fileName);
+    }
+    if (!temp.rename(fileName)) {
+        if (exists)
+            QFile::rename(backup, fileName);
+        CannotCreate(fileName);
+    }
+    temp.setAutoRemove(false);
+}
+
+} // namespace roamwise

@@ -1,0 +1,54 @@
+#pragma once
+// Export of dives into a Roamwise CE archive. An existing archive is read first: its entries are
+// kept, entries of dives already there are rewritten (or left, by option), new dives go in by
+// date. The new archive is written to a temporary file in the target folder; only then is the old
+// archive renamed to ".bak" and the new one put in its place, so a failure leaves the original.
+//
+// UI thread (the logbook's connection). Errors: ERoamwiseImport (a damaged existing archive, a
+// file that cannot be written), platform::db::Error.
+
+#include "exchange/asd/AsdArchive.h"
+#include "exchange/roamwise/DiveHeader.h"
+
+#include <QString>
+#include <vector>
+
+class IReadProgress;
+
+namespace platform::db {
+class Connection;
+}
+
+namespace roamwise {
+
+struct TExportSettings {
+    bool UpdateExisting = true; // rewrite entries of dives already in the archive
+    bool SaveUnused = false;    // every lookup text of the logbook, not only the used ones
+    QString Title;              // of a new archive: the main window's caption
+    std::uint32_t LengthUnit = 0, TemperatureUnit = 0;
+};
+
+// Whether `list` holds `text`, ignoring case.
+bool TextInList(const QString& text, const QStringList& list);
+
+// Puts a marker into an entry's markers, kept in x order; a marker at the same x takes the text.
+void SetMarker(std::uint32_t x, const QString& text, asd::TEntry& entry);
+
+// The slot of a dive in `entries`: its existing entry, or a new one inserted by date; -1 when it
+// exists and may not be updated. The slot's buddies, gear and markers are cleared.
+int FindOrInsertEntry(std::vector<asd::TEntry>& entries, const TExportDive& dive,
+                      bool updateExisting);
+
+// Fills an entry from a dive (without buddies, gear and markers).
+void FillEntry(asd::TEntry& entry, const TExportDive& dive);
+
+// Writes the dives with `diveIdx` (exported in date order) into `fileName`; returns the number of
+// dives written (new or rewritten).
+int ExportRoamwiseCE(platform::db::Connection& db, const QString& fileName,
+                     const std::vector<int>& diveIdx, const TExportSettings& settings,
+                     IReadProgress* progress = nullptr);
+
+// Puts `bytes` in place of `fileName`, keeping an existing file as ".bak".
+void ReplaceArchiveFile(const QString& fileName, const QByteArray& bytes);
+
+} // namespace roamwise

@@ -1,0 +1,193 @@
+#include "exchange/roamwise/RoamwiseImport.h"
+
+#include "core/base/AppContext.h"
+#include "core/store/MemoryImage.h"
+#include "core/store/StoreDives.h"
+#include "exchange/roamwise/LogImage.h"
+#include "platform/db/Connection.h"
+#include "platform/dialogs/Prompts.h"
+#include "platform/progress/ReadProgressSink.h"
+
+#include <QFile>
+#include <cmath>
+
+namespace roamwise {
+
+namespace {
+
+// The logbook's lookup tables of the archive's lists, in the lists' order.
+const char* const kLookupTables[asd::LookupListCount] = {"Suit", "Weather", "Water", "Surface",
+                                                         "Underwater"};
+
+constexpr double kHalfSecondsPerDay = 172800;
+constexpr double kDay2000 = 36526;
+
+std::uint32_t HalfSecondsSince2000(double date) {
+    return std::uint32_t(std::int64_t(std::floor((date - kDay2000) * kHalfSecondsPerDay + 0.5)));
+}
+
+void PutU32(QByteArray& b, int at, std::uint32_t v) {
+    for (int i = 0; i < 4; ++i)
+        b[at + i] = char((v >> (8 * i)) & 0xFF);
+}
+
+bool IsRebuilt(const asd::TEntry& e) {
+    return e.HeaderU32(0) < 256 && e.HeaderU32(12) > 0;
+}
+
+// Hides the progress window also when the import fails.
+class TProgressShown {
+public:
+    TProgressShown(IReadProgress* progress, qint64 maximum) : m_progress(progress) {
+        if (m_progress) {
+            m_progress->SetMaximum(int(std::min<qint64>(maximum, INT32_MAX)));
+            m_progress->ShowProgress();
+        }
+    }
+    ~TProgressShown() {
+        if (m_progress)
+            m_progress->HideProgress();
+    }
+    TProgressShown(const TProgressShown&) = delete;
+    TProgressShown& operator=(const TProgressShown&) = delete;
+
+private:
+    IReadProgress* m_progress;
+};
+
+// Asks once about the first group whose computer the logbook does not know; false: refused.
+bool AcceptComputers(TStoreServices& services, const std::vector<TComputerGroup>& groups) {
+    for (const TComputerGroup& g : groups) {
+        if (!services.IsNewDiveComputer(g.Ident.SerialNumber, g.Ident.ModelCode, -1))
+            continue;
+        prompts().beep(platform::Beep::Question);
+        return prompts().yesNo(QStringLiteral("The dive computer has changed! Do you want to read "
+                                              "with this computer?")) == platform::Answer::Yes;
+    }
+    return true;
+}
+
+} // namespace
+
+TLogEntryCE HandheldRecord(const asd::TEntry& e, bool rebuilt) {
+    TLogEntryCE r;
+    r.Date = e.Date;
+    r.Location = e.Location;
+    r.Site = e.Site;
+    r.Coordinates = e.Coordinates;
+    r.Tank1Type = e.Tank1Type;
+    r.Tank2Type = e.Tank2Type;
+    r.Tank3Type = e.Tank3Type;
+    r.Tank1Volume = e.Tank1Volume;
+    r.Tank2Volume = e.Tank2Volume;
+    r.Tank3Volume = e.Tank3Volume;
+    r.PStart = e.HeaderU16(54);
+    r.PEnd = e.HeaderU16(56);
+    r.PStart2 = e.HeaderU16(133);
+    r.PEnd2 = e.HeaderU16(135);
+    r.PStart3 = e.HeaderU16(137);
+    r.PEnd3 = e.HeaderU16(139);
+    r.Suit = e.Suit;
+    r.Weather = e.Weather;
+    r.Surface = e.Surface;
+    r.Water = e.Water;
+    r.Underwater = e.Underwater;
+    r.Remarks = e.Remarks;
+    r.Weight = e.Weight;
+    r.Visibility = e.Visibility;
+    r.Buddies = e.Buddies;
+    r.Gear = e.Gear;
+    for (const asd::TMarker& m : e.Markers)
+        r.Markers.push_back({std::int32_t(m.X), m.Text});
+    if (!rebuilt) {
+        r.Header = e.Header;
+        // The older format's profile follows a leading byte of its own.
+        if (e.ProfileData.size() > 1)
+            r.OldProfile = e.ProfileData.mid(1);
+    }
+    return r;
+}
+
+std::vector<TComputerGroup> GroupEntries(const std::vector<asd::TEntry>& entries) {
+    std::vector<TComputerGroup> groups;
+    std::vector<std::vector<TLogEntryCE>> others;
+    for (const asd::TEntry& e : entries) {
+        const std::uint8_t type = std::uint8_t(e.HeaderU32(0) & 0xFF);
+        const std::uint32_t number = e.HeaderU32(8);
+        std::size_t g = 0;
+        while (g < groups.size() &&
+               !(groups[g].Ident.ModelCode == type && groups[g].Ident.SerialNumber == number))
+            ++g;
+        if (g == groups.size()) {
+            TComputerGroup group;
+            group.Ident.ModelCode = type;
+            group.Ident.ModelVariant = std::uint8_t(e.HeaderU32(4) & 0xFF);
+            group.Ident.SerialNumber = number;
+            group.Records.Kind = 1;
+            groups.push_back(std::move(group));
+            others.emplace_back();
+        }
+        TComputerGroup& group = groups[g];
+        group.Ident.DeviceClock = e.HeaderU32(16);
+        group.LastDateCounter = HalfSecondsSince2000(e.Date);
+        const bool rebuilt = IsRebuilt(e);
+        if (rebuilt) {
+            if (group.Image.isEmpty())
+                group.Image = QByteArray(4, '\0');
+            group.Image += RebuildLogImage(e.Header, e.ProfileData);
+            PutU32(group.Image, 0, std::uint32_t(group.Image.size()));
+            group.Records.CE.push_back(HandheldRecord(e, true));
+        } else {
+            others[g].push_back(HandheldRecord(e, false));
+        }
+    }
+    for (std::size_t g = 0; g < groups.size(); ++g)
+        for (TLogEntryCE& r : others[g])
+            groups[g].Records.CE.push_back(std::move(r));
+    return groups;
+}
+
+int ImportRoamwiseCE(platform::db::Connection& db, TStoreServices& services,
+                     const TStoreOptions& options, const QString& fileName,
+                     IReadProgress* progress) {
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly))
+        return 0;
+    const QByteArray bytes = file.readAll();
+    if (bytes.size() < asd::kMinimumFileSize)
+        return 0;
+
+    asd::TArchive archive;
+    std::vector<TComputerGroup> groups;
+    {
+        TProgressShown shown(progress, bytes.size());
+        archive = asd::ReadArchive(bytes, progress);
+        groups = GroupEntries(archive.Entries);
+    }
+    if (!AcceptComputers(services, groups))
+        return -1;
+
+    platform::db::Transaction transaction(db);
+    for (int list = 0; list < asd::LookupListCount; ++list)
+        for (const QString& text : archive.Document.Lists[std::size_t(list)])
+            services.FindOrAddLookupRow(QLatin1String(kLookupTables[list]), text, 1, 1, 1, 1);
+
+    int count = 0;
+    services.ShowStoreProgress(true, int(archive.Entries.size()));
+    const int firstNumber =
+        archive.Document.FirstDiveNumber > 0 ? int(archive.Document.FirstDiveNumber) : -1;
+    for (const TComputerGroup& g : groups) {
+        TDiveStore store(db, services);
+        store.Options = options;
+        const int stored = store.StoreDownloadedDives(
+            g.Image, g.Ident, g.LastDateCounter / kHalfSecondsPerDay + kDay2000, g.Records,
+            ImportVersion, firstNumber, false, false);
+        if (stored > 0)
+            count += stored;
+    }
+    services.ShowStoreProgress(false, 0);
+    transaction.commit();
+    return count;
+}
+
+} // namespace roamwise

@@ -1,0 +1,65 @@
+// The main window's Roamwise CE commands on the open logbook: an export reported with its count,
+// the archive imported back, and a damaged archive refused with one message and nothing added.
+
+#include "core/base/AppContext.h"
+#include "core/ui/Main.h"
+#include "demodives/SyntheticDives.h"
+#include "support/FakeCalc.h"
+#include "support/LogbookFixture.h"
+#include "support/ui/FormsTestApp.h"
+
+#include <QFile>
+
+TEST_F(FormsTest, MainWindowExportsAndImportsRoamwiseArchives) {
+    platform::ScriptedPrompts prompts;
+    TAppContext context(prompts);
+    context.CalcFactory = fakeCalcFactory();
+    QTemporaryDir dir;
+    const QString file = dir.filePath("roamwise.flb");
+    {
+        platform::db::Connection db;
+        MakeLogbook(file, db);
+    }
+    TDiveData& data = *Own(context.DiveData, std::make_unique<TDiveData>());
+    context.SetProgramFolder(BinDir());
+    ASSERT_TRUE(data.OpenLogbook(file)) << prompts.texts().join("|").toStdString();
+    TMainForm main;
+    main.show();
+
+    demodives::TSyntheticDive a, b;
+    a.Counter = 1000;
+    b.Counter = 2000;
+    TDCIdent ident;
+    ident.ModelCode = 16;
+    ident.SerialNumber = 5;
+    ident.DeviceClock = 172800;
+    ASSERT_EQ(main.StoreDownloadedDives(demodives::SyntheticImage({a, b}), ident, 45000, {}, 30, -1,
+                                        false, false),
+              2);
+    prompts.clear();
+
+    std::vector<int> dives;
+    platform::db::Statement st(data.Connection, QStringLiteral(R"(SELECT "Idx" FROM "Dives")"));
+    while (st.step())
+        dives.push_back(int(st.integer(0)));
+    EXPECT_EQ(main.ExportRoamwiseFile(dir.filePath("out.txt"), dives), 2);
+    EXPECT_EQ(prompts.texts("information"), QStringList{"2 dives exported."});
+    const QString archive = dir.filePath("out.asd");
+    ASSERT_TRUE(QFile::exists(archive));
+
+    prompts.clear();
+    EXPECT_EQ(main.ImportRoamwiseFile(archive), 0);
+    EXPECT_EQ(prompts.texts("information"), QStringList{"0 new dives inserted."});
+
+    QFile f(archive);
+    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+    f.resize(f.size() - 4);
+    f.close();
+    prompts.clear();
+    EXPECT_EQ(main.ImportRoamwiseFile(archive), -1);
+    ASSERT_EQ(prompts.texts("error").size(), 1);
+    EXPECT_TRUE(prompts.texts("error")[0].startsWith("Invalid Roamwise logbook. Error: "));
+    EXPECT_FALSE(data.Connection.inTransaction());
+    data.tblDive.refresh();
+    EXPECT_EQ(data.tblDive.recordCount(), 2);
+}

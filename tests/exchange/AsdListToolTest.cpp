@@ -1,0 +1,87 @@
+// The archive lister: a listing of a good archive, JSON of every field, and a damaged archive
+// refused with status 1 and the import's message, never a partial listing.
+#include "exchange/asd/AsdArchive.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+struct TRun {
+    int Status = -1;
+    QByteArray Out, Err;
+};
+
+TRun RunTool(const QStringList& arguments) {
+    QProcess p;
+    p.start(QStringLiteral(FL_ASDLIST), arguments);
+    p.waitForFinished(30000);
+    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, p.readAllStandardOutput(),
+            p.readAllStandardError()};
+}
+
+QString Write(const QTemporaryDir& dir, const QString& name, const QByteArray& bytes) {
+    const QString path = dir.filePath(name);
+    QFile f(path);
+    f.open(QIODevice::WriteOnly);
+    f.write(bytes);
+    return path;
+}
+
+asd::TArchive Archive() {
+    asd::TArchive a;
+    a.Document.Title = QString(180, QLatin1Char('t'));
+    a.Document.Lists[asd::Water] = {QStringLiteral("Salt")};
+    for (int i = 0; i < 2; ++i) {
+        asd::TEntry e;
+        e.Date = 45000.5 + i;
+        e.SetHeaderU32(0, 16);
+        e.SetHeaderU32(8, 4711);
+        e.Site = QStringLiteral("Święty %1").arg(i);
+        e.Buddies = {QStringLiteral("Ann")};
+        e.Markers = {{15, QStringLiteral("Turn")}};
+        a.Entries.push_back(e);
+    }
+    return a;
+}
+
+} // namespace
+
+TEST(AsdListTool, ListsAndRefuses) {
+    QTemporaryDir dir;
+    const QByteArray bytes = asd::WriteArchive(Archive());
+    const QString good = Write(dir, QStringLiteral("good.asd"), bytes);
+    const QString bad = Write(dir, QStringLiteral("bad.asd"), bytes.left(bytes.size() - 3));
+
+    const TRun help = RunTool({QStringLiteral("--help")});
+    EXPECT_EQ(help.Status, 0);
+    EXPECT_TRUE(help.Out.contains(".asd"));
+
+    const TRun text = RunTool({good});
+    EXPECT_EQ(text.Status, 0);
+    EXPECT_EQ(text.Out.count('\n'), 1 + asd::LookupListCount + 2);
+    EXPECT_TRUE(QString::fromLocal8Bit(text.Out).contains(QStringLiteral("Święty 1")));
+
+    const TRun json = RunTool({QStringLiteral("--json"), good});
+    ASSERT_EQ(json.Status, 0);
+    const QJsonObject root = QJsonDocument::fromJson(json.Out).object();
+    EXPECT_EQ(root[QStringLiteral("document")][QStringLiteral("water")].toArray().at(0).toString(),
+              QStringLiteral("Salt"));
+    const QJsonArray entries = root[QStringLiteral("entries")].toArray();
+    ASSERT_EQ(entries.size(), 2);
+    EXPECT_EQ(entries.at(1)[QStringLiteral("site")].toString(), QStringLiteral("Święty 1"));
+    EXPECT_EQ(entries.at(1)[QStringLiteral("diveComputerNumber")].toInt(), 4711);
+    EXPECT_EQ(entries.at(1)[QStringLiteral("markers")].toArray().at(0)[QStringLiteral("x")].toInt(),
+              15);
+
+    for (const QStringList& args : {QStringList{bad}, QStringList{QStringLiteral("--json"), bad}}) {
+        const TRun refused = RunTool(args);
+        EXPECT_EQ(refused.Status, 1);
+        EXPECT_TRUE(refused.Out.isEmpty());
+        EXPECT_TRUE(refused.Err.startsWith("Invalid Roamwise logbook. Error: "));
+    }
+}

@@ -1,0 +1,284 @@
+// Roamwise CE export: the entry slots, markers and lookup lists, the replacement of an existing
+// archive, and a logbook carried through an archive into an empty logbook.
+#include "exchange/roamwise/RoamwiseExport.h"
+#include "core/base/AppContext.h"
+#include "exchange/asd/AsdArchive.h"
+#include "exchange/roamwise/DiveHeader.h"
+#include "exchange/roamwise/ExportStatements.h"
+#include "exchange/roamwise/LogImage.h"
+#include "exchange/roamwise/RoamwiseImport.h"
+#include "platform/dialogs/Prompts.h"
+#include "support/StoreFixture.h"
+
+#include <gtest/gtest.h>
+
+using namespace storefixture;
+
+namespace {
+
+QByteArray ReadFile(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+roamwise::TExportDive Dive(qint64 counter, double date, bool older = false) {
+    roamwise::TExportDive d;
+    d.DiveComputerType = 16;
+    d.DiveComputerNumber = 7;
+    d.DiveTimeCounter = counter;
+    d.Date = date;
+    d.MaxDepth = 12.34;
+    if (older)
+        d.Log = QByteArray("\x00\x00", 2) + "Format92";
+    return d;
+}
+
+TEST(RoamwiseExportRules, SlotsByCounterNumberAndDate) {
+    std::vector<asd::TEntry> entries;
+    EXPECT_EQ(roamwise::FindOrInsertEntry(entries, Dive(10, 40010), true), 0);
+    roamwise::FillEntry(entries[0], Dive(10, 40010));
+    entries[0].Buddies = {QStringLiteral("Ann")};
+    // The same dive again: its slot, cleared; refused when updates are off.
+    EXPECT_EQ(roamwise::FindOrInsertEntry(entries, Dive(10, 40010), true), 0);
+    EXPECT_TRUE(entries[0].Buddies.isEmpty());
+    EXPECT_EQ(roamwise::FindOrInsertEntry(entries, Dive(10, 40010), false), -1);
+    // An earlier dive goes first.
+    EXPECT_EQ(roamwise::FindOrInsertEntry(entries, Dive(5, 40000), true), 0);
+    roamwise::FillEntry(entries[0], Dive(5, 40000));
+    ASSERT_EQ(entries.size(), 2u);
+    EXPECT_EQ(entries[1].HeaderU32(16), 10u);
+
+    // An older-format dive matches only with the same date-time and depth.
+    const roamwise::TExportDive older = Dive(20, 40020, true);
+    EXPECT_EQ(roamwise::FindOrInsertEntry(entries, older, true), 2);
+    roamwise::FillEntry(entries[2], older);
+    EXPECT_EQ(roamwise::FindOrInsertEntry(entries, older, false), -1);
+    roamwise::TExportDive deeper = older;
+    deeper.MaxDepth = 13;
+    EXPECT_EQ(roamwise::FindOrInsertEntry(entries, deeper, false), 3);
+    EXPECT_EQ(entries[2].HeaderU32(0), 272u);
+    EXPECT_EQ(entries[2].ProfileData, QByteArray());
+}
+
+TEST(RoamwiseExportRules, MarkersAndTexts) {
+    asd::TEntry e;
+    roamwise::SetMarker(30, QStringLiteral("b"), e);
+    roamwise::SetMarker(15, QStringLiteral("a"), e);
+    roamwise::SetMarker(0x80000000u, QStringLiteral("far"), e);
+    roamwise::SetMarker(30, QStringLiteral("b2"), e);
+    ASSERT_EQ(e.Markers.size(), 3u);
+    EXPECT_EQ(e.Markers[0].Text, QStringLiteral("a"));
+    EXPECT_EQ(e.Markers[1].Text, QStringLiteral("b2"));
+    EXPECT_EQ(e.Markers[2].X, 0x80000000u);
+    EXPECT_TRUE(roamwise::TextInList(QStringLiteral("zoë"), {QStringLiteral("ZOË")}));
+    EXPECT_FALSE(roamwise::TextInList(QString(), {QStringLiteral("x")}));
+
+    roamwise::TExportDive d = Dive(1, 40000);
+    roamwise::FillEntry(e, d);
+    EXPECT_TRUE(e.Coordinates.isEmpty());
+    d.Latitude = 12.5;
+    roamwise::FillEntry(e, d);
+    EXPECT_FALSE(e.Coordinates.isEmpty());
+}
+
+TEST(RoamwiseExportRules, HeaderFromTheLogbookValues) {
+    roamwise::TExportDive d = Dive(99, 40000, true);
+    d.Profile = QByteArray(10, 'p');
+    d.DiveTime = 41.0 / 1440;
+    d.MinWaterTemperature = -1.5;
+    d.PStart = 200;
+    d.PPO2Limit = 1.4;
+    d.SecFact = -1;
+    const QByteArray h = roamwise::HeaderOfDive(d);
+    asd::TEntry e;
+    e.Header = h;
+    EXPECT_EQ(e.HeaderU32(0), 272u);
+    EXPECT_EQ(e.HeaderU32(12), 11u);
+    EXPECT_EQ(e.HeaderU16(42), 1234);
+    EXPECT_EQ(e.HeaderU16(44), 41);
+    EXPECT_EQ(std::int16_t(e.HeaderU16(46)), -15);
+    EXPECT_EQ(e.HeaderU16(54), 200 * 128);
+    EXPECT_EQ(e.HeaderU16(60), 1400);
+    EXPECT_EQ(e.HeaderU16(145), 1400);
+    EXPECT_EQ(e.HeaderU8(41), 0);
+    EXPECT_EQ(e.HeaderU16(160), e.HeaderU16(46));
+    EXPECT_EQ(e.HeaderU8(165), 180);
+
+    // A family with a block: the block's fields, the rest from the row; a short log reads 0.
+    roamwise::TExportDive b = Dive(5, 40000);
+    b.Log = QByteArray(40, '\0');
+    b.Log[18] = char(0x10); // depth at block 18
+    b.Log[32] = char(0x22); // block word 32 becomes header 145
+    b.PStart = 150;
+    b.Profile = QByteArray(8, 'p');
+    e.Header = roamwise::HeaderOfDive(b);
+    EXPECT_EQ(e.HeaderU32(12), 100u);
+    EXPECT_EQ(e.HeaderU16(42), 0x10);
+    EXPECT_EQ(e.HeaderU16(145), 0x22);
+    EXPECT_EQ(e.HeaderU16(54), 150 * 128);
+    EXPECT_EQ(e.HeaderU8(126), 3);
+}
+
+class RoamwiseExport : public ::testing::Test {
+protected:
+    RoamwiseExport() : services(a.db), servicesB(b.db), context(prompts) {
+        const auto decode = [](const QByteArray&, const QByteArray&, int) {
+            TProfileFacts p;
+            p.MaxDepth = 12;
+            for (int i = 0; i < 60; ++i) {
+                TProfileFacts::Sample s;
+                s.Time = i * 4 / 60.0;
+                s.Depth = 5;
+                p.Samples.push_back(s);
+            }
+            return std::optional<TProfileFacts>(p);
+        };
+        services.Decode = decode;
+        servicesB.Decode = decode;
+    }
+    std::vector<int> AllDives(TestLogbook& lb) {
+        std::vector<int> out;
+        platform::db::Statement st(lb.db, QStringLiteral(R"(SELECT "Idx" FROM "Dives")"));
+        while (st.step())
+            out.push_back(int(st.integer(0)));
+        return out;
+    }
+    QString Path(const char* name) { return a.dir.filePath(QString::fromLatin1(name)); }
+
+    // What a dive's comparison covers, one text per dive in counter order.
+    QStringList Summary(TestLogbook& lb) {
+        QStringList out;
+        platform::db::Statement st(
+            lb.db,
+            QStringLiteral(
+                R"(SELECT d."DiveTimeCounter", d."DiveComputerNumber", d."DiveComputerType", )"
+                R"(d."Date" + d."Immersion", d."MaxDepth", d."DiveTime", d."PStart", d."PEnd", )"
+                R"(d."PStart2", d."PEnd2", d."Weight", d."Visibility", d."Remarks", hex(d."Log"), )"
+                R"(hex(d."Profile"), s."Text", l."Text", su."Text", )"
+                R"((SELECT group_concat(b."Text") FROM "BuddyRelation" r JOIN "Buddy" b )"
+                R"(ON b."Idx" = r."Idx" WHERE r."DiveIdx" = d."Idx"), )"
+                R"((SELECT group_concat(g."Text") FROM "GearRelation" r JOIN "Gear" g )"
+                R"(ON g."Idx" = r."Idx" WHERE r."DiveIdx" = d."Idx"), )"
+                R"((SELECT group_concat(m."Text" || '@' || m."XPosition") FROM "Marker" m )"
+                R"(WHERE m."DiveIdx" = d."Idx") )"
+                R"(FROM "Dives" d LEFT JOIN "Site" s ON s."Idx" = d."SiteIdx" )"
+                R"(LEFT JOIN "Location" l ON l."Idx" = s."LocationIdx" )"
+                R"(LEFT JOIN "Suit" su ON su."Idx" = d."SuitIdx" ORDER BY d."DiveTimeCounter")"));
+        while (st.step()) {
+            QStringList row;
+            for (int i = 0; i < st.columnCount(); ++i)
+                row << st.value(i).toString();
+            out << row.join(QLatin1Char('|'));
+        }
+        return out;
+    }
+
+    TestLogbook a, b;
+    FakeServices services, servicesB;
+    platform::ScriptedPrompts prompts;
+    TAppContext context;
+};
+
+asd::TEntry Entry(unsigned type, std::uint32_t number, std::uint32_t counter, double date) {
+    asd::TEntry e;
+    e.SetHeaderU32(0, type);
+    e.SetHeaderU32(8, number);
+    e.SetHeaderU32(16, counter);
+    e.SetHeaderU16(42, 1234);
+    e.SetHeaderU16(44, 41);
+    e.SetHeaderU16(54, 200 * 128);
+    e.SetHeaderU16(56, 50 * 128);
+    e.Date = date;
+    if (type < 256) {
+        e.ProfileData = QByteArray(24, '\x11');
+        e.SetHeaderU32(12, std::uint32_t(roamwise::BlockSizeOfType(type) + 24));
+    } else {
+        e.ProfileData = QByteArray(1, '\xFF') + QByteArray(30, '\0');
+        e.SetHeaderU32(12, 31);
+    }
+    e.Site = QStringLiteral("Site %1").arg(counter);
+    e.Location = QStringLiteral("Łódź");
+    e.Suit = QStringLiteral("Trilam");
+    return e;
+}
+
+TEST_F(RoamwiseExport, LogbookSurvivesTheTripThroughAnArchive) {
+    asd::TArchive source;
+    source.Document.Title = QString(160, QLatin1Char('t'));
+    source.Entries = {Entry(16, 7, 1000, 40000.5), Entry(18, 9, 2000, 40001.5),
+                      Entry(272, 7, 3000, 39000.25)};
+    source.Entries[0].Buddies = {QStringLiteral("Zoë"), QStringLiteral("Ōta")};
+    source.Entries[0].Gear = {QStringLiteral("Lamp")};
+    source.Entries[0].Markers = {{15, QStringLiteral("Turn")}, {45, QStringLiteral("Up")}};
+    source.Entries[1].Remarks = QStringLiteral("Дельфин");
+    source.Entries[1].SetHeaderU16(133, 180 * 128);
+    {
+        QFile f(Path("source.asd"));
+        f.open(QIODevice::WriteOnly);
+        f.write(asd::WriteArchive(source));
+    }
+    ASSERT_EQ(roamwise::ImportRoamwiseCE(a.db, services, TStoreOptions(), Path("source.asd")), 3);
+
+    roamwise::TExportSettings settings;
+    settings.Title = QStringLiteral("Fathomlog");
+    EXPECT_EQ(roamwise::ExportRoamwiseCE(a.db, Path("out.asd"), AllDives(a), settings), 3);
+    EXPECT_EQ(roamwise::ImportRoamwiseCE(b.db, servicesB, TStoreOptions(), Path("out.asd")), 3);
+
+    const QStringList before = Summary(a), after = Summary(b);
+    ASSERT_EQ(before.size(), 3);
+    EXPECT_EQ(after, before);
+    EXPECT_TRUE(before.join(QString()).contains(QStringLiteral("Zoë,Ōta")));
+    EXPECT_TRUE(before.join(QString()).contains(QStringLiteral("Turn@1")));
+}
+
+TEST_F(RoamwiseExport, ExistingArchiveIsKeptAsBackupOrLeftWhole) {
+    platform::db::Statement add(
+        a.db, QStringLiteral(R"(INSERT INTO "Dives" ("Date", "Immersion", "DiveComputerType", )"
+                             R"("DiveComputerNumber", "DiveTimeCounter", "MaxDepth", "Remarks") )"
+                             R"(VALUES (40000, 0.5, 0, 3, :c, 10, 'r'))"));
+    for (const int counter : {1, 2}) {
+        add.reset();
+        add.bind(QStringLiteral(":c"), counter);
+        add.execute();
+    }
+    add.reset();
+    add.bind(QStringLiteral(":c"), 3);
+    add.execute();
+    roamwise::TExportSettings settings;
+    const QString out = Path("log.asd");
+    EXPECT_EQ(roamwise::ExportRoamwiseCE(a.db, out, {1}, settings), 1);
+    EXPECT_FALSE(QFile::exists(Path("log.bak")));
+    const QByteArray first = ReadFile(out);
+
+    settings.UpdateExisting = false;
+    EXPECT_EQ(roamwise::ExportRoamwiseCE(a.db, out, {1, 2}, settings), 1);
+    EXPECT_EQ(ReadFile(Path("log.bak")), first);
+    EXPECT_EQ(asd::ReadArchive(ReadFile(out)).Entries.size(), 2u);
+
+    // A damaged archive is refused and stays as it was.
+    QByteArray damaged = ReadFile(out);
+    damaged.chop(3);
+    {
+        QFile f(out);
+        f.open(QIODevice::WriteOnly);
+        f.write(damaged);
+    }
+    EXPECT_THROW(roamwise::ExportRoamwiseCE(a.db, out, {3}, settings), ERoamwiseImport);
+    EXPECT_EQ(ReadFile(out), damaged);
+
+    // A folder that does not exist: nothing is created.
+    try {
+        roamwise::ExportRoamwiseCE(a.db, Path("none/x.asd"), {3}, settings);
+        FAIL();
+    } catch (const ERoamwiseImport& e) {
+        EXPECT_TRUE(e.Message().startsWith(QStringLiteral("Cannot create file ")));
+    }
+}
+
+TEST(RoamwiseExportStatements, PrepareOnAFreshLogbook) {
+    TestLogbook lb;
+    for (const TStatementText& s : sql::roamwise::All())
+        EXPECT_NO_THROW(platform::db::Statement(lb.db, s.Sql)) << s.Name;
+}
+
+} // namespace

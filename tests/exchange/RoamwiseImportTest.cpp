@@ -1,0 +1,239 @@
+// Roamwise CE import: raw records rebuilt from entry headers, grouping by dive computer, and the
+// import into a logbook through the store routine in one transaction.
+#include "exchange/roamwise/RoamwiseImport.h"
+#include "core/base/AppContext.h"
+#include "exchange/asd/AsdArchive.h"
+#include "exchange/roamwise/LogImage.h"
+#include "platform/dialogs/Prompts.h"
+#include "support/StoreFixture.h"
+
+#include <gtest/gtest.h>
+
+using namespace storefixture;
+
+namespace {
+
+const unsigned kFamilies[] = {16, 17, 18, 19, 20, 24, 28};
+
+QByteArray PatternHeader(unsigned type) {
+    QByteArray h(asd::kHeaderSize, '\0');
+    for (int i = 0; i < h.size(); ++i)
+        h[i] = char(0x31 + i * 7);
+    PutU32(h, 0, type);
+    return h;
+}
+
+TEST(LogImage, HeaderSurvivesTheBlockOfEveryFamily) {
+    for (const unsigned type : kFamilies) {
+        SCOPED_TRACE(type);
+        const QByteArray header = PatternHeader(type);
+        const QByteArray profile("\x07\x08\x09", 3);
+        const QByteArray record = roamwise::RebuildLogImage(header, profile);
+        const int size = roamwise::BlockSizeOfType(type);
+        ASSERT_EQ(record.size(), size + 3);
+        EXPECT_EQ(record.right(3), profile);
+        EXPECT_EQ(record.left(4), QByteArray("\xA5\xA5\x5A\x5A", 4));
+        EXPECT_EQ(std::uint8_t(record[4]), size + 3);
+        EXPECT_EQ(record.mid(size - 32, 32), header.mid(94, 32)); // tissue loads
+
+        QByteArray back(asd::kHeaderSize, '\0');
+        roamwise::HeaderFromBlock(record.left(size), type, back);
+        for (const int field : {16, 20, 42, 44, 46, 58, 62, 70, 72, 74, 76, 78, 80})
+            EXPECT_EQ(back.mid(field, 2), header.mid(field, 2)) << "field " << field;
+        EXPECT_EQ(back.mid(94, 32), header.mid(94, 32));
+        EXPECT_EQ(back.mid(86, 8), header.mid(86, 8));
+    }
+}
+
+TEST(LogImage, PlacesOfTheFamilies) {
+    struct Case {
+        unsigned type;
+        int header, block, width;
+    };
+    // Spot checks of the table, one per form.
+    for (const Case c : {Case{16, 39, 16, 1}, Case{17, 54, 56, 2}, Case{17, 167, 96, 4},
+                         Case{19, 48, 34, 1}, Case{24, 126, 46, 2}, Case{28, 141, 60, 2},
+                         Case{20, 82, 58, 2}, Case{18, 82, 52, 4}, Case{18, 24, 16, 1}}) {
+        SCOPED_TRACE(testing::Message() << c.type << "/" << c.header);
+        QByteArray header(asd::kHeaderSize, '\0');
+        PutU32(header, 0, c.type);
+        PutU8(header, c.header, 0x5C);
+        const QByteArray block = roamwise::RebuildLogImage(header, "x");
+        EXPECT_EQ(std::uint8_t(block[c.block]), 0x5C);
+        if (c.width > 1)
+            EXPECT_EQ(block[c.block + 1], 0);
+    }
+    const QByteArray h16 = roamwise::RebuildLogImage(PatternHeader(16), "x");
+    EXPECT_EQ(h16.mid(50, 2), QByteArray("\xFF\xFF"));
+    const QByteArray h24 = roamwise::RebuildLogImage(PatternHeader(24), "x");
+    EXPECT_EQ(h24.mid(76, 2), QByteArray("\xFF\xFF"));
+
+    // A negative time-zone byte comes back sign-extended.
+    QByteArray block(152, '\0');
+    block[16] = char(-4);
+    QByteArray back;
+    roamwise::HeaderFromBlock(block, 17, back);
+    EXPECT_EQ(back.mid(24, 4), QByteArray("\xFC\xFF\xFF\xFF"));
+
+    try {
+        roamwise::RebuildLogImage(PatternHeader(0x1A), "x");
+        FAIL();
+    } catch (const ERoamwiseImport& e) {
+        EXPECT_EQ(e.Message(), QStringLiteral("This version of Fathomlog does not support your "
+                                              "dive computer model: 1A."));
+    }
+}
+
+asd::TEntry Entry(unsigned type, std::uint32_t number, std::uint32_t counter, double date) {
+    asd::TEntry e;
+    e.Header = QByteArray(asd::kHeaderSize, '\0');
+    e.SetHeaderU32(0, type);
+    e.SetHeaderU32(8, number);
+    e.SetHeaderU32(16, counter);
+    e.SetHeaderU16(42, 1234);
+    e.SetHeaderU16(44, 41);
+    e.SetHeaderU16(54, 200 * 128);
+    e.SetHeaderU16(56, 50 * 128);
+    e.Date = date;
+    if (type < 256) {
+        e.ProfileData = QByteArray(24, '\x11');
+        e.SetHeaderU32(12, std::uint32_t(roamwise::BlockSizeOfType(type) + 24));
+    } else {
+        e.ProfileData = QByteArray(30, '\0');
+        e.SetHeaderU32(12, 31);
+    }
+    e.Site = QStringLiteral("Site %1").arg(counter);
+    return e;
+}
+
+TEST(RoamwiseGroups, RebuiltDivesComeFirstInTheirGroup) {
+    const std::vector<asd::TEntry> entries = {Entry(272, 7, 100, 40000), Entry(16, 7, 200, 40001),
+                                              Entry(18, 9, 300, 40002), Entry(16, 7, 400, 40003.5)};
+    const auto groups = roamwise::GroupEntries(entries);
+    ASSERT_EQ(groups.size(), 2u);
+    const roamwise::TComputerGroup& g = groups[0];
+    EXPECT_EQ(g.Ident.ModelCode, 16);
+    EXPECT_EQ(g.Ident.SerialNumber, 7u);
+    EXPECT_EQ(g.Ident.DeviceClock, 400u);
+    EXPECT_EQ(g.LastDateCounter, std::uint32_t((40003.5 - 36526) * 172800));
+    // The image starts with its length although the group's first entry has none.
+    const int record = 92 + 24;
+    ASSERT_EQ(g.Image.size(), 4 + 2 * record);
+    EXPECT_EQ(std::uint8_t(g.Image[0]) | (std::uint8_t(g.Image[1]) << 8), 4 + 2 * record);
+    EXPECT_EQ(g.Image.mid(4, 4), QByteArray("\xA5\xA5\x5A\x5A", 4));
+    ASSERT_EQ(g.Records.CE.size(), 3u);
+    EXPECT_EQ(g.Records.CE[0].Site, QStringLiteral("Site 200"));
+    EXPECT_TRUE(g.Records.CE[0].Header.isEmpty());
+    EXPECT_EQ(g.Records.CE[1].Site, QStringLiteral("Site 400"));
+    EXPECT_EQ(g.Records.CE[2].Site, QStringLiteral("Site 100"));
+    EXPECT_EQ(g.Records.CE[2].Header.size(), asd::kHeaderSize);
+    EXPECT_EQ(g.Records.CE[2].OldProfile.size(), 29);
+    EXPECT_EQ(g.Records.CE[2].PStart, 200 * 128);
+    EXPECT_EQ(groups[1].Ident.ModelCode, 18);
+
+    // An older-format group only: no image at all.
+    EXPECT_TRUE(roamwise::GroupEntries({Entry(272, 7, 1, 40000)}).at(0).Image.isEmpty());
+    EXPECT_THROW(roamwise::GroupEntries({Entry(21, 7, 1, 40000)}), ERoamwiseImport);
+}
+
+class RoamwiseImport : public ::testing::Test {
+protected:
+    RoamwiseImport() : services(lb.db), context(prompts) {
+        services.Decode = [](const QByteArray&, const QByteArray&, int) {
+            TProfileFacts p;
+            p.MaxDepth = 12;
+            for (int i = 0; i < 4; ++i) {
+                TProfileFacts::Sample s;
+                s.Time = i * 4 / 60.0;
+                s.Depth = 5 + i;
+                p.Samples.push_back(s);
+            }
+            return std::optional<TProfileFacts>(p);
+        };
+    }
+    QString Save(const asd::TArchive& a, const char* name = "log.asd") {
+        const QString path = lb.dir.filePath(QString::fromLatin1(name));
+        QFile f(path);
+        f.open(QIODevice::WriteOnly);
+        f.write(asd::WriteArchive(a));
+        return path;
+    }
+    asd::TArchive Archive() {
+        asd::TArchive a;
+        a.Document.Title = QString(160, QLatin1Char('t'));
+        a.Document.Lists[asd::Suits] = {QStringLiteral("Trilam")};
+        a.Document.Lists[asd::Weather] = {QStringLiteral("Föhn")};
+        a.Entries = {Entry(16, 7, 1000, 40000.5), Entry(18, 9, 2000, 40001.5),
+                     Entry(272, 7, 3000, 39000.25)};
+        a.Entries[0].Buddies = {QStringLiteral("Zoë"), QStringLiteral("Ōta")};
+        a.Entries[0].Markers = {{2, QStringLiteral("Turn")}};
+        a.Entries[1].Remarks = QStringLiteral("Дельфин");
+        return a;
+    }
+    int Import(const QString& path) {
+        return roamwise::ImportRoamwiseCE(lb.db, services, TStoreOptions(), path);
+    }
+
+    TestLogbook lb;
+    FakeServices services;
+    platform::ScriptedPrompts prompts;
+    TAppContext context;
+};
+
+TEST_F(RoamwiseImport, StoresEveryDiveWithItsDetails) {
+    services.NewComputer = true; // two new computers: one question
+    prompts.queue(platform::Answer::Yes);
+    EXPECT_EQ(Import(Save(Archive())), 3);
+    EXPECT_EQ(prompts.texts("yesNo").size(), 1);
+    EXPECT_EQ(lb.Count("Dives"), 3);
+    EXPECT_EQ(lb.Value(R"(SELECT COUNT(*) FROM "Suit" WHERE "Text" = 'Trilam')"), 1);
+    EXPECT_EQ(lb.Value(R"(SELECT COUNT(*) FROM "Weather" WHERE "Text" = 'Föhn')"), 1);
+    EXPECT_EQ(
+        lb.Value(R"(SELECT "Date" + "Immersion" FROM "Dives" WHERE "DiveTimeCounter" = 1000)"),
+        40000.5);
+    EXPECT_EQ(lb.Value(R"(SELECT "Remarks" FROM "Dives" WHERE "DiveTimeCounter" = 2000)"),
+              QStringLiteral("Дельфин"));
+    EXPECT_EQ(lb.Value(R"(SELECT "PStart" FROM "Dives" WHERE "DiveTimeCounter" = 3000)"), 200);
+    EXPECT_EQ(
+        lb.Value(R"(SELECT group_concat("Text") FROM "Buddy" JOIN "BuddyRelation" USING ("Idx"))"),
+        QStringLiteral("Zoë,Ōta"));
+    EXPECT_EQ(
+        lb.Value(R"(SELECT "Text" FROM "Site" JOIN "Dives" ON "Dives"."SiteIdx" = "Site"."Idx" )"
+                 R"(WHERE "DiveTimeCounter" = 2000)"),
+        QStringLiteral("Site 2000"));
+    EXPECT_EQ(lb.Value(R"(SELECT group_concat("Text") FROM "Marker")"), QStringLiteral("Turn"));
+    services.NewComputer = false;
+    EXPECT_EQ(Import(Save(Archive())), 0); // already there
+}
+
+TEST_F(RoamwiseImport, NothingIsWrittenUnlessTheWholeArchiveIsRead) {
+    const qint64 suits = lb.Count("Suit");
+    QByteArray bytes = asd::WriteArchive(Archive());
+    const QString cut = lb.dir.filePath(QStringLiteral("cut.asd"));
+    QFile f(cut);
+    f.open(QIODevice::WriteOnly);
+    f.write(bytes.left(bytes.size() - 5));
+    f.close();
+    EXPECT_THROW(Import(cut), ERoamwiseImport);
+
+    asd::TArchive unsupported = Archive();
+    unsupported.Entries.push_back(Entry(21, 3, 1, 40000));
+    EXPECT_THROW(Import(Save(unsupported, "model.asd")), ERoamwiseImport);
+
+    services.NewComputer = true;
+    prompts.queue(platform::Answer::No);
+    EXPECT_EQ(Import(Save(Archive())), -1);
+    EXPECT_EQ(prompts.texts("yesNo").size(), 1);
+
+    EXPECT_EQ(Import(lb.dir.filePath(QStringLiteral("missing.asd"))), 0);
+    const QString shortFile = lb.dir.filePath(QStringLiteral("short.asd"));
+    QFile s(shortFile);
+    s.open(QIODevice::WriteOnly);
+    s.write(asd::WriteArchive(Archive()).left(asd::kMinimumFileSize - 1));
+    s.close();
+    EXPECT_EQ(Import(shortFile), 0); // too short to be an archive: silently nothing
+    EXPECT_EQ(lb.Count("Dives"), 0);
+    EXPECT_EQ(lb.Count("Suit"), suits);
+}
+
+} // namespace

@@ -1,6 +1,6 @@
 // Rules of the logbook file commands and the time-zone adjustment.
 
-#include "core/shell/LogbookFileRules.h"
+#include "core/data/LogbookFileRules.h"
 #include "core/store/TimeZoneRules.h"
 
 #include <gtest/gtest.h>

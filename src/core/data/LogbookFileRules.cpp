@@ -1,4 +1,4 @@
-#include "core/shell/LogbookFileRules.h"
+#include "core/data/LogbookFileRules.h"
 
 #include <QFileInfo>
 

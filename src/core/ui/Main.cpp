@@ -476,6 +476,7 @@ void TMainForm::SavePlacement() {
 }
 
 void TMainForm::closeEvent(QCloseEvent* e) {
+    CloseQueryLogbook();
     SavePlacement();
     e->accept();
 }
@@ -493,7 +494,7 @@ void TMainForm::BuildReopenMenu() {
         }
         QAction* item = ReopenMenu->addAction(QStringLiteral("%1. %2").arg(n).arg(shown));
         item->setData(n);
-        item->setEnabled(false); // opening a logbook from the list comes with the file commands
+        connect(item, &QAction::triggered, this, [this, n] { Reopen1Click(n); });
     }
 }
 
@@ -519,7 +520,7 @@ void TMainForm::SetDeviceActionsBusy(bool busy) {
 
 void TMainForm::UpdateDeviceActions() {
     for (QAction* a : {TransferAction, TransferSettingsAction, DCSettingsAction})
-        a->setEnabled(FBound.contains(a) && !FDeviceBusy);
+        a->setEnabled(FBound.contains(a) && !FDeviceBusy && (a != TransferAction || FLogbookOpen));
 }
 
 void TMainForm::ChooseTrace(int choice) {
@@ -668,6 +669,7 @@ void TMainForm::ConnectDataModule(TDiveData& data) {
     });
     if (UserNameForm())
         UserNameForm()->SetUserNameTable(&data.tblUserName);
+    ConnectLogbookCommands(data);
 }
 
 void TMainForm::ShowUserForm() {

@@ -20,17 +20,30 @@
 
 #include <QApplication>
 #include <QDateTime>
+#include <QProgressDialog>
 
 void TMainForm::ConnectLogbookCommands(TDiveData& data) {
     FFileCommands = new TLogbookFileCommands(data, this);
     connect(FFileCommands, &TLogbookFileCommands::pictureStripReset, this,
             [this] { emit PicturesShown(View.ViewPictures, View.ViewFish); });
     connect(FFileCommands, &TLogbookFileCommands::busyChanged, this, [this](bool busy) {
-        // The work runs on this thread: input waits for it; the cursor says so.
-        if (busy)
+        // The work runs on this thread while the logbook is closed: a modal progress window
+        // keeps input away and says why.
+        if (busy) {
+            auto* progress = new QProgressDialog(
+                QStringLiteral("Writing the compressed logbook..."), QString(), 0, 0, this);
+            progress->setObjectName(QStringLiteral("CompressProgress"));
+            progress->setAttribute(Qt::WA_DeleteOnClose);
+            progress->setWindowModality(Qt::ApplicationModal);
+            progress->setMinimumDuration(0);
+            progress->show();
+            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
             QApplication::setOverrideCursor(Qt::WaitCursor);
-        else
+        } else {
             QApplication::restoreOverrideCursor();
+            if (auto* progress = findChild<QProgressDialog*>(QStringLiteral("CompressProgress")))
+                progress->close();
+        }
     });
     connect(FFileCommands, &TLogbookFileCommands::logbookStateChanged, this,
             &TMainForm::SetLogbookActionsEnabled);

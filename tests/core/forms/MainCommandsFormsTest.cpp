@@ -18,6 +18,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QMenu>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
@@ -217,6 +218,27 @@ TEST_F(MainCommandsTest, ClosingWithTheDefaultLogbookStartsSaveAs) {
     EXPECT_TRUE(main->close()); // closes although Save As was cancelled
     ASSERT_EQ(dialogs.requests().size(), before + 1);
     EXPECT_EQ(dialogs.requests().back().kind, "save");
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(MainCommandsTest, CompressedSaveAsBlocksTheWindowMeanwhile) {
+    bool modalMeanwhile = false;
+    // The logbook reopens while the progress window is still up.
+    QObject::connect(data, &TDiveData::captionChanged, [&] {
+        const auto* progress = main->findChild<QProgressDialog*>("CompressProgress");
+        modalMeanwhile = progress && progress->isVisible() && progress->isModal();
+    });
+    dialogs.queuePath(path("copy.fl_"));
+    main->SaveAsAction->trigger();
+    EXPECT_TRUE(QFile::exists(path("copy.fl_")));
+    EXPECT_TRUE(modalMeanwhile);
+    QCoreApplication::processEvents();
+    const auto* progress = main->findChild<QProgressDialog*>("CompressProgress");
+    EXPECT_TRUE(!progress || !progress->isVisible());
+    EXPECT_EQ(LogbookFileName(), path("a.flb"));
 }
 
 } // namespace

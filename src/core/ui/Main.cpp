@@ -11,6 +11,7 @@
 #include "core/base/settings/MainSettings.h"
 #include "core/base/settings/SettingsSections.h"
 #include "core/data/DataModul.h"
+#include "core/data/LogbookFileRules.h"
 #include "core/shell/CommandBoundary.h"
 #include "core/shell/MainViewSettings.h"
 #include "core/ui/AboutBox.h"
@@ -486,13 +487,7 @@ void TMainForm::BuildReopenMenu() {
     for (int n = 1; n <= 9; ++n) {
         if (ReopenFiles[n].isEmpty())
             continue;
-        QString shown = ReopenFiles[n];
-        if (!MyDocumentsFolder.isEmpty()) {
-            const int at = shown.indexOf(MyDocumentsFolder, 0, Qt::CaseInsensitive);
-            if (at >= 0)
-                shown.remove(at, MyDocumentsFolder.size());
-        }
-        QAction* item = ReopenMenu->addAction(QStringLiteral("%1. %2").arg(n).arg(shown));
+        QAction* item = ReopenMenu->addAction(ReopenCaption(n, ReopenFiles[n], MyDocumentsFolder));
         item->setData(n);
         connect(item, &QAction::triggered, this, [this, n] { Reopen1Click(n); });
     }

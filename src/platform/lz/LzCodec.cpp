@@ -1,6 +1,7 @@
 #include "platform/lz/LzCodec.h"
 
 #include <QtEndian>
+#include <algorithm>
 #include <array>
 #include <vector>
 
@@ -36,39 +37,42 @@ bool IsCompressed(const QByteArray& head) {
 QByteArray Compress(const QByteArray& data, char lastChar) {
     const auto* in = reinterpret_cast<const unsigned char*>(data.constData());
     const qsizetype n = data.size();
-    QByteArray out;
-    out.reserve(HeaderSize + n + n / 8 + 16);
-    out.append(reinterpret_cast<const char*>(Magic.data()), Magic.size());
-    out.append('A');
-    out.append(lastChar);
-    char len[4];
-    qToLittleEndian<quint32>(quint32(n), len);
-    out.append(len, 4);
+    // Worst case: every byte a literal, one flag byte per eight.
+    QByteArray out(HeaderSize + n + n / 8 + 2, Qt::Uninitialized);
+    auto* o = reinterpret_cast<unsigned char*>(out.data());
+    std::copy(Magic.begin(), Magic.end(), o);
+    o[8] = 'A';
+    o[9] = static_cast<unsigned char>(lastChar);
+    qToLittleEndian<quint32>(quint32(n), o + 10);
+    qsizetype at = HeaderSize;
 
-    // Hash chains over positions of the input; -1 ends a chain.
+    // Hash chains over positions of the input; -1 ends a chain. Links are kept for the last
+    // window only: a chain is followed no further back than a reference reaches, and a slot is
+    // reused only by a position a whole window later.
     std::vector<qsizetype> head(std::size_t(1) << HashBits, -1);
-    std::vector<qsizetype> prev(std::size_t(n > 0 ? n : 1), -1);
+    std::vector<qsizetype> prev(WindowSize, -1);
     auto insert = [&](qsizetype pos) {
         if (pos + MinMatch > n)
             return;
         const std::uint32_t h = hash3(in + pos);
-        prev[std::size_t(pos)] = head[h];
+        prev[std::size_t(pos & WindowMask)] = head[h];
         head[h] = pos;
     };
 
     qsizetype pos = 0;
     while (pos < n) {
-        const qsizetype flagAt = out.size();
-        out.append('\0');
+        const qsizetype flagAt = at++;
         unsigned char flags = 0;
         for (int bit = 0; bit < 8 && pos < n; ++bit) {
             int bestLen = 0;
             qsizetype bestPos = 0;
             if (pos + MinMatch <= n) {
-                const qsizetype limit = std::min<qsizetype>(MaxMatch, n - pos);
+                const int limit = int(std::min<qsizetype>(MaxMatch, n - pos));
                 qsizetype cand = head[hash3(in + pos)];
                 for (int chain = 0; cand >= 0 && pos - cand <= MaxDistance && chain < MaxChain;
-                     ++chain, cand = prev[std::size_t(cand)]) {
+                     ++chain, cand = prev[std::size_t(cand & WindowMask)]) {
+                    if (in[cand + bestLen] != in[pos + bestLen] || in[cand] != in[pos])
+                        continue;
                     int l = 0;
                     while (l < limit && in[cand + l] == in[pos + l])
                         ++l;
@@ -82,20 +86,21 @@ QByteArray Compress(const QByteArray& data, char lastChar) {
             }
             if (bestLen >= MinMatch) {
                 const int w = int((WindowStart + bestPos) & WindowMask);
-                out.append(char(w & 0xFF));
-                out.append(char(((w >> 4) & 0xF0) | (bestLen - MinMatch)));
+                o[at++] = static_cast<unsigned char>(w & 0xFF);
+                o[at++] = static_cast<unsigned char>(((w >> 4) & 0xF0) | (bestLen - MinMatch));
                 for (int i = 0; i < bestLen; ++i)
                     insert(pos + i);
                 pos += bestLen;
             } else {
                 flags |= static_cast<unsigned char>(1u << bit);
-                out.append(char(in[pos]));
+                o[at++] = in[pos];
                 insert(pos);
                 ++pos;
             }
         }
-        out[flagAt] = char(flags);
+        o[flagAt] = flags;
     }
+    out.truncate(at);
     return out;
 }
 

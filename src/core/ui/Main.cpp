@@ -11,6 +11,7 @@
 #include "core/base/settings/MainSettings.h"
 #include "core/base/settings/SettingsSections.h"
 #include "core/data/DataModul.h"
+#include "core/data/LogbookFileRules.h"
 #include "core/shell/CommandBoundary.h"
 #include "core/shell/MainViewSettings.h"
 #include "core/ui/AboutBox.h"
@@ -476,6 +477,7 @@ void TMainForm::SavePlacement() {
 }
 
 void TMainForm::closeEvent(QCloseEvent* e) {
+    CloseQueryLogbook();
     SavePlacement();
     e->accept();
 }
@@ -485,15 +487,9 @@ void TMainForm::BuildReopenMenu() {
     for (int n = 1; n <= 9; ++n) {
         if (ReopenFiles[n].isEmpty())
             continue;
-        QString shown = ReopenFiles[n];
-        if (!MyDocumentsFolder.isEmpty()) {
-            const int at = shown.indexOf(MyDocumentsFolder, 0, Qt::CaseInsensitive);
-            if (at >= 0)
-                shown.remove(at, MyDocumentsFolder.size());
-        }
-        QAction* item = ReopenMenu->addAction(QStringLiteral("%1. %2").arg(n).arg(shown));
+        QAction* item = ReopenMenu->addAction(ReopenCaption(n, ReopenFiles[n], MyDocumentsFolder));
         item->setData(n);
-        item->setEnabled(false); // opening a logbook from the list comes with the file commands
+        connect(item, &QAction::triggered, this, [this, n] { Reopen1Click(n); });
     }
 }
 
@@ -519,7 +515,7 @@ void TMainForm::SetDeviceActionsBusy(bool busy) {
 
 void TMainForm::UpdateDeviceActions() {
     for (QAction* a : {TransferAction, TransferSettingsAction, DCSettingsAction})
-        a->setEnabled(FBound.contains(a) && !FDeviceBusy);
+        a->setEnabled(FBound.contains(a) && !FDeviceBusy && (a != TransferAction || FLogbookOpen));
 }
 
 void TMainForm::ChooseTrace(int choice) {
@@ -668,6 +664,7 @@ void TMainForm::ConnectDataModule(TDiveData& data) {
     });
     if (UserNameForm())
         UserNameForm()->SetUserNameTable(&data.tblUserName);
+    ConnectLogbookCommands(data);
 }
 
 void TMainForm::ShowUserForm() {

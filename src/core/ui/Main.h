@@ -13,6 +13,7 @@
 #include "core/base/AppContext.h"
 #include "core/shell/MainRules.h"
 #include "core/store/DCIdent.h"
+#include "core/store/DiveCommands.h"
 #include "core/store/HandheldRecords.h"
 
 #include <QMainWindow>
@@ -32,6 +33,8 @@ class QToolButton;
 class QTimer;
 class TDBNavigatorU;
 class TDiveData;
+class TDiveTempl;
+class TLogbookFileCommands;
 class TLogbookStoreServices;
 
 class TMainForm : public QMainWindow {
@@ -79,6 +82,21 @@ public:
     void SavePlacement();
     // The "Reopen" submenu from ReopenFiles.
     void BuildReopenMenu();
+
+    // --- logbook file and dive commands (MainCommands.cpp)
+    // Caption: the logbook's file name, the program and the owner's nickname.
+    void SetLogbookCaption(const QString& path);
+    void Reopen1Click(int n);
+    void InsertActionExecute();
+    void DeleteDiveActionExecute();
+    void RenumberClick();
+    void AdjustTimeZoneActionExecute();
+    void DiveTemplate1Click();
+    // Commands that need an open logbook are enabled only while one is.
+    void SetLogbookActionsEnabled(bool open);
+    // The dive list window's marked rows (bookmarks of the data module's list); it keeps them
+    // here. Empty: none marked, the commands take the current row.
+    TDiveSelection DiveSelection;
 
     // --- window commands
     void WindowTileHorizontal(); // plain tilings
@@ -157,6 +175,10 @@ private:
     void Bind(QAction* a, std::function<void()> handler);
     void UpdateDeviceActions();
     QMdiSubWindow* DocumentWindow(const char* name) const;
+    void ConnectLogbookCommands(TDiveData& data);
+    void CloseQueryLogbook();
+    TDiveSelection CommandSelection();
+    void EndCommandSelection();
 
     QMdiArea* FMdiArea = nullptr;
     QTimer* FClockTimer = nullptr;
@@ -165,6 +187,10 @@ private:
     bool FDeviceBusy = false;
     bool FPlacementRestored = false;
     bool FSaved = false;
+    bool FLogbookOpen = true;
+    QString FOpenedPath; // the logbook the caption names
+    TLogbookFileCommands* FFileCommands = nullptr;
+    TDiveTempl* FDiveTempl = nullptr; // created at its first use
 };
 
 // The application context's instance; null until the program block creates it.

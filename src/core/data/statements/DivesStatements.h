@@ -15,6 +15,9 @@ inline constexpr QLatin1String SetDiveNumber{
     R"(UPDATE "Dives" SET "DiveNumber" = :n WHERE "Idx" = :idx)"};
 inline constexpr QLatin1String AllDiveNumbers{R"(SELECT "DiveNumber" FROM "Dives" ORDER BY rowid)"};
 inline constexpr QLatin1String Count{R"(SELECT COUNT(*) FROM "Dives")"};
+inline constexpr QLatin1String IdxOfNumber{
+    R"(SELECT "Idx" FROM "Dives" WHERE "DiveNumber" = :n ORDER BY "Idx" LIMIT 1)"};
+inline constexpr QLatin1String NumberOfIdx{R"(SELECT "DiveNumber" FROM "Dives" WHERE "Idx" = :i)"};
 inline constexpr QLatin1String LastIdx{
     R"(SELECT "Idx" FROM "Dives" ORDER BY "DiveNumber" DESC, "Idx" DESC LIMIT 1)"};
 inline constexpr QLatin1String IdxExists{R"(SELECT "Idx" FROM "Dives" WHERE "Idx" = :i)"};
@@ -75,6 +78,8 @@ inline TStatementList All() {
         {"SetDiveNumber", SetDiveNumber},
         {"AllDiveNumbers", AllDiveNumbers},
         {"Count", Count},
+        {"IdxOfNumber", IdxOfNumber},
+        {"NumberOfIdx", NumberOfIdx},
         {"LastIdx", LastIdx},
         {"IdxExists", IdxExists},
         {"WholeRow", WholeRow},

@@ -1,0 +1,59 @@
+#include "core/data/LogbookFileRules.h"
+
+#include <QFileInfo>
+
+QString DropInnerExtensions(const QString& fileName) {
+    const qsizetype slash = fileName.lastIndexOf(QLatin1Char('/'));
+    const QString folder = fileName.left(slash + 1);
+    const QString name = fileName.mid(slash + 1);
+    const qsizetype first = name.indexOf(QLatin1Char('.'));
+    if (first < 0)
+        return fileName;
+    const qsizetype last = name.lastIndexOf(QLatin1Char('.'));
+    return folder + name.left(first) + name.mid(last);
+}
+
+bool RemoveFromReopenList(TReopenFiles& files, const QString& path) {
+    bool removed = false;
+    for (int n = 9; n >= 1; --n) {
+        if (files[n].isEmpty() || files[n].compare(path, Qt::CaseInsensitive) != 0)
+            continue;
+        for (int k = n; k < 9; ++k)
+            files[k] = files[k + 1];
+        files[9].clear();
+        removed = true;
+    }
+    return removed;
+}
+
+void AddToReopenList(TReopenFiles& files, const QString& previous, const QString& opened) {
+    RemoveFromReopenList(files, opened);
+    if (!previous.isEmpty())
+        RemoveFromReopenList(files, previous);
+    for (int n = 9; n > 1; --n)
+        files[n] = files[n - 1];
+    files[1] = previous;
+}
+
+QString ReopenCaption(int n, const QString& path, const QString& documentsFolder) {
+    QString shown = path;
+    if (!documentsFolder.isEmpty()) {
+        const qsizetype at = shown.indexOf(documentsFolder, 0, Qt::CaseInsensitive);
+        if (at >= 0)
+            shown.remove(at, documentsFolder.size());
+    }
+    return QStringLiteral("%1. %2").arg(n).arg(shown);
+}
+
+QString LogbookCaption(const QString& path, const QString& owner) {
+    return QFileInfo(path).fileName() + QStringLiteral(" - Fathomlog") + owner;
+}
+
+bool IsDefaultLogbook(const QString& path) {
+    return QFileInfo(path).fileName().compare(QStringLiteral("NoName.flb"), Qt::CaseInsensitive) ==
+           0;
+}
+
+bool IsCompressedLogbookName(const QString& path) {
+    return path.endsWith(QStringLiteral(".fl_"), Qt::CaseInsensitive);
+}

@@ -1,0 +1,33 @@
+#pragma once
+// Rules of the logbook file commands that need no window: cleaning chosen names, the reopen list
+// and the caption. Pure functions; any thread.
+
+#include <QString>
+#include <array>
+
+// "log.2007.flb" -> "log.flb": the file name keeps its part before the first point and its last
+// extension; a name without extension, and points in folder names, are left alone.
+QString DropInnerExtensions(const QString& fileName);
+
+// Entries 1..9 (index 0 unused), 1 the logbook left last; empty entries only at the end.
+using TReopenFiles = std::array<QString, 10>;
+
+// Takes every entry equal to `path` (case-insensitive) out, closing the gap. True when one was.
+bool RemoveFromReopenList(TReopenFiles& files, const QString& path);
+
+// The open logbook is replaced: `previous` becomes entry 1, the rest move down (entry 9 drops out)
+// and `opened` is no longer listed. An empty `previous` (nothing was open) leaves entry 1 empty.
+void AddToReopenList(TReopenFiles& files, const QString& previous, const QString& opened);
+
+// The menu text of entry n: "n. " + the path without the first occurrence of the documents
+// folder (case-insensitive).
+QString ReopenCaption(int n, const QString& path, const QString& documentsFolder);
+
+// "file.flb - Fathomlog" followed by the owner's nickname text (already bracketed, or empty).
+QString LogbookCaption(const QString& path, const QString& owner);
+
+// True for the unnamed default logbook, which must be saved under a name before closing.
+bool IsDefaultLogbook(const QString& path);
+
+// A chosen name of the compressed-logbook kind (".fl_", case-insensitive).
+bool IsCompressedLogbookName(const QString& path);

@@ -1,0 +1,98 @@
+#include "platform/lz/LzFile.h"
+
+#include "platform/lz/LzCodec.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+namespace platform::lz {
+namespace {
+
+bool readAll(const QString& path, QByteArray& data, QString* error) {
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) {
+        if (error)
+            *error = f.errorString();
+        return false;
+    }
+    data = f.readAll();
+    if (f.error() != QFileDevice::NoError) {
+        if (error)
+            *error = f.errorString();
+        return false;
+    }
+    return true;
+}
+
+bool writeAll(const QString& path, const QByteArray& data, QString* error) {
+    QSaveFile f(path);
+    if (!f.open(QIODevice::WriteOnly) || f.write(data) != data.size() || !f.commit()) {
+        if (error)
+            *error = f.errorString();
+        return false;
+    }
+    return true;
+}
+
+bool isLetterOrDigit(char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+}
+
+} // namespace
+
+bool CompressFile(const QString& source, const QString& target, QString* error) {
+    QByteArray data;
+    if (!readAll(source, data, error))
+        return false;
+    const QString name = QFileInfo(source).fileName();
+    const QByteArray last = name.right(1).toLatin1();
+    return writeAll(target, Compress(data, last.isEmpty() ? '\0' : last[0]), error);
+}
+
+bool ExpandFile(const QString& source, const QString& target, QString* error) {
+    QByteArray data;
+    if (!readAll(source, data, error))
+        return false;
+    TExpanded e = Expand(data);
+    if (!e.Ok) {
+        if (error)
+            *error = e.Error;
+        return false;
+    }
+    return writeAll(target, e.Data, error);
+}
+
+QString ExpandedName(const QString& path, QString* error) {
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) {
+        if (error)
+            *error = f.errorString();
+        return {};
+    }
+    const QByteArray head = f.read(HeaderSize);
+    if (head.size() < HeaderSize || !IsCompressed(head)) {
+        if (error)
+            *error = QStringLiteral("not a compressed file");
+        return {};
+    }
+    const char last = head[9];
+    if (!isLetterOrDigit(last)) {
+        if (error)
+            *error = QStringLiteral("the file records no usable name");
+        return {};
+    }
+    QString result = path;
+    result[result.size() - 1] = QLatin1Char(last);
+    return result;
+}
+
+QString CompressedName(const QString& path) {
+    if (path.isEmpty())
+        return path;
+    QString result = path;
+    result[result.size() - 1] = QLatin1Char('_');
+    return result;
+}
+
+} // namespace platform::lz

@@ -1,0 +1,25 @@
+#pragma once
+// Compressing and expanding whole files in the LZ format (LzCodec.h). Output is written to a
+// temporary file in the target's folder and renamed onto the target only when complete, so a
+// failure leaves the target as it was. Synchronous; any thread. Failures return false with a
+// reason in `error`; nothing throws.
+
+#include <QString>
+
+namespace platform::lz {
+
+// Compresses `source` into `target`, recording the last character of `source`'s file name.
+bool CompressFile(const QString& source, const QString& target, QString* error);
+
+// Expands `source` into `target`; a damaged or truncated file leaves `target` untouched.
+bool ExpandFile(const QString& source, const QString& target, QString* error);
+
+// The name a compressed file at `path` records for its expanded self: its last character replaced
+// by the recorded one, in the same folder. Empty when the file cannot be read, is no compressed
+// file, or records no letter or digit (the name would be guessed, or could leave the folder).
+QString ExpandedName(const QString& path, QString* error = nullptr);
+
+// The compressed copy's usual name: the last character of `path` replaced by "_".
+QString CompressedName(const QString& path);
+
+} // namespace platform::lz

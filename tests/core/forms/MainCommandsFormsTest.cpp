@@ -1,0 +1,244 @@
+// The main window's logbook file commands and dive commands offscreen: caption and reopen list,
+// the dialogs of renumbering, time-zone adjustment and the dive template, delete, the forced Save
+// As on closing, and the commands that need a logbook.
+
+#include "core/base/AppContext.h"
+#include "core/base/fGlobals.h"
+#include "core/ui/AdjustTimeZone.h"
+#include "core/ui/DiveTempl.h"
+#include "core/ui/Main.h"
+#include "core/ui/RenumberDialog.h"
+#include "platform/dialogs/FileDialogs.h"
+#include "support/LogbookFixture.h"
+#include "support/ui/FormsTestApp.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QMenu>
+#include <QProgressDialog>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+#include <QTimer>
+
+namespace {
+
+class MainCommandsTest : public FormsTest {
+protected:
+    void SetUp() override {
+        FormsTest::SetUp();
+        own.SetProgramFolder(BinDir());
+        make("a.flb");
+        Exec(db("a.flb"), "INSERT INTO Dives (Idx, DiveNumber, Date, Immersion) VALUES "
+                          "(11, 1, 45001, 0.5), (12, 2, 45002, 0.5), (13, 3, 45003, 0.5)");
+        data = Own(own.DiveData, std::make_unique<TDiveData>());
+        ASSERT_TRUE(data->OpenLogbook(path("a.flb")));
+        main = Own(own.MainForm, std::make_unique<TMainForm>());
+        main->show();
+    }
+    QString path(const QString& name) const { return dir.filePath(name); }
+    void make(const QString& name) {
+        platform::db::Connection c;
+        MakeLogbook(path(name), c);
+    }
+    platform::db::Connection& db(const QString& name) {
+        m_db.close();
+        m_db.open(path(name), QString::fromLatin1(DefaultDatabasePassword));
+        return m_db;
+    }
+    QStringList reopenItems() const {
+        QStringList out;
+        for (QAction* a : main->ReopenMenu->actions())
+            out << a->text();
+        return out;
+    }
+    // Runs `step` on the modal dialog the next command shows.
+    template <class T> void onDialog(std::function<void(T&)> step) {
+        QTimer::singleShot(0, [step] {
+            if (auto* d = qobject_cast<T*>(QApplication::activeModalWidget()))
+                step(*d);
+        });
+    }
+
+    int storedNumber(int idx) {
+        platform::db::Statement s(data->Connection, "SELECT DiveNumber FROM Dives WHERE Idx = :i");
+        s.bind("i", idx);
+        return s.step() ? int(s.integer(0)) : -1;
+    }
+
+    QTemporaryDir dir;
+    platform::ScriptedPrompts prompts;
+    platform::ScriptedFileDialogs dialogs;
+    TAppContext own{prompts, dialogs};
+    platform::db::Connection m_db;
+    TDiveData* data = nullptr;
+    TMainForm* main = nullptr;
+};
+
+TEST_F(MainCommandsTest, CaptionAndReopenListFollowTheOpenedLogbooks) {
+    EXPECT_TRUE(main->windowTitle().startsWith("a.flb - Fathomlog"))
+        << main->windowTitle().toStdString();
+    EXPECT_TRUE(main->NewAction->isEnabled() && main->DeleteDiveAction->isEnabled());
+    for (int n = 1; n <= 10; ++n) {
+        make(QStringLiteral("l%1.flb").arg(n));
+        dialogs.queuePath(path(QStringLiteral("l%1.flb").arg(n)));
+        main->OpenAction->trigger();
+    }
+    // Ten logbooks opened after a.flb: a.flb dropped out as the tenth-oldest.
+    ASSERT_EQ(main->ReopenMenu->actions().size(), 9);
+    EXPECT_EQ(reopenItems().first(), "1. " + path("l9.flb"));
+    EXPECT_EQ(reopenItems().last(), "9. " + path("l1.flb"));
+
+    // Entry 3 opened: the left logbook comes first, the opened one is no longer listed.
+    main->ReopenMenu->actions().at(2)->trigger();
+    EXPECT_EQ(LogbookFileName(), path("l7.flb"));
+    EXPECT_EQ(reopenItems().mid(0, 4),
+              QStringList({"1. " + path("l10.flb"), "2. " + path("l9.flb"), "3. " + path("l8.flb"),
+                           "4. " + path("l6.flb")}));
+
+    // A listed file that was deleted: the current logbook stays, the entry goes.
+    QFile::remove(path("l9.flb"));
+    main->ReopenMenu->actions().at(1)->trigger();
+    EXPECT_EQ(LogbookFileName(), path("l7.flb"));
+    EXPECT_FALSE(reopenItems().join('|').contains("l9.flb"));
+    EXPECT_TRUE(main->windowTitle().startsWith("l7.flb - Fathomlog"));
+}
+
+TEST_F(MainCommandsTest, CommandsNeedingALogbookAreDisabledWithoutOne) {
+    make("b.flb");
+    dialogs.queuePath(path("b.flb"));
+    main->OpenAction->trigger();
+    data->CloseDatasets();
+    data->Connection.close();
+    QFile::remove(path("b.flb"));
+    dialogs.queuePath(path("missing.flb"));
+    dialogs.queueCancel();
+    main->OpenAction->trigger();
+    EXPECT_FALSE(main->SaveAsAction->isEnabled() || main->InsertAction->isEnabled() ||
+                 main->DeleteDiveAction->isEnabled() || main->Renumber1->isEnabled() ||
+                 main->AdjustTimeZoneAction->isEnabled() || main->DiveTemplate1->isEnabled());
+    EXPECT_TRUE(main->NewAction->isEnabled() && main->OpenAction->isEnabled());
+    dialogs.queuePath(path("a.flb"));
+    main->OpenAction->trigger();
+    EXPECT_TRUE(main->SaveAsAction->isEnabled() && main->InsertAction->isEnabled());
+}
+
+TEST_F(MainCommandsTest, DeleteAsksAndTakesTheCurrentRow) {
+    data->tblDive.locate("Idx", 12);
+    prompts.queue(platform::Answer::No);
+    main->DeleteDiveAction->trigger();
+    EXPECT_EQ(prompts.texts("yesNo").last(), "Do you really want to delete 1 dive(s)?");
+    EXPECT_EQ(data->tblDive.recordCount(), 3);
+    EXPECT_TRUE(main->DiveSelection.empty());
+    prompts.queue(platform::Answer::Yes);
+    main->DeleteDiveAction->trigger();
+    EXPECT_EQ(data->tblDive.recordCount(), 2);
+    EXPECT_EQ(data->List.CurrentDiveIdx(), 13); // the row before it, newest first
+}
+
+TEST_F(MainCommandsTest, RenumberDialogProposesOneAndRefusesNonNumbers) {
+    TRenumberDialog zero(-1);
+    EXPECT_EQ(zero.InitialNumber->text(), "1");
+    zero.InitialNumber->setText("x");
+    EXPECT_FALSE(zero.ButtonOK->isEnabled());
+
+    onDialog<TRenumberDialog>([](TRenumberDialog& d) {
+        d.InitialNumber->setText("20");
+        d.accept();
+    });
+    main->Renumber1->trigger();
+    data->tblDive.last();
+    EXPECT_EQ(data->tblDive.value("DiveNumber").toInt(), 20); // newest first: the oldest last
+}
+
+TEST_F(MainCommandsTest, TimeZoneDialogReadsItsMaskedFields) {
+    const struct {
+        const char* days;
+        const char* hours;
+        bool minus;
+        double minutes;
+    } cases[] = {
+        {"", "0130", false, 90},    {"", "0130", true, -90}, {"1", "", false, 1440},
+        {"1", "2500", false, 1440}, {"", "0160", false, 0},
+    };
+    for (const auto& c : cases) {
+        TAdjustTimeZone d;
+        QTest::keyClicks(d.Days, c.days);
+        d.Hours->setCursorPosition(0);
+        QTest::keyClicks(d.Hours, c.hours);
+        if (c.minus)
+            d.rbMinus->setChecked(true);
+        EXPECT_NEAR(d.GetOffset() * 1440, c.minutes, 1e-6) << c.days << "|" << c.hours;
+    }
+
+    // Through the window: dive 1 moved by three days passes the others; numbers follow again.
+    data->tblDive.locate("Idx", 11);
+    onDialog<TAdjustTimeZone>([](TAdjustTimeZone& d) {
+        QTest::keyClicks(d.Days, "3");
+        d.accept();
+    });
+    main->AdjustTimeZoneAction->trigger();
+    EXPECT_EQ(storedNumber(11), 3);
+    EXPECT_TRUE(main->DiveSelection.empty());
+}
+
+TEST_F(MainCommandsTest, DiveTemplateDialog) {
+    data->SetTemplateDive(12);
+    onDialog<TDiveTempl>([](TDiveTempl& d) {
+        EXPECT_EQ(d.DiveNumber->currentText(), "2");
+        EXPECT_EQ(d.DiveNumber->count(), 3);
+        d.DiveNumber->setEditText("two");
+        d.accept(); // refused: stays open
+        EXPECT_TRUE(d.isVisible());
+        d.UseTempl->setChecked(!d.UseTempl->isChecked());
+        d.reject();
+    });
+    main->DiveTemplate1->trigger();
+    EXPECT_EQ(data->Tables.TemplateDiveIdx, 12);
+    onDialog<TDiveTempl>([](TDiveTempl& d) {
+        EXPECT_FALSE(d.UseTempl->isChecked()); // Cancel put it back
+        d.rbLastDive->setChecked(true);
+        EXPECT_FALSE(d.DiveNumber->isEnabled());
+        d.DiveNumber->setEditText("9");
+        d.accept();
+    });
+    main->DiveTemplate1->trigger();
+    EXPECT_EQ(data->Tables.TemplateDiveIdx, -1);
+}
+
+TEST_F(MainCommandsTest, ClosingWithTheDefaultLogbookStartsSaveAs) {
+    make("NoName.flb");
+    dialogs.queuePath(path("NoName.flb"));
+    main->OpenAction->trigger();
+    const auto before = dialogs.requests().size();
+    dialogs.queueCancel();
+    EXPECT_TRUE(main->close()); // closes although Save As was cancelled
+    ASSERT_EQ(dialogs.requests().size(), before + 1);
+    EXPECT_EQ(dialogs.requests().back().kind, "save");
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(MainCommandsTest, CompressedSaveAsBlocksTheWindowMeanwhile) {
+    bool modalMeanwhile = false;
+    // The logbook reopens while the progress window is still up.
+    QObject::connect(data, &TDiveData::captionChanged, [&] {
+        const auto* progress = main->findChild<QProgressDialog*>("CompressProgress");
+        modalMeanwhile = progress && progress->isVisible() && progress->isModal();
+    });
+    dialogs.queuePath(path("copy.fl_"));
+    main->SaveAsAction->trigger();
+    EXPECT_TRUE(QFile::exists(path("copy.fl_")));
+    EXPECT_TRUE(modalMeanwhile);
+    QCoreApplication::processEvents();
+    const auto* progress = main->findChild<QProgressDialog*>("CompressProgress");
+    EXPECT_TRUE(!progress || !progress->isVisible());
+    EXPECT_EQ(LogbookFileName(), path("a.flb"));
+}
+
+} // namespace

@@ -1,0 +1,170 @@
+// The LZ codec: round trips, refusal of damaged streams and file handling.
+
+#include "platform/lz/LzCodec.h"
+#include "platform/lz/LzFile.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace lz = platform::lz;
+
+namespace {
+
+QByteArray randomBytes(int n, quint32 seed) {
+    QRandomGenerator g(seed);
+    QByteArray b(n, '\0');
+    for (auto& c : b)
+        c = char(g.bounded(256));
+    return b;
+}
+
+// Text-like data with repeats at every distance up to and beyond the window.
+QByteArray structured(int n) {
+    QByteArray b;
+    QRandomGenerator g(7);
+    while (b.size() < n) {
+        if (b.size() > 20 && g.bounded(3) == 0) {
+            const int from = int(g.bounded(b.size() - 1));
+            b.append(b.mid(from, int(g.bounded(40))));
+        } else {
+            b.append(QByteArray("depth ") + QByteArray::number(g.bounded(400)) + " ");
+        }
+    }
+    b.truncate(n);
+    return b;
+}
+
+struct Sample {
+    const char* name;
+    QByteArray data;
+};
+
+std::vector<Sample> samples() {
+    QByteArray period4095 = randomBytes(4095, 3).repeated(3);
+    QByteArray period4097 = randomBytes(4097, 4).repeated(3);
+    return {{"empty", {}},
+            {"one byte", "x"},
+            {"eight literals", "abcdefgh"},
+            {"blanks, as the window starts", QByteArray(5000, ' ')},
+            {"one byte repeated", QByteArray(100000, 'a')},
+            {"random", randomBytes(100000, 1)},
+            {"structured", structured(300000)},
+            {"repeats at the window's edge", period4095},
+            {"repeats beyond the window", period4097}};
+}
+
+bool writeFile(const QString& path, const QByteArray& data) {
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly) && f.write(data) == data.size();
+}
+
+QByteArray readFile(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+} // namespace
+
+TEST(LzCodec, RoundTripsEverySample) {
+    for (const auto& s : samples()) {
+        const QByteArray packed = lz::Compress(s.data, 'b');
+        const lz::TExpanded e = lz::Expand(packed);
+        ASSERT_TRUE(e.Ok) << s.name << ": " << e.Error.toStdString();
+        EXPECT_EQ(e.Data, s.data) << s.name;
+        EXPECT_EQ(e.LastChar, 'b') << s.name;
+    }
+    EXPECT_LT(lz::Compress(QByteArray(100000, 'a'), 0).size(), 15000);
+    EXPECT_LT(lz::Compress(structured(300000), 0).size(), 200000);
+}
+
+TEST(LzCodec, RefusesDamagedStreams) {
+    const QByteArray good = lz::Compress(structured(3000), 'b');
+    ASSERT_TRUE(lz::Expand(good).Ok);
+    // Every truncation fails, including one inside the header.
+    for (int n = 0; n < good.size(); ++n)
+        EXPECT_FALSE(lz::Expand(good.left(n)).Ok) << "kept " << n << " bytes";
+
+    auto changed = [&](int at, char value) {
+        QByteArray b = good;
+        b[at] = value;
+        return b;
+    };
+    auto withLength = [&](quint32 length) {
+        QByteArray b = good;
+        for (int i = 0; i < 4; ++i)
+            b[10 + i] = char(length >> (8 * i));
+        return b;
+    };
+    const struct {
+        const char* name;
+        QByteArray bytes;
+    } damaged[] = {
+        {"wrong magic", changed(0, 'Q')},
+        {"unknown mode", changed(8, 'B')},
+        {"length one short", withLength(2999)},
+        {"length one long", withLength(3001)},
+        {"length beyond any data", withLength(0xFFFFFFFFu)},
+        {"trailing garbage", good + QByteArray(3, '\x01')},
+    };
+    for (const auto& d : damaged) {
+        const lz::TExpanded e = lz::Expand(d.bytes);
+        EXPECT_FALSE(e.Ok) << d.name;
+        EXPECT_FALSE(e.Error.isEmpty()) << d.name;
+        EXPECT_TRUE(e.Data.isEmpty()) << d.name;
+    }
+}
+
+TEST(LzFile, NamesAndFailuresLeaveTheTargetAlone) {
+    QTemporaryDir dir;
+    const QString plain = dir.filePath("log.flb"), packed = dir.filePath("log.fl_");
+    ASSERT_TRUE(writeFile(plain, structured(20000)));
+    QString error;
+    ASSERT_TRUE(lz::CompressFile(plain, packed, &error)) << error.toStdString();
+    EXPECT_EQ(lz::CompressedName(plain), packed);
+    EXPECT_EQ(lz::ExpandedName(packed), plain);
+
+    // The recorded name character must be a letter or digit.
+    for (char c : {'\0', '_', '/', '.'}) {
+        QByteArray b = readFile(packed);
+        b[9] = c;
+        const QString other = dir.filePath("other.fl_");
+        ASSERT_TRUE(writeFile(other, b));
+        EXPECT_TRUE(lz::ExpandedName(other, &error).isEmpty()) << int(c);
+    }
+    EXPECT_TRUE(lz::ExpandedName(plain).isEmpty()); // not compressed
+    EXPECT_TRUE(lz::ExpandedName(dir.filePath("missing.fl_")).isEmpty());
+
+    const QString target = dir.filePath("target.flb");
+    ASSERT_TRUE(writeFile(target, "keep me"));
+    QByteArray truncated = readFile(packed);
+    truncated.chop(5);
+    ASSERT_TRUE(writeFile(packed, truncated));
+    EXPECT_FALSE(lz::ExpandFile(packed, target, &error));
+    EXPECT_EQ(readFile(target), QByteArray("keep me"));
+    // log.flb, log.fl_, other.fl_, target.flb: no temporary left behind.
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), 4);
+}
+
+TEST(LzFile, ToolExpandsAndRefusesDamage) {
+    QTemporaryDir dir;
+    const QString plain = dir.filePath("a.bin"), packed = dir.filePath("a.bi_");
+    const QString back = dir.filePath("back.bin");
+    ASSERT_TRUE(writeFile(plain, structured(10000)));
+    auto run = [](const QStringList& args) {
+        QProcess p;
+        p.start(QStringLiteral(FL_LZFILE_PATH), args);
+        p.waitForFinished(60000);
+        return std::make_pair(p.exitCode(), p.readAllStandardError());
+    };
+    EXPECT_EQ(run({"-c", plain, packed}).first, 0);
+    EXPECT_EQ(run({"-x", packed, back}).first, 0);
+    EXPECT_EQ(readFile(back), readFile(plain));
+    ASSERT_TRUE(writeFile(packed, readFile(packed).left(40)));
+    const auto [code, message] = run({"-x", packed, back});
+    EXPECT_EQ(code, 1);
+    EXPECT_FALSE(message.isEmpty());
+}

@@ -1,7 +1,7 @@
 // Decoding and replaying a two-hour dive (1,800 samples of 4 s): what the dive window and the
 // store routine wait for per dive. The calculator is the real libCalculate.so, loaded by ProgID
-// from the build's program folder; a timing wrapper gives the share spent inside it and the ratio
-// of the whole to it.
+// from the build's program folder. Its own time is measured apart: the calls of one decode are
+// recorded and played into a fresh calculator, so no clock reads sit inside the decode.
 
 #include "core/base/AppContext.h"
 #include "core/base/fGlobals.h"
@@ -14,97 +14,230 @@
 #include <chrono>
 #include <cstring>
 #include <memory>
+#include <vector>
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// Forwards every call to the real calculator and adds up the time spent in it.
-class TimedCalc : public ICalc {
-public:
-    TimedCalc(std::unique_ptr<ICalc> inner, Clock::duration& spent)
-        : m_inner(std::move(inner)), m_spent(spent) {}
+// One call to the calculator with its arguments as they were passed in; replaying the calls in
+// order against a fresh calculator repeats exactly the calculator's work of one decode.
+enum class Op {
+    EndDiveA,
+    GetRecordSizes,
+    GetCompartmentFactor,
+    GetSurfacePressure,
+    GetTissueLimit,
+    GetStopDepth,
+    StepSampleA,
+    BeginDiveA,
+    GetStopCeiling,
+    BeginDive,
+    SetGasSetup,
+    ResetB,
+    StepSampleB,
+    EndDiveB,
+    GetCompartmentFactorB,
+    Reserved16,
+    BeginDiveB,
+    GetRecordSizesB,
+    GetPhase,
+    StepSampleC,
+    SetDisplayLimits,
+    ComputeAlternate
+};
 
-    template <class F> auto timed(F&& f) {
-        const auto start = Clock::now();
-        auto result = f();
-        m_spent += Clock::now() - start;
-        return result;
-    }
+struct Call {
+    Op op;
+    std::int32_t a = 0, b = 0, c = 0;
+    TCalcState state;
+    TCalcInput input;
+    TCalcResultA resultA;
+    TCalcResultB resultB;
+    TCalcGasSetup gas;
+    std::array<std::int32_t, 8> sizes{};
+    std::array<std::int32_t, 4> sizesB{};
+};
+
+// Forwards every call to the real calculator and keeps a copy of each call.
+class RecordingCalc : public ICalc {
+public:
+    RecordingCalc(std::unique_ptr<ICalc> inner, std::vector<Call>& tape)
+        : m_inner(std::move(inner)), m_tape(tape) {}
 
     CalcStatus EndDiveA(TCalcState& s, TCalcInput& i, TCalcResultA& r) override {
-        return timed([&] { return m_inner->EndDiveA(s, i, r); });
+        m_tape.push_back({.op = Op::EndDiveA, .state = s, .input = i, .resultA = r});
+        return m_inner->EndDiveA(s, i, r);
     }
     CalcStatus GetRecordSizes(std::array<std::int32_t, 8>& s) override {
-        return timed([&] { return m_inner->GetRecordSizes(s); });
+        m_tape.push_back({.op = Op::GetRecordSizes, .sizes = s});
+        return m_inner->GetRecordSizes(s);
     }
     std::int32_t GetCompartmentFactor(std::int32_t a, std::int32_t b) override {
-        return timed([&] { return m_inner->GetCompartmentFactor(a, b); });
+        m_tape.push_back({.op = Op::GetCompartmentFactor, .a = a, .b = b});
+        return m_inner->GetCompartmentFactor(a, b);
     }
     std::int32_t GetSurfacePressure(std::int32_t a) override {
-        return timed([&] { return m_inner->GetSurfacePressure(a); });
+        m_tape.push_back({.op = Op::GetSurfacePressure, .a = a});
+        return m_inner->GetSurfacePressure(a);
     }
     std::int32_t GetTissueLimit(std::int32_t a, const TCalcState& s, const TCalcInput& i) override {
-        return timed([&] { return m_inner->GetTissueLimit(a, s, i); });
+        m_tape.push_back({.op = Op::GetTissueLimit, .a = a, .state = s, .input = i});
+        return m_inner->GetTissueLimit(a, s, i);
     }
     std::int32_t GetStopDepth(std::int32_t a, std::int32_t b) override {
-        return timed([&] { return m_inner->GetStopDepth(a, b); });
+        m_tape.push_back({.op = Op::GetStopDepth, .a = a, .b = b});
+        return m_inner->GetStopDepth(a, b);
     }
     std::int32_t StepSampleA(TCalcState& s, TCalcInput& i, TCalcResultA& r) override {
-        return timed([&] { return m_inner->StepSampleA(s, i, r); });
+        m_tape.push_back({.op = Op::StepSampleA, .state = s, .input = i, .resultA = r});
+        return m_inner->StepSampleA(s, i, r);
     }
     CalcStatus BeginDiveA() override {
-        return timed([&] { return m_inner->BeginDiveA(); });
+        m_tape.push_back({.op = Op::BeginDiveA});
+        return m_inner->BeginDiveA();
     }
     std::int32_t GetStopCeiling(std::int32_t a, std::int32_t b) override {
-        return timed([&] { return m_inner->GetStopCeiling(a, b); });
+        m_tape.push_back({.op = Op::GetStopCeiling, .a = a, .b = b});
+        return m_inner->GetStopCeiling(a, b);
     }
     CalcStatus BeginDive() override {
-        return timed([&] { return m_inner->BeginDive(); });
+        m_tape.push_back({.op = Op::BeginDive});
+        return m_inner->BeginDive();
     }
     CalcStatus SetGasSetup(TCalcGasSetup& g, TCalcResultB& r) override {
-        return timed([&] { return m_inner->SetGasSetup(g, r); });
+        m_tape.push_back({.op = Op::SetGasSetup, .resultB = r, .gas = g});
+        return m_inner->SetGasSetup(g, r);
     }
     CalcStatus ResetB() override {
-        return timed([&] { return m_inner->ResetB(); });
+        m_tape.push_back({.op = Op::ResetB});
+        return m_inner->ResetB();
     }
     CalcStatus StepSampleB(TCalcGasSetup& g, TCalcState& s, TCalcInput& i,
                            TCalcResultB& r) override {
-        return timed([&] { return m_inner->StepSampleB(g, s, i, r); });
+        m_tape.push_back({.op = Op::StepSampleB, .state = s, .input = i, .resultB = r, .gas = g});
+        return m_inner->StepSampleB(g, s, i, r);
     }
     CalcStatus EndDiveB(TCalcState& s, TCalcInput& i, TCalcResultB& r) override {
-        return timed([&] { return m_inner->EndDiveB(s, i, r); });
+        m_tape.push_back({.op = Op::EndDiveB, .state = s, .input = i, .resultB = r});
+        return m_inner->EndDiveB(s, i, r);
     }
     std::int32_t GetCompartmentFactorB(std::int32_t a, std::int32_t b, std::int32_t c) override {
-        return timed([&] { return m_inner->GetCompartmentFactorB(a, b, c); });
+        m_tape.push_back({.op = Op::GetCompartmentFactorB, .a = a, .b = b, .c = c});
+        return m_inner->GetCompartmentFactorB(a, b, c);
     }
     CalcStatus Reserved16() override {
-        return timed([&] { return m_inner->Reserved16(); });
+        m_tape.push_back({.op = Op::Reserved16});
+        return m_inner->Reserved16();
     }
     CalcStatus BeginDiveB() override {
-        return timed([&] { return m_inner->BeginDiveB(); });
+        m_tape.push_back({.op = Op::BeginDiveB});
+        return m_inner->BeginDiveB();
     }
     CalcStatus GetRecordSizesB(std::array<std::int32_t, 4>& s) override {
-        return timed([&] { return m_inner->GetRecordSizesB(s); });
+        m_tape.push_back({.op = Op::GetRecordSizesB, .sizesB = s});
+        return m_inner->GetRecordSizesB(s);
     }
     std::int32_t GetPhase() override {
-        return timed([&] { return m_inner->GetPhase(); });
+        m_tape.push_back({.op = Op::GetPhase});
+        return m_inner->GetPhase();
     }
     CalcStatus StepSampleC(TCalcGasSetup& g, TCalcState& s, TCalcInput& i,
                            TCalcResultB& r) override {
-        return timed([&] { return m_inner->StepSampleC(g, s, i, r); });
+        m_tape.push_back({.op = Op::StepSampleC, .state = s, .input = i, .resultB = r, .gas = g});
+        return m_inner->StepSampleC(g, s, i, r);
     }
     CalcStatus SetDisplayLimits(std::uint16_t a, std::uint8_t b, bool c) override {
-        return timed([&] { return m_inner->SetDisplayLimits(a, b, c); });
+        m_tape.push_back({.op = Op::SetDisplayLimits, .a = a, .b = b, .c = c});
+        return m_inner->SetDisplayLimits(a, b, c);
     }
     CalcStatus ComputeAlternate(TCalcState& s, TCalcInput& i, TCalcResultB& r) override {
-        return timed([&] { return m_inner->ComputeAlternate(s, i, r); });
+        m_tape.push_back({.op = Op::ComputeAlternate, .state = s, .input = i, .resultB = r});
+        return m_inner->ComputeAlternate(s, i, r);
     }
 
 private:
     std::unique_ptr<ICalc> m_inner;
-    Clock::duration& m_spent;
+    std::vector<Call>& m_tape;
 };
+
+// Plays the recorded calls into the calculator; the calls write into the tape's copies, so each
+// run gets a fresh copy of the tape. Returns a sum of the answers that keeps the calls observable.
+std::int64_t play(ICalc& calc, std::vector<Call>& tape) {
+    std::int64_t sum = 0;
+    const auto add = [&](auto v) { sum += static_cast<std::int64_t>(v); };
+    for (Call& c : tape) {
+        switch (c.op) {
+        case Op::EndDiveA:
+            add(calc.EndDiveA(c.state, c.input, c.resultA));
+            break;
+        case Op::GetRecordSizes:
+            add(calc.GetRecordSizes(c.sizes));
+            break;
+        case Op::GetCompartmentFactor:
+            add(calc.GetCompartmentFactor(c.a, c.b));
+            break;
+        case Op::GetSurfacePressure:
+            add(calc.GetSurfacePressure(c.a));
+            break;
+        case Op::GetTissueLimit:
+            add(calc.GetTissueLimit(c.a, c.state, c.input));
+            break;
+        case Op::GetStopDepth:
+            add(calc.GetStopDepth(c.a, c.b));
+            break;
+        case Op::StepSampleA:
+            add(calc.StepSampleA(c.state, c.input, c.resultA));
+            break;
+        case Op::BeginDiveA:
+            add(calc.BeginDiveA());
+            break;
+        case Op::GetStopCeiling:
+            add(calc.GetStopCeiling(c.a, c.b));
+            break;
+        case Op::BeginDive:
+            add(calc.BeginDive());
+            break;
+        case Op::SetGasSetup:
+            add(calc.SetGasSetup(c.gas, c.resultB));
+            break;
+        case Op::ResetB:
+            add(calc.ResetB());
+            break;
+        case Op::StepSampleB:
+            add(calc.StepSampleB(c.gas, c.state, c.input, c.resultB));
+            break;
+        case Op::EndDiveB:
+            add(calc.EndDiveB(c.state, c.input, c.resultB));
+            break;
+        case Op::GetCompartmentFactorB:
+            add(calc.GetCompartmentFactorB(c.a, c.b, c.c));
+            break;
+        case Op::Reserved16:
+            add(calc.Reserved16());
+            break;
+        case Op::BeginDiveB:
+            add(calc.BeginDiveB());
+            break;
+        case Op::GetRecordSizesB:
+            add(calc.GetRecordSizesB(c.sizesB));
+            break;
+        case Op::GetPhase:
+            add(calc.GetPhase());
+            break;
+        case Op::StepSampleC:
+            add(calc.StepSampleC(c.gas, c.state, c.input, c.resultB));
+            break;
+        case Op::SetDisplayLimits:
+            add(calc.SetDisplayLimits(std::uint16_t(c.a), std::uint8_t(c.b), c.c != 0));
+            break;
+        case Op::ComputeAlternate:
+            add(calc.ComputeAlternate(c.state, c.input, c.resultB));
+            break;
+        }
+    }
+    return sum;
+}
 
 void put16(QByteArray& b, int off, unsigned v) {
     b[off] = static_cast<char>(v & 0xFF);
@@ -168,36 +301,96 @@ const Fixture& fixture() {
     return f;
 }
 
+// The real calculator, loaded by ProgID from the build's program folder.
+std::unique_ptr<ICalc> realCalculator(const platform::com::ServerRegistry& registry,
+                                      QString* error) {
+    return registry.create<ICalc>(QString::fromLatin1(ProgIdCalculate), error);
+}
+
+platform::com::ServerRegistry& registry() {
+    static platform::com::ServerRegistry r(QString::fromUtf8(FL_BENCH_BIN_DIR));
+    return r;
+}
+
+// The calculator calls of one decode of the dive, recorded once.
+const std::vector<Call>& recordedCalls() {
+    static const std::vector<Call> tape = [] {
+        platform::ScriptedPrompts prompts;
+        TAppContext context(prompts);
+        std::vector<Call> calls;
+        const TCalcFactory factory = [&](QString* error) -> std::unique_ptr<ICalc> {
+            auto inner = realCalculator(registry(), error);
+            return inner ? std::make_unique<RecordingCalc>(std::move(inner), calls) : nullptr;
+        };
+        const Fixture& f = fixture();
+        TDecodedProfile p(f.stream, f.block, 0, 12.f, 150.f, 7.f, 100.f, 0.f, 0.f, factory);
+        return calls;
+    }();
+    return tape;
+}
+
+// Mean time per run of the calculator-only benchmark, for the decode benchmark's ratio.
+double calcOnlyNs = 0;
+
+// The calculator's own time for the dive: a fresh calculator gets just the calls one decode made.
+void BM_CalculatorCallsOfTwoHourDive(benchmark::State& state) {
+    const std::vector<Call>& tape = recordedCalls();
+    std::vector<Call> run;
+    run.reserve(tape.size());
+    Clock::duration total{};
+    std::int64_t runs = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        run.assign(tape.begin(), tape.end());
+        QString error;
+        std::unique_ptr<ICalc> calc = realCalculator(registry(), &error);
+        if (!calc) {
+            state.SkipWithError(qPrintable(error));
+            break;
+        }
+        state.ResumeTiming();
+        const auto start = Clock::now();
+        benchmark::DoNotOptimize(play(*calc, run));
+        total += Clock::now() - start;
+        ++runs;
+    }
+    calcOnlyNs = runs > 0
+                     ? static_cast<double>(
+                           std::chrono::duration_cast<std::chrono::nanoseconds>(total).count()) /
+                           runs
+                     : 0;
+    state.counters["calls"] = static_cast<double>(tape.size());
+}
+BENCHMARK(BM_CalculatorCallsOfTwoHourDive)->Unit(benchmark::kMillisecond);
+
 void BM_DecodeTwoHourDive_RealCalculator(benchmark::State& state) {
     platform::ScriptedPrompts prompts;
     TAppContext context(prompts);
-    const platform::com::ServerRegistry registry(QString::fromUtf8(FL_BENCH_BIN_DIR));
-    Clock::duration inCalc{};
-    const TCalcFactory factory = [&](QString* error) -> std::unique_ptr<ICalc> {
-        auto inner = registry.create<ICalc>(QString::fromLatin1(ProgIdCalculate), error);
-        if (!inner)
-            return nullptr;
-        return std::make_unique<TimedCalc>(std::move(inner), inCalc);
-    };
+    const TCalcFactory factory = [](QString* error) { return realCalculator(registry(), error); };
     const Fixture& f = fixture();
     Clock::duration total{};
+    std::int64_t runs = 0;
     int samples = 0;
     for (auto _ : state) {
         const auto start = Clock::now();
         TDecodedProfile p(f.stream, f.block, 0, 12.f, 150.f, 7.f, 100.f, 0.f, 0.f, factory);
         total += Clock::now() - start;
+        ++runs;
         samples = p.SampleCount();
         benchmark::DoNotOptimize(p.NostopDecoMin);
     }
     if (!prompts.log().empty())
         state.SkipWithError(qPrintable(prompts.log().front().text));
+    const double decodeNs =
+        runs > 0 ? static_cast<double>(
+                       std::chrono::duration_cast<std::chrono::nanoseconds>(total).count()) /
+                       runs
+                 : 0;
     state.counters["samples"] = samples;
-    state.counters["calc_share_pct"] =
-        total.count() > 0 ? 100.0 * static_cast<double>(inCalc.count()) / total.count() : 0;
-    // Decode and replay against the calculator's own time for the same dive (goal: at most 1.5).
-    // The timing wrapper's clock reads count as calculator time, so the ratio errs low by them.
-    state.counters["decode_to_calc_ratio"] =
-        inCalc.count() > 0 ? static_cast<double>(total.count()) / inCalc.count() : 0;
+    // Decode and replay against the calculator-only benchmark above (goal: at most 1.5); run
+    // both together, or the ratio reads 0.
+    state.counters["calc_share_pct"] = decodeNs > 0 ? 100.0 * calcOnlyNs / decodeNs : 0;
+    state.counters["decode_to_calc_ratio"] = calcOnlyNs > 0 ? decodeNs / calcOnlyNs : 0;
 }
 BENCHMARK(BM_DecodeTwoHourDive_RealCalculator)->Unit(benchmark::kMillisecond);
 

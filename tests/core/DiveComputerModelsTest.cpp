@@ -47,6 +47,9 @@ TEST(DiveComputerModelsTest, EveryKnownFamilyHasItsBlockAndEncoding) {
 TEST(DiveComputerModelsTest, EveryFamilyHasItsLayout) {
     using enum TCallKind;
     using D = TStreamDialect;
+    using R = TLimitRule;
+    using G = TGasRule;
+    using P = TPpO2Rule;
     const struct {
         int family;
         TCallKind call;
@@ -59,17 +62,33 @@ TEST(DiveComputerModelsTest, EveryFamilyHasItsLayout) {
         int maxDepthAt;
         bool ownCounter;
         int storedShort;
+        int modeAt; // of the stored columns, -1: none
+        TLimitRule limits;
+        TGasRule gases;
+        TPpO2Rule ppO2;
+        bool variantNamesFamily;
+        const char* keeps; // first tank pressures, later ones, later gases
     } cases[] = {
-        {0, B, true, 92, 66, -1, -1, D::Byte, 6.5, -1, false, 0},
-        {1, B, true, 92, 66, -1, -1, D::Byte, 6.5, -1, false, 0},
-        {2, B, true, 92, 66, -1, -1, D::Byte, 6.5, -1, false, 0},
-        {16, A, true, 48, 32, 52, 28, D::Set16, 9999.9, 18, false, 0},
-        {17, A, false, 92, -1, 112, 40, D::Byte, 6.5, 22, true, 0},
-        {18, A, true, 52, 42, 68, 36, D::Set16, 6.5, 22, true, 0},
-        {19, B, true, 60, 46, 76, 42, D::Set19, 6.5, 22, true, 0},
-        {20, A, true, 58, 44, 60, 28, D::Set20, 9999.9, 18, false, 0},
-        {24, B, true, 90, 64, 92, 26, D::Set24, 6.5, 18, false, 124},
-        {28, C, true, 90, 64, 92, 26, D::Set24, 9999.9, 18, false, 124},
+        {0, B, true, 92, 66, -1, -1, D::Byte, 6.5, -1, false, 0, -1, R::Plain, G::Plain, P::One,
+         false, "FL-"},
+        {1, B, true, 92, 66, -1, -1, D::Byte, 6.5, -1, false, 0, -1, R::Plain, G::Plain, P::One,
+         false, "F--"},
+        {2, B, true, 92, 66, -1, -1, D::Byte, 6.5, -1, false, 0, -1, R::Plain, G::Plain, P::One,
+         false, "---"},
+        {16, A, true, 48, 32, 52, 28, D::Set16, 9999.9, 18, false, 0, 48, R::Plain, G::Plain,
+         P::One, false, "---"},
+        {17, A, false, 92, -1, 112, 40, D::Byte, 6.5, 22, true, 0, 92, R::ArmedBySecond,
+         G::ZeroInGauge, P::Three, true, "---"},
+        {18, A, true, 52, 42, 68, 36, D::Set16, 6.5, 22, true, 0, 52, R::ArmedByMode,
+         G::ZeroInGauge, P::One, false, "---"},
+        {19, B, true, 60, 46, 76, 42, D::Set19, 6.5, 22, true, 0, 60, R::ArmedByMode, G::Plain,
+         P::ByGasSet, false, "---"},
+        {20, A, true, 58, 44, 60, 28, D::Set20, 9999.9, 18, false, 0, 58, R::Plain, G::Plain,
+         P::One, false, "F--"},
+        {24, B, true, 90, 64, 92, 26, D::Set24, 6.5, 18, false, 124, 90, R::Plain, G::Above20,
+         P::Three, false, "FLG"},
+        {28, C, true, 90, 64, 92, 26, D::Set24, 9999.9, 18, false, 124, 90, R::Plain, G::Above20,
+         P::OneOfThree, false, "F--"},
     };
     for (const auto& c : cases) {
         const TFamilyLayout& l = FamilyLayoutOf(c.family);
@@ -85,6 +104,25 @@ TEST(DiveComputerModelsTest, EveryFamilyHasItsLayout) {
         EXPECT_EQ(l.BlockMaxDepthAt, c.maxDepthAt) << c.family;
         EXPECT_EQ(l.DatedByOwnCounter, c.ownCounter) << c.family;
         EXPECT_EQ(l.StoredShortBlock, c.storedShort) << c.family;
+        EXPECT_EQ(l.VariantNamesFamily, c.variantNamesFamily) << c.family;
+        EXPECT_EQ(l.ComputerKeepsFirstTankPressures, c.keeps[0] == 'F') << c.family;
+        EXPECT_EQ(l.ComputerKeepsLaterTankPressures, c.keeps[1] == 'L') << c.family;
+        EXPECT_EQ(l.ComputerKeepsLaterGases, c.keeps[2] == 'G') << c.family;
+        ASSERT_EQ(l.Columns != nullptr, c.modeAt >= 0) << c.family;
+        if (l.Columns) {
+            const TPreDiveColumns& k = *l.Columns;
+            EXPECT_EQ(k.ModeAt, c.modeAt) << c.family;
+            EXPECT_EQ(k.Limits, c.limits) << c.family;
+            EXPECT_EQ(k.Gases, c.gases) << c.family;
+            EXPECT_EQ(k.PpO2, c.ppO2) << c.family;
+            // The stored block is never the short one: its columns lie inside the full length.
+            const int full = FindDiveComputerModel(c.family)->BlockLength;
+            for (int at : {k.Intvl, k.DiveTime, k.MaxDepth, k.MinTemp, k.MaxTemp, k.AirTemp,
+                           k.ModeAt, k.AltitudeIdx, k.DepthLimit, k.NoFlyBefore, k.DesatBefore,
+                           k.SecFact, k.PPO2Limit, k.TimeLimitAt, k.O2At[2], k.PStartAt[2],
+                           k.PEndAt[2], k.WorkSensitivityAt, k.PPO2Limit2At + 2})
+                EXPECT_LT(at, full) << c.family;
+        }
         // Every offset lies inside the family's block.
         const int block = FindDiveComputerModel(c.family)->BlockLength;
         for (int at : {l.Block.SettingsWord, l.Block.DisplayFlags, l.Mod.LimitAt, l.Mod.OxygenAt,
@@ -99,6 +137,9 @@ TEST(DiveComputerModelsTest, EveryFamilyHasItsLayout) {
     EXPECT_EQ(unknown.List.CnsBeforeAt, -1);
     EXPECT_EQ(unknown.BlockMaxDepthAt, -1);
     EXPECT_EQ(unknown.CallKind, TCallKind::A);
+    EXPECT_EQ(unknown.Columns, nullptr);
+    EXPECT_FALSE(unknown.VariantNamesFamily || unknown.ComputerKeepsFirstTankPressures ||
+                 unknown.ComputerKeepsLaterTankPressures || unknown.ComputerKeepsLaterGases);
 }
 
 TEST(DiveComputerModelsTest, FamilyOfAStoredTypeIsItsLowByteOrTheVariantOfModel17) {

@@ -30,6 +30,156 @@ constexpr TReplayLayout Replay28{99,    99,    48,       -1, {64, 66, 68}, 26,  
                                  false, 78,    false,    0,  100,          17,   {84, 86, 88}, 28,
                                  false, false, {92, 96}, 56, {28, 30, 32}, false};
 
+// The Dives columns of the stored blocks.
+constexpr TPreDiveColumns Columns16{.Intvl = 26,
+                                    .DiveTime = 20,
+                                    .MaxDepth = 18,
+                                    .MinTemp = 22,
+                                    .ModeAt = 48,
+                                    .AltitudeIdx = 30,
+                                    .DepthLimit = 34,
+                                    .NoFlyBefore = 40,
+                                    .DesatBefore = 38,
+                                    .SecFact = 17,
+                                    .PPO2Limit = 32,
+                                    .O2At = {24, -1, -1}};
+
+constexpr TPreDiveColumns Columns20{.Intvl = 26,
+                                    .DiveTime = 20,
+                                    .MaxDepth = 18,
+                                    .MinTemp = 22,
+                                    .ModeAt = 58,
+                                    .AltitudeIdx = 42,
+                                    .DepthLimit = 34,
+                                    .NoFlyBefore = 50,
+                                    .DesatBefore = 48,
+                                    .SecFact = 17,
+                                    .PPO2Limit = 44,
+                                    .O2At = {24, -1, -1},
+                                    .PStartAt = {30, -1, -1},
+                                    .PEndAt = {32, -1, -1},
+                                    .TankPressureLimitAt = 36,
+                                    .PReserveLimitAt = 38,
+                                    .WorkSensitivityAt = 40};
+
+constexpr TPreDiveColumns Columns24{.Intvl = 24,
+                                    .DiveTime = 20,
+                                    .MaxDepth = 18,
+                                    .MinTemp = 22,
+                                    .ModeAt = 90,
+                                    .AltitudeIdx = 56,
+                                    .DepthLimit = 48,
+                                    .NoFlyBefore = 82,
+                                    .DesatBefore = 80,
+                                    .SecFact = 17,
+                                    .PPO2Limit = 64,
+                                    .Gases = TGasRule::Above20,
+                                    .O2At = {28, 30, 32},
+                                    .PStartAt = {34, 38, 42},
+                                    .PEndAt = {36, 40, 44},
+                                    .TankPressureLimitAt = 50,
+                                    .PReserveLimitAt = 52,
+                                    .WorkSensitivityAt = 54,
+                                    .PpO2 = TPpO2Rule::Three,
+                                    .PPO2Limit2At = 66};
+
+constexpr TPreDiveColumns Columns28{.Intvl = 24,
+                                    .DiveTime = 20,
+                                    .MaxDepth = 18,
+                                    .MinTemp = 22,
+                                    .ModeAt = 90,
+                                    .AltitudeIdx = 56,
+                                    .DepthLimit = 48,
+                                    .NoFlyBefore = 82,
+                                    .DesatBefore = 80,
+                                    .SecFact = 17,
+                                    .PPO2Limit = 64,
+                                    .Gases = TGasRule::Above20,
+                                    .O2At = {28, -1, -1},
+                                    .PStartAt = {34, -1, -1},
+                                    .PEndAt = {36, -1, -1},
+                                    .TankPressureLimitAt = 50,
+                                    .PReserveLimitAt = 52,
+                                    .WorkSensitivityAt = 54,
+                                    .PpO2 = TPpO2Rule::OneOfThree};
+
+constexpr TPreDiveColumns Columns18{.Intvl = 34,
+                                    .DiveTime = 24,
+                                    .MaxDepth = 22,
+                                    .MinTemp = 26,
+                                    .AirTemp = 28,
+                                    .AlarmsWord = true,
+                                    .ModeAt = 52,
+                                    .ModeLong = true,
+                                    .AltitudeIdx = 38,
+                                    .DepthLimit = 44,
+                                    .NoFlyBefore = 50,
+                                    .DesatBefore = 48,
+                                    .SecFact = 18,
+                                    .PPO2Limit = 42,
+                                    .SaltWaterDepth = true,
+                                    .DesatResetBits = true,
+                                    .Limits = TLimitRule::ArmedByMode,
+                                    .TimeLimitAt = 46,
+                                    .RepetitiveNoAt = 17,
+                                    .BatteryAt = 19,
+                                    .Gases = TGasRule::ZeroInGauge,
+                                    .O2At = {30, -1, -1}};
+
+constexpr TPreDiveColumns Columns19{.Intvl = 40,
+                                    .DiveTime = 26,
+                                    .MaxDepth = 22,
+                                    .MinTemp = 30,
+                                    .MaxTemp = 28,
+                                    .AirTemp = 32,
+                                    .AlarmsWord = true,
+                                    .ModeAt = 60,
+                                    .ModeLong = true,
+                                    .AltitudeIdx = 44,
+                                    .DepthLimit = 52,
+                                    .NoFlyBefore = 58,
+                                    .DesatBefore = 56,
+                                    .SecFact = 18,
+                                    .PPO2Limit = 46,
+                                    .SaltWaterDepth = true,
+                                    .DesatResetBits = true,
+                                    .Limits = TLimitRule::ArmedByMode,
+                                    .TimeLimitAt = 54,
+                                    .RepetitiveNoAt = 17,
+                                    .BatteryAt = 37,
+                                    .O2At = {34, 35, 36},
+                                    .O2IsByte = true,
+                                    .PpO2 = TPpO2Rule::ByGasSet,
+                                    .PPO2Limit2At = 48};
+
+constexpr TPreDiveColumns Columns17{.Intvl = 38,
+                                    .DiveTime = 26,
+                                    .MaxDepth = 22,
+                                    .MinTemp = 30,
+                                    .AirTemp = 32,
+                                    .AlarmsWord = true,
+                                    .ModeAt = 92,
+                                    .ModeLong = true,
+                                    .AltitudeIdx = 42,
+                                    .DepthLimit = 78,
+                                    .NoFlyBefore = 90,
+                                    .DesatBefore = 88,
+                                    .SecFact = 18,
+                                    .PPO2Limit = 66,
+                                    .SaltWaterDepth = true,
+                                    .DesatResetBits = true,
+                                    .Limits = TLimitRule::ArmedBySecond,
+                                    .TimeLimitAt = 80,
+                                    .RepetitiveNoAt = 17,
+                                    .BatteryAt = 19,
+                                    .Gases = TGasRule::ZeroInGauge,
+                                    .O2At = {44, 46, 48},
+                                    .PStartAt = {56, 58, 60},
+                                    .PEndAt = {50, 52, 54},
+                                    .TanksNeedTransmitterBit = true,
+                                    .PpO2 = TPpO2Rule::Three,
+                                    .PPO2Limit2At = 68};
+
 // The Zenthra's block (also model 17's, which reports the Zenthra's variants).
 constexpr TBlockFields ZenthraBlock{.SettingsWord = 92,
                                     .SettingsLong = true,
@@ -83,8 +233,15 @@ constexpr TFamilyLayout zenthra(bool transmitters, bool tankFromAlarms) {
     return l;
 }
 
-constexpr TFamilyLayout Pryn = zenthra(true, false);
-constexpr TFamilyLayout Vexa = zenthra(true, false);
+// Handheld records keep the tank pressures the computer's transmitters measured.
+constexpr TFamilyLayout keepsTanks(TFamilyLayout l, bool later) {
+    l.ComputerKeepsFirstTankPressures = true;
+    l.ComputerKeepsLaterTankPressures = later;
+    return l;
+}
+
+constexpr TFamilyLayout Pryn = keepsTanks(zenthra(true, false), true);
+constexpr TFamilyLayout Vexa = keepsTanks(zenthra(true, false), false);
 constexpr TFamilyLayout Holt = zenthra(false, true);
 
 constexpr TFamilyLayout Reported17{
@@ -100,6 +257,8 @@ constexpr TFamilyLayout Reported17{
     .BlockMaxDepthAt = 22,
     .DatedByOwnCounter = true,
     .BearingAndAvgResetMarks = true,
+    .Columns = &Columns17,
+    .VariantNamesFamily = true,
 };
 
 constexpr TFamilyLayout Mek{
@@ -111,6 +270,7 @@ constexpr TFamilyLayout Mek{
     .Dialect = TStreamDialect::Set16,
     .Stop15Feet = true,
     .BlockMaxDepthAt = 18,
+    .Columns = &Columns16,
 };
 
 constexpr TFamilyLayout Orvisto18{
@@ -138,6 +298,7 @@ constexpr TFamilyLayout Orvisto18{
     .FilteredTemperature = true,
     .BlockMaxDepthAt = 22,
     .DatedByOwnCounter = true,
+    .Columns = &Columns18,
 };
 
 constexpr TFamilyLayout Orvisto19{
@@ -170,6 +331,7 @@ constexpr TFamilyLayout Orvisto19{
     .FilteredTemperature = true,
     .BlockMaxDepthAt = 22,
     .DatedByOwnCounter = true,
+    .Columns = &Columns19,
 };
 
 constexpr TFamilyLayout Dax{
@@ -187,6 +349,8 @@ constexpr TFamilyLayout Dax{
     .Stop15Feet = true,
     .WorkloadFromStream = true,
     .BlockMaxDepthAt = 18,
+    .Columns = &Columns20,
+    .ComputerKeepsFirstTankPressures = true,
 };
 
 constexpr TModLayout RulMod{
@@ -220,6 +384,10 @@ constexpr TFamilyLayout Rul{
     .ReducedPpO2Check = true,
     .BlockMaxDepthAt = 18,
     .StoredShortBlock = 124,
+    .Columns = &Columns24,
+    .ComputerKeepsFirstTankPressures = true,
+    .ComputerKeepsLaterTankPressures = true,
+    .ComputerKeepsLaterGases = true,
 };
 
 constexpr TFamilyLayout KestoQ{
@@ -241,6 +409,8 @@ constexpr TFamilyLayout KestoQ{
     .ReducedPpO2Check = true,
     .BlockMaxDepthAt = 18,
     .StoredShortBlock = 124,
+    .Columns = &Columns28,
+    .ComputerKeepsFirstTankPressures = true,
 };
 
 constexpr TFamilyLayout Unknown{};

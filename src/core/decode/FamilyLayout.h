@@ -77,6 +77,47 @@ struct TListFields {
     int HeartRateAt = -1; // byte, shown when the settings' top bit is set
 };
 
+// How the store reads the Dives columns of a stored pre-dive block (chosen by the reported model
+// code, not the family). Offsets as above.
+enum class TLimitRule {
+    Plain,         // depth limit always set, no time limit
+    ArmedByMode,   // mode bits 18 and 19 arm them
+    ArmedBySecond, // bits 0-1 and 2-3 of the uint32 at 96 arm them
+};
+enum class TGasRule {
+    Plain,
+    Above20,     // 20 % or less reads 0
+    ZeroInGauge, // gauge mode reads 0
+};
+enum class TPpO2Rule {
+    One,        // the first gas's limit only
+    Three,      // the second and third limits follow the first
+    ByGasSet,   // the uint32 at 64 says which of the later limits are set
+    OneOfThree, // one limit read, the later two cleared in gauge mode
+};
+
+struct TPreDiveColumns {
+    int Intvl = -1, DiveTime = -1, MaxDepth = -1, MinTemp = -1, MaxTemp = -1, AirTemp = -1;
+    bool AlarmsWord = false; // uint16 at 20, else byte at 16
+    int ModeAt = -1;
+    bool ModeLong = false; // uint32, else uint16
+    int AltitudeIdx = -1, DepthLimit = -1, NoFlyBefore = -1, DesatBefore = -1, SecFact = -1,
+        PPO2Limit = -1;
+    bool SaltWaterDepth = false; // the mode's salt bit divides depths by 102.5
+    bool DesatResetBits = false; // the alarm word's reset bits override desaturation
+    TLimitRule Limits = TLimitRule::Plain;
+    int TimeLimitAt = -1;
+    int RepetitiveNoAt = -1, BatteryAt = -1; // bytes
+    TGasRule Gases = TGasRule::Plain;
+    int O2At[3] = {-1, -1, -1};
+    bool O2IsByte = false;
+    int PStartAt[3] = {-1, -1, -1}, PEndAt[3] = {-1, -1, -1};
+    int TankPressureLimitAt = -1, PReserveLimitAt = -1, WorkSensitivityAt = -1;
+    bool TanksNeedTransmitterBit = false; // the top bit of the uint32 at 100
+    TPpO2Rule PpO2 = TPpO2Rule::One;
+    int PPO2Limit2At = -1; // the third follows
+};
+
 struct TFamilyLayout {
     TCallKind CallKind = TCallKind::A;
     const TReplayLayout* Replay = nullptr; // nullptr: no replay setup of its own
@@ -131,4 +172,10 @@ struct TFamilyLayout {
     bool DatedByOwnCounter = false; // the block's counter plus its quarter-hour offset
     int StoredShortBlock = 0;       // a stored block of this length is widened
     bool BearingAndAvgResetMarks = false;
+    const TPreDiveColumns* Columns = nullptr; // nullptr: the store reads no columns
+    bool VariantNamesFamily = false;          // the reported variant is the family
+    // Handheld records: which tank pressures the dive computer's own values keep.
+    bool ComputerKeepsFirstTankPressures = false;
+    bool ComputerKeepsLaterTankPressures = false;
+    bool ComputerKeepsLaterGases = false; // and a missing second gas means the third is crossed
 };

@@ -127,8 +127,9 @@ int TDiveStore::StoreDownloadedDives(const QByteArray& Image, const TDCIdent& Id
                                      bool CheckComputer, bool ProgressByPosition) {
     const TDCIdent ident = Ident;
     if (CheckComputer &&
-        m_services.IsNewDiveComputer(ident.SerialNumber, ident.ModelCode,
-                                     ident.ModelCode == 17 ? ident.ModelVariant : -1)) {
+        m_services.IsNewDiveComputer(
+            ident.SerialNumber, ident.ModelCode,
+            FamilyLayoutOf(ident.ModelCode).VariantNamesFamily ? ident.ModelVariant : -1)) {
         prompts().beep(platform::Beep::Question);
         if (prompts().yesNo(QStringLiteral("The dive computer has changed! Do you want "
                                            "to read with this computer?")) != platform::Answer::Yes)
@@ -447,11 +448,12 @@ void TDiveStore::UpdateFromCE(int idx, const TLogEntryCE& r) {
     row.Set(dives::Weight, r.Weight / 1000.0);
     row.Set(dives::Visibility, r.Visibility / 10.0);
     row.Set(dives::Remarks, r.Remarks);
-    if (!older && family != 0 && family != 1 && family != 20 && family != 24 && family != 28) {
+    const TFamilyLayout& rules = FamilyLayoutOf(family);
+    if (!older && !rules.ComputerKeepsFirstTankPressures) {
         row.Set(dives::PStart, r.PStart / 128.0);
         row.Set(dives::PEnd, r.PEnd / 128.0);
     }
-    if (!older && family != 0 && family != 24) {
+    if (!older && !rules.ComputerKeepsLaterTankPressures) {
         row.Set(dives::PStart2, r.PStart2 / 128.0);
         row.Set(dives::PEnd2, r.PEnd2 / 128.0);
         row.Set(dives::PStart3, r.PStart3 / 128.0);
@@ -583,7 +585,7 @@ void TDiveStore::UpdateFromCE(int idx, const TLogEntryCE& r) {
 
 void TDiveStore::UpdateFromPalm(int idx, const TLogEntryPalm& r) {
     const TStoredDive d = *FindDive(m_db, idx, 0, 0);
-    const int family = ModelFamily(std::int32_t(d.DiveComputerType));
+    const TFamilyLayout& rules = FamilyLayoutOf(ModelFamily(std::int32_t(d.DiveComputerType)));
     const bool noLog = d.Log.isEmpty();
     TDiveRow row;
     if (r.SiteIdx >= 0)
@@ -607,15 +609,16 @@ void TDiveStore::UpdateFromPalm(int idx, const TLogEntryPalm& r) {
             row.Set(startCol[tank], double(t.PStart));
         if (d.PEnd[tank] == 0)
             row.Set(endCol[tank], double(t.PEnd));
-        const bool gasAllowed = tank == 0 ? noLog : family != 24;
+        const bool gasAllowed = tank == 0 ? noLog : !rules.ComputerKeepsLaterGases;
         if (gas && gasAllowed) {
             row.Set(o2Col[tank], double(t.O2));
             row.Set(ppo2Col[tank], double(t.PPO2Limit));
         }
     };
     const std::size_t count = r.Tanks.size();
-    const bool crossed = (family == 24 && d.O2Fraction2 == 0 && d.O2Fraction3 != 0) ||
-                         (count == 2 && d.O2Fraction3 == 0);
+    const bool crossed =
+        (rules.ComputerKeepsLaterGases && d.O2Fraction2 == 0 && d.O2Fraction3 != 0) ||
+        (count == 2 && d.O2Fraction3 == 0);
     if (crossed) {
         if (count > 2)
             put(r.Tanks[2], 1, false);

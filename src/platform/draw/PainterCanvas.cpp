@@ -12,7 +12,10 @@ PainterCanvas::PainterCanvas(QPainter& painter) : painter_(painter) {
 
 void PainterCanvas::applyPen() {
     const Pen& p = pen();
-    QPen qp(p.color, p.width <= 1 ? 0 : p.width, p.style, Qt::FlatCap, Qt::MiterJoin);
+    // A thin pen's flat cap drops the pixel at whichever end lies lower or more to the right, so
+    // thin lines are drawn with both ends and shortened by line() instead.
+    QPen qp(p.color, p.width <= 1 ? 0 : p.width, p.style,
+            p.width <= 1 ? Qt::SquareCap : Qt::FlatCap, Qt::MiterJoin);
     painter_.setPen(p.style == Qt::NoPen ? QPen(Qt::NoPen) : qp);
 }
 

@@ -149,8 +149,10 @@ bool TMultGraph::KeepMarkerLabelInside(TMarker& marker, Canvas& canvas) const {
     const double xMin = FXAxis->Min(), xMax = FXAxis->Max();
     const double w = canvas.textWidth(marker.InfoStr + QLatin1Char(' ')) * (xMax - xMin) / width;
     const int rows = BandTop() - PlotRect.top();
+    // A size, not a direction: the depth scale runs from its Min at the bottom up to a smaller Max.
     const double v =
-        rows > 0 ? (marker.InfoFont.height / 2.0) * (trace->Max() - trace->Min()) / rows : 0;
+        rows > 0 ? (marker.InfoFont.height / 2.0) * std::abs(trace->Max() - trace->Min()) / rows
+                 : 0;
     const double x0 = marker.xConnect, y0 = marker.yConnect;
     if (marker.xConnect > xMax - w)
         marker.xConnect = xMax - w;

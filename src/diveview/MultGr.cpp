@@ -149,8 +149,10 @@ bool TMultGraph::KeepMarkerLabelInside(TMarker& marker, Canvas& canvas) const {
     const double xMin = FXAxis->Min(), xMax = FXAxis->Max();
     const double w = canvas.textWidth(marker.InfoStr + QLatin1Char(' ')) * (xMax - xMin) / width;
     const int rows = BandTop() - PlotRect.top();
+    // A size, not a direction: the depth scale runs from its Min at the bottom up to a smaller Max.
     const double v =
-        rows > 0 ? (marker.InfoFont.height / 2.0) * (trace->Max() - trace->Min()) / rows : 0;
+        rows > 0 ? (marker.InfoFont.height / 2.0) * std::abs(trace->Max() - trace->Min()) / rows
+                 : 0;
     const double x0 = marker.xConnect, y0 = marker.yConnect;
     if (marker.xConnect > xMax - w)
         marker.xConnect = xMax - w;
@@ -436,10 +438,10 @@ void TMultGraph::DrawAlarms(Canvas& canvas) const {
     }
 }
 
-void TMultGraph::drawSegment(Canvas& canvas, int x1, int y1, int x2, int y2) const {
+void TMultGraph::clipSegment(int x1, int y1, int x2, int y2) {
     const bool in1 = InPlotRect(x1, y1), in2 = InPlotRect(x2, y2);
     if (in1 && in2) {
-        canvas.line(x1, y1, x2, y2);
+        FSegments.emplace_back(x1, y1, x2, y2);
         return;
     }
     const int l = PlotRect.left(), t = PlotRect.top(), r = R(PlotRect), b = Bt(PlotRect);
@@ -458,12 +460,12 @@ void TMultGraph::drawSegment(Canvas& canvas, int x1, int y1, int x2, int y2) con
     if (found < 2 && ((x1 >= r) != (x2 >= r)))
         add(r, y1 - (y1 - y2) * (x1 - r) / (x1 - x2));
     if (found == 2) {
-        canvas.line(cross[0].x(), cross[0].y(), cross[1].x(), cross[1].y());
+        FSegments.emplace_back(cross[0], cross[1]);
     } else if (found == 1) {
         if (in1)
-            canvas.line(cross[0].x(), cross[0].y(), x1, y1);
+            FSegments.emplace_back(cross[0], QPoint(x1, y1));
         if (in2)
-            canvas.line(cross[0].x(), cross[0].y(), x2, y2);
+            FSegments.emplace_back(cross[0], QPoint(x2, y2));
     }
 }
 
@@ -481,12 +483,14 @@ void TMultGraph::DrawTraces(Canvas& canvas) {
             continue;
         }
         canvas.setPen(t.TraceStyle());
+        FSegments.clear();
         for (size_t i = 0; i + 1 < t.X.size(); ++i) {
             if (!t.InRegularRange(t.Y[i]) || !t.InRegularRange(t.Y[i + 1]))
                 continue;
-            drawSegment(canvas, XToPixel(t.X[i]), YToPixel(t, t.ClampToRange(t.Y[i])),
-                        XToPixel(t.X[i + 1]), YToPixel(t, t.ClampToRange(t.Y[i + 1])));
+            clipSegment(XToPixel(t.X[i]), YToPixel(t, t.ClampToRange(t.Y[i])), XToPixel(t.X[i + 1]),
+                        YToPixel(t, t.ClampToRange(t.Y[i + 1])));
         }
+        canvas.lines(FSegments);
     }
 }
 

@@ -247,12 +247,14 @@ private:
                      TLeftRight alignment);
     void layoutAlarmIcons();
     void layoutMarkerLabels(platform::draw::Canvas& canvas);
-    void drawSegment(platform::draw::Canvas& canvas, int x1, int y1, int x2, int y2) const;
+    // Appends the part of a segment inside the plot rectangle to FSegments.
+    void clipSegment(int x1, int y1, int x2, int y2);
 
     std::unique_ptr<TXAxis> FXAxis;
     int FxGrids = 10, FyGrids = 10;
     int Fh = 0, Fhc = 0; // character heights of the number and caption fonts
     std::vector<QString> FXLabels;
+    std::vector<QLine> FSegments; // one trace's clipped segments, drawn in one call
 };
 
 template <typename T> void TAxis::store(T& field, const T& value) {

@@ -5,6 +5,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QToolTip>
+#include <cstring>
 
 TFormMultGraph::TFormMultGraph(QWidget* parent) : QWidget(parent) {
     resize(250, 150);
@@ -26,14 +27,20 @@ void TFormMultGraph::SetHint(const QString& value) {
 }
 
 void TFormMultGraph::render() {
-    FClean = QImage(size(), QImage::Format_RGB32);
+    // Both images keep their memory while the size stays: a fresh image of this size costs more
+    // in page faults than drawing the chart.
+    if (FClean.size() != size()) {
+        FClean = QImage(size(), QImage::Format_RGB32);
+        FRendered = QImage(size(), QImage::Format_RGB32);
+    }
     {
         QPainter painter(&FClean);
         platform::draw::PainterCanvas canvas(painter);
         MultGraph.Layout(rect(), canvas);
         MultGraph.Paint(canvas);
     }
-    FRendered = FClean;
+    if (!FClean.isNull())
+        std::memcpy(FRendered.bits(), FClean.constBits(), size_t(FClean.sizeInBytes()));
     if (GraphCursor.CursorEnabled()) {
         QPainter painter(&FRendered);
         platform::draw::PainterCanvas canvas(painter);

@@ -12,6 +12,11 @@ QFont toQFont(const Font& font) {
     return f;
 }
 
+void Canvas::lines(const std::vector<QLine>& segments) {
+    for (const QLine& l : segments)
+        line(l.x1(), l.y1(), l.x2(), l.y2());
+}
+
 int Canvas::textWidth(const QString& text) const {
     return QFontMetrics(toQFont(font_)).horizontalAdvance(text);
 }

@@ -8,8 +8,10 @@
 #include <QColor>
 #include <QFont>
 #include <QImage>
+#include <QLine>
 #include <QRect>
 #include <QString>
+#include <vector>
 
 namespace platform::draw {
 
@@ -50,6 +52,8 @@ public:
     int ascent() const;
 
     virtual void line(int x1, int y1, int x2, int y2) = 0;
+    // The same as line() for each in turn, with the current pen; a painter draws them in one call.
+    virtual void lines(const std::vector<QLine>& segments);
     virtual void textOut(int x, int y, const QString& text) = 0;
     // Text rotated by 90 degrees: starts at (x, y) and runs upwards; the cell's top is at x.
     virtual void textOutVertical(int x, int y, const QString& text) = 0;

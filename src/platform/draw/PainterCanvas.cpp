@@ -12,7 +12,10 @@ PainterCanvas::PainterCanvas(QPainter& painter) : painter_(painter) {
 
 void PainterCanvas::applyPen() {
     const Pen& p = pen();
-    QPen qp(p.color, p.width <= 1 ? 0 : p.width, p.style, Qt::FlatCap, Qt::MiterJoin);
+    // A thin pen's flat cap drops the pixel at whichever end lies lower or more to the right, so
+    // thin lines are drawn with both ends and shortened by line() instead.
+    QPen qp(p.color, p.width <= 1 ? 0 : p.width, p.style,
+            p.width <= 1 ? Qt::SquareCap : Qt::FlatCap, Qt::MiterJoin);
     painter_.setPen(p.style == Qt::NoPen ? QPen(Qt::NoPen) : qp);
 }
 
@@ -20,19 +23,68 @@ void PainterCanvas::applyBrush() {
     painter_.setBrush(brush().isValid() ? QBrush(brush()) : QBrush(Qt::NoBrush));
 }
 
-void PainterCanvas::line(int x1, int y1, int x2, int y2) {
+namespace {
+
+// The last pixel is left out: stop one step short along the major axis. False for an empty line;
+// a line one pixel long comes back with its end equal to its start.
+bool shortened(int x1, int y1, int x2, int y2, int& ex, int& ey) {
     const int dx = x2 - x1, dy = y2 - y1;
     const int n = std::max(std::abs(dx), std::abs(dy));
     if (n == 0)
+        return false;
+    ex = x1 + int(std::lround(double(dx) * (n - 1) / n));
+    ey = y1 + int(std::lround(double(dy) * (n - 1) / n));
+    return true;
+}
+
+} // namespace
+
+void PainterCanvas::line(int x1, int y1, int x2, int y2) {
+    int ex, ey;
+    if (!shortened(x1, y1, x2, y2, ex, ey))
         return;
     applyPen();
-    // The last pixel is left out: stop one step short along the major axis.
-    const int ex = x1 + int(std::lround(double(dx) * (n - 1) / n));
-    const int ey = y1 + int(std::lround(double(dy) * (n - 1) / n));
     if (ex == x1 && ey == y1)
         painter_.drawPoint(x1, y1);
     else
         painter_.drawLine(x1, y1, ex, ey);
+}
+
+void PainterCanvas::lines(const std::vector<QLine>& segments) {
+    // A dash pattern would run on from one line into the next when drawn in one call.
+    if (pen().style != Qt::SolidLine) {
+        Canvas::lines(segments);
+        return;
+    }
+    applyPen();
+    // Runs of lines and of single pixels are drawn in batches, but in their order: the painter's
+    // joins between consecutive lines depend on what came just before.
+    for (const QLine& l : segments) {
+        int ex, ey;
+        if (!shortened(l.x1(), l.y1(), l.x2(), l.y2(), ex, ey))
+            continue;
+        if (ex == l.x1() && ey == l.y1()) {
+            flushLines();
+            points_.emplace_back(ex, ey);
+        } else {
+            flushPoints();
+            shortened_.emplace_back(l.x1(), l.y1(), ex, ey);
+        }
+    }
+    flushLines();
+    flushPoints();
+}
+
+void PainterCanvas::flushLines() {
+    if (!shortened_.empty())
+        painter_.drawLines(shortened_.data(), int(shortened_.size()));
+    shortened_.clear();
+}
+
+void PainterCanvas::flushPoints() {
+    if (!points_.empty())
+        painter_.drawPoints(points_.data(), int(points_.size()));
+    points_.clear();
 }
 
 void PainterCanvas::textOut(int x, int y, const QString& text) {

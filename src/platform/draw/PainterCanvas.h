@@ -13,6 +13,7 @@ public:
     explicit PainterCanvas(QPainter& painter);
 
     void line(int x1, int y1, int x2, int y2) override;
+    void lines(const std::vector<QLine>& segments) override;
     void textOut(int x, int y, const QString& text) override;
     void textOutVertical(int x, int y, const QString& text) override;
     void rectangle(const QRect& r) override;
@@ -25,7 +26,12 @@ public:
 private:
     void applyPen();
     void applyBrush();
+    void flushLines();
+    void flushPoints();
     QPainter& painter_;
+    // Scratch of lines(), kept to spare an allocation per call.
+    std::vector<QLine> shortened_;
+    std::vector<QPoint> points_;
 };
 
 } // namespace platform::draw

@@ -26,9 +26,11 @@ QApplication& app() {
     static int argc = 1;
     static char name[] = "chart_bench";
     static char* argv[] = {name, nullptr};
-    static QApplication a(argc, argv);
+    // Never destroyed: a static application would be torn down after Qt's own thread storage and
+    // crash at exit.
+    static QApplication* a = new QApplication(argc, argv);
     platform::draw::RegisterArialStandIn();
-    return a;
+    return *a;
 }
 
 void FullRedraw(benchmark::State& state) {

@@ -479,20 +479,32 @@ TEST_F(LogbookTest, OpeningALogbookTellsTheWindows) {
     EXPECT_EQ(ReadRegString("\\Main", "FileName_Caption"), b);
 }
 
-// A logbook whose dive list cannot be read is refused before any window hears of it.
-TEST_F(LogbookTest, UnreadableDiveListIsRefusedBeforeTheCaption) {
-    const QString broken = path("broken.flb");
-    module.CreateLogbookFromTemplate(broken);
-    Connection db;
-    db.open(broken, DatabasePassword());
-    db.executeScript("DROP TABLE Underwater");
-    db.close();
-    QStringList captions;
-    QObject::connect(&module, &TDiveData::captionChanged, [&](const QString& p) { captions << p; });
-    EXPECT_FALSE(module.OpenLogbook(broken));
-    EXPECT_TRUE(captions.isEmpty());
-    ASSERT_EQ(prompts.texts("error").size(), 1);
-    EXPECT_TRUE(prompts.texts("error")[0].startsWith("The logbook '" + broken + "' is corrupted"));
+// A logbook that cannot be read in full is refused before any window hears of it, and the
+// logbook remembered for the next start stays the one that opened last.
+TEST_F(LogbookTest, UnreadableLogbookIsRefusedBeforeTheCaptionAndNotRemembered) {
+    const QString good = path("good.flb");
+    module.CreateLogbookFromTemplate(good);
+    ASSERT_TRUE(module.OpenLogbook(good));
+    for (const char* table : {"Underwater", "DivePictures"}) {
+        SCOPED_TRACE(table);
+        prompts.clear();
+        const QString broken = path(QString("broken-%1.flb").arg(table));
+        module.CreateLogbookFromTemplate(broken);
+        Connection db;
+        db.open(broken, DatabasePassword());
+        db.executeScript(QString("DROP TABLE %1").arg(table));
+        db.close();
+        QStringList captions;
+        const auto spy = QObject::connect(&module, &TDiveData::captionChanged,
+                                          [&](const QString& p) { captions << p; });
+        EXPECT_FALSE(module.OpenLogbook(broken));
+        QObject::disconnect(spy);
+        EXPECT_TRUE(captions.isEmpty());
+        EXPECT_EQ(ReadRegString("\\Main", "FileName_Caption"), good);
+        ASSERT_EQ(prompts.texts("error").size(), 1);
+        EXPECT_TRUE(
+            prompts.texts("error")[0].startsWith("The logbook '" + broken + "' is corrupted"));
+    }
 }
 
 TEST_F(LogbookTest, StartUpCreatesTheDefaultLogbookOnceAndStopsOnCancel) {

@@ -537,8 +537,6 @@ bool TDiveData::OpenLogbook(const QString& fileName) {
             d->first();
             d->close();
         }
-        TMainSettings::WriteLogbookFileName(file);
-        emit captionChanged(file);
         List.DiveWindowSync = true;
         List.ShownDiveIdx = -1;
         tblDivePicture.open();
@@ -547,6 +545,9 @@ bool TDiveData::OpenLogbook(const QString& fileName) {
         for (Dataset* d : {&tblActivityQuery, &tblBuddyQuery, &tblGearQuery, &tblTypeQuery,
                            &tblConditionQuery, &tblTank1Query, &tblTank2Query, &tblTank3Query})
             d->open();
+        // Only a logbook that opened in full is shown and remembered for the next start.
+        TMainSettings::WriteLogbookFileName(file);
+        emit captionChanged(file);
         if (file != LogbookFileName()) {
             emit logbookReplaced(LogbookFileName());
             AppContext().Switches.LogbookFileName = file;

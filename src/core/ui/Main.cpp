@@ -42,7 +42,6 @@
 #include <QMenuBar>
 #include <QProgressBar>
 #include <QRegularExpression>
-#include <QScreen>
 #include <QStatusBar>
 #include <QTime>
 #include <QTimer>
@@ -60,12 +59,7 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent), FMdiArea(new QMdiAr
     FMdiArea->setBackground(Qt::black);
     setCentralWidget(FMdiArea);
     setMinimumSize(626, 152);
-    resize(1024, 700);
-    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-        QRect r = geometry();
-        r.moveCenter(screen->availableGeometry().center());
-        move(r.topLeft());
-    }
+    PlaceFirstStart();
     CreateActions();
     CreateMenus();
     CreateToolBar();
@@ -447,6 +441,12 @@ void TMainForm::showEvent(QShowEvent* e) {
         platform::restoreFormPlacement(mainStorage(), *this);
         RestorePlacement();
     }
+}
+
+void TMainForm::PlaceFirstStart() {
+    QRect r(0, 0, 1024, 700);
+    r.moveCenter(platform::availableAreaFor(r).center());
+    platform::placeOnScreen(*this, r);
 }
 
 void TMainForm::RestorePlacement() {

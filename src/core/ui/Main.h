@@ -133,6 +133,8 @@ private:
     void CreateStatusArea();
     void ReadViewSettings();
     void RestorePlacement();
+    // 1024 x 700 in the middle of the screen, fitted to a smaller one.
+    void PlaceFirstStart();
     void UpdateClock();
     void ChooseTrace(int choice);
     void OpenHomePage();

@@ -557,6 +557,7 @@ TEST_F(LogbookTest, StartUpCreatesTheDefaultLogbookOnceAndStopsOnCancel) {
     EXPECT_TRUE(second->DataModuleCreate());
     EXPECT_EQ(LogbookFileName(), path("fresh.flb"));
     EXPECT_EQ(dialogs.requests().size(), 1u);
+    EXPECT_FALSE(dialogs.requests().back().options.mustExist); // takes the name of a new one
 
     TAppContext third(prompts, dialogs);
     TDiveData* data = start(third);

@@ -387,6 +387,7 @@ bool TDiveData::DataModuleCreate() {
     options.defaultExt = QStringLiteral(".flb");
     options.filter =
         QStringLiteral("Fathomlog Logbook|*.flb|Compressed Logbook|*.fl_|All files (*.*)|*.*");
+    options.mustExist = false; // a new name creates a new logbook
     bool opened = false;
     for (;;) {
         if (OpenLogbook(options.fileName)) {

@@ -668,6 +668,7 @@ void TMainForm::ConnectDataModule(TDiveData& data) {
     });
     if (UserNameForm())
         UserNameForm()->SetUserNameTable(&data.tblUserName);
+    ConnectLogbookStatus(data);
 }
 
 void TMainForm::ShowUserForm() {

@@ -64,6 +64,9 @@ public:
     // and the options window's nickname to the UserName table. Done at the first showing when
     // DiveData exists.
     void ConnectDataModule(TDiveData& data);
+    // The caption names the open logbook and its owner; the status area counts its dives.
+    void ShowLogbookCaption(const QString& path);
+    void ShowDiveCount();
     // Shows the program options modally.
     void ShowUserForm();
     // Writes the stored view settings and the reopen list (also done when the window closes).
@@ -135,6 +138,7 @@ private:
     void RestorePlacement();
     // 1024 x 700 in the middle of the screen, fitted to a smaller one.
     void PlaceFirstStart();
+    void ConnectLogbookStatus(TDiveData& data);
     void UpdateClock();
     void ChooseTrace(int choice);
     void OpenHomePage();

@@ -66,7 +66,6 @@ int RunFathomlog(const QString& programPath, const QStringList& arguments,
 
     // 2.-4. The application.
     QApplication::setApplicationName(QStringLiteral("Fathomlog"));
-    QApplication::setApplicationDisplayName(QStringLiteral("Fathomlog"));
     context.Switches.SplashPictureFound =
         QFileInfo::exists(ProgramFolder() + QStringLiteral("Fathomlog.gif"));
     std::unique_ptr<TSplashScreen> splash;

@@ -502,8 +502,10 @@ TEST_F(LogbookTest, UnreadableLogbookIsRefusedBeforeTheCaptionAndNotRemembered) 
         EXPECT_TRUE(captions.isEmpty());
         EXPECT_EQ(ReadRegString("\\Main", "FileName_Caption"), good);
         ASSERT_EQ(prompts.texts("error").size(), 1);
-        EXPECT_TRUE(
-            prompts.texts("error")[0].startsWith("The logbook '" + broken + "' is corrupted"));
+        const QString text = prompts.texts("error")[0];
+        EXPECT_TRUE(text.startsWith("The logbook '" + broken + "' is corrupted"))
+            << qPrintable(text);
+        EXPECT_FALSE(text.contains("..")) << qPrintable(text); // reads as a person writes
     }
 }
 

@@ -167,6 +167,15 @@ TEST_F(LogbookTest, TemplateHoldsExactlyTheLogbookSchema) {
     EXPECT_FALSE(version.step());
 }
 
+// Every user of the program copies the templates and reads the tables.
+TEST_F(LogbookTest, TemplatesAndTablesAreReadableByAll) {
+    for (const char* name : {"FLLog.cfg", "FLIni.cfg", "PgASC.TAB"}) {
+        const QFileInfo file(QDir(BinDir()).filePath(name));
+        ASSERT_TRUE(file.exists()) << name;
+        EXPECT_TRUE(file.permissions() & QFile::ReadOther) << name;
+    }
+}
+
 TEST_F(LogbookTest, TemplateIsEncryptedAndOpensOnlyWithTheKey) {
     QFile f(QDir(BinDir()).filePath("FLLog.cfg"));
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));

@@ -1,9 +1,12 @@
 #include "core/shell/CommandBoundary.h"
 #include "core/base/AppContext.h"
+#include "core/base/ErrorLog.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Statement.h"
 #include "platform/dialogs/Prompts.h"
 
+#include <QFile>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <stdexcept>
@@ -33,7 +36,10 @@ struct CommandBoundaryTest : ::testing::Test {
         db.beginTransaction();
         db.executeScript("INSERT INTO Dives (Idx) VALUES (1)");
         const std::string kind = how;
-        if (kind == "database")
+        if (kind == "read-only")
+            db.executeScript("PRAGMA query_only = ON");
+        const auto end = qScopeGuard([&] { db.executeScript("PRAGMA query_only = OFF"); });
+        if (kind == "database" || kind == "read-only")
             db.executeScript("INSERT INTO Dives (Idx) VALUES (1)"); // duplicate key
         else if (kind == "aborted")
             throw Error(Error::Kind::Aborted, "already told");
@@ -47,9 +53,10 @@ TEST_F(CommandBoundaryTest, AFailedCommandRollsBackWhatItBeganAndSaysOnceWhatFai
         const char* how;
         const char* message; // nullptr: no message
     };
+    // The statement goes to the error log; the message says what failed in words.
     const Case cases[] = {
-        {"database", "Import failed: UNIQUE constraint failed: Dives.Idx (SQL: INSERT INTO Dives "
-                     "(Idx) VALUES (1))"},
+        {"database", "Import failed: UNIQUE constraint failed: Dives.Idx"},
+        {"read-only", "Import failed: the file is read-only, or its folder may not be written"},
         {"standard", "Import failed: The profile is too long."},
         {"aborted", nullptr},
     };
@@ -64,6 +71,9 @@ TEST_F(CommandBoundaryTest, AFailedCommandRollsBackWhatItBeganAndSaysOnceWhatFai
         EXPECT_EQ(prompts.texts("error"), expected);
         EXPECT_EQ(prompts.log().size(), expected.size());
     }
+    QFile log(ErrorLogFileName());
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(log.readAll().contains("(SQL: INSERT INTO Dives (Idx) VALUES (1))"));
 }
 
 TEST_F(CommandBoundaryTest, ACompletedCommandKeepsItsWork) {

@@ -167,6 +167,15 @@ TEST_F(LogbookTest, TemplateHoldsExactlyTheLogbookSchema) {
     EXPECT_FALSE(version.step());
 }
 
+// Every user of the program copies the templates and reads the tables.
+TEST_F(LogbookTest, TemplatesAndTablesAreReadableByAll) {
+    for (const char* name : {"FLLog.cfg", "FLIni.cfg", "PgASC.TAB"}) {
+        const QFileInfo file(QDir(BinDir()).filePath(name));
+        ASSERT_TRUE(file.exists()) << name;
+        EXPECT_TRUE(file.permissions() & QFile::ReadOther) << name;
+    }
+}
+
 TEST_F(LogbookTest, TemplateIsEncryptedAndOpensOnlyWithTheKey) {
     QFile f(QDir(BinDir()).filePath("FLLog.cfg"));
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
@@ -479,20 +488,34 @@ TEST_F(LogbookTest, OpeningALogbookTellsTheWindows) {
     EXPECT_EQ(ReadRegString("\\Main", "FileName_Caption"), b);
 }
 
-// A logbook whose dive list cannot be read is refused before any window hears of it.
-TEST_F(LogbookTest, UnreadableDiveListIsRefusedBeforeTheCaption) {
-    const QString broken = path("broken.flb");
-    module.CreateLogbookFromTemplate(broken);
-    Connection db;
-    db.open(broken, DatabasePassword());
-    db.executeScript("DROP TABLE Underwater");
-    db.close();
-    QStringList captions;
-    QObject::connect(&module, &TDiveData::captionChanged, [&](const QString& p) { captions << p; });
-    EXPECT_FALSE(module.OpenLogbook(broken));
-    EXPECT_TRUE(captions.isEmpty());
-    ASSERT_EQ(prompts.texts("error").size(), 1);
-    EXPECT_TRUE(prompts.texts("error")[0].startsWith("The logbook '" + broken + "' is corrupted"));
+// A logbook that cannot be read in full is refused before any window hears of it, and the
+// logbook remembered for the next start stays the one that opened last.
+TEST_F(LogbookTest, UnreadableLogbookIsRefusedBeforeTheCaptionAndNotRemembered) {
+    const QString good = path("good.flb");
+    module.CreateLogbookFromTemplate(good);
+    ASSERT_TRUE(module.OpenLogbook(good));
+    for (const char* table : {"Underwater", "DivePictures"}) {
+        SCOPED_TRACE(table);
+        prompts.clear();
+        const QString broken = path(QString("broken-%1.flb").arg(table));
+        module.CreateLogbookFromTemplate(broken);
+        Connection db;
+        db.open(broken, DatabasePassword());
+        db.executeScript(QString("DROP TABLE %1").arg(table));
+        db.close();
+        QStringList captions;
+        const auto spy = QObject::connect(&module, &TDiveData::captionChanged,
+                                          [&](const QString& p) { captions << p; });
+        EXPECT_FALSE(module.OpenLogbook(broken));
+        QObject::disconnect(spy);
+        EXPECT_TRUE(captions.isEmpty());
+        EXPECT_EQ(ReadRegString("\\Main", "FileName_Caption"), good);
+        ASSERT_EQ(prompts.texts("error").size(), 1);
+        const QString text = prompts.texts("error")[0];
+        EXPECT_TRUE(text.startsWith("The logbook '" + broken + "' is corrupted"))
+            << qPrintable(text);
+        EXPECT_FALSE(text.contains("..")) << qPrintable(text); // reads as a person writes
+    }
 }
 
 TEST_F(LogbookTest, StartUpCreatesTheDefaultLogbookOnceAndStopsOnCancel) {
@@ -545,6 +568,7 @@ TEST_F(LogbookTest, StartUpCreatesTheDefaultLogbookOnceAndStopsOnCancel) {
     EXPECT_TRUE(second->DataModuleCreate());
     EXPECT_EQ(LogbookFileName(), path("fresh.flb"));
     EXPECT_EQ(dialogs.requests().size(), 1u);
+    EXPECT_FALSE(dialogs.requests().back().options.mustExist); // takes the name of a new one
 
     TAppContext third(prompts, dialogs);
     TDiveData* data = start(third);

@@ -82,8 +82,11 @@ TEST_F(DbTest, StatementParametersAreCheckedAndErrorsHideValues) {
         FAIL() << "over-long text accepted";
     } catch (const Error& e) {
         EXPECT_EQ(e.kind(), Error::Kind::Constraint);
-        EXPECT_TRUE(e.message().contains("INSERT INTO Owner"));
-        EXPECT_FALSE(e.message().contains("VerySecret"));
+        // The statement travels apart from the words a message box shows.
+        EXPECT_TRUE(e.statement().contains("INSERT INTO Owner"));
+        EXPECT_TRUE(QString::fromStdString(e.what()).contains("INSERT INTO Owner"));
+        EXPECT_FALSE(e.message().contains("INSERT"));
+        EXPECT_FALSE(QString::fromStdString(e.what()).contains("VerySecret"));
     }
 }
 

@@ -76,3 +76,30 @@ TEST_F(FormStorageTest, WindowPlacementRoundTrips) {
     ASSERT_TRUE(platform::restoreFormPlacement(form, third));
     EXPECT_TRUE(third.windowState() & Qt::WindowMaximized);
 }
+
+TEST(WindowFitTest, EveryPlacementEndsInsideTheArea) {
+    const QRect area(0, 30, 1280, 770);
+    struct Case {
+        QRect wanted, expected;
+    };
+    const Case cases[] = {
+        {{100, 100, 800, 600}, {100, 100, 800, 600}},   // fits: unchanged
+        {{3000, 2000, 800, 600}, {480, 200, 800, 600}}, // off to the lower right
+        {{-500, -400, 800, 600}, {0, 30, 800, 600}},    // off to the upper left
+        {{200, 100, 5000, 4000}, {0, 30, 1280, 770}},   // larger than the screen
+        {{900, 40, 1536, 300}, {0, 40, 1280, 300}},     // a size stored under another scale
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(platform::fitToArea(c.wanted, area), c.expected) << c.wanted.x();
+    EXPECT_EQ(platform::fitToArea({5, 5, 10, 10}, {}), QRect(5, 5, 10, 10));
+}
+
+TEST_F(FormStorageTest, AStoredPlacementOffTheScreenIsFittedToIt) {
+    testApp();
+    form.writePlacement({3000, 2000, 5000, 4000, ShowCmd::Normal});
+    QWidget window;
+    ASSERT_TRUE(platform::restoreFormPlacement(form, window));
+    const QRect area = platform::availableAreaFor(window.geometry());
+    ASSERT_FALSE(area.isEmpty());
+    EXPECT_TRUE(area.contains(window.geometry())) << window.geometry().x();
+}

@@ -28,6 +28,14 @@ using platform::db::FieldType;
 
 namespace {
 
+// A reason closed by one full stop, whether or not it brought its own.
+QString AsSentence(QString text) {
+    if (!text.endsWith(QLatin1Char('.')) && !text.endsWith(QLatin1Char('!')) &&
+        !text.endsWith(QLatin1Char('?')))
+        text += QLatin1Char('.');
+    return text;
+}
+
 QString versionText(quint32 version) {
     return QLocale().toString(double(version) / 10000.0, 'f', 4);
 }
@@ -387,6 +395,7 @@ bool TDiveData::DataModuleCreate() {
     options.defaultExt = QStringLiteral(".flb");
     options.filter =
         QStringLiteral("Fathomlog Logbook|*.flb|Compressed Logbook|*.fl_|All files (*.*)|*.*");
+    options.mustExist = false; // a new name creates a new logbook
     bool opened = false;
     for (;;) {
         if (OpenLogbook(options.fileName)) {
@@ -449,7 +458,7 @@ bool TDiveData::CheckLogbookVersion(QString& file) {
         tblTemp.close();
         prompts().beep(Beep::Error);
         prompts().error(QStringLiteral("The logbook '") + file +
-                        QStringLiteral("' is corrupted:\n- ") + e.message() + QStringLiteral("."));
+                        QStringLiteral("' is corrupted:\n- ") + AsSentence(e.message()));
         return false;
     }
 
@@ -487,10 +496,12 @@ bool TDiveData::CheckLogbookVersion(QString& file) {
         CloseDatasets();
         Connection.close();
         QFile::remove(work);
+        // A statement is for the error log, not for the message.
+        const auto* dbError = dynamic_cast<const Error*>(&e);
+        const QString reason = dbError ? dbError->message() : QString::fromUtf8(e.what());
         prompts().beep(Beep::Error);
         prompts().error(QStringLiteral("The logbook '") + file +
-                        QStringLiteral("' is corrupted:\n- ") + QString::fromUtf8(e.what()) +
-                        QStringLiteral("."));
+                        QStringLiteral("' is corrupted:\n- ") + AsSentence(reason));
         return false;
     }
     CloseDatasets();
@@ -537,8 +548,6 @@ bool TDiveData::OpenLogbook(const QString& fileName) {
             d->first();
             d->close();
         }
-        TMainSettings::WriteLogbookFileName(file);
-        emit captionChanged(file);
         List.DiveWindowSync = true;
         List.ShownDiveIdx = -1;
         tblDivePicture.open();
@@ -547,6 +556,9 @@ bool TDiveData::OpenLogbook(const QString& fileName) {
         for (Dataset* d : {&tblActivityQuery, &tblBuddyQuery, &tblGearQuery, &tblTypeQuery,
                            &tblConditionQuery, &tblTank1Query, &tblTank2Query, &tblTank3Query})
             d->open();
+        // Only a logbook that opened in full is shown and remembered for the next start.
+        TMainSettings::WriteLogbookFileName(file);
+        emit captionChanged(file);
         if (file != LogbookFileName()) {
             emit logbookReplaced(LogbookFileName());
             AppContext().Switches.LogbookFileName = file;
@@ -557,7 +569,7 @@ bool TDiveData::OpenLogbook(const QString& fileName) {
         CloseDatasets();
         prompts().beep(Beep::Error);
         prompts().error(QStringLiteral("The logbook '") + file +
-                        QStringLiteral("' is corrupted:\n- ") + e.message() + QStringLiteral("."));
+                        QStringLiteral("' is corrupted:\n- ") + AsSentence(e.message()));
         return false;
     }
 }

@@ -15,9 +15,12 @@ bool TCommandBoundary::Run(const QString& what, const std::function<void()>& com
         command();
         return true;
     } catch (const platform::db::Error& e) {
-        // An aborted operation has told the user already.
+        // An aborted operation has told the user already. The statement is for the error log,
+        // not for the user.
         if (e.kind() != platform::db::Error::Kind::Aborted)
             detail = e.message();
+        if (!e.statement().isEmpty())
+            AppendErrorRecord(nullptr, std::current_exception());
     } catch (const std::exception& e) {
         detail = QString::fromLocal8Bit(e.what());
         if (detail.isEmpty())

@@ -43,7 +43,6 @@
 #include <QMenuBar>
 #include <QProgressBar>
 #include <QRegularExpression>
-#include <QScreen>
 #include <QStatusBar>
 #include <QTime>
 #include <QTimer>
@@ -61,12 +60,7 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent), FMdiArea(new QMdiAr
     FMdiArea->setBackground(Qt::black);
     setCentralWidget(FMdiArea);
     setMinimumSize(626, 152);
-    resize(1024, 700);
-    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-        QRect r = geometry();
-        r.moveCenter(screen->availableGeometry().center());
-        move(r.topLeft());
-    }
+    PlaceFirstStart();
     CreateActions();
     CreateMenus();
     CreateToolBar();
@@ -450,6 +444,12 @@ void TMainForm::showEvent(QShowEvent* e) {
     }
 }
 
+void TMainForm::PlaceFirstStart() {
+    QRect r(0, 0, 1024, 700);
+    r.moveCenter(platform::availableAreaFor(r).center());
+    platform::placeOnScreen(*this, r);
+}
+
 void TMainForm::RestorePlacement() {
     emit PanelsShown(View.ViewPanels);
     emit RemarksShown(View.ViewRemarks);
@@ -665,6 +665,7 @@ void TMainForm::ConnectDataModule(TDiveData& data) {
     if (UserNameForm())
         UserNameForm()->SetUserNameTable(&data.tblUserName);
     ConnectLogbookCommands(data);
+    ConnectLogbookStatus(data);
 }
 
 void TMainForm::ShowUserForm() {

@@ -76,6 +76,9 @@ public:
     // and the options window's nickname to the UserName table. Done at the first showing when
     // DiveData exists.
     void ConnectDataModule(TDiveData& data);
+    // The caption names the open logbook and its owner; the status area counts its dives.
+    void ShowLogbookCaption(const QString& path);
+    void ShowDiveCount();
     // Shows the program options modally.
     void ShowUserForm();
     // Writes the stored view settings and the reopen list (also done when the window closes).
@@ -162,6 +165,9 @@ private:
     void CreateStatusArea();
     void ReadViewSettings();
     void RestorePlacement();
+    // 1024 x 700 in the middle of the screen, fitted to a smaller one.
+    void PlaceFirstStart();
+    void ConnectLogbookStatus(TDiveData& data);
     void UpdateClock();
     void ChooseTrace(int choice);
     void OpenHomePage();

@@ -67,14 +67,12 @@ int RunFathomlog(const QString& programPath, const QStringList& arguments,
 
     // 2.-4. The application.
     QApplication::setApplicationName(QStringLiteral("Fathomlog"));
-    QApplication::setApplicationDisplayName(QStringLiteral("Fathomlog"));
     context.Switches.SplashPictureFound =
         QFileInfo::exists(ProgramFolder() + QStringLiteral("Fathomlog.gif"));
     std::unique_ptr<TSplashScreen> splash;
     if (SplashPictureFound() && ShowSplash()) {
         splash = std::make_unique<TSplashScreen>();
-        splash->show();
-        splash->LoadPicture(ProgramFolder() + QStringLiteral("Fathomlog.gif"));
+        splash->ShowPicture(ProgramFolder() + QStringLiteral("Fathomlog.gif"));
     }
 
     // 5. The global forms and data modules, one each, in this order, owned by the context (which

@@ -321,12 +321,15 @@ void TUserNameForm::CloseUserName(bool accepted) {
 
 void TUserNameForm::SaveOptions() {
     AppContext().Options.Write();
+    if (!FShown)
+        return;
     platform::settings::FormStorage storage(UserSettings(), UserNameSection);
     platform::storeFormPlacement(storage, *this);
 }
 
 void TUserNameForm::showEvent(QShowEvent* e) {
     QDialog::showEvent(e);
+    FShown = true;
     if (!PlaceOnFirstShow(this, MainForm(), UserNameSection, QStringLiteral("ButtonOKClick_Tag")))
         platform::restoreFormPlacement(
             platform::settings::FormStorage(UserSettings(), UserNameSection), *this);

@@ -92,6 +92,8 @@ private:
     void CloseUserName(bool accepted);
 
     TProgramOptions FSnapshot;
+    // A never-shown dialog has no placement of its own to store.
+    bool FShown = false;
     std::function<void(QWidget*)> FDetailsHandler;
     platform::db::Dataset* FUserName = nullptr;
     std::unique_ptr<platform::db::Transaction> FTransaction;

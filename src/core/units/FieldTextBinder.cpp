@@ -1,5 +1,6 @@
 #include "core/units/FieldTextBinder.h"
 
+#include "core/base/AppContext.h"
 #include "core/units/FieldTexts.h"
 #include "platform/db/Dataset.h"
 #include "platform/db/Error.h"
@@ -42,8 +43,13 @@ void BindFieldTexts(Dataset& dataset, const QStringList& tables) {
 }
 
 void BindLookupPostError(Dataset& dataset, const QString& datasetName) {
-    dataset.onPostError = [datasetName](Dataset&, const platform::db::Error&) {
-        ShowLookupPostError(datasetName);
+    dataset.onPostError = [datasetName](Dataset&, const platform::db::Error& e) {
+        if (e.kind() == platform::db::Error::Kind::Storage) {
+            prompts().beep(platform::Beep::Error);
+            prompts().error(LogbookWriteFailedText(e.message()));
+        } else {
+            ShowLookupPostError(datasetName);
+        }
         return platform::db::PostErrorAction::Abort;
     };
 }

@@ -17,5 +17,6 @@ class Dataset;
 void BindFieldTexts(platform::db::Dataset& dataset, const QStringList& tables);
 
 // A post that the database rejects beeps, shows the list's message (core/units/FieldTexts.h,
-// LookupPostErrorText) and is abandoned. datasetName: "tblSite", "tblBuddy", ...
+// LookupPostErrorText) and is abandoned; one that could not be written to the file (read-only,
+// disk full) says so instead (LogbookWriteFailedText). datasetName: "tblSite", "tblBuddy", ...
 void BindLookupPostError(platform::db::Dataset& dataset, const QString& datasetName);

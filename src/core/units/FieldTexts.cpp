@@ -822,6 +822,11 @@ QString LookupPostErrorText(const QString& datasetName) {
     return {};
 }
 
+QString LogbookWriteFailedText(const QString& reason) {
+    return QStringLiteral("The logbook could not be written: %1. Your entry was not saved.")
+        .arg(reason);
+}
+
 void ShowLookupPostError(const QString& datasetName) {
     prompts().beep(platform::Beep::Error);
     prompts().error(LookupPostErrorText(datasetName));

@@ -158,5 +158,7 @@ std::optional<QVariant> EntryValue(EntryHandler handler, const QString& text, co
 
 // "List of Sites: The data you entered ..." for a lookup dataset ("tblSite"); empty for others.
 QString LookupPostErrorText(const QString& datasetName);
+// "The logbook could not be written: <reason>. ..." for a write the file refused.
+QString LogbookWriteFailedText(const QString& reason);
 // Beeps and shows LookupPostErrorText as an error; the caller abandons the post.
 void ShowLookupPostError(const QString& datasetName);

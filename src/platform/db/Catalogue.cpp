@@ -83,9 +83,8 @@ QString columnText(sqlite3_stmt* st, int i) {
 
 void check(sqlite3* db, int rc, const char* sql) {
     if (rc != SQLITE_OK && rc != SQLITE_ROW && rc != SQLITE_DONE)
-        throw Error(Error::Kind::General,
-                    QStringLiteral("%1 (SQL: %2)")
-                        .arg(QString::fromUtf8(sqlite3_errmsg(db)), QString::fromUtf8(sql)));
+        throw Error(Error::Kind::General, QString::fromUtf8(sqlite3_errmsg(db)),
+                    QString::fromUtf8(sql));
 }
 } // namespace
 

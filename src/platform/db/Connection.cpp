@@ -130,9 +130,20 @@ Error Connection::lastError(const QString& sql, int rc) const {
         kind = Error::Kind::Constraint;
     else if (primary == SQLITE_NOTADB)
         kind = Error::Kind::NotADatabase;
-    const QString text =
+    QString text =
         m_db ? QString::fromUtf8(sqlite3_errmsg(m_db)) : QString::fromUtf8(sqlite3_errstr(rc));
-    return Error(kind, sql.isEmpty() ? text : QStringLiteral("%1 (SQL: %2)").arg(text, sql));
+    // The causes a user can mend are told in words of the file, not of the database engine.
+    if (primary == SQLITE_READONLY) {
+        kind = Error::Kind::Storage;
+        text = QStringLiteral("the file is read-only, or its folder may not be written");
+    } else if (primary == SQLITE_FULL) {
+        kind = Error::Kind::Storage;
+        text = QStringLiteral("the disk is full");
+    } else if (primary == SQLITE_IOERR) {
+        kind = Error::Kind::Storage;
+        text = QStringLiteral("the disk could not be read or written");
+    }
+    return Error(kind, text, sql);
 }
 
 void Connection::open(const QString& path, const QString& key, OpenMode mode) {

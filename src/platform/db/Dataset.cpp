@@ -225,8 +225,7 @@ Dataset::readRows(const QString& sql, const std::vector<std::pair<QString, QVari
     setupFields(st, tableKey ? 1 : 0);
     if (!m_sql.isEmpty() && !m_updateTable.isEmpty() && m_keyFieldIndex < 0)
         throw Error(Error::Kind::Usage,
-                    QStringLiteral("The key field '%1' is not in the result (SQL: %2)")
-                        .arg(m_keyField, sql));
+                    QStringLiteral("The key field '%1' is not in the result").arg(m_keyField), sql);
     m_hasRowKey = tableKey || m_keyFieldIndex >= 0;
     std::vector<Row> rows;
     const int first = tableKey ? 1 : 0;

@@ -1,6 +1,7 @@
 #pragma once
-// Errors of the database layer. Messages name the file, table, field or SQL text concerned and
-// never carry the values that were bound or the key.
+// Errors of the database layer. Messages say in words what went wrong and name the file, table or
+// field concerned; the SQL text of a failed statement travels apart (statement(), and what() for
+// the error log), so that no message box shows it. Neither carries bound values or the key.
 
 #include <QString>
 #include <stdexcept>
@@ -15,17 +16,24 @@ public:
         Constraint,   // a constraint (text size, key) refused the write
         Usage,        // a programming error: unknown name, unbound parameter, wrong state
         Aborted,      // a handler abandoned the operation; already reported to the user
+        Storage,      // the file could not be written or read: read-only, disk full, I/O error
     };
 
-    Error(Kind kind, const QString& message)
-        : std::runtime_error(message.toStdString()), m_kind(kind), m_message(message) {}
+    Error(Kind kind, const QString& message, const QString& statement = {})
+        : std::runtime_error((statement.isEmpty()
+                                  ? message
+                                  : QStringLiteral("%1 (SQL: %2)").arg(message, statement))
+                                 .toStdString()),
+          m_kind(kind), m_message(message), m_statement(statement) {}
 
     Kind kind() const { return m_kind; }
     const QString& message() const { return m_message; }
+    const QString& statement() const { return m_statement; }
 
 private:
     Kind m_kind;
     QString m_message;
+    QString m_statement;
 };
 
 } // namespace platform::db

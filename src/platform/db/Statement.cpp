@@ -21,11 +21,10 @@ Statement::Statement(Connection& connection, const QString& sql)
         throw e;
     }
     if (!m_stmt)
-        throw Error(Error::Kind::Usage, QStringLiteral("Empty statement (SQL: %1)").arg(sql));
+        throw Error(Error::Kind::Usage, QStringLiteral("Empty statement"), sql);
     if (tail && QByteArray(tail).trimmed().size() > 0) {
         sqlite3_finalize(m_stmt);
-        throw Error(Error::Kind::Usage,
-                    QStringLiteral("Only one statement may be prepared (SQL: %1)").arg(sql));
+        throw Error(Error::Kind::Usage, QStringLiteral("Only one statement may be prepared"), sql);
     }
     const int n = sqlite3_bind_parameter_count(m_stmt);
     for (int i = 1; i <= n; ++i) {

@@ -17,6 +17,7 @@ struct FileDialogOptions {
     // "Description|*.ext;*.ext2|All files (*.*)|*.*": pairs of description and patterns.
     QString filter;
     bool confirmOverwrite = false; // the callers ask their own overwrite question by default
+    bool mustExist = true;         // false: an open dialog also takes a name to be created
 };
 
 class FileDialogs {

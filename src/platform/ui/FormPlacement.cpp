@@ -1,8 +1,32 @@
 #include "platform/ui/FormPlacement.h"
 
+#include <QGuiApplication>
+#include <QScreen>
 #include <QWidget>
+#include <algorithm>
 
 namespace platform {
+
+QRect fitToArea(const QRect& wanted, const QRect& area) {
+    if (area.isEmpty())
+        return wanted;
+    QRect r(wanted.topLeft(), QSize(std::min(wanted.width(), area.width()),
+                                    std::min(wanted.height(), area.height())));
+    r.moveLeft(std::clamp(r.left(), area.left(), area.right() - r.width() + 1));
+    r.moveTop(std::clamp(r.top(), area.top(), area.bottom() - r.height() + 1));
+    return r;
+}
+
+QRect availableAreaFor(const QRect& rect) {
+    const QScreen* screen = QGuiApplication::screenAt(rect.center());
+    if (!screen)
+        screen = QGuiApplication::primaryScreen();
+    return screen ? screen->availableGeometry() : QRect();
+}
+
+void placeOnScreen(QWidget& window, const QRect& rect) {
+    window.setGeometry(fitToArea(rect, availableAreaFor(rect)));
+}
 
 void storeFormPlacement(settings::FormStorage& storage, const QWidget& window) {
     const QRect g = window.normalGeometry().isValid() ? window.normalGeometry() : window.geometry();
@@ -18,7 +42,7 @@ bool restoreFormPlacement(const settings::FormStorage& storage, QWidget& window)
     const auto p = storage.readPlacement();
     if (!p)
         return false;
-    window.setGeometry(p->left, p->top, p->width, p->height);
+    placeOnScreen(window, QRect(p->left, p->top, p->width, p->height));
     applyShowCmd(window, p->showCmd);
     return true;
 }

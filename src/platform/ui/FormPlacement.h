@@ -3,13 +3,22 @@
 
 #include "platform/settings/FormStorage.h"
 
+class QRect;
 class QWidget;
 
 namespace platform {
 
 // Stores the normal geometry (also when minimised or maximised) and the show state.
 void storeFormPlacement(settings::FormStorage& storage, const QWidget& window);
-// Applies a stored placement; false (window unchanged) when none is stored.
+// wanted, shrunk to the area's size where larger and moved inside it where it sticks out. An
+// empty area leaves wanted as it is.
+QRect fitToArea(const QRect& wanted, const QRect& area);
+// The available area of the screen under the centre of rect, else of the primary screen; empty
+// when there is no screen.
+QRect availableAreaFor(const QRect& rect);
+// Places window at rect, fitted to the available screen area.
+void placeOnScreen(QWidget& window, const QRect& rect);
+// Applies a stored placement fitted to the screen; false (window unchanged) when none is stored.
 bool restoreFormPlacement(const settings::FormStorage& storage, QWidget& window);
 // Applies a show state to a window (normal, minimised, maximised).
 void applyShowCmd(QWidget& window, settings::ShowCmd cmd);

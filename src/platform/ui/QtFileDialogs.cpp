@@ -39,7 +39,8 @@ std::optional<QString> one(const std::optional<QStringList>& files) {
 } // namespace
 
 std::optional<QString> QtFileDialogs::openFile(const FileDialogOptions& options) {
-    return one(run(options, QFileDialog::AcceptOpen, QFileDialog::ExistingFile));
+    return one(run(options, QFileDialog::AcceptOpen,
+                   options.mustExist ? QFileDialog::ExistingFile : QFileDialog::AnyFile));
 }
 
 std::optional<QStringList> QtFileDialogs::openFiles(const FileDialogOptions& options) {

@@ -50,10 +50,8 @@ TEST_F(FormsTest, ACommandThatFailsInTheDatabaseRollsBackSaysSoOnceAndTheWindowG
     });
     main.ImportAction->trigger();
 
-    // The message names the command and the statement, never the values bound to it.
-    EXPECT_EQ(prompts.texts(), QStringList{"Import failed: UNIQUE constraint failed: Dives.Idx "
-                                           "(SQL: INSERT INTO Dives (Idx, DiveNumber) VALUES "
-                                           "(:idx, 3))"});
+    // The message names the command and the reason; the statement is for the error log.
+    EXPECT_EQ(prompts.texts(), QStringList{"Import failed: UNIQUE constraint failed: Dives.Idx"});
     EXPECT_FALSE(data.Connection.inTransaction());
     EXPECT_EQ(divesWithIdx(data.Connection, 50), 0);
 

@@ -8,6 +8,7 @@
 #include "support/ui/FormsTestApp.h"
 
 #include <QAction>
+#include <QLabel>
 #include <QLineEdit>
 #include <QTest>
 #include <QTimer>
@@ -30,6 +31,10 @@ TEST_F(FormsTest, MainWindowWorksOnTheDataModule) {
     TUserNameForm& options = *Own(context.UserNameForm, std::make_unique<TUserNameForm>(&main));
     TSetUnitsForm& units = *Own(context.SetUnitsForm, std::make_unique<TSetUnitsForm>(&main));
     main.show(); // binds to DiveData()
+
+    // From the start the caption names the logbook and its owner, the status area its dives.
+    EXPECT_EQ(main.windowTitle(), "nav.flb - Fathomlog  [User:  - ]");
+    EXPECT_EQ(main.RxLabelDives->text(), "3 dive(s)");
 
     // Newest first: on the first row only the way to older dives is open.
     ASSERT_TRUE(data.List.Descending);
@@ -65,6 +70,7 @@ TEST_F(FormsTest, MainWindowWorksOnTheDataModule) {
     QTest::keyClicks(options.DBEdit1, "Nemo");
     options.accept();
     EXPECT_EQ(captions, QStringList{LogbookFileName()});
+    EXPECT_EQ(main.windowTitle(), "nav.flb - Fathomlog  [User: Nemo]");
     EXPECT_FALSE(data.tblUserName.isActive());
     EXPECT_FALSE(data.Connection.inTransaction());
     data.tblUserName.open();

@@ -1,5 +1,7 @@
+#include "core/base/settings/SettingsSections.h"
 #include "core/ui/HintFilter.h"
 #include "core/ui/UserName.h"
+#include "platform/settings/FormStorage.h"
 #include "support/ui/FormsTestApp.h"
 
 #include <QCheckBox>
@@ -68,4 +70,23 @@ TEST_F(FormsTest, MaximumFieldTakesDigitsOnlyAndEmptyGivesOne) {
     EXPECT_EQ(form.EditMax->text(), "1");
     EXPECT_EQ(ProgramOptions().UpDownMax, 1);
     form.reject();
+}
+
+TEST_F(FormsTest, OnlyAShownOptionsDialogStoresItsPlacement) {
+    platform::settings::FormStorage stored(UserSettings(), UserNameSection);
+    stored.writePlacement({300, 200, 500, 400, platform::settings::ShowCmd::Normal});
+    { TUserNameForm never; }
+    ASSERT_TRUE(stored.readPlacement());
+    EXPECT_EQ(stored.readPlacement()->left, 300); // a run that never showed it keeps the last one
+    QRect where;
+    {
+        TUserNameForm shown;
+        shown.show();
+        shown.move(120, 90);
+        where = shown.geometry();
+        shown.reject();
+    }
+    const auto p = stored.readPlacement();
+    ASSERT_TRUE(p);
+    EXPECT_EQ(QRect(p->left, p->top, p->width, p->height), where);
 }

@@ -1,5 +1,6 @@
 #include "exchange/roamwise/LogImage.h"
 
+#include "core/decode/DiveComputerModels.h"
 #include "exchange/asd/AsdArchive.h"
 #include "platform/bytes/ByteReader.h"
 
@@ -138,23 +139,9 @@ int BlockWidth(const TRow& row, const TCell& cell) {
 } // namespace
 
 int BlockSizeOfType(unsigned type) {
-    switch (type) {
-    case 16:
-        return 92;
-    case 17:
-        return 152;
-    case 18:
-        return 108;
-    case 19:
-        return 116;
-    case 20:
-        return 100;
-    case 24:
-    case 28:
-        return 132;
-    default:
-        return 0;
-    }
+    // Only the models that report their own code write these records.
+    const TDiveComputerModel* model = type <= 0xFF ? FindDiveComputerModel(int(type)) : nullptr;
+    return model && model->ReportedCode ? model->BlockLength : 0;
 }
 
 QByteArray RebuildLogImage(const QByteArray& header, const QByteArray& profile) {

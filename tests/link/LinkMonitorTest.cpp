@@ -1,75 +1,12 @@
 // The link monitor's open/close/watch worker against the simulated dive computer.
 
-#include "SimFixture.h"
+#include "MonitorFixture.h"
 
-#include "link/LinkMonitor.h"
 #include "platform/thread/WorkerThread.h"
-
-#include <QCoreApplication>
-#include <QElapsedTimer>
-
-#include <functional>
 
 namespace {
 
-struct Seen {
-    QStringList messages, info, log;
-    std::vector<TClientMode> starts, windowCloses;
-    std::vector<bool> busy;
-    int closed = 0;
-};
-
-class Monitor : public SimFixture {
-protected:
-    static void SetUpTestSuite() {
-        static int argc = 1;
-        static char name[] = "irlink_tests";
-        static char* argv[] = {name, nullptr};
-        if (!QCoreApplication::instance())
-            new QCoreApplication(argc, argv);
-    }
-
-    void Make(TLinkTiming timing = Fast()) {
-        monitor = std::make_unique<TLinkMonitor>(timing);
-        auto* m = monitor.get();
-        QObject::connect(m, &TLinkMonitor::message,
-                         [this](const QString& t) { seen.messages << t; });
-        QObject::connect(m, &TLinkMonitor::infoChanged,
-                         [this](const QString& t) { seen.info << t; });
-        QObject::connect(m, &TLinkMonitor::logLine, [this](const QString& t) { seen.log << t; });
-        QObject::connect(m, &TLinkMonitor::clientStart,
-                         [this](TClientMode c) { seen.starts.push_back(c); });
-        QObject::connect(m, &TLinkMonitor::clientWindowClose, [this, m](TClientMode c) {
-            seen.windowCloses.push_back(c);
-            m->CloseLink(); // as the client's window does when it closes
-        });
-        QObject::connect(m, &TLinkMonitor::deviceActionsBusy,
-                         [this](bool b) { seen.busy.push_back(b); });
-        QObject::connect(m, &TLinkMonitor::linkClosed, [this] { ++seen.closed; });
-    }
-
-    static TLinkTiming Fast() {
-        TLinkTiming t = TLinkTiming{}.Scaled(100);
-        t.ConnectPollMs = 1;
-        return t;
-    }
-
-    // Runs the event loop until `done` holds (false after 10 s).
-    static bool RunUntil(const std::function<bool()>& done) {
-        QElapsedTimer clock;
-        clock.start();
-        while (!done() && clock.elapsed() < 10000)
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-        return done();
-    }
-
-    bool Closed(int count) {
-        return RunUntil([&] { return seen.closed >= count && !monitor->ThreadRunning(); });
-    }
-
-    std::unique_ptr<TLinkMonitor> monitor;
-    Seen seen;
-};
+using Monitor = MonitorFixture;
 
 TEST(LinkDisplayName, NamesTheMakerInCapitals) {
     struct Case {

@@ -27,6 +27,7 @@
 #include "link/Download.h"
 #include "link/LinkMonitor.h"
 #include "link/ui/LinkMonitorWindow.h"
+#include "link/ui/TransferSettingsDialog.h"
 #include "link/ui/TransferWindow.h"
 #include "platform/dialogs/Prompts.h"
 #include "platform/settings/FormStorage.h"
@@ -114,7 +115,7 @@ class TLinkSession : public QObject {
 public:
     explicit TLinkSession(TMainForm& main)
         : QObject(&main), Monitor(TLinkTiming{}), Download(Monitor), MonitorWindow(Monitor, &main),
-          TransferWindow(Download, Monitor, &main) {
+          TransferWindow(Download, Monitor, &main), SettingsDialog(&main) {
         connect(&Monitor, &TLinkMonitor::deviceActionsBusy, &main,
                 &TMainForm::SetDeviceActionsBusy);
         connect(&Monitor, &TLinkMonitor::clientStart, this, [this](TClientMode mode) {
@@ -144,7 +145,9 @@ public:
             Qt::QueuedConnection);
         connect(&Download, &TDownload::requestWordNeeded, this, [this] {
             Download.FirstRequestWord =
-                DiveData() ? std::uint32_t(DiveData()->Tables.LastDiveTimeCounter()) : 0;
+                DiveData() && !SettingsDialog.AllDives()
+                    ? std::uint32_t(DiveData()->Tables.LastDiveTimeCounter())
+                    : 0;
         });
         connect(&Download, &TDownload::divesReady, this, [&main](const TDownloadedDives& dives) {
             RunCommand("Transfer", [&] {
@@ -169,6 +172,7 @@ public:
     TDownload Download;
     TIrDAMonitorDialog MonitorWindow;
     TTransferDialog TransferWindow;
+    TTransferSettingsDialog SettingsDialog;
 };
 
 } // namespace
@@ -519,6 +523,10 @@ void TMainForm::showEvent(QShowEvent* e) {
         if (!FBound.contains(TransferAction)) {
             auto* link = new TLinkSession(*this);
             SetActionHandler(TransferAction, [link] { link->Transfer(); });
+            SetActionHandler(TransferSettingsAction, [link] {
+                if (link->SettingsDialog.exec() == QDialog::Accepted)
+                    link->Transfer();
+            });
         }
         platform::restoreFormPlacement(mainStorage(), *this);
         RestorePlacement();

@@ -86,11 +86,14 @@ void TLinkMonitor::OpenLink() {
 
 void TLinkMonitor::StartNow() {
     state_ = TLinkState::Open;
+    // The close step reports before its worker has ended: the open follows that worker.
+    openPending_ = worker_ != nullptr;
     StartOpenCloseThread();
 }
 
 void TLinkMonitor::CloseLink() {
     openTimer_.stop();
+    openPending_ = false;
     StopClient();
     state_ = TLinkState::Close;
     emit infoChanged("Closing communication");
@@ -120,6 +123,11 @@ void TLinkMonitor::ThreadEnded() {
     if (!worker_ || !worker_->isFinished())
         return;
     worker_.reset();
+    if (openPending_ && state_ == TLinkState::Open) {
+        openPending_ = false;
+        StartOpenCloseThread();
+        return;
+    }
     // A close asked for while the worker ran (or by a watch that lost the device) runs now.
     if (state_ == TLinkState::Close && (presence_.isActive() || link_.HasDataSocket()))
         CloseLink();

@@ -115,6 +115,7 @@ private:
     bool clientBusy_ = false;
     bool warmUpPending_ = true;
     bool closedWithLinkOK_ = false;
+    bool openPending_ = false;
     std::chrono::steady_clock::time_point lastClose_;
     std::unique_ptr<platform::thread::WorkerThread> worker_;
     QTimer watchdog_, blink_, presence_, openTimer_;

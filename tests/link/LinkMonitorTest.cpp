@@ -160,4 +160,22 @@ TEST_F(Monitor, TheSettingsClientIsWatchedUntilTheDeviceIsLost) {
     EXPECT_FALSE(monitor->PresenceCheckOn());
 }
 
+TEST_F(Monitor, AnOpenAskedForWhileTheCloseEndsStillRuns) {
+    Sim();
+    TLinkTiming t = Fast();
+    t.ReopenGapMs = 0;
+    Make(t);
+    monitor->OpenLink();
+    ASSERT_TRUE(RunUntil([&] { return seen.starts.size() == 1; }));
+    // The user presses Transfer as soon as the commands are enabled again.
+    QObject::connect(monitor.get(), &TLinkMonitor::linkClosed, [this] {
+        if (seen.closed == 1)
+            monitor->OpenLink();
+    });
+    monitor->CloseLink();
+    ASSERT_TRUE(RunUntil([&] { return seen.starts.size() == 2; }));
+    monitor->CloseLink();
+    ASSERT_TRUE(Closed(2));
+}
+
 } // namespace

@@ -53,8 +53,9 @@ TEST_F(FormsTest, FirstStartDefaults) {
     EXPECT_FALSE(main.Temperature->isEnabled());
     EXPECT_TRUE(main.WorkLoad->isEnabled() && main.Heartrate->isEnabled());
     // Commands of later areas stay disabled until bound; the window's own work.
-    EXPECT_FALSE(main.NewAction->isEnabled() || main.TransferAction->isEnabled() ||
-                 main.EditAction->isEnabled());
+    EXPECT_FALSE(main.NewAction->isEnabled() || main.EditAction->isEnabled());
+    // Transfer is the main window's own, with the logbook open.
+    EXPECT_TRUE(main.TransferAction->isEnabled());
     EXPECT_TRUE(main.ExitAction->isEnabled() && main.WinTileHorizontal->isEnabled());
     EXPECT_TRUE(main.ProgressBarDB->isHidden() && main.LbDB->isHidden());
     EXPECT_EQ(main.ProgressBarDB->maximum(), 30);

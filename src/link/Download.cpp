@@ -1,0 +1,169 @@
+#include "link/Download.h"
+
+#include "link/CommandTable.h"
+#include "link/LinkMonitor.h"
+#include "platform/thread/Synchronize.h"
+#include "platform/thread/WorkerThread.h"
+
+using platform::thread::Synchronize;
+using platform::thread::WorkerThread;
+
+namespace {
+
+const char* const CommError = "Error in infrared communication -- retry";
+
+bool ReadsVariant(int version) {
+    return (version >= 20 && version <= 47) || version >= 55;
+}
+
+TCommandDescriptor Request(const TCommandDescriptor& row, std::uint32_t first) {
+    TCommandDescriptor copy = row;
+    copy.Data = LittleEndianBytes(first, 4) + LittleEndianBytes(TDownload::RequestTag, 4);
+    return copy;
+}
+
+} // namespace
+
+QString RecallNoticeText() {
+    return "Voluntary Recall\r\n\nHalvern Corvane is conducting a voluntary recall of the Kesto "
+           "Mek and Kesto Dax dive computers.\r\nYour dive computer has a software programming "
+           "error, which can render audio and some visual alert signals\r\ninoperable, and under "
+           "certain conditions, the screen freezes.\r\n\nFor safety reasons, we ask that you stop "
+           "using the dive computer immediately and contact your nearest\r\nHalvern Corvane "
+           "Authorised Dealer for free replacement.\r\n\nPlease see the Halvern Corvane web site "
+           "for more information.";
+}
+
+TDownload::TDownload(TLinkMonitor& monitor, QObject* parent) : QObject(parent), monitor_(monitor) {
+    progress_.setInterval(monitor_.Link().Timing.ProgressMs);
+    connect(&progress_, &QTimer::timeout, this, &TDownload::ProgressTick);
+}
+
+TDownload::~TDownload() {
+    if (worker_) {
+        worker_->cancel();
+        worker_.reset();
+    }
+}
+
+void TDownload::Start() {
+    if (worker_)
+        return;
+    memorySize_ = 0;
+    finishing_ = false;
+    emit started();
+    monitor_.SetClientBusy(true);
+    worker_ = std::make_unique<WorkerThread>([this] { Run(); });
+    connect(worker_.get(), &QThread::finished, this, &TDownload::WorkerEnded, Qt::QueuedConnection);
+    worker_->start();
+}
+
+void TDownload::Stop() {
+    // Past its exchanges the worker only hands over what it read.
+    if (worker_ && !finishing_)
+        worker_->cancel();
+}
+
+void TDownload::WorkerEnded() {
+    if (!worker_ || !worker_->isFinished())
+        return;
+    worker_.reset();
+    progress_.stop();
+    monitor_.SetClientBusy(false);
+    emit ended();
+}
+
+void TDownload::ProgressTick() {
+    std::uint32_t received = std::uint32_t(monitor_.Link().BytesReceived.load());
+    if (received > 0)
+        emit progressed(received);
+    if (received >= memorySize_)
+        progress_.stop();
+}
+
+void TDownload::Run() {
+    TDynaIrDA& link = monitor_.Link();
+    auto alive = [&] { return !WorkerThread::cancelRequested() && link.LinkOK; };
+    auto exchange = [&](const TCommandDescriptor& command, int size) {
+        monitor_.BeginExchange();
+        bool ok = size < 0 ? link.ExecCommand(command) : link.ExecCommand(command, size);
+        monitor_.EndExchange();
+        return ok;
+    };
+    auto byte = [&] { return std::uint8_t(LittleEndian(link.Answer, 0, 1)); };
+    auto word = [&] { return LittleEndian(link.Answer, 0, 4); };
+
+    TDownloadedDives dives;
+    std::uint32_t size = 0;
+    std::uint32_t received = 0;
+    if (alive() && exchange(cmdGetSoftwareVersion, 1))
+        dives.Version = byte();
+    if (alive() && exchange(cmdGetDeviceClock, 4)) {
+        dives.PCTime = QDateTime::currentDateTime();
+        dives.Ident.DeviceClock = word();
+    }
+    if (alive() && exchange(cmdGetSerialNumber, 4))
+        dives.Ident.SerialNumber = word();
+    if (alive() && exchange(cmdGetModelCode, 1))
+        dives.Ident.ModelCode = byte();
+    if (alive() && dives.Ident.ModelCode == 17) {
+        if (exchange(cmdGetSoftwareVersion, 1))
+            dives.Version = byte();
+        if (alive() && ReadsVariant(dives.Version) && exchange(cmdGetModelVariant, 1))
+            dives.Ident.ModelVariant = byte();
+    }
+    TCommandDescriptor sizeRequest, readRequest;
+    if (alive()) {
+        std::uint32_t first = Synchronize([this] {
+            FirstRequestWord = 0;
+            emit requestWordNeeded();
+            return FirstRequestWord;
+        });
+        sizeRequest = Request(cmdGetMemorySize, first);
+        readRequest = Request(cmdReadMemory, first);
+    }
+    if (alive() && exchange(sizeRequest, 4)) {
+        size = word();
+        Synchronize([this, size] {
+            memorySize_ = size;
+            if (size != 0)
+                emit sizeKnown(size);
+        });
+    }
+    if (alive() && size != 0) {
+        QMetaObject::invokeMethod(
+            this, [this] { progress_.start(); }, Qt::QueuedConnection);
+        bool ok = exchange(readRequest, -1);
+        received = std::uint32_t(link.BytesReceived.load());
+        if (ok) {
+            dives.Image = QByteArray(link.Answer.data(), qsizetype(link.Answer.size()));
+            Synchronize([this, received] { emit progressed(received); });
+        }
+    }
+    if (WorkerThread::cancelRequested())
+        return;
+    bool linkOK = link.LinkOK;
+    Synchronize([&] {
+        finishing_ = true;
+        progress_.stop();
+        emit finished();
+        monitor_.CloseLink();
+        if (!linkOK || received < size)
+            emit message(CommError);
+    });
+    if (linkOK)
+        Synchronize([&] { StoreDives(dives, size); });
+}
+
+void TDownload::StoreDives(const TDownloadedDives& dives, std::uint32_t size) {
+    if (size != 0 && std::uint32_t(dives.Image.size()) >= size)
+        emit divesReady(dives);
+    else if (size == 0)
+        emit message("No new dive data");
+    bool recalled = dives.Ident.ModelCode == 16 || dives.Ident.ModelCode == 20;
+    if (dives.Version == 20 && recalled &&
+        std::int64_t(dives.Ident.SerialNumber) != LastRecallNoticeNumber) {
+        emit notice(RecallNoticeText());
+        LastRecallNoticeNumber = dives.Ident.SerialNumber;
+    }
+}

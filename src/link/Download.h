@@ -1,0 +1,84 @@
+#pragma once
+// TDownload: reads a dive computer's identity and dive memory over the monitor's open link and
+// hands the memory image over for storing once the link's close has begun.
+//
+// Threads: create, start and destroy it on the UI thread; its worker exchanges through the
+// monitor's link and reaches the UI thread only by synchronised calls and posted timer switches.
+// Every signal is emitted on the UI thread. Receivers of requestWordNeeded set FirstRequestWord
+// (the logbook's last time counter for new dives only, else 0).
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QObject>
+#include <QString>
+#include <QTimer>
+
+#include <cstdint>
+#include <memory>
+
+class TLinkMonitor;
+namespace platform::thread {
+class WorkerThread;
+}
+
+struct TDownloadIdent {
+    std::uint32_t DeviceClock = 0;
+    std::uint8_t ModelCode = 0;
+    std::uint8_t ModelVariant = 0; // read for model 17 only; else 0
+    std::uint32_t SerialNumber = 0;
+};
+
+struct TDownloadedDives {
+    QByteArray Image; // the memory image with its 4-byte length field
+    TDownloadIdent Ident;
+    QDateTime PCTime; // taken right after the computer's clock was read
+    int Version = 0;  // the computer's software version
+};
+
+class TDownload : public QObject {
+    Q_OBJECT
+public:
+    // Second word of both memory requests, the same in every download.
+    static constexpr std::uint32_t RequestTag = 0x474F4C46;
+
+    explicit TDownload(TLinkMonitor& monitor, QObject* parent = nullptr);
+    ~TDownload() override;
+
+    // Called when the monitor connected for a transfer.
+    void Start();
+    // The monitor's stop request: a download still exchanging ends without storing.
+    void Stop();
+    bool Running() const { return worker_ != nullptr; }
+
+    std::uint32_t FirstRequestWord = 0;
+    // The serial last warned of in this run (-1: none); kept by the owner across downloads.
+    std::int64_t LastRecallNoticeNumber = -1;
+
+signals:
+    void started();
+    void requestWordNeeded();
+    void sizeKnown(quint32 size);
+    void progressed(quint32 received);
+    // The exchanges ended: the window hides and the link closes.
+    void finished();
+    void divesReady(const TDownloadedDives& dives);
+    void message(const QString& text);
+    void notice(const QString& text);
+    // The worker ended; a new download may start.
+    void ended();
+
+private:
+    void Run();
+    void StoreDives(const TDownloadedDives& dives, std::uint32_t size);
+    void WorkerEnded();
+    void ProgressTick();
+
+    TLinkMonitor& monitor_;
+    std::unique_ptr<platform::thread::WorkerThread> worker_;
+    QTimer progress_;
+    std::uint32_t memorySize_ = 0;
+    bool finishing_ = false;
+};
+
+// The notice shown once per computer of the recalled models.
+QString RecallNoticeText();

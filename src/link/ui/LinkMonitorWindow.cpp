@@ -1,0 +1,102 @@
+#include "link/ui/LinkMonitorWindow.h"
+
+#include "link/LinkMonitor.h"
+#include "setuptool/ui/LED.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QVBoxLayout>
+
+TIrDAMonitorDialog::TIrDAMonitorDialog(TLinkMonitor& monitor, QWidget* parent)
+    : QDialog(parent, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint) {
+    setObjectName("IrDAMonitorDialog");
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(2, 2, 2, 2);
+    auto* title = new QLabel(" IrDA-Monitor", this);
+    title->setObjectName("TopPanel");
+    title->setAutoFillBackground(true);
+    title->setBackgroundRole(QPalette::Highlight);
+    title->setForegroundRole(QPalette::HighlightedText);
+    layout->addWidget(title);
+
+    SearchPanel = new QWidget(this);
+    auto* search = new QHBoxLayout(SearchPanel);
+    auto* animation = new QProgressBar(SearchPanel);
+    animation->setRange(0, 0); // loops while searching
+    animation->setTextVisible(false);
+    search->addWidget(animation);
+
+    NoDevicePanel = new QWidget(this);
+    auto* none = new QHBoxLayout(NoDevicePanel);
+    auto* noDevice = new QLabel("No device", NoDevicePanel);
+    noDevice->setObjectName("LbNoDevice");
+    noDevice->setStyleSheet("color: red; font-weight: bold");
+    none->addWidget(noDevice);
+
+    DevicePanel = new QWidget(this);
+    auto* device = new QHBoxLayout(DevicePanel);
+    LbName = new QLabel(DevicePanel);
+    LbName->setObjectName("LbName");
+    IrLed1 = new TLED(DevicePanel);
+    IrLed2 = new TLED(DevicePanel);
+    device->addWidget(LbName, 1);
+    device->addWidget(IrLed1);
+    device->addWidget(IrLed2);
+
+    for (QWidget* panel : {SearchPanel, NoDevicePanel, DevicePanel}) {
+        layout->addWidget(panel);
+        panel->hide();
+    }
+    InfoLb = new QLabel(this);
+    InfoLb->setObjectName("InfoLb");
+    layout->addWidget(InfoLb);
+    InfoMemo = new QPlainTextEdit(this);
+    InfoMemo->setReadOnly(true);
+    InfoMemo->hide();
+    layout->addWidget(InfoMemo);
+
+    connect(&monitor, &TLinkMonitor::searchStarted, this, [this] {
+        ShowPanel(SearchPanel);
+        show();
+        raise();
+    });
+    connect(&monitor, &TLinkMonitor::deviceShown, this, [this](const QString& name, bool found) {
+        LbName->setText(name);
+        ShowPanel(found ? DevicePanel : NoDevicePanel);
+    });
+    connect(&monitor, &TLinkMonitor::devicePresent, this,
+            [this](bool present) { ShowPanel(present ? DevicePanel : NoDevicePanel); });
+    connect(&monitor, &TLinkMonitor::infoChanged, InfoLb, &QLabel::setText);
+    connect(&monitor, &TLinkMonitor::lampsChanged, this, [this](bool lamp1, bool lamp2) {
+        IrLed1->SetLit(lamp1);
+        IrLed2->SetLit(lamp2);
+    });
+    connect(&monitor, &TLinkMonitor::logCleared, InfoMemo, &QPlainTextEdit::clear);
+    connect(&monitor, &TLinkMonitor::logLine, InfoMemo, &QPlainTextEdit::appendPlainText);
+    connect(&monitor, &TLinkMonitor::linkClosed, this, [this] {
+        if (!InfoMemo->isVisible())
+            hide();
+    });
+}
+
+void TIrDAMonitorDialog::ShowPanel(QWidget* panel) {
+    for (QWidget* p : {SearchPanel, NoDevicePanel, DevicePanel})
+        p->setVisible(p == panel);
+}
+
+void TIrDAMonitorDialog::mousePressEvent(QMouseEvent* e) {
+    dragging_ = e->button() == Qt::LeftButton;
+    dragStart_ = e->globalPosition().toPoint() - frameGeometry().topLeft();
+}
+
+void TIrDAMonitorDialog::mouseMoveEvent(QMouseEvent* e) {
+    if (dragging_)
+        move(e->globalPosition().toPoint() - dragStart_);
+}
+
+void TIrDAMonitorDialog::mouseReleaseEvent(QMouseEvent*) {
+    dragging_ = false;
+}

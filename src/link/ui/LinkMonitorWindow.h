@@ -1,0 +1,36 @@
+#pragma once
+// The link monitor's small stay-on-top window: search, the found device with its two lamps, and
+// the state of the link. It follows the monitor's signals and owns nothing of the link.
+
+#include <QDialog>
+
+class QLabel;
+class QPlainTextEdit;
+class QProgressBar;
+class TLED;
+class TLinkMonitor;
+
+class TIrDAMonitorDialog : public QDialog {
+    Q_OBJECT
+public:
+    explicit TIrDAMonitorDialog(TLinkMonitor& monitor, QWidget* parent = nullptr);
+
+    QLabel* InfoLb = nullptr;
+    QWidget* SearchPanel = nullptr;
+    QWidget* NoDevicePanel = nullptr;
+    QWidget* DevicePanel = nullptr;
+    QLabel* LbName = nullptr;
+    TLED* IrLed1 = nullptr;
+    TLED* IrLed2 = nullptr;
+    QPlainTextEdit* InfoMemo = nullptr; // the log; hidden in the compact layout
+
+protected:
+    void mousePressEvent(QMouseEvent* e) override;
+    void mouseMoveEvent(QMouseEvent* e) override;
+    void mouseReleaseEvent(QMouseEvent* e) override;
+
+private:
+    void ShowPanel(QWidget* panel);
+    QPoint dragStart_;
+    bool dragging_ = false;
+};

@@ -1,0 +1,32 @@
+#pragma once
+// The modal "Transfer Settings" dialog: which dives to request and what the store leaves out.
+
+#include "link/ui/TransferSettingsRules.h"
+
+#include <QDialog>
+
+class QCheckBox;
+class QLineEdit;
+class QRadioButton;
+
+class TTransferSettingsDialog : public QDialog {
+    Q_OBJECT
+public:
+    explicit TTransferSettingsDialog(QWidget* parent = nullptr);
+
+    // Shows the stored settings, with "New Dives Only" chosen; stores them on OK.
+    int exec() override;
+    bool AllDives() const;
+
+    QRadioButton* RdBtnAllDives = nullptr;
+    QRadioButton* RdBtnNewerDives = nullptr;
+    QCheckBox* CheckBoxShallow = nullptr;
+    QLineEdit* EditShallow = nullptr;
+    QCheckBox* CheckBoxOrvistoTime = nullptr;
+
+private:
+    void ShowLimit();
+    void EnableLimit();
+    int limitTag_ = 0;
+    TTransferSettingsRules rules_;
+};

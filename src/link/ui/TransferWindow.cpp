@@ -1,0 +1,67 @@
+#include "link/ui/TransferWindow.h"
+
+#include "link/Download.h"
+#include "link/LinkMonitor.h"
+
+#include <QCloseEvent>
+#include <QGridLayout>
+#include <QLabel>
+#include <QProgressBar>
+#include <QVBoxLayout>
+
+TTransferDialog::TTransferDialog(TDownload& download, TLinkMonitor& monitor, QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::WindowStaysOnTopHint), monitor_(monitor) {
+    setObjectName("TransferDialog");
+    setWindowTitle("Transfer");
+    auto* layout = new QVBoxLayout(this);
+    InfoLb = new QLabel(this);
+    ProgressBar = new QProgressBar(this);
+    ProgressBar->setRange(0, 100);
+    BytesPanel = new QWidget(this);
+    auto* bytes = new QGridLayout(BytesPanel);
+    LbRecvBytes = new QLabel("0", BytesPanel);
+    LbLenBytes = new QLabel("0", BytesPanel);
+    bytes->addWidget(new QLabel("Received:", BytesPanel), 0, 0);
+    bytes->addWidget(LbRecvBytes, 0, 1);
+    bytes->addWidget(new QLabel("of", BytesPanel), 0, 2);
+    bytes->addWidget(LbLenBytes, 0, 3);
+    for (QWidget* w :
+         {static_cast<QWidget*>(InfoLb), static_cast<QWidget*>(ProgressBar), BytesPanel})
+        layout->addWidget(w);
+
+    connect(&download, &TDownload::started, this, [this] {
+        InfoLb->clear();
+        LbRecvBytes->setText("0");
+        LbLenBytes->setText("0");
+        ProgressBar->setRange(0, 100);
+        ProgressBar->setValue(0);
+        BytesPanel->hide();
+        show();
+    });
+    connect(&download, &TDownload::sizeKnown, this, [this](quint32 size) {
+        ProgressBar->setRange(0, int(size));
+        InfoLb->clear();
+        LbLenBytes->setText(QString::number(size));
+        BytesPanel->show();
+    });
+    connect(&download, &TDownload::progressed, this, [this](quint32 received) {
+        ProgressBar->setValue(int(std::min<quint32>(received, quint32(ProgressBar->maximum()))));
+        LbRecvBytes->setText(QString::number(received));
+    });
+    // The download closes the link itself.
+    connect(&download, &TDownload::finished, this, [this] {
+        closingByDownload_ = true;
+        hide();
+        closingByDownload_ = false;
+    });
+    connect(&monitor, &TLinkMonitor::clientWindowClose, this, [this](TClientMode mode) {
+        if (mode == TClientMode::Transfer && isVisible())
+            close();
+    });
+}
+
+void TTransferDialog::closeEvent(QCloseEvent* e) {
+    QDialog::closeEvent(e);
+    if (!closingByDownload_)
+        monitor_.CloseLink();
+}

@@ -1,0 +1,30 @@
+#pragma once
+// The small progress window of a dive download. It follows the download's signals; closing it
+// closes the link.
+
+#include <QDialog>
+
+class QLabel;
+class QProgressBar;
+class QWidget;
+class TDownload;
+class TLinkMonitor;
+
+class TTransferDialog : public QDialog {
+    Q_OBJECT
+public:
+    TTransferDialog(TDownload& download, TLinkMonitor& monitor, QWidget* parent = nullptr);
+
+    QLabel* InfoLb = nullptr;
+    QProgressBar* ProgressBar = nullptr;
+    QWidget* BytesPanel = nullptr;
+    QLabel* LbRecvBytes = nullptr;
+    QLabel* LbLenBytes = nullptr;
+
+protected:
+    void closeEvent(QCloseEvent* e) override;
+
+private:
+    TLinkMonitor& monitor_;
+    bool closingByDownload_ = false;
+};

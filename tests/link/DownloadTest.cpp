@@ -1,0 +1,144 @@
+// The dive download over the monitor's link against the simulated dive computer.
+
+#include "MonitorFixture.h"
+
+#include "link/Download.h"
+
+namespace {
+
+class Download : public MonitorFixture {
+protected:
+    void Begin(std::uint32_t firstWord = 0) {
+        if (!monitor)
+            Make();
+        if (!download) {
+            download = std::make_unique<TDownload>(*monitor);
+            auto* d = download.get();
+            QObject::connect(monitor.get(), &TLinkMonitor::clientStart, d, &TDownload::Start);
+            QObject::connect(monitor.get(), &TLinkMonitor::clientStopRequested, d,
+                             &TDownload::Stop);
+            QObject::connect(d, &TDownload::requestWordNeeded,
+                             [this] { download->FirstRequestWord = word; });
+            QObject::connect(d, &TDownload::divesReady, [this](const TDownloadedDives& dives) {
+                // The link's close has begun before the dives are handed over.
+                closeBegunFirst.push_back(monitor->LinkState() == TLinkState::Close);
+                stored.push_back(dives);
+            });
+            QObject::connect(d, &TDownload::message,
+                             [this](const QString& t) { seen.messages << t; });
+            QObject::connect(d, &TDownload::notice, [this](const QString&) { ++notices; });
+            QObject::connect(d, &TDownload::ended, [this] { ++ended; });
+        }
+        word = firstWord;
+        int before = ended;
+        monitor->OpenLink();
+        ASSERT_TRUE(RunUntil([&] { return ended > before && !monitor->ThreadRunning(); }));
+        EXPECT_FALSE(monitor->ClientBusy());
+    }
+
+    std::unique_ptr<TDownload> download;
+    std::uint32_t word = 0;
+    std::vector<TDownloadedDives> stored;
+    std::vector<bool> closeBegunFirst;
+    int notices = 0;
+    int ended = 0;
+};
+
+TEST_F(Download, StoresTheMemoryImageWithTheIdentity) {
+    auto& sim = Sim({"--model", "16", "--dives", "3", "--serial", "4711"});
+    Begin();
+    ASSERT_EQ(stored.size(), 1u) << seen.messages.join("|").toStdString();
+    const auto& dives = stored[0];
+    EXPECT_EQ(dives.Image, QByteArray(reinterpret_cast<const char*>(sim.Memory().data()),
+                                      qsizetype(sim.Memory().size())));
+    EXPECT_EQ(dives.Ident.ModelCode, 16);
+    EXPECT_EQ(dives.Ident.ModelVariant, 0);
+    EXPECT_EQ(dives.Ident.SerialNumber, 4711u);
+    EXPECT_NE(dives.Ident.DeviceClock, 0u);
+    EXPECT_TRUE(dives.PCTime.isValid());
+    EXPECT_EQ(closeBegunFirst, std::vector<bool>{true});
+    EXPECT_TRUE(seen.messages.isEmpty()) << seen.messages.join("|").toStdString();
+    EXPECT_EQ(seen.closed, 1);
+    EXPECT_EQ(notices, 0);
+}
+
+TEST_F(Download, BothMemoryRequestsCarryTheLastTimeCounter) {
+    auto& sim = Sim({"--model", "16", "--dives", "3"});
+    Begin(0x01020304);
+    const std::string data = " 04 03 02 01 46 4C 4F 47"; // the counter, then the fixed word
+    int carrying = 0;
+    for (const auto& request : sim.Requests())
+        if (request.rfind("C6", 0) == 0 || request.rfind("C4", 0) == 0) {
+            EXPECT_EQ(request.substr(2), data) << request;
+            ++carrying;
+        }
+    EXPECT_EQ(carrying, 2);
+}
+
+TEST_F(Download, NothingNewStoresNothing) {
+    Sim({"--model", "16", "--dives", "3"});
+    Begin(0xFFFFFFF0);
+    EXPECT_TRUE(stored.empty());
+    EXPECT_EQ(seen.messages, QStringList{"No new dive data"});
+}
+
+TEST_F(Download, AFailedReadStoresNothing) {
+    for (auto fault : {"--close-mid-image=100", "--short-answer=14"}) {
+        SCOPED_TRACE(fault);
+        Sim({"--model", "16", "--dives", "3", fault});
+        Begin();
+        EXPECT_TRUE(stored.empty());
+        EXPECT_EQ(seen.messages, QStringList{"Error in infrared communication -- retry"});
+        TearDown();
+        SetUp();
+        monitor.reset();
+        download.reset();
+        seen = {};
+        ended = 0;
+    }
+}
+
+TEST_F(Download, TheVariantIsReadOnlyForItsSoftwareVersions) {
+    struct Case {
+        const char* software;
+        int variant;
+    } cases[] = {{"50", 0}, {"19", 0}, {"55", 2}, {"30", 2}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.software);
+        Sim({"--model", "17", "--variant", "2", "--software", c.software, "--dives", "2"});
+        Begin();
+        ASSERT_EQ(stored.size(), 1u) << seen.messages.join("|").toStdString();
+        EXPECT_EQ(stored[0].Ident.ModelVariant, c.variant);
+        EXPECT_EQ(stored[0].Version, std::stoi(c.software));
+        TearDown();
+        SetUp();
+        monitor.reset();
+        download.reset();
+        stored.clear();
+        closeBegunFirst.clear();
+        seen = {};
+        ended = 0;
+    }
+}
+
+TEST_F(Download, TheRecallNoticeShowsOncePerSerial) {
+    Sim({"--model", "16", "--software", "20", "--dives", "1"});
+    Begin();
+    Begin(0xFFFFFFF0);
+    EXPECT_EQ(stored.size(), 1u);
+    EXPECT_EQ(notices, 1);
+    download->LastRecallNoticeNumber = -1; // another computer was warned in between
+    Begin();
+    EXPECT_EQ(notices, 2);
+}
+
+TEST_F(Download, AStallEndsInTheWatchdogMessageAndStoresNothing) {
+    Sim({"--model", "16", "--dives", "50", "--stall"});
+    Begin();
+    EXPECT_TRUE(stored.empty());
+    EXPECT_EQ(seen.messages, QStringList{"No progress in data transfer -- retry"});
+    EXPECT_EQ(seen.windowCloses, std::vector<TClientMode>{TClientMode::Transfer});
+    EXPECT_EQ(seen.closed, 1);
+}
+
+} // namespace

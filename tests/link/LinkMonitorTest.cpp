@@ -1,0 +1,181 @@
+// The link monitor's open/close/watch worker against the simulated dive computer.
+
+#include "MonitorFixture.h"
+
+#include "platform/thread/WorkerThread.h"
+
+namespace {
+
+using Monitor = MonitorFixture;
+
+TEST(LinkDisplayName, NamesTheMakerInCapitals) {
+    struct Case {
+        std::string device, shown;
+    } cases[] = {
+        {"Corvane Orvisto", "CORVANE Orvisto"},
+        {std::string("Corvane Orvisto 2\0junk", 23), "CORVANE Orvisto 2"},
+        {"orvisto kesto Dax", "CORVANE Kesto Dax"},
+        {"corvane orvisto", "corvane orvisto"}, // neither rule's text in its case
+        {"Other", "Other"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(LinkDisplayName(c.device), c.shown) << c.device;
+}
+
+TEST_F(Monitor, OpensStartsTheClientAndClosesInGoodOrder) {
+    auto& sim = Sim({"--model", "16", "--name", "Corvane Orvisto"});
+    Make();
+    monitor->OpenLink();
+    ASSERT_TRUE(RunUntil([&] { return !seen.starts.empty(); }));
+    EXPECT_EQ(seen.starts, std::vector<TClientMode>{TClientMode::Transfer});
+    EXPECT_TRUE(monitor->Link().LinkOK);
+    EXPECT_EQ(monitor->LinkState(), TLinkState::Open);
+    EXPECT_TRUE(seen.info.contains("Connected with CORVANE Orvisto"))
+        << seen.info.join("|").toStdString();
+    ASSERT_TRUE(RunUntil([&] { return sim.Connections() >= 1; }));
+
+    monitor->CloseLink();
+    ASSERT_TRUE(Closed(1));
+    EXPECT_EQ(sim.Connections(), 1) << "blocking mode runs no warm-up";
+    EXPECT_EQ(seen.busy, (std::vector<bool>{true, false}));
+    EXPECT_FALSE(monitor->Link().HasDataSocket());
+    EXPECT_FALSE(monitor->WarmUpPending());
+    EXPECT_TRUE(seen.messages.isEmpty()) << seen.messages.join("|").toStdString();
+}
+
+TEST_F(Monitor, WarmUpConnectsTwiceOnTheFirstOpenOnly) {
+    auto& sim = Sim();
+    Make();
+    monitor->NonBlocking = true;
+    monitor->OpenLink();
+    ASSERT_TRUE(RunUntil([&] { return seen.starts.size() == 1 && sim.Connections() >= 2; }));
+    monitor->CloseLink();
+    ASSERT_TRUE(Closed(1));
+    EXPECT_EQ(sim.Connections(), 2);
+
+    monitor->OpenLink();
+    ASSERT_TRUE(RunUntil([&] { return seen.starts.size() == 2 && sim.Connections() >= 3; }));
+    monitor->CloseLink();
+    ASSERT_TRUE(Closed(2));
+    EXPECT_EQ(sim.Connections(), 3);
+}
+
+TEST_F(Monitor, NoDeviceClosesTheLinkWithAMessage) {
+    Make();
+    monitor->OpenLink();
+    ASSERT_TRUE(Closed(1));
+    EXPECT_TRUE(seen.starts.empty());
+    EXPECT_EQ(seen.messages, QStringList{"Not connected with Corvane dive computer"});
+    EXPECT_EQ(seen.busy, (std::vector<bool>{true, false}));
+    EXPECT_TRUE(monitor->WarmUpPending()) << "no link was closed in good order";
+}
+
+TEST_F(Monitor, AnOpenWithinTheGapWaitsForIt) {
+    auto& sim = Sim();
+    TLinkTiming t = Fast();
+    t.ReopenGapMs = 400;
+    Make(t);
+    // The gap counts from creation as from a close.
+    monitor->OpenLink();
+    EXPECT_TRUE(monitor->OpenWaiting());
+    EXPECT_FALSE(monitor->ThreadRunning());
+    EXPECT_EQ(seen.info.last(), "Searching");
+    ASSERT_TRUE(RunUntil([&] { return seen.starts.size() == 1; }));
+    monitor->CloseLink();
+    ASSERT_TRUE(Closed(1));
+
+    monitor->OpenLink();
+    EXPECT_TRUE(monitor->OpenWaiting());
+    EXPECT_EQ(sim.Connections(), 1);
+    ASSERT_TRUE(RunUntil([&] { return seen.starts.size() == 2 && sim.Connections() >= 2; }));
+    monitor->CloseLink();
+    ASSERT_TRUE(Closed(2));
+}
+
+TEST_F(Monitor, AStalledExchangeEndsInTheWatchdogMessage) {
+    Sim({"--stall", "--dives", "50"});
+    Make();
+    monitor->OpenLink();
+    ASSERT_TRUE(RunUntil([&] { return seen.starts.size() == 1; }));
+
+    // A client that reads the memory; the device stops after its first packet.
+    std::atomic<int> result{-1};
+    monitor->SetClientBusy(true);
+    platform::thread::WorkerThread client([&] {
+        monitor->BeginExchange();
+        result = monitor->Link().ExecCommand(cmdReadMemory) ? 1 : 0;
+        monitor->EndExchange();
+    });
+    QObject::connect(monitor.get(), &TLinkMonitor::clientStopRequested,
+                     [&](TClientMode) { client.cancel(); });
+    client.start();
+    ASSERT_TRUE(Closed(1));
+    EXPECT_TRUE(client.wait(10000));
+    EXPECT_EQ(result, 0);
+    EXPECT_TRUE(seen.log.contains("Recv timer"));
+    EXPECT_EQ(seen.messages, QStringList{"No progress in data transfer -- retry"});
+    EXPECT_EQ(seen.windowCloses, std::vector<TClientMode>{TClientMode::Transfer});
+}
+
+TEST_F(Monitor, ExchangesThatDeliverKeepTheWatchdogQuiet) {
+    Sim();
+    Make();
+    monitor->OpenLink();
+    ASSERT_TRUE(RunUntil([&] { return seen.starts.size() == 1; }));
+    std::atomic<int> done{0};
+    platform::thread::WorkerThread client([&] {
+        for (int i = 0; i < 20; ++i) {
+            monitor->BeginExchange();
+            monitor->Link().ExecCommand(cmdGetSerialNumber, 4);
+            monitor->EndExchange();
+        }
+        done = 1;
+    });
+    client.start();
+    ASSERT_TRUE(RunUntil([&] { return done == 1; }));
+    ASSERT_TRUE(RunUntil([&] { return !monitor->WatchdogArmed(); }));
+    EXPECT_TRUE(monitor->Link().LinkOK);
+    EXPECT_TRUE(seen.messages.isEmpty());
+    monitor->CloseLink();
+    ASSERT_TRUE(Closed(1));
+}
+
+TEST_F(Monitor, TheSettingsClientIsWatchedUntilTheDeviceIsLost) {
+    auto& sim = Sim();
+    Make();
+    monitor->ClientMode = TClientMode::Settings;
+    monitor->OpenLink();
+    ASSERT_TRUE(RunUntil([&] { return seen.starts.size() == 1; }));
+    EXPECT_EQ(monitor->LinkState(), TLinkState::Watch);
+    EXPECT_TRUE(monitor->PresenceCheckOn());
+    // Watch runs come and go while the device stays.
+    ASSERT_TRUE(RunUntil([&] { return seen.log.filter(" / ").size() >= 2; }));
+    EXPECT_TRUE(seen.messages.isEmpty());
+
+    sim.Stop();
+    ASSERT_TRUE(Closed(1));
+    EXPECT_TRUE(seen.info.contains("Lost Device"));
+    EXPECT_EQ(seen.messages, QStringList{"Not connected with Corvane dive computer"});
+    EXPECT_EQ(seen.windowCloses, std::vector<TClientMode>{TClientMode::Settings});
+    EXPECT_FALSE(monitor->PresenceCheckOn());
+}
+
+TEST_F(Monitor, AnOpenAskedForWhileTheCloseEndsStillRuns) {
+    Sim();
+    TLinkTiming t = Fast();
+    t.ReopenGapMs = 0;
+    Make(t);
+    monitor->OpenLink();
+    ASSERT_TRUE(RunUntil([&] { return seen.starts.size() == 1; }));
+    // The user presses Transfer as soon as the commands are enabled again.
+    QObject::connect(monitor.get(), &TLinkMonitor::linkClosed, [this] {
+        if (seen.closed == 1)
+            monitor->OpenLink();
+    });
+    monitor->CloseLink();
+    ASSERT_TRUE(RunUntil([&] { return seen.starts.size() == 2; }));
+    monitor->CloseLink();
+    ASSERT_TRUE(Closed(2));
+}
+
+} // namespace

@@ -1,0 +1,74 @@
+#pragma once
+// A link monitor on the simulated dive computer, with what its signals reported and the UI
+// thread's event loop run by the test.
+
+#include "SimFixture.h"
+
+#include "link/LinkMonitor.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QStringList>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+struct Seen {
+    QStringList messages, info, log;
+    std::vector<TClientMode> starts, windowCloses;
+    std::vector<bool> busy;
+    int closed = 0;
+};
+
+class MonitorFixture : public SimFixture {
+protected:
+    static void SetUpTestSuite() {
+        static int argc = 1;
+        static char name[] = "irlink_tests";
+        static char* argv[] = {name, nullptr};
+        if (!QCoreApplication::instance())
+            new QCoreApplication(argc, argv);
+    }
+
+    void Make(TLinkTiming timing = Fast()) {
+        monitor = std::make_unique<TLinkMonitor>(timing);
+        auto* m = monitor.get();
+        QObject::connect(m, &TLinkMonitor::message,
+                         [this](const QString& t) { seen.messages << t; });
+        QObject::connect(m, &TLinkMonitor::infoChanged,
+                         [this](const QString& t) { seen.info << t; });
+        QObject::connect(m, &TLinkMonitor::logLine, [this](const QString& t) { seen.log << t; });
+        QObject::connect(m, &TLinkMonitor::clientStart,
+                         [this](TClientMode c) { seen.starts.push_back(c); });
+        QObject::connect(m, &TLinkMonitor::clientWindowClose, [this, m](TClientMode c) {
+            seen.windowCloses.push_back(c);
+            m->CloseLink(); // as the client's window does when it closes
+        });
+        QObject::connect(m, &TLinkMonitor::deviceActionsBusy,
+                         [this](bool b) { seen.busy.push_back(b); });
+        QObject::connect(m, &TLinkMonitor::linkClosed, [this] { ++seen.closed; });
+    }
+
+    static TLinkTiming Fast() {
+        TLinkTiming t = TLinkTiming{}.Scaled(100);
+        t.ConnectPollMs = 1;
+        return t;
+    }
+
+    // Runs the event loop until `done` holds (false after 10 s).
+    static bool RunUntil(const std::function<bool()>& done) {
+        QElapsedTimer clock;
+        clock.start();
+        while (!done() && clock.elapsed() < 10000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        return done();
+    }
+
+    bool Closed(int count) {
+        return RunUntil([&] { return seen.closed >= count && !monitor->ThreadRunning(); });
+    }
+
+    std::unique_ptr<TLinkMonitor> monitor;
+    Seen seen;
+};

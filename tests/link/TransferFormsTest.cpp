@@ -1,0 +1,74 @@
+// The main window's Transfer command against the simulated dive computer: the dives arrive in
+// the open logbook.
+
+#include "core/base/AppContext.h"
+#include "core/ui/Main.h"
+#include "dcsim/DcSimulator.h"
+#include "platform/time/DateTime.h"
+#include "support/FakeCalc.h"
+#include "support/LogbookFixture.h"
+#include "support/ui/FormsTestApp.h"
+
+#include <QAction>
+#include <QElapsedTimer>
+
+#include <cstdlib>
+
+TEST_F(FormsTest, TransferStoresTheComputersDives) {
+    QTemporaryDir rendezvous;
+    ::setenv("FATHOMLOG_IRDA_DIR", rendezvous.path().toLocal8Bit().constData(), 1);
+    dcsim::Options o;
+    bool help = false;
+    std::string error;
+    ASSERT_TRUE(dcsim::ParseOptions(
+        {"--model", "16", "--dives", "3", "--clock", "2026-05-01 12:00:00"}, o, help, error))
+        << error;
+    dcsim::Simulator sim(o);
+    ASSERT_TRUE(sim.Start(error)) << error;
+
+    platform::ScriptedPrompts prompts;
+    TAppContext context(prompts);
+    context.CalcFactory = fakeCalcFactory();
+    QTemporaryDir dir;
+    const QString file = dir.filePath("transfer.flb");
+    {
+        platform::db::Connection db;
+        MakeLogbook(file, db);
+    }
+    TDiveData& data = *Own(context.DiveData, std::make_unique<TDiveData>());
+    context.SetProgramFolder(BinDir());
+    ASSERT_TRUE(data.OpenLogbook(file)) << prompts.texts().join("|").toStdString();
+    TMainForm main;
+    main.show();
+
+    auto transfer = [&] {
+        ASSERT_TRUE(main.TransferAction->isEnabled());
+        main.TransferAction->trigger();
+        EXPECT_FALSE(main.TransferAction->isEnabled()) << "busy while the link runs";
+        QElapsedTimer clock;
+        clock.start();
+        while (!main.TransferAction->isEnabled() && clock.elapsed() < 30000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        QCoreApplication::processEvents();
+    };
+    transfer();
+    data.tblDive.refresh();
+    EXPECT_EQ(data.tblDive.recordCount(), 3) << prompts.texts().join("|").toStdString();
+    EXPECT_TRUE(prompts.log().empty()) << prompts.texts().join("|").toStdString();
+    // Dated from the PC's time at the clock read: the dives lie before it, within the year.
+    const double clockDay = DayOfDateTime(QDateTime::currentDateTime());
+    for (int row = 0; row < data.tblDive.recordCount(); ++row) {
+        double date = data.tblDive.valueAt(row, data.tblDive.field("Date").index()).toDouble();
+        EXPECT_LE(date, clockDay);
+        EXPECT_GT(date, clockDay - 365);
+    }
+
+    // New dives only: the request carries the last stored counter and nothing new arrives.
+    transfer();
+    data.tblDive.refresh();
+    EXPECT_EQ(data.tblDive.recordCount(), 3);
+    EXPECT_TRUE(prompts.texts().contains("No new dive data"))
+        << prompts.texts().join("|").toStdString();
+    sim.Stop();
+    ::unsetenv("FATHOMLOG_IRDA_DIR");
+}

@@ -217,6 +217,7 @@ constexpr TFamilyLayout zenthra(bool transmitters, bool tankFromAlarms) {
         .ReplayStopCap = 199,
         .Pdis = true,
         .FilteredTemperature = true,
+        .PulseColumn = true,
     };
     if (transmitters) {
         l.Block.Transmitters[0] = 72;
@@ -227,6 +228,7 @@ constexpr TFamilyLayout zenthra(bool transmitters, bool tankFromAlarms) {
         l.KeepsStreamFlag = true;
         l.KeepsSignal3 = true;
         l.WorkloadFromStream = true;
+        l.TankColumnsByDisplay = true;
     }
     l.AlarmSelectsTank = tankFromAlarms;
     l.MaxDepthMarkAlways = tankFromAlarms;
@@ -259,6 +261,10 @@ constexpr TFamilyLayout Reported17{
     .BearingAndAvgResetMarks = true,
     .Columns = &Columns17,
     .VariantNamesFamily = true,
+    .SheetName = "Corvane Zenthra Pryn",
+    .TankColumnsByDisplay = true,
+    .PulseColumn = true,
+    .LogHeaderColumn = 5,
 };
 
 constexpr TFamilyLayout Mek{
@@ -271,6 +277,8 @@ constexpr TFamilyLayout Mek{
     .Stop15Feet = true,
     .BlockMaxDepthAt = 18,
     .Columns = &Columns16,
+    .LogHeaderColumn = 0,
+    .LogFillWordAt = 50,
 };
 
 constexpr TFamilyLayout Orvisto18{
@@ -299,6 +307,8 @@ constexpr TFamilyLayout Orvisto18{
     .BlockMaxDepthAt = 22,
     .DatedByOwnCounter = true,
     .Columns = &Columns18,
+    .NamedByDisplayFlags = true,
+    .LogHeaderColumn = 3,
 };
 
 constexpr TFamilyLayout Orvisto19{
@@ -332,6 +342,9 @@ constexpr TFamilyLayout Orvisto19{
     .BlockMaxDepthAt = 22,
     .DatedByOwnCounter = true,
     .Columns = &Columns19,
+    .NamedByDisplayFlags = true,
+    .NamesGasVariants = true,
+    .LogHeaderColumn = 4,
 };
 
 constexpr TFamilyLayout Dax{
@@ -351,6 +364,8 @@ constexpr TFamilyLayout Dax{
     .BlockMaxDepthAt = 18,
     .Columns = &Columns20,
     .ComputerKeepsFirstTankPressures = true,
+    .TankColumns = true,
+    .LogHeaderColumn = 1,
 };
 
 constexpr TModLayout RulMod{
@@ -388,6 +403,9 @@ constexpr TFamilyLayout Rul{
     .ComputerKeepsFirstTankPressures = true,
     .ComputerKeepsLaterTankPressures = true,
     .ComputerKeepsLaterGases = true,
+    .TankColumns = true,
+    .LogHeaderColumn = 2,
+    .LogFillWordAt = 76,
 };
 
 constexpr TFamilyLayout KestoQ{
@@ -411,6 +429,9 @@ constexpr TFamilyLayout KestoQ{
     .StoredShortBlock = 124,
     .Columns = &Columns28,
     .ComputerKeepsFirstTankPressures = true,
+    .TankColumns = true,
+    .LogHeaderColumn = 2,
+    .LogFillWordAt = 76,
 };
 
 constexpr TFamilyLayout Unknown{};

@@ -178,4 +178,14 @@ struct TFamilyLayout {
     bool ComputerKeepsFirstTankPressures = false;
     bool ComputerKeepsLaterTankPressures = false;
     bool ComputerKeepsLaterGases = false; // and a missing second gas means the third is crossed
+
+    // Exports.
+    const char* SheetName = nullptr;   // the profile sheet's model name; nullptr: the model's
+    bool NamedByDisplayFlags = false;  // the display flags name the model more exactly
+    bool NamesGasVariants = false;     // including its two- and three-gas variants
+    bool TankColumns = false;          // a profile always has tank columns
+    bool TankColumnsByDisplay = false; // when the display flags' tank bit is set
+    bool PulseColumn = false;          // when the settings' heart-rate bit is set
+    int LogHeaderColumn = -1;          // the block's column in the log header table; -1 none
+    int LogFillWordAt = -1;            // a block word a rebuilt log image sets to 0xFFFF
 };

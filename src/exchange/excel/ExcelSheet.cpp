@@ -2,6 +2,7 @@
 
 #include "core/decode/DecodeOldProfile.h"
 #include "core/decode/DecodeProfile.h"
+#include "core/decode/DiveComputerModels.h"
 
 #include <limits>
 
@@ -15,32 +16,28 @@ constexpr std::uint32_t kTankBit = 0x80000000u;      // DisplayFlags
 constexpr std::uint32_t kHeartRateBit = 0x80000000u; // SettingsWord
 constexpr std::uint32_t kSaltWaterBit = 0x00100000u; // SettingsWord
 
-QString orvistoName(std::uint32_t flags, bool family19) {
+// The display flags that name a model of the family more exactly; nullptr when none do.
+const char* nameByDisplayFlags(std::uint32_t flags, bool gasVariants) {
     switch (flags) {
     case 0x0440793Eu:
     case 0x0448793Eu:
-        return QStringLiteral("Corvane Orvisto Osk");
+        return "Corvane Orvisto Osk";
     case 0x0440F038u:
     case 0x0640F038u:
-        return QStringLiteral("Corvane Orvisto Yel");
+        return "Corvane Orvisto Yel";
     case 0x0860101Au:
-        return QStringLiteral("Corvane Orvisto Pim");
+        return "Corvane Orvisto Pim";
     case 0x0860181Eu:
-        return QStringLiteral("Corvane Orvisto Navrel");
+        return "Corvane Orvisto Navrel";
     case 0x3C6F7FFEu:
-        return QStringLiteral("Corvane Orvisto Rul");
+        return "Corvane Orvisto Rul";
     case 0x3D6F7FFEu:
-        if (family19)
-            return QStringLiteral("Corvane Orvisto Rul 2G");
-        break;
+        return gasVariants ? "Corvane Orvisto Rul 2G" : nullptr;
     case 0x3DEF7FFEu:
-        if (family19)
-            return QStringLiteral("Corvane Orvisto Rul 3G");
-        break;
+        return gasVariants ? "Corvane Orvisto Rul 3G" : nullptr;
     default:
-        break;
+        return nullptr;
     }
-    return QStringLiteral("Corvane Orvisto");
 }
 
 std::vector<TExcelColumn> headColumns(const TExcelUnits& units) {
@@ -71,29 +68,14 @@ std::int32_t SheetDiveNumber(const QString& sheetName) {
 }
 
 QString ProfileModelName(int family, std::uint32_t displayFlags) {
-    switch (family) {
-    case 0:
-    case 17:
-        return QStringLiteral("Corvane Zenthra Pryn");
-    case 1:
-        return QStringLiteral("Corvane Zenthra Vexa");
-    case 2:
-        return QStringLiteral("Corvane Zenthra Holt");
-    case 16:
-        return QStringLiteral("Corvane Kesto Mek");
-    case 18:
-        return orvistoName(displayFlags, false);
-    case 19:
-        return orvistoName(displayFlags, true);
-    case 20:
-        return QStringLiteral("Corvane Kesto Dax");
-    case 24:
-        return QStringLiteral("Corvane Kesto Rul");
-    case 28:
-        return QStringLiteral("Corvane Kesto Q");
-    default:
+    const TDiveComputerModel* model = FindDiveComputerModel(family);
+    if (!model)
         return QStringLiteral("Unknown new type");
-    }
+    const TFamilyLayout& layout = *model->Layout;
+    const char* exact = layout.NamedByDisplayFlags
+                            ? nameByDisplayFlags(displayFlags, layout.NamesGasVariants)
+                            : nullptr;
+    return QString::fromLatin1(exact ? exact : layout.SheetName ? layout.SheetName : model->Name);
 }
 
 QString OldModelName(std::uint8_t type) {
@@ -128,11 +110,10 @@ QString OldModelName(std::uint8_t type) {
 }
 
 TColumnSet ProfileColumnSet(int family, std::uint32_t displayFlags, std::uint32_t settingsWord) {
-    const bool zenthra = family == 0 || family == 1 || family == 17;
+    const TFamilyLayout& layout = FamilyLayoutOf(family);
     TColumnSet set;
-    set.Tank =
-        family == 20 || family == 24 || family == 28 || (zenthra && (displayFlags & kTankBit));
-    set.Pulse = (zenthra || family == 2) && (settingsWord & kHeartRateBit);
+    set.Tank = layout.TankColumns || (layout.TankColumnsByDisplay && (displayFlags & kTankBit));
+    set.Pulse = layout.PulseColumn && (settingsWord & kHeartRateBit);
     return set;
 }
 

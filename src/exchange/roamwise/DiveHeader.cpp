@@ -1,10 +1,12 @@
 #include "exchange/roamwise/DiveHeader.h"
 
+#include "core/decode/DiveComputerModels.h"
 #include "exchange/asd/AsdArchive.h"
 #include "exchange/roamwise/LogImage.h"
 #include "platform/bytes/ByteReader.h"
 
 #include <cmath>
+#include <iterator>
 
 namespace roamwise {
 
@@ -28,11 +30,45 @@ long long NotNegative(long long v) {
     return v < 0 ? 0 : v;
 }
 
+// Where a header field its block does not carry comes from.
+enum class TSource {
+    None,
+    Row,           // the dive's row
+    RowUnlessSent, // the row, unless the tank's transmitter word in the block is set
+    Block,         // the block's own tank values when it holds any, else the row
+};
+
+// The header fields a family's block leaves out, per column of the log header table.
+struct TGapRules {
+    bool RepetitiveNo;
+    TSource FirstTank;
+    TSource PPO2Limit;
+    bool TankLimits;
+    bool GasMode;
+    bool LaterGases;
+    TSource LaterTanks;
+    int PPO2LimitAt; // a block word, -1 none
+    int SecFactAt;   // a block byte with the water temperature word below; -1 none
+    int WaterTempAt;
+    bool Defaults; // the two fixed bytes at 165 and 166
+};
+
+using enum TSource;
+constexpr TGapRules kGapRules[] = {
+    {true, Row, None, true, true, true, Row, 32, 17, 22, true},
+    {true, None, None, false, true, true, Row, 44, 17, 22, true},
+    {true, RowUnlessSent, None, false, false, false, RowUnlessSent, -1, 17, 22, true},
+    {false, Row, None, true, false, true, Row, -1, 18, 26, true},
+    {false, Row, Row, true, false, false, Row, -1, -1, -1, true},
+    {false, Block, Block, false, false, false, Block, -1, -1, -1, false},
+};
+
 // Header fields of a family's header that its block does not carry.
-void FillBlockFamilyGaps(QByteArray& h, const TExportDive& d, unsigned type,
+void FillBlockFamilyGaps(QByteArray& h, const TExportDive& d, int column,
                          const platform::bytes::ByteReader& b) {
-    const bool f16 = type == 16, f20 = type == 20, f24 = type == 24 || type == 28;
-    const bool f18 = type == 18, f19 = type == 19, f17 = type == 17;
+    if (column < 0 || column >= int(std::size(kGapRules)))
+        return;
+    const TGapRules& r = kGapRules[column];
     const auto rowPressures = [&](int at, double start, double end) {
         Put(h, at, 2, Pressure(start));
         Put(h, at + 2, 2, Pressure(end));
@@ -41,60 +77,50 @@ void FillBlockFamilyGaps(QByteArray& h, const TExportDive& d, unsigned type,
         Put(h, at, 2, b.u16(startAt));
         Put(h, at + 2, 2, b.u16(endAt));
     };
+    // A tank's pressures from the block when its transmitter or start word is set.
+    const auto tank = [&](TSource source, int at, double start, double end, int sentAt, int startAt,
+                          int endAt) {
+        if (source == Row || (source == RowUnlessSent && b.u16(sentAt) == 0))
+            rowPressures(at, start, end);
+        else if (source == Block)
+            b.u16(sentAt) != 0 || b.u16(startAt) != 0 ? blockPressures(at, startAt, endAt)
+                                                      : rowPressures(at, start, end);
+    };
 
-    if (f16 || f20 || f24)
+    if (r.RepetitiveNo)
         Put(h, 28, 1, d.RepetitiveNo);
-    if (f16 || f18 || f19)
-        rowPressures(54, d.PStart, d.PEnd);
-    else if (f24 && b.u16(70) == 0)
-        rowPressures(54, d.PStart, d.PEnd);
-    else if (f17)
-        b.u16(72) != 0 || b.u16(56) != 0 ? blockPressures(54, 56, 50)
-                                         : rowPressures(54, d.PStart, d.PEnd);
-    if (f19)
+    tank(r.FirstTank, 54, d.PStart, d.PEnd, r.FirstTank == Block ? 72 : 70, 56, 50);
+    if (r.PPO2Limit == Row)
         Put(h, 60, 2, NotNegative(PPO2(d.PPO2Limit)));
-    else if (f17)
+    else if (r.PPO2Limit == Block)
         Put(h, 60, 2, b.u16(66));
-    if (f16 || f18 || f19) {
+    if (r.TankLimits) {
         Put(h, 64, 2, Pressure(d.TankPressureLimit));
         Put(h, 66, 2, Pressure(d.PReserveLimit));
     }
-    if (f16 || f20)
+    if (r.GasMode)
         Put(h, 126, 1, 3);
-    if (f16 || f20 || f18) {
+    if (r.LaterGases) {
         Put(h, 129, 2, static_cast<long long>(d.O2Fraction2));
         Put(h, 131, 2, static_cast<long long>(d.O2Fraction3));
     }
-    if (f16 || f20 || f18 || f19) {
-        rowPressures(133, d.PStart2, d.PEnd2);
-        rowPressures(137, d.PStart3, d.PEnd3);
+    const int sentShift = r.LaterTanks == Block ? 2 : 0;
+    tank(r.LaterTanks, 133, d.PStart2, d.PEnd2, 72 + sentShift, 58, 52);
+    tank(r.LaterTanks, 137, d.PStart3, d.PEnd3, 74 + sentShift, 60, 54);
+    if (r.LaterTanks == Row) {
         Put(h, 141, 2, NotNegative(PPO2(d.PPO2Limit2)));
         Put(h, 143, 2, NotNegative(PPO2(d.PPO2Limit3)));
-    } else if (f24) {
-        if (b.u16(72) == 0)
-            rowPressures(133, d.PStart2, d.PEnd2);
-        if (b.u16(74) == 0)
-            rowPressures(137, d.PStart3, d.PEnd3);
-    } else if (f17) {
-        b.u16(74) != 0 || b.u16(58) != 0 ? blockPressures(133, 58, 52)
-                                         : rowPressures(133, d.PStart2, d.PEnd2);
-        b.u16(76) != 0 || b.u16(60) != 0 ? blockPressures(137, 60, 54)
-                                         : rowPressures(137, d.PStart3, d.PEnd3);
+    } else if (r.LaterTanks == Block) {
         Put(h, 141, 2, b.u16(68));
         Put(h, 143, 2, b.u16(70));
     }
-    if (f16)
-        Put(h, 145, 2, b.u16(32));
-    else if (f20)
-        Put(h, 145, 2, b.u16(44));
-    if (f16 || f20 || f24) {
-        Put(h, 157, 1, b.u8(17));
-        Put(h, 160, 2, b.u16(22));
-    } else if (f18) {
-        Put(h, 157, 1, b.u8(18));
-        Put(h, 160, 2, b.u16(26));
+    if (r.PPO2LimitAt >= 0)
+        Put(h, 145, 2, b.u16(r.PPO2LimitAt));
+    if (r.SecFactAt >= 0) {
+        Put(h, 157, 1, b.u8(r.SecFactAt));
+        Put(h, 160, 2, b.u16(r.WaterTempAt));
     }
-    if (!f17) {
+    if (r.Defaults) {
         Put(h, 165, 1, 180);
         Put(h, 166, 1, 100);
     }
@@ -167,7 +193,7 @@ QByteArray HeaderOfDive(const TExportDive& d) {
     HeaderFromBlock(block, family, h);
     Put(h, 16, 4, d.DiveTimeCounter); // the dive's own counter, also for a cut block
     Put(h, 12, 4, size + d.Profile.size());
-    FillBlockFamilyGaps(h, d, family, b);
+    FillBlockFamilyGaps(h, d, FamilyLayoutOf(int(family)).LogHeaderColumn, b);
     return h;
 }
 

@@ -18,7 +18,7 @@ struct TCell {
     char Form = '=';
 };
 
-// Header field and its block place per family, in the columns 16, 20, 24/28, 18, 19, 17.
+// Header field and its block place per family; the layout names a family's column.
 struct TRow {
     short Header;
     short Width;
@@ -99,23 +99,7 @@ constexpr int kTissueBytes = 32;
 
 // The table's column of a family, -1 for none.
 int ColumnOf(unsigned type) {
-    switch (type) {
-    case 16:
-        return 0;
-    case 20:
-        return 1;
-    case 24:
-    case 28:
-        return 2;
-    case 18:
-        return 3;
-    case 19:
-        return 4;
-    case 17:
-        return 5;
-    default:
-        return -1;
-    }
+    return type <= 0xFF ? FamilyLayoutOf(int(type)).LogHeaderColumn : -1;
 }
 
 void Put(QByteArray& b, int at, int width, std::uint32_t v) {
@@ -164,10 +148,8 @@ QByteArray RebuildLogImage(const QByteArray& header, const QByteArray& profile) 
         if (cell.At >= 0)
             Put(block, cell.At, BlockWidth(row, cell), h.uint(row.Header, std::size_t(row.Width)));
     }
-    if (type == 16)
-        Put(block, 50, 2, 0xFFFF);
-    else if (type == 24 || type == 28)
-        Put(block, 76, 2, 0xFFFF);
+    if (const int at = FamilyLayoutOf(int(type)).LogFillWordAt; at >= 0)
+        Put(block, at, 2, 0xFFFF);
     if (h.has(kTissueHeader, kTissueBytes))
         std::memcpy(block.data() + size - kTissueBytes, header.constData() + kTissueHeader,
                     kTissueBytes);

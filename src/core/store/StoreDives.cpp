@@ -9,6 +9,7 @@
 #include "core/data/statements/LookupStatements.h"
 #include "core/data/statements/RelationStatements.h"
 #include "core/decode/DiveComputerModels.h"
+#include "core/store/HandheldColumns.h"
 #include "core/store/MarkerRows.h"
 #include "core/store/PreDiveColumns.h"
 #include "core/units/FieldTexts.h"
@@ -445,20 +446,9 @@ void TDiveStore::UpdateFromCE(int idx, const TLogEntryCE& r) {
     const bool older = d.Older();
     const int family = ModelFamily(std::int32_t(d.DiveComputerType));
     TDiveRow row;
-    row.Set(dives::Weight, r.Weight / 1000.0);
-    row.Set(dives::Visibility, r.Visibility / 10.0);
-    row.Set(dives::Remarks, r.Remarks);
     const TFamilyLayout& rules = FamilyLayoutOf(family);
-    if (!older && !rules.ComputerKeepsFirstTankPressures) {
-        row.Set(dives::PStart, r.PStart / 128.0);
-        row.Set(dives::PEnd, r.PEnd / 128.0);
-    }
-    if (!older && !rules.ComputerKeepsLaterTankPressures) {
-        row.Set(dives::PStart2, r.PStart2 / 128.0);
-        row.Set(dives::PEnd2, r.PEnd2 / 128.0);
-        row.Set(dives::PStart3, r.PStart3 / 128.0);
-        row.Set(dives::PEnd3, r.PEnd3 / 128.0);
-    }
+    WriteCEColumns(row, r, !older && !rules.ComputerKeepsFirstTankPressures,
+                   !older && !rules.ComputerKeepsLaterTankPressures);
 
     const TDiveRow tmpl = m_services.TemplateValues();
     const auto tank = [&](const QString& type, std::uint32_t volume,
@@ -588,13 +578,7 @@ void TDiveStore::UpdateFromPalm(int idx, const TLogEntryPalm& r) {
     const TFamilyLayout& rules = FamilyLayoutOf(ModelFamily(std::int32_t(d.DiveComputerType)));
     const bool noLog = d.Log.isEmpty();
     TDiveRow row;
-    if (r.SiteIdx >= 0)
-        row.Set(dives::SiteIdx, r.SiteIdx);
-    if (r.SuitIdx >= 0)
-        row.Set(dives::SuitIdx, r.SuitIdx);
-    if (r.Dress >= 0)
-        row.Set(dives::Dress, r.Dress);
-    row.Set(dives::Weight, double(r.Weight));
+    WritePalmColumns(row, r, noLog);
 
     // Tanks: which record tank goes to which of the dive's tanks.
     static const TDivesColumn idxCol[] = {dives::Tank1Idx, dives::Tank2Idx, dives::Tank3Idx};
@@ -637,21 +621,6 @@ void TDiveStore::UpdateFromPalm(int idx, const TLogEntryPalm& r) {
         m_services.FindOrAddLookupRow(QStringLiteral("Weather"), r.Weather, 1, 1, 1, 1);
     if (weather >= 0)
         row.Set(dives::WeatherIdx, weather);
-    row.Set(dives::AirTemperature, double(r.AirTemperature));
-    if (r.SurfaceIdx >= 0)
-        row.Set(dives::SurfaceIdx, r.SurfaceIdx);
-    row.Set(dives::Current, double(r.Current));
-    row.Set(dives::Visibility, double(r.Visibility));
-    row.Set(dives::Workload, r.Workload);
-    row.Set(dives::Remarks, r.Remarks);
-    row.Set(dives::VoskID, r.VoskID.left(20));
-    if (noLog) {
-        row.Set(dives::MaxDepth, double(r.MaxDepth));
-        row.Set(dives::DiveTime, r.DiveTime);
-        row.Set(dives::Intvl, r.Interval);
-        row.Set(dives::MinWaterTemperature, double(r.WaterTemperature));
-        row.Set(dives::MaxWaterTemperature, double(r.WaterTemperature));
-    }
     WriteColumns(idx, row);
 
     for (const QString& b : r.Buddies)

@@ -1,0 +1,91 @@
+#include "core/store/HandheldColumns.h"
+
+#include <cmath>
+
+namespace {
+
+// A handheld's fixed-point value back from its column.
+template <typename T> T Scaled(const TDiveRow& row, const TDivesColumn& column, double scale) {
+    return T(std::llround(row.Num(column) * scale));
+}
+
+std::int32_t IdxOr(const TDiveRow& row, const TDivesColumn& column) {
+    return row.Has(column) ? std::int32_t(row.Int(column)) : -1;
+}
+
+} // namespace
+
+void WriteCEColumns(TDiveRow& row, const TLogEntryCE& r, bool firstTank, bool laterTanks) {
+    row.Set(dives::Weight, r.Weight / 1000.0);
+    row.Set(dives::Visibility, r.Visibility / 10.0);
+    row.Set(dives::Remarks, r.Remarks);
+    if (firstTank) {
+        row.Set(dives::PStart, r.PStart / 128.0);
+        row.Set(dives::PEnd, r.PEnd / 128.0);
+    }
+    if (laterTanks) {
+        row.Set(dives::PStart2, r.PStart2 / 128.0);
+        row.Set(dives::PEnd2, r.PEnd2 / 128.0);
+        row.Set(dives::PStart3, r.PStart3 / 128.0);
+        row.Set(dives::PEnd3, r.PEnd3 / 128.0);
+    }
+}
+
+TLogEntryCE CERecordOf(const TDiveRow& row) {
+    TLogEntryCE r;
+    r.Weight = Scaled<std::uint32_t>(row, dives::Weight, 1000);
+    r.Visibility = Scaled<std::uint16_t>(row, dives::Visibility, 10);
+    r.Remarks = row.Get(dives::Remarks).toString();
+    r.PStart = Scaled<std::uint16_t>(row, dives::PStart, 128);
+    r.PEnd = Scaled<std::uint16_t>(row, dives::PEnd, 128);
+    r.PStart2 = Scaled<std::uint16_t>(row, dives::PStart2, 128);
+    r.PEnd2 = Scaled<std::uint16_t>(row, dives::PEnd2, 128);
+    r.PStart3 = Scaled<std::uint16_t>(row, dives::PStart3, 128);
+    r.PEnd3 = Scaled<std::uint16_t>(row, dives::PEnd3, 128);
+    return r;
+}
+
+void WritePalmColumns(TDiveRow& row, const TLogEntryPalm& r, bool withoutLog) {
+    if (r.SiteIdx >= 0)
+        row.Set(dives::SiteIdx, r.SiteIdx);
+    if (r.SuitIdx >= 0)
+        row.Set(dives::SuitIdx, r.SuitIdx);
+    if (r.Dress >= 0)
+        row.Set(dives::Dress, r.Dress);
+    row.Set(dives::Weight, double(r.Weight));
+    row.Set(dives::AirTemperature, double(r.AirTemperature));
+    if (r.SurfaceIdx >= 0)
+        row.Set(dives::SurfaceIdx, r.SurfaceIdx);
+    row.Set(dives::Current, double(r.Current));
+    row.Set(dives::Visibility, double(r.Visibility));
+    row.Set(dives::Workload, r.Workload);
+    row.Set(dives::Remarks, r.Remarks);
+    row.Set(dives::VoskID, r.VoskID.left(20));
+    if (withoutLog) {
+        row.Set(dives::MaxDepth, double(r.MaxDepth));
+        row.Set(dives::DiveTime, r.DiveTime);
+        row.Set(dives::Intvl, r.Interval);
+        row.Set(dives::MinWaterTemperature, double(r.WaterTemperature));
+        row.Set(dives::MaxWaterTemperature, double(r.WaterTemperature));
+    }
+}
+
+TLogEntryPalm PalmRecordOf(const TDiveRow& row) {
+    TLogEntryPalm r;
+    r.SiteIdx = IdxOr(row, dives::SiteIdx);
+    r.SuitIdx = IdxOr(row, dives::SuitIdx);
+    r.Dress = IdxOr(row, dives::Dress);
+    r.SurfaceIdx = IdxOr(row, dives::SurfaceIdx);
+    r.Weight = float(row.Num(dives::Weight));
+    r.AirTemperature = float(row.Num(dives::AirTemperature));
+    r.Current = float(row.Num(dives::Current));
+    r.Visibility = float(row.Num(dives::Visibility));
+    r.Workload = std::int32_t(row.Int(dives::Workload));
+    r.Remarks = row.Get(dives::Remarks).toString();
+    r.VoskID = row.Get(dives::VoskID).toString();
+    r.MaxDepth = float(row.Num(dives::MaxDepth));
+    r.DiveTime = row.Num(dives::DiveTime);
+    r.Interval = row.Num(dives::Intvl);
+    r.WaterTemperature = float(row.Num(dives::MinWaterTemperature));
+    return r;
+}

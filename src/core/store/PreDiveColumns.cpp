@@ -151,3 +151,38 @@ void ApplyPreDiveBlock(TDiveRow& row, int modelType, const QByteArray& b) {
                                        : -1.0);
     }
 }
+
+TPreDiveValues PreDiveValuesOf(const TDiveRow& row) {
+    static const TDivesColumn o2Col[] = {dives::O2Fraction, dives::O2Fraction2, dives::O2Fraction3};
+    static const TDivesColumn startCol[] = {dives::PStart, dives::PStart2, dives::PStart3};
+    static const TDivesColumn endCol[] = {dives::PEnd, dives::PEnd2, dives::PEnd3};
+    static const TDivesColumn ppo2Col[] = {dives::PPO2Limit, dives::PPO2Limit2, dives::PPO2Limit3};
+    TPreDiveValues v;
+    v.Intvl = row.Num(dives::Intvl);
+    v.DiveTime = row.Num(dives::DiveTime);
+    v.MaxDepth = row.Num(dives::MaxDepth);
+    v.MinWaterTemperature = row.Num(dives::MinWaterTemperature);
+    v.MaxWaterTemperature = row.Num(dives::MaxWaterTemperature);
+    v.AirTemperature = row.Num(dives::AirTemperature);
+    v.Alarms = int(row.Int(dives::Alarms));
+    v.Mode = row.Int(dives::Mode);
+    v.DiveTimeCounter = row.Int(dives::DiveTimeCounter);
+    v.AltitudeIdx = int(row.Int(dives::AltitudeIdx));
+    v.NoFlyBefore = row.Num(dives::NoFlyBefore);
+    v.DesatBefore = row.Num(dives::DesatBefore);
+    v.DepthLimit = row.Num(dives::DepthLimit);
+    v.TimeLimit = int(row.Int(dives::TimeLimit));
+    v.RepetitiveNo = int(row.Int(dives::RepetitiveNo));
+    v.BatteryQ = int(row.Int(dives::BatteryQ));
+    v.SecFact = int(row.Int(dives::SecFact));
+    for (int i = 0; i < 3; ++i) {
+        v.O2Fraction[i] = row.Num(o2Col[i]);
+        v.PStart[i] = row.Num(startCol[i]);
+        v.PEnd[i] = row.Num(endCol[i]);
+        v.PPO2Limit[i] = row.Num(ppo2Col[i]);
+    }
+    v.TankPressureLimit = row.Num(dives::TankPressureLimit);
+    v.PReserveLimit = row.Num(dives::PReserveLimit);
+    v.WorkSensitivity = row.Num(dives::WorkSensitivity);
+    return v;
+}

@@ -77,7 +77,7 @@ void FillBlockFamilyGaps(QByteArray& h, const TExportDive& d, int column,
         Put(h, at, 2, b.u16(startAt));
         Put(h, at + 2, 2, b.u16(endAt));
     };
-    // A tank's pressures from the block when its transmitter or start word is set.
+    // A tank's pressures from where the rule says; `sentAt` is its transmitter word.
     const auto tank = [&](TSource source, int at, double start, double end, int sentAt, int startAt,
                           int endAt) {
         if (source == Row || (source == RowUnlessSent && b.u16(sentAt) == 0))

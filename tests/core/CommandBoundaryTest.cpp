@@ -41,6 +41,8 @@ struct CommandBoundaryTest : ::testing::Test {
         const auto end = qScopeGuard([&] { db.executeScript("PRAGMA query_only = OFF"); });
         if (kind == "database" || kind == "read-only")
             db.executeScript("INSERT INTO Dives (Idx) VALUES (1)"); // duplicate key
+        else if (kind == "missing table")
+            db.executeScript("INSERT INTO DivePictures (Idx) VALUES (1)");
         else if (kind == "aborted")
             throw Error(Error::Kind::Aborted, "already told");
         else if (kind == "standard")
@@ -58,6 +60,8 @@ TEST_F(CommandBoundaryTest, AFailedCommandRollsBackWhatItBeganAndSaysOnceWhatFai
         {"database", "Import failed: UNIQUE constraint failed: Dives.Idx"},
         {"read-only", "Import failed: the file is read-only, or its folder may not be written"},
         {"standard", "Import failed: The profile is too long."},
+        {"missing table",
+         "Import failed: a part of the logbook that this program needs is missing"},
         {"aborted", nullptr},
     };
     for (const Case& c : cases) {

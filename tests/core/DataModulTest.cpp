@@ -514,7 +514,11 @@ TEST_F(LogbookTest, UnreadableLogbookIsRefusedBeforeTheCaptionAndNotRemembered) 
         const QString text = prompts.texts("error")[0];
         EXPECT_TRUE(text.startsWith("The logbook '" + broken + "' is corrupted"))
             << qPrintable(text);
-        EXPECT_FALSE(text.contains("..")) << qPrintable(text); // reads as a person writes
+        // Reads as a person writes: one full stop, no internal table name.
+        const QString reason = text.section('\n', 1);
+        EXPECT_FALSE(text.contains("..")) << qPrintable(text);
+        EXPECT_FALSE(reason.contains(table)) << qPrintable(text);
+        EXPECT_TRUE(reason.contains("missing")) << qPrintable(text);
     }
 }
 

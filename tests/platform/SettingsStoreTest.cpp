@@ -13,6 +13,11 @@ struct SettingsStoreTest : ::testing::Test {
     QTemporaryDir dir;
     QString path() const { return dir.filePath(QStringLiteral("sub/App.ini")); }
 };
+
+QByteArray fileText(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
 } // namespace
 
 TEST_F(SettingsStoreTest, ValuesRoundTripThroughSectionsAndStayPrivate) {
@@ -61,4 +66,32 @@ TEST_F(SettingsStoreTest, UnwritablePlaceFailsWithoutThrowing) {
     SettingsStore store(QStringLiteral("/proc/fathomlog-none/App.ini"));
     EXPECT_FALSE(store.setValue("\\Main", "A", "1"));
     EXPECT_FALSE(store.value("\\Main", "A"));
+}
+
+TEST_F(SettingsStoreTest, ABatchReachesTheFileOnlyWhenTheOutermostBatchEnds) {
+    SettingsStore store(path());
+    ASSERT_TRUE(store.setValue("\\Main", "Old", "kept"));
+    const QByteArray before = fileText(path());
+    {
+        const SettingsStore::Batch batch(store);
+        for (int i = 0; i < 50; ++i)
+            ASSERT_TRUE(store.setValue("\\Main", QString("V%1").arg(i), QString::number(i)));
+        {
+            const SettingsStore::Batch inner(SettingsStore{path()});
+            EXPECT_TRUE(SettingsStore(path()).removeValue("\\Main", "Old"));
+        }
+        EXPECT_EQ(store.value("\\Main", "V49"), QString("49")) << "reads see the open change set";
+        EXPECT_FALSE(SettingsStore(path()).contains("\\Main", "Old"));
+        EXPECT_EQ(fileText(path()), before) << "nothing written while the change set is open";
+    }
+    const QByteArray after = fileText(path());
+    EXPECT_TRUE(after.contains("V0=0") && after.contains("V49=49")) << after.constData();
+    EXPECT_FALSE(after.contains("Old=")) << after.constData();
+    struct stat st {};
+    ASSERT_EQ(::stat(QFile::encodeName(path()).constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+
+    // Outside a batch each write reaches the file at once.
+    ASSERT_TRUE(store.setValue("\\Main", "After", "1"));
+    EXPECT_TRUE(fileText(path()).contains("After=1"));
 }

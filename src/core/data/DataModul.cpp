@@ -36,6 +36,14 @@ QString AsSentence(QString text) {
     return text;
 }
 
+// Why a logbook could not be read, in the user's words: the names of its tables mean nothing to
+// them.
+QString ReadFailure(const Error& e) {
+    if (e.kind() == Error::Kind::Missing)
+        return QStringLiteral("A part of the logbook that this program needs is missing.");
+    return AsSentence(e.message());
+}
+
 QString versionText(quint32 version) {
     return QLocale().toString(double(version) / 10000.0, 'f', 4);
 }
@@ -458,7 +466,7 @@ bool TDiveData::CheckLogbookVersion(QString& file) {
         tblTemp.close();
         prompts().beep(Beep::Error);
         prompts().error(QStringLiteral("The logbook '") + file +
-                        QStringLiteral("' is corrupted:\n- ") + AsSentence(e.message()));
+                        QStringLiteral("' is corrupted:\n- ") + ReadFailure(e));
         return false;
     }
 
@@ -498,10 +506,11 @@ bool TDiveData::CheckLogbookVersion(QString& file) {
         QFile::remove(work);
         // A statement is for the error log, not for the message.
         const auto* dbError = dynamic_cast<const Error*>(&e);
-        const QString reason = dbError ? dbError->message() : QString::fromUtf8(e.what());
+        const QString reason =
+            dbError ? ReadFailure(*dbError) : AsSentence(QString::fromUtf8(e.what()));
         prompts().beep(Beep::Error);
         prompts().error(QStringLiteral("The logbook '") + file +
-                        QStringLiteral("' is corrupted:\n- ") + AsSentence(reason));
+                        QStringLiteral("' is corrupted:\n- ") + reason);
         return false;
     }
     CloseDatasets();
@@ -569,7 +578,7 @@ bool TDiveData::OpenLogbook(const QString& fileName) {
         CloseDatasets();
         prompts().beep(Beep::Error);
         prompts().error(QStringLiteral("The logbook '") + file +
-                        QStringLiteral("' is corrupted:\n- ") + AsSentence(e.message()));
+                        QStringLiteral("' is corrupted:\n- ") + ReadFailure(e));
         return false;
     }
 }

@@ -190,7 +190,7 @@ QString TDiveList::DiveListSql() const {
     const platform::db::TableInfo* dives =
         m_tables.connection().catalogue().table(QStringLiteral("Dives"));
     if (!dives)
-        throw Error(Error::Kind::Usage, QStringLiteral("The table 'Dives' does not exist."));
+        throw Error(Error::Kind::Missing, QStringLiteral("The table 'Dives' does not exist."));
     QStringList columns;
     for (const auto& c : dives->columns)
         if (!kDeferredDiveColumns.contains(c.name, Qt::CaseInsensitive))

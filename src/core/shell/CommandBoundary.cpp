@@ -15,11 +15,14 @@ bool TCommandBoundary::Run(const QString& what, const std::function<void()>& com
         command();
         return true;
     } catch (const platform::db::Error& e) {
-        // An aborted operation has told the user already. The statement is for the error log,
-        // not for the user.
-        if (e.kind() != platform::db::Error::Kind::Aborted)
+        // An aborted operation has told the user already. Statements and the logbook's table
+        // names are for the error log, not for the user.
+        const bool missing = e.kind() == platform::db::Error::Kind::Missing;
+        if (missing)
+            detail = QStringLiteral("a part of the logbook that this program needs is missing");
+        else if (e.kind() != platform::db::Error::Kind::Aborted)
             detail = e.message();
-        if (!e.statement().isEmpty())
+        if (missing || !e.statement().isEmpty())
             AppendErrorRecord(nullptr, std::current_exception());
     } catch (const std::exception& e) {
         detail = QString::fromLocal8Bit(e.what());

@@ -550,6 +550,8 @@ void TMainForm::RestorePlacement() {
 
 void TMainForm::SavePlacement() {
     FSaved = true;
+    // One rewrite of the settings file for everything stored at close.
+    const platform::settings::SettingsStore::Batch batch(UserSettings());
     if (FPlacementRestored) {
         auto storage = mainStorage();
         platform::storeFormPlacement(storage, *this);

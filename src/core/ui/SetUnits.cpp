@@ -117,6 +117,7 @@ void TSetUnitsForm::BitBtnOKClick() {
 }
 
 void TSetUnitsForm::done(int result) {
+    const platform::settings::SettingsStore::Batch batch(UserSettings());
     auto stored = storage();
     platform::storeFormPlacement(stored, *this);
     stored.writeInteger("BitBtnOK", "Tag", FOKTag);

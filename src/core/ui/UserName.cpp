@@ -320,6 +320,7 @@ void TUserNameForm::CloseUserName(bool accepted) {
 }
 
 void TUserNameForm::SaveOptions() {
+    const platform::settings::SettingsStore::Batch batch(UserSettings());
     AppContext().Options.Write();
     if (!FShown)
         return;

@@ -82,9 +82,11 @@ QString columnText(sqlite3_stmt* st, int i) {
 }
 
 void check(sqlite3* db, int rc, const char* sql) {
-    if (rc != SQLITE_OK && rc != SQLITE_ROW && rc != SQLITE_DONE)
-        throw Error(Error::Kind::General, QString::fromUtf8(sqlite3_errmsg(db)),
-                    QString::fromUtf8(sql));
+    if (rc == SQLITE_OK || rc == SQLITE_ROW || rc == SQLITE_DONE)
+        return;
+    const QString text = QString::fromUtf8(sqlite3_errmsg(db));
+    throw Error(Error::namesMissingPart(text) ? Error::Kind::Missing : Error::Kind::General, text,
+                QString::fromUtf8(sql));
 }
 } // namespace
 
@@ -161,7 +163,7 @@ QStringList Catalogue::tableNames(bool withViews) const {
 QString Catalogue::quotedTable(const QString& table) const {
     const TableInfo* t = this->table(table);
     if (!t)
-        throw Error(Error::Kind::Usage,
+        throw Error(Error::Kind::Missing,
                     QStringLiteral("The table '%1' does not exist.").arg(table));
     return quoteIdentifier(t->name);
 }
@@ -170,7 +172,7 @@ QString Catalogue::quotedColumn(const QString& table, const QString& column) con
     const TableInfo* t = this->table(table);
     const ColumnInfo* c = t ? t->column(column) : nullptr;
     if (!c)
-        throw Error(Error::Kind::Usage,
+        throw Error(Error::Kind::Missing,
                     QStringLiteral("The column '%1.%2' does not exist.").arg(table, column));
     return quoteIdentifier(c->name);
 }

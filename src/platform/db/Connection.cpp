@@ -142,6 +142,8 @@ Error Connection::lastError(const QString& sql, int rc) const {
     } else if (primary == SQLITE_IOERR) {
         kind = Error::Kind::Storage;
         text = QStringLiteral("the disk could not be read or written");
+    } else if (primary == SQLITE_ERROR && Error::namesMissingPart(text)) {
+        kind = Error::Kind::Missing;
     }
     return Error(kind, text, sql);
 }

@@ -118,7 +118,7 @@ void Dataset::buildSql(QString* sql, std::vector<std::pair<QString, QVariant>>* 
         const Catalogue& cat = m_connection.catalogue();
         const TableInfo* info = cat.table(m_table);
         if (!info)
-            throw Error(Error::Kind::Usage,
+            throw Error(Error::Kind::Missing,
                         QStringLiteral("The table '%1' does not exist.").arg(m_table));
         QString columns = QStringLiteral("*");
         if (!m_deferredNames.isEmpty()) {

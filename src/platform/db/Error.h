@@ -17,6 +17,7 @@ public:
         Usage,        // a programming error: unknown name, unbound parameter, wrong state
         Aborted,      // a handler abandoned the operation; already reported to the user
         Storage,      // the file could not be written or read: read-only, disk full, I/O error
+        Missing,      // the file lacks a table or column the program reads: damaged or foreign
     };
 
     Error(Kind kind, const QString& message, const QString& statement = {})
@@ -25,6 +26,12 @@ public:
                                   : QStringLiteral("%1 (SQL: %2)").arg(message, statement))
                                  .toStdString()),
           m_kind(kind), m_message(message), m_statement(statement) {}
+
+    // The engine's words for a statement that names a table or column the file lacks.
+    static bool namesMissingPart(const QString& engineText) {
+        return engineText.startsWith(QLatin1String("no such table")) ||
+               engineText.startsWith(QLatin1String("no such column"));
+    }
 
     Kind kind() const { return m_kind; }
     const QString& message() const { return m_message; }

@@ -68,6 +68,7 @@ std::optional<FormPlacement> FormStorage::readPlacement() const {
 }
 
 void FormStorage::writePlacement(const FormPlacement& p) {
+    const SettingsStore::Batch batch(m_store);
     m_store.setValue(m_section, QStringLiteral("Left"), QString::number(p.left));
     m_store.setValue(m_section, QStringLiteral("Top"), QString::number(p.top));
     m_store.setValue(m_section, QStringLiteral("Width"), QString::number(p.width));

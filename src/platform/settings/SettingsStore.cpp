@@ -5,6 +5,10 @@
 #include <QFileInfo>
 #include <QSettings>
 #include <QStandardPaths>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
 
 namespace platform::settings {
 namespace {
@@ -34,7 +38,70 @@ QString textOf(const QVariant& v) {
     return v.toString();
 }
 
+void makePrivate(const QString& filePath) {
+    // QSettings creates the file with the process umask; settings stay private to the user.
+    if (QFileInfo::exists(filePath))
+        QFile::setPermissions(filePath, QFile::ReadOwner | QFile::WriteOwner);
+}
+
+struct OpenBatch {
+    int depth = 0;
+    std::unique_ptr<QSettings> settings;
+};
+
+// Guards the open batches and every use of their QSettings objects.
+std::mutex& batchMutex() {
+    static std::mutex m;
+    return m;
+}
+
+std::map<QString, OpenBatch>& openBatches() {
+    static std::map<QString, OpenBatch> batches;
+    return batches;
+}
+
+// The file's settings for one call: the open batch's object, or a fresh one synced per write.
+class Access {
+public:
+    explicit Access(const QString& filePath) : m_lock(batchMutex()) {
+        auto& batches = openBatches();
+        const auto it = batches.find(filePath);
+        if (it != batches.end()) {
+            m_settings = it->second.settings.get();
+        } else {
+            m_own.emplace(filePath, QSettings::IniFormat);
+            m_settings = &*m_own;
+        }
+    }
+    QSettings& operator*() const { return *m_settings; }
+    QSettings* operator->() const { return m_settings; }
+    bool batched() const { return !m_own; }
+
+private:
+    std::lock_guard<std::mutex> m_lock;
+    std::optional<QSettings> m_own;
+    QSettings* m_settings = nullptr;
+};
+
 } // namespace
+
+SettingsStore::Batch::Batch(const SettingsStore& store) : m_filePath(store.filePath()) {
+    const std::lock_guard<std::mutex> lock(batchMutex());
+    OpenBatch& batch = openBatches()[m_filePath];
+    if (batch.depth++ == 0)
+        batch.settings = std::make_unique<QSettings>(m_filePath, QSettings::IniFormat);
+}
+
+SettingsStore::Batch::~Batch() {
+    const std::lock_guard<std::mutex> lock(batchMutex());
+    auto& batches = openBatches();
+    const auto it = batches.find(m_filePath);
+    if (it == batches.end() || --it->second.depth > 0)
+        return;
+    it->second.settings->sync();
+    makePrivate(m_filePath);
+    batches.erase(it);
+}
 
 SettingsStore::SettingsStore(QString filePath) : m_filePath(std::move(filePath)) {}
 
@@ -57,27 +124,26 @@ QString SettingsStore::groupPath(const QString& section) {
 std::optional<QString> SettingsStore::value(const QString& section, const QString& name) const {
     if (name.isEmpty())
         return std::nullopt;
-    QSettings s(m_filePath, QSettings::IniFormat);
-    if (s.status() != QSettings::NoError)
+    const Access s(m_filePath);
+    if (s->status() != QSettings::NoError)
         return std::nullopt;
-    s.beginGroup(groupPath(section));
-    const QString key = keyOf(name);
-    if (!s.contains(key))
+    const QString key = groupPath(section) + QLatin1Char('/') + keyOf(name);
+    if (!s->contains(key))
         return std::nullopt;
-    return textOf(s.value(key));
+    return textOf(s->value(key));
 }
 
 bool SettingsStore::contains(const QString& section, const QString& name) const {
     return value(section, name).has_value();
 }
 
-bool SettingsStore::finishWrite(QSettings& s) const {
+bool SettingsStore::finishWrite(QSettings& s, bool batched) const {
+    if (batched)
+        return s.status() == QSettings::NoError;
     s.sync();
     if (s.status() != QSettings::NoError)
         return false;
-    // QSettings creates the file with the process umask; settings stay private to the user.
-    if (QFileInfo::exists(m_filePath))
-        QFile::setPermissions(m_filePath, QFile::ReadOwner | QFile::WriteOwner);
+    makePrivate(m_filePath);
     return true;
 }
 
@@ -98,57 +164,57 @@ bool SettingsStore::setValue(const QString& section, const QString& name, const 
             return false;
         f.setPermissions(QFile::ReadOwner | QFile::WriteOwner);
     }
-    QSettings s(m_filePath, QSettings::IniFormat);
-    s.beginGroup(groupPath(section));
-    s.setValue(keyOf(name), text);
-    s.endGroup();
-    return finishWrite(s);
+    const Access s(m_filePath);
+    s->setValue(groupPath(section) + QLatin1Char('/') + keyOf(name), text);
+    return finishWrite(*s, s.batched());
 }
 
 bool SettingsStore::removeValue(const QString& section, const QString& name) {
     if (name.isEmpty() || !QFileInfo::exists(m_filePath))
         return false;
-    QSettings s(m_filePath, QSettings::IniFormat);
-    s.beginGroup(groupPath(section));
-    s.remove(keyOf(name));
-    s.endGroup();
-    return finishWrite(s);
+    const Access s(m_filePath);
+    s->remove(groupPath(section) + QLatin1Char('/') + keyOf(name));
+    return finishWrite(*s, s.batched());
 }
 
 bool SettingsStore::removeSection(const QString& section) {
     if (!QFileInfo::exists(m_filePath))
         return true;
-    QSettings s(m_filePath, QSettings::IniFormat);
+    const Access s(m_filePath);
     const QString group = groupPath(section);
     if (group.isEmpty())
-        s.clear();
+        s->clear();
     else
-        s.remove(group);
-    return finishWrite(s);
+        s->remove(group);
+    return finishWrite(*s, s.batched());
 }
 
 QStringList SettingsStore::childSections(const QString& section) const {
-    QSettings s(m_filePath, QSettings::IniFormat);
-    s.beginGroup(groupPath(section));
+    const Access s(m_filePath);
+    s->beginGroup(groupPath(section));
     QStringList out;
-    for (const QString& g : s.childGroups())
+    for (const QString& g : s->childGroups())
         out << nameOf(g);
+    s->endGroup();
     return out;
 }
 
 QStringList SettingsStore::valueNames(const QString& section) const {
-    QSettings s(m_filePath, QSettings::IniFormat);
-    s.beginGroup(groupPath(section));
+    const Access s(m_filePath);
+    s->beginGroup(groupPath(section));
     QStringList out;
-    for (const QString& k : s.childKeys())
+    for (const QString& k : s->childKeys())
         out << nameOf(k);
+    s->endGroup();
     return out;
 }
 
 bool SettingsStore::sectionExists(const QString& section) const {
-    QSettings s(m_filePath, QSettings::IniFormat);
-    s.beginGroup(groupPath(section));
-    return !s.childKeys().isEmpty() || !s.childGroups().isEmpty();
+    const Access s(m_filePath);
+    s->beginGroup(groupPath(section));
+    const bool exists = !s->childKeys().isEmpty() || !s->childGroups().isEmpty();
+    s->endGroup();
+    return exists;
 }
 
 } // namespace platform::settings

@@ -7,7 +7,9 @@
 //
 // The file is created with mode 0600 in a 0700 folder. Every call opens the file afresh through
 // QSettings (which shares parsed files process-wide), so separate SettingsStore objects on the
-// same file always agree. Thread: any thread; objects are cheap values. Nothing throws.
+// same file always agree. Each write outside a Batch rewrites the whole file; a Batch groups the
+// writes of one change set into a single rewrite. Thread: any thread; objects are cheap values.
+// Nothing throws.
 
 #include <QString>
 #include <QStringList>
@@ -19,6 +21,20 @@ namespace platform::settings {
 
 class SettingsStore {
 public:
+    // While a Batch on a file lives, every write to that file (from any SettingsStore object and
+    // any thread) is held in memory and reads see it; the file is rewritten once when the last
+    // open Batch on it ends. Batches nest. A crash loses at most the open change set.
+    class Batch {
+    public:
+        explicit Batch(const SettingsStore& store);
+        ~Batch();
+        Batch(const Batch&) = delete;
+        Batch& operator=(const Batch&) = delete;
+
+    private:
+        QString m_filePath;
+    };
+
     explicit SettingsStore(QString filePath);
 
     // $XDG_CONFIG_HOME/<applicationName>/<applicationName>.ini (~/.config when unset).
@@ -44,7 +60,7 @@ public:
     static QString groupPath(const QString& section);
 
 private:
-    bool finishWrite(QSettings& s) const;
+    bool finishWrite(QSettings& s, bool batched) const;
 
     QString m_filePath;
 };

@@ -35,9 +35,9 @@ TEST_F(FormsTest, TransferStoresTheComputersDives) {
         platform::db::Connection db;
         MakeLogbook(file, db);
     }
-    TDiveData& data = *Own(context.DiveData, std::make_unique<TDiveData>());
-    context.SetProgramFolder(BinDir());
-    ASSERT_TRUE(data.OpenLogbook(file)) << prompts.texts().join("|").toStdString();
+    TDiveData* opened = OpenContextLogbook(context, file);
+    ASSERT_NE(opened, nullptr) << prompts.texts().join("|").toStdString();
+    TDiveData& data = *opened;
     TMainForm main;
     main.show();
 

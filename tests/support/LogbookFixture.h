@@ -1,6 +1,7 @@
 #pragma once
 // Small logbooks for tests, built from the template logbook of the build.
 
+#include "core/base/AppContext.h"
 #include "core/base/DatabasePassword.h"
 #include "core/data/DataModul.h"
 #include "platform/db/Statement.h"
@@ -20,6 +21,14 @@ inline void MakeLogbook(const QString& path, platform::db::Connection& db) {
     QFile::copy(QDir(BinDir()).filePath("FLLog.cfg"), path);
     QFile(path).setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     db.open(path, QString::fromLatin1(DefaultDatabasePassword));
+}
+
+// The data module the context owns, opened on `file` from the program folder of the build, as the
+// program has it after start-up; null when the logbook does not open (the prompts say why).
+inline TDiveData* OpenContextLogbook(TAppContext& context, const QString& file) {
+    TDiveData* data = Own(context.DiveData, std::make_unique<TDiveData>());
+    context.SetProgramFolder(BinDir());
+    return data->OpenLogbook(file) ? data : nullptr;
 }
 
 inline void Exec(platform::db::Connection& db, const QString& sql,

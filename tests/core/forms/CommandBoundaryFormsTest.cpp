@@ -30,9 +30,9 @@ TEST_F(FormsTest, ACommandThatFailsInTheDatabaseRollsBackSaysSoOnceAndTheWindowG
         MakeLogbook(file, db);
         Exec(db, "INSERT INTO Dives (Idx, DiveNumber) VALUES (11, 1), (12, 2)");
     }
-    TDiveData& data = *Own(context.DiveData, std::make_unique<TDiveData>());
-    context.SetProgramFolder(BinDir());
-    ASSERT_TRUE(data.OpenLogbook(file)) << prompts.texts().join("|").toStdString();
+    TDiveData* opened = OpenContextLogbook(context, file);
+    ASSERT_NE(opened, nullptr) << prompts.texts().join("|").toStdString();
+    TDiveData& data = *opened;
     TMainForm& main = *Own(context.MainForm, std::make_unique<TMainForm>());
     main.show();
     prompts.clear();

@@ -24,9 +24,9 @@ TEST_F(FormsTest, MainWindowWorksOnTheDataModule) {
         MakeLogbook(file, db);
         Exec(db, "INSERT INTO Dives (Idx, DiveNumber) VALUES (11, 1), (12, 2), (13, 3)");
     }
-    TDiveData& data = *Own(context.DiveData, std::make_unique<TDiveData>());
-    context.SetProgramFolder(BinDir());
-    ASSERT_TRUE(data.OpenLogbook(file)) << prompts.texts().join("|").toStdString();
+    TDiveData* opened = OpenContextLogbook(context, file);
+    ASSERT_NE(opened, nullptr) << prompts.texts().join("|").toStdString();
+    TDiveData& data = *opened;
     TMainForm& main = *Own(context.MainForm, std::make_unique<TMainForm>());
     TUserNameForm& options = *Own(context.UserNameForm, std::make_unique<TUserNameForm>(&main));
     TSetUnitsForm& units = *Own(context.SetUnitsForm, std::make_unique<TSetUnitsForm>(&main));

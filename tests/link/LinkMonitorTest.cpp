@@ -80,7 +80,8 @@ TEST_F(Monitor, AnOpenWithinTheGapWaitsForIt) {
     EXPECT_TRUE(monitor->OpenWaiting());
     EXPECT_FALSE(monitor->ThreadRunning());
     EXPECT_EQ(seen.info.last(), "Searching");
-    ASSERT_TRUE(RunUntil([&] { return seen.starts.size() == 1; }));
+    // The simulator counts a connection on its own thread, possibly after the client started.
+    ASSERT_TRUE(RunUntil([&] { return seen.starts.size() == 1 && sim.Connections() >= 1; }));
     monitor->CloseLink();
     ASSERT_TRUE(Closed(1));
 

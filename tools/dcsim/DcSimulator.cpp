@@ -19,31 +19,6 @@ namespace dcsim {
 namespace {
 
 constexpr std::size_t PacketLimit = 300;
-constexpr Key Ext = 0xFF00;
-// Registers without a command of their own (parts of the gas block).
-constexpr Key PPO2MaxT2User = 0xFE01, PPO2MaxT3User = 0xFE02, GasBlockFlag = 0xFE03;
-constexpr Key SwitchesA = Ext | 0x34;
-constexpr Key ClockKey = 0x1A;
-
-struct Plain {
-    Key key;
-    int width;
-};
-
-// Reads answered straight from a register.
-constexpr Plain PlainReads[] = {
-    {0x10, 1},       {0x11, 1},       {0x13, 1},       {0x14, 4},       {0x18, 4},
-    {0x19, 2},       {0x30, 2},       {0x43, 2},       {0x44, 2},       {0x46, 1},
-    {0x47, 1},       {0x48, 1},       {0x49, 2},       {0x4A, 2},       {0x4B, 2},
-    {0x32, 1},       {0x34, 2},       {0x37, 2},       {0x38, 1},       {0x45, 1},
-    {0xF1, 2},       {0x3C, 2},       {0x3E, 2},       {0x3F, 2},       {0x84, 2},
-    {0xF4, 1},       {0xF8, 1},       {0x33, 1},       {Ext | 0x30, 2}, {Ext | 0x70, 1},
-    {Ext | 0x33, 2}, {Ext | 0x31, 2}, {Ext | 0x32, 2}, {Ext | 0x11, 2}, {Ext | 0x12, 2},
-    {Ext | 0xF5, 1}, {Ext | 0x10, 4}, {Ext | 0x13, 4}, {Ext | 0x14, 4}, {Ext | 0x19, 4},
-    {Ext | 0x1A, 4}, {Ext | 0xF2, 2}, {Ext | 0x36, 2}, {Ext | 0x3B, 4}, {Ext | 0x3E, 1},
-    {Ext | 0x3F, 1}, {Ext | 0x40, 1}, {Ext | 0x3C, 2}, {Ext | 0x3D, 1}, {Ext | 0x42, 2},
-    {Ext | 0x1C, 1}, {SwitchesA, 4},
-};
 
 // Writes that store into one register: write key -> register key, width.
 struct PlainWrite {
@@ -105,12 +80,6 @@ constexpr Key Model17Only[] = {
     Ext | 0x40, Ext | 0x60, Ext | 0x3C, Ext | 0x5C, Ext | 0x3D, Ext | 0x5D, Ext | 0x42, Ext | 0x62,
     Ext | 0x1C, Ext | 0xC6, Ext | 0xC7, Ext | 0xD6, Ext | 0xD7, Ext | 0xFA, Ext | 0x37, Ext | 0x57};
 
-const Plain* FindPlainRead(Key k) {
-    for (const Plain& p : PlainReads)
-        if (p.key == k)
-            return &p;
-    return nullptr;
-}
 const PlainWrite* FindPlainWrite(Key k) {
     for (const PlainWrite& p : PlainWrites)
         if (p.write == k)
@@ -172,6 +141,29 @@ bool ParseNumber(const std::string& text, long long min, long long max, long lon
     return true;
 }
 
+// Two or four 32-bit hexadecimal words separated by commas.
+bool ParseCaps(const std::string& text, std::vector<std::uint32_t>& out) {
+    std::vector<std::uint32_t> words;
+    std::size_t at = 0;
+    while (true) {
+        const std::size_t comma = text.find(',', at);
+        std::string word = text.substr(at, comma == std::string::npos ? comma : comma - at);
+        if (word.rfind("0x", 0) == 0 || word.rfind("0X", 0) == 0)
+            word = word.substr(2);
+        if (word.empty() || word.size() > 8 ||
+            word.find_first_not_of("0123456789abcdefABCDEF") != std::string::npos)
+            return false;
+        words.push_back(static_cast<std::uint32_t>(std::strtoul(word.c_str(), nullptr, 16)));
+        if (comma == std::string::npos)
+            break;
+        at = comma + 1;
+    }
+    if (words.size() != 2 && words.size() != 4)
+        return false;
+    out = std::move(words);
+    return true;
+}
+
 } // namespace
 
 std::string Hex(const std::uint8_t* data, std::size_t size) {
@@ -200,6 +192,8 @@ std::string HelpText() {
            "generated\n"
            "                       dives end a day before it\n"
            "  --device-id N        identifier answered by models 17-19\n"
+           "  --caps A1,A2[,B1,B2] capability words in hex, as models 17-19 answer them (B1, B2:\n"
+           "                       model 17); a set bit takes a feature away\n"
            "  --gas                model 17 with gas integration\n"
            "  --name TEXT          name shown in discovery (at most 22 bytes)\n"
            "  --id N               fixed 32-bit device id (default: random)\n"
@@ -298,6 +292,14 @@ bool ParseOptions(const std::vector<std::string>& args, Options& o, bool& help,
             if (!number(0, 0xFFFFFFFFll))
                 return false;
             o.DeviceIdValue = n;
+        } else if (arg == "--caps") {
+            if (!need())
+                return false;
+            if (!ParseCaps(value, o.Caps)) {
+                error =
+                    arg + ": bad capability words '" + value + "' (A1,A2 or A1,A2,B1,B2 in hex)";
+                return false;
+            }
         } else if (arg == "--gas") {
             o.GasIntegration = true;
         } else if (arg == "--name") {
@@ -403,90 +405,15 @@ std::uint32_t Simulator::Get(Key key) const {
 }
 
 void Simulator::BuildModel() {
-    const int m = options_.Model;
-    const bool newGen = m >= 17 && m <= 19;
     if (options_.Software < 0)
-        options_.Software = m == 17 ? 55 : 30;
+        options_.Software = options_.Model == 17 ? 55 : 30;
     if (options_.Variant < 0)
         options_.Variant = 2;
-    for (const Plain& p : PlainReads)
-        registers_[p.key] = Bytes(static_cast<std::size_t>(p.width), 0);
-    Set(0x10, static_cast<std::uint32_t>(m), 1);
-    Set(0x11, static_cast<std::uint32_t>(options_.Hardware), 1);
-    Set(0x13, static_cast<std::uint32_t>(options_.Software), 1);
-    Set(0x14, options_.Serial, 4);
-    Set(0x18, 12345, 4);
-    Set(0x30, 1400, 2);
-    Set(0x43, 1600, 2);
-    Set(0x44, 1600, 2);
-    Set(Ext | 0x30, 1400, 2);
-    Set(PPO2MaxT2User, 1400, 2);
-    Set(PPO2MaxT3User, 1600, 2);
-    Set(0x46, 21, 1);
-    Set(0x47, m == 17 ? 0x80 | 32 : 32, 1);
-    Set(0x48, m == 17 ? 0x80 | 50 : 50, 1);
-    Set(GasBlockFlag, 0x01, 1);
-    Set(SwitchesA, 0x00100000 | 0x00040000, 4);
-    Set(0x34, 50000, 2);
-    Set(0x37, 4000, 2);
-    Set(0x38, 6, 1);
-    Set(0x45, 3, 1);
-    Set(0xF1, 1013, 2);
-    Set(0x3C, 2, 2);
-    Set(0x3E, 50, 2);
-    Set(0x3F, 40, 2);
-    Set(0x84, 0x1234, 2);
-    Set(Ext | 0x70, 5, 1);
-    Set(Ext | 0x33, 60, 2);
-    Set(Ext | 0x31, 420, 2);
-    Set(Ext | 0x32, 60, 2);
-    Set(Ext | 0x11, 75, 2);
-    Set(Ext | 0x12, 4210, 2);
-    Set(Ext | 0xF5, 6, 1);
-    std::uint32_t deviceId = m == 17 ? 0x0442F03Au : m == 18 ? 0x0440F13Eu : 0x0441F13Eu;
-    if (m == 17 && options_.GasIntegration)
-        deviceId |= 0x80000000u;
-    if (options_.DeviceIdValue >= 0)
-        deviceId = static_cast<std::uint32_t>(options_.DeviceIdValue);
-    Set(Ext | 0x10, newGen ? deviceId : 0, 4);
-    Set(Ext | 0x13, 0xFFFF0000u, 4);
-    Set(Ext | 0x19, 0xFFF00000u, 4);
-    Set(Ext | 0xF2, 1013, 2);
-    Set(Ext | 0x36, 0x5678, 2);
-    Set(Ext | 0x3B, 0x000000C0, 4);
-    Set(Ext | 0x3E, 190, 1);
-    Set(Ext | 0x3F, 60, 1);
-    Set(Ext | 0x3C, 60, 2);
-    Set(Ext | 0x42, 200, 2);
-    Set(Ext | 0x1C, static_cast<std::uint32_t>(options_.Variant), 1);
-    Set(Ext | 0x37, 1, 1); // selected language
-
-    auto text = [](std::uint8_t(&blocks)[20][32], std::initializer_list<const char*> lines) {
-        int b = 0;
-        for (const char* line : lines)
-            std::strncpy(reinterpret_cast<char*>(blocks[b++]), line, 31);
-    };
-    text(ownerBlocks_, {"Dana Diver", "Harbour Road 5", "+00 123 456"});
-    text(emergencyBlocks_, {"Call 112", "Blood group 0+"});
-
-    languageList_ = LeBytes(0, 4);
-    const char* names[] = {"English", "Deutsch", "Francais"};
-    for (int i = 0; i < 3; ++i) {
-        Bytes entry(32, 0);
-        std::uint32_t size = 12000u + 100u * static_cast<std::uint32_t>(i);
-        for (int k = 0; k < 4; ++k)
-            entry[static_cast<std::size_t>(k)] = static_cast<std::uint8_t>(size >> (8 * k));
-        entry[5] = i == 0 ? 0 : 0xFF;
-        entry[6] = 3;
-        entry[10] = 2;
-        entry[11] = 1;
-        std::memcpy(entry.data() + 12, names[i], std::strlen(names[i]));
-        languageList_.insert(languageList_.end(), entry.begin(), entry.end());
-    }
-    for (int k = 0; k < 4; ++k)
-        languageList_[static_cast<std::size_t>(k)] =
-            static_cast<std::uint8_t>(languageList_.size() >> (8 * k));
-
+    FactoryState factory = FactorySettings(options_);
+    registers_ = std::move(factory.registers);
+    std::memcpy(ownerBlocks_, factory.owner, sizeof ownerBlocks_);
+    std::memcpy(emergencyBlocks_, factory.emergency, sizeof emergencyBlocks_);
+    languageList_ = std::move(factory.languageList);
     const int dives = CountRecords(memory_);
     Set(0x19, static_cast<std::uint32_t>(std::max(dives, 0)), 2);
 }

@@ -8,6 +8,7 @@
 // requestStop() is async-signal-safe. Nothing throws.
 
 #include "DcMemory.h"
+#include "DcRegisters.h"
 
 #include "platform/irda/IrdaSocket.h"
 
@@ -21,8 +22,6 @@
 
 namespace dcsim {
 
-// A request key: the command byte, or 0xFF00 + sub-command for extended commands.
-using Key = std::uint16_t;
 inline constexpr int NoCommand = -2;  // fault switch off
 inline constexpr int AnyCommand = -1; // fault applies to every command
 
@@ -44,7 +43,8 @@ struct Options {
     int Software = -1; // -1 = model default
     int Hardware = 1;
     std::uint32_t Serial = 1234567;
-    long long DeviceIdValue = -1; // -1 = model default
+    long long DeviceIdValue = -1;    // -1 = model default
+    std::vector<std::uint32_t> Caps; // CapsA1, CapsA2[, CapsB1, CapsB2]; empty = model default
     bool GasIntegration = false;
     std::string Name; // empty = model default
     std::uint32_t FixedId = 0;

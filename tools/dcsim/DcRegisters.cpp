@@ -107,6 +107,7 @@ FactoryState FactorySettings(const Options& o) {
     f.registers[PPO2MaxT2User] = Bytes(2, 0);
     f.registers[PPO2MaxT3User] = Bytes(2, 0);
     f.registers[GasBlockFlag] = Bytes(1, 0);
+    f.registers[LanguageKey] = Bytes(1, 0); // the number its answer carries in byte 2
 
     std::uint32_t caps[4];
     CapabilityWords(o, caps);

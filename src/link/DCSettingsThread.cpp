@@ -74,7 +74,9 @@ void TDCSettingsThread::Run(bool writeMode, TDCSettings work, TDCSettings asRead
 
     if (!writeMode) {
         bool ok = work.ReadAll(x, true);
-        Synchronize([&] { emit settingsRead(work, ok); });
+        // A cancelled read stopped early: its values are not shown.
+        if (!cancelled())
+            Synchronize([&] { emit settingsRead(work, ok); });
     } else {
         work.WriteChanged(x, asRead);
         const bool clockChanged = usePCTime || work.DeviceClock != asRead.DeviceClock;

@@ -188,7 +188,8 @@ bool TDCSettings::ReadAll(TSettingsExchange& x, bool showProgress) {
     } else {
         std::uint16_t low = std::uint16_t(SwitchesA);
         read(low, 2, cmdGetSwitchesA);
-        SwitchesA = SwitchesAsRead(low);
+        if (x.Link.LinkOK)
+            SwitchesA = SwitchesAsRead(low);
     }
     if (IsZenthra())
         read(SwitchesB, 4, cmdGetSwitchesB);

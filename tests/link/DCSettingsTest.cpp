@@ -125,6 +125,7 @@ TEST(DCSettings, TextBlocksNeverRunPastTheText) {
     // A CR as the last byte: the next line would start past the terminating zero.
     EXPECT_EQ(block("one\r", 1), "");
     EXPECT_EQ(block("one\r", 19), "");
+    EXPECT_EQ(block(std::string(659, 'a') + "\r", 1), ""); // the CR is the field's last byte
     // A field without any zero: the position stops at its end.
     std::string full;
     for (int i = 0; i < 20; ++i)

@@ -51,6 +51,14 @@ protected:
         EXPECT_TRUE(Read(work, false));
         return TDCSettings::VerifyWritten(work, asRead, false);
     }
+    // The requests after the first `from`: a read answered after them shows that every one
+    // arrived (writes get no answer).
+    std::vector<std::string> WrittenRequests(const dcsim::Simulator& sim, std::size_t from) {
+        EXPECT_TRUE(link.ExecCommand(cmdGetModelCode, 1));
+        auto log = sim.Requests();
+        EXPECT_EQ(log.back(), "10");
+        return std::vector<std::string>(log.begin() + std::ptrdiff_t(from), log.end() - 1);
+    }
     Bar bar;
 };
 
@@ -151,18 +159,37 @@ TEST_F(DCSettingsSequence, OnlyTheOwnerTextWritesTwentyBlocks) {
     work.OwnerText = TDCSettings::TextField("First line\r\n" + line32 + "\r\nLast");
     bar = Bar{};
     ASSERT_TRUE(Write(work, asRead));
-    auto log = RequestsWhenLogged(sim, before + 20);
-    ASSERT_EQ(log.size(), before + 20) << log.back() << " / " << log[before];
+    auto log = WrittenRequests(sim, before);
+    ASSERT_EQ(log.size(), 20u);
     for (std::size_t b = 0; b < 20; ++b) {
         char head[16];
         std::snprintf(head, sizeof head, "FF D6 %02zX", b);
-        EXPECT_EQ(log[before + b].rfind(head, 0), 0u) << log[before + b];
+        EXPECT_EQ(log[b].rfind(head, 0), 0u) << log[b];
     }
     EXPECT_EQ(bar.maximum, 150 - 20);
 
     ASSERT_TRUE(Read(work, false));
     EXPECT_EQ(TDCSettings::TextOf(work.OwnerText),
               "First line\r\n" + line32.substr(0, 31) + "\r\nLast");
+}
+
+TEST_F(DCSettingsSequence, GaugeModeWritesNoGasValues) {
+    auto& sim = Sim({"--model", "16"});
+    ASSERT_TRUE(Open());
+    TDCSettings work, asRead;
+    ASSERT_TRUE(Read(work, true));
+    work.SetGaugeMode(true);
+    work.SnapshotInto(asRead);
+    work.PPO2Max = std::uint16_t(work.PPO2Max + 100);
+    work.MixResetInterval = std::uint8_t(work.MixResetInterval + 1);
+    work.Backlight = std::uint8_t(work.Backlight + 1);
+    const std::size_t before = sim.Requests().size();
+    bar = Bar{};
+    ASSERT_TRUE(Write(work, asRead));
+    auto log = WrittenRequests(sim, before);
+    ASSERT_EQ(log.size(), 1u);
+    EXPECT_EQ(log[0].rfind("58 ", 0), 0u) << log[0]; // the backlight alone
+    EXPECT_EQ(bar.position, 6);                      // every value still steps
 }
 
 TEST_F(DCSettingsSequence, ShortOrSplitAnswerStopsTheRead) {

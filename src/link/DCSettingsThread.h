@@ -1,0 +1,67 @@
+#pragma once
+// TDCSettingsThread: the settings window's link client. In read mode it reads all settings; in
+// write mode it writes the changed ones, takes the written values as the new reference, reads
+// everything back and verifies it.
+//
+// Threads: create, start and destroy it on the UI thread; the worker exchanges through the
+// monitor's link. The progress signals are emitted on the worker (connect them with a receiver
+// on the UI thread, so they arrive queued); every other signal is emitted on the UI thread from a
+// synchronised call, before the worker goes on. The window sets the public values before the
+// monitor starts the client and takes results only from the signals.
+
+#include "link/DCSettings.h"
+
+#include <QObject>
+#include <QString>
+
+#include <memory>
+
+class TLinkMonitor;
+namespace platform::thread {
+class WorkerThread;
+}
+
+class TDCSettingsThread : public QObject {
+    Q_OBJECT
+public:
+    explicit TDCSettingsThread(TLinkMonitor& monitor, QObject* parent = nullptr);
+    ~TDCSettingsThread() override;
+
+    // Set before the start: the mode, the window's Work and AsRead, its "Use PC time" box.
+    bool WriteMode = false;
+    TDCSettings Work;
+    TDCSettings AsRead;
+    bool UsePCTime = false;
+
+    // Called when the monitor connected for the settings window.
+    void Start();
+    // The monitor's stop request.
+    void Stop();
+    bool Running() const { return worker_ != nullptr; }
+
+signals:
+    // Worker thread.
+    void progressMaximum(int maximum);
+    void progressLowered(int by);
+    void progressStepped();
+    // Read mode: the values read (the window's SnapshotAsRead, then ShowSettings(ok)).
+    void settingsRead(const TDCSettings& work, bool ok);
+    // Write mode: the values written become the reference (SnapshotAsRead).
+    void asReadTaken(const TDCSettings& asRead);
+    // Write mode: the window's Work after the verification (then SnapshotBaseline).
+    void verified(const TDCSettings& work, bool ok);
+    // Progress 0, maximum 15, controls enabled again.
+    void progressReset();
+    // The link failed: its close has begun; the window closes.
+    void windowClose();
+    void message(const QString& text);
+    // The worker ended; ClientBusy is clear.
+    void ended();
+
+private:
+    void Run(bool writeMode, TDCSettings work, TDCSettings asRead, bool usePCTime);
+    void WorkerEnded();
+
+    TLinkMonitor& monitor_;
+    std::unique_ptr<platform::thread::WorkerThread> worker_;
+};

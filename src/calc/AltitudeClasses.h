@@ -35,5 +35,9 @@ inline int lowest4096(int altitudeClass) {
 inline int highest4096(int altitudeClass) {
     return kHighest4096[classIndex(altitudeClass)];
 }
+// What inspired nitrogen is measured from: the lowest surface pressure less the water vapour.
+inline int lowestLessVapour4096(int altitudeClass) {
+    return lowest4096(altitudeClass) - kWaterVapour4096;
+}
 
 } // namespace altitude

@@ -243,7 +243,7 @@ TEST_F(DecodeReplayTest, MaxOperatingPressure) {
 }
 
 TEST_F(DecodeReplayTest, PdisArmsHoldsAndCompletes) {
-    // Loads that put the candidate stop at 1142 mbar (shown as 11 m, 1101 mbar with the +1).
+    // Loads that put the candidate stop at 1148 mbar (shown as 11 m, 1101 mbar with the +1).
     Block b(0);
     b.u16(44, 21);
     for (int i = 0; i < 8; ++i)

@@ -12,10 +12,8 @@
 
 namespace altitude {
 
-// Class bounds in metres: 0-850, 850-1650, 1650-2650, 2650-4000 and above 4000 m, whose open top
-// is taken as 6000 m; class 5 reads as class 4.
-inline constexpr std::array<int, 6> kBottomMetres{0, 850, 1650, 2650, 4000, 4000};
-inline constexpr std::array<int, 6> kTopMetres{850, 1650, 2650, 4000, 6000, 6000};
+// Classes by altitude: 0-850, 850-1650, 1650-2650, 2650-4000 and above 4000 m, whose open top is
+// taken as 6000 m; class 5 reads as class 4.
 
 // Lowest: the standard atmosphere at the class's top, rounded down.
 inline constexpr std::array<int, 6> kLowest4096{3748, 3400, 3001, 2524, 1932, 1932};

@@ -513,8 +513,9 @@ bool Calculator::hasResidual(const Tensions& t, const TCalcInput& input) const {
     } else {
         // Only the class is known. At the surface every compartment nears the diver's equilibrium
         // from above, the 4-minute one within the hour, so the least-loaded compartment, held
-        // within the class's equilibria, is the lowest rest the loads allow: the residual is
-        // never less than the real pressure would show, and a diver at rest has none.
+        // within the class's equilibria, is the lowest rest the loads allow: once that one has
+        // settled the residual is never less than the real pressure would show, and a diver at
+        // rest, whose loads are equal, has none.
         const double least = *std::min_element(t.begin(), t.end());
         rest = std::clamp(least, inspiredInert(classSurfaceOf(input), kAirInert),
                           inspiredInert(classTopOf(input), kAirInert));

@@ -1,5 +1,6 @@
 #include "calc/Calculator.h"
 
+#include "calc/AltitudeClasses.h"
 #include "calc/OxygenClock.h"
 
 #include <algorithm>
@@ -18,8 +19,8 @@ constexpr double kFastAscent = 12.0 * kBarPerMetre * kStepMinutes; // bar per st
 constexpr int kDefaultPpO2Limit = 1600; // mbar: the NOAA table's end, for a gas without a limit
 // Word 36, two bits per group: which compartment leads group g, counted back from its slowest.
 constexpr std::size_t kLeadWord = 36;
-// Residual nitrogen at the start of a record: any compartment this far above the equilibrium at
-// the highest surface pressure the record may have started at.
+// Residual nitrogen at the start of a record: any compartment this far above the equilibrium the
+// diver rested at (hasResidual).
 constexpr double kResidualMargin = 0.002; // bar
 constexpr double kColdFree = 20.0;        // degC
 constexpr int kStepsPerLevel = 15;        // one minute
@@ -32,8 +33,7 @@ double classSurfaceOf(const TCalcInput& input) {
 // The highest surface pressure of an altitude class (its lower altitude bound, with room for
 // high-pressure weather): a diver fresh from anywhere in the class holds no more than this.
 double classTopOf(const TCalcInput& input) {
-    static constexpr std::array<double, 6> kTop{1.050, 0.950, 0.865, 0.770, 0.650, 0.650};
-    return kTop[std::min<std::size_t>(input.altitudeClass(), 5)];
+    return altitude::highest4096(input.altitudeClass()) / 4096.0;
 }
 
 // A record that starts with residual nitrogen (flag byte 42) allows this share of the factors:
@@ -507,9 +507,20 @@ void Calculator::step(TCalcState& state, const TCalcInput& input, Result& result
 }
 
 bool Calculator::hasResidual(const Tensions& t, const TCalcInput& input) const {
-    const double top = m_realSurface > 0 ? m_realSurface : classTopOf(input);
-    const double eq = inspiredInert(top, kAirInert);
-    return std::any_of(t.begin(), t.end(), [eq](double v) { return v > eq + kResidualMargin; });
+    double rest = 0;
+    if (m_realSurface > 0) {
+        rest = inspiredInert(m_realSurface, kAirInert);
+    } else {
+        // Only the class is known. At the surface every compartment nears the diver's equilibrium
+        // from above, the 4-minute one within the hour, so the least-loaded compartment, held
+        // within the class's equilibria, is the lowest rest the loads allow: once that one has
+        // settled the residual is never less than the real pressure would show, and a diver at
+        // rest, whose loads are equal, has none.
+        const double least = *std::min_element(t.begin(), t.end());
+        rest = std::clamp(least, inspiredInert(classSurfaceOf(input), kAirInert),
+                          inspiredInert(classTopOf(input), kAirInert));
+    }
+    return std::any_of(t.begin(), t.end(), [rest](double v) { return v > rest + kResidualMargin; });
 }
 
 template <class Result>

@@ -1,5 +1,7 @@
 #include "calc/DecoModel.h"
 
+#include "calc/AltitudeClasses.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -58,11 +60,9 @@ Factors levelFactors(int level, int bubbleLevel) {
 }
 
 int surfacePressure4096(int altitudeClass) {
-    // The lowest pressure of each class (standard atmosphere at 850, 1650, 2650 and 4000 m,
-    // rounded down), so the class never promises more than its highest altitude allows. Class 4
-    // (above 4000 m) has no published top: 6000 m is our choice; class 5 is taken as class 4.
-    static constexpr std::array<int, 6> kTable{3748, 3400, 3001, 2524, 1932, 1932};
-    return kTable[static_cast<std::size_t>(std::clamp(altitudeClass, 0, 5))];
+    // The lowest pressure of each class, so the class never promises more than its highest
+    // altitude allows.
+    return altitude::lowest4096(altitudeClass);
 }
 
 int stopDepthMetres(int level, bool atAltitude) {

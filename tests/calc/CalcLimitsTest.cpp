@@ -172,6 +172,50 @@ TEST(CalcFaults, NoFlyTimeIsNeverShortenedByALaterRecord) {
     }
 }
 
+// Families that know only the altitude class: a deco dive at some real surface pressure of the
+// class, then from a quarter of an hour to 12 h later a record of its own (a no-stop dive, or one
+// that never goes under water) with the loads the first left. The record may not owe less than the
+// same record with the real surface pressure known, wherever in the class the diver rests.
+TEST(CalcFaults, NoFlyWithOnlyTheClassKnownIsNeverShorter) {
+    const struct {
+        int altitudeClass, restMbar;
+    } rests[] = {{0, 1013}, {0, 960}, {0, 916}, {2, 825}, {2, 738}};
+    for (const auto& rest : rests) {
+        Calculator calc;
+        DiveDriver deco(calc, Family::B, 0, rest.altitudeClass, eqAir(rest.restMbar / 1000.0));
+        deco.surfaceMbar = rest.restMbar;
+        deco.begin();
+        deco.sample(0);
+        deco.travel(40, 18);
+        deco.hold(40, 20);
+        ASSERT_GT(deco.stopLevel(), 0);
+        deco.ascendWithStops();
+        double interval = 0;
+        for (const double hours : {0.25, 2.0, 6.0, 12.0}) {
+            deco.hold(0, hours * 60 - interval);
+            interval = hours * 60;
+            for (const double depth : {12.0, 0.0}) {
+                int noFly[2] = {};
+                for (const Family family : {Family::A, Family::B}) {
+                    Calculator next;
+                    DiveDriver d(next, family, 0, rest.altitudeClass);
+                    d.state = deco.state;
+                    d.surfaceMbar = family == Family::B ? rest.restMbar : 0;
+                    d.begin();
+                    d.sample(0);
+                    d.travel(depth, 18);
+                    d.hold(depth, 20);
+                    d.travel(0, 9);
+                    ASSERT_TRUE(d.end());
+                    noFly[family == Family::A ? 0 : 1] = d.noFly();
+                }
+                EXPECT_GE(noFly[0], noFly[1])
+                    << rest.restMbar << " mbar, " << hours << " h, " << depth << " m";
+            }
+        }
+    }
+}
+
 // A gas without a ppO2 limit (-1 or 0) counts as limited to 1.6 bar: no advice to breathe 50 % at
 // 30 m (2 bar), and the alternate plan switches to it where a 1.6 bar limit would allow, no deeper.
 TEST(CalcFaults, GasWithoutLimitIsHeldToOnePointSixBar) {

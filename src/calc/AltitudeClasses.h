@@ -1,10 +1,9 @@
 #pragma once
-// Surface pressures of the altitude classes 0-5 in 1/4096 bar, one table for the calculator and
-// the program. Where a dive's real surface pressure is unknown, nitrogen is judged at the lowest
-// pressure its class can have and oxygen at the highest, so that neither is ever understated.
+// Surface pressures of the altitude classes 0-5 in 1/4096 bar, as the calculator judges them.
+// Where a dive's real surface pressure is unknown, nitrogen is judged at the lowest pressure its
+// class can have and oxygen at the highest, so that neither is ever understated.
 // Pressures follow the ICAO standard atmosphere, p = 1013.25 hPa x (1 - 2.25577e-5 h)^5.25588
-// with h in metres (docs/calculator.md). Header-only: the program includes it without linking
-// the calculator.
+// with h in metres (docs/calculator.md).
 
 #include <algorithm>
 #include <array>
@@ -21,9 +20,6 @@ inline constexpr std::array<int, 6> kLowest4096{3748, 3400, 3001, 2524, 1932, 19
 // weather on top (1.050, 0.950, 0.865, 0.770, 0.650 bar), rounded up.
 inline constexpr std::array<int, 6> kHighest4096{4301, 3892, 3544, 3154, 2663, 2663};
 
-// Alveolar water vapour, 0.0627 bar, rounded up.
-inline constexpr int kWaterVapour4096 = 257;
-
 inline std::size_t classIndex(int altitudeClass) {
     return static_cast<std::size_t>(std::clamp(altitudeClass, 0, 5));
 }
@@ -33,9 +29,4 @@ inline int lowest4096(int altitudeClass) {
 inline int highest4096(int altitudeClass) {
     return kHighest4096[classIndex(altitudeClass)];
 }
-// What inspired nitrogen is measured from: the lowest surface pressure less the water vapour.
-inline int lowestLessVapour4096(int altitudeClass) {
-    return lowest4096(altitudeClass) - kWaterVapour4096;
-}
-
 } // namespace altitude

@@ -8,6 +8,7 @@
 // time is the time from leaving the surface to the last step before a stop first appears.
 
 #include "DiveDriver.h"
+#include "calc/AltitudeClasses.h"
 #include "calc/Calculator.h"
 
 #include <gtest/gtest.h>
@@ -46,6 +47,23 @@ double noStopInClass(double depth, int altitudeClass, double restSurface) {
 }
 
 // NOAA limits read at the next deeper row (45 m: at most 5 min).
+// The class pressures against the standard atmosphere, 1013.25 hPa x (1 - 2.25577e-5 h) ^ 5.25588,
+// at each class's altitude bounds: nitrogen's the pressure at the top, rounded down; oxygen's the
+// pressure at the bottom with 33-40 mbar of high-pressure weather, so that neither is understated
+// anywhere in the class.
+TEST(AltitudeClassPressures, FollowTheStandardAtmosphereAtTheClassBounds) {
+    const struct {
+        int bottom, top; // metres; the open-ended class 4 is taken up to 6000 m
+    } classes[] = {{0, 850}, {850, 1650}, {1650, 2650}, {2650, 4000}, {4000, 6000}, {4000, 6000}};
+    auto hPa = [](double h) { return 1013.25 * std::pow(1 - 2.25577e-5 * h, 5.25588); };
+    for (int k = 0; k < 6; ++k) {
+        EXPECT_EQ(altitude::lowest4096(k), std::floor(hPa(classes[k].top) / 1000 * 4096)) << k;
+        const double weather = altitude::highest4096(k) * 1000 / 4096.0 - hPa(classes[k].bottom);
+        EXPECT_GE(weather, 33) << k;
+        EXPECT_LE(weather, 40) << k;
+    }
+}
+
 TEST(CalcLimits, NoStopTimesOnAirNeverExceedNoaa) {
     const struct {
         double depth, limit;

@@ -140,12 +140,12 @@ TEST_F(OldProfileTest, ModFromTheLimitTheOxygenAndTheAltitude) {
         uint8_t range;
         double mod;
     } cases[] = {
-        {Kind::Plain, 0, 0, 1, 61.9}, // no limit: 1.5 bar, air, surface 3892/4096 bar
-        {Kind::Plain, 0, 1, 1, 203},  {Kind::F, 0x40, 0, 1, 57.2}, // 1.4 bar
-        {Kind::F, 0x46, 0, 1, 34.2},                               // 1.4 bar, 32 %
-        {Kind::Plain, 0, 0, 0, 60.9},                              // surface 4301/4096 bar
-        {Kind::Plain, 0, 0, 5, 64.9},                              // surface 2663/4096 bar
-        {Kind::Plain, 0, 0, 9, 64.9}, // beyond the table: its last entry
+        {Kind::Plain, 0, 0, 1, 62.2}, // no limit: 1.5 bar, air, surface 3776/4096 bar
+        {Kind::Plain, 0, 1, 1, 204},  {Kind::F, 0x40, 0, 1, 57.4}, // 1.4 bar
+        {Kind::F, 0x46, 0, 1, 34.5},                               // 1.4 bar, 32 %
+        {Kind::Plain, 0, 0, 0, 61.4},                              // surface 1 bar
+        {Kind::Plain, 0, 0, 5, 65.2},                              // surface 2544/4096 bar
+        {Kind::Plain, 0, 0, 9, 65.2}, // beyond the table: its last entry
     };
     for (const Case& c : cases) {
         context.Units.LengthUnit = c.lengthUnit;

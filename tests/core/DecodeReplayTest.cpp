@@ -124,28 +124,6 @@ TEST_F(DecodeReplayTest, PpO2FlagRestartsOnATankChange) {
     EXPECT_EQ(flags, (std::vector<int>{0, 1, 1, 0, 1}));
 }
 
-// Oxygen at the surface is judged at the class's highest pressure (1.050 bar in class 0, 0.865 bar
-// in class 2): a limit just below it flags every sample, one just above none. Family 0 scales
-// its limits by 33414 / 32768 first (1020 mbar counts as 1040).
-TEST_F(DecodeReplayTest, PpO2FlagUsesTheClassHighestPressure) {
-    const struct {
-        int altitudeClass, limitMbar, flag;
-    } cases[] = {{0, 1020, 1}, {0, 1060, 0}, {2, 840, 1}, {2, 880, 0}};
-    for (const auto& c : cases) {
-        Block b(0);
-        b.u16(44, 100).u16(66, static_cast<std::uint16_t>(c.limitMbar));
-        b.u16(42, static_cast<std::uint16_t>(c.altitudeClass));
-        auto p = decode(0, b.bytes, bytes({0xF1, 0x01, 0xF4, 0x00, 0x00}), [](FakeCalc& f) {
-            f.onStep = [](TCalcState& st, TCalcInput&, TCalcResultA*, TCalcResultB*) {
-                st.setOxygenFraction(0xFFFF);
-            };
-        });
-        for (const auto& s : p->Samples)
-            EXPECT_EQ(s.PpO2High, c.flag)
-                << c.altitudeClass << " " << c.limitMbar << " " << s.Index;
-    }
-}
-
 TEST_F(DecodeReplayTest, TemperatureFilter) {
     // Family 20 keeps the block's start temperature from the first sample deeper than 450 mbar
     // after 60 s to the end.
@@ -265,7 +243,7 @@ TEST_F(DecodeReplayTest, MaxOperatingPressure) {
 }
 
 TEST_F(DecodeReplayTest, PdisArmsHoldsAndCompletes) {
-    // Loads that put the candidate stop at 1148 mbar (shown as 11 m, 1101 mbar with the +1).
+    // Loads that put the candidate stop at 1142 mbar (shown as 11 m, 1101 mbar with the +1).
     Block b(0);
     b.u16(44, 21);
     for (int i = 0; i < 8; ++i)

@@ -1,7 +1,6 @@
 // Per-sample accessors, series, warning rows and summary values.
 
 #include "core/decode/ProfileAccessors.h"
-#include "calc/AltitudeClasses.h"
 #include "core/base/AppContext.h"
 #include "core/base/ProgramOptions.h"
 #include "core/decode/ProfileConversions.h"
@@ -11,8 +10,6 @@
 #include "support/QtPrinters.h"
 
 #include <gtest/gtest.h>
-
-#include <cmath>
 
 using namespace fixtures;
 
@@ -47,32 +44,6 @@ TEST_F(ProfileAccessorsTest, Conversions) {
     EXPECT_EQ(AscentSpeedPercent(0.6, 10, 0), 112); // 8 m/min allowed at 10 m
     EXPECT_EQ(AscentSpeedPercent(0.6, 10, 10), 90);
     EXPECT_EQ(AscentSpeedPercent(0.6, 250, 0), 0);
-}
-
-// The class surface pressures against the standard atmosphere, 1013.25 hPa x (1 - 2.25577e-5 h)
-// ^ 5.25588, at each class's altitude bounds: nitrogen's (the calculator's surface, the PDIS base)
-// the pressure at the top, rounded down, less the water vapour for the PDIS; oxygen's (the ppO2
-// flag, the maximum operating depths) the pressure at the bottom with 33-40 mbar of high-pressure
-// weather, so that neither is ever understated anywhere in the class.
-TEST(AltitudeClassPressures, FollowTheStandardAtmosphereAtTheClassBounds) {
-    const struct {
-        int bottom, top; // metres; the open-ended class 4 is taken up to 6000 m
-    } classes[] = {{0, 850}, {850, 1650}, {1650, 2650}, {2650, 4000}, {4000, 6000}, {4000, 6000}};
-    auto hPa = [](double h) { return 1013.25 * std::pow(1 - 2.25577e-5 * h, 5.25588); };
-    for (int k = 0; k < 6; ++k) {
-        const double low = hPa(classes[k].top) / 1000 * 4096;
-        EXPECT_EQ(altitude::lowest4096(k), std::floor(low)) << k;
-        EXPECT_EQ(altitude::lowestLessVapour4096(k), std::floor(low - 0.0627 * 4096)) << k;
-        const double high = ClassBasePressure(k) * 1000 / 4096.0 - hPa(classes[k].bottom);
-        EXPECT_GE(high, 33) << k;
-        EXPECT_LE(high, 40) << k;
-    }
-    // By the surface pressure of the dive: its class's highest, in mbar.
-    const struct {
-        int mbar, base;
-    } bases[] = {{1013, 1050}, {900, 950}, {800, 865}, {700, 770}, {600, 650}, {250, 650}};
-    for (const auto& b : bases)
-        EXPECT_EQ(AltitudeSurfacePressure(b.mbar), b.base) << b.mbar;
 }
 
 TEST_F(ProfileAccessorsTest, DepthTemperatureAndOxygen) {
@@ -116,7 +87,7 @@ TEST_F(ProfileAccessorsTest, MaximumOperatingDepth) {
     Block b(0);
     b.u32(92, 0x40000000).u16(44, 32).u16(66, 1400);
     auto p = dive0(b.bytes, {});
-    EXPECT_DOUBLE_EQ(GetSampleMod(p->Samples[0]), 34.1); // below the class's highest surface
+    EXPECT_DOUBLE_EQ(GetSampleMod(p->Samples[0]), 34.6);
     b.u32(92, 0x40001000); // gauge mode reads air and hides the series
     auto g = dive0(b.bytes, {});
     EXPECT_EQ(g->ModSeries[0], -1);

@@ -1,6 +1,5 @@
 #include "core/decode/DecodeOldProfile.h"
 
-#include "calc/AltitudeClasses.h"
 #include "core/base/ProgramOptions.h"
 #include "core/decode/ProfileConversions.h"
 #include "core/units/Units.h"
@@ -13,6 +12,9 @@ namespace {
 
 constexpr double FeetPerMetre = 3.2808398950131235;
 constexpr double DiveDepthBound = 1.2; // metres: shallower points are not dive time
+
+// Surface pressure of Old's altitude range, 1/4096 bar.
+constexpr int kRangeSurface[6] = {4096, 3776, 3392, 3024, 2544, 2544};
 
 double lengthFactor() {
     return LengthUnit() == 1 ? FeetPerMetre : 1.0;
@@ -197,8 +199,7 @@ double TOldDecodedProfile::GetMod() {
     if (o2 == 0) // no oxygen share would divide by zero; such a gas counts as air
         o2 = 21;
     const int range = old.GetRange();
-    // The highest surface pressure of the table's entry, so the depth is never overstated.
-    const double surface = altitude::highest4096(range);
+    const double surface = kRangeSurface[range < 6 ? range : 5];
     const int p =
         static_cast<int>(std::floor(limit * 1000 * 100 / o2 - surface * 1000 / 4096 + 0.5));
     if (LengthUnit() == 1)

@@ -1,5 +1,4 @@
 #include "core/decode/Pdis.h"
-#include "calc/AltitudeClasses.h"
 #include "core/decode/ProfileConversions.h"
 #include "core/units/Units.h"
 
@@ -85,10 +84,9 @@ int TPdis::ComputePdisDepth(const TCalcState& state, const TCalcInput& input,
             leadingLoad = state.tissueLoad(i);
         }
     }
-    // The depth at which the gas's inspired inert pressure equals the load, measured from the
-    // class's lowest surface pressure (the deepest the stop can be) less the water vapour.
+    static constexpr int baseTable[5] = {3518, 3134, 2766, 2286, 2286};
     const std::int64_t base =
-        std::int64_t{altitude::lowestLessVapour4096(input.altitudeClass())} * 1000 / 4096;
+        std::int64_t{baseTable[std::clamp<int>(input.altitudeClass(), 0, 4)]} * 1000 / 4096;
     const int inPlay = result.gasesInPlay();
     std::array<std::int64_t, 3> candidate{};
     for (int g = 0; g < 3; ++g) {

@@ -1,9 +1,11 @@
 #include "core/decode/ProfileConversions.h"
 
-#include "calc/AltitudeClasses.h"
-
 #include <algorithm>
 #include <cstdint>
+
+namespace {
+constexpr int kClassBase[6] = {4096, 3776, 3392, 3024, 2544, 2544};
+}
 
 int PressureToFeet(int x, bool salt) {
     return static_cast<int>((std::int64_t{x} * (salt ? 2098 : 2150) + 32768) / 65536);
@@ -42,7 +44,7 @@ int AltitudeClass(int mbar) {
 }
 
 int ClassBasePressure(int altitudeClass) {
-    return altitude::highest4096(altitudeClass);
+    return kClassBase[std::clamp(altitudeClass, 0, 5)];
 }
 
 int AltitudeSurfacePressure(int mbar) {

@@ -14,10 +14,9 @@ std::int16_t CelsiusToFahrenheit(std::int16_t celsius);
 
 // Altitude class 0-5 of a surface pressure in mbar.
 int AltitudeClass(int mbar);
-// The class base pressure in 1/4096 bar: the highest surface pressure of the class, so that
-// ppO2 and the depths limited by it are never understated (calc/AltitudeClasses.h); class clamped.
+// The class base pressure in 1/4096 bar (4096, 3776, 3392, 3024, 2544, 2544); class clamped.
 int ClassBasePressure(int altitudeClass);
-// The class base pressure of the class of p (mbar), in mbar.
+// The class surface pressure of p in mbar.
 int AltitudeSurfacePressure(int mbar);
 
 // Ascent within one 4-second sample as percent of the allowed rate. ascent and depth in metres;

@@ -42,5 +42,11 @@ TEST_F(FormsTest, LinkWindowsRememberTheirPlacement) {
         again->show();
         EXPECT_EQ(again->geometry(), where);
         again->hide();
+        // Shown again, it goes where the store says, not where it was last.
+        stored.writePlacement(
+            {200, 150, where.width(), where.height(), platform::settings::ShowCmd::Normal});
+        again->show();
+        EXPECT_EQ(again->geometry(), QRect(200, 150, where.width(), where.height()));
+        again->hide();
     }
 }

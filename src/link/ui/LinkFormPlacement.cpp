@@ -5,16 +5,16 @@
 #include "platform/ui/FormPlacement.h"
 
 void TLinkFormPlacement::Shown(QWidget& window) {
-    if (restored_)
-        return;
-    restored_ = true;
+    // Every show, not just the first: these windows are hidden and shown again, and a window
+    // manager may centre a shown dialog over its parent again.
+    shown_ = true;
     platform::restoreFormPlacement(platform::settings::FormStorage(UserSettings(), section_),
                                    window);
 }
 
 void TLinkFormPlacement::Hidden(const QWidget& window) const {
     // A window never shown keeps what an earlier run stored.
-    if (!restored_)
+    if (!shown_)
         return;
     const auto store = UserSettings();
     const platform::settings::SettingsStore::Batch batch(store);

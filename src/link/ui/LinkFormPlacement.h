@@ -1,6 +1,6 @@
 #pragma once
-// The link windows remember where the user left them, like the program's other forms: the first
-// show applies the stored placement (fitted to the screen), every hide stores it.
+// The link windows remember where the user left them, like the program's other forms: every show
+// applies the stored placement (fitted to the screen), every hide stores it.
 
 #include "core/base/settings/SettingsSections.h"
 
@@ -16,5 +16,5 @@ public:
 
 private:
     QString section_;
-    bool restored_ = false;
+    bool shown_ = false;
 };

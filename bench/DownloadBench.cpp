@@ -21,6 +21,7 @@
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <benchmark/benchmark.h>
 
 #include <sys/resource.h>
@@ -43,11 +44,15 @@ double ProcessCpuSeconds() {
     return seconds(use.ru_utime) + seconds(use.ru_stime);
 }
 
+// Runs the event loop as the program does: blocked until something happens (a spinning loop
+// would count as the program's CPU time). A 10 ms tick rechecks `done`.
 bool RunUntil(const std::function<bool()>& done, int limitMs) {
+    QTimer tick;
+    tick.start(10);
     QElapsedTimer clock;
     clock.start();
     while (!done() && clock.elapsed() < limitMs)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
     return done();
 }
 

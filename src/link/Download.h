@@ -45,7 +45,8 @@ public:
     explicit TDownload(TLinkMonitor& monitor, QObject* parent = nullptr);
     ~TDownload() override;
 
-    // Called when the monitor connected for a transfer.
+    // Called when the monitor connected for a transfer: asks the monitor for a client run; the
+    // worker starts on its clientRunStart.
     void Start();
     // The monitor's stop request: a download still exchanging ends without storing.
     void Stop();

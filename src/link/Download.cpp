@@ -37,6 +37,7 @@ QString RecallNoticeText() {
 TDownload::TDownload(TLinkMonitor& monitor, QObject* parent) : QObject(parent), monitor_(monitor) {
     progress_.setInterval(monitor_.Link().Timing.ProgressMs);
     connect(&progress_, &QTimer::timeout, this, &TDownload::ProgressTick);
+    connect(&monitor_, &TLinkMonitor::clientRunStart, this, &TDownload::RunStart);
 }
 
 TDownload::~TDownload() {
@@ -52,7 +53,12 @@ void TDownload::Start() {
     memorySize_ = 0;
     finishing_ = false;
     emit started();
-    monitor_.SetClientBusy(true);
+    monitor_.RequestClientRun();
+}
+
+void TDownload::RunStart(TClientMode mode) {
+    if (mode != TClientMode::Transfer || worker_)
+        return;
     worker_ = std::make_unique<WorkerThread>([this] { Run(); });
     connect(worker_.get(), &QThread::finished, this, &TDownload::WorkerEnded, Qt::QueuedConnection);
     worker_->start();
@@ -69,7 +75,7 @@ void TDownload::WorkerEnded() {
         return;
     worker_.reset();
     progress_.stop();
-    monitor_.SetClientBusy(false);
+    monitor_.ClientRunEnded();
     emit ended();
 }
 

@@ -7,6 +7,8 @@
 // Every signal is emitted on the UI thread. Receivers of requestWordNeeded set FirstRequestWord
 // (the logbook's last time counter for new dives only, else 0).
 
+#include "link/LinkMonitor.h"
+
 #include <QByteArray>
 #include <QDateTime>
 #include <QObject>
@@ -16,7 +18,6 @@
 #include <cstdint>
 #include <memory>
 
-class TLinkMonitor;
 namespace platform::thread {
 class WorkerThread;
 }
@@ -44,7 +45,8 @@ public:
     explicit TDownload(TLinkMonitor& monitor, QObject* parent = nullptr);
     ~TDownload() override;
 
-    // Called when the monitor connected for a transfer.
+    // Called when the monitor connected for a transfer: asks the monitor for a client run; the
+    // worker starts on its clientRunStart.
     void Start();
     // The monitor's stop request: a download still exchanging ends without storing.
     void Stop();
@@ -68,6 +70,7 @@ signals:
     void ended();
 
 private:
+    void RunStart(TClientMode mode);
     void Run();
     void StoreDives(const TDownloadedDives& dives, std::uint32_t size);
     void WorkerEnded();

@@ -105,6 +105,21 @@ void TLinkMonitor::StopClient() {
         emit clientStopRequested(ClientMode);
 }
 
+void TLinkMonitor::RequestClientRun() {
+    clientBusy_ = true;
+    // A watch run uses the link: a client exchange beside it would mix with it.
+    if (worker_) {
+        clientRunWaiting_ = true;
+        return;
+    }
+    emit clientRunStart(ClientMode);
+}
+
+void TLinkMonitor::ClientRunEnded() {
+    clientBusy_ = false;
+    clientRunWaiting_ = false;
+}
+
 void TLinkMonitor::StartOpenCloseThread() {
     if (worker_)
         return;
@@ -123,6 +138,14 @@ void TLinkMonitor::ThreadEnded() {
     if (!worker_ || !worker_->isFinished())
         return;
     worker_.reset();
+    if (clientRunWaiting_) {
+        clientRunWaiting_ = false;
+        if (state_ != TLinkState::Close) {
+            emit clientRunStart(ClientMode);
+            return;
+        }
+        clientBusy_ = false;
+    }
     if (openPending_ && state_ == TLinkState::Open) {
         openPending_ = false;
         StartOpenCloseThread();

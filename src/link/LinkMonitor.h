@@ -47,8 +47,13 @@ public:
 
     void OpenLink();
     void CloseLink();
-    // A client sets it before its worker starts and clears it when that worker ended.
-    void SetClientBusy(bool busy) { clientBusy_ = busy; }
+    // The one way a client worker starts on the link: the client counts as busy from now (no
+    // new presence watch begins), and clientRunStart(ClientMode) is emitted when no link worker
+    // uses the link: inside this call, or once the running watch (or open) run has ended. A
+    // request still waiting when the link closes is dropped.
+    void RequestClientRun();
+    // The client's worker ended (its end handler calls it).
+    void ClientRunEnded();
     void SetLedBlink(bool on);
 
     // Any thread: a client worker brackets each exchange with these. Beginning counts the
@@ -80,6 +85,8 @@ signals:
     void lampsChanged(bool lamp1, bool lamp2);
     // Connected with the device: the client of ClientMode starts now.
     void clientStart(TClientMode mode);
+    // The client's worker may start now (after RequestClientRun).
+    void clientRunStart(TClientMode mode);
     // The running client worker must end.
     void clientStopRequested(TClientMode mode);
     // The client's window closes (which closes the link).
@@ -113,6 +120,7 @@ private:
     TLinkTiming timing_;
     std::atomic<TLinkState> state_{TLinkState::Close};
     bool clientBusy_ = false;
+    bool clientRunWaiting_ = false;
     bool warmUpPending_ = true;
     bool closedWithLinkOK_ = false;
     bool openPending_ = false;

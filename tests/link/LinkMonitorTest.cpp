@@ -4,6 +4,10 @@
 
 #include "platform/thread/WorkerThread.h"
 
+#include <QRegularExpression>
+
+#include <filesystem>
+
 namespace {
 
 using Monitor = MonitorFixture;
@@ -101,7 +105,7 @@ TEST_F(Monitor, AStalledExchangeEndsInTheWatchdogMessage) {
 
     // A client that reads the memory; the device stops after its first packet.
     std::atomic<int> result{-1};
-    monitor->SetClientBusy(true);
+    monitor->RequestClientRun();
     platform::thread::WorkerThread client([&] {
         monitor->BeginExchange();
         result = monitor->Link().ExecCommand(cmdReadMemory) ? 1 : 0;
@@ -177,6 +181,84 @@ TEST_F(Monitor, AnOpenAskedForWhileTheCloseEndsStillRuns) {
     ASSERT_TRUE(RunUntil([&] { return seen.starts.size() == 2; }));
     monitor->CloseLink();
     ASSERT_TRUE(Closed(2));
+}
+
+// Moves the simulated device's descriptor out of sight of discovery, or back.
+void Hide(const std::string& dir, bool hide) {
+    namespace fs = std::filesystem;
+    for (const auto& entry : fs::directory_iterator(dir)) {
+        auto path = entry.path();
+        if (path.extension() == (hide ? ".dev" : ".hidden"))
+            fs::rename(path, fs::path(path).replace_extension(hide ? ".hidden" : ".dev"));
+    }
+}
+
+// A settings client asks to run while a slow presence watch (the device missing from its first
+// enumeration) runs: it starts only after that watch ended, or never when the watch lost the
+// device.
+TEST_F(Monitor, AClientRunWaitsForTheRunningPresenceWatch) {
+    for (bool deviceBack : {true, false}) {
+        SCOPED_TRACE(deviceBack ? "device back" : "device lost");
+        sims.clear();
+        monitor.reset();
+        seen = {};
+        auto& sim = Sim();
+        TLinkTiming t = Fast();
+        t.CheckRetryMs = 600;
+        Make(t);
+        monitor->ClientMode = TClientMode::Settings;
+        std::unique_ptr<platform::thread::WorkerThread> client;
+        QObject::connect(monitor.get(), &TLinkMonitor::clientRunStart, [&](TClientMode) {
+            client = std::make_unique<platform::thread::WorkerThread>([&] {
+                monitor->Log("client run");
+                monitor->BeginExchange();
+                monitor->Link().ExecCommand(cmdGetSerialNumber, 4);
+                monitor->EndExchange();
+                monitor->Log("client done");
+            });
+            QObject::connect(client.get(), &QThread::finished, monitor.get(),
+                             [&] { monitor->ClientRunEnded(); });
+            client->start();
+        });
+        monitor->OpenLink();
+        // The open run goes on into the first watch.
+        ASSERT_TRUE(RunUntil([&] {
+            return seen.starts.size() == 1 && !seen.log.filter(" / ").isEmpty() &&
+                   !monitor->ThreadRunning();
+        }));
+
+        Hide(dir, true);
+        ASSERT_TRUE(RunUntil([&] { return monitor->ThreadRunning(); })); // the next watch
+        const auto watches = seen.log.filter(" / ").size();
+        monitor->RequestClientRun();
+        EXPECT_EQ(client, nullptr);
+        if (deviceBack) {
+            // Back well before the watch's second enumeration.
+            QElapsedTimer since;
+            since.start();
+            RunUntil([&] { return since.elapsed() >= 150; });
+            Hide(dir, false);
+            ASSERT_TRUE(RunUntil([&] { return seen.log.contains("client done"); }));
+            auto order = seen.log.filter(QRegularExpression("client| / "));
+            auto run = order.indexOf("client run");
+            ASSERT_GE(run, 0);
+            EXPECT_EQ(order.mid(0, run).size(), watches + 1) << order.join("|").toStdString();
+            EXPECT_TRUE(order[run - 1].endsWith("Dev:1")) << "the slow watch found the device";
+            ASSERT_GT(order.size(), run + 1);
+            EXPECT_EQ(order[run + 1], "client done") << "no watch beside the client";
+            EXPECT_FALSE(sim.Requests().empty());
+            ASSERT_TRUE(RunUntil([&] { return !monitor->ClientBusy(); }));
+            EXPECT_TRUE(seen.messages.isEmpty()) << seen.messages.join("|").toStdString();
+            monitor->CloseLink();
+        }
+        ASSERT_TRUE(Closed(1));
+        if (!deviceBack) {
+            EXPECT_FALSE(seen.log.contains("client run"));
+            EXPECT_FALSE(monitor->ClientBusy());
+            EXPECT_EQ(seen.windowCloses, std::vector<TClientMode>{TClientMode::Settings});
+        }
+        client.reset();
+    }
 }
 
 } // namespace

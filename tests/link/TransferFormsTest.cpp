@@ -11,6 +11,7 @@
 
 #include <QAction>
 #include <QElapsedTimer>
+#include <QLabel>
 
 #include <cstdlib>
 
@@ -52,6 +53,7 @@ TEST_F(FormsTest, TransferStoresTheComputersDives) {
         QCoreApplication::processEvents();
     };
     transfer();
+    EXPECT_EQ(main.RxLabelDives->text(), "3 dive(s)") << "the status area follows the store";
     data.tblDive.refresh();
     EXPECT_EQ(data.tblDive.recordCount(), 3) << prompts.texts().join("|").toStdString();
     EXPECT_TRUE(prompts.log().empty()) << prompts.texts().join("|").toStdString();

@@ -31,6 +31,8 @@ void TMainForm::FollowStore(TLogbookStoreServices& services) {
             DBNavigatorU1->RefreshButtons();
         data.tblDive.enableControls();
         ReopenDataSet(data.tblBuddyQuery);
+        // The status area counts the stored dives at once.
+        ShowDiveCount();
     });
     QObject::connect(&services, &TLogbookStoreServices::divesAppended, this, [&data] {
         for (platform::db::Dataset* d : {&data.tblGearQuery, &data.tblActivityQuery,

@@ -100,3 +100,13 @@ void TIrDAMonitorDialog::mouseMoveEvent(QMouseEvent* e) {
 void TIrDAMonitorDialog::mouseReleaseEvent(QMouseEvent*) {
     dragging_ = false;
 }
+
+void TIrDAMonitorDialog::showEvent(QShowEvent* e) {
+    placement_.Shown(*this);
+    QDialog::showEvent(e);
+}
+
+void TIrDAMonitorDialog::hideEvent(QHideEvent* e) {
+    placement_.Hidden(*this);
+    QDialog::hideEvent(e);
+}

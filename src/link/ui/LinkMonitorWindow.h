@@ -2,6 +2,8 @@
 // The link monitor's small stay-on-top window: search, the found device with its two lamps, and
 // the state of the link. It follows the monitor's signals and owns nothing of the link.
 
+#include "link/ui/LinkFormPlacement.h"
+
 #include <QDialog>
 
 class QLabel;
@@ -25,6 +27,8 @@ public:
     QPlainTextEdit* InfoMemo = nullptr; // the log; hidden in the compact layout
 
 protected:
+    void showEvent(QShowEvent* e) override;
+    void hideEvent(QHideEvent* e) override;
     void mousePressEvent(QMouseEvent* e) override;
     void mouseMoveEvent(QMouseEvent* e) override;
     void mouseReleaseEvent(QMouseEvent* e) override;
@@ -33,4 +37,5 @@ private:
     void ShowPanel(QWidget* panel);
     QPoint dragStart_;
     bool dragging_ = false;
+    TLinkFormPlacement placement_{IrDAMonitorSection};
 };

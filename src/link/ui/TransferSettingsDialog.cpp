@@ -65,3 +65,13 @@ int TTransferSettingsDialog::exec() {
         kept.Write();
     return result;
 }
+
+void TTransferSettingsDialog::showEvent(QShowEvent* e) {
+    placement_.Shown(*this);
+    QDialog::showEvent(e);
+}
+
+void TTransferSettingsDialog::hideEvent(QHideEvent* e) {
+    placement_.Hidden(*this);
+    QDialog::hideEvent(e);
+}

@@ -3,6 +3,8 @@
 
 #include "link/ui/TransferSettingsRules.h"
 
+#include "link/ui/LinkFormPlacement.h"
+
 #include <QDialog>
 
 class QCheckBox;
@@ -24,9 +26,14 @@ public:
     QLineEdit* EditShallow = nullptr;
     QCheckBox* CheckBoxOrvistoTime = nullptr;
 
+protected:
+    void showEvent(QShowEvent* e) override;
+    void hideEvent(QHideEvent* e) override;
+
 private:
     void ShowLimit();
     void EnableLimit();
     int limitTag_ = 0;
     TTransferSettingsRules rules_;
+    TLinkFormPlacement placement_{TransferSettingsSection};
 };

@@ -65,3 +65,13 @@ void TTransferDialog::closeEvent(QCloseEvent* e) {
     if (!closingByDownload_)
         monitor_.CloseLink();
 }
+
+void TTransferDialog::showEvent(QShowEvent* e) {
+    placement_.Shown(*this);
+    QDialog::showEvent(e);
+}
+
+void TTransferDialog::hideEvent(QHideEvent* e) {
+    placement_.Hidden(*this);
+    QDialog::hideEvent(e);
+}

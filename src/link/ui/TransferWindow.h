@@ -2,6 +2,8 @@
 // The small progress window of a dive download. It follows the download's signals; closing it
 // closes the link.
 
+#include "link/ui/LinkFormPlacement.h"
+
 #include <QDialog>
 
 class QLabel;
@@ -22,9 +24,12 @@ public:
     QLabel* LbLenBytes = nullptr;
 
 protected:
+    void showEvent(QShowEvent* e) override;
+    void hideEvent(QHideEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
 
 private:
     TLinkMonitor& monitor_;
     bool closingByDownload_ = false;
+    TLinkFormPlacement placement_{TransferSection};
 };

@@ -1,0 +1,23 @@
+#include "link/ui/LinkFormPlacement.h"
+
+#include "core/base/Registry.h"
+#include "platform/settings/FormStorage.h"
+#include "platform/ui/FormPlacement.h"
+
+void TLinkFormPlacement::Shown(QWidget& window) {
+    // Every show, not just the first: these windows are hidden and shown again, and a window
+    // manager may centre a shown dialog over its parent again.
+    shown_ = true;
+    platform::restoreFormPlacement(platform::settings::FormStorage(UserSettings(), section_),
+                                   window);
+}
+
+void TLinkFormPlacement::Hidden(const QWidget& window) const {
+    // A window never shown keeps what an earlier run stored.
+    if (!shown_)
+        return;
+    const auto store = UserSettings();
+    const platform::settings::SettingsStore::Batch batch(store);
+    platform::settings::FormStorage storage(store, section_);
+    platform::storeFormPlacement(storage, window);
+}

@@ -1,0 +1,20 @@
+#pragma once
+// The link windows remember where the user left them, like the program's other forms: every show
+// applies the stored placement (fitted to the screen), every hide stores it.
+
+#include "core/base/settings/SettingsSections.h"
+
+#include <QString>
+
+class QWidget;
+
+class TLinkFormPlacement {
+public:
+    explicit TLinkFormPlacement(QString section) : section_(std::move(section)) {}
+    void Shown(QWidget& window);
+    void Hidden(const QWidget& window) const;
+
+private:
+    QString section_;
+    bool shown_ = false;
+};

@@ -29,7 +29,9 @@ private:
 } // namespace
 
 TDCSettingsThread::TDCSettingsThread(TLinkMonitor& monitor, QObject* parent)
-    : QObject(parent), monitor_(monitor) {}
+    : QObject(parent), monitor_(monitor) {
+    connect(&monitor_, &TLinkMonitor::clientRunStart, this, &TDCSettingsThread::RunStart);
+}
 
 TDCSettingsThread::~TDCSettingsThread() {
     if (worker_) {
@@ -39,20 +41,36 @@ TDCSettingsThread::~TDCSettingsThread() {
 }
 
 void TDCSettingsThread::Start() {
-    if (worker_)
+    if (worker_ || waiting_)
         return;
-    monitor_.SetClientBusy(true);
+    waiting_ = true;
+    writeMode_ = WriteMode;
+    work_ = Work;
+    asRead_ = AsRead;
+    usePCTime_ = UsePCTime;
+    monitor_.RequestClientRun();
+}
+
+void TDCSettingsThread::RunStart(TClientMode mode) {
+    if (mode != TClientMode::Settings || !waiting_ || worker_)
+        return;
+    waiting_ = false;
     monitor_.Log("DCTh opened");
-    worker_ = std::make_unique<WorkerThread>([this, mode = WriteMode, work = Work, asRead = AsRead,
-                                              pc = UsePCTime] { Run(mode, work, asRead, pc); });
+    worker_ =
+        std::make_unique<WorkerThread>([this, mode = writeMode_, work = work_, asRead = asRead_,
+                                        pc = usePCTime_] { Run(mode, work, asRead, pc); });
     connect(worker_.get(), &QThread::finished, this, &TDCSettingsThread::WorkerEnded,
             Qt::QueuedConnection);
     worker_->start();
 }
 
 void TDCSettingsThread::Stop() {
-    if (worker_)
+    if (worker_) {
         worker_->cancel();
+    } else if (waiting_) {
+        waiting_ = false;
+        monitor_.ClientRunEnded();
+    }
 }
 
 void TDCSettingsThread::WorkerEnded() {
@@ -61,7 +79,7 @@ void TDCSettingsThread::WorkerEnded() {
     worker_.reset();
     if (QCoreApplication::closingDown())
         return;
-    monitor_.SetClientBusy(false);
+    monitor_.ClientRunEnded();
     monitor_.Log("DCTh closed");
     emit ended();
 }

@@ -10,13 +10,13 @@
 // monitor starts the client and takes results only from the signals.
 
 #include "link/DCSettings.h"
+#include "link/LinkMonitor.h"
 
 #include <QObject>
 #include <QString>
 
 #include <memory>
 
-class TLinkMonitor;
 namespace platform::thread {
 class WorkerThread;
 }
@@ -33,11 +33,12 @@ public:
     TDCSettings AsRead;
     bool UsePCTime = false;
 
-    // Called when the monitor connected for the settings window.
+    // Called when the monitor connected for the settings window: takes the values set above and
+    // asks the monitor for the link; the worker starts once no link run is going on.
     void Start();
     // The monitor's stop request.
     void Stop();
-    bool Running() const { return worker_ != nullptr; }
+    bool Running() const { return worker_ != nullptr || waiting_; }
 
 signals:
     // Worker thread.
@@ -59,9 +60,15 @@ signals:
     void ended();
 
 private:
+    void RunStart(TClientMode mode);
     void Run(bool writeMode, TDCSettings work, TDCSettings asRead, bool usePCTime);
     void WorkerEnded();
 
     TLinkMonitor& monitor_;
     std::unique_ptr<platform::thread::WorkerThread> worker_;
+    // What Start took, for the worker the monitor lets run.
+    bool waiting_ = false;
+    bool writeMode_ = false;
+    TDCSettings work_, asRead_;
+    bool usePCTime_ = false;
 };

@@ -452,6 +452,29 @@ constexpr std::array<TDiveComputerModel, 10> Models{{
 static_assert(std::ranges::is_sorted(Models, {}, &TDiveComputerModel::Family));
 static_assert(std::ranges::all_of(Models, [](const auto& m) { return m.Layout != nullptr; }));
 
+// Several firmware generations of one older model share its name.
+constexpr auto OlderModels = std::to_array<TOlderDiveComputerModel>({
+    {4, "Orvisto Brev J/Brev Q"},
+    {20, "Orvisto Brev J/Brev Q"},
+    {28, "Orvisto Brev"},
+    {30, "Orvisto Varo/Varo Ilt"},
+    {31, "Orvisto Mek"},
+    {36, "Orvisto Brev J/Brev Q"},
+    {44, "Orvisto Brev"},
+    {46, "Orvisto Varo/Varo Ilt"},
+    {47, "Orvisto Mek"},
+    {52, "Orvisto Brev J/Brev Q"},
+    {62, "Orvisto Varo/Varo Ilt"},
+    {63, "Orvisto Mek"},
+    {68, "Orvisto Brev J/Brev Q"},
+    {84, "Orvisto Brev J/Brev Q"},
+    {164, "Orvisto Brev J O2/Brev Q O2"},
+    {244, "Orvisto Brev J Nitrox/Brev Q Nitrox"},
+    {255, "Orvisto Mek Nitrox/Mek Quon"},
+});
+
+static_assert(std::ranges::is_sorted(OlderModels, {}, &TOlderDiveComputerModel::Type));
+
 } // namespace
 
 std::span<const TDiveComputerModel> DiveComputerModels() {
@@ -466,6 +489,16 @@ const TDiveComputerModel* FindDiveComputerModel(int family) {
 const TFamilyLayout& FamilyLayoutOf(int family) {
     const TDiveComputerModel* model = FindDiveComputerModel(family);
     return model ? *model->Layout : Unknown;
+}
+
+std::span<const TOlderDiveComputerModel> OlderDiveComputerModels() {
+    return OlderModels;
+}
+
+const char* OlderModelName(std::uint8_t type) {
+    const auto* it =
+        std::ranges::lower_bound(OlderModels, type, {}, &TOlderDiveComputerModel::Type);
+    return (it != OlderModels.end() && it->Type == type) ? it->Name : nullptr;
 }
 
 int ModelFamily(std::int32_t diveComputerType) {

@@ -37,6 +37,19 @@ const TDiveComputerModel* FindDiveComputerModel(int family);
 // no family's rules.
 const TFamilyLayout& FamilyLayoutOf(int family);
 
+// An older-format computer: the type byte its dives store in `DiveComputerType` and its name.
+// Older dives keep their own numbering, apart from the families above.
+struct TOlderDiveComputerModel {
+    std::uint8_t Type = 0;
+    const char* Name = "";
+};
+
+// Every known older type byte, in ascending order.
+std::span<const TOlderDiveComputerModel> OlderDiveComputerModels();
+
+// The name of an older-format type byte; nullptr for one the logbook does not know.
+const char* OlderModelName(std::uint8_t type);
+
 // The family of a stored `DiveComputerType`: its low byte, or bits 12-19 when the low byte is 17.
 int ModelFamily(std::int32_t diveComputerType);
 

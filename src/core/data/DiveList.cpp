@@ -364,14 +364,13 @@ TDiveList::SelectedDives(const std::vector<Dataset::Bookmark>& bookmarks) {
     return out;
 }
 
-QString TDiveList::SelectedDiveIdxList(const std::vector<Dataset::Bookmark>& bookmarks) {
-    QStringList parts;
-    for (const std::int32_t idx : SelectedDives(bookmarks))
-        parts << QString::number(idx);
-    return parts.join(QLatin1Char(','));
+std::vector<qint64>
+TDiveList::SelectedDiveIdxList(const std::vector<Dataset::Bookmark>& bookmarks) {
+    const std::vector<std::int32_t> idx = SelectedDives(bookmarks);
+    return {idx.begin(), idx.end()};
 }
 
-QString TDiveList::ShownDivesFilter() {
+TKeyCondition TDiveList::ShownDivesFilter() {
     std::vector<qint64> all, shown;
     {
         Statement st(m_tables.connection(), sql::dives::AllDiveNumbers);
@@ -383,23 +382,15 @@ QString TDiveList::ShownDivesFilter() {
         for (int row = 0; row < m_list.recordCount(); ++row)
             shown.push_back(m_list.valueAt(row, column).toLongLong());
     }
-    auto join = [](const std::vector<qint64>& v) {
-        if (v.empty())
-            return QStringLiteral("-1");
-        QStringList parts;
-        for (const qint64 n : v)
-            parts << QString::number(n);
-        return parts.join(QLatin1Char(','));
-    };
     if (all.size() == shown.size())
-        return QStringLiteral("NOT IN (-1)");
+        return {true, {}};
     if (all.size() >= 2 * shown.size())
-        return QStringLiteral("IN (") + join(shown) + QLatin1Char(')');
+        return {false, shown};
     std::vector<qint64> hidden;
     for (const qint64 n : all)
         if (std::find(shown.begin(), shown.end(), n) == shown.end())
             hidden.push_back(n);
-    return QStringLiteral("NOT IN (") + join(hidden) + QLatin1Char(')');
+    return {true, hidden};
 }
 
 void TDiveList::RenumberDives(std::int32_t start, std::int32_t idx) {

@@ -4,6 +4,7 @@
 
 #include "core/base/DatabasePassword.h"
 #include "core/data/LogbookTables.h"
+#include "core/data/statements/KeyTable.h"
 #include "core/units/UnitTexts.h"
 #include "platform/db/Statement.h"
 #include "platform/dialogs/Prompts.h"
@@ -24,6 +25,10 @@ using platform::db::Statement;
 using platform::db::TableInfo;
 
 namespace {
+
+// The copy's key lists, on the source connection.
+const QString SelectedKeys = QStringLiteral("fl_copy_selection");
+const QString ListedKeys = QStringLiteral("fl_copy_keys");
 
 std::optional<qint64> keyOf(const QVariant& v) {
     if (v.isNull())
@@ -82,15 +87,6 @@ std::vector<Row> readRows(Connection& db, const QString& sql) {
     return rows;
 }
 
-QString idList(const std::vector<qint64>& keys) {
-    if (keys.empty())
-        return QStringLiteral("-1");
-    QStringList parts;
-    for (const qint64 k : keys)
-        parts << QString::number(k);
-    return parts.join(QLatin1Char(','));
-}
-
 // Old key -> new key, in the order the old keys were collected.
 class IdxMap {
 public:
@@ -107,7 +103,6 @@ public:
         return it == m_map.end() ? std::nullopt : std::optional<qint64>(it->second);
     }
     const std::vector<qint64>& keys() const { return m_order; }
-    QString where() const { return QStringLiteral("WHERE Idx IN (") + idList(m_order) + ')'; }
 
 private:
     std::map<qint64, qint64> m_map;
@@ -117,7 +112,8 @@ private:
 class Copier {
 public:
     Copier(Connection& src, Connection& dst, const TCopyOptions& o)
-        : m_src(src), m_dst(dst), m_opt(o), m_tables(dst) {}
+        : m_src(src), m_dst(dst), m_opt(o), m_tables(dst), m_selected(src, SelectedKeys),
+          m_keys(src, ListedKeys) {}
 
     TCopyResult run();
 
@@ -143,12 +139,17 @@ private:
         if (m_opt.Progress)
             m_opt.Progress->SetPosition(position);
     }
+    // The selection's keys are bound once into m_selected (run()).
     QString selection(const QString& field) const {
         if (!m_opt.Selection)
             return QStringLiteral(" ");
-        std::vector<qint64> keys(m_opt.Selection->begin(), m_opt.Selection->end());
-        return QStringLiteral(" WHERE ") + field + QStringLiteral(" IN (") + idList(keys) +
-               QStringLiteral(") ");
+        return QStringLiteral(" WHERE ") + field + QLatin1Char(' ') + m_selected.In() +
+               QLatin1Char(' ');
+    }
+    // `field` in the keys given; the next call replaces them.
+    QString listed(const QString& field, const std::vector<qint64>& keys) {
+        m_keys.Fill(keys);
+        return field + QLatin1Char(' ') + m_keys.In();
     }
     IdxMap& mapOf(const QString& t) { return m_maps[t]; }
     qint64 notSet(const QString& t);
@@ -174,6 +175,7 @@ private:
     Connection& m_dst;
     const TCopyOptions& m_opt;
     TLogbookTables m_tables;
+    TKeyTable m_selected, m_keys;
     std::map<QString, IdxMap> m_maps; // by table; "Dives" is the dive map
     std::vector<qint64> m_addedDives, m_addedSites, m_addedWrecks;
     TCopyResult m_result;
@@ -484,10 +486,10 @@ void Copier::copyRelations(const QString& t) {
     if (!srcHas(rel) || !srcHasColumn(rel, QStringLiteral("DiveIdx")) ||
         !m_dst.catalogue().hasTable(rel))
         return;
-    const std::vector<Row> rows =
-        readRows(m_src, QStringLiteral("SELECT * FROM ") + m_src.catalogue().quotedTable(rel) +
-                            QStringLiteral(" WHERE DiveIdx IN (") + idList(m_addedDives) +
-                            QStringLiteral(") ORDER BY rowid"));
+    const std::vector<Row> rows = readRows(
+        m_src, QStringLiteral("SELECT * FROM ") + m_src.catalogue().quotedTable(rel) +
+                   QStringLiteral(" WHERE ") + listed(QStringLiteral("DiveIdx"), m_addedDives) +
+                   QStringLiteral(" ORDER BY rowid"));
     const TableInfo* info = m_dst.catalogue().table(rel);
     for (const Row& src : rows) {
         const std::optional<qint64> dive = keyOf(src.get(QStringLiteral("DiveIdx")));
@@ -515,12 +517,12 @@ void Copier::copyFollowers(const QString& t, const QString& link,
         return;
     // A conversion keeps site and wreck rows whose parent is missing: they go to the not-set row.
     const bool all = m_opt.KeepAll && kind != Kind::Marker && kind != Kind::DivePicture;
-    const std::vector<Row> rows = readRows(
-        m_src, QStringLiteral("SELECT * FROM ") + m_src.catalogue().quotedTable(t) +
-                   (all ? QString()
-                        : QStringLiteral(" WHERE ") + m_src.catalogue().quotedColumn(t, link) +
-                              QStringLiteral(" IN (") + idList(parents) + QLatin1Char(')')) +
-                   QStringLiteral(" ORDER BY rowid"));
+    const std::vector<Row> rows =
+        readRows(m_src, QStringLiteral("SELECT * FROM ") + m_src.catalogue().quotedTable(t) +
+                            (all ? QString()
+                                 : QStringLiteral(" WHERE ") +
+                                       listed(m_src.catalogue().quotedColumn(t, link), parents)) +
+                            QStringLiteral(" ORDER BY rowid"));
     merge(t, rows, {}, kind, map);
 }
 
@@ -574,6 +576,8 @@ TCopyResult Copier::run() {
         throw Error(Error::Kind::General, QStringLiteral("The logbook has no table 'Dives'."));
 
     // 1. The dives and what they link to.
+    if (m_opt.Selection)
+        m_selected.Fill(std::vector<qint64>(m_opt.Selection->begin(), m_opt.Selection->end()));
     const std::vector<Row> dives =
         readRows(m_src, QStringLiteral("SELECT * FROM Dives") + selection(QStringLiteral("Idx")) +
                             QStringLiteral("ORDER BY rowid"));
@@ -627,7 +631,8 @@ TCopyResult Copier::run() {
     const QStringList byText = m_opt.KeepAll ? QStringList() : QStringList{QStringLiteral("Text")};
     auto rowsOf = [&](const QString& t) {
         return readRows(m_src, QStringLiteral("SELECT * FROM ") + cat.quotedTable(t) +
-                                   QLatin1Char(' ') + mapOf(t).where() +
+                                   QStringLiteral(" WHERE ") +
+                                   listed(QStringLiteral("Idx"), mapOf(t).keys()) +
                                    QStringLiteral(" ORDER BY rowid"));
     };
     // Merging. 1. Locations, waters, platforms, bottoms of every site.

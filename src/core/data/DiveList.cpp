@@ -187,27 +187,35 @@ QStringList TDiveList::OrderableColumns() const {
 }
 
 QString TDiveList::DiveListSql() const {
+    return DiveListSqlFor(FilterText, PrimaryOrder, SecondaryOrder, Descending);
+}
+
+QString TDiveList::DiveListSqlFor(const QString& filter, const QString& primaryOrder,
+                                  const QString& secondaryOrder, bool descending) const {
     const platform::db::TableInfo* dives =
         m_tables.connection().catalogue().table(QStringLiteral("Dives"));
     if (!dives)
         throw Error(Error::Kind::Missing, QStringLiteral("The table 'Dives' does not exist."));
     QStringList columns;
     for (const auto& c : dives->columns)
-        if (!kDeferredDiveColumns.contains(c.name, Qt::CaseInsensitive))
-            columns << QStringLiteral("Dives.") + platform::db::quoteIdentifier(c.name);
+        if (!kDeferredDiveColumns.contains(c.name, Qt::CaseInsensitive)) {
+            // Named, so that ordering by a name a joined table shares (Idx) means this one.
+            const QString name = platform::db::quoteIdentifier(c.name);
+            columns << QStringLiteral("Dives.") + name + QStringLiteral(" AS ") + name;
+        }
     for (const auto& [name, expression] : kListColumns)
         columns << QString::fromLatin1(expression) + QStringLiteral(" AS ") +
                        platform::db::quoteIdentifier(QString::fromLatin1(name));
     QString sql = QStringLiteral("SELECT ") + columns.join(QStringLiteral(", ")) +
                   QString::fromLatin1(kListJoins);
 
-    const QString direction = Descending ? QStringLiteral("DESC") : QString();
-    sql += QLatin1Char(' ') + FilterText + QLatin1Char(' ') + PrimaryOrder + QLatin1Char(' ') +
-           direction + QLatin1Char(' ') + SecondaryOrder + QLatin1Char(' ') +
-           (SecondaryOrder.isEmpty() ? QString() : direction);
+    const QString direction = descending ? QStringLiteral("DESC") : QString();
+    sql += QLatin1Char(' ') + filter + QLatin1Char(' ') + primaryOrder + QLatin1Char(' ') +
+           direction + QLatin1Char(' ') + secondaryOrder + QLatin1Char(' ') +
+           (secondaryOrder.isEmpty() ? QString() : direction);
 
     // A filter that adds joins closing on the FROM clause's nesting stays balanced.
-    const int b = int(FilterText.count(QLatin1Char(')')) - FilterText.count(QLatin1Char('(')));
+    const int b = int(filter.count(QLatin1Char(')')) - filter.count(QLatin1Char('(')));
     if (b > 0) {
         const int at = int(sql.indexOf(QStringLiteral("FROM "), 0, Qt::CaseInsensitive));
         sql.insert(at + 5, QString(b, QLatin1Char('(')));

@@ -49,6 +49,9 @@ public:
     void DeclareCalculatedFields();
 
     QString DiveListSql() const;
+    // The list's SELECT for another filter and order, without running it.
+    QString DiveListSqlFor(const QString& filter, const QString& primaryOrder,
+                           const QString& secondaryOrder, bool descending) const;
     // Names the list can be ordered by: the columns of Dives and the joined columns.
     QStringList OrderableColumns() const;
 

@@ -9,6 +9,7 @@
 #include "core/data/statements/LookupStatements.h"
 #include "core/data/statements/RelationStatements.h"
 #include "core/decode/DiveComputerModels.h"
+#include "core/store/DiveRowStatements.h"
 #include "core/store/HandheldColumns.h"
 #include "core/store/MarkerRows.h"
 #include "core/store/PreDiveColumns.h"
@@ -25,10 +26,6 @@ using platform::db::Statement;
 namespace {
 
 const QString OlderFormatTag = QStringLiteral("Format92");
-
-QString Quoted(const QString& name) {
-    return QLatin1Char('"') + name + QLatin1Char('"');
-}
 
 // A stored dive as UpdateDive needs it.
 struct TStoredDive {
@@ -284,15 +281,8 @@ int TDiveStore::StoreInTransaction(const QByteArray& Image, TDCIdent id, double 
 }
 
 int TDiveStore::InsertDive(const TDiveRow& row) {
-    QStringList names, params;
+    Statement st(m_db, InsertDiveSql(row));
     int i = 0;
-    for (auto it = row.Values().cbegin(); it != row.Values().cend(); ++it, ++i) {
-        names << Quoted(it.key());
-        params << QStringLiteral(":p%1").arg(i);
-    }
-    Statement st(m_db, QStringLiteral(R"(INSERT INTO "Dives" (%1) VALUES (%2))")
-                           .arg(names.join(QLatin1Char(',')), params.join(QLatin1Char(','))));
-    i = 0;
     for (auto it = row.Values().cbegin(); it != row.Values().cend(); ++it, ++i)
         st.bind(QStringLiteral(":p%1").arg(i), it.value());
     st.execute();
@@ -310,13 +300,8 @@ void TDiveStore::SetOutTime(int idx) {
 void TDiveStore::WriteColumns(int idx, const TDiveRow& row) {
     if (row.Values().isEmpty())
         return;
-    QStringList sets;
+    Statement st(m_db, WriteDiveColumnsSql(row));
     int i = 0;
-    for (auto it = row.Values().cbegin(); it != row.Values().cend(); ++it, ++i)
-        sets << Quoted(it.key()) + QStringLiteral(" = :p%1").arg(i);
-    Statement st(m_db, QStringLiteral(R"(UPDATE "Dives" SET %1 WHERE "Idx" = :idx)")
-                           .arg(sets.join(QLatin1Char(','))));
-    i = 0;
     for (auto it = row.Values().cbegin(); it != row.Values().cend(); ++it, ++i)
         st.bind(QStringLiteral(":p%1").arg(i), it.value());
     st.bind(QStringLiteral(":idx"), idx);

@@ -182,6 +182,19 @@ TEST(DiveComputerModelsTest, OlderTypeBytesNameTheirModel) {
         EXPECT_EQ(OlderModelName(std::uint8_t(type)), nullptr) << type;
 }
 
+TEST(DiveComputerModelsTest, RecalledSoftwareAndVariants) {
+    std::vector<std::pair<int, int>> recalled;
+    std::vector<int> variants;
+    for (const TDiveComputerModel& m : DiveComputerModels()) {
+        if (m.RecallSoftware != 0)
+            recalled.emplace_back(m.Family, m.RecallSoftware);
+        if (m.Layout->VariantNamesFamily)
+            variants.push_back(m.Family);
+    }
+    EXPECT_EQ(recalled, (std::vector<std::pair<int, int>>{{16, 20}, {20, 20}}));
+    EXPECT_EQ(variants, std::vector<int>{17});
+}
+
 TEST(DiveComputerModelsTest, ShortBlockTakesTheFullLayout) {
     QByteArray block(124, '\0');
     for (int i = 0; i < block.size(); ++i)

@@ -440,11 +440,11 @@ constexpr std::array<TDiveComputerModel, 10> Models{{
     {0, 152, 0, ByteCoded, false, true, "Corvane Zenthra Pryn", &Pryn},
     {1, 152, 0, ByteCoded, false, true, "Corvane Zenthra Vexa", &Vexa},
     {2, 152, 0, ByteCoded, false, true, "Corvane Zenthra Holt", &Holt},
-    {16, 92, 0, PrefixCoded, true, true, "Corvane Kesto Mek", &Mek},
+    {16, 92, 0, PrefixCoded, true, true, "Corvane Kesto Mek", &Mek, 20},
     {17, 152, 0, ByteCoded, true, false, "", &Reported17},
     {18, 108, 0, PrefixCoded, true, true, "Corvane Orvisto", &Orvisto18},
     {19, 116, 0, PrefixCoded, true, true, "Corvane Orvisto", &Orvisto19},
-    {20, 100, 0, PrefixCoded, true, true, "Corvane Kesto Dax", &Dax},
+    {20, 100, 0, PrefixCoded, true, true, "Corvane Kesto Dax", &Dax, 20},
     {24, 132, 124, PrefixCoded, true, true, "Corvane Kesto Rul", &Rul},
     {28, 132, 0, PrefixCoded, true, true, "Corvane Kesto Q", &KestoQ},
 }};

@@ -25,6 +25,8 @@ struct TDiveComputerModel {
     bool Supported = false;
     const char* Name = ""; // shown after "Dive"; a word of the block may name it more exactly
     const TFamilyLayout* Layout = nullptr;
+    // The software version whose computers get the recall notice after a download; 0 when none.
+    int RecallSoftware = 0;
 };
 
 // Every known family, in ascending order.

@@ -180,6 +180,16 @@ TEST(DiveComputerModelsTest, OlderTypeBytesNameTheirModel) {
     EXPECT_EQ(OlderDiveComputerModels().size(), named);
     for (const int type : {0, 5, 16, 24, 165, 254})
         EXPECT_EQ(OlderModelName(std::uint8_t(type)), nullptr) << type;
+
+    const struct {
+        int type;
+        TOlderGas gas;
+    } gases[] = {{4, TOlderGas::Air},       {84, TOlderGas::Air},      {0x9F, TOlderGas::Air},
+                 {164, TOlderGas::Oxygen},  {0xA0, TOlderGas::Oxygen}, {0xAF, TOlderGas::Oxygen},
+                 {0xB0, TOlderGas::Air},    {244, TOlderGas::Nitrox},  {255, TOlderGas::Nitrox},
+                 {0xF0, TOlderGas::Nitrox}, {0xEF, TOlderGas::Air}};
+    for (const auto& g : gases)
+        EXPECT_EQ(OlderModelGas(std::uint8_t(g.type)), g.gas) << g.type;
 }
 
 TEST(DiveComputerModelsTest, RecalledSoftwareAndVariants) {

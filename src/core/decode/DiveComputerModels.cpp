@@ -501,6 +501,17 @@ const char* OlderModelName(std::uint8_t type) {
     return (it != OlderModels.end() && it->Type == type) ? it->Name : nullptr;
 }
 
+TOlderGas OlderModelGas(std::uint8_t type) {
+    switch (type >> 4) {
+    case 0xA:
+        return TOlderGas::Oxygen;
+    case 0xF:
+        return TOlderGas::Nitrox;
+    default:
+        return TOlderGas::Air;
+    }
+}
+
 int ModelFamily(std::int32_t diveComputerType) {
     const auto type = static_cast<std::uint32_t>(diveComputerType);
     const auto low = int(type & 0xFF);

@@ -52,6 +52,11 @@ std::span<const TOlderDiveComputerModel> OlderDiveComputerModels();
 // The name of an older-format type byte; nullptr for one the logbook does not know.
 const char* OlderModelName(std::uint8_t type);
 
+// The gas an older type byte's generation breathes, from its high nibble (0xA oxygen, 0xF
+// nitrox), for type bytes the table lists and for any other.
+enum class TOlderGas { Air, Oxygen, Nitrox };
+TOlderGas OlderModelGas(std::uint8_t type);
+
 // The family of a stored `DiveComputerType`: its low byte, or bits 12-19 when the low byte is 17.
 int ModelFamily(std::int32_t diveComputerType);
 

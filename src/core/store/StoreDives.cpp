@@ -70,13 +70,15 @@ std::uint16_t OlderFormatFlags(int modelType, const QByteArray& profile) {
         return 0;
     const int b23 = std::uint8_t(profile[23]);
     const int h = std::uint8_t(profile[24]) >> 4;
-    if ((modelType >> 4) == 0xA) {
+    switch (OlderModelGas(std::uint8_t(modelType))) {
+    case TOlderGas::Oxygen:
         if ((h == 0 || h == 2) && b23 != 21)
             return 0x100;
-        if (h == 4)
-            return 0x200;
-    } else if ((modelType >> 4) == 0xF && (b23 & 0x0F) != 0) {
-        return 0x100;
+        return h == 4 ? 0x200 : 0;
+    case TOlderGas::Nitrox:
+        return (b23 & 0x0F) != 0 ? 0x100 : 0;
+    case TOlderGas::Air:
+        break;
     }
     return 0;
 }

@@ -5,6 +5,8 @@
 #include "platform/thread/Synchronize.h"
 #include "platform/thread/WorkerThread.h"
 
+#include <algorithm>
+
 using platform::thread::Synchronize;
 using platform::thread::WorkerThread;
 
@@ -112,7 +114,7 @@ void TDownload::Run() {
         dives.Ident.SerialNumber = word();
     if (alive() && exchange(cmdGetModelCode, 1))
         dives.Ident.ModelCode = byte();
-    if (alive() && dives.Ident.ModelCode == 17) {
+    if (alive() && std::ranges::find(VariantModels, dives.Ident.ModelCode) != VariantModels.end()) {
         if (exchange(cmdGetSoftwareVersion, 1))
             dives.Version = byte();
         if (alive() && ReadsVariant(dives.Version) && exchange(cmdGetModelVariant, 1))
@@ -166,9 +168,11 @@ void TDownload::StoreDives(const TDownloadedDives& dives, std::uint32_t size) {
         emit divesReady(dives);
     else if (size == 0)
         emit message("No new dive data");
-    bool recalled = dives.Ident.ModelCode == 16 || dives.Ident.ModelCode == 20;
-    if (dives.Version == 20 && recalled &&
-        std::int64_t(dives.Ident.SerialNumber) != LastRecallNoticeNumber) {
+    const bool recalled =
+        std::ranges::find(RecalledSoftware,
+                          std::pair<std::uint8_t, int>(dives.Ident.ModelCode, dives.Version)) !=
+        RecalledSoftware.end();
+    if (recalled && std::int64_t(dives.Ident.SerialNumber) != LastRecallNoticeNumber) {
         emit notice(RecallNoticeText());
         LastRecallNoticeNumber = dives.Ident.SerialNumber;
     }

@@ -4,6 +4,7 @@
 #include "core/decode/DiveComputerModels.h"
 
 #include <gtest/gtest.h>
+#include <vector>
 
 namespace {
 
@@ -152,6 +153,56 @@ TEST(DiveComputerModelsTest, FamilyOfAStoredTypeIsItsLowByteOrTheVariantOfModel1
     };
     for (const auto& c : cases)
         EXPECT_EQ(ModelFamily(c.type), c.family) << std::hex << c.type;
+}
+
+// Older dives store a type byte of their own numbering; generations of one model share its name.
+TEST(DiveComputerModelsTest, OlderTypeBytesNameTheirModel) {
+    const struct {
+        const char* name;
+        std::vector<int> types;
+    } cases[] = {
+        {"Orvisto Brev J/Brev Q", {4, 20, 36, 52, 68, 84}},
+        {"Orvisto Brev", {28, 44}},
+        {"Orvisto Varo/Varo Ilt", {30, 46, 62}},
+        {"Orvisto Mek", {31, 47, 63}},
+        {"Orvisto Brev J O2/Brev Q O2", {164}},
+        {"Orvisto Brev J Nitrox/Brev Q Nitrox", {244}},
+        {"Orvisto Mek Nitrox/Mek Quon", {255}},
+    };
+    std::size_t named = 0;
+    for (const auto& c : cases)
+        for (const int type : c.types) {
+            const char* name = OlderModelName(std::uint8_t(type));
+            ASSERT_NE(name, nullptr) << type;
+            EXPECT_STREQ(name, c.name) << type;
+            ++named;
+        }
+    EXPECT_EQ(OlderDiveComputerModels().size(), named);
+    for (const int type : {0, 5, 16, 24, 165, 254})
+        EXPECT_EQ(OlderModelName(std::uint8_t(type)), nullptr) << type;
+
+    const struct {
+        int type;
+        TOlderGas gas;
+    } gases[] = {{4, TOlderGas::Air},       {84, TOlderGas::Air},      {0x9F, TOlderGas::Air},
+                 {164, TOlderGas::Oxygen},  {0xA0, TOlderGas::Oxygen}, {0xAF, TOlderGas::Oxygen},
+                 {0xB0, TOlderGas::Air},    {244, TOlderGas::Nitrox},  {255, TOlderGas::Nitrox},
+                 {0xF0, TOlderGas::Nitrox}, {0xEF, TOlderGas::Air}};
+    for (const auto& g : gases)
+        EXPECT_EQ(OlderModelGas(std::uint8_t(g.type)), g.gas) << g.type;
+}
+
+TEST(DiveComputerModelsTest, RecalledSoftwareAndVariants) {
+    std::vector<std::pair<int, int>> recalled;
+    std::vector<int> variants;
+    for (const TDiveComputerModel& m : DiveComputerModels()) {
+        if (m.RecallSoftware != 0)
+            recalled.emplace_back(m.Family, m.RecallSoftware);
+        if (m.Layout->VariantNamesFamily)
+            variants.push_back(m.Family);
+    }
+    EXPECT_EQ(recalled, (std::vector<std::pair<int, int>>{{16, 20}, {20, 20}}));
+    EXPECT_EQ(variants, std::vector<int>{17});
 }
 
 TEST(DiveComputerModelsTest, ShortBlockTakesTheFullLayout) {

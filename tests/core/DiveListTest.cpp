@@ -157,21 +157,20 @@ TEST_F(DiveListTest, FilterWithValues) {
 }
 
 TEST_F(DiveListTest, ShownDivesAndSelection) {
-    EXPECT_EQ(list.ShownDivesFilter(), "NOT IN (-1)");
+    EXPECT_EQ(list.ShownDivesFilter(), (TKeyCondition{true, {}}));
     list.SetDiveFilter("WHERE Dives.DiveNumber IN (:a, :b, :c)", {{":a", 2}, {":b", 5}, {":c", 9}});
-    EXPECT_EQ(list.ShownDivesFilter(), "IN (9,5,2)");
+    EXPECT_EQ(list.ShownDivesFilter(), (TKeyCondition{false, {9, 5, 2}}));
     list.SetDiveFilter("WHERE Dives.DiveNumber <= :n", {{":n", 6}});
-    EXPECT_EQ(list.ShownDivesFilter(), "NOT IN (7,8,9,10)");
+    EXPECT_EQ(list.ShownDivesFilter(), (TKeyCondition{true, {7, 8, 9, 10}}));
     list.SetDiveFilter("WHERE Dives.DiveNumber > :n", {{":n", 99}});
-    EXPECT_EQ(list.ShownDivesFilter(), "IN (-1)");
+    EXPECT_EQ(list.ShownDivesFilter(), (TKeyCondition{false, {}}));
     list.SetDiveFilter({});
 
     ds.setRecNo(3);
     const std::vector<platform::db::Dataset::Bookmark> marks = {idx[3], idx[8], idx[1]};
-    EXPECT_EQ(list.SelectedDiveIdxList(marks),
-              QStringLiteral("%1,%2,%3").arg(idx[3]).arg(idx[8]).arg(idx[1]));
+    EXPECT_EQ(list.SelectedDiveIdxList(marks), (std::vector<qint64>{idx[3], idx[8], idx[1]}));
     EXPECT_EQ(ds.recNo(), 3);
-    EXPECT_EQ(list.SelectedDiveIdxList({}), "");
+    EXPECT_TRUE(list.SelectedDiveIdxList({}).empty());
 
     list.DeleteDives(marks);
     list.RenumberDives(-1, std::int32_t(idx[0]));
@@ -187,6 +186,49 @@ TEST_F(DiveListTest, ShownDivesAndSelection) {
     list.RefreshDiveList();
     list.RestoreRecNo(); // the list became shorter: its last row
     EXPECT_EQ(ds.recNo(), 6);
+}
+
+// Selections of any size filter the list through bound keys, and the shown dives' condition
+// holds for exactly the listed dives, across the key chunks of one statement.
+TEST_F(DiveListTest, KeyFiltersOfAnySize) {
+    db.executeScript(R"(WITH RECURSIVE n(i) AS (SELECT 11 UNION ALL SELECT i + 1 FROM n )"
+                     R"(WHERE i < 1200) INSERT INTO "Dives" ("DiveNumber", "Date") )"
+                     R"(SELECT i, 2000 + i FROM n)");
+    const std::vector<qint64> all = [&] {
+        std::vector<qint64> keys;
+        platform::db::Statement st(db, R"(SELECT "Idx" FROM "Dives" ORDER BY "Idx")");
+        while (st.step())
+            keys.push_back(st.integer(0));
+        return keys;
+    }();
+    ASSERT_EQ(all.size(), 1200u);
+    struct Case {
+        const char* name;
+        std::vector<qint64> selected;
+        bool excluded;
+        std::size_t conditionKeys;
+    } cases[] = {
+        {"none", {}, false, 0},
+        {"one", {all[600]}, false, 1},
+        {"most", {all.begin() + 100, all.end()}, true, 100},
+        {"every", all, true, 0},
+    };
+    TKeyTable selection(db, QStringLiteral("fl_test_selection"));
+    TKeyTable shownKeys(db, QStringLiteral("fl_test_shown"));
+    for (const Case& c : cases) {
+        selection.Fill(c.selected);
+        list.SetDiveFilter(QStringLiteral("WHERE Dives.Idx ") + selection.In());
+        list.RefreshDiveList(); // the same filter over other keys
+        EXPECT_EQ(std::size_t(ds.recordCount()), c.selected.size()) << c.name;
+
+        const TKeyCondition shown = list.ShownDivesFilter();
+        EXPECT_EQ(shown.Excluded, c.excluded) << c.name;
+        EXPECT_EQ(shown.Keys.size(), c.conditionKeys) << c.name;
+        const QString matching = QStringLiteral(R"(SELECT COUNT(*) FROM "Dives" WHERE )") +
+                                 shownKeys.Condition(QStringLiteral("DiveNumber"), shown);
+        EXPECT_EQ(std::size_t(scalar(db, matching).toLongLong()), c.selected.size()) << c.name;
+    }
+    list.SetDiveFilter({});
 }
 
 // A selection that fails half-way gives the list its notifications back.

@@ -155,6 +155,36 @@ TEST_F(LogbookCopyTest, ExportingOneDiveBringsWhatItRefersTo) {
     EXPECT_EQ(scalar(out, "SELECT COUNT(*) FROM UserName").toInt(), 0); // no owner copy
 }
 
+// A selection of more dives than one statement may name, each with its own site, buddy relation
+// and marker: every key list of the copy holds them all.
+TEST_F(LogbookCopyTest, CopyingMoreDivesThanOneStatementNames) {
+    src.executeScript(R"(WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n )"
+                      R"(WHERE i < 1200) )"
+                      R"(INSERT INTO Site (Idx, Text) SELECT i, 'S' || i FROM n;)"
+                      R"(INSERT INTO Buddy (Idx, Text) VALUES (7, 'Ann');)"
+                      R"(INSERT INTO Dives (Idx, DiveNumber, Date, DiveTimeCounter, SiteIdx) )"
+                      R"(SELECT Idx, Idx, 9000 + Idx, Idx, Idx FROM Site;)"
+                      R"(INSERT INTO BuddyRelation (DiveIdx, Idx) SELECT Idx, 7 FROM Dives;)"
+                      R"(INSERT INTO Marker (DiveIdx, Idx, Text) SELECT Idx, 1, 'm' FROM Dives)");
+    std::vector<std::int32_t> selection;
+    for (std::int32_t i = 1200; i > 100; --i) // not in key order
+        selection.push_back(i);
+    const TCopyResult r = CopyDives(src, dst, {.Selection = selection});
+    EXPECT_EQ(r.Added, 1100);
+    EXPECT_EQ(scalar(dst, "SELECT COUNT(*) FROM Dives d JOIN Site s ON s.Idx = d.SiteIdx "
+                          "WHERE s.Text = 'S' || d.DiveTimeCounter AND d.DiveTimeCounter > 100")
+                  .toInt(),
+              1100);
+    EXPECT_EQ(scalar(dst, "SELECT COUNT(*) FROM Site WHERE Text LIKE 'S%'").toInt(), 1100);
+    EXPECT_EQ(scalar(dst, "SELECT COUNT(*) FROM BuddyRelation r JOIN Buddy b ON b.Idx = r.Idx "
+                          "WHERE b.Text = 'Ann'")
+                  .toInt(),
+              1100);
+    EXPECT_EQ(
+        scalar(dst, "SELECT COUNT(*) FROM Marker m JOIN Dives d ON d.Idx = m.DiveIdx").toInt(),
+        1100);
+}
+
 TEST_F(LogbookCopyTest, DanglingAndMissingLinks) {
     const qint64 d = insert(src, "Dives", {{"DiveNumber", 4}, {"Date", 9000.0}, {"SiteIdx", 42}});
     insert(src, "BuddyRelation", {{"DiveIdx", d}, {"Idx", 99}}); // a buddy that is gone

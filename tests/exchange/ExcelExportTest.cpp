@@ -185,6 +185,25 @@ TEST_F(ExcelExportTest, DivesWithoutProfileAreSkippedAndMakeNoEmptyWorkbook) {
                                               "step", "step", "hide"}));
 }
 
+// More dives than one statement may name: every selected dive is read once, and the list is
+// back as it was.
+TEST_F(ExcelExportTest, ExportOfMoreDivesThanOneStatementNames) {
+    module.Connection.executeScript(
+        "WITH RECURSIVE n(i) AS (SELECT 100 UNION ALL SELECT i + 1 FROM n WHERE i < 1199) "
+        "INSERT INTO Dives (DiveNumber, Date, Profile) SELECT i, 46000 + i, x'0102' FROM n");
+    module.List.RefreshDiveList();
+    const int listed = module.tblDive.recordCount();
+    std::set<qint64> numbers = {3};
+    for (qint64 n = 100; n < 1200; ++n)
+        numbers.insert(n);
+    const TExcelExportResult r = ExportExcel(module, path("many.xlsx"), dives(numbers));
+    EXPECT_EQ(r.Written, 1);
+    EXPECT_EQ(r.Skipped, 1100);
+    EXPECT_EQ(names(probe("read", path("many.xlsx"))), QStringList({"Dive 3"}));
+    EXPECT_TRUE(module.List.FilterText.isEmpty());
+    EXPECT_EQ(module.tblDive.recordCount(), listed);
+}
+
 TEST_F(ExcelExportTest, OnlySheetOfTheSameNameIsRefilled) {
     const QString book = path("one.xlsx");
     const mode_t mask = ::umask(0);

@@ -187,27 +187,35 @@ QStringList TDiveList::OrderableColumns() const {
 }
 
 QString TDiveList::DiveListSql() const {
+    return DiveListSqlFor(FilterText, PrimaryOrder, SecondaryOrder, Descending);
+}
+
+QString TDiveList::DiveListSqlFor(const QString& filter, const QString& primaryOrder,
+                                  const QString& secondaryOrder, bool descending) const {
     const platform::db::TableInfo* dives =
         m_tables.connection().catalogue().table(QStringLiteral("Dives"));
     if (!dives)
         throw Error(Error::Kind::Missing, QStringLiteral("The table 'Dives' does not exist."));
     QStringList columns;
     for (const auto& c : dives->columns)
-        if (!kDeferredDiveColumns.contains(c.name, Qt::CaseInsensitive))
-            columns << QStringLiteral("Dives.") + platform::db::quoteIdentifier(c.name);
+        if (!kDeferredDiveColumns.contains(c.name, Qt::CaseInsensitive)) {
+            // Named, so that ordering by a name a joined table shares (Idx) means this one.
+            const QString name = platform::db::quoteIdentifier(c.name);
+            columns << QStringLiteral("Dives.") + name + QStringLiteral(" AS ") + name;
+        }
     for (const auto& [name, expression] : kListColumns)
         columns << QString::fromLatin1(expression) + QStringLiteral(" AS ") +
                        platform::db::quoteIdentifier(QString::fromLatin1(name));
     QString sql = QStringLiteral("SELECT ") + columns.join(QStringLiteral(", ")) +
                   QString::fromLatin1(kListJoins);
 
-    const QString direction = Descending ? QStringLiteral("DESC") : QString();
-    sql += QLatin1Char(' ') + FilterText + QLatin1Char(' ') + PrimaryOrder + QLatin1Char(' ') +
-           direction + QLatin1Char(' ') + SecondaryOrder + QLatin1Char(' ') +
-           (SecondaryOrder.isEmpty() ? QString() : direction);
+    const QString direction = descending ? QStringLiteral("DESC") : QString();
+    sql += QLatin1Char(' ') + filter + QLatin1Char(' ') + primaryOrder + QLatin1Char(' ') +
+           direction + QLatin1Char(' ') + secondaryOrder + QLatin1Char(' ') +
+           (secondaryOrder.isEmpty() ? QString() : direction);
 
     // A filter that adds joins closing on the FROM clause's nesting stays balanced.
-    const int b = int(FilterText.count(QLatin1Char(')')) - FilterText.count(QLatin1Char('(')));
+    const int b = int(filter.count(QLatin1Char(')')) - filter.count(QLatin1Char('(')));
     if (b > 0) {
         const int at = int(sql.indexOf(QStringLiteral("FROM "), 0, Qt::CaseInsensitive));
         sql.insert(at + 5, QString(b, QLatin1Char('(')));
@@ -364,14 +372,13 @@ TDiveList::SelectedDives(const std::vector<Dataset::Bookmark>& bookmarks) {
     return out;
 }
 
-QString TDiveList::SelectedDiveIdxList(const std::vector<Dataset::Bookmark>& bookmarks) {
-    QStringList parts;
-    for (const std::int32_t idx : SelectedDives(bookmarks))
-        parts << QString::number(idx);
-    return parts.join(QLatin1Char(','));
+std::vector<qint64>
+TDiveList::SelectedDiveIdxList(const std::vector<Dataset::Bookmark>& bookmarks) {
+    const std::vector<std::int32_t> idx = SelectedDives(bookmarks);
+    return {idx.begin(), idx.end()};
 }
 
-QString TDiveList::ShownDivesFilter() {
+TKeyCondition TDiveList::ShownDivesFilter() {
     std::vector<qint64> all, shown;
     {
         Statement st(m_tables.connection(), sql::dives::AllDiveNumbers);
@@ -383,23 +390,15 @@ QString TDiveList::ShownDivesFilter() {
         for (int row = 0; row < m_list.recordCount(); ++row)
             shown.push_back(m_list.valueAt(row, column).toLongLong());
     }
-    auto join = [](const std::vector<qint64>& v) {
-        if (v.empty())
-            return QStringLiteral("-1");
-        QStringList parts;
-        for (const qint64 n : v)
-            parts << QString::number(n);
-        return parts.join(QLatin1Char(','));
-    };
     if (all.size() == shown.size())
-        return QStringLiteral("NOT IN (-1)");
+        return {true, {}};
     if (all.size() >= 2 * shown.size())
-        return QStringLiteral("IN (") + join(shown) + QLatin1Char(')');
+        return {false, shown};
     std::vector<qint64> hidden;
     for (const qint64 n : all)
         if (std::find(shown.begin(), shown.end(), n) == shown.end())
             hidden.push_back(n);
-    return QStringLiteral("NOT IN (") + join(hidden) + QLatin1Char(')');
+    return {true, hidden};
 }
 
 void TDiveList::RenumberDives(std::int32_t start, std::int32_t idx) {

@@ -15,6 +15,7 @@
 // so they run before the operation goes on.
 
 #include "core/data/LogbookTables.h"
+#include "core/data/statements/KeyTable.h"
 #include "platform/db/Dataset.h"
 
 #include <QByteArray>
@@ -48,6 +49,9 @@ public:
     void DeclareCalculatedFields();
 
     QString DiveListSql() const;
+    // The list's SELECT for another filter and order, without running it.
+    QString DiveListSqlFor(const QString& filter, const QString& primaryOrder,
+                           const QString& secondaryOrder, bool descending) const;
     // Names the list can be ordered by: the columns of Dives and the joined columns.
     QStringList OrderableColumns() const;
 
@@ -67,8 +71,14 @@ public:
     void SaveRecNo();
     void RestoreRecNo();
     std::vector<std::int32_t> SelectedDives(const std::vector<platform::db::Dataset::Bookmark>& b);
-    QString SelectedDiveIdxList(const std::vector<platform::db::Dataset::Bookmark>& bookmarks);
-    QString ShownDivesFilter();
+    // The Idx of the bookmarked dives in bookmark order, for a statement to bind; the current row
+    // is kept.
+    std::vector<qint64>
+    SelectedDiveIdxList(const std::vector<platform::db::Dataset::Bookmark>& bookmarks);
+    // A condition on DiveNumber that holds exactly for the dives now listed: every dive excluded
+    // from none when all are listed; the listed numbers when they are at most half of all dives;
+    // else every dive excluded from the numbers not listed. Bound through a TKeyTable.
+    TKeyCondition ShownDivesFilter();
     void RenumberDives(std::int32_t start, std::int32_t idx);
     void DeleteDives(const std::vector<platform::db::Dataset::Bookmark>& bookmarks);
     void srcDive1DataChange();

@@ -4,6 +4,9 @@
 
 #include "core/base/DatabasePassword.h"
 #include "core/data/LogbookTables.h"
+#include "core/data/statements/KeyTable.h"
+#include "core/data/statements/LookupStatements.h"
+#include "core/data/statements/TableStatements.h"
 #include "core/units/UnitTexts.h"
 #include "platform/db/Statement.h"
 #include "platform/dialogs/Prompts.h"
@@ -24,6 +27,10 @@ using platform::db::Statement;
 using platform::db::TableInfo;
 
 namespace {
+
+// The copy's key lists, on the source connection.
+const QString SelectedKeys = QStringLiteral("fl_copy_selection");
+const QString ListedKeys = QStringLiteral("fl_copy_keys");
 
 std::optional<qint64> keyOf(const QVariant& v) {
     if (v.isNull())
@@ -82,15 +89,6 @@ std::vector<Row> readRows(Connection& db, const QString& sql) {
     return rows;
 }
 
-QString idList(const std::vector<qint64>& keys) {
-    if (keys.empty())
-        return QStringLiteral("-1");
-    QStringList parts;
-    for (const qint64 k : keys)
-        parts << QString::number(k);
-    return parts.join(QLatin1Char(','));
-}
-
 // Old key -> new key, in the order the old keys were collected.
 class IdxMap {
 public:
@@ -107,7 +105,6 @@ public:
         return it == m_map.end() ? std::nullopt : std::optional<qint64>(it->second);
     }
     const std::vector<qint64>& keys() const { return m_order; }
-    QString where() const { return QStringLiteral("WHERE Idx IN (") + idList(m_order) + ')'; }
 
 private:
     std::map<qint64, qint64> m_map;
@@ -117,7 +114,8 @@ private:
 class Copier {
 public:
     Copier(Connection& src, Connection& dst, const TCopyOptions& o)
-        : m_src(src), m_dst(dst), m_opt(o), m_tables(dst) {}
+        : m_src(src), m_dst(dst), m_opt(o), m_tables(dst), m_selected(src, SelectedKeys),
+          m_keys(src, ListedKeys) {}
 
     TCopyResult run();
 
@@ -143,12 +141,18 @@ private:
         if (m_opt.Progress)
             m_opt.Progress->SetPosition(position);
     }
+    // The selection's keys are bound once into m_selected (run()).
     QString selection(const QString& field) const {
         if (!m_opt.Selection)
             return QStringLiteral(" ");
-        std::vector<qint64> keys(m_opt.Selection->begin(), m_opt.Selection->end());
-        return QStringLiteral(" WHERE ") + field + QStringLiteral(" IN (") + idList(keys) +
-               QStringLiteral(") ");
+        return QStringLiteral(" WHERE ") + field + QLatin1Char(' ') + m_selected.In() +
+               QLatin1Char(' ');
+    }
+    // Rows of the source table whose `column` holds one of the keys, in row order.
+    std::vector<Row> rowsWith(const QString& t, const QString& column,
+                              const std::vector<qint64>& keys) {
+        m_keys.Fill(keys);
+        return readRows(m_src, sql::copy::RowsWhere(m_src.catalogue(), t, column, m_keys.In()));
     }
     IdxMap& mapOf(const QString& t) { return m_maps[t]; }
     qint64 notSet(const QString& t);
@@ -174,6 +178,7 @@ private:
     Connection& m_dst;
     const TCopyOptions& m_opt;
     TLogbookTables m_tables;
+    TKeyTable m_selected, m_keys;
     std::map<QString, IdxMap> m_maps; // by table; "Dives" is the dive map
     std::vector<qint64> m_addedDives, m_addedSites, m_addedWrecks;
     TCopyResult m_result;
@@ -206,8 +211,7 @@ void Copier::collectColumn(const QString& t, const QString& sql) {
 
 void Copier::collectAll(const QString& t) {
     if (srcHas(t))
-        collectColumn(t, QStringLiteral("SELECT Idx FROM ") + m_src.catalogue().quotedTable(t) +
-                             QStringLiteral(" ORDER BY rowid"));
+        collectColumn(t, sql::copy::AllKeys(m_src.catalogue(), t));
 }
 
 bool Copier::matches(const Row& d, const Row& s, const QStringList& match, const TableInfo& info) {
@@ -251,15 +255,9 @@ void Copier::merge(const QString& t, const std::vector<Row>& rows, const QString
     const TableInfo* info = m_dst.catalogue().table(t);
     if (!info)
         return;
-    const QString qt = m_dst.catalogue().quotedTable(t);
     std::vector<Row> existing;
     if (!match.isEmpty()) {
-        QStringList cols{QStringLiteral("Idx")};
-        for (const QString& f : match)
-            cols << m_dst.catalogue().quotedColumn(t, f);
-        existing =
-            readRows(m_dst, QStringLiteral("SELECT ") + cols.join(QStringLiteral(", ")) +
-                                QStringLiteral(" FROM ") + qt + QStringLiteral(" ORDER BY rowid"));
+        existing = readRows(m_dst, sql::copy::MatchRows(m_dst.catalogue(), t, match));
     }
     const bool byText = match.size() == 1 && match.front() == QLatin1String("Text");
     for (size_t i = 0; i < rows.size(); ++i) {
@@ -279,8 +277,7 @@ void Copier::merge(const QString& t, const std::vector<Row>& rows, const QString
             const bool flagged = src.get(QStringLiteral("Defaultgear")).toDouble() != 0 ||
                                  src.get(QStringLiteral("DefaultItem")).toDouble() != 0;
             if (flagged && info->column(QStringLiteral("DefaultItem"))) {
-                Statement up(m_dst, QStringLiteral("UPDATE ") + qt +
-                                        QStringLiteral(" SET DefaultItem = 1 WHERE Idx = :i"));
+                Statement up(m_dst, sql::copy::FlagDefaultItem(m_dst.catalogue(), t));
                 up.bind(QStringLiteral(":i"), idx);
                 up.execute();
             }
@@ -301,7 +298,7 @@ void Copier::merge(const QString& t, const std::vector<Row>& rows, const QString
             const platform::db::ColumnInfo* c = info->column(QStringLiteral("Text"));
             const int size = c && c->size > 0 ? c->size : 50;
             QStringList taken;
-            Statement st(m_dst, QStringLiteral("SELECT Text FROM ") + qt);
+            Statement st(m_dst, sql::copy::Texts(m_dst.catalogue(), t));
             while (st.step())
                 taken << matchText(st.value(0));
             QString placeholder = QStringLiteral("--");
@@ -339,7 +336,7 @@ qint64 Copier::append(const QString& t, const Row& row, bool newKey) {
         idx = m_tables.NextFreeIdx(t);
         values.set(QStringLiteral("Idx"), idx);
     }
-    QStringList cols, params;
+    QStringList cols;
     std::vector<QVariant> bound;
     for (const auto& [name, value] : values.cells) {
         const platform::db::ColumnInfo* c = info->column(name);
@@ -348,21 +345,17 @@ qint64 Copier::append(const QString& t, const Row& row, bool newKey) {
         QVariant v = value;
         if (c->type == FieldType::Text && c->size > 0 && !v.isNull())
             v = v.toString().left(c->size);
-        cols << m_dst.catalogue().quotedColumn(t, c->name);
-        params << QStringLiteral(":p") + QString::number(params.size());
+        cols << c->name;
         bound.push_back(v);
     }
-    Statement st(m_dst, QStringLiteral("INSERT INTO ") + m_dst.catalogue().quotedTable(t) +
-                            QStringLiteral(" (") + cols.join(QStringLiteral(", ")) +
-                            QStringLiteral(") VALUES (") + params.join(QStringLiteral(", ")) +
-                            QLatin1Char(')'));
-    for (int i = 0; i < params.size(); ++i) {
+    Statement st(m_dst, sql::tables::AddRow(m_dst.catalogue(), t, cols));
+    for (int i = 0; i < cols.size(); ++i) {
         QVariant v = bound[size_t(i)];
         if (v.typeId() != QMetaType::QString && v.typeId() != QMetaType::QByteArray &&
             !v.isNull() && v.typeId() != QMetaType::Bool && v.typeId() != QMetaType::Double &&
             v.typeId() != QMetaType::LongLong && v.typeId() != QMetaType::Int)
             v = v.toString();
-        st.bind(params[i], v);
+        st.bind(QStringLiteral(":p") + QString::number(i), v);
     }
     st.execute();
     return key && key->autoIncrement ? m_dst.lastInsertRowId() : idx;
@@ -453,7 +446,7 @@ void Copier::applyRule(Kind kind, const Row& src, Row& out) {
             const std::optional<qint64> type =
                 keyOf(src.get(QStringLiteral("Tank%1TypeIdx").arg(n)));
             if (type && srcHas(QStringLiteral("TankType"))) {
-                Statement st(m_src, QStringLiteral("SELECT Text FROM TankType WHERE Idx = :i"));
+                Statement st(m_src, sql::lookups::TankTypeText);
                 st.bind(QStringLiteral(":i"), *type);
                 if (st.step() && !st.value(0).toString().trimmed().isEmpty())
                     typeName = st.value(0).toString();
@@ -484,10 +477,7 @@ void Copier::copyRelations(const QString& t) {
     if (!srcHas(rel) || !srcHasColumn(rel, QStringLiteral("DiveIdx")) ||
         !m_dst.catalogue().hasTable(rel))
         return;
-    const std::vector<Row> rows =
-        readRows(m_src, QStringLiteral("SELECT * FROM ") + m_src.catalogue().quotedTable(rel) +
-                            QStringLiteral(" WHERE DiveIdx IN (") + idList(m_addedDives) +
-                            QStringLiteral(") ORDER BY rowid"));
+    const std::vector<Row> rows = rowsWith(rel, QStringLiteral("DiveIdx"), m_addedDives);
     const TableInfo* info = m_dst.catalogue().table(rel);
     for (const Row& src : rows) {
         const std::optional<qint64> dive = keyOf(src.get(QStringLiteral("DiveIdx")));
@@ -515,24 +505,18 @@ void Copier::copyFollowers(const QString& t, const QString& link,
         return;
     // A conversion keeps site and wreck rows whose parent is missing: they go to the not-set row.
     const bool all = m_opt.KeepAll && kind != Kind::Marker && kind != Kind::DivePicture;
-    const std::vector<Row> rows = readRows(
-        m_src, QStringLiteral("SELECT * FROM ") + m_src.catalogue().quotedTable(t) +
-                   (all ? QString()
-                        : QStringLiteral(" WHERE ") + m_src.catalogue().quotedColumn(t, link) +
-                              QStringLiteral(" IN (") + idList(parents) + QLatin1Char(')')) +
-                   QStringLiteral(" ORDER BY rowid"));
+    const std::vector<Row> rows = all ? readRows(m_src, sql::copy::AllRows(m_src.catalogue(), t))
+                                      : rowsWith(t, link, parents);
     merge(t, rows, {}, kind, map);
 }
 
 void Copier::copyOwner() {
     if (!srcHas(QStringLiteral("UserName")))
         return;
-    const std::vector<Row> src =
-        readRows(m_src, QStringLiteral("SELECT * FROM UserName ORDER BY rowid"));
+    const std::vector<Row> src = readRows(m_src, sql::copy::OwnerRows);
     if (src.empty())
         return;
-    const std::vector<Row> dst = readRows(
-        m_dst, QStringLiteral("SELECT rowid AS fl_row, Text FROM UserName ORDER BY rowid"));
+    const std::vector<Row> dst = readRows(m_dst, sql::copy::DestinationOwner);
     if (m_opt.KeepAll && dst.empty()) {
         merge(QStringLiteral("UserName"), src, {}, Kind::Plain, nullptr);
         return;
@@ -540,22 +524,20 @@ void Copier::copyOwner() {
     if (dst.empty() || !dst.front().get(QStringLiteral("Text")).toString().isEmpty())
         return;
     const TableInfo* info = m_dst.catalogue().table(QStringLiteral("UserName"));
-    QStringList sets;
+    QStringList columns;
     std::vector<QVariant> values;
     for (const auto& [name, value] : src.front().cells) {
         const platform::db::ColumnInfo* c = info->column(name);
         if (!c || name.compare(QStringLiteral("Idx"), Qt::CaseInsensitive) == 0)
             continue;
-        sets << m_dst.catalogue().quotedColumn(QStringLiteral("UserName"), c->name) +
-                    QStringLiteral(" = :p") + QString::number(values.size());
+        columns << c->name;
         values.push_back(c->type == FieldType::Text && c->size > 0 && !value.isNull()
                              ? QVariant(value.toString().left(c->size))
                              : value);
     }
-    if (sets.isEmpty())
+    if (columns.isEmpty())
         return;
-    Statement up(m_dst, QStringLiteral("UPDATE UserName SET ") + sets.join(QStringLiteral(", ")) +
-                            QStringLiteral(" WHERE rowid = :row"));
+    Statement up(m_dst, sql::copy::SetOwner(m_dst.catalogue(), columns));
     for (size_t i = 0; i < values.size(); ++i)
         up.bind(QStringLiteral(":p") + QString::number(i), values[i]);
     up.bind(QStringLiteral(":row"), dst.front().get(QStringLiteral("fl_row")));
@@ -574,9 +556,10 @@ TCopyResult Copier::run() {
         throw Error(Error::Kind::General, QStringLiteral("The logbook has no table 'Dives'."));
 
     // 1. The dives and what they link to.
+    if (m_opt.Selection)
+        m_selected.Fill(std::vector<qint64>(m_opt.Selection->begin(), m_opt.Selection->end()));
     const std::vector<Row> dives =
-        readRows(m_src, QStringLiteral("SELECT * FROM Dives") + selection(QStringLiteral("Idx")) +
-                            QStringLiteral("ORDER BY rowid"));
+        readRows(m_src, sql::copy::SelectedDives(selection(QStringLiteral("Idx"))));
     const std::pair<const char*, const char*> links[] = {
         {"SiteIdx", "Site"},       {"SuitIdx", "Suit"},
         {"Tank1Idx", "Tank"},      {"Tank2Idx", "Tank"},
@@ -594,30 +577,16 @@ TCopyResult Copier::run() {
     // 2. Locations, waters, platforms and bottoms of their sites.
     for (const QString& t : lookups)
         if (cat.hasTable(t) && cat.hasColumn(QStringLiteral("Site"), t + QStringLiteral("Idx")))
-            collectColumn(
-                t, QStringLiteral("SELECT ") + t +
-                       QStringLiteral(".Idx FROM Dives "
-                                      "INNER JOIN Site ON Dives.SiteIdx = Site.Idx INNER JOIN ") +
-                       t + QStringLiteral(" ON Site.") + t + QStringLiteral("Idx = ") + t +
-                       QStringLiteral(".Idx") + sel);
+            collectColumn(t, sql::copy::LookupKeysOfSites(t, sel));
     // 3. Tank types of their tanks.
     if (cat.hasTable(QStringLiteral("Tank")) && cat.hasTable(QStringLiteral("TankType")))
         for (int n = 1; n <= 3; ++n)
             if (cat.hasColumn(QStringLiteral("Dives"), QStringLiteral("Tank%1Idx").arg(n)))
-                collectColumn(QStringLiteral("TankType"),
-                              QStringLiteral("SELECT TankType.Idx FROM Dives INNER JOIN Tank ON "
-                                             "Dives.Tank%1Idx = Tank.Idx INNER JOIN TankType ON "
-                                             "Tank.TankTypeIdx = TankType.Idx")
-                                      .arg(n) +
-                                  sel);
+                collectColumn(QStringLiteral("TankType"), sql::copy::TankTypeKeysOfTanks(n, sel));
     // 4. Rows linked through relations.
     for (const QString& t : relations)
         if (cat.hasTable(t) && cat.hasTable(t + QStringLiteral("Relation")))
-            collectColumn(
-                t, QStringLiteral("SELECT ") + t + QStringLiteral(".Idx FROM Dives INNER JOIN ") +
-                       t + QStringLiteral("Relation ON Dives.Idx = ") + t +
-                       QStringLiteral("Relation.DiveIdx INNER JOIN ") + t + QStringLiteral(" ON ") +
-                       t + QStringLiteral(".Idx = ") + t + QStringLiteral("Relation.Idx") + sel);
+            collectColumn(t, sql::copy::RelatedKeys(t, sel));
     if (m_opt.KeepAll)
         for (const char* t :
              {"Location", "Water", "Platform", "Bottom", "Site", "Suit", "TankType", "Tank",
@@ -626,9 +595,7 @@ TCopyResult Copier::run() {
 
     const QStringList byText = m_opt.KeepAll ? QStringList() : QStringList{QStringLiteral("Text")};
     auto rowsOf = [&](const QString& t) {
-        return readRows(m_src, QStringLiteral("SELECT * FROM ") + cat.quotedTable(t) +
-                                   QLatin1Char(' ') + mapOf(t).where() +
-                                   QStringLiteral(" ORDER BY rowid"));
+        return rowsWith(t, QStringLiteral("Idx"), mapOf(t).keys());
     };
     // Merging. 1. Locations, waters, platforms, bottoms of every site.
     for (const QString& t : lookups) {
@@ -637,12 +604,7 @@ TCopyResult Copier::run() {
         if (m_opt.KeepAll || !cat.hasColumn(QStringLiteral("Site"), t + QStringLiteral("Idx")))
             merge(t, rowsOf(t), byText, Kind::Plain, &mapOf(t));
         else
-            merge(t,
-                  readRows(m_src, QStringLiteral("SELECT DISTINCT ") + t +
-                                      QStringLiteral(".* FROM ") + t +
-                                      QStringLiteral(" INNER JOIN Site ON ") + t +
-                                      QStringLiteral(".Idx = Site.") + t + QStringLiteral("Idx")),
-                  byText, Kind::Plain, &mapOf(t));
+            merge(t, readRows(m_src, sql::copy::LookupsOfSites(t)), byText, Kind::Plain, &mapOf(t));
     }
     if (cat.hasTable(QStringLiteral("Site")))
         merge(QStringLiteral("Site"), rowsOf(QStringLiteral("Site")), byText, Kind::Site,
@@ -655,10 +617,7 @@ TCopyResult Copier::run() {
             merge(QStringLiteral("TankType"), rowsOf(QStringLiteral("TankType")), byText,
                   Kind::Plain, &mapOf(QStringLiteral("TankType")));
         else
-            merge(QStringLiteral("TankType"),
-                  readRows(m_src,
-                           QStringLiteral("SELECT DISTINCT TankType.* FROM TankType INNER JOIN "
-                                          "Tank ON TankType.Idx = Tank.TankTypeIdx")),
+            merge(QStringLiteral("TankType"), readRows(m_src, sql::copy::TankTypesOfTanks()),
                   byText, Kind::Plain, &mapOf(QStringLiteral("TankType")));
     }
     if (cat.hasTable(QStringLiteral("Tank")))

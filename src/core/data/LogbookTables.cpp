@@ -5,6 +5,7 @@
 #include "core/data/statements/DivesStatements.h"
 #include "core/data/statements/KeyList.h"
 #include "core/data/statements/LookupStatements.h"
+#include "core/data/statements/TableStatements.h"
 #include "core/decode/DiveComputerModels.h"
 #include "core/units/TankVolume.h"
 #include "core/units/UnitTexts.h"
@@ -14,6 +15,7 @@
 #include <QFileInfo>
 #include <cmath>
 #include <limits>
+#include <map>
 #include <optional>
 #include <type_traits>
 #include <variant>
@@ -49,14 +51,6 @@ QString LookupTextKey(const QString& text, int size) {
     return t;
 }
 
-QString TLogbookTables::table(const QString& name) {
-    return m_db.catalogue().quotedTable(name);
-}
-
-QString TLogbookTables::column(const QString& t, const QString& c) {
-    return m_db.catalogue().quotedColumn(t, c);
-}
-
 int TLogbookTables::textSize(const QString& t) {
     const platform::db::TableInfo* info = m_db.catalogue().table(t);
     const platform::db::ColumnInfo* c = info ? info->column(QStringLiteral("Text")) : nullptr;
@@ -66,15 +60,13 @@ int TLogbookTables::textSize(const QString& t) {
 // --- general table operations
 
 std::int32_t TLogbookTables::NextFreeIdx(const QString& t) {
-    Statement st(m_db, QStringLiteral("SELECT MAX(") + column(t, QStringLiteral("Idx")) +
-                           QStringLiteral(") FROM ") + table(t));
+    Statement st(m_db, sql::tables::MaxIdx(m_db.catalogue(), t));
     st.step();
     return st.isNull(0) ? 1 : std::int32_t(st.integer(0) + 1);
 }
 
 int TLogbookTables::CountFieldValue(const QString& t, const QString& field, qint64 value) {
-    Statement st(m_db, QStringLiteral("SELECT ") + column(t, field) + QStringLiteral(" FROM ") +
-                           table(t));
+    Statement st(m_db, sql::tables::ColumnValues(m_db.catalogue(), t, field));
     int n = 0;
     while (st.step())
         if (integerOf(st.value(0)) == value)
@@ -126,9 +118,7 @@ void TLogbookTables::SetFieldByIdx(const QString& t, std::int32_t idx, const QSt
         default:
             value = c->size > 0 ? text.left(c->size) : text;
         }
-        Statement st(m_db, QStringLiteral("UPDATE ") + table(t) + QStringLiteral(" SET ") +
-                               column(t, field) + QStringLiteral(" = :v WHERE ") +
-                               column(t, QStringLiteral("Idx")) + QStringLiteral(" = :idx"));
+        Statement st(m_db, sql::tables::SetField(m_db.catalogue(), t, field));
         st.bind(QStringLiteral(":v"), value);
         st.bind(QStringLiteral(":idx"), idx);
         st.execute();
@@ -139,18 +129,7 @@ void TLogbookTables::SetFieldByIdx(const QString& t, std::int32_t idx, const QSt
 
 QStringList TLogbookTables::FillListFromTable(const QString& t, const QString& field,
                                               bool reversed) {
-    static const QStringList sortedByText = {QStringLiteral("Site"),   QStringLiteral("Location"),
-                                             QStringLiteral("Water"),  QStringLiteral("Platform"),
-                                             QStringLiteral("Bottom"), QStringLiteral("Tank"),
-                                             QStringLiteral("Buddy"),  QStringLiteral("Fish")};
-    QString sql =
-        QStringLiteral("SELECT ") + column(t, field) + QStringLiteral(" FROM ") + table(t);
-    if (sortedByText.contains(t, Qt::CaseInsensitive))
-        sql += QStringLiteral(" ORDER BY ") + column(t, QStringLiteral("Text")) +
-               QStringLiteral(", rowid");
-    else
-        sql += QStringLiteral(" ORDER BY rowid");
-    Statement st(m_db, sql);
+    Statement st(m_db, sql::tables::ListFromTable(m_db.catalogue(), t, field));
     QStringList list;
     while (st.step())
         list << st.value(0).toString();
@@ -160,10 +139,7 @@ QStringList TLogbookTables::FillListFromTable(const QString& t, const QString& f
 }
 
 bool TLogbookTables::RepairPicturePaths(const QString& t, const QString& folder) {
-    const QString key = column(t, QStringLiteral("Idx"));
-    Statement st(m_db, QStringLiteral("SELECT ") + key + QStringLiteral(", ") +
-                           column(t, QStringLiteral("Picture")) + QStringLiteral(" FROM ") +
-                           table(t));
+    Statement st(m_db, sql::tables::PicturePaths(m_db.catalogue(), t));
     std::vector<std::pair<qint64, QString>> changes;
     while (st.step()) {
         const QString path = QString::fromUtf8(st.value(1).toByteArray());
@@ -175,9 +151,7 @@ bool TLogbookTables::RepairPicturePaths(const QString& t, const QString& folder)
     }
     platform::db::Transaction transaction(m_db);
     for (const auto& [idx, path] : changes) {
-        Statement up(m_db, QStringLiteral("UPDATE ") + table(t) + QStringLiteral(" SET ") +
-                               column(t, QStringLiteral("Picture")) +
-                               QStringLiteral(" = :p WHERE ") + key + QStringLiteral(" = :idx"));
+        Statement up(m_db, sql::tables::SetPicturePath(m_db.catalogue(), t));
         up.bind(QStringLiteral(":p"), path);
         up.bind(QStringLiteral(":idx"), idx);
         up.execute();
@@ -287,11 +261,7 @@ std::int32_t TLogbookTables::FindOrAddLookupRow(const QString& t, const QString&
     };
     std::vector<Row> rows;
     {
-        Statement st(m_db, QStringLiteral("SELECT ") + column(t, QStringLiteral("Idx")) +
-                               QStringLiteral(", ") + column(t, QStringLiteral("Text")) +
-                               (isSite ? QStringLiteral(", LocationIdx") : QString()) +
-                               QStringLiteral(" FROM ") + table(t) +
-                               QStringLiteral(" ORDER BY rowid"));
+        Statement st(m_db, sql::tables::LookupRows(m_db.catalogue(), t));
         while (st.step())
             rows.push_back({st.integer(0), LookupTextKey(st.value(1).toString(), size),
                             isSite ? integerOf(st.value(2)) : std::nullopt});
@@ -315,47 +285,39 @@ std::int32_t TLogbookTables::FindOrAddLookupRow(const QString& t, const QString&
     }
 
     const std::int32_t idx = NextFreeIdx(t);
-    QStringList cols{QStringLiteral("Idx"), QStringLiteral("Text")};
-    QVariantList values{idx, text};
-    if (isSite) {
-        cols << QStringLiteral("LocationIdx") << QStringLiteral("WaterIdx")
-             << QStringLiteral("PlatformIdx") << QStringLiteral("BottomIdx");
-        values << parentIdx << waterIdx << platformIdx << bottomIdx;
-    } else if (t.compare(QStringLiteral("Buddy"), Qt::CaseInsensitive) == 0) {
-        const int blank = text.indexOf(QLatin1Char(' '));
-        cols << QStringLiteral("FirstName");
-        values << (blank < 0 ? text : text.left(blank));
-        QString name = blank < 0 ? QString() : text.mid(blank + 1);
-        if (!name.isEmpty()) {
-            name[0] = name[0].toUpper();
-            cols << QStringLiteral("Name");
-            values << name;
-        }
-    } else if (t.compare(QStringLiteral("Tank"), Qt::CaseInsensitive) == 0) {
-        cols << QStringLiteral("TankTypeIdx");
-        values << parentIdx;
-    } else if (t.compare(QStringLiteral("Wreck"), Qt::CaseInsensitive) == 0) {
-        cols << QStringLiteral("SiteIdx");
-        values << parentIdx;
+    const int blank = int(text.indexOf(QLatin1Char(' ')));
+    QString name = blank < 0 ? QString() : text.mid(blank + 1);
+    if (!name.isEmpty())
+        name[0] = name[0].toUpper();
+    const std::map<QString, QVariant> byColumn = {
+        {QStringLiteral("Idx"), idx},
+        {QStringLiteral("Text"), text},
+        {QStringLiteral("LocationIdx"), parentIdx},
+        {QStringLiteral("WaterIdx"), waterIdx},
+        {QStringLiteral("PlatformIdx"), platformIdx},
+        {QStringLiteral("BottomIdx"), bottomIdx},
+        {QStringLiteral("TankTypeIdx"), parentIdx},
+        {QStringLiteral("SiteIdx"), parentIdx},
+        {QStringLiteral("FirstName"), blank < 0 ? text : text.left(blank)},
+        {QStringLiteral("Name"), name}};
+    QStringList cols;
+    QVariantList values;
+    for (const QString& c : sql::tables::LookupRowColumns(t)) {
+        if (c == QLatin1String("Name") && name.isEmpty())
+            continue; // a one-word buddy has no last name
+        cols << c;
+        values << byColumn.at(c);
     }
-    QStringList quoted, params;
-    for (int i = 0; i < cols.size(); ++i) {
-        quoted << column(t, cols[i]);
-        params << QStringLiteral(":p") + QString::number(i);
-    }
-    Statement st(m_db, QStringLiteral("INSERT INTO ") + table(t) + QStringLiteral(" (") +
-                           quoted.join(QStringLiteral(", ")) + QStringLiteral(") VALUES (") +
-                           params.join(QStringLiteral(", ")) + QLatin1Char(')'));
+    Statement st(m_db, sql::tables::AddRow(m_db.catalogue(), t, cols));
     for (int i = 0; i < cols.size(); ++i)
-        st.bind(params[i], values[i]);
+        st.bind(QStringLiteral(":p") + QString::number(i), values[i]);
     st.execute();
     return idx;
 }
 
 bool TLogbookTables::RelationExists(const QString& relationTable, std::int32_t diveIdx,
                                     std::int32_t idx) {
-    Statement st(m_db, QStringLiteral("SELECT 1 FROM ") + table(relationTable) +
-                           QStringLiteral(" WHERE DiveIdx = :d AND Idx = :i LIMIT 1"));
+    Statement st(m_db, sql::tables::RelationExists(m_db.catalogue(), relationTable));
     st.bind(QStringLiteral(":d"), diveIdx);
     st.bind(QStringLiteral(":i"), idx);
     return st.step();
@@ -366,8 +328,7 @@ void TLogbookTables::AddRelation(const QString& relationTable, const QString& lo
     platform::db::Transaction transaction(m_db);
     const std::int32_t idx = FindOrAddLookupRow(lookupTable, text);
     if (idx >= 0 && !RelationExists(relationTable, diveIdx, idx)) {
-        Statement st(m_db, QStringLiteral("INSERT INTO ") + table(relationTable) +
-                               QStringLiteral(" (DiveIdx, Idx) VALUES (:d, :i)"));
+        Statement st(m_db, sql::tables::AddRelation(m_db.catalogue(), relationTable));
         st.bind(QStringLiteral(":d"), diveIdx);
         st.bind(QStringLiteral(":i"), idx);
         st.execute();
@@ -433,8 +394,7 @@ double TLogbookTables::DefaultTankPressure() {
 }
 
 double TLogbookTables::TankFieldValue(const QString& field, std::int32_t idx) {
-    Statement st(m_db, QStringLiteral("SELECT ") + column(QStringLiteral("Tank"), field) +
-                           QStringLiteral(" FROM Tank WHERE Idx = :i LIMIT 1"));
+    Statement st(m_db, sql::tables::TankField(m_db.catalogue(), field));
     st.bind(QStringLiteral(":i"), idx);
     return st.step() ? st.value(0).toDouble() : 0.0;
 }

@@ -112,8 +112,6 @@ public:
     std::int32_t TemplateDiveIdx = -1;
 
 private:
-    QString table(const QString& name);
-    QString column(const QString& table, const QString& column);
     int textSize(const QString& table);
 
     platform::db::Connection& m_db;

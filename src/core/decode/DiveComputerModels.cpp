@@ -440,17 +440,40 @@ constexpr std::array<TDiveComputerModel, 10> Models{{
     {0, 152, 0, ByteCoded, false, true, "Corvane Zenthra Pryn", &Pryn},
     {1, 152, 0, ByteCoded, false, true, "Corvane Zenthra Vexa", &Vexa},
     {2, 152, 0, ByteCoded, false, true, "Corvane Zenthra Holt", &Holt},
-    {16, 92, 0, PrefixCoded, true, true, "Corvane Kesto Mek", &Mek},
+    {16, 92, 0, PrefixCoded, true, true, "Corvane Kesto Mek", &Mek, 20},
     {17, 152, 0, ByteCoded, true, false, "", &Reported17},
     {18, 108, 0, PrefixCoded, true, true, "Corvane Orvisto", &Orvisto18},
     {19, 116, 0, PrefixCoded, true, true, "Corvane Orvisto", &Orvisto19},
-    {20, 100, 0, PrefixCoded, true, true, "Corvane Kesto Dax", &Dax},
+    {20, 100, 0, PrefixCoded, true, true, "Corvane Kesto Dax", &Dax, 20},
     {24, 132, 124, PrefixCoded, true, true, "Corvane Kesto Rul", &Rul},
     {28, 132, 0, PrefixCoded, true, true, "Corvane Kesto Q", &KestoQ},
 }};
 
 static_assert(std::ranges::is_sorted(Models, {}, &TDiveComputerModel::Family));
 static_assert(std::ranges::all_of(Models, [](const auto& m) { return m.Layout != nullptr; }));
+
+// Several firmware generations of one older model share its name.
+constexpr auto OlderModels = std::to_array<TOlderDiveComputerModel>({
+    {4, "Orvisto Brev J/Brev Q"},
+    {20, "Orvisto Brev J/Brev Q"},
+    {28, "Orvisto Brev"},
+    {30, "Orvisto Varo/Varo Ilt"},
+    {31, "Orvisto Mek"},
+    {36, "Orvisto Brev J/Brev Q"},
+    {44, "Orvisto Brev"},
+    {46, "Orvisto Varo/Varo Ilt"},
+    {47, "Orvisto Mek"},
+    {52, "Orvisto Brev J/Brev Q"},
+    {62, "Orvisto Varo/Varo Ilt"},
+    {63, "Orvisto Mek"},
+    {68, "Orvisto Brev J/Brev Q"},
+    {84, "Orvisto Brev J/Brev Q"},
+    {164, "Orvisto Brev J O2/Brev Q O2"},
+    {244, "Orvisto Brev J Nitrox/Brev Q Nitrox"},
+    {255, "Orvisto Mek Nitrox/Mek Quon"},
+});
+
+static_assert(std::ranges::is_sorted(OlderModels, {}, &TOlderDiveComputerModel::Type));
 
 } // namespace
 
@@ -466,6 +489,27 @@ const TDiveComputerModel* FindDiveComputerModel(int family) {
 const TFamilyLayout& FamilyLayoutOf(int family) {
     const TDiveComputerModel* model = FindDiveComputerModel(family);
     return model ? *model->Layout : Unknown;
+}
+
+std::span<const TOlderDiveComputerModel> OlderDiveComputerModels() {
+    return OlderModels;
+}
+
+const char* OlderModelName(std::uint8_t type) {
+    const auto* it =
+        std::ranges::lower_bound(OlderModels, type, {}, &TOlderDiveComputerModel::Type);
+    return (it != OlderModels.end() && it->Type == type) ? it->Name : nullptr;
+}
+
+TOlderGas OlderModelGas(std::uint8_t type) {
+    switch (type >> 4) {
+    case 0xA:
+        return TOlderGas::Oxygen;
+    case 0xF:
+        return TOlderGas::Nitrox;
+    default:
+        return TOlderGas::Air;
+    }
 }
 
 int ModelFamily(std::int32_t diveComputerType) {

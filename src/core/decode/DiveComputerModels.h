@@ -25,6 +25,8 @@ struct TDiveComputerModel {
     bool Supported = false;
     const char* Name = ""; // shown after "Dive"; a word of the block may name it more exactly
     const TFamilyLayout* Layout = nullptr;
+    // The software version whose computers get the recall notice after a download; 0 when none.
+    int RecallSoftware = 0;
 };
 
 // Every known family, in ascending order.
@@ -36,6 +38,24 @@ const TDiveComputerModel* FindDiveComputerModel(int family);
 // The layout of a family (or of a reported model code); an unknown one has no fields and follows
 // no family's rules.
 const TFamilyLayout& FamilyLayoutOf(int family);
+
+// An older-format computer: the type byte its dives store in `DiveComputerType` and its name.
+// Older dives keep their own numbering, apart from the families above.
+struct TOlderDiveComputerModel {
+    std::uint8_t Type = 0;
+    const char* Name = "";
+};
+
+// Every known older type byte, in ascending order.
+std::span<const TOlderDiveComputerModel> OlderDiveComputerModels();
+
+// The name of an older-format type byte; nullptr for one the logbook does not know.
+const char* OlderModelName(std::uint8_t type);
+
+// The gas an older type byte's generation breathes, from its high nibble (0xA oxygen, 0xF
+// nitrox), for type bytes the table lists and for any other.
+enum class TOlderGas { Air, Oxygen, Nitrox };
+TOlderGas OlderModelGas(std::uint8_t type);
 
 // The family of a stored `DiveComputerType`: its low byte, or bits 12-19 when the low byte is 17.
 int ModelFamily(std::int32_t diveComputerType);

@@ -9,6 +9,7 @@
 #include "core/data/statements/LookupStatements.h"
 #include "core/data/statements/RelationStatements.h"
 #include "core/decode/DiveComputerModels.h"
+#include "core/store/DiveRowStatements.h"
 #include "core/store/HandheldColumns.h"
 #include "core/store/MarkerRows.h"
 #include "core/store/PreDiveColumns.h"
@@ -25,10 +26,6 @@ using platform::db::Statement;
 namespace {
 
 const QString OlderFormatTag = QStringLiteral("Format92");
-
-QString Quoted(const QString& name) {
-    return QLatin1Char('"') + name + QLatin1Char('"');
-}
 
 // A stored dive as UpdateDive needs it.
 struct TStoredDive {
@@ -73,13 +70,15 @@ std::uint16_t OlderFormatFlags(int modelType, const QByteArray& profile) {
         return 0;
     const int b23 = std::uint8_t(profile[23]);
     const int h = std::uint8_t(profile[24]) >> 4;
-    if ((modelType >> 4) == 0xA) {
+    switch (OlderModelGas(std::uint8_t(modelType))) {
+    case TOlderGas::Oxygen:
         if ((h == 0 || h == 2) && b23 != 21)
             return 0x100;
-        if (h == 4)
-            return 0x200;
-    } else if ((modelType >> 4) == 0xF && (b23 & 0x0F) != 0) {
-        return 0x100;
+        return h == 4 ? 0x200 : 0;
+    case TOlderGas::Nitrox:
+        return (b23 & 0x0F) != 0 ? 0x100 : 0;
+    case TOlderGas::Air:
+        break;
     }
     return 0;
 }
@@ -284,15 +283,8 @@ int TDiveStore::StoreInTransaction(const QByteArray& Image, TDCIdent id, double 
 }
 
 int TDiveStore::InsertDive(const TDiveRow& row) {
-    QStringList names, params;
+    Statement st(m_db, InsertDiveSql(row));
     int i = 0;
-    for (auto it = row.Values().cbegin(); it != row.Values().cend(); ++it, ++i) {
-        names << Quoted(it.key());
-        params << QStringLiteral(":p%1").arg(i);
-    }
-    Statement st(m_db, QStringLiteral(R"(INSERT INTO "Dives" (%1) VALUES (%2))")
-                           .arg(names.join(QLatin1Char(',')), params.join(QLatin1Char(','))));
-    i = 0;
     for (auto it = row.Values().cbegin(); it != row.Values().cend(); ++it, ++i)
         st.bind(QStringLiteral(":p%1").arg(i), it.value());
     st.execute();
@@ -310,13 +302,8 @@ void TDiveStore::SetOutTime(int idx) {
 void TDiveStore::WriteColumns(int idx, const TDiveRow& row) {
     if (row.Values().isEmpty())
         return;
-    QStringList sets;
+    Statement st(m_db, WriteDiveColumnsSql(row));
     int i = 0;
-    for (auto it = row.Values().cbegin(); it != row.Values().cend(); ++it, ++i)
-        sets << Quoted(it.key()) + QStringLiteral(" = :p%1").arg(i);
-    Statement st(m_db, QStringLiteral(R"(UPDATE "Dives" SET %1 WHERE "Idx" = :idx)")
-                           .arg(sets.join(QLatin1Char(','))));
-    i = 0;
     for (auto it = row.Values().cbegin(); it != row.Values().cend(); ++it, ++i)
         st.bind(QStringLiteral(":p%1").arg(i), it.value());
     st.bind(QStringLiteral(":idx"), idx);

@@ -1,6 +1,7 @@
 #include "exchange/excel/ExcelExport.h"
 
 #include "core/data/DataModul.h"
+#include "core/data/statements/KeyTable.h"
 #include "core/decode/DecodeOldProfile.h"
 #include "core/decode/DecodeProfile.h"
 #include "core/units/Units.h"
@@ -101,18 +102,19 @@ TExcelExportResult ExportExcel(TDiveData& data, const QString& fileName,
                                const std::vector<platform::db::Dataset::Bookmark>& bookmarks) {
     TExcelExportResult result;
     const bool existing = QFileInfo::exists(fileName);
-    const QString idxList = data.List.SelectedDiveIdxList(bookmarks);
-    if (idxList.isEmpty())
+    const std::vector<qint64> idxList = data.List.SelectedDiveIdxList(bookmarks);
+    if (idxList.empty())
         return result;
-    const int count = int(idxList.count(QLatin1Char(',')) + 1);
-    TProgressShown progress(count);
+    TProgressShown progress(int(idxList.size()));
     const TExcelUnits units = userUnits();
 
     std::vector<TExcelSheet> sheets; // ascending date
     {
+        // Outlives the restore, which rebuilds the list without it.
+        TKeyTable selected(data.Connection, QStringLiteral("fl_export_keys"));
+        selected.Fill(idxList);
         TListRestore restore(data);
-        data.List.SetDiveFilter(QStringLiteral("WHERE Dives.Idx IN (") + idxList +
-                                QLatin1Char(')'));
+        data.List.SetDiveFilter(QStringLiteral("WHERE Dives.Idx ") + selected.In());
         data.List.SetOrderColumn(QStringLiteral("Date"));
         data.List.SetOrderDirection(false);
         platform::db::Dataset& dives = data.tblDive;

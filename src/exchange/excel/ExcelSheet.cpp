@@ -79,34 +79,8 @@ QString ProfileModelName(int family, std::uint32_t displayFlags) {
 }
 
 QString OldModelName(std::uint8_t type) {
-    switch (type) {
-    case 4:
-    case 20:
-    case 36:
-    case 52:
-    case 68:
-    case 84:
-        return QStringLiteral("Orvisto Brev J/Brev Q");
-    case 28:
-    case 44:
-        return QStringLiteral("Orvisto Brev");
-    case 30:
-    case 46:
-    case 62:
-        return QStringLiteral("Orvisto Varo/Varo Ilt");
-    case 31:
-    case 47:
-    case 63:
-        return QStringLiteral("Orvisto Mek");
-    case 164:
-        return QStringLiteral("Orvisto Brev J O2/Brev Q O2");
-    case 244:
-        return QStringLiteral("Orvisto Brev J Nitrox/Brev Q Nitrox");
-    case 255:
-        return QStringLiteral("Orvisto Mek Nitrox/Mek Quon");
-    default:
-        return QStringLiteral("Unknown old type");
-    }
+    const char* name = OlderModelName(type);
+    return name ? QString::fromLatin1(name) : QStringLiteral("Unknown old type");
 }
 
 TColumnSet ProfileColumnSet(int family, std::uint32_t displayFlags, std::uint32_t settingsWord) {

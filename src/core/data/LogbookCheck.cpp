@@ -54,6 +54,10 @@ bool TLogbookCheck::Busy() const {
     return FPending;
 }
 
+bool TLogbookCheck::WaitForWorker(int ms) {
+    return !FWorker || FWorker->wait(QDeadlineTimer(ms));
+}
+
 void TLogbookCheck::Arrived(const TLogbookCheckResult& result) {
     if (result.Run != FRun)
         return;

@@ -39,6 +39,9 @@ public:
     void Cancel();
     // A check is running or its result has not been handled yet.
     bool Busy() const;
+    // Waits up to `ms` for the worker to end (its result may still be queued); true when it
+    // ended. For tests that need a result waiting in the queue.
+    bool WaitForWorker(int ms);
 
 signals:
     // The damage was reported (after the message was shown).

@@ -91,7 +91,9 @@ TEST_F(LogbookCheckTest, AClosedOrReplacedLogbookIsNeverReported) {
         TDiveData* opened = open(damaged);
         ASSERT_NE(opened, nullptr);
         TDiveData& data = *opened;
-        // Before the result can arrive (it is queued to this thread), the logbook goes.
+        // The check has ended and its result waits in this thread's queue; before it arrives,
+        // the logbook goes.
+        ASSERT_TRUE(data.Check.WaitForWorker(10000));
         if (replace) {
             ASSERT_TRUE(data.OpenLogbook(sound));
         } else {

@@ -57,7 +57,7 @@ TEST_F(CommandBoundaryTest, AFailedCommandRollsBackWhatItBeganAndSaysOnceWhatFai
     };
     // The statement goes to the error log; the message says what failed in words.
     const Case cases[] = {
-        {"database", "Import failed: UNIQUE constraint failed: Dives.Idx"},
+        {"database", "Import failed: this dive is already in the logbook"},
         {"read-only", "Import failed: the file is read-only, or its folder may not be written"},
         {"standard", "Import failed: The profile is too long."},
         {"missing table",
@@ -77,7 +77,9 @@ TEST_F(CommandBoundaryTest, AFailedCommandRollsBackWhatItBeganAndSaysOnceWhatFai
     }
     QFile log(ErrorLogFileName());
     ASSERT_TRUE(log.open(QIODevice::ReadOnly));
-    EXPECT_TRUE(log.readAll().contains("(SQL: INSERT INTO Dives (Idx) VALUES (1))"));
+    const QByteArray logged = log.readAll();
+    EXPECT_TRUE(logged.contains("(SQL: INSERT INTO Dives (Idx) VALUES (1))"));
+    EXPECT_TRUE(logged.contains("UNIQUE constraint failed: Dives.Idx"));
 }
 
 TEST_F(CommandBoundaryTest, ACompletedCommandKeepsItsWork) {

@@ -262,7 +262,12 @@ TEST_F(DbTest, CursorBookmarksLocateAndPostErrors) {
     int reported = 0;
     ds.onPostError = [&](Dataset&, const Error& e) {
         ++reported;
-        EXPECT_EQ(e.kind(), Error::Kind::Constraint);
+        // A key conflict is told apart and names its table; the engine's words are for the log.
+        EXPECT_EQ(e.kind(), Error::Kind::Duplicate);
+        EXPECT_EQ(e.table(), "Item");
+        EXPECT_FALSE(e.message().contains("UNIQUE"));
+        EXPECT_TRUE(
+            QString::fromStdString(e.what()).contains("UNIQUE constraint failed: Item.Idx"));
         return PostErrorAction::Abort;
     };
     ds.append();

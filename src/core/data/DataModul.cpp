@@ -188,7 +188,7 @@ TDiveData::TDiveData(QObject* parent)
       tblTypeQuery(Connection), tblFishQuery(Connection), tblConditionQuery(Connection),
       tblTank1Query(Connection), tblTank2Query(Connection), tblTank3Query(Connection),
       tblSitePictures(Connection), tblWreckPictures(Connection), Tables(Connection),
-      List(tblDive, Tables) {
+      List(tblDive, Tables), Check(Connection) {
     auto beforePost = [this](Dataset& d) { tblDiveBeforePost(d); };
     tblDive.beforePost = beforePost;
     tblDiveTmp.setTable(QStringLiteral("Dives"), {QStringLiteral("DiveNumber")});
@@ -348,6 +348,7 @@ std::vector<Dataset*> TDiveData::AllDatasets() {
 }
 
 void TDiveData::CloseDatasets() {
+    Check.Cancel();
     for (Dataset* d : AllDatasets())
         d->close();
 }
@@ -573,6 +574,7 @@ bool TDiveData::OpenLogbook(const QString& fileName) {
             AppContext().Switches.LogbookFileName = file;
         }
         emit navigatorStateChanged();
+        Check.Start(file, DatabasePassword());
         return true;
     } catch (const Error& e) {
         CloseDatasets();

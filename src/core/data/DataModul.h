@@ -10,6 +10,7 @@
 
 #include "core/base/AppContext.h"
 #include "core/data/DiveList.h"
+#include "core/data/LogbookCheck.h"
 #include "core/data/LogbookTables.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DataSource.h"
@@ -52,7 +53,8 @@ public:
     platform::Answer NewLogbook(const QString& file);
     void SaveLogbookAs(const QString& target);
 
-    // Closes every dataset of the module (before the connection changes).
+    // Closes every dataset of the module and drops a running check (before the connection
+    // changes).
     void CloseDatasets();
 
     platform::db::Connection Connection;
@@ -69,6 +71,8 @@ public:
     // Declared after the connection and the list dataset they work on.
     TLogbookTables Tables;
     TDiveList List;
+    // The background check of the open logbook: started by OpenLogbook, dropped by CloseDatasets.
+    TLogbookCheck Check;
 
     platform::db::DataSource srcDive, srcSite, srcLocation, srcWater, srcPlatform, srcBottom,
         srcBuddy, srcTank, srcFish, srcWeather, srcSurface, srcUnderwater, srcSuit, srcTankType,

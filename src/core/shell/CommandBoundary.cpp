@@ -3,6 +3,7 @@
 #include "core/base/AppContext.h"
 
 #include "core/base/ErrorLog.h"
+#include "core/shell/DuplicateText.h"
 #include "platform/db/Connection.h"
 #include "platform/dialogs/Prompts.h"
 
@@ -18,11 +19,14 @@ bool TCommandBoundary::Run(const QString& what, const std::function<void()>& com
         // An aborted operation has told the user already. Statements and the logbook's table
         // names are for the error log, not for the user.
         const bool missing = e.kind() == platform::db::Error::Kind::Missing;
+        const bool duplicate = e.kind() == platform::db::Error::Kind::Duplicate;
         if (missing)
             detail = QStringLiteral("a part of the logbook that this program needs is missing");
+        else if (duplicate)
+            detail = DuplicateEntryText(e.table());
         else if (e.kind() != platform::db::Error::Kind::Aborted)
             detail = e.message();
-        if (missing || !e.statement().isEmpty())
+        if (missing || duplicate || !e.statement().isEmpty())
             AppendErrorRecord(nullptr, std::current_exception());
     } catch (const std::exception& e) {
         detail = QString::fromLocal8Bit(e.what());

@@ -1,5 +1,6 @@
 #include "core/ui/BtnImages.h"
 
+#include <QImage>
 #include <QPainter>
 #include <QPixmap>
 
@@ -107,12 +108,97 @@ QPixmap paintGlyph(const Glyph& g, int size) {
     return pm;
 }
 
-} // namespace
+const int kSizes[] = {16, 24, 32};
 
-QIcon BtnImage(int index) {
+QIcon glyphIcon(int index) {
     const Glyph g = glyphFor(index);
     QIcon icon;
-    for (int size : {16, 24, 32})
-        icon.addPixmap(paintGlyph(g, size));
+    for (int size : kSizes) {
+        const QPixmap pm = paintGlyph(g, size);
+        icon.addPixmap(pm);
+        icon.addPixmap(DisabledPixmap(pm), QIcon::Disabled);
+    }
     return icon;
+}
+
+} // namespace
+
+void UseIconTheme() {
+    QStringList paths = QIcon::themeSearchPaths();
+    for (const char* folder : {"/usr/share/icons", "/usr/local/share/icons"})
+        if (!paths.contains(QString::fromLatin1(folder)))
+            paths << QString::fromLatin1(folder);
+    QIcon::setThemeSearchPaths(paths);
+    QIcon::setThemeName(QString::fromLatin1(IconThemeName));
+    QIcon::setFallbackThemeName(QStringLiteral("hicolor"));
+}
+
+QString BtnImageName(int index) {
+    switch (index) {
+    case 0:
+        return QStringLiteral("document-new");
+    case 1:
+        return QStringLiteral("document-open");
+    case 2:
+        return QStringLiteral("document-save-as");
+    case 3:
+        return QStringLiteral("document-print");
+    case 5:
+        return QStringLiteral("document-properties");
+    case 6:
+        return QStringLiteral("list-add");
+    case 7:
+        return QStringLiteral("edit-delete");
+    case 8:
+        return QStringLiteral("edit-find");
+    case 15:
+        return QStringLiteral("application-exit");
+    case 19:
+        return QStringLiteral("view-fullscreen");
+    case 20:
+        return QStringLiteral("view-restore");
+    case 32:
+        return QStringLiteral("preferences-system");
+    case 34:
+        return QStringLiteral("help-browser");
+    case 35:
+        return QStringLiteral("go-home");
+    case 36:
+        return QStringLiteral("help-about");
+    default:
+        return {};
+    }
+}
+
+QIcon ThemeIcon(const QString& name, int fallbackIndex) {
+    if (name.isEmpty() || !QIcon::hasThemeIcon(name))
+        return glyphIcon(fallbackIndex);
+    const QIcon theme = QIcon::fromTheme(name);
+    QIcon icon;
+    for (int size : kSizes) {
+        const QPixmap pm = theme.pixmap(size, size);
+        icon.addPixmap(pm);
+        icon.addPixmap(DisabledPixmap(pm), QIcon::Disabled);
+    }
+    return icon;
+}
+
+QIcon BtnImage(int index) {
+    return ThemeIcon(BtnImageName(index), index);
+}
+
+QPixmap DisabledPixmap(const QPixmap& pixmap) {
+    QImage image = pixmap.toImage().convertToFormat(QImage::Format_ARGB32);
+    for (int y = 0; y < image.height(); ++y) {
+        auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+        for (int x = 0; x < image.width(); ++x) {
+            const QRgb c = line[x];
+            // Grey at the pixel's lightness, lightened, at a third of its opacity.
+            const int grey = 96 + qGray(c) * 5 / 8;
+            line[x] = qRgba(grey, grey, grey, qAlpha(c) / 3);
+        }
+    }
+    QPixmap result = QPixmap::fromImage(image);
+    result.setDevicePixelRatio(pixmap.devicePixelRatio());
+    return result;
 }

@@ -2,6 +2,7 @@
 
 #include "core/base/AppContext.h"
 
+#include "core/ui/BtnImages.h"
 #include "core/ui/RunCommand.h"
 
 #include "platform/db/Dataset.h"
@@ -14,6 +15,10 @@
 
 namespace {
 const char* const kGlyphs[nbCount] = {"|◀", "◀", "▶", "▶|", "+", "−", "▲", "✓", "✕", "↻"};
+// The standard icon names of the buttons; the glyph stays as the text beside them.
+const char* const kIconNames[nbCount] = {
+    "go-first",    "go-previous",         "go-next",       "go-last",      "list-add",
+    "list-remove", "document-properties", "document-save", "process-stop", "view-refresh"};
 // The buttons' commands as a failure message names them.
 const char* const kCommands[nbCount] = {
     "First record",  "Prior record", "Next record", "Last record", "Insert record",
@@ -29,6 +34,9 @@ TDBNavigatorU::TDBNavigatorU(QWidget* parent, std::initializer_list<TNavigateBtn
     for (TNavigateBtn b : visible) {
         auto* btn = new QToolButton(this);
         btn->setText(QString::fromUtf8(kGlyphs[b]));
+        const QString iconName = QString::fromLatin1(kIconNames[b]);
+        if (QIcon::hasThemeIcon(iconName))
+            btn->setIcon(ThemeIcon(iconName, -1));
         btn->setAutoRaise(false);
         btn->setMinimumSize(25, 22);
         connect(btn, &QToolButton::clicked, this, [this, b] { BtnClick(b); });

@@ -64,7 +64,6 @@ platform::settings::FormStorage mainStorage() {
 TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent), FMdiArea(new QMdiArea(this)) {
     setObjectName(QStringLiteral("MainForm"));
     setWindowTitle(QStringLiteral("Fathomlog"));
-    FMdiArea->setBackground(Qt::black);
     setCentralWidget(FMdiArea);
     setMinimumSize(626, 152);
     PlaceFirstStart();

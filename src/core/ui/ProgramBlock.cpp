@@ -1,5 +1,7 @@
 #include "core/ui/ProgramBlock.h"
 
+#include "core/ui/BtnImages.h"
+
 #include "core/base/AppContext.h"
 #include "core/base/AppException.h"
 #include "core/base/DatabasePassword.h"
@@ -67,6 +69,7 @@ int RunFathomlog(const QString& programPath, const QStringList& arguments,
 
     // 2.-4. The application.
     QApplication::setApplicationName(QStringLiteral("Fathomlog"));
+    UseIconTheme();
     context.Switches.SplashPictureFound =
         QFileInfo::exists(ProgramFolder() + QStringLiteral("Fathomlog.gif"));
     std::unique_ptr<TSplashScreen> splash;

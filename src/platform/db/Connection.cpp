@@ -4,6 +4,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QScopeGuard>
 #define SQLITE_HAS_CODEC 1
 #include <sqlite3.h>
 
@@ -144,6 +145,11 @@ Error Connection::lastError(const QString& sql, int rc) const {
         text = QStringLiteral("the disk could not be read or written");
     } else if (primary == SQLITE_ERROR && Error::namesMissingPart(text)) {
         kind = Error::Kind::Missing;
+    } else if (rc == SQLITE_CONSTRAINT_UNIQUE || rc == SQLITE_CONSTRAINT_PRIMARYKEY) {
+        // The engine's words name the table and column: the log keeps them, callers word them.
+        return Error(Error::Kind::Duplicate,
+                     QStringLiteral("an entry with the same key is already in the logbook"), sql,
+                     text);
     }
     return Error(kind, text, sql);
 }
@@ -153,7 +159,10 @@ void Connection::open(const QString& path, const QString& key, OpenMode mode) {
     if (mode == OpenMode::Existing && !QFileInfo(path).isFile())
         throw Error(Error::Kind::General,
                     QStringLiteral("The file '%1' does not exist.").arg(fileName(path)));
-    const int flags = SQLITE_OPEN_READWRITE | (mode == OpenMode::Create ? SQLITE_OPEN_CREATE : 0);
+    const int flags =
+        mode == OpenMode::ReadOnly
+            ? SQLITE_OPEN_READONLY
+            : SQLITE_OPEN_READWRITE | (mode == OpenMode::Create ? SQLITE_OPEN_CREATE : 0);
     sqlite3* db = nullptr;
     const QByteArray native = QFile::encodeName(path);
     int rc = sqlite3_open_v2(native.constData(), &db, flags, nullptr);
@@ -189,6 +198,43 @@ void Connection::open(const QString& path, const QString& key, OpenMode mode) {
     m_db = db;
     m_path = path;
     m_catalogueLoaded = false;
+}
+
+QStringList Connection::quickCheck(const std::function<bool()>& stop) {
+    if (!m_db)
+        throw Error(Error::Kind::Usage, QStringLiteral("The database is not open."));
+    const auto poll = [](void* stopFn) -> int {
+        return (*static_cast<const std::function<bool()>*>(stopFn))() ? 1 : 0;
+    };
+    sqlite3_progress_handler(m_db, 1000, poll, const_cast<std::function<bool()>*>(&stop));
+    const auto unhook =
+        qScopeGuard([this] { sqlite3_progress_handler(m_db, 0, nullptr, nullptr); });
+    const char* sql = "PRAGMA quick_check";
+    sqlite3_stmt* st = nullptr;
+    int rc = sqlite3_prepare_v2(m_db, sql, -1, &st, nullptr);
+    QStringList findings;
+    if (rc == SQLITE_OK) {
+        while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+            const QString row =
+                QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
+            if (row != QLatin1String("ok"))
+                findings << row;
+        }
+    }
+    // The engine's words of a failure, before finalizing resets them.
+    const QString failure = QString::fromUtf8(sqlite3_errmsg(m_db));
+    sqlite3_finalize(st);
+    if (rc == SQLITE_DONE)
+        return findings;
+    const int primary = rc & 0xff;
+    if (primary == SQLITE_INTERRUPT)
+        throw Error(Error::Kind::Aborted, QStringLiteral("The check was cancelled."));
+    // A page whose authentication fails or whose structure is broken stops the engine's check.
+    if (primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB) {
+        findings << failure;
+        return findings;
+    }
+    throw Error(Error::Kind::General, failure, QString::fromLatin1(sql));
 }
 
 void Connection::close() {

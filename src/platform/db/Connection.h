@@ -8,6 +8,8 @@
 #include "platform/db/Error.h"
 
 #include <QString>
+#include <QStringList>
+#include <functional>
 
 struct sqlite3;
 
@@ -15,7 +17,8 @@ namespace platform::db {
 
 class Connection {
 public:
-    enum class OpenMode { Existing, Create };
+    // ReadOnly: an existing file, never written (a second connection beside the program's own).
+    enum class OpenMode { Existing, Create, ReadOnly };
 
     Connection() = default;
     ~Connection();
@@ -48,6 +51,13 @@ public:
     // Writes a compacted copy of the whole database to `target` (which must not exist), keyed by
     // `key`. A failure removes the partial target and throws.
     void exportTo(const QString& target, const QString& key);
+
+    // The engine's quick check of the whole file (every page read once and decrypted). Returns
+    // its findings in the engine's words; empty when the file is sound. A page that cannot be
+    // read or decrypted is a finding, not an error. `stop` is polled while the check runs; when
+    // it answers true the check ends and throws Error::Kind::Aborted. Any thread that owns this
+    // connection (a check of its own connection on a worker).
+    QStringList quickCheck(const std::function<bool()>& stop);
 
     // Error for the engine's last failure on this connection, naming the SQL text.
     Error lastError(const QString& sql, int rc) const;

@@ -51,7 +51,7 @@ TEST_F(FormsTest, ACommandThatFailsInTheDatabaseRollsBackSaysSoOnceAndTheWindowG
     main.ImportAction->trigger();
 
     // The message names the command and the reason; the statement is for the error log.
-    EXPECT_EQ(prompts.texts(), QStringList{"Import failed: UNIQUE constraint failed: Dives.Idx"});
+    EXPECT_EQ(prompts.texts(), QStringList{"Import failed: this dive is already in the logbook"});
     EXPECT_FALSE(data.Connection.inTransaction());
     EXPECT_EQ(divesWithIdx(data.Connection, 50), 0);
 

@@ -1,7 +1,7 @@
 // The model table: every known family's block, encoding, flags and layout, and families of stored
 // types.
 
-#include "core/decode/DiveComputerModels.h"
+#include "models/DiveComputerModels.h"
 
 #include <gtest/gtest.h>
 #include <vector>

@@ -1,7 +1,8 @@
 #pragma once
 // The dive-computer models the logbook knows: per family its pre-dive block, sample-stream
-// encoding and display name. Every subsystem that reads dives asks here instead of listing model
-// codes of its own. Thread: any.
+// encoding and display name, and per reported model code what the link's settings and download
+// ask of it. Every subsystem that reads dives or talks to a computer asks here instead of listing
+// model codes of its own. Thread: any.
 
 #include "models/FamilyLayout.h"
 

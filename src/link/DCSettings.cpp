@@ -1,12 +1,19 @@
 #include "link/DCSettings.h"
 
 bool TDCSettings::IsKestoModel() const {
-    return ModelCode == 16 || ModelCode == 20 || ModelCode == 24 || ModelCode == 28;
+    return Model().KestoGroup;
 }
 
 bool TDCSettings::HasGasIntegration() const {
-    return ModelCode == 20 || ModelCode == 24 || ModelCode == 28 ||
-           (ModelCode == 17 && DeviceId < 0);
+    switch (Model().GasIntegration) {
+    case TGasIntegration::Always:
+        return true;
+    case TGasIntegration::WhenDeviceIdNegative:
+        return DeviceId < 0;
+    case TGasIntegration::None:
+        break;
+    }
+    return false;
 }
 
 bool TDCSettings::IsDeviceIdGroupA() const {
@@ -24,11 +31,11 @@ bool TDCSettings::LimitWarningsOff() const {
 }
 
 bool TDCSettings::HasSOSFlags() const {
-    return (IsNewGeneration() || ModelCode == 24 || ModelCode == 28) && SOSFlags != 0;
+    return Model().SOSFlags && SOSFlags != 0;
 }
 
 bool TDCSettings::IsSOSMode() const {
-    if (IsNewGeneration() || ModelCode == 24 || ModelCode == 28)
+    if (Model().SOSFlags)
         return (SOSFlags & 1) != 0;
     return SOSFlag != 0;
 }
@@ -70,7 +77,7 @@ void TDCSettings::SetMixT3(std::uint8_t value) {
 std::uint32_t TDCSettings::WarningMask() const {
     if (IsZenthra())
         return IsGaugeMode() ? ~Caps2 & 0x3300003Fu : ~Caps2;
-    std::uint32_t mask = ModelCode == 24 ? 0xFFF : HasGasIntegration() ? 0x3FF : 0x1FF;
+    std::uint32_t mask = IsKestoRul() ? 0xFFF : HasGasIntegration() ? 0x3FF : 0x1FF;
     mask &= ~Caps;
     if (!DeviceIdHas(0x80))
         mask &= 0x8F;

@@ -7,6 +7,7 @@
 // A plain value: copy it freely. A fresh instance is all zeros. Nothing throws.
 
 #include "link/DCSettingsSwitches.h"
+#include "models/DiveComputerModels.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -109,11 +110,11 @@ public:
     // Model predicates
     bool IsKestoModel() const;
     bool HasGasIntegration() const;
-    bool IsKestoQ() const { return ModelCode == 28; }
-    bool IsKestoRul() const { return ModelCode == 24; }
-    bool IsNewGeneration() const { return ModelCode >= 17 && ModelCode <= 19; }
-    bool HasGasBlock() const { return ModelCode == 17 || ModelCode == 19; }
-    bool IsZenthra() const { return ModelCode == 17; }
+    bool IsKestoQ() const { return Model().KestoQ; }
+    bool IsKestoRul() const { return Model().KestoRul; }
+    bool IsNewGeneration() const { return Model().NewGeneration; }
+    bool HasGasBlock() const { return Model().GasBlock; }
+    bool IsZenthra() const { return Model().Zenthra; }
     bool IsOrvistoRul2G() const { return std::uint32_t(DeviceId) == 0x3D6F7FFE; }
     bool IsDeviceIdGroupA() const;
     bool IsDeviceIdGroupB() const;
@@ -188,7 +189,7 @@ public:
     bool GetTankOnT3() const { return IsZenthra() && IsPMG() && TankOnT3; }
     void SetTankOnT2(bool on) { TankOnT2 = IsZenthra() && on; }
     void SetTankOnT3(bool on) { TankOnT3 = IsZenthra() && on; }
-    void SetZenthraModel(bool flag) { ModelCode = flag ? 17 : 0; }
+    void SetZenthraModel(bool flag) { ModelCode = flag ? ZenthraModelCode() : 0; }
 
     // The warning bits the computer offers, under one mask for reading and writing (WarningMask).
     std::uint32_t WarningMask() const;
@@ -229,6 +230,8 @@ public:
     bool WriteChanged(TSettingsExchange& x, const TDCSettings& reference);
 
 private:
+    // The model table's facts of ModelCode.
+    const TModelSettings& Model() const { return ModelSettingsOf(ModelCode); }
     void SetA(std::uint32_t mask, bool on) {
         SwitchesA = on ? SwitchesA | mask : SwitchesA & ~mask;
     }

@@ -109,37 +109,13 @@ private:
 };
 
 int ReadMaximum(const TDCSettings& s) {
-    switch (s.ModelCode) {
-    case 24:
-        return 28;
-    case 28:
-        return 21;
-    case 17:
-        return s.HasGasIntegration() ? 91 : 87;
-    case 18:
-    case 19:
-        return 33;
-    default:
-        return s.HasGasIntegration() ? 18 : 15;
-    }
+    const TModelSettings& m = ModelSettingsOf(s.ModelCode);
+    return s.HasGasIntegration() ? m.ReadStepsWithGas : m.ReadSteps;
 }
 
 int WriteMaximum(const TDCSettings& s) {
-    switch (s.ModelCode) {
-    case 24:
-        return 46;
-    case 28:
-        return 32;
-    case 20:
-        return 27;
-    case 17:
-        return s.HasGasIntegration() ? 162 : 150;
-    case 18:
-    case 19:
-        return 49;
-    default:
-        return 21;
-    }
+    const TModelSettings& m = ModelSettingsOf(s.ModelCode);
+    return s.HasGasIntegration() ? m.WriteStepsWithGas : m.WriteSteps;
 }
 
 bool ReadsVariant(int version) {
@@ -214,12 +190,12 @@ bool TDCSettings::ReadAll(TSettingsExchange& x, bool showProgress) {
         read(WorkSensitivity, 2, cmdGetWorkSensitivity);
         read(TankReserve, 2, cmdGetTankReserve);
         read(TankWarning, 2, cmdGetTankWarning);
-        if (ModelCode == 24 || ModelCode == 28) {
+        if (IsKestoRul() || IsKestoQ()) {
             read(MixT1, 1, cmdGetMixT1);
             read(PairingT1, 2, cmdGetPairingT1);
             read(SOSFlags, 1, cmdGetSOSFlags);
         }
-        if (ModelCode == 24) {
+        if (IsKestoRul()) {
             read(SafetyStopTime, 1, cmdGetSafetyStopTime);
             read(PPO2MaxT2, 2, cmdGetPPO2MaxT2);
             read(PPO2MaxT3, 2, cmdGetPPO2MaxT3);
@@ -322,10 +298,8 @@ bool TDCSettings::ReadAll(TSettingsExchange& x, bool showProgress) {
     }
 
     if (!IsNewGeneration()) {
-        if (ModelCode == 16 || ModelCode == 20 || ModelCode == 28)
-            DeviceId = std::int32_t(0x40B9F1FF);
-        else if (ModelCode == 24)
-            DeviceId = std::int32_t(0x48BDF1FF);
+        if (std::uint32_t id = ModelSettingsOf(ModelCode).FixedDeviceId; id != 0)
+            DeviceId = std::int32_t(id);
         Caps = 0xFFFF0000;
         DisplayContrast = 1;
     }
@@ -362,11 +336,11 @@ bool TDCSettings::WriteChanged(TSettingsExchange& x, const TDCSettings& r) {
         write(TankReserve, 2, cmdSetTankReserve, notGauge && TankReserve != r.TankReserve);
         write(TankWarning, 2, cmdSetTankWarning,
               (IsZenthra() || notGauge) && TankWarning != r.TankWarning);
-        if (ModelCode == 24 || ModelCode == 28) {
+        if (IsKestoRul() || IsKestoQ()) {
             write(MixT1, 1, cmdSetMixT1, notGauge && MixT1 != r.MixT1);
             write(PairingT1, 2, cmdSetPairingT1, PairingT1 != r.PairingT1);
         }
-        if (ModelCode == 24) {
+        if (IsKestoRul()) {
             write(SafetyStopTime, 1, cmdSetSafetyStopTime,
                   notGauge && SafetyStopTime != r.SafetyStopTime);
             write(PPO2MaxT2, 2, cmdSetPPO2MaxT2, notGauge && PPO2MaxT2 != r.PPO2MaxT2);

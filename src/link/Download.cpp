@@ -2,10 +2,9 @@
 
 #include "link/CommandTable.h"
 #include "link/LinkMonitor.h"
+#include "models/DiveComputerModels.h"
 #include "platform/thread/Synchronize.h"
 #include "platform/thread/WorkerThread.h"
-
-#include <algorithm>
 
 using platform::thread::Synchronize;
 using platform::thread::WorkerThread;
@@ -114,7 +113,7 @@ void TDownload::Run() {
         dives.Ident.SerialNumber = word();
     if (alive() && exchange(cmdGetModelCode, 1))
         dives.Ident.ModelCode = byte();
-    if (alive() && std::ranges::find(VariantModels, dives.Ident.ModelCode) != VariantModels.end()) {
+    if (alive() && ReadsModelVariant(dives.Ident.ModelCode)) {
         if (exchange(cmdGetSoftwareVersion, 1))
             dives.Version = byte();
         if (alive() && ReadsVariant(dives.Version) && exchange(cmdGetModelVariant, 1))
@@ -168,11 +167,8 @@ void TDownload::StoreDives(const TDownloadedDives& dives, std::uint32_t size) {
         emit divesReady(dives);
     else if (size == 0)
         emit message("No new dive data");
-    const bool recalled =
-        std::ranges::find(RecalledSoftware,
-                          std::pair<std::uint8_t, int>(dives.Ident.ModelCode, dives.Version)) !=
-        RecalledSoftware.end();
-    if (recalled && std::int64_t(dives.Ident.SerialNumber) != LastRecallNoticeNumber) {
+    if (IsRecalledSoftware(dives.Ident.ModelCode, dives.Version) &&
+        std::int64_t(dives.Ident.SerialNumber) != LastRecallNoticeNumber) {
         emit notice(RecallNoticeText());
         LastRecallNoticeNumber = dives.Ident.SerialNumber;
     }

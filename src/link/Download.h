@@ -17,8 +17,6 @@
 
 #include <cstdint>
 #include <memory>
-#include <utility>
-#include <vector>
 
 namespace platform::thread {
 class WorkerThread;
@@ -55,10 +53,6 @@ public:
     bool Running() const { return worker_ != nullptr; }
 
     std::uint32_t FirstRequestWord = 0;
-    // Set by the owner from the model table before the first Start: the model codes whose
-    // variant is read, and the model codes with the software version under a recall notice.
-    std::vector<std::uint8_t> VariantModels;
-    std::vector<std::pair<std::uint8_t, int>> RecalledSoftware;
     // The serial last warned of in this run (-1: none); kept by the owner across downloads.
     std::int64_t LastRecallNoticeNumber = -1;
 

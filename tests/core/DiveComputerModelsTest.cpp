@@ -1,7 +1,7 @@
 // The model table: every known family's block, encoding, flags and layout, and families of stored
 // types.
 
-#include "core/decode/DiveComputerModels.h"
+#include "models/DiveComputerModels.h"
 
 #include <gtest/gtest.h>
 #include <vector>
@@ -203,6 +203,27 @@ TEST(DiveComputerModelsTest, RecalledSoftwareAndVariants) {
     }
     EXPECT_EQ(recalled, (std::vector<std::pair<int, int>>{{16, 20}, {20, 20}}));
     EXPECT_EQ(variants, std::vector<int>{17});
+}
+
+TEST(DiveComputerModelsTest, ModelFactsOfTheLinkByReportedCode) {
+    // The identifier of the models without its command; 0: none fixed.
+    const struct {
+        int model;
+        std::uint32_t deviceId;
+    } ids[] = {{0, 0},           {16, 0x40B9F1FF}, {17, 0},          {18, 0}, {19, 0},
+               {20, 0x40B9F1FF}, {24, 0x48BDF1FF}, {28, 0x40B9F1FF}, {99, 0}};
+    for (const auto& c : ids)
+        EXPECT_EQ(ModelSettingsOf(c.model).FixedDeviceId, c.deviceId) << c.model;
+    EXPECT_EQ(ZenthraModelCode(), 17);
+
+    EXPECT_TRUE(ReadsModelVariant(17));
+    EXPECT_FALSE(ReadsModelVariant(16));
+    EXPECT_FALSE(ReadsModelVariant(99));
+    EXPECT_TRUE(IsRecalledSoftware(16, 20));
+    EXPECT_TRUE(IsRecalledSoftware(20, 20));
+    EXPECT_FALSE(IsRecalledSoftware(16, 21));
+    EXPECT_FALSE(IsRecalledSoftware(17, 0)); // no recall is no version 0
+    EXPECT_FALSE(IsRecalledSoftware(99, 20));
 }
 
 TEST(DiveComputerModelsTest, ShortBlockTakesTheFullLayout) {

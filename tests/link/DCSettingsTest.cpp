@@ -52,6 +52,43 @@ TEST(DCSettings, ModelAccessorsFollowTheirRules) {
     EXPECT_FALSE(Model(16).HasGasIntegration());
 }
 
+TEST(DCSettings, ModelPredicatesFollowTheModelCode) {
+    const struct {
+        int model;
+        bool kesto, gas, newGen, gasBlock, zenthra, kestoQ, kestoRul, sosFlags;
+    } cases[] = {
+        {0, false, false, false, false, false, false, false, false},
+        {2, false, false, false, false, false, false, false, false}, // a family, no reported code
+        {16, true, false, false, false, false, false, false, false},
+        {17, false, false, true, true, true, false, false, true},
+        {18, false, false, true, false, false, false, false, true},
+        {19, false, false, true, true, false, false, false, true},
+        {20, true, true, false, false, false, false, false, false},
+        {24, true, true, false, false, false, false, true, true},
+        {28, true, true, false, false, false, true, false, true},
+        {99, false, false, false, false, false, false, false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.model);
+        TDCSettings s = Model(c.model);
+        s.SOSFlags = 1; // SOSFlag stays 0
+        EXPECT_EQ(s.IsKestoModel(), c.kesto);
+        EXPECT_EQ(s.HasGasIntegration(), c.gas);
+        EXPECT_EQ(s.IsNewGeneration(), c.newGen);
+        EXPECT_EQ(s.HasGasBlock(), c.gasBlock);
+        EXPECT_EQ(s.IsZenthra(), c.zenthra);
+        EXPECT_EQ(s.IsKestoQ(), c.kestoQ);
+        EXPECT_EQ(s.IsKestoRul(), c.kestoRul);
+        EXPECT_EQ(s.HasSOSFlags(), c.sosFlags);
+        EXPECT_EQ(s.IsSOSMode(), c.sosFlags);
+    }
+    TDCSettings z;
+    z.SetZenthraModel(true);
+    EXPECT_TRUE(z.IsZenthra());
+    z.SetZenthraModel(false);
+    EXPECT_EQ(z.ModelCode, 0);
+}
+
 TEST(DCSettings, WarningMaskIsOneRuleForReadingAndWriting) {
     struct Case {
         int model;

@@ -14,8 +14,6 @@ protected:
         if (!download) {
             download = std::make_unique<TDownload>(*monitor);
             auto* d = download.get();
-            d->VariantModels = {17};
-            d->RecalledSoftware = {{16, 20}, {20, 20}};
             QObject::connect(monitor.get(), &TLinkMonitor::clientStart, d, &TDownload::Start);
             QObject::connect(monitor.get(), &TLinkMonitor::clientStopRequested, d,
                              &TDownload::Stop);

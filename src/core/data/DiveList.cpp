@@ -1,6 +1,6 @@
 #include "core/data/DiveList.h"
 #include "core/data/statements/DivesStatements.h"
-#include "core/decode/DiveComputerModels.h"
+#include "models/DiveComputerModels.h"
 
 #include "platform/bytes/ByteReader.h"
 #include "platform/db/ControlsDisabled.h"

@@ -6,10 +6,10 @@
 #include "core/data/statements/KeyList.h"
 #include "core/data/statements/LookupStatements.h"
 #include "core/data/statements/TableStatements.h"
-#include "core/decode/DiveComputerModels.h"
 #include "core/units/TankVolume.h"
 #include "core/units/UnitTexts.h"
 #include "core/units/Units.h"
+#include "models/DiveComputerModels.h"
 #include "platform/db/Statement.h"
 
 #include <QFileInfo>

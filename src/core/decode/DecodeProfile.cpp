@@ -5,7 +5,7 @@
 
 #include "core/base/AppContext.h"
 #include "core/base/fGlobals.h"
-#include "core/decode/DiveComputerModels.h"
+#include "models/DiveComputerModels.h"
 #include "platform/bytes/ByteReader.h"
 #include "platform/com/ServerRegistry.h"
 

@@ -5,9 +5,9 @@
 
 #include "core/base/AppContext.h"
 #include "core/decode/DecodeProfile.h"
-#include "core/decode/DiveComputerModels.h"
 #include "core/decode/Pdis.h"
 #include "core/decode/ProfileConversions.h"
+#include "models/DiveComputerModels.h"
 #include "platform/bytes/ByteReader.h"
 
 #include <QObject>

@@ -1,10 +1,10 @@
 // Series, warning and alarm rows and summary values of a decoded dive.
 
 #include "core/decode/DecodeProfile.h"
-#include "core/decode/DiveComputerModels.h"
 #include "core/decode/ProfileAccessors.h"
 #include "core/decode/ProfileConversions.h"
 #include "core/units/Units.h"
+#include "models/DiveComputerModels.h"
 
 #include <algorithm>
 #include <cmath>

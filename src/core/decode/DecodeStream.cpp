@@ -5,8 +5,8 @@
 #include "core/decode/DecodeProfile.h"
 
 #include "core/base/AppContext.h"
-#include "core/decode/DiveComputerModels.h"
 #include "core/decode/SampleBuffers.h"
+#include "models/DiveComputerModels.h"
 
 #include <QObject>
 #include <algorithm>

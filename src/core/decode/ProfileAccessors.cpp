@@ -1,9 +1,9 @@
 #include "core/decode/ProfileAccessors.h"
 #include "core/base/ProgramOptions.h"
 #include "core/decode/CalcBytes.h"
-#include "core/decode/DiveComputerModels.h"
 #include "core/decode/ProfileConversions.h"
 #include "core/units/Units.h"
+#include "models/DiveComputerModels.h"
 #include "platform/bytes/ByteReader.h"
 
 #include <algorithm>

@@ -1,5 +1,5 @@
 #include "core/store/DiveAutomatics.h"
-#include "core/decode/DiveComputerModels.h"
+#include "models/DiveComputerModels.h"
 
 std::vector<TAutoMarker> AutomaticMarkers(const TProfileFacts& profile, int modelType,
                                           const TMarkerOptions& o) {

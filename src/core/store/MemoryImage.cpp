@@ -1,5 +1,5 @@
 #include "core/store/MemoryImage.h"
-#include "core/decode/DiveComputerModels.h"
+#include "models/DiveComputerModels.h"
 #include "platform/bytes/ByteReader.h"
 #include "platform/time/DateTime.h"
 

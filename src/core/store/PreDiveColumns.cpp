@@ -1,7 +1,7 @@
 #include "core/store/PreDiveColumns.h"
 
-#include "core/decode/DiveComputerModels.h"
 #include "core/store/MemoryImage.h"
+#include "models/DiveComputerModels.h"
 
 namespace {
 

@@ -12,7 +12,6 @@
 #include "core/base/settings/SettingsSections.h"
 #include "core/data/DataModul.h"
 #include "core/data/LogbookFileRules.h"
-#include "core/decode/DiveComputerModels.h"
 #include "core/shell/CommandBoundary.h"
 #include "core/shell/MainViewSettings.h"
 #include "core/ui/AboutBox.h"
@@ -110,13 +109,6 @@ public:
     explicit TLinkSession(TMainForm& main)
         : QObject(&main), Monitor(TLinkTiming{}), Download(Monitor), MonitorWindow(Monitor, &main),
           TransferWindow(Download, Monitor, &main), SettingsDialog(&main) {
-        // The link knows no models: it is told which ones need what.
-        for (const TDiveComputerModel& m : DiveComputerModels()) {
-            if (m.Layout->VariantNamesFamily)
-                Download.VariantModels.push_back(std::uint8_t(m.Family));
-            if (m.RecallSoftware != 0)
-                Download.RecalledSoftware.emplace_back(std::uint8_t(m.Family), m.RecallSoftware);
-        }
         connect(&Monitor, &TLinkMonitor::deviceActionsBusy, &main,
                 &TMainForm::SetDeviceActionsBusy);
         connect(&Monitor, &TLinkMonitor::clientStart, this, [this](TClientMode mode) {

@@ -2,7 +2,7 @@
 
 #include "core/decode/DecodeOldProfile.h"
 #include "core/decode/DecodeProfile.h"
-#include "core/decode/DiveComputerModels.h"
+#include "models/DiveComputerModels.h"
 
 #include <limits>
 

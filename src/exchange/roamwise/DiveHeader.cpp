@@ -1,8 +1,8 @@
 #include "exchange/roamwise/DiveHeader.h"
 
-#include "core/decode/DiveComputerModels.h"
 #include "exchange/asd/AsdArchive.h"
 #include "exchange/roamwise/LogImage.h"
+#include "models/DiveComputerModels.h"
 #include "platform/bytes/ByteReader.h"
 
 #include <cmath>

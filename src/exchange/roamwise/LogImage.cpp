@@ -1,7 +1,7 @@
 #include "exchange/roamwise/LogImage.h"
 
-#include "core/decode/DiveComputerModels.h"
 #include "exchange/asd/AsdArchive.h"
+#include "models/DiveComputerModels.h"
 #include "platform/bytes/ByteReader.h"
 
 #include <cstring>

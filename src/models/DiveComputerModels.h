@@ -1,9 +1,10 @@
 #pragma once
 // The dive-computer models the logbook knows: per family its pre-dive block, sample-stream
-// encoding and display name. Every subsystem that reads dives asks here instead of listing model
-// codes of its own. Thread: any.
+// encoding and display name, and per reported model code what the link's settings and download
+// ask of it. Every subsystem that reads dives or talks to a computer asks here instead of listing
+// model codes of its own. Thread: any.
 
-#include "core/decode/FamilyLayout.h"
+#include "models/FamilyLayout.h"
 
 #include <QByteArray>
 #include <cstdint>
@@ -12,6 +13,26 @@
 // How a family's sample stream is written: one byte a record, or records whose type is the
 // number of leading 1 bits.
 enum class TStreamEncoding { ByteCoded, PrefixCoded };
+
+// Whether a model measures tank pressure through a transmitter.
+enum class TGasIntegration { None, Always, WhenDeviceIdNegative };
+
+// What the dive computer settings ask of a model: its group, which values it holds and how a
+// read and a write step the progress bar. A model without a record of its own has none of these
+// and the default steps.
+struct TModelSettings {
+    bool KestoGroup = false;
+    TGasIntegration GasIntegration = TGasIntegration::None;
+    bool NewGeneration = false; // identifier command, the wide switch word, no exchange delays
+    bool GasBlock = false;      // the gas values travel as one block
+    bool Zenthra = false;
+    bool KestoQ = false;
+    bool KestoRul = false;
+    bool SOSFlags = false;           // SOS mode in bit 0 of the flags byte, not the flag
+    std::uint32_t FixedDeviceId = 0; // the identifier of a model without its command; 0: kept
+    int ReadSteps = 15, ReadStepsWithGas = 18;
+    int WriteSteps = 21, WriteStepsWithGas = 21;
+};
 
 struct TDiveComputerModel {
     int Family = 0;           // also the model code a computer of this family reports
@@ -27,6 +48,7 @@ struct TDiveComputerModel {
     const TFamilyLayout* Layout = nullptr;
     // The software version whose computers get the recall notice after a download; 0 when none.
     int RecallSoftware = 0;
+    const TModelSettings* Settings = nullptr; // nullptr: the default record
 };
 
 // Every known family, in ascending order.
@@ -38,6 +60,18 @@ const TDiveComputerModel* FindDiveComputerModel(int family);
 // The layout of a family (or of a reported model code); an unknown one has no fields and follows
 // no family's rules.
 const TFamilyLayout& FamilyLayoutOf(int family);
+
+// The settings record of a reported model code; the default one for a code without its own.
+const TModelSettings& ModelSettingsOf(int modelCode);
+
+// The model code of the Zenthra (the settings window keeps only this much of a model).
+std::uint8_t ZenthraModelCode();
+
+// A download reads the model variant of this reported code (the variant names the family).
+bool ReadsModelVariant(int modelCode);
+
+// Computers of this model code running this software version get the recall notice.
+bool IsRecalledSoftware(int modelCode, int softwareVersion);
 
 // An older-format computer: the type byte its dives store in `DiveComputerType` and its name.
 // Older dives keep their own numbering, apart from the families above.

@@ -1,4 +1,4 @@
-#include "core/decode/DiveComputerModels.h"
+#include "models/DiveComputerModels.h"
 
 #include <algorithm>
 #include <array>
@@ -436,21 +436,69 @@ constexpr TFamilyLayout KestoQ{
 
 constexpr TFamilyLayout Unknown{};
 
+// The settings of the reported model codes.
+using enum TGasIntegration;
+constexpr TModelSettings Settings16{.KestoGroup = true, .FixedDeviceId = 0x40B9F1FF};
+constexpr TModelSettings Settings17{.GasIntegration = WhenDeviceIdNegative,
+                                    .NewGeneration = true,
+                                    .GasBlock = true,
+                                    .Zenthra = true,
+                                    .SOSFlags = true,
+                                    .ReadSteps = 87,
+                                    .ReadStepsWithGas = 91,
+                                    .WriteSteps = 150,
+                                    .WriteStepsWithGas = 162};
+constexpr TModelSettings Settings18{.NewGeneration = true,
+                                    .SOSFlags = true,
+                                    .ReadSteps = 33,
+                                    .ReadStepsWithGas = 33,
+                                    .WriteSteps = 49,
+                                    .WriteStepsWithGas = 49};
+constexpr TModelSettings Settings19{.NewGeneration = true,
+                                    .GasBlock = true,
+                                    .SOSFlags = true,
+                                    .ReadSteps = 33,
+                                    .ReadStepsWithGas = 33,
+                                    .WriteSteps = 49,
+                                    .WriteStepsWithGas = 49};
+constexpr TModelSettings Settings20{.KestoGroup = true,
+                                    .GasIntegration = Always,
+                                    .FixedDeviceId = 0x40B9F1FF,
+                                    .WriteStepsWithGas = 27};
+constexpr TModelSettings Settings24{.KestoGroup = true,
+                                    .GasIntegration = Always,
+                                    .KestoRul = true,
+                                    .SOSFlags = true,
+                                    .FixedDeviceId = 0x48BDF1FF,
+                                    .ReadStepsWithGas = 28,
+                                    .WriteStepsWithGas = 46};
+constexpr TModelSettings Settings28{.KestoGroup = true,
+                                    .GasIntegration = Always,
+                                    .KestoQ = true,
+                                    .SOSFlags = true,
+                                    .FixedDeviceId = 0x40B9F1FF,
+                                    .ReadStepsWithGas = 21,
+                                    .WriteStepsWithGas = 32};
+constexpr TModelSettings NoSettings{};
+
 constexpr std::array<TDiveComputerModel, 10> Models{{
     {0, 152, 0, ByteCoded, false, true, "Corvane Zenthra Pryn", &Pryn},
     {1, 152, 0, ByteCoded, false, true, "Corvane Zenthra Vexa", &Vexa},
     {2, 152, 0, ByteCoded, false, true, "Corvane Zenthra Holt", &Holt},
-    {16, 92, 0, PrefixCoded, true, true, "Corvane Kesto Mek", &Mek, 20},
-    {17, 152, 0, ByteCoded, true, false, "", &Reported17},
-    {18, 108, 0, PrefixCoded, true, true, "Corvane Orvisto", &Orvisto18},
-    {19, 116, 0, PrefixCoded, true, true, "Corvane Orvisto", &Orvisto19},
-    {20, 100, 0, PrefixCoded, true, true, "Corvane Kesto Dax", &Dax, 20},
-    {24, 132, 124, PrefixCoded, true, true, "Corvane Kesto Rul", &Rul},
-    {28, 132, 0, PrefixCoded, true, true, "Corvane Kesto Q", &KestoQ},
+    {16, 92, 0, PrefixCoded, true, true, "Corvane Kesto Mek", &Mek, 20, &Settings16},
+    {17, 152, 0, ByteCoded, true, false, "", &Reported17, 0, &Settings17},
+    {18, 108, 0, PrefixCoded, true, true, "Corvane Orvisto", &Orvisto18, 0, &Settings18},
+    {19, 116, 0, PrefixCoded, true, true, "Corvane Orvisto", &Orvisto19, 0, &Settings19},
+    {20, 100, 0, PrefixCoded, true, true, "Corvane Kesto Dax", &Dax, 20, &Settings20},
+    {24, 132, 124, PrefixCoded, true, true, "Corvane Kesto Rul", &Rul, 0, &Settings24},
+    {28, 132, 0, PrefixCoded, true, true, "Corvane Kesto Q", &KestoQ, 0, &Settings28},
 }};
 
 static_assert(std::ranges::is_sorted(Models, {}, &TDiveComputerModel::Family));
 static_assert(std::ranges::all_of(Models, [](const auto& m) { return m.Layout != nullptr; }));
+static_assert(std::ranges::count_if(Models, [](const auto& m) {
+                  return m.Settings && m.Settings->Zenthra;
+              }) == 1);
 
 // Several firmware generations of one older model share its name.
 constexpr auto OlderModels = std::to_array<TOlderDiveComputerModel>({
@@ -489,6 +537,26 @@ const TDiveComputerModel* FindDiveComputerModel(int family) {
 const TFamilyLayout& FamilyLayoutOf(int family) {
     const TDiveComputerModel* model = FindDiveComputerModel(family);
     return model ? *model->Layout : Unknown;
+}
+
+const TModelSettings& ModelSettingsOf(int modelCode) {
+    const TDiveComputerModel* model = FindDiveComputerModel(modelCode);
+    return model && model->Settings ? *model->Settings : NoSettings;
+}
+
+std::uint8_t ZenthraModelCode() {
+    const auto* it = std::ranges::find_if(
+        Models, [](const TDiveComputerModel& m) { return m.Settings && m.Settings->Zenthra; });
+    return std::uint8_t(it->Family);
+}
+
+bool ReadsModelVariant(int modelCode) {
+    return FamilyLayoutOf(modelCode).VariantNamesFamily;
+}
+
+bool IsRecalledSoftware(int modelCode, int softwareVersion) {
+    const TDiveComputerModel* model = FindDiveComputerModel(modelCode);
+    return model && model->RecallSoftware != 0 && model->RecallSoftware == softwareVersion;
 }
 
 std::span<const TOlderDiveComputerModel> OlderDiveComputerModels() {

@@ -202,6 +202,8 @@ TEST_F(DCSettingsSequence, ShortOrSplitAnswerStopsTheRead) {
         {{"--model", "17", "--split-answer=FF3A"}, "FF 3A"},
         {{"--model", "17", "--short-answer=FFC7"}, "FF C7 00 00 00 00"},
         {{"--model", "24", "--split-answer=49"}, "49"},
+        // The language list arrives whole but ends inside its last entry.
+        {{"--model", "17", "--short-answer=FFFA"}, "FF FA FF 03 FF"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.args.back());
@@ -209,7 +211,7 @@ TEST_F(DCSettingsSequence, ShortOrSplitAnswerStopsTheRead) {
         ASSERT_TRUE(Open());
         TDCSettings s;
         EXPECT_FALSE(Read(s, true));
-        EXPECT_FALSE(link.LinkOK);
+        EXPECT_FALSE(link.LinkOK) << link.StatusText();
         auto log = sim.Requests();
         ASSERT_FALSE(log.empty());
         EXPECT_EQ(log.back(), c.request); // nothing asked after it

@@ -205,7 +205,7 @@ std::string HelpText() {
            "  --log FILE           append every request as a hex line\n"
            "  --dump FILE          rewrite a dump of the device state after every request\n"
            "Faults (CMD is a request head in hex such as 14, FF3A or C4, or 'all'):\n"
-           "  --short-answer[=CMD] fixed answers lose their last byte\n"
+           "  --short-answer[=CMD] answers lose their last byte\n"
            "  --split-answer[=CMD] fixed answers arrive in two packets\n"
            "  --split-delay MS     pause between the two packets (default 50)\n"
            "  --stall[=CMD]        no fixed answer; a length-prefixed one stops after its first\n"
@@ -838,6 +838,12 @@ void Simulator::ServeConnection(int fd) {
                 }
             } else if (out.kind == Reply::Prefixed) {
                 Bytes& b = out.bytes;
+                if (faultHits(options_.Fault.ShortAnswer) && b.size() > 4) {
+                    // One byte less, announced as such: the answer is whole but its content is cut.
+                    b.pop_back();
+                    Bytes announced = LeBytes(static_cast<std::uint32_t>(b.size()), 4);
+                    std::copy(announced.begin(), announced.end(), b.begin());
+                }
                 if (options_.Fault.WrongLength >= 0) {
                     Bytes announced =
                         LeBytes(static_cast<std::uint32_t>(options_.Fault.WrongLength), 4);

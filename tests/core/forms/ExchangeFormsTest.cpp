@@ -123,6 +123,15 @@ TEST_F(ExchangeFormsTest, ExportsTheSelectedDivesToANewLogbook) {
     EXPECT_EQ(dialogs.requests()[0].options.filter, ExportFilterText());
 }
 
+TEST_F(ExchangeFormsTest, ARoamwiseCEExportTakesTheExtensionAsd) {
+    data->List.LocateDive(12);
+    dialogs.queuePath(path("dives.2007.txt"), 2);
+    main->ExportAction->trigger();
+    EXPECT_EQ(prompts.texts("information"), QStringList{"1 dives exported."})
+        << prompts.texts().join('|').toStdString();
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), (QStringList{"a.flb", "dives.asd"}));
+}
+
 TEST_F(ExchangeFormsTest, ExportsTheCurrentDivesProfileAsText) {
     using namespace fixtures;
     const QByteArray block = Block(0).bytes;

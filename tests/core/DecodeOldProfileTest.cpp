@@ -3,6 +3,7 @@
 #include "core/decode/DecodeOldProfile.h"
 #include "core/base/ProgramOptions.h"
 #include "core/base/fGlobals.h"
+#include "core/data/ProfileText.h"
 #include "core/store/StoreServices.h"
 #include "core/units/Units.h"
 #include "support/OldFixtures.h"
@@ -359,4 +360,19 @@ TEST_F(OldProfileTest, StoreReadsTheFreshNoDecoValueAndDiveTypeBits) {
     const auto deco = OlderProfileFacts(1, 0, 0x10, 0, 0, profile(deep));
     EXPECT_TRUE(deco.DiveTypeBits & 8) << deco.DiveTypeBits;
     EXPECT_FALSE(deco.DiveTypeBits & 4) << deco.DiveTypeBits;
+}
+
+TEST_F(OldProfileTest, WrittenAsTextOnePointPerRowWithOldsOxygen) {
+    TOldDecodedProfile p = make(profile({1.0, 2.0, 1.5, 1.0}));
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("old.txt"));
+    ASSERT_TRUE(WriteOldProfileText(path, p));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QStringList lines = QString::fromLatin1(file.readAll()).split(QStringLiteral("\r\n"));
+    ASSERT_EQ(lines.size(), p.PointCount() + 2); // header, points, the empty rest after the end
+    EXPECT_EQ(lines[0], QStringLiteral("Dive Time,     m, O2%"));
+    for (int i = 0; i < p.PointCount(); ++i)
+        EXPECT_EQ(lines[i + 1], QString::asprintf("  %3d:%02d, %6.2f,  21", i / 3, i % 3 * 20,
+                                                  p.Points[std::size_t(i)].Depth / 100.0));
 }

@@ -38,6 +38,25 @@ TEST(FileDialogs, ScriptedAnswersInOrderThenCancels) {
     EXPECT_EQ(scripted.requests()[0].options.title, o.title);
 }
 
+TEST(FileDialogs, ScriptedChoiceKeepsThePresetFilterUnlessAnotherIsQueued) {
+    platform::ScriptedFileDialogs scripted;
+    scripted.queuePath("/tmp/a.log");
+    scripted.queuePath("/tmp/b.txt", 4);
+    scripted.queueCancel();
+    platform::FileDialogOptions o;
+    o.filterIndex = 3;
+    const auto preset = scripted.openFileOfType(o);
+    ASSERT_TRUE(preset);
+    EXPECT_EQ(preset->path, "/tmp/a.log");
+    EXPECT_EQ(preset->filterIndex, 3);
+    const auto chosen = scripted.saveFileOfType(o);
+    ASSERT_TRUE(chosen);
+    EXPECT_EQ(chosen->filterIndex, 4);
+    EXPECT_FALSE(scripted.openFileOfType(o));
+    ASSERT_EQ(scripted.requests().size(), 3u);
+    EXPECT_EQ(scripted.requests()[1].kind, "save");
+}
+
 // The open dialog of a new logbook takes a name that does not exist yet; the others insist.
 TEST(FileDialogs, AnOpenDialogMayAcceptANewName) {
     testApp();
@@ -76,4 +95,31 @@ TEST(FileDialogs, AnOpenDialogMayAcceptANewName) {
         if (chosen)
             EXPECT_EQ(*chosen, fresh);
     }
+}
+
+// The Qt dialog shows the preset filter first and reports the one the file was confirmed under.
+TEST(FileDialogs, QtDialogPresetsAndReportsTheFilter) {
+    testApp();
+    QTemporaryDir dir;
+    QString shown;
+    QTimer answer;
+    QObject::connect(&answer, &QTimer::timeout, [&] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        if (!dialog || !shown.isEmpty())
+            return;
+        shown = dialog->selectedNameFilter();
+        dialog->selectNameFilter(QStringLiteral("Text (*.txt)"));
+        dialog->findChild<QLineEdit*>("fileNameEdit")->setText("out.txt");
+        static_cast<QDialog*>(dialog)->accept();
+    });
+    answer.start(20);
+    platform::FileDialogOptions options;
+    options.initialDir = dir.path();
+    options.filter = QStringLiteral("Logbook|*.flb|Excel|*.xls|Text|*.txt");
+    options.filterIndex = 2;
+    const auto chosen = platform::QtFileDialogs().saveFileOfType(options);
+    EXPECT_EQ(shown, QStringLiteral("Excel (*.xls)"));
+    ASSERT_TRUE(chosen);
+    EXPECT_EQ(chosen->filterIndex, 3);
+    EXPECT_EQ(chosen->path, dir.filePath("out.txt"));
 }

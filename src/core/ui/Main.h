@@ -11,6 +11,7 @@
 // began and shows one message. Thread: UI thread only.
 
 #include "core/base/AppContext.h"
+#include "core/data/ExchangeRules.h"
 #include "core/shell/MainRules.h"
 #include "core/store/DCIdent.h"
 #include "core/store/DiveCommands.h"
@@ -60,6 +61,14 @@ public:
     // Exports dives (by Idx; none given: the current dive) into a Roamwise CE archive, the name
     // taking the extension ".asd", and reports the number written (-1: refused, reported).
     int ExportRoamwiseFile(const QString& fileName, const std::vector<int>& diveIdx = {});
+    // The Import command: the import dialog (preset to `format`, a TImportFormat, and `fileName`
+    // when a format is given) and the import of the chosen file by the format it was confirmed
+    // under; then the dive list reloads and the count is shown. Returns the confirmed format, -1
+    // when the dialog was cancelled.
+    int ImportLogbookFile(int format = -1, const QString& fileName = {});
+    // The Export command: the selected dives (none: the current one) go to the file chosen in the
+    // export dialog, written in the format it was confirmed under.
+    void ExportActionExecute();
     // Transfer, transfer settings and dive computer settings are disabled while a link runs.
     void SetDeviceActionsBusy(bool busy);
     // What the dive window's second trace shows (TTraceChoice); temperature on every start.
@@ -185,6 +194,9 @@ private:
     void CloseQueryLogbook();
     TDiveSelection CommandSelection();
     void EndCommandSelection();
+    // Stores a Roamwise CE archive's dives; a refused archive is shown and gives countOnError.
+    int StoreRoamwiseFile(const QString& fileName, int countOnError);
+    void ExportFile(const QString& fileName, TExportFormat format, const TDiveSelection& selection);
 
     QMdiArea* FMdiArea = nullptr;
     QTimer* FClockTimer = nullptr;

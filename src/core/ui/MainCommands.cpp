@@ -61,6 +61,8 @@ void TMainForm::ConnectLogbookCommands(TDiveData& data) {
     Bind(Renumber1, [this] { RenumberClick(); });
     Bind(AdjustTimeZoneAction, [this] { AdjustTimeZoneActionExecute(); });
     Bind(DiveTemplate1, [this] { DiveTemplate1Click(); });
+    Bind(ImportAction, [this] { ImportLogbookFile(); });
+    Bind(ExportAction, [this] { ExportActionExecute(); });
 
     if (FFileCommands->LogbookOpen())
         SetLogbookCaption(LogbookFileName());

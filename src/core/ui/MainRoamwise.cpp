@@ -15,25 +15,28 @@
 #include <QFileInfo>
 
 int TMainForm::ImportRoamwiseFile(const QString& fileName) {
-    TDiveData& data = *DiveData();
-    TLogbookStoreServices services(data.Tables);
-    services.List = &data.List;
-    FollowStore(services);
-    const std::unique_ptr<IReadProgress> progress = CreateReadProgress();
-    int count = -1;
-    try {
-        count = roamwise::ImportRoamwiseCE(data.Connection, services, TStoreOptions::Read(),
-                                           fileName, progress.get());
-    } catch (const ERoamwiseImport& e) {
-        prompts().beep(platform::Beep::Error);
-        prompts().error(e.Message());
-        return -1;
-    }
+    const int count = StoreRoamwiseFile(fileName, -1);
     if (count >= 0) {
         prompts().beep(platform::Beep::Information);
         prompts().information(QString::number(count) + QStringLiteral(" new dives inserted."));
     }
     return count;
+}
+
+int TMainForm::StoreRoamwiseFile(const QString& fileName, int countOnError) {
+    TDiveData& data = *DiveData();
+    TLogbookStoreServices services(data.Tables);
+    services.List = &data.List;
+    FollowStore(services);
+    const std::unique_ptr<IReadProgress> progress = CreateReadProgress();
+    try {
+        return roamwise::ImportRoamwiseCE(data.Connection, services, TStoreOptions::Read(),
+                                          fileName, progress.get());
+    } catch (const ERoamwiseImport& e) {
+        prompts().beep(platform::Beep::Error);
+        prompts().error(e.Message());
+        return countOnError;
+    }
 }
 
 int TMainForm::ExportRoamwiseFile(const QString& fileName, const std::vector<int>& diveIdx) {

@@ -11,6 +11,7 @@
 #include "platform/db/Field.h"
 
 #include <QFileInfo>
+#include <xlsxwriter.h>
 
 namespace {
 
@@ -158,6 +159,10 @@ QString ExcelExportMessage(const TExcelExportResult& result) {
     if (result.Written == 0)
         text += QStringLiteral(" No workbook was written.");
     return text;
+}
+
+QString ExcelWriterVersion() {
+    return QStringLiteral(LXW_VERSION);
 }
 
 void RunExcelExport(const QString& fileName,

@@ -21,11 +21,14 @@ QString qtFileFilter(const QString& filter) {
     return out.join(QLatin1String(";;"));
 }
 
-std::optional<QStringList> ScriptedFileDialogs::next(const QString& kind,
-                                                     const FileDialogOptions& options) {
+std::optional<QStringList>
+ScriptedFileDialogs::next(const QString& kind, const FileDialogOptions& options, int* filterIndex) {
     m_requests.push_back({kind, options});
     if (m_answers.empty())
         return std::nullopt;
+    if (filterIndex)
+        *filterIndex = m_filters.front() > 0 ? m_filters.front() : options.filterIndex;
+    m_filters.pop_front();
     // Copied out field by field: moving the optional itself trips GCC 12's -Wmaybe-uninitialized
     // in release builds.
     const bool chosen = m_answers.front().has_value();
@@ -37,8 +40,9 @@ std::optional<QStringList> ScriptedFileDialogs::next(const QString& kind,
 }
 
 std::optional<QString> ScriptedFileDialogs::first(const QString& kind,
-                                                  const FileDialogOptions& options) {
-    const auto a = next(kind, options);
+                                                  const FileDialogOptions& options,
+                                                  int* filterIndex) {
+    const auto a = next(kind, options, filterIndex);
     if (!a || a->isEmpty())
         return std::nullopt;
     return a->front();
@@ -58,6 +62,23 @@ std::optional<QString> ScriptedFileDialogs::saveFile(const FileDialogOptions& op
 
 std::optional<QString> ScriptedFileDialogs::directory(const FileDialogOptions& options) {
     return first(QStringLiteral("directory"), options);
+}
+
+std::optional<FileChoice> ScriptedFileDialogs::typed(const QString& kind,
+                                                     const FileDialogOptions& options) {
+    int filterIndex = options.filterIndex;
+    const auto path = first(kind, options, &filterIndex);
+    if (!path)
+        return std::nullopt;
+    return FileChoice{*path, filterIndex};
+}
+
+std::optional<FileChoice> ScriptedFileDialogs::openFileOfType(const FileDialogOptions& options) {
+    return typed(QStringLiteral("open"), options);
+}
+
+std::optional<FileChoice> ScriptedFileDialogs::saveFileOfType(const FileDialogOptions& options) {
+    return typed(QStringLiteral("save"), options);
 }
 
 } // namespace platform

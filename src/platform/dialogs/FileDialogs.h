@@ -18,6 +18,13 @@ struct FileDialogOptions {
     QString filter;
     bool confirmOverwrite = false; // the callers ask their own overwrite question by default
     bool mustExist = true;         // false: an open dialog also takes a name to be created
+    int filterIndex = 1;           // the filter shown first, counted from 1 as in `filter`
+};
+
+// A chosen file and the filter (counted from 1) under which the user confirmed it.
+struct FileChoice {
+    QString path;
+    int filterIndex = 1;
 };
 
 class FileDialogs {
@@ -28,13 +35,17 @@ public:
     virtual std::optional<QStringList> openFiles(const FileDialogOptions& options) = 0;
     virtual std::optional<QString> saveFile(const FileDialogOptions& options) = 0;
     virtual std::optional<QString> directory(const FileDialogOptions& options) = 0;
+    // As openFile and saveFile, also telling which filter the user confirmed the file under.
+    virtual std::optional<FileChoice> openFileOfType(const FileDialogOptions& options) = 0;
+    virtual std::optional<FileChoice> saveFileOfType(const FileDialogOptions& options) = 0;
 };
 
 // "Logbook|*.flb|All files (*.*)|*.*" -> "Logbook (*.flb);;All files (*)". "*.*" becomes "*",
 // since a Linux file name need not contain a point.
 QString qtFileFilter(const QString& filter);
 
-// Records every request and answers from a queue; an empty queue cancels.
+// Records every request and answers from a queue; an empty queue cancels. A path queued with a
+// filter index is confirmed under that filter, else under the one preset.
 class ScriptedFileDialogs : public FileDialogs {
 public:
     struct Request {
@@ -42,8 +53,13 @@ public:
         FileDialogOptions options;
     };
 
-    void queue(std::optional<QStringList> answer) { m_answers.push_back(std::move(answer)); }
-    void queuePath(const QString& path) { queue(QStringList{path}); }
+    void queue(std::optional<QStringList> answer, int filterIndex = 0) {
+        m_answers.push_back(std::move(answer));
+        m_filters.push_back(filterIndex);
+    }
+    void queuePath(const QString& path, int filterIndex = 0) {
+        queue(QStringList{path}, filterIndex);
+    }
     void queueCancel() { queue(std::nullopt); }
     const std::deque<Request>& requests() const { return m_requests; }
 
@@ -51,13 +67,19 @@ public:
     std::optional<QStringList> openFiles(const FileDialogOptions& options) override;
     std::optional<QString> saveFile(const FileDialogOptions& options) override;
     std::optional<QString> directory(const FileDialogOptions& options) override;
+    std::optional<FileChoice> openFileOfType(const FileDialogOptions& options) override;
+    std::optional<FileChoice> saveFileOfType(const FileDialogOptions& options) override;
 
 private:
-    std::optional<QStringList> next(const QString& kind, const FileDialogOptions& options);
-    std::optional<QString> first(const QString& kind, const FileDialogOptions& options);
+    std::optional<QStringList> next(const QString& kind, const FileDialogOptions& options,
+                                    int* filterIndex = nullptr);
+    std::optional<QString> first(const QString& kind, const FileDialogOptions& options,
+                                 int* filterIndex = nullptr);
+    std::optional<FileChoice> typed(const QString& kind, const FileDialogOptions& options);
 
     std::deque<Request> m_requests;
     std::deque<std::optional<QStringList>> m_answers;
+    std::deque<int> m_filters; // 0: the preset filter
 };
 
 } // namespace platform

@@ -3,19 +3,24 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileDialog>
+#include <algorithm>
 
 namespace platform {
 namespace {
 
 std::optional<QStringList> run(const FileDialogOptions& o, QFileDialog::AcceptMode accept,
-                               QFileDialog::FileMode mode) {
+                               QFileDialog::FileMode mode, int* filterIndex = nullptr) {
     QFileDialog dialog(QApplication::activeWindow(), o.title);
     dialog.setAcceptMode(accept);
     dialog.setFileMode(mode);
     if (!o.confirmOverwrite)
         dialog.setOption(QFileDialog::DontConfirmOverwrite);
-    if (!o.filter.isEmpty())
-        dialog.setNameFilter(qtFileFilter(o.filter));
+    const QStringList filters = qtFileFilter(o.filter).split(QStringLiteral(";;"));
+    if (!o.filter.isEmpty()) {
+        dialog.setNameFilters(filters);
+        if (o.filterIndex >= 1 && o.filterIndex <= filters.size())
+            dialog.selectNameFilter(filters[o.filterIndex - 1]);
+    }
     QString ext = o.defaultExt;
     if (ext.startsWith(QLatin1Char('.')))
         ext.remove(0, 1);
@@ -27,6 +32,8 @@ std::optional<QStringList> run(const FileDialogOptions& o, QFileDialog::AcceptMo
         dialog.selectFile(o.fileName);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return std::nullopt;
+    if (filterIndex)
+        *filterIndex = std::max<int>(1, filters.indexOf(dialog.selectedNameFilter()) + 1);
     return dialog.selectedFiles();
 }
 
@@ -34,6 +41,15 @@ std::optional<QString> one(const std::optional<QStringList>& files) {
     if (!files)
         return std::nullopt;
     return QDir::toNativeSeparators(files->front());
+}
+
+std::optional<FileChoice> typed(const FileDialogOptions& o, QFileDialog::AcceptMode accept,
+                                QFileDialog::FileMode mode) {
+    int filterIndex = o.filterIndex;
+    const auto path = one(run(o, accept, mode, &filterIndex));
+    if (!path)
+        return std::nullopt;
+    return FileChoice{*path, filterIndex};
 }
 
 } // namespace
@@ -53,6 +69,15 @@ std::optional<QString> QtFileDialogs::saveFile(const FileDialogOptions& options)
 
 std::optional<QString> QtFileDialogs::directory(const FileDialogOptions& options) {
     return one(run(options, QFileDialog::AcceptOpen, QFileDialog::Directory));
+}
+
+std::optional<FileChoice> QtFileDialogs::openFileOfType(const FileDialogOptions& options) {
+    return typed(options, QFileDialog::AcceptOpen,
+                 options.mustExist ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
+}
+
+std::optional<FileChoice> QtFileDialogs::saveFileOfType(const FileDialogOptions& options) {
+    return typed(options, QFileDialog::AcceptSave, QFileDialog::AnyFile);
 }
 
 } // namespace platform

@@ -11,6 +11,8 @@ public:
     std::optional<QStringList> openFiles(const FileDialogOptions& options) override;
     std::optional<QString> saveFile(const FileDialogOptions& options) override;
     std::optional<QString> directory(const FileDialogOptions& options) override;
+    std::optional<FileChoice> openFileOfType(const FileDialogOptions& options) override;
+    std::optional<FileChoice> saveFileOfType(const FileDialogOptions& options) override;
 };
 
 } // namespace platform

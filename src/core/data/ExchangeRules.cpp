@@ -1,0 +1,101 @@
+#include "core/data/ExchangeRules.h"
+
+#include "core/base/LocaleFormats.h"
+#include "core/data/LogbookFileRules.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QStringList>
+#include <array>
+#include <span>
+
+namespace {
+
+struct TFilterEntry {
+    int Format;
+    const char* Description;
+    const char* Patterns;
+};
+
+// The Palm reader and the DAN DL7 writer are not part of this build: their entries are left out.
+constexpr std::array<TFilterEntry, 4> ImportEntries{{
+    {int(TImportFormat::Logbook), "Fathomlog Logbook", "*.flb"},
+    {int(TImportFormat::Pelagrin), "Pelagrin Logbook", "*.log;*.pgl"},
+    {int(TImportFormat::RoamwiseCE), "Roamwise CE Logbook", "*.asd"},
+    {int(TImportFormat::All), "All files (*.*)", "*.*"},
+}};
+
+constexpr std::array<TFilterEntry, 5> ExportEntries{{
+    {int(TExportFormat::Logbook), "Fathomlog Logbook", "*.flb"},
+    {int(TExportFormat::RoamwiseCE), "Roamwise CE Logbook", "*.asd"},
+    {int(TExportFormat::Excel), "Microsoft Excel", "*.xls"},
+    {int(TExportFormat::ProfileText), "Profile as text", "*.txt"},
+    {int(TExportFormat::All), "All files (*.*)", "*.*"},
+}};
+
+QString filterText(std::span<const TFilterEntry> entries) {
+    QStringList parts;
+    for (const TFilterEntry& e : entries)
+        parts << QString::fromLatin1(e.Description) << QString::fromLatin1(e.Patterns);
+    return parts.join(QLatin1Char('|'));
+}
+
+int formatOf(std::span<const TFilterEntry> entries, int filterIndex) {
+    if (filterIndex < 1 || filterIndex > int(entries.size()))
+        return entries.back().Format;
+    return entries[filterIndex - 1].Format;
+}
+
+} // namespace
+
+QString ImportFilterText() {
+    return filterText(ImportEntries);
+}
+
+QString ExportFilterText() {
+    return filterText(ExportEntries);
+}
+
+TImportFormat ImportFormatOf(int filterIndex) {
+    return TImportFormat(formatOf(ImportEntries, filterIndex));
+}
+
+TExportFormat ExportFormatOf(int filterIndex) {
+    return TExportFormat(formatOf(ExportEntries, filterIndex));
+}
+
+int ImportFilterIndexOf(TImportFormat format) {
+    for (std::size_t i = 0; i < ImportEntries.size(); ++i)
+        if (ImportEntries[i].Format == int(format))
+            return int(i) + 1;
+    return 0;
+}
+
+QString RoamwiseCEExportName(const QString& chosen) {
+    const QString name = DropInnerExtensions(chosen);
+    const QFileInfo info(name);
+    if (info.suffix().compare(QLatin1String("asd"), Qt::CaseInsensitive) == 0)
+        return name;
+    // Only the file name's own extension goes; points in folder names stay.
+    const QString base =
+        info.suffix().isEmpty() ? name : name.left(name.size() - info.suffix().size() - 1);
+    return base + QStringLiteral(".asd");
+}
+
+bool IsPelagrinLogbookFile(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    char word[2];
+    if (file.read(word, 2) != 2)
+        return false;
+    return (static_cast<unsigned char>(word[0]) | static_cast<unsigned char>(word[1]) << 8) == 161;
+}
+
+bool IsVersionNumberText(const QString& text) {
+    const QChar decimal = localeFormats().DecimalSeparator;
+    for (const QChar c : text)
+        if ((c < QLatin1Char('0') || c > QLatin1Char('9')) && c != QLatin1Char('.') && c != decimal)
+            return false;
+    return true;
+}

@@ -1,0 +1,40 @@
+#pragma once
+// Rules of the main window's Import and Export commands that need no window: the file dialogs'
+// filters and which format each entry stands for, the name a Roamwise CE archive is written
+// under, recognising Pelagrin logbooks by their first word, and the version text of an installed
+// spreadsheet program. Pure functions (IsPelagrinLogbookFile reads the file); any thread.
+
+#include <QString>
+
+// The formats, numbered as the full filter lists of the import and export dialogs number them, so
+// that callers keep meaning the same format whichever entries a build offers.
+enum class TImportFormat { Logbook = 1, Pelagrin = 2, RoamwiseCE = 3, RoamwisePalm = 4, All = 5 };
+enum class TExportFormat {
+    Logbook = 1,
+    RoamwiseCE = 2,
+    DL7Level3 = 3,
+    DL7Level1 = 4,
+    Excel = 5,
+    ProfileText = 6,
+    All = 7
+};
+
+// The filter texts ("Description|patterns|...") of the formats this build reads and writes.
+QString ImportFilterText();
+QString ExportFilterText();
+// The format of the dialog's entry `filterIndex` (counted from 1); an index outside the list
+// stands for "All files".
+TImportFormat ImportFormatOf(int filterIndex);
+TExportFormat ExportFormatOf(int filterIndex);
+// The entry (counted from 1) that offers `format`; 0 when this build does not offer it.
+int ImportFilterIndexOf(TImportFormat format);
+
+// The name a Roamwise CE export writes: inner extensions dropped, and an extension other than
+// ".asd" (any case) replaced by ".asd".
+QString RoamwiseCEExportName(const QString& chosen);
+
+// True when the file begins with the little-endian word 161; false when it cannot be read.
+bool IsPelagrinLogbookFile(const QString& path);
+
+// True when every character is a digit, "." or the locale decimal separator (also for "").
+bool IsVersionNumberText(const QString& text);

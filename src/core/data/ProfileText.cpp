@@ -1,0 +1,176 @@
+#include "core/data/ProfileText.h"
+
+#include "core/decode/DecodeOldProfile.h"
+#include "core/decode/DecodeProfile.h"
+#include "core/decode/ProfileAccessors.h"
+#include "core/units/Units.h"
+#include "platform/db/Field.h"
+#include "platform/dialogs/Prompts.h"
+
+#include <QFile>
+#include <cmath>
+
+namespace {
+
+constexpr double kFeetPerMetre = 3.2808398950131235;
+constexpr double kPsiPerBar = 14.50377377302092;
+constexpr char kLineEnd[] = "\r\n";
+
+// Appends `column`, with blanks before it when the line would otherwise stay shorter than
+// `width` characters.
+void appendPadded(QString& line, const QString& column, int width) {
+    if (line.size() + column.size() <= width - 1)
+        line += QString(width - line.size() - column.size(), QLatin1Char(' '));
+    line += column;
+}
+
+bool inFamilies(int family, std::initializer_list<int> families) {
+    return std::find(families.begin(), families.end(), family) != families.end();
+}
+
+QString timeColumn(int minutes, int seconds) {
+    return QString::asprintf("  %3u:%2.2u,", unsigned(minutes), unsigned(seconds));
+}
+
+QString depthColumn(double metres, int lengthUnit) {
+    return lengthUnit == 1 ? QString::asprintf(" %6.1f,", metres * kFeetPerMetre)
+                           : QString::asprintf(" %6.2f,", metres);
+}
+
+QString headerStart(int lengthUnit) {
+    QString line = QStringLiteral("Dive Time,");
+    appendPadded(line, lengthUnit == 1 ? QStringLiteral("ft,") : QStringLiteral("m,"), 17);
+    return line;
+}
+
+bool askReplace(const QString& path) {
+    if (!QFile::exists(path))
+        return true;
+    prompts().beep(platform::Beep::Question);
+    const QString question = QStringLiteral("The file '") + path +
+                             QStringLiteral("' already exists. Do you want to replace the "
+                                            "existing file?");
+    if (prompts().yesNo(question) != platform::Answer::Yes)
+        return false;
+    QFile::remove(path);
+    return true;
+}
+
+void writeFile(const QString& path, const QByteArray& text) {
+    QFile file(path);
+    if (file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        file.write(text);
+}
+
+} // namespace
+
+TProfileTextUnits TProfileTextUnits::Current() {
+    return {LengthUnit(), TemperatureUnit(), PressureUnit()};
+}
+
+QByteArray ProfileText(const TDecodedProfile& profile, const TProfileTextUnits& units) {
+    const int family = profile.ModelFamily;
+    const bool pressure = inFamilies(family, {20, 24, 28}) ||
+                          (inFamilies(family, {0, 1, 17}) && (profile.DisplayFlags >> 31) != 0);
+    const bool heartFamily = inFamilies(family, {0, 1, 2, 17});
+    const bool workloadTitle =
+        inFamilies(family, {20, 24, 28}) ||
+        (heartFamily && (profile.IsHeartPlusMode() || profile.IsHeartRateWorkload()));
+    // The column is written for these families even when the title is not.
+    const bool workload = heartFamily || inFamilies(family, {20, 24, 28});
+    const bool heartRate = heartFamily && profile.IsHeartRateOn();
+
+    QString text = headerStart(units.Length);
+    appendPadded(
+        text, units.Temperature == 1 ? QStringLiteral("\u00b0F,") : QStringLiteral("\u00b0C,"), 24);
+    text += QStringLiteral(" O2%");
+    if (pressure) {
+        text += QLatin1Char(',');
+        appendPadded(text, units.Pressure == 1 ? QStringLiteral("psi,") : QStringLiteral("bar,"),
+                     36);
+        text += QStringLiteral("  RBT");
+    }
+    if (workloadTitle)
+        text += QStringLiteral(",   WL");
+    if (heartRate)
+        text += QStringLiteral(",  bpm");
+    text += QLatin1String(kLineEnd);
+
+    const int n = int(profile.RawTemperatureSeries.size());
+    TProfileSample first, s;
+    if (n > 0)
+        profile.GetSample(0, first);
+    for (int i = 0; i < n; ++i) {
+        profile.GetSample(i, s);
+        text += timeColumn(i / 15, (i % 15) * 4);
+        text += depthColumn((s.Pressure - first.Pressure) / 100.0, units.Length);
+        text += QString::asprintf(" %5.1f,", profile.RawTemperatureSeries[i]);
+        text += QString::asprintf(" %3u", unsigned(GetSampleO2Percent(s)));
+        if (pressure) {
+            const double bar = s.TankPressure / 4.0;
+            text += units.Pressure == 1
+                        ? QString::asprintf(", %5u", unsigned(std::floor(bar * kPsiPerBar)))
+                        : QString::asprintf(", %5.1f", bar);
+            text += QString::asprintf(", %4d", int(std::uint16_t(s.Rbt)));
+        }
+        if (workload)
+            text += QString::asprintf(", %4d", int(s.WorkloadPercent));
+        if (heartRate)
+            text += QString::asprintf(", %4d", int(s.HeartRate));
+        text += QLatin1String(kLineEnd);
+    }
+    return text.toLatin1();
+}
+
+QByteArray OldProfileText(const std::vector<TOldTextPoint>& points, int lengthUnit) {
+    QString text = headerStart(lengthUnit) + QStringLiteral(" O2%") + QLatin1String(kLineEnd);
+    for (std::size_t i = 0; i < points.size(); ++i) {
+        text += timeColumn(int(i / 3), int(i % 3) * 20);
+        text += depthColumn(points[i].DepthCm / 100.0, lengthUnit);
+        text += QString::asprintf(" %3u", unsigned(points[i].O2Percent));
+        text += QLatin1String(kLineEnd);
+    }
+    return text.toLatin1();
+}
+
+bool WriteProfileText(const QString& path, const TDecodedProfile& profile) {
+    if (!askReplace(path))
+        return false;
+    writeFile(path, ProfileText(profile, TProfileTextUnits::Current()));
+    return true;
+}
+
+bool WriteOldProfileText(const QString& path, TOldDecodedProfile& profile) {
+    if (!askReplace(path))
+        return false;
+    std::vector<TOldTextPoint> points;
+    TOldProfilePoint p;
+    for (int i = 0; i < profile.PointCount(); ++i) {
+        profile.GetPoint(i, p);
+        points.push_back({p.Depth, GetPointO2Percent(p)});
+    }
+    writeFile(path, OldProfileText(points, LengthUnit()));
+    return true;
+}
+
+int WriteCurrentDiveProfileText(platform::db::Dataset& dives, const QString& path) {
+    if (!dives.isActive() || dives.isEmpty())
+        return 0;
+    const QByteArray profile = dives.field(QStringLiteral("Profile")).asBytes();
+    if (profile.isEmpty())
+        return 0;
+    const QByteArray log = dives.field(QStringLiteral("Log")).asBytes();
+    const auto type = std::int32_t(dives.field(QStringLiteral("DiveComputerType")).asInteger());
+    if (!log.contains("Format92")) {
+        const TDecodedProfile decoded(profile, log, type, 0, 0, 0, 0, 0, 0);
+        return WriteProfileText(path, decoded) ? 1 : 0;
+    }
+    const auto typeOf = std::uint16_t(log.size() >= 2 ? quint8(log[0]) | (quint8(log[1]) << 8) : 0);
+    const double feet = LengthUnit() == 1 ? kFeetPerMetre : 1.0;
+    TOldDecodedProfile old(
+        profile, std::uint8_t(dives.field(QStringLiteral("AltitudeIdx")).asInteger() + 1), typeOf,
+        std::uint16_t(type), dives.field(QStringLiteral("Tank1Query.Volume")).asFloat(),
+        dives.field(QStringLiteral("DPressure")).asFloat(),
+        dives.field(QStringLiteral("MaxDepth")).asFloat() * feet);
+    return WriteOldProfileText(path, old) ? 1 : 0;
+}

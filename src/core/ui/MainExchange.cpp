@@ -1,0 +1,141 @@
+// The main window's Import and Export commands: one file dialog each chooses the file and the
+// format, and the reader or writer of that format does the work (core/data/ExchangeRules.h).
+
+#include "core/base/AppContext.h"
+#include "core/base/Assert.h"
+#include "core/base/fGlobals.h"
+#include "core/data/DataModul.h"
+#include "core/data/ExchangeRules.h"
+#include "core/data/ProfileText.h"
+#include "core/store/PelagrinImport.h"
+#include "core/store/StoreServices.h"
+#include "core/ui/DBNav.h"
+#include "core/ui/Main.h"
+#include "exchange/excel/ExcelExport.h"
+#include "platform/db/ControlsDisabled.h"
+#include "platform/dialogs/FileDialogs.h"
+#include "platform/dialogs/Prompts.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <optional>
+
+namespace {
+
+platform::FileDialogOptions exchangeDialog(const QString& title, const QString& filter) {
+    platform::FileDialogOptions o;
+    o.title = title;
+    o.defaultExt = QStringLiteral(".flb");
+    o.filter = filter;
+    const QString logbook = LogbookFileName();
+    if (!logbook.isEmpty())
+        o.initialDir = QFileInfo(logbook).absolutePath();
+    return o;
+}
+
+} // namespace
+
+int TMainForm::ImportLogbookFile(int format, const QString& fileName) {
+    TDiveData& data = *DiveData();
+    std::int32_t position = data.List.CurrentDiveIdx();
+    const bool wasEmpty = position <= 0;
+    platform::FileDialogOptions o = exchangeDialog(QStringLiteral("Import"), ImportFilterText());
+    if (format > 0) {
+        o.filterIndex = std::max(1, ImportFilterIndexOf(TImportFormat(format)));
+        o.fileName = fileName;
+    }
+    const std::optional<platform::FileChoice> chosen = fileDialogs().openFileOfType(o);
+    if (!chosen)
+        return -1;
+    const TImportFormat confirmed = ImportFormatOf(chosen->filterIndex);
+    int count = 0;
+    {
+        platform::db::ControlsDisabled list(data.tblDive), buddies(data.tblBuddyQuery),
+            conditions(data.tblConditionQuery), gear(data.tblGearQuery), types(data.tblTypeQuery);
+        QCoreApplication::processEvents();
+        if (confirmed == TImportFormat::RoamwiseCE) {
+            count = StoreRoamwiseFile(chosen->path, 0);
+            position = data.List.CurrentDiveIdx();
+        } else if (IsPelagrinLogbookFile(chosen->path)) {
+            data.PrepareTemplateValues(ReadTemplateChoice());
+            count = ImportPelagrinLogbook(data, chosen->path);
+            position = data.List.CurrentDiveIdx();
+        } else {
+            std::int32_t lastIdx = -1;
+            count = data.ImportLogbook(chosen->path, &lastIdx);
+            if (count > 0 && lastIdx > 0)
+                position = lastIdx;
+        }
+        data.List.ReloadAll();
+        if (wasEmpty)
+            data.tblDive.first();
+        else
+            data.List.LocateDive(position);
+    }
+    if (DBNavigatorU1)
+        DBNavigatorU1->RefreshButtons();
+    ShowDiveCount();
+    if (count >= 0) {
+        prompts().beep(platform::Beep::Warning);
+        prompts().information(QString::number(count) + QStringLiteral(" new dives inserted."));
+    }
+    return int(confirmed);
+}
+
+void TMainForm::ExportActionExecute() {
+    TDiveData& data = *DiveData();
+    const TDiveSelection selection = CommandSelection();
+    {
+        platform::db::ControlsDisabled list(data.tblDive);
+        const platform::FileDialogOptions o =
+            exchangeDialog(QStringLiteral("Export"), ExportFilterText());
+        if (const std::optional<platform::FileChoice> chosen = fileDialogs().saveFileOfType(o)) {
+            QCoreApplication::processEvents();
+            ExportFile(chosen->path, ExportFormatOf(chosen->filterIndex), selection);
+        }
+    }
+    EndCommandSelection();
+}
+
+void TMainForm::ExportFile(const QString& fileName, TExportFormat format,
+                           const TDiveSelection& selection) {
+    TDiveData& data = *DiveData();
+    switch (format) {
+    case TExportFormat::RoamwiseCE: {
+        std::vector<int> dives;
+        for (const std::int32_t idx : data.List.SelectedDives(selection))
+            dives.push_back(idx);
+        ExportRoamwiseFile(RoamwiseCEExportName(fileName), dives);
+        return;
+    }
+    case TExportFormat::Excel:
+        // Our workbook writer is built in: its version stands for the installed program's.
+        if (IsVersionNumberText(ExcelWriterVersion())) {
+            RunExcelExport(fileName, selection);
+        } else {
+            prompts().beep(platform::Beep::Error);
+            prompts().error(QStringLiteral("For exporting dive(s) into Excel file you must have\n"
+                                           "Microsoft\u00ae Excel installed on your computer."));
+        }
+        return;
+    case TExportFormat::ProfileText: {
+        // No dive window holds a decoded profile here: the current dive is decoded for the text.
+        const int count = WriteCurrentDiveProfileText(data.tblDive, fileName);
+        prompts().beep(platform::Beep::Default);
+        prompts().information(QString::number(count) + QStringLiteral(" dives exported."));
+        return;
+    }
+    case TExportFormat::DL7Level3:
+    case TExportFormat::DL7Level1:
+        FL_ASSERT(false, return ); // not offered by the dialog
+        return;
+    case TExportFormat::Logbook:
+    case TExportFormat::All: {
+        prompts().beep(platform::Beep::Default);
+        const int count = data.ExportDivesToLogbook(fileName, &selection);
+        if (count >= 0)
+            prompts().information(QString::number(count) + QStringLiteral(" dives exported."));
+        return;
+    }
+    }
+}

@@ -1,0 +1,71 @@
+// The import and export dialogs' filters and formats, the CE export name, Pelagrin recognition
+// and the spreadsheet version text.
+
+#include "core/data/ExchangeRules.h"
+#include "core/base/AppContext.h"
+#include "platform/dialogs/Prompts.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+TEST(ExchangeRules, FiltersOfferTheBuiltFormatsAndEachEntryMapsToItsFormat) {
+    EXPECT_EQ(ImportFilterText(), "Fathomlog Logbook|*.flb|Pelagrin Logbook|*.log;*.pgl|"
+                                  "Roamwise CE Logbook|*.asd|All files (*.*)|*.*");
+    EXPECT_EQ(ExportFilterText(),
+              "Fathomlog Logbook|*.flb|Roamwise CE Logbook|*.asd|"
+              "Microsoft Excel|*.xls|Profile as text|*.txt|All files (*.*)|*.*");
+    const std::pair<int, TImportFormat> imports[] = {
+        {1, TImportFormat::Logbook}, {2, TImportFormat::Pelagrin}, {3, TImportFormat::RoamwiseCE},
+        {4, TImportFormat::All},     {0, TImportFormat::All},      {9, TImportFormat::All}};
+    for (const auto& [index, format] : imports)
+        EXPECT_EQ(ImportFormatOf(index), format) << index;
+    const std::pair<int, TExportFormat> exports[] = {
+        {1, TExportFormat::Logbook},     {2, TExportFormat::RoamwiseCE}, {3, TExportFormat::Excel},
+        {4, TExportFormat::ProfileText}, {5, TExportFormat::All},        {8, TExportFormat::All}};
+    for (const auto& [index, format] : exports)
+        EXPECT_EQ(ExportFormatOf(index), format) << index;
+    EXPECT_EQ(ImportFilterIndexOf(TImportFormat::RoamwiseCE), 3);
+    EXPECT_EQ(ImportFilterIndexOf(TImportFormat::RoamwisePalm), 0);
+}
+
+TEST(ExchangeRules, RoamwiseCEExportNameEndsInAsd) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"/d/dives.txt", "/d/dives.asd"},       {"/d/dives.2007.txt", "/d/dives.asd"},
+        {"/d/dives.ASD", "/d/dives.ASD"},       {"/d/dives", "/d/dives.asd"},
+        {"/d.v1/dives.flb", "/d.v1/dives.asd"},
+    };
+    for (const auto& [chosen, written] : cases)
+        EXPECT_EQ(RoamwiseCEExportName(chosen), QString(written)) << chosen;
+}
+
+TEST(ExchangeRules, PelagrinLogbookIsRecognisedByItsFirstWordNotItsName) {
+    QTemporaryDir dir;
+    const std::pair<QByteArray, bool> cases[] = {
+        {QByteArray("\xA1\x00rest", 6), true}, {QByteArray("\x00\xA1", 2), false},
+        {QByteArray("\xA1", 1), false},        {QByteArray(), false},
+        {QByteArray("SQLite", 6), false},
+    };
+    int n = 0;
+    for (const auto& [bytes, pelagrin] : cases) {
+        const QString path = dir.filePath(QStringLiteral("any%1.flb").arg(n++));
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+        file.close();
+        EXPECT_EQ(IsPelagrinLogbookFile(path), pelagrin) << bytes.toHex().constData();
+    }
+    EXPECT_FALSE(IsPelagrinLogbookFile(dir.filePath("missing.log")));
+}
+
+TEST(ExchangeRules, VersionNumberTextHoldsDigitsPointsAndTheDecimalSeparator) {
+    platform::ScriptedPrompts prompts;
+    TAppContext context{prompts};
+    context.Locale.DecimalSeparator = QLatin1Char(',');
+    const std::pair<const char*, bool> cases[] = {
+        {"", true},           {"16.0.4", true}, {"16,0", true},
+        {"16.0 beta", false}, {"v16", false},   {"-1", false},
+    };
+    for (const auto& [text, version] : cases)
+        EXPECT_EQ(IsVersionNumberText(text), version) << text;
+}

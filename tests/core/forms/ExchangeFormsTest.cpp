@@ -1,0 +1,176 @@
+// The main window's Import and Export commands offscreen, with scripted file dialogs: logbook and
+// Pelagrin files imported by the filter and the file's first word, selected dives exported to a
+// new logbook, the current dive's profile as text, and a cancelled dialog that changes nothing.
+
+#include "core/base/AppContext.h"
+#include "core/data/ExchangeRules.h"
+#include "core/data/ProfileText.h"
+#include "core/ui/Main.h"
+#include "platform/dialogs/FileDialogs.h"
+#include "support/LogbookFixture.h"
+#include "support/OldFixtures.h"
+#include "support/ProfileFixtures.h"
+#include "support/ui/FormsTestApp.h"
+
+#include <QAction>
+#include <QFile>
+
+namespace {
+
+class ExchangeFormsTest : public FormsTest {
+protected:
+    void SetUp() override {
+        FormsTest::SetUp();
+        own.SetProgramFolder(BinDir());
+        own.CalcFactory = fakeCalcFactory();
+        make("a.flb");
+        Exec(db("a.flb"), "INSERT INTO Dives (Idx, DiveNumber, Date, Immersion) VALUES "
+                          "(11, 1, 45001, 0.5), (12, 2, 45002, 0.5), (13, 3, 45003, 0.5)");
+        m_db.close();
+        data = Own(own.DiveData, std::make_unique<TDiveData>());
+        ASSERT_TRUE(data->OpenLogbook(path("a.flb")));
+        main = Own(own.MainForm, std::make_unique<TMainForm>());
+        main->show();
+        prompts.clear();
+    }
+    QString path(const QString& name) const { return dir.filePath(name); }
+    void make(const QString& name) {
+        platform::db::Connection c;
+        MakeLogbook(path(name), c);
+    }
+    platform::db::Connection& db(const QString& name) {
+        m_db.close();
+        m_db.open(path(name), QString::fromLatin1(DefaultDatabasePassword));
+        return m_db;
+    }
+    int diveCount(platform::db::Connection& c) {
+        platform::db::Statement s(c, "SELECT COUNT(*) FROM Dives");
+        return s.step() ? int(s.integer(0)) : -1;
+    }
+    void writeFile(const QString& name, const QByteArray& bytes) {
+        QFile f(path(name));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+    }
+    QByteArray readFile(const QString& name) {
+        QFile f(path(name));
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+
+    QTemporaryDir dir;
+    platform::ScriptedPrompts prompts;
+    platform::ScriptedFileDialogs dialogs;
+    TAppContext own{prompts, dialogs};
+    platform::db::Connection m_db;
+    TDiveData* data = nullptr;
+    TMainForm* main = nullptr;
+};
+
+} // namespace
+
+TEST_F(ExchangeFormsTest, ImportsALogbookFileAndReportsTheNewDives) {
+    make("other.flb");
+    Exec(db("other.flb"), "INSERT INTO Dives (Idx, DiveNumber, Date, Immersion) VALUES "
+                          "(21, 7, 45101, 0.5), (22, 8, 45102, 0.5)");
+    m_db.close();
+    dialogs.queuePath(path("other.flb"), 1);
+    main->ImportAction->trigger();
+    EXPECT_EQ(prompts.texts("information"), QStringList{"2 new dives inserted."});
+    EXPECT_EQ(diveCount(data->Connection), 5);
+    EXPECT_EQ(data->tblDive.recordCount(), 5) << "the dive list is reloaded";
+    ASSERT_EQ(dialogs.requests().size(), 1u);
+    const platform::FileDialogOptions& o = dialogs.requests()[0].options;
+    EXPECT_EQ(dialogs.requests()[0].kind, "open");
+    EXPECT_EQ(o.title, "Import");
+    EXPECT_EQ(o.filter, ImportFilterText());
+    EXPECT_EQ(o.defaultExt, ".flb");
+    EXPECT_EQ(QDir(o.initialDir), QDir(dir.path()));
+}
+
+// The first word decides, not the name or the filter.
+TEST_F(ExchangeFormsTest, ImportsAPelagrinFileChosenUnderAllFiles) {
+    old::TDiveRec dive = old::TDiveRec::Default();
+    dive.Date = oldtest::Day(1998, 6, 1);
+    dive.Immersion = 10 * 60;
+    dive.Location = "Harbour";
+    dive.Flags = 0x10;
+    const std::vector<uint8_t> bytes = oldtest::LogbookBytes(4711, {dive});
+    writeFile("pelagrin.flb",
+              QByteArray(reinterpret_cast<const char*>(bytes.data()), qsizetype(bytes.size())));
+    dialogs.queuePath(path("pelagrin.flb"), ImportFilterIndexOf(TImportFormat::All));
+    EXPECT_EQ(main->ImportLogbookFile(), int(TImportFormat::All));
+    EXPECT_EQ(prompts.texts("information"), QStringList{"1 new dives inserted."})
+        << prompts.texts().join('|').toStdString();
+    EXPECT_EQ(diveCount(data->Connection), 4);
+}
+
+TEST_F(ExchangeFormsTest, ExportsTheSelectedDivesToANewLogbook) {
+    data->List.LocateDive(11);
+    main->DiveSelection.push_back(data->tblDive.bookmark());
+    data->List.LocateDive(13);
+    main->DiveSelection.push_back(data->tblDive.bookmark());
+    dialogs.queuePath(path("out.flb"), 1);
+    main->ExportAction->trigger();
+    EXPECT_EQ(prompts.texts("information"), QStringList{"2 dives exported."});
+    // The copy numbers the dives anew; their dates tell which they are.
+    platform::db::Statement s(db("out.flb"), "SELECT Date FROM Dives ORDER BY Date");
+    QList<double> dates;
+    while (s.step())
+        dates << s.real(0);
+    EXPECT_EQ(dates, (QList<double>{45001, 45003}));
+    EXPECT_EQ(dialogs.requests()[0].kind, "save");
+    EXPECT_EQ(dialogs.requests()[0].options.title, "Export");
+    EXPECT_EQ(dialogs.requests()[0].options.filter, ExportFilterText());
+}
+
+TEST_F(ExchangeFormsTest, ARoamwiseCEExportTakesTheExtensionAsd) {
+    data->List.LocateDive(12);
+    dialogs.queuePath(path("dives.2007.txt"), 2);
+    main->ExportAction->trigger();
+    EXPECT_EQ(prompts.texts("information"), QStringList{"1 dives exported."})
+        << prompts.texts().join('|').toStdString();
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), (QStringList{"a.flb", "dives.asd"}));
+}
+
+TEST_F(ExchangeFormsTest, ExportsTheCurrentDivesProfileAsText) {
+    using namespace fixtures;
+    const QByteArray block = Block(0).bytes;
+    const QByteArray stream = bytes({0xF1, 0x01, 0xF4, 0x10, 0x10, 0x10});
+    Exec(data->Connection,
+         "UPDATE Dives SET Profile = :p, Log = :l, DiveComputerType = 0 "
+         "WHERE Idx = 12",
+         {{"p", stream}, {"l", block}});
+    data->List.ReloadAll();
+    const int profileText = 4;
+    ASSERT_EQ(ExportFormatOf(profileText), TExportFormat::ProfileText);
+    for (const int idx : {12, 11}) {
+        SCOPED_TRACE(idx);
+        prompts.clear();
+        data->List.LocateDive(idx);
+        const QString name = QStringLiteral("dive%1.txt").arg(idx);
+        dialogs.queuePath(path(name), profileText);
+        main->ExportAction->trigger();
+        if (idx == 12) {
+            EXPECT_EQ(prompts.texts("information"), QStringList{"1 dives exported."});
+            const auto expected = decode(0, block, stream);
+            EXPECT_EQ(readFile(name), ProfileText(*expected, {}));
+            EXPECT_TRUE(readFile(name).startsWith("Dive Time,     m,    \xb0"
+                                                  "C, O2%\r\n    0:00,   0.00,"));
+        } else {
+            EXPECT_EQ(prompts.texts("information"), QStringList{"0 dives exported."});
+            EXPECT_FALSE(QFile::exists(path(name)));
+        }
+    }
+    EXPECT_TRUE(main->DiveSelection.empty()) << "a selection of one dive is cleared";
+}
+
+TEST_F(ExchangeFormsTest, ACancelledDialogChangesNothing) {
+    dialogs.queueCancel();
+    EXPECT_EQ(main->ImportLogbookFile(), -1);
+    dialogs.queueCancel();
+    main->ExportAction->trigger();
+    EXPECT_EQ(dialogs.requests().size(), 2u);
+    EXPECT_TRUE(prompts.log().empty()) << prompts.texts().join('|').toStdString();
+    EXPECT_EQ(diveCount(data->Connection), 3);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"a.flb"});
+}

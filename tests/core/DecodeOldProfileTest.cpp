@@ -369,7 +369,7 @@ TEST_F(OldProfileTest, WrittenAsTextOnePointPerRowWithOldsOxygen) {
     ASSERT_TRUE(WriteOldProfileText(path, p));
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    const QStringList lines = QString::fromLatin1(file.readAll()).split(QStringLiteral("\r\n"));
+    const QStringList lines = QString::fromUtf8(file.readAll()).split(QStringLiteral("\r\n"));
     ASSERT_EQ(lines.size(), p.PointCount() + 2); // header, points, the empty rest after the end
     EXPECT_EQ(lines[0], QStringLiteral("Dive Time,     m, O2%"));
     for (int i = 0; i < p.PointCount(); ++i)

@@ -34,7 +34,7 @@ std::unique_ptr<TDecodedProfile> profileOf(int family, int samples) {
 }
 
 QStringList linesOf(const QByteArray& text) {
-    QStringList lines = QString::fromLatin1(text).split(QStringLiteral("\r\n"));
+    QStringList lines = QString::fromUtf8(text).split(QStringLiteral("\r\n"));
     EXPECT_EQ(lines.takeLast(), QString()) << "every line ends in CR LF";
     return lines;
 }

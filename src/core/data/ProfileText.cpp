@@ -119,7 +119,7 @@ QByteArray ProfileText(const TDecodedProfile& profile, const TProfileTextUnits& 
             text += QString::asprintf(", %4d", int(s.HeartRate));
         text += QLatin1String(kLineEnd);
     }
-    return text.toLatin1();
+    return text.toUtf8();
 }
 
 QByteArray OldProfileText(const std::vector<TOldTextPoint>& points, int lengthUnit) {
@@ -130,7 +130,7 @@ QByteArray OldProfileText(const std::vector<TOldTextPoint>& points, int lengthUn
         text += QString::asprintf(" %3u", unsigned(points[i].O2Percent));
         text += QLatin1String(kLineEnd);
     }
-    return text.toLatin1();
+    return text.toUtf8();
 }
 
 bool WriteProfileText(const QString& path, const TDecodedProfile& profile) {

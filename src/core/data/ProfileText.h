@@ -1,8 +1,8 @@
 #pragma once
 // The profile of one dive as a plain text table (*.txt): a header naming the columns in the
 // user's units, then one line per sample (4 s apart) or, for dives of the older format, per point
-// (20 s apart). Numbers use "." whatever the locale; lines end in CR LF; the text is Latin-1 (the
-// degree sign is one byte). UI thread (the replace question goes through prompts()).
+// (20 s apart). Numbers use "." whatever the locale; lines end in CR LF; the text is UTF-8, and
+// the header's widths count characters. UI thread (the replace question goes through prompts()).
 
 #include "platform/db/Dataset.h"
 

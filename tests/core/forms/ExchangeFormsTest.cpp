@@ -154,7 +154,7 @@ TEST_F(ExchangeFormsTest, ExportsTheCurrentDivesProfileAsText) {
             EXPECT_EQ(prompts.texts("information"), QStringList{"1 dives exported."});
             const auto expected = decode(0, block, stream);
             EXPECT_EQ(readFile(name), ProfileText(*expected, {}));
-            EXPECT_TRUE(readFile(name).startsWith("Dive Time,     m,    \xb0"
+            EXPECT_TRUE(readFile(name).startsWith("Dive Time,     m,    \xc2\xb0"
                                                   "C, O2%\r\n    0:00,   0.00,"));
         } else {
             EXPECT_EQ(prompts.texts("information"), QStringList{"0 dives exported."});

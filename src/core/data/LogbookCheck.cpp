@@ -78,8 +78,10 @@ void TLogbookCheck::Arrived(const TLogbookCheckResult& result) {
 }
 
 QString LogbookDamagedText(const QString& path) {
+    // Import copies every dive of a file; Export only the selected ones.
     return QStringLiteral("The logbook '%1' is damaged: a part of the file cannot be read. Dives "
-                          "stored in that part may be missing or wrong.\n\nCopy the dives to a "
-                          "new logbook with Logbook > Export... and go on with the new logbook.")
+                          "stored in that part may be missing or wrong.\n\nMake a new logbook "
+                          "with Logbook > New..., bring the dives over from '%1' with Logbook > "
+                          "Import..., and go on with the new logbook.")
         .arg(QFileInfo(path).fileName());
 }

@@ -14,7 +14,7 @@ TEST(ExchangeRules, FiltersOfferTheBuiltFormatsAndEachEntryMapsToItsFormat) {
                                   "Roamwise CE Logbook|*.asd|All files (*.*)|*.*");
     EXPECT_EQ(ExportFilterText(),
               "Fathomlog Logbook|*.flb|Roamwise CE Logbook|*.asd|"
-              "Microsoft Excel|*.xls|Profile as text|*.txt|All files (*.*)|*.*");
+              "Microsoft Excel|*.xlsx|Profile as text|*.txt|All files (*.*)|*.*");
     const std::pair<int, TImportFormat> imports[] = {
         {1, TImportFormat::Logbook}, {2, TImportFormat::Pelagrin}, {3, TImportFormat::RoamwiseCE},
         {4, TImportFormat::All},     {0, TImportFormat::All},      {9, TImportFormat::All}};
@@ -37,6 +37,16 @@ TEST(ExchangeRules, RoamwiseCEExportNameEndsInAsd) {
     };
     for (const auto& [chosen, written] : cases)
         EXPECT_EQ(RoamwiseCEExportName(chosen), QString(written)) << chosen;
+}
+
+TEST(ExchangeRules, ExcelExportNameEndsInXlsx) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"/d/dives.xls", "/d/dives.xlsx"},   {"/d/dives", "/d/dives.xlsx"},
+        {"/d/dives.XLSX", "/d/dives.XLSX"},  {"/d/dives.xlsm", "/d/dives.xlsm"},
+        {"/d.v1/dives", "/d.v1/dives.xlsx"}, {"/d/dives.2007.txt", "/d/dives.2007.xlsx"},
+    };
+    for (const auto& [chosen, written] : cases)
+        EXPECT_EQ(ExcelExportName(chosen), QString(written)) << chosen;
 }
 
 TEST(ExchangeRules, PelagrinLogbookIsRecognisedByItsFirstWordNotItsName) {

@@ -28,7 +28,7 @@ constexpr std::array<TFilterEntry, 4> ImportEntries{{
 constexpr std::array<TFilterEntry, 5> ExportEntries{{
     {int(TExportFormat::Logbook), "Fathomlog Logbook", "*.flb"},
     {int(TExportFormat::RoamwiseCE), "Roamwise CE Logbook", "*.asd"},
-    {int(TExportFormat::Excel), "Microsoft Excel", "*.xls"},
+    {int(TExportFormat::Excel), "Microsoft Excel", "*.xlsx"},
     {int(TExportFormat::ProfileText), "Profile as text", "*.txt"},
     {int(TExportFormat::All), "All files (*.*)", "*.*"},
 }};
@@ -80,6 +80,16 @@ QString RoamwiseCEExportName(const QString& chosen) {
     const QString base =
         info.suffix().isEmpty() ? name : name.left(name.size() - info.suffix().size() - 1);
     return base + QStringLiteral(".asd");
+}
+
+QString ExcelExportName(const QString& chosen) {
+    const QFileInfo info(chosen);
+    const QString suffix = info.suffix().toLower();
+    if (suffix == QLatin1String("xlsx") || suffix == QLatin1String("xlsm") ||
+        suffix == QLatin1String("xltm") || suffix == QLatin1String("xlsb"))
+        return chosen;
+    const QString base = suffix.isEmpty() ? chosen : chosen.left(chosen.size() - suffix.size() - 1);
+    return base + QStringLiteral(".xlsx");
 }
 
 bool IsPelagrinLogbookFile(const QString& path) {

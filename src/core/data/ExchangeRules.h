@@ -33,6 +33,11 @@ int ImportFilterIndexOf(TImportFormat format);
 // ".asd" (any case) replaced by ".asd".
 QString RoamwiseCEExportName(const QString& chosen);
 
+// The name an Excel export writes: the workbook writer makes Office Open XML workbooks, so a name
+// whose extension is not ".xlsx" (any case) gets ".xlsx" in place of its own (none, ".xls", ...).
+// A macro-enabled or binary workbook name is kept, for the writer to refuse in words.
+QString ExcelExportName(const QString& chosen);
+
 // True when the file begins with the little-endian word 161; false when it cannot be read.
 bool IsPelagrinLogbookFile(const QString& path);
 

@@ -111,7 +111,7 @@ void TMainForm::ExportFile(const QString& fileName, TExportFormat format,
     case TExportFormat::Excel:
         // Our workbook writer is built in: its version stands for the installed program's.
         if (IsVersionNumberText(ExcelWriterVersion())) {
-            RunExcelExport(fileName, selection);
+            RunExcelExport(ExcelExportName(fileName), selection);
         } else {
             prompts().beep(platform::Beep::Error);
             prompts().error(QStringLiteral("For exporting dive(s) into Excel file you must have\n"

@@ -7,6 +7,11 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
+#include <optional>
+#include <thread>
+
 using namespace platform::db;
 
 namespace {
@@ -88,6 +93,58 @@ TEST_F(DbTest, StatementParametersAreCheckedAndErrorsHideValues) {
         EXPECT_FALSE(e.message().contains("INSERT"));
         EXPECT_FALSE(QString::fromStdString(e.what()).contains("VerySecret"));
     }
+}
+
+// A snapshot on a second connection copies under a shared lock. A write on the first meets it,
+// tells its busy hook once, and goes through as soon as the copy has given way.
+TEST_F(DbTest, AWriteMakesASnapshotOnAnotherConnectionGiveWay) {
+    using namespace std::chrono_literals;
+    db.executeScript(
+        "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 30000) "
+        "INSERT INTO Item (Idx, Text) SELECT i, 'item ' || i FROM n;");
+    std::atomic<bool> copying{false}, giveWay{false};
+    int hookCalls = 0;
+    db.setBusyHook([&] {
+        ++hookCalls;
+        giveWay = true;
+    });
+    const QString copy = dir.filePath("copy.flb");
+    std::optional<Error::Kind> copyEnd;
+    std::thread snapshot([&] {
+        Connection reader;
+        reader.open(path, "secret12", Connection::OpenMode::ReadOnly);
+        try {
+            reader.snapshotTo(copy, [&] {
+                copying = true;
+                // Keeps the lock until a writer asks for it (at most 5 s).
+                for (int ms = 0; ms < 5000 && !giveWay; ++ms)
+                    std::this_thread::sleep_for(1ms);
+                return giveWay.load();
+            });
+        } catch (const Error& e) {
+            copyEnd = e.kind();
+        }
+    });
+    for (int ms = 0; ms < 5000 && !copying; ++ms)
+        std::this_thread::sleep_for(1ms);
+    EXPECT_TRUE(copying);
+    EXPECT_NO_THROW(insertItem(50000, 1, "written", 1.0));
+    snapshot.join();
+    EXPECT_EQ(hookCalls, 1);
+    EXPECT_EQ(copyEnd, Error::Kind::Aborted);
+    EXPECT_FALSE(QFile::exists(copy));
+    db.setBusyHook({});
+
+    // Undisturbed, the snapshot is the file: it opens with the key and holds the written row.
+    Connection reader;
+    reader.open(path, "secret12", Connection::OpenMode::ReadOnly);
+    reader.snapshotTo(copy, [] { return false; });
+    Connection snap;
+    snap.open(copy, "secret12", Connection::OpenMode::ReadOnly);
+    EXPECT_TRUE(snap.quickCheck([] { return false; }).isEmpty());
+    Statement st(snap, "SELECT Text FROM Item WHERE Idx = 50000");
+    ASSERT_TRUE(st.step());
+    EXPECT_EQ(st.value(0).toString(), QStringLiteral("written"));
 }
 
 TEST_F(DbTest, CatalogueReportsTypesSizesAndAutoIncrement) {

@@ -6,6 +6,7 @@
 #include "platform/dialogs/Prompts.h"
 
 #include <QFileInfo>
+#include <QTemporaryDir>
 #include <stdexcept>
 
 using platform::thread::WorkerThread;
@@ -13,29 +14,64 @@ using platform::thread::WorkerThread;
 TLogbookCheck::TLogbookCheck(const platform::db::Connection& logbook, QObject* parent)
     : QObject(parent), FLogbook(logbook) {
     FResults.connect(this, [this](const TLogbookCheckResult& result) { Arrived(result); });
+    FRetry.setSingleShot(true);
+    connect(&FRetry, &QTimer::timeout, this, &TLogbookCheck::Launch);
+    // Runs on this (the UI) thread, inside the write that met the check's lock.
+    FLogbook.setBusyHook([this] {
+        if (FWorker)
+            FGiveWay = true;
+    });
 }
 
 TLogbookCheck::~TLogbookCheck() {
     Cancel();
+    FLogbook.setBusyHook({});
 }
 
 void TLogbookCheck::Start(const QString& path, const QString& key) {
     Cancel();
-    const quint64 run = ++FRun;
+    FPath = path;
+    FKey = key;
     FPending = true;
-    FWorker = std::make_unique<WorkerThread>([this, run, path, key] {
+    Launch();
+}
+
+void TLogbookCheck::Launch() {
+    if (FWorker) {
+        FWorker->cancel();
+        FWorker.reset();
+    }
+    const quint64 run = ++FRun;
+    FGiveWay = false;
+    FWorker = std::make_unique<WorkerThread>([this, run, path = FPath, key = FKey] {
         TLogbookCheckResult result{run, path, {}};
+        auto cancelled = [] { return WorkerThread::cancelRequested(); };
         try {
-            platform::db::Connection db;
-            db.open(path, key, platform::db::Connection::OpenMode::ReadOnly);
-            result.Findings = db.quickCheck([] { return WorkerThread::cancelRequested(); });
+            // The engine's check cannot be interrupted and reads under a shared lock that would
+            // hold up the program's writes, so it checks a snapshot; the copy gives way to a
+            // write at once.
+            QTemporaryDir folder;
+            const QString snapshot = folder.filePath(QStringLiteral("check.flb"));
+            {
+                platform::db::Connection db;
+                db.open(path, key, platform::db::Connection::OpenMode::ReadOnly);
+                db.snapshotTo(snapshot, [&] { return cancelled() || FGiveWay.load(); });
+            }
+            platform::db::Connection copy;
+            copy.open(snapshot, key, platform::db::Connection::OpenMode::ReadOnly);
+            result.Findings = copy.quickCheck(cancelled);
         } catch (const platform::db::Error& e) {
-            if (e.kind() == platform::db::Error::Kind::Aborted)
+            if (e.kind() != platform::db::Error::Kind::Aborted) {
+                // The file could not be read at all (gone, no room for the snapshot): nothing
+                // to tell about its pages.
+                result.Findings.clear();
+            } else if (cancelled()) {
                 return;
-            // The file could not be read at all (locked, gone): nothing to tell about its pages.
-            result.Findings.clear();
+            } else {
+                result.GaveWay = true;
+            }
         }
-        if (!WorkerThread::cancelRequested())
+        if (!cancelled())
             FResults.post(result);
     });
     FWorker->start(QThread::LowPriority);
@@ -44,6 +80,7 @@ void TLogbookCheck::Start(const QString& path, const QString& key) {
 void TLogbookCheck::Cancel() {
     ++FRun; // a result already queued belongs to a dropped check
     FPending = false;
+    FRetry.stop();
     if (FWorker) {
         FWorker->cancel();
         FWorker.reset(); // joins
@@ -61,6 +98,10 @@ bool TLogbookCheck::WaitForWorker(int ms) {
 void TLogbookCheck::Arrived(const TLogbookCheckResult& result) {
     if (result.Run != FRun)
         return;
+    if (result.GaveWay) {
+        FRetry.start(RetryMs);
+        return;
+    }
     FPending = false;
     if (result.Findings.isEmpty() || !FLogbook.isOpen() || FLogbook.path() != result.Path)
         return;

@@ -4,7 +4,9 @@
 // wait for it. A damaged file is reported once per check, through prompts(), from a queued result
 // on the UI thread, with the advice to copy the dives to a new logbook. Cancel(), a new Start()
 // and the destruction drop a running check: its result never reaches the user, so a closed or
-// replaced logbook is never reported for.
+// replaced logbook is never reported for. The check reads under a shared lock, which would hold
+// up a write of the logbook: when a write meets the lock, the check gives way at once and starts
+// again a little later.
 // Owner: the data module; UI thread only (the worker keeps only the path and the key).
 
 #include "platform/thread/ResultChannel.h"
@@ -13,6 +15,8 @@
 #include <QObject>
 #include <QString>
 #include <QStringList>
+#include <QTimer>
+#include <atomic>
 #include <memory>
 
 namespace platform::db {
@@ -23,6 +27,7 @@ struct TLogbookCheckResult {
     quint64 Run = 0; // which Start() it answers
     QString Path;
     QStringList Findings; // empty: the file is sound
+    bool GaveWay = false; // a write needed the file: the check stopped before its end
 };
 Q_DECLARE_METATYPE(TLogbookCheckResult)
 
@@ -42,6 +47,8 @@ public:
     // Waits up to `ms` for the worker to end (its result may still be queued); true when it
     // ended. For tests that need a result waiting in the queue.
     bool WaitForWorker(int ms);
+    // How long a check that gave way to a write waits before it starts again.
+    int RetryMs = 10000;
 
 signals:
     // The damage was reported (after the message was shown).
@@ -49,10 +56,14 @@ signals:
 
 private:
     void Arrived(const TLogbookCheckResult& result);
+    void Launch();
 
     const platform::db::Connection& FLogbook;
     quint64 FRun = 0;
     bool FPending = false;
+    QString FPath, FKey;
+    QTimer FRetry;
+    std::atomic<bool> FGiveWay{false};
     // Declared before the worker that posts to it, so it outlives the worker.
     platform::thread::ResultChannel<TLogbookCheckResult> FResults;
     std::unique_ptr<platform::thread::WorkerThread> FWorker;

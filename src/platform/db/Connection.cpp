@@ -172,6 +172,21 @@ void Connection::open(const QString& path, const QString& key, OpenMode mode) {
         throw Error(Error::Kind::General,
                     QStringLiteral("The file '%1' cannot be opened: %2").arg(fileName(path), text));
     }
+    // A second's wait for another connection's lock (also for the key check below, which reads),
+    // as a busy timeout would, but telling the busy hook first.
+    sqlite3_busy_handler(
+        db,
+        [](void* self, int count) -> int {
+            constexpr int kStepMs = 5, kLimitMs = 1000;
+            const auto& hook = static_cast<const Connection*>(self)->m_busyHook;
+            if (count == 0 && hook)
+                hook();
+            if (count * kStepMs >= kLimitMs)
+                return 0;
+            sqlite3_sleep(kStepMs);
+            return 1;
+        },
+        this);
     QByteArray k = key.toUtf8();
     rc = sqlite3_key_v2(db, "main", k.constData(), int(k.size()));
     k.fill('\0');
@@ -188,7 +203,6 @@ void Connection::open(const QString& path, const QString& key, OpenMode mode) {
                         .arg(fileName(path)));
     }
     sqlite3_extended_result_codes(db, 1);
-    sqlite3_busy_timeout(db, 1000);
     sqlite3_create_collation_v2(db, "FLTEXT", SQLITE_UTF16_ALIGNED, nullptr, collateFolded,
                                 nullptr);
     sqlite3_create_function(db, "like", 2, SQLITE_UTF16 | SQLITE_DETERMINISTIC, nullptr,
@@ -198,6 +212,42 @@ void Connection::open(const QString& path, const QString& key, OpenMode mode) {
     m_db = db;
     m_path = path;
     m_catalogueLoaded = false;
+}
+
+void Connection::snapshotTo(const QString& target, const std::function<bool()>& stop) {
+    if (!m_db)
+        throw Error(Error::Kind::Usage, QStringLiteral("The database is not open."));
+    // A deferred transaction that has read holds the shared lock until it ends: no writer can
+    // commit while the bytes are copied.
+    if (sqlite3_exec(m_db, "BEGIN; SELECT count(*) FROM sqlite_master;", nullptr, nullptr,
+                     nullptr) != SQLITE_OK) {
+        const QString reason = QString::fromUtf8(sqlite3_errmsg(m_db));
+        sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
+        throw Error(Error::Kind::Aborted, QStringLiteral("The file is in use: ") + reason);
+    }
+    const auto release =
+        qScopeGuard([this] { sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr); });
+    QFile in(m_path), out(target);
+    auto fail = [&](Error::Kind kind, const QString& text) {
+        out.close();
+        QFile::remove(target);
+        throw Error(kind, text);
+    };
+    if (!in.open(QIODevice::ReadOnly) || !out.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        fail(Error::Kind::Storage,
+             QStringLiteral("The logbook could not be copied for its check."));
+    constexpr qint64 kChunk = 1 << 20;
+    while (!in.atEnd()) {
+        if (stop())
+            fail(Error::Kind::Aborted, QStringLiteral("The copy gave way."));
+        const QByteArray chunk = in.read(kChunk);
+        if (chunk.isEmpty() && !in.atEnd())
+            fail(Error::Kind::Storage,
+                 QStringLiteral("The logbook could not be read for its check."));
+        if (out.write(chunk) != chunk.size())
+            fail(Error::Kind::Storage,
+                 QStringLiteral("The copy for the check could not be written."));
+    }
 }
 
 QStringList Connection::quickCheck(const std::function<bool()>& stop) {
@@ -229,6 +279,9 @@ QStringList Connection::quickCheck(const std::function<bool()>& stop) {
     const int primary = rc & 0xff;
     if (primary == SQLITE_INTERRUPT)
         throw Error(Error::Kind::Aborted, QStringLiteral("The check was cancelled."));
+    // A writer held the file longer than the busy wait: the check did not run to its end.
+    if (primary == SQLITE_BUSY || primary == SQLITE_LOCKED)
+        throw Error(Error::Kind::Aborted, QStringLiteral("The check gave way to a write."));
     // A page whose authentication fails or whose structure is broken stops the engine's check.
     if (primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB) {
         findings << failure;

@@ -34,6 +34,11 @@ public:
     const QString& path() const { return m_path; }
     sqlite3* handle() const { return m_db; }
 
+    // Called on this connection's thread when a statement finds the file locked by another
+    // connection, once per wait, before it waits (up to a second) for the lock: a background reader
+    // of the same file can give way. Kept across reopens; an empty hook removes it.
+    void setBusyHook(std::function<void()> hook) const { m_busyHook = std::move(hook); }
+
     // Runs SQL text without parameters (one or more statements), e.g. a schema script.
     void executeScript(const QString& sql);
 
@@ -52,10 +57,17 @@ public:
     // `key`. A failure removes the partial target and throws.
     void exportTo(const QString& target, const QString& key);
 
+    // Copies the file's bytes as they are (still encrypted) to `target`, under a read lock so that
+    // no write lands halfway: a consistent snapshot to check without holding the file. `stop` is
+    // polled between chunks; when it answers true the copy ends, the lock is released and
+    // Error::Kind::Aborted is thrown. A failed copy removes `target` and throws.
+    void snapshotTo(const QString& target, const std::function<bool()>& stop);
+
     // The engine's quick check of the whole file (every page read once and decrypted). Returns
     // its findings in the engine's words; empty when the file is sound. A page that cannot be
     // read or decrypted is a finding, not an error. `stop` is polled while the check runs; when
-    // it answers true the check ends and throws Error::Kind::Aborted. Any thread that owns this
+    // it answers true the check ends and throws Error::Kind::Aborted, as it does when a writer
+    // keeps the file locked longer than the busy wait. Any thread that owns this
     // connection (a check of its own connection on a worker).
     QStringList quickCheck(const std::function<bool()>& stop);
 
@@ -72,6 +84,7 @@ private:
     QString m_path;
     Catalogue m_catalogue;
     bool m_catalogueLoaded = false;
+    mutable std::function<void()> m_busyHook;
 };
 
 // A unit of work: commit() makes it permanent; leaving the scope without commit rolls it back.

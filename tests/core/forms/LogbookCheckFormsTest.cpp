@@ -82,6 +82,23 @@ TEST_F(LogbookCheckTest, ADamagedLogbookOpensAndIsReportedOnceASoundOneIsNot) {
     }
 }
 
+// The check never holds up the program's writes: a write that meets it goes through, and the check
+// starts again later and still reports the damage once.
+TEST_F(LogbookCheckTest, WritesDuringTheCheckGoThroughAndTheCheckStillReports) {
+    const QString file = makeLogbook("damaged.flb", true);
+    TDiveData* opened = open(file);
+    ASSERT_NE(opened, nullptr);
+    TDiveData& data = *opened;
+    data.Check.RetryMs = 20;
+    for (int n = 0; n < 40; ++n) {
+        EXPECT_NO_THROW(Exec(data.Connection, "UPDATE Dives SET DiveNumber = :n WHERE Idx = 1",
+                             {{"n", 100 + n}}));
+        QCoreApplication::processEvents();
+    }
+    settle(data);
+    EXPECT_EQ(prompts.texts("error"), QStringList{LogbookDamagedText(file)});
+}
+
 TEST_F(LogbookCheckTest, AClosedOrReplacedLogbookIsNeverReported) {
     const QString damaged = makeLogbook("damaged.flb", true);
     const QString sound = makeLogbook("sound.flb", false);

@@ -98,6 +98,58 @@ TEST_F(LogbookCopyDamageTest, ImportKeepsWhatCanBeReadAndSaysWhatWasLeftOut) {
     }
 }
 
+// A page of dive rows themselves: the file still gives its key and schema, so the copy reads it
+// (the program's open of it fails, as the dive list reads every dive row).
+TEST_F(LogbookCopyDamageTest, ADamagedPageOfDiveRowsLeavesOutItsDivesOnly) {
+    const int total = 300;
+    const QString file = path("damaged.flb");
+    {
+        Connection db;
+        MakeLogbook(file, db);
+        db.beginTransaction();
+        Exec(db, "INSERT INTO Location (Idx, Text) VALUES (21, 'Malta')");
+        Exec(db, "INSERT INTO Site (Idx, Text, LocationIdx) VALUES (11, 'Reef', 21)");
+        for (int n = 1; n <= total; ++n) {
+            Exec(db, "INSERT INTO Marker (DiveIdx, Idx, Text) VALUES (:n, 1, 'm')", {{"n", n}});
+            Exec(db, "INSERT INTO Buddy (Idx, Text) VALUES (100 + :n, 'buddy ' || :n)", {{"n", n}});
+            Exec(db, "INSERT INTO BuddyRelation (DiveIdx, Idx) VALUES (:n, 100 + :n)", {{"n", n}});
+        }
+        // Rows of a few hundred bytes: the dive rows fill the last pages of the file.
+        for (int n = 1; n <= total; ++n)
+            Exec(db,
+                 "INSERT INTO Dives (Idx, DiveNumber, DiveTimeCounter, SiteIdx, Profile) VALUES "
+                 "(:n, "
+                 ":n, :n, 11, :p)",
+                 {{"n", n}, {"p", QByteArray(200, 'p')}});
+        db.commit();
+    }
+    ASSERT_TRUE(FlipByteFromEnd(file, 4 * 4096 - 1000));
+
+    const int copied = ImportLogbook(dst, file);
+    EXPECT_GT(copied, total / 2);
+    EXPECT_LT(copied, total);
+    // What is missing is one run of dives, the rows of one page.
+    const QStringList numbers = column(dst, "SELECT DiveNumber FROM Dives ORDER BY DiveNumber");
+    ASSERT_EQ(numbers.size(), copied);
+    int gaps = 0;
+    for (int i = 1; i < copied; ++i)
+        gaps += numbers[i].toInt() != numbers[i - 1].toInt() + 1;
+    EXPECT_EQ(gaps, numbers.front() == "1" && numbers.back() == QString::number(total) ? 1 : 0);
+    EXPECT_EQ(scalar(dst, "SELECT COUNT(*) FROM Marker").toInt(), copied);
+    // Nothing of a dive left out comes along, not even its buddy.
+    EXPECT_EQ(scalar(dst, "SELECT COUNT(*) FROM Buddy WHERE Text LIKE 'buddy %'").toInt(), copied);
+    EXPECT_EQ(column(dst, "SELECT DISTINCT Site.Text || '/' || Location.Text FROM Dives JOIN Site "
+                          "ON Site.Idx = Dives.SiteIdx JOIN Location ON Location.Idx = "
+                          "Site.LocationIdx"),
+              QStringList{"Reef/Malta"});
+    EXPECT_EQ(prompts.texts("warning"),
+              QStringList{QStringLiteral("%1 dives were copied. The file 'damaged.flb' is "
+                                         "damaged: parts of it could not be read, and what they "
+                                         "held was left out.")
+                              .arg(copied)});
+    EXPECT_EQ(dst.quickCheck([] { return false; }), QStringList());
+}
+
 TEST_F(LogbookCopyDamageTest, AFailingCopySaysWhyInWordsAndLogsItsStatement) {
     Connection src;
     MakeLogbook(path("sound.flb"), src);

@@ -146,7 +146,7 @@ private:
     }
     // The selection's keys are bound once into m_selected (run()).
     QString selection(const QString& field) const {
-        if (!m_opt.Selection)
+        if (!m_opt.Selection && !m_onlyReadDives)
             return QStringLiteral(" ");
         return QStringLiteral(" WHERE ") + field + QLatin1Char(' ') + m_selected.In() +
                QLatin1Char(' ');
@@ -194,6 +194,9 @@ private:
     std::map<QString, IdxMap> m_maps; // by table; "Dives" is the dive map
     std::vector<qint64> m_addedDives, m_addedSites, m_addedWrecks;
     TCopyResult m_result;
+    // The dive table was read past damage: the dives read stand in for the selection, so that
+    // the reads joined to them look them up by key instead of scanning the damaged pages.
+    bool m_onlyReadDives = false;
 };
 
 bool isDamage(const Error& e) {
@@ -668,6 +671,14 @@ TCopyResult Copier::run() {
     const std::vector<Row> dives = sourceRows(
         QStringLiteral("Dives"), sql::copy::SelectedDives(selection(QStringLiteral("Idx"))),
         m_opt.Selection ? QStringLiteral("Idx ") + m_selected.In() : QString());
+    if (m_result.Unread.Dives || m_result.Unread.Stretches) {
+        std::vector<qint64> read;
+        for (const Row& dive : dives)
+            if (const auto k = keyOf(dive.get(QStringLiteral("Idx"))))
+                read.push_back(*k);
+        m_selected.Fill(read);
+        m_onlyReadDives = true;
+    }
     const std::pair<const char*, const char*> links[] = {
         {"SiteIdx", "Site"},       {"SuitIdx", "Suit"},
         {"Tank1Idx", "Tank"},      {"Tank2Idx", "Tank"},

@@ -150,6 +150,54 @@ TEST_F(LogbookCopyDamageTest, ADamagedPageOfDiveRowsLeavesOutItsDivesOnly) {
     EXPECT_EQ(dst.quickCheck([] { return false; }), QStringList());
 }
 
+// A page of sites: every dive comes over, those at a site that cannot be read without it.
+TEST_F(LogbookCopyDamageTest, ADamagedPageOfSitesLeavesOutItsSitesOnly) {
+    const int total = 300;
+    const QString file = path("damaged.flb");
+    {
+        Connection db;
+        MakeLogbook(file, db);
+        db.beginTransaction();
+        Exec(db, "INSERT INTO Location (Idx, Text) VALUES (21, 'Malta')");
+        Exec(db, "INSERT INTO TankType (Idx, Text) VALUES (31, 'Steel')");
+        Exec(db, "INSERT INTO Tank (Idx, Text, TankTypeIdx) VALUES (41, 'T12', 31)");
+        for (int n = 1; n <= total; ++n)
+            Exec(db,
+                 "INSERT INTO Dives (Idx, DiveNumber, DiveTimeCounter, SiteIdx, Tank1Idx) VALUES "
+                 "(:n, :n, :n, 100 + :n, 41)",
+                 {{"n", n}});
+        // The site rows fill the last pages of the file.
+        for (int n = 1; n <= total; ++n)
+            Exec(db,
+                 "INSERT INTO Site (Idx, Text, LocationIdx, Notes) VALUES (100 + :n, 'site ' "
+                 "|| :n, 21, :r)",
+                 {{"n", n}, {"r", QString(200, 'r')}});
+        db.commit();
+    }
+    ASSERT_TRUE(FlipByteFromEnd(file, 4 * 4096 - 1000));
+
+    EXPECT_EQ(ImportLogbook(dst, file), total);
+    const int sites = scalar(dst, "SELECT COUNT(*) FROM Site WHERE Text LIKE 'site %'").toInt();
+    EXPECT_GT(sites, total / 2);
+    EXPECT_LT(sites, total);
+    EXPECT_EQ(scalar(dst, "SELECT COUNT(*) FROM Dives JOIN Site ON Site.Idx = Dives.SiteIdx "
+                          "WHERE Site.Text = 'site ' || Dives.DiveNumber")
+                  .toInt(),
+              sites);
+    EXPECT_EQ(column(dst, "SELECT DISTINCT Location.Text FROM Site JOIN Location ON Location.Idx "
+                          "= Site.LocationIdx WHERE Site.Text LIKE 'site %'"),
+              QStringList{"Malta"});
+    EXPECT_EQ(column(dst, "SELECT DISTINCT TankType.Text FROM Dives JOIN Tank ON Tank.Idx = "
+                          "Dives.Tank1Idx JOIN TankType ON TankType.Idx = Tank.TankTypeIdx"),
+              QStringList{"Steel"});
+    EXPECT_EQ(prompts.texts("warning"),
+              QStringList{QStringLiteral("%1 dives were copied. The file 'damaged.flb' is "
+                                         "damaged: parts of it could not be read, and what they "
+                                         "held was left out.")
+                              .arg(total)});
+    EXPECT_EQ(dst.quickCheck([] { return false; }), QStringList());
+}
+
 TEST_F(LogbookCopyDamageTest, AFailingCopySaysWhyInWordsAndLogsItsStatement) {
     Connection src;
     MakeLogbook(path("sound.flb"), src);

@@ -22,6 +22,7 @@
 #include <filesystem>
 #include <limits>
 #include <map>
+#include <set>
 
 using platform::db::Connection;
 using platform::db::Error;
@@ -165,11 +166,20 @@ private:
     std::vector<Row> salvage(const QString& t, const QString& condition);
     enum class Probe { Found, End, Damaged };
     Probe nextRowid(const QString& t, const QString& condition, qint64 after, qint64* found);
-    void countUnread(const QString& t, int rows);
+    void countUnread(const QString& t, qint64 rowid);
     IdxMap& mapOf(const QString& t) { return m_maps[t]; }
     qint64 notSet(const QString& t);
     qint64 mapped(const QString& t, const QVariant& old);
     void collectColumn(const QString& t, const QString& sql);
+    // collectColumn of a join from the rows of `via` whose `link` holds one of `linkKeys` to the
+    // rows of t their `column` names; past a damaged page, from the rows that can be read.
+    void collectThrough(const QString& t, const QString& sql, const QString& via,
+                        const QString& link, const std::vector<qint64>& linkKeys,
+                        const QString& column);
+    // The rows of t a join reads; past a damaged page, the readable rows of the keys collected.
+    std::vector<Row> joinedRows(const QString& t, const QString& sql);
+    // False after a damaged page of the source, which is then logged, when the copy skips damage.
+    bool skips(const Error& e);
     void collectAll(const QString& t);
     // Merges rows of a source table; match fields empty: always appended.
     void merge(const QString& t, const std::vector<Row>& rows, const QStringList& match, Kind kind,
@@ -197,10 +207,18 @@ private:
     // The dive table was read past damage: the dives read stand in for the selection, so that
     // the reads joined to them look them up by key instead of scanning the damaged pages.
     bool m_onlyReadDives = false;
+    std::set<std::pair<QString, qint64>> m_unread; // table and rowid, counted once
 };
 
 bool isDamage(const Error& e) {
     return e.kind() == Error::Kind::Damaged;
+}
+
+bool Copier::skips(const Error& e) {
+    if (!m_opt.SkipDamaged || !isDamage(e))
+        return false;
+    AppendErrorRecord(nullptr, std::make_exception_ptr(e));
+    return true;
 }
 
 std::vector<Row> Copier::sourceRows(const QString& t, const QString& sql,
@@ -208,11 +226,39 @@ std::vector<Row> Copier::sourceRows(const QString& t, const QString& sql,
     try {
         return readRows(m_src, sql);
     } catch (const Error& e) {
-        if (!m_opt.SkipDamaged || !isDamage(e))
+        if (!skips(e))
             throw;
-        AppendErrorRecord(nullptr, std::current_exception());
     }
     return salvage(t, condition);
+}
+
+void Copier::collectThrough(const QString& t, const QString& sql, const QString& via,
+                            const QString& link, const std::vector<qint64>& linkKeys,
+                            const QString& column) {
+    try {
+        collectColumn(t, sql);
+        return;
+    } catch (const Error& e) {
+        if (!skips(e))
+            throw;
+    }
+    std::vector<qint64> named;
+    for (const Row& r : rowsWith(via, link, linkKeys))
+        if (const std::optional<qint64> k = keyOf(r.get(column)))
+            named.push_back(*k);
+    for (const Row& r : rowsWith(t, QStringLiteral("Idx"), named))
+        if (const std::optional<qint64> k = keyOf(r.get(QStringLiteral("Idx"))))
+            mapOf(t).collect(*k);
+}
+
+std::vector<Row> Copier::joinedRows(const QString& t, const QString& sql) {
+    try {
+        return readRows(m_src, sql);
+    } catch (const Error& e) {
+        if (!skips(e))
+            throw;
+    }
+    return rowsWith(t, QStringLiteral("Idx"), mapOf(t).keys());
 }
 
 Copier::Probe Copier::nextRowid(const QString& t, const QString& condition, qint64 after,
@@ -276,7 +322,7 @@ std::vector<Row> Copier::salvage(const QString& t, const QString& condition) {
         } catch (const Error& e) {
             if (!isDamage(e))
                 throw;
-            countUnread(t, 1);
+            countUnread(t, found);
         }
         if (found == last)
             break;
@@ -285,13 +331,16 @@ std::vector<Row> Copier::salvage(const QString& t, const QString& condition) {
     return rows;
 }
 
-void Copier::countUnread(const QString& t, int rows) {
+// A table may be read more than once (its keys, then its rows): each row counts once.
+void Copier::countUnread(const QString& t, qint64 rowid) {
+    if (!m_unread.emplace(t, rowid).second)
+        return;
     if (t == QLatin1String("Dives"))
-        m_result.Unread.Dives += rows;
+        ++m_result.Unread.Dives;
     else if (t.endsWith(QLatin1String("Pictures")))
-        m_result.Unread.Pictures += rows;
+        ++m_result.Unread.Pictures;
     else
-        m_result.Unread.Others += rows;
+        ++m_result.Unread.Others;
 }
 
 qint64 Copier::notSet(const QString& t) {
@@ -696,16 +745,22 @@ TCopyResult Copier::run() {
     // 2. Locations, waters, platforms and bottoms of their sites.
     for (const QString& t : lookups)
         if (cat.hasTable(t) && cat.hasColumn(QStringLiteral("Site"), t + QStringLiteral("Idx")))
-            collectColumn(t, sql::copy::LookupKeysOfSites(t, sel));
+            collectThrough(t, sql::copy::LookupKeysOfSites(t, sel), QStringLiteral("Site"),
+                           QStringLiteral("Idx"), mapOf(QStringLiteral("Site")).keys(),
+                           t + QStringLiteral("Idx"));
     // 3. Tank types of their tanks.
     if (cat.hasTable(QStringLiteral("Tank")) && cat.hasTable(QStringLiteral("TankType")))
         for (int n = 1; n <= 3; ++n)
             if (cat.hasColumn(QStringLiteral("Dives"), QStringLiteral("Tank%1Idx").arg(n)))
-                collectColumn(QStringLiteral("TankType"), sql::copy::TankTypeKeysOfTanks(n, sel));
+                collectThrough(QStringLiteral("TankType"), sql::copy::TankTypeKeysOfTanks(n, sel),
+                               QStringLiteral("Tank"), QStringLiteral("Idx"),
+                               mapOf(QStringLiteral("Tank")).keys(), QStringLiteral("TankTypeIdx"));
     // 4. Rows linked through relations.
     for (const QString& t : relations)
         if (cat.hasTable(t) && cat.hasTable(t + QStringLiteral("Relation")))
-            collectColumn(t, sql::copy::RelatedKeys(t, sel));
+            collectThrough(t, sql::copy::RelatedKeys(t, sel), t + QStringLiteral("Relation"),
+                           QStringLiteral("DiveIdx"), mapOf(QStringLiteral("Dives")).keys(),
+                           QStringLiteral("Idx"));
     if (m_opt.KeepAll)
         for (const char* t :
              {"Location", "Water", "Platform", "Bottom", "Site", "Suit", "TankType", "Tank",
@@ -723,7 +778,7 @@ TCopyResult Copier::run() {
         if (m_opt.KeepAll || !cat.hasColumn(QStringLiteral("Site"), t + QStringLiteral("Idx")))
             merge(t, rowsOf(t), byText, Kind::Plain, &mapOf(t));
         else
-            merge(t, readRows(m_src, sql::copy::LookupsOfSites(t)), byText, Kind::Plain, &mapOf(t));
+            merge(t, joinedRows(t, sql::copy::LookupsOfSites(t)), byText, Kind::Plain, &mapOf(t));
     }
     if (cat.hasTable(QStringLiteral("Site")))
         merge(QStringLiteral("Site"), rowsOf(QStringLiteral("Site")), byText, Kind::Site,
@@ -736,8 +791,9 @@ TCopyResult Copier::run() {
             merge(QStringLiteral("TankType"), rowsOf(QStringLiteral("TankType")), byText,
                   Kind::Plain, &mapOf(QStringLiteral("TankType")));
         else
-            merge(QStringLiteral("TankType"), readRows(m_src, sql::copy::TankTypesOfTanks()),
-                  byText, Kind::Plain, &mapOf(QStringLiteral("TankType")));
+            merge(QStringLiteral("TankType"),
+                  joinedRows(QStringLiteral("TankType"), sql::copy::TankTypesOfTanks()), byText,
+                  Kind::Plain, &mapOf(QStringLiteral("TankType")));
     }
     if (cat.hasTable(QStringLiteral("Tank")))
         merge(QStringLiteral("Tank"), rowsOf(QStringLiteral("Tank")), byText, Kind::Tank,

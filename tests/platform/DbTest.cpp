@@ -72,6 +72,33 @@ TEST_F(DbTest, FileIsEncryptedAndOpensOnlyWithItsKey) {
     EXPECT_TRUE(db.catalogue().hasTable("owner"));
 }
 
+TEST_F(DbTest, ADamagedPageIsToldInWordsAndTheEngineTextGoesToTheLogText) {
+    Statement insert(db, "INSERT INTO Item (Idx, Data) VALUES (1, :d)");
+    insert.bind("d", QByteArray(40000, 'd'));
+    insert.execute();
+    db.close();
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+    const qint64 at = f.size() - 3 * 4096 + 1000; // inside the blob's pages
+    f.seek(at);
+    const char byte = f.read(1).at(0);
+    f.seek(at);
+    f.write(QByteArray(1, char(byte ^ 0x10)));
+    f.close();
+
+    db.open(path, "secret12");
+    try {
+        Statement st(db, "SELECT Data FROM Item");
+        st.step();
+        FAIL() << "read a damaged page";
+    } catch (const Error& e) {
+        EXPECT_EQ(e.kind(), Error::Kind::Damaged);
+        EXPECT_EQ(e.message(), "a part of the file is damaged and cannot be read");
+        EXPECT_EQ(e.statement(), "SELECT Data FROM Item");
+        EXPECT_TRUE(QString::fromUtf8(e.what()).contains("malformed"));
+    }
+}
+
 TEST_F(DbTest, StatementParametersAreCheckedAndErrorsHideValues) {
     Statement st(db, "SELECT * FROM Item WHERE Idx = :idx");
     EXPECT_THROW(st.bind("nope", 1), Error);

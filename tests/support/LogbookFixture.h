@@ -38,3 +38,16 @@ inline void Exec(platform::db::Connection& db, const QString& sql,
         st.bind(QString::fromLatin1(name), value);
     st.execute();
 }
+
+// Flips one byte `fromEnd` bytes before the end of the file, as a bad sector or a broken copy
+// leaves it: in an encrypted logbook the page holding it no longer decrypts.
+inline bool FlipByteFromEnd(const QString& path, qint64 fromEnd) {
+    QFile f(path);
+    if (!f.open(QIODevice::ReadWrite))
+        return false;
+    const qint64 at = f.size() - fromEnd;
+    f.seek(at);
+    const char byte = f.read(1).at(0);
+    f.seek(at);
+    return f.write(QByteArray(1, char(byte ^ 0x10))) == 1;
+}

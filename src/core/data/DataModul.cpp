@@ -7,6 +7,7 @@
 #include "core/base/fGlobals.h"
 #include "core/base/settings/MainSettings.h"
 #include "core/data/LogbookCopy.h"
+#include "core/data/ReadFailure.h"
 #include "core/units/FieldTextBinder.h"
 #include "platform/db/ControlsDisabled.h"
 #include "platform/db/Statement.h"
@@ -27,22 +28,6 @@ using platform::db::Error;
 using platform::db::FieldType;
 
 namespace {
-
-// A reason closed by one full stop, whether or not it brought its own.
-QString AsSentence(QString text) {
-    if (!text.endsWith(QLatin1Char('.')) && !text.endsWith(QLatin1Char('!')) &&
-        !text.endsWith(QLatin1Char('?')))
-        text += QLatin1Char('.');
-    return text;
-}
-
-// Why a logbook could not be read, in the user's words: the names of its tables mean nothing to
-// them.
-QString ReadFailure(const Error& e) {
-    if (e.kind() == Error::Kind::Missing)
-        return QStringLiteral("A part of the logbook that this program needs is missing.");
-    return AsSentence(e.message());
-}
 
 QString versionText(quint32 version) {
     return QLocale().toString(double(version) / 10000.0, 'f', 4);

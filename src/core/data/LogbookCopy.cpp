@@ -3,7 +3,9 @@
 #include "core/base/AppContext.h"
 
 #include "core/base/DatabasePassword.h"
+#include "core/base/ErrorLog.h"
 #include "core/data/LogbookTables.h"
+#include "core/data/ReadFailure.h"
 #include "core/data/statements/KeyTable.h"
 #include "core/data/statements/LookupStatements.h"
 #include "core/data/statements/TableStatements.h"
@@ -18,7 +20,9 @@
 #include <QFileInfo>
 #include <cmath>
 #include <filesystem>
+#include <limits>
 #include <map>
+#include <set>
 
 using platform::db::Connection;
 using platform::db::Error;
@@ -143,7 +147,7 @@ private:
     }
     // The selection's keys are bound once into m_selected (run()).
     QString selection(const QString& field) const {
-        if (!m_opt.Selection)
+        if (!m_opt.Selection && !m_onlyReadDives)
             return QStringLiteral(" ");
         return QStringLiteral(" WHERE ") + field + QLatin1Char(' ') + m_selected.In() +
                QLatin1Char(' ');
@@ -152,12 +156,30 @@ private:
     std::vector<Row> rowsWith(const QString& t, const QString& column,
                               const std::vector<qint64>& keys) {
         m_keys.Fill(keys);
-        return readRows(m_src, sql::copy::RowsWhere(m_src.catalogue(), t, column, m_keys.In()));
+        return sourceRows(t, sql::copy::RowsWhere(m_src.catalogue(), t, column, m_keys.In()),
+                          m_src.catalogue().quotedColumn(t, column) + QLatin1Char(' ') +
+                              m_keys.In());
     }
+    // The rows `sql` reads from the source table t, all of whose rows meeting `condition` it
+    // reads in row order; past a damaged page, as many of them as can be read.
+    std::vector<Row> sourceRows(const QString& t, const QString& sql, const QString& condition);
+    std::vector<Row> salvage(const QString& t, const QString& condition);
+    enum class Probe { Found, End, Damaged };
+    Probe nextRowid(const QString& t, const QString& condition, qint64 after, qint64* found);
+    void countUnread(const QString& t, qint64 rowid);
     IdxMap& mapOf(const QString& t) { return m_maps[t]; }
     qint64 notSet(const QString& t);
     qint64 mapped(const QString& t, const QVariant& old);
     void collectColumn(const QString& t, const QString& sql);
+    // collectColumn of a join from the rows of `via` whose `link` holds one of `linkKeys` to the
+    // rows of t their `column` names; past a damaged page, from the rows that can be read.
+    void collectThrough(const QString& t, const QString& sql, const QString& via,
+                        const QString& link, const std::vector<qint64>& linkKeys,
+                        const QString& column);
+    // The rows of t a join reads; past a damaged page, the readable rows of the keys collected.
+    std::vector<Row> joinedRows(const QString& t, const QString& sql);
+    // False after a damaged page of the source, which is then logged, when the copy skips damage.
+    bool skips(const Error& e);
     void collectAll(const QString& t);
     // Merges rows of a source table; match fields empty: always appended.
     void merge(const QString& t, const std::vector<Row>& rows, const QStringList& match, Kind kind,
@@ -182,7 +204,144 @@ private:
     std::map<QString, IdxMap> m_maps; // by table; "Dives" is the dive map
     std::vector<qint64> m_addedDives, m_addedSites, m_addedWrecks;
     TCopyResult m_result;
+    // The dive table was read past damage: the dives read stand in for the selection, so that
+    // the reads joined to them look them up by key instead of scanning the damaged pages.
+    bool m_onlyReadDives = false;
+    std::set<std::pair<QString, qint64>> m_unread; // table and rowid, counted once
 };
+
+bool isDamage(const Error& e) {
+    return e.kind() == Error::Kind::Damaged;
+}
+
+bool Copier::skips(const Error& e) {
+    if (!m_opt.SkipDamaged || !isDamage(e))
+        return false;
+    AppendErrorRecord(nullptr, std::make_exception_ptr(e));
+    return true;
+}
+
+std::vector<Row> Copier::sourceRows(const QString& t, const QString& sql,
+                                    const QString& condition) {
+    try {
+        return readRows(m_src, sql);
+    } catch (const Error& e) {
+        if (!skips(e))
+            throw;
+    }
+    return salvage(t, condition);
+}
+
+void Copier::collectThrough(const QString& t, const QString& sql, const QString& via,
+                            const QString& link, const std::vector<qint64>& linkKeys,
+                            const QString& column) {
+    try {
+        collectColumn(t, sql);
+        return;
+    } catch (const Error& e) {
+        if (!skips(e))
+            throw;
+    }
+    std::vector<qint64> named;
+    for (const Row& r : rowsWith(via, link, linkKeys))
+        if (const std::optional<qint64> k = keyOf(r.get(column)))
+            named.push_back(*k);
+    for (const Row& r : rowsWith(t, QStringLiteral("Idx"), named))
+        if (const std::optional<qint64> k = keyOf(r.get(QStringLiteral("Idx"))))
+            mapOf(t).collect(*k);
+}
+
+std::vector<Row> Copier::joinedRows(const QString& t, const QString& sql) {
+    try {
+        return readRows(m_src, sql);
+    } catch (const Error& e) {
+        if (!skips(e))
+            throw;
+    }
+    return rowsWith(t, QStringLiteral("Idx"), mapOf(t).keys());
+}
+
+Copier::Probe Copier::nextRowid(const QString& t, const QString& condition, qint64 after,
+                                qint64* found) {
+    try {
+        Statement st(m_src, sql::copy::NextRowid(m_src.catalogue(), t, condition));
+        st.bind(QStringLiteral(":after"), after);
+        if (!st.step())
+            return Probe::End;
+        *found = st.value(0).toLongLong();
+        return Probe::Found;
+    } catch (const Error& e) {
+        if (!isDamage(e))
+            throw;
+        return Probe::Damaged;
+    }
+}
+
+// One row at a time: a row that cannot be read is left out; where not even the next rowid can
+// be found, the rowids are skipped in growing steps until rows can be listed again, and that
+// point is then narrowed down so that no readable row is skipped.
+std::vector<Row> Copier::salvage(const QString& t, const QString& condition) {
+    constexpr qint64 last = std::numeric_limits<qint64>::max();
+    std::vector<Row> rows;
+    qint64 after = std::numeric_limits<qint64>::min();
+    qint64 found = 0;
+    for (;;) {
+        const Probe p = nextRowid(t, condition, after, &found);
+        if (p == Probe::End)
+            break;
+        if (p == Probe::Damaged) {
+            ++m_result.Unread.Stretches;
+            qint64 bad = after, good = after;
+            bool resumed = false;
+            for (qint64 step = 1; bad <= last - step; step = step > last / 2 ? last : step * 2) {
+                good = bad + step;
+                if (nextRowid(t, condition, good, &found) != Probe::Damaged) {
+                    resumed = true;
+                    break;
+                }
+                bad = good;
+            }
+            if (!resumed)
+                break;
+            while (good - bad > 1) {
+                const qint64 mid = bad + (good - bad) / 2;
+                (nextRowid(t, condition, mid, &found) == Probe::Damaged ? bad : good) = mid;
+            }
+            after = good;
+            continue;
+        }
+        try {
+            Statement st(m_src, sql::copy::RowAt(m_src.catalogue(), t));
+            st.bind(QStringLiteral(":r"), found);
+            while (st.step()) {
+                Row r;
+                for (int i = 0; i < st.columnCount(); ++i)
+                    r.cells.emplace_back(st.columnName(i), st.value(i));
+                rows.push_back(std::move(r));
+            }
+        } catch (const Error& e) {
+            if (!isDamage(e))
+                throw;
+            countUnread(t, found);
+        }
+        if (found == last)
+            break;
+        after = found;
+    }
+    return rows;
+}
+
+// A table may be read more than once (its keys, then its rows): each row counts once.
+void Copier::countUnread(const QString& t, qint64 rowid) {
+    if (!m_unread.emplace(t, rowid).second)
+        return;
+    if (t == QLatin1String("Dives"))
+        ++m_result.Unread.Dives;
+    else if (t.endsWith(QLatin1String("Pictures")))
+        ++m_result.Unread.Pictures;
+    else
+        ++m_result.Unread.Others;
+}
 
 qint64 Copier::notSet(const QString& t) {
     if (t == QLatin1String("Site"))
@@ -558,8 +717,17 @@ TCopyResult Copier::run() {
     // 1. The dives and what they link to.
     if (m_opt.Selection)
         m_selected.Fill(std::vector<qint64>(m_opt.Selection->begin(), m_opt.Selection->end()));
-    const std::vector<Row> dives =
-        readRows(m_src, sql::copy::SelectedDives(selection(QStringLiteral("Idx"))));
+    const std::vector<Row> dives = sourceRows(
+        QStringLiteral("Dives"), sql::copy::SelectedDives(selection(QStringLiteral("Idx"))),
+        m_opt.Selection ? QStringLiteral("Idx ") + m_selected.In() : QString());
+    if (m_result.Unread.Dives || m_result.Unread.Stretches) {
+        std::vector<qint64> read;
+        for (const Row& dive : dives)
+            if (const auto k = keyOf(dive.get(QStringLiteral("Idx"))))
+                read.push_back(*k);
+        m_selected.Fill(read);
+        m_onlyReadDives = true;
+    }
     const std::pair<const char*, const char*> links[] = {
         {"SiteIdx", "Site"},       {"SuitIdx", "Suit"},
         {"Tank1Idx", "Tank"},      {"Tank2Idx", "Tank"},
@@ -577,16 +745,22 @@ TCopyResult Copier::run() {
     // 2. Locations, waters, platforms and bottoms of their sites.
     for (const QString& t : lookups)
         if (cat.hasTable(t) && cat.hasColumn(QStringLiteral("Site"), t + QStringLiteral("Idx")))
-            collectColumn(t, sql::copy::LookupKeysOfSites(t, sel));
+            collectThrough(t, sql::copy::LookupKeysOfSites(t, sel), QStringLiteral("Site"),
+                           QStringLiteral("Idx"), mapOf(QStringLiteral("Site")).keys(),
+                           t + QStringLiteral("Idx"));
     // 3. Tank types of their tanks.
     if (cat.hasTable(QStringLiteral("Tank")) && cat.hasTable(QStringLiteral("TankType")))
         for (int n = 1; n <= 3; ++n)
             if (cat.hasColumn(QStringLiteral("Dives"), QStringLiteral("Tank%1Idx").arg(n)))
-                collectColumn(QStringLiteral("TankType"), sql::copy::TankTypeKeysOfTanks(n, sel));
+                collectThrough(QStringLiteral("TankType"), sql::copy::TankTypeKeysOfTanks(n, sel),
+                               QStringLiteral("Tank"), QStringLiteral("Idx"),
+                               mapOf(QStringLiteral("Tank")).keys(), QStringLiteral("TankTypeIdx"));
     // 4. Rows linked through relations.
     for (const QString& t : relations)
         if (cat.hasTable(t) && cat.hasTable(t + QStringLiteral("Relation")))
-            collectColumn(t, sql::copy::RelatedKeys(t, sel));
+            collectThrough(t, sql::copy::RelatedKeys(t, sel), t + QStringLiteral("Relation"),
+                           QStringLiteral("DiveIdx"), mapOf(QStringLiteral("Dives")).keys(),
+                           QStringLiteral("Idx"));
     if (m_opt.KeepAll)
         for (const char* t :
              {"Location", "Water", "Platform", "Bottom", "Site", "Suit", "TankType", "Tank",
@@ -604,7 +778,7 @@ TCopyResult Copier::run() {
         if (m_opt.KeepAll || !cat.hasColumn(QStringLiteral("Site"), t + QStringLiteral("Idx")))
             merge(t, rowsOf(t), byText, Kind::Plain, &mapOf(t));
         else
-            merge(t, readRows(m_src, sql::copy::LookupsOfSites(t)), byText, Kind::Plain, &mapOf(t));
+            merge(t, joinedRows(t, sql::copy::LookupsOfSites(t)), byText, Kind::Plain, &mapOf(t));
     }
     if (cat.hasTable(QStringLiteral("Site")))
         merge(QStringLiteral("Site"), rowsOf(QStringLiteral("Site")), byText, Kind::Site,
@@ -617,8 +791,9 @@ TCopyResult Copier::run() {
             merge(QStringLiteral("TankType"), rowsOf(QStringLiteral("TankType")), byText,
                   Kind::Plain, &mapOf(QStringLiteral("TankType")));
         else
-            merge(QStringLiteral("TankType"), readRows(m_src, sql::copy::TankTypesOfTanks()),
-                  byText, Kind::Plain, &mapOf(QStringLiteral("TankType")));
+            merge(QStringLiteral("TankType"),
+                  joinedRows(QStringLiteral("TankType"), sql::copy::TankTypesOfTanks()), byText,
+                  Kind::Plain, &mapOf(QStringLiteral("TankType")));
     }
     if (cat.hasTable(QStringLiteral("Tank")))
         merge(QStringLiteral("Tank"), rowsOf(QStringLiteral("Tank")), byText, Kind::Tank,
@@ -709,6 +884,53 @@ void showFailure(const QString& text) {
     prompts().error(text);
 }
 
+// A failed copy in words; the statement and the engine's words go to the error log.
+void showCopyFailure(const std::exception& e) {
+    const auto* dbError = dynamic_cast<const Error*>(&e);
+    if (!dbError) {
+        showFailure(QString::fromUtf8(e.what()));
+        return;
+    }
+    if (dbError->kind() == Error::Kind::Aborted)
+        return;
+    AppendErrorRecord(nullptr, std::current_exception());
+    QString reason = ReadFailure(*dbError);
+    if (reason.size() > 1 && reason.at(1).isLower())
+        reason[0] = reason.at(0).toLower();
+    showFailure(QStringLiteral("The dives could not be copied: ") + reason);
+}
+
+QString counted(int n, const char* one, const char* many) {
+    return QString::number(n) + QLatin1Char(' ') + QString::fromLatin1(n == 1 ? one : many);
+}
+
+// What a damaged source kept back, told once after the copy.
+void showUnread(const TCopyResult& r, const QString& file) {
+    if (!r.Unread.any())
+        return;
+    QStringList items;
+    if (r.Unread.Dives)
+        items << counted(r.Unread.Dives, "dive", "dives");
+    if (r.Unread.Pictures)
+        items << counted(r.Unread.Pictures, "picture", "pictures");
+    if (r.Unread.Others)
+        items << counted(r.Unread.Others, "other entry", "other entries");
+    QString text = counted(r.Added, "dive was", "dives were") + QStringLiteral(" copied. ") +
+                   QStringLiteral("The file '%1' is damaged: ").arg(QFileInfo(file).fileName());
+    if (!items.isEmpty()) {
+        const QString last = items.takeLast();
+        text += (items.isEmpty() ? last : items.join(QStringLiteral(", ")) + " and " + last) +
+                (r.Unread.Dives + r.Unread.Pictures + r.Unread.Others == 1
+                     ? QStringLiteral(" could not be read and was left out.")
+                     : QStringLiteral(" could not be read and were left out."));
+        if (r.Unread.Stretches)
+            text += QStringLiteral(" Other parts of it could not be read at all.");
+    } else {
+        text += QStringLiteral("parts of it could not be read, and what they held was left out.");
+    }
+    prompts().warning(text);
+}
+
 } // namespace
 
 TCopyResult CopyDives(Connection& source, Connection& destination, const TCopyOptions& options) {
@@ -743,12 +965,14 @@ int ImportLogbook(Connection& destination, const QString& file, std::int32_t* la
         TCopyOptions options;
         options.CopyOwner = true;
         options.Progress = progress.get();
+        options.SkipDamaged = true;
         const TCopyResult r = CopyDives(source, destination, options);
         if (lastIdx)
             *lastIdx = r.LastIdx;
+        showUnread(r, file);
         return r.Added;
     } catch (const std::exception& e) {
-        showFailure(QString::fromUtf8(e.what()));
+        showCopyFailure(e);
         return -1;
     }
 }
@@ -775,9 +999,12 @@ int ExportDivesToLogbook(Connection& source, const QString& file,
                 TCopyOptions options;
                 options.Selection = selection;
                 options.Progress = progress.get();
-                added = CopyDives(source, destination, options).Added;
+                options.SkipDamaged = true;
+                const TCopyResult r = CopyDives(source, destination, options);
+                added = r.Added;
+                showUnread(r, source.path());
             } catch (const std::exception& e) {
-                showFailure(QString::fromUtf8(e.what()));
+                showCopyFailure(e);
             }
         }
     }

@@ -5,6 +5,8 @@
 // needs. Importing a logbook file, exporting dives into one and converting an older logbook use it.
 //
 // Every copy runs in one transaction on the destination: on any failure nothing of it stays.
+// With SkipDamaged, a source page that cannot be read is not a failure: its table is then read
+// row by row and the rows that cannot be read are left out, with the rows that depend on them.
 // Keys read from the source are taken only when they are integers. UI thread only.
 // CopyDives throws platform::db::Error (or what the progress sink throws); the file operations
 // show their failure and return -1.
@@ -25,18 +27,32 @@ struct TCopyOptions {
     // Conversion: every row of every table is copied, nothing is merged, the owner rows too.
     bool KeepAll = false;
     IReadProgress* Progress = nullptr; // not owned; may be null
+    // A damaged page of the source leaves out the rows it holds instead of ending the copy.
+    bool SkipDamaged = false;
+};
+
+// What a damaged source kept back: rows that could not be read, and damaged stretches of a table
+// whose rows could not even be counted.
+struct TUnreadRows {
+    int Dives = 0;
+    int Pictures = 0;
+    int Others = 0;
+    int Stretches = 0;
+    bool any() const { return Dives + Pictures + Others + Stretches > 0; }
 };
 
 struct TCopyResult {
     int Added = 0;
     std::int32_t LastIdx = -1; // Idx of the last dive added in the destination
+    TUnreadRows Unread;
 };
 
 TCopyResult CopyDives(platform::db::Connection& source, platform::db::Connection& destination,
                       const TCopyOptions& options);
 
 // Copies every dive of the logbook file into the open logbook (the owner row when the open one
-// has an empty one). Returns the number of dives added, or -1 after a failure was shown.
+// has an empty one). Returns the number of dives added, or -1 after a failure was shown. What a
+// damaged file kept back is told in one message.
 int ImportLogbook(platform::db::Connection& destination, const QString& file,
                   std::int32_t* lastIdx = nullptr);
 

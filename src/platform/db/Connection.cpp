@@ -131,6 +131,11 @@ Error Connection::lastError(const QString& sql, int rc) const {
         kind = Error::Kind::Constraint;
     else if (primary == SQLITE_NOTADB)
         kind = Error::Kind::NotADatabase;
+    // After a keyed open, a page that fails to decrypt is damage, as a broken structure is.
+    if ((primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB) && m_db)
+        return Error(Error::Kind::Damaged,
+                     QStringLiteral("a part of the file is damaged and cannot be read"), sql,
+                     QString::fromUtf8(sqlite3_errmsg(m_db)));
     QString text =
         m_db ? QString::fromUtf8(sqlite3_errmsg(m_db)) : QString::fromUtf8(sqlite3_errstr(rc));
     // The causes a user can mend are told in words of the file, not of the database engine.

@@ -19,6 +19,8 @@ public:
         Storage,      // the file could not be written or read: read-only, disk full, I/O error
         Missing,      // the file lacks a table or column the program reads: damaged or foreign
         Duplicate,    // a unique or primary key refused a second row with the same key: table()
+        Damaged,      // a page of an opened file is damaged: it fails to decrypt or its structure
+                      // is broken
     };
 
     // `engineText`: the engine's own words (they name tables and columns), for the error log only.

@@ -35,15 +35,8 @@ protected:
             Exec(db, "INSERT INTO SitePictures (SiteIdx, Text, Picture) VALUES (1, 'reef', :p)",
                  {{"p", QByteArray(40000, 'p')}});
         }
-        if (damaged) {
-            QFile f(file);
-            EXPECT_TRUE(f.open(QIODevice::ReadWrite));
-            const qint64 at = f.size() - 3 * 4096 + 1000; // inside a picture page
-            f.seek(at);
-            const char byte = f.read(1).at(0);
-            f.seek(at);
-            f.write(QByteArray(1, char(byte ^ 0x10)));
-        }
+        if (damaged)
+            EXPECT_TRUE(FlipByteFromEnd(file, 3 * 4096 - 1000)); // inside a picture page
         return file;
     }
     TDiveData* open(const QString& file) {

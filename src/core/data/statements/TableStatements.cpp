@@ -118,6 +118,16 @@ QString RowsWhere(const Catalogue& cat, const QString& t, const QString& column,
         .arg(cat.quotedTable(t), cat.quotedColumn(t, column), condition);
 }
 
+QString NextRowid(const Catalogue& cat, const QString& t, const QString& condition) {
+    return QStringLiteral("SELECT rowid FROM %1 WHERE rowid > :after%2 ORDER BY rowid LIMIT 1")
+        .arg(cat.quotedTable(t),
+             condition.isEmpty() ? QString() : QStringLiteral(" AND ") + condition);
+}
+
+QString RowAt(const Catalogue& cat, const QString& t) {
+    return QStringLiteral("SELECT * FROM %1 WHERE rowid = :r").arg(cat.quotedTable(t));
+}
+
 QString MatchRows(const Catalogue& cat, const QString& t, const QStringList& match) {
     return QStringLiteral("SELECT Idx, %1 FROM %2 ORDER BY rowid")
         .arg(quotedColumns(cat, t, match), cat.quotedTable(t));

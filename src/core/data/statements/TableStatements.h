@@ -45,6 +45,11 @@ QString AllRows(const Catalogue& cat, const QString& table);
 // Rows whose `column` meets `condition` (e.g. a key table's "IN (...)"), in row order.
 QString RowsWhere(const Catalogue& cat, const QString& table, const QString& column,
                   const QString& condition);
+// Reading a table row by row past damaged pages. `condition` is "" or "<column> <condition>".
+// The first rowid after :after whose row meets the condition.
+QString NextRowid(const Catalogue& cat, const QString& table, const QString& condition);
+// The row :r.
+QString RowAt(const Catalogue& cat, const QString& table);
 // Idx and the match columns of every row, in row order.
 QString MatchRows(const Catalogue& cat, const QString& table, const QStringList& match);
 // Marks the row :i as a default item.

@@ -49,7 +49,8 @@ protected:
         QTimer::singleShot(JoinLimitMs, &loop, &QEventLoop::quit);
         if (!worker.isFinished())
             loop.exec();
-        bool joined = worker.wait(QDeadlineTimer(0));
+        // finished() is emitted just before the thread ends: give it the bound to end.
+        bool joined = worker.wait(QDeadlineTimer(JoinLimitMs));
         QCoreApplication::processEvents();
         return joined;
     }

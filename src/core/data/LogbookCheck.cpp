@@ -37,10 +37,7 @@ void TLogbookCheck::Start(const QString& path, const QString& key) {
 }
 
 void TLogbookCheck::Launch() {
-    if (FWorker) {
-        FWorker->cancel();
-        FWorker.reset();
-    }
+    Retire();
     const quint64 run = ++FRun;
     FGiveWay = false;
     FWorker = std::make_unique<WorkerThread>([this, run, path = FPath, key = FKey] {
@@ -81,10 +78,27 @@ void TLogbookCheck::Cancel() {
     ++FRun; // a result already queued belongs to a dropped check
     FPending = false;
     FRetry.stop();
-    if (FWorker) {
-        FWorker->cancel();
-        FWorker.reset(); // joins
+    Retire();
+}
+
+void TLogbookCheck::Retire() {
+    if (!FWorker)
+        return;
+    FWorker->cancel();
+    if (FWorker->isFinished()) {
+        FWorker.reset();
+        return;
     }
+    // The engine's check cannot be interrupted: a cancelled worker ends on its own, unseen, while
+    // the program goes on (it holds only its snapshot, no lock on the logbook).
+    WorkerThread* worker = FWorker.get();
+    connect(
+        worker, &QThread::finished, this,
+        [this, worker] {
+            std::erase_if(FRetired, [worker](const auto& w) { return w.get() == worker; });
+        },
+        Qt::QueuedConnection);
+    FRetired.push_back(std::move(FWorker));
 }
 
 bool TLogbookCheck::Busy() const {

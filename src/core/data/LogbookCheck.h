@@ -18,6 +18,7 @@
 #include <QTimer>
 #include <atomic>
 #include <memory>
+#include <vector>
 
 namespace platform::db {
 class Connection;
@@ -57,6 +58,7 @@ signals:
 private:
     void Arrived(const TLogbookCheckResult& result);
     void Launch();
+    void Retire();
 
     const platform::db::Connection& FLogbook;
     quint64 FRun = 0;
@@ -67,6 +69,8 @@ private:
     // Declared before the worker that posts to it, so it outlives the worker.
     platform::thread::ResultChannel<TLogbookCheckResult> FResults;
     std::unique_ptr<platform::thread::WorkerThread> FWorker;
+    // Cancelled workers still ending; last, so they are joined before what they use goes.
+    std::vector<std::unique_ptr<platform::thread::WorkerThread>> FRetired;
 };
 
 // The message for a damaged logbook `path`.

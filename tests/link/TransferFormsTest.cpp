@@ -32,11 +32,7 @@ TEST_F(FormsTest, TransferStoresTheComputersDives) {
     context.CalcFactory = fakeCalcFactory();
     QTemporaryDir dir;
     const QString file = dir.filePath("transfer.flb");
-    {
-        platform::db::Connection db;
-        MakeLogbook(file, db);
-    }
-    TDiveData* opened = OpenContextLogbook(context, file);
+    TDiveData* opened = OpenNewContextLogbook(context, file);
     ASSERT_NE(opened, nullptr) << prompts.texts().join("|").toStdString();
     TDiveData& data = *opened;
     TMainForm main;

@@ -39,6 +39,19 @@ inline void Exec(platform::db::Connection& db, const QString& sql,
     st.execute();
 }
 
+// A new logbook at `file` from the template, with `setup` run on it, opened as the context's data
+// module (see OpenContextLogbook).
+inline TDiveData* OpenNewContextLogbook(TAppContext& context, const QString& file,
+                                        std::initializer_list<QString> setup = {}) {
+    {
+        platform::db::Connection db;
+        MakeLogbook(file, db);
+        for (const QString& sql : setup)
+            Exec(db, sql);
+    }
+    return OpenContextLogbook(context, file);
+}
+
 // Flips one byte `fromEnd` bytes before the end of the file, as a bad sector or a broken copy
 // leaves it: in an encrypted logbook the page holding it no longer decrypts.
 inline bool FlipByteFromEnd(const QString& path, qint64 fromEnd) {

@@ -25,12 +25,8 @@ TEST_F(FormsTest, ACommandThatFailsInTheDatabaseRollsBackSaysSoOnceAndTheWindowG
     TAppContext context(prompts);
     QTemporaryDir dir;
     const QString file = dir.filePath("boundary.flb");
-    {
-        platform::db::Connection db;
-        MakeLogbook(file, db);
-        Exec(db, "INSERT INTO Dives (Idx, DiveNumber) VALUES (11, 1), (12, 2)");
-    }
-    TDiveData* opened = OpenContextLogbook(context, file);
+    TDiveData* opened = OpenNewContextLogbook(
+        context, file, {"INSERT INTO Dives (Idx, DiveNumber) VALUES (11, 1), (12, 2)"});
     ASSERT_NE(opened, nullptr) << prompts.texts().join("|").toStdString();
     TDiveData& data = *opened;
     TMainForm& main = *Own(context.MainForm, std::make_unique<TMainForm>());

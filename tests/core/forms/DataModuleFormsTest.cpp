@@ -19,12 +19,8 @@ TEST_F(FormsTest, MainWindowWorksOnTheDataModule) {
     TAppContext context(prompts);
     QTemporaryDir dir;
     const QString file = dir.filePath("nav.flb");
-    {
-        platform::db::Connection db;
-        MakeLogbook(file, db);
-        Exec(db, "INSERT INTO Dives (Idx, DiveNumber) VALUES (11, 1), (12, 2), (13, 3)");
-    }
-    TDiveData* opened = OpenContextLogbook(context, file);
+    TDiveData* opened = OpenNewContextLogbook(
+        context, file, {"INSERT INTO Dives (Idx, DiveNumber) VALUES (11, 1), (12, 2), (13, 3)"});
     ASSERT_NE(opened, nullptr) << prompts.texts().join("|").toStdString();
     TDiveData& data = *opened;
     TMainForm& main = *Own(context.MainForm, std::make_unique<TMainForm>());

@@ -14,11 +14,7 @@ TEST_F(FormsTest, OptionsOkOnALogbookThatCannotBeWrittenKeepsTheDialogAndGoesOn)
     TAppContext context(prompts);
     QTemporaryDir dir;
     const QString file = dir.filePath("readonly.flb");
-    {
-        platform::db::Connection db;
-        MakeLogbook(file, db);
-    }
-    TDiveData* opened = OpenContextLogbook(context, file);
+    TDiveData* opened = OpenNewContextLogbook(context, file);
     ASSERT_NE(opened, nullptr) << prompts.texts().join("|").toStdString();
     TDiveData& data = *opened;
     TMainForm& main = *Own(context.MainForm, std::make_unique<TMainForm>());

@@ -16,11 +16,7 @@ TEST_F(FormsTest, MainWindowExportsAndImportsRoamwiseArchives) {
     context.CalcFactory = fakeCalcFactory();
     QTemporaryDir dir;
     const QString file = dir.filePath("roamwise.flb");
-    {
-        platform::db::Connection db;
-        MakeLogbook(file, db);
-    }
-    TDiveData* opened = OpenContextLogbook(context, file);
+    TDiveData* opened = OpenNewContextLogbook(context, file);
     ASSERT_NE(opened, nullptr) << prompts.texts().join("|").toStdString();
     TDiveData& data = *opened;
     TMainForm main;

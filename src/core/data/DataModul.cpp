@@ -7,6 +7,7 @@
 #include "core/base/fGlobals.h"
 #include "core/base/settings/MainSettings.h"
 #include "core/data/LogbookCopy.h"
+#include "core/data/LogbookFileRules.h"
 #include "core/data/ReadFailure.h"
 #include "core/units/FieldTextBinder.h"
 #include "platform/db/ControlsDisabled.h"
@@ -31,11 +32,6 @@ namespace {
 
 QString versionText(quint32 version) {
     return QLocale().toString(double(version) / 10000.0, 'f', 4);
-}
-
-QString replaceQuestion(const QString& name) {
-    return QStringLiteral("The file '") + name +
-           QStringLiteral("' already exists. Do you want to replace the existing file?");
 }
 
 // Large blobs of the list, read when a caller asks for them.
@@ -477,7 +473,7 @@ bool TDiveData::CheckLogbookVersion(QString& file) {
     const QString work = base + QStringLiteral(".tmp");
     const QString result = base + QStringLiteral(".flb");
     prompts().beep(Beep::Question);
-    if (QFileInfo::exists(result) && prompts().yesNo(replaceQuestion(result)) != Answer::Yes)
+    if (QFileInfo::exists(result) && prompts().yesNo(ReplaceFileQuestion(result)) != Answer::Yes)
         return false;
     CloseDatasets();
     Connection.close();
@@ -600,7 +596,7 @@ Answer TDiveData::CreateLogbookFromTemplate(const QString& file) {
 Answer TDiveData::NewLogbook(const QString& file) {
     if (QFileInfo::exists(file)) {
         prompts().beep(Beep::Question);
-        const Answer answer = prompts().yesNoCancel(replaceQuestion(file));
+        const Answer answer = prompts().yesNoCancel(ReplaceFileQuestion(file));
         if (answer != Answer::Yes)
             return answer;
     }

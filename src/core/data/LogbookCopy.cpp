@@ -4,6 +4,7 @@
 
 #include "core/base/DatabasePassword.h"
 #include "core/base/ErrorLog.h"
+#include "core/data/LogbookFileRules.h"
 #include "core/data/LogbookTables.h"
 #include "core/data/ReadFailure.h"
 #include "core/data/statements/KeyTable.h"
@@ -19,7 +20,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <cmath>
-#include <filesystem>
 #include <limits>
 #include <map>
 #include <set>
@@ -853,14 +853,6 @@ TCopyResult Copier::run() {
     return m_result;
 }
 
-// The same file however it is named (links, letter case on a folder that ignores it); a file that
-// does not exist yet is never the open logbook.
-bool sameFile(const QString& a, const QString& b) {
-    std::error_code error;
-    return std::filesystem::equivalent(std::filesystem::path(a.toStdU16String()),
-                                       std::filesystem::path(b.toStdU16String()), error);
-}
-
 bool createFromTemplate(const QString& file, const QString& programFolder) {
     const QString source = QDir(programFolder).filePath(QStringLiteral("FLLog.cfg"));
     if (!QFileInfo::exists(source)) {
@@ -980,7 +972,7 @@ int ImportLogbook(Connection& destination, const QString& file, std::int32_t* la
 int ExportDivesToLogbook(Connection& source, const QString& file,
                          const std::optional<std::vector<std::int32_t>>& selection,
                          const QString& programFolder) {
-    if (sameFile(file, source.path()))
+    if (IsSameFile(file, source.path()))
         return 0;
     const bool created = !QFileInfo::exists(file);
     if (created && !createFromTemplate(file, programFolder))

@@ -26,17 +26,6 @@ FileDialogOptions openOptions() {
     return o;
 }
 
-bool sameFile(const QString& a, const QString& b) {
-    const QFileInfo ia(a), ib(b);
-    return QDir::cleanPath(ia.absoluteFilePath()) == QDir::cleanPath(ib.absoluteFilePath()) ||
-           (ia.exists() && ib.exists() && ia.canonicalFilePath() == ib.canonicalFilePath());
-}
-
-QString replaceQuestion(const QString& name) {
-    return QStringLiteral("The file '") + name +
-           QStringLiteral("' already exists. Do you want to replace the existing file?");
-}
-
 } // namespace
 
 TLogbookFileCommands::TLogbookFileCommands(TDiveData& data, QObject* parent)
@@ -84,7 +73,7 @@ void TLogbookFileCommands::Open() {
         const std::optional<QString> again = fileDialogs().openFile(openOptions());
         if (!again) {
             // The logbook open before is tried once; when it fails too, none stays open.
-            if (!sameFile(path, LogbookFileName()))
+            if (!IsSameFile(path, LogbookFileName()))
                 m_data.OpenLogbook(LogbookFileName());
             break;
         }
@@ -104,7 +93,7 @@ QString TLogbookFileCommands::ExpandCompressedLogbook(const QString& path) {
         return {};
     }
     const QString targetName = QFileInfo(target).fileName();
-    if (sameFile(target, LogbookFileName())) {
+    if (IsSameFile(target, LogbookFileName())) {
         prompts().beep(Beep::Error);
         prompts().error(QStringLiteral("The file '") + targetName +
                         QStringLiteral("' is the open logbook and cannot be replaced."));
@@ -112,7 +101,7 @@ QString TLogbookFileCommands::ExpandCompressedLogbook(const QString& path) {
     }
     if (QFileInfo::exists(target)) {
         prompts().beep(Beep::Question);
-        if (prompts().yesNo(replaceQuestion(targetName)) != Answer::Yes)
+        if (prompts().yesNo(ReplaceFileQuestion(targetName)) != Answer::Yes)
             return {};
     }
     if (!platform::lz::ExpandFile(path, target, &error)) {

@@ -1,6 +1,8 @@
 #include "core/data/LogbookFileRules.h"
 
+#include <QDir>
 #include <QFileInfo>
+#include <filesystem>
 
 QString DropInnerExtensions(const QString& fileName) {
     const qsizetype slash = fileName.lastIndexOf(QLatin1Char('/'));
@@ -56,4 +58,18 @@ bool IsDefaultLogbook(const QString& path) {
 
 bool IsCompressedLogbookName(const QString& path) {
     return path.endsWith(QStringLiteral(".fl_"), Qt::CaseInsensitive);
+}
+
+QString ReplaceFileQuestion(const QString& name) {
+    return QStringLiteral("The file '") + name +
+           QStringLiteral("' already exists. Do you want to replace the existing file?");
+}
+
+bool IsSameFile(const QString& a, const QString& b) {
+    if (QDir::cleanPath(QFileInfo(a).absoluteFilePath()) ==
+        QDir::cleanPath(QFileInfo(b).absoluteFilePath()))
+        return true;
+    std::error_code error;
+    return std::filesystem::equivalent(std::filesystem::path(a.toStdU16String()),
+                                       std::filesystem::path(b.toStdU16String()), error);
 }

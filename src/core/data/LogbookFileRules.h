@@ -26,6 +26,13 @@ QString ReopenCaption(int n, const QString& path, const QString& documentsFolder
 // "file.flb - Fathomlog" followed by the owner's nickname text (already bracketed, or empty).
 QString LogbookCaption(const QString& path, const QString& owner);
 
+// "The file '<name>' already exists. Do you want to replace the existing file?"
+QString ReplaceFileQuestion(const QString& name);
+
+// The same file however it is named: the same clean absolute path, or one file reached through
+// links or another letter case on a folder that ignores it.
+bool IsSameFile(const QString& a, const QString& b);
+
 // True for the unnamed default logbook, which must be saved under a name before closing.
 bool IsDefaultLogbook(const QString& path);
 

@@ -1,5 +1,6 @@
 #include "core/data/ProfileText.h"
 
+#include "core/data/LogbookFileRules.h"
 #include "core/decode/DecodeOldProfile.h"
 #include "core/decode/DecodeProfile.h"
 #include "core/decode/ProfileAccessors.h"
@@ -12,8 +13,6 @@
 
 namespace {
 
-constexpr double kFeetPerMetre = 3.2808398950131235;
-constexpr double kPsiPerBar = 14.50377377302092;
 constexpr char kLineEnd[] = "\r\n";
 
 // Appends `column`, with blanks before it when the line would otherwise stay shorter than
@@ -33,7 +32,7 @@ QString timeColumn(int minutes, int seconds) {
 }
 
 QString depthColumn(double metres, int lengthUnit) {
-    return lengthUnit == 1 ? QString::asprintf(" %6.1f,", metres * kFeetPerMetre)
+    return lengthUnit == 1 ? QString::asprintf(" %6.1f,", metres * FeetPerMetre)
                            : QString::asprintf(" %6.2f,", metres);
 }
 
@@ -47,10 +46,7 @@ bool askReplace(const QString& path) {
     if (!QFile::exists(path))
         return true;
     prompts().beep(platform::Beep::Question);
-    const QString question = QStringLiteral("The file '") + path +
-                             QStringLiteral("' already exists. Do you want to replace the "
-                                            "existing file?");
-    if (prompts().yesNo(question) != platform::Answer::Yes)
+    if (prompts().yesNo(ReplaceFileQuestion(path)) != platform::Answer::Yes)
         return false;
     QFile::remove(path);
     return true;
@@ -109,7 +105,7 @@ QByteArray ProfileText(const TDecodedProfile& profile, const TProfileTextUnits& 
         if (pressure) {
             const double bar = s.TankPressure / 4.0;
             text += units.Pressure == 1
-                        ? QString::asprintf(", %5u", unsigned(std::floor(bar * kPsiPerBar)))
+                        ? QString::asprintf(", %5u", unsigned(std::floor(bar * PsiPerBar)))
                         : QString::asprintf(", %5.1f", bar);
             text += QString::asprintf(", %4d", int(std::uint16_t(s.Rbt)));
         }
@@ -166,7 +162,7 @@ int WriteCurrentDiveProfileText(platform::db::Dataset& dives, const QString& pat
         return WriteProfileText(path, decoded) ? 1 : 0;
     }
     const auto typeOf = std::uint16_t(log.size() >= 2 ? quint8(log[0]) | (quint8(log[1]) << 8) : 0);
-    const double feet = LengthUnit() == 1 ? kFeetPerMetre : 1.0;
+    const double feet = LengthUnit() == 1 ? FeetPerMetre : 1.0;
     TOldDecodedProfile old(
         profile, std::uint8_t(dives.field(QStringLiteral("AltitudeIdx")).asInteger() + 1), typeOf,
         std::uint16_t(type), dives.field(QStringLiteral("Tank1Query.Volume")).asFloat(),

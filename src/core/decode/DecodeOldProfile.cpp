@@ -10,7 +10,6 @@
 
 namespace {
 
-constexpr double FeetPerMetre = 3.2808398950131235;
 constexpr double DiveDepthBound = 1.2; // metres: shallower points are not dive time
 
 // Surface pressure of Old's altitude range, 1/4096 bar.

@@ -35,6 +35,7 @@ inline bool UseVanDerWaals() {
 }
 
 inline constexpr double MetresPerFoot = 0.3048;
+inline constexpr double FeetPerMetre = 3.2808398950131235; // as the displays convert
 inline constexpr double CentimetresPerInch = 2.54;
 inline constexpr double PsiPerBar = 14.5037737730209215165;
 inline constexpr double LitresPerCubicFoot = 28.316846592;

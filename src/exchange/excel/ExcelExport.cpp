@@ -15,7 +15,6 @@
 
 namespace {
 
-constexpr double kFeetPerMetre = 3.2808398950131235;
 constexpr int kShortestProfile = 6; // bytes; shorter blobs hold no samples
 
 // Puts the dive list back as the export found it, whatever happened in between.
@@ -93,7 +92,7 @@ TExcelSheet sheetOfCurrentDive(platform::db::Dataset& dives, const TExcelUnits& 
         profile, std::uint8_t(dives.field(QStringLiteral("AltitudeIdx")).asInteger() + 1), typeOf,
         std::uint16_t(type), dives.field(QStringLiteral("Tank1Query.Volume")).asFloat(),
         dives.field(QStringLiteral("DPressure")).asFloat(),
-        dives.field(QStringLiteral("MaxDepth")).asFloat() * (units.Feet ? kFeetPerMetre : 1.0));
+        dives.field(QStringLiteral("MaxDepth")).asFloat() * (units.Feet ? FeetPerMetre : 1.0));
     return BuildOldSheet(old, number, dcNumber, std::uint8_t(type), units);
 }
 

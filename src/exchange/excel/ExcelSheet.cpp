@@ -2,14 +2,13 @@
 
 #include "core/decode/DecodeOldProfile.h"
 #include "core/decode/DecodeProfile.h"
+#include "core/units/Units.h"
 #include "models/DiveComputerModels.h"
 
 #include <limits>
 
 namespace {
 
-constexpr double kFeetPerMetre = 3.2808398950131235;
-constexpr double kPsiPerBar = 14.50377377302092;
 constexpr double kSamplesPerDay = 21600.0;           // 4-second samples
 constexpr double kOldPointsPerDay = 4320.0;          // 20-second points
 constexpr std::uint32_t kTankBit = 0x80000000u;      // DisplayFlags
@@ -113,7 +112,7 @@ TExcelSheet BuildProfileSheet(const TDecodedProfile& profile, std::int32_t diveN
         sheet.Columns.push_back({QStringLiteral("bpm"), excelformat::Whole});
 
     const double waterDivisor = (profile.SettingsWord & kSaltWaterBit) ? 102.5 : 100.0;
-    const double lengthFactor = units.Feet ? kFeetPerMetre : 1.0;
+    const double lengthFactor = units.Feet ? FeetPerMetre : 1.0;
     const int count = profile.SampleCount();
     sheet.Rows.reserve(std::size_t(count));
     TProfileSample first, s;
@@ -129,7 +128,7 @@ TExcelSheet BuildProfileSheet(const TDecodedProfile& profile, std::int32_t diveN
                           ? profile.RawTemperatureSeries[std::size_t(i)]
                           : 0.0);
         if (set.Tank) {
-            row.push_back(s.TankPressure / 4.0 * (units.Psi ? kPsiPerBar : 1.0));
+            row.push_back(s.TankPressure / 4.0 * (units.Psi ? PsiPerBar : 1.0));
             row.push_back(double(s.Rbt));
         }
         if (set.Pulse)
@@ -148,7 +147,7 @@ TExcelSheet BuildOldSheet(TOldDecodedProfile& profile, std::int32_t diveNumber,
     sheet.DcNumber = dcNumber;
     sheet.ModelName = OldModelName(diveComputerType);
     sheet.Columns = headColumns(units);
-    const double lengthFactor = units.Feet ? kFeetPerMetre : 1.0;
+    const double lengthFactor = units.Feet ? FeetPerMetre : 1.0;
     TOldProfilePoint p;
     for (int i = 0; i < profile.PointCount(); ++i) {
         profile.GetPoint(i, p);

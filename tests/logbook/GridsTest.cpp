@@ -87,6 +87,38 @@ TEST_F(GridsTest, ViewGridMovesOnlyWithTheCurrentRecord) {
     EXPECT_EQ(grid.FirstRow(), 7);
 }
 
+TEST_F(GridsTest, ViewGridEditKeysLeaveAReadOnlyDatasetAlone) {
+    PictureRows rows(Rows(3));
+    platform::db::Dataset query(rows.db);
+    query.setQuery("SELECT Idx, Picture FROM Pictures ORDER BY Idx");
+    platform::db::DataSource source(&query);
+    query.open();
+    query.setRecNo(2);
+    TDBViewGrid grid;
+    grid.SetDataSource(&source);
+    struct Case {
+        int Key;
+        Qt::KeyboardModifiers Modifiers;
+    };
+    const Case cases[] = {{Qt::Key_Return, Qt::NoModifier},
+                          {Qt::Key_F2, Qt::NoModifier},
+                          {Qt::Key_Insert, Qt::NoModifier},
+                          {Qt::Key_Insert, Qt::ControlModifier},
+                          {Qt::Key_Delete, Qt::ControlModifier}};
+    for (const auto& c : cases) {
+        QKeyEvent key(QEvent::KeyPress, c.Key, c.Modifiers);
+        EXPECT_NO_THROW(QApplication::sendEvent(&grid, &key)) << c.Key;
+        EXPECT_EQ(query.state(), platform::db::DatasetState::Browse) << c.Key;
+        EXPECT_EQ(query.recordCount(), 3) << c.Key;
+    }
+    EXPECT_EQ(query.recNo(), 2);
+    // The same key over a table edits it.
+    grid.SetDataSource(&rows.source);
+    QKeyEvent f2(QEvent::KeyPress, Qt::Key_F2, Qt::NoModifier);
+    QApplication::sendEvent(&grid, &f2);
+    EXPECT_EQ(rows.dataset.state(), platform::db::DatasetState::Edit);
+}
+
 TEST_F(GridsTest, WheelPagesTheGridPastARemappedPageKey) {
     PictureRows rows(Rows(60));
     TDBGridU grid;

@@ -262,7 +262,7 @@ void TDBViewGrid::keyPressEvent(QKeyEvent* event) {
     case Qt::Key_Return:
     case Qt::Key_Enter:
     case Qt::Key_F2:
-        if (ds->state() == DatasetState::Browse)
+        if (ds->state() == DatasetState::Browse && ds->canModify())
             ds->edit();
         break;
     case Qt::Key_Escape:
@@ -270,11 +270,11 @@ void TDBViewGrid::keyPressEvent(QKeyEvent* event) {
             ds->cancel();
         break;
     case Qt::Key_Insert:
-        if (AllowInsert)
+        if (AllowInsert && ds->canModify())
             ds->append();
         break;
     case Qt::Key_Delete:
-        if (ctrl && AllowDelete && !ds->isEmpty())
+        if (ctrl && AllowDelete && !ds->isEmpty() && ds->canModify())
             ds->remove();
         break;
     default:

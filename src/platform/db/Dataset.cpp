@@ -99,6 +99,10 @@ QString Dataset::writeTable() const {
     return m_updateTable;
 }
 
+bool Dataset::canModify() const {
+    return !writeTable().isEmpty() && m_hasRowKey;
+}
+
 QString Dataset::keyColumn() const {
     if (!m_table.isEmpty())
         return QStringLiteral("_rowid_");

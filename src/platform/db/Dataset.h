@@ -107,6 +107,8 @@ public:
     void post();
     void cancel();
     void remove(); // deletes the current row
+    // False for a view or a query without an update table: editing it would throw.
+    bool canModify() const;
     bool isModified() const { return m_modified; }
     qint64 lastInsertKey() const { return m_lastInsertKey; }
 

@@ -47,6 +47,33 @@ TEST_F(GridsTest, ViewGridPaintsRecordPanelsAndBackgroundForTheRest) {
         EXPECT_EQ(CountPixels(shot, QRect(0, 10 * i, 30, 10), IsNot(QColor(0, 0, 200))), 0) << i;
 }
 
+TEST_F(GridsTest, ViewGridShowsTheFirstPanelOfAnEmptyDatasetAndNoneOfAClosedOne) {
+    struct Case {
+        bool Open;
+        QList<int> Painted;
+    };
+    const Case cases[] = {{true, {0}}, {false, {}}};
+    for (const auto& c : cases) {
+        PictureRows rows({});
+        if (!c.Open)
+            rows.dataset.close();
+        TDBViewGrid grid;
+        grid.PanelBorder = TDBViewGridBorder::gbNone;
+        grid.SetColor(QColor(0, 0, 200));
+        grid.SelectedColor = QColor(0, 200, 0);
+        QList<int> painted;
+        QObject::connect(&grid, &TDBViewGrid::paintPanel,
+                         [&](TDBViewGrid*, int index) { painted << index; });
+        grid.SetDataSource(&rows.source);
+        const QImage shot = grid.grab().toImage();
+        EXPECT_EQ(QSet<int>(painted.begin(), painted.end()),
+                  QSet<int>(c.Painted.begin(), c.Painted.end()))
+            << c.Open;
+        EXPECT_EQ(shot.pixelColor(100, 36), c.Open ? QColor(0, 200, 0) : QColor(0, 0, 200))
+            << c.Open;
+    }
+}
+
 TEST_F(GridsTest, ViewGridSizesToItsPanelsWithoutScrollBar) {
     TDBViewGrid grid;
     grid.SetColCount(1);

@@ -12,11 +12,13 @@ TFitResult FitToPicture(const TFitInput& in) {
                        std::min(in.Picture.height(), maxHeight - in.Frame.height()));
     const int width = out.Client.width() + in.Frame.width();
     const int height = out.Client.height() + in.Frame.height();
+    // The limits count from the screen's own corner, which need not be (0, 0).
+    const QPoint pos = in.WindowPos - in.ScreenOrigin;
     out.WindowPos = in.WindowPos;
-    if (out.WindowPos.x() + width > maxWidth)
-        out.WindowPos.setX(maxWidth - width);
-    if (out.WindowPos.y() + height > maxHeight)
-        out.WindowPos.setY(maxHeight - height);
+    if (pos.x() + width > maxWidth)
+        out.WindowPos.setX(in.ScreenOrigin.x() + maxWidth - width);
+    if (pos.y() + height > maxHeight)
+        out.WindowPos.setY(in.ScreenOrigin.y() + maxHeight - height);
     return out;
 }
 

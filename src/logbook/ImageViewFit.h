@@ -12,6 +12,7 @@ struct TFitInput {
     QSize Frame;            // window size less client size
     QSize FullScreenClient; // client size of a window covering the whole screen
     int SizingFrame = 0;    // width of the system's sizing frame
+    QPoint ScreenOrigin;    // top-left of the screen's usable area
 };
 
 struct TFitResult {

@@ -104,6 +104,20 @@ TEST(ImageViewFit, FitsWithinTheScreen) {
         EXPECT_EQ(r.Client, c.Client) << c.Picture.width();
         EXPECT_EQ(r.WindowPos, c.NewPos) << c.Picture.width();
     }
+    // A screen that does not start at (0, 0): a second monitor, or a panel along the top.
+    const struct {
+        QPoint Origin, Pos, NewPos;
+    } placed[] = {
+        {{1280, 0}, {1300, 40}, {1300, 40}},
+        {{1280, 0}, {2200, 40}, {1970, 40}},
+        {{0, 30}, {50, 600}, {50, 520}},
+        {{0, 30}, {50, 5000}, {50, 520}},
+    };
+    for (const auto& c : placed) {
+        TFitInput in{{300, 200}, c.Pos, {10, 30}, {1000, 700}, 5};
+        in.ScreenOrigin = c.Origin;
+        EXPECT_EQ(FitToPicture(in).WindowPos, c.NewPos) << c.Pos.x() << "," << c.Pos.y();
+    }
 }
 
 TEST(ImageViewFit, ResizeKeepsAspect) {

@@ -73,8 +73,10 @@ void TImageViewForm::SetPicture(const QImage& picture) {
 void TImageViewForm::FitToPicture() {
     const QSize frame = FrameSize();
     const QScreen* s = screen();
-    const QSize screenSize = s ? s->availableGeometry().size() : QSize(640, 480);
-    const TFitResult fit = ::FitToPicture({m_picture.size(), pos(), frame, screenSize - frame, 0});
+    const QRect screenArea = s ? s->availableGeometry() : QRect(0, 0, 640, 480);
+    TFitInput in{m_picture.size(), pos(), frame, screenArea.size() - frame, 0};
+    in.ScreenOrigin = screenArea.topLeft();
+    const TFitResult fit = ::FitToPicture(in);
     m_adjusting = true;
     resize(fit.Client);
     move(fit.WindowPos);

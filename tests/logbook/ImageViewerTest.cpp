@@ -4,6 +4,7 @@
 #include "support/ui/FormsTestApp.h"
 
 #include <QApplication>
+#include <QKeyEvent>
 
 namespace {
 
@@ -25,6 +26,9 @@ TEST_F(ImageViewerTest, ShowsThePictureAtItsOwnSize) {
     // A drag that widens the window: the height follows the picture's proportions.
     viewer.resize(100, 30);
     EXPECT_EQ(viewer.size(), QSize(100, 60));
+    QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QApplication::sendEvent(&viewer, &escape);
+    EXPECT_FALSE(viewer.isVisible());
 }
 
 TEST_F(ImageViewerTest, MissingOrInvalidFileBeepsAndShowsAMessagePicture) {

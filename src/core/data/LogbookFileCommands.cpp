@@ -123,6 +123,12 @@ void TLogbookFileCommands::SaveAs() {
     if (!chosen)
         return;
     const QString name = DropInnerExtensions(*chosen);
+    // The dialog asked about the chosen name only; the cleaned one may be another existing file.
+    if (name != *chosen && QFileInfo::exists(name) && !IsSameFile(name, LogbookFileName())) {
+        prompts().beep(Beep::Question);
+        if (prompts().yesNo(ReplaceFileQuestion(QFileInfo(name).fileName())) != Answer::Yes)
+            return;
+    }
     if (IsCompressedLogbookName(name))
         SaveCompressedCopy(name);
     else
@@ -133,6 +139,12 @@ void TLogbookFileCommands::SaveAs() {
 
 bool TLogbookFileCommands::SaveCompressedCopy(const QString& target) {
     const QString source = LogbookFileName();
+    if (IsSameFile(source, target)) {
+        prompts().beep(Beep::Error);
+        prompts().error(QStringLiteral("The file '") + QFileInfo(target).fileName() +
+                        QStringLiteral("' is the open logbook and cannot be replaced."));
+        return false;
+    }
     emit busyChanged(true);
     m_data.List.SaveRecNo();
     m_data.CloseDatasets();

@@ -139,6 +139,16 @@ TEST_F(MainCommandsTest, DeleteAsksAndTakesTheCurrentRow) {
     EXPECT_EQ(data->List.CurrentDiveIdx(), 13); // the row before it, newest first
 }
 
+TEST_F(MainCommandsTest, DeleteInAnEmptyLogbookAsksAboutOneDive) {
+    make("empty.flb");
+    ASSERT_TRUE(data->OpenLogbook(path("empty.flb")));
+    prompts.queue(platform::Answer::Yes);
+    main->DeleteDiveAction->trigger();
+    EXPECT_EQ(prompts.texts("yesNo").last(), "Do you really want to delete 1 dive(s)?");
+    EXPECT_TRUE(prompts.texts("error").isEmpty());
+    EXPECT_TRUE(data->tblDive.isEmpty());
+}
+
 TEST_F(MainCommandsTest, RenumberDialogProposesOneAndRefusesNonNumbers) {
     TRenumberDialog zero(-1);
     EXPECT_EQ(zero.InitialNumber->text(), "1");

@@ -140,6 +140,8 @@ void TMainForm::DeleteDiveActionExecute() {
     DeleteDives(*DiveData(), selection);
     DiveSelection.clear();
     DBNavigatorU1->RefreshButtons();
+    // The list was reopened in place, without a rebuild that would recount it.
+    ShowDiveCount();
 }
 
 void TMainForm::RenumberClick() {

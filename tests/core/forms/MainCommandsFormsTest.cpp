@@ -16,6 +16,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QProgressDialog>
@@ -136,6 +137,7 @@ TEST_F(MainCommandsTest, DeleteAsksAndTakesTheCurrentRow) {
     prompts.queue(platform::Answer::Yes);
     main->DeleteDiveAction->trigger();
     EXPECT_EQ(data->tblDive.recordCount(), 2);
+    EXPECT_EQ(main->RxLabelDives->text(), "2 dive(s)");
     EXPECT_EQ(data->List.CurrentDiveIdx(), 13); // the row before it, newest first
 }
 

@@ -8,6 +8,7 @@
 #include "platform/lz/LzFile.h"
 #include "support/LogbookFixture.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <gtest/gtest.h>
 
@@ -185,6 +186,17 @@ TEST_F(LogbookFileCommandsTest, CompressedSaveAsOntoTheOpenLogbookIsRefused) {
     EXPECT_EQ(bytes(path("book.fl_")), before);
     EXPECT_EQ(LogbookFileName(), path("book.fl_"));
     EXPECT_TRUE(commands.LogbookOpen());
+}
+
+TEST_F(LogbookFileCommandsTest, NewAndOpenStartInTheOpenLogbooksFolder) {
+    // Not in the program's working folder, which may not even be writable.
+    for (auto command : {&TLogbookFileCommands::New, &TLogbookFileCommands::Open}) {
+        const std::size_t asked = dialogs.requests().size();
+        dialogs.queueCancel();
+        (commands.*command)();
+        ASSERT_EQ(dialogs.requests().size(), asked + 1);
+        EXPECT_EQ(QDir(dialogs.requests().back().options.initialDir), QDir(dir.path()));
+    }
 }
 
 TEST_F(LogbookFileCommandsTest, ReopenOfAMissingFileKeepsTheCurrentLogbook) {

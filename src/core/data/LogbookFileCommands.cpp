@@ -19,8 +19,14 @@ namespace {
 const QString kLogbookFilter =
     QStringLiteral("Fathomlog Logbook|*.flb|Compressed Logbook|*.fl_|All files (*.*)|*.*");
 
+// The dialogs start beside the open logbook, not in the program's working folder.
+QString logbookFolder() {
+    return LogbookFileName().isEmpty() ? QString() : QFileInfo(LogbookFileName()).absolutePath();
+}
+
 FileDialogOptions openOptions() {
     FileDialogOptions o;
+    o.initialDir = logbookFolder();
     o.filter = kLogbookFilter;
     o.defaultExt = QStringLiteral(".flb");
     return o;
@@ -41,6 +47,7 @@ void TLogbookFileCommands::New() {
     o.filter = QStringLiteral("Fathomlog Logbook|*.flb|All files (*.*)|*.*");
     o.defaultExt = QStringLiteral(".flb");
     o.fileName = NewFileName;
+    o.initialDir = logbookFolder();
     std::optional<QString> chosen = fileDialogs().saveFile(o);
     while (chosen) {
         const QString name = DropInnerExtensions(*chosen);

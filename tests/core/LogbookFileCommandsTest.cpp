@@ -3,10 +3,12 @@
 
 #include "core/data/LogbookFileCommands.h"
 #include "core/base/fGlobals.h"
+#include "core/data/LogbookFileRules.h"
 #include "platform/dialogs/FileDialogs.h"
 #include "platform/lz/LzFile.h"
 #include "support/LogbookFixture.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <gtest/gtest.h>
 
@@ -142,6 +144,59 @@ TEST_F(LogbookFileCommandsTest, SaveAsCompressedWritesACopyAndReopens) {
     EXPECT_EQ(prompts.texts("error").size(), 1);
     EXPECT_FALSE(QFileInfo::exists(path("nowhere")));
     EXPECT_TRUE(commands.LogbookOpen());
+}
+
+TEST_F(LogbookFileCommandsTest, SaveAsNeverWritesOverAFileUnasked) {
+    // The dialog asked about the chosen name only; the cleaned name is another file.
+    const struct {
+        const char* chosen;
+        const char* written;
+        Answer answer;
+        bool replaced;
+    } cases[] = {
+        {"old.2007.fl_", "old.fl_", Answer::No, false},
+        {"old.2007.flb", "old.flb", Answer::No, false},
+        {"old.2007.fl_", "old.fl_", Answer::Yes, true},
+        {"old.2007.flb", "old.flb", Answer::Yes, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.chosen);
+        ASSERT_TRUE(data.OpenLogbook(path("current.flb")));
+        QFile f(path(c.written));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("keep");
+        f.close();
+        prompts.clear();
+        dialogs.queuePath(path(c.chosen));
+        prompts.queue(c.answer);
+        commands.SaveAs();
+        EXPECT_EQ(prompts.texts("yesNo"), QStringList{ReplaceFileQuestion(c.written)});
+        EXPECT_EQ(bytes(path(c.written)) != "keep", c.replaced);
+        EXPECT_TRUE(commands.LogbookOpen());
+    }
+}
+
+TEST_F(LogbookFileCommandsTest, CompressedSaveAsOntoTheOpenLogbookIsRefused) {
+    make("book.fl_");
+    ASSERT_TRUE(data.OpenLogbook(path("book.fl_")));
+    const QByteArray before = bytes(path("book.fl_"));
+    dialogs.queuePath(path("book.fl_"));
+    commands.SaveAs();
+    EXPECT_EQ(prompts.texts("error").size(), 1);
+    EXPECT_EQ(bytes(path("book.fl_")), before);
+    EXPECT_EQ(LogbookFileName(), path("book.fl_"));
+    EXPECT_TRUE(commands.LogbookOpen());
+}
+
+TEST_F(LogbookFileCommandsTest, NewAndOpenStartInTheOpenLogbooksFolder) {
+    // Not in the program's working folder, which may not even be writable.
+    for (auto command : {&TLogbookFileCommands::New, &TLogbookFileCommands::Open}) {
+        const std::size_t asked = dialogs.requests().size();
+        dialogs.queueCancel();
+        (commands.*command)();
+        ASSERT_EQ(dialogs.requests().size(), asked + 1);
+        EXPECT_EQ(QDir(dialogs.requests().back().options.initialDir), QDir(dir.path()));
+    }
 }
 
 TEST_F(LogbookFileCommandsTest, ReopenOfAMissingFileKeepsTheCurrentLogbook) {

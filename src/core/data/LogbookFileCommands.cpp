@@ -19,8 +19,14 @@ namespace {
 const QString kLogbookFilter =
     QStringLiteral("Fathomlog Logbook|*.flb|Compressed Logbook|*.fl_|All files (*.*)|*.*");
 
+// The dialogs start beside the open logbook, not in the program's working folder.
+QString logbookFolder() {
+    return LogbookFileName().isEmpty() ? QString() : QFileInfo(LogbookFileName()).absolutePath();
+}
+
 FileDialogOptions openOptions() {
     FileDialogOptions o;
+    o.initialDir = logbookFolder();
     o.filter = kLogbookFilter;
     o.defaultExt = QStringLiteral(".flb");
     return o;
@@ -41,6 +47,7 @@ void TLogbookFileCommands::New() {
     o.filter = QStringLiteral("Fathomlog Logbook|*.flb|All files (*.*)|*.*");
     o.defaultExt = QStringLiteral(".flb");
     o.fileName = NewFileName;
+    o.initialDir = logbookFolder();
     std::optional<QString> chosen = fileDialogs().saveFile(o);
     while (chosen) {
         const QString name = DropInnerExtensions(*chosen);
@@ -123,6 +130,12 @@ void TLogbookFileCommands::SaveAs() {
     if (!chosen)
         return;
     const QString name = DropInnerExtensions(*chosen);
+    // The dialog asked about the chosen name only; the cleaned one may be another existing file.
+    if (name != *chosen && QFileInfo::exists(name) && !IsSameFile(name, LogbookFileName())) {
+        prompts().beep(Beep::Question);
+        if (prompts().yesNo(ReplaceFileQuestion(QFileInfo(name).fileName())) != Answer::Yes)
+            return;
+    }
     if (IsCompressedLogbookName(name))
         SaveCompressedCopy(name);
     else
@@ -133,6 +146,12 @@ void TLogbookFileCommands::SaveAs() {
 
 bool TLogbookFileCommands::SaveCompressedCopy(const QString& target) {
     const QString source = LogbookFileName();
+    if (IsSameFile(source, target)) {
+        prompts().beep(Beep::Error);
+        prompts().error(QStringLiteral("The file '") + QFileInfo(target).fileName() +
+                        QStringLiteral("' is the open logbook and cannot be replaced."));
+        return false;
+    }
     emit busyChanged(true);
     m_data.List.SaveRecNo();
     m_data.CloseDatasets();

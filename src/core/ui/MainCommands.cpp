@@ -21,6 +21,7 @@
 #include <QApplication>
 #include <QDateTime>
 #include <QProgressDialog>
+#include <algorithm>
 
 void TMainForm::ConnectLogbookCommands(TDiveData& data) {
     FFileCommands = new TLogbookFileCommands(data, this);
@@ -129,8 +130,9 @@ void TMainForm::InsertActionExecute() {
 void TMainForm::DeleteDiveActionExecute() {
     const TDiveSelection selection = CommandSelection();
     prompts().beep(platform::Beep::Question);
-    const QString question =
-        QStringLiteral("Do you really want to delete %1 dive(s)?").arg(selection.size());
+    // An empty list still has a current row: the question counts it.
+    const QString question = QStringLiteral("Do you really want to delete %1 dive(s)?")
+                                 .arg(std::max<std::size_t>(1, selection.size()));
     if (prompts().yesNo(question) != platform::Answer::Yes) {
         EndCommandSelection();
         return;
@@ -138,6 +140,8 @@ void TMainForm::DeleteDiveActionExecute() {
     DeleteDives(*DiveData(), selection);
     DiveSelection.clear();
     DBNavigatorU1->RefreshButtons();
+    // The list was reopened in place, without a rebuild that would recount it.
+    ShowDiveCount();
 }
 
 void TMainForm::RenumberClick() {

@@ -16,6 +16,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QProgressDialog>
@@ -136,7 +137,18 @@ TEST_F(MainCommandsTest, DeleteAsksAndTakesTheCurrentRow) {
     prompts.queue(platform::Answer::Yes);
     main->DeleteDiveAction->trigger();
     EXPECT_EQ(data->tblDive.recordCount(), 2);
+    EXPECT_EQ(main->RxLabelDives->text(), "2 dive(s)");
     EXPECT_EQ(data->List.CurrentDiveIdx(), 13); // the row before it, newest first
+}
+
+TEST_F(MainCommandsTest, DeleteInAnEmptyLogbookAsksAboutOneDive) {
+    make("empty.flb");
+    ASSERT_TRUE(data->OpenLogbook(path("empty.flb")));
+    prompts.queue(platform::Answer::Yes);
+    main->DeleteDiveAction->trigger();
+    EXPECT_EQ(prompts.texts("yesNo").last(), "Do you really want to delete 1 dive(s)?");
+    EXPECT_TRUE(prompts.texts("error").isEmpty());
+    EXPECT_TRUE(data->tblDive.isEmpty());
 }
 
 TEST_F(MainCommandsTest, RenumberDialogProposesOneAndRefusesNonNumbers) {

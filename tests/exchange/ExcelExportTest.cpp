@@ -178,8 +178,7 @@ TEST_F(ExcelExportTest, DivesWithoutProfileAreSkippedAndMakeNoEmptyWorkbook) {
     const TExcelExportResult some = ExportExcel(module, path("some.xlsx"), dives({20, 3}));
     EXPECT_EQ(some.Written, 1);
     EXPECT_EQ(some.Skipped, 1);
-    EXPECT_EQ(ExcelExportMessage(some),
-              "1 dive sheet(s) exported. 1 dive(s) without a profile skipped.");
+    EXPECT_EQ(ExcelExportMessage(some), "1 dives exported. 1 dive(s) without a profile skipped.");
     EXPECT_EQ(names(probe("read", path("some.xlsx"))), QStringList({"Dive 3"}));
     EXPECT_EQ(progress, (std::vector<QString>{"max 1", "show", "step", "hide", "max 2", "show",
                                               "step", "step", "hide"}));
@@ -243,6 +242,16 @@ TEST_F(ExcelExportTest, RefusedOrUnreadableWorkbookStaysAsItWas) {
         EXPECT_EQ(module.tblDive.recordCount(), before);
     }
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), 4); // no temporary file is left
+}
+
+// A new file whose name says macros, binary or legacy format is not made with a plain workbook's
+// content under that name.
+TEST_F(ExcelExportTest, NewFileOfARefusedKindIsNotWritten) {
+    for (const char* name : {"new.xlsm", "new.xls", "new.XLTM", "new.xlsb"}) {
+        EXPECT_THROW(ExportExcel(module, path(name), dives({3})), TWorkbookError) << name;
+        EXPECT_FALSE(QFile::exists(path(name))) << name;
+    }
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), 1); // the logbook only
 }
 
 } // namespace

@@ -230,7 +230,9 @@ void remapIndexes(QString& workbook, const std::vector<int>& newIndexOf) {
     workbook = out;
 }
 
-void checkKind(const QString& fileName) {
+} // namespace
+
+void CheckWorkbookKind(const QString& fileName) {
     const QString suffix = QFileInfo(fileName).suffix().toLower();
     if (suffix == QLatin1String("xlsm") || suffix == QLatin1String("xltm") ||
         suffix == QLatin1String("xlsb") || suffix == QLatin1String("xls"))
@@ -240,10 +242,8 @@ void checkKind(const QString& fileName) {
                    .arg(fileName));
 }
 
-} // namespace
-
 void UpdateWorkbook(const QString& fileName, const std::vector<TExcelSheet>& sheets) {
-    checkKind(fileName);
+    CheckWorkbookKind(fileName);
     QFile original(fileName);
     if (!original.open(QIODevice::ReadOnly))
         refuse(QStringLiteral("The workbook '%1' cannot be opened.").arg(fileName));

@@ -244,6 +244,17 @@ TEST_F(ExcelExportTest, RefusedOrUnreadableWorkbookStaysAsItWas) {
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), 4); // no temporary file is left
 }
 
+// The parts the writer reads into memory are bounded: a workbook whose styles claim more than any
+// real one holds is refused and stays as it was.
+TEST_F(ExcelExportTest, OversizedStylesPartIsRefused) {
+    const QString book = path("big.xlsx");
+    ExportExcel(module, book, dives({3}));
+    probe("pad-styles", book);
+    const QByteArray before = fileBytes(book);
+    EXPECT_THROW(ExportExcel(module, book, dives({5})), TWorkbookError);
+    EXPECT_EQ(fileBytes(book), before);
+}
+
 // A new file whose name says macros, binary or legacy format is not made with a plain workbook's
 // content under that name.
 TEST_F(ExcelExportTest, NewFileOfARefusedKindIsNotWritten) {

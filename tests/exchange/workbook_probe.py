@@ -3,6 +3,7 @@
   workbook_probe.py read FILE          -> JSON: sheet names and what each sheet shows
   workbook_probe.py add-summary FILE   adds a "Summary" sheet with a formula and a style
   workbook_probe.py parts FILE         -> JSON: digest of every part of the package
+  workbook_probe.py pad-styles FILE    makes the styles part 65 MiB long (mostly spaces)
 """
 import datetime
 import hashlib
@@ -75,4 +76,15 @@ def parts(path):
         print(json.dumps({n: hashlib.sha1(z.read(n)).hexdigest() for n in z.namelist()}))
 
 
-{"read": read, "add-summary": add_summary, "parts": parts}[sys.argv[1]](sys.argv[2])
+def pad_styles(path):
+    with zipfile.ZipFile(path) as z:
+        contents = {n: z.read(n) for n in z.namelist()}
+    styles = contents["xl/styles.xml"]
+    at = styles.index(b"<styleSheet")
+    contents["xl/styles.xml"] = styles[:at] + b" " * (65 << 20) + styles[at:]
+    with zipfile.ZipFile(path, "w", zipfile.ZIP_DEFLATED) as z:
+        for name, data in contents.items():
+            z.writestr(name, data)
+
+
+{"read": read, "add-summary": add_summary, "parts": parts, "pad-styles": pad_styles}[sys.argv[1]](sys.argv[2])

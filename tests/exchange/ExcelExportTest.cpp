@@ -7,6 +7,7 @@
 #include "platform/db/Field.h"
 #include "support/FakeCalc.h"
 #include "support/LogbookFixture.h"
+#include "support/OldFixtures.h"
 
 #include <QFile>
 #include <QJsonArray>
@@ -242,6 +243,30 @@ TEST_F(ExcelExportTest, RefusedOrUnreadableWorkbookStaysAsItWas) {
         EXPECT_EQ(module.tblDive.recordCount(), before);
     }
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), 4); // no temporary file is left
+}
+
+// An older-format dive goes through Old from the dive list's own fields: time and depth only.
+TEST_F(ExcelExportTest, OlderFormatDiveFromTheList) {
+    std::vector<uint16_t> words;
+    for (const double bar : {1.0, 1.0, 59 / 64.0, 0.5, 0.5, 0.5})
+        words.push_back(oldtest::DepthWord(bar));
+    const std::vector<uint8_t> raw =
+        oldtest::ProfileBytes(oldtest::Kind::Plain, oldtest::Header{}, words, 0x00);
+    Exec(module.Connection,
+         "INSERT INTO Dives (DiveNumber, Date, Profile, Log, DiveComputerType, DiveComputerNumber) "
+         "VALUES (30, 45030, :p, :l, 16, 815)",
+         {{"p", QByteArray(reinterpret_cast<const char*>(raw.data()), qsizetype(raw.size()))},
+          {"l", QByteArray("\0\0Format92", 10)}});
+    module.List.RefreshDiveList();
+    const QString book = path("old.xlsx");
+    EXPECT_EQ(ExportExcel(module, book, dives({30})).Written, 1);
+    const QJsonObject dive = sheet(probe("read", book), "Dive 30");
+    EXPECT_EQ(dive["headers"].toVariant().toStringList(), QStringList({"Dive Time", "m"}));
+    EXPECT_EQ(dive["formats"].toVariant().toStringList(), QStringList({"[m]:ss", "0.00"}));
+    EXPECT_EQ(dive["model"].toString(), "Unknown old type");
+    EXPECT_EQ(dive["G4"].toInt(), 815);
+    EXPECT_EQ(dive["lastRow"].toInt(), 8);
+    EXPECT_EQ(dive["lastTime"].toString(), "1:40");
 }
 
 // The parts the writer reads into memory are bounded: a workbook whose styles claim more than any

@@ -118,6 +118,36 @@ TEST(ExcelSheetContent, Family24HeadersAndFormatsByUnits) {
     EXPECT_NEAR(imperial.Rows[20][1], metric.Rows[20][1] * 3.2808398950131235, 1e-9);
 }
 
+// Each header stands above its own column: pulse follows tank pressure and RBT where a dive has
+// them, else the temperature.
+TEST(ExcelSheetContent, PulseHeaderStandsAboveThePulseColumn) {
+    const auto dive = family24Dive(1800, 10);
+    const struct {
+        int family;
+        std::uint32_t display, settings;
+        QStringList headers;
+    } cases[] = {
+        {2, 0, 0x80000000, {"Dive Time", "m", "°C", "bpm"}},
+        {2, 0, 0, {"Dive Time", "m", "°C"}},
+        {0, 0x80000000, 0x80000000, {"Dive Time", "m", "°C", "bar", "RBT", "bpm"}},
+        {17, 0, 0x80000000, {"Dive Time", "m", "°C", "bpm"}},
+    };
+    for (const auto& c : cases) {
+        dive->ModelFamily = std::uint8_t(c.family);
+        dive->DisplayFlags = c.display;
+        dive->SettingsWord = c.settings;
+        const TExcelSheet sheet = BuildProfileSheet(*dive, 1, 0, {});
+        QStringList headers;
+        for (const TExcelColumn& col : sheet.Columns)
+            headers << col.Header;
+        EXPECT_EQ(headers, c.headers) << c.family;
+        ASSERT_FALSE(sheet.Rows.empty());
+        EXPECT_EQ(sheet.Rows[5].size(), std::size_t(c.headers.size())) << c.family;
+        if (c.headers.size() > 4)
+            EXPECT_EQ(sheet.Rows[0][3], 200.0) << c.family; // the tank, not the pulse
+    }
+}
+
 TEST(ExcelSheetContent, HourLongDiveEndsAtFiftyNineFiftySix) {
     const auto dive = family24Dive(2820, 50);
     ASSERT_EQ(dive->SampleCount(), 900);

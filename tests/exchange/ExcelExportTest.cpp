@@ -23,11 +23,12 @@ namespace {
 using Bookmarks = std::vector<platform::db::Dataset::Bookmark>;
 
 // What a real spreadsheet reader makes of a workbook (see workbook_probe.py).
-QJsonObject probe(const QString& command, const QString& file) {
+QJsonObject probe(const QString& command, const QString& file, const QStringList& more = {}) {
     QProcess p;
     p.start(QStringLiteral("/usr/bin/python3"),
-            {qEnvironmentVariable("FL_SOURCE_DIR") + "/tests/exchange/workbook_probe.py", command,
-             file});
+            QStringList{qEnvironmentVariable("FL_SOURCE_DIR") + "/tests/exchange/workbook_probe.py",
+                        command, file} +
+                more);
     p.waitForFinished(60000);
     const QByteArray out = p.readAllStandardOutput();
     EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
@@ -220,6 +221,11 @@ TEST_F(ExcelExportTest, OnlySheetOfTheSameNameIsRefilled) {
     EXPECT_EQ(sheet(read, "Dive 5")["headers"].toVariant().toStringList()[2], "°F");
     ASSERT_EQ(::stat(QFile::encodeName(book).constData(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0640u); // the workbook keeps its permissions
+
+    // The only sheet bears the name in another case: it is refilled and takes the dive's name.
+    probe("rename", book, {"Dive 5", "DIVE 5"});
+    ExportExcel(module, book, dives({5}));
+    EXPECT_EQ(names(probe("read", book)), QStringList({"Dive 5"}));
 }
 
 // A workbook that cannot be used is reported, stays as it was, and the dive list is restored.

@@ -77,6 +77,14 @@ TEST(ExcelSheetPlan, PlacesSheetsByDiveNumber) {
     ApplySheetPlan(noNumber, PlanDiveSheet(noNumber, "Dive 2", 2, true), "Dive 2");
     EXPECT_EQ(noNumber, QStringList({"Dive 2", "Dive", "Other"}));
 
+    // Sheet names are unique regardless of case: "dive 5" is the sheet the new one replaces.
+    QStringList otherCase{"Summary", "dive 5", "Dive 3"};
+    const TSheetPlan replaced = PlanDiveSheet(otherCase, "Dive 5", 5, true);
+    EXPECT_EQ(replaced.Removed, 1);
+    ApplySheetPlan(otherCase, replaced, "Dive 5");
+    EXPECT_EQ(otherCase, QStringList({"Summary", "Dive 5", "Dive 3"}));
+    EXPECT_TRUE(PlanDiveSheet({"DIVE 5"}, "Dive 5", 5, true).Refill);
+
     EXPECT_TRUE(PlanDiveSheet({"Dive 5"}, "Dive 5", 5, true).Refill);
     EXPECT_FALSE(PlanDiveSheet({"Dive 5"}, "Dive 5", 5, false).Refill);
 }

@@ -3,6 +3,7 @@
   workbook_probe.py read FILE          -> JSON: sheet names and what each sheet shows
   workbook_probe.py add-summary FILE   adds a "Summary" sheet with a formula and a style
   workbook_probe.py parts FILE         -> JSON: digest of every part of the package
+  workbook_probe.py rename FILE OLD NEW renames a sheet
   workbook_probe.py pad-styles FILE    makes the styles part 65 MiB long (mostly spaces)
 """
 import datetime
@@ -76,6 +77,14 @@ def parts(path):
         print(json.dumps({n: hashlib.sha1(z.read(n)).hexdigest() for n in z.namelist()}))
 
 
+def rename(path, old, new):
+    wb = openpyxl.load_workbook(path)
+    ws = wb[old]
+    ws.title = "-"  # the reader would make a name that differs only in case unique
+    ws.title = new
+    wb.save(path)
+
+
 def pad_styles(path):
     with zipfile.ZipFile(path) as z:
         contents = {n: z.read(n) for n in z.namelist()}
@@ -87,4 +96,5 @@ def pad_styles(path):
             z.writestr(name, data)
 
 
-{"read": read, "add-summary": add_summary, "parts": parts, "pad-styles": pad_styles}[sys.argv[1]](sys.argv[2])
+{"read": read, "add-summary": add_summary, "parts": parts, "pad-styles": pad_styles,
+ "rename": rename}[sys.argv[1]](*sys.argv[2:])

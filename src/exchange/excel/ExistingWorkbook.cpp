@@ -311,7 +311,14 @@ void UpdateWorkbook(const QString& fileName, const std::vector<TExcelSheet>& she
             names << e.Name;
         const TSheetPlan plan = PlanDiveSheet(names, s.Name, s.DiveNumber, true);
         if (plan.Refill) {
-            entries.front().Content = &s;
+            SheetEntry& only = entries.front();
+            if (only.Name != s.Name && !only.Tag.isEmpty()) {
+                static const QRegularExpression nameRe(
+                    QStringLiteral("\\sname\\s*=\\s*\"[^\"]*\""));
+                only.Tag.replace(nameRe, QStringLiteral(" name=\"%1\"").arg(escaped(s.Name)));
+            }
+            only.Name = s.Name;
+            only.Content = &s;
             continue;
         }
         SheetEntry added;

@@ -128,6 +128,7 @@ TEST_F(ExcelExportTest, NewWorkbookThenReExportKeepsASummarySheet) {
     EXPECT_EQ(dive9["G3"].toString(), "DC Number");
     EXPECT_EQ(dive9["G4"].toInt(), 4711);
     EXPECT_TRUE(dive9["aligned"].toBool());
+    EXPECT_EQ(dive9["rightAligned"].toInt(), 6); // A1:F1, whatever the columns
     EXPECT_EQ(dive9["headers"].toVariant().toStringList(),
               QStringList({"Dive Time", "m", "°C", "bar", "RBT"}));
     EXPECT_EQ(dive9["formats"].toVariant().toStringList(),
@@ -148,6 +149,7 @@ TEST_F(ExcelExportTest, NewWorkbookThenReExportKeepsASummarySheet) {
     EXPECT_EQ(read["local"].toObject()["Start"].toString(), "Dive 3"); // follows its sheet
     EXPECT_EQ(read["summary"].toObject()["A1"].toString(), "=SUM(B1:B2)");
     EXPECT_EQ(sheet(read, "Dive 5")["headers"].toVariant().toStringList()[1], "ft");
+    EXPECT_EQ(sheet(read, "Dive 5")["rightAligned"].toInt(), 6);
     EXPECT_NEAR(sheet(read, "Dive 5")["depthRow10"].toDouble(), oldDepth * 3.2808398950131235,
                 1e-9);
     EXPECT_EQ(sheet(read, "Dive 1")["lastTime"].toString(),
@@ -271,6 +273,7 @@ TEST_F(ExcelExportTest, OlderFormatDiveFromTheList) {
     EXPECT_EQ(dive["formats"].toVariant().toStringList(), QStringList({"[m]:ss", "0.00"}));
     EXPECT_EQ(dive["model"].toString(), "Unknown old type");
     EXPECT_EQ(dive["G4"].toInt(), 815);
+    EXPECT_EQ(dive["rightAligned"].toInt(), 2); // A1:B1
     EXPECT_EQ(dive["lastRow"].toInt(), 8);
     EXPECT_EQ(dive["lastTime"].toString(), "1:40");
 }

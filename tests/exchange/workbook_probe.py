@@ -48,6 +48,8 @@ def read(path):
             "aligned": all(ws.cell(1, c).alignment.horizontal == "right"
                            for c in range(1, width + 1)),
             "formats": [ws.cell(3, c).number_format for c in range(1, width + 1)],
+            "rightAligned": sum(ws.cell(1, c).alignment.horizontal == "right"
+                                for c in range(1, 7)),
             "beyond": ws.cell(3, width + 1).value,
             "model": ws["G1"].value, "modelBold": bool(ws["G1"].font.b),
             "modelColor": ws["G1"].font.color.rgb if ws["G1"].font.color else None,

@@ -7,6 +7,7 @@
 #include "platform/db/Field.h"
 #include "support/FakeCalc.h"
 #include "support/LogbookFixture.h"
+#include "support/OldFixtures.h"
 
 #include <QFile>
 #include <QJsonArray>
@@ -22,11 +23,12 @@ namespace {
 using Bookmarks = std::vector<platform::db::Dataset::Bookmark>;
 
 // What a real spreadsheet reader makes of a workbook (see workbook_probe.py).
-QJsonObject probe(const QString& command, const QString& file) {
+QJsonObject probe(const QString& command, const QString& file, const QStringList& more = {}) {
     QProcess p;
     p.start(QStringLiteral("/usr/bin/python3"),
-            {qEnvironmentVariable("FL_SOURCE_DIR") + "/tests/exchange/workbook_probe.py", command,
-             file});
+            QStringList{qEnvironmentVariable("FL_SOURCE_DIR") + "/tests/exchange/workbook_probe.py",
+                        command, file} +
+                more);
     p.waitForFinished(60000);
     const QByteArray out = p.readAllStandardOutput();
     EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
@@ -126,6 +128,7 @@ TEST_F(ExcelExportTest, NewWorkbookThenReExportKeepsASummarySheet) {
     EXPECT_EQ(dive9["G3"].toString(), "DC Number");
     EXPECT_EQ(dive9["G4"].toInt(), 4711);
     EXPECT_TRUE(dive9["aligned"].toBool());
+    EXPECT_EQ(dive9["rightAligned"].toInt(), 6); // A1:F1, whatever the columns
     EXPECT_EQ(dive9["headers"].toVariant().toStringList(),
               QStringList({"Dive Time", "m", "°C", "bar", "RBT"}));
     EXPECT_EQ(dive9["formats"].toVariant().toStringList(),
@@ -146,6 +149,7 @@ TEST_F(ExcelExportTest, NewWorkbookThenReExportKeepsASummarySheet) {
     EXPECT_EQ(read["local"].toObject()["Start"].toString(), "Dive 3"); // follows its sheet
     EXPECT_EQ(read["summary"].toObject()["A1"].toString(), "=SUM(B1:B2)");
     EXPECT_EQ(sheet(read, "Dive 5")["headers"].toVariant().toStringList()[1], "ft");
+    EXPECT_EQ(sheet(read, "Dive 5")["rightAligned"].toInt(), 6);
     EXPECT_NEAR(sheet(read, "Dive 5")["depthRow10"].toDouble(), oldDepth * 3.2808398950131235,
                 1e-9);
     EXPECT_EQ(sheet(read, "Dive 1")["lastTime"].toString(),
@@ -178,8 +182,7 @@ TEST_F(ExcelExportTest, DivesWithoutProfileAreSkippedAndMakeNoEmptyWorkbook) {
     const TExcelExportResult some = ExportExcel(module, path("some.xlsx"), dives({20, 3}));
     EXPECT_EQ(some.Written, 1);
     EXPECT_EQ(some.Skipped, 1);
-    EXPECT_EQ(ExcelExportMessage(some),
-              "1 dive sheet(s) exported. 1 dive(s) without a profile skipped.");
+    EXPECT_EQ(ExcelExportMessage(some), "1 dives exported. 1 dive(s) without a profile skipped.");
     EXPECT_EQ(names(probe("read", path("some.xlsx"))), QStringList({"Dive 3"}));
     EXPECT_EQ(progress, (std::vector<QString>{"max 1", "show", "step", "hide", "max 2", "show",
                                               "step", "step", "hide"}));
@@ -220,6 +223,11 @@ TEST_F(ExcelExportTest, OnlySheetOfTheSameNameIsRefilled) {
     EXPECT_EQ(sheet(read, "Dive 5")["headers"].toVariant().toStringList()[2], "°F");
     ASSERT_EQ(::stat(QFile::encodeName(book).constData(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0640u); // the workbook keeps its permissions
+
+    // The only sheet bears the name in another case: it is refilled and takes the dive's name.
+    probe("rename", book, {"Dive 5", "DIVE 5"});
+    ExportExcel(module, book, dives({5}));
+    EXPECT_EQ(names(probe("read", book)), QStringList({"Dive 5"}));
 }
 
 // A workbook that cannot be used is reported, stays as it was, and the dive list is restored.
@@ -243,6 +251,52 @@ TEST_F(ExcelExportTest, RefusedOrUnreadableWorkbookStaysAsItWas) {
         EXPECT_EQ(module.tblDive.recordCount(), before);
     }
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), 4); // no temporary file is left
+}
+
+// An older-format dive goes through Old from the dive list's own fields: time and depth only.
+TEST_F(ExcelExportTest, OlderFormatDiveFromTheList) {
+    std::vector<uint16_t> words;
+    for (const double bar : {1.0, 1.0, 59 / 64.0, 0.5, 0.5, 0.5})
+        words.push_back(oldtest::DepthWord(bar));
+    const std::vector<uint8_t> raw =
+        oldtest::ProfileBytes(oldtest::Kind::Plain, oldtest::Header{}, words, 0x00);
+    Exec(module.Connection,
+         "INSERT INTO Dives (DiveNumber, Date, Profile, Log, DiveComputerType, DiveComputerNumber) "
+         "VALUES (30, 45030, :p, :l, 16, 815)",
+         {{"p", QByteArray(reinterpret_cast<const char*>(raw.data()), qsizetype(raw.size()))},
+          {"l", QByteArray("\0\0Format92", 10)}});
+    module.List.RefreshDiveList();
+    const QString book = path("old.xlsx");
+    EXPECT_EQ(ExportExcel(module, book, dives({30})).Written, 1);
+    const QJsonObject dive = sheet(probe("read", book), "Dive 30");
+    EXPECT_EQ(dive["headers"].toVariant().toStringList(), QStringList({"Dive Time", "m"}));
+    EXPECT_EQ(dive["formats"].toVariant().toStringList(), QStringList({"[m]:ss", "0.00"}));
+    EXPECT_EQ(dive["model"].toString(), "Unknown old type");
+    EXPECT_EQ(dive["G4"].toInt(), 815);
+    EXPECT_EQ(dive["rightAligned"].toInt(), 2); // A1:B1
+    EXPECT_EQ(dive["lastRow"].toInt(), 8);
+    EXPECT_EQ(dive["lastTime"].toString(), "1:40");
+}
+
+// The parts the writer reads into memory are bounded: a workbook whose styles claim more than any
+// real one holds is refused and stays as it was.
+TEST_F(ExcelExportTest, OversizedStylesPartIsRefused) {
+    const QString book = path("big.xlsx");
+    ExportExcel(module, book, dives({3}));
+    probe("pad-styles", book);
+    const QByteArray before = fileBytes(book);
+    EXPECT_THROW(ExportExcel(module, book, dives({5})), TWorkbookError);
+    EXPECT_EQ(fileBytes(book), before);
+}
+
+// A new file whose name says macros, binary or legacy format is not made with a plain workbook's
+// content under that name.
+TEST_F(ExcelExportTest, NewFileOfARefusedKindIsNotWritten) {
+    for (const char* name : {"new.xlsm", "new.xls", "new.XLTM", "new.xlsb"}) {
+        EXPECT_THROW(ExportExcel(module, path(name), dives({3})), TWorkbookError) << name;
+        EXPECT_FALSE(QFile::exists(path(name))) << name;
+    }
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), 1); // the logbook only
 }
 
 } // namespace

@@ -77,6 +77,14 @@ TEST(ExcelSheetPlan, PlacesSheetsByDiveNumber) {
     ApplySheetPlan(noNumber, PlanDiveSheet(noNumber, "Dive 2", 2, true), "Dive 2");
     EXPECT_EQ(noNumber, QStringList({"Dive 2", "Dive", "Other"}));
 
+    // Sheet names are unique regardless of case: "dive 5" is the sheet the new one replaces.
+    QStringList otherCase{"Summary", "dive 5", "Dive 3"};
+    const TSheetPlan replaced = PlanDiveSheet(otherCase, "Dive 5", 5, true);
+    EXPECT_EQ(replaced.Removed, 1);
+    ApplySheetPlan(otherCase, replaced, "Dive 5");
+    EXPECT_EQ(otherCase, QStringList({"Summary", "Dive 5", "Dive 3"}));
+    EXPECT_TRUE(PlanDiveSheet({"DIVE 5"}, "Dive 5", 5, true).Refill);
+
     EXPECT_TRUE(PlanDiveSheet({"Dive 5"}, "Dive 5", 5, true).Refill);
     EXPECT_FALSE(PlanDiveSheet({"Dive 5"}, "Dive 5", 5, false).Refill);
 }
@@ -116,6 +124,36 @@ TEST(ExcelSheetContent, Family24HeadersAndFormatsByUnits) {
     EXPECT_EQ(metric.Rows[0][3], 200.0); // tank word 800 quarter bar
     EXPECT_NEAR(imperial.Rows[0][3], 200 * 14.50377377302092, 1e-9);
     EXPECT_NEAR(imperial.Rows[20][1], metric.Rows[20][1] * 3.2808398950131235, 1e-9);
+}
+
+// Each header stands above its own column: pulse follows tank pressure and RBT where a dive has
+// them, else the temperature.
+TEST(ExcelSheetContent, PulseHeaderStandsAboveThePulseColumn) {
+    const auto dive = family24Dive(1800, 10);
+    const struct {
+        int family;
+        std::uint32_t display, settings;
+        QStringList headers;
+    } cases[] = {
+        {2, 0, 0x80000000, {"Dive Time", "m", "°C", "bpm"}},
+        {2, 0, 0, {"Dive Time", "m", "°C"}},
+        {0, 0x80000000, 0x80000000, {"Dive Time", "m", "°C", "bar", "RBT", "bpm"}},
+        {17, 0, 0x80000000, {"Dive Time", "m", "°C", "bpm"}},
+    };
+    for (const auto& c : cases) {
+        dive->ModelFamily = std::uint8_t(c.family);
+        dive->DisplayFlags = c.display;
+        dive->SettingsWord = c.settings;
+        const TExcelSheet sheet = BuildProfileSheet(*dive, 1, 0, {});
+        QStringList headers;
+        for (const TExcelColumn& col : sheet.Columns)
+            headers << col.Header;
+        EXPECT_EQ(headers, c.headers) << c.family;
+        ASSERT_FALSE(sheet.Rows.empty());
+        EXPECT_EQ(sheet.Rows[5].size(), std::size_t(c.headers.size())) << c.family;
+        if (c.headers.size() > 4)
+            EXPECT_EQ(sheet.Rows[0][3], 200.0) << c.family; // the tank, not the pulse
+    }
 }
 
 TEST(ExcelSheetContent, HourLongDiveEndsAtFiftyNineFiftySix) {

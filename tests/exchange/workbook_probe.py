@@ -3,6 +3,8 @@
   workbook_probe.py read FILE          -> JSON: sheet names and what each sheet shows
   workbook_probe.py add-summary FILE   adds a "Summary" sheet with a formula and a style
   workbook_probe.py parts FILE         -> JSON: digest of every part of the package
+  workbook_probe.py rename FILE OLD NEW renames a sheet
+  workbook_probe.py pad-styles FILE    makes the styles part 65 MiB long (mostly spaces)
 """
 import datetime
 import hashlib
@@ -46,6 +48,8 @@ def read(path):
             "aligned": all(ws.cell(1, c).alignment.horizontal == "right"
                            for c in range(1, width + 1)),
             "formats": [ws.cell(3, c).number_format for c in range(1, width + 1)],
+            "rightAligned": sum(ws.cell(1, c).alignment.horizontal == "right"
+                                for c in range(1, 7)),
             "beyond": ws.cell(3, width + 1).value,
             "model": ws["G1"].value, "modelBold": bool(ws["G1"].font.b),
             "modelColor": ws["G1"].font.color.rgb if ws["G1"].font.color else None,
@@ -75,4 +79,24 @@ def parts(path):
         print(json.dumps({n: hashlib.sha1(z.read(n)).hexdigest() for n in z.namelist()}))
 
 
-{"read": read, "add-summary": add_summary, "parts": parts}[sys.argv[1]](sys.argv[2])
+def rename(path, old, new):
+    wb = openpyxl.load_workbook(path)
+    ws = wb[old]
+    ws.title = "-"  # the reader would make a name that differs only in case unique
+    ws.title = new
+    wb.save(path)
+
+
+def pad_styles(path):
+    with zipfile.ZipFile(path) as z:
+        contents = {n: z.read(n) for n in z.namelist()}
+    styles = contents["xl/styles.xml"]
+    at = styles.index(b"<styleSheet")
+    contents["xl/styles.xml"] = styles[:at] + b" " * (65 << 20) + styles[at:]
+    with zipfile.ZipFile(path, "w", zipfile.ZIP_DEFLATED) as z:
+        for name, data in contents.items():
+            z.writestr(name, data)
+
+
+{"read": read, "add-summary": add_summary, "parts": parts, "pad-styles": pad_styles,
+ "rename": rename}[sys.argv[1]](*sys.argv[2:])

@@ -101,6 +101,7 @@ TExcelSheet sheetOfCurrentDive(platform::db::Dataset& dives, const TExcelUnits& 
 TExcelExportResult ExportExcel(TDiveData& data, const QString& fileName,
                                const std::vector<platform::db::Dataset::Bookmark>& bookmarks) {
     TExcelExportResult result;
+    CheckWorkbookKind(fileName);
     const bool existing = QFileInfo::exists(fileName);
     const std::vector<qint64> idxList = data.List.SelectedDiveIdxList(bookmarks);
     if (idxList.empty())
@@ -152,7 +153,7 @@ TExcelExportResult ExportExcel(TDiveData& data, const QString& fileName,
 }
 
 QString ExcelExportMessage(const TExcelExportResult& result) {
-    QString text = QStringLiteral("%1 dive sheet(s) exported.").arg(result.Written);
+    QString text = QStringLiteral("%1 dives exported.").arg(result.Written);
     if (result.Skipped > 0)
         text += QStringLiteral(" %1 dive(s) without a profile skipped.").arg(result.Skipped);
     if (result.Written == 0)

@@ -101,6 +101,7 @@ TExcelSheet BuildProfileSheet(const TDecodedProfile& profile, std::int32_t diveN
         ProfileColumnSet(profile.ModelFamily, profile.DisplayFlags, profile.SettingsWord);
 
     sheet.Columns = headColumns(units);
+    sheet.AlignedHeaders = 6; // A1:F1, the widest column set
     sheet.Columns.push_back(
         {units.Fahrenheit ? QStringLiteral("°F") : QStringLiteral("°C"), excelformat::OneDecimal});
     if (set.Tank) {
@@ -147,6 +148,7 @@ TExcelSheet BuildOldSheet(TOldDecodedProfile& profile, std::int32_t diveNumber,
     sheet.DcNumber = dcNumber;
     sheet.ModelName = OldModelName(diveComputerType);
     sheet.Columns = headColumns(units);
+    sheet.AlignedHeaders = 2;
     const double lengthFactor = units.Feet ? FeetPerMetre : 1.0;
     TOldProfilePoint p;
     for (int i = 0; i < profile.PointCount(); ++i) {

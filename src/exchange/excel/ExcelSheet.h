@@ -28,9 +28,10 @@ struct TExcelColumn {
 struct TExcelSheet {
     QString Name; // "Dive " + dive number
     std::int32_t DiveNumber = 0;
-    QString ModelName;                     // G1
-    std::int32_t DcNumber = 0;             // G4
-    std::vector<TExcelColumn> Columns;     // from column A; row 1 holds the headers
+    QString ModelName;                 // G1
+    std::int32_t DcNumber = 0;         // G4
+    std::vector<TExcelColumn> Columns; // from column A; row 1 holds the headers
+    int AlignedHeaders = 0;            // row-1 cells from A aligned right, beyond the headers too
     std::vector<std::vector<double>> Rows; // from row 3; one value per column
 };
 

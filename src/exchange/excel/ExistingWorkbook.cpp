@@ -230,7 +230,9 @@ void remapIndexes(QString& workbook, const std::vector<int>& newIndexOf) {
     workbook = out;
 }
 
-void checkKind(const QString& fileName) {
+} // namespace
+
+void CheckWorkbookKind(const QString& fileName) {
     const QString suffix = QFileInfo(fileName).suffix().toLower();
     if (suffix == QLatin1String("xlsm") || suffix == QLatin1String("xltm") ||
         suffix == QLatin1String("xlsb") || suffix == QLatin1String("xls"))
@@ -240,10 +242,8 @@ void checkKind(const QString& fileName) {
                    .arg(fileName));
 }
 
-} // namespace
-
 void UpdateWorkbook(const QString& fileName, const std::vector<TExcelSheet>& sheets) {
-    checkKind(fileName);
+    CheckWorkbookKind(fileName);
     QFile original(fileName);
     if (!original.open(QIODevice::ReadOnly))
         refuse(QStringLiteral("The workbook '%1' cannot be opened.").arg(fileName));
@@ -311,7 +311,14 @@ void UpdateWorkbook(const QString& fileName, const std::vector<TExcelSheet>& she
             names << e.Name;
         const TSheetPlan plan = PlanDiveSheet(names, s.Name, s.DiveNumber, true);
         if (plan.Refill) {
-            entries.front().Content = &s;
+            SheetEntry& only = entries.front();
+            if (only.Name != s.Name && !only.Tag.isEmpty()) {
+                static const QRegularExpression nameRe(
+                    QStringLiteral("\\sname\\s*=\\s*\"[^\"]*\""));
+                only.Tag.replace(nameRe, QStringLiteral(" name=\"%1\"").arg(escaped(s.Name)));
+            }
+            only.Name = s.Name;
+            only.Content = &s;
             continue;
         }
         SheetEntry added;

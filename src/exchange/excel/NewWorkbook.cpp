@@ -85,6 +85,8 @@ void WriteNewWorkbook(const QString& fileName, const std::vector<TExcelSheet>& s
         for (std::size_t c = 0; c < s.Columns.size(); ++c)
             worksheet_write_string(ws, 0, lxw_col_t(c), s.Columns[c].Header.toUtf8().constData(),
                                    header);
+        for (int c = int(s.Columns.size()); c < s.AlignedHeaders; ++c)
+            worksheet_write_blank(ws, 0, lxw_col_t(c), header);
         worksheet_write_string(ws, 0, 6, s.ModelName.toUtf8().constData(), model);
         worksheet_write_string(ws, 2, 6, "DC Number", nullptr);
         worksheet_write_number(ws, 3, 6, s.DcNumber, nullptr);

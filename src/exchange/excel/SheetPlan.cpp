@@ -7,11 +7,15 @@
 TSheetPlan PlanDiveSheet(const QStringList& names, const QString& name, std::int32_t diveNumber,
                          bool fromFile) {
     TSheetPlan plan;
-    if (fromFile && names.size() == 1 && names.front() == name) {
+    // Sheet names are unique regardless of case, so the sheet that bears the name may differ in it.
+    if (fromFile && names.size() == 1 && names.front().compare(name, Qt::CaseInsensitive) == 0) {
         plan.Refill = true;
         return plan;
     }
-    plan.Removed = int(names.indexOf(name));
+    plan.Removed = -1;
+    for (int i = 0; i < names.size() && plan.Removed < 0; ++i)
+        if (names[i].compare(name, Qt::CaseInsensitive) == 0)
+            plan.Removed = i;
     QStringList rest = names;
     if (plan.Removed >= 0)
         rest.removeAt(plan.Removed);

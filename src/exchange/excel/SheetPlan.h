@@ -9,7 +9,7 @@
 
 struct TSheetPlan {
     bool Refill = false; // the workbook's only sheet bears the name: its cells are replaced
-    int Removed = -1;    // index of the sheet of the same name that is deleted first
+    int Removed = -1;    // index of the sheet of the same name (any case) that is deleted first
     int InsertAt = -1;   // index, after the deletion, that the new sheet takes
 };
 

@@ -49,6 +49,10 @@ QByteArray SheetXml(const TExcelSheet& sheet, const TSheetStyles& styles) {
     w.writeAttribute(QStringLiteral("r"), QStringLiteral("1"));
     for (std::size_t c = 0; c < sheet.Columns.size(); ++c)
         text(w, 1, int(c), styles.Header, sheet.Columns[c].Header);
+    for (int c = int(sheet.Columns.size()); c < sheet.AlignedHeaders; ++c) {
+        cell(w, 1, c, styles.Header);
+        w.writeEndElement();
+    }
     text(w, 1, kInfoColumn, styles.Model, sheet.ModelName);
     w.writeEndElement();
 

@@ -14,6 +14,9 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+// Refuses a name that says macro-enabled, binary or legacy workbook: neither writer makes one.
+void CheckWorkbookKind(const QString& fileName);
+
 // A new workbook holding the sheets in the order given.
 void WriteNewWorkbook(const QString& fileName, const std::vector<TExcelSheet>& sheets);
 

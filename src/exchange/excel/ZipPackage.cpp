@@ -7,6 +7,10 @@
 
 namespace {
 
+// The parts read into memory are the workbook's lists and styles; real ones stay far below this,
+// and a larger size, true or merely claimed by the archive, is not allocated.
+constexpr zip_uint64_t kLargestPart = 64u << 20;
+
 [[noreturn]] void fail(const QString& path, const QString& what) {
     throw TWorkbookError(QStringLiteral("The workbook '%1' cannot be read or written: %2")
                              .arg(path, what)
@@ -42,6 +46,8 @@ QByteArray TZipPackage::Read(const QString& part) const {
     zip_stat_init(&st);
     if (zip_stat(m_zip, name.constData(), 0, &st) != 0 || !(st.valid & ZIP_STAT_SIZE))
         fail(m_path, QStringLiteral("the part '%1' is missing").arg(part));
+    if (st.size > kLargestPart)
+        fail(m_path, QStringLiteral("the part '%1' is too large").arg(part));
     zip_file_t* f = zip_fopen(m_zip, name.constData(), 0);
     if (!f)
         fail(m_path, QString::fromUtf8(zip_strerror(m_zip)));

@@ -67,15 +67,3 @@ TEST(ExchangeRules, PelagrinLogbookIsRecognisedByItsFirstWordNotItsName) {
     }
     EXPECT_FALSE(IsPelagrinLogbookFile(dir.filePath("missing.log")));
 }
-
-TEST(ExchangeRules, VersionNumberTextHoldsDigitsPointsAndTheDecimalSeparator) {
-    platform::ScriptedPrompts prompts;
-    TAppContext context{prompts};
-    context.Locale.DecimalSeparator = QLatin1Char(',');
-    const std::pair<const char*, bool> cases[] = {
-        {"", true},           {"16.0.4", true}, {"16,0", true},
-        {"16.0 beta", false}, {"v16", false},   {"-1", false},
-    };
-    for (const auto& [text, version] : cases)
-        EXPECT_EQ(IsVersionNumberText(text), version) << text;
-}

@@ -101,11 +101,3 @@ bool IsPelagrinLogbookFile(const QString& path) {
         return false;
     return (static_cast<unsigned char>(word[0]) | static_cast<unsigned char>(word[1]) << 8) == 161;
 }
-
-bool IsVersionNumberText(const QString& text) {
-    const QChar decimal = localeFormats().DecimalSeparator;
-    for (const QChar c : text)
-        if ((c < QLatin1Char('0') || c > QLatin1Char('9')) && c != QLatin1Char('.') && c != decimal)
-            return false;
-    return true;
-}

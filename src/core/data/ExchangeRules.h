@@ -40,6 +40,3 @@ QString ExcelExportName(const QString& chosen);
 
 // True when the file begins with the little-endian word 161; false when it cannot be read.
 bool IsPelagrinLogbookFile(const QString& path);
-
-// True when every character is a digit, "." or the locale decimal separator (also for "").
-bool IsVersionNumberText(const QString& text);

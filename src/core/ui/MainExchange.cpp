@@ -109,14 +109,8 @@ void TMainForm::ExportFile(const QString& fileName, TExportFormat format,
         return;
     }
     case TExportFormat::Excel:
-        // Our workbook writer is built in: its version stands for the installed program's.
-        if (IsVersionNumberText(ExcelWriterVersion())) {
-            RunExcelExport(ExcelExportName(fileName), selection);
-        } else {
-            prompts().beep(platform::Beep::Error);
-            prompts().error(QStringLiteral("For exporting dive(s) into Excel file you must have\n"
-                                           "Microsoft\u00ae Excel installed on your computer."));
-        }
+        // The workbook writer is built in, so no spreadsheet program has to be installed.
+        RunExcelExport(ExcelExportName(fileName), selection);
         return;
     case TExportFormat::ProfileText: {
         // No dive window holds a decoded profile here: the current dive is decoded for the text.

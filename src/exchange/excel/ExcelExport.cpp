@@ -11,7 +11,6 @@
 #include "platform/db/Field.h"
 
 #include <QFileInfo>
-#include <xlsxwriter.h>
 
 namespace {
 
@@ -159,10 +158,6 @@ QString ExcelExportMessage(const TExcelExportResult& result) {
     if (result.Written == 0)
         text += QStringLiteral(" No workbook was written.");
     return text;
-}
-
-QString ExcelWriterVersion() {
-    return QStringLiteral(LXW_VERSION);
 }
 
 void RunExcelExport(const QString& fileName,

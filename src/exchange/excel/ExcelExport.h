@@ -24,9 +24,6 @@ TExcelExportResult ExportExcel(TDiveData& data, const QString& fileName,
 // What the user is told afterwards.
 QString ExcelExportMessage(const TExcelExportResult& result);
 
-// The version text of the built-in workbook writer.
-QString ExcelWriterVersion();
-
 // ExportExcel on the context's data module, then the message through prompts().
 void RunExcelExport(const QString& fileName,
                     const std::vector<platform::db::Dataset::Bookmark>& bookmarks);

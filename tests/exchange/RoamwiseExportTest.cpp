@@ -10,6 +10,8 @@
 #include "platform/dialogs/Prompts.h"
 #include "support/StoreFixture.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <gtest/gtest.h>
 
 using namespace storefixture;
@@ -273,6 +275,108 @@ TEST_F(RoamwiseExport, ExistingArchiveIsKeptAsBackupOrLeftWhole) {
     } catch (const ERoamwiseImport& e) {
         EXPECT_TRUE(e.Message().startsWith(QStringLiteral("Cannot create file ")));
     }
+}
+
+TEST_F(RoamwiseExport, NewArchiveTakesItsComputerFromTheLatestDive) {
+    platform::db::Statement add(
+        a.db, QStringLiteral(R"(INSERT INTO "Dives" ("Idx", "Date", "Immersion", )"
+                             R"("DiveComputerType", "DiveComputerNumber", "DiveTimeCounter", )"
+                             R"("MaxDepth", "Log") VALUES (:i, :d, 0.5, :t, :n, :c, 10, :l))"));
+    const auto dive = [&](int idx, double date, int type, int number, qint64 counter,
+                          const QByteArray& log) {
+        add.reset();
+        add.bind(QStringLiteral(":i"), idx);
+        add.bind(QStringLiteral(":d"), date);
+        add.bind(QStringLiteral(":t"), type);
+        add.bind(QStringLiteral(":n"), number);
+        add.bind(QStringLiteral(":c"), counter);
+        add.bind(QStringLiteral(":l"), log);
+        add.execute();
+    };
+    const QByteArray older = QByteArray(4, '\0') + "Format92";
+    dive(1, 40000, 2 * 4096 + 18, 5, 1000, QByteArray());
+    dive(2, 40010, 3 * 4096 + 16, 6, 2000, QByteArray());
+    dive(3, 40020, 16, 7, 400000000, older);
+
+    const struct {
+        const char* name;
+        std::vector<int> dives;
+        std::uint32_t type, variant, number, counter;
+    } cases[] = {
+        {"one dive", {1}, 18, 2, 5, 1000},
+        {"latest last, whatever the order chosen", {2, 1}, 16, 3, 6, 2000},
+        {"older format", {3, 1}, 272, 0, 7, 400000000 - asd::kOlderCounterShift},
+        {"nothing chosen", {}, 0, 0, 0, 0},
+    };
+    roamwise::TExportSettings settings;
+    settings.Title = QStringLiteral("Fathomlog - Ηλέκτρα");
+    settings.LengthUnit = 1;
+    settings.TemperatureUnit = 1;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString out = Path("new.asd");
+        QFile::remove(out);
+        EXPECT_EQ(roamwise::ExportRoamwiseCE(a.db, out, c.dives, settings), int(c.dives.size()));
+        const QByteArray bytes = ReadFile(out);
+        if (c.dives.empty()) { // an empty archive is shorter than any the reader takes
+            EXPECT_FALSE(bytes.isEmpty());
+            continue;
+        }
+        const asd::TDocument doc = asd::ReadArchive(bytes).Document;
+        EXPECT_EQ(doc.Title, settings.Title);
+        EXPECT_EQ(doc.FirstDiveNumber, 1u);
+        EXPECT_EQ(doc.LengthUnit, 1u);
+        EXPECT_EQ(doc.TemperatureUnit, 1u);
+        EXPECT_EQ(doc.DocValueA, 0xFFFFFFFFu);
+        EXPECT_EQ(doc.DocValueB, 1u);
+        EXPECT_EQ(doc.DiveComputerType, c.type);
+        EXPECT_EQ(doc.ModelVariant, c.variant);
+        EXPECT_EQ(doc.DiveComputerNumber, c.number);
+        EXPECT_EQ(doc.LastTimeCounter, c.counter);
+    }
+}
+
+TEST_F(RoamwiseExport, LookupListsHoldTheUsedOrEveryText) {
+    platform::db::Statement(a.db, QStringLiteral(R"(INSERT INTO "Suit" ("Idx", "Text") VALUES )"
+                                                 R"((901, 'Trilam'), (902, 'Neopren'))"))
+        .execute();
+    platform::db::Statement(a.db, QStringLiteral(R"(INSERT INTO "Weather" ("Idx", "Text") )"
+                                                 R"(VALUES (901, 'Föhn'))"))
+        .execute();
+    platform::db::Statement(
+        a.db, QStringLiteral(R"(INSERT INTO "Dives" ("Idx", "Date", "Immersion", "SuitIdx", )"
+                             R"("DiveComputerNumber", "DiveTimeCounter", "MaxDepth") )"
+                             R"(VALUES (1, 40000, 0.5, 901, 3, 1, 10))"))
+        .execute();
+    const struct {
+        bool saveUnused;
+        bool neopren, foehn;
+    } cases[] = {{false, false, false}, {true, true, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.saveUnused);
+        const QString out = Path("lists.asd");
+        QFile::remove(out);
+        roamwise::TExportSettings settings;
+        settings.SaveUnused = c.saveUnused;
+        ASSERT_EQ(roamwise::ExportRoamwiseCE(a.db, out, {1}, settings), 1);
+        const asd::TDocument doc = asd::ReadArchive(ReadFile(out)).Document;
+        const QStringList& suits = doc.Lists[asd::Suits];
+        EXPECT_EQ(suits.count(QStringLiteral("Trilam")), 1);
+        EXPECT_EQ(suits.contains(QStringLiteral("Neopren")), c.neopren);
+        EXPECT_EQ(doc.Lists[asd::Weather].contains(QStringLiteral("Föhn")), c.foehn);
+    }
+}
+
+TEST_F(RoamwiseExport, ExistingNameThatCannotBeReadIsRefused) {
+    const QString out = Path("folder.asd");
+    ASSERT_TRUE(QDir().mkpath(out));
+    try {
+        roamwise::ExportRoamwiseCE(a.db, out, {}, roamwise::TExportSettings());
+        FAIL();
+    } catch (const ERoamwiseImport& e) {
+        EXPECT_EQ(e.Message(), QStringLiteral("Invalid Roamwise logbook. Error: File load error."));
+    }
+    EXPECT_TRUE(QFileInfo(out).isDir());
 }
 
 TEST(RoamwiseExportStatements, PrepareOnAFreshLogbook) {

@@ -12,6 +12,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 using namespace storefixture;
@@ -377,6 +378,44 @@ TEST_F(RoamwiseExport, ExistingNameThatCannotBeReadIsRefused) {
         EXPECT_EQ(e.Message(), QStringLiteral("Invalid Roamwise logbook. Error: File load error."));
     }
     EXPECT_TRUE(QFileInfo(out).isDir());
+}
+
+TEST(RoamwiseArchiveFile, ReplacementKeepsTheFileMode) {
+    QTemporaryDir dir;
+    const QString plain = dir.filePath(QStringLiteral("plain"));
+    {
+        QFile f(plain);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    // The mode bits alone, without the flags of the current user.
+    const auto mode = [](const QString& path) {
+        return QFile::permissions(path) &
+               ~(QFileDevice::ReadUser | QFileDevice::WriteUser | QFileDevice::ExeUser);
+    };
+    const QFileDevice::Permissions created = mode(plain);
+    const QFileDevice::Permissions shared = QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                            QFileDevice::ReadGroup | QFileDevice::WriteGroup |
+                                            QFileDevice::ReadOther;
+    const struct {
+        const char* name;
+        bool exists;
+        QFileDevice::Permissions expected;
+    } cases[] = {{"new file: as any file created here", false, created},
+                 {"replaced file: its own mode", true, shared}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString target = dir.filePath(QStringLiteral("log.asd"));
+        QFile::remove(target);
+        if (c.exists) {
+            QFile f(target);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.close();
+            ASSERT_TRUE(QFile::setPermissions(target, shared));
+        }
+        roamwise::ReplaceArchiveFile(target, QByteArray("new"));
+        EXPECT_EQ(ReadFile(target), QByteArray("new"));
+        EXPECT_EQ(mode(target), c.expected);
+    }
 }
 
 TEST(RoamwiseExportStatements, PrepareOnAFreshLogbook) {

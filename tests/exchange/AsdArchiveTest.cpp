@@ -146,6 +146,23 @@ TEST(AsdArchive, RoundTripKeepsEveryField) {
     EXPECT_EQ(WriteArchive(b), WriteArchive(a));
 }
 
+TEST(AsdArchive, CountsBeyondAWordAreCutNotWrapped) {
+    TArchive a = Sample();
+    TEntry& e = a.Entries[1];
+    for (int i = 0; i <= 0xFFFF; ++i) {
+        e.Gear << QString::number(i);
+        e.Markers.push_back({std::uint32_t(i), QString()});
+    }
+    a.Document.Lists[Weather] = e.Gear;
+    const TArchive read = ReadArchive(WriteArchive(a));
+    ASSERT_EQ(read.Entries.size(), 3u);
+    EXPECT_EQ(read.Entries[1].Gear.size(), 0xFFFF);
+    EXPECT_EQ(read.Entries[1].Gear.last(), QStringLiteral("65533")); // after "Lamp"
+    EXPECT_EQ(read.Entries[1].Markers.size(), 0xFFFFu);
+    EXPECT_EQ(read.Document.Lists[Weather].size(), 0xFFFF);
+    EXPECT_EQ(read.Entries[2].Site, a.Entries[2].Site);
+}
+
 TEST(AsdArchive, MarkerReferenceCountsEntriesBeforeTheFirstMarker) {
     TArchive a = Sample();
     a.Entries.push_back(Entry(40003, 4));

@@ -156,8 +156,9 @@ protected:
             QStringLiteral(
                 R"(SELECT d."DiveTimeCounter", d."DiveComputerNumber", d."DiveComputerType", )"
                 R"(d."Date" + d."Immersion", d."MaxDepth", d."DiveTime", d."PStart", d."PEnd", )"
-                R"(d."PStart2", d."PEnd2", d."Weight", d."Visibility", d."Remarks", hex(d."Log"), )"
-                R"(hex(d."Profile"), s."Text", l."Text", su."Text", )"
+                R"(d."PStart2", d."PEnd2", d."PStart3", d."PEnd3", d."Weight", d."Visibility", )"
+                R"(d."Remarks", hex(d."Log"), hex(d."Profile"), s."Text", l."Text", su."Text", )"
+                R"(we."Text", sf."Text", uw."Text", )"
                 R"((SELECT group_concat(b."Text") FROM "BuddyRelation" r JOIN "Buddy" b )"
                 R"(ON b."Idx" = r."Idx" WHERE r."DiveIdx" = d."Idx"), )"
                 R"((SELECT group_concat(g."Text") FROM "GearRelation" r JOIN "Gear" g )"
@@ -166,7 +167,11 @@ protected:
                 R"(WHERE m."DiveIdx" = d."Idx") )"
                 R"(FROM "Dives" d LEFT JOIN "Site" s ON s."Idx" = d."SiteIdx" )"
                 R"(LEFT JOIN "Location" l ON l."Idx" = s."LocationIdx" )"
-                R"(LEFT JOIN "Suit" su ON su."Idx" = d."SuitIdx" ORDER BY d."DiveTimeCounter")"));
+                R"(LEFT JOIN "Suit" su ON su."Idx" = d."SuitIdx" )"
+                R"(LEFT JOIN "Weather" we ON we."Idx" = d."WeatherIdx" )"
+                R"(LEFT JOIN "Surface" sf ON sf."Idx" = d."SurfaceIdx" )"
+                R"(LEFT JOIN "Underwater" uw ON uw."Idx" = d."UnderwaterIdx" )"
+                R"(ORDER BY d."DiveTimeCounter")"));
         while (st.step()) {
             QStringList row;
             for (int i = 0; i < st.columnCount(); ++i)
@@ -202,6 +207,11 @@ asd::TEntry Entry(unsigned type, std::uint32_t number, std::uint32_t counter, do
     e.Site = QStringLiteral("Site %1").arg(counter);
     e.Location = QStringLiteral("Łódź");
     e.Suit = QStringLiteral("Trilam");
+    e.Weather = QStringLiteral("Föhn %1").arg(counter);
+    e.Surface = QStringLiteral("Swell");
+    e.Underwater = QStringLiteral("Kelp");
+    e.SetHeaderU16(137, 150 * 128);
+    e.SetHeaderU16(139, 90 * 128);
     return e;
 }
 
@@ -232,6 +242,8 @@ TEST_F(RoamwiseExport, LogbookSurvivesTheTripThroughAnArchive) {
     EXPECT_EQ(after, before);
     EXPECT_TRUE(before.join(QString()).contains(QStringLiteral("Zoë,Ōta")));
     EXPECT_TRUE(before.join(QString()).contains(QStringLiteral("Turn@1")));
+    for (const char* carried : {"|Trilam|Föhn 2000|Swell|Kelp|", "|150|90|"})
+        EXPECT_TRUE(before.join(QString()).contains(QString::fromUtf8(carried))) << carried;
 }
 
 TEST_F(RoamwiseExport, ExistingArchiveIsKeptAsBackupOrLeftWhole) {

@@ -122,6 +122,79 @@ TEST(RoamwiseExportRules, HeaderFromTheLogbookValues) {
     EXPECT_EQ(e.HeaderU8(126), 3);
 }
 
+// The header fields a family's block leaves out: from the dive's row, a constant, or the block
+// where the family keeps them elsewhere.
+TEST(RoamwiseExportRules, HeaderGapsOfEveryFamily) {
+    const auto pattern = [](int at) { return std::uint8_t(at * 5 + 3); };
+    const auto word = [&](int at) { return pattern(at) | (pattern(at + 1) << 8); };
+    constexpr int kRow = -1, kConst = -2;
+    struct Case {
+        unsigned family;
+        bool zeroBlock;
+        int header, width;
+        int source; // a block offset, kRow or kConst
+        int value;  // of a row or a constant; for a block, 1: its low byte only
+    };
+    const Case cases[] = {
+        {16, false, 28, 1, kRow, 9},      {16, false, 54, 2, kRow, 12800},
+        {16, false, 60, 2, 32, 0},        {16, false, 64, 2, kRow, 7680},
+        {16, false, 66, 2, kRow, 5120},   {16, false, 68, 2, kConst, 0},
+        {16, false, 126, 1, kConst, 3},   {16, false, 129, 2, kRow, 32},
+        {16, false, 133, 2, kRow, 14208}, {16, false, 141, 2, kRow, 1300},
+        {16, false, 145, 2, 32, 0},       {16, false, 157, 1, 17, 1},
+        {16, false, 160, 2, 22, 0},       {16, false, 165, 1, kConst, 180},
+        {16, false, 166, 1, kConst, 100}, {20, false, 28, 1, kRow, 9},
+        {20, false, 54, 2, 30, 0},        {20, false, 64, 2, 36, 0},
+        {20, false, 126, 1, kConst, 3},   {20, false, 129, 2, kRow, 32},
+        {20, false, 145, 2, 44, 0},       {20, false, 160, 2, 22, 0},
+        {24, false, 54, 2, 34, 0},        {24, false, 133, 2, 38, 0},
+        {24, false, 137, 2, 42, 0},       {24, false, 126, 1, 46, 1},
+        {24, false, 141, 2, 60, 0},       {24, false, 28, 1, kRow, 9},
+        {24, true, 54, 2, kRow, 12800},   {24, true, 133, 2, kRow, 14208},
+        {24, true, 137, 2, kRow, 15616},  {28, false, 165, 1, kConst, 180},
+        {18, false, 28, 1, 17, 1},        {18, false, 54, 2, kRow, 12800},
+        {18, false, 64, 2, kRow, 7680},   {18, false, 126, 1, 32, 1},
+        {18, false, 129, 2, kRow, 32},    {18, false, 145, 2, 42, 0},
+        {18, false, 157, 1, 18, 1},       {18, false, 160, 2, 26, 0},
+        {19, false, 54, 2, kRow, 12800},  {19, false, 60, 2, kRow, 1200},
+        {19, false, 129, 1, 35, 1},       {19, false, 141, 2, kRow, 1300},
+        {19, false, 157, 1, 19, 1},       {19, false, 160, 2, 28, 0},
+        {17, false, 54, 2, 56, 0},        {17, false, 56, 2, 50, 0},
+        {17, false, 60, 2, 66, 0},        {17, false, 133, 2, 58, 0},
+        {17, false, 139, 2, 54, 0},       {17, false, 141, 2, 68, 0},
+        {17, false, 143, 2, 70, 0},       {17, false, 165, 1, 64, 1},
+        {17, true, 54, 2, kRow, 12800},   {17, true, 137, 2, kRow, 15616},
+        {17, true, 165, 1, kConst, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message()
+                     << c.family << (c.zeroBlock ? " zero" : "") << " @" << c.header);
+        roamwise::TExportDive d = Dive(1, 40000);
+        d.DiveComputerType = c.family;
+        d.Log = QByteArray(roamwise::BlockSizeOfType(c.family), '\0');
+        if (!c.zeroBlock)
+            for (int i = 0; i < d.Log.size(); ++i)
+                d.Log[i] = char(pattern(i));
+        d.RepetitiveNo = 9;
+        d.PStart = 100;
+        d.PEnd = 50;
+        d.PPO2Limit = 1.2;
+        d.TankPressureLimit = 60;
+        d.PReserveLimit = 40;
+        d.O2Fraction2 = 32.7;
+        d.PStart2 = 111;
+        d.PStart3 = 122;
+        d.PPO2Limit2 = 1.3;
+        asd::TEntry e;
+        e.Header = roamwise::HeaderOfDive(d);
+        const int got = c.width == 1 ? e.HeaderU8(c.header) : e.HeaderU16(c.header);
+        const int expected = c.source < 0                   ? c.value
+                             : c.value == 1 || c.width == 1 ? pattern(c.source)
+                                                            : word(c.source);
+        EXPECT_EQ(got, expected);
+    }
+}
+
 class RoamwiseExport : public ::testing::Test {
 protected:
     RoamwiseExport() : services(a.db), servicesB(b.db), context(prompts) {

@@ -125,6 +125,9 @@ TEST(AsdText, LengthFormAndCharacters) {
     EXPECT_EQ(ArchiveText(QStringLiteral("é北")),
               QByteArray("\xFF\xFE\xFF\x02\xE9\x00\x17\x53", 8));
     EXPECT_EQ(ArchiveText(QString(40000, QLatin1Char('a'))).size(), 6 + 2 * kMaxTextLength);
+    // The cut does not split a character outside the basic plane.
+    const QString cutInPair = QString(kMaxTextLength - 1, QLatin1Char('a')) + QStringLiteral("🐟");
+    EXPECT_EQ(ArchiveText(cutInPair).size(), 6 + 2 * (kMaxTextLength - 1));
 }
 
 TEST(AsdArchive, RoundTripKeepsEveryField) {

@@ -96,7 +96,9 @@ void WriteEntry(TWriter& out, const TEntry& e, bool& markerSeen, std::uint16_t m
 } // namespace
 
 QByteArray ArchiveText(const QString& text) {
-    const QString t = text.left(kMaxTextLength);
+    QString t = text.left(kMaxTextLength);
+    if (t.size() < text.size() && t.back().isHighSurrogate())
+        t.chop(1); // half a character would read back as a broken one
     QByteArray b("\xFF\xFE\xFF", 3);
     if (t.size() < 255) {
         b.append(char(t.size()));

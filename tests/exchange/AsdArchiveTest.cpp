@@ -125,6 +125,9 @@ TEST(AsdText, LengthFormAndCharacters) {
     EXPECT_EQ(ArchiveText(QStringLiteral("é北")),
               QByteArray("\xFF\xFE\xFF\x02\xE9\x00\x17\x53", 8));
     EXPECT_EQ(ArchiveText(QString(40000, QLatin1Char('a'))).size(), 6 + 2 * kMaxTextLength);
+    // The cut does not split a character outside the basic plane.
+    const QString cutInPair = QString(kMaxTextLength - 1, QLatin1Char('a')) + QStringLiteral("🐟");
+    EXPECT_EQ(ArchiveText(cutInPair).size(), 6 + 2 * (kMaxTextLength - 1));
 }
 
 TEST(AsdArchive, RoundTripKeepsEveryField) {
@@ -144,6 +147,23 @@ TEST(AsdArchive, RoundTripKeepsEveryField) {
     EXPECT_EQ(b.Entries[0].MarkerSchema, 7);
     EXPECT_EQ(b.Entries[2].MarkerClass, QStringLiteral("CMarker"));
     EXPECT_EQ(WriteArchive(b), WriteArchive(a));
+}
+
+TEST(AsdArchive, CountsBeyondAWordAreCutNotWrapped) {
+    TArchive a = Sample();
+    TEntry& e = a.Entries[1];
+    for (int i = 0; i <= 0xFFFF; ++i) {
+        e.Gear << QString::number(i);
+        e.Markers.push_back({std::uint32_t(i), QString()});
+    }
+    a.Document.Lists[Weather] = e.Gear;
+    const TArchive read = ReadArchive(WriteArchive(a));
+    ASSERT_EQ(read.Entries.size(), 3u);
+    EXPECT_EQ(read.Entries[1].Gear.size(), 0xFFFF);
+    EXPECT_EQ(read.Entries[1].Gear.last(), QStringLiteral("65533")); // after "Lamp"
+    EXPECT_EQ(read.Entries[1].Markers.size(), 0xFFFFu);
+    EXPECT_EQ(read.Document.Lists[Weather].size(), 0xFFFF);
+    EXPECT_EQ(read.Entries[2].Site, a.Entries[2].Site);
 }
 
 TEST(AsdArchive, MarkerReferenceCountsEntriesBeforeTheFirstMarker) {

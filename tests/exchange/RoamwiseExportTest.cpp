@@ -10,6 +10,9 @@
 #include "platform/dialogs/Prompts.h"
 #include "support/StoreFixture.h"
 
+#include <QDir>
+#include <QFileInfo>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 using namespace storefixture;
@@ -119,6 +122,79 @@ TEST(RoamwiseExportRules, HeaderFromTheLogbookValues) {
     EXPECT_EQ(e.HeaderU8(126), 3);
 }
 
+// The header fields a family's block leaves out: from the dive's row, a constant, or the block
+// where the family keeps them elsewhere.
+TEST(RoamwiseExportRules, HeaderGapsOfEveryFamily) {
+    const auto pattern = [](int at) { return std::uint8_t(at * 5 + 3); };
+    const auto word = [&](int at) { return pattern(at) | (pattern(at + 1) << 8); };
+    constexpr int kRow = -1, kConst = -2;
+    struct Case {
+        unsigned family;
+        bool zeroBlock;
+        int header, width;
+        int source; // a block offset, kRow or kConst
+        int value;  // of a row or a constant; for a block, 1: its low byte only
+    };
+    const Case cases[] = {
+        {16, false, 28, 1, kRow, 9},      {16, false, 54, 2, kRow, 12800},
+        {16, false, 60, 2, 32, 0},        {16, false, 64, 2, kRow, 7680},
+        {16, false, 66, 2, kRow, 5120},   {16, false, 68, 2, kConst, 0},
+        {16, false, 126, 1, kConst, 3},   {16, false, 129, 2, kRow, 32},
+        {16, false, 133, 2, kRow, 14208}, {16, false, 141, 2, kRow, 1300},
+        {16, false, 145, 2, 32, 0},       {16, false, 157, 1, 17, 1},
+        {16, false, 160, 2, 22, 0},       {16, false, 165, 1, kConst, 180},
+        {16, false, 166, 1, kConst, 100}, {20, false, 28, 1, kRow, 9},
+        {20, false, 54, 2, 30, 0},        {20, false, 64, 2, 36, 0},
+        {20, false, 126, 1, kConst, 3},   {20, false, 129, 2, kRow, 32},
+        {20, false, 145, 2, 44, 0},       {20, false, 160, 2, 22, 0},
+        {24, false, 54, 2, 34, 0},        {24, false, 133, 2, 38, 0},
+        {24, false, 137, 2, 42, 0},       {24, false, 126, 1, 46, 1},
+        {24, false, 141, 2, 60, 0},       {24, false, 28, 1, kRow, 9},
+        {24, true, 54, 2, kRow, 12800},   {24, true, 133, 2, kRow, 14208},
+        {24, true, 137, 2, kRow, 15616},  {28, false, 165, 1, kConst, 180},
+        {18, false, 28, 1, 17, 1},        {18, false, 54, 2, kRow, 12800},
+        {18, false, 64, 2, kRow, 7680},   {18, false, 126, 1, 32, 1},
+        {18, false, 129, 2, kRow, 32},    {18, false, 145, 2, 42, 0},
+        {18, false, 157, 1, 18, 1},       {18, false, 160, 2, 26, 0},
+        {19, false, 54, 2, kRow, 12800},  {19, false, 60, 2, kRow, 1200},
+        {19, false, 129, 1, 35, 1},       {19, false, 141, 2, kRow, 1300},
+        {19, false, 157, 1, 19, 1},       {19, false, 160, 2, 28, 0},
+        {17, false, 54, 2, 56, 0},        {17, false, 56, 2, 50, 0},
+        {17, false, 60, 2, 66, 0},        {17, false, 133, 2, 58, 0},
+        {17, false, 139, 2, 54, 0},       {17, false, 141, 2, 68, 0},
+        {17, false, 143, 2, 70, 0},       {17, false, 165, 1, 64, 1},
+        {17, true, 54, 2, kRow, 12800},   {17, true, 137, 2, kRow, 15616},
+        {17, true, 165, 1, kConst, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message()
+                     << c.family << (c.zeroBlock ? " zero" : "") << " @" << c.header);
+        roamwise::TExportDive d = Dive(1, 40000);
+        d.DiveComputerType = c.family;
+        d.Log = QByteArray(roamwise::BlockSizeOfType(c.family), '\0');
+        if (!c.zeroBlock)
+            for (int i = 0; i < d.Log.size(); ++i)
+                d.Log[i] = char(pattern(i));
+        d.RepetitiveNo = 9;
+        d.PStart = 100;
+        d.PEnd = 50;
+        d.PPO2Limit = 1.2;
+        d.TankPressureLimit = 60;
+        d.PReserveLimit = 40;
+        d.O2Fraction2 = 32.7;
+        d.PStart2 = 111;
+        d.PStart3 = 122;
+        d.PPO2Limit2 = 1.3;
+        asd::TEntry e;
+        e.Header = roamwise::HeaderOfDive(d);
+        const int got = c.width == 1 ? e.HeaderU8(c.header) : e.HeaderU16(c.header);
+        const int expected = c.source < 0                   ? c.value
+                             : c.value == 1 || c.width == 1 ? pattern(c.source)
+                                                            : word(c.source);
+        EXPECT_EQ(got, expected);
+    }
+}
+
 class RoamwiseExport : public ::testing::Test {
 protected:
     RoamwiseExport() : services(a.db), servicesB(b.db), context(prompts) {
@@ -153,8 +229,9 @@ protected:
             QStringLiteral(
                 R"(SELECT d."DiveTimeCounter", d."DiveComputerNumber", d."DiveComputerType", )"
                 R"(d."Date" + d."Immersion", d."MaxDepth", d."DiveTime", d."PStart", d."PEnd", )"
-                R"(d."PStart2", d."PEnd2", d."Weight", d."Visibility", d."Remarks", hex(d."Log"), )"
-                R"(hex(d."Profile"), s."Text", l."Text", su."Text", )"
+                R"(d."PStart2", d."PEnd2", d."PStart3", d."PEnd3", d."Weight", d."Visibility", )"
+                R"(d."Remarks", hex(d."Log"), hex(d."Profile"), s."Text", l."Text", su."Text", )"
+                R"(we."Text", sf."Text", uw."Text", )"
                 R"((SELECT group_concat(b."Text") FROM "BuddyRelation" r JOIN "Buddy" b )"
                 R"(ON b."Idx" = r."Idx" WHERE r."DiveIdx" = d."Idx"), )"
                 R"((SELECT group_concat(g."Text") FROM "GearRelation" r JOIN "Gear" g )"
@@ -163,7 +240,11 @@ protected:
                 R"(WHERE m."DiveIdx" = d."Idx") )"
                 R"(FROM "Dives" d LEFT JOIN "Site" s ON s."Idx" = d."SiteIdx" )"
                 R"(LEFT JOIN "Location" l ON l."Idx" = s."LocationIdx" )"
-                R"(LEFT JOIN "Suit" su ON su."Idx" = d."SuitIdx" ORDER BY d."DiveTimeCounter")"));
+                R"(LEFT JOIN "Suit" su ON su."Idx" = d."SuitIdx" )"
+                R"(LEFT JOIN "Weather" we ON we."Idx" = d."WeatherIdx" )"
+                R"(LEFT JOIN "Surface" sf ON sf."Idx" = d."SurfaceIdx" )"
+                R"(LEFT JOIN "Underwater" uw ON uw."Idx" = d."UnderwaterIdx" )"
+                R"(ORDER BY d."DiveTimeCounter")"));
         while (st.step()) {
             QStringList row;
             for (int i = 0; i < st.columnCount(); ++i)
@@ -199,6 +280,11 @@ asd::TEntry Entry(unsigned type, std::uint32_t number, std::uint32_t counter, do
     e.Site = QStringLiteral("Site %1").arg(counter);
     e.Location = QStringLiteral("Łódź");
     e.Suit = QStringLiteral("Trilam");
+    e.Weather = QStringLiteral("Föhn %1").arg(counter);
+    e.Surface = QStringLiteral("Swell");
+    e.Underwater = QStringLiteral("Kelp");
+    e.SetHeaderU16(137, 150 * 128);
+    e.SetHeaderU16(139, 90 * 128);
     return e;
 }
 
@@ -229,6 +315,8 @@ TEST_F(RoamwiseExport, LogbookSurvivesTheTripThroughAnArchive) {
     EXPECT_EQ(after, before);
     EXPECT_TRUE(before.join(QString()).contains(QStringLiteral("Zoë,Ōta")));
     EXPECT_TRUE(before.join(QString()).contains(QStringLiteral("Turn@1")));
+    for (const char* carried : {"|Trilam|Föhn 2000|Swell|Kelp|", "|150|90|"})
+        EXPECT_TRUE(before.join(QString()).contains(QString::fromUtf8(carried))) << carried;
 }
 
 TEST_F(RoamwiseExport, ExistingArchiveIsKeptAsBackupOrLeftWhole) {
@@ -272,6 +360,146 @@ TEST_F(RoamwiseExport, ExistingArchiveIsKeptAsBackupOrLeftWhole) {
         FAIL();
     } catch (const ERoamwiseImport& e) {
         EXPECT_TRUE(e.Message().startsWith(QStringLiteral("Cannot create file ")));
+    }
+}
+
+TEST_F(RoamwiseExport, NewArchiveTakesItsComputerFromTheLatestDive) {
+    platform::db::Statement add(
+        a.db, QStringLiteral(R"(INSERT INTO "Dives" ("Idx", "Date", "Immersion", )"
+                             R"("DiveComputerType", "DiveComputerNumber", "DiveTimeCounter", )"
+                             R"("MaxDepth", "Log") VALUES (:i, :d, 0.5, :t, :n, :c, 10, :l))"));
+    const auto dive = [&](int idx, double date, int type, int number, qint64 counter,
+                          const QByteArray& log) {
+        add.reset();
+        add.bind(QStringLiteral(":i"), idx);
+        add.bind(QStringLiteral(":d"), date);
+        add.bind(QStringLiteral(":t"), type);
+        add.bind(QStringLiteral(":n"), number);
+        add.bind(QStringLiteral(":c"), counter);
+        add.bind(QStringLiteral(":l"), log);
+        add.execute();
+    };
+    const QByteArray older = QByteArray(4, '\0') + "Format92";
+    dive(1, 40000, 2 * 4096 + 18, 5, 1000, QByteArray());
+    dive(2, 40010, 3 * 4096 + 16, 6, 2000, QByteArray());
+    dive(3, 40020, 16, 7, 400000000, older);
+
+    const struct {
+        const char* name;
+        std::vector<int> dives;
+        std::uint32_t type, variant, number, counter;
+    } cases[] = {
+        {"one dive", {1}, 18, 2, 5, 1000},
+        {"latest last, whatever the order chosen", {2, 1}, 16, 3, 6, 2000},
+        {"older format", {3, 1}, 272, 0, 7, 400000000 - asd::kOlderCounterShift},
+        {"nothing chosen", {}, 0, 0, 0, 0},
+    };
+    roamwise::TExportSettings settings;
+    settings.Title = QStringLiteral("Fathomlog - Ηλέκτρα");
+    settings.LengthUnit = 1;
+    settings.TemperatureUnit = 1;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString out = Path("new.asd");
+        QFile::remove(out);
+        EXPECT_EQ(roamwise::ExportRoamwiseCE(a.db, out, c.dives, settings), int(c.dives.size()));
+        const QByteArray bytes = ReadFile(out);
+        if (c.dives.empty()) { // an empty archive is shorter than any the reader takes
+            EXPECT_FALSE(bytes.isEmpty());
+            continue;
+        }
+        const asd::TDocument doc = asd::ReadArchive(bytes).Document;
+        EXPECT_EQ(doc.Title, settings.Title);
+        EXPECT_EQ(doc.FirstDiveNumber, 1u);
+        EXPECT_EQ(doc.LengthUnit, 1u);
+        EXPECT_EQ(doc.TemperatureUnit, 1u);
+        EXPECT_EQ(doc.DocValueA, 0xFFFFFFFFu);
+        EXPECT_EQ(doc.DocValueB, 1u);
+        EXPECT_EQ(doc.DiveComputerType, c.type);
+        EXPECT_EQ(doc.ModelVariant, c.variant);
+        EXPECT_EQ(doc.DiveComputerNumber, c.number);
+        EXPECT_EQ(doc.LastTimeCounter, c.counter);
+    }
+}
+
+TEST_F(RoamwiseExport, LookupListsHoldTheUsedOrEveryText) {
+    platform::db::Statement(a.db, QStringLiteral(R"(INSERT INTO "Suit" ("Idx", "Text") VALUES )"
+                                                 R"((901, 'Trilam'), (902, 'Neopren'))"))
+        .execute();
+    platform::db::Statement(a.db, QStringLiteral(R"(INSERT INTO "Weather" ("Idx", "Text") )"
+                                                 R"(VALUES (901, 'Föhn'))"))
+        .execute();
+    platform::db::Statement(
+        a.db, QStringLiteral(R"(INSERT INTO "Dives" ("Idx", "Date", "Immersion", "SuitIdx", )"
+                             R"("DiveComputerNumber", "DiveTimeCounter", "MaxDepth") )"
+                             R"(VALUES (1, 40000, 0.5, 901, 3, 1, 10))"))
+        .execute();
+    const struct {
+        bool saveUnused;
+        bool neopren, foehn;
+    } cases[] = {{false, false, false}, {true, true, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.saveUnused);
+        const QString out = Path("lists.asd");
+        QFile::remove(out);
+        roamwise::TExportSettings settings;
+        settings.SaveUnused = c.saveUnused;
+        ASSERT_EQ(roamwise::ExportRoamwiseCE(a.db, out, {1}, settings), 1);
+        const asd::TDocument doc = asd::ReadArchive(ReadFile(out)).Document;
+        const QStringList& suits = doc.Lists[asd::Suits];
+        EXPECT_EQ(suits.count(QStringLiteral("Trilam")), 1);
+        EXPECT_EQ(suits.contains(QStringLiteral("Neopren")), c.neopren);
+        EXPECT_EQ(doc.Lists[asd::Weather].contains(QStringLiteral("Föhn")), c.foehn);
+    }
+}
+
+TEST_F(RoamwiseExport, ExistingNameThatCannotBeReadIsRefused) {
+    const QString out = Path("folder.asd");
+    ASSERT_TRUE(QDir().mkpath(out));
+    try {
+        roamwise::ExportRoamwiseCE(a.db, out, {}, roamwise::TExportSettings());
+        FAIL();
+    } catch (const ERoamwiseImport& e) {
+        EXPECT_EQ(e.Message(), QStringLiteral("Invalid Roamwise logbook. Error: File load error."));
+    }
+    EXPECT_TRUE(QFileInfo(out).isDir());
+}
+
+TEST(RoamwiseArchiveFile, ReplacementKeepsTheFileMode) {
+    QTemporaryDir dir;
+    const QString plain = dir.filePath(QStringLiteral("plain"));
+    {
+        QFile f(plain);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    // The mode bits alone, without the flags of the current user.
+    const auto mode = [](const QString& path) {
+        return QFile::permissions(path) &
+               ~(QFileDevice::ReadUser | QFileDevice::WriteUser | QFileDevice::ExeUser);
+    };
+    const QFileDevice::Permissions created = mode(plain);
+    const QFileDevice::Permissions shared = QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                            QFileDevice::ReadGroup | QFileDevice::WriteGroup |
+                                            QFileDevice::ReadOther;
+    const struct {
+        const char* name;
+        bool exists;
+        QFileDevice::Permissions expected;
+    } cases[] = {{"new file: as any file created here", false, created},
+                 {"replaced file: its own mode", true, shared}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString target = dir.filePath(QStringLiteral("log.asd"));
+        QFile::remove(target);
+        if (c.exists) {
+            QFile f(target);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.close();
+            ASSERT_TRUE(QFile::setPermissions(target, shared));
+        }
+        roamwise::ReplaceArchiveFile(target, QByteArray("new"));
+        EXPECT_EQ(ReadFile(target), QByteArray("new"));
+        EXPECT_EQ(mode(target), c.expected);
     }
 }
 

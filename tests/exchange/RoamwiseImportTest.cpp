@@ -5,9 +5,12 @@
 #include "exchange/asd/AsdArchive.h"
 #include "exchange/roamwise/LogImage.h"
 #include "platform/dialogs/Prompts.h"
+#include "platform/progress/ReadProgressSink.h"
 #include "support/StoreFixture.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 using namespace storefixture;
 
@@ -234,6 +237,73 @@ TEST_F(RoamwiseImport, NothingIsWrittenUnlessTheWholeArchiveIsRead) {
     EXPECT_EQ(Import(shortFile), 0); // too short to be an archive: silently nothing
     EXPECT_EQ(lb.Count("Dives"), 0);
     EXPECT_EQ(lb.Count("Suit"), suits);
+}
+
+// What the import tells its progress window.
+class RecordingProgress : public IReadProgress {
+public:
+    int Maximum = -1, Shown = 0, Hidden = 0;
+    std::vector<int> Positions;
+    void SetMaximum(int maximum) override { Maximum = maximum; }
+    void SetPosition(int position) override { Positions.push_back(position); }
+    void StepIt() override {}
+    void ShowProgress() override { ++Shown; }
+    void HideProgress() override { ++Hidden; }
+};
+
+TEST_F(RoamwiseImport, ProgressFollowsTheReadOffset) {
+    const asd::TArchive a = Archive();
+    const QByteArray bytes = asd::WriteArchive(a);
+    const int entries = int(bytes.indexOf("CLogEntry")) + 9;
+    struct Case {
+        const char* name;
+        QByteArray bytes;
+        bool fails;
+    };
+    const std::vector<Case> cases = {{"whole", bytes, false},
+                                     {"cut in the last entry", bytes.left(bytes.size() - 3), true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = lb.dir.filePath(QStringLiteral("progress.asd"));
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(c.bytes);
+        f.close();
+        RecordingProgress progress;
+        if (c.fails)
+            EXPECT_THROW(
+                roamwise::ImportRoamwiseCE(lb.db, services, TStoreOptions(), path, &progress),
+                ERoamwiseImport);
+        else
+            roamwise::ImportRoamwiseCE(lb.db, services, TStoreOptions(), path, &progress);
+        EXPECT_EQ(progress.Maximum, c.bytes.size());
+        EXPECT_EQ(progress.Shown, 1);
+        EXPECT_EQ(progress.Hidden, 1);
+        // After value A, after the lists, then the start of each entry.
+        ASSERT_EQ(progress.Positions.size(), 2 + a.Entries.size());
+        EXPECT_LT(progress.Positions[0], progress.Positions[1]);
+        EXPECT_EQ(progress.Positions[2], entries);
+        EXPECT_TRUE(std::is_sorted(progress.Positions.begin(), progress.Positions.end()));
+        EXPECT_LT(progress.Positions.back(), c.bytes.size());
+    }
+}
+
+TEST_F(RoamwiseImport, FirstDiveNumberOfTheArchiveNumbersAnEmptyLogbook) {
+    const struct {
+        std::uint32_t inArchive;
+        int start;
+    } cases[] = {{50, 50}, {1, 1}, {0, -1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.inArchive);
+        TestLogbook empty;
+        FakeServices fresh(empty.db);
+        fresh.Decode = services.Decode;
+        asd::TArchive a = Archive();
+        a.Document.FirstDiveNumber = c.inArchive;
+        a.Entries.resize(1); // one group: one store, numbered from the archive's number
+        ASSERT_EQ(roamwise::ImportRoamwiseCE(empty.db, fresh, TStoreOptions(), Save(a)), 1);
+        EXPECT_EQ(fresh.RenumberStart, c.start);
+    }
 }
 
 } // namespace

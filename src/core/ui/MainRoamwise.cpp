@@ -17,7 +17,7 @@
 int TMainForm::ImportRoamwiseFile(const QString& fileName) {
     const int count = StoreRoamwiseFile(fileName, -1);
     if (count >= 0) {
-        prompts().beep(platform::Beep::Information);
+        prompts().beep(platform::Beep::Warning);
         prompts().information(QString::number(count) + QStringLiteral(" new dives inserted."));
     }
     return count;
@@ -65,7 +65,7 @@ int TMainForm::ExportRoamwiseFile(const QString& fileName, const std::vector<int
         prompts().error(e.Message());
         return -1;
     }
-    prompts().beep(platform::Beep::Information);
+    prompts().beep(platform::Beep::Default);
     prompts().information(QString::number(count) + QStringLiteral(" dives exported."));
     return count;
 }

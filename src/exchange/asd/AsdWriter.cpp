@@ -1,6 +1,8 @@
 #include "exchange/asd/AsdArchive.h"
 
+#include <algorithm>
 #include <cstring>
+#include <span>
 
 ERoamwiseImport::ERoamwiseImport(const QString& message, int step, qint64 offset)
     : std::runtime_error(message.toStdString()), Step(step), Offset(offset) {}
@@ -8,6 +10,8 @@ ERoamwiseImport::ERoamwiseImport(const QString& message, int step, qint64 offset
 namespace asd {
 
 namespace {
+
+constexpr int kMaxCount = 0xFFFF;
 
 class TWriter {
 public:
@@ -32,10 +36,12 @@ public:
         U64(bits);
     }
     void Text(const QString& text) { Bytes.append(ArchiveText(text)); }
+    // A count is a word: what lies beyond it is left out, so that the rest still reads.
     void TextList(const QStringList& list) {
-        U16(std::uint16_t(list.size()));
-        for (const QString& t : list)
-            Text(t);
+        const qsizetype count = std::min<qsizetype>(list.size(), kMaxCount);
+        U16(std::uint16_t(count));
+        for (qsizetype i = 0; i < count; ++i)
+            Text(list[i]);
     }
     void ClassHeader(std::uint16_t schema, const char* name) {
         U16(0xFFFF);
@@ -73,8 +79,9 @@ void WriteEntry(TWriter& out, const TEntry& e, bool& markerSeen, std::uint16_t m
     out.U32(e.Tank3Volume);
     out.Text(e.Tank2Type);
     out.Text(e.Tank3Type);
-    out.U16(std::uint16_t(e.Markers.size()));
-    for (const TMarker& m : e.Markers) {
+    const std::size_t markers = std::min<std::size_t>(e.Markers.size(), kMaxCount);
+    out.U16(std::uint16_t(markers));
+    for (const TMarker& m : std::span(e.Markers).first(markers)) {
         if (!markerSeen) {
             out.ClassHeader(7, "CMarker");
             markerSeen = true;
@@ -89,7 +96,9 @@ void WriteEntry(TWriter& out, const TEntry& e, bool& markerSeen, std::uint16_t m
 } // namespace
 
 QByteArray ArchiveText(const QString& text) {
-    const QString t = text.left(kMaxTextLength);
+    QString t = text.left(kMaxTextLength);
+    if (t.size() < text.size() && t.back().isHighSurrogate())
+        t.chop(1); // half a character would read back as a broken one
     QByteArray b("\xFF\xFE\xFF", 3);
     if (t.size() < 255) {
         b.append(char(t.size()));
@@ -124,7 +133,7 @@ QByteArray WriteArchive(const TArchive& archive) {
     for (const QStringList& list : d.Lists)
         out.TextList(list);
     out.U32(d.DocValueB);
-    const std::size_t count = std::min<std::size_t>(archive.Entries.size(), 0xFFFF);
+    const std::size_t count = std::min<std::size_t>(archive.Entries.size(), kMaxCount);
     out.U16(std::uint16_t(count));
     if (count == 0)
         return out.Bytes;

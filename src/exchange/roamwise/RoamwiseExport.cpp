@@ -7,8 +7,7 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
-#include <QTemporaryFile>
+#include <QRandomGenerator>
 #include <algorithm>
 
 namespace roamwise {
@@ -281,25 +280,40 @@ int ExportRoamwiseCE(platform::db::Connection& db, const QString& fileName,
 
 void ReplaceArchiveFile(const QString& fileName, const QByteArray& bytes) {
     const QFileInfo info(fileName);
-    QTemporaryFile temp(info.absolutePath() + QStringLiteral("/.asdexport-XXXXXX"));
-    if (!temp.open() || temp.write(bytes) != bytes.size() || !temp.flush())
+    const bool exists = info.exists();
+    // A plain new file, not a temporary one: it gets the mode any new file gets in the folder
+    // (a temporary file is private to its owner), or the mode of the archive it replaces.
+    QFile temp;
+    for (int attempt = 0; attempt < 16 && !temp.isOpen(); ++attempt) {
+        temp.setFileName(info.absolutePath() + QStringLiteral("/.asdexport-") +
+                         QString::number(QRandomGenerator::global()->generate(), 36));
+        temp.open(QIODevice::WriteOnly | QIODevice::NewOnly);
+    }
+    const auto fail = [&] {
+        if (temp.exists())
+            temp.remove();
         CannotCreate(fileName);
+    };
+    if (!temp.isOpen())
+        CannotCreate(fileName);
+    if (temp.write(bytes) != bytes.size() || !temp.flush())
+        fail();
     temp.close();
+    if (exists && !temp.setPermissions(QFile::permissions(fileName)))
+        fail();
     const QString backup =
         info.absolutePath() + QLatin1Char('/') + info.completeBaseName() + QStringLiteral(".bak");
-    const bool exists = info.exists();
     if (exists) {
         if (QFile::exists(backup) && !QFile::remove(backup))
-            CannotCreate(fileName);
+            fail();
         if (!QFile::rename(fileName, backup))
-            CannotCreate(fileName);
+            fail();
     }
     if (!temp.rename(fileName)) {
         if (exists)
             QFile::rename(backup, fileName);
-        CannotCreate(fileName);
+        fail();
     }
-    temp.setAutoRemove(false);
 }
 
 } // namespace roamwise

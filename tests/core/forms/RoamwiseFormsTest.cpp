@@ -40,12 +40,14 @@ TEST_F(FormsTest, MainWindowExportsAndImportsRoamwiseArchives) {
         dives.push_back(int(st.integer(0)));
     EXPECT_EQ(main.ExportRoamwiseFile(dir.filePath("out.txt"), dives), 2);
     EXPECT_EQ(prompts.texts("information"), QStringList{"2 dives exported."});
+    EXPECT_EQ(prompts.log().front().kind, QStringLiteral("beep:default"));
     const QString archive = dir.filePath("out.asd");
     ASSERT_TRUE(QFile::exists(archive));
 
     prompts.clear();
     EXPECT_EQ(main.ImportRoamwiseFile(archive), 0);
     EXPECT_EQ(prompts.texts("information"), QStringList{"0 new dives inserted."});
+    EXPECT_EQ(prompts.log().front().kind, QStringLiteral("beep:warning"));
 
     QFile f(archive);
     ASSERT_TRUE(f.open(QIODevice::ReadWrite));

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <random>
 
 using namespace asd;
@@ -263,6 +264,14 @@ TEST(AsdArchive, RefusalsNameTheirStep) {
     QByteArray badClass = WriteArchive(longName);
     badClass[int(badClass.indexOf("CLogEntry")) - 2] = 10;
 
+    // The first entry's date follows its class name, header, time offset and flag.
+    const auto withDate = [&](double date) {
+        QByteArray b = WriteArchive(longName);
+        const int at = int(b.indexOf("CLogEntry")) + 9 + kHeaderSize + 12;
+        b.replace(at, 8, QByteArray(reinterpret_cast<const char*>(&date), 8));
+        return b;
+    };
+
     struct Case {
         const char* name;
         QByteArray bytes;
@@ -283,6 +292,10 @@ TEST(AsdArchive, RefusalsNameTheirStep) {
         {"document class", badName, "Unsupported Roamwise logbook version: DocName."},
         {"entry schema 8", badSchema, "Unsupported Roamwise logbook version: L8."},
         {"entry class length", badClass, "Invalid Roamwise logbook. Error: 8 "},
+        {"date not a number", withDate(std::nan("")), "Invalid Roamwise logbook. Error: 8 "},
+        {"date beyond the year 9999", withDate(1e300), "Invalid Roamwise logbook. Error: 8 "},
+        {"date before the year 1", withDate(-700000), "Invalid Roamwise logbook. Error: 8 "},
+        {"date of 1899", withDate(0.5), {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -1,8 +1,10 @@
 #include "exchange/asd/AsdArchive.h"
+
 #include "exchange/asd/AsdHeader.h"
 #include "platform/bytes/ByteReader.h"
 #include "platform/progress/ReadProgressSink.h"
 
+#include <cmath>
 #include <cstring>
 
 namespace asd {
@@ -20,6 +22,12 @@ QString Invalid(int step, qint64 offset) {
 
 [[noreturn]] void Fail(int step, qint64 offset) {
     throw ERoamwiseImport(Invalid(step, offset), step, offset);
+}
+
+// Day counts of the years 1 to 9999: the logbook's dates, and every later time counter
+// conversion, stay defined.
+bool IsLogbookDate(double date) {
+    return std::isfinite(date) && date >= -693593.0 && date < 2958466.0;
 }
 
 [[noreturn]] void Unsupported(const QString& what, qint64 offset) {
@@ -255,7 +263,10 @@ TArchive ReadArchive(const QByteArray& bytes, IReadProgress* progress) {
         e.Header = WidenHeader(raw, d.EntrySchema, d);
         e.TimeOffset = in.U64();
         e.EntryFlag = std::uint8_t(in.U32());
+        const qint64 dateAt = in.Pos();
         e.Date = in.Double();
+        if (!IsLogbookDate(e.Date))
+            Fail(8, dateAt);
         const qint64 lengthAt = in.Pos();
         const std::uint32_t length = in.U32();
         if (in.Remaining() <= qint64(length))

@@ -25,6 +25,15 @@ QRect Edges(int l, int t, int r, int b) {
     return QRect(l, t, r - l, b - t);
 }
 
+// The stored palette's green is the dark one.
+const QColor kDarkGreen(0, 128, 0);
+
+// a - (a - b) * (c - d) / (e - f) on 64 bits: far outside a zoomed plot the product leaves 32 bits.
+// The quotient truncates toward zero.
+long long Cross(long long a, long long b, long long c, long long d, long long e, long long f) {
+    return a - (a - b) * (c - d) / (e - f);
+}
+
 } // namespace
 
 TMultGraph::TMultGraph() : FXAxis(std::make_unique<TXAxis>(this, QStringLiteral("x-Axis"))) {
@@ -80,7 +89,7 @@ void TMultGraph::SetNTraces(int value) {
             Traces.pop_back();
         while (NTraces() < value) {
             TTrace* t =
-                newTrace(QStringLiteral("Trace #%1").arg(NTraces()), 21, 0.5, Qt::green, aLeft);
+                newTrace(QStringLiteral("Trace #%1").arg(NTraces()), 21, 0.5, kDarkGreen, aLeft);
             t->SetMax(10);
         }
     }
@@ -115,7 +124,7 @@ void TMultGraph::AssignMarkers(const TMultGraph& source) {
     ClearMarkers();
     for (const auto& s : source.Markers) {
         TMarker* m = AddMarker(s->Kind, s->MarkerStyle.color, Traces.front().get());
-        m->MarkerStyle = s->MarkerStyle;
+        m->MarkerStyle.color = s->MarkerStyle.color;
         m->Brush = s->Brush;
         m->InfoFont = s->InfoFont;
         m->Visible = s->Visible;
@@ -447,18 +456,18 @@ void TMultGraph::clipSegment(int x1, int y1, int x2, int y2) {
     const int l = PlotRect.left(), t = PlotRect.top(), r = R(PlotRect), b = Bt(PlotRect);
     QPoint cross[2];
     int found = 0;
-    auto add = [&](int x, int y) {
+    auto add = [&](long long x, long long y) {
         if (found < 2 && x >= l && x <= r && y >= t && y <= b)
-            cross[found++] = QPoint(x, y);
+            cross[found++] = QPoint(int(x), int(y));
     };
     if (found < 2 && ((y1 <= t) != (y2 <= t)))
-        add(x1 - (x1 - x2) * (y1 - t) / (y1 - y2), t);
+        add(Cross(x1, x2, y1, t, y1, y2), t);
     if (found < 2 && ((y1 >= b) != (y2 >= b)))
-        add(x1 - (x1 - x2) * (y1 - b) / (y1 - y2), b);
+        add(Cross(x1, x2, y1, b, y1, y2), b);
     if (found < 2 && ((x1 <= l) != (x2 <= l)))
-        add(l, y1 - (y1 - y2) * (x1 - l) / (x1 - x2));
+        add(l, Cross(y1, y2, x1, l, x1, x2));
     if (found < 2 && ((x1 >= r) != (x2 >= r)))
-        add(r, y1 - (y1 - y2) * (x1 - r) / (x1 - x2));
+        add(r, Cross(y1, y2, x1, r, x1, x2));
     if (found == 2) {
         FSegments.emplace_back(cross[0], cross[1]);
     } else if (found == 1) {

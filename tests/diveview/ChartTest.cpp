@@ -143,6 +143,11 @@ TEST(ChartTraces, NumberOfTracesStaysAtLeastFour) {
     EXPECT_EQ(g.NTraces(), 6);
     EXPECT_EQ(g.Trace(5)->Caption(), "Trace #5");
     EXPECT_EQ(g.Trace(5)->X.size(), 21u);
+    EXPECT_EQ(g.Trace(5)->X.back(), 10.0);
+    EXPECT_EQ(g.Trace(5)->Max(), 10.0);
+    // Dark green (0, 128, 0), not the bright one.
+    EXPECT_EQ(g.Trace(5)->TraceStyle().color, QColor(0, 128, 0));
+    EXPECT_EQ(g.Trace(5)->TextColor(), QColor(0, 128, 0));
     g.SetNTraces(4);
     EXPECT_EQ(g.NTraces(), 4);
     EXPECT_EQ(fired, 3);
@@ -207,6 +212,38 @@ TEST(ChartTraces, ZoomedTraceLeavesNoPixelOutsideThePlot) {
     EXPECT_GT(inside, 100);
 }
 
+TEST(ChartTraces, DeepZoomCutsSegmentsWithoutOverflow) {
+    // Zoomed so far that the ends of a segment lie millions of pixels outside the plot: the
+    // products of the edge crossings exceed 32 bits.
+    struct Case {
+        double xMin, xMax;
+        double y1, y2;
+    } cases[] = {
+        {4.99999, 5.00001, 0, 10},
+        {4.99999, 5.00001, 10, 0},
+        {4.9999, 5.0001, 1, 9},
+    };
+    for (const auto& c : cases) {
+        Chart chart;
+        TTrace& t = *chart.g.Trace(0);
+        t.X = {0, 10};
+        t.Y = {c.y1, c.y2};
+        chart.g.XAxis()->SetMin(c.xMin);
+        chart.g.XAxis()->SetMax(c.xMax);
+        chart.layout();
+        chart.g.DrawTraces(chart.canvas);
+        const auto lines = chart.ops(DrawOp::Line);
+        ASSERT_EQ(lines.size(), 1u) << c.xMin;
+        const QRect& p = chart.g.PlotRect;
+        EXPECT_EQ(std::min(lines[0].x1, lines[0].x2), p.left()) << c.xMin;
+        EXPECT_EQ(std::max(lines[0].x1, lines[0].x2), p.left() + p.width()) << c.xMin;
+        // Nearly flat at this zoom: both ends near the middle value's row.
+        const int mid = chart.g.YToPixel(t, (c.y1 + c.y2) / 2);
+        EXPECT_NEAR(lines[0].y1, mid, 1) << c.xMin;
+        EXPECT_NEAR(lines[0].y2, mid, 1) << c.xMin;
+    }
+}
+
 TEST(ChartMarkers, CircleAtTheLeftEdgeIsLeftOutButItsLabelStays) {
     Chart chart;
     TMarker* m = chart.g.AddMarker(3, Qt::blue, chart.g.Trace(0));
@@ -230,6 +267,31 @@ TEST(ChartMarkers, CircleAtTheLeftEdgeIsLeftOutButItsLabelStays) {
     chart.layout();
     chart.g.DrawMarkers(chart.canvas);
     EXPECT_EQ(chart.ops(DrawOp::Ellipse).size(), 1u);
+}
+
+TEST(ChartMarkers, PrintCopyTakesColoursAndBindsToTheFirstTrace) {
+    TMultGraph screen, print;
+    TMarker* m = screen.AddMarker(3, Qt::blue, screen.Trace(2));
+    m->MarkerStyle = TPen{Qt::magenta, 4, Qt::DashLine};
+    m->Brush = Qt::yellow;
+    m->InfoStr = "Deco";
+    m->xPosition = 3, m->yPosition = 4, m->xConnect = 5, m->yConnect = 6;
+    m->ShowLabel = 1;
+    m->Visible = false;
+    print.AddMarker(1, Qt::red, print.Trace(0));
+    print.AssignMarkers(screen);
+    ASSERT_EQ(print.Markers.size(), 1u);
+    const TMarker& c = *print.Markers[0];
+    EXPECT_EQ(c.Kind, 3);
+    EXPECT_EQ(c.Trace, print.Trace(0));
+    EXPECT_EQ(c.MarkerStyle, (TPen{Qt::magenta})); // the colour only
+    EXPECT_EQ(c.Brush, QColor(Qt::yellow));
+    EXPECT_EQ(c.InfoFont, m->InfoFont);
+    EXPECT_EQ(c.InfoStr, "Deco");
+    EXPECT_EQ(std::vector<double>({c.xPosition, c.yPosition, c.xConnect, c.yConnect}),
+              std::vector<double>({3, 4, 5, 6}));
+    EXPECT_EQ(c.ShowLabel, 1);
+    EXPECT_FALSE(c.Visible);
 }
 
 TEST(ChartCursor, NearestSampleTakesTheRightOneOnATie) {
@@ -264,6 +326,26 @@ TEST(ChartHosts, ClickOnTheCursorColumnRedrawsNothing) {
         repainted += r.width();
     EXPECT_GT(repainted, 0);
     EXPECT_LE(repainted, 6); // the old and the new cursor strip, not the chart
+}
+
+TEST(ChartHosts, MovedCursorLeavesThePictureOfAFullRedraw) {
+    QImage diver(30, 20, QImage::Format_ARGB32);
+    diver.fill(Qt::red);
+    for (TCursorType type : {VerticalLine, CrossLine, PictureRect}) {
+        TFormMultGraph form;
+        form.resize(400, 300);
+        form.GraphCursor.SetPicture(diver);
+        form.GraphCursor.SetCursorType(type);
+        form.GraphCursor.SetCursorStyle(TPen{Qt::blue, 3});
+        form.Redraw();
+        const QRect plot = form.MultGraph.PlotRect;
+        for (int column : {plot.center().x(), plot.left() + 3, plot.right() - 2}) {
+            form.MoveCursorTo(column);
+            const QImage moved = form.Rendered().copy();
+            form.Redraw();
+            EXPECT_EQ(moved, form.Rendered()) << type << " " << column;
+        }
+    }
 }
 
 TEST(ChartHosts, ReportDrawsTheSameChartIntoItsRectangle) {

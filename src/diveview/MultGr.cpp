@@ -478,6 +478,71 @@ void TMultGraph::clipSegment(int x1, int y1, int x2, int y2) {
     }
 }
 
+namespace {
+
+// Folds the points of a polyline that fall into one pixel column into the first point, the
+// column's two extremes in the order they were reached and the last point. The vertical segments
+// between them cover the same pixels of that column as all the original ones; segments between
+// columns are kept as they are.
+class ColumnFolder {
+public:
+    // Only a thin pen's vertical lines add up exactly; a wide one's are drawn as given.
+    ColumnFolder(TMultGraph* graph, void (TMultGraph::*segment)(int, int, int, int), bool fold)
+        : graph_(graph), segment_(segment), fold_(fold) {}
+
+    void add(QPoint p) {
+        if (fold_ && count_ > 0 && p.x() == last_.x()) {
+            if (p.y() < min_)
+                min_ = p.y(), minAt_ = count_;
+            if (p.y() > max_)
+                max_ = p.y(), maxAt_ = count_;
+            last_ = p;
+            ++count_;
+            return;
+        }
+        flush();
+        first_ = last_ = p;
+        min_ = max_ = p.y();
+        minAt_ = maxAt_ = 0;
+        count_ = 1;
+    }
+    // Ends the polyline: the next point starts a new one.
+    void end() {
+        flush();
+        open_ = false;
+    }
+
+private:
+    void flush() {
+        if (count_ == 0)
+            return;
+        const int x = first_.x();
+        const bool minFirst = minAt_ < maxAt_;
+        to(first_);
+        to(QPoint(x, minFirst ? min_ : max_));
+        to(QPoint(x, minFirst ? max_ : min_));
+        to(last_);
+        count_ = 0;
+    }
+    void to(QPoint p) {
+        if (open_ && p == at_)
+            return;
+        if (open_)
+            (graph_->*segment_)(at_.x(), at_.y(), p.x(), p.y());
+        at_ = p;
+        open_ = true;
+    }
+
+    TMultGraph* graph_;
+    void (TMultGraph::*segment_)(int, int, int, int);
+    QPoint first_, last_, at_;
+    int min_ = 0, max_ = 0, minAt_ = 0, maxAt_ = 0, count_ = 0;
+    bool open_ = false;
+    bool fold_;
+};
+
+} // namespace
+
 void TMultGraph::DrawTraces(Canvas& canvas) {
     for (auto& tp : Traces) {
         TTrace& t = *tp;
@@ -493,12 +558,16 @@ void TMultGraph::DrawTraces(Canvas& canvas) {
         }
         canvas.setPen(t.TraceStyle());
         FSegments.clear();
-        for (size_t i = 0; i + 1 < t.X.size(); ++i) {
-            if (!t.InRegularRange(t.Y[i]) || !t.InRegularRange(t.Y[i + 1]))
+        // A value outside the regular range breaks the line.
+        ColumnFolder folder(this, &TMultGraph::clipSegment, t.TraceStyle().width <= 1);
+        for (size_t i = 0; i < t.X.size(); ++i) {
+            if (!t.InRegularRange(t.Y[i])) {
+                folder.end();
                 continue;
-            clipSegment(XToPixel(t.X[i]), YToPixel(t, t.ClampToRange(t.Y[i])), XToPixel(t.X[i + 1]),
-                        YToPixel(t, t.ClampToRange(t.Y[i + 1])));
+            }
+            folder.add(QPoint(XToPixel(t.X[i]), YToPixel(t, t.ClampToRange(t.Y[i]))));
         }
+        folder.end();
         canvas.lines(FSegments);
     }
 }

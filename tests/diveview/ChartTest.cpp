@@ -8,6 +8,7 @@
 #include "platform/draw/RecordingCanvas.h"
 
 #include <QPainter>
+#include <cmath>
 #include <gtest/gtest.h>
 
 using platform::draw::DrawOp;
@@ -241,6 +242,73 @@ TEST(ChartTraces, DeepZoomCutsSegmentsWithoutOverflow) {
         const int mid = chart.g.YToPixel(t, (c.y1 + c.y2) / 2);
         EXPECT_NEAR(lines[0].y1, mid, 1) << c.xMin;
         EXPECT_NEAR(lines[0].y2, mid, 1) << c.xMin;
+    }
+}
+
+TEST(ChartTraces, DenseTraceDrawsTheSamePixelsAsItsSegments) {
+    // Many samples per pixel column. The reference draws every segment on its own; the whole
+    // trace may differ from it only inside a column's drawn extremes. A thin pen's dense columns
+    // are folded into few lines.
+    struct Case {
+        int pen;
+        double xMin, xMax;
+        bool folded;
+    } cases[] = {{1, 0, 10, true}, {1, 2.5, 7.3, true}, {3, 0, 10, false}, {1, 4.9, 5.1, false}};
+    for (const auto& c : cases) {
+        Chart chart;
+        TTrace& t = *chart.g.Trace(0);
+        t.X.clear();
+        t.Y.clear();
+        for (int i = 0; i <= 4000; ++i)
+            t.AddPoint(i / 400.0, i == 2222 ? -1 : 5 + 4.5 * std::sin(i / 7.0) + (i % 13) * 0.2);
+        t.SetRegularMin(0);
+        t.SetRegularMax(20);
+        t.SetMax(9); // some samples above the scale: clamped
+        t.SetTraceStyle(TPen{Qt::black, c.pen});
+        chart.g.XAxis()->SetMin(c.xMin);
+        chart.g.XAxis()->SetMax(c.xMax);
+        const TDoubleArray x = t.X, y = t.Y;
+        auto draw = [&](bool segmentwise) {
+            QImage image(400, 300, QImage::Format_RGB32);
+            image.fill(Qt::white);
+            QPainter painter(&image);
+            platform::draw::PainterCanvas canvas(painter);
+            chart.g.Layout(chart.area, canvas);
+            if (!segmentwise) {
+                chart.g.DrawTraces(canvas);
+                return image;
+            }
+            for (size_t i = 0; i + 1 < x.size(); ++i) {
+                t.X = {x[i], x[i + 1]};
+                t.Y = {y[i], y[i + 1]};
+                chart.g.DrawTraces(canvas);
+            }
+            t.X = x, t.Y = y;
+            return image;
+        };
+        const QImage whole = draw(false), reference = draw(true);
+        const QRgb white = QColor(Qt::white).rgb();
+        int painted = 0;
+        for (int px = 0; px < 400; ++px) {
+            int top = 300, bottom = -1;
+            for (int py = 0; py < 300; ++py)
+                if (reference.pixel(px, py) != white) {
+                    top = std::min(top, py);
+                    bottom = py;
+                    ++painted;
+                }
+            for (int py = 0; py < 300; ++py)
+                if (whole.pixel(px, py) != reference.pixel(px, py))
+                    ASSERT_TRUE(py > top && py < bottom)
+                        << c.pen << " " << c.xMin << ": " << px << "," << py;
+        }
+        EXPECT_GT(painted, 1000) << c.pen << " " << c.xMin;
+        chart.canvas.ops.clear();
+        chart.layout();
+        chart.g.DrawTraces(chart.canvas);
+        const size_t lines = chart.ops(DrawOp::Line).size();
+        if (c.folded)
+            EXPECT_LT(lines, 2000u) << c.xMin; // of 4000 samples
     }
 }
 

@@ -82,6 +82,22 @@ void TMultGraph::SetTImage(const QImage& value) {
     TImage = value;
     Changed();
 }
+void TMultGraph::SetFrameStyle(const TPen& value) {
+    FrameStyle = value;
+    Changed();
+}
+void TMultGraph::SetGridStyle(const TPen& value) {
+    GridStyle = value;
+    Changed();
+}
+void TMultGraph::SetNumberFont(const TFont& value) {
+    NumberFont = value;
+    Changed();
+}
+void TMultGraph::SetCaptionFont(const TFont& value) {
+    CaptionFont = value;
+    Changed();
+}
 
 void TMultGraph::SetNTraces(int value) {
     if (value >= 4) {

@@ -187,6 +187,10 @@ public:
     void SetShowGrid(TGridSet value);
     void SetColor(const QColor& value);
     void SetTImage(const QImage& value);
+    void SetFrameStyle(const TPen& value);
+    void SetGridStyle(const TPen& value);
+    void SetNumberFont(const TFont& value);
+    void SetCaptionFont(const TFont& value);
     TPen FrameStyle{Qt::black, 2};
     TPen GridStyle{Qt::gray, 1, Qt::DotLine};
     TFont NumberFont, CaptionFont;

@@ -9,6 +9,7 @@
 
 #include <QPainter>
 #include <cmath>
+#include <functional>
 #include <gtest/gtest.h>
 
 using platform::draw::DrawOp;
@@ -132,6 +133,42 @@ TEST(ChartAlarms, IntervalsAreCutToTheRangeAndRowsHitByIcon) {
     none.layout();
     EXPECT_EQ(none.g.AlarmBandHeight, 0);
     EXPECT_EQ(none.g.Alarms.RowAt(none.g.PlotRect.center().x(), 267), -1);
+}
+
+TEST(ChartChanges, SettingsThatChangeThePictureReachTheHost) {
+    TMultGraph g;
+    TPen pen{Qt::blue, 3};
+    TFont font;
+    font.height = 20;
+    struct Case {
+        const char* name;
+        std::function<void()> set;
+        int fires;
+    } cases[] = {
+        {"xGrids", [&] { g.SetxGrids(5); }, 1},
+        {"yGrids", [&] { g.SetyGrids(5); }, 1},
+        {"ShowGrid", [&] { g.SetShowGrid(gX); }, 1},
+        {"Color", [&] { g.SetColor(Qt::white); }, 1},
+        {"TImage", [&] { g.SetTImage(QImage(4, 4, QImage::Format_RGB32)); }, 1},
+        {"FrameStyle", [&] { g.SetFrameStyle(pen); }, 1},
+        {"GridStyle", [&] { g.SetGridStyle(pen); }, 1},
+        {"NumberFont", [&] { g.SetNumberFont(font); }, 1},
+        {"CaptionFont", [&] { g.SetCaptionFont(font); }, 1},
+        {"x axis", [&] { g.XAxis()->SetVisible(vxNumbers); }, 1},
+        {"first trace", [&] { g.Trace(0)->SetCaption("Depth"); }, 1},
+        {"fourth trace", [&] { g.Trace(3)->SetCaption("Spare"); }, 0},
+    };
+    for (const auto& c : cases) {
+        int fired = 0;
+        const auto connection = QObject::connect(&g, &TMultGraph::changed, [&] { ++fired; });
+        c.set();
+        QObject::disconnect(connection);
+        EXPECT_EQ(fired, c.fires) << c.name;
+    }
+    EXPECT_EQ(g.FrameStyle, pen);
+    EXPECT_EQ(g.GridStyle, pen);
+    EXPECT_EQ(g.NumberFont, font);
+    EXPECT_EQ(g.CaptionFont, font);
 }
 
 TEST(ChartTraces, NumberOfTracesStaysAtLeastFour) {

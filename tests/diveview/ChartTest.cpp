@@ -135,6 +135,27 @@ TEST(ChartAlarms, IntervalsAreCutToTheRangeAndRowsHitByIcon) {
     EXPECT_EQ(none.g.Alarms.RowAt(none.g.PlotRect.center().x(), 267), -1);
 }
 
+TEST(ChartLabels, NumbersAreFormattedAsStoredFormatsAsk) {
+    struct Case {
+        double value;
+        TFloatFormat format;
+        int precision, digits;
+        const char* text;
+    } cases[] = {
+        {1.5, ffGeneral, 15, 0, "1.5"},
+        {-0.0, ffGeneral, 15, 0, "0"},
+        {1e20, ffGeneral, 15, 0, "1E20"},
+        {1e-6, ffGeneral, 15, 0, "1E-6"},
+        {2.5, ffFixed, 15, 1, "2.5"},
+        {1234.5, ffNumber, 15, 2, "1,234.50"},
+        {150, ffExponent, 3, 2, "1.50E+02"},
+        {150, ffExponent, 3, 0, "1.50E+2"},
+        {-0.00123, ffExponent, 4, 3, "-1.230E-003"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(FloatToStrF(c.value, c.format, c.precision, c.digits), c.text) << c.text;
+}
+
 TEST(ChartChanges, SettingsThatChangeThePictureReachTheHost) {
     TMultGraph g;
     TPen pen{Qt::blue, 3};

@@ -32,7 +32,7 @@ using TVisibleAlarms = unsigned; // bit n: row n (0..9)
 
 constexpr int kAlarmRows = 10;
 
-// Round half to even.
+// Round half to even, held within +-2^30 (pixel numbers of a deeply zoomed chart).
 int RoundEven(double x);
 // Delphi's FloatToStrF with a '.' separator.
 QString FloatToStrF(double value, TFloatFormat format, int precision, int digits);

@@ -3,10 +3,16 @@
 #include "diveview/MultGr.h"
 
 #include <QLocale>
+#include <algorithm>
 #include <cmath>
 
 int RoundEven(double x) {
-    return int(std::nearbyint(x));
+    // Pixel numbers of a deeply zoomed chart lie far outside any picture: held to 2^30 so that
+    // they and their sums stay integers.
+    constexpr double kFar = 1 << 30;
+    if (std::isnan(x))
+        return 0;
+    return int(std::nearbyint(std::clamp(x, -kFar, kFar)));
 }
 
 namespace {

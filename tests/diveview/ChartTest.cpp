@@ -281,6 +281,7 @@ TEST(ChartTraces, DeepZoomCutsSegmentsWithoutOverflow) {
         {4.99999, 5.00001, 0, 10},
         {4.99999, 5.00001, 10, 0},
         {4.9999, 5.0001, 1, 9},
+        {4.99999999999, 5.00000000001, 0, 10}, // the ends beyond the range of a pixel number
     };
     for (const auto& c : cases) {
         Chart chart;

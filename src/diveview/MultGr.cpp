@@ -25,6 +25,15 @@ QRect Edges(int l, int t, int r, int b) {
     return QRect(l, t, r - l, b - t);
 }
 
+// The stored palette's green is the dark one.
+const QColor kDarkGreen(0, 128, 0);
+
+// a - (a - b) * (c - d) / (e - f) on 64 bits: far outside a zoomed plot the product leaves 32 bits.
+// The quotient truncates toward zero.
+long long Cross(long long a, long long b, long long c, long long d, long long e, long long f) {
+    return a - (a - b) * (c - d) / (e - f);
+}
+
 } // namespace
 
 TMultGraph::TMultGraph() : FXAxis(std::make_unique<TXAxis>(this, QStringLiteral("x-Axis"))) {
@@ -73,6 +82,22 @@ void TMultGraph::SetTImage(const QImage& value) {
     TImage = value;
     Changed();
 }
+void TMultGraph::SetFrameStyle(const TPen& value) {
+    FrameStyle = value;
+    Changed();
+}
+void TMultGraph::SetGridStyle(const TPen& value) {
+    GridStyle = value;
+    Changed();
+}
+void TMultGraph::SetNumberFont(const TFont& value) {
+    NumberFont = value;
+    Changed();
+}
+void TMultGraph::SetCaptionFont(const TFont& value) {
+    CaptionFont = value;
+    Changed();
+}
 
 void TMultGraph::SetNTraces(int value) {
     if (value >= 4) {
@@ -80,7 +105,7 @@ void TMultGraph::SetNTraces(int value) {
             Traces.pop_back();
         while (NTraces() < value) {
             TTrace* t =
-                newTrace(QStringLiteral("Trace #%1").arg(NTraces()), 21, 0.5, Qt::green, aLeft);
+                newTrace(QStringLiteral("Trace #%1").arg(NTraces()), 21, 0.5, kDarkGreen, aLeft);
             t->SetMax(10);
         }
     }
@@ -115,7 +140,7 @@ void TMultGraph::AssignMarkers(const TMultGraph& source) {
     ClearMarkers();
     for (const auto& s : source.Markers) {
         TMarker* m = AddMarker(s->Kind, s->MarkerStyle.color, Traces.front().get());
-        m->MarkerStyle = s->MarkerStyle;
+        m->MarkerStyle.color = s->MarkerStyle.color;
         m->Brush = s->Brush;
         m->InfoFont = s->InfoFont;
         m->Visible = s->Visible;
@@ -447,18 +472,18 @@ void TMultGraph::clipSegment(int x1, int y1, int x2, int y2) {
     const int l = PlotRect.left(), t = PlotRect.top(), r = R(PlotRect), b = Bt(PlotRect);
     QPoint cross[2];
     int found = 0;
-    auto add = [&](int x, int y) {
+    auto add = [&](long long x, long long y) {
         if (found < 2 && x >= l && x <= r && y >= t && y <= b)
-            cross[found++] = QPoint(x, y);
+            cross[found++] = QPoint(int(x), int(y));
     };
     if (found < 2 && ((y1 <= t) != (y2 <= t)))
-        add(x1 - (x1 - x2) * (y1 - t) / (y1 - y2), t);
+        add(Cross(x1, x2, y1, t, y1, y2), t);
     if (found < 2 && ((y1 >= b) != (y2 >= b)))
-        add(x1 - (x1 - x2) * (y1 - b) / (y1 - y2), b);
+        add(Cross(x1, x2, y1, b, y1, y2), b);
     if (found < 2 && ((x1 <= l) != (x2 <= l)))
-        add(l, y1 - (y1 - y2) * (x1 - l) / (x1 - x2));
+        add(l, Cross(y1, y2, x1, l, x1, x2));
     if (found < 2 && ((x1 >= r) != (x2 >= r)))
-        add(r, y1 - (y1 - y2) * (x1 - r) / (x1 - x2));
+        add(r, Cross(y1, y2, x1, r, x1, x2));
     if (found == 2) {
         FSegments.emplace_back(cross[0], cross[1]);
     } else if (found == 1) {
@@ -468,6 +493,71 @@ void TMultGraph::clipSegment(int x1, int y1, int x2, int y2) {
             FSegments.emplace_back(cross[0], QPoint(x2, y2));
     }
 }
+
+namespace {
+
+// Folds the points of a polyline that fall into one pixel column into the first point, the
+// column's two extremes in the order they were reached and the last point. The vertical segments
+// between them cover the same pixels of that column as all the original ones; segments between
+// columns are kept as they are.
+class ColumnFolder {
+public:
+    // Only a thin pen's vertical lines add up exactly; a wide one's are drawn as given.
+    ColumnFolder(TMultGraph* graph, void (TMultGraph::*segment)(int, int, int, int), bool fold)
+        : graph_(graph), segment_(segment), fold_(fold) {}
+
+    void add(QPoint p) {
+        if (fold_ && count_ > 0 && p.x() == last_.x()) {
+            if (p.y() < min_)
+                min_ = p.y(), minAt_ = count_;
+            if (p.y() > max_)
+                max_ = p.y(), maxAt_ = count_;
+            last_ = p;
+            ++count_;
+            return;
+        }
+        flush();
+        first_ = last_ = p;
+        min_ = max_ = p.y();
+        minAt_ = maxAt_ = 0;
+        count_ = 1;
+    }
+    // Ends the polyline: the next point starts a new one.
+    void end() {
+        flush();
+        open_ = false;
+    }
+
+private:
+    void flush() {
+        if (count_ == 0)
+            return;
+        const int x = first_.x();
+        const bool minFirst = minAt_ < maxAt_;
+        to(first_);
+        to(QPoint(x, minFirst ? min_ : max_));
+        to(QPoint(x, minFirst ? max_ : min_));
+        to(last_);
+        count_ = 0;
+    }
+    void to(QPoint p) {
+        if (open_ && p == at_)
+            return;
+        if (open_)
+            (graph_->*segment_)(at_.x(), at_.y(), p.x(), p.y());
+        at_ = p;
+        open_ = true;
+    }
+
+    TMultGraph* graph_;
+    void (TMultGraph::*segment_)(int, int, int, int);
+    QPoint first_, last_, at_;
+    int min_ = 0, max_ = 0, minAt_ = 0, maxAt_ = 0, count_ = 0;
+    bool open_ = false;
+    bool fold_;
+};
+
+} // namespace
 
 void TMultGraph::DrawTraces(Canvas& canvas) {
     for (auto& tp : Traces) {
@@ -484,12 +574,16 @@ void TMultGraph::DrawTraces(Canvas& canvas) {
         }
         canvas.setPen(t.TraceStyle());
         FSegments.clear();
-        for (size_t i = 0; i + 1 < t.X.size(); ++i) {
-            if (!t.InRegularRange(t.Y[i]) || !t.InRegularRange(t.Y[i + 1]))
+        // A value outside the regular range breaks the line.
+        ColumnFolder folder(this, &TMultGraph::clipSegment, t.TraceStyle().width <= 1);
+        for (size_t i = 0; i < t.X.size(); ++i) {
+            if (!t.InRegularRange(t.Y[i])) {
+                folder.end();
                 continue;
-            clipSegment(XToPixel(t.X[i]), YToPixel(t, t.ClampToRange(t.Y[i])), XToPixel(t.X[i + 1]),
-                        YToPixel(t, t.ClampToRange(t.Y[i + 1])));
+            }
+            folder.add(QPoint(XToPixel(t.X[i]), YToPixel(t, t.ClampToRange(t.Y[i]))));
         }
+        folder.end();
         canvas.lines(FSegments);
     }
 }

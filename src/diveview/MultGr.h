@@ -32,7 +32,7 @@ using TVisibleAlarms = unsigned; // bit n: row n (0..9)
 
 constexpr int kAlarmRows = 10;
 
-// Round half to even.
+// Round half to even, held within +-2^30 (pixel numbers of a deeply zoomed chart).
 int RoundEven(double x);
 // Delphi's FloatToStrF with a '.' separator.
 QString FloatToStrF(double value, TFloatFormat format, int precision, int digits);
@@ -187,6 +187,10 @@ public:
     void SetShowGrid(TGridSet value);
     void SetColor(const QColor& value);
     void SetTImage(const QImage& value);
+    void SetFrameStyle(const TPen& value);
+    void SetGridStyle(const TPen& value);
+    void SetNumberFont(const TFont& value);
+    void SetCaptionFont(const TFont& value);
     TPen FrameStyle{Qt::black, 2};
     TPen GridStyle{Qt::gray, 1, Qt::DotLine};
     TFont NumberFont, CaptionFont;

@@ -3,11 +3,40 @@
 #include "diveview/MultGr.h"
 
 #include <QLocale>
+#include <algorithm>
 #include <cmath>
 
 int RoundEven(double x) {
-    return int(std::nearbyint(x));
+    // Pixel numbers of a deeply zoomed chart lie far outside any picture: held to 2^30 so that
+    // they and their sums stay integers.
+    constexpr double kFar = 1 << 30;
+    if (std::isnan(x))
+        return 0;
+    return int(std::nearbyint(std::clamp(x, -kFar, kFar)));
 }
+
+namespace {
+
+// Rewrites Qt's "1.50e+02" as "1.50E+02": an upper-case E, the exponent with at least
+// minDigits digits; the general format drops the mantissa's trailing zeros and a plus sign.
+QString DelphiExponent(const QString& qt, int minDigits, bool general) {
+    const qsizetype e = qt.indexOf(QLatin1Char('e'));
+    if (e < 0)
+        return qt;
+    QString mantissa = qt.left(e);
+    const int exponent = qt.mid(e + 1).toInt();
+    if (general && mantissa.contains(QLatin1Char('.'))) {
+        while (mantissa.endsWith(QLatin1Char('0')))
+            mantissa.chop(1);
+        if (mantissa.endsWith(QLatin1Char('.')))
+            mantissa.chop(1);
+    }
+    QString sign = exponent < 0 ? QStringLiteral("-") : general ? QString() : QStringLiteral("+");
+    return mantissa + QLatin1Char('E') + sign +
+           QString::number(std::abs(exponent)).rightJustified(qBound(0, minDigits, 4), u'0');
+}
+
+} // namespace
 
 QString FloatToStrF(double value, TFloatFormat format, int precision, int digits) {
     if (value == 0)
@@ -17,7 +46,7 @@ QString FloatToStrF(double value, TFloatFormat format, int precision, int digits
     case ffFixed:
         return QString::number(value, 'f', qBound(0, digits, 18));
     case ffExponent:
-        return QString::number(value, 'e', precision - 1);
+        return DelphiExponent(QString::number(value, 'e', precision - 1), digits, false);
     case ffNumber: {
         QLocale c = QLocale::c();
         c.setNumberOptions(QLocale::DefaultNumberOptions);
@@ -25,7 +54,7 @@ QString FloatToStrF(double value, TFloatFormat format, int precision, int digits
     }
     case ffGeneral:
     default:
-        return QString::number(value, 'g', precision);
+        return DelphiExponent(QString::number(value, 'g', precision), digits, true);
     }
 }
 

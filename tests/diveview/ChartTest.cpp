@@ -8,6 +8,8 @@
 #include "platform/draw/RecordingCanvas.h"
 
 #include <QPainter>
+#include <cmath>
+#include <functional>
 #include <gtest/gtest.h>
 
 using platform::draw::DrawOp;
@@ -133,6 +135,63 @@ TEST(ChartAlarms, IntervalsAreCutToTheRangeAndRowsHitByIcon) {
     EXPECT_EQ(none.g.Alarms.RowAt(none.g.PlotRect.center().x(), 267), -1);
 }
 
+TEST(ChartLabels, NumbersAreFormattedAsStoredFormatsAsk) {
+    struct Case {
+        double value;
+        TFloatFormat format;
+        int precision, digits;
+        const char* text;
+    } cases[] = {
+        {1.5, ffGeneral, 15, 0, "1.5"},
+        {-0.0, ffGeneral, 15, 0, "0"},
+        {1e20, ffGeneral, 15, 0, "1E20"},
+        {1e-6, ffGeneral, 15, 0, "1E-6"},
+        {2.5, ffFixed, 15, 1, "2.5"},
+        {1234.5, ffNumber, 15, 2, "1,234.50"},
+        {150, ffExponent, 3, 2, "1.50E+02"},
+        {150, ffExponent, 3, 0, "1.50E+2"},
+        {-0.00123, ffExponent, 4, 3, "-1.230E-003"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(FloatToStrF(c.value, c.format, c.precision, c.digits), c.text) << c.text;
+}
+
+TEST(ChartChanges, SettingsThatChangeThePictureReachTheHost) {
+    TMultGraph g;
+    TPen pen{Qt::blue, 3};
+    TFont font;
+    font.height = 20;
+    struct Case {
+        const char* name;
+        std::function<void()> set;
+        int fires;
+    } cases[] = {
+        {"xGrids", [&] { g.SetxGrids(5); }, 1},
+        {"yGrids", [&] { g.SetyGrids(5); }, 1},
+        {"ShowGrid", [&] { g.SetShowGrid(gX); }, 1},
+        {"Color", [&] { g.SetColor(Qt::white); }, 1},
+        {"TImage", [&] { g.SetTImage(QImage(4, 4, QImage::Format_RGB32)); }, 1},
+        {"FrameStyle", [&] { g.SetFrameStyle(pen); }, 1},
+        {"GridStyle", [&] { g.SetGridStyle(pen); }, 1},
+        {"NumberFont", [&] { g.SetNumberFont(font); }, 1},
+        {"CaptionFont", [&] { g.SetCaptionFont(font); }, 1},
+        {"x axis", [&] { g.XAxis()->SetVisible(vxNumbers); }, 1},
+        {"first trace", [&] { g.Trace(0)->SetCaption("Depth"); }, 1},
+        {"fourth trace", [&] { g.Trace(3)->SetCaption("Spare"); }, 0},
+    };
+    for (const auto& c : cases) {
+        int fired = 0;
+        const auto connection = QObject::connect(&g, &TMultGraph::changed, [&] { ++fired; });
+        c.set();
+        QObject::disconnect(connection);
+        EXPECT_EQ(fired, c.fires) << c.name;
+    }
+    EXPECT_EQ(g.FrameStyle, pen);
+    EXPECT_EQ(g.GridStyle, pen);
+    EXPECT_EQ(g.NumberFont, font);
+    EXPECT_EQ(g.CaptionFont, font);
+}
+
 TEST(ChartTraces, NumberOfTracesStaysAtLeastFour) {
     TMultGraph g;
     int fired = 0;
@@ -143,6 +202,11 @@ TEST(ChartTraces, NumberOfTracesStaysAtLeastFour) {
     EXPECT_EQ(g.NTraces(), 6);
     EXPECT_EQ(g.Trace(5)->Caption(), "Trace #5");
     EXPECT_EQ(g.Trace(5)->X.size(), 21u);
+    EXPECT_EQ(g.Trace(5)->X.back(), 10.0);
+    EXPECT_EQ(g.Trace(5)->Max(), 10.0);
+    // Dark green (0, 128, 0), not the bright one.
+    EXPECT_EQ(g.Trace(5)->TraceStyle().color, QColor(0, 128, 0));
+    EXPECT_EQ(g.Trace(5)->TextColor(), QColor(0, 128, 0));
     g.SetNTraces(4);
     EXPECT_EQ(g.NTraces(), 4);
     EXPECT_EQ(fired, 3);
@@ -207,6 +271,106 @@ TEST(ChartTraces, ZoomedTraceLeavesNoPixelOutsideThePlot) {
     EXPECT_GT(inside, 100);
 }
 
+TEST(ChartTraces, DeepZoomCutsSegmentsWithoutOverflow) {
+    // Zoomed so far that the ends of a segment lie millions of pixels outside the plot: the
+    // products of the edge crossings exceed 32 bits.
+    struct Case {
+        double xMin, xMax;
+        double y1, y2;
+    } cases[] = {
+        {4.99999, 5.00001, 0, 10},
+        {4.99999, 5.00001, 10, 0},
+        {4.9999, 5.0001, 1, 9},
+        {4.99999999999, 5.00000000001, 0, 10}, // the ends beyond the range of a pixel number
+    };
+    for (const auto& c : cases) {
+        Chart chart;
+        TTrace& t = *chart.g.Trace(0);
+        t.X = {0, 10};
+        t.Y = {c.y1, c.y2};
+        chart.g.XAxis()->SetMin(c.xMin);
+        chart.g.XAxis()->SetMax(c.xMax);
+        chart.layout();
+        chart.g.DrawTraces(chart.canvas);
+        const auto lines = chart.ops(DrawOp::Line);
+        ASSERT_EQ(lines.size(), 1u) << c.xMin;
+        const QRect& p = chart.g.PlotRect;
+        EXPECT_EQ(std::min(lines[0].x1, lines[0].x2), p.left()) << c.xMin;
+        EXPECT_EQ(std::max(lines[0].x1, lines[0].x2), p.left() + p.width()) << c.xMin;
+        // Nearly flat at this zoom: both ends near the middle value's row.
+        const int mid = chart.g.YToPixel(t, (c.y1 + c.y2) / 2);
+        EXPECT_NEAR(lines[0].y1, mid, 1) << c.xMin;
+        EXPECT_NEAR(lines[0].y2, mid, 1) << c.xMin;
+    }
+}
+
+TEST(ChartTraces, DenseTraceDrawsTheSamePixelsAsItsSegments) {
+    // Many samples per pixel column. The reference draws every segment on its own; the whole
+    // trace may differ from it only inside a column's drawn extremes. A thin pen's dense columns
+    // are folded into few lines.
+    struct Case {
+        int pen;
+        double xMin, xMax;
+        bool folded;
+    } cases[] = {{1, 0, 10, true}, {1, 2.5, 7.3, true}, {3, 0, 10, false}, {1, 4.9, 5.1, false}};
+    for (const auto& c : cases) {
+        Chart chart;
+        TTrace& t = *chart.g.Trace(0);
+        t.X.clear();
+        t.Y.clear();
+        for (int i = 0; i <= 4000; ++i)
+            t.AddPoint(i / 400.0, i == 2222 ? -1 : 5 + 4.5 * std::sin(i / 7.0) + (i % 13) * 0.2);
+        t.SetRegularMin(0);
+        t.SetRegularMax(20);
+        t.SetMax(9); // some samples above the scale: clamped
+        t.SetTraceStyle(TPen{Qt::black, c.pen});
+        chart.g.XAxis()->SetMin(c.xMin);
+        chart.g.XAxis()->SetMax(c.xMax);
+        const TDoubleArray x = t.X, y = t.Y;
+        auto draw = [&](bool segmentwise) {
+            QImage image(400, 300, QImage::Format_RGB32);
+            image.fill(Qt::white);
+            QPainter painter(&image);
+            platform::draw::PainterCanvas canvas(painter);
+            chart.g.Layout(chart.area, canvas);
+            if (!segmentwise) {
+                chart.g.DrawTraces(canvas);
+                return image;
+            }
+            for (size_t i = 0; i + 1 < x.size(); ++i) {
+                t.X = {x[i], x[i + 1]};
+                t.Y = {y[i], y[i + 1]};
+                chart.g.DrawTraces(canvas);
+            }
+            t.X = x, t.Y = y;
+            return image;
+        };
+        const QImage whole = draw(false), reference = draw(true);
+        const QRgb white = QColor(Qt::white).rgb();
+        int painted = 0;
+        for (int px = 0; px < 400; ++px) {
+            int top = 300, bottom = -1;
+            for (int py = 0; py < 300; ++py)
+                if (reference.pixel(px, py) != white) {
+                    top = std::min(top, py);
+                    bottom = py;
+                    ++painted;
+                }
+            for (int py = 0; py < 300; ++py)
+                if (whole.pixel(px, py) != reference.pixel(px, py))
+                    ASSERT_TRUE(py > top && py < bottom)
+                        << c.pen << " " << c.xMin << ": " << px << "," << py;
+        }
+        EXPECT_GT(painted, 1000) << c.pen << " " << c.xMin;
+        chart.canvas.ops.clear();
+        chart.layout();
+        chart.g.DrawTraces(chart.canvas);
+        const size_t lines = chart.ops(DrawOp::Line).size();
+        if (c.folded)
+            EXPECT_LT(lines, 2000u) << c.xMin; // of 4000 samples
+    }
+}
+
 TEST(ChartMarkers, CircleAtTheLeftEdgeIsLeftOutButItsLabelStays) {
     Chart chart;
     TMarker* m = chart.g.AddMarker(3, Qt::blue, chart.g.Trace(0));
@@ -230,6 +394,31 @@ TEST(ChartMarkers, CircleAtTheLeftEdgeIsLeftOutButItsLabelStays) {
     chart.layout();
     chart.g.DrawMarkers(chart.canvas);
     EXPECT_EQ(chart.ops(DrawOp::Ellipse).size(), 1u);
+}
+
+TEST(ChartMarkers, PrintCopyTakesColoursAndBindsToTheFirstTrace) {
+    TMultGraph screen, print;
+    TMarker* m = screen.AddMarker(3, Qt::blue, screen.Trace(2));
+    m->MarkerStyle = TPen{Qt::magenta, 4, Qt::DashLine};
+    m->Brush = Qt::yellow;
+    m->InfoStr = "Deco";
+    m->xPosition = 3, m->yPosition = 4, m->xConnect = 5, m->yConnect = 6;
+    m->ShowLabel = 1;
+    m->Visible = false;
+    print.AddMarker(1, Qt::red, print.Trace(0));
+    print.AssignMarkers(screen);
+    ASSERT_EQ(print.Markers.size(), 1u);
+    const TMarker& c = *print.Markers[0];
+    EXPECT_EQ(c.Kind, 3);
+    EXPECT_EQ(c.Trace, print.Trace(0));
+    EXPECT_EQ(c.MarkerStyle, (TPen{Qt::magenta})); // the colour only
+    EXPECT_EQ(c.Brush, QColor(Qt::yellow));
+    EXPECT_EQ(c.InfoFont, m->InfoFont);
+    EXPECT_EQ(c.InfoStr, "Deco");
+    EXPECT_EQ(std::vector<double>({c.xPosition, c.yPosition, c.xConnect, c.yConnect}),
+              std::vector<double>({3, 4, 5, 6}));
+    EXPECT_EQ(c.ShowLabel, 1);
+    EXPECT_FALSE(c.Visible);
 }
 
 TEST(ChartCursor, NearestSampleTakesTheRightOneOnATie) {
@@ -264,6 +453,26 @@ TEST(ChartHosts, ClickOnTheCursorColumnRedrawsNothing) {
         repainted += r.width();
     EXPECT_GT(repainted, 0);
     EXPECT_LE(repainted, 6); // the old and the new cursor strip, not the chart
+}
+
+TEST(ChartHosts, MovedCursorLeavesThePictureOfAFullRedraw) {
+    QImage diver(30, 20, QImage::Format_ARGB32);
+    diver.fill(Qt::red);
+    for (TCursorType type : {VerticalLine, CrossLine, PictureRect}) {
+        TFormMultGraph form;
+        form.resize(400, 300);
+        form.GraphCursor.SetPicture(diver);
+        form.GraphCursor.SetCursorType(type);
+        form.GraphCursor.SetCursorStyle(TPen{Qt::blue, 3});
+        form.Redraw();
+        const QRect plot = form.MultGraph.PlotRect;
+        for (int column : {plot.center().x(), plot.left() + 3, plot.right() - 2}) {
+            form.MoveCursorTo(column);
+            const QImage moved = form.Rendered().copy();
+            form.Redraw();
+            EXPECT_EQ(moved, form.Rendered()) << type << " " << column;
+        }
+    }
 }
 
 TEST(ChartHosts, ReportDrawsTheSameChartIntoItsRectangle) {

@@ -5,7 +5,6 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QToolTip>
-#include <cstring>
 
 TFormMultGraph::TFormMultGraph(QWidget* parent) : QWidget(parent) {
     resize(250, 150);
@@ -27,26 +26,30 @@ void TFormMultGraph::SetHint(const QString& value) {
 }
 
 void TFormMultGraph::render() {
-    // Both images keep their memory while the size stays: a fresh image of this size costs more
-    // in page faults than drawing the chart.
-    if (FClean.size() != size()) {
-        FClean = QImage(size(), QImage::Format_RGB32);
+    // The image keeps its memory while the size stays: a fresh image of this size costs more in
+    // page faults than drawing the chart.
+    if (FRendered.size() != size())
         FRendered = QImage(size(), QImage::Format_RGB32);
-    }
     {
-        QPainter painter(&FClean);
+        QPainter painter(&FRendered);
         platform::draw::PainterCanvas canvas(painter);
         MultGraph.Layout(rect(), canvas);
         MultGraph.Paint(canvas);
     }
-    if (!FClean.isNull())
-        std::memcpy(FRendered.bits(), FClean.constBits(), size_t(FClean.sizeInBytes()));
-    if (GraphCursor.CursorEnabled()) {
-        QPainter painter(&FRendered);
-        platform::draw::PainterCanvas canvas(painter);
-        GraphCursor.Draw(canvas);
-    }
+    FUnderRect = QRect();
+    if (GraphCursor.CursorEnabled())
+        drawCursor();
     FDirty = false;
+}
+
+void TFormMultGraph::drawCursor() {
+    // Only the strip the cursor covers is kept clean, not a copy of the whole chart.
+    GraphCursor.UpdatePosition();
+    FUnderRect = GraphCursor.Extent() & rect();
+    FUnder = FRendered.copy(FUnderRect);
+    QPainter painter(&FRendered);
+    platform::draw::PainterCanvas canvas(painter);
+    GraphCursor.Paint(canvas);
 }
 
 void TFormMultGraph::Redraw() {
@@ -73,14 +76,14 @@ void TFormMultGraph::resizeEvent(QResizeEvent*) {
 QRegion TFormMultGraph::MoveCursorTo(int column) {
     if (!GraphCursor.CursorEnabled() || column == GraphCursor.PixelX || FRendered.isNull())
         return {};
-    const QRect before = GraphCursor.Extent();
+    const QRect before = FUnderRect;
     GraphCursor.NearestValueIndex(column);
-    QPainter painter(&FRendered);
-    // Restore the old strip from the clean copy, then draw the cursor at its new place.
-    painter.drawImage(before, FClean, before);
-    platform::draw::PainterCanvas canvas(painter);
-    GraphCursor.Draw(canvas);
-    const QRegion changed = (QRegion(before) + GraphCursor.Extent()) & rect();
+    if (!before.isEmpty()) {
+        QPainter painter(&FRendered);
+        painter.drawImage(before.topLeft(), FUnder);
+    }
+    drawCursor();
+    const QRegion changed = QRegion(before) + FUnderRect;
     update(changed);
     return changed;
 }

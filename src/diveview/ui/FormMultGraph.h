@@ -1,7 +1,7 @@
 #pragma once
-// The profile chart on screen: renders the chart once into a cached image (and a clean copy), draws
-// the cursor over it, moves the cursor by repainting only its strip, and shows an alarm row's hint
-// after the mouse rests 500 ms on its icon.
+// The profile chart on screen: renders the chart once into a cached image, draws the cursor over it
+// (keeping the pixels it covers), moves the cursor by repainting only its strip, and shows an alarm
+// row's hint after the mouse rests 500 ms on its icon.
 
 #include "diveview/GraphCursor.h"
 
@@ -39,10 +39,13 @@ protected:
 
 private:
     void render();
+    // Keeps the pixels under the cursor, then draws it.
+    void drawCursor();
     void alarmHint(const QPoint& at);
     void showAlarmHint();
 
-    QImage FRendered, FClean;
+    QImage FRendered, FUnder;
+    QRect FUnderRect;
     bool FDirty = true;
     bool FPainting = false;
     QString FFormHint, FAlarmHint;

@@ -33,6 +33,8 @@ TAdjustTimeZone::TAdjustTimeZone(QWidget* parent) : QDialog(parent) {
     form->addRow(QStringLiteral("Days:"), Days);
     form->addRow(QStringLiteral("Hours:"), Hours);
     form->addRow(buttons);
+    // The fields are narrow; the frame must still show the whole caption.
+    setMinimumWidth(fontMetrics().horizontalAdvance(windowTitle()) + 160);
 }
 
 double TAdjustTimeZone::GetOffset() const {

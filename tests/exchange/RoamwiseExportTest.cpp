@@ -403,11 +403,11 @@ TEST_F(RoamwiseExport, NewArchiveTakesItsComputerFromTheLatestDive) {
         const QString out = Path("new.asd");
         QFile::remove(out);
         EXPECT_EQ(roamwise::ExportRoamwiseCE(a.db, out, c.dives, settings), int(c.dives.size()));
-        const QByteArray bytes = ReadFile(out);
-        if (c.dives.empty()) { // an empty archive is shorter than any the reader takes
-            EXPECT_FALSE(bytes.isEmpty());
+        if (c.dives.empty()) { // an empty archive would be shorter than any reader takes
+            EXPECT_FALSE(QFileInfo::exists(out));
             continue;
         }
+        const QByteArray bytes = ReadFile(out);
         const asd::TDocument doc = asd::ReadArchive(bytes).Document;
         EXPECT_EQ(doc.Title, settings.Title);
         EXPECT_EQ(doc.FirstDiveNumber, 1u);

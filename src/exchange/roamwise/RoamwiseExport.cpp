@@ -272,6 +272,9 @@ int ExportRoamwiseCE(platform::db::Connection& db, const QString& fileName,
         doc.HeaderValue35 = last.HeaderU32(35);
     }
     const QByteArray bytes = asd::WriteArchive(archive);
+    // With no entries there is nothing to pad, and a file this short is no archive to any reader.
+    if (archive.Entries.empty() && bytes.size() < asd::kMinimumFileSize)
+        return count;
     if (progress)
         progress->SetPosition(int(diveIdx.size() + archive.Entries.size()));
     ReplaceArchiveFile(fileName, bytes);

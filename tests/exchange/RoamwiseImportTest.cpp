@@ -139,6 +139,15 @@ TEST(RoamwiseGroups, RebuiltDivesComeFirstInTheirGroup) {
     EXPECT_THROW(roamwise::GroupEntries({Entry(21, 7, 1, 40000)}), ERoamwiseImport);
 }
 
+TEST(RoamwiseGroups, MarkerBeyondAnyProfileStaysBeyondItsEnd) {
+    asd::TEntry e = Entry(16, 7, 100, 40000);
+    e.Markers = {{7, QStringLiteral("Turn")}, {0x80000000u, QStringLiteral("Far")}};
+    const TLogEntryCE r = roamwise::HandheldRecord(e, true);
+    ASSERT_EQ(r.Markers.size(), 2u);
+    EXPECT_EQ(r.Markers[0].SampleIndex, 7);
+    EXPECT_EQ(r.Markers[1].SampleIndex, INT32_MAX);
+}
+
 class RoamwiseImport : public ::testing::Test {
 protected:
     RoamwiseImport() : services(lb.db), context(prompts) {

@@ -9,6 +9,7 @@
 #include "platform/progress/ReadProgressSink.h"
 
 #include <QFile>
+#include <algorithm>
 #include <cmath>
 
 namespace roamwise {
@@ -97,8 +98,9 @@ TLogEntryCE HandheldRecord(const asd::TEntry& e, bool rebuilt) {
     r.Visibility = e.Visibility;
     r.Buddies = e.Buddies;
     r.Gear = e.Gear;
+    // A position past any profile stays past its end instead of wrapping before its start.
     for (const asd::TMarker& m : e.Markers)
-        r.Markers.push_back({std::int32_t(m.X), m.Text});
+        r.Markers.push_back({std::int32_t(std::min<std::uint32_t>(m.X, INT32_MAX)), m.Text});
     if (!rebuilt) {
         r.Header = e.Header;
         // The older format's profile follows a leading byte of its own.

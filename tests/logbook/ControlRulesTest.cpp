@@ -100,7 +100,7 @@ TEST(ImageViewFit, FitsWithinTheScreen) {
         {{3000, 2000}, {50, 40}, {990, 690}, {0, 0}},     // limited, then moved
     };
     for (const auto& c : cases) {
-        const TFitResult r = FitToPicture({c.Picture, c.Pos, {10, 30}, {1000, 700}, 5});
+        const TFitResult r = FitToPicture({c.Picture, c.Pos, {10, 30}, {1000, 700}, 5, {}});
         EXPECT_EQ(r.Client, c.Client) << c.Picture.width();
         EXPECT_EQ(r.WindowPos, c.NewPos) << c.Picture.width();
     }
@@ -114,8 +114,7 @@ TEST(ImageViewFit, FitsWithinTheScreen) {
         {{0, 30}, {50, 5000}, {50, 520}},
     };
     for (const auto& c : placed) {
-        TFitInput in{{300, 200}, c.Pos, {10, 30}, {1000, 700}, 5};
-        in.ScreenOrigin = c.Origin;
+        const TFitInput in{{300, 200}, c.Pos, {10, 30}, {1000, 700}, 5, c.Origin};
         EXPECT_EQ(FitToPicture(in).WindowPos, c.NewPos) << c.Pos.x() << "," << c.Pos.y();
     }
 }

@@ -92,8 +92,9 @@ TEST(FileDialogs, AnOpenDialogMayAcceptANewName) {
         platform::QtFileDialogs dialogs;
         const auto chosen = dialogs.openFile(options);
         EXPECT_EQ(chosen.has_value(), !mustExist);
-        if (chosen)
+        if (chosen) {
             EXPECT_EQ(*chosen, fresh);
+        }
     }
 }
 

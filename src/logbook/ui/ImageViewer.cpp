@@ -74,8 +74,8 @@ void TImageViewForm::FitToPicture() {
     const QSize frame = FrameSize();
     const QScreen* s = screen();
     const QRect screenArea = s ? s->availableGeometry() : QRect(0, 0, 640, 480);
-    TFitInput in{m_picture.size(), pos(), frame, screenArea.size() - frame, 0};
-    in.ScreenOrigin = screenArea.topLeft();
+    const QSize fullClient = screenArea.size() - frame;
+    const TFitInput in{m_picture.size(), pos(), frame, fullClient, 0, screenArea.topLeft()};
     const TFitResult fit = ::FitToPicture(in);
     m_adjusting = true;
     resize(fit.Client);

@@ -50,11 +50,11 @@ enum class Op {
 struct Call {
     Op op;
     std::int32_t a = 0, b = 0, c = 0;
-    TCalcState state;
-    TCalcInput input;
-    TCalcResultA resultA;
-    TCalcResultB resultB;
-    TCalcGasSetup gas;
+    TCalcState state{};
+    TCalcInput input{};
+    TCalcResultA resultA{};
+    TCalcResultB resultB{};
+    TCalcGasSetup gas{};
     std::array<std::int32_t, 8> sizes{};
     std::array<std::int32_t, 4> sizesB{};
 };

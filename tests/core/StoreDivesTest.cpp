@@ -1023,9 +1023,10 @@ TEST(StoreOnLogbookTables, TemplateValuesReadBackFromTheDiveTheyWrote) {
     TLogbookTables tables(lb.db);
     tables.PrepareTemplateValues({true, true}, -1);
     for (const TTemplateColumn& c : TemplateColumns())
-        if (c.Column.name() != dives::DiveComputerType.name()) // never taken from a template
+        if (c.Column.name() != dives::DiveComputerType.name()) { // never taken from a template
             EXPECT_EQ(TemplateValue(tables.TemplateValues, c), TemplateValue(written, c))
                 << c.Column.Name;
+        }
 }
 
 } // namespace

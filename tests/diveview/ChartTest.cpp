@@ -357,17 +357,19 @@ TEST(ChartTraces, DenseTraceDrawsTheSamePixelsAsItsSegments) {
                     ++painted;
                 }
             for (int py = 0; py < 300; ++py)
-                if (whole.pixel(px, py) != reference.pixel(px, py))
+                if (whole.pixel(px, py) != reference.pixel(px, py)) {
                     ASSERT_TRUE(py > top && py < bottom)
                         << c.pen << " " << c.xMin << ": " << px << "," << py;
+                }
         }
         EXPECT_GT(painted, 1000) << c.pen << " " << c.xMin;
         chart.canvas.ops.clear();
         chart.layout();
         chart.g.DrawTraces(chart.canvas);
         const size_t lines = chart.ops(DrawOp::Line).size();
-        if (c.folded)
+        if (c.folded) {
             EXPECT_LT(lines, 2000u) << c.xMin; // of 4000 samples
+        }
     }
 }
 

@@ -151,8 +151,9 @@ TEST(ExcelSheetContent, PulseHeaderStandsAboveThePulseColumn) {
         EXPECT_EQ(headers, c.headers) << c.family;
         ASSERT_FALSE(sheet.Rows.empty());
         EXPECT_EQ(sheet.Rows[5].size(), std::size_t(c.headers.size())) << c.family;
-        if (c.headers.size() > 4)
+        if (c.headers.size() > 4) {
             EXPECT_EQ(sheet.Rows[0][3], 200.0) << c.family; // the tank, not the pulse
+        }
     }
 }
 

@@ -63,8 +63,9 @@ TEST(LogImage, PlacesOfTheFamilies) {
         PutU8(header, c.header, 0x5C);
         const QByteArray block = roamwise::RebuildLogImage(header, "x");
         EXPECT_EQ(std::uint8_t(block[c.block]), 0x5C);
-        if (c.width > 1)
+        if (c.width > 1) {
             EXPECT_EQ(block[c.block + 1], 0);
+        }
     }
     const QByteArray h16 = roamwise::RebuildLogImage(PatternHeader(16), "x");
     EXPECT_EQ(h16.mid(50, 2), QByteArray("\xFF\xFF"));

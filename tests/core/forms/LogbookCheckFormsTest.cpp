@@ -35,8 +35,9 @@ protected:
             Exec(db, "INSERT INTO SitePictures (SiteIdx, Text, Picture) VALUES (1, 'reef', :p)",
                  {{"p", QByteArray(40000, 'p')}});
         }
-        if (damaged)
+        if (damaged) {
             EXPECT_TRUE(FlipByteFromEnd(file, 3 * 4096 - 1000)); // inside a picture page
+        }
         return file;
     }
     TDiveData* open(const QString& file) {

@@ -156,7 +156,7 @@ TEST_F(FormsTest, TraceChoiceEnablesTheOtherTwo) {
 
 TEST_F(FormsTest, UnitsCommandComesWithTheUnitsWindow) {
     TMainForm& main = *Own(context.MainForm, std::make_unique<TMainForm>());
-    TSetUnitsForm& units = *Own(context.SetUnitsForm, std::make_unique<TSetUnitsForm>(&main));
+    Own(context.SetUnitsForm, std::make_unique<TSetUnitsForm>(&main));
     main.show();
     EXPECT_TRUE(main.UnitsAction->isEnabled());
 }

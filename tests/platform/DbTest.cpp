@@ -122,6 +122,44 @@ TEST_F(DbTest, StatementParametersAreCheckedAndErrorsHideValues) {
     }
 }
 
+// A write meets a reader that holds the file for a step it cannot break off: the write waits past
+// its usual second as long as its busy hook says the holder lets go soon, and not otherwise.
+TEST_F(DbTest, AWriteWaitsLongerOnlyForAHolderThatLetsGoSoon) {
+    using namespace std::chrono_literals;
+    int idx = 60000;
+    for (const bool holderLetsGo : {true, false}) {
+        SCOPED_TRACE(holderLetsGo);
+        std::atomic<int> hookCalls{0};
+        std::atomic<bool> holding{false}, release{false};
+        db.setBusyHook([&] {
+            ++hookCalls;
+            return holderLetsGo;
+        });
+        std::thread holder([&] {
+            Connection reader;
+            reader.open(path, "secret12", Connection::OpenMode::ReadOnly);
+            Transaction read(reader);
+            Statement count(reader, "SELECT count(*) FROM Item");
+            count.step();
+            holding = true;
+            // Keeps its shared lock until the writer has asked past its usual wait (at most 20 s).
+            for (int ms = 0; ms < 20000 && hookCalls < 2 && !release; ++ms)
+                std::this_thread::sleep_for(1ms);
+        });
+        for (int ms = 0; ms < 5000 && !holding; ++ms)
+            std::this_thread::sleep_for(1ms);
+        ASSERT_TRUE(holding);
+        if (holderLetsGo)
+            EXPECT_NO_THROW(insertItem(++idx, 1, "waited", 1.0));
+        else
+            EXPECT_THROW(insertItem(++idx, 1, "refused", 1.0), Error);
+        release = true;
+        holder.join();
+        EXPECT_GE(hookCalls, 2);
+    }
+    db.setBusyHook({});
+}
+
 // A snapshot on a second connection copies under a shared lock. A write on the first meets it,
 // tells its busy hook once, and goes through as soon as the copy has given way.
 TEST_F(DbTest, AWriteMakesASnapshotOnAnotherConnectionGiveWay) {
@@ -134,6 +172,7 @@ TEST_F(DbTest, AWriteMakesASnapshotOnAnotherConnectionGiveWay) {
     db.setBusyHook([&] {
         ++hookCalls;
         giveWay = true;
+        return false;
     });
     const QString copy = dir.filePath("copy.flb");
     std::optional<Error::Kind> copyEnd;

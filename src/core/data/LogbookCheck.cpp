@@ -6,6 +6,7 @@
 #include "platform/dialogs/Prompts.h"
 
 #include <QFileInfo>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <stdexcept>
 
@@ -16,10 +17,13 @@ TLogbookCheck::TLogbookCheck(const platform::db::Connection& logbook, QObject* p
     FResults.connect(this, [this](const TLogbookCheckResult& result) { Arrived(result); });
     FRetry.setSingleShot(true);
     connect(&FRetry, &QTimer::timeout, this, &TLogbookCheck::Launch);
-    // Runs on this (the UI) thread, inside the write that met the check's lock.
+    // Runs on this (the UI) thread, inside the write that met the check's lock. A worker opening
+    // its connection derives the logbook key under the lock and cannot stop that: the write waits
+    // for it, however long the derivation takes on a loaded machine.
     FLogbook.setBusyHook([this] {
         if (FWorker)
             FGiveWay = true;
+        return FOpening.load() > 0;
     });
 }
 
@@ -51,7 +55,11 @@ void TLogbookCheck::Launch() {
             const QString snapshot = folder.filePath(QStringLiteral("check.flb"));
             {
                 platform::db::Connection db;
-                db.open(path, key, platform::db::Connection::OpenMode::ReadOnly);
+                {
+                    ++FOpening;
+                    const auto opened = qScopeGuard([this] { --FOpening; });
+                    db.open(path, key, platform::db::Connection::OpenMode::ReadOnly);
+                }
                 db.snapshotTo(snapshot, [&] { return cancelled() || FGiveWay.load(); });
             }
             platform::db::Connection copy;

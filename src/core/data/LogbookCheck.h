@@ -66,6 +66,7 @@ private:
     QString FPath, FKey;
     QTimer FRetry;
     std::atomic<bool> FGiveWay{false};
+    std::atomic<int> FOpening{0}; // workers opening their connection to the logbook
     // Declared before the worker that posts to it, so it outlives the worker.
     platform::thread::ResultChannel<TLogbookCheckResult> FResults;
     std::unique_ptr<platform::thread::WorkerThread> FWorker;

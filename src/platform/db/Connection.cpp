@@ -178,15 +178,17 @@ void Connection::open(const QString& path, const QString& key, OpenMode mode) {
                     QStringLiteral("The file '%1' cannot be opened: %2").arg(fileName(path), text));
     }
     // A second's wait for another connection's lock (also for the key check below, which reads),
-    // as a busy timeout would, but telling the busy hook first.
+    // as a busy timeout would, but telling the busy hook first; longer while the hook says the
+    // holder lets go soon.
     sqlite3_busy_handler(
         db,
         [](void* self, int count) -> int {
-            constexpr int kStepMs = 5, kLimitMs = 1000;
+            constexpr int kStepMs = 5, kLimitMs = 1000, kHolderLimitMs = 30000;
             const auto& hook = static_cast<const Connection*>(self)->m_busyHook;
+            const int waited = count * kStepMs;
             if (count == 0 && hook)
                 hook();
-            if (count * kStepMs >= kLimitMs)
+            if (waited >= kHolderLimitMs || (waited >= kLimitMs && !(hook && hook())))
                 return 0;
             sqlite3_sleep(kStepMs);
             return 1;

@@ -35,9 +35,11 @@ public:
     sqlite3* handle() const { return m_db; }
 
     // Called on this connection's thread when a statement finds the file locked by another
-    // connection, once per wait, before it waits (up to a second) for the lock: a background reader
-    // of the same file can give way. Kept across reopens; an empty hook removes it.
-    void setBusyHook(std::function<void()> hook) const { m_busyHook = std::move(hook); }
+    // connection: once before it waits (up to a second) for the lock, so a background reader of
+    // the same file can give way, and again at each wait step past that second. True says the
+    // holder is busy with a step it cannot break off and lets go when that ends, so the wait goes
+    // on (up to half a minute in all). Kept across reopens; an empty hook removes it.
+    void setBusyHook(std::function<bool()> hook) const { m_busyHook = std::move(hook); }
 
     // Runs SQL text without parameters (one or more statements), e.g. a schema script.
     void executeScript(const QString& sql);
@@ -84,7 +86,7 @@ private:
     QString m_path;
     Catalogue m_catalogue;
     bool m_catalogueLoaded = false;
-    mutable std::function<void()> m_busyHook;
+    mutable std::function<bool()> m_busyHook;
 };
 
 // A unit of work: commit() makes it permanent; leaving the scope without commit rolls it back.

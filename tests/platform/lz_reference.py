@@ -4,6 +4,7 @@
 Used by the tests to check the program's codec from the outside:
     lz_reference.py expand IN OUT
     lz_reference.py compress IN OUT
+    lz_reference.py census IN     counts the kinds of item in a compressed file
 
 Layout: 8 magic bytes, the mode 'A', the last character of the original name,
 the expanded length (32-bit little endian); then groups of a flag byte (bit 0
@@ -27,7 +28,12 @@ class Malformed(Exception):
     pass
 
 
-def expand(data):
+def tally(census, kind):
+    if census is not None:
+        census[kind] = census.get(kind, 0) + 1
+
+
+def expand(data, census=None):
     if len(data) < 14 or data[:8] != MAGIC:
         raise Malformed("not an SZDD file")
     if data[8] != ord("A"):
@@ -49,13 +55,27 @@ def expand(data):
                 out.append(c)
                 ring[pos] = c
                 pos = (pos + 1) % RING
+                tally(census, "literal")
             else:
                 if i + 1 >= len(data):
                     raise Malformed("reference cut short at byte %d" % i)
                 b0, b1 = data[i], data[i + 1]
                 i += 2
                 src = b0 | ((b1 & 0xF0) << 4)
-                for k in range((b1 & 0x0F) + MIN_MATCH):
+                length = (b1 & 0x0F) + MIN_MATCH
+                tally(census, "reference")
+                distance = (pos - src) % RING
+                if 0 < distance < length:
+                    tally(census, "overlapping")
+                if distance == 0:
+                    tally(census, "farthest")
+                if src + length > RING:
+                    tally(census, "wrapping")
+                if (src - START) % RING >= len(out):
+                    tally(census, "blank")
+                if length == MAX_MATCH:
+                    tally(census, "longest")
+                for k in range(length):
                     # Byte by byte: a reference may read what it has just written.
                     c = ring[(src + k) % RING]
                     out.append(c)
@@ -130,8 +150,18 @@ def compress(data, name_char):
 
 
 def main(argv):
+    if argv[1:2] == ["census"] and len(argv) == 3:
+        census = {}
+        with open(argv[2], "rb") as f:
+            try:
+                expand(f.read(), census)
+            except Malformed as e:
+                sys.stderr.write("lz_reference: %s\n" % e)
+                return 1
+        print(" ".join("%s=%d" % kv for kv in sorted(census.items())))
+        return 0
     if len(argv) != 4 or argv[1] not in ("expand", "compress"):
-        sys.stderr.write("usage: lz_reference.py expand|compress IN OUT\n")
+        sys.stderr.write("usage: lz_reference.py expand|compress IN OUT | census IN\n")
         return 2
     with open(argv[2], "rb") as f:
         data = f.read()

@@ -47,7 +47,7 @@ std::optional<QStringList> run(const FileDialogOptions& o, QFileDialog::AcceptMo
             std::min(std::max(dialog.sizeHint().height(), FileDialogHeight), area.height()));
     }
     // The detail view's columns fit what they show; the name column takes the rest.
-    if (auto* view = dialog.findChild<QTreeView*>()) {
+    if (auto* view = dialog.findChild<QTreeView*>(QStringLiteral("treeView"))) {
         QHeaderView* header = view->header();
         header->setStretchLastSection(false);
         for (int column = 1; column < header->count(); ++column)

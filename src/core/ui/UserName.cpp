@@ -371,9 +371,11 @@ bool TUserNameForm::eventFilter(QObject* watched, QEvent* event) {
     if (watched == EditMax && event->type() == QEvent::KeyPress) {
         const auto* k = static_cast<QKeyEvent*>(event);
         const QString text = k->text();
-        if (!text.isEmpty() && k->key() != Qt::Key_Backspace &&
+        // Only the digits are typed; keys that type nothing printable (backspace, and the
+        // dialog's Tab, Escape and Enter) go on.
+        if (!text.isEmpty() && text[0].isPrint() &&
             !(text.size() == 1 && text[0].isDigit() && text[0].unicode() < 128))
-            return true; // only the digits and backspace are typed
+            return true;
     } else if (watched == DBEdit1 && event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(event)->key();
         if (key == Qt::Key_Return || key == Qt::Key_Enter) {

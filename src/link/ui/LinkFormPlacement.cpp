@@ -4,12 +4,12 @@
 #include "platform/settings/FormStorage.h"
 #include "platform/ui/FormPlacement.h"
 
-void TLinkFormPlacement::Shown(QWidget& window) {
+bool TLinkFormPlacement::Shown(QWidget& window) {
     // Every show, not just the first: these windows are hidden and shown again, and a window
     // manager may centre a shown dialog over its parent again.
     shown_ = true;
-    platform::restoreFormPlacement(platform::settings::FormStorage(UserSettings(), section_),
-                                   window);
+    return platform::restoreFormPlacement(platform::settings::FormStorage(UserSettings(), section_),
+                                          window);
 }
 
 void TLinkFormPlacement::Hidden(const QWidget& window) const {

@@ -11,7 +11,8 @@ class QWidget;
 class TLinkFormPlacement {
 public:
     explicit TLinkFormPlacement(QString section) : section_(std::move(section)) {}
-    void Shown(QWidget& window);
+    // False when nothing is stored yet: the window keeps the place it was given.
+    bool Shown(QWidget& window);
     void Hidden(const QWidget& window) const;
 
 private:

@@ -1,14 +1,21 @@
 #include "link/ui/LinkMonitorWindow.h"
 
 #include "link/LinkMonitor.h"
+#include "platform/ui/FormPlacement.h"
 #include "setuptool/ui/LED.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QMainWindow>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QVBoxLayout>
+
+namespace {
+constexpr int CornerInset = 16;
+constexpr int InfoLineChars = 40;
+} // namespace
 
 TIrDAMonitorDialog::TIrDAMonitorDialog(TLinkMonitor& monitor, QWidget* parent)
     : QDialog(parent, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint) {
@@ -52,7 +59,14 @@ TIrDAMonitorDialog::TIrDAMonitorDialog(TLinkMonitor& monitor, QWidget* parent)
     }
     InfoLb = new QLabel(this);
     InfoLb->setObjectName("InfoLb");
+    // The state line lines up with the panels' contents and keeps 8 pixels below it.
+    const QMargins panelMargins = search->contentsMargins();
+    InfoLb->setContentsMargins(panelMargins.left(), 0, panelMargins.right(),
+                               8 - layout->contentsMargins().bottom());
     layout->addWidget(InfoLb);
+    // Room for a device's name and the longest state line, so the window keeps its size (and
+    // its corner) as the lines change.
+    InfoLb->setMinimumWidth(InfoLineChars * fontMetrics().averageCharWidth());
     InfoMemo = new QPlainTextEdit(this);
     InfoMemo->setReadOnly(true);
     InfoMemo->hide();
@@ -102,7 +116,17 @@ void TIrDAMonitorDialog::mouseReleaseEvent(QMouseEvent*) {
 }
 
 void TIrDAMonitorDialog::showEvent(QShowEvent* e) {
-    placement_.Shown(*this);
+    // Until the user moves it, the monitor sits in its parent's top right corner: centred, it
+    // would lie under the transfer window and over the link's messages.
+    if (!placement_.Shown(*this) && parentWidget()) {
+        const auto* main = qobject_cast<const QMainWindow*>(parentWidget());
+        const QWidget* host =
+            main && main->centralWidget() ? main->centralWidget() : parentWidget();
+        const QRect area(host->mapToGlobal(QPoint(0, 0)), host->size());
+        platform::placeOnScreen(
+            *this,
+            QRect(QPoint(area.right() - width() - CornerInset, area.top() + CornerInset), size()));
+    }
     QDialog::showEvent(e);
 }
 

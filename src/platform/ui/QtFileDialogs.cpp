@@ -3,10 +3,17 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileDialog>
+#include <QHeaderView>
+#include <QScreen>
+#include <QTreeView>
 #include <algorithm>
 
 namespace platform {
 namespace {
+
+// Wide enough for the name, size, type and date columns in full.
+constexpr int FileDialogWidth = 860;
+constexpr int FileDialogHeight = 480;
 
 std::optional<QStringList> run(const FileDialogOptions& o, QFileDialog::AcceptMode accept,
                                QFileDialog::FileMode mode, int* filterIndex = nullptr) {
@@ -30,6 +37,23 @@ std::optional<QStringList> run(const FileDialogOptions& o, QFileDialog::AcceptMo
         dialog.setDirectory(o.initialDir);
     if (!o.fileName.isEmpty())
         dialog.selectFile(o.fileName);
+    // Qt's default size cuts the size and date columns; widen it within the screen.
+    const QScreen* screen =
+        dialog.parentWidget() ? dialog.parentWidget()->screen() : QGuiApplication::primaryScreen();
+    if (screen) {
+        const QRect area = screen->availableGeometry();
+        dialog.resize(
+            std::min(std::max(dialog.sizeHint().width(), FileDialogWidth), area.width()),
+            std::min(std::max(dialog.sizeHint().height(), FileDialogHeight), area.height()));
+    }
+    // The detail view's columns fit what they show; the name column takes the rest.
+    if (auto* view = dialog.findChild<QTreeView*>(QStringLiteral("treeView"))) {
+        QHeaderView* header = view->header();
+        header->setStretchLastSection(false);
+        for (int column = 1; column < header->count(); ++column)
+            header->setSectionResizeMode(column, QHeaderView::ResizeToContents);
+        header->setSectionResizeMode(0, QHeaderView::Stretch);
+    }
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return std::nullopt;
     if (filterIndex)

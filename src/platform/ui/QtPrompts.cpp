@@ -42,6 +42,8 @@ Answer ask(QMessageBox::Icon icon, const QString& text, QMessageBox::StandardBut
     QWidget* parent = QApplication::activeWindow();
     QMessageBox box(icon, title(), QString(), buttons, parent);
     box.setDefaultButton(defaultButton);
+    // Above stay-on-top windows such as the link monitor, which would otherwise hide the box.
+    box.setWindowFlag(Qt::WindowStaysOnTopHint);
     const QScreen* screen = parent ? parent->screen() : QGuiApplication::primaryScreen();
     if (screen) {
         const QRect area = screen->availableGeometry();

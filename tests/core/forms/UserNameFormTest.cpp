@@ -72,6 +72,34 @@ TEST_F(FormsTest, MaximumFieldTakesDigitsOnlyAndEmptyGivesOne) {
     form.reject();
 }
 
+// The digits-only rule must not keep the dialog's own keys from the field: a diver tabbing through
+// the options would be stuck in it, and Escape would not close the window.
+TEST_F(FormsTest, MaximumFieldPassesTheDialogKeysOn) {
+    struct Case {
+        Qt::Key key;
+        bool leavesField;
+        bool closesDialog;
+    };
+    const Case cases[] = {
+        {Qt::Key_Tab, true, false},
+        {Qt::Key_Backtab, true, false},
+        {Qt::Key_Escape, true, true},
+    };
+    for (const Case& c : cases) {
+        TUserNameForm form;
+        form.show();
+        QApplication::setActiveWindow(&form);
+        form.EditMax->setFocus();
+        ASSERT_TRUE(form.EditMax->hasFocus());
+        QTest::keyClick(form.EditMax, c.key);
+        EXPECT_EQ(!form.EditMax->hasFocus() || !form.isVisible(), c.leavesField) << c.key;
+        EXPECT_EQ(!form.isVisible(), c.closesDialog) << c.key;
+        EXPECT_EQ(form.EditMax->text(), "100") << c.key;
+        if (form.isVisible())
+            form.reject();
+    }
+}
+
 TEST_F(FormsTest, OnlyAShownOptionsDialogStoresItsPlacement) {
     platform::settings::FormStorage stored(UserSettings(), UserNameSection);
     stored.writePlacement({300, 200, 500, 400, platform::settings::ShowCmd::Normal});

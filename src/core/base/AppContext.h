@@ -123,6 +123,9 @@ public:
     // Texts that never reach the error log or a message (the logbook password); set on the UI
     // thread before any worker starts. Empty texts are ignored.
     QStringList SecretTexts;
+    // The application's hints (tool tips) shown; the main window sets them from the program
+    // options, the options window when its box is switched.
+    bool ShowHints = true;
     // The partner-profile dialog while it exists: its input/output errors are only reported, the
     // program goes on.
     QPointer<const QObject> PartnerProfileDialog;

@@ -1,8 +1,12 @@
 # The architecture check, run as a test (cmake -P):
-#   -DMANIFEST=<file>      libraries, their files and declared dependencies (written at configure)
+#   -DMANIFEST=<file>      libraries, their files and declared dependencies (written at configure):
+#                          FL_LIBRARIES, the program's (src/), and FL_HELPER_LIBRARIES, those of
+#                          the tools and tests (Widgets rule only; they are not in the table)
 #   -DWIDGETS_DIR=<dir>    Qt's QtWidgets include folder: its file names are the Widgets headers
 #   -DSOURCE_DIR=<dir>     optional: every file below it outside a ui/ folder is checked too
-#   -DDOC=<file>           optional: docs/architecture.md, whose library table must match DEPENDS
+#   -DDOC=<file>           optional: docs/architecture.md, whose library table must match DEPENDS,
+#                          whose diagram must name every library and whose signals table must
+#                          list every signal of a logic library's classes
 # Rules: a library whose name does not end in "_ui" is logic: none of its files includes a Qt
 # Widgets header and nothing it depends on, directly or not, is Qt6::Widgets or a "_ui" library.
 # No file outside a ui/ folder includes a Widgets header. Fails (status 1) with one line per
@@ -43,7 +47,7 @@ function(is_ui_library lib out)
     endif()
 endfunction()
 
-foreach(lib IN LISTS FL_LIBRARIES)
+foreach(lib IN LISTS FL_LIBRARIES FL_HELPER_LIBRARIES)
     is_ui_library(${lib} ui)
     if(ui)
         continue()
@@ -119,6 +123,52 @@ if(DOC)
         if(NOT lib IN_LIST documented)
             list(APPEND breaches "${lib}: built but missing from ${DOC}")
         endif()
+    endforeach()
+
+    # The diagram (the first fenced block) names every library.
+    file(READ ${DOC} docText)
+    string(REGEX MATCH "```[^`]*```" diagram "${docText}")
+    foreach(lib IN LISTS FL_LIBRARIES)
+        if(NOT diagram MATCHES "(^|[^a-z_])${lib}([^a-z_]|$)")
+            list(APPEND breaches "${lib}: missing from the diagram of ${DOC}")
+        endif()
+    endforeach()
+
+    # Every signal of a logic library's class has a row of its class in the signals table
+    # ("| `TClass` | `signal(...)`, ... | when |"; a row may name several classes).
+    foreach(lib IN LISTS FL_LIBRARIES)
+        is_ui_library(${lib} ui)
+        if(ui)
+            continue()
+        endif()
+        foreach(file IN LISTS FL_FILES_${lib})
+            if(NOT file MATCHES "\\.h$")
+                continue()
+            endif()
+            # Lines with a ";" split into list items; the ones kept here need no more than
+            # their start.
+            file(STRINGS ${file} lines REGEX
+                "^(template <[^>]*> )?class [A-Za-z_]+|^[a-z]+:|^};|^    void [A-Za-z_]+\\(")
+            set(class "")
+            set(inSignals FALSE)
+            foreach(line IN LISTS lines)
+                if(line MATCHES "^(template <[^>]*> )?class ([A-Za-z_]+)( final)? *[:{]")
+                    set(class ${CMAKE_MATCH_2})
+                    set(inSignals FALSE)
+                elseif(line MATCHES "^signals:")
+                    set(inSignals TRUE)
+                elseif(line MATCHES "^[a-z]+:|^}")
+                    set(inSignals FALSE)
+                elseif(inSignals AND line MATCHES "^    void ([A-Za-z_]+)\\(")
+                    set(signal ${CMAKE_MATCH_1})
+                    file(STRINGS ${DOC} classRows REGEX "^\\| [^|]*`${class}`[^|]*\\|")
+                    if(NOT classRows MATCHES "[` ]${signal}[(`]")
+                        list(APPEND breaches
+                            "${file}: signal ${class}::${signal} is missing from the signals table of ${DOC}")
+                    endif()
+                endif()
+            endforeach()
+        endforeach()
     endforeach()
 endif()
 

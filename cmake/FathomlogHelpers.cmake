@@ -16,6 +16,7 @@ endif()
 
 set(FL_INCLUDE_ROOT ${CMAKE_BINARY_DIR}/include)
 set_property(GLOBAL PROPERTY FL_LIBRARIES "")
+set_property(GLOBAL PROPERTY FL_HELPER_LIBRARIES "")
 
 function(fl_target_defaults target)
     get_target_property(type ${target} TYPE)
@@ -86,14 +87,16 @@ function(fl_add_library name)
         target_include_directories(${name} INTERFACE ${FL_INCLUDE_ROOT}/${name})
         target_link_libraries(${name} INTERFACE ${ARG_DEPENDS})
     endif()
-    # The program's libraries are what the architecture check looks at; tools and tests have
-    # helper libraries of their own outside it.
+    # The architecture check holds every library to the Widgets rule; only the program's own
+    # (src/) are in the table of docs/architecture.md, the tools' and tests' helpers are not.
     string(FIND "${CMAKE_CURRENT_SOURCE_DIR}/" "${PROJECT_SOURCE_DIR}/src/" inSrc)
     if(inSrc EQUAL 0)
         set_property(GLOBAL APPEND PROPERTY FL_LIBRARIES ${name})
-        set_property(GLOBAL PROPERTY FL_LIBRARY_FILES_${name} "${files}")
-        set_property(GLOBAL PROPERTY FL_LIBRARY_DEPENDS_${name} "${ARG_DEPENDS}")
+    else()
+        set_property(GLOBAL APPEND PROPERTY FL_HELPER_LIBRARIES ${name})
     endif()
+    set_property(GLOBAL PROPERTY FL_LIBRARY_FILES_${name} "${files}")
+    set_property(GLOBAL PROPERTY FL_LIBRARY_DEPENDS_${name} "${ARG_DEPENDS}")
 endfunction()
 
 # fl_add_plugin(name SOURCES ... [LINKS ...])  -- a shared library loaded at run time from bin/
@@ -154,11 +157,12 @@ function(fl_add_benchmark name)
 endfunction()
 
 # Writes what the architecture check reads: every library with its files and declared
-# dependencies. Called once at the end of the top-level CMakeLists.txt.
+# dependencies. Called once at the end of the top-level CMakeLists.txt, after tools and tests.
 function(fl_write_architecture_manifest file)
     get_property(libraries GLOBAL PROPERTY FL_LIBRARIES)
-    set(text "set(FL_LIBRARIES \"${libraries}\")\n")
-    foreach(lib IN LISTS libraries)
+    get_property(helpers GLOBAL PROPERTY FL_HELPER_LIBRARIES)
+    set(text "set(FL_LIBRARIES \"${libraries}\")\nset(FL_HELPER_LIBRARIES \"${helpers}\")\n")
+    foreach(lib IN LISTS libraries helpers)
         get_property(files GLOBAL PROPERTY FL_LIBRARY_FILES_${lib})
         get_property(deps GLOBAL PROPERTY FL_LIBRARY_DEPENDS_${lib})
         string(APPEND text "set(FL_FILES_${lib} \"${files}\")\nset(FL_DEPENDS_${lib} \"${deps}\")\n")

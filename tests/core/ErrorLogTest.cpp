@@ -90,7 +90,7 @@ struct CountingCloser : ILogbookCloser {
 TEST_F(ErrorLog, UnhandledExceptionIsLoggedShownAndEndsTheProgram) {
     CountingCloser closer;
     context.LogbookCloser = &closer;
-    RegisterSecretText("s3cret");
+    context.SecretTexts << "s3cret";
     QFile::remove(ErrorLogFileName());
     EXPECT_EQ(AppException(nullptr, make<std::runtime_error>("bad key s3cret")),
               AppExceptionOutcome::EndProgram);
@@ -117,7 +117,7 @@ TEST_F(ErrorLog, InputOutputErrorOfThePartnerDialogOnlyTellsTheUser) {
     QObject dialog;
     QObject child(&dialog);
     QObject elsewhere;
-    SetPartnerProfileDialog(&dialog);
+    context.PartnerProfileDialog = &dialog;
     QFile::remove(ErrorLogFileName());
 
     EXPECT_EQ(AppException(&child, make<EInOutError>("I/O error 21")),
@@ -132,7 +132,23 @@ TEST_F(ErrorLog, InputOutputErrorOfThePartnerDialogOnlyTellsTheUser) {
     EXPECT_EQ(AppException(&dialog, make<std::runtime_error>("x")),
               AppExceptionOutcome::EndProgram);
     EXPECT_EQ(closer.closed, 2);
-    SetPartnerProfileDialog(nullptr);
+}
+
+// What one run registers (its secret texts, its partner-profile dialog) ends with its context: a
+// later context neither hides that text nor spares that dialog.
+TEST_F(ErrorLog, SecretsAndPartnerDialogEndWithTheirContext) {
+    QObject dialog;
+    {
+        TAppContext run;
+        run.SecretTexts << "run-secret";
+        run.PartnerProfileDialog = &dialog;
+        EXPECT_EQ(HideSecrets("key run-secret"), "key ***");
+        EXPECT_EQ(AppException(&dialog, make<EInOutError>("I/O error 21")),
+                  AppExceptionOutcome::Continue);
+    }
+    EXPECT_EQ(HideSecrets("key run-secret"), "key run-secret");
+    EXPECT_EQ(AppException(&dialog, make<EInOutError>("I/O error 21")),
+              AppExceptionOutcome::EndProgram);
 }
 
 TEST_F(ErrorLog, LogBesideTheLogbookWhenTheStateFolderIsNotWritable) {

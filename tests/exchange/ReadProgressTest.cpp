@@ -3,23 +3,13 @@
 #include "exchange/ui/ReadProgress.h"
 #include "core/base/AppContext.h"
 
-#include <QApplication>
 #include <QCloseEvent>
 #include <QProgressBar>
 #include <gtest/gtest.h>
 
 namespace {
 
-QApplication& app() {
-    static int argc = 1;
-    static char name[] = "exchange_tests";
-    static char* argv[] = {name, nullptr};
-    static QApplication* a = new QApplication(argc, argv);
-    return *a;
-}
-
 TEST(ReadProgress, ShowsTheCaptionAndCannotBeClosed) {
-    app();
     TReadProgress form;
     EXPECT_EQ(form.windowTitle(), "Transferring Dives ...");
     EXPECT_FALSE(form.windowFlags() & Qt::WindowCloseButtonHint);
@@ -40,7 +30,6 @@ TEST(ReadProgress, ShowsTheCaptionAndCannotBeClosed) {
 }
 
 TEST(ReadProgress, CopiesGetTheWindowOfTheirContext) {
-    app();
     TAppContext context;
     EXPECT_EQ(CreateReadProgress(), nullptr);
     context.ReadProgress = &TReadProgress::Create;

@@ -2,7 +2,6 @@
 
 #include "setuptool/ui/LED.h"
 
-#include <QApplication>
 #include <QSignalSpy>
 #include <gtest/gtest.h>
 
@@ -10,17 +9,8 @@
 
 namespace {
 
-QApplication& app() {
-    static int argc = 1;
-    static char name[] = "led_tests";
-    static char* argv[] = {name, nullptr};
-    static QApplication* a = new QApplication(argc, argv);
-    return *a;
-}
-
 class Lamps : public ::testing::Test {
 protected:
-    QApplication& application = app(); // before any widget
     QWidget parent;
 };
 

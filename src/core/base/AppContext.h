@@ -13,7 +13,9 @@
 #include "platform/dialogs/Prompts.h"
 #include "platform/progress/ReadProgressSink.h"
 
+#include <QPointer>
 #include <QString>
+#include <QStringList>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -117,6 +119,16 @@ public:
     // Full path of the picture the picture viewer shows: a double click on a linked picture sets
     // it, and so do the windows that show the viewer.
     QString LinkedImagePath;
+
+    // Texts that never reach the error log or a message (the logbook password); set on the UI
+    // thread before any worker starts. Empty texts are ignored.
+    QStringList SecretTexts;
+    // The application's hints (tool tips) shown; the main window sets them from the program
+    // options, the options window when its box is switched.
+    bool ShowHints = true;
+    // The partner-profile dialog while it exists: its input/output errors are only reported, the
+    // program goes on.
+    QPointer<const QObject> PartnerProfileDialog;
 
     // Not owned; set by the program block while the data module is open.
     ILogbookCloser* LogbookCloser = nullptr;

@@ -11,11 +11,6 @@
 
 namespace {
 
-QPointer<const QObject>& partnerDialog() {
-    static QPointer<const QObject> dialog;
-    return dialog;
-}
-
 bool isInOutError(std::exception_ptr e) {
     try {
         std::rethrow_exception(e);
@@ -27,7 +22,7 @@ bool isInOutError(std::exception_ptr e) {
 }
 
 bool fromPartnerDialog(const QObject* sender) {
-    const QObject* dialog = partnerDialog().data();
+    const QObject* dialog = AppContext().PartnerProfileDialog.data();
     for (const QObject* o = sender; dialog && o; o = o->parent())
         if (o == dialog)
             return true;
@@ -35,10 +30,6 @@ bool fromPartnerDialog(const QObject* sender) {
 }
 
 } // namespace
-
-void SetPartnerProfileDialog(const QObject* dialog) {
-    partnerDialog() = dialog;
-}
 
 AppExceptionOutcome AppException(const QObject* sender, std::exception_ptr exception) {
     if (exception && fromPartnerDialog(sender) && isInOutError(exception)) {

@@ -16,10 +16,6 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-// The partner-profile dialog registers itself while it exists (nullptr when it goes): its
-// input/output errors are only reported, the program goes on.
-void SetPartnerProfileDialog(const QObject* dialog);
-
 enum class AppExceptionOutcome { Continue, EndProgram };
 
 // The handler: reports the exception and tells the caller whether the program ends. Writes the

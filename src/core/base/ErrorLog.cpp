@@ -1,4 +1,5 @@
 #include "core/base/ErrorLog.h"
+#include "core/base/AppContext.h"
 #include "core/base/LocaleFormats.h"
 
 #include "core/base/fGlobals.h"
@@ -17,20 +18,10 @@
 #include <cstdlib>
 #include <cxxabi.h>
 #include <memory>
-#include <mutex>
 #include <typeinfo>
+#include <utility>
 
 namespace {
-
-std::mutex& secretsMutex() {
-    static std::mutex m;
-    return m;
-}
-
-QStringList& secrets() {
-    static QStringList list;
-    return list;
-}
 
 QString demangle(const char* name) {
     int status = 0;
@@ -68,18 +59,10 @@ ExceptionText DescribeException(std::exception_ptr exception) {
     }
 }
 
-void RegisterSecretText(const QString& secret) {
-    if (secret.isEmpty())
-        return;
-    std::lock_guard lock(secretsMutex());
-    if (!secrets().contains(secret))
-        secrets() << secret;
-}
-
 QString HideSecrets(QString text) {
-    std::lock_guard lock(secretsMutex());
-    for (const QString& s : secrets())
-        text.replace(s, QLatin1String("***"));
+    for (const QString& s : std::as_const(AppContext().SecretTexts))
+        if (!s.isEmpty())
+            text.replace(s, QLatin1String("***"));
     return text;
 }
 

@@ -19,10 +19,7 @@ struct ExceptionText {
 };
 ExceptionText DescribeException(std::exception_ptr exception);
 
-// Texts that must never reach the log or a message (the logbook password). Empty texts are
-// ignored. Thread: register on the UI thread before workers start.
-void RegisterSecretText(const QString& secret);
-// text with every registered secret replaced by "***".
+// text with every secret text of the application context replaced by "***".
 QString HideSecrets(QString text);
 
 // The short date and time format of the locale, without seconds.

@@ -1,5 +1,6 @@
 #include "core/ui/AdjustTimeZone.h"
 
+#include "core/base/settings/SettingsSections.h"
 #include "core/store/TimeZoneRules.h"
 #include "core/ui/DialogPlacement.h"
 #include "core/ui/Main.h"
@@ -44,6 +45,5 @@ double TAdjustTimeZone::GetOffset() const {
 
 void TAdjustTimeZone::showEvent(QShowEvent* e) {
     QDialog::showEvent(e);
-    PlaceOnFirstShow(this, MainForm(), QStringLiteral("\\TimeZone"),
-                     QStringLiteral("ButtonOK_Tag"));
+    PlaceOnFirstShow(this, MainForm(), TimeZoneSection, QStringLiteral("ButtonOK_Tag"));
 }

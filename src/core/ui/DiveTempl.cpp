@@ -1,6 +1,7 @@
 #include "core/ui/DiveTempl.h"
 
 #include "core/base/settings/DiveTemplateSettings.h"
+#include "core/base/settings/SettingsSections.h"
 #include "core/data/DataModul.h"
 #include "core/store/DiveCommands.h"
 #include "core/ui/DialogPlacement.h"
@@ -83,6 +84,5 @@ void TDiveTempl::reject() {
 
 void TDiveTempl::showEvent(QShowEvent* e) {
     QDialog::showEvent(e);
-    PlaceOnFirstShow(this, MainForm(), QStringLiteral("\\DiveTemplate"),
-                     QStringLiteral("ButtonOK_Tag"));
+    PlaceOnFirstShow(this, MainForm(), DiveTemplateSection, QStringLiteral("ButtonOK_Tag"));
 }

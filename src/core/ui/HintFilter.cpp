@@ -1,44 +1,45 @@
 #include "core/ui/HintFilter.h"
 
+#include "core/base/AppContext.h"
+
 #include <QApplication>
 #include <QEvent>
 #include <QToolTip>
 
 namespace {
 
+// Swallows tool-tip events while the current context's hints are off.
 class THintFilter : public QObject {
 public:
     using QObject::QObject;
-    bool on = true;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (!on && event->type() == QEvent::ToolTip)
+        if (event->type() == QEvent::ToolTip && !AppContext().ShowHints)
             return true;
         return QObject::eventFilter(watched, event);
     }
 };
 
-THintFilter* filter() {
-    static THintFilter* f = nullptr;
-    if (!f && qApp) {
-        f = new THintFilter(qApp); // owned by the application
-        qApp->installEventFilter(f);
-    }
-    return f;
+// One filter per application, owned by it and found by its name.
+void installFilter() {
+    const QString name = QStringLiteral("FathomlogHintFilter");
+    if (!qApp || qApp->findChild<QObject*>(name, Qt::FindDirectChildrenOnly))
+        return;
+    auto* filter = new THintFilter(qApp);
+    filter->setObjectName(name);
+    qApp->installEventFilter(filter);
 }
 
 } // namespace
 
 void SetApplicationHints(bool on) {
-    if (THintFilter* f = filter()) {
-        f->on = on;
-        if (!on)
-            QToolTip::hideText();
-    }
+    AppContext().ShowHints = on;
+    installFilter();
+    if (!on)
+        QToolTip::hideText();
 }
 
 bool ApplicationHints() {
-    const THintFilter* f = filter();
-    return !f || f->on;
+    return AppContext().ShowHints;
 }

@@ -90,7 +90,7 @@ int RunFathomlog(const QString& programPath, const QStringList& arguments,
         // A child of the main window: freed before it.
         Own(context.UserNameForm, std::make_unique<TUserNameForm>(mainForm));
 
-        RegisterSecretText(DatabasePassword());
+        context.SecretTexts << DatabasePassword();
         // Copies and conversions show their progress.
         context.ReadProgress = &TReadProgress::Create;
         TDiveData* diveData = Own(context.DiveData, std::make_unique<TDiveData>());

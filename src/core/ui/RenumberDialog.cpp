@@ -1,5 +1,6 @@
 #include "core/ui/RenumberDialog.h"
 
+#include "core/base/settings/SettingsSections.h"
 #include "core/ui/DialogPlacement.h"
 #include "core/ui/Main.h"
 
@@ -32,6 +33,5 @@ int TRenumberDialog::Number() const {
 
 void TRenumberDialog::showEvent(QShowEvent* e) {
     QDialog::showEvent(e);
-    PlaceOnFirstShow(this, MainForm(), QStringLiteral("\\Renumber"),
-                     QStringLiteral("ButtonOK_Tag"));
+    PlaceOnFirstShow(this, MainForm(), RenumberSection, QStringLiteral("ButtonOK_Tag"));
 }

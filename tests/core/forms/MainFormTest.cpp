@@ -97,7 +97,6 @@ TEST_F(FormsTest, StoredValuesAreReadAndSettled) {
     for (QAction* a : main.ReopenMenu->actions())
         items << a->text();
     EXPECT_EQ(items, (QStringList{"1. My Logbooks/a.flb", "3. /data/b.flb"}));
-    SetApplicationHints(true);
 }
 
 TEST_F(FormsTest, ViewChoicesAreExclusiveAndSurviveTheRun) {
@@ -288,6 +287,28 @@ TEST_F(FormsTest, HintsOffSwallowsToolTips) {
     QApplication::sendEvent(&w, &tip);
     EXPECT_EQ(w.tips, 0);
     SetApplicationHints(true);
+    QApplication::sendEvent(&w, &tip);
+    EXPECT_EQ(w.tips, 1);
+}
+
+// Hints switched off belong to the run that switched them: a fresh context shows tool tips.
+TEST_F(FormsTest, HintsEndWithTheirContext) {
+    struct Counter : QWidget {
+        int tips = 0;
+        bool event(QEvent* e) override {
+            if (e->type() == QEvent::ToolTip)
+                ++tips;
+            return QWidget::event(e);
+        }
+    } w;
+    QHelpEvent tip(QEvent::ToolTip, QPoint(1, 1), QPoint(1, 1));
+    {
+        TAppContext run;
+        SetApplicationHints(false);
+        QApplication::sendEvent(&w, &tip);
+        EXPECT_FALSE(ApplicationHints());
+    }
+    EXPECT_TRUE(ApplicationHints());
     QApplication::sendEvent(&w, &tip);
     EXPECT_EQ(w.tips, 1);
 }

@@ -15,5 +15,7 @@ inline const QString IrDAMonitorSection = QStringLiteral("\\IrDAMonitor");
 inline const QString TransferSection = QStringLiteral("\\Transfer");
 inline const QString DiveTemplateSection = QStringLiteral("\\DiveTemplate");
 inline const QString AboutSection = QStringLiteral("\\About");
+inline const QString TimeZoneSection = QStringLiteral("\\TimeZone");
+inline const QString RenumberSection = QStringLiteral("\\Renumber");
 inline const QString DiveTableSection = QStringLiteral("\\DiveTable");
 inline const QString DiveSection = QStringLiteral("\\Dive");

@@ -2,6 +2,7 @@
 // the open logbook.
 
 #include "core/base/AppContext.h"
+#include "core/ui/LinkForms.h"
 #include "core/ui/Main.h"
 #include "dcsim/DcSimulator.h"
 #include "platform/time/DateTime.h"
@@ -35,7 +36,9 @@ TEST_F(FormsTest, TransferStoresTheComputersDives) {
     TDiveData* opened = OpenNewContextLogbook(context, file);
     ASSERT_NE(opened, nullptr) << prompts.texts().join("|").toStdString();
     TDiveData& data = *opened;
-    TMainForm main;
+    TMainForm& main = *Own(context.MainForm, std::make_unique<TMainForm>());
+    CreateTransferForms(context, &main);
+    CreateLinkMonitorForm(context, &main);
     main.show();
 
     auto transfer = [&] {

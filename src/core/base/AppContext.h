@@ -23,9 +23,13 @@
 class ICalc;
 class TMainForm;
 class TUserNameForm;
+class TLinkSession;
+class TTransferSettingsDialog;
+class TTransferDialog;
 class TDiveData;
 class TSetUnitsForm;
 class TImageViewForm;
+class TIrDAMonitorDialog;
 
 // The start-up switches and paths, set by the start checks before any window exists.
 struct TStartupSwitches {
@@ -139,12 +143,17 @@ public:
     // editor, data module, dive editor, report form, settings-sheet form, print options, units
     // dialog, statistics window, statistics module, selection dialog, dive template, picture
     // viewer, link monitor, dive computer settings. Later ones take their place in this order
-    // when they exist; member destruction frees them in the reverse order.
+    // when they exist; member destruction frees them in the reverse order. The link and its
+    // download come before the windows that show them, and go after them.
     TOwned<TMainForm> MainForm{nullptr, nullptr};
     TOwned<TUserNameForm> UserNameForm{nullptr, nullptr};
+    TOwned<TLinkSession> LinkSession{nullptr, nullptr};
+    TOwned<TTransferSettingsDialog> TransferSettingsDialog{nullptr, nullptr};
+    TOwned<TTransferDialog> TransferDialog{nullptr, nullptr};
     TOwned<TDiveData> DiveData{nullptr, nullptr};
     TOwned<TSetUnitsForm> SetUnitsForm{nullptr, nullptr};
     TOwned<TImageViewForm> ImageViewForm{nullptr, nullptr};
+    TOwned<TIrDAMonitorDialog> IrDAMonitorDialog{nullptr, nullptr};
 };
 
 // The current context.

@@ -13,6 +13,7 @@
 #include "core/data/DataModul.h"
 #include "core/data/LogbookFileRules.h"
 #include "core/shell/CommandBoundary.h"
+#include "core/shell/LinkSession.h"
 #include "core/shell/MainViewSettings.h"
 #include "core/ui/AboutBox.h"
 #include "core/ui/BtnImages.h"
@@ -24,11 +25,7 @@
 #include "core/ui/UserName.h"
 #include "core/units/UnitSettings.h"
 #include "core/units/Units.h"
-#include "link/Download.h"
-#include "link/LinkMonitor.h"
-#include "link/ui/LinkMonitorWindow.h"
 #include "link/ui/TransferSettingsDialog.h"
-#include "link/ui/TransferWindow.h"
 #include "platform/dialogs/Prompts.h"
 #include "platform/settings/FormStorage.h"
 #include "platform/sys/Desktop.h"
@@ -101,74 +98,32 @@ void TMainForm::Bind(QAction* a, std::function<void()> handler) {
     a->setEnabled(true);
 }
 
-namespace {
-
-// The one link to a dive computer, its download and their windows, owned by the main window.
-class TLinkSession : public QObject {
-public:
-    explicit TLinkSession(TMainForm& main)
-        : QObject(&main), Monitor(TLinkTiming{}), Download(Monitor), MonitorWindow(Monitor, &main),
-          TransferWindow(Download, Monitor, &main), SettingsDialog(&main) {
-        connect(&Monitor, &TLinkMonitor::deviceActionsBusy, &main,
-                &TMainForm::SetDeviceActionsBusy);
-        connect(&Monitor, &TLinkMonitor::clientStart, this, [this](TClientMode mode) {
-            if (mode != TClientMode::Transfer)
-                return;
-            Download.LastRecallNoticeNumber = LastRecallNoticeNumber();
-            Download.Start();
+void TMainForm::ConnectLink(TLinkSession& link) {
+    connect(&link.Monitor, &TLinkMonitor::deviceActionsBusy, this,
+            &TMainForm::SetDeviceActionsBusy);
+    connect(&link.Download, &TDownload::requestWordNeeded, this, [&link] {
+        link.Download.FirstRequestWord =
+            DiveData() && !TransferSettingsDialog()->AllDives()
+                ? std::uint32_t(DiveData()->Tables.LastDiveTimeCounter())
+                : 0;
+    });
+    connect(&link.Download, &TDownload::divesReady, this, [this](const TDownloadedDives& dives) {
+        RunCommand("Transfer", [&] {
+            TDCIdent ident;
+            ident.DeviceClock = dives.Ident.DeviceClock;
+            ident.ModelCode = dives.Ident.ModelCode;
+            ident.ModelVariant = dives.Ident.ModelVariant;
+            ident.SerialNumber = dives.Ident.SerialNumber;
+            StoreDownloadedDives(dives.Image, ident, DayOfDateTime(dives.PCTime), {}, dives.Version,
+                                 -1, true, true);
         });
-        connect(&Monitor, &TLinkMonitor::clientStopRequested, &Download, &TDownload::Stop);
-        connect(&Download, &TDownload::ended, this, [this] {
-            AppContext().Switches.LastRecallNoticeNumber =
-                std::int32_t(Download.LastRecallNoticeNumber);
-        });
-        // Messages wait for the user without holding the link up.
-        auto warn = [](const QString& text) {
-            prompts().beep(platform::Beep::Warning);
-            prompts().warning(text);
-        };
-        connect(&Monitor, &TLinkMonitor::message, this, warn, Qt::QueuedConnection);
-        connect(&Download, &TDownload::message, this, warn, Qt::QueuedConnection);
-        connect(
-            &Download, &TDownload::notice, this,
-            [](const QString& text) {
-                prompts().beep(platform::Beep::Information);
-                prompts().warning(text);
-            },
-            Qt::QueuedConnection);
-        connect(&Download, &TDownload::requestWordNeeded, this, [this] {
-            Download.FirstRequestWord =
-                DiveData() && !SettingsDialog.AllDives()
-                    ? std::uint32_t(DiveData()->Tables.LastDiveTimeCounter())
-                    : 0;
-        });
-        connect(&Download, &TDownload::divesReady, this, [&main](const TDownloadedDives& dives) {
-            RunCommand("Transfer", [&] {
-                TDCIdent ident;
-                ident.DeviceClock = dives.Ident.DeviceClock;
-                ident.ModelCode = dives.Ident.ModelCode;
-                ident.ModelVariant = dives.Ident.ModelVariant;
-                ident.SerialNumber = dives.Ident.SerialNumber;
-                main.StoreDownloadedDives(dives.Image, ident, DayOfDateTime(dives.PCTime), {},
-                                          dives.Version, -1, true, true);
-            });
-        });
-    }
-
-    void Transfer() {
-        Monitor.NonBlocking = NonBlockingIrDA();
-        Monitor.ClientMode = TClientMode::Transfer;
-        Monitor.OpenLink();
-    }
-
-    TLinkMonitor Monitor;
-    TDownload Download;
-    TIrDAMonitorDialog MonitorWindow;
-    TTransferDialog TransferWindow;
-    TTransferSettingsDialog SettingsDialog;
-};
-
-} // namespace
+    });
+    SetActionHandler(TransferAction, [] { LinkSession()->Transfer(); });
+    SetActionHandler(TransferSettingsAction, [] {
+        if (TransferSettingsDialog()->exec() == QDialog::Accepted)
+            LinkSession()->Transfer();
+    });
+}
 
 void TMainForm::SetActionHandler(QAction* action, std::function<void()> handler) {
     Bind(action, std::move(handler));
@@ -513,14 +468,8 @@ void TMainForm::showEvent(QShowEvent* e) {
                     DiveData()->List.RefreshDiveList();
                 DBNavigatorU1->RefreshButtons();
             });
-        if (!FBound.contains(TransferAction)) {
-            auto* link = new TLinkSession(*this);
-            SetActionHandler(TransferAction, [link] { link->Transfer(); });
-            SetActionHandler(TransferSettingsAction, [link] {
-                if (link->SettingsDialog.exec() == QDialog::Accepted)
-                    link->Transfer();
-            });
-        }
+        if (LinkSession() && TransferSettingsDialog() && !FBound.contains(TransferAction))
+            ConnectLink(*LinkSession());
         platform::restoreFormPlacement(mainStorage(), *this);
         RestorePlacement();
     }

@@ -36,6 +36,7 @@ class TDBNavigatorU;
 class TDiveData;
 class TDiveTempl;
 class TLogbookFileCommands;
+class TLinkSession;
 class TLogbookStoreServices;
 
 class TMainForm : public QMainWindow {
@@ -85,6 +86,9 @@ public:
     // and the options window's nickname to the UserName table. Done at the first showing when
     // DiveData exists.
     void ConnectDataModule(TDiveData& data);
+    // Binds Transfer and Transfer Settings to the context's link and stores the dives it
+    // downloads. Done at the first showing when the link's forms exist.
+    void ConnectLink(TLinkSession& link);
     // The caption names the open logbook and its owner; the status area counts its dives.
     void ShowLogbookCaption(const QString& path);
     void ShowDiveCount();

@@ -11,6 +11,7 @@
 #include "core/data/DataModul.h"
 #include "core/shell/Startup.h"
 #include "core/ui/Application.h"
+#include "core/ui/LinkForms.h"
 #include "core/ui/Main.h"
 #include "core/ui/SetUnits.h"
 #include "core/ui/Splash.h"
@@ -80,15 +81,14 @@ int RunFathomlog(const QString& programPath, const QStringList& arguments,
 
     // 5. The global forms and data modules, one each, in this order, owned by the context (which
     // frees them in the reverse order). Forms of later areas take their place here when they
-    // exist: LayoutForm, TransferSettingsDialog, TransferDialog, DiveTableForm, DiveForm, then
-    // RestoreChildWindowStates(DiveTableForm, DiveForm), then MarkerForm, DiveData (opens the
-    // last logbook or CommandLineLogbook), EditForm, PrintForm, PrintFormDCS, PrintDialog,
-    // SetUnitsForm, StatisticForm, StatisticData, SelectForm, DiveTempl, ImageViewForm,
-    // IrDAMonitorDialog, DiveComputerSettings.
+    // exist: LayoutForm, DiveTableForm, DiveForm, then RestoreChildWindowStates(DiveTableForm,
+    // DiveForm), then MarkerForm, EditForm, PrintForm, PrintFormDCS, PrintDialog, StatisticForm,
+    // StatisticData, SelectForm, DiveTempl, DiveComputerSettings.
     try {
         TMainForm* mainForm = Own(context.MainForm, std::make_unique<TMainForm>());
         // A child of the main window: freed before it.
         Own(context.UserNameForm, std::make_unique<TUserNameForm>(mainForm));
+        CreateTransferForms(context, mainForm);
 
         context.SecretTexts << DatabasePassword();
         // Copies and conversions show their progress.
@@ -101,6 +101,7 @@ int RunFathomlog(const QString& programPath, const QStringList& arguments,
 
         Own(context.SetUnitsForm, std::make_unique<TSetUnitsForm>(mainForm));
         Own(context.ImageViewForm, std::make_unique<TImageViewForm>(mainForm));
+        CreateLinkMonitorForm(context, mainForm);
     } catch (...) {
         return TApplication::HandleException(nullptr, std::current_exception());
     }

@@ -2,6 +2,7 @@
 // The link monitor's small stay-on-top window: search, the found device with its two lamps, and
 // the state of the link. It follows the monitor's signals and owns nothing of the link.
 
+#include "core/base/AppContext.h"
 #include "link/ui/LinkFormPlacement.h"
 
 #include <QDialog>
@@ -39,3 +40,8 @@ private:
     bool dragging_ = false;
     TLinkFormPlacement placement_{IrDAMonitorSection};
 };
+
+// The application context's instance; null until the program block creates it.
+inline TIrDAMonitorDialog* IrDAMonitorDialog() {
+    return AppContext().IrDAMonitorDialog.get();
+}

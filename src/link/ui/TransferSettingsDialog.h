@@ -3,6 +3,7 @@
 
 #include "link/ui/TransferSettingsRules.h"
 
+#include "core/base/AppContext.h"
 #include "link/ui/LinkFormPlacement.h"
 
 #include <QDialog>
@@ -37,3 +38,8 @@ private:
     TTransferSettingsRules rules_;
     TLinkFormPlacement placement_{TransferSettingsSection};
 };
+
+// The application context's instance; null until the program block creates it.
+inline TTransferSettingsDialog* TransferSettingsDialog() {
+    return AppContext().TransferSettingsDialog.get();
+}

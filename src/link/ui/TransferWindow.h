@@ -2,6 +2,7 @@
 // The small progress window of a dive download. It follows the download's signals; closing it
 // closes the link.
 
+#include "core/base/AppContext.h"
 #include "link/ui/LinkFormPlacement.h"
 
 #include <QDialog>
@@ -33,3 +34,8 @@ private:
     bool closingByDownload_ = false;
     TLinkFormPlacement placement_{TransferSection};
 };
+
+// The application context's instance; null until the program block creates it.
+inline TTransferDialog* TransferDialog() {
+    return AppContext().TransferDialog.get();
+}

@@ -2,10 +2,15 @@
 #include "core/base/LocaleFormats.h"
 #include "core/base/fGlobals.h"
 #include "core/data/DataModul.h"
+#include "core/shell/LinkSession.h"
+#include "core/ui/LinkForms.h"
 #include "core/ui/Main.h"
 #include "core/ui/SetUnits.h"
 #include "core/ui/UserName.h"
 #include "core/units/Units.h"
+#include "link/ui/LinkMonitorWindow.h"
+#include "link/ui/TransferSettingsDialog.h"
+#include "link/ui/TransferWindow.h"
 #include "support/ui/FormsTestApp.h"
 
 #include <QStringList>
@@ -55,9 +60,18 @@ TEST_F(FormsTest, OwnedFormsAndModulesGoInTheReverseOrderOfCreation) {
         TMainForm* main = Own(owner.MainForm, std::make_unique<TMainForm>());
         track(main, "MainForm");
         track(Own(owner.UserNameForm, std::make_unique<TUserNameForm>(main)), "UserNameForm");
+        CreateTransferForms(owner, main);
+        track(LinkSession(), "LinkSession");
+        track(TransferSettingsDialog(), "TransferSettingsDialog");
+        track(TransferDialog(), "TransferDialog");
         track(Own(owner.DiveData, std::make_unique<TDiveData>()), "DiveData");
         track(Own(owner.SetUnitsForm, std::make_unique<TSetUnitsForm>(main)), "SetUnitsForm");
+        CreateLinkMonitorForm(owner, main);
+        track(IrDAMonitorDialog(), "IrDAMonitorDialog");
         EXPECT_EQ(MainForm(), main);
     }
-    EXPECT_EQ(destroyed, (QStringList{"SetUnitsForm", "DiveData", "UserNameForm", "MainForm"}));
+    // The link's windows go before the link they show.
+    EXPECT_EQ(destroyed,
+              (QStringList{"IrDAMonitorDialog", "SetUnitsForm", "DiveData", "TransferDialog",
+                           "TransferSettingsDialog", "LinkSession", "UserNameForm", "MainForm"}));
 }

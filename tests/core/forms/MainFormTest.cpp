@@ -3,6 +3,7 @@
 #include "core/ui/DBNav.h"
 #include "core/ui/DialogPlacement.h"
 #include "core/ui/HintFilter.h"
+#include "core/ui/LinkForms.h"
 #include "core/ui/Main.h"
 #include "core/ui/SetUnits.h"
 #include "core/units/Units.h"
@@ -37,7 +38,8 @@ QMdiSubWindow* addDocument(TMainForm& main, const char* name, int minHeight, int
 
 TEST_F(FormsTest, FirstStartDefaults) {
     context.Units.LengthUnit = context.Units.PressureUnit = 1;
-    TMainForm main;
+    TMainForm& main = *Own(context.MainForm, std::make_unique<TMainForm>());
+    CreateTransferForms(context, &main);
     main.show();
     EXPECT_TRUE(ApplicationHints());
     EXPECT_EQ(LengthUnit(), 0);

@@ -1,6 +1,7 @@
 // The LZ codec: round trips, refusal of damaged streams and file handling.
 
 #include "platform/lz/LzCodec.h"
+#include "LzTestData.h"
 #include "platform/lz/LzFile.h"
 
 #include <QDir>
@@ -13,14 +14,6 @@
 namespace lz = platform::lz;
 
 namespace {
-
-QByteArray randomBytes(int n, quint32 seed) {
-    QRandomGenerator g(seed);
-    QByteArray b(n, '\0');
-    for (auto& c : b)
-        c = char(g.bounded(256));
-    return b;
-}
 
 // Text-like data with repeats at every distance up to and beyond the window.
 QByteArray structured(int n) {

@@ -1,11 +1,11 @@
 // The codec against a second, independent implementation of the same format (lz_reference.py):
 // each must expand what the other writes to the original bytes.
 
+#include "LzTestData.h"
 #include "platform/lz/LzCodec.h"
 
 #include <QFile>
 #include <QProcess>
-#include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <map>
@@ -13,14 +13,6 @@
 namespace lz = platform::lz;
 
 namespace {
-
-QByteArray randomBytes(int n, quint32 seed) {
-    QRandomGenerator g(seed);
-    QByteArray b(n, '\0');
-    for (auto& c : b)
-        c = char(g.bounded(256));
-    return b;
-}
 
 // Runs of `run` equal bytes between random ones: references at and around the longest length.
 QByteArray runsOf(int run) {

@@ -275,15 +275,22 @@ TEST_F(FormsTest, AboutBoxVersionAndComponents) {
         << box.SqliteVersion.value->text().toStdString();
 }
 
+namespace {
+
+// Counts the tool-tip events that reach it.
+struct TipCounter : QWidget {
+    int tips = 0;
+    bool event(QEvent* e) override {
+        if (e->type() == QEvent::ToolTip)
+            ++tips;
+        return QWidget::event(e);
+    }
+};
+
+} // namespace
+
 TEST_F(FormsTest, HintsOffSwallowsToolTips) {
-    struct Counter : QWidget {
-        int tips = 0;
-        bool event(QEvent* e) override {
-            if (e->type() == QEvent::ToolTip)
-                ++tips;
-            return QWidget::event(e);
-        }
-    } w;
+    TipCounter w;
     QHelpEvent tip(QEvent::ToolTip, QPoint(1, 1), QPoint(1, 1));
     SetApplicationHints(false);
     QApplication::sendEvent(&w, &tip);
@@ -295,14 +302,7 @@ TEST_F(FormsTest, HintsOffSwallowsToolTips) {
 
 // Hints switched off belong to the run that switched them: a fresh context shows tool tips.
 TEST_F(FormsTest, HintsEndWithTheirContext) {
-    struct Counter : QWidget {
-        int tips = 0;
-        bool event(QEvent* e) override {
-            if (e->type() == QEvent::ToolTip)
-                ++tips;
-            return QWidget::event(e);
-        }
-    } w;
+    TipCounter w;
     QHelpEvent tip(QEvent::ToolTip, QPoint(1, 1), QPoint(1, 1));
     {
         TAppContext run;

@@ -2,6 +2,7 @@
 // Pelagrin files imported by the filter and the file's first word, selected dives exported to a
 // new logbook, the current dive's profile as text, and a cancelled dialog that changes nothing.
 
+#include "MainWindowLogbookFixture.h"
 #include "core/base/AppContext.h"
 #include "core/data/ExchangeRules.h"
 #include "core/data/ProfileText.h"
@@ -17,31 +18,12 @@
 
 namespace {
 
-class ExchangeFormsTest : public FormsTest {
+class ExchangeFormsTest : public MainWindowLogbookTest {
 protected:
     void SetUp() override {
-        FormsTest::SetUp();
-        own.SetProgramFolder(BinDir());
         own.CalcFactory = fakeCalcFactory();
-        make("a.flb");
-        Exec(db("a.flb"), "INSERT INTO Dives (Idx, DiveNumber, Date, Immersion) VALUES "
-                          "(11, 1, 45001, 0.5), (12, 2, 45002, 0.5), (13, 3, 45003, 0.5)");
-        m_db.close();
-        data = Own(own.DiveData, std::make_unique<TDiveData>());
-        ASSERT_TRUE(data->OpenLogbook(path("a.flb")));
-        main = Own(own.MainForm, std::make_unique<TMainForm>());
-        main->show();
+        MainWindowLogbookTest::SetUp();
         prompts.clear();
-    }
-    QString path(const QString& name) const { return dir.filePath(name); }
-    void make(const QString& name) {
-        platform::db::Connection c;
-        MakeLogbook(path(name), c);
-    }
-    platform::db::Connection& db(const QString& name) {
-        m_db.close();
-        m_db.open(path(name), QString::fromLatin1(DefaultDatabasePassword));
-        return m_db;
     }
     int diveCount(platform::db::Connection& c) {
         platform::db::Statement s(c, "SELECT COUNT(*) FROM Dives");
@@ -56,14 +38,6 @@ protected:
         QFile f(path(name));
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
     }
-
-    QTemporaryDir dir;
-    platform::ScriptedPrompts prompts;
-    platform::ScriptedFileDialogs dialogs;
-    TAppContext own{prompts, dialogs};
-    platform::db::Connection m_db;
-    TDiveData* data = nullptr;
-    TMainForm* main = nullptr;
 };
 
 } // namespace

@@ -2,6 +2,7 @@
 // the dialogs of renumbering, time-zone adjustment and the dive template, delete, the forced Save
 // As on closing, and the commands that need a logbook.
 
+#include "MainWindowLogbookFixture.h"
 #include "core/base/AppContext.h"
 #include "core/base/fGlobals.h"
 #include "core/ui/AdjustTimeZone.h"
@@ -27,29 +28,8 @@
 
 namespace {
 
-class MainCommandsTest : public FormsTest {
+class MainCommandsTest : public MainWindowLogbookTest {
 protected:
-    void SetUp() override {
-        FormsTest::SetUp();
-        own.SetProgramFolder(BinDir());
-        make("a.flb");
-        Exec(db("a.flb"), "INSERT INTO Dives (Idx, DiveNumber, Date, Immersion) VALUES "
-                          "(11, 1, 45001, 0.5), (12, 2, 45002, 0.5), (13, 3, 45003, 0.5)");
-        data = Own(own.DiveData, std::make_unique<TDiveData>());
-        ASSERT_TRUE(data->OpenLogbook(path("a.flb")));
-        main = Own(own.MainForm, std::make_unique<TMainForm>());
-        main->show();
-    }
-    QString path(const QString& name) const { return dir.filePath(name); }
-    void make(const QString& name) {
-        platform::db::Connection c;
-        MakeLogbook(path(name), c);
-    }
-    platform::db::Connection& db(const QString& name) {
-        m_db.close();
-        m_db.open(path(name), QString::fromLatin1(DefaultDatabasePassword));
-        return m_db;
-    }
     QStringList reopenItems() const {
         QStringList out;
         for (QAction* a : main->ReopenMenu->actions())
@@ -69,14 +49,6 @@ protected:
         s.bind("i", idx);
         return s.step() ? int(s.integer(0)) : -1;
     }
-
-    QTemporaryDir dir;
-    platform::ScriptedPrompts prompts;
-    platform::ScriptedFileDialogs dialogs;
-    TAppContext own{prompts, dialogs};
-    platform::db::Connection m_db;
-    TDiveData* data = nullptr;
-    TMainForm* main = nullptr;
 };
 
 TEST_F(MainCommandsTest, CaptionAndReopenListFollowTheOpenedLogbooks) {

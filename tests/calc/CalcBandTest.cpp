@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -113,6 +114,72 @@ TEST(CalcBand, ShallowShortDiveOfADiverRestingAtSeaLevel) {
         EXPECT_LE(d.desat(), 120) << nameOf(path);
         EXPECT_EQ(d.noFly(), 12 * 60) << nameOf(path);
     }
+}
+
+// Two dives of 12 m / 20 min in one record, 30 min apart at the surface: no stop, so the DAN
+// minimum for several dives, 18 h.
+TEST(CalcBand, TwoDivesInOneRecordOweEighteenHours) {
+    for (const Path path : kPaths) {
+        SeaLevelDive dive(path);
+        DiveDriver& d = dive.d;
+        for (int n = 0; n < 2; ++n) {
+            d.travel(12, 18);
+            d.hold(12, 20);
+            d.travel(0, 10);
+            d.hold(0, 30);
+        }
+        ASSERT_TRUE(d.end());
+        EXPECT_EQ(d.noFly(), 18 * 60) << nameOf(path);
+    }
+}
+
+// Rested at altitudes across class 0 and into class 1 (standard atmosphere), loads in equilibrium
+// there: the no-stop time at 12 and 18 m never grows with altitude, on either path, also within
+// a class.
+TEST(CalcBand, NoStopTimeNeverGrowsWithAltitudeWithinAClass) {
+    const struct {
+        int metres, altitudeClass;
+    } rests[] = {{0, 0}, {200, 0}, {400, 0}, {600, 0}, {800, 0}, {850, 0}, {900, 1}, {1200, 1}};
+    for (const Path path : kPaths)
+        for (const double depth : {12.0, 18.0}) {
+            double previous = 1e9;
+            for (const auto& rest : rests) {
+                const int mbar = static_cast<int>(
+                    std::lround(1013.25 * std::pow(1 - 2.25577e-5 * rest.metres, 5.25588)));
+                auto calc = createCalc();
+                DiveDriver d(*calc, path == Path::RealSurface ? Family::B : Family::A, 0,
+                             rest.altitudeClass, eqAir(mbar / 1000.0));
+                if (path == Path::RealSurface)
+                    d.surfaceMbar = mbar;
+                ASSERT_TRUE(d.begin());
+                d.sample(0);
+                const double minutes = d.noStopUntilStop(depth);
+                EXPECT_LE(minutes, previous)
+                    << nameOf(path) << " " << depth << " m, " << rest.metres << " m altitude";
+                previous = minutes;
+            }
+        }
+}
+
+// Only the class known: loads that show no rest (a record that starts after a dive) are judged
+// against the class's lowest pressure, never more liberally than loads at rest at the highest
+// load they hold; loads at rest above the class's highest pressure are held to it.
+TEST(CalcBand, ClassOnlyRestComesFromTheLoads) {
+    auto noStop = [](double fastLoad, double slowLoad) {
+        auto calc = createCalc();
+        DiveDriver d(*calc, Family::A, 0, 0, slowLoad);
+        d.state.setTissueLoad(0, static_cast<std::uint32_t>(std::lround(fastLoad * 268435456.0)));
+        EXPECT_TRUE(d.begin());
+        d.sample(0);
+        return d.noStopUntilStop(18);
+    };
+    const double sea = eqAir(1.013);
+    const double atRest = noStop(sea, sea);
+    // The 4-minute compartment a little below the others: no rest, judged at 915 mbar.
+    const double noRest = noStop(sea - 0.01, sea);
+    EXPECT_LT(noRest, atRest);
+    // Equal loads from 1.2 bar, more than class 0 allows: judged at its highest, 1.05 bar.
+    EXPECT_LE(noStop(eqAir(1.2), eqAir(1.2)), noStop(eqAir(1.05), eqAir(1.05)));
 }
 
 } // namespace

@@ -36,14 +36,43 @@ double classTopOf(const TCalcInput& input) {
     return altitude::highest4096(input.altitudeClass()) / 4096.0;
 }
 
+// Where only the class is known: the pressure the diver rested at, from the record's start loads. A
+// diver at rest holds equal loads, in equilibrium with it; it is held within the class's range.
+// Loads that show no rest (they differ by more than kResidualMargin) give the class's lowest
+// pressure, so that nitrogen is never judged against more than the class allows.
+double restSurfaceOf(const TCalcState& state, const TCalcInput& input) {
+    std::uint32_t least = state.tissueLoad(0), most = least;
+    for (int g = 1; g < kGroups; ++g) {
+        least = std::min(least, state.tissueLoad(g));
+        most = std::max(most, state.tissueLoad(g));
+    }
+    const double lowest = classSurfaceOf(input);
+    if ((most - least) / kLoadScale > kResidualMargin)
+        return lowest;
+    const double rest = least / kLoadScale / kAirInert + kWaterVapour;
+    return std::clamp(rest, lowest, classTopOf(input));
+}
+
+// State words the calculator owns: the surface pressure nitrogen is judged against and the
+// deepest overpressure of the dive so far (1/4096 bar), so that GetTissueLimit reads a sample's
+// state as the step that wrote it.
+constexpr std::size_t kSurfaceWord = 50;
+constexpr std::size_t kDeepestWord = 52;
+
+double surfaceInState(const TCalcState& state, const TCalcInput& input) {
+    const int stored = state.u16(kSurfaceWord);
+    return stored > 0 ? stored / 4096.0 : restSurfaceOf(state, input);
+}
+
 // A record that starts with residual nitrogen (flag byte 42) allows this share of the factors:
 // the fixed gradient factor alone lets a dive an hour after a long one run past what the NOAA
 // repetitive method allows (docs/calculator.md).
 constexpr std::size_t kRepetitiveByte = 42;
-constexpr double kRepetitiveFactor = 0.85;
+constexpr double kRepetitiveFactor = 0.68;
 
 Factors factorsOf(const TCalcState& state, int level) {
-    Factors f = levelFactors(std::min(level, kMaxMbLevel), state.bubbleLevel());
+    const double deepest = state.u16(kDeepestWord) / 4096.0 / kBarPerMetre;
+    Factors f = levelFactors(std::min(level, kMaxMbLevel), state.bubbleLevel(), deepest);
     if (state.u8(kRepetitiveByte) != 0)
         for (double& v : f)
             v *= kRepetitiveFactor;
@@ -112,7 +141,8 @@ std::int32_t Calculator::GetTissueLimit(std::int32_t index, const TCalcState& st
         return 0;
     const Factors f = factorsOf(state, state.mbLevel());
     const int i = leadOf(state, index);
-    const double limit = toleratedTension(i, classSurfaceOf(input), f[static_cast<std::size_t>(i)]);
+    const double limit =
+        toleratedTension(i, surfaceInState(state, input), f[static_cast<std::size_t>(i)]);
     return static_cast<std::int32_t>(
         std::clamp(std::round(limit * kLimitScale), 1.0, 2147483647.0));
 }
@@ -135,11 +165,14 @@ CalcStatus Calculator::BeginDive() {
     m_prevAmbient = -1;
     m_haveTensions = false;
     m_realSurface = -1;
+    m_restSurface = -1;
+    m_deepest = 0;
+    m_dives = 0;
+    m_surfaceSteps = 0;
     m_phase = 0;
     m_bubbleDose = 0;
     m_quietSteps = 0;
     m_coldSteps = 0;
-    m_dived = false;
     m_stopSeen = false;
     m_residualAtStart = false;
     m_lastRuleMinutes = 0;
@@ -216,7 +249,9 @@ CalcStatus Calculator::ComputeAlternate(TCalcState& state, TCalcInput& input,
 }
 
 double Calculator::surfaceOf(const TCalcInput& input) const {
-    return m_realSurface > 0 ? m_realSurface : classSurfaceOf(input);
+    if (m_realSurface > 0)
+        return m_realSurface;
+    return m_restSurface > 0 ? m_restSurface : classSurfaceOf(input);
 }
 
 double Calculator::oxygenSurfaceOf(const TCalcInput& input) const {
@@ -260,7 +295,9 @@ Tensions Calculator::tensionsOf(const TCalcState& state, double surface) const {
 void Calculator::storeTensions(TCalcState& state, const TCalcInput& input, const Tensions& t) {
     m_tensions = t;
     m_haveTensions = true;
-    const double surface = classSurfaceOf(input);
+    const double surface = surfaceOf(input);
+    state.setU16(kSurfaceWord, clampU16(surface * 4096));
+    state.setU16(kDeepestWord, clampU16(m_deepest * 4096));
     const Factors f = factorsOf(state, state.mbLevel());
     unsigned lead = 0;
     for (int g = 0; g < kGroups; ++g) {
@@ -432,11 +469,24 @@ void Calculator::step(TCalcState& state, const TCalcInput& input, Result& result
                       const TCalcGasSetup* setup) {
     if (setup)
         takeRealSurface(*setup);
+    const bool first = m_prevAmbient < 0;
+    if (first) {
+        m_restSurface = restSurfaceOf(state, input);
+        m_deepest = 0;
+    }
     const double surface = surfaceOf(input);
     const double ambient = ambientOf(input);
+    m_deepest = std::max(m_deepest, ambient - surface);
+    // A new dive: under water again after a minute or more at the surface.
+    if (input.overpressure() > 0) {
+        if (m_dives == 0 || m_surfaceSteps >= kStepsPerLevel)
+            ++m_dives;
+        m_surfaceSteps = 0;
+    } else {
+        ++m_surfaceSteps;
+    }
 
     Tensions t = tensionsOf(state, surface);
-    const bool first = m_prevAmbient < 0;
     if (first) {
         m_residualAtStart = hasResidual(t, input);
         state.setU8(kRepetitiveByte, m_residualAtStart ? 1 : 0);
@@ -495,7 +545,6 @@ void Calculator::step(TCalcState& state, const TCalcInput& input, Result& result
     const Plans plans = makePlans(t, state, input, false);
     writePlans(plans, result);
     m_stopSeen = m_stopSeen || plans.main.stopLevel > 0;
-    m_dived = m_dived || input.overpressure() > 0;
     // The displays draw state byte 62 as their nitrogen bar; input byte 2 is its length.
     const int segments = input.familyCode() > 0 ? std::min<int>(input.familyCode(), 10) : 6;
     state.setStateByte(static_cast<std::uint8_t>(
@@ -507,36 +556,32 @@ void Calculator::step(TCalcState& state, const TCalcInput& input, Result& result
 }
 
 bool Calculator::hasResidual(const Tensions& t, const TCalcInput& input) const {
-    double rest = 0;
-    if (m_realSurface > 0) {
-        rest = inspiredInert(m_realSurface, kAirInert);
-    } else {
-        // Only the class is known. At the surface every compartment nears the diver's equilibrium
-        // from above, the 4-minute one within the hour, so the least-loaded compartment, held
-        // within the class's equilibria, is the lowest rest the loads allow: once that one has
-        // settled the residual is never less than the real pressure would show, and a diver at
-        // rest, whose loads are equal, has none.
-        const double least = *std::min_element(t.begin(), t.end());
-        rest = std::clamp(least, inspiredInert(classSurfaceOf(input), kAirInert),
-                          inspiredInert(classTopOf(input), kAirInert));
-    }
+    // Residual nitrogen is what lies above the equilibrium at the pressure the diver rested at: the
+    // real surface where the gas setup reports it, else the rest the start loads show.
+    const double rest = inspiredInert(surfaceOf(input), kAirInert);
     return std::any_of(t.begin(), t.end(), [rest](double v) { return v > rest + kResidualMargin; });
 }
 
 template <class Result>
 void Calculator::finish(TCalcState& state, const TCalcInput& input, Result& result) {
+    if (m_prevAmbient < 0) // no step: the record's start is its end
+        m_restSurface = restSurfaceOf(state, input);
     const double surface = surfaceOf(input);
     const Tensions t = tensionsOf(state, surface);
-    if (m_prevAmbient < 0) // no step: the record's start is its end
+    if (m_prevAmbient < 0)
         m_residualAtStart = hasResidual(t, input);
     const int desat = desaturationMinutes(t, surface);
     const Factors f = factorsOf(state, state.mbLevel());
     const int model = modelNoFlyMinutes(t, surface, f);
-    // Consensus minimum for flying after diving: 12 h after a dive, substantially longer (24 h)
-    // after one with stops. A record that starts with residual nitrogen follows a dive it cannot
-    // see, which may have needed stops: it owes 24 h too (beyond the 18 h for repetitive diving),
-    // so that neither a later dive nor a record that never went under water shortens that time.
-    m_lastRuleMinutes = m_stopSeen || m_residualAtStart ? 1440 : m_dived ? 720 : 0;
+    // DAN 2002 minimums for flying after diving, by the dives made: 12 h after a single no-stop
+    // dive, 18 h after several, substantially longer (24 h) after one with stops. A record that
+    // starts with residual nitrogen follows a dive it cannot see, which may have needed stops: it
+    // owes 24 h too, so that neither a later dive nor a record that never went under water
+    // shortens that time.
+    m_lastRuleMinutes = m_stopSeen || m_residualAtStart ? 1440
+                        : m_dives > 1                   ? 1080
+                        : m_dives == 1                  ? 720
+                                                        : 0;
     result.setDesatMinutes(static_cast<std::uint16_t>(desat));
     result.setNoFlyMinutes(static_cast<std::uint16_t>(std::max(model, m_lastRuleMinutes)));
 }

@@ -41,7 +41,7 @@ public:
     CalcStatus ComputeAlternate(TCalcState& state, TCalcInput& input,
                                 TCalcResultB& result) override;
 
-    // The no-fly rule minimum of the last end call, in minutes (0, 720 or 1440).
+    // The no-fly rule minimum of the last end call, in minutes (0, 720, 1080 or 1440).
     int lastNoFlyRuleMinutes() const { return m_lastRuleMinutes; }
     // The sixteen compartment tensions (bar) after the last step.
     const calc::Tensions& tensions() const { return m_tensions; }
@@ -65,8 +65,9 @@ private:
     void updateAdaptation(TCalcState& state, const TCalcInput& input, double ambient,
                           double ceiling);
     int phaseAt(double ambient, std::uint16_t oxygenFraction) const;
-    // Nitrogen is judged against the lowest surface pressure the dive may have had, oxygen
-    // against the highest: the real one where the gas setup reports it, else the class's.
+    // Nitrogen is judged against the surface pressure the diver rested at: the real one where the
+    // gas setup reports it (its lowest reading), else the rest the start loads show within the
+    // class. Oxygen is judged against the real one or the class's highest.
     double surfaceOf(const TCalcInput& input) const;
     double oxygenSurfaceOf(const TCalcInput& input) const;
     double ambientOf(const TCalcInput& input) const;
@@ -88,12 +89,15 @@ private:
     std::array<std::uint32_t, calc::kGroups> m_written{};
     bool m_haveTensions = false;
     double m_realSurface = -1;    // bar, from the gas setup; < 0: the class's
+    double m_restSurface = -1;    // bar, the rest the start loads show within the class
+    double m_deepest = 0;         // bar above the surface, the dive's deepest point
     double m_restEquilibrium = 0; // bar: the nitrogen bar is empty within kDesatMargin of it
     int m_phase = 0;
     double m_bubbleDose = 0; // points of fast ascent or missed stop, less the recovery
     int m_quietSteps = 0;    // steps since the dose last changed
     int m_coldSteps = 0;     // underwater steps since the cold level last moved
-    bool m_dived = false;
+    int m_dives = 0;         // descents after a minute or more at the surface
+    int m_surfaceSteps = 0;  // steps at the surface since the last under water
     bool m_stopSeen = false;
     bool m_residualAtStart = false;
     int m_lastRuleMinutes = 0;

@@ -47,15 +47,24 @@ int compartmentFactor(int group, int level) {
     if (group < 0 || group >= kGroups)
         return 0;
     level = std::clamp(level, 0, kMaxMbLevel);
-    const int base = group == 0 ? kFastGroupFactor : kGradientFactor;
+    const Group& g = kGroupRanges[static_cast<std::size_t>(group)];
+    const int base = kGfHigh[static_cast<std::size_t>(g.first + g.count - 1)];
     return (1000 - level * kLevelStep[static_cast<std::size_t>(group)]) * base / 1000;
 }
 
-Factors levelFactors(int level, int bubbleLevel) {
+Factors levelFactors(int level, int bubbleLevel, double deepestMetres) {
     Factors f{};
+    level = std::clamp(level, 0, kMaxMbLevel);
     const double bubble = 1.0 - kBubbleStep * std::clamp(bubbleLevel, 0, 7);
-    for (int i = 0; i < kCompartments; ++i)
-        f[static_cast<std::size_t>(i)] = compartmentFactor(groupOf(i), level) / 1000.0 * bubble;
+    const double deep = std::clamp((deepestMetres - kDeepFrom) / (kDeepTo - kDeepFrom), 0.0, 1.0);
+    for (int i = 0; i < kCompartments; ++i) {
+        const auto s = static_cast<std::size_t>(i);
+        const int share = 1000 - level * kLevelStep[static_cast<std::size_t>(groupOf(i))];
+        double high = share * kGfHigh[s] / 1000;
+        if (i == 0)
+            high += (share * kDeepFastFactor / 1000 - high) * deep;
+        f[s] = high / 1000.0 * bubble;
+    }
     return f;
 }
 
@@ -158,9 +167,23 @@ int stopLevelFor(double ceiling, double surface, bool atAltitude) {
 Schedule planAscent(const Tensions& p, const PlanInput& in, const Factors& f,
                     const Adaptation& adapt) {
     Schedule s;
+    // GF-high decides whether the diver may surface; GF-low where the first stop lies.
+    Factors low = f;
+    for (double& v : low)
+        v *= kGfLowShare;
     const double ceiling = ceilingPressure(p, f);
     s.missed = in.ambient < ceiling - 1e-9;
-    s.stopLevel = stopLevelFor(ceiling, in.surface, in.atAltitude);
+    s.stopLevel =
+        ceiling > in.surface
+            ? std::max(1, stopLevelFor(ceilingPressure(p, low), in.surface, in.atAltitude))
+            : 0;
+    const double first = stopPressure(s.stopLevel, in.surface, in.atAltitude);
+    // The factor at a stop: GF-low at the first stop, GF-high at the surface, linear between.
+    auto factorAt = [&](int i, double stop) {
+        const auto k = static_cast<std::size_t>(i);
+        const double share = first > in.surface ? (stop - in.surface) / (first - in.surface) : 0;
+        return f[k] + (low[k] - f[k]) * std::clamp(share, 0.0, 1.0);
+    };
 
     // The gas breathed at an ambient pressure: the richest switch gas allowed there, if richer.
     auto inertAt = [&in](double ambient) {
@@ -189,7 +212,7 @@ Schedule planAscent(const Tensions& p, const PlanInput& in, const Factors& f,
         double wait = 0;
         for (int i = 0; i < kCompartments; ++i) {
             const auto k = static_cast<std::size_t>(i);
-            const double limit = toleratedTension(i, next, f[k]);
+            const double limit = toleratedTension(i, next, factorAt(i, next));
             if (t[k] <= limit)
                 continue;
             if (pi >= limit) {

@@ -58,20 +58,32 @@ inline constexpr std::array<Group, kGroups> kGroupRanges{
     {{0, 1}, {1, 1}, {2, 2}, {4, 2}, {6, 2}, {8, 3}, {11, 3}, {14, 2}}};
 int groupOf(int compartment);
 
-// The share of Buhlmann's supersaturation allowed at microbubble level 0, in 1/1000: Baker's
-// gradient factor (the same at every depth), held lower for the 4-minute compartment, whose large
-// M-value alone would allow more than 5 min at 45 m. Together they keep every no-stop time within
-// the NOAA limits (docs/calculator.md).
-inline constexpr int kGradientFactor = 790;
-inline constexpr int kFastGroupFactor = 630;
+// Baker's gradient factors at microbubble level 0, in 1/1000 of Buhlmann's supersaturation.
+// GF-high, by compartment, decides surfacing and with it the no-stop time: the slow compartments
+// (77 min and slower) decide long shallow dives and repeats, where the NOAA limits are strict; the
+// medium ones (27-54 min) decide the last stop of a moderate decompression dive
+// (docs/calculator.md).
+inline constexpr std::array<int, kCompartments> kGfHigh{
+    {790, 790, 790, 790, 860, 860, 850, 760, 760, 760, 760, 760, 760, 760, 760, 760}};
+// GF-low, as a share of GF-high, holds only where the first stop lies; between it and the surface
+// the factor moves linearly with the pressure.
+inline constexpr double kGfLowShare = 0.9;
+// The 4-minute compartment's large M-value alone would allow more than 5 min at 45 m: its GF-high
+// falls linearly from kGfHigh[0] at a deepest depth of kDeepFrom to kDeepFastFactor at kDeepTo.
+inline constexpr int kDeepFastFactor = 630;
+inline constexpr double kDeepFrom = 30; // metres
+inline constexpr double kDeepTo = 45;
 
 using Tensions = std::array<double, kCompartments>;
 using Factors = std::array<double, kCompartments>; // fraction of the tolerated supersaturation
 
 // Conservatism factor of group g (0-7) at microbubble level (0-5) in 1/1000 of Buhlmann's
-// supersaturation, the gradient factor included; 0 outside 0-7.
+// supersaturation: GF-high of the group's slowest compartment with the level's reduction, for a
+// dive no deeper than kDeepFrom; 0 outside 0-7.
 int compartmentFactor(int group, int level);
-Factors levelFactors(int level, int bubbleLevel);
+// GF-high of every compartment at the level and bubble level, after a dive whose deepest point
+// lay deepestMetres below the surface.
+Factors levelFactors(int level, int bubbleLevel, double deepestMetres = 0);
 
 // Surface pressure of altitude class 0-5 in 1/4096 bar (classes outside are clamped).
 int surfacePressure4096(int altitudeClass);
@@ -102,8 +114,8 @@ double toleratedTension(int i, double ambient, double f);
 double ceilingPressure(int i, double tension, double f);
 double ceilingPressure(const Tensions& p, const Factors& f);
 
-// Minutes at `ambient` until a direct ascent to `surface` is no longer tolerated, capped at cap;
-// 0 when it is not tolerated now.
+// Minutes at `ambient` until a direct ascent to `surface` is no longer tolerated at GF-high (f),
+// capped at cap; 0 when it is not tolerated now.
 int noStopMinutes(const Tensions& p, double ambient, double surface, double inertFraction,
                   const Factors& f, const Adaptation& adapt, int cap);
 
@@ -132,10 +144,14 @@ struct PlanInput {
 };
 
 int stopLevelFor(double ceiling, double surface, bool atAltitude);
+// The ascent with GF-high f at the surface: a stop is due when f does not allow surfacing; the
+// first stop lies where GF-low (f x kGfLowShare) allows, and each later stop may be left when the
+// factor interpolated for the next one allows it.
 Schedule planAscent(const Tensions& p, const PlanInput& in, const Factors& f,
                     const Adaptation& adapt);
 
-// Minutes at the surface (air) until every compartment is within kDesatMargin of equilibrium.
+// Minutes at the surface (air) until every compartment is within kDesatMargin of its equilibrium
+// at `surface`, the pressure the diver rests at.
 inline constexpr double kDesatMargin = 0.02;
 int desaturationMinutes(const Tensions& p, double surface);
 // Nitrogen bar of the displays, 0 to `segments`: the largest share of the tolerated

@@ -3,8 +3,8 @@
 // minimums, the 1.6 bar end of the NOAA oxygen table, and the fast-ascent penalty.
 //
 // Every no-stop row: air (or nitrox) from saturation at the stated surface, 0.1 bar/m, water
-// vapour 0.0627 bar, all sixteen ZH-L16C compartments at microbubble level 0 (gradient factor 0.79,
-// 0.63 for the 4-min compartment), 18 m/min descent, 4-s steps, 25 degC, workload 1; the no-stop
+// vapour 0.0627 bar, all sixteen ZH-L16C compartments at microbubble level 0 (GF-high by
+// compartment, docs/calculator.md), 18 m/min descent, 4-s steps, 25 degC, workload 1; the no-stop
 // time is the time from leaving the surface to the last step before a stop first appears.
 
 #include "DiveDriver.h"
@@ -76,8 +76,8 @@ TEST(CalcLimits, NoStopTimesOnAirNeverExceedNoaa) {
                     real, inClass, row.limit);
         EXPECT_LE(real, row.limit) << row.depth;
         EXPECT_LE(inClass, real) << row.depth; // the class's lowest pressure never gives more
-        // A model that stops at once is no model: at least 25 % of the limit (the 4-min
-        // compartment makes 24-30 m the strictest, 27-35 % of NOAA).
+        // A model that stops at once is no model: at least 25 % of the limit (24 m is the
+        // strictest, 45 % of NOAA).
         EXPECT_GE(inClass, 0.25 * row.limit) << row.depth;
     }
     // Too shallow for any stop: the display cap.

@@ -25,6 +25,10 @@ constexpr Published kTable[16] = {
     {27.0, 0.6200, 0.8126}, {38.3, 0.5043, 0.8434}, {54.3, 0.4410, 0.8693}, {77, 0.4000, 0.8910},
     {109, 0.3750, 0.9092},  {146, 0.3500, 0.9222},  {187, 0.3295, 0.9319},  {239, 0.3065, 0.9403},
     {305, 0.2835, 0.9477},  {390, 0.2610, 0.9544},  {498, 0.2480, 0.9602},  {635, 0.2327, 0.9653}};
+// GF-high at microbubble level 0 by compartment (docs/calculator.md), for dives no deeper than 30
+// m.
+constexpr double kGfHigh[16] = {0.79, 0.79, 0.79, 0.79, 0.86, 0.86, 0.85, 0.76,
+                                0.76, 0.76, 0.76, 0.76, 0.76, 0.76, 0.76, 0.76};
 // The records' eight groups: first compartment and count.
 constexpr int kGroupFirst[9] = {0, 1, 2, 4, 6, 8, 11, 14, 16};
 constexpr double kAir = 0xCB00 / 65536.0;
@@ -121,9 +125,9 @@ TEST(CalcModel, LoadsFollowSchreinerAndHaldane) {
             EXPECT_NEAR(calc.tensions()[static_cast<std::size_t>(i)], expect, 1e-6) << i;
         }
         for (int g = 0; g < 8; ++g) {
-            const double f = calc.GetCompartmentFactor(g, 0) / 1000.0;
             double share = 0;
             for (int i = kGroupFirst[g]; i < kGroupFirst[g + 1]; ++i) {
+                const double f = kGfHigh[i];
                 const double tol = s + f * (kTable[i].a + s / kTable[i].b - s);
                 share = std::max(share, calc.tensions()[static_cast<std::size_t>(i)] / tol);
             }
@@ -135,8 +139,7 @@ TEST(CalcModel, LoadsFollowSchreinerAndHaldane) {
 }
 
 // A state the model has not written (the dive computer's) shows each group against its slowest
-// compartment, the lowest tolerance. Factors at level 0: the gradient factor 0.79, 0.63 for the
-// 4-minute compartment.
+// compartment, the lowest tolerance, whose GF-high the group's factor is.
 TEST(CalcModel, ToleratedLoadsFollowPublishedCoefficients) {
     Calculator calc;
     TCalcState state;
@@ -156,9 +159,10 @@ TEST(CalcModel, ToleratedLoadsFollowPublishedCoefficients) {
             }
         }
     }
-    EXPECT_EQ(calc.GetCompartmentFactor(0, 0), 630);
-    for (int g = 1; g < 8; ++g)
-        EXPECT_EQ(calc.GetCompartmentFactor(g, 0), 790) << g;
+    for (int g = 0; g < 8; ++g)
+        EXPECT_EQ(calc.GetCompartmentFactor(g, 0),
+                  std::lround(kGfHigh[kGroupFirst[g + 1] - 1] * 1000))
+            << g;
     EXPECT_EQ(calc.GetCompartmentFactor(8, 0), 0);
 }
 
@@ -280,7 +284,7 @@ TEST(CalcModel, SkippedLevelStopReducesTheLevel) {
     d.begin();
     d.sample(0);
     d.travel(30, 18);
-    d.hold(30, 4);
+    d.hold(30, 7); // past the L4 no-stop time, within the L0 one
     ASSERT_GT(d.levelStop(), 0);
     ASSERT_EQ(d.stopLevel(), 0);
     d.travel(0, 10); // straight up, no level stop
@@ -293,7 +297,7 @@ TEST(CalcModel, SkippedLevelStopReducesTheLevel) {
     k.begin();
     k.sample(0);
     k.travel(30, 18);
-    k.hold(30, 4);
+    k.hold(30, 7);
     k.ascendWithStops();
     EXPECT_EQ(k.state.mbLevel(), 4);
 }

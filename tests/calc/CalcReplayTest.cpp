@@ -102,8 +102,8 @@ TEST_F(CalcReplay, ThirtyMetreAirDiveGivesPlausibleFigures) {
                   GetSampleCns(s[static_cast<std::size_t>(first)]));
 
         // The no-stop time runs down at the bottom, a stop appears before the ascent (NOAA allows
-        // 25 min at 30 m; the 4-min compartment, held back to keep 45 m within 5 min, is
-        // stricter: about 8 min from leaving the surface).
+        // 25 min at 30 m; the 4-min compartment's GF-high makes it about 12 min from leaving
+        // the surface).
         int previousNoStop = 1000, stopAt = -1;
         for (int i = first; i <= last && stopAt < 0; ++i) {
             const TProfileSample& x = s[static_cast<std::size_t>(i)];
@@ -151,8 +151,8 @@ TEST_F(CalcReplay, ThirtyMetreAirDiveGivesPlausibleFigures) {
     }
 }
 
-// 18 m for 15 min stays inside the no-stop limit (NOAA: 60 min, this model about 33 min at the
-// lowest surface pressure of class 0): no stop, 12 h no-fly.
+// 18 m for 15 min stays inside the no-stop limit (NOAA: 60 min, this model about 38 min for a
+// diver at rest near sea level): no stop, 12 h no-fly.
 TEST_F(CalcReplay, ShallowDiveStaysWithoutStops) {
     for (const Kind& k : kKinds) {
         SCOPED_TRACE(k.family);

@@ -12,6 +12,7 @@
 #include "core/units/Units.h"
 #include "demodives/SyntheticDives.h"
 #include "platform/dialogs/Prompts.h"
+#include "platform/time/DateTime.h"
 #include "support/FakeCalc.h"
 #include "support/StoreFixture.h"
 
@@ -55,9 +56,12 @@ TEST(MemoryImage, WalkStopsAtTheFirstBadRecord) {
         EXPECT_EQ(records[1].Block.size(), 92);
         EXPECT_EQ(records[1].Stream, QByteArray(16, '\x11'));
     }
-    // A record that ends exactly at its block (no samples) is not walked: the image must hold
-    // more than a block from the position on.
-    EXPECT_TRUE(SplitMemoryImage(MakeImage({MakeRecord(MakeBlock(92, 1), {})}), 92).empty());
+    // A record that is its block alone (a dive without samples) is walked, also at the end.
+    const auto blockOnly =
+        SplitMemoryImage(MakeImage({good, MakeRecord(MakeBlock(92, 5), {})}), 92);
+    ASSERT_EQ(blockOnly.size(), 2u);
+    EXPECT_EQ(blockOnly[1].Block.size(), 92);
+    EXPECT_TRUE(blockOnly[1].Stream.isEmpty());
 }
 
 TEST(MemoryImage, DatesFromTimeCounters) {
@@ -78,13 +82,6 @@ TEST(MemoryImage, DatesFromTimeCounters) {
     c.Ident.DeviceClock = 10;
     PutU32(b16, 8, 0xFFFFFFFFu - 172800 + 11); // the clock wrapped since the dive
     EXPECT_DOUBLE_EQ(DiveRecordDate(b16, 16, c), 45000.5 - 1);
-
-    // Counters of handheld dates: before 2000 they wrap like the computers' counters; a date
-    // that is no number gives none.
-    EXPECT_EQ(TimeCounterOfDate(36526.5), 86400u);
-    EXPECT_EQ(TimeCounterOfDate(36525), 0x100000000u - 172800);
-    for (double bad : {std::nan(""), HUGE_VAL, -1e300})
-        EXPECT_EQ(TimeCounterOfDate(bad), 0u) << bad;
 }
 
 // --- block columns by model type
@@ -502,6 +499,14 @@ TEST_F(Store, DamagedRecordKeepsTheDivesBeforeIt) {
     bad[1] = 0;
     EXPECT_EQ(StoreImage(MakeImage({Record16(1), Record16(2), bad, Record16(4)})), 2);
     EXPECT_EQ(services.RenumberCalls, 1);
+}
+
+TEST_F(Store, DiveWithoutSamplesAtTheImageEndIsStored) {
+    const QByteArray blockOnly = MakeRecord(MakeBlock(92, 2), {});
+    EXPECT_EQ(StoreImage(MakeImage({Record16(1), blockOnly})), 2);
+    EXPECT_EQ(lb.Value(R"(SELECT length("Log") FROM "Dives" WHERE "DiveTimeCounter" = 2)"), 92);
+    ident.SerialNumber = 4712;
+    EXPECT_EQ(StoreImage(MakeImage({blockOnly})), 1);
 }
 
 TEST_F(Store, Type24BlockLengthFollowsTheSoftwareVersion) {

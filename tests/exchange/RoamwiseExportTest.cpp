@@ -84,6 +84,27 @@ TEST(RoamwiseExportRules, MarkersAndTexts) {
     EXPECT_FALSE(e.Coordinates.isEmpty());
 }
 
+// The entry's time offset: the half seconds from 2000 to the dive's immersion, less its counter.
+TEST(RoamwiseExportRules, TimeOffsetCountsToTheImmersion) {
+    const struct {
+        const char* name;
+        double immersion;
+        std::uint64_t offset;
+    } cases[] = {
+        {"midnight", 0, 600307200 - 600000000},
+        {"14:40", 14.0 / 24 + 40.0 / 1440, 600412800 - 600000000},
+        {"a half second before midnight", 1 - 1.0 / 172800, 600479999 - 600000000},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        roamwise::TExportDive d = Dive(600000000, 40000);
+        d.Immersion = c.immersion;
+        asd::TEntry e;
+        roamwise::FillEntry(e, d);
+        EXPECT_EQ(e.TimeOffset, c.offset);
+    }
+}
+
 TEST(RoamwiseExportRules, HeaderFromTheLogbookValues) {
     roamwise::TExportDive d = Dive(99, 40000, true);
     d.Profile = QByteArray(10, 'p');
@@ -317,6 +338,32 @@ TEST_F(RoamwiseExport, LogbookSurvivesTheTripThroughAnArchive) {
     EXPECT_TRUE(before.join(QString()).contains(QStringLiteral("Turn@1")));
     for (const char* carried : {"|Trilam|Föhn 2000|Swell|Kelp|", "|150|90|"})
         EXPECT_TRUE(before.join(QString()).contains(QString::fromUtf8(carried))) << carried;
+}
+
+// A dive without samples goes out as an entry whose record is its block alone, and comes back
+// as the same dive, once.
+TEST_F(RoamwiseExport, DiveWithoutSamplesComesBackOnce) {
+    QByteArray block = MakeBlock(92, 5000);
+    PutU16(block, 18, 1550); // depth in cm
+    PutU16(block, 20, 33);   // dive time in minutes
+    platform::db::Statement add(
+        a.db,
+        QStringLiteral(R"(INSERT INTO "Dives" ("Idx", "Date", "Immersion", )"
+                       R"("DiveComputerType", "DiveComputerNumber", "DiveTimeCounter", )"
+                       R"("MaxDepth", "Log") VALUES (1, 40000, 0.5, 16, 7, 5000, 15.5, :l))"));
+    add.bind(QStringLiteral(":l"), block);
+    add.execute();
+    ASSERT_EQ(roamwise::ExportRoamwiseCE(a.db, Path("out.asd"), {1}, {}), 1);
+    for (const int expected : {1, 0}) {
+        EXPECT_EQ(roamwise::ImportRoamwiseCE(b.db, servicesB, TStoreOptions(), Path("out.asd")),
+                  expected);
+        EXPECT_EQ(b.Count("Dives"), 1);
+    }
+    EXPECT_EQ(b.Value(R"(SELECT "DiveTimeCounter" || '|' || "DiveComputerType" || '|' || )"
+                      R"("MaxDepth" || '|' || round("DiveTime" * 1440) || '|' || length("Log") )"
+                      R"(FROM "Dives")")
+                  .toString(),
+              QStringLiteral("5000|16|15.5|33.0|92"));
 }
 
 TEST_F(RoamwiseExport, ExistingArchiveIsKeptAsBackupOrLeftWhole) {

@@ -219,6 +219,54 @@ TEST_F(RoamwiseImport, StoresEveryDiveWithItsDetails) {
     EXPECT_EQ(Import(Save(Archive())), 0); // already there
 }
 
+// An entry whose record is its block alone (a dive without samples, as the export writes one)
+// ends its group's image exactly at the block's end.
+TEST_F(RoamwiseImport, BlockWithoutSamplesLastInItsGroupIsStoredOnce) {
+    const struct {
+        const char* name;
+        std::vector<asd::TEntry> before;
+    } cases[] = {{"alone", {}}, {"after another dive", {Entry(16, 7, 1000, 40000.5)}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TestLogbook fresh;
+        FakeServices freshServices(fresh.db);
+        freshServices.Decode = services.Decode;
+        asd::TArchive a = Archive();
+        a.Entries = c.before;
+        asd::TEntry blockOnly = Entry(16, 7, 2000, 40001.5);
+        blockOnly.ProfileData.clear();
+        blockOnly.SetHeaderU32(12, 92);
+        a.Entries.push_back(blockOnly);
+        const QString path = Save(a, "blockonly.asd");
+        const int dives = int(a.Entries.size());
+
+        EXPECT_EQ(roamwise::ImportRoamwiseCE(fresh.db, freshServices, TStoreOptions(), path),
+                  dives);
+        EXPECT_EQ(fresh.Value(R"(SELECT "DiveComputerType" || '|' || "MaxDepth" || '|' || )"
+                              R"(length("Log") || '|' || round("DiveTime" * 1440) FROM "Dives" )"
+                              R"(WHERE "DiveTimeCounter" = 2000)"),
+                  QStringLiteral("16|12.34|92|41.0"));
+        EXPECT_EQ(roamwise::ImportRoamwiseCE(fresh.db, freshServices, TStoreOptions(), path), 0);
+        EXPECT_EQ(fresh.Count("Dives"), dives);
+    }
+}
+
+// A model 17 whose variant names no family the store decodes: its rebuilt entries are left out
+// and counted; the archive's other computers are stored.
+TEST_F(RoamwiseImport, EntriesOfAnUndecodableVariantAreLeftOutAndCounted) {
+    asd::TArchive a = Archive();
+    a.Entries = {Entry(17, 5, 1000, 40000.5), Entry(16, 9, 2000, 40001.5),
+                 Entry(17, 5, 3000, 40002.5)};
+    a.Entries[0].SetHeaderU32(4, 5);
+    a.Entries[2].SetHeaderU32(4, 5);
+    EXPECT_EQ(Import(Save(a)), 1);
+    EXPECT_EQ(lb.Count("Dives"), 1);
+    EXPECT_EQ(lb.Value(R"(SELECT "DiveTimeCounter" FROM "Dives")"), 2000);
+    EXPECT_EQ(prompts.texts("warning"),
+              QStringList("This version of Fathomlog does not support your dive computer model: "
+                          "11.\n2 entries were left out."));
+}
+
 TEST_F(RoamwiseImport, NothingIsWrittenUnlessTheWholeArchiveIsRead) {
     const qint64 suits = lb.Count("Suit");
     QByteArray bytes = asd::WriteArchive(Archive());

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
 
 namespace {
@@ -65,6 +66,15 @@ TEST(DateTimeTest, TimeCounterRoundsToTheNearestHalfSecond) {
     EXPECT_EQ(TimeCounterOf(CounterEpoch + 11 * quarterSecond + quarterSecond / 2, CounterEpoch),
               6);
     EXPECT_EQ(TimeCounterOf(CounterEpoch - 5 * quarterSecond / 2, CounterEpoch), -1);
+}
+
+// Counters of handheld dates: before 2000 they wrap like the computers' counters; a date that is
+// no number gives none.
+TEST(DateTimeTest, DwordCounterWrapsAndRefusesNonNumbers) {
+    EXPECT_EQ(TimeCounterOfDate(36526.5), 86400u);
+    EXPECT_EQ(TimeCounterOfDate(36525), 0x100000000u - 172800);
+    for (double bad : {std::nan(""), HUGE_VAL, -1e300})
+        EXPECT_EQ(TimeCounterOfDate(bad), 0u) << bad;
 }
 
 } // namespace

@@ -50,7 +50,7 @@ bool IsSupportedFamily(int family) {
 
 std::optional<TDiveRecordSpan> ReadDiveRecord(const QByteArray& image, qsizetype offset,
                                               int blockLength) {
-    if (blockLength < 8 || offset < 0 || image.size() - offset <= blockLength)
+    if (blockLength < 8 || offset < 0 || image.size() - offset < blockLength)
         return std::nullopt;
     const std::uint32_t length = ReadU32(image, offset + 4);
     if (ReadU32(image, offset) != DiveRecordMarker || length < std::uint32_t(blockLength) ||
@@ -105,12 +105,4 @@ void TKnownDives::Add(std::uint32_t counter, std::uint32_t number) {
 
 bool TKnownDives::IsKnownDive(std::uint32_t counter, std::uint32_t number) const {
     return m_keys.count(std::uint64_t(counter) << 32 | number) != 0;
-}
-
-std::uint32_t TimeCounterOfDate(double date) {
-    const double halfSeconds = TimeCounterOf(date, CounterEpoch);
-    // A handheld's date comes from a file: no counter for one outside any calendar.
-    if (!(std::fabs(halfSeconds) < 9.0e18))
-        return 0;
-    return std::uint32_t(std::int64_t(halfSeconds));
 }

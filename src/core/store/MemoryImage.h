@@ -40,7 +40,8 @@ struct TDiveRecordSpan {
 };
 
 // Reads the record at `offset` with block length `blockLength`; empty when the marker is wrong,
-// the record does not fit in the image or is shorter than its block.
+// the record does not fit in the image or is shorter than its block. A record that is its block
+// alone (a dive without samples) is read, also at the image's end.
 std::optional<TDiveRecordSpan> ReadDiveRecord(const QByteArray& image, qsizetype offset,
                                               int blockLength);
 
@@ -75,7 +76,3 @@ public:
 private:
     std::unordered_set<std::uint64_t> m_keys;
 };
-
-// Time counter of a day number: half seconds since 1 January 2000, to the nearest, modulo 2^32;
-// 0 for a date that is not a finite number within the 64-bit range.
-std::uint32_t TimeCounterOfDate(double date);

@@ -17,6 +17,7 @@
 #include "platform/db/Connection.h"
 #include "platform/db/Statement.h"
 #include "platform/dialogs/Prompts.h"
+#include "platform/time/DateTime.h"
 
 #include <QStringList>
 #include <cmath>
@@ -186,7 +187,8 @@ int TDiveStore::StoreInTransaction(const QByteArray& Image, TDCIdent id, double 
     };
 
     int count = 0;
-    std::size_t n = 0; // dive records handled by the walk
+    std::size_t n = 0;     // dive records handled by the walk
+    bool unwalked = false; // an image of records the walk cannot read
     int blockLength = PreDiveBlockLength(id.ModelCode, Version);
     if (IsSupportedFamily(ModelFamilyOf(id)) && blockLength > 0) {
         TDatingContext dating{id, PCTime, Options.OrvistoTime, Options.UtcOffsetMinutes};
@@ -201,7 +203,7 @@ int TDiveStore::StoreInTransaction(const QByteArray& Image, TDCIdent id, double 
                 if (blockLength == 0 || !IsSupportedFamily(ModelFamilyOf(id)))
                     break;
             }
-            if (Image.size() - p <= blockLength)
+            if (Image.size() - p < blockLength)
                 break;
             const auto record = ReadDiveRecord(Image, p, blockLength);
             if (!record)
@@ -231,19 +233,15 @@ int TDiveStore::StoreInTransaction(const QByteArray& Image, TDCIdent id, double 
             p += qsizetype(ReadU32(Image, p + 4));
             progress(int(std::min<qsizetype>(p, INT32_MAX)));
         }
-    } else if (IsSupportedFamily(ModelFamilyOf(id)) ? Image.size() > 4 : !Image.isEmpty()) {
+    } else {
         // A supported family without a known block length (model types 0-2 reported directly)
         // cannot be walked; an image with only its length prefix has nothing to walk.
-        prompts().beep(platform::Beep::Information);
-        prompts().warning(
-            QStringLiteral("This version of Fathomlog does not support your dive computer "
-                           "model: ") +
-            QStringLiteral("%1").arg(id.ModelCode, 2, 16, QLatin1Char('0')).toUpper() +
-            QStringLiteral("."));
+        unwalked = IsSupportedFamily(ModelFamilyOf(id)) ? Image.size() > 4 : !Image.isEmpty();
     }
 
     // Handheld records beyond the image's dives: dives without raw data.
     const std::size_t total = Handheld.size();
+    std::size_t leftOut = 0;
     if (total > n) {
         if (ProgressByPosition)
             m_services.ShowStoreProgress(true, int(total - n));
@@ -254,7 +252,11 @@ int TDiveStore::StoreInTransaction(const QByteArray& Image, TDCIdent id, double 
             if (ref.CE) {
                 const TLogEntryCE& r = *ref.CE;
                 const std::uint32_t counter = ReadU32(r.Header, 16);
-                if (m_known.IsKnownDive(counter, id.SerialNumber)) {
+                if (r.Header.isEmpty()) {
+                    // Its dive lies in a record of the image the walk did not read: there is
+                    // nothing else to store it from.
+                    ++leftOut;
+                } else if (m_known.IsKnownDive(counter, id.SerialNumber)) {
                     if (Options.Update)
                         UpdateDive(-1, counter, id.SerialNumber, ref);
                 } else if (ReadU32(r.Header, 0) < 256) {
@@ -275,6 +277,21 @@ int TDiveStore::StoreInTransaction(const QByteArray& Image, TDCIdent id, double 
             }
             progress(int(j - n));
         }
+    }
+
+    if (unwalked || leftOut > 0) {
+        QStringList lines;
+        if (unwalked)
+            lines << QStringLiteral("This version of Fathomlog does not support your dive "
+                                    "computer model: ") +
+                         QStringLiteral("%1").arg(id.ModelCode, 2, 16, QLatin1Char('0')).toUpper() +
+                         QStringLiteral(".");
+        if (leftOut == 1)
+            lines << QStringLiteral("1 entry was left out.");
+        else if (leftOut > 1)
+            lines << QStringLiteral("%1 entries were left out.").arg(leftOut);
+        prompts().beep(platform::Beep::Information);
+        prompts().warning(lines.join(QLatin1Char('\n')));
     }
 
     if (count > 0)

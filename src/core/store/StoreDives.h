@@ -94,6 +94,9 @@ public:
 
     // The whole store: the number of dives appended, or -1 when the user refused a changed
     // computer (nothing stored). An engine error rolls back the store, is reported and gives 0.
+    // A CE record without a header stands for a record of the image; when the walk does not
+    // read that record (a family it cannot decode) the entry is left out, and one warning names
+    // the model and how many entries were left out.
     int StoreDownloadedDives(const QByteArray& Image, const TDCIdent& Ident, double PCTime,
                              const THandheldRecords& Handheld, int Version, int StartNo,
                              bool CheckComputer, bool ProgressByPosition);

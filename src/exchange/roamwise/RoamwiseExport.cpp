@@ -4,6 +4,7 @@
 #include "exchange/roamwise/ExportStatements.h"
 #include "platform/db/Statement.h"
 #include "platform/progress/ReadProgressSink.h"
+#include "platform/time/DateTime.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -15,9 +16,6 @@ namespace roamwise {
 namespace {
 
 using platform::db::Statement;
-
-constexpr double kHalfSecondsPerDay = 172800;
-constexpr double kDay2000 = 36526;
 
 [[noreturn]] void CannotCreate(const QString& fileName) {
     throw ERoamwiseImport(QStringLiteral("Cannot create file %1.").arg(fileName), 0, 0);
@@ -166,8 +164,8 @@ void FillEntry(asd::TEntry& e, const TExportDive& d) {
     e.Header = HeaderOfDive(d);
     e.EntryFlag = 0;
     e.Date = d.Date + d.Immersion;
-    const long long counter = RoundHalfUp((d.Date - kDay2000) * kHalfSecondsPerDay);
-    e.TimeOffset = std::uint32_t(counter - d.DiveTimeCounter);
+    // The low dword only, counted to the moment of immersion.
+    e.TimeOffset = std::uint32_t(TimeCounterOfDate(e.Date) - std::uint32_t(d.DiveTimeCounter));
     e.ProfileData = older && !d.Profile.isEmpty() ? QByteArray(1, '\xFF') + d.Profile : d.Profile;
     e.Location = d.Location;
     e.Site = d.Site;

@@ -7,10 +7,10 @@
 #include "platform/db/Connection.h"
 #include "platform/dialogs/Prompts.h"
 #include "platform/progress/ReadProgressSink.h"
+#include "platform/time/DateTime.h"
 
 #include <QFile>
 #include <algorithm>
-#include <cmath>
 
 namespace roamwise {
 
@@ -19,13 +19,6 @@ namespace {
 // The logbook's lookup tables of the archive's lists, in the lists' order.
 const char* const kLookupTables[asd::LookupListCount] = {"Suit", "Weather", "Water", "Surface",
                                                          "Underwater"};
-
-constexpr double kHalfSecondsPerDay = 172800;
-constexpr double kDay2000 = 36526;
-
-std::uint32_t HalfSecondsSince2000(double date) {
-    return std::uint32_t(std::int64_t(std::floor((date - kDay2000) * kHalfSecondsPerDay + 0.5)));
-}
 
 void PutU32(QByteArray& b, int at, std::uint32_t v) {
     for (int i = 0; i < 4; ++i)
@@ -131,7 +124,7 @@ std::vector<TComputerGroup> GroupEntries(const std::vector<asd::TEntry>& entries
         }
         TComputerGroup& group = groups[g];
         group.Ident.DeviceClock = e.HeaderU32(16);
-        group.LastDateCounter = HalfSecondsSince2000(e.Date);
+        group.LastDateCounter = TimeCounterOfDate(e.Date);
         const bool rebuilt = IsRebuilt(e);
         if (rebuilt) {
             if (group.Image.isEmpty())
@@ -182,7 +175,7 @@ int ImportRoamwiseCE(platform::db::Connection& db, TStoreServices& services,
         TDiveStore store(db, services);
         store.Options = options;
         const int stored = store.StoreDownloadedDives(
-            g.Image, g.Ident, g.LastDateCounter / kHalfSecondsPerDay + kDay2000, g.Records,
+            g.Image, g.Ident, DateOfTimeCounter(g.LastDateCounter, CounterEpoch), g.Records,
             ImportVersion, firstNumber, false, false);
         if (stored > 0)
             count += stored;

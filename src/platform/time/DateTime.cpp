@@ -38,3 +38,10 @@ TDateTime DateOfTimeCounter(double halfSeconds, TDateTime epoch) {
 double TimeCounterOf(TDateTime date, TDateTime epoch) {
     return std::floor((date - epoch) * HalfSecondsPerDay + 0.5);
 }
+
+std::uint32_t TimeCounterOfDate(TDateTime date) {
+    const double halfSeconds = TimeCounterOf(date, CounterEpoch);
+    if (!(std::fabs(halfSeconds) < 9.0e18))
+        return 0;
+    return std::uint32_t(std::int64_t(halfSeconds));
+}

@@ -36,3 +36,8 @@ TDateTime DateOfTimeCounter(double halfSeconds, TDateTime epoch);
 // The time counter of a date counted from `epoch`, to the nearest half second (not bounded:
 // each caller fits it into its own column).
 double TimeCounterOf(TDateTime date, TDateTime epoch);
+
+// The dword counter of a date from CounterEpoch, as the dive records and archives keep it: to
+// the nearest half second, modulo 2^32; 0 for a date that is not a finite number within the
+// 64-bit range (a date read from a file).
+std::uint32_t TimeCounterOfDate(TDateTime date);

@@ -157,14 +157,17 @@ TExcelExportResult ExportExcel(TDiveData& data, const QString& fileName,
         // Each sheet goes first, replacing an earlier one of its name: the newest dive leads and
         // a dive number met twice keeps its later dive.
         std::vector<std::size_t> order;
+        QStringList sheetNames;
         std::set<QString> taken;
         for (std::size_t i = withProfile.size(); i-- > 0;) {
-            if (taken.insert(names[i].toLower()).second)
+            if (taken.insert(names[i].toLower()).second) {
                 order.push_back(i);
-            else
+                sheetNames << names[i];
+            } else {
                 progress.step();
+            }
         }
-        WriteNewWorkbook(fileName, order.size(), [&](std::size_t i) { return sheetOf(order[i]); });
+        WriteNewWorkbook(fileName, sheetNames, [&](std::size_t i) { return sheetOf(order[i]); });
     }
     result.FileWritten = true;
     return result;

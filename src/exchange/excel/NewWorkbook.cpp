@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryFile>
+#include <malloc.h>
 #include <map>
 #include <sys/resource.h>
 #include <xlsxwriter.h>
@@ -14,8 +15,9 @@
 namespace {
 
 constexpr lxw_color_t kBlue = 0x0000FF;
-constexpr lxw_col_t kInfoColumn = 6; // G
-constexpr rlim_t kSpareFiles = 64;   // descriptors the rest of the program may hold meanwhile
+constexpr lxw_col_t kInfoColumn = 6;    // G
+constexpr rlim_t kSpareFiles = 64;      // descriptors the rest of the program may hold meanwhile
+constexpr int kLargeBlock = 128 * 1024; // glibc's first threshold for mapping blocks
 
 struct Workbook {
     lxw_workbook* book;
@@ -52,12 +54,8 @@ void allowOpenFiles(std::size_t sheets, const QString& fileName) {
     }
 }
 
-void writeSheet(lxw_workbook* book, const TExcelSheet& s, lxw_format* header, lxw_format* model,
+void writeSheet(lxw_worksheet* ws, const TExcelSheet& s, lxw_format* header, lxw_format* model,
                 const std::vector<lxw_format*>& columnFormats) {
-    lxw_worksheet* ws = workbook_add_worksheet(book, s.Name.toUtf8().constData());
-    if (!ws)
-        throw TWorkbookError(
-            QStringLiteral("The sheet '%1' could not be added.").arg(s.Name).toStdString());
     for (std::size_t c = 0; c < s.Columns.size(); ++c)
         worksheet_write_string(ws, 0, lxw_col_t(c), s.Columns[c].Header.toUtf8().constData(),
                                header);
@@ -80,7 +78,8 @@ void writeSheet(lxw_workbook* book, const TExcelSheet& s, lxw_format* header, lx
 
 } // namespace
 
-void WriteNewWorkbook(const QString& fileName, std::size_t count, const TSheetAt& sheetAt) {
+void WriteNewWorkbook(const QString& fileName, const QStringList& names, const TSheetAt& sheetAt) {
+    const std::size_t count = std::size_t(names.size());
     CheckWorkbookKind(fileName);
     const QString real = RealWorkbookPath(fileName);
     const QFileInfo target(real);
@@ -118,12 +117,25 @@ void WriteNewWorkbook(const QString& fileName, std::size_t count, const TSheetAt
         return it->second;
     };
 
+    // The writer gives every sheet a zeroed 128 KiB table of columns, of which a dive's sheet
+    // uses a few entries. Mapped fresh from the system, the rest is never touched and takes no
+    // memory; glibc's moving threshold would instead serve it from the heap, cleared, once a
+    // large block has been freed. The threshold is pinned at its initial value for that.
+    mallopt(M_MMAP_THRESHOLD, kLargeBlock);
+    std::vector<lxw_worksheet*> worksheets;
+    for (const QString& name : names) {
+        lxw_worksheet* ws = workbook_add_worksheet(wb.book, name.toUtf8().constData());
+        if (!ws)
+            throw TWorkbookError(
+                QStringLiteral("The sheet '%1' could not be added.").arg(name).toStdString());
+        worksheets.push_back(ws);
+    }
     for (std::size_t i = 0; i < count; ++i) {
         const TExcelSheet s = sheetAt(i);
         std::vector<lxw_format*> columnFormats;
         for (const TExcelColumn& c : s.Columns)
             columnFormats.push_back(numberFormat(c.Format));
-        writeSheet(wb.book, s, header, model, columnFormats);
+        writeSheet(worksheets[i], s, header, model, columnFormats);
     }
     const lxw_error e = wb.close();
     if (e != LXW_NO_ERROR)
@@ -137,5 +149,8 @@ void WriteNewWorkbook(const QString& fileName, std::size_t count, const TSheetAt
 }
 
 void WriteNewWorkbook(const QString& fileName, const std::vector<TExcelSheet>& sheets) {
-    WriteNewWorkbook(fileName, sheets.size(), [&sheets](std::size_t i) { return sheets[i]; });
+    QStringList names;
+    for (const TExcelSheet& s : sheets)
+        names << s.Name;
+    WriteNewWorkbook(fileName, names, [&sheets](std::size_t i) { return sheets[i]; });
 }

@@ -8,6 +8,7 @@
 #include "exchange/excel/ExcelSheet.h"
 
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <stdexcept>
 #include <vector>
@@ -20,11 +21,11 @@ public:
 // Refuses a name that says macro-enabled, binary or legacy workbook: neither writer makes one.
 void CheckWorkbookKind(const QString& fileName);
 
-// A new workbook holding the sheets in the order given. Each sheet is asked for when it is
-// written and its rows go to disk as they are written, so the memory needed does not grow with
-// the number of sheets.
+// A new workbook holding sheets of these names in this order. Each sheet is asked for (by its
+// index in names) when it is written and its rows go to disk as they are written, so the memory
+// needed grows little with the number of sheets.
 using TSheetAt = std::function<TExcelSheet(std::size_t index)>;
-void WriteNewWorkbook(const QString& fileName, std::size_t count, const TSheetAt& sheetAt);
+void WriteNewWorkbook(const QString& fileName, const QStringList& names, const TSheetAt& sheetAt);
 void WriteNewWorkbook(const QString& fileName, const std::vector<TExcelSheet>& sheets);
 
 // An existing workbook: each sheet, in the order given, replaces the sheet of its name or is

@@ -10,13 +10,17 @@
 #include "support/OldFixtures.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <set>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -49,6 +53,28 @@ QJsonObject sheet(const QJsonObject& read, const char* name) {
 QByteArray fileBytes(const QString& path) {
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void writeFile(const QString& path, const QByteArray& bytes) {
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+}
+
+struct stat statOf(const QString& path) {
+    struct stat st {};
+    EXPECT_EQ(::lstat(QFile::encodeName(path).constData(), &st), 0) << path.toStdString();
+    return st;
+}
+
+// The message of the workbook error the call throws; empty when it throws none.
+template <class F> QString errorOf(F&& call) {
+    try {
+        call();
+    } catch (const TWorkbookError& e) {
+        return QString::fromUtf8(e.what());
+    }
+    return {};
 }
 
 class RecordingProgress : public IReadProgress {
@@ -297,6 +323,139 @@ TEST_F(ExcelExportTest, NewFileOfARefusedKindIsNotWritten) {
         EXPECT_FALSE(QFile::exists(path(name))) << name;
     }
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), 1); // the logbook only
+}
+
+// A workbook the user may not write, or one that belongs to another user and is not open to
+// others' writing, is refused and left as it was; permission bits count for the superuser too.
+TEST_F(ExcelExportTest, WorkbookTheUserMayNotWriteIsRefused) {
+    const QString book = path("locked.xlsx");
+    ExportExcel(module, book, dives({3}));
+    ASSERT_EQ(::chmod(QFile::encodeName(book).constData(), 0444), 0);
+    const QByteArray before = fileBytes(book);
+    const QString error = errorOf([&] { ExportExcel(module, book, dives({5})); });
+    EXPECT_TRUE(error.contains(book)) << error.toStdString();
+    EXPECT_TRUE(error.contains("may not be written")) << error.toStdString();
+    EXPECT_EQ(fileBytes(book), before);
+    EXPECT_EQ(statOf(book).st_mode & 0777, 0444u);
+
+    if (::geteuid() != 0)
+        return; // only the superuser can give a file away
+    const uid_t other = 4242;
+    ASSERT_EQ(::chmod(QFile::encodeName(book).constData(), 0644), 0);
+    ASSERT_EQ(::chown(QFile::encodeName(book).constData(), other, other), 0);
+    EXPECT_FALSE(errorOf([&] { ExportExcel(module, book, dives({5})); }).isEmpty());
+    EXPECT_EQ(fileBytes(book), before);
+
+    // Open to everyone's writing: updated, and it stays the other user's file.
+    ASSERT_EQ(::chmod(QFile::encodeName(book).constData(), 0666), 0);
+    EXPECT_EQ(errorOf([&] { ExportExcel(module, book, dives({5})); }), QString());
+    EXPECT_EQ(names(probe("read", book)), QStringList({"Dive 5", "Dive 3"}));
+    EXPECT_EQ(statOf(book).st_uid, other);
+    EXPECT_EQ(statOf(book).st_mode & 0777, 0666u);
+}
+
+// A workbook another program has open is refused with a message that names it, whatever tells
+// of the other program: an office suite's lock file beside it or a lock on the file itself.
+TEST_F(ExcelExportTest, WorkbookOpenInAnotherProgramIsRefused) {
+    const QString book = path("open.xlsx");
+    ExportExcel(module, book, dives({3}));
+    const QByteArray before = fileBytes(book);
+    const QByteArray name = QFile::encodeName(book);
+
+    const auto refused = [&](const char* what) {
+        const QString error = errorOf([&] { ExportExcel(module, book, dives({5})); });
+        EXPECT_TRUE(error.contains(book)) << what << ": " << error.toStdString();
+        EXPECT_TRUE(error.contains("Close it")) << what << ": " << error.toStdString();
+        EXPECT_TRUE(fileBytes(book) == before) << what;
+    };
+    for (const char* lockFile : {".~lock.open.xlsx#", "~$open.xlsx"}) {
+        writeFile(path(lockFile), "someone,somewhere;");
+        refused(lockFile);
+        QFile::remove(path(lockFile));
+    }
+    {
+        // A record lock on the whole file, held through another open file description.
+        const int fd = ::open(name.constData(), O_RDWR);
+        ASSERT_GE(fd, 0);
+        struct flock lock {};
+        lock.l_type = F_WRLCK;
+        lock.l_whence = SEEK_SET;
+        ASSERT_EQ(::fcntl(fd, F_OFD_SETLK, &lock), 0);
+        refused("record lock");
+        ::close(fd);
+    }
+    {
+        const int fd = ::open(name.constData(), O_RDONLY);
+        ASSERT_GE(fd, 0);
+        ASSERT_EQ(::flock(fd, LOCK_SH), 0);
+        refused("flock");
+        ::close(fd);
+    }
+    EXPECT_EQ(errorOf([&] { ExportExcel(module, book, dives({5})); }), QString());
+}
+
+// A link to a workbook stays a link: the file it leads to is the one updated.
+TEST_F(ExcelExportTest, LinksToAWorkbookAreWrittenThrough) {
+    QDir(dir.path()).mkdir("real");
+    const QString real = path("real/book.xlsx");
+    ExportExcel(module, real, dives({3}));
+    const QString symbolic = path("link.xlsx");
+    ASSERT_TRUE(QFile::link(real, symbolic));
+    ExportExcel(module, symbolic, dives({5}));
+    EXPECT_TRUE(S_ISLNK(statOf(symbolic).st_mode));
+    EXPECT_EQ(names(probe("read", real)), QStringList({"Dive 5", "Dive 3"}));
+
+    const QString hard = path("hard.xlsx");
+    ASSERT_EQ(::link(QFile::encodeName(real).constData(), QFile::encodeName(hard).constData()), 0);
+    const ino_t inode = statOf(real).st_ino;
+    ExportExcel(module, hard, dives({9}));
+    EXPECT_EQ(statOf(real).st_ino, inode);
+    EXPECT_EQ(statOf(hard).st_ino, inode);
+    EXPECT_EQ(statOf(real).st_nlink, 2u);
+    EXPECT_EQ(names(probe("read", real)), QStringList({"Dive 9", "Dive 5", "Dive 3"}));
+    EXPECT_EQ(QDir(path("real")).entryList(QDir::Files | QDir::Hidden).size(), 1);
+}
+
+// The workbook's XML may bind its main namespace to a prefix: elements are known by namespace.
+TEST_F(ExcelExportTest, PrefixedMainNamespaceIsUnderstood) {
+    const QString book = path("prefixed.xlsx");
+    ExportExcel(module, book, dives({3, 9}));
+    probe("prefix-main", book);
+    EXPECT_EQ(errorOf([&] { ExportExcel(module, book, dives({5, 12})); }), QString());
+    const QJsonObject read = probe("read", book);
+    EXPECT_EQ(names(read), QStringList({"Dive 12", "Dive 9", "Dive 5", "Dive 3"}));
+    EXPECT_EQ(sheet(read, "Dive 5")["formats"].toVariant().toStringList(),
+              QStringList({"[m]:ss", "0.00", "0.0", "0.0", "0"}));
+    EXPECT_EQ(sheet(read, "Dive 5")["modelColor"].toString(), "FF0000FF");
+}
+
+// Messages name the user's file, never the temporary copy the writer works on.
+TEST_F(ExcelExportTest, MessagesNameTheUsersFile) {
+    const QString book = path("broken.xlsx");
+    writeFile(book, "not a package at all");
+    const QString error = errorOf([&] { ExportExcel(module, book, dives({3})); });
+    EXPECT_TRUE(error.contains("'" + book + "'")) << error.toStdString();
+    EXPECT_FALSE(error.contains(book + ".")) << error.toStdString();
+}
+
+TEST_F(ExcelExportTest, ClosingMessageCountsDivesCut) {
+    demodives::TSyntheticDive s;
+    s.ModelType = 24;
+    s.BottomMinutes = 2900; // past 48 hours of samples
+    Exec(module.Connection,
+         "INSERT INTO Dives (DiveNumber, Date, Profile, Log, DiveComputerType) "
+         "VALUES (40, 45040, :p, :l, 24)",
+         {{"p", demodives::SyntheticStream(s)}, {"l", demodives::SyntheticBlock(s, 132)}});
+    module.List.RefreshDiveList();
+    const TExcelExportResult exported = ExportExcel(module, path("long.xlsx"), dives({40, 3}));
+    EXPECT_EQ(exported.Written, 2);
+    EXPECT_EQ(exported.Cut, 1);
+
+    TExcelExportResult r;
+    r.Written = 3;
+    r.Cut = 2;
+    EXPECT_EQ(ExcelExportMessage(r),
+              "3 dives exported. 2 dive(s) longer than a sheet holds were cut short.");
 }
 
 } // namespace

@@ -165,6 +165,17 @@ TEST(ExcelSheetContent, HourLongDiveEndsAtFiftyNineFiftySix) {
     EXPECT_DOUBLE_EQ(sheet.Rows.back()[0] * 86400, 59 * 60 + 56);
 }
 
+// A dive whose samples run past what its sheet gets is marked cut, so the export can say so.
+TEST(ExcelSheetContent, DiveLongerThanTheSheetIsMarkedCut) {
+    const auto longDive = family24Dive(1800, 2900); // past 48 hours of 4-second samples
+    ASSERT_TRUE(longDive->SampleLimitReached);
+    const TExcelSheet cut = BuildProfileSheet(*longDive, 1, 0, {});
+    EXPECT_TRUE(cut.Cut);
+    EXPECT_EQ(cut.Rows.size(), std::size_t(TDecodedProfile::MaxSamples));
+    EXPECT_LE(cut.Rows.size() + 2, std::size_t(kSheetRowLimit));
+    EXPECT_FALSE(BuildProfileSheet(*family24Dive(1800, 10), 1, 0, {}).Cut);
+}
+
 TEST(ExcelSheetContent, SaltWaterDepthIsFreshDepthTimes100Over102_5) {
     const auto dive = family24Dive(1800, 10);
     dive->SettingsWord &= ~0x00100000u;

@@ -5,10 +5,13 @@
   workbook_probe.py parts FILE         -> JSON: digest of every part of the package
   workbook_probe.py rename FILE OLD NEW renames a sheet
   workbook_probe.py pad-styles FILE    makes the styles part 65 MiB long (mostly spaces)
+  workbook_probe.py prefix-main FILE   binds the main namespace of the sheet list and the styles
+                                       to the prefix "x" instead of the default namespace
 """
 import datetime
 import hashlib
 import json
+import re
 import sys
 import zipfile
 
@@ -98,5 +101,19 @@ def pad_styles(path):
             z.writestr(name, data)
 
 
-{"read": read, "add-summary": add_summary, "parts": parts, "pad-styles": pad_styles,
+def prefix_main(path):
+    main = b'xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main"'
+    with zipfile.ZipFile(path) as z:
+        contents = {n: z.read(n) for n in z.namelist()}
+    for name in ("xl/workbook.xml", "xl/styles.xml"):
+        xml = contents[name]
+        assert main in xml, name
+        xml = xml.replace(main, main.replace(b"xmlns=", b"xmlns:x="))
+        contents[name] = re.sub(rb"<(/?)([A-Za-z][\w.-]*)(?=[\s/>])", rb"<\1x:\2", xml)
+    with zipfile.ZipFile(path, "w", zipfile.ZIP_DEFLATED) as z:
+        for name, data in contents.items():
+            z.writestr(name, data)
+
+
+{"read": read, "prefix-main": prefix_main, "add-summary": add_summary, "parts": parts, "pad-styles": pad_styles,
  "rename": rename}[sys.argv[1]](*sys.argv[2:])

@@ -6,11 +6,12 @@
 #include "core/decode/DecodeProfile.h"
 #include "core/units/Units.h"
 #include "exchange/excel/ExcelSheet.h"
-#include "exchange/excel/SheetPlan.h"
+#include "exchange/excel/WorkbookFile.h"
 #include "exchange/excel/WorkbookWriters.h"
 #include "platform/db/Field.h"
 
 #include <QFileInfo>
+#include <set>
 
 namespace {
 
@@ -101,51 +102,72 @@ TExcelExportResult ExportExcel(TDiveData& data, const QString& fileName,
                                const std::vector<platform::db::Dataset::Bookmark>& bookmarks) {
     TExcelExportResult result;
     CheckWorkbookKind(fileName);
-    const bool existing = QFileInfo::exists(fileName);
+    const bool existing = QFileInfo::exists(RealWorkbookPath(fileName));
+    if (existing) {
+        // Refused before any dive is read rather than after.
+        CheckWorkbookWritable(fileName);
+        CheckWorkbookNotOpen(fileName);
+    }
     const std::vector<qint64> idxList = data.List.SelectedDiveIdxList(bookmarks);
     if (idxList.empty())
         return result;
     TProgressShown progress(int(idxList.size()));
     const TExcelUnits units = userUnits();
 
-    std::vector<TExcelSheet> sheets; // ascending date
-    {
-        // Outlives the restore, which rebuilds the list without it.
-        TKeyTable selected(data.Connection, QStringLiteral("fl_export_keys"));
-        selected.Fill(idxList);
-        TListRestore restore(data);
-        data.List.SetDiveFilter(QStringLiteral("WHERE Dives.Idx ") + selected.In());
-        data.List.SetOrderColumn(QStringLiteral("Date"));
-        data.List.SetOrderDirection(false);
-        platform::db::Dataset& dives = data.tblDive;
-        for (dives.first(); !dives.eof(); dives.next()) {
-            if (dives.field(QStringLiteral("Profile")).asBytes().size() < kShortestProfile)
-                ++result.Skipped;
-            else
-                sheets.push_back(sheetOfCurrentDive(dives, units));
+    // Outlives the restore, which rebuilds the list without it.
+    TKeyTable selected(data.Connection, QStringLiteral("fl_export_keys"));
+    selected.Fill(idxList);
+    TListRestore restore(data);
+    data.List.SetDiveFilter(QStringLiteral("WHERE Dives.Idx ") + selected.In());
+    data.List.SetOrderColumn(QStringLiteral("Date"));
+    data.List.SetOrderDirection(false);
+    platform::db::Dataset& dives = data.tblDive;
+
+    // The dives that get a sheet, in ascending date; their sheets are built when written.
+    std::vector<platform::db::Dataset::Bookmark> withProfile;
+    std::vector<QString> names;
+    for (dives.first(); !dives.eof(); dives.next()) {
+        if (dives.field(QStringLiteral("Profile")).asBytes().size() < kShortestProfile) {
+            ++result.Skipped;
             progress.step();
+            continue;
         }
+        withProfile.push_back(dives.bookmark());
+        names.push_back(
+            DiveSheetName(std::int32_t(dives.field(QStringLiteral("DiveNumber")).asInteger())));
     }
-    result.Written = int(sheets.size());
-    if (sheets.empty())
+    result.Written = int(withProfile.size());
+    if (withProfile.empty())
         return result;
+    const auto sheetOf = [&](std::size_t i) {
+        if (!dives.gotoBookmark(withProfile[i]))
+            throw TWorkbookError("A dive to export is no longer in the logbook.");
+        TExcelSheet sheet = sheetOfCurrentDive(dives, units);
+        if (sheet.Cut)
+            ++result.Cut;
+        progress.step();
+        return sheet;
+    };
     if (existing) {
+        std::vector<TExcelSheet> sheets;
+        for (std::size_t i = 0; i < withProfile.size(); ++i)
+            sheets.push_back(sheetOf(i));
         UpdateWorkbook(fileName, sheets);
     } else {
-        // Each sheet goes first, so the newest dive leads.
-        QStringList names;
-        std::vector<const TExcelSheet*> order;
-        for (const TExcelSheet& s : sheets) {
-            const TSheetPlan plan = PlanDiveSheet(names, s.Name, s.DiveNumber, false);
-            if (plan.Removed >= 0)
-                order.erase(order.begin() + plan.Removed);
-            ApplySheetPlan(names, plan, s.Name);
-            order.insert(order.begin() + plan.InsertAt, &s);
+        // Each sheet goes first, replacing an earlier one of its name: the newest dive leads and
+        // a dive number met twice keeps its later dive.
+        std::vector<std::size_t> order;
+        QStringList sheetNames;
+        std::set<QString> taken;
+        for (std::size_t i = withProfile.size(); i-- > 0;) {
+            if (taken.insert(names[i].toLower()).second) {
+                order.push_back(i);
+                sheetNames << names[i];
+            } else {
+                progress.step();
+            }
         }
-        std::vector<TExcelSheet> ordered;
-        for (const TExcelSheet* s : order)
-            ordered.push_back(*s);
-        WriteNewWorkbook(fileName, ordered);
+        WriteNewWorkbook(fileName, sheetNames, [&](std::size_t i) { return sheetOf(order[i]); });
     }
     result.FileWritten = true;
     return result;
@@ -155,6 +177,9 @@ QString ExcelExportMessage(const TExcelExportResult& result) {
     QString text = QStringLiteral("%1 dives exported.").arg(result.Written);
     if (result.Skipped > 0)
         text += QStringLiteral(" %1 dive(s) without a profile skipped.").arg(result.Skipped);
+    if (result.Cut > 0)
+        text +=
+            QStringLiteral(" %1 dive(s) longer than a sheet holds were cut short.").arg(result.Cut);
     if (result.Written == 0)
         text += QStringLiteral(" No workbook was written.");
     return text;

@@ -15,6 +15,7 @@ class TDiveData;
 struct TExcelExportResult {
     int Written = 0;
     int Skipped = 0; // dives without a profile
+    int Cut = 0;     // dives with more samples than their sheets hold
     bool FileWritten = false;
 };
 

@@ -114,7 +114,9 @@ TExcelSheet BuildProfileSheet(const TDecodedProfile& profile, std::int32_t diveN
 
     const double waterDivisor = (profile.SettingsWord & kSaltWaterBit) ? 102.5 : 100.0;
     const double lengthFactor = units.Feet ? FeetPerMetre : 1.0;
-    const int count = profile.SampleCount();
+    // The decoder stops at its own limit; the sheet holds what its rows from row 3 can.
+    const int count = std::min(profile.SampleCount(), kSheetRowLimit - 2);
+    sheet.Cut = profile.SampleLimitReached || count < profile.SampleCount();
     sheet.Rows.reserve(std::size_t(count));
     TProfileSample first, s;
     if (count > 0)
@@ -151,7 +153,9 @@ TExcelSheet BuildOldSheet(TOldDecodedProfile& profile, std::int32_t diveNumber,
     sheet.AlignedHeaders = 2;
     const double lengthFactor = units.Feet ? FeetPerMetre : 1.0;
     TOldProfilePoint p;
-    for (int i = 0; i < profile.PointCount(); ++i) {
+    const int count = std::min(profile.PointCount(), kSheetRowLimit - 2);
+    sheet.Cut = count < profile.PointCount();
+    for (int i = 0; i < count; ++i) {
         profile.GetPoint(i, p);
         sheet.Rows.push_back({i / kOldPointsPerDay, p.Depth / 100.0 * lengthFactor});
     }

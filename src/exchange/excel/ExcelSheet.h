@@ -20,6 +20,9 @@ inline const QString TwoDecimals = QStringLiteral("0.00");
 inline const QString Whole = QStringLiteral("0");
 } // namespace excelformat
 
+// Rows of a worksheet; a dive's samples start in row 3.
+constexpr int kSheetRowLimit = 1048576;
+
 struct TExcelColumn {
     QString Header;
     QString Format;
@@ -33,6 +36,7 @@ struct TExcelSheet {
     std::vector<TExcelColumn> Columns; // from column A; row 1 holds the headers
     int AlignedHeaders = 0;            // row-1 cells from A aligned right, beyond the headers too
     std::vector<std::vector<double>> Rows; // from row 3; one value per column
+    bool Cut = false;                      // the dive has more samples than Rows holds
 };
 
 struct TExcelUnits {

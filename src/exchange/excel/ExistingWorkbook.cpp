@@ -2,7 +2,9 @@
 // the content types and the appended styles change; every other part is carried over as stored.
 #include "exchange/excel/SheetPlan.h"
 #include "exchange/excel/SheetXml.h"
+#include "exchange/excel/WorkbookFile.h"
 #include "exchange/excel/WorkbookWriters.h"
+#include "exchange/excel/XmlParts.h"
 #include "exchange/excel/ZipPackage.h"
 
 #include <QDir>
@@ -10,7 +12,7 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QTemporaryFile>
-#include <optional>
+#include <map>
 #include <set>
 
 namespace {
@@ -24,153 +26,180 @@ const QString kSheetType =
     QStringLiteral("http://schemas.openxmlformats.org/officeDocument/2006/relationships/worksheet");
 const QString kSheetContent =
     QStringLiteral("application/vnd.openxmlformats-officedocument.spreadsheetml.worksheet+xml");
+const QString kMainNs = QStringLiteral("http://schemas.openxmlformats.org/spreadsheetml/2006/main");
+const QString kRelationshipNs =
+    QStringLiteral("http://schemas.openxmlformats.org/officeDocument/2006/relationships");
+const QString kPackageRelsNs =
+    QStringLiteral("http://schemas.openxmlformats.org/package/2006/relationships");
+const QString kTypesNs =
+    QStringLiteral("http://schemas.openxmlformats.org/package/2006/content-types");
 
 [[noreturn]] void refuse(const QString& text) {
     throw TWorkbookError(text.toStdString());
-}
-
-QString attribute(const QString& tag, const QString& name) {
-    const QRegularExpression re(QStringLiteral("\\s") + QRegularExpression::escape(name) +
-                                QStringLiteral("\\s*=\\s*\"([^\"]*)\""));
-    const auto m = re.match(tag);
-    if (!m.hasMatch())
-        return {};
-    QString v = m.captured(1);
-    v.replace(QLatin1String("&lt;"), QLatin1String("<"))
-        .replace(QLatin1String("&gt;"), QLatin1String(">"))
-        .replace(QLatin1String("&quot;"), QLatin1String("\""))
-        .replace(QLatin1String("&apos;"), QLatin1String("'"))
-        .replace(QLatin1String("&amp;"), QLatin1String("&"));
-    return v;
 }
 
 QString escaped(const QString& s) {
     return s.toHtmlEscaped();
 }
 
-// The relationship id attribute of a <sheet> element, whatever its prefix.
-QString relationshipId(const QString& tag) {
-    static const QRegularExpression re(QStringLiteral("\\s[\\w.-]+:id\\s*=\\s*\"([^\"]*)\""));
-    return re.match(tag).captured(1);
-}
+// A part of the package as text with its elements down to the depth the writer edits.
+struct Part {
+    QString Text;
+    std::vector<TXmlElement> Elements;
+    TTextEdits Edits;
 
-struct Span {
-    qsizetype begin = -1, end = -1; // [begin, end) of the whole element
+    Part(const QByteArray& bytes, int depth, const QString& ns, const QString& root,
+         const QString& name, const QString& fileName)
+        : Text(QString::fromUtf8(bytes)) {
+        TXmlScan scan = ScanXml(Text, depth);
+        if (!scan.Error.isEmpty() || !scan.Elements.front().Is(ns, root))
+            refuse(QStringLiteral("The workbook '%1' cannot be read: its part '%2' is not "
+                                  "understood.")
+                       .arg(fileName, name));
+        Elements = std::move(scan.Elements);
+    }
+    const TXmlElement& Root() const { return Elements.front(); }
+    // The index of the first child of `parent` of this name; -1 when there is none.
+    int Child(int parent, const QString& ns, const QString& name) const {
+        for (std::size_t i = 0; i < Elements.size(); ++i)
+            if (Elements[i].Parent == parent && Elements[i].Is(ns, name))
+                return int(i);
+        return -1;
+    }
+    std::vector<int> Children(int parent, const QString& ns, const QString& name) const {
+        std::vector<int> out;
+        for (std::size_t i = 0; i < Elements.size(); ++i)
+            if (Elements[i].Parent == parent && Elements[i].Is(ns, name))
+                out.push_back(int(i));
+        return out;
+    }
+    QString Whole(int index) const {
+        const TXmlElement& e = Elements[std::size_t(index)];
+        return Text.mid(e.Begin, e.End - e.Begin);
+    }
+    // Sets the element's content (its start tag optionally replaced), also of an empty one.
+    void SetContent(int index, const QString& content, const QString& startTag = {}) {
+        const TXmlElement& e = Elements[std::size_t(index)];
+        QString open = startTag.isEmpty() ? Text.mid(e.Begin, e.ContentBegin - e.Begin) : startTag;
+        if (e.Empty) {
+            open = openTag(open);
+            Edits.Replace(e.Begin, e.End,
+                          open + content + QStringLiteral("</") + e.Qualified(e.Name) +
+                              QLatin1Char('>'));
+            return;
+        }
+        if (!startTag.isEmpty())
+            Edits.Replace(e.Begin, e.ContentBegin, startTag);
+        Edits.Replace(e.ContentBegin, e.ContentEnd, content);
+    }
+    void Append(int index, const QString& children, const QString& startTag = {}) {
+        const TXmlElement& e = Elements[std::size_t(index)];
+        if (e.Empty) {
+            SetContent(index, children, startTag);
+            return;
+        }
+        if (!startTag.isEmpty())
+            Edits.Replace(e.Begin, e.ContentBegin, openTag(startTag));
+        Edits.Insert(e.ContentEnd, children);
+    }
+    void Remove(int index) {
+        const TXmlElement& e = Elements[std::size_t(index)];
+        Edits.Replace(e.Begin, e.End, {});
+    }
+    QByteArray Result() const { return Edits.Apply(Text).toUtf8(); }
+
+    // A start tag as an opening one ("<a/>" becomes "<a>").
+    static QString openTag(QString tag) {
+        if (tag.endsWith(QLatin1String("/>"))) {
+            tag.chop(2);
+            tag += QLatin1Char('>');
+        }
+        return tag;
+    }
 };
 
-// The first element of this name: its start tag up to its end tag (or the empty tag).
-Span element(const QString& xml, const QString& name, qsizetype from = 0) {
-    const QRegularExpression open(QStringLiteral("<") + name + QStringLiteral("[\\s/>]"));
-    const auto m = open.match(xml, from);
-    if (!m.hasMatch())
-        return {};
-    Span s;
-    s.begin = m.capturedStart();
-    const qsizetype tagEnd = xml.indexOf(QLatin1Char('>'), s.begin);
-    if (tagEnd < 0)
-        return {};
-    if (xml[tagEnd - 1] == QLatin1Char('/')) {
-        s.end = tagEnd + 1;
-        return s;
-    }
-    const QString close = QStringLiteral("</") + name + QLatin1Char('>');
-    const qsizetype c = xml.indexOf(close, tagEnd);
-    if (c < 0)
-        return {};
-    s.end = c + close.size();
-    return s;
-}
-
-int countChildren(const QString& xml, const Span& span, const QString& child) {
-    const QRegularExpression re(QStringLiteral("<") + child + QStringLiteral("[\\s/>]"));
-    int n = 0;
-    for (auto it = re.globalMatch(xml.mid(span.begin, span.end - span.begin)); it.hasNext();
-         it.next())
-        ++n;
-    return n;
-}
-
-// Appends children to a list element and sets its count.
-void appendChildren(QString& xml, const QString& list, const QString& child,
-                    const QString& children, int added) {
-    const Span s = element(xml, list);
-    if (s.begin < 0)
-        refuse(QStringLiteral("The workbook's styles are not understood."));
-    const int existing = countChildren(xml, s, child);
-    const qsizetype tagEnd = xml.indexOf(QLatin1Char('>'), s.begin);
-    QString open = xml.mid(s.begin, tagEnd - s.begin + 1);
-    const bool empty = open.endsWith(QLatin1String("/>"));
-    if (empty)
-        open.chop(2);
-    else
-        open.chop(1);
-    static const QRegularExpression countAttr(QStringLiteral("\\scount\\s*=\\s*\"\\d*\""));
+// The start tag of a list element with its count attribute set.
+QString withCount(const Part& part, int index, int count) {
+    const TXmlElement& e = part.Elements[std::size_t(index)];
+    QString open = part.Text.mid(e.Begin, e.ContentBegin - e.Begin);
+    static const QRegularExpression countAttr(
+        QStringLiteral("\\scount\\s*=\\s*(?:\"[^\"]*\"|'[^']*')"));
     open.remove(countAttr);
-    open += QStringLiteral(" count=\"%1\">").arg(existing + added);
-    const QString inner =
-        empty ? QString() : xml.mid(tagEnd + 1, s.end - (tagEnd + 1) - (list.size() + 3));
-    xml.replace(s.begin, s.end - s.begin,
-                open + inner + children + QStringLiteral("</") + list + QLatin1Char('>'));
+    open.chop(open.endsWith(QLatin1String("/>")) ? 2 : 1);
+    return open + QStringLiteral(" count=\"%1\">").arg(count);
 }
 
 // Adds the dive sheets' cell styles after the workbook's own, whose indexes stay as they are.
-TSheetStyles appendStyles(QString& xml, const std::vector<TExcelSheet>& sheets) {
+TSheetStyles appendStyles(Part& styles, const std::vector<TExcelSheet>& sheets,
+                          const QString& fileName) {
     std::set<QString> codes;
     for (const TExcelSheet& s : sheets)
         for (const TExcelColumn& c : s.Columns)
             codes.insert(c.Format);
 
     int nextFormat = 164; // first id of custom number formats
-    static const QRegularExpression idRe(QStringLiteral("numFmtId\\s*=\\s*\"(\\d+)\""));
-    for (auto it = idRe.globalMatch(xml); it.hasNext();)
-        nextFormat = std::max(nextFormat, it.next().captured(1).toInt() + 1);
+    for (const TXmlElement& e : styles.Elements)
+        if (e.Attributes.hasAttribute(QStringLiteral("numFmtId")))
+            nextFormat = std::max(nextFormat, e.Attribute(QStringLiteral("numFmtId")).toInt() + 1);
 
-    const Span fonts = element(xml, QStringLiteral("fonts"));
-    const Span xfs = element(xml, QStringLiteral("cellXfs"));
-    if (fonts.begin < 0 || xfs.begin < 0)
-        refuse(QStringLiteral("The workbook's styles are not understood."));
-    const int fontIndex = countChildren(xml, fonts, QStringLiteral("font"));
-    int xfIndex = countChildren(xml, xfs, QStringLiteral("xf"));
+    const int fonts = styles.Child(0, kMainNs, QStringLiteral("fonts"));
+    const int xfs = styles.Child(0, kMainNs, QStringLiteral("cellXfs"));
+    if (fonts < 0 || xfs < 0)
+        refuse(QStringLiteral("The workbook '%1' cannot be read: its styles are not understood.")
+                   .arg(fileName));
+    const int fontCount = int(styles.Children(fonts, kMainNs, QStringLiteral("font")).size());
+    const int xfCount = int(styles.Children(xfs, kMainNs, QStringLiteral("xf")).size());
+    const TXmlElement& root = styles.Root();
+    const QString xf = root.Qualified(QStringLiteral("xf"));
 
-    TSheetStyles styles;
+    TSheetStyles result;
     QString newFormats, newXfs;
-    styles.Header = xfIndex++;
-    newXfs +=
-        QStringLiteral("<xf numFmtId=\"0\" fontId=\"0\" fillId=\"0\" borderId=\"0\" xfId=\"0\" "
-                       "applyAlignment=\"1\"><alignment horizontal=\"right\"/></xf>");
-    styles.Model = xfIndex++;
-    newXfs += QStringLiteral("<xf numFmtId=\"0\" fontId=\"%1\" fillId=\"0\" borderId=\"0\" "
+    int xfIndex = xfCount;
+    result.Header = xfIndex++;
+    newXfs += QStringLiteral("<%1 numFmtId=\"0\" fontId=\"0\" fillId=\"0\" borderId=\"0\" "
+                             "xfId=\"0\" applyAlignment=\"1\"><%2 horizontal=\"right\"/></%1>")
+                  .arg(xf, root.Qualified(QStringLiteral("alignment")));
+    result.Model = xfIndex++;
+    newXfs += QStringLiteral("<%1 numFmtId=\"0\" fontId=\"%2\" fillId=\"0\" borderId=\"0\" "
                              "xfId=\"0\" applyFont=\"1\"/>")
-                  .arg(fontIndex);
+                  .arg(xf)
+                  .arg(fontCount);
     for (const QString& code : codes) {
         const int id = nextFormat++;
-        newFormats += QStringLiteral("<numFmt numFmtId=\"%1\" formatCode=\"%2\"/>")
+        newFormats += QStringLiteral("<%1 numFmtId=\"%2\" formatCode=\"%3\"/>")
+                          .arg(root.Qualified(QStringLiteral("numFmt")))
                           .arg(id)
                           .arg(escaped(code));
-        styles.Formats[code] = xfIndex++;
-        newXfs += QStringLiteral("<xf numFmtId=\"%1\" fontId=\"0\" fillId=\"0\" borderId=\"0\" "
+        result.Formats[code] = xfIndex++;
+        newXfs += QStringLiteral("<%1 numFmtId=\"%2\" fontId=\"0\" fillId=\"0\" borderId=\"0\" "
                                  "xfId=\"0\" applyNumberFormat=\"1\"/>")
+                      .arg(xf)
                       .arg(id);
     }
 
-    appendChildren(xml, QStringLiteral("cellXfs"), QStringLiteral("xf"), newXfs,
-                   2 + int(codes.size()));
-    appendChildren(xml, QStringLiteral("fonts"), QStringLiteral("font"),
-                   QStringLiteral("<font><b/><sz val=\"11\"/><color rgb=\"FF0000FF\"/>"
-                                  "<name val=\"Calibri\"/></font>"),
-                   1);
-    if (element(xml, QStringLiteral("numFmts")).begin < 0) {
+    styles.Append(xfs, newXfs, withCount(styles, xfs, xfIndex));
+    styles.Append(
+        fonts,
+        QStringLiteral("<%1><%2/><%3 val=\"11\"/><%4 rgb=\"FF0000FF\"/>"
+                       "<%5 val=\"Calibri\"/></%1>")
+            .arg(root.Qualified(QStringLiteral("font")), root.Qualified(QStringLiteral("b")),
+                 root.Qualified(QStringLiteral("sz")), root.Qualified(QStringLiteral("color")),
+                 root.Qualified(QStringLiteral("name"))),
+        withCount(styles, fonts, fontCount + 1));
+    const int numFmts = styles.Child(0, kMainNs, QStringLiteral("numFmts"));
+    if (numFmts < 0) {
         // numFmts is the style sheet's first child.
-        const Span sheet = element(xml, QStringLiteral("styleSheet"));
-        const qsizetype at = xml.indexOf(QLatin1Char('>'), sheet.begin) + 1;
-        xml.insert(
-            at,
-            QStringLiteral("<numFmts count=\"%1\">%2</numFmts>").arg(codes.size()).arg(newFormats));
+        const QString list = root.Qualified(QStringLiteral("numFmts"));
+        styles.Edits.Insert(
+            root.ContentBegin,
+            QStringLiteral("<%1 count=\"%2\">%3</%1>").arg(list).arg(codes.size()).arg(newFormats));
     } else {
-        appendChildren(xml, QStringLiteral("numFmts"), QStringLiteral("numFmt"), newFormats,
-                       int(codes.size()));
+        const int existing =
+            int(styles.Children(numFmts, kMainNs, QStringLiteral("numFmt")).size());
+        styles.Append(numFmts, newFormats,
+                      withCount(styles, numFmts, existing + int(codes.size())));
     }
-    return styles;
+    return result;
 }
 
 struct SheetEntry {
@@ -188,46 +217,22 @@ QString partOfTarget(const QString& target) {
     return QDir::cleanPath(QStringLiteral("xl/") + target);
 }
 
-void removeTag(QString& xml, const QRegularExpression& re) {
-    const auto m = re.match(xml);
-    if (m.hasMatch())
-        xml.remove(m.capturedStart(), m.capturedLength());
-}
-
-void removeRelationship(QString& rels, const QString& id) {
-    const QRegularExpression re(QStringLiteral("<Relationship\\s[^>]*Id\\s*=\\s*\"") +
-                                QRegularExpression::escape(id) + QStringLiteral("\"[^>]*/>"));
-    removeTag(rels, re);
-}
-
-void removeOverride(QString& types, const QString& part) {
-    const QRegularExpression re(QStringLiteral("<Override\\s[^>]*PartName\\s*=\\s*\"/") +
-                                QRegularExpression::escape(part) + QStringLiteral("\"[^>]*/>"));
-    removeTag(types, re);
-}
-
-void insertBeforeClose(QString& xml, const QString& list, const QString& text) {
-    const qsizetype at = xml.lastIndexOf(QStringLiteral("</") + list + QLatin1Char('>'));
-    if (at < 0)
-        refuse(QStringLiteral("The workbook's package is not understood."));
-    xml.insert(at, text);
-}
-
 // Sets index-valued attributes (localSheetId, activeTab, firstSheet) to the sheets' new places.
-void remapIndexes(QString& workbook, const std::vector<int>& newIndexOf) {
+QString remapIndexes(const QString& workbook, const std::vector<int>& newIndexOf) {
     static const QRegularExpression re(
-        QStringLiteral("(\\s(?:localSheetId|activeTab|firstSheet)\\s*=\\s*\")(\\d+)(\")"));
+        QStringLiteral("(\\s(?:localSheetId|activeTab|firstSheet)\\s*=\\s*[\"'])(\\d+)([\"'])"));
     QString out;
     qsizetype last = 0;
     for (auto it = re.globalMatch(workbook); it.hasNext();) {
         const auto m = it.next();
         const int old = m.captured(2).toInt();
         const int now = old >= 0 && old < int(newIndexOf.size()) ? newIndexOf[std::size_t(old)] : 0;
-        out += workbook.mid(last, m.capturedStart(2) - last) + QString::number(std::max(now, 0));
+        out += QStringView(workbook).mid(last, m.capturedStart(2) - last);
+        out += QString::number(std::max(now, 0));
         last = m.capturedEnd(2);
     }
-    out += workbook.mid(last);
-    workbook = out;
+    out += QStringView(workbook).mid(last);
+    return out;
 }
 
 } // namespace
@@ -244,7 +249,10 @@ void CheckWorkbookKind(const QString& fileName) {
 
 void UpdateWorkbook(const QString& fileName, const std::vector<TExcelSheet>& sheets) {
     CheckWorkbookKind(fileName);
-    QFile original(fileName);
+    CheckWorkbookWritable(fileName);
+    CheckWorkbookNotOpen(fileName);
+    const QString real = RealWorkbookPath(fileName);
+    QFile original(real);
     if (!original.open(QIODevice::ReadOnly))
         refuse(QStringLiteral("The workbook '%1' cannot be opened.").arg(fileName));
     const QByteArray bytes = original.readAll();
@@ -254,71 +262,73 @@ void UpdateWorkbook(const QString& fileName, const std::vector<TExcelSheet>& she
                               "exported only into an Excel workbook (*.xlsx).")
                    .arg(fileName));
 
-    const QFileInfo target(fileName);
+    const QFileInfo target(real);
     QTemporaryFile temp(
         target.absoluteDir().filePath(target.fileName() + QStringLiteral(".XXXXXX")));
     if (!temp.open() || temp.write(bytes) != bytes.size() || !temp.flush())
         refuse(QStringLiteral("No file can be written in '%1'.").arg(target.absolutePath()));
     temp.close();
 
-    TZipPackage package(temp.fileName());
-    QString types = QString::fromUtf8(package.Read(kTypes));
-    if (types.contains(QLatin1String("macroEnabled"), Qt::CaseInsensitive) ||
+    TZipPackage package(temp.fileName(), fileName);
+    Part types(package.Read(kTypes), 1, kTypesNs, QStringLiteral("Types"), kTypes, fileName);
+    if (types.Text.contains(QLatin1String("macroEnabled"), Qt::CaseInsensitive) ||
         package.Has(QStringLiteral("xl/vbaProject.bin")))
         refuse(QStringLiteral("The workbook '%1' holds macros. Dives can be exported only into "
                               "an Excel workbook without macros (*.xlsx).")
                    .arg(fileName));
-    QString workbook = QString::fromUtf8(package.Read(kWorkbook));
-    QString rels = QString::fromUtf8(package.Read(kWorkbookRels));
-    QString styles = QString::fromUtf8(package.Read(kStyles));
+    Part workbook(package.Read(kWorkbook), 2, kMainNs, QStringLiteral("workbook"), kWorkbook,
+                  fileName);
+    Part rels(package.Read(kWorkbookRels), 1, kPackageRelsNs, QStringLiteral("Relationships"),
+              kWorkbookRels, fileName);
+    Part styles(package.Read(kStyles), 2, kMainNs, QStringLiteral("styleSheet"), kStyles, fileName);
 
     // The sheets as listed, with the parts their relationships name.
-    const Span sheetsSpan = element(workbook, QStringLiteral("sheets"));
-    if (sheetsSpan.begin < 0)
+    const int sheetList = workbook.Child(0, kMainNs, QStringLiteral("sheets"));
+    if (sheetList < 0)
         refuse(QStringLiteral("The workbook '%1' has no sheet list.").arg(fileName));
-    std::vector<SheetEntry> entries;
+    std::map<QString, int> relationOf; // Id -> element
     std::set<QString> ids, parts;
-    int maxSheetId = 0;
-    static const QRegularExpression relRe(QStringLiteral("<Relationship\\s[^>]*>"));
-    for (auto it = relRe.globalMatch(rels); it.hasNext();) {
-        const QString tag = it.next().captured(0);
-        ids.insert(attribute(tag, QStringLiteral("Id")));
+    for (const int r : rels.Children(0, kPackageRelsNs, QStringLiteral("Relationship"))) {
+        const QString id = rels.Elements[std::size_t(r)].Attribute(QStringLiteral("Id"));
+        ids.insert(id);
+        relationOf.emplace(id, r);
     }
-    static const QRegularExpression sheetRe(QStringLiteral("<sheet\\s[^>]*>"));
-    const QString sheetList = workbook.mid(sheetsSpan.begin, sheetsSpan.end - sheetsSpan.begin);
-    for (auto it = sheetRe.globalMatch(sheetList); it.hasNext();) {
+    std::vector<SheetEntry> entries;
+    int maxSheetId = 0;
+    for (const int index : workbook.Children(sheetList, kMainNs, QStringLiteral("sheet"))) {
+        const TXmlElement& element = workbook.Elements[std::size_t(index)];
         SheetEntry e;
-        e.Tag = it.next().captured(0);
-        e.Name = attribute(e.Tag, QStringLiteral("name"));
-        e.Rid = relationshipId(e.Tag);
+        e.Tag = workbook.Whole(index);
+        e.Name = element.Attribute(QStringLiteral("name"));
+        e.Rid = element.Attribute(kRelationshipNs, QStringLiteral("id"));
         e.OriginalIndex = int(entries.size());
-        maxSheetId = std::max(maxSheetId, attribute(e.Tag, QStringLiteral("sheetId")).toInt());
-        for (auto r = relRe.globalMatch(rels); r.hasNext();) {
-            const QString tag = r.next().captured(0);
-            if (attribute(tag, QStringLiteral("Id")) == e.Rid)
-                e.Part = partOfTarget(attribute(tag, QStringLiteral("Target")));
-        }
+        maxSheetId = std::max(maxSheetId, element.Attribute(QStringLiteral("sheetId")).toInt());
+        const auto r = relationOf.find(e.Rid);
+        if (r != relationOf.end())
+            e.Part = partOfTarget(
+                rels.Elements[std::size_t(r->second)].Attribute(QStringLiteral("Target")));
         parts.insert(e.Part);
         entries.push_back(e);
     }
 
-    const TSheetStyles sheetStyles = appendStyles(styles, sheets);
+    const TSheetStyles sheetStyles = appendStyles(styles, sheets, fileName);
 
     std::vector<SheetEntry> removed;
+    QStringList names;
+    for (const SheetEntry& e : entries)
+        names << e.Name;
     for (const TExcelSheet& s : sheets) {
-        QStringList names;
-        for (const SheetEntry& e : entries)
-            names << e.Name;
         const TSheetPlan plan = PlanDiveSheet(names, s.Name, s.DiveNumber, true);
         if (plan.Refill) {
             SheetEntry& only = entries.front();
             if (only.Name != s.Name && !only.Tag.isEmpty()) {
                 static const QRegularExpression nameRe(
-                    QStringLiteral("\\sname\\s*=\\s*\"[^\"]*\""));
+                    QStringLiteral("\\sname\\s*=\\s*(?:\"[^\"]*\"|'[^']*')"));
                 only.Tag.replace(nameRe, QStringLiteral(" name=\"%1\"").arg(escaped(s.Name)));
             }
             only.Name = s.Name;
             only.Content = &s;
+            names.front() = s.Name;
             continue;
         }
         SheetEntry added;
@@ -332,8 +342,11 @@ void UpdateWorkbook(const QString& fileName, const std::vector<TExcelSheet>& she
             entries.erase(entries.begin() + plan.Removed);
         }
         entries.insert(entries.begin() + plan.InsertAt, added);
+        ApplySheetPlan(names, plan, s.Name);
     }
 
+    const TXmlElement& sheetsElement = workbook.Elements[std::size_t(sheetList)];
+    QString newRelations, newOverrides;
     int nextNumber = 1;
     for (SheetEntry& e : entries) {
         if (!e.Tag.isEmpty() || !e.Content)
@@ -347,35 +360,47 @@ void UpdateWorkbook(const QString& fileName, const std::vector<TExcelSheet>& she
         parts.insert(e.Part);
         ids.insert(e.Rid);
         // The prefix is declared on the element: the workbook may declare it nowhere else.
-        e.Tag = QStringLiteral("<sheet xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/"
-                               "2006/relationships\" name=\"%1\" sheetId=\"%2\" r:id=\"%3\"/>")
-                    .arg(escaped(e.Name))
+        e.Tag = QStringLiteral("<%1 xmlns:r=\"%2\" name=\"%3\" sheetId=\"%4\" r:id=\"%5\"/>")
+                    .arg(sheetsElement.Qualified(QStringLiteral("sheet")), kRelationshipNs,
+                         escaped(e.Name))
                     .arg(++maxSheetId)
                     .arg(e.Rid);
-        insertBeforeClose(rels, QStringLiteral("Relationships"),
-                          QStringLiteral("<Relationship Id=\"%1\" Type=\"%2\" Target=\"/%3\"/>")
-                              .arg(e.Rid, kSheetType, e.Part));
-        insertBeforeClose(types, QStringLiteral("Types"),
-                          QStringLiteral("<Override PartName=\"/%1\" ContentType=\"%2\"/>")
-                              .arg(e.Part, kSheetContent));
+        newRelations += QStringLiteral("<%1 Id=\"%2\" Type=\"%3\" Target=\"/%4\"/>")
+                            .arg(rels.Root().Qualified(QStringLiteral("Relationship")), e.Rid,
+                                 kSheetType, e.Part);
+        newOverrides +=
+            QStringLiteral("<%1 PartName=\"/%2\" ContentType=\"%3\"/>")
+                .arg(types.Root().Qualified(QStringLiteral("Override")), e.Part, kSheetContent);
     }
+
+    std::set<QString> removedIds, removedParts;
     for (const SheetEntry& old : removed) {
-        removeRelationship(rels, old.Rid);
-        removeOverride(types, old.Part);
+        removedIds.insert(old.Rid);
+        removedParts.insert(QStringLiteral("/") + old.Part);
         package.Remove(old.Part);
         const QFileInfo part(old.Part);
         package.Remove(part.path() + QStringLiteral("/_rels/") + part.fileName() +
                        QStringLiteral(".rels"));
     }
-
     // The formula cache may name cells of deleted sheets; the reader rebuilds it.
-    if (!removed.empty() && package.Has(kCalcChain)) {
+    const bool dropChain = !removed.empty() && package.Has(kCalcChain);
+    if (dropChain) {
         package.Remove(kCalcChain);
-        removeOverride(types, kCalcChain);
-        static const QRegularExpression chainRe(
-            QStringLiteral("<Relationship\\s[^>]*Target\\s*=\\s*\"[^\"]*calcChain.xml\"[^>]*/>"));
-        removeTag(rels, chainRe);
+        removedParts.insert(QStringLiteral("/") + kCalcChain);
     }
+    for (const int r : rels.Children(0, kPackageRelsNs, QStringLiteral("Relationship"))) {
+        const TXmlElement& e = rels.Elements[std::size_t(r)];
+        if (removedIds.count(e.Attribute(QStringLiteral("Id"))) ||
+            (dropChain &&
+             e.Attribute(QStringLiteral("Target")).endsWith(QLatin1String("calcChain.xml"))))
+            rels.Remove(r);
+    }
+    for (const int o : types.Children(0, kTypesNs, QStringLiteral("Override")))
+        if (removedParts.count(
+                types.Elements[std::size_t(o)].Attribute(QStringLiteral("PartName"))))
+            types.Remove(o);
+    rels.Append(0, newRelations);
+    types.Append(0, newOverrides);
 
     std::vector<int> newIndexOf(entries.size() + removed.size(), 0);
     QString list;
@@ -384,18 +409,18 @@ void UpdateWorkbook(const QString& fileName, const std::vector<TExcelSheet>& she
             newIndexOf[std::size_t(entries[i].OriginalIndex)] = int(i);
         list += entries[i].Tag;
     }
-    const qsizetype open = workbook.indexOf(QLatin1Char('>'), sheetsSpan.begin) + 1;
-    const qsizetype close = sheetsSpan.end - QStringLiteral("</sheets>").size();
-    workbook.replace(open, close - open, list);
-    remapIndexes(workbook, newIndexOf);
+    workbook.SetContent(sheetList, list);
+    const QString workbookText = remapIndexes(workbook.Edits.Apply(workbook.Text), newIndexOf);
 
     for (const SheetEntry& e : entries)
         if (e.Content)
             package.Write(e.Part, SheetXml(*e.Content, sheetStyles));
-    package.Write(kWorkbook, workbook.toUtf8());
-    package.Write(kWorkbookRels, rels.toUtf8());
-    package.Write(kTypes, types.toUtf8());
-    package.Write(kStyles, styles.toUtf8());
+    package.Write(kWorkbook, workbookText.toUtf8());
+    package.Write(kWorkbookRels, rels.Result());
+    package.Write(kTypes, types.Result());
+    package.Write(kStyles, styles.Result());
     package.Commit();
-    ReplaceTarget(temp.fileName(), fileName);
+    CheckWorkbookNotOpen(fileName); // opened meanwhile by another program
+    temp.setAutoRemove(false); // from here on the file is the caller's (see PutWorkbookInPlace)
+    PutWorkbookInPlace(temp.fileName(), real, fileName);
 }

@@ -1,22 +1,28 @@
-// A new workbook through libxlsxwriter.
+// A new workbook through libxlsxwriter, in its constant-memory mode: each row goes to a file of
+// its sheet when the next row begins, so rows are written in ascending order.
+#include "exchange/excel/WorkbookFile.h"
 #include "exchange/excel/WorkbookWriters.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryFile>
-#include <cstdio>
+#include <malloc.h>
 #include <map>
-#include <sys/stat.h>
+#include <sys/resource.h>
 #include <xlsxwriter.h>
 
 namespace {
 
 constexpr lxw_color_t kBlue = 0x0000FF;
+constexpr lxw_col_t kInfoColumn = 6;    // G
+constexpr rlim_t kSpareFiles = 64;      // descriptors the rest of the program may hold meanwhile
+constexpr int kLargeBlock = 128 * 1024; // glibc's first threshold for mapping blocks
 
 struct Workbook {
     lxw_workbook* book;
-    explicit Workbook(const QByteArray& path) : book(workbook_new(path.constData())) {}
+    Workbook(const QByteArray& path, lxw_workbook_options* options)
+        : book(workbook_new_opt(path.constData(), options)) {}
     ~Workbook() {
         if (book)
             workbook_close(book); // only on failure paths: close() below takes it
@@ -28,28 +34,55 @@ struct Workbook {
     }
 };
 
-} // namespace
-
-void ReplaceTarget(const QString& temporary, const QString& target) {
-    // The temporary file is private to its maker; the workbook keeps its own permissions, and a
-    // new one gets those any program's new file gets.
-    const QByteArray temp = QFile::encodeName(temporary);
-    struct stat st {};
-    if (::stat(QFile::encodeName(target).constData(), &st) == 0) {
-        ::chmod(temp.constData(), st.st_mode & 07777);
-    } else {
-        const mode_t mask = ::umask(0);
-        ::umask(mask);
-        ::chmod(temp.constData(), 0666 & ~mask);
+// The writer keeps one open file per sheet until the workbook is closed; the soft limit of open
+// files is raised towards the hard one when the sheets need more.
+void allowOpenFiles(std::size_t sheets, const QString& fileName) {
+    rlimit limit{};
+    if (::getrlimit(RLIMIT_NOFILE, &limit) != 0)
+        return;
+    const rlim_t needed = rlim_t(sheets) + kSpareFiles;
+    if (limit.rlim_cur != RLIM_INFINITY && limit.rlim_cur < needed) {
+        if (limit.rlim_max != RLIM_INFINITY && limit.rlim_max < needed)
+            throw TWorkbookError(QStringLiteral("The workbook '%1' cannot be written: %2 sheets "
+                                                "are more than this system lets one program "
+                                                "write at once.")
+                                     .arg(fileName)
+                                     .arg(sheets)
+                                     .toStdString());
+        limit.rlim_cur = needed;
+        ::setrlimit(RLIMIT_NOFILE, &limit);
     }
-    if (std::rename(QFile::encodeName(temporary).constData(),
-                    QFile::encodeName(target).constData()) != 0)
-        throw TWorkbookError(
-            QStringLiteral("The workbook '%1' could not be replaced.").arg(target).toStdString());
 }
 
-void WriteNewWorkbook(const QString& fileName, const std::vector<TExcelSheet>& sheets) {
-    const QFileInfo target(fileName);
+void writeSheet(lxw_worksheet* ws, const TExcelSheet& s, lxw_format* header, lxw_format* model,
+                const std::vector<lxw_format*>& columnFormats) {
+    for (std::size_t c = 0; c < s.Columns.size(); ++c)
+        worksheet_write_string(ws, 0, lxw_col_t(c), s.Columns[c].Header.toUtf8().constData(),
+                               header);
+    for (int c = int(s.Columns.size()); c < s.AlignedHeaders; ++c)
+        worksheet_write_blank(ws, 0, lxw_col_t(c), header);
+    worksheet_write_string(ws, 0, kInfoColumn, s.ModelName.toUtf8().constData(), model);
+    // Row 2 stays empty; rows 3 and 4 carry the dive computer's number beside the samples.
+    const std::size_t rows = std::max<std::size_t>(s.Rows.size(), 2);
+    for (std::size_t r = 0; r < rows; ++r) {
+        const auto row = lxw_row_t(r + 2);
+        if (r < s.Rows.size())
+            for (std::size_t c = 0; c < s.Rows[r].size(); ++c)
+                worksheet_write_number(ws, row, lxw_col_t(c), s.Rows[r][c], columnFormats[c]);
+        if (r == 0)
+            worksheet_write_string(ws, row, kInfoColumn, "DC Number", nullptr);
+        else if (r == 1)
+            worksheet_write_number(ws, row, kInfoColumn, s.DcNumber, nullptr);
+    }
+}
+
+} // namespace
+
+void WriteNewWorkbook(const QString& fileName, const QStringList& names, const TSheetAt& sheetAt) {
+    const std::size_t count = std::size_t(names.size());
+    CheckWorkbookKind(fileName);
+    const QString real = RealWorkbookPath(fileName);
+    const QFileInfo target(real);
     QTemporaryFile temp(
         target.absoluteDir().filePath(target.fileName() + QStringLiteral(".XXXXXX")));
     if (!temp.open())
@@ -57,10 +90,17 @@ void WriteNewWorkbook(const QString& fileName, const std::vector<TExcelSheet>& s
                                  .arg(target.absolutePath())
                                  .toStdString());
     temp.close();
+    allowOpenFiles(count, fileName);
 
-    Workbook wb(QFile::encodeName(temp.fileName()));
+    // The rows wait beside the workbook, not in a folder that may live in memory.
+    QByteArray folder = QFile::encodeName(target.absolutePath());
+    lxw_workbook_options options{};
+    options.constant_memory = LXW_TRUE;
+    options.tmpdir = folder.data();
+    Workbook wb(QFile::encodeName(temp.fileName()), &options);
     if (!wb.book)
-        throw TWorkbookError("The workbook could not be created.");
+        throw TWorkbookError(
+            QStringLiteral("The workbook '%1' could not be created.").arg(fileName).toStdString());
     lxw_format* header = workbook_add_format(wb.book);
     format_set_align(header, LXW_ALIGN_RIGHT);
     lxw_format* model = workbook_add_format(wb.book);
@@ -77,31 +117,40 @@ void WriteNewWorkbook(const QString& fileName, const std::vector<TExcelSheet>& s
         return it->second;
     };
 
-    for (const TExcelSheet& s : sheets) {
-        lxw_worksheet* ws = workbook_add_worksheet(wb.book, s.Name.toUtf8().constData());
+    // The writer gives every sheet a zeroed 128 KiB table of columns, of which a dive's sheet
+    // uses a few entries. Mapped fresh from the system, the rest is never touched and takes no
+    // memory; glibc's moving threshold would instead serve it from the heap, cleared, once a
+    // large block has been freed. The threshold is pinned at its initial value for that.
+    mallopt(M_MMAP_THRESHOLD, kLargeBlock);
+    std::vector<lxw_worksheet*> worksheets;
+    for (const QString& name : names) {
+        lxw_worksheet* ws = workbook_add_worksheet(wb.book, name.toUtf8().constData());
         if (!ws)
             throw TWorkbookError(
-                QStringLiteral("The sheet '%1' could not be added.").arg(s.Name).toStdString());
-        for (std::size_t c = 0; c < s.Columns.size(); ++c)
-            worksheet_write_string(ws, 0, lxw_col_t(c), s.Columns[c].Header.toUtf8().constData(),
-                                   header);
-        for (int c = int(s.Columns.size()); c < s.AlignedHeaders; ++c)
-            worksheet_write_blank(ws, 0, lxw_col_t(c), header);
-        worksheet_write_string(ws, 0, 6, s.ModelName.toUtf8().constData(), model);
-        worksheet_write_string(ws, 2, 6, "DC Number", nullptr);
-        worksheet_write_number(ws, 3, 6, s.DcNumber, nullptr);
+                QStringLiteral("The sheet '%1' could not be added.").arg(name).toStdString());
+        worksheets.push_back(ws);
+    }
+    for (std::size_t i = 0; i < count; ++i) {
+        const TExcelSheet s = sheetAt(i);
         std::vector<lxw_format*> columnFormats;
         for (const TExcelColumn& c : s.Columns)
             columnFormats.push_back(numberFormat(c.Format));
-        for (std::size_t r = 0; r < s.Rows.size(); ++r)
-            for (std::size_t c = 0; c < s.Rows[r].size(); ++c)
-                worksheet_write_number(ws, lxw_row_t(r + 2), lxw_col_t(c), s.Rows[r][c],
-                                       columnFormats[c]);
+        writeSheet(worksheets[i], s, header, model, columnFormats);
     }
     const lxw_error e = wb.close();
     if (e != LXW_NO_ERROR)
         throw TWorkbookError(QStringLiteral("The workbook '%1' could not be written: %2")
                                  .arg(fileName, QString::fromUtf8(lxw_strerror(e)))
                                  .toStdString());
-    ReplaceTarget(temp.fileName(), fileName);
+    CheckWorkbookNotOpen(fileName); // made meanwhile by another program
+    CheckWorkbookWritable(fileName);
+    temp.setAutoRemove(false); // from here on the file is the caller's (see PutWorkbookInPlace)
+    PutWorkbookInPlace(temp.fileName(), real, fileName);
+}
+
+void WriteNewWorkbook(const QString& fileName, const std::vector<TExcelSheet>& sheets) {
+    QStringList names;
+    for (const TExcelSheet& s : sheets)
+        names << s.Name;
+    WriteNewWorkbook(fileName, names, [&sheets](std::size_t i) { return sheets[i]; });
 }

@@ -1,11 +1,15 @@
 #pragma once
-// Writing dive sheets to a workbook file. Both writers work on a temporary file in the target's
-// folder and put it in the target's place only when it is complete, so a failure leaves the
-// target as it was. Throw TWorkbookError with a message for the user. UI or worker thread.
+// Writing dive sheets to a workbook file. Both writers refuse a workbook the user may not write
+// or another program has open, work on a temporary file beside the real file (links followed)
+// and put it in place only when it is complete (see WorkbookFile.h), so a failure leaves the
+// workbook as it was. Throw TWorkbookError with a message for the user that names the file as
+// given. UI or worker thread.
 
 #include "exchange/excel/ExcelSheet.h"
 
 #include <QString>
+#include <QStringList>
+#include <functional>
 #include <stdexcept>
 #include <vector>
 
@@ -17,13 +21,14 @@ public:
 // Refuses a name that says macro-enabled, binary or legacy workbook: neither writer makes one.
 void CheckWorkbookKind(const QString& fileName);
 
-// A new workbook holding the sheets in the order given.
+// A new workbook holding sheets of these names in this order. Each sheet is asked for (by its
+// index in names) when it is written and its rows go to disk as they are written, so the memory
+// needed grows little with the number of sheets.
+using TSheetAt = std::function<TExcelSheet(std::size_t index)>;
+void WriteNewWorkbook(const QString& fileName, const QStringList& names, const TSheetAt& sheetAt);
 void WriteNewWorkbook(const QString& fileName, const std::vector<TExcelSheet>& sheets);
 
 // An existing workbook: each sheet, in the order given, replaces the sheet of its name or is
 // placed among the dive sheets by dive number; every other part of the package is carried over.
 // Refuses macro-enabled and legacy workbooks.
 void UpdateWorkbook(const QString& fileName, const std::vector<TExcelSheet>& sheets);
-
-// Puts a finished temporary file in the target's place (same folder, so one rename).
-void ReplaceTarget(const QString& temporary, const QString& target);

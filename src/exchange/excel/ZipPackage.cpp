@@ -19,7 +19,7 @@ constexpr zip_uint64_t kLargestPart = 64u << 20;
 
 } // namespace
 
-TZipPackage::TZipPackage(const QString& path) : m_path(path) {
+TZipPackage::TZipPackage(const QString& path, const QString& shownName) : m_shown(shownName) {
     int error = 0;
     m_zip = zip_open(QFile::encodeName(path).constData(), 0, &error);
     if (!m_zip) {
@@ -27,7 +27,7 @@ TZipPackage::TZipPackage(const QString& path) : m_path(path) {
         zip_error_init_with_code(&e, error);
         const QString text = QString::fromUtf8(zip_error_strerror(&e));
         zip_error_fini(&e);
-        fail(path, text);
+        fail(m_shown, text);
     }
 }
 
@@ -45,17 +45,17 @@ QByteArray TZipPackage::Read(const QString& part) const {
     zip_stat_t st;
     zip_stat_init(&st);
     if (zip_stat(m_zip, name.constData(), 0, &st) != 0 || !(st.valid & ZIP_STAT_SIZE))
-        fail(m_path, QStringLiteral("the part '%1' is missing").arg(part));
+        fail(m_shown, QStringLiteral("the part '%1' is missing").arg(part));
     if (st.size > kLargestPart)
-        fail(m_path, QStringLiteral("the part '%1' is too large").arg(part));
+        fail(m_shown, QStringLiteral("the part '%1' is too large").arg(part));
     zip_file_t* f = zip_fopen(m_zip, name.constData(), 0);
     if (!f)
-        fail(m_path, QString::fromUtf8(zip_strerror(m_zip)));
+        fail(m_shown, QString::fromUtf8(zip_strerror(m_zip)));
     QByteArray data(qsizetype(st.size), '\0');
     const zip_int64_t n = zip_fread(f, data.data(), st.size);
     zip_fclose(f);
     if (n != zip_int64_t(st.size))
-        fail(m_path, QStringLiteral("the part '%1' is damaged").arg(part));
+        fail(m_shown, QStringLiteral("the part '%1' is damaged").arg(part));
     return data;
 }
 
@@ -66,19 +66,19 @@ void TZipPackage::Write(const QString& part, const QByteArray& data) {
                              ZIP_FL_OVERWRITE | ZIP_FL_ENC_UTF_8) < 0) {
         if (src)
             zip_source_free(src);
-        fail(m_path, QString::fromUtf8(zip_strerror(m_zip)));
+        fail(m_shown, QString::fromUtf8(zip_strerror(m_zip)));
     }
 }
 
 void TZipPackage::Remove(const QString& part) {
     const zip_int64_t index = zip_name_locate(m_zip, part.toUtf8().constData(), 0);
     if (index >= 0 && zip_delete(m_zip, zip_uint64_t(index)) != 0)
-        fail(m_path, QString::fromUtf8(zip_strerror(m_zip)));
+        fail(m_shown, QString::fromUtf8(zip_strerror(m_zip)));
 }
 
 void TZipPackage::Commit() {
     if (zip_close(m_zip) != 0)
-        fail(m_path, QString::fromUtf8(zip_strerror(m_zip)));
+        fail(m_shown, QString::fromUtf8(zip_strerror(m_zip)));
     m_zip = nullptr;
     m_buffers.clear();
 }

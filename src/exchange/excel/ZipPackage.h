@@ -11,7 +11,8 @@ struct zip;
 
 class TZipPackage {
 public:
-    explicit TZipPackage(const QString& path);
+    // shownName: the workbook as the user knows it, for messages (path may be a working copy).
+    TZipPackage(const QString& path, const QString& shownName);
     ~TZipPackage();
     TZipPackage(const TZipPackage&) = delete;
     TZipPackage& operator=(const TZipPackage&) = delete;
@@ -24,6 +25,6 @@ public:
 
 private:
     zip* m_zip = nullptr;
-    QString m_path;
+    QString m_shown;
     std::list<QByteArray> m_buffers; // kept alive until Commit
 };

@@ -1,0 +1,200 @@
+#include "exchange/excel/WorkbookFile.h"
+
+#include "exchange/excel/WorkbookWriters.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <cerrno>
+#include <cstdio>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+constexpr int kMostLinksFollowed = 40; // as the kernel's own limit
+
+[[noreturn]] void refuse(const QString& text) {
+    throw TWorkbookError(text.toStdString());
+}
+
+QByteArray encoded(const QString& path) {
+    return QFile::encodeName(path);
+}
+
+bool inGroup(gid_t gid) {
+    if (gid == ::getegid())
+        return true;
+    const int n = ::getgroups(0, nullptr);
+    if (n <= 0)
+        return false;
+    std::vector<gid_t> groups(std::size_t(n), 0);
+    const int got = ::getgroups(n, groups.data());
+    for (int i = 0; i < got; ++i)
+        if (groups[std::size_t(i)] == gid)
+            return true;
+    return false;
+}
+
+// The write bit of the class the user falls into; the superuser is not exempt, so a read-only
+// workbook means read-only to everyone.
+bool bitsAllowWriting(const struct stat& st) {
+    if (st.st_uid == ::geteuid())
+        return st.st_mode & S_IWUSR;
+    if (inGroup(st.st_gid))
+        return st.st_mode & S_IWGRP;
+    return st.st_mode & S_IWOTH;
+}
+
+class Descriptor {
+public:
+    explicit Descriptor(int fd) : m_fd(fd) {}
+    ~Descriptor() {
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+    Descriptor(const Descriptor&) = delete;
+    Descriptor& operator=(const Descriptor&) = delete;
+    int get() const { return m_fd; }
+    bool close() {
+        const int fd = m_fd;
+        m_fd = -1;
+        return fd < 0 || ::close(fd) == 0;
+    }
+
+private:
+    int m_fd;
+};
+
+bool lockedElsewhere(const QString& realPath) {
+    const Descriptor fd(::open(encoded(realPath).constData(), O_RDONLY | O_CLOEXEC));
+    if (fd.get() < 0)
+        return false;
+    // A record lock of any process, also one taken through another descriptor of this one.
+    struct flock lock {};
+    lock.l_type = F_WRLCK;
+    lock.l_whence = SEEK_SET;
+    if (::fcntl(fd.get(), F_OFD_GETLK, &lock) == 0 && lock.l_type != F_UNLCK)
+        return true;
+    if (::flock(fd.get(), LOCK_EX | LOCK_NB) != 0)
+        return errno == EWOULDBLOCK;
+    ::flock(fd.get(), LOCK_UN);
+    return false;
+}
+
+bool lockFileBeside(const QString& path) {
+    const QFileInfo info(path);
+    const QDir folder = info.absoluteDir();
+    return QFileInfo::exists(
+               folder.filePath(QStringLiteral(".~lock.") + info.fileName() + QLatin1Char('#'))) ||
+           QFileInfo::exists(folder.filePath(QStringLiteral("~$") + info.fileName()));
+}
+
+// Copies the whole of one file over the start of another; false on any failure.
+bool copyContent(int from, int to, off_t& size) {
+    std::vector<char> buffer(std::size_t(1) << 20);
+    size = 0;
+    for (;;) {
+        const ssize_t got = ::read(from, buffer.data(), buffer.size());
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0)
+            return false;
+        if (got == 0)
+            return true;
+        for (ssize_t done = 0; done < got;) {
+            const ssize_t n = ::pwrite(to, buffer.data() + done, std::size_t(got - done), size);
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0)
+                return false;
+            done += n;
+            size += n;
+        }
+    }
+}
+
+} // namespace
+
+QString RealWorkbookPath(const QString& fileName) {
+    QString path = QFileInfo(fileName).absoluteFilePath();
+    for (int i = 0; i < kMostLinksFollowed; ++i) {
+        const QFileInfo info(path);
+        if (!info.isSymLink())
+            return path;
+        path = info.symLinkTarget(); // absolute
+    }
+    refuse(QStringLiteral("The workbook '%1' is a chain of links that leads to no file.")
+               .arg(fileName));
+}
+
+void CheckWorkbookWritable(const QString& fileName) {
+    const QByteArray real = encoded(RealWorkbookPath(fileName));
+    struct stat st {};
+    if (::stat(real.constData(), &st) != 0)
+        return; // a new file: its folder decides
+    if (!S_ISREG(st.st_mode) || !bitsAllowWriting(st) || ::access(real.constData(), W_OK) != 0)
+        refuse(QStringLiteral("The workbook '%1' may not be written: it is read-only or belongs "
+                              "to another user. Nothing was exported.")
+                   .arg(fileName));
+}
+
+void CheckWorkbookNotOpen(const QString& fileName) {
+    const QString real = RealWorkbookPath(fileName);
+    if (!QFileInfo::exists(real))
+        return;
+    if (lockFileBeside(fileName) || lockFileBeside(real) || lockedElsewhere(real))
+        refuse(QStringLiteral("The workbook '%1' is open in another program. Close it there and "
+                              "export again.")
+                   .arg(fileName));
+}
+
+void PutWorkbookInPlace(const QString& temporary, const QString& realPath,
+                        const QString& fileName) {
+    const QByteArray temp = encoded(temporary);
+    const QByteArray real = encoded(realPath);
+    const auto failed = [&] {
+        QFile::remove(temporary);
+        refuse(QStringLiteral("The workbook '%1' could not be written.").arg(fileName));
+    };
+    {
+        // On disk before it takes the workbook's place, so a crash leaves one or the other whole.
+        const Descriptor fd(::open(temp.constData(), O_RDONLY | O_CLOEXEC));
+        if (fd.get() < 0 || ::fsync(fd.get()) != 0)
+            failed();
+    }
+    struct stat st {};
+    if (::stat(real.constData(), &st) != 0) {
+        // A new workbook gets the permissions any program's new file gets.
+        const mode_t mask = ::umask(0);
+        ::umask(mask);
+        ::chmod(temp.constData(), 0666 & ~mask);
+        if (std::rename(temp.constData(), real.constData()) != 0)
+            failed();
+        return;
+    }
+    if (st.st_uid == ::geteuid() && st.st_nlink == 1) {
+        // The user's own file under one name: replaced whole by one rename.
+        ::chmod(temp.constData(), st.st_mode & 07777);
+        if (std::rename(temp.constData(), real.constData()) != 0)
+            failed();
+        return;
+    }
+    // Another name or another owner: a rename would split the names or take the file over, so
+    // the content is copied into the file itself. The complete copy stays beside it until that
+    // is done: a crash part-way leaves the whole new workbook there.
+    const Descriptor source(::open(temp.constData(), O_RDONLY | O_CLOEXEC));
+    Descriptor fd(::open(real.constData(), O_WRONLY | O_CLOEXEC));
+    if (source.get() < 0 || fd.get() < 0)
+        failed();
+    off_t size = 0;
+    if (!copyContent(source.get(), fd.get(), size) || ::ftruncate(fd.get(), size) != 0 ||
+        ::fsync(fd.get()) != 0 || !fd.close())
+        refuse(QStringLiteral("The workbook '%1' could not be written completely. Its new content "
+                              "is in '%2'.")
+                   .arg(fileName, temporary));
+    QFile::remove(temporary);
+}

@@ -1,5 +1,5 @@
+#include "app/ui/ProgramBlock.h"
 #include "core/ui/Application.h"
-#include "core/ui/ProgramBlock.h"
 #include "platform/ui/QtFileDialogs.h"
 #include "platform/ui/QtPrompts.h"
 

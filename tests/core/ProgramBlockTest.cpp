@@ -1,4 +1,4 @@
-#include "core/ui/ProgramBlock.h"
+#include "app/ui/ProgramBlock.h"
 #include "core/base/fGlobals.h"
 #include "core/data/DataModul.h"
 #include "core/shell/Startup.h"

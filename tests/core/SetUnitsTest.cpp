@@ -52,7 +52,7 @@ TEST_F(UnitSettingsTest, ChoosingFeetAndOkSetsAndStoresTheLengthUnit) {
 }
 
 TEST_F(UnitSettingsTest, CentredOnTheMainWindowOnlyTheFirstTime) {
-    TMainForm& main = *Own(context.MainForm, std::make_unique<TMainForm>());
+    TMainForm& main = *Own(context, std::make_unique<TMainForm>());
     main.setGeometry(100, 100, 1000, 800);
     {
         TSetUnitsForm form;
@@ -71,7 +71,7 @@ TEST_F(UnitSettingsTest, CentredOnTheMainWindowOnlyTheFirstTime) {
 }
 
 TEST_F(UnitSettingsTest, FirstPlacementOffsetsOnlyTheAxisWhereTheDialogIsLarger) {
-    TMainForm& main = *Own(context.MainForm, std::make_unique<TMainForm>());
+    TMainForm& main = *Own(context, std::make_unique<TMainForm>());
     main.setGeometry(100, 100, 1000, 152); // lower than the dialog, wider than it
     TSetUnitsForm form;
     form.show();

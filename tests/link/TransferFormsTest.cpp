@@ -2,9 +2,12 @@
 // the open logbook.
 
 #include "core/base/AppContext.h"
-#include "core/ui/LinkForms.h"
+#include "core/shell/LinkSession.h"
+#include "core/shell/ui/ActionRegistry.h"
 #include "core/ui/Main.h"
 #include "dcsim/DcSimulator.h"
+#include "link/ui/LinkCommands.h"
+#include "link/ui/LinkForms.h"
 #include "platform/time/DateTime.h"
 #include "support/FakeCalc.h"
 #include "support/LogbookFixture.h"
@@ -36,18 +39,21 @@ TEST_F(FormsTest, TransferStoresTheComputersDives) {
     TDiveData* opened = OpenNewContextLogbook(context, file);
     ASSERT_NE(opened, nullptr) << prompts.texts().join("|").toStdString();
     TDiveData& data = *opened;
-    TMainForm& main = *Own(context.MainForm, std::make_unique<TMainForm>());
+    TMainForm& main = *Own(context, std::make_unique<TMainForm>());
     CreateTransferForms(context, &main);
     CreateLinkMonitorForm(context, &main);
+    RegisterLinkCommands(main, *LinkSession());
     main.show();
+    QAction* transferAction = main.Actions().Action("TransferAction");
+    ASSERT_NE(transferAction, nullptr);
 
     auto transfer = [&] {
-        ASSERT_TRUE(main.TransferAction->isEnabled());
-        main.TransferAction->trigger();
-        EXPECT_FALSE(main.TransferAction->isEnabled()) << "busy while the link runs";
+        ASSERT_TRUE(transferAction->isEnabled());
+        transferAction->trigger();
+        EXPECT_FALSE(transferAction->isEnabled()) << "busy while the link runs";
         QElapsedTimer clock;
         clock.start();
-        while (!main.TransferAction->isEnabled() && clock.elapsed() < 30000)
+        while (!transferAction->isEnabled() && clock.elapsed() < 30000)
             QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
         QCoreApplication::processEvents();
     };

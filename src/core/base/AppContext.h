@@ -19,17 +19,13 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <typeindex>
+#include <typeinfo>
+#include <vector>
 
 class ICalc;
-class TMainForm;
-class TUserNameForm;
 class TLinkSession;
-class TTransferSettingsDialog;
-class TTransferDialog;
 class TDiveData;
-class TSetUnitsForm;
-class TImageViewForm;
-class TIrDAMonitorDialog;
 
 // The start-up switches and paths, set by the start checks before any window exists.
 struct TStartupSwitches {
@@ -76,6 +72,41 @@ public:
 // An owned global form or module of a type this library cannot see; its deleter is supplied
 // where the type is complete (see the Own() helpers beside each type).
 template <class T> using TOwned = std::unique_ptr<T, void (*)(T*)>;
+
+// Objects of the layers above (the global windows) owned without naming their types: found by
+// type, freed in the reverse order of their adding.
+class TKeptObjects {
+public:
+    TKeptObjects() = default;
+    TKeptObjects(const TKeptObjects&) = delete;
+    TKeptObjects& operator=(const TKeptObjects&) = delete;
+    ~TKeptObjects() {
+        while (!m_kept.empty()) {
+            const Kept last = m_kept.back();
+            m_kept.pop_back();
+            last.destroy(last.object);
+        }
+    }
+    template <class T> T* Add(std::unique_ptr<T> object) {
+        T* p = object.release();
+        m_kept.push_back({p, typeid(T), [](void* q) { delete static_cast<T*>(q); }});
+        return p;
+    }
+    template <class T> T* Find() const {
+        for (const Kept& k : m_kept)
+            if (k.type == typeid(T))
+                return static_cast<T*>(k.object);
+        return nullptr;
+    }
+
+private:
+    struct Kept {
+        void* object;
+        std::type_index type;
+        void (*destroy)(void*);
+    };
+    std::vector<Kept> m_kept;
+};
 
 class TAppContext {
     // Declared first: the previous context becomes current again only after every member
@@ -142,18 +173,21 @@ public:
     // layout manager, transfer settings, transfer window, dive list window, dive window, marker
     // editor, data module, dive editor, report form, settings-sheet form, print options, units
     // dialog, statistics window, statistics module, selection dialog, dive template, picture
-    // viewer, link monitor, dive computer settings. Later ones take their place in this order
-    // when they exist; member destruction frees them in the reverse order. The link and its
-    // download come before the windows that show them, and go after them.
-    TOwned<TMainForm> MainForm{nullptr, nullptr};
-    TOwned<TUserNameForm> UserNameForm{nullptr, nullptr};
+    // viewer, link monitor, dive computer settings. The windows are the window layer's: the
+    // program block keeps them here with Own(context, window) in this order, and they go in the
+    // reverse order of their creation, the data module among them (a window created before the
+    // module goes after it). The link and its download come before the windows that show them,
+    // and go after them.
     TOwned<TLinkSession> LinkSession{nullptr, nullptr};
-    TOwned<TTransferSettingsDialog> TransferSettingsDialog{nullptr, nullptr};
-    TOwned<TTransferDialog> TransferDialog{nullptr, nullptr};
+    TKeptObjects WindowsBeforeData;
     TOwned<TDiveData> DiveData{nullptr, nullptr};
-    TOwned<TSetUnitsForm> SetUnitsForm{nullptr, nullptr};
-    TOwned<TImageViewForm> ImageViewForm{nullptr, nullptr};
-    TOwned<TIrDAMonitorDialog> IrDAMonitorDialog{nullptr, nullptr};
+    TKeptObjects WindowsAfterData;
+    // The kept window of type T, null when there is none.
+    template <class T> T* Window() const {
+        if (T* w = WindowsAfterData.Find<T>())
+            return w;
+        return WindowsBeforeData.Find<T>();
+    }
 };
 
 // The current context.
@@ -163,6 +197,13 @@ TAppContext& AppContext();
 template <class T> T* Own(TOwned<T>& slot, std::unique_ptr<T> object) {
     slot = TOwned<T>(object.release(), [](T* p) { delete p; });
     return slot.get();
+}
+
+// Keeps a global window in the context: one created before the data module goes after it, one
+// created after it goes before it.
+template <class T> T* Own(TAppContext& context, std::unique_ptr<T> window) {
+    return (context.DiveData ? context.WindowsAfterData : context.WindowsBeforeData)
+        .Add(std::move(window));
 }
 
 // The services of the current context.

@@ -2,8 +2,8 @@
 
 #include "core/base/AppContext.h"
 
+#include "core/shell/ui/RunCommand.h"
 #include "core/ui/BtnImages.h"
-#include "core/ui/RunCommand.h"
 
 #include "platform/db/Dataset.h"
 #include "platform/dialogs/Prompts.h"

@@ -13,19 +13,17 @@
 #include "core/data/DataModul.h"
 #include "core/data/LogbookFileRules.h"
 #include "core/shell/CommandBoundary.h"
-#include "core/shell/LinkSession.h"
 #include "core/shell/MainViewSettings.h"
+#include "core/shell/ui/ActionRegistry.h"
 #include "core/ui/AboutBox.h"
 #include "core/ui/BtnImages.h"
 #include "core/ui/DBNav.h"
 #include "core/ui/HintFilter.h"
-#include "core/ui/RunCommand.h"
 #include "core/ui/SetUnits.h"
 #include "core/ui/StdWinAct.h"
 #include "core/ui/UserName.h"
 #include "core/units/UnitSettings.h"
 #include "core/units/Units.h"
-#include "link/ui/TransferSettingsDialog.h"
 #include "platform/dialogs/Prompts.h"
 #include "platform/settings/FormStorage.h"
 #include "platform/sys/Desktop.h"
@@ -62,6 +60,8 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent), FMdiArea(new QMdiAr
     setWindowTitle(QStringLiteral("Fathomlog"));
     setCentralWidget(FMdiArea);
     setMinimumSize(626, 152);
+    FActions = new TActionRegistry(this);
+    FActions->SetBeforeCommand([this] { ActionList1Execute(); });
     PlaceFirstStart();
     CreateActions();
     CreateMenus();
@@ -88,46 +88,15 @@ QAction* TMainForm::MakeAction(const QString& name, const QString& caption, int 
 }
 
 void TMainForm::Bind(QAction* a, std::function<void()> handler) {
-    connect(a, &QAction::triggered, this, [this, a, handler = std::move(handler)] {
-        RunCommand(CommandName(a->text()), [&] {
-            ActionList1Execute();
-            handler();
-        });
-    });
-    FBound.append(a);
-    a->setEnabled(true);
+    FActions->Bind(a, std::move(handler));
 }
 
-void TMainForm::ConnectLink(TLinkSession& link) {
-    connect(&link.Monitor, &TLinkMonitor::deviceActionsBusy, this,
-            &TMainForm::SetDeviceActionsBusy);
-    connect(&link.Download, &TDownload::requestWordNeeded, this, [&link] {
-        link.Download.FirstRequestWord =
-            DiveData() && !TransferSettingsDialog()->AllDives()
-                ? std::uint32_t(DiveData()->Tables.LastDiveTimeCounter())
-                : 0;
-    });
-    connect(&link.Download, &TDownload::divesReady, this, [this](const TDownloadedDives& dives) {
-        RunCommand("Transfer", [&] {
-            TDCIdent ident;
-            ident.DeviceClock = dives.Ident.DeviceClock;
-            ident.ModelCode = dives.Ident.ModelCode;
-            ident.ModelVariant = dives.Ident.ModelVariant;
-            ident.SerialNumber = dives.Ident.SerialNumber;
-            StoreDownloadedDives(dives.Image, ident, DayOfDateTime(dives.PCTime), {}, dives.Version,
-                                 -1, true, true);
-        });
-    });
-    SetActionHandler(TransferAction, [] { LinkSession()->Transfer(); });
-    SetActionHandler(TransferSettingsAction, [] {
-        if (TransferSettingsDialog()->exec() == QDialog::Accepted)
-            LinkSession()->Transfer();
-    });
+QIcon TMainForm::ButtonImage(int index) const {
+    return BtnImage(index);
 }
 
 void TMainForm::SetActionHandler(QAction* action, std::function<void()> handler) {
     Bind(action, std::move(handler));
-    UpdateDeviceActions();
     if (action == Temperature || action == WorkLoad || action == Heartrate)
         ApplyTraceChoice();
 }
@@ -147,8 +116,6 @@ void TMainForm::CreateActions() {
     SaveAsAction = MakeAction("SaveAsAction", "&Save As...", 2);
     PrintAction = MakeAction("PrintAction", "Print", 3, "Print");
     PrintDialogAction = MakeAction("PrintDialogAction", "&Print...", 3);
-    TransferAction = MakeAction("TransferAction", "Transfer", 4, "Transfer Dives");
-    TransferSettingsAction = MakeAction("TransferSettingsAction", "&Transfer...", 4);
     InsertAction = MakeAction("InsertAction", "Insert", 6, "Insert Dive");
     DeleteDiveAction = MakeAction("DeleteDiveAction", "Delete", 7, "Delete Dive");
     EditAction = MakeAction("EditAction", "Edit", 5, "Edit");
@@ -160,8 +127,6 @@ void TMainForm::CreateActions() {
     AddMarkerAction = MakeAction("AddMarkerAction", "Insert", 12, "Add Marker");
     UnitsAction = MakeAction("UnitsAction", "&Units...", 22, "Change Units");
     ExitAction = MakeAction("ExitAction", "E&xit", 15);
-    ImportAction = MakeAction("ImportAction", "&Import...", 28);
-    ExportAction = MakeAction("ExportAction", "&Export...", 27);
     WindowCascade1 = MakeAction("WindowCascade1", "&Cascade", 16);
     WindowMinimizeAll1 = MakeAction("WindowMinimizeAll1", "&Minimize All", 21);
     WindowTileHorizontal1 = MakeAction("WindowTileHorizontal1", "Tile &Horizontally", 17);
@@ -280,9 +245,7 @@ void TMainForm::CreateMenus() {
     logbook->addSeparator();
     logbook->addAction(SaveAsAction);
     logbook->addSeparator();
-    logbook->addAction(ImportAction);
-    logbook->addAction(ExportAction);
-    logbook->addSeparator();
+    FActions->AddPlace(QStringLiteral("Logbook.Exchange"), logbook, logbook->addSeparator());
     logbook->addAction(Renumber1);
     logbook->addSeparator();
     logbook->addAction(PrintDialogAction);
@@ -290,8 +253,8 @@ void TMainForm::CreateMenus() {
     logbook->addAction(ExitAction);
 
     QMenu* dives = bar->addMenu(QStringLiteral("&Dives"));
-    dives->addAction(TransferSettingsAction);
     dives->addAction(InsertAction);
+    FActions->AddPlace(QStringLiteral("Dives.Transfer"), dives, InsertAction);
     dives->addAction(DeleteDiveAction);
     dives->addAction(EditAction);
     dives->addSeparator();
@@ -354,7 +317,8 @@ void TMainForm::CreateToolBar() {
     };
     add({NewAction, OpenAction, PrintAction});
     MainToolBar->addSeparator();
-    add({TransferAction, InsertAction, DeleteDiveAction, EditAction});
+    add({InsertAction, DeleteDiveAction, EditAction});
+    FActions->AddPlace(QStringLiteral("ToolBar.Transfer"), MainToolBar, InsertAction);
     MainToolBar->addSeparator();
     add({SelectAction, StatisticAction});
     MainToolBar->addSeparator();
@@ -459,7 +423,7 @@ void TMainForm::showEvent(QShowEvent* e) {
         // The program block has created the global forms by now.
         if (DiveData())
             ConnectDataModule(*DiveData());
-        if (SetUnitsForm() && !FBound.contains(UnitsAction))
+        if (SetUnitsForm() && !FActions->IsBound(UnitsAction))
             SetActionHandler(UnitsAction, [this] {
                 if (SetUnitsForm()->exec() != QDialog::Accepted)
                     return;
@@ -468,8 +432,6 @@ void TMainForm::showEvent(QShowEvent* e) {
                     DiveData()->List.RefreshDiveList();
                 DBNavigatorU1->RefreshButtons();
             });
-        if (LinkSession() && TransferSettingsDialog() && !FBound.contains(TransferAction))
-            ConnectLink(*LinkSession());
         platform::restoreFormPlacement(mainStorage(), *this);
         RestorePlacement();
     }
@@ -539,16 +501,6 @@ void TMainForm::ShowStoreProgress(bool show, int count) {
         LbDB->hide();
         RxLabelDives->show();
     }
-}
-
-void TMainForm::SetDeviceActionsBusy(bool busy) {
-    FDeviceBusy = busy;
-    UpdateDeviceActions();
-}
-
-void TMainForm::UpdateDeviceActions() {
-    for (QAction* a : {TransferAction, TransferSettingsAction, DCSettingsAction})
-        a->setEnabled(FBound.contains(a) && !FDeviceBusy && (a != TransferAction || FLogbookOpen));
 }
 
 void TMainForm::ChooseTrace(int choice) {

@@ -2,17 +2,19 @@
 // TMainForm: the MDI frame of the program (one instance, MainForm). Menus, tool bar, status area
 // and the dive-list navigator around the document windows; its actions start every command.
 //
-// Commands that other areas own are bound with SetActionHandler (or SetMenuHandler); until then
+// It is the shell the features plug into (core/shell/ui/Shell.h): their registration functions
+// add their actions at the places it offers ("Logbook.Exchange", "Dives.Transfer",
+// "ToolBar.Transfer"). Commands that other areas own are bound with SetActionHandler; until then
 // their actions stay disabled. Every bound command first runs the common pre-execute step
 // (SetPendingEditPoster: post a pending edit of the dive list).
 // The view, cursor, background and trace choices are the window's own state; the dive window and
 // the layout manager follow them through the signals below.
-// Every bound command runs behind the command boundary (RunCommand): a failure rolls back what it
-// began and shows one message. Thread: UI thread only.
+// Every command runs behind the command boundary (the shell's TActionRegistry): a failure rolls
+// back what it began and shows one message. Thread: UI thread only.
 
 #include "core/base/AppContext.h"
-#include "core/data/ExchangeRules.h"
 #include "core/shell/MainRules.h"
+#include "core/shell/ui/Shell.h"
 #include "core/store/DCIdent.h"
 #include "core/store/DiveCommands.h"
 #include "core/store/HandheldRecords.h"
@@ -32,14 +34,14 @@ class QProgressBar;
 class QToolBar;
 class QToolButton;
 class QTimer;
+class TActionRegistry;
 class TDBNavigatorU;
 class TDiveData;
 class TDiveTempl;
 class TLogbookFileCommands;
-class TLinkSession;
 class TLogbookStoreServices;
 
-class TMainForm : public QMainWindow {
+class TMainForm : public QMainWindow, public TShell {
     Q_OBJECT
 public:
     explicit TMainForm(QWidget* parent = nullptr);
@@ -54,24 +56,17 @@ public:
     // the number of dives appended, -1 when the user refused a changed computer.
     int StoreDownloadedDives(const QByteArray& Image, const TDCIdent& Ident, double PCTime,
                              const THandheldRecords& Handheld, int Version, int StartNo,
-                             bool CheckComputer, bool ProgressByPosition);
-    // Imports a Roamwise CE archive into the open logbook and reports the number of new dives;
-    // a damaged archive is reported and adds nothing. Returns that number, -1 when the user
-    // refused a changed computer or the archive was refused.
-    int ImportRoamwiseFile(const QString& fileName);
-    // Exports dives (by Idx; none given: the current dive) into a Roamwise CE archive, the name
-    // taking the extension ".asd", and reports the number written (-1: refused, reported).
-    int ExportRoamwiseFile(const QString& fileName, const std::vector<int>& diveIdx = {});
-    // The Import command: the import dialog (preset to `format`, a TImportFormat, and `fileName`
-    // when a format is given) and the import of the chosen file by the format it was confirmed
-    // under; then the dive list reloads and the count is shown. Returns the confirmed format, -1
-    // when the dialog was cancelled.
-    int ImportLogbookFile(int format = -1, const QString& fileName = {});
-    // The Export command: the selected dives (none: the current one) go to the file chosen in the
-    // export dialog, written in the format it was confirmed under.
-    void ExportActionExecute();
-    // Transfer, transfer settings and dive computer settings are disabled while a link runs.
-    void SetDeviceActionsBusy(bool busy);
+                             bool CheckComputer, bool ProgressByPosition) override;
+    // --- the shell
+    TActionRegistry& Actions() override { return *FActions; }
+    QWidget* ShellWindow() override { return this; }
+    QIcon ButtonImage(int index) const override;
+    bool LogbookOpen() const override { return FLogbookOpen; }
+    TDiveSelection CommandSelection() override;
+    void EndCommandSelection() override;
+    void FollowStore(TLogbookStoreServices& services) override;
+    void RefreshLogbookView() override;
+    QString ShellTitle() const override { return windowTitle(); }
     // What the dive window's second trace shows (TTraceChoice); temperature on every start.
     int TraceChoice = tcTemperature;
     void ApplyTraceChoice();
@@ -86,9 +81,6 @@ public:
     // and the options window's nickname to the UserName table. Done at the first showing when
     // DiveData exists.
     void ConnectDataModule(TDiveData& data);
-    // Binds Transfer and Transfer Settings to the context's link and stores the dives it
-    // downloads. Done at the first showing when the link's forms exist.
-    void ConnectLink(TLinkSession& link);
     // The caption names the open logbook and its owner; the status area counts its dives.
     void ShowLogbookCaption(const QString& path);
     void ShowDiveCount();
@@ -137,9 +129,9 @@ public:
 
     // --- actions (names as the commands are known by)
     QAction *NewAction, *OpenAction, *SaveAsAction, *PrintAction, *PrintDialogAction;
-    QAction *TransferAction, *TransferSettingsAction, *InsertAction, *DeleteDiveAction;
+    QAction *InsertAction, *DeleteDiveAction;
     QAction *EditAction, *SelectAction, *StatisticAction, *AdjustTimeZoneAction, *LayoutAction;
-    QAction *AddMarkerAction, *UnitsAction, *ExitAction, *ImportAction, *ExportAction;
+    QAction *AddMarkerAction, *UnitsAction, *ExitAction;
     QAction *WindowCascade1, *WindowMinimizeAll1, *WindowTileHorizontal1, *WindowTileVertical1;
     QAction *WinTileHorizontal, *WinTileVertical, *WindowMaximizeAll1, *WindowRestoreAll1;
     QAction *CursorLine, *CursorCross, *CursorDiver;
@@ -169,8 +161,6 @@ protected:
     void closeEvent(QCloseEvent* e) override;
 
 private:
-    // The status area, navigator and dive list follow a store through its services' signals.
-    void FollowStore(TLogbookStoreServices& services);
     void FormCreate();
     void CreateActions();
     void CreateMenus();
@@ -192,21 +182,14 @@ private:
     QAction* MakeAction(const QString& name, const QString& caption, int image = -1,
                         const QString& hint = {});
     void Bind(QAction* a, std::function<void()> handler);
-    void UpdateDeviceActions();
     QMdiSubWindow* DocumentWindow(const char* name) const;
     void ConnectLogbookCommands(TDiveData& data);
     void CloseQueryLogbook();
-    TDiveSelection CommandSelection();
-    void EndCommandSelection();
-    // Stores a Roamwise CE archive's dives; a refused archive is shown and gives countOnError.
-    int StoreRoamwiseFile(const QString& fileName, int countOnError);
-    void ExportFile(const QString& fileName, TExportFormat format, const TDiveSelection& selection);
 
     QMdiArea* FMdiArea = nullptr;
     QTimer* FClockTimer = nullptr;
     std::function<void()> FPendingEditPoster;
-    QList<QAction*> FBound;
-    bool FDeviceBusy = false;
+    TActionRegistry* FActions = nullptr;
     bool FPlacementRestored = false;
     bool FSaved = false;
     bool FLogbookOpen = true;
@@ -217,5 +200,5 @@ private:
 
 // The application context's instance; null until the program block creates it.
 inline TMainForm* MainForm() {
-    return AppContext().MainForm.get();
+    return AppContext().Window<TMainForm>();
 }

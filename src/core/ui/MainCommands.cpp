@@ -6,6 +6,7 @@
 #include "core/data/DataModul.h"
 #include "core/data/LogbookFileCommands.h"
 #include "core/data/LogbookFileRules.h"
+#include "core/shell/ui/ActionRegistry.h"
 #include "core/store/DiveCommands.h"
 #include "core/store/StoreServices.h"
 #include "core/ui/AdjustTimeZone.h"
@@ -13,7 +14,6 @@
 #include "core/ui/DiveTempl.h"
 #include "core/ui/Main.h"
 #include "core/ui/RenumberDialog.h"
-#include "core/ui/RunCommand.h"
 #include "platform/db/ControlsDisabled.h"
 #include "platform/dialogs/Prompts.h"
 #include "platform/time/DateTime.h"
@@ -62,8 +62,6 @@ void TMainForm::ConnectLogbookCommands(TDiveData& data) {
     Bind(Renumber1, [this] { RenumberClick(); });
     Bind(AdjustTimeZoneAction, [this] { AdjustTimeZoneActionExecute(); });
     Bind(DiveTemplate1, [this] { DiveTemplate1Click(); });
-    Bind(ImportAction, [this] { ImportLogbookFile(); });
-    Bind(ExportAction, [this] { ExportActionExecute(); });
 
     if (FFileCommands->LogbookOpen())
         SetLogbookCaption(LogbookFileName());
@@ -81,20 +79,20 @@ void TMainForm::SetLogbookCaption(const QString& path) {
 
 void TMainForm::SetLogbookActionsEnabled(bool open) {
     FLogbookOpen = open;
-    for (QAction* a : {SaveAsAction, PrintAction, PrintDialogAction, InsertAction, DeleteDiveAction,
-                       EditAction, SelectAction, StatisticAction, AdjustTimeZoneAction,
-                       AddMarkerAction, ImportAction, ExportAction, Renumber1, DiveTemplate1,
-                       InsertPartnerProfile1, ClearPartnerProfile1, DeleteMarker, EditMarker})
-        a->setEnabled(open && FBound.contains(a));
-    UpdateDeviceActions();
+    for (QAction* a :
+         {SaveAsAction, PrintAction, PrintDialogAction, InsertAction, DeleteDiveAction, EditAction,
+          SelectAction, StatisticAction, AdjustTimeZoneAction, AddMarkerAction, Renumber1,
+          DiveTemplate1, InsertPartnerProfile1, ClearPartnerProfile1, DeleteMarker, EditMarker})
+        a->setEnabled(open && FActions->IsBound(a));
+    // The features' commands follow their own rules.
+    FActions->UpdateEnabled();
 }
 
 void TMainForm::Reopen1Click(int n) {
     if (n < 1 || n > 9 || !FFileCommands)
         return;
     const QString path = ReopenFiles[n];
-    RunCommand(QStringLiteral("Reopen"), [&] {
-        ActionList1Execute();
+    FActions->Run(QStringLiteral("Reopen"), [&] {
         if (!FFileCommands->Reopen(path) && RemoveFromReopenList(ReopenFiles, path))
             BuildReopenMenu();
     });
@@ -104,10 +102,7 @@ void TMainForm::CloseQueryLogbook() {
     if (!FFileCommands)
         return;
     // Closing goes on whatever happens here.
-    RunCommand(QStringLiteral("Close"), [this] {
-        ActionList1Execute();
-        FFileCommands->CloseQuery();
-    });
+    FActions->Run(QStringLiteral("Close"), [this] { FFileCommands->CloseQuery(); });
 }
 
 TDiveSelection TMainForm::CommandSelection() {

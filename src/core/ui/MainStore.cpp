@@ -49,3 +49,9 @@ void TMainForm::FollowStore(TLogbookStoreServices& services) {
                                     : ProgressBarDB->value() + 1);
     });
 }
+
+void TMainForm::RefreshLogbookView() {
+    if (DBNavigatorU1)
+        DBNavigatorU1->RefreshButtons();
+    ShowDiveCount();
+}

@@ -53,5 +53,5 @@ private:
 
 // The application context's instance; null until the program block creates it.
 inline TSetUnitsForm* SetUnitsForm() {
-    return AppContext().SetUnitsForm.get();
+    return AppContext().Window<TSetUnitsForm>();
 }

@@ -101,5 +101,5 @@ private:
 
 // The application context's instance; null until the program block creates it.
 inline TUserNameForm* UserNameForm() {
-    return AppContext().UserNameForm.get();
+    return AppContext().Window<TUserNameForm>();
 }

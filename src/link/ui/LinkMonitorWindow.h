@@ -43,5 +43,5 @@ private:
 
 // The application context's instance; null until the program block creates it.
 inline TIrDAMonitorDialog* IrDAMonitorDialog() {
-    return AppContext().IrDAMonitorDialog.get();
+    return AppContext().Window<TIrDAMonitorDialog>();
 }

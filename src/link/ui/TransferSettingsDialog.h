@@ -41,5 +41,5 @@ private:
 
 // The application context's instance; null until the program block creates it.
 inline TTransferSettingsDialog* TransferSettingsDialog() {
-    return AppContext().TransferSettingsDialog.get();
+    return AppContext().Window<TTransferSettingsDialog>();
 }

@@ -37,5 +37,5 @@ private:
 
 // The application context's instance; null until the program block creates it.
 inline TTransferDialog* TransferDialog() {
-    return AppContext().TransferDialog.get();
+    return AppContext().Window<TTransferDialog>();
 }

@@ -128,5 +128,5 @@ void TImageViewForm::keyPressEvent(QKeyEvent* event) {
 }
 
 TImageViewForm* ImageViewForm() {
-    return AppContext().ImageViewForm.get();
+    return AppContext().Window<TImageViewForm>();
 }

@@ -3,14 +3,15 @@
 #include "core/base/fGlobals.h"
 #include "core/data/DataModul.h"
 #include "core/shell/LinkSession.h"
-#include "core/ui/LinkForms.h"
 #include "core/ui/Main.h"
 #include "core/ui/SetUnits.h"
 #include "core/ui/UserName.h"
 #include "core/units/Units.h"
+#include "link/ui/LinkForms.h"
 #include "link/ui/LinkMonitorWindow.h"
 #include "link/ui/TransferSettingsDialog.h"
 #include "link/ui/TransferWindow.h"
+#include "logbook/ui/ImageViewer.h"
 #include "support/ui/FormsTestApp.h"
 
 #include <QStringList>
@@ -57,21 +58,25 @@ TEST_F(FormsTest, OwnedFormsAndModulesGoInTheReverseOrderOfCreation) {
             QObject::connect(object, &QObject::destroyed,
                              [&destroyed, name] { destroyed << name; });
         };
-        TMainForm* main = Own(owner.MainForm, std::make_unique<TMainForm>());
+        TMainForm* main = Own(owner, std::make_unique<TMainForm>());
         track(main, "MainForm");
-        track(Own(owner.UserNameForm, std::make_unique<TUserNameForm>(main)), "UserNameForm");
+        track(Own(owner, std::make_unique<TUserNameForm>(main)), "UserNameForm");
         CreateTransferForms(owner, main);
         track(LinkSession(), "LinkSession");
         track(TransferSettingsDialog(), "TransferSettingsDialog");
         track(TransferDialog(), "TransferDialog");
         track(Own(owner.DiveData, std::make_unique<TDiveData>()), "DiveData");
-        track(Own(owner.SetUnitsForm, std::make_unique<TSetUnitsForm>(main)), "SetUnitsForm");
+        track(Own(owner, std::make_unique<TSetUnitsForm>(main)), "SetUnitsForm");
+        track(Own(owner, std::make_unique<TImageViewForm>(main)), "ImageViewForm");
         CreateLinkMonitorForm(owner, main);
         track(IrDAMonitorDialog(), "IrDAMonitorDialog");
         EXPECT_EQ(MainForm(), main);
+        EXPECT_NE(ImageViewForm(), nullptr);
+        EXPECT_NE(TransferDialog(), nullptr);
     }
-    // The link's windows go before the link they show.
-    EXPECT_EQ(destroyed,
-              (QStringList{"IrDAMonitorDialog", "SetUnitsForm", "DiveData", "TransferDialog",
-                           "TransferSettingsDialog", "LinkSession", "UserNameForm", "MainForm"}));
+    // The windows created before the data module go after it; the link goes after every window
+    // that shows it.
+    EXPECT_EQ(destroyed, (QStringList{"IrDAMonitorDialog", "ImageViewForm", "SetUnitsForm",
+                                      "DiveData", "TransferDialog", "TransferSettingsDialog",
+                                      "UserNameForm", "MainForm", "LinkSession"}));
 }

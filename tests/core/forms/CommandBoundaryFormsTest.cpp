@@ -29,7 +29,7 @@ TEST_F(FormsTest, ACommandThatFailsInTheDatabaseRollsBackSaysSoOnceAndTheWindowG
         context, file, {"INSERT INTO Dives (Idx, DiveNumber) VALUES (11, 1), (12, 2)"});
     ASSERT_NE(opened, nullptr) << prompts.texts().join("|").toStdString();
     TDiveData& data = *opened;
-    TMainForm& main = *Own(context.MainForm, std::make_unique<TMainForm>());
+    TMainForm& main = *Own(context, std::make_unique<TMainForm>());
     main.show();
     prompts.clear();
 
@@ -38,16 +38,16 @@ TEST_F(FormsTest, ACommandThatFailsInTheDatabaseRollsBackSaysSoOnceAndTheWindowG
         Exec(data.Connection, "INSERT INTO Dives (Idx, DiveNumber) VALUES (:idx, 3)",
              {{"idx", 50}});
     };
-    main.SetActionHandler(main.ImportAction, [&] {
+    main.SetActionHandler(main.EditAction, [&] {
         data.Connection.beginTransaction();
         insert();
         insert();
         data.Connection.commit();
     });
-    main.ImportAction->trigger();
+    main.EditAction->trigger();
 
     // The message names the command and the reason; the statement is for the error log.
-    EXPECT_EQ(prompts.texts(), QStringList{"Import failed: this dive is already in the logbook"});
+    EXPECT_EQ(prompts.texts(), QStringList{"Edit failed: this dive is already in the logbook"});
     EXPECT_FALSE(data.Connection.inTransaction());
     EXPECT_EQ(divesWithIdx(data.Connection, 50), 0);
 
@@ -57,12 +57,12 @@ TEST_F(FormsTest, ACommandThatFailsInTheDatabaseRollsBackSaysSoOnceAndTheWindowG
     const int first = data.tblDive.value("DiveNumber").toInt();
     main.DBNavigatorU1->Button(nbPrior)->click();
     EXPECT_NE(data.tblDive.value("DiveNumber").toInt(), first);
-    main.SetActionHandler(main.ExportAction, [&] {
+    main.SetActionHandler(main.StatisticAction, [&] {
         data.Connection.beginTransaction();
         insert();
         data.Connection.commit();
     });
-    main.ExportAction->trigger();
+    main.StatisticAction->trigger();
     EXPECT_TRUE(prompts.log().empty()) << prompts.texts().join("|").toStdString();
     EXPECT_EQ(divesWithIdx(data.Connection, 50), 1);
 }

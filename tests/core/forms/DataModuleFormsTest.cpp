@@ -23,9 +23,9 @@ TEST_F(FormsTest, MainWindowWorksOnTheDataModule) {
         context, file, {"INSERT INTO Dives (Idx, DiveNumber) VALUES (11, 1), (12, 2), (13, 3)"});
     ASSERT_NE(opened, nullptr) << prompts.texts().join("|").toStdString();
     TDiveData& data = *opened;
-    TMainForm& main = *Own(context.MainForm, std::make_unique<TMainForm>());
-    TUserNameForm& options = *Own(context.UserNameForm, std::make_unique<TUserNameForm>(&main));
-    TSetUnitsForm& units = *Own(context.SetUnitsForm, std::make_unique<TSetUnitsForm>(&main));
+    TMainForm& main = *Own(context, std::make_unique<TMainForm>());
+    TUserNameForm& options = *Own(context, std::make_unique<TUserNameForm>(&main));
+    TSetUnitsForm& units = *Own(context, std::make_unique<TSetUnitsForm>(&main));
     main.show(); // binds to DiveData()
 
     // From the start the caption names the logbook and its owner, the status area its dives.

@@ -4,9 +4,11 @@
 
 #include "MainWindowLogbookFixture.h"
 #include "core/base/AppContext.h"
-#include "core/data/ExchangeRules.h"
 #include "core/data/ProfileText.h"
+#include "core/shell/ui/ActionRegistry.h"
 #include "core/ui/Main.h"
+#include "exchange/rules/ExchangeRules.h"
+#include "exchange/ui/ExchangeCommands.h"
 #include "platform/dialogs/FileDialogs.h"
 #include "support/LogbookFixture.h"
 #include "support/OldFixtures.h"
@@ -23,8 +25,11 @@ protected:
     void SetUp() override {
         own.CalcFactory = fakeCalcFactory();
         MainWindowLogbookTest::SetUp();
+        exchange = &RegisterExchangeCommands(*main);
         prompts.clear();
     }
+    QAction* action(const char* name) { return main->Actions().Action(QLatin1String(name)); }
+    TExchangeCommands* exchange = nullptr;
     int diveCount(platform::db::Connection& c) {
         platform::db::Statement s(c, "SELECT COUNT(*) FROM Dives");
         return s.step() ? int(s.integer(0)) : -1;
@@ -48,7 +53,7 @@ TEST_F(ExchangeFormsTest, ImportsALogbookFileAndReportsTheNewDives) {
                           "(21, 7, 45101, 0.5), (22, 8, 45102, 0.5)");
     m_db.close();
     dialogs.queuePath(path("other.flb"), 1);
-    main->ImportAction->trigger();
+    action("ImportAction")->trigger();
     EXPECT_EQ(prompts.texts("information"), QStringList{"2 new dives inserted."});
     EXPECT_EQ(diveCount(data->Connection), 5);
     EXPECT_EQ(data->tblDive.recordCount(), 5) << "the dive list is reloaded";
@@ -72,7 +77,7 @@ TEST_F(ExchangeFormsTest, ImportsAPelagrinFileChosenUnderAllFiles) {
     writeFile("pelagrin.flb",
               QByteArray(reinterpret_cast<const char*>(bytes.data()), qsizetype(bytes.size())));
     dialogs.queuePath(path("pelagrin.flb"), ImportFilterIndexOf(TImportFormat::All));
-    EXPECT_EQ(main->ImportLogbookFile(), int(TImportFormat::All));
+    EXPECT_EQ(exchange->ImportLogbookFile(), int(TImportFormat::All));
     EXPECT_EQ(prompts.texts("information"), QStringList{"1 new dives inserted."})
         << prompts.texts().join('|').toStdString();
     EXPECT_EQ(diveCount(data->Connection), 4);
@@ -84,7 +89,7 @@ TEST_F(ExchangeFormsTest, ExportsTheSelectedDivesToANewLogbook) {
     data->List.LocateDive(13);
     main->DiveSelection.push_back(data->tblDive.bookmark());
     dialogs.queuePath(path("out.flb"), 1);
-    main->ExportAction->trigger();
+    action("ExportAction")->trigger();
     EXPECT_EQ(prompts.texts("information"), QStringList{"2 dives exported."});
     // The copy numbers the dives anew; their dates tell which they are.
     platform::db::Statement s(db("out.flb"), "SELECT Date FROM Dives ORDER BY Date");
@@ -100,7 +105,7 @@ TEST_F(ExchangeFormsTest, ExportsTheSelectedDivesToANewLogbook) {
 TEST_F(ExchangeFormsTest, ARoamwiseCEExportTakesTheExtensionAsd) {
     data->List.LocateDive(12);
     dialogs.queuePath(path("dives.2007.txt"), 2);
-    main->ExportAction->trigger();
+    action("ExportAction")->trigger();
     EXPECT_EQ(prompts.texts("information"), QStringList{"1 dives exported."})
         << prompts.texts().join('|').toStdString();
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), (QStringList{"a.flb", "dives.asd"}));
@@ -123,7 +128,7 @@ TEST_F(ExchangeFormsTest, ExportsTheCurrentDivesProfileAsText) {
         data->List.LocateDive(idx);
         const QString name = QStringLiteral("dive%1.txt").arg(idx);
         dialogs.queuePath(path(name), profileText);
-        main->ExportAction->trigger();
+        action("ExportAction")->trigger();
         if (idx == 12) {
             EXPECT_EQ(prompts.texts("information"), QStringList{"1 dives exported."});
             const auto expected = decode(0, block, stream);
@@ -140,9 +145,9 @@ TEST_F(ExchangeFormsTest, ExportsTheCurrentDivesProfileAsText) {
 
 TEST_F(ExchangeFormsTest, ACancelledDialogChangesNothing) {
     dialogs.queueCancel();
-    EXPECT_EQ(main->ImportLogbookFile(), -1);
+    EXPECT_EQ(exchange->ImportLogbookFile(), -1);
     dialogs.queueCancel();
-    main->ExportAction->trigger();
+    action("ExportAction")->trigger();
     EXPECT_EQ(dialogs.requests().size(), 2u);
     EXPECT_TRUE(prompts.log().empty()) << prompts.texts().join('|').toStdString();
     EXPECT_EQ(diveCount(data->Connection), 3);

@@ -1,12 +1,15 @@
 #include "core/base/AppContext.h"
+#include "core/shell/LinkSession.h"
+#include "core/shell/ui/ActionRegistry.h"
 #include "core/ui/AboutBox.h"
 #include "core/ui/DBNav.h"
 #include "core/ui/DialogPlacement.h"
 #include "core/ui/HintFilter.h"
-#include "core/ui/LinkForms.h"
 #include "core/ui/Main.h"
 #include "core/ui/SetUnits.h"
 #include "core/units/Units.h"
+#include "link/ui/LinkCommands.h"
+#include "link/ui/LinkForms.h"
 #include "platform/dialogs/Prompts.h"
 #include "support/ui/FormsTestApp.h"
 
@@ -38,8 +41,9 @@ QMdiSubWindow* addDocument(TMainForm& main, const char* name, int minHeight, int
 
 TEST_F(FormsTest, FirstStartDefaults) {
     context.Units.LengthUnit = context.Units.PressureUnit = 1;
-    TMainForm& main = *Own(context.MainForm, std::make_unique<TMainForm>());
+    TMainForm& main = *Own(context, std::make_unique<TMainForm>());
     CreateTransferForms(context, &main);
+    RegisterLinkCommands(main, *LinkSession());
     main.show();
     EXPECT_TRUE(ApplicationHints());
     EXPECT_EQ(LengthUnit(), 0);
@@ -56,8 +60,8 @@ TEST_F(FormsTest, FirstStartDefaults) {
     EXPECT_TRUE(main.WorkLoad->isEnabled() && main.Heartrate->isEnabled());
     // Commands of later areas stay disabled until bound; the window's own work.
     EXPECT_FALSE(main.NewAction->isEnabled() || main.EditAction->isEnabled());
-    // Transfer is the main window's own, with the logbook open.
-    EXPECT_TRUE(main.TransferAction->isEnabled());
+    // Transfer comes with the link's commands, with the logbook open.
+    EXPECT_TRUE(main.Actions().Action("TransferAction")->isEnabled());
     EXPECT_TRUE(main.ExitAction->isEnabled() && main.WinTileHorizontal->isEnabled());
     EXPECT_TRUE(main.ProgressBarDB->isHidden() && main.LbDB->isHidden());
     EXPECT_EQ(main.ProgressBarDB->maximum(), 30);
@@ -156,8 +160,8 @@ TEST_F(FormsTest, TraceChoiceEnablesTheOtherTwo) {
 }
 
 TEST_F(FormsTest, UnitsCommandComesWithTheUnitsWindow) {
-    TMainForm& main = *Own(context.MainForm, std::make_unique<TMainForm>());
-    Own(context.SetUnitsForm, std::make_unique<TSetUnitsForm>(&main));
+    TMainForm& main = *Own(context, std::make_unique<TMainForm>());
+    Own(context, std::make_unique<TSetUnitsForm>(&main));
     main.show();
     EXPECT_TRUE(main.UnitsAction->isEnabled());
 }
@@ -174,14 +178,21 @@ TEST_F(FormsTest, BoundCommandsRunThePreExecuteStepFirst) {
 }
 
 TEST_F(FormsTest, DeviceActionsAndStoreProgress) {
-    TMainForm main;
+    TMainForm& main = *Own(context, std::make_unique<TMainForm>());
+    CreateTransferForms(context, &main);
+    RegisterLinkCommands(main, *LinkSession());
     main.show();
-    main.SetActionHandler(main.TransferAction, [] {});
-    EXPECT_TRUE(main.TransferAction->isEnabled());
-    main.SetDeviceActionsBusy(true);
-    EXPECT_FALSE(main.TransferAction->isEnabled());
-    main.SetDeviceActionsBusy(false);
-    EXPECT_TRUE(main.TransferAction->isEnabled());
+    QAction* transfer = main.Actions().Action("TransferAction");
+    QAction* settings = main.Actions().Action("TransferSettingsAction");
+    EXPECT_TRUE(transfer->isEnabled() && settings->isEnabled());
+    emit LinkSession()->Monitor.deviceActionsBusy(true);
+    EXPECT_FALSE(transfer->isEnabled() || settings->isEnabled()) << "busy while the link runs";
+    emit LinkSession()->Monitor.deviceActionsBusy(false);
+    EXPECT_TRUE(transfer->isEnabled() && settings->isEnabled());
+    main.SetLogbookActionsEnabled(false);
+    EXPECT_FALSE(transfer->isEnabled()) << "Transfer needs an open logbook";
+    EXPECT_TRUE(settings->isEnabled());
+    main.SetLogbookActionsEnabled(true);
     EXPECT_FALSE(main.DCSettingsAction->isEnabled()); // not bound yet
 
     main.ShowStoreProgress(true, 12);

@@ -21,7 +21,7 @@ protected:
         m_db.close();
         data = Own(own.DiveData, std::make_unique<TDiveData>());
         ASSERT_TRUE(data->OpenLogbook(path("a.flb")));
-        main = Own(own.MainForm, std::make_unique<TMainForm>());
+        main = Own(own, std::make_unique<TMainForm>());
         main->show();
     }
     QString path(const QString& name) const { return dir.filePath(name); }

@@ -17,8 +17,8 @@ TEST_F(FormsTest, OptionsOkOnALogbookThatCannotBeWrittenKeepsTheDialogAndGoesOn)
     TDiveData* opened = OpenNewContextLogbook(context, file);
     ASSERT_NE(opened, nullptr) << prompts.texts().join("|").toStdString();
     TDiveData& data = *opened;
-    TMainForm& main = *Own(context.MainForm, std::make_unique<TMainForm>());
-    TUserNameForm& options = *Own(context.UserNameForm, std::make_unique<TUserNameForm>(&main));
+    TMainForm& main = *Own(context, std::make_unique<TMainForm>());
+    TUserNameForm& options = *Own(context, std::make_unique<TUserNameForm>(&main));
     main.show();
 
     data.Connection.executeScript("PRAGMA query_only = ON");

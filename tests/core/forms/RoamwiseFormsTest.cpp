@@ -4,6 +4,7 @@
 #include "core/base/AppContext.h"
 #include "core/ui/Main.h"
 #include "demodives/SyntheticDives.h"
+#include "exchange/ui/ExchangeCommands.h"
 #include "support/FakeCalc.h"
 #include "support/LogbookFixture.h"
 #include "support/ui/FormsTestApp.h"
@@ -21,6 +22,7 @@ TEST_F(FormsTest, MainWindowExportsAndImportsRoamwiseArchives) {
     TDiveData& data = *opened;
     TMainForm main;
     main.show();
+    TExchangeCommands& exchange = RegisterExchangeCommands(main);
 
     demodives::TSyntheticDive a, b;
     a.Counter = 1000;
@@ -38,14 +40,14 @@ TEST_F(FormsTest, MainWindowExportsAndImportsRoamwiseArchives) {
     platform::db::Statement st(data.Connection, QStringLiteral(R"(SELECT "Idx" FROM "Dives")"));
     while (st.step())
         dives.push_back(int(st.integer(0)));
-    EXPECT_EQ(main.ExportRoamwiseFile(dir.filePath("out.txt"), dives), 2);
+    EXPECT_EQ(exchange.ExportRoamwiseFile(dir.filePath("out.txt"), dives), 2);
     EXPECT_EQ(prompts.texts("information"), QStringList{"2 dives exported."});
     EXPECT_EQ(prompts.log().front().kind, QStringLiteral("beep:default"));
     const QString archive = dir.filePath("out.asd");
     ASSERT_TRUE(QFile::exists(archive));
 
     prompts.clear();
-    EXPECT_EQ(main.ImportRoamwiseFile(archive), 0);
+    EXPECT_EQ(exchange.ImportRoamwiseFile(archive), 0);
     EXPECT_EQ(prompts.texts("information"), QStringList{"0 new dives inserted."});
     EXPECT_EQ(prompts.log().front().kind, QStringLiteral("beep:warning"));
 
@@ -54,7 +56,7 @@ TEST_F(FormsTest, MainWindowExportsAndImportsRoamwiseArchives) {
     f.resize(f.size() - 4);
     f.close();
     prompts.clear();
-    EXPECT_EQ(main.ImportRoamwiseFile(archive), -1);
+    EXPECT_EQ(exchange.ImportRoamwiseFile(archive), -1);
     ASSERT_EQ(prompts.texts("error").size(), 1);
     EXPECT_TRUE(prompts.texts("error")[0].startsWith("Invalid Roamwise logbook. Error: "));
     EXPECT_FALSE(data.Connection.inTransaction());

@@ -1,4 +1,4 @@
-#include "core/data/ExchangeRules.h"
+#include "exchange/rules/ExchangeRules.h"
 
 #include "core/base/LocaleFormats.h"
 #include "core/data/LogbookFileRules.h"

@@ -1,4 +1,4 @@
-#include "core/ui/LinkForms.h"
+#include "link/ui/LinkForms.h"
 
 #include "core/base/AppContext.h"
 #include "core/shell/LinkSession.h"
@@ -9,12 +9,10 @@
 // The windows are children of the main window, and their slots free them before it.
 void CreateTransferForms(TAppContext& context, QWidget* mainForm) {
     TLinkSession* link = Own(context.LinkSession, std::make_unique<TLinkSession>());
-    Own(context.TransferSettingsDialog, std::make_unique<TTransferSettingsDialog>(mainForm));
-    Own(context.TransferDialog,
-        std::make_unique<TTransferDialog>(link->Download, link->Monitor, mainForm));
+    Own(context, std::make_unique<TTransferSettingsDialog>(mainForm));
+    Own(context, std::make_unique<TTransferDialog>(link->Download, link->Monitor, mainForm));
 }
 
 void CreateLinkMonitorForm(TAppContext& context, QWidget* mainForm) {
-    Own(context.IrDAMonitorDialog,
-        std::make_unique<TIrDAMonitorDialog>(context.LinkSession->Monitor, mainForm));
+    Own(context, std::make_unique<TIrDAMonitorDialog>(context.LinkSession->Monitor, mainForm));
 }

@@ -1,7 +1,7 @@
 // The import and export dialogs' filters and formats, the CE export name, Pelagrin recognition
 // and the spreadsheet version text.
 
-#include "core/data/ExchangeRules.h"
+#include "exchange/rules/ExchangeRules.h"
 #include "core/base/AppContext.h"
 #include "platform/dialogs/Prompts.h"
 

@@ -1,4 +1,4 @@
-#include "core/ui/RunCommand.h"
+#include "core/shell/ui/RunCommand.h"
 
 #include "core/base/AppContext.h"
 

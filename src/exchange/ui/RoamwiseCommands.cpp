@@ -1,11 +1,14 @@
-// The main window's Roamwise CE commands: the import and export of *.asd archives with the
-// progress window, the store following in the status area, and the result or the refusal shown.
+// The Roamwise CE part of the exchange commands: the import and export of *.asd archives with
+// the progress window, the store following in the status area, and the result or the refusal
+// shown.
+
+#include "exchange/ui/ExchangeCommands.h"
 
 #include "core/base/ProgramOptions.h"
 #include "core/data/DataModul.h"
 #include "core/data/DiveList.h"
+#include "core/shell/ui/Shell.h"
 #include "core/store/StoreServices.h"
-#include "core/ui/Main.h"
 #include "core/units/Units.h"
 #include "exchange/roamwise/RoamwiseExport.h"
 #include "exchange/roamwise/RoamwiseImport.h"
@@ -14,7 +17,7 @@
 
 #include <QFileInfo>
 
-int TMainForm::ImportRoamwiseFile(const QString& fileName) {
+int TExchangeCommands::ImportRoamwiseFile(const QString& fileName) {
     const int count = StoreRoamwiseFile(fileName, -1);
     if (count >= 0) {
         prompts().beep(platform::Beep::Warning);
@@ -23,11 +26,11 @@ int TMainForm::ImportRoamwiseFile(const QString& fileName) {
     return count;
 }
 
-int TMainForm::StoreRoamwiseFile(const QString& fileName, int countOnError) {
+int TExchangeCommands::StoreRoamwiseFile(const QString& fileName, int countOnError) {
     TDiveData& data = *DiveData();
     TLogbookStoreServices services(data.Tables);
     services.List = &data.List;
-    FollowStore(services);
+    FShell.FollowStore(services);
     const std::unique_ptr<IReadProgress> progress = CreateReadProgress();
     try {
         return roamwise::ImportRoamwiseCE(data.Connection, services, TStoreOptions::Read(),
@@ -39,7 +42,8 @@ int TMainForm::StoreRoamwiseFile(const QString& fileName, int countOnError) {
     }
 }
 
-int TMainForm::ExportRoamwiseFile(const QString& fileName, const std::vector<int>& diveIdx) {
+int TExchangeCommands::ExportRoamwiseFile(const QString& fileName,
+                                          const std::vector<int>& diveIdx) {
     TDiveData& data = *DiveData();
     const QFileInfo info(fileName);
     const QString target =
@@ -52,7 +56,7 @@ int TMainForm::ExportRoamwiseFile(const QString& fileName, const std::vector<int
     const TProgramOptions& options = ProgramOptions();
     settings.UpdateExisting = options.CheckBoxUpdateEx;
     settings.SaveUnused = options.CheckBoxSaveUnused;
-    settings.Title = windowTitle();
+    settings.Title = FShell.ShellTitle();
     settings.LengthUnit = LengthUnit();
     settings.TemperatureUnit = TemperatureUnit();
     const std::unique_ptr<IReadProgress> progress = CreateReadProgress();

@@ -1,16 +1,14 @@
-// The main window's Import and Export commands: one file dialog each chooses the file and the
-// format, and the reader or writer of that format does the work (core/data/ExchangeRules.h).
+#include "exchange/ui/ExchangeCommands.h"
 
 #include "core/base/AppContext.h"
 #include "core/base/Assert.h"
 #include "core/base/fGlobals.h"
 #include "core/data/DataModul.h"
-#include "core/data/ExchangeRules.h"
 #include "core/data/ProfileText.h"
+#include "core/shell/ui/ActionRegistry.h"
+#include "core/shell/ui/Shell.h"
 #include "core/store/PelagrinImport.h"
 #include "core/store/StoreServices.h"
-#include "core/ui/DBNav.h"
-#include "core/ui/Main.h"
 #include "exchange/excel/ExcelExport.h"
 #include "platform/db/ControlsDisabled.h"
 #include "platform/dialogs/FileDialogs.h"
@@ -18,6 +16,7 @@
 
 #include <QCoreApplication>
 #include <QFileInfo>
+#include <QWidget>
 #include <optional>
 
 namespace {
@@ -35,7 +34,31 @@ platform::FileDialogOptions exchangeDialog(const QString& title, const QString& 
 
 } // namespace
 
-int TMainForm::ImportLogbookFile(int format, const QString& fileName) {
+TExchangeCommands::TExchangeCommands(TShell& shell) : QObject(shell.ShellWindow()), FShell(shell) {}
+
+TExchangeCommands& RegisterExchangeCommands(TShell& shell) {
+    auto* commands = new TExchangeCommands(shell);
+    const auto logbookOpen = [&shell] { return DiveData() && shell.LogbookOpen(); };
+    shell.Actions().Add({QStringLiteral("ImportAction"),
+                         QStringLiteral("&Import..."),
+                         shell.ButtonImage(28),
+                         {},
+                         {},
+                         {QStringLiteral("Logbook.Exchange")},
+                         logbookOpen,
+                         [commands] { commands->ImportLogbookFile(); }});
+    shell.Actions().Add({QStringLiteral("ExportAction"),
+                         QStringLiteral("&Export..."),
+                         shell.ButtonImage(27),
+                         {},
+                         {},
+                         {QStringLiteral("Logbook.Exchange")},
+                         logbookOpen,
+                         [commands] { commands->ExportSelectedDives(); }});
+    return *commands;
+}
+
+int TExchangeCommands::ImportLogbookFile(int format, const QString& fileName) {
     TDiveData& data = *DiveData();
     std::int32_t position = data.List.CurrentDiveIdx();
     const bool wasEmpty = position <= 0;
@@ -72,9 +95,7 @@ int TMainForm::ImportLogbookFile(int format, const QString& fileName) {
         else
             data.List.LocateDive(position);
     }
-    if (DBNavigatorU1)
-        DBNavigatorU1->RefreshButtons();
-    ShowDiveCount();
+    FShell.RefreshLogbookView();
     if (count >= 0) {
         prompts().beep(platform::Beep::Warning);
         prompts().information(QString::number(count) + QStringLiteral(" new dives inserted."));
@@ -82,9 +103,9 @@ int TMainForm::ImportLogbookFile(int format, const QString& fileName) {
     return int(confirmed);
 }
 
-void TMainForm::ExportActionExecute() {
+void TExchangeCommands::ExportSelectedDives() {
     TDiveData& data = *DiveData();
-    const TDiveSelection selection = CommandSelection();
+    const TDiveSelection selection = FShell.CommandSelection();
     {
         platform::db::ControlsDisabled list(data.tblDive);
         const platform::FileDialogOptions o =
@@ -94,11 +115,11 @@ void TMainForm::ExportActionExecute() {
             ExportFile(chosen->path, ExportFormatOf(chosen->filterIndex), selection);
         }
     }
-    EndCommandSelection();
+    FShell.EndCommandSelection();
 }
 
-void TMainForm::ExportFile(const QString& fileName, TExportFormat format,
-                           const TDiveSelection& selection) {
+void TExchangeCommands::ExportFile(const QString& fileName, TExportFormat format,
+                                   const TDiveSelection& selection) {
     TDiveData& data = *DiveData();
     switch (format) {
     case TExportFormat::RoamwiseCE: {

@@ -1,4 +1,4 @@
-#include "core/ui/ProgramBlock.h"
+#include "app/ui/ProgramBlock.h"
 
 #include "core/ui/BtnImages.h"
 
@@ -9,14 +9,17 @@
 #include "core/base/fGlobals.h"
 #include "core/base/settings/SettingsSections.h"
 #include "core/data/DataModul.h"
+#include "core/shell/LinkSession.h"
 #include "core/shell/Startup.h"
 #include "core/ui/Application.h"
-#include "core/ui/LinkForms.h"
 #include "core/ui/Main.h"
 #include "core/ui/SetUnits.h"
 #include "core/ui/Splash.h"
 #include "core/ui/UserName.h"
+#include "exchange/ui/ExchangeCommands.h"
 #include "exchange/ui/ReadProgress.h"
+#include "link/ui/LinkCommands.h"
+#include "link/ui/LinkForms.h"
 #include "logbook/ui/ImageViewer.h"
 #include "platform/sys/SingleInstance.h"
 #include "platform/ui/FormPlacement.h"
@@ -85,9 +88,9 @@ int RunFathomlog(const QString& programPath, const QStringList& arguments,
     // DiveForm), then MarkerForm, EditForm, PrintForm, PrintFormDCS, PrintDialog, StatisticForm,
     // StatisticData, SelectForm, DiveTempl, DiveComputerSettings.
     try {
-        TMainForm* mainForm = Own(context.MainForm, std::make_unique<TMainForm>());
+        TMainForm* mainForm = Own(context, std::make_unique<TMainForm>());
         // A child of the main window: freed before it.
-        Own(context.UserNameForm, std::make_unique<TUserNameForm>(mainForm));
+        Own(context, std::make_unique<TUserNameForm>(mainForm));
         CreateTransferForms(context, mainForm);
 
         context.SecretTexts << DatabasePassword();
@@ -99,9 +102,13 @@ int RunFathomlog(const QString& programPath, const QStringList& arguments,
         if (!diveData->DataModuleCreate())
             return 0;
 
-        Own(context.SetUnitsForm, std::make_unique<TSetUnitsForm>(mainForm));
-        Own(context.ImageViewForm, std::make_unique<TImageViewForm>(mainForm));
+        Own(context, std::make_unique<TSetUnitsForm>(mainForm));
+        Own(context, std::make_unique<TImageViewForm>(mainForm));
         CreateLinkMonitorForm(context, mainForm);
+
+        // The features plug their commands into the main window, one line each.
+        RegisterExchangeCommands(*mainForm);
+        RegisterLinkCommands(*mainForm, *LinkSession());
     } catch (...) {
         return TApplication::HandleException(nullptr, std::current_exception());
     }

@@ -1,0 +1,65 @@
+#include "core/shell/ui/ActionRegistry.h"
+
+#include "core/base/Assert.h"
+#include "core/shell/CommandBoundary.h"
+#include "core/shell/ui/RunCommand.h"
+
+#include <QAction>
+#include <QWidget>
+
+TActionRegistry::TActionRegistry(QObject* owner) : QObject(owner) {}
+
+void TActionRegistry::AddPlace(const QString& place, QWidget* container, QAction* before) {
+    FPlaces.insert(place, {container, before});
+}
+
+QAction* TActionRegistry::Add(const TActionSpec& spec) {
+    auto* a = new QAction(spec.Caption, parent());
+    a->setObjectName(spec.Name);
+    a->setIcon(spec.Icon);
+    if (!spec.Hint.isEmpty())
+        a->setToolTip(spec.Hint);
+    a->setShortcut(spec.Shortcut);
+    for (const QString& name : spec.Places) {
+        const auto place = FPlaces.constFind(name);
+        FL_ASSERT(place != FPlaces.constEnd(), continue);
+        place->Container->insertAction(place->Before, a);
+    }
+    Bind(a, spec.Run, spec.Enabled);
+    return a;
+}
+
+void TActionRegistry::Bind(QAction* action, std::function<void()> run,
+                           std::function<bool()> enabled) {
+    connect(action, &QAction::triggered, this,
+            [this, action, run = std::move(run)] { Run(CommandName(action->text()), run); });
+    FBound.append(action);
+    if (enabled)
+        FRules.append({action, std::move(enabled)});
+    action->setEnabled(true);
+    UpdateEnabled();
+}
+
+bool TActionRegistry::Run(const QString& what, const std::function<void()>& command) {
+    return RunCommand(what, [&] {
+        BeforeCommand();
+        command();
+    });
+}
+
+QAction* TActionRegistry::Action(const QString& name) const {
+    for (const QAction* a : FBound)
+        if (a->objectName() == name)
+            return const_cast<QAction*>(a);
+    return nullptr;
+}
+
+void TActionRegistry::UpdateEnabled() {
+    for (const auto& [action, rule] : FRules)
+        action->setEnabled(rule());
+}
+
+void TActionRegistry::BeforeCommand() {
+    if (FBeforeCommand)
+        FBeforeCommand();
+}

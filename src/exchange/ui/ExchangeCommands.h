@@ -1,0 +1,45 @@
+#pragma once
+// The Import and Export commands of the Logbook menu: one file dialog each chooses the file and
+// the format, and the reader or writer of that format does the work (exchange/rules). The
+// Roamwise CE archives go through the progress window, the store followed in the status area.
+// Every command runs behind the command boundary of the shell's registry. Thread: UI thread.
+
+#include "core/store/DiveCommands.h"
+#include "exchange/rules/ExchangeRules.h"
+
+#include <QObject>
+#include <vector>
+
+class TShell;
+
+class TExchangeCommands : public QObject {
+public:
+    explicit TExchangeCommands(TShell& shell);
+
+    // The Import command: the import dialog (preset to `format`, a TImportFormat, and `fileName`
+    // when a format is given) and the import of the chosen file by the format it was confirmed
+    // under; then the dive list reloads and the count is shown. Returns the confirmed format, -1
+    // when the dialog was cancelled.
+    int ImportLogbookFile(int format = -1, const QString& fileName = {});
+    // The Export command: the selected dives (none: the current one) go to the file chosen in the
+    // export dialog, written in the format it was confirmed under.
+    void ExportSelectedDives();
+    // Imports a Roamwise CE archive into the open logbook and reports the number of new dives;
+    // a damaged archive is reported and adds nothing. Returns that number, -1 when the user
+    // refused a changed computer or the archive was refused.
+    int ImportRoamwiseFile(const QString& fileName);
+    // Exports dives (by Idx; none given: the current dive) into a Roamwise CE archive, the name
+    // taking the extension ".asd", and reports the number written (-1: refused, reported).
+    int ExportRoamwiseFile(const QString& fileName, const std::vector<int>& diveIdx = {});
+
+private:
+    // Stores a Roamwise CE archive's dives; a refused archive is shown and gives countOnError.
+    int StoreRoamwiseFile(const QString& fileName, int countOnError);
+    void ExportFile(const QString& fileName, TExportFormat format, const TDiveSelection& selection);
+
+    TShell& FShell;
+};
+
+// Adds Import and Export to the Logbook menu's "Logbook.Exchange" place, enabled while a
+// logbook is open. The commands belong to the shell's window.
+TExchangeCommands& RegisterExchangeCommands(TShell& shell);

@@ -1,0 +1,60 @@
+#include "link/ui/LinkCommands.h"
+
+#include "core/data/DataModul.h"
+#include "core/shell/LinkSession.h"
+#include "core/shell/ui/ActionRegistry.h"
+#include "core/shell/ui/RunCommand.h"
+#include "core/shell/ui/Shell.h"
+#include "link/ui/TransferSettingsDialog.h"
+#include "platform/time/DateTime.h"
+
+#include <QAction>
+#include <memory>
+
+void RegisterLinkCommands(TShell& shell, TLinkSession& link) {
+    TActionRegistry& actions = shell.Actions();
+    // Whether the link is opening or closing; lives as long as the actions that read it.
+    auto busy = std::make_shared<bool>(false);
+    QObject::connect(&link.Monitor, &TLinkMonitor::deviceActionsBusy, &actions,
+                     [&actions, busy](bool b) {
+                         *busy = b;
+                         actions.UpdateEnabled();
+                     });
+    QObject::connect(&link.Download, &TDownload::requestWordNeeded, &actions, [&link] {
+        link.Download.FirstRequestWord =
+            DiveData() && !TransferSettingsDialog()->AllDives()
+                ? std::uint32_t(DiveData()->Tables.LastDiveTimeCounter())
+                : 0;
+    });
+    QObject::connect(
+        &link.Download, &TDownload::divesReady, &actions, [&shell](const TDownloadedDives& dives) {
+            RunCommand(QStringLiteral("Transfer"), [&] {
+                TDCIdent ident;
+                ident.DeviceClock = dives.Ident.DeviceClock;
+                ident.ModelCode = dives.Ident.ModelCode;
+                ident.ModelVariant = dives.Ident.ModelVariant;
+                ident.SerialNumber = dives.Ident.SerialNumber;
+                shell.StoreDownloadedDives(dives.Image, ident, DayOfDateTime(dives.PCTime), {},
+                                           dives.Version, -1, true, true);
+            });
+        });
+    actions.Add({QStringLiteral("TransferSettingsAction"),
+                 QStringLiteral("&Transfer..."),
+                 shell.ButtonImage(4),
+                 {},
+                 {},
+                 {QStringLiteral("Dives.Transfer")},
+                 [busy] { return !*busy; },
+                 [&link] {
+                     if (TransferSettingsDialog()->exec() == QDialog::Accepted)
+                         link.Transfer();
+                 }});
+    actions.Add({QStringLiteral("TransferAction"),
+                 QStringLiteral("Transfer"),
+                 shell.ButtonImage(4),
+                 QStringLiteral("Transfer Dives"),
+                 {},
+                 {QStringLiteral("ToolBar.Transfer")},
+                 [busy, &shell] { return !*busy && shell.LogbookOpen(); },
+                 [&link] { link.Transfer(); }});
+}

@@ -2,8 +2,7 @@
 // Compressing and expanding whole files in the LZ format (LzCodec.h). Output is written to a
 // temporary file in the target's folder and renamed onto the target only when complete, so a
 // failure leaves the target as it was; it is created readable and writable by its owner only.
-// Synchronous; any thread. Failures return false with a
-// reason in `error`; nothing throws.
+// Synchronous; any thread. Failures return false with a reason in `error`; nothing throws.
 
 #include <QString>
 

@@ -81,6 +81,8 @@ void TMainForm::SetLogbookCaption(const QString& path) {
 
 void TMainForm::SetLogbookActionsEnabled(bool open) {
     FLogbookOpen = open;
+    if (!open)
+        setWindowTitle(LogbookCaption(QString(), QString()));
     for (QAction* a : {SaveAsAction, PrintAction, PrintDialogAction, InsertAction, DeleteDiveAction,
                        EditAction, SelectAction, StatisticAction, AdjustTimeZoneAction,
                        AddMarkerAction, ImportAction, ExportAction, Renumber1, DiveTemplate1,

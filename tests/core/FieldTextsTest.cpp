@@ -262,6 +262,15 @@ TEST_F(FieldTexts, BindingTableAndDispatch) {
     const FieldTextBinding* intvl = FindFieldTextBinding("Dives", "Intvl");
     ASSERT_NE(intvl, nullptr);
     EXPECT_EQ(DisplayText(intvl->Display, QVariant(), {}), " 0:00"); // null reads as 0
+    // An emptied date is no day 0 (30 December 1899).
+    for (const char* field : {"Built", "Sank"}) {
+        const FieldTextBinding* date = FindFieldTextBinding("Wreck", field);
+        ASSERT_NE(date, nullptr);
+        EXPECT_EQ(DisplayText(date->Display, QVariant(), {}), "") << field;
+        EXPECT_EQ(
+            DisplayText(date->Display, day(1912, 3, 1), {}),
+            GetDateYear(day(1912, 3, 1), FourDigitYearDateFormat(localeFormats().ShortDateFormat)));
+    }
     EXPECT_EQ(EntryValue(intvl->Entry, "1:3x", {}), std::nullopt);
     EXPECT_EQ(FindFieldTextBinding("Dives", "Remarks"), nullptr);
 }

@@ -146,6 +146,20 @@ TEST_F(LogbookFileCommandsTest, SaveAsCompressedWritesACopyAndReopens) {
     EXPECT_TRUE(commands.LogbookOpen());
 }
 
+TEST_F(LogbookFileCommandsTest, SaveAsTypeDecidesForABareName) {
+    dialogs.queuePath(path("packed"), 2);
+    commands.SaveAs();
+    ASSERT_TRUE(QFileInfo::exists(path("packed.fl_")));
+    EXPECT_FALSE(QFileInfo::exists(path("packed.flb")));
+    EXPECT_EQ(platform::lz::ExpandedName(path("packed.fl_")), path("packed.flb"));
+    EXPECT_EQ(LogbookFileName(), path("current.flb"));
+
+    dialogs.queuePath(path("plain"), 1);
+    commands.SaveAs();
+    EXPECT_EQ(LogbookFileName(), path("plain.flb"));
+    EXPECT_TRUE(commands.LogbookOpen());
+}
+
 TEST_F(LogbookFileCommandsTest, SaveAsNeverWritesOverAFileUnasked) {
     // The dialog asked about the chosen name only; the cleaned name is another file.
     const struct {

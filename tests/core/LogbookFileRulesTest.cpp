@@ -65,6 +65,7 @@ TEST(LogbookFileRules, RemovingAndShowingEntries) {
     EXPECT_EQ(ReopenCaption(2, "/home/d/Docs/log.flb", "/home/d/docs/"), "2. log.flb");
     EXPECT_EQ(ReopenCaption(3, "/mnt/log.flb", "/home/d/docs/"), "3. /mnt/log.flb");
     EXPECT_EQ(LogbookCaption("/x/Log.flb", "  [Ann]"), "Log.flb - Fathomlog  [Ann]");
+    EXPECT_EQ(LogbookCaption("", "  [Ann]"), "Fathomlog"); // no logbook open
     EXPECT_TRUE(IsDefaultLogbook("/x/noname.FLB"));
     EXPECT_FALSE(IsDefaultLogbook("/NoName.flb/log.flb"));
     EXPECT_TRUE(IsCompressedLogbookName("/x/a.FL_"));

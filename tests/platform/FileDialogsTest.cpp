@@ -124,3 +124,58 @@ TEST(FileDialogs, QtDialogPresetsAndReportsTheFilter) {
     EXPECT_EQ(chosen->filterIndex, 3);
     EXPECT_EQ(chosen->path, dir.filePath("out.txt"));
 }
+
+// A name typed without an extension takes the chosen type's; a typed extension is kept.
+TEST(FileDialogs, ANameWithoutExtensionTakesTheChosenTypes) {
+    platform::FileDialogOptions o;
+    o.filter = QStringLiteral("Fathomlog Logbook|*.flb|Compressed Logbook|*.fl_|Excel|*.xls;*.xlsx|"
+                              "All files (*.*)|*.*");
+    o.defaultExt = QStringLiteral(".flb");
+    const struct {
+        const char* path;
+        int type;
+        const char* expected;
+    } cases[] = {
+        {"/d/book", 1, "/d/book.flb"},
+        {"/d/book", 2, "/d/book.fl_"},
+        {"/d/book", 3, "/d/book.flb"},
+        {"/d/book", 4, "/d/book.flb"},
+        {"/d/book", 9, "/d/book.flb"},
+        {"/d/book.fl_", 1, "/d/book.fl_"},
+        {"/d/book.flb", 2, "/d/book.flb"},
+        {"/d.x/book", 2, "/d.x/book.fl_"},
+        {"/d/", 2, "/d/"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(platform::WithTypeExtension(c.path, o, c.type), QString(c.expected))
+            << c.path << " type " << c.type;
+    EXPECT_EQ(platform::TypeExtension(o.filter, 2), QStringLiteral(".fl_"));
+    EXPECT_EQ(platform::TypeExtension(o.filter, 3), QString());
+    EXPECT_EQ(platform::TypeExtension(o.filter, 4), QString());
+    EXPECT_EQ(platform::TypeExtension(o.filter, 0), QString());
+}
+
+TEST(FileDialogs, QtDialogAddsTheChosenTypesExtension) {
+    testApp();
+    QTemporaryDir dir;
+    bool answered = false;
+    QTimer answer;
+    QObject::connect(&answer, &QTimer::timeout, [&] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        if (!dialog || answered)
+            return;
+        answered = true;
+        dialog->selectNameFilter(QStringLiteral("Text (*.txt)"));
+        dialog->findChild<QLineEdit*>("fileNameEdit")->setText("out");
+        static_cast<QDialog*>(dialog)->accept();
+    });
+    answer.start(20);
+    platform::FileDialogOptions options;
+    options.initialDir = dir.path();
+    options.filter = QStringLiteral("Logbook|*.flb|Text|*.txt");
+    options.defaultExt = QStringLiteral(".flb");
+    const auto chosen = platform::QtFileDialogs().saveFileOfType(options);
+    ASSERT_TRUE(chosen);
+    EXPECT_EQ(chosen->filterIndex, 2);
+    EXPECT_EQ(chosen->path.toStdString(), dir.filePath("out.txt").toStdString());
+}

@@ -3,6 +3,7 @@
 
 #include "support/ui/TestApp.h"
 
+#include <QMargins>
 #include <QTemporaryDir>
 #include <QWidget>
 #include <gtest/gtest.h>
@@ -94,12 +95,35 @@ TEST(WindowFitTest, EveryPlacementEndsInsideTheArea) {
     EXPECT_EQ(platform::fitToArea({5, 5, 10, 10}, {}), QRect(5, 5, 10, 10));
 }
 
+TEST(WindowFitTest, TheWholeFrameEndsInsideTheArea) {
+    const QRect area(0, 30, 1280, 770);
+    const QMargins frame(4, 28, 4, 4);
+    struct Case {
+        QRect wanted, expected;
+    };
+    const Case cases[] = {
+        {{100, 100, 800, 600}, {100, 100, 800, 600}}, // fits with its frame: unchanged
+        {{200, 100, 5000, 4000}, {4, 58, 1272, 738}}, // larger than the screen
+        {{100, 35, 800, 600}, {100, 58, 800, 600}},   // only the title bar above the area
+    };
+    for (const Case& c : cases) {
+        const QRect fitted = platform::fitFrameToArea(c.wanted, area, frame);
+        EXPECT_EQ(fitted, c.expected) << c.wanted.x();
+        EXPECT_TRUE(area.contains(fitted.marginsAdded(frame))) << c.wanted.x();
+    }
+}
+
 TEST_F(FormStorageTest, AStoredPlacementOffTheScreenIsFittedToIt) {
     testApp();
-    form.writePlacement({3000, 2000, 5000, 4000, ShowCmd::Normal});
-    QWidget window;
-    ASSERT_TRUE(platform::restoreFormPlacement(form, window));
-    const QRect area = platform::availableAreaFor(window.geometry());
-    ASSERT_FALSE(area.isEmpty());
-    EXPECT_TRUE(area.contains(window.geometry())) << window.geometry().x();
+    for (const QRect stored : {QRect(3000, 2000, 5000, 4000), QRect(0, 0, 5000, 4000)}) {
+        form.writePlacement(
+            {stored.x(), stored.y(), stored.width(), stored.height(), ShowCmd::Normal});
+        QWidget window;
+        ASSERT_TRUE(platform::restoreFormPlacement(form, window));
+        const QRect area = platform::availableAreaFor(window.geometry());
+        ASSERT_FALSE(area.isEmpty());
+        const QMargins frame = platform::frameMarginsOf(window);
+        EXPECT_GT(frame.top(), 0); // a title bar is allowed for before the window has one
+        EXPECT_TRUE(area.contains(window.geometry().marginsAdded(frame))) << stored.x();
+    }
 }

@@ -142,6 +142,25 @@ TEST(LzFile, NamesAndFailuresLeaveTheTargetAlone) {
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), 4);
 }
 
+// A logbook is private: neither the compressed copy nor the logbook expanded from it may be
+// readable by other users, whatever the process's umask or the file replaced.
+TEST(LzFile, CopiesAreCreatedForTheOwnerOnly) {
+    QTemporaryDir dir;
+    const QString plain = dir.filePath("log.flb"), packed = dir.filePath("log.fl_");
+    const QString expanded = dir.filePath("back.flb");
+    ASSERT_TRUE(writeFile(plain, structured(5000)));
+    ASSERT_TRUE(writeFile(expanded, "older file"));
+    QFile::setPermissions(expanded, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                        QFileDevice::ReadGroup | QFileDevice::ReadOther);
+    QString error;
+    ASSERT_TRUE(lz::CompressFile(plain, packed, &error)) << error.toStdString();
+    ASSERT_TRUE(lz::ExpandFile(packed, expanded, &error)) << error.toStdString();
+    const auto ownerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                           QFileDevice::ReadUser | QFileDevice::WriteUser;
+    for (const QString& file : {packed, expanded})
+        EXPECT_EQ(QFile::permissions(file), ownerOnly) << file.toStdString();
+}
+
 TEST(LzFile, ToolExpandsAndRefusesDamage) {
     QTemporaryDir dir;
     const QString plain = dir.filePath("a.bin"), packed = dir.filePath("a.bi_");

@@ -126,12 +126,14 @@ void TLogbookFileCommands::SaveAs() {
     o.fileName = LogbookFileName().isEmpty() ? QString()
                                              : current.dir().filePath(current.completeBaseName());
     o.confirmOverwrite = true;
-    const std::optional<QString> chosen = fileDialogs().saveFile(o);
-    if (!chosen)
+    const std::optional<platform::FileChoice> choice = fileDialogs().saveFileOfType(o);
+    if (!choice)
         return;
-    const QString name = DropInnerExtensions(*chosen);
+    // The chosen type decides: a bare name under "Compressed Logbook" is a compressed copy.
+    const QString chosen = platform::WithTypeExtension(choice->path, o, choice->filterIndex);
+    const QString name = DropInnerExtensions(chosen);
     // The dialog asked about the chosen name only; the cleaned one may be another existing file.
-    if (name != *chosen && QFileInfo::exists(name) && !IsSameFile(name, LogbookFileName())) {
+    if (name != choice->path && QFileInfo::exists(name) && !IsSameFile(name, LogbookFileName())) {
         prompts().beep(Beep::Question);
         if (prompts().yesNo(ReplaceFileQuestion(QFileInfo(name).fileName())) != Answer::Yes)
             return;

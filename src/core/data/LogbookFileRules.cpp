@@ -48,6 +48,8 @@ QString ReopenCaption(int n, const QString& path, const QString& documentsFolder
 }
 
 QString LogbookCaption(const QString& path, const QString& owner) {
+    if (path.isEmpty())
+        return QStringLiteral("Fathomlog");
     return QFileInfo(path).fileName() + QStringLiteral(" - Fathomlog") + owner;
 }
 

@@ -23,7 +23,8 @@ void AddToReopenList(TReopenFiles& files, const QString& previous, const QString
 // folder (case-insensitive).
 QString ReopenCaption(int n, const QString& path, const QString& documentsFolder);
 
-// "file.flb - Fathomlog" followed by the owner's nickname text (already bracketed, or empty).
+// "file.flb - Fathomlog" followed by the owner's nickname text (already bracketed, or empty);
+// "Fathomlog" alone while no logbook is open (empty path).
 QString LogbookCaption(const QString& path, const QString& owner);
 
 // "The file '<name>' already exists. Do you want to replace the existing file?"

@@ -79,6 +79,8 @@ void TMainForm::SetLogbookCaption(const QString& path) {
 
 void TMainForm::SetLogbookActionsEnabled(bool open) {
     FLogbookOpen = open;
+    if (!open)
+        setWindowTitle(LogbookCaption(QString(), QString()));
     for (QAction* a :
          {SaveAsAction, PrintAction, PrintDialogAction, InsertAction, DeleteDiveAction, EditAction,
           SelectAction, StatisticAction, AdjustTimeZoneAction, AddMarkerAction, Renumber1,

@@ -754,6 +754,8 @@ QString DisplayText(DisplayHandler handler, const QVariant& value, const RowValu
     case D::GetPositive:
         return GetPositive(i);
     case D::GetDateYear:
+        if (value.isNull())
+            return {};
         return GetDateYear(f, FourDigitYearDateFormat(localeFormats().ShortDateFormat));
     case D::AltitudeGetText:
         return AltitudeGetText(i);

@@ -21,6 +21,38 @@ QString qtFileFilter(const QString& filter) {
     return out.join(QLatin1String(";;"));
 }
 
+QString TypeExtension(const QString& filter, int filterIndex) {
+    const QStringList parts = filter.split(QLatin1Char('|'));
+    const qsizetype at = qsizetype(filterIndex) * 2 - 1;
+    if (filterIndex < 1 || at >= parts.size())
+        return {};
+    const QStringList patterns = parts[at].split(QLatin1Char(';'), Qt::SkipEmptyParts);
+    if (patterns.size() != 1)
+        return {};
+    const QString pattern = patterns.front().trimmed();
+    if (!pattern.startsWith(QLatin1String("*.")))
+        return {};
+    const QString extension = pattern.mid(1);
+    if (extension.size() < 2 || extension.contains(QLatin1Char('*')) ||
+        extension.contains(QLatin1Char('?')))
+        return {};
+    return extension;
+}
+
+QString WithTypeExtension(const QString& path, const FileDialogOptions& options, int filterIndex) {
+    const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
+    const QString name = path.mid(slash + 1);
+    if (name.isEmpty() || name.contains(QLatin1Char('.')))
+        return path;
+    QString extension = TypeExtension(options.filter, filterIndex);
+    if (extension.isEmpty())
+        extension = options.defaultExt;
+    if (extension.isEmpty())
+        return path;
+    return path +
+           (extension.startsWith(QLatin1Char('.')) ? extension : QLatin1Char('.') + extension);
+}
+
 std::optional<QStringList>
 ScriptedFileDialogs::next(const QString& kind, const FileDialogOptions& options, int* filterIndex) {
     m_requests.push_back({kind, options});

@@ -40,6 +40,15 @@ public:
     virtual std::optional<FileChoice> saveFileOfType(const FileDialogOptions& options) = 0;
 };
 
+// The extension a file type of `filter` (counted from 1) stands for: ".fl_" for
+// "Compressed Logbook|*.fl_". Empty for a type of several patterns, a wildcard one or an index
+// out of range: such a type names no extension of its own.
+QString TypeExtension(const QString& filter, int filterIndex);
+
+// `path` as chosen under a type: a file name typed without an extension gets the type's own
+// extension, else `defaultExt`; a name with an extension is kept as typed.
+QString WithTypeExtension(const QString& path, const FileDialogOptions& options, int filterIndex);
+
 // "Logbook|*.flb|All files (*.*)|*.*" -> "Logbook (*.flb);;All files (*)". "*.*" becomes "*",
 // since a Linux file name need not contain a point.
 QString qtFileFilter(const QString& filter);

@@ -27,7 +27,11 @@ bool readAll(const QString& path, QByteArray& data, QString* error) {
 
 bool writeAll(const QString& path, const QByteArray& data, QString* error) {
     QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly) || f.write(data) != data.size() || !f.commit()) {
+    // Both sides of the codec hold logbooks: private to the owner, like every logbook file, and
+    // not the permissions of a file being replaced.
+    if (!f.open(QIODevice::WriteOnly) ||
+        !f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner) ||
+        f.write(data) != data.size() || !f.commit()) {
         if (error)
             *error = f.errorString();
         return false;

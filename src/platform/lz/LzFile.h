@@ -1,8 +1,8 @@
 #pragma once
 // Compressing and expanding whole files in the LZ format (LzCodec.h). Output is written to a
 // temporary file in the target's folder and renamed onto the target only when complete, so a
-// failure leaves the target as it was. Synchronous; any thread. Failures return false with a
-// reason in `error`; nothing throws.
+// failure leaves the target as it was; it is created readable and writable by its owner only.
+// Synchronous; any thread. Failures return false with a reason in `error`; nothing throws.
 
 #include <QString>
 

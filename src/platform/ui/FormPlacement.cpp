@@ -1,8 +1,11 @@
 #include "platform/ui/FormPlacement.h"
 
 #include <QGuiApplication>
+#include <QMargins>
 #include <QScreen>
+#include <QStyle>
 #include <QWidget>
+#include <QWindow>
 #include <algorithm>
 
 namespace platform {
@@ -17,6 +20,26 @@ QRect fitToArea(const QRect& wanted, const QRect& area) {
     return r;
 }
 
+QRect fitFrameToArea(const QRect& wanted, const QRect& area, const QMargins& frame) {
+    if (area.isEmpty())
+        return wanted;
+    const QRect outer = fitToArea(wanted.marginsAdded(frame), area);
+    const QRect client = outer.marginsRemoved(frame);
+    // A frame wider than the area itself leaves at least a one-pixel client.
+    return QRect(client.topLeft(), client.size().expandedTo(QSize(1, 1)));
+}
+
+QMargins frameMarginsOf(const QWidget& window) {
+    if (const QWindow* handle = window.windowHandle()) {
+        const QMargins real = handle->frameMargins();
+        if (!real.isNull())
+            return real;
+    }
+    const int border = window.style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, &window);
+    const int title = window.style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, &window);
+    return QMargins(border, title + border, border, border);
+}
+
 QRect availableAreaFor(const QRect& rect) {
     const QScreen* screen = QGuiApplication::screenAt(rect.center());
     if (!screen)
@@ -25,7 +48,7 @@ QRect availableAreaFor(const QRect& rect) {
 }
 
 void placeOnScreen(QWidget& window, const QRect& rect) {
-    window.setGeometry(fitToArea(rect, availableAreaFor(rect)));
+    window.setGeometry(fitFrameToArea(rect, availableAreaFor(rect), frameMarginsOf(window)));
 }
 
 void storeFormPlacement(settings::FormStorage& storage, const QWidget& window) {

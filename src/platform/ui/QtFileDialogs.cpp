@@ -1,6 +1,7 @@
 #include "platform/ui/QtFileDialogs.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QFileDialog>
 #include <QHeaderView>
@@ -28,11 +29,22 @@ std::optional<QStringList> run(const FileDialogOptions& o, QFileDialog::AcceptMo
         if (o.filterIndex >= 1 && o.filterIndex <= filters.size())
             dialog.selectNameFilter(filters[o.filterIndex - 1]);
     }
-    QString ext = o.defaultExt;
-    if (ext.startsWith(QLatin1Char('.')))
-        ext.remove(0, 1);
-    if (!ext.isEmpty())
+    // A name typed without an extension gets the chosen type's own (a text export must not end
+    // in ".flb"); types without one of their own fall back to the default extension.
+    auto useSuffixOf = [&dialog, &o, &filters](const QString& nameFilter) {
+        const int index = int(filters.indexOf(nameFilter)) + 1;
+        QString ext = TypeExtension(o.filter, index);
+        if (ext.isEmpty())
+            ext = o.defaultExt;
+        if (ext.startsWith(QLatin1Char('.')))
+            ext.remove(0, 1);
         dialog.setDefaultSuffix(ext);
+    };
+    useSuffixOf(dialog.selectedNameFilter());
+    QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog, useSuffixOf);
+    // The type list changes without that signal when the type is set by program.
+    if (auto* types = dialog.findChild<QComboBox*>(QStringLiteral("fileTypeCombo")))
+        QObject::connect(types, &QComboBox::currentTextChanged, &dialog, useSuffixOf);
     if (!o.initialDir.isEmpty())
         dialog.setDirectory(o.initialDir);
     if (!o.fileName.isEmpty())

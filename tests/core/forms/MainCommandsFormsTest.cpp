@@ -94,9 +94,12 @@ TEST_F(MainCommandsTest, CommandsNeedingALogbookAreDisabledWithoutOne) {
                  main->DeleteDiveAction->isEnabled() || main->Renumber1->isEnabled() ||
                  main->AdjustTimeZoneAction->isEnabled() || main->DiveTemplate1->isEnabled());
     EXPECT_TRUE(main->NewAction->isEnabled() && main->OpenAction->isEnabled());
+    // No logbook is open, so the caption names none.
+    EXPECT_EQ(main->windowTitle().toStdString(), "Fathomlog");
     dialogs.queuePath(path("a.flb"));
     main->OpenAction->trigger();
     EXPECT_TRUE(main->SaveAsAction->isEnabled() && main->InsertAction->isEnabled());
+    EXPECT_TRUE(main->windowTitle().startsWith("a.flb - Fathomlog"));
 }
 
 TEST_F(MainCommandsTest, DeleteAsksAndTakesTheCurrentRow) {

@@ -1,20 +1,33 @@
-# The architecture check, run as a test (cmake -P):
-#   -DMANIFEST=<file>      libraries, their files and declared dependencies (written at configure):
+# The architecture check, a step of every build and a test (cmake -P):
+#   -DMANIFEST=<file>      the libraries as the build has them (written at generation time):
 #                          FL_LIBRARIES, the program's (src/), and FL_HELPER_LIBRARIES, those of
-#                          the tools and tests (Widgets rule only; they are not in the table)
+#                          the tools and tests (not in the table); per library FL_HEADERS_<lib>
+#                          (its staged headers), FL_SOURCES_<lib> (relative to
+#                          FL_SOURCE_DIR_<lib>), FL_LINKS_<lib> and FL_INTERFACE_<lib> (the
+#                          target's LINK_LIBRARIES and INTERFACE_LINK_LIBRARIES); FL_TOP_DIR, the
+#                          tree's top folder (a header's include path is its path below the
+#                          first folder under it)
 #   -DWIDGETS_DIR=<dir>    Qt's QtWidgets include folder: its file names are the Widgets headers
 #   -DSOURCE_DIR=<dir>     optional: every file below it outside a ui/ folder is checked too
-#   -DDOC=<file>           optional: docs/architecture.md, whose library table must match DEPENDS,
-#                          whose diagram must name every library and whose signals table must
-#                          list every signal of a logic library's classes
-# Rules: a library whose name does not end in "_ui" is logic: none of its files includes a Qt
-# Widgets header and nothing it depends on, directly or not, is Qt6::Widgets or a "_ui" library.
-# No file outside a ui/ folder includes a Widgets header. Fails (status 1) with one line per
-# breach.
+#   -DTREE=<dir>|<dir>...  optional: no file below these includes by a relative path ("../")
+#   -DDOC=<file>           optional: docs/architecture.md, whose library table must match the
+#                          dependencies, whose diagram must name every library and whose signals
+#                          table must list every signal of a logic library's classes
+# Rules:
+# - A library whose name does not end in "_ui" is logic: none of its files includes a Qt Widgets
+#   header and nothing it depends on, directly or not, is Qt6::Widgets or a "_ui" library. No
+#   file outside a ui/ folder includes a Widgets header.
+# - An include of a header a library publishes is the owner's: a file of a library includes only
+#   its own headers and those of the libraries it depends on directly (its links, private or
+#   public). A header of a library includes those of its public dependencies only, and each
+#   public dependency is included by one of its headers (else it is private).
+# - No file includes by a relative path ("../").
+# Fails (status 1) with one line per breach, naming the file or the library.
 
 cmake_minimum_required(VERSION 3.25)
 
 include(${MANIFEST})
+string(REPLACE "|" ";" TREE "${TREE}")
 
 file(GLOB widgetHeaders RELATIVE ${WIDGETS_DIR} ${WIDGETS_DIR}/*)
 if(NOT widgetHeaders)
@@ -22,22 +35,35 @@ if(NOT widgetHeaders)
 endif()
 
 set(breaches "")
+set(projectLibraries ${FL_LIBRARIES} ${FL_HELPER_LIBRARIES})
+
+# The includes of a file, each once read, as "<path" or "\"path" items in INCLUDES.
+macro(read_includes file)
+    if(NOT DEFINED "INCLUDES_${file}")
+        file(STRINGS ${file} _lines REGEX "^[ \t]*#[ \t]*include[ \t]*[<\"]")
+        set(_found "")
+        foreach(_line IN LISTS _lines)
+            if(_line MATCHES "#[ \t]*include[ \t]*([<\"])([^>\"]+)[>\"]")
+                list(APPEND _found "${CMAKE_MATCH_1}${CMAKE_MATCH_2}")
+            endif()
+        endforeach()
+        set("INCLUDES_${file}" "${_found}")
+    endif()
+    set(INCLUDES "${INCLUDES_${file}}")
+endmacro()
 
 # The Widgets headers a file includes ("QWidget", "QtWidgets/QLabel", "qwidget.h", ...).
-function(widgets_includes file out)
-    file(STRINGS ${file} lines REGEX "^[ \t]*#[ \t]*include[ \t]*[<\"]")
-    set(found "")
-    foreach(line IN LISTS lines)
-        if(line MATCHES "#[ \t]*include[ \t]*[<\"]([^>\"]+)[>\"]")
-            set(path ${CMAKE_MATCH_1})
-            string(REGEX REPLACE "^QtWidgets/" "" name ${path})
-            if(NOT name STREQUAL path OR (name IN_LIST widgetHeaders AND NOT name MATCHES "/"))
-                list(APPEND found ${path})
-            endif()
+macro(widgets_includes file)
+    read_includes(${file})
+    set(WIDGETS_HITS "")
+    foreach(_inc IN LISTS INCLUDES)
+        string(SUBSTRING "${_inc}" 1 -1 _path)
+        string(REGEX REPLACE "^QtWidgets/" "" _name ${_path})
+        if(NOT _name STREQUAL _path OR (_name IN_LIST widgetHeaders AND NOT _name MATCHES "/"))
+            list(APPEND WIDGETS_HITS ${_path})
         endif()
     endforeach()
-    set(${out} ${found} PARENT_SCOPE)
-endfunction()
+endmacro()
 
 function(is_ui_library lib out)
     if(lib MATCHES "_ui$")
@@ -47,19 +73,104 @@ function(is_ui_library lib out)
     endif()
 endfunction()
 
-foreach(lib IN LISTS FL_LIBRARIES FL_HELPER_LIBRARIES)
+# Each library's real dependencies (DEPS_, PUBLIC_, PRIVATE_), its files (FILES_) and who owns
+# each published header, by include path (OWNER_PATH_) and by file (OWNER_FILE_).
+foreach(lib IN LISTS projectLibraries)
+    set(public "")
+    set(private "")
+    foreach(entry IN LISTS FL_INTERFACE_${lib})
+        if(entry MATCHES "^\\$<LINK_ONLY:(.+)>$")
+            list(APPEND private ${CMAKE_MATCH_1})
+        elseif(NOT entry MATCHES "^::@" AND NOT entry STREQUAL "")
+            list(APPEND public ${entry})
+        endif()
+    endforeach()
+    foreach(entry IN LISTS FL_LINKS_${lib})
+        if(NOT entry MATCHES "^::@" AND NOT entry IN_LIST public)
+            list(APPEND private ${entry})
+        endif()
+    endforeach()
+    list(REMOVE_DUPLICATES public)
+    list(REMOVE_DUPLICATES private)
+    set(PUBLIC_${lib} ${public})
+    set(PRIVATE_${lib} ${private})
+    set(DEPS_${lib} ${public} ${private})
+
+    set(files ${FL_HEADERS_${lib}})
+    foreach(src IN LISTS FL_SOURCES_${lib})
+        get_filename_component(abs ${src} ABSOLUTE BASE_DIR ${FL_SOURCE_DIR_${lib}})
+        if(abs MATCHES "\\.(h|cpp)$" AND EXISTS ${abs})
+            list(APPEND files ${abs})
+        endif()
+    endforeach()
+    list(REMOVE_DUPLICATES files)
+    set(FILES_${lib} ${files})
+
+    foreach(header IN LISTS FL_HEADERS_${lib})
+        file(RELATIVE_PATH path ${FL_TOP_DIR} ${header})
+        string(REGEX MATCH "^[^/]*/(.*)$" _ ${path})
+        set(path ${CMAKE_MATCH_1})
+        set("OWNER_PATH_${path}" ${lib})
+        set("OWNER_FILE_${header}" ${lib})
+    endforeach()
+endforeach()
+
+foreach(lib IN LISTS projectLibraries)
     is_ui_library(${lib} ui)
+    set(publicIncluded "")
+    foreach(file IN LISTS FILES_${lib})
+        if(NOT ui)
+            widgets_includes(${file})
+            foreach(hit IN LISTS WIDGETS_HITS)
+                list(APPEND breaches "${file}: logic library ${lib} uses Qt Widgets (#include <${hit}>)")
+            endforeach()
+        endif()
+        set(isHeader FALSE)
+        if(file IN_LIST FL_HEADERS_${lib})
+            set(isHeader TRUE)
+        endif()
+        get_filename_component(dir ${file} DIRECTORY)
+        read_includes(${file})
+        foreach(inc IN LISTS INCLUDES)
+            string(SUBSTRING "${inc}" 0 1 quote)
+            string(SUBSTRING "${inc}" 1 -1 path)
+            # A quoted include is looked for beside the file first, as the compiler does.
+            set(owner "")
+            if(quote STREQUAL "\"")
+                get_filename_component(beside ${path} ABSOLUTE BASE_DIR ${dir})
+                if(EXISTS ${beside} AND DEFINED "OWNER_FILE_${beside}")
+                    set(owner "${OWNER_FILE_${beside}}")
+                endif()
+            endif()
+            if(owner STREQUAL "" AND DEFINED "OWNER_PATH_${path}")
+                set(owner "${OWNER_PATH_${path}}")
+            endif()
+            if(owner STREQUAL "" OR owner STREQUAL lib)
+                continue()
+            endif()
+            if(NOT owner IN_LIST DEPS_${lib})
+                list(APPEND breaches
+                    "${file}: includes \"${path}\" of library ${owner}, which ${lib} does not depend on")
+            elseif(isHeader AND owner IN_LIST PRIVATE_${lib})
+                list(APPEND breaches
+                    "${file}: a header of ${lib} includes \"${path}\" of ${owner}, a private dependency (make it public: PUBLIC_DEPENDS)")
+            elseif(isHeader)
+                list(APPEND publicIncluded ${owner})
+            endif()
+        endforeach()
+    endforeach()
+    foreach(dep IN LISTS PUBLIC_${lib})
+        if(dep IN_LIST projectLibraries AND NOT dep IN_LIST publicIncluded)
+            list(APPEND breaches
+                "${lib}: public dependency ${dep} is included by none of its headers (make it private: DEPENDS)")
+        endif()
+    endforeach()
+
     if(ui)
         continue()
     endif()
-    foreach(file IN LISTS FL_FILES_${lib})
-        widgets_includes(${file} hits)
-        foreach(hit IN LISTS hits)
-            list(APPEND breaches "${file}: logic library ${lib} uses Qt Widgets (#include <${hit}>)")
-        endforeach()
-    endforeach()
     # Everything it depends on, directly or through other libraries of the project.
-    set(pending ${FL_DEPENDS_${lib}})
+    set(pending ${DEPS_${lib}})
     set(seen "")
     while(pending)
         list(POP_FRONT pending dep)
@@ -71,8 +182,8 @@ foreach(lib IN LISTS FL_LIBRARIES FL_HELPER_LIBRARIES)
         if(dep STREQUAL "Qt6::Widgets" OR depUi)
             list(APPEND breaches "logic library ${lib} depends on ${dep}, which uses Qt Widgets")
         endif()
-        if(DEFINED FL_DEPENDS_${dep})
-            list(APPEND pending ${FL_DEPENDS_${dep}})
+        if(DEFINED DEPS_${dep})
+            list(APPEND pending ${DEPS_${dep}})
         endif()
     endwhile()
 endforeach()
@@ -83,15 +194,36 @@ if(SOURCE_DIR)
         if(file MATCHES "/ui/")
             continue()
         endif()
-        widgets_includes(${file} hits)
-        foreach(hit IN LISTS hits)
+        widgets_includes(${file})
+        foreach(hit IN LISTS WIDGETS_HITS)
             list(APPEND breaches "${file}: uses Qt Widgets outside a ui/ folder (#include <${hit}>)")
         endforeach()
     endforeach()
 endif()
 
-# The table of docs/architecture.md: "| `library` | ... | `dep`, `dep` |" (last column: the
-# project's libraries it may include, "-" for none).
+# A relative include reaches past the include folders, to any library's files.
+set(treeFiles "")
+foreach(dir IN LISTS TREE)
+    file(GLOB_RECURSE found ${dir}/*.h ${dir}/*.cpp)
+    list(APPEND treeFiles ${found})
+endforeach()
+foreach(lib IN LISTS projectLibraries)
+    list(APPEND treeFiles ${FILES_${lib}})
+endforeach()
+list(REMOVE_DUPLICATES treeFiles)
+foreach(file IN LISTS treeFiles)
+    read_includes(${file})
+    foreach(inc IN LISTS INCLUDES)
+        string(SUBSTRING "${inc}" 1 -1 path)
+        if(path MATCHES "(^|/)\\.\\./")
+            list(APPEND breaches
+                "${file}: includes \"${path}\" by a relative path: include it by its library's path")
+        endif()
+    endforeach()
+endforeach()
+
+# The table of docs/architecture.md: "| `library` | ... | **`dep`**, `dep` |" (last column: the
+# project's libraries it may include, its public dependencies in bold, "-" for none).
 if(DOC)
     file(STRINGS ${DOC} rows REGEX "^\\| `[a-z_]+` \\|")
     set(documented "")
@@ -102,21 +234,34 @@ if(DOC)
         string(REGEX REPLACE "^.*\\|([^|]*)\\|[ \t]*$" "\\1" last "${row}")
         string(REGEX MATCHALL "`[a-z_]+`" allowed "${last}")
         list(TRANSFORM allowed REPLACE "`" "")
+        string(REGEX MATCHALL "\\*\\*`[a-z_]+`\\*\\*" bold "${last}")
+        list(TRANSFORM bold REPLACE "[`*]" "")
         if(NOT lib IN_LIST FL_LIBRARIES)
             list(APPEND breaches "${DOC}: library ${lib} is not built")
             continue()
         endif()
         set(declared "")
-        foreach(dep IN LISTS FL_DEPENDS_${lib})
+        foreach(dep IN LISTS DEPS_${lib})
             if(dep IN_LIST FL_LIBRARIES)
                 list(APPEND declared ${dep})
             endif()
         endforeach()
+        set(public "")
+        foreach(dep IN LISTS PUBLIC_${lib})
+            if(dep IN_LIST FL_LIBRARIES)
+                list(APPEND public ${dep})
+            endif()
+        endforeach()
         list(SORT declared)
         list(SORT allowed)
+        list(SORT public)
+        list(SORT bold)
         if(NOT declared STREQUAL allowed)
             list(APPEND breaches
                 "${lib}: the build depends on [${declared}], ${DOC} allows [${allowed}]")
+        elseif(NOT public STREQUAL bold)
+            list(APPEND breaches
+                "${lib}: its public dependencies are [${public}], ${DOC} has [${bold}] in bold")
         endif()
     endforeach()
     foreach(lib IN LISTS FL_LIBRARIES)
@@ -141,10 +286,7 @@ if(DOC)
         if(ui)
             continue()
         endif()
-        foreach(file IN LISTS FL_FILES_${lib})
-            if(NOT file MATCHES "\\.h$")
-                continue()
-            endif()
+        foreach(file IN LISTS FL_HEADERS_${lib})
             # Lines with a ";" split into list items; the ones kept here need no more than
             # their start.
             file(STRINGS ${file} lines REGEX

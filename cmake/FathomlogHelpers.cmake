@@ -2,9 +2,11 @@
 #
 # Each library publishes only its own headers: they are linked into a folder of the build tree
 # named after the library (build/include/<library>/<path>), and only that folder goes on the
-# include path of the library and of whatever links it. A header of a library that a target does
-# not depend on is therefore not found, and DEPENDS is the one place that says who may include
-# whom. docs/architecture.md lists the same dependencies; the architecture check compares them.
+# include path of the library and of whatever links it. A dependency is private (DEPENDS) unless a
+# header of the library includes it (PUBLIC_DEPENDS): a private dependency's headers reach the
+# library only, a public one's reach its users as well. The architecture check, a step of every
+# build, reads the libraries' real link graph and holds each file's includes to the libraries it
+# declares; docs/architecture.md lists the same dependencies.
 
 set(FL_WARNINGS -Wall -Wextra -Wno-unused-parameter)
 # GCC 12 reports -Wrestrict for plain std::string assignments at -O2 (a known false positive in
@@ -15,6 +17,7 @@ if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_G
 endif()
 
 set(FL_INCLUDE_ROOT ${CMAKE_BINARY_DIR}/include)
+set(FL_CHECK_SCRIPT ${CMAKE_CURRENT_LIST_DIR}/CheckArchitecture.cmake)
 set_property(GLOBAL PROPERTY FL_LIBRARIES "")
 set_property(GLOBAL PROPERTY FL_HELPER_LIBRARIES "")
 
@@ -37,16 +40,14 @@ function(_fl_include_path file out)
 endfunction()
 
 # Links the library's headers (the .h beside each listed .cpp, and HEADERS) into its own include
-# folder; returns the absolute paths of every file of the library.
+# folder; returns their absolute paths.
 function(_fl_stage_headers name sources headers out)
     set(dir ${FL_INCLUDE_ROOT}/${name})
     file(REMOVE_RECURSE ${dir})
     file(MAKE_DIRECTORY ${dir})
-    set(all "")
     set(staged "")
     foreach(src IN LISTS sources)
         get_filename_component(abs ${src} ABSOLUTE BASE_DIR ${CMAKE_CURRENT_SOURCE_DIR})
-        list(APPEND all ${abs})
         string(REGEX REPLACE "\\.cpp$" ".h" header ${abs})
         if(NOT header STREQUAL abs AND EXISTS ${header})
             list(APPEND staged ${header})
@@ -65,38 +66,41 @@ function(_fl_stage_headers name sources headers out)
         get_filename_component(relDir ${rel} DIRECTORY)
         file(MAKE_DIRECTORY ${dir}/${relDir})
         file(CREATE_LINK ${h} ${dir}/${rel} SYMBOLIC)
-        list(APPEND all ${h})
     endforeach()
-    list(REMOVE_DUPLICATES all)
-    set(${out} ${all} PARENT_SCOPE)
+    set(${out} ${staged} PARENT_SCOPE)
 endfunction()
 
-# fl_add_library(name [SOURCES ...] [HEADERS ...] [DEPENDS ...])
+# fl_add_library(name [SOURCES ...] [HEADERS ...] [DEPENDS ...] [PUBLIC_DEPENDS ...])
 # A static library, or an interface library when it has headers only. A name ending in "_ui"
 # makes a window library, the only kind that may use Qt Widgets; every other one is logic.
+# DEPENDS are private: what only the library's sources include. PUBLIC_DEPENDS are what its
+# headers include; its users get them too. A library of headers only has public ones only.
 function(fl_add_library name)
-    cmake_parse_arguments(ARG "" "" "SOURCES;HEADERS;DEPENDS" ${ARGN})
-    _fl_stage_headers(${name} "${ARG_SOURCES}" "${ARG_HEADERS}" files)
+    cmake_parse_arguments(ARG "" "" "SOURCES;HEADERS;DEPENDS;PUBLIC_DEPENDS" ${ARGN})
+    _fl_stage_headers(${name} "${ARG_SOURCES}" "${ARG_HEADERS}" headers)
     if(ARG_SOURCES)
         add_library(${name} STATIC ${ARG_SOURCES} ${ARG_HEADERS})
         fl_target_defaults(${name})
         target_include_directories(${name} PUBLIC ${FL_INCLUDE_ROOT}/${name})
-        target_link_libraries(${name} PUBLIC ${ARG_DEPENDS})
+        target_link_libraries(${name} PRIVATE ${ARG_DEPENDS} PUBLIC ${ARG_PUBLIC_DEPENDS})
     else()
+        if(ARG_DEPENDS)
+            message(FATAL_ERROR "${name} has headers only: its dependencies are PUBLIC_DEPENDS")
+        endif()
         add_library(${name} INTERFACE)
         target_include_directories(${name} INTERFACE ${FL_INCLUDE_ROOT}/${name})
-        target_link_libraries(${name} INTERFACE ${ARG_DEPENDS})
+        target_link_libraries(${name} INTERFACE ${ARG_PUBLIC_DEPENDS})
     endif()
-    # The architecture check holds every library to the Widgets rule; only the program's own
-    # (src/) are in the table of docs/architecture.md, the tools' and tests' helpers are not.
+    # The architecture check holds every library to the Widgets rule and to its declared
+    # includes; only the program's own (src/) are in the table of docs/architecture.md, the
+    # tools' and tests' helpers are not.
     string(FIND "${CMAKE_CURRENT_SOURCE_DIR}/" "${PROJECT_SOURCE_DIR}/src/" inSrc)
     if(inSrc EQUAL 0)
         set_property(GLOBAL APPEND PROPERTY FL_LIBRARIES ${name})
     else()
         set_property(GLOBAL APPEND PROPERTY FL_HELPER_LIBRARIES ${name})
     endif()
-    set_property(GLOBAL PROPERTY FL_LIBRARY_FILES_${name} "${files}")
-    set_property(GLOBAL PROPERTY FL_LIBRARY_DEPENDS_${name} "${ARG_DEPENDS}")
+    set_property(GLOBAL PROPERTY FL_LIBRARY_HEADERS_${name} "${headers}")
 endfunction()
 
 # fl_add_plugin(name SOURCES ... [LINKS ...])  -- a shared library loaded at run time from bin/
@@ -156,16 +160,55 @@ function(fl_add_benchmark name)
     set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bench)
 endfunction()
 
-# Writes what the architecture check reads: every library with its files and declared
-# dependencies. Called once at the end of the top-level CMakeLists.txt, after tools and tests.
-function(fl_write_architecture_manifest file)
+# The architecture check as a step of every build (call once, at the end of the top-level
+# CMakeLists.txt, after tools and tests):
+#   fl_add_architecture_check(WIDGETS_DIR dir SOURCE_DIR dir [DOC file] TREE dir ...)
+# It writes the manifest the check reads at generation time, from the targets themselves: each
+# library's real sources and link libraries (private and public), so that a link or a source added
+# to a target anywhere after fl_add_library is seen. Every library waits for the check, which
+# runs again only when the manifest, the document or a file of the tree changed. SOURCE_DIR: the
+# folder whose files outside a ui/ folder may not use Qt Widgets; TREE: the folders whose files
+# may not include by a relative path ("../").
+function(fl_add_architecture_check)
+    cmake_parse_arguments(ARG "" "WIDGETS_DIR;SOURCE_DIR;DOC" "TREE" ${ARGN})
+    set(manifest ${CMAKE_BINARY_DIR}/architecture-manifest.cmake)
     get_property(libraries GLOBAL PROPERTY FL_LIBRARIES)
     get_property(helpers GLOBAL PROPERTY FL_HELPER_LIBRARIES)
     set(text "set(FL_LIBRARIES \"${libraries}\")\nset(FL_HELPER_LIBRARIES \"${helpers}\")\n")
+    string(APPEND text "set(FL_TOP_DIR \"${PROJECT_SOURCE_DIR}\")\n")
     foreach(lib IN LISTS libraries helpers)
-        get_property(files GLOBAL PROPERTY FL_LIBRARY_FILES_${lib})
-        get_property(deps GLOBAL PROPERTY FL_LIBRARY_DEPENDS_${lib})
-        string(APPEND text "set(FL_FILES_${lib} \"${files}\")\nset(FL_DEPENDS_${lib} \"${deps}\")\n")
+        get_property(headers GLOBAL PROPERTY FL_LIBRARY_HEADERS_${lib})
+        string(APPEND text
+            "set(FL_HEADERS_${lib} \"${headers}\")\n"
+            "set(FL_SOURCE_DIR_${lib} \"$<TARGET_PROPERTY:${lib},SOURCE_DIR>\")\n"
+            "set(FL_SOURCES_${lib} \"$<TARGET_PROPERTY:${lib},SOURCES>\")\n"
+            "set(FL_LINKS_${lib} \"$<TARGET_PROPERTY:${lib},LINK_LIBRARIES>\")\n"
+            "set(FL_INTERFACE_${lib} \"$<TARGET_PROPERTY:${lib},INTERFACE_LINK_LIBRARIES>\")\n")
     endforeach()
-    file(WRITE ${file} "${text}")
+    file(GENERATE OUTPUT ${manifest} CONTENT "${text}")
+
+    set(treeFiles "")
+    foreach(dir IN LISTS ARG_TREE)
+        file(GLOB_RECURSE found ${dir}/*.h ${dir}/*.cpp)
+        list(APPEND treeFiles ${found})
+    endforeach()
+    set(docArg "")
+    if(ARG_DOC)
+        set(docArg -DDOC=${ARG_DOC})
+    endif()
+    list(JOIN ARG_TREE "|" tree)
+    set(command ${CMAKE_COMMAND} -DMANIFEST=${manifest} -DWIDGETS_DIR=${ARG_WIDGETS_DIR}
+        -DSOURCE_DIR=${ARG_SOURCE_DIR} "-DTREE=${tree}" ${docArg} -P ${FL_CHECK_SCRIPT})
+    set_property(GLOBAL PROPERTY FL_ARCHITECTURE_CHECK_COMMAND "${command}")
+    set(stamp ${CMAKE_BINARY_DIR}/architecture-check.stamp)
+    add_custom_command(OUTPUT ${stamp}
+        COMMAND ${command}
+        COMMAND ${CMAKE_COMMAND} -E touch ${stamp}
+        DEPENDS ${manifest} ${FL_CHECK_SCRIPT} ${ARG_DOC} ${treeFiles}
+        COMMENT "Checking the architecture"
+        VERBATIM)
+    add_custom_target(architecture ALL DEPENDS ${stamp})
+    foreach(lib IN LISTS libraries helpers)
+        add_dependencies(${lib} architecture)
+    endforeach()
 endfunction()

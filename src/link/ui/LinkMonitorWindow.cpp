@@ -2,7 +2,7 @@
 
 #include "link/LinkMonitor.h"
 #include "platform/ui/FormPlacement.h"
-#include "setuptool/ui/LED.h"
+#include "widgets/ui/LED.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

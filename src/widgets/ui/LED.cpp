@@ -1,4 +1,4 @@
-#include "setuptool/ui/LED.h"
+#include "widgets/ui/LED.h"
 
 #include <QEvent>
 #include <QPainter>

@@ -1,6 +1,6 @@
 // The indicator lamps.
 
-#include "setuptool/ui/LED.h"
+#include "widgets/ui/LED.h"
 
 #include <QSignalSpy>
 #include <gtest/gtest.h>

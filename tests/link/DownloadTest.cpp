@@ -188,6 +188,7 @@ TEST_F(Download, TheRecallNoticeShowsOncePerSerial) {
 
 TEST_F(Download, AStallEndsInTheWatchdogMessageAndStoresNothing) {
     Sim({"--model", "16", "--dives", "50", "--stall"});
+    Make(Stalling());
     Begin();
     EXPECT_TRUE(stored.empty());
     EXPECT_EQ(seen.messages, QStringList{"No progress in data transfer -- retry"});

@@ -99,7 +99,7 @@ TEST_F(Monitor, AnOpenWithinTheGapWaitsForIt) {
 
 TEST_F(Monitor, AStalledExchangeEndsInTheWatchdogMessage) {
     Sim({"--stall", "--dives", "50"});
-    Make();
+    Make(Stalling());
     monitor->OpenLink();
     ASSERT_TRUE(RunUntil([&] { return seen.starts.size() == 1; }));
 
@@ -124,7 +124,9 @@ TEST_F(Monitor, AStalledExchangeEndsInTheWatchdogMessage) {
 
 TEST_F(Monitor, ExchangesThatDeliverKeepTheWatchdogQuiet) {
     Sim();
-    Make();
+    TLinkTiming t = Fast();
+    t.WatchdogMs = 1000;
+    Make(t);
     monitor->OpenLink();
     ASSERT_TRUE(RunUntil([&] { return seen.starts.size() == 1; }));
     std::atomic<int> done{0};

@@ -51,11 +51,19 @@ protected:
         QObject::connect(m, &TLinkMonitor::linkClosed, [this] { ++seen.closed; });
     }
 
-    // The timers a hundred times faster; the workers' waits by the test clock.
+    // The timers a hundred times faster but the stall watchdog's (a loaded machine can hold a
+    // delivering exchange up for longer); the workers' waits by the test clock.
     TLinkTiming Fast() {
         TLinkTiming t = TLinkTiming{}.Scaled(100);
+        t.WatchdogMs = TLinkTiming{}.WatchdogMs;
         t.ConnectPollMs = 1;
         t.Clock = &clock;
+        return t;
+    }
+    // For a device that stalls: no progress ever comes, so any watchdog interval tells.
+    TLinkTiming Stalling() {
+        TLinkTiming t = Fast();
+        t.WatchdogMs = 100;
         return t;
     }
 

@@ -60,7 +60,7 @@ public:
         Wait(link_.Timing.TextExchangeBeforeMs);
         TCommandDescriptor copy = row;
         copy.Data += data;
-        bool ok = Exchange(copy, size < 0 ? 0 : size);
+        bool ok = Exchange(copy, size);
         if (ok)
             dest = size < 0 ? link_.Answer : link_.Answer.substr(0, std::size_t(size));
         Wait(link_.Timing.TextExchangeAfterMs);
@@ -91,9 +91,9 @@ private:
         if (x_.Progress)
             x_.Progress->Step();
     }
-    static void Wait(int ms) {
+    void Wait(int ms) {
         if (ms > 0)
-            WorkerThread::sleepFor(std::chrono::milliseconds(ms));
+            link_.Timing.Clock->Sleep(ms);
     }
     bool Exchange(const TCommandDescriptor& row, int size) {
         if (x_.Monitor)

@@ -43,10 +43,19 @@ bool TDynaIrDA::ExecCommand(TCommandDescriptor Descriptor) {
 }
 
 bool TDynaIrDA::ExecCommand(const TCommandDescriptor& Descriptor, int AnswerSize) {
-    if (ExecCommand(Descriptor) && static_cast<int>(Answer.size()) < AnswerSize) {
+    if (!ExecCommand(Descriptor))
+        return false;
+    const int size = static_cast<int>(Answer.size());
+    const std::string counts =
+        std::to_string(size) + " of " + std::to_string(AnswerSize) + " bytes";
+    if (size < AnswerSize) {
         LinkOK = false;
-        SetStatus("Short answer: " + std::to_string(Answer.size()) + " of " +
-                  std::to_string(AnswerSize) + " bytes");
+        SetStatus("Short answer: " + counts);
+    } else if (size > AnswerSize && Descriptor.AnswerMode == 1) {
+        // A packet that came unasked after the drain, or an answer with bytes nobody expects:
+        // what it holds cannot be told from the answer, so none of it is taken.
+        LinkOK = false;
+        SetStatus("Answer longer than asked for: " + counts);
     }
     return LinkOK;
 }

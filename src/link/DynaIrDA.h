@@ -33,7 +33,8 @@ public:
     TDynaIrDA();
 
     bool ExecCommand(TCommandDescriptor Descriptor);
-    // ExecCommand, then an answer shorter than AnswerSize fails the exchange (LinkOK cleared).
+    // ExecCommand, then an answer shorter than AnswerSize fails the exchange (LinkOK cleared), and
+    // so does a one-receive answer (mode 1) longer than that.
     bool ExecCommand(const TCommandDescriptor& Descriptor, int AnswerSize);
     // Input pending from before is dropped first. Mode 2: an announced length below 4 or above
     // MaxAnswerLength, or an answer that ends before or runs past its announced length, fails the

@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <chrono>
 #include <cstring>
 
 namespace {
@@ -49,7 +48,7 @@ void TIrDA::AddStatus(const std::string& text) {
 }
 
 bool TIrDA::Wait(int ms) const {
-    return platform::thread::WorkerThread::sleepFor(std::chrono::milliseconds(std::max(ms, 0)));
+    return Timing.Clock->Sleep(ms);
 }
 
 std::string TIrDA::CloseDataSocket() {

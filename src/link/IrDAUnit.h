@@ -97,7 +97,7 @@ public:
 protected:
     void SetStatus(std::string text);
     void AddStatus(const std::string& text);
-    // Sleeps on the link worker; a cancel of that worker ends it at once (false), and the
+    // Sleeps by the timing's clock; a cancel of the link worker ends it at once (false), and the
     // operation then stops retrying and fails as when nothing answered.
     bool Wait(int ms) const;
 

@@ -49,7 +49,7 @@ std::string LinkDisplayName(const std::string& deviceName) {
 }
 
 TLinkMonitor::TLinkMonitor(const TLinkTiming& timing, QObject* parent)
-    : QObject(parent), timing_(timing), lastClose_(std::chrono::steady_clock::now()) {
+    : QObject(parent), timing_(timing), lastClose_(timing.Clock->Now()) {
     watchdog_.setInterval(timing_.WatchdogMs);
     blink_.setInterval(timing_.LampBlinkMs);
     presence_.setInterval(timing_.PresenceCheckMs);
@@ -75,7 +75,7 @@ void TLinkMonitor::OpenLink() {
     emit deviceActionsBusy(true);
     emit searchStarted();
     emit infoChanged("Searching");
-    auto since = std::chrono::steady_clock::now() - lastClose_;
+    auto since = timing_.Clock->Now() - lastClose_;
     auto rest = std::chrono::milliseconds(timing_.ReopenGapMs) -
                 std::chrono::duration_cast<std::chrono::milliseconds>(since);
     if (rest.count() > 0)
@@ -283,7 +283,7 @@ void TLinkMonitor::CheckDone(bool found) {
 void TLinkMonitor::LinkClosedStep() {
     SetLedBlink(false);
     emit deviceActionsBusy(false);
-    lastClose_ = std::chrono::steady_clock::now();
+    lastClose_ = timing_.Clock->Now();
     emit linkClosed();
     if (closedWithLinkOK_)
         warmUpPending_ = false;

@@ -1,6 +1,9 @@
 #pragma once
-// Every wait and interval of the dive computer link, in one record, so tests can scale them down.
-// The defaults are the program's values. Read-only once a link thread runs.
+// Every wait and interval of the dive computer link, in one record, so tests can scale them down,
+// and the clock that measures them, so tests can take the place of time. The defaults are the
+// program's values. Read-only once a link thread runs.
+
+#include "link/LinkClock.h"
 
 #include <initializer_list>
 
@@ -22,6 +25,9 @@ struct TLinkTiming {
     int OldModelWriteDelayMs = 200; // after each write, older models
     int TextExchangeBeforeMs = 20;  // before each text/language exchange
     int TextExchangeAfterMs = 200;  // after each text/language exchange
+    // Every wait of a link worker and the monitor's close-to-open gap go by this clock (never
+    // null; not owned: it outlives every link that uses it).
+    TLinkClock* Clock = &TLinkClock::System();
 
     // All intervals divided by `divisor` (at least 0 ms; poll limit unchanged).
     TLinkTiming Scaled(int divisor) const {

@@ -204,9 +204,9 @@ std::string CheckLanguageList(const std::string& list) {
 
 class DcsimRegisters : public SimFixture {
 protected:
-    // One exchange under a watchdog, so a register the computer leaves unanswered fails quickly.
+    // One exchange under a hang guard, so a register the computer leaves unanswered fails.
     bool Exchange(const TCommandDescriptor& row, int width) {
-        Watchdog dog(link, 1000);
+        Watchdog dog(link);
         return width < 0 ? link.ExecCommand(row) : link.ExecCommand(row, width);
     }
 };

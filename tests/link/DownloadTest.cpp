@@ -4,6 +4,8 @@
 
 #include "link/Download.h"
 
+#include <iostream>
+
 namespace {
 
 class Download : public MonitorFixture {
@@ -34,6 +36,18 @@ protected:
         monitor->OpenLink();
         ASSERT_TRUE(RunUntil([&] { return ended > before && !monitor->ThreadRunning(); }));
         EXPECT_FALSE(monitor->ClientBusy());
+    }
+
+    // A fresh folder, simulator, monitor and download for the next run of a loop.
+    void Reset() {
+        TearDown();
+        SetUp();
+        download.reset();
+        monitor.reset();
+        stored.clear();
+        closeBegunFirst.clear();
+        seen = {};
+        ended = 0;
     }
 
     std::unique_ptr<TDownload> download;
@@ -98,6 +112,46 @@ TEST_F(Download, AFailedReadStoresNothing) {
     }
 }
 
+// A packet nobody asked for that lands while the download runs: the download ends with the right
+// dives or with the message, never with wrong ones.
+TEST_F(Download, UnaskedPacketsNeverBecomeData) {
+    const QStringList commError{"Error in infrared communication -- retry"};
+    int failed = 0;
+    for (int run = 0; run < 20; ++run) {
+        SCOPED_TRACE(run);
+        auto& sim = Sim({"--model", "24", "--dives", "3", "--serial", "4711", "--unasked"});
+        Begin();
+        if (stored.empty()) {
+            EXPECT_EQ(seen.messages, commError);
+            ++failed;
+        } else {
+            ASSERT_EQ(stored.size(), 1u);
+            const auto& dives = stored[0];
+            EXPECT_EQ(dives.Image, QByteArray(reinterpret_cast<const char*>(sim.Memory().data()),
+                                              qsizetype(sim.Memory().size())));
+            EXPECT_EQ(dives.Ident.ModelCode, 24);
+            EXPECT_EQ(dives.Ident.SerialNumber, 4711u);
+            const dcsim::Bytes clockBytes = sim.Register(dcsim::ClockKey);
+            const std::uint32_t clock =
+                LittleEndian(std::string(clockBytes.begin(), clockBytes.end()), 0, 4);
+            EXPECT_LE(dives.Ident.DeviceClock, clock);
+            EXPECT_GE(dives.Ident.DeviceClock + 120, clock); // within a minute
+            EXPECT_TRUE(seen.messages.isEmpty()) << seen.messages.join("|").toStdString();
+        }
+        Reset();
+    }
+    std::cout << failed << " of 20 downloads ended in the message\n";
+}
+
+// The same packet, after the serial number's answer, held back until the model code's request was
+// sent: the download ends in the message.
+TEST_F(Download, AnUnaskedPacketAheadOfAnAnswerEndsTheDownload) {
+    Sim({"--model", "24", "--dives", "3", "--unasked-late=14"});
+    Begin();
+    EXPECT_TRUE(stored.empty());
+    EXPECT_EQ(seen.messages, QStringList{"Error in infrared communication -- retry"});
+}
+
 TEST_F(Download, TheVariantIsReadOnlyForItsSoftwareVersions) {
     struct Case {
         const char* software;
@@ -134,6 +188,7 @@ TEST_F(Download, TheRecallNoticeShowsOncePerSerial) {
 
 TEST_F(Download, AStallEndsInTheWatchdogMessageAndStoresNothing) {
     Sim({"--model", "16", "--dives", "50", "--stall"});
+    Make(Stalling());
     Begin();
     EXPECT_TRUE(stored.empty());
     EXPECT_EQ(seen.messages, QStringList{"No progress in data transfer -- retry"});

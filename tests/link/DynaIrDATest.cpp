@@ -227,7 +227,7 @@ TEST_F(Framing, EveryReadSendsItsBytesAndGetsItsAnswer) {
         for (std::size_t i = 0; i + 1 < std::strlen(r.value); i += 3)
             value += static_cast<char>(std::stoi(std::string(r.value + i, 2), nullptr, 16));
         const std::string expected = *r.value ? r.request + std::string(" ") + r.value : r.request;
-        Watchdog dog(link, 1000);
+        Watchdog dog(link);
         ASSERT_TRUE(link.ExecCommand(With(*info.Descriptor, value), r.size))
             << r.name << link.StatusText();
         auto log = sim.Requests();
@@ -255,7 +255,7 @@ TEST_F(Framing, EveryWriteSendsItsValueAndWaitsForNoAnswer) {
         std::string value;
         for (int i = 0; i < r.size; ++i)
             value += static_cast<char>(i == 0 && r.size == 33 ? 3 : 0x41 + i);
-        Watchdog dog(link, 1000);
+        Watchdog dog(link);
         ASSERT_TRUE(link.ExecCommand(With(*Find(r.name).Descriptor, value))) << r.name;
         EXPECT_TRUE(link.Answer.empty()) << r.name;
         std::string expected = r.request;
@@ -323,7 +323,7 @@ TEST_F(Framing, ModelWithoutACommandLeavesItUnanswered) {
     ASSERT_TRUE(Open());
     ASSERT_TRUE(link.ExecCommand(cmdGetModelCode, 1));
     EXPECT_EQ(link.Answer, "\x10");
-    Watchdog dog(link, 100);
+    Watchdog dog(link, Handled(sim, 2)); // the request that gets no answer
     EXPECT_FALSE(link.ExecCommand(cmdGetDeviceId, 4));
     EXPECT_TRUE(dog.Fired());
     EXPECT_NE(sim.StateDump().find("model=16"), std::string::npos);
@@ -373,14 +373,14 @@ TEST_F(Framing, FaultSwitches) {
         std::vector<std::string> args;
         const TCommandDescriptor* command;
         int size;
-        bool linkOK;
+        bool stalls; // the device sends no more and keeps the connection: the watchdog ends it
         std::string status; // start of StatusText
         int answer;         // bytes kept in Answer; -1: not checked
     } cases[] = {
         {{"--short-answer=14"}, &cmdGetSerialNumber, 4, false, "Short answer: 3 of 4 bytes", 3},
         {{"--split-answer"}, &cmdGetSerialNumber, 4, false, "Short answer: 2 of 4 bytes", 2},
-        {{"--stall=14"}, &cmdGetSerialNumber, 4, false, "Short answer: 0 of 4 bytes", 0},
-        {{"--stall"}, &cmdReadMemory, -1, false, "Short answer: 300 of 2764 bytes", 300},
+        {{"--stall=14"}, &cmdGetSerialNumber, 4, true, "Short answer: 0 of 4 bytes", 0},
+        {{"--stall"}, &cmdReadMemory, -1, true, "Short answer: 300 of 2764 bytes", 300},
         {{"--close-mid-image=1000"}, &cmdReadMemory, -1, false, "Short answer: 1000 of ", 1000},
         {{"--wrong-length=3"}, &cmdReadMemory, -1, false, "Answer length refused: 3", -1},
         {{"--wrong-length=16777217"},
@@ -392,7 +392,7 @@ TEST_F(Framing, FaultSwitches) {
         {{"--wrong-length=4000000"},
          &cmdReadMemory,
          -1,
-         false,
+         true,
          "Short answer: 2764 of 4000000",
          2764},
         {{"--vanish-after=0"}, &cmdGetModelCode, 1, false, "Short answer: 0 of 1 bytes", 0},
@@ -402,16 +402,18 @@ TEST_F(Framing, FaultSwitches) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.args[0]);
         sims.clear();
-        Sim(c.args);
+        dcsim::Simulator& sim = Sim(c.args);
         ASSERT_TRUE(Open());
         bool ok, fired;
         {
-            Watchdog dog(link, 150);
+            Watchdog dog(
+                link, c.stalls ? Handled(sim, 1) : [] { return false; });
             ok = c.size >= 0 ? link.ExecCommand(*c.command, c.size) : link.ExecCommand(*c.command);
             fired = dog.Fired();
         }
-        EXPECT_EQ(ok, c.linkOK);
-        EXPECT_EQ(link.LinkOK, c.linkOK);
+        EXPECT_EQ(fired, c.stalls);
+        EXPECT_FALSE(ok);
+        EXPECT_FALSE(link.LinkOK);
         // The watchdog's own line may land after the exchange's.
         const std::string status = link.StatusText();
         EXPECT_TRUE(status.rfind(c.status, 0) == 0 || (fired && status == "Shutdown: 0")) << status;
@@ -486,7 +488,7 @@ TEST_F(Framing, VanishedComputerFailsTheNextExchangeAndIsGone) {
     ASSERT_TRUE(link.ExecCommand(cmdGetModelCode, 1));
     ASSERT_TRUE(link.ExecCommand(cmdGetModelCode, 1));
     {
-        Watchdog dog(link, 2000);
+        Watchdog dog(link);
         EXPECT_FALSE(link.ExecCommand(cmdGetModelCode, 1));
         EXPECT_FALSE(dog.Fired());
     }
@@ -516,8 +518,10 @@ TEST_F(Framing, DcsimProgramServesAsAProcess) {
     ChildProcess child;
     ASSERT_EQ(posix_spawn(&child.pid, program.c_str(), nullptr, nullptr, argv.data(), environ), 0);
 
+    // Discovery polls by the program's clock until the process has published itself (10 s).
+    link.Timing.Clock = &TLinkClock::System();
     link.Timing.DiscoveryRetryMs = 50;
-    link.Tries = 100; // up to 5 s for the process to publish itself
+    link.Tries = 200;
     ASSERT_TRUE(Open()) << link.StatusText();
     ASSERT_TRUE(link.ExecCommand(cmdGetModelCode, 1));
     EXPECT_EQ(link.Answer, "\x18");
@@ -558,8 +562,9 @@ TEST_F(Framing, DcsimEndsCleanlyOnAHangUp) {
     argv.push_back(nullptr);
     ChildProcess child;
     ASSERT_EQ(posix_spawn(&child.pid, program.c_str(), nullptr, nullptr, argv.data(), environ), 0);
+    link.Timing.Clock = &TLinkClock::System();
     link.Timing.DiscoveryRetryMs = 50;
-    link.Tries = 100;
+    link.Tries = 200;
     ASSERT_TRUE(Open()) << link.StatusText();
     link.CloseClient();
     ASSERT_EQ(::kill(child.pid, SIGHUP), 0);

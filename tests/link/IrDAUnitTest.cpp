@@ -70,6 +70,8 @@ TEST_F(IrDALink, NoDeviceInRange) {
 }
 
 TEST_F(IrDALink, CancelDuringDiscoveryEndsItAfterTheCurrentAttempt) {
+    // The program's clock: its wait ends on the cancel, whenever that comes.
+    link.Timing.Clock = &TLinkClock::System();
     link.Timing.DiscoveryRetryMs = 10 * 60 * 1000; // no test sits out a single retry
     bool opened = true;
     platform::thread::WorkerThread worker([&] { opened = Open(); });
@@ -178,10 +180,10 @@ TEST_F(IrDALink, PresenceCheckSeesTheDeviceGoAway) {
 }
 
 TEST_F(IrDALink, ShutdownFromAnotherThreadEndsAReceive) {
-    Sim({"--stall=14"});
+    dcsim::Simulator& sim = Sim({"--stall=14"});
     ASSERT_TRUE(Open());
     {
-        Watchdog dog(link, 100);
+        Watchdog dog(link, Handled(sim, 1));
         EXPECT_FALSE(link.ExecCommand(cmdGetSerialNumber, 4));
         EXPECT_TRUE(dog.Fired());
     }
@@ -196,8 +198,11 @@ TEST_F(IrDALink, ShutdownFromAnotherThreadEndsAReceive) {
 TEST_F(IrDALink, CloseFromAnotherThreadEndsAStalledDownload) {
     Sim({"--stall", "--dives", "50"});
     ASSERT_TRUE(Open());
+    // Closed once the first packet was taken: the rest never comes.
     std::thread closer([this] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (link.BytesReceived < 300 && std::chrono::steady_clock::now() < until)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
         link.CloseClient();
     });
     EXPECT_FALSE(link.ExecCommand(cmdReadMemory));
@@ -240,16 +245,17 @@ TEST_F(IrDALink, NonBlockingConnectPollsUntilTheDeviceTakesIt) {
     link.LinkOK = true;
     link.DiscoverDevice();
     ASSERT_TRUE(link.LinkOK);
-    std::thread acceptor([&] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(30));
-        ::close(device.pub.accept()); // room in the backlog again
+    // Room in the backlog again while the connect waits after its second poll.
+    int polls = 0;
+    clock.OnWait([&](int ms, int) {
+        if (ms == link.Timing.ConnectPollMs && ++polls == 2)
+            ::close(device.pub.accept());
     });
     link.Connect(true);
-    acceptor.join();
     EXPECT_TRUE(link.LinkOK);
     const std::string status = link.StatusText();
     EXPECT_EQ(status.rfind("Non-blocking connect OK Trials=", 0), 0u) << status;
-    EXPECT_GT(std::stoi(status.substr(status.find('=') + 1)), 1);
+    EXPECT_EQ(status.substr(status.find('=') + 1), "3");
     EXPECT_TRUE(link.HasDataSocket());
     link.CloseClient();
 }
@@ -261,12 +267,13 @@ TEST_F(IrDALink, NonBlockingConnectEndsOnAnUnexpectedErrorAndCountsAsConnected) 
     link.LinkOK = true;
     link.DiscoverDevice();
     ASSERT_TRUE(link.LinkOK);
-    std::thread leaver([&] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(30));
-        device.pub.withdraw(); // the device goes out of range while the connect polls
+    // The device goes out of range while the connect polls.
+    int polls = 0;
+    clock.OnWait([&](int ms, int) {
+        if (ms == link.Timing.ConnectPollMs && ++polls == 2)
+            device.pub.withdraw();
     });
     link.Connect(true);
-    leaver.join();
     // The polling ends on the error; the first exchange finds out.
     EXPECT_TRUE(link.LinkOK);
     const std::string status = link.StatusText();

@@ -42,17 +42,42 @@ long DeadPid() {
 
 } // namespace
 
-TEST_F(LinkFaults, InputNobodyAskedForNeverAnswersTheNextRequest) {
-    // Bytes past a fixed answer in its packet (more than the packet size), and a packet sent
-    // unasked after the answer.
-    for (const char* fault : {"--surplus=14", "--unasked=14"}) {
-        SCOPED_TRACE(fault);
+TEST_F(LinkFaults, InputThatCameBeforeARequestIsDroppedByIt) {
+    dcsim::Simulator& sim = Sim({"--unasked=14"});
+    ASSERT_TRUE(Open());
+    ASSERT_TRUE(link.ExecCommand(cmdGetSerialNumber, 4));
+    ASSERT_TRUE(sim.WaitUntil([](const dcsim::Counts& c) { return c.Unasked == 1; }));
+    ASSERT_TRUE(link.ExecCommand(cmdGetModelCode, 1)) << link.StatusText();
+    EXPECT_EQ(link.Answer, "\x11");
+}
+
+// Bytes past a fixed answer in its packet, and a packet that lands after the next request's
+// drain, ahead of its answer: the answer's length is not the one asked for, so the exchange fails
+// rather than hand on what it holds. A new connection answers right again.
+TEST_F(LinkFaults, AnAnswerOfAnotherLengthThanAskedForFailsTheExchange) {
+    struct Case {
+        const char* fault;
+        const TCommandDescriptor* failing;
+        int size;
+        std::string status;
+    } cases[] = {
+        {"--surplus=14", &cmdGetSerialNumber, 4, "Answer longer than asked for: 300 of 4 bytes"},
+        {"--unasked-late=14", &cmdGetModelCode, 1, "Answer longer than asked for: 8 of 1 bytes"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.fault);
         sims.clear();
-        Sim({fault});
+        Sim({c.fault});
         ASSERT_TRUE(Open());
-        ASSERT_TRUE(link.ExecCommand(cmdGetSerialNumber, 4));
-        std::this_thread::sleep_for(std::chrono::milliseconds(50)); // the unasked packet lands
-        ASSERT_TRUE(link.ExecCommand(cmdGetModelCode, 1));
+        if (c.failing != &cmdGetSerialNumber) {
+            ASSERT_TRUE(link.ExecCommand(cmdGetSerialNumber, 4)) << link.StatusText();
+        }
+        EXPECT_FALSE(link.ExecCommand(*c.failing, c.size));
+        EXPECT_FALSE(link.LinkOK);
+        EXPECT_EQ(link.StatusText(), c.status);
+        link.CloseClient();
+        ASSERT_TRUE(Open());
+        ASSERT_TRUE(link.ExecCommand(cmdGetModelCode, 1)) << link.StatusText();
         EXPECT_EQ(link.Answer, "\x11");
         link.CloseClient();
     }

@@ -99,7 +99,7 @@ TEST_F(Monitor, AnOpenWithinTheGapWaitsForIt) {
 
 TEST_F(Monitor, AStalledExchangeEndsInTheWatchdogMessage) {
     Sim({"--stall", "--dives", "50"});
-    Make();
+    Make(Stalling());
     monitor->OpenLink();
     ASSERT_TRUE(RunUntil([&] { return seen.starts.size() == 1; }));
 
@@ -124,7 +124,9 @@ TEST_F(Monitor, AStalledExchangeEndsInTheWatchdogMessage) {
 
 TEST_F(Monitor, ExchangesThatDeliverKeepTheWatchdogQuiet) {
     Sim();
-    Make();
+    TLinkTiming t = Fast();
+    t.WatchdogMs = 1000;
+    Make(t);
     monitor->OpenLink();
     ASSERT_TRUE(RunUntil([&] { return seen.starts.size() == 1; }));
     std::atomic<int> done{0};
@@ -204,7 +206,7 @@ TEST_F(Monitor, AClientRunWaitsForTheRunningPresenceWatch) {
         seen = {};
         auto& sim = Sim();
         TLinkTiming t = Fast();
-        t.CheckRetryMs = 600;
+        t.CheckRetryMs = 600; // a length no other wait has
         Make(t);
         monitor->ClientMode = TClientMode::Settings;
         std::unique_ptr<platform::thread::WorkerThread> client;
@@ -227,17 +229,18 @@ TEST_F(Monitor, AClientRunWaitsForTheRunningPresenceWatch) {
                    !monitor->ThreadRunning();
         }));
 
+        // The next watch misses the device and waits before its second enumeration.
+        const int held = clock.Held();
         Hide(dir, true);
-        ASSERT_TRUE(RunUntil([&] { return monitor->ThreadRunning(); })); // the next watch
+        clock.Hold(t.CheckRetryMs);
+        ASSERT_TRUE(RunUntil([&] { return clock.Held() == held + 1; }));
         const auto watches = seen.log.filter(" / ").size();
         monitor->RequestClientRun();
         EXPECT_EQ(client, nullptr);
+        if (deviceBack)
+            Hide(dir, false); // back before the second enumeration
+        clock.Release();
         if (deviceBack) {
-            // Back well before the watch's second enumeration.
-            QElapsedTimer since;
-            since.start();
-            RunUntil([&] { return since.elapsed() >= 150; });
-            Hide(dir, false);
             ASSERT_TRUE(RunUntil([&] { return seen.log.contains("client done"); }));
             auto order = seen.log.filter(QRegularExpression("client| / "));
             auto run = order.indexOf("client run");

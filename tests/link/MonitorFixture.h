@@ -31,7 +31,8 @@ protected:
             new QCoreApplication(argc, argv);
     }
 
-    void Make(TLinkTiming timing = Fast()) {
+    void Make() { Make(Fast()); }
+    void Make(const TLinkTiming& timing) {
         monitor = std::make_unique<TLinkMonitor>(timing);
         auto* m = monitor.get();
         QObject::connect(m, &TLinkMonitor::message,
@@ -50,17 +51,27 @@ protected:
         QObject::connect(m, &TLinkMonitor::linkClosed, [this] { ++seen.closed; });
     }
 
-    static TLinkTiming Fast() {
+    // The timers a hundred times faster but the stall watchdog's (a loaded machine can hold a
+    // delivering exchange up for longer); the workers' waits by the test clock.
+    TLinkTiming Fast() {
         TLinkTiming t = TLinkTiming{}.Scaled(100);
+        t.WatchdogMs = TLinkTiming{}.WatchdogMs;
         t.ConnectPollMs = 1;
+        t.Clock = &clock;
+        return t;
+    }
+    // For a device that stalls: no progress ever comes, so any watchdog interval tells.
+    TLinkTiming Stalling() {
+        TLinkTiming t = Fast();
+        t.WatchdogMs = 100;
         return t;
     }
 
     // Runs the event loop until `done` holds (false after 10 s).
     static bool RunUntil(const std::function<bool()>& done) {
-        QElapsedTimer clock;
-        clock.start();
-        while (!done() && clock.elapsed() < 10000)
+        QElapsedTimer since;
+        since.start();
+        while (!done() && since.elapsed() < 10000)
             QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
         return done();
     }

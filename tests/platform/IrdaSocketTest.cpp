@@ -9,12 +9,20 @@
 #include <fstream>
 #include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <thread>
 #include <unistd.h>
 
 namespace irda = platform::irda;
 
 namespace {
+
+// Whether the thread `tid` of this process is blocked in recvfrom (what a receive calls).
+bool BlockedInReceive(pid_t tid) {
+    std::ifstream syscall("/proc/self/task/" + std::to_string(tid) + "/syscall");
+    long number = -1;
+    return syscall >> number && number == SYS_recvfrom;
+}
 
 // Each test gets its own rendezvous folder.
 class IrdaSocket : public ::testing::Test {
@@ -143,11 +151,16 @@ TEST_F(IrdaSocket, ShutdownFromAnotherThreadEndsABlockedReceive) {
     ASSERT_TRUE(client.create());
     ASSERT_EQ(client.connect(pub.id(), "LSAP-SEL01"), 0);
     int result = -2;
+    std::atomic<pid_t> tid{0};
     std::thread receiver([&] {
+        tid = ::gettid();
         char b[16];
         result = client.receive(b, sizeof b);
     });
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!(tid != 0 && BlockedInReceive(tid)) && std::chrono::steady_clock::now() < until)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    EXPECT_TRUE(BlockedInReceive(tid));
     EXPECT_EQ(client.shutdown(), 0);
     receiver.join();
     EXPECT_EQ(result, 0);

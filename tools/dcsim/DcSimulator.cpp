@@ -217,6 +217,7 @@ std::string HelpText() {
            "  --wrong-length N     length-prefixed answers announce N bytes\n"
            "  --surplus[=CMD]      fixed answers carry 400 bytes more in the same packet\n"
            "  --unasked[=CMD]      an unasked 8-byte packet follows the answer\n"
+           "  --unasked-late[=CMD] that packet comes only with the next answer, before it\n"
            "  --help               this text\n";
 }
 
@@ -338,6 +339,9 @@ bool ParseOptions(const std::vector<std::string>& args, Options& o, bool& help,
                 return false;
         } else if (arg == "--unasked") {
             if (!command(o.Fault.Unasked, AnyCommand))
+                return false;
+        } else if (arg == "--unasked-late") {
+            if (!command(o.Fault.UnaskedLate, AnyCommand))
                 return false;
         } else if (arg == "--clock") {
             if (!need())
@@ -661,6 +665,8 @@ Simulator::Outcome Simulator::Handle(const Bytes& request) {
 void Simulator::Log(const Bytes& request, const char* note) {
     std::string line = Hex(request.data(), request.size());
     requests_.push_back(line);
+    ++counts_.Requests;
+    changed_.notify_all();
     if (!options_.LogFile.empty()) {
         std::ofstream log(options_.LogFile, std::ios::app);
         log << line << (note && *note ? std::string("  # ") + note : std::string()) << "\n";
@@ -705,6 +711,23 @@ void Simulator::WriteDump() {
         f << text;
     }
     std::rename(tmp.c_str(), options_.DumpFile.c_str());
+}
+
+void Simulator::Count(std::size_t Counts::*field, std::size_t by) {
+    std::lock_guard guard(lock_);
+    counts_.*field += by;
+    changed_.notify_all();
+}
+
+Counts Simulator::Counters() const {
+    std::lock_guard guard(lock_);
+    return counts_;
+}
+
+bool Simulator::WaitUntil(const std::function<bool(const Counts&)>& done,
+                          std::chrono::milliseconds limit) const {
+    std::unique_lock guard(lock_);
+    return changed_.wait_for(guard, limit, [&] { return done(counts_); });
 }
 
 std::vector<std::string> Simulator::Requests() const {
@@ -764,6 +787,14 @@ bool Simulator::SendPacket(int fd, const std::uint8_t* data, std::size_t size) {
 }
 
 void Simulator::ServeConnection(int fd) {
+    static constexpr std::uint8_t Unasked[8] = {0xE1, 0xE2, 0xE3, 0xE4, 0xE5, 0xE6, 0xE7, 0xE8};
+    auto sendUnasked = [&] {
+        bool sent = SendPacket(fd, Unasked, sizeof Unasked);
+        if (sent)
+            Count(&Counts::Unasked);
+        return sent;
+    };
+    bool unaskedOwed = false; // a late unasked packet goes out before the next answer
     Bytes pending;
     std::uint8_t packet[65536];
     while (!stopping_) {
@@ -820,7 +851,13 @@ void Simulator::ServeConnection(int fd) {
             WriteDump();
 
             bool keepOpen = true;
-            if (out.kind == Reply::Fixed) {
+            if (unaskedOwed) {
+                unaskedOwed = false;
+                keepOpen = sendUnasked();
+            }
+            if (!keepOpen) {
+                // the reply below is not sent
+            } else if (out.kind == Reply::Fixed) {
                 Bytes& b = out.bytes;
                 if (faultHits(options_.Fault.ShortAnswer) && !b.empty())
                     b.pop_back();
@@ -863,13 +900,16 @@ void Simulator::ServeConnection(int fd) {
                     limit = std::min(limit, PacketLimit);
                 for (std::size_t at = 0; at < limit && keepOpen; at += PacketLimit)
                     keepOpen = SendPacket(fd, b.data() + at, std::min(PacketLimit, limit - at));
-                if (closeAfter)
+                if (closeAfter) {
+                    Count(&Counts::Handled);
                     return;
+                }
             }
-            if (keepOpen && out.kind != Reply::None && faultHits(options_.Fault.Unasked)) {
-                const std::uint8_t unasked[8] = {0xE1, 0xE2, 0xE3, 0xE4, 0xE5, 0xE6, 0xE7, 0xE8};
-                keepOpen = SendPacket(fd, unasked, sizeof unasked);
-            }
+            if (keepOpen && out.kind != Reply::None && faultHits(options_.Fault.Unasked))
+                keepOpen = sendUnasked();
+            if (out.kind != Reply::None && faultHits(options_.Fault.UnaskedLate))
+                unaskedOwed = true;
+            Count(&Counts::Handled);
             if (!keepOpen)
                 return;
             if (options_.Fault.VanishAfter >= 0 && exchanges_ >= options_.Fault.VanishAfter) {

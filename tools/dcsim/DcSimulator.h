@@ -13,7 +13,10 @@
 #include "platform/irda/IrdaSocket.h"
 
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <string>
@@ -30,11 +33,19 @@ struct Faults {
     int SplitAnswer = NoCommand; // fixed answers come in two packets
     int Stall = NoCommand;   // no fixed answer; a length-prefixed one stops after its first packet
     long CloseMidImage = -1; // close the connection after this many bytes of the memory image
-    bool IgnoreWrites = false;  // writes are received but change nothing
-    int VanishAfter = -1;       // after this many requests: close and withdraw from the folder
-    long long WrongLength = -1; // length prefix of length-prefixed answers announces this instead
-    int Surplus = NoCommand;    // fixed answers carry 400 bytes more in the same packet
-    int Unasked = NoCommand;    // an unasked 8-byte packet follows the answer
+    bool IgnoreWrites = false;   // writes are received but change nothing
+    int VanishAfter = -1;        // after this many requests: close and withdraw from the folder
+    long long WrongLength = -1;  // length prefix of length-prefixed answers announces this instead
+    int Surplus = NoCommand;     // fixed answers carry 400 bytes more in the same packet
+    int Unasked = NoCommand;     // an unasked 8-byte packet follows the answer
+    int UnaskedLate = NoCommand; // that packet waits for the next request and precedes its answer
+};
+
+// What the device has done so far; tests wait on these instead of on the clock.
+struct Counts {
+    std::size_t Requests = 0; // requests logged
+    std::size_t Handled = 0;  // requests whose reply (if any, faults included) has been sent
+    std::size_t Unasked = 0;  // unasked packets sent
 };
 
 struct Options {
@@ -83,6 +94,10 @@ public:
     Bytes Register(Key key) const;
     std::string Text(bool owner) const; // owner or emergency text as stored blocks
     int Connections() const { return connections_.load(); }
+    Counts Counters() const;
+    // Waits until `done` holds for the counters; false when `limit` passed first.
+    bool WaitUntil(const std::function<bool(const Counts&)>& done,
+                   std::chrono::milliseconds limit = std::chrono::seconds(10)) const;
     const Bytes& Memory() const { return memory_; }
 
 private:
@@ -103,6 +118,7 @@ private:
     bool SendPacket(int fd, const std::uint8_t* data, std::size_t size);
     bool WaitReadable(int fd);
     void Log(const Bytes& request, const char* note);
+    void Count(std::size_t Counts::*field, std::size_t by = 1);
     void WriteDump();
     std::uint32_t Clock() const;
     std::uint32_t FirstDiveCounter() const;
@@ -127,6 +143,8 @@ private:
     int desaturationResets_ = 0;
     int exchanges_ = 0;
     std::vector<std::string> requests_;
+    Counts counts_;
+    mutable std::condition_variable changed_;
 };
 
 std::string Hex(const std::uint8_t* data, std::size_t size);

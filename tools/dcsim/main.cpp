@@ -32,16 +32,18 @@ int main(int argc, char** argv) {
         return 0;
     }
     dcsim::Simulator sim(options);
-    if (!sim.Publish(error)) {
-        std::fprintf(stderr, "dcsim: %s\n", error.c_str());
-        return 1;
-    }
+    // Handled before the device can be found: a signal right after publishing still withdraws it.
     running = &sim;
     struct sigaction sa {};
     sa.sa_handler = OnSignal;
     sigaction(SIGINT, &sa, nullptr);
     sigaction(SIGTERM, &sa, nullptr);
     sigaction(SIGHUP, &sa, nullptr); // a closed terminal ends it as cleanly as Ctrl+C
+    if (!sim.Publish(error)) {
+        std::fprintf(stderr, "dcsim: %s\n", error.c_str());
+        running = nullptr;
+        return 1;
+    }
     std::printf("dcsim: model %d published as device %08x (%zu bytes of dive memory)\n",
                 options.Model, sim.DeviceId(), sim.Memory().size());
     std::fflush(stdout);

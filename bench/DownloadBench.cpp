@@ -2,7 +2,8 @@
 // process of its own, so the CPU figures are this process's alone), with the link's real timings.
 // Reports the transfer time (from the connect to the hand-over), the process CPU time within it
 // (what the program spends outside waiting on the link), that as a share of the transfer, and the
-// time to store the dives.
+// time to store the dives, also as a share of the image's time on the wire at 115.2 kbit/s (goal:
+// at most 2 %).
 
 #include "core/base/AppContext.h"
 #include "core/base/DatabasePassword.h"
@@ -102,7 +103,7 @@ void BM_Download64KiB_Model24(benchmark::State& state) {
     QObject::connect(&download, &TDownload::message, [&](const QString& t) { failure = t; });
 
     Clock::time_point start, handedOver, storedAt;
-    double cpuStart = 0, cpuHandedOver = 0;
+    double cpuStart = 0, cpuHandedOver = 0, cpuStored = 0;
     int stored = -1;
     qsizetype bytes = 0;
     QObject::connect(&monitor, &TLinkMonitor::clientRunStart, [&] {
@@ -120,6 +121,7 @@ void BM_Download64KiB_Model24(benchmark::State& state) {
         stored = store.StoreDownloadedDives(dives.Image, ident, DayOfDateTime(dives.PCTime), {},
                                             dives.Version, -1, true, true);
         storedAt = Clock::now();
+        cpuStored = ProcessCpuSeconds();
     });
 
     for (auto _ : state) {
@@ -141,8 +143,15 @@ void BM_Download64KiB_Model24(benchmark::State& state) {
     state.counters["transfer_ms"] = transferMs;
     state.counters["cpu_ms"] = cpuMs;
     state.counters["cpu_share_pct"] = 100 * cpuMs / transferMs;
-    state.counters["store_ms"] =
-        std::chrono::duration<double, std::milli>(storedAt - handedOver).count();
+    const double storeMs = std::chrono::duration<double, std::milli>(storedAt - handedOver).count();
+    // The bytes' time on the wire at 115.2 kbit/s, ten bits a byte (start, eight data, stop): the
+    // store should take at most 2 % of it.
+    const double wireMs = double(bytes) * 10 / 115200 * 1000;
+    state.counters["store_ms"] = storeMs;
+    // The processor time of every thread in the store (the profiles are decoded on several).
+    state.counters["store_cpu_ms"] = (cpuStored - cpuHandedOver) * 1000;
+    state.counters["wire_ms"] = wireMs;
+    state.counters["store_wire_pct"] = 100 * storeMs / wireMs;
     state.counters["dives"] = stored;
 }
 

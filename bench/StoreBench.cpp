@@ -60,6 +60,10 @@ public:
             return std::nullopt;
         return TLogbookStoreServices::DecodeProfile(stream, block, family);
     }
+    void ExpectProfiles(std::vector<TProfileRequest> requests) override {
+        if (m_decode)
+            TLogbookStoreServices::ExpectProfiles(std::move(requests));
+    }
 
 private:
     bool m_decode;

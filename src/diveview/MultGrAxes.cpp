@@ -53,8 +53,17 @@ QString FloatToStrF(double value, TFloatFormat format, int precision, int digits
         return c.toString(value, 'f', qBound(0, digits, 18));
     }
     case ffGeneral:
-    default:
-        return DelphiExponent(QString::number(value, 'g', precision), digits, true);
+    default: {
+        // Fixed notation down to 0.00001, where Qt's 'g' already writes an exponent below 0.0001.
+        const QString general = QString::number(value, 'g', precision);
+        if (general.endsWith(QLatin1String("e-05"))) {
+            QString mantissa = general.left(general.indexOf(QLatin1Char('e')));
+            const bool negative = mantissa.startsWith(QLatin1Char('-'));
+            mantissa.remove(QLatin1Char('-')).remove(QLatin1Char('.'));
+            return (negative ? QStringLiteral("-0.0000") : QStringLiteral("0.0000")) + mantissa;
+        }
+        return DelphiExponent(general, digits, true);
+    }
     }
 }
 

@@ -60,8 +60,8 @@ TEST_F(DecodeReplayTest, CallOrderPerFamily) {
          concat({start, repeat({15}, 8), {4, 10, 17, 12, 11, 21}, repeat({13, 19, 22}, 2), {14}})},
         {19,
          concat({start, repeat({15}, 8), {4, 10, 17, 12, 11, 21}, repeat({13, 19, 22}, 2), {14}})},
-        {24,
-         concat({start, repeat({15}, 8), {4, 10, 17, 12, 11, 21}, repeat({13, 19, 22}, 2), {14}})},
+        // 24 reads no alternate result (its alternate is ResultA): no alternate plans.
+        {24, concat({start, repeat({15}, 8), {4, 10, 17, 12, 11, 21}, repeat({13, 19}, 2), {14}})},
         {28, concat({start, repeat({15}, 8), {4, 10, 17, 12, 11, 21}, repeat({20}, 2), {14}})},
         {16, concat({start, repeat({3}, 8), {4, 10, 8}, repeat({7}, 2), {1}})},
         {17, concat({start, repeat({3}, 8), {4, 10, 8}, repeat({7}, 2), {1}})},

@@ -146,6 +146,12 @@ TEST(ChartLabels, NumbersAreFormattedAsStoredFormatsAsk) {
         {-0.0, ffGeneral, 15, 0, "0"},
         {1e20, ffGeneral, 15, 0, "1E20"},
         {1e-6, ffGeneral, 15, 0, "1E-6"},
+        {0.00001, ffGeneral, 15, 0, "0.00001"},
+        {0.000025, ffGeneral, 15, 0, "0.000025"},
+        {-0.00009999, ffGeneral, 15, 0, "-0.00009999"},
+        {0.0001, ffGeneral, 15, 0, "0.0001"},
+        {0.0000099, ffGeneral, 15, 0, "9.9E-6"},
+        {0.000012345, ffGeneral, 3, 0, "0.0000123"},
         {2.5, ffFixed, 15, 1, "2.5"},
         {1234.5, ffNumber, 15, 2, "1,234.50"},
         {150, ffExponent, 3, 2, "1.50E+02"},
@@ -153,7 +159,7 @@ TEST(ChartLabels, NumbersAreFormattedAsStoredFormatsAsk) {
         {-0.00123, ffExponent, 4, 3, "-1.230E-003"},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(FloatToStrF(c.value, c.format, c.precision, c.digits), c.text) << c.text;
+        EXPECT_EQ(FloatToStrF(c.value, c.format, c.precision, c.digits).toStdString(), c.text);
 }
 
 TEST(ChartChanges, SettingsThatChangeThePictureReachTheHost) {

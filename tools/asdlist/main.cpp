@@ -2,6 +2,7 @@
 //   asdlist FILE.asd          the document, then one line per entry
 //   asdlist --json FILE.asd   every field as JSON
 // A damaged archive prints the import's message on standard error and exits with status 1.
+#include "args/CommandLine.h"
 #include "exchange/asd/AsdArchive.h"
 
 #include <QDate>
@@ -13,7 +14,6 @@
 #include <QTime>
 #include <cmath>
 #include <cstdio>
-#include <cstring>
 
 namespace {
 
@@ -129,26 +129,11 @@ void PrintText(const asd::TArchive& a) {
 } // namespace
 
 int main(int argc, char** argv) {
-    bool json = false;
-    QString file;
-    for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--help") == 0) {
-            std::fputs(kUsage, stdout);
-            return 0;
-        }
-        if (std::strcmp(argv[i], "--json") == 0)
-            json = true;
-        else if (file.isEmpty() && argv[i][0] != '-')
-            file = QString::fromLocal8Bit(argv[i]);
-        else {
-            std::fputs(kUsage, stderr);
-            return 2;
-        }
-    }
-    if (file.isEmpty()) {
-        std::fputs(kUsage, stderr);
-        return 2;
-    }
+    toolargs::TCommandLine args(argc, argv, kUsage, {{"--json"}}, 1, 1);
+    if (args.Exit)
+        return *args.Exit;
+    const bool json = args.Has("--json");
+    const QString file = QString::fromLocal8Bit(args.Files[0].c_str());
     QFile f(file);
     if (!f.open(QIODevice::ReadOnly)) {
         std::fprintf(stderr, "%s: %s\n", qPrintable(file), qPrintable(f.errorString()));

@@ -1,6 +1,7 @@
 // Renders the profile chart to a PNG: a synthetic two-hour dive, or a chart described in JSON.
 // With --dump it prints the layout and the drawing operations as JSON. See README.md.
 
+#include "args/CommandLine.h"
 #include "diveview/GraphCursor.h"
 #include "platform/draw/Fonts.h"
 #include "platform/draw/PainterCanvas.h"
@@ -16,6 +17,9 @@
 #include <cstdio>
 
 namespace {
+
+// Larger pictures take minutes to draw and gigabytes to hold.
+constexpr int kMaxSide = 8000;
 
 QJsonArray rectJson(const QRect& r) {
     return {r.left(), r.top(), r.x() + r.width(), r.y() + r.height()};
@@ -101,7 +105,7 @@ void fromJson(const QJsonObject& o, TMultGraph& g, TGraphCursor& cursor) {
     for (const auto& v : o["markers"].toArray()) {
         const QJsonObject j = v.toObject();
         TMarker* m = g.AddMarker(j["kind"].toInt(), colorOf(j["color"], Qt::blue),
-                                 g.Trace(std::min(j["trace"].toInt(0), g.NTraces() - 1)));
+                                 g.Trace(std::clamp(j["trace"].toInt(0), 0, g.NTraces() - 1)));
         m->xPosition = j["x"].toDouble(), m->yPosition = j["y"].toDouble();
         m->xConnect = j["xConnect"].toDouble(), m->yConnect = j["yConnect"].toDouble();
         m->InfoStr = j["text"].toString();
@@ -154,19 +158,18 @@ QJsonObject opJson(const platform::draw::DrawOp& op) {
 } // namespace
 
 int main(int argc, char** argv) {
+    toolargs::TCommandLine args(argc, argv,
+                                "usage: chartpng [--json chart.json] [--dump] out.png\n",
+                                {{"--json", true}, {"--dump"}}, 1, 1);
+    if (args.Exit)
+        return *args.Exit;
+    // It only draws into pictures: no display is needed, whatever the session has.
+    qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
     platform::draw::RegisterArialStandIn();
-    QStringList args = app.arguments().mid(1);
-    const bool dump = args.removeAll("--dump") > 0;
-    QString json;
-    if (const int i = args.indexOf("--json"); i >= 0 && i + 1 < args.size()) {
-        json = args[i + 1];
-        args.remove(i, 2);
-    }
-    if (args.size() != 1) {
-        std::fprintf(stderr, "usage: chartpng [--json chart.json] [--dump] out.png\n");
-        return 2;
-    }
+    const bool dump = args.Has("--dump");
+    const QString json = QString::fromLocal8Bit(args.Value("--json").c_str());
+    const QString out = QString::fromLocal8Bit(args.Files[0].c_str());
     TMultGraph g;
     TGraphCursor cursor(&g);
     QSize size(1600, 900);
@@ -178,8 +181,23 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "cannot read %s\n", qPrintable(json));
             return 1;
         }
-        const QJsonObject o = QJsonDocument::fromJson(f.readAll()).object();
+        QJsonParseError error;
+        const QJsonDocument document = QJsonDocument::fromJson(f.readAll(), &error);
+        if (error.error != QJsonParseError::NoError || !document.isObject()) {
+            std::fprintf(stderr, "%s: not a chart description (a JSON object): %s\n",
+                         qPrintable(json),
+                         error.error != QJsonParseError::NoError ? qPrintable(error.errorString())
+                                                                 : "no object");
+            return 1;
+        }
+        const QJsonObject o = document.object();
         size = QSize(o["width"].toInt(800), o["height"].toInt(450));
+        if (size.width() < 1 || size.height() < 1 || size.width() > kMaxSide ||
+            size.height() > kMaxSide) {
+            std::fprintf(stderr, "%s: a size of %d x %d; width and height run from 1 to %d\n",
+                         qPrintable(json), size.width(), size.height(), kMaxSide);
+            return 1;
+        }
         fromJson(o, g, cursor);
     }
     QImage image(size, QImage::Format_RGB32);
@@ -190,8 +208,8 @@ int main(int argc, char** argv) {
     if (cursor.CursorEnabled())
         cursor.Draw(canvas);
     painter.end();
-    if (!image.save(args[0])) {
-        std::fprintf(stderr, "cannot write %s\n", qPrintable(args[0]));
+    if (!image.save(out)) {
+        std::fprintf(stderr, "cannot write %s\n", qPrintable(out));
         return 1;
     }
     if (dump) {

@@ -242,6 +242,17 @@ bool ParseOptions(const std::vector<std::string>& args, Options& o, bool& help,
             value = args[++i];
             return true;
         };
+        // A file name never starts with "-": that is an option typed where the name belongs.
+        auto file = [&](std::string& out) {
+            if (!need())
+                return false;
+            if (value.empty() || value[0] == '-') {
+                error = arg + " needs a file name";
+                return false;
+            }
+            out = value;
+            return true;
+        };
         long long n = 0;
         auto number = [&](long long min, long long max) {
             if (!need())
@@ -312,9 +323,8 @@ bool ParseOptions(const std::vector<std::string>& args, Options& o, bool& help,
                 return false;
             o.FixedId = static_cast<std::uint32_t>(n);
         } else if (arg == "--memory") {
-            if (!need())
+            if (!file(o.MemoryFile))
                 return false;
-            o.MemoryFile = value;
         } else if (arg == "--dives") {
             if (!number(0, 100000))
                 return false;
@@ -324,13 +334,11 @@ bool ParseOptions(const std::vector<std::string>& args, Options& o, bool& help,
                 return false;
             o.SampleBytes = static_cast<int>(n);
         } else if (arg == "--log") {
-            if (!need())
+            if (!file(o.LogFile))
                 return false;
-            o.LogFile = value;
         } else if (arg == "--dump") {
-            if (!need())
+            if (!file(o.DumpFile))
                 return false;
-            o.DumpFile = value;
         } else if (arg == "--short-answer") {
             if (!command(o.Fault.ShortAnswer, AnyCommand))
                 return false;

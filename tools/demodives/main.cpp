@@ -2,6 +2,7 @@
 // Copies the template and stores a few dives of different dive-computer families into it through
 // the store routine, from synthetic downloads, with the calculator of the program folder.
 
+#include "args/CommandLine.h"
 #include "core/base/DatabasePassword.h"
 #include "core/base/fGlobals.h"
 #include "core/data/LogbookTables.h"
@@ -55,24 +56,24 @@ QByteArray Download(const TDemoComputer& c, TDCIdent* ident, double* pcTime) {
 } // namespace
 
 int main(int argc, char* argv[]) {
+    toolargs::TCommandLine args(
+        argc, argv, "usage: mkdemo <template logbook> <demo logbook> <program folder>\n", {}, 3, 3);
+    if (args.Exit)
+        return *args.Exit;
     QCoreApplication app(argc, argv);
-    if (argc != 4) {
-        std::fprintf(stderr, "usage: mkdemo <template logbook> <demo logbook> <program folder>\n");
-        return 2;
-    }
-    const QString source = QString::fromLocal8Bit(argv[1]);
-    const QString target = QString::fromLocal8Bit(argv[2]);
+    const QString source = QString::fromLocal8Bit(args.Files[0].c_str());
+    const QString target = QString::fromLocal8Bit(args.Files[1].c_str());
     const QString work = target + QStringLiteral(".tmp");
     QFile::remove(work);
     if (!QFile::copy(source, work)) {
-        std::fprintf(stderr, "mkdemo: cannot copy %s\n", argv[1]);
+        std::fprintf(stderr, "mkdemo: cannot copy %s\n", args.Files[0].c_str());
         return 1;
     }
     QFile(work).setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
 
     platform::ScriptedPrompts prompts;
     TAppContext context(prompts);
-    context.SetProgramFolder(QString::fromLocal8Bit(argv[3]));
+    context.SetProgramFolder(QString::fromLocal8Bit(args.Files[2].c_str()));
     const platform::com::ServerRegistry& registry = context.Servers();
     // Summer 2025 (day 45658 is 1 January 2025).
     const std::vector<TDemoComputer> computers = {
@@ -120,7 +121,7 @@ int main(int argc, char* argv[]) {
     }
     QFile::remove(target);
     if (!QFile::rename(work, target)) {
-        std::fprintf(stderr, "mkdemo: cannot write %s\n", argv[2]);
+        std::fprintf(stderr, "mkdemo: cannot write %s\n", args.Files[1].c_str());
         QFile::remove(work);
         return 1;
     }

@@ -3,24 +3,27 @@
 //   lzfile -x SOURCE TARGET   expand
 // Exit status 0 on success, 1 with a message on a damaged or unreadable file, 2 on bad usage.
 
+#include "args/CommandLine.h"
 #include "platform/lz/LzFile.h"
 
 #include <QString>
 #include <cstdio>
-#include <cstring>
 
 int main(int argc, char** argv) {
-    if (argc != 4 || (std::strcmp(argv[1], "-c") != 0 && std::strcmp(argv[1], "-x") != 0)) {
-        std::fprintf(stderr, "usage: lzfile -c|-x SOURCE TARGET\n");
-        return 2;
-    }
-    const QString source = QString::fromLocal8Bit(argv[2]);
-    const QString target = QString::fromLocal8Bit(argv[3]);
-    QString error;
-    const bool ok = argv[1][1] == 'c' ? platform::lz::CompressFile(source, target, &error)
-                                      : platform::lz::ExpandFile(source, target, &error);
+    toolargs::TCommandLine args(argc, argv, "usage: lzfile -c|-x SOURCE TARGET\n", {{"-c"}, {"-x"}},
+                                2, 2);
+    if (args.Exit)
+        return *args.Exit;
+    const bool compress = args.Has("-c");
+    if (compress == args.Has("-x"))
+        return args.Refuse();
+    const QString source = QString::fromLocal8Bit(args.Files[0].c_str());
+    const QString target = QString::fromLocal8Bit(args.Files[1].c_str());
+    QString error, failed;
+    const bool ok = compress ? platform::lz::CompressFile(source, target, &error, &failed)
+                             : platform::lz::ExpandFile(source, target, &error, &failed);
     if (!ok) {
-        std::fprintf(stderr, "lzfile: %s: %s\n", argv[2], qPrintable(error));
+        std::fprintf(stderr, "lzfile: %s: %s\n", qPrintable(failed), qPrintable(error));
         return 1;
     }
     return 0;

@@ -4,6 +4,8 @@
 // pixel codes go out as LZW literals (a clear code before the code table would widen), which
 // every GIF reader decodes. The file is read back and compared before the tool succeeds.
 
+#include "args/CommandLine.h"
+
 #include <QFile>
 #include <QGuiApplication>
 #include <QImage>
@@ -132,17 +134,17 @@ QByteArray encodeGif(const QImage& image) {
 } // namespace
 
 int main(int argc, char* argv[]) {
+    toolargs::TCommandLine args(argc, argv, "usage: mksplash <output.gif>\n", {}, 1, 1);
+    if (args.Exit)
+        return *args.Exit;
     QGuiApplication app(argc, argv); // fonts need the GUI side (run with the offscreen platform)
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: mksplash <output.gif>\n");
-        return 2;
-    }
     const QImage picture = drawPicture();
-    const QString target = QString::fromLocal8Bit(argv[1]);
+    const char* name = args.Files[0].c_str();
+    const QString target = QString::fromLocal8Bit(name);
     QFile file(target);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
         file.write(encodeGif(picture)) < 0 || !file.flush()) {
-        std::fprintf(stderr, "mksplash: cannot write %s\n", argv[1]);
+        std::fprintf(stderr, "mksplash: cannot write %s\n", name);
         return 1;
     }
     file.close();
@@ -150,7 +152,7 @@ int main(int argc, char* argv[]) {
     const QImage back = QImage(target).convertToFormat(QImage::Format_RGB32);
     const QImage expected = picture.convertToFormat(QImage::Format_RGB32);
     if (back.isNull() || back != expected) {
-        std::fprintf(stderr, "mksplash: %s does not read back as drawn\n", argv[1]);
+        std::fprintf(stderr, "mksplash: %s does not read back as drawn\n", name);
         QFile::remove(target);
         return 1;
     }

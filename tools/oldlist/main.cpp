@@ -1,6 +1,7 @@
 // Lists the dives of a Pelagrin logbook, or prints one dive's points, through libOld.so.
 //   oldlist <logbook>            one line per dive
 //   oldlist <logbook> <index>    the dive's points (index from 0, as listed)
+#include "args/CommandLine.h"
 #include "old/IOldPelagrin.h"
 #include "old/PelagrinText.h"
 #include "platform/com/ServerRegistry.h"
@@ -76,11 +77,13 @@ int printPoints(IOldPelagrin& old, int index) {
 } // namespace
 
 int main(int argc, char** argv) {
+    toolargs::TCommandLine args(
+        argc, argv, std::string("usage: ") + argv[0] + " <logbook.log|.pgl> [dive index]\n", {}, 1,
+        2);
+    if (args.Exit)
+        return *args.Exit;
     QCoreApplication app(argc, argv);
-    if (argc < 2 || argc > 3) {
-        std::fprintf(stderr, "usage: %s <logbook.log|.pgl> [dive index]\n", argv[0]);
-        return 2;
-    }
+    const char* logbook = args.Files[0].c_str();
     const QString folder = QCoreApplication::applicationDirPath();
     platform::com::ServerRegistry registry(folder);
     QString error;
@@ -90,21 +93,21 @@ int main(int argc, char** argv) {
         return 1;
     }
     old->SetProgramPath(folder.toUtf8().constData());
-    if (old->OpenLogbook(argv[1]) != 0) {
+    if (old->OpenLogbook(logbook) != 0) {
         // The dives read before the damage are still listed.
         std::fprintf(stderr,
                      "%s: Invalid dataformat or unreadable file; %d dives read, the rest of the "
                      "file could not be read\n",
-                     argv[1], old->GetNumberOfDives());
+                     logbook, old->GetNumberOfDives());
         if (old->GetNumberOfDives() == 0)
             return 1;
     }
-    if (argc == 2)
+    if (args.Files.size() == 1)
         return listDives(*old);
     bool ok = false;
-    const int index = QString::fromLocal8Bit(argv[2]).toInt(&ok);
+    const int index = QString::fromLocal8Bit(args.Files[1].c_str()).toInt(&ok);
     if (!ok || index < 0) {
-        std::fprintf(stderr, "bad dive index %s\n", argv[2]);
+        std::fprintf(stderr, "bad dive index %s\n", args.Files[1].c_str());
         return 2;
     }
     return printPoints(*old, index);

@@ -1,5 +1,6 @@
 // Writes Old's four table files (PgASC.TAB, PgDoTox.TAB, PgREAL.TAB, PgFIKT.TAB) into the folder
 // named on the command line. Parameters and their sources: docs/old-tables.md.
+#include "args/CommandLine.h"
 #include "old/DecoTables.h"
 #include "old/Real48.h"
 
@@ -84,11 +85,11 @@ bool write(const std::string& folder, const char* name, const std::vector<uint8_
 } // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: %s <output folder>\n", argv[0]);
-        return 2;
-    }
-    const std::string folder = argv[1];
+    toolargs::TCommandLine args(argc, argv, std::string("usage: ") + argv[0] + " <output folder>\n",
+                                {}, 1, 1);
+    if (args.Exit)
+        return *args.Exit;
+    const std::string folder = args.Files[0];
 
     std::vector<uint8_t> ascent;
     for (int r = 0; r < 128; ++r) {

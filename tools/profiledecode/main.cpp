@@ -3,6 +3,7 @@
 //
 //   profiledecode [--type HEX] [--tanks V1,DP1,V2,DP2,V3,DP3] [--feet] BLOCK STREAM
 
+#include "args/ParserCommandLine.h"
 #include "core/decode/DecodeProfile.h"
 #include "core/decode/ProfileAccessors.h"
 #include "core/units/Units.h"
@@ -56,7 +57,8 @@ int main(int argc, char** argv) {
     parser.addOption({"feet", "Depths in feet, temperatures in degrees Fahrenheit."});
     parser.addPositionalArgument("block", "File with the pre-dive block.");
     parser.addPositionalArgument("stream", "File with the sample stream.");
-    parser.process(app);
+    if (const auto exit = toolargs::ParseOrExit(parser, app.arguments()))
+        return *exit;
     const QStringList files = parser.positionalArguments();
     if (files.size() != 2)
         parser.showHelp(2);

@@ -3,6 +3,7 @@
 //
 //   xlsxexport [--feet] [--fahrenheit] [--psi] LOGBOOK WORKBOOK DIVENUMBER...
 
+#include "args/ParserCommandLine.h"
 #include "core/base/AppContext.h"
 #include "core/data/DataModul.h"
 #include "exchange/excel/ExcelExport.h"
@@ -43,7 +44,8 @@ int main(int argc, char** argv) {
     parser.addPositionalArgument("logbook", "The logbook file.");
     parser.addPositionalArgument("workbook", "The workbook (*.xlsx), new or existing.");
     parser.addPositionalArgument("dives", "Dive numbers to export.", "DIVENUMBER...");
-    parser.process(app);
+    if (const auto exit = toolargs::ParseOrExit(parser, app.arguments()))
+        return *exit;
     const QStringList args = parser.positionalArguments();
     if (args.size() < 3)
         parser.showHelp(2);

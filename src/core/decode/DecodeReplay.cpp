@@ -184,6 +184,7 @@ void TDecodedProfile::ReplayDecoModel() {
 
     // 4. One step per sample.
     const bool workloadFromStream = rules.WorkloadFromStream;
+    const bool alternateRead = rules.ReadsResultB;
     const bool pdisOn = rules.Pdis && !gauge;
     TPdis pdis(*this);
     if (pdisOn)
@@ -223,10 +224,14 @@ void TDecodedProfile::ReplayDecoModel() {
                 case CallKind::B: {
                     checkStep(calc.StepSampleB(gasSetup, state, input, resultB));
                     phase = static_cast<std::uint8_t>(calc.GetPhase() + 1 + 4 * (gas + 1));
-                    TCalcState stateCopy = state;
-                    TCalcInput inputCopy = input;
-                    alternate = resultB;
-                    checkStep(calc.ComputeAlternate(stateCopy, inputCopy, alternate));
+                    // The alternate plans cost as much as the step; they are made only for the
+                    // families whose alternate result is read (the others read ResultA).
+                    if (alternateRead) {
+                        TCalcState stateCopy = state;
+                        TCalcInput inputCopy = input;
+                        alternate = resultB;
+                        checkStep(calc.ComputeAlternate(stateCopy, inputCopy, alternate));
+                    }
                     break;
                 }
                 case CallKind::C:

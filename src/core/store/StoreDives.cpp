@@ -191,6 +191,18 @@ int TDiveStore::StoreInTransaction(const QByteArray& Image, TDCIdent id, double 
     bool unwalked = false; // an image of records the walk cannot read
     int blockLength = PreDiveBlockLength(id.ModelCode, Version);
     if (IsSupportedFamily(ModelFamilyOf(id)) && blockLength > 0) {
+        // First the walk, then the dives: the profiles to decode are known before the first is
+        // written, so the services can decode them ahead while the rows are written.
+        struct TWalked {
+            TDiveRecordSpan Record;
+            TDCIdent Ident;
+            double Date = 0;
+            THandheldRef Ref;
+            std::uint32_t Counter = 0;
+            std::uint16_t Depth = 0;
+            qsizetype Next = 0; // image position after the record
+        };
+        std::vector<TWalked> walked;
         TDatingContext dating{id, PCTime, Options.OrvistoTime, Options.UtcOffsetMinutes};
         qsizetype p = 4;
         for (;;) {
@@ -205,7 +217,7 @@ int TDiveStore::StoreInTransaction(const QByteArray& Image, TDCIdent id, double 
             }
             if (Image.size() - p < blockLength)
                 break;
-            const auto record = ReadDiveRecord(Image, p, blockLength);
+            auto record = ReadDiveRecord(Image, p, blockLength);
             if (!record)
                 break;
             dating.Ident = id;
@@ -218,20 +230,42 @@ int TDiveStore::StoreInTransaction(const QByteArray& Image, TDCIdent id, double 
             else if (ref.Palm)
                 date = ref.Palm->Date;
             const std::uint32_t counter = ReadU32(record->Block, 8);
-            if (m_known.IsKnownDive(counter, id.SerialNumber)) {
-                if (Options.Update)
-                    UpdateDive(-1, counter, id.SerialNumber, ref);
-            } else if (!(shallow && depth < Options.ShallowLimitCm)) {
-                const auto facts =
-                    m_services.DecodeProfile(record->Stream, record->Block, ModelFamilyOf(id));
-                showIdx = AppendDive(facts ? &*facts : nullptr, &id, date, record->Block,
-                                     record->Stream, ref);
-                ++count;
-                m_known.Add(counter, id.SerialNumber);
-            }
             ++n;
             p += qsizetype(ReadU32(Image, p + 4));
-            progress(int(std::min<qsizetype>(p, INT32_MAX)));
+            walked.push_back({std::move(*record), id, date, ref, counter, depth, p});
+        }
+
+        const auto appended = [&](const TWalked& w, const TKnownDives& known) {
+            return !known.IsKnownDive(w.Counter, w.Ident.SerialNumber) &&
+                   !(shallow && w.Depth < Options.ShallowLimitCm);
+        };
+        std::vector<TProfileRequest> expected;
+        TKnownDives known = m_known;
+        for (const TWalked& w : walked) {
+            if (appended(w, known)) {
+                expected.push_back({w.Record.Stream, w.Record.Block, ModelFamilyOf(w.Ident)});
+                known.Add(w.Counter, w.Ident.SerialNumber);
+            }
+        }
+        struct TExpectation {
+            TStoreServices& services;
+            ~TExpectation() { services.ExpectProfiles({}); }
+        } expectation{m_services};
+        m_services.ExpectProfiles(std::move(expected));
+
+        for (TWalked& w : walked) {
+            if (m_known.IsKnownDive(w.Counter, w.Ident.SerialNumber)) {
+                if (Options.Update)
+                    UpdateDive(-1, w.Counter, w.Ident.SerialNumber, w.Ref);
+            } else if (appended(w, m_known)) {
+                const auto facts = m_services.DecodeProfile(w.Record.Stream, w.Record.Block,
+                                                            ModelFamilyOf(w.Ident));
+                showIdx = AppendDive(facts ? &*facts : nullptr, &w.Ident, w.Date, w.Record.Block,
+                                     w.Record.Stream, w.Ref);
+                ++count;
+                m_known.Add(w.Counter, w.Ident.SerialNumber);
+            }
+            progress(int(std::min<qsizetype>(w.Next, INT32_MAX)));
         }
     } else {
         // A supported family without a known block length (model types 0-2 reported directly)

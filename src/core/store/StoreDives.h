@@ -23,10 +23,17 @@
 #include <QString>
 #include <cstdint>
 #include <optional>
+#include <vector>
 
 namespace platform::db {
 class Connection;
 }
+
+// A profile the store will ask TStoreServices::DecodeProfile for.
+struct TProfileRequest {
+    QByteArray Stream, Block;
+    int Family = 0;
+};
 
 class TStoreServices {
 public:
@@ -50,6 +57,9 @@ public:
     // --- decoding; empty when the dive cannot be decoded at all
     virtual std::optional<TProfileFacts> DecodeProfile(const QByteArray& stream,
                                                        const QByteArray& block, int family) = 0;
+    // The profiles DecodeProfile will be asked for next, in this order; empty: no more. A service
+    // may decode them ahead; DecodeProfile still answers every call as it would without this.
+    virtual void ExpectProfiles(std::vector<TProfileRequest> requests) { (void)requests; }
     // An older-format dive's profile (range, type word, flags, tank size, used gas, data):
     // the fresh-water no-stop value and the dive-type word; empty when not available.
     struct TOldProfileFacts {

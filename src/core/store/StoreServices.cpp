@@ -6,6 +6,9 @@
 #include "core/data/TemplateColumns.h"
 #include "core/store/StoreProfile.h"
 
+#include <algorithm>
+#include <thread>
+
 TDiveRow TemplateRow(const TTemplateValues& v) {
     TDiveRow r;
     for (const TTemplateColumn& c : TemplateColumns())
@@ -88,7 +91,23 @@ TLogbookStoreServices::DecodeOldProfile(int range, int typeOf, int flags, double
 std::optional<TProfileFacts> TLogbookStoreServices::DecodeProfile(const QByteArray& stream,
                                                                   const QByteArray& block,
                                                                   int family) {
+    if (m_prefetch) {
+        if (std::optional<TPrefetchedProfile> ahead = m_prefetch->Take(stream, block, family)) {
+            if (ahead->Error)
+                std::rethrow_exception(ahead->Error);
+            ShowDecodeDiagnostics(ahead->Diagnostics);
+            return std::move(ahead->Facts);
+        }
+    }
     return DecodeProfileFacts(stream, block, family, CalcFactory);
+}
+
+void TLogbookStoreServices::ExpectProfiles(std::vector<TProfileRequest> requests) {
+    m_prefetch.reset();
+    if (requests.empty())
+        return;
+    const int threads = int(std::min(std::max(std::thread::hardware_concurrency(), 1u), 8u));
+    m_prefetch = std::make_unique<TProfilePrefetch>(std::move(requests), CalcFactory, threads);
 }
 
 int TLogbookStoreServices::CurrentDiveIdx() {

@@ -12,6 +12,7 @@
 #include "core/data/DiveList.h"
 #include "core/data/LogbookTables.h"
 #include "core/decode/DecodeProfile.h"
+#include "core/store/ProfilePrefetch.h"
 #include "core/store/StoreDives.h"
 
 #include <QObject>
@@ -51,6 +52,8 @@ public:
     double TankFieldValue(const QString& fieldName, int idx) override;
     std::optional<TProfileFacts> DecodeProfile(const QByteArray& stream, const QByteArray& block,
                                                int family) override;
+    // Decodes the expected profiles ahead on worker threads (one per processor, at most 8).
+    void ExpectProfiles(std::vector<TProfileRequest> requests) override;
     // Through the older-logbook library; its errors (a missing table file) propagate.
     std::optional<TOldProfileFacts> DecodeOldProfile(int range, int typeOf, int flags,
                                                      double tankSize, double used,
@@ -80,5 +83,6 @@ signals:
 
 private:
     TLogbookTables& m_tables;
+    std::unique_ptr<TProfilePrefetch> m_prefetch; // the expected profiles, decoding ahead
     TDiveRow m_template;
 };

@@ -39,32 +39,43 @@ bool writeAll(const QString& path, const QByteArray& data, QString* error) {
     return true;
 }
 
+// Names the file a failure concerns; always false.
+bool blame(QString* failed, const QString& path) {
+    if (failed)
+        *failed = path;
+    return false;
+}
+
 bool isLetterOrDigit(char c) {
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
 }
 
 } // namespace
 
-bool CompressFile(const QString& source, const QString& target, QString* error) {
+bool CompressFile(const QString& source, const QString& target, QString* error, QString* failed) {
     QByteArray data;
     if (!readAll(source, data, error))
-        return false;
+        return blame(failed, source);
     const QString name = QFileInfo(source).fileName();
     const QByteArray last = name.right(1).toLatin1();
-    return writeAll(target, Compress(data, last.isEmpty() ? '\0' : last[0]), error);
+    if (!writeAll(target, Compress(data, last.isEmpty() ? '\0' : last[0]), error))
+        return blame(failed, target);
+    return true;
 }
 
-bool ExpandFile(const QString& source, const QString& target, QString* error) {
+bool ExpandFile(const QString& source, const QString& target, QString* error, QString* failed) {
     QByteArray data;
     if (!readAll(source, data, error))
-        return false;
+        return blame(failed, source);
     TExpanded e = Expand(data);
     if (!e.Ok) {
         if (error)
             *error = e.Error;
-        return false;
+        return blame(failed, source);
     }
-    return writeAll(target, e.Data, error);
+    if (!writeAll(target, e.Data, error))
+        return blame(failed, target);
+    return true;
 }
 
 QString ExpandedName(const QString& path, QString* error) {

@@ -9,10 +9,14 @@
 namespace platform::lz {
 
 // Compresses `source` into `target`, recording the last character of `source`'s file name.
-bool CompressFile(const QString& source, const QString& target, QString* error);
+// `failed` receives the file a failure concerns: `source` (unreadable) or `target` (unwritable).
+bool CompressFile(const QString& source, const QString& target, QString* error,
+                  QString* failed = nullptr);
 
 // Expands `source` into `target`; a damaged or truncated file leaves `target` untouched.
-bool ExpandFile(const QString& source, const QString& target, QString* error);
+// `failed` as for CompressFile (a damaged file is `source`).
+bool ExpandFile(const QString& source, const QString& target, QString* error,
+                QString* failed = nullptr);
 
 // The name a compressed file at `path` records for its expanded self: its last character replaced
 // by the recorded one, in the same folder. Empty when the file cannot be read, is no compressed

@@ -1,0 +1,95 @@
+// chartpng's input: a chart description that is no JSON object is refused, a size past the limit
+// is refused at once, a marker's trace number is held to the chart's traces, and it draws
+// without a display.
+
+#include "ToolRun.h"
+
+#include <QFile>
+#include <QImage>
+#include <QRandomGenerator>
+#include <gtest/gtest.h>
+
+namespace {
+
+class ChartPngTool : public ::testing::Test {
+protected:
+    QString write(const QString& name, const QByteArray& bytes) {
+        const QString path = folder.filePath(name);
+        QFile f(path);
+        f.open(QIODevice::WriteOnly);
+        f.write(bytes);
+        return path;
+    }
+    tooltest::TRun
+    chart(const QByteArray& json,
+          const QProcessEnvironment& env = QProcessEnvironment::systemEnvironment()) {
+        return tooltest::Run(QStringLiteral(FL_TOOL_CHARTPNG),
+                             {"--json", write("chart.json", json), png()}, folder.path(), env);
+    }
+    QString png() const { return folder.filePath(QStringLiteral("chart.png")); }
+    QTemporaryDir folder;
+};
+
+TEST_F(ChartPngTool, InputThatIsNoChartDescriptionIsRefused) {
+    QByteArray random(4096, '\0');
+    QRandomGenerator generator(31);
+    for (char& c : random)
+        c = char(generator.bounded(256));
+    const struct {
+        const char* name;
+        QByteArray bytes;
+    } cases[] = {{"empty", ""}, {"random bytes", random}, {"array", "[1, 2, 3]"}, {"number", "42"}};
+    for (const auto& c : cases) {
+        QFile::remove(png());
+        const tooltest::TRun run = chart(c.bytes);
+        ASSERT_TRUE(run.Finished) << c.name;
+        EXPECT_EQ(run.Status, 1) << c.name;
+        EXPECT_TRUE(run.Err.contains("chart.json")) << c.name << ": " << run.Err.toStdString();
+        EXPECT_FALSE(QFile::exists(png())) << c.name;
+    }
+}
+
+TEST_F(ChartPngTool, SizePastTheLimitIsRefusedAtOnce) {
+    const struct {
+        int width, height;
+    } sizes[] = {{60000, 60000}, {8001, 100}, {100, 8001}, {0, 100}, {100, -5}};
+    for (const auto& s : sizes) {
+        const QByteArray json =
+            QStringLiteral(R"({"width": %1, "height": %2})").arg(s.width).arg(s.height).toUtf8();
+        const tooltest::TRun run = chart(json);
+        ASSERT_TRUE(run.Finished) << s.width << " x " << s.height;
+        EXPECT_EQ(run.Status, 1) << s.width << " x " << s.height;
+        EXPECT_TRUE(run.Err.contains("8000")) << run.Err.toStdString();
+        EXPECT_FALSE(QFile::exists(png()));
+    }
+    const tooltest::TRun largest = chart(R"({"width": 8000, "height": 20})");
+    EXPECT_EQ(largest.Status, 0) << largest.Err.toStdString();
+    EXPECT_EQ(QImage(png()).size(), QSize(8000, 20));
+}
+
+TEST_F(ChartPngTool, MarkerTraceOutsideTheTracesIsHeldToThem) {
+    for (int trace : {-1, -100000, 4, 100000}) {
+        QFile::remove(png());
+        const QByteArray json = QStringLiteral(R"({"traces": [{"x": [0, 5, 10], "y": [0, 8, 0]}],
+                               "markers": [{"kind": 3, "trace": %1, "x": 5, "y": 8, "text": "M"}]})")
+                                    .arg(trace)
+                                    .toUtf8();
+        const tooltest::TRun run = chart(json);
+        ASSERT_TRUE(run.Finished) << "trace " << trace << ": " << run.Err.toStdString();
+        EXPECT_EQ(run.Status, 0) << "trace " << trace;
+        EXPECT_EQ(QImage(png()).size(), QSize(800, 450)) << "trace " << trace;
+    }
+}
+
+TEST_F(ChartPngTool, DrawsWithoutADisplay) {
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    for (const char* name : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"})
+        env.remove(QString::fromLatin1(name));
+    env.insert(QStringLiteral("DISPLAY"), QStringLiteral(":98765")); // a display that is not there
+    const tooltest::TRun run = chart(R"({"width": 320, "height": 200})", env);
+    ASSERT_TRUE(run.Finished) << run.Err.toStdString();
+    EXPECT_EQ(run.Status, 0) << run.Err.toStdString();
+    EXPECT_EQ(QImage(png()).size(), QSize(320, 200));
+}
+
+} // namespace

@@ -1,0 +1,46 @@
+// lzfile's messages name the file that failed: the target when its folder is missing, the source
+// when it cannot be read.
+
+#include "ToolRun.h"
+
+#include <QFile>
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(LzFileTool, MessageNamesTheFileThatFailed) {
+    QTemporaryDir folder;
+    const QString source = folder.filePath(QStringLiteral("plain.flb"));
+    {
+        QFile f(source);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("some logbook bytes");
+    }
+    const QString packed = folder.filePath(QStringLiteral("packed.fl_"));
+    const QString missingFolder = folder.filePath(QStringLiteral("nowhere/out.flb"));
+    const QString missingSource = folder.filePath(QStringLiteral("absent.flb"));
+    const struct {
+        QStringList arguments;
+        QString named, notNamed;
+    } cases[] = {
+        {{"-c", source, missingFolder}, missingFolder, source},
+        {{"-x", packed, missingFolder}, missingFolder, packed},
+        {{"-c", missingSource, packed}, missingSource, packed},
+    };
+    ASSERT_EQ(
+        tooltest::Run(QStringLiteral(FL_TOOL_LZFILE), {"-c", source, packed}, folder.path()).Status,
+        0);
+    for (const auto& c : cases) {
+        const tooltest::TRun run =
+            tooltest::Run(QStringLiteral(FL_TOOL_LZFILE), c.arguments, folder.path());
+        const std::string what = c.arguments.join(' ').toStdString();
+        ASSERT_TRUE(run.Finished) << what;
+        EXPECT_EQ(run.Status, 1) << what;
+        EXPECT_TRUE(run.Err.contains(c.named.toLocal8Bit()))
+            << what << ": " << run.Err.toStdString();
+        EXPECT_FALSE(run.Err.contains(c.notNamed.toLocal8Bit()))
+            << what << ": " << run.Err.toStdString();
+    }
+}
+
+} // namespace

@@ -1,0 +1,80 @@
+// Every tool's command line: --help shows the usage on standard output with status 0, an unknown
+// option is refused with the usage on standard error and status 2, and an argument starting with
+// "-" where a file name belongs is refused the same way: no file of that name is read or written.
+
+#include "ToolRun.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct TToolCase {
+    const char* Name;
+    const char* Program;
+    QStringList DashFile; // a command line whose file name starts with "-"
+};
+
+const TToolCase kTools[] = {
+    {"asdlist", FL_TOOL_ASDLIST, {"-dives.asd"}},
+    {"chartpng", FL_TOOL_CHARTPNG, {"-chart.png"}},
+    {"chartpng --json", FL_TOOL_CHARTPNG, {"--json", "-chart.json", "chart.png"}},
+    {"dcsim", FL_TOOL_DCSIM, {"--memory", "-image.bin"}},
+    {"mkdemo", FL_TOOL_MKDEMO, {"-template.flb", "demo.flb", "."}},
+    {"lzfile", FL_TOOL_LZFILE, {"-c", "-plain.flb", "packed.fl_"}},
+    {"mklogbook", FL_TOOL_MKLOGBOOK, {"-schema.sql", "logbook.flb"}},
+    {"mksplash", FL_TOOL_MKSPLASH, {"-splash.gif"}},
+    {"oldlist", FL_TOOL_OLDLIST, {"-logbook.pgl"}},
+    {"oldtables", FL_TOOL_OLDTABLES, {"-tables"}},
+    {"profiledecode", FL_TOOL_PROFILEDECODE, {"--", "-block.bin", "-stream.bin"}},
+    {"xlsxexport", FL_TOOL_XLSXEXPORT, {"--", "-logbook.flb", "dives.xlsx", "1"}},
+};
+
+class ToolCommandLine : public ::testing::TestWithParam<TToolCase> {
+protected:
+    tooltest::TRun run(const QStringList& arguments) {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("FATHOMLOG_IRDA_DIR"), irda.path()); // dcsim publishes here
+        return tooltest::Run(QString::fromUtf8(GetParam().Program), arguments, folder.path(), env);
+    }
+    QTemporaryDir folder, irda;
+};
+
+TEST_P(ToolCommandLine, HelpShowsTheUsage) {
+    const tooltest::TRun help = run({QStringLiteral("--help")});
+    ASSERT_TRUE(help.Finished) << help.Err.toStdString();
+    EXPECT_EQ(help.Status, 0) << help.Err.toStdString();
+    EXPECT_TRUE(help.Out.toLower().contains("usage")) << help.Out.toStdString();
+    EXPECT_TRUE(tooltest::Entries(folder.path()).isEmpty());
+}
+
+TEST_P(ToolCommandLine, UnknownOptionIsRefusedWithTheUsage) {
+    const tooltest::TRun help = run({QStringLiteral("--help")});
+    const QByteArray usage = help.Out.split('\n').value(0);
+    ASSERT_FALSE(usage.isEmpty());
+    const tooltest::TRun run = this->run({QStringLiteral("--no-such-option"), "file"});
+    ASSERT_TRUE(run.Finished) << run.Err.toStdString();
+    EXPECT_EQ(run.Status, 2) << run.Err.toStdString();
+    EXPECT_TRUE(run.Err.contains(usage)) << run.Err.toStdString();
+    EXPECT_TRUE(run.Out.isEmpty()) << run.Out.toStdString();
+    EXPECT_TRUE(tooltest::Entries(folder.path()).isEmpty());
+}
+
+TEST_P(ToolCommandLine, NameStartingWithDashIsNoFile) {
+    const tooltest::TRun run = this->run(GetParam().DashFile);
+    ASSERT_TRUE(run.Finished) << run.Err.toStdString();
+    EXPECT_EQ(run.Status, 2) << run.Err.toStdString();
+    EXPECT_TRUE(run.Err.toLower().contains("usage")) << run.Err.toStdString();
+    EXPECT_TRUE(tooltest::Entries(folder.path()).isEmpty())
+        << tooltest::Entries(folder.path()).join(' ').toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryTool, ToolCommandLine, ::testing::ValuesIn(kTools),
+                         [](const ::testing::TestParamInfo<TToolCase>& info) {
+                             std::string name = info.param.Name;
+                             for (char& c : name)
+                                 if (!std::isalnum(static_cast<unsigned char>(c)))
+                                     c = '_';
+                             return name;
+                         });
+
+} // namespace

@@ -522,6 +522,72 @@ TEST_F(LogbookTest, UnreadableLogbookIsRefusedBeforeTheCaptionAndNotRemembered) 
     }
 }
 
+// One flipped bit where the dive table starts: the schema and the version still read, the dive
+// list does not. The message gives the advice for a damaged logbook, as the background check does.
+TEST_F(LogbookTest, ADamagedPageOfTheDiveTableGivesTheDamageAdvice) {
+    const QString good = path("good.flb");
+    module.CreateLogbookFromTemplate(good);
+    ASSERT_TRUE(module.OpenLogbook(good));
+    const QString damaged = path("damaged.flb");
+    ASSERT_TRUE(MakeLogbookWithDamagedDivePage(damaged));
+    prompts.clear();
+    QStringList captions;
+    QObject::connect(&module, &TDiveData::captionChanged, [&](const QString& p) { captions << p; });
+    EXPECT_FALSE(module.OpenLogbook(damaged));
+    EXPECT_EQ(prompts.texts("error"), QStringList{LogbookDamagedText(damaged)});
+    EXPECT_TRUE(captions.isEmpty());
+    EXPECT_FALSE(module.tblDive.isActive());
+    EXPECT_EQ(ReadRegString("\\Main", "FileName_Caption"), good);
+}
+
+// Cancelling the start-up dialog after a damaged logbook leaves the program running with no
+// logbook open, so that the user can make a new one and import the dives; any other cancel ends
+// the program.
+TEST_F(LogbookTest, StartUpCancelAfterADamagedLogbookGoesOnWithNoLogbook) {
+    const QString damaged = path("damaged.flb");
+    ASSERT_TRUE(MakeLogbookWithDamagedDivePage(damaged));
+    Connection foreign;
+    foreign.open(path("foreign.flb"), "AnotherKey99", Connection::OpenMode::Create);
+    foreign.executeScript("CREATE TABLE x (a INTEGER)");
+    foreign.close();
+
+    struct Case {
+        const char* name;
+        QString stored;     // the logbook of the last start
+        QStringList chosen; // files picked in the open dialog before it is cancelled
+        bool goesOn;
+    };
+    const Case cases[] = {
+        {"damaged, cancel", damaged, {}, true},
+        {"missing, damaged picked, cancel", path("gone.flb"), {damaged}, true},
+        {"damaged, foreign picked, cancel", damaged, {path("foreign.flb")}, false},
+        {"missing, cancel", path("gone.flb"), {}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        prompts.clear();
+        platform::ScriptedFileDialogs dialogs;
+        for (const QString& file : c.chosen)
+            dialogs.queuePath(file);
+        TAppContext start(prompts, dialogs);
+        start.Switches.RegistryBaseKey = "Software\\Fathomlog";
+        start.SetProgramFolder(BinDir());
+        TDiveData* data = Own(start.DiveData, std::make_unique<TDiveData>());
+        WriteRegString("\\Main", "FileName_Caption", c.stored);
+        int finished = 0;
+        QObject::connect(data, &TDiveData::startupFinished, [&] { ++finished; });
+        EXPECT_EQ(data->DataModuleCreate(), c.goesOn);
+        EXPECT_EQ(dialogs.requests().size(), size_t(c.chosen.size() + 1));
+        EXPECT_EQ(finished, 1);
+        EXPECT_FALSE(data->Connection.isOpen());
+        EXPECT_FALSE(data->tblDive.isActive());
+        if (c.goesOn) {
+            EXPECT_EQ(prompts.texts("error").last(), LogbookDamagedText(damaged));
+        }
+        EXPECT_EQ(ReadRegString("\\Main", "FileName_Caption"), c.stored);
+    }
+}
+
 TEST_F(LogbookTest, StartUpCreatesTheDefaultLogbookOnceAndStopsOnCancel) {
     // Every start-up is a context of its own, owning the data module it creates.
     platform::ScriptedFileDialogs dialogs;

@@ -2,16 +2,20 @@
 #include "core/base/fGlobals.h"
 #include "core/data/DataModul.h"
 #include "core/shell/Startup.h"
+#include "core/shell/ui/ActionRegistry.h"
 #include "core/ui/Main.h"
 #include "core/ui/Splash.h"
 
 #include "StartupFixture.h"
+#include "core/data/LogbookCheck.h"
+#include "support/LogbookFixture.h"
 
 #include <QApplication>
 #include <QDeadlineTimer>
 #include <QLabel>
 #include <QProcess>
 #include <QTimer>
+#include <map>
 
 using ProgramBlock = StartupFixture;
 
@@ -68,6 +72,59 @@ TEST_F(ProgramBlock, StartsShowsTheMainWindowAndHandsASecondCopyOver) {
     EXPECT_EQ(DiveData(), nullptr);
     EXPECT_FALSE(logbook.isEmpty()) << "the start-up opened a logbook";
     EXPECT_TRUE(prompts.log().empty()) << prompts.texts().join("\n").toStdString();
+}
+
+// After a damaged logbook, cancelling the open dialog leaves the program running with no logbook
+// open: the main window shows, its logbook commands off and its caption the program's name.
+TEST_F(ProgramBlock, CancelAfterADamagedLogbookShowsTheMainWindowWithNoLogbook) {
+    installGoodServers();
+    ASSERT_TRUE(QFile::copy(qEnvironmentVariable("FL_BIN_DIR") + "/FLLog.cfg",
+                            programFolder + "FLLog.cfg"));
+    WriteRegString({}, "InstallationTime", InstallationTimeText()); // not a first start
+    const QString damaged = dir.filePath("damaged.flb");
+    ASSERT_TRUE(MakeLogbookWithDamagedDivePage(damaged));
+    WriteRegString("\\Main", "FileName_Caption", damaged);
+
+    bool shown = false;
+    QString caption;
+    std::map<QString, bool> enabled;
+    const QDeadlineTimer deadline(60000);
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        if (!MainForm())
+            return;
+        if (MainForm()->isVisible()) {
+            shown = true;
+            caption = MainForm()->windowTitle();
+            TActionRegistry& actions = MainForm()->Actions();
+            for (QAction* a :
+                 {MainForm()->NewAction, MainForm()->OpenAction, MainForm()->SaveAsAction,
+                  actions.Action("ImportAction"), actions.Action("ExportAction"),
+                  MainForm()->InsertAction}) {
+                if (a)
+                    enabled[a->objectName()] = a->isEnabled();
+            }
+            MainForm()->close();
+        } else if (deadline.hasExpired()) {
+            MainForm()->close();
+        }
+    });
+    poll.start(20);
+
+    // The scripted open dialog has no answer queued: it is cancelled.
+    EXPECT_EQ(RunFathomlog(programFolder + "Fathomlog", {}, prompts, dialogs), 0);
+    poll.stop();
+    EXPECT_EQ(dialogs.requests().size(), 1u);
+    EXPECT_EQ(prompts.texts("error"), QStringList{LogbookDamagedText(damaged)});
+    ASSERT_TRUE(shown) << "the program went on after the cancelled dialog";
+    EXPECT_EQ(caption, "Fathomlog");
+    EXPECT_EQ(enabled, (std::map<QString, bool>{{"NewAction", true},
+                                                {"OpenAction", true},
+                                                {"SaveAsAction", false},
+                                                {"ImportAction", false},
+                                                {"ExportAction", false},
+                                                {"InsertAction", false}}));
+    EXPECT_EQ(ReadRegString("\\Main", "FileName_Caption"), damaged);
 }
 
 TEST_F(ProgramBlock, ChildWindowStatesComeFromTheirSections) {

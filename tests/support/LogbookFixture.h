@@ -64,3 +64,45 @@ inline bool FlipByteFromEnd(const QString& path, qint64 fromEnd) {
     f.seek(at);
     return f.write(QByteArray(1, char(byte ^ 0x10))) == 1;
 }
+
+// Flips one bit in the middle of the page where `table` starts (its root page), as a bad sector
+// leaves it: in an encrypted logbook that page no longer decrypts, while the schema and the other
+// tables still read. False when the table is not in the file or the file cannot be written.
+inline bool FlipBitInTablePage(const QString& path, const QString& table) {
+    qint64 page = 0, pageSize = 0;
+    {
+        platform::db::Connection db;
+        db.open(path, QString::fromLatin1(DefaultDatabasePassword));
+        platform::db::Statement root(
+            db, QStringLiteral("SELECT rootpage FROM sqlite_master WHERE type = 'table' AND "
+                               "name = :t"));
+        root.bind(QStringLiteral("t"), table);
+        if (!root.step())
+            return false;
+        page = root.value(0).toLongLong();
+        platform::db::Statement size(db, QStringLiteral("PRAGMA page_size"));
+        if (!size.step())
+            return false;
+        pageSize = size.value(0).toLongLong();
+    }
+    QFile f(path);
+    if (page < 1 || pageSize < 512 || !f.open(QIODevice::ReadWrite) || f.size() < page * pageSize)
+        return false;
+    const qint64 at = (page - 1) * pageSize + pageSize / 2;
+    f.seek(at);
+    const char byte = f.read(1).at(0);
+    f.seek(at);
+    return f.write(QByteArray(1, char(byte ^ 0x01))) == 1;
+}
+
+// A logbook of two dives at `path` with one bit flipped where the dive table starts (see
+// FlipBitInTablePage): the file opens and its version reads, its dive rows do not. The dives
+// matter: the list of an empty table is read from its indexes alone, never from that page.
+inline bool MakeLogbookWithDamagedDivePage(const QString& path) {
+    {
+        platform::db::Connection db;
+        MakeLogbook(path, db);
+        Exec(db, QStringLiteral("INSERT INTO Dives (Idx, DiveNumber) VALUES (1, 1), (2, 2)"));
+    }
+    return FlipBitInTablePage(path, QStringLiteral("Dives"));
+}

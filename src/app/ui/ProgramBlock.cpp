@@ -98,7 +98,8 @@ int RunFathomlog(const QString& programPath, const QStringList& arguments,
         context.ReadProgress = &TReadProgress::Create;
         TDiveData* diveData = Own(context.DiveData, std::make_unique<TDiveData>());
         context.LogbookCloser = &closer;
-        // Cancelling the start-up open dialog ends the program before the message loop.
+        // Cancelling the start-up open dialog ends the program before the message loop, unless
+        // the logbook was damaged: then the program goes on with no logbook open.
         if (!diveData->DataModuleCreate())
             return 0;
 

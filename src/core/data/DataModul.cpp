@@ -400,6 +400,13 @@ bool TDiveData::DataModuleCreate() {
         if (!QFileInfo::exists(options.fileName))
             NewLogbook(options.fileName);
     }
+    // After a damaged logbook the program goes on with none open, so that the user can make a
+    // new one and import the dives as the message advised; any other cancel ends the program.
+    const bool goesOn = opened || FLastOpenDamaged;
+    if (!opened) {
+        CloseDatasets();
+        Connection.close();
+    }
     emit startupFinished();
 
     const QString shortDate = QLocale().dateFormat(QLocale::ShortFormat);
@@ -409,7 +416,7 @@ bool TDiveData::DataModuleCreate() {
         if (at >= 0)
             DateEntryFormat = shortDate.left(at) + QStringLiteral("yyyy") + shortDate.mid(at + 2);
     }
-    return opened;
+    return goesOn;
 }
 
 void TDiveData::RefreshCaption() {
@@ -446,9 +453,7 @@ bool TDiveData::CheckLogbookVersion(QString& file) {
         tblTemp.close();
     } catch (const Error& e) {
         tblTemp.close();
-        prompts().beep(Beep::Error);
-        prompts().error(QStringLiteral("The logbook '") + file +
-                        QStringLiteral("' is corrupted:\n- ") + ReadFailure(e));
+        ShowReadFailure(file, e);
         return false;
     }
 
@@ -512,6 +517,7 @@ bool TDiveData::CheckLogbookVersion(QString& file) {
 }
 
 bool TDiveData::OpenLogbook(const QString& fileName) {
+    FLastOpenDamaged = false;
     QString file = fileName;
     if (!QFileInfo(file).isFile()) {
         if (!file.isEmpty()) {
@@ -559,11 +565,18 @@ bool TDiveData::OpenLogbook(const QString& fileName) {
         return true;
     } catch (const Error& e) {
         CloseDatasets();
-        prompts().beep(Beep::Error);
-        prompts().error(QStringLiteral("The logbook '") + file +
-                        QStringLiteral("' is corrupted:\n- ") + ReadFailure(e));
+        ShowReadFailure(file, e);
         return false;
     }
+}
+
+void TDiveData::ShowReadFailure(const QString& file, const Error& e) {
+    FLastOpenDamaged = e.kind() == Error::Kind::Damaged;
+    prompts().beep(Beep::Error);
+    // A damaged page is told with the way out: its dives can still be imported into a new logbook.
+    prompts().error(FLastOpenDamaged ? LogbookDamagedText(file)
+                                     : QStringLiteral("The logbook '") + file +
+                                           QStringLiteral("' is corrupted:\n- ") + ReadFailure(e));
 }
 
 Answer TDiveData::CreateLogbookFromTemplate(const QString& file) {

@@ -43,8 +43,9 @@ public:
     ~TDiveData() override;
 
     // The start-up work; runs only for the module the application context owns as DiveData,
-    // not for the modules of a copy between logbooks. False when the user cancelled the open
-    // dialog instead of choosing a logbook: the program ends.
+    // not for the modules of a copy between logbooks. True when the program goes on: a logbook
+    // is open, or the user cancelled the open dialog after a damaged logbook (none is open then).
+    // False when the user cancelled the open dialog after any other failure: the program ends.
     bool DataModuleCreate();
 
     bool ConnectLogbook(const QString& file);
@@ -125,8 +126,13 @@ signals:
 
 private:
     bool CheckLogbookVersion(QString& file);
+    // Tells why `file` could not be read; a damaged page gets the advice of LogbookDamagedText.
+    void ShowReadFailure(const QString& file, const platform::db::Error& e);
     void SetColumnTitles();
     std::vector<platform::db::Dataset*> AllDatasets();
+
+    // The last OpenLogbook failed on a damaged page.
+    bool FLastOpenDamaged = false;
 };
 
 // The application context's instance; null until the program block creates it.

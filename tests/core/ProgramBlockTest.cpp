@@ -1,5 +1,5 @@
 #include "core/ui/ProgramBlock.h"
-#include "core/base/fGlobals.h"
+#include "core/base/AppContext.h"
 #include "core/data/DataModul.h"
 #include "core/shell/Startup.h"
 #include "core/ui/Main.h"
@@ -40,8 +40,8 @@ TEST_F(ProgramBlock, StartsShowsTheMainWindowAndHandsASecondCopyOver) {
         }
         if (step == 0 && MainForm() && MainForm()->isVisible()) {
             shown = true;
-            splashFound = SplashPictureFound();
-            logbook = LogbookFileName();
+            splashFound = AppContext().Switches.SplashPictureFound;
+            logbook = AppContext().Switches.LogbookFileName;
             for (QWidget* w : QApplication::topLevelWidgets())
                 splashLeft = splashLeft || qobject_cast<TSplashScreen*>(w);
             MainForm()->setWindowState(Qt::WindowMinimized);

@@ -2,8 +2,9 @@
 // Copies the template and stores a few dives of different dive-computer families into it through
 // the store routine, from synthetic downloads, with the calculator of the program folder.
 
+#include "core/base/AppContext.h"
 #include "core/base/DatabasePassword.h"
-#include "core/base/fGlobals.h"
+#include "core/base/ProgramIdentity.h"
 #include "core/data/LogbookTables.h"
 #include "core/store/StoreServices.h"
 #include "demodives/SyntheticDives.h"

@@ -44,6 +44,6 @@ LocaleFormats LocaleFormats::fromLocale(const QLocale& locale) {
     return f;
 }
 
-const LocaleFormats& localeFormats() {
-    return AppContext().Locale;
+const LocaleFormats& localeFormats(std::source_location caller) {
+    return AppContext(caller).Locale;
 }

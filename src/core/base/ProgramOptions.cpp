@@ -7,8 +7,8 @@
 
 #include <algorithm>
 
-const TProgramOptions& ProgramOptions() {
-    return AppContext().Options;
+const TProgramOptions& ProgramOptions(std::source_location caller) {
+    return AppContext(caller).Options;
 }
 
 const std::array<TOptionSwitch, 22>& OptionSwitches() {

@@ -3,35 +3,38 @@
 // imperial texts. The logbook always stores metric values; only texts are converted.
 //
 // The choices are the application context's record (TUnitChoices), set at start-up and by the Set
-// Units window through AppContext().Units, both on the user-interface thread; these read them.
+// Units window through AppContext().Units, both on the user-interface thread; these read them
+// there (a worker is handed the choices it needs).
 
 #include "core/base/AppContext.h"
 
 #include <cstdint>
+#include <source_location>
 
-inline std::uint8_t LengthUnit() {
-    return AppContext().Units.LengthUnit;
+inline std::uint8_t LengthUnit(std::source_location caller = std::source_location::current()) {
+    return AppContext(caller).Units.LengthUnit;
 }
-inline std::uint8_t TemperatureUnit() {
-    return AppContext().Units.TemperatureUnit;
+inline std::uint8_t TemperatureUnit(std::source_location caller = std::source_location::current()) {
+    return AppContext(caller).Units.TemperatureUnit;
 }
-inline std::uint8_t PressureUnit() {
-    return AppContext().Units.PressureUnit;
+inline std::uint8_t PressureUnit(std::source_location caller = std::source_location::current()) {
+    return AppContext(caller).Units.PressureUnit;
 }
-inline std::uint8_t VolumeUnit() {
-    return AppContext().Units.VolumeUnit;
+inline std::uint8_t VolumeUnit(std::source_location caller = std::source_location::current()) {
+    return AppContext(caller).Units.VolumeUnit;
 }
-inline std::uint8_t WeightUnit() {
-    return AppContext().Units.WeightUnit;
+inline std::uint8_t WeightUnit(std::source_location caller = std::source_location::current()) {
+    return AppContext(caller).Units.WeightUnit;
 }
-inline std::uint8_t CoordinateFormat() {
-    return AppContext().Units.CoordinateFormat;
+inline std::uint8_t
+CoordinateFormat(std::source_location caller = std::source_location::current()) {
+    return AppContext(caller).Units.CoordinateFormat;
 }
-inline bool ShowFullVolume() {
-    return AppContext().Units.ShowFullVolume;
+inline bool ShowFullVolume(std::source_location caller = std::source_location::current()) {
+    return AppContext(caller).Units.ShowFullVolume;
 }
-inline bool UseVanDerWaals() {
-    return AppContext().Units.UseVanDerWaals;
+inline bool UseVanDerWaals(std::source_location caller = std::source_location::current()) {
+    return AppContext(caller).Units.UseVanDerWaals;
 }
 
 inline constexpr double MetresPerFoot = 0.3048;

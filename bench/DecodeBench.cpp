@@ -4,7 +4,7 @@
 // recorded and played into a fresh calculator, so no clock reads sit inside the decode.
 
 #include "core/base/AppContext.h"
-#include "core/base/fGlobals.h"
+#include "core/base/ProgramIdentity.h"
 #include "core/decode/DecodeProfile.h"
 #include "platform/com/ServerRegistry.h"
 #include "platform/dialogs/Prompts.h"

@@ -7,7 +7,7 @@
 
 #include "core/base/AppContext.h"
 #include "core/base/DatabasePassword.h"
-#include "core/base/fGlobals.h"
+#include "core/base/ProgramIdentity.h"
 #include "core/store/StoreServices.h"
 #include "dcsim/DcMemory.h"
 #include "link/Download.h"

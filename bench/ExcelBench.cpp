@@ -92,7 +92,7 @@ void makeLogbook(const QString& path, int dives) {
         platform::ScriptedPrompts prompts;
         TAppContext context(prompts);
         context.SetProgramFolder(QStringLiteral(FL_BENCH_BIN_DIR));
-        TDiveData data;
+        TDiveData data(context);
         if (data.OpenLogbook(logbook)) {
             std::vector<platform::db::Dataset::Bookmark> all;
             for (data.tblDive.first(); !data.tblDive.eof(); data.tblDive.next())

@@ -74,7 +74,7 @@ const QString& LargeLogbook() {
 struct Module {
     platform::ScriptedPrompts prompts;
     TAppContext context{prompts};
-    TDiveData data;
+    TDiveData data{context};
     Module() { context.SetProgramFolder(QStringLiteral(FL_BIN_DIR_PATH)); }
 };
 

@@ -5,7 +5,7 @@
 
 #include "core/base/AppContext.h"
 #include "core/base/DatabasePassword.h"
-#include "core/base/fGlobals.h"
+#include "core/base/ProgramIdentity.h"
 #include "core/store/StoreServices.h"
 #include "demodives/SyntheticDives.h"
 #include "platform/com/ServerRegistry.h"

@@ -1,8 +1,8 @@
 #include "core/base/AppContext.h"
 #include "support/LogbookFixture.h"
 
+#include "core/base/AppContext.h"
 #include "core/base/Registry.h"
-#include "core/base/fGlobals.h"
 #include "platform/dialogs/FileDialogs.h"
 
 #include <QFileInfo>
@@ -33,7 +33,7 @@ protected:
     QTemporaryDir dir;
     platform::ScriptedPrompts prompts;
     TAppContext context{prompts};
-    TDiveData module;
+    TDiveData module{context};
 };
 
 // The logbook schema as the program uses it: every table with its columns in order.
@@ -365,7 +365,7 @@ TEST_F(LogbookTest, ConversionCopiesIntoWorkFileAndOpensTheResult) {
     prompts.queue(Answer::Yes);
     ASSERT_TRUE(module.OpenLogbook(old)) << prompts.texts().join("|").toStdString();
     EXPECT_FALSE(QFileInfo::exists(work));
-    EXPECT_EQ(LogbookFileName(), result);
+    EXPECT_EQ(AppContext().Switches.LogbookFileName, result);
     EXPECT_EQ(module.Tables.TemplateDiveIdx, -1);
     EXPECT_EQ(module.tblDive.recordCount(), 1);
     EXPECT_EQ(module.tblDive.value("DiveNumber").toInt(), 3);
@@ -423,7 +423,7 @@ TEST_F(LogbookTest, NewLogbookAsksBeforeReplacing) {
     const QString file = path("n.flb");
     EXPECT_EQ(module.NewLogbook(file), Answer::Yes);
     EXPECT_TRUE(module.tblDive.isActive());
-    EXPECT_EQ(LogbookFileName(), file);
+    EXPECT_EQ(AppContext().Switches.LogbookFileName, file);
     prompts.queue(Answer::Cancel);
     EXPECT_EQ(module.NewLogbook(file), Answer::Cancel);
     EXPECT_EQ(prompts.texts("yesNoCancel"),
@@ -451,7 +451,7 @@ TEST_F(LogbookTest, SaveAsWritesKeyedCopyAndRecoversFromFailure) {
     module.SaveLogbookAs(path("missing/copy.flb"));
     EXPECT_EQ(prompts.texts("error").size(), 1);
     EXPECT_FALSE(QFileInfo::exists(path("missing/copy.flb")));
-    EXPECT_EQ(LogbookFileName(), noName);
+    EXPECT_EQ(AppContext().Switches.LogbookFileName, noName);
     EXPECT_TRUE(module.tblDive.isActive());
     EXPECT_EQ(module.tblDive.recordCount(), 1);
 
@@ -463,7 +463,7 @@ TEST_F(LogbookTest, SaveAsWritesKeyedCopyAndRecoversFromFailure) {
     stale.close();
     module.SaveLogbookAs(target);
     EXPECT_TRUE(prompts.texts("error").isEmpty()) << prompts.texts().join("|").toStdString();
-    EXPECT_EQ(LogbookFileName(), target);
+    EXPECT_EQ(AppContext().Switches.LogbookFileName, target);
     EXPECT_FALSE(QFileInfo::exists(noName)); // the default logbook is left behind and removed
     EXPECT_EQ(module.tblDive.recordCount(), 1);
     Connection copy;
@@ -572,7 +572,7 @@ TEST_F(LogbookTest, StartUpCancelAfterADamagedLogbookGoesOnWithNoLogbook) {
         TAppContext start(prompts, dialogs);
         start.Switches.RegistryBaseKey = "Software\\Fathomlog";
         start.SetProgramFolder(BinDir());
-        TDiveData* data = Own(start.DiveData, std::make_unique<TDiveData>());
+        TDiveData* data = Own(start.DiveData, std::make_unique<TDiveData>(start));
         WriteRegString("\\Main", "FileName_Caption", c.stored);
         int finished = 0;
         QObject::connect(data, &TDiveData::startupFinished, [&] { ++finished; });
@@ -594,7 +594,7 @@ TEST_F(LogbookTest, StartUpCreatesTheDefaultLogbookOnceAndStopsOnCancel) {
     const auto start = [&](TAppContext& c) {
         c.Switches.RegistryBaseKey = "Software\\Fathomlog";
         c.SetProgramFolder(BinDir());
-        return Own(c.DiveData, std::make_unique<TDiveData>());
+        return Own(c.DiveData, std::make_unique<TDiveData>(c));
     };
     WriteRegString("\\Main", "FileName_Caption", "");
     const QString expected = QDir(QDir::homePath()).filePath("Documents/NoName.flb");
@@ -612,7 +612,7 @@ TEST_F(LogbookTest, StartUpCreatesTheDefaultLogbookOnceAndStopsOnCancel) {
         QObject::connect(data, &TDiveData::startupFinished, [&] { events << "finished"; });
         EXPECT_TRUE(data->DataModuleCreate());
         EXPECT_EQ(events, QStringList({"begun", "descending", expected, "titles", "finished"}));
-        EXPECT_EQ(LogbookFileName(), expected);
+        EXPECT_EQ(AppContext().Switches.LogbookFileName, expected);
         EXPECT_TRUE(data->tblDive.isActive());
         EXPECT_EQ(ReadRegString("\\Main", "FileName_Caption"), expected);
         Exec(data->Connection, "INSERT INTO Dives (DiveNumber) VALUES (1)");
@@ -628,7 +628,7 @@ TEST_F(LogbookTest, StartUpCreatesTheDefaultLogbookOnceAndStopsOnCancel) {
 
     // A second start with the stored logbook missing: the open dialog is cancelled.
     TAppContext context(prompts, dialogs);
-    TDiveData copy; // a module of a copy, not the context's: does nothing
+    TDiveData copy{context}; // a module of a copy, not the context's: does nothing
     EXPECT_TRUE(copy.DataModuleCreate());
     EXPECT_TRUE(dialogs.requests().empty());
 
@@ -636,7 +636,7 @@ TEST_F(LogbookTest, StartUpCreatesTheDefaultLogbookOnceAndStopsOnCancel) {
     WriteRegString("\\Main", "FileName_Caption", path("gone.flb"));
     dialogs.queuePath(path("fresh.flb")); // does not exist: created, then opened
     EXPECT_TRUE(second->DataModuleCreate());
-    EXPECT_EQ(LogbookFileName(), path("fresh.flb"));
+    EXPECT_EQ(AppContext().Switches.LogbookFileName, path("fresh.flb"));
     EXPECT_EQ(dialogs.requests().size(), 1u);
     EXPECT_FALSE(dialogs.requests().back().options.mustExist); // takes the name of a new one
 

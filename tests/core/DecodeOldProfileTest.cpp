@@ -1,8 +1,8 @@
 // The older-format profile against the real Old library and its generated table files.
 
 #include "core/decode/DecodeOldProfile.h"
+#include "core/base/AppContext.h"
 #include "core/base/ProgramOptions.h"
-#include "core/base/fGlobals.h"
 #include "core/data/ProfileText.h"
 #include "core/store/StoreServices.h"
 #include "core/units/Units.h"
@@ -50,8 +50,9 @@ protected:
     // Points ProgramFolder at a folder holding the library and hand-made table files.
     void useHandTables(const oldtest::HandTables& t) {
         ASSERT_TRUE(tables.isValid());
-        ASSERT_TRUE(QFile::link(QDir(ProgramFolder()).filePath(QStringLiteral("libOld.so")),
-                                QDir(tables.path()).filePath(QStringLiteral("libOld.so"))));
+        ASSERT_TRUE(
+            QFile::link(QDir(AppContext().ProgramFolder()).filePath(QStringLiteral("libOld.so")),
+                        QDir(tables.path()).filePath(QStringLiteral("libOld.so"))));
         oldtest::WriteHandTables(tables.path(), t);
         context.SetProgramFolder(tables.path() + QLatin1Char('/'));
     }
@@ -339,8 +340,9 @@ TEST_F(OldProfileTest, FailuresOfOldRaiseMissingTabFile) {
     // The library without its table files.
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
-    ASSERT_TRUE(QFile::link(QDir(ProgramFolder()).filePath(QStringLiteral("libOld.so")),
-                            QDir(dir.path()).filePath(QStringLiteral("libOld.so"))));
+    ASSERT_TRUE(
+        QFile::link(QDir(AppContext().ProgramFolder()).filePath(QStringLiteral("libOld.so")),
+                    QDir(dir.path()).filePath(QStringLiteral("libOld.so"))));
     context.SetProgramFolder(dir.path() + QLatin1Char('/'));
     EXPECT_EQ(message(profile({1.0, 1.0, 1.0})),
               QStringLiteral("The file 'PGREAL.TAB' does not exist."));

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <thread>
 
 using namespace fixtures;
 
@@ -269,4 +270,16 @@ TEST_F(DecodeReplayTest, PdisArmsHoldsAndCompletes) {
     b.u32(92, 0x1000);
     auto gauge = decode(0, b.bytes, stream);
     EXPECT_EQ(static_cast<std::uint16_t>(gauge->Samples[3].Pdis), 0xFFF3);
+}
+
+// The factory is read from the context on the user-interface thread; a worker that decodes a
+// profile calls it there without reading the context.
+TEST(DefaultCalcFactory, MakesTheCalculatorOnAWorker) {
+    TAppContext context;
+    context.SetProgramFolder(QString::fromLocal8Bit(qgetenv("FL_BIN_DIR")) + QLatin1Char('/'));
+    const TCalcFactory factory = DefaultCalcFactory();
+    std::unique_ptr<ICalc> calc;
+    QString error;
+    std::thread([&] { calc = factory(&error); }).join();
+    EXPECT_NE(calc, nullptr) << error.toStdString();
 }

@@ -55,7 +55,7 @@ protected:
     QTemporaryDir dir;
     platform::ScriptedPrompts prompts;
     TAppContext context{prompts};
-    TDiveData data;
+    TDiveData data{context};
 };
 
 TEST_F(DiveCommandsTest, RawTableQueries) {

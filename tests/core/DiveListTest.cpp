@@ -1,6 +1,7 @@
 // The dive list: order, filter, shown dives, selection and the fields read from the Log blob.
 
 #include "core/data/DiveList.h"
+#include "core/base/AppContext.h"
 #include "platform/db/Dataset.h"
 #include "support/DiveListFixture.h"
 
@@ -82,6 +83,7 @@ TEST(DiveListFields, ReadFromLogPerModelType) {
 
 class DiveListTest : public ::testing::Test {
 protected:
+    TAppContext context; // the logbook key comes from its user settings
     void SetUp() override {
         ASSERT_TRUE(dir.isValid());
         fixture::createLogbook(db, dir.filePath("t.flb"));

@@ -70,13 +70,14 @@ TEST_F(ErrorLog, RecordLinesInOrder) {
 TEST_F(ErrorLog, TextsAreWrittenAsTheyStand) {
     // Place markers in the logbook's path or the message are not filled in.
     context.Switches.LogbookFileName = dir.filePath("100%2 %3 %1.flb");
-    writeFile(LogbookFileName(), "abc");
+    writeFile(AppContext().Switches.LogbookFileName, "abc");
     const QString file = dir.filePath("Fathomlog.dbg");
     ASSERT_TRUE(WriteErrorLog(file, nullptr, make<std::runtime_error>("50%1 %2")));
     const QStringList lines = QString::fromUtf8(readFile(file)).split("\r\n");
     ASSERT_EQ(lines.size(), 6);
     EXPECT_TRUE(lines[1].endsWith(" : std::runtime_error - 50%1 %2")) << lines[1].toStdString();
-    EXPECT_TRUE(lines[4].startsWith("  Logbook: " + LogbookFileName() + " - Size 3 - Date "))
+    EXPECT_TRUE(lines[4].startsWith("  Logbook: " + AppContext().Switches.LogbookFileName +
+                                    " - Size 3 - Date "))
         << lines[4].toStdString();
     EXPECT_TRUE(lines[4].endsWith(" - Ver. 1.0212")) << lines[4].toStdString();
 }
@@ -155,7 +156,7 @@ TEST_F(ErrorLog, LogBesideTheLogbookWhenTheStateFolderIsNotWritable) {
     const QByteArray saved = qgetenv("XDG_STATE_HOME");
     qputenv("XDG_STATE_HOME", "/proc/none");
     context.Switches.LogbookFileName = dir.filePath("book/dives.flb");
-    writeFile(LogbookFileName(), "x");
+    writeFile(AppContext().Switches.LogbookFileName, "x");
     AppException(nullptr, make<std::runtime_error>("beside"));
     qputenv("XDG_STATE_HOME", saved);
     EXPECT_TRUE(readFile(dir.filePath("book/Fathomlog.dbg")).contains("beside"));
@@ -179,7 +180,8 @@ TEST_F(ErrorLog, EscapeFromAThreadIsLoggedBesideTheLogbookWhenTheStateFolderIsNo
     // The death test runs this body again in a child process: fixed paths, not a temporary dir.
     ::testing::FLAGS_gtest_death_test_style = "threadsafe";
     context.Switches.LogbookFileName = QDir::homePath() + "/book/dives.flb";
-    writeFile(LogbookFileName(), "x");
+    writeFile(AppContext().Switches.LogbookFileName, "x");
+    PublishErrorLogFacts(context); // what a record written off the user-interface thread shows
     const QString log = QDir::homePath() + "/book/Fathomlog.dbg";
     qputenv("XDG_STATE_HOME", "/proc/none");
     EXPECT_DEATH(std::thread([] { throw std::runtime_error("lost in a thread"); }).join(), "");

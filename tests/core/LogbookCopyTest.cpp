@@ -3,7 +3,6 @@
 #include "core/data/LogbookCopy.h"
 #include "core/base/AppContext.h"
 #include "core/base/Registry.h"
-#include "core/base/fGlobals.h"
 #include "core/data/DataModul.h"
 #include "platform/dialogs/Prompts.h"
 #include "support/DiveListFixture.h"
@@ -20,6 +19,7 @@ namespace {
 
 class LogbookCopyTest : public ::testing::Test {
 protected:
+    TAppContext context; // the logbook key comes from its user settings
     void SetUp() override {
         ASSERT_TRUE(dir.isValid());
         fixture::createLogbook(src, path("src.flb"));
@@ -399,7 +399,7 @@ TEST_F(LogbookCopyTest, OpeningAnOlderLogbookConvertsItOrLeavesItAsItWas) {
                                "INSERT INTO Fathomlog VALUES (9000);");
         db.close();
         const QByteArray brokenBytes = fileBytes(broken);
-        TDiveData module;
+        TDiveData module{context};
         prompts.queue(platform::Answer::Yes);
         prompts.queue(platform::Answer::Yes);
         EXPECT_FALSE(module.OpenLogbook(broken));
@@ -407,7 +407,7 @@ TEST_F(LogbookCopyTest, OpeningAnOlderLogbookConvertsItOrLeavesItAsItWas) {
         EXPECT_EQ(fileBytes(broken), brokenBytes);
         EXPECT_FALSE(QFileInfo::exists(path("broken.tmp")));
     }
-    TDiveData module;
+    TDiveData module{context};
     prompts.clear();
     prompts.queue(platform::Answer::Yes); // convert
     prompts.queue(platform::Answer::Yes); // replace old.flb

@@ -2,7 +2,7 @@
 // loop, Save As a compressed copy, reopening a listed logbook and the forced Save As on closing.
 
 #include "core/data/LogbookFileCommands.h"
-#include "core/base/fGlobals.h"
+#include "core/base/AppContext.h"
 #include "core/data/LogbookFileRules.h"
 #include "platform/dialogs/FileDialogs.h"
 #include "platform/lz/LzFile.h"
@@ -40,7 +40,7 @@ protected:
     platform::ScriptedPrompts prompts;
     platform::ScriptedFileDialogs dialogs;
     TAppContext context{prompts, dialogs};
-    TDiveData data;
+    TDiveData data{context};
     TLogbookFileCommands commands{data};
 };
 
@@ -53,11 +53,11 @@ TEST_F(LogbookFileCommandsTest, NewAsksAgainAfterCancelAndEndsAfterNo) {
     commands.New();
     EXPECT_EQ(dialogs.requests().size(), 2u);
     EXPECT_EQ(prompts.texts("yesNoCancel").size(), 2);
-    EXPECT_EQ(LogbookFileName(), path("current.flb"));
+    EXPECT_EQ(AppContext().Switches.LogbookFileName, path("current.flb"));
 
     dialogs.queuePath(path("fresh.2007.flb"));
     commands.New();
-    EXPECT_EQ(LogbookFileName(), path("fresh.flb"));
+    EXPECT_EQ(AppContext().Switches.LogbookFileName, path("fresh.flb"));
     EXPECT_EQ(commands.NewFileName, path("fresh.flb"));
     EXPECT_TRUE(commands.LogbookOpen());
 }
@@ -69,14 +69,14 @@ TEST_F(LogbookFileCommandsTest, OpenExpandsACompressedLogbookBesideIt) {
     QFile::remove(path("Trip.flb"));
     dialogs.queuePath(path("Trip.fl_"));
     commands.Open();
-    EXPECT_EQ(LogbookFileName(), path("Trip.flb")); // the case is kept
+    EXPECT_EQ(AppContext().Switches.LogbookFileName, path("Trip.flb")); // the case is kept
     EXPECT_EQ(bytes(path("Trip.flb")).size(), original.size());
 
     // Expanding onto the open logbook is refused; it stays open and unchanged.
     dialogs.queuePath(path("Trip.fl_"));
     commands.Open();
     EXPECT_EQ(prompts.texts("error").size(), 1);
-    EXPECT_EQ(LogbookFileName(), path("Trip.flb"));
+    EXPECT_EQ(AppContext().Switches.LogbookFileName, path("Trip.flb"));
     EXPECT_TRUE(commands.LogbookOpen());
 }
 
@@ -86,7 +86,7 @@ TEST_F(LogbookFileCommandsTest, OpenRetriesUntilCancelThenKeepsTheCurrentLogbook
     dialogs.queueCancel();
     commands.Open();
     EXPECT_EQ(dialogs.requests().size(), 3u);
-    EXPECT_EQ(LogbookFileName(), path("current.flb"));
+    EXPECT_EQ(AppContext().Switches.LogbookFileName, path("current.flb"));
     EXPECT_TRUE(commands.LogbookOpen());
 
     // A damaged compressed file: reported, and the current logbook opened again.
@@ -99,14 +99,14 @@ TEST_F(LogbookFileCommandsTest, OpenRetriesUntilCancelThenKeepsTheCurrentLogbook
     dialogs.queuePath(path("bad.fl_"));
     commands.Open();
     EXPECT_TRUE(commands.LogbookOpen());
-    EXPECT_EQ(LogbookFileName(), path("current.flb"));
+    EXPECT_EQ(AppContext().Switches.LogbookFileName, path("current.flb"));
 }
 
 TEST_F(LogbookFileCommandsTest, OpenEndsWithNoLogbookWhenTheCurrentOneFailsToo) {
     make("other.flb");
     dialogs.queuePath(path("other.flb"));
     commands.Open();
-    ASSERT_EQ(LogbookFileName(), path("other.flb"));
+    ASSERT_EQ(AppContext().Switches.LogbookFileName, path("other.flb"));
     // The current logbook disappears; the chosen one does not exist.
     data.CloseDatasets();
     data.Connection.close();
@@ -135,7 +135,7 @@ TEST_F(LogbookFileCommandsTest, SaveAsCompressedWritesACopyAndReopens) {
     EXPECT_EQ(platform::lz::ExpandedName(path("copy.fl_")), path("copy.flb"));
     ASSERT_TRUE(platform::lz::ExpandFile(path("copy.fl_"), path("back.flb"), nullptr));
     EXPECT_EQ(bytes(path("back.flb")), bytes(path("current.flb")));
-    EXPECT_EQ(LogbookFileName(), path("current.flb"));
+    EXPECT_EQ(AppContext().Switches.LogbookFileName, path("current.flb"));
     EXPECT_TRUE(commands.LogbookOpen());
 
     // A folder that cannot be written: reported, nothing left behind, the logbook open again.
@@ -152,11 +152,11 @@ TEST_F(LogbookFileCommandsTest, SaveAsTypeDecidesForABareName) {
     ASSERT_TRUE(QFileInfo::exists(path("packed.fl_")));
     EXPECT_FALSE(QFileInfo::exists(path("packed.flb")));
     EXPECT_EQ(platform::lz::ExpandedName(path("packed.fl_")), path("packed.flb"));
-    EXPECT_EQ(LogbookFileName(), path("current.flb"));
+    EXPECT_EQ(AppContext().Switches.LogbookFileName, path("current.flb"));
 
     dialogs.queuePath(path("plain"), 1);
     commands.SaveAs();
-    EXPECT_EQ(LogbookFileName(), path("plain.flb"));
+    EXPECT_EQ(AppContext().Switches.LogbookFileName, path("plain.flb"));
     EXPECT_TRUE(commands.LogbookOpen());
 }
 
@@ -198,7 +198,7 @@ TEST_F(LogbookFileCommandsTest, CompressedSaveAsOntoTheOpenLogbookIsRefused) {
     commands.SaveAs();
     EXPECT_EQ(prompts.texts("error").size(), 1);
     EXPECT_EQ(bytes(path("book.fl_")), before);
-    EXPECT_EQ(LogbookFileName(), path("book.fl_"));
+    EXPECT_EQ(AppContext().Switches.LogbookFileName, path("book.fl_"));
     EXPECT_TRUE(commands.LogbookOpen());
 }
 
@@ -215,11 +215,11 @@ TEST_F(LogbookFileCommandsTest, NewAndOpenStartInTheOpenLogbooksFolder) {
 
 TEST_F(LogbookFileCommandsTest, ReopenOfAMissingFileKeepsTheCurrentLogbook) {
     EXPECT_FALSE(commands.Reopen(path("deleted.flb")));
-    EXPECT_EQ(LogbookFileName(), path("current.flb"));
+    EXPECT_EQ(AppContext().Switches.LogbookFileName, path("current.flb"));
     EXPECT_TRUE(commands.LogbookOpen());
     make("listed.flb");
     EXPECT_TRUE(commands.Reopen(path("listed.flb")));
-    EXPECT_EQ(LogbookFileName(), path("listed.flb"));
+    EXPECT_EQ(AppContext().Switches.LogbookFileName, path("listed.flb"));
 }
 
 TEST_F(LogbookFileCommandsTest, ClosingWithTheDefaultLogbookAsksForAName) {

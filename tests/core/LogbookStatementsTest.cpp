@@ -1,6 +1,7 @@
 // The logbook's gathered statements against the schema script, and lists of keys bound as
 // parameters.
 
+#include "core/base/AppContext.h"
 #include "core/data/DiveList.h"
 #include "core/data/DivesColumns.h"
 #include "core/data/LogbookTables.h"
@@ -21,6 +22,7 @@ namespace {
 
 class LogbookStatements : public ::testing::Test {
 protected:
+    TAppContext context; // the logbook key comes from its user settings
     void SetUp() override {
         ASSERT_TRUE(dir.isValid());
         fixture::createLogbook(db, dir.filePath("t.flb"));

@@ -3,7 +3,6 @@
 
 #include "core/store/PelagrinImport.h"
 #include "core/base/AppContext.h"
-#include "core/base/fGlobals.h"
 #include "core/data/DataModul.h"
 #include "core/data/PelagrinImportRules.h"
 #include "core/decode/DecodeOldProfile.h"
@@ -132,7 +131,7 @@ protected:
     QTemporaryDir dir;
     platform::ScriptedPrompts prompts;
     TAppContext context{prompts}; // metric units
-    TDiveData module;
+    TDiveData module{context};
     QStringList progress;
 };
 
@@ -305,8 +304,9 @@ TEST_F(PelagrinImportTest, AFailureStopsTheImportAndLeavesNothing) {
 
     // Without the table files the first dive cannot be made current.
     QTemporaryDir bare;
-    ASSERT_TRUE(QFile::link(QDir(ProgramFolder()).filePath(QStringLiteral("libOld.so")),
-                            QDir(bare.path()).filePath(QStringLiteral("libOld.so"))));
+    ASSERT_TRUE(
+        QFile::link(QDir(AppContext().ProgramFolder()).filePath(QStringLiteral("libOld.so")),
+                    QDir(bare.path()).filePath(QStringLiteral("libOld.so"))));
     context.SetProgramFolder(bare.path() + QLatin1Char('/'));
     try {
         ImportPelagrinLogbook(module, writeLogbook({listDive()}));

@@ -2,6 +2,7 @@
 // it; a profile not expected is left to the caller; a failure comes back with its profile.
 
 #include "core/store/ProfilePrefetch.h"
+#include "core/base/AppContext.h"
 #include "core/store/MemoryImage.h"
 #include "core/store/StoreProfile.h"
 #include "demodives/SyntheticDives.h"
@@ -46,6 +47,10 @@ void ExpectSameFacts(const TProfileFacts& a, const TProfileFacts& b) {
 }
 
 TEST(ProfilePrefetch, ProfilesComeBackInOrderAsDecodedAlone) {
+    // The workers convert with the choices of the thread that handed the work over.
+    TAppContext context;
+    context.Units.LengthUnit = 1;
+    context.Units.TemperatureUnit = 1;
     const std::vector<TProfileRequest> requests = Requests();
     ASSERT_EQ(requests.size(), 20u);
     for (int threads : {1, 3, 8}) {
@@ -66,6 +71,7 @@ TEST(ProfilePrefetch, ProfilesComeBackInOrderAsDecodedAlone) {
 }
 
 TEST(ProfilePrefetch, ProfileNotExpectedNextIsLeftToTheCaller) {
+    TAppContext context;
     const std::vector<TProfileRequest> requests = Requests();
     TProfilePrefetch prefetch(requests, fakeCalcFactory(), 2);
     EXPECT_FALSE(prefetch.Take(requests[1].Stream, requests[1].Block, requests[1].Family));
@@ -76,6 +82,7 @@ TEST(ProfilePrefetch, ProfileNotExpectedNextIsLeftToTheCaller) {
 }
 
 TEST(ProfilePrefetch, FailureComesBackWithItsProfile) {
+    TAppContext context;
     const std::vector<TProfileRequest> requests = Requests();
     const TCalcFactory none = [](QString* text) -> std::unique_ptr<ICalc> {
         *text = QStringLiteral("no calculator here");

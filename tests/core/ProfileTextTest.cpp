@@ -42,6 +42,7 @@ QStringList linesOf(const QByteArray& text) {
 } // namespace
 
 TEST(ProfileText, HeaderNamesTheColumnsOfFamilyModeAndUnits) {
+    TAppContext context;                             // the series are built in the context's units
     constexpr std::uint32_t heartRate = 0x80000000u; // heart rate on, workload from it
     struct Case {
         int family;
@@ -69,6 +70,7 @@ TEST(ProfileText, HeaderNamesTheColumnsOfFamilyModeAndUnits) {
 }
 
 TEST(ProfileText, RowsFromSampleZeroPressureInTheChosenUnits) {
+    TAppContext context; // the series are built in the context's units
     struct Case {
         int family;
         std::uint32_t settings;

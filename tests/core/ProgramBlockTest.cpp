@@ -1,5 +1,5 @@
 #include "app/ui/ProgramBlock.h"
-#include "core/base/fGlobals.h"
+#include "core/base/AppContext.h"
 #include "core/data/DataModul.h"
 #include "core/shell/Startup.h"
 #include "core/shell/ui/ActionRegistry.h"
@@ -44,8 +44,8 @@ TEST_F(ProgramBlock, StartsShowsTheMainWindowAndHandsASecondCopyOver) {
         }
         if (step == 0 && MainForm() && MainForm()->isVisible()) {
             shown = true;
-            splashFound = SplashPictureFound();
-            logbook = LogbookFileName();
+            splashFound = AppContext().Switches.SplashPictureFound;
+            logbook = AppContext().Switches.LogbookFileName;
             for (QWidget* w : QApplication::topLevelWidgets())
                 splashLeft = splashLeft || qobject_cast<TSplashScreen*>(w);
             MainForm()->setWindowState(Qt::WindowMinimized);
@@ -97,10 +97,9 @@ TEST_F(ProgramBlock, CancelAfterADamagedLogbookShowsTheMainWindowWithNoLogbook) 
             shown = true;
             caption = MainForm()->windowTitle();
             TActionRegistry& actions = MainForm()->Actions();
-            for (QAction* a :
-                 {MainForm()->NewAction, MainForm()->OpenAction, MainForm()->SaveAsAction,
-                  actions.Action("ImportAction"), actions.Action("ExportAction"),
-                  MainForm()->InsertAction}) {
+            for (QAction* a : {MainForm()->NewAction, MainForm()->OpenAction,
+                               MainForm()->SaveAsAction, actions.Action("ImportAction"),
+                               actions.Action("ExportAction"), MainForm()->InsertAction}) {
                 if (a)
                     enabled[a->objectName()] = a->isEnabled();
             }

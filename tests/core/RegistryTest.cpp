@@ -1,7 +1,7 @@
 #include "core/base/Registry.h"
 #include "core/base/AppContext.h"
 #include "core/base/LocaleFormats.h"
-#include "core/base/fGlobals.h"
+#include "core/base/NonDigitText.h"
 
 #include <QFileInfo>
 #include <QLocale>

@@ -1,6 +1,6 @@
 #include "core/ui/SetUnits.h"
+#include "core/base/AppContext.h"
 #include "core/base/Registry.h"
-#include "core/base/fGlobals.h"
 #include "core/ui/Main.h"
 #include "core/units/UnitSettings.h"
 #include "core/units/Units.h"

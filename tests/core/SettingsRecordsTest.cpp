@@ -1,9 +1,9 @@
 // The typed settings records against the settings file itself: the exact section, value names and
 // texts they store, and what they read when values are missing or odd.
 #include "core/base/AppContext.h"
+#include "core/base/ProgramIdentity.h"
 #include "core/base/ProgramOptions.h"
 #include "core/base/Registry.h"
-#include "core/base/fGlobals.h"
 #include "core/base/settings/DiveTemplateSettings.h"
 #include "core/base/settings/EditSettings.h"
 #include "core/base/settings/InstallationSettings.h"

@@ -3,7 +3,6 @@
 
 #include "core/base/AppContext.h"
 #include "core/base/Registry.h"
-#include "core/base/fGlobals.h"
 #include "core/ui/Application.h"
 #include "platform/dialogs/FileDialogs.h"
 #include "platform/dialogs/Prompts.h"

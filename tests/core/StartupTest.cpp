@@ -17,6 +17,7 @@ const DatabaseVersionTexts kGoodDatabase{"3.15.2", "3.4.1"};
 }
 
 TEST(VersionTextToFloat, ReadsTheLeadingNumber) {
+    TAppContext context; // its locale's decimal separator
     const std::pair<const char*, double> cases[] = {
         {"1.4.0.12", 1.4},
         {"2.81.1117.0", 2.81},
@@ -234,19 +235,19 @@ using CommandLine = StartupFixture;
 
 TEST_F(CommandLine, SwitchesAreWholeArgumentsInAnyCase) {
     ApplyCommandLine({"-NBI", "-Over", "-log", "-ddata", "-rms"});
-    EXPECT_TRUE(NonBlockingIrDA());
-    EXPECT_TRUE(ShowComponentVersions());
-    EXPECT_TRUE(NoErrorLog());
-    EXPECT_TRUE(ShowSelectionInfo());
-    EXPECT_FALSE(ShowSplash());
+    EXPECT_TRUE(AppContext().Switches.NonBlockingIrDA);
+    EXPECT_TRUE(AppContext().Switches.ShowComponentVersions);
+    EXPECT_TRUE(AppContext().Switches.NoErrorLog);
+    EXPECT_TRUE(AppContext().Switches.ShowSelectionInfo);
+    EXPECT_FALSE(AppContext().Switches.ShowSplash);
 
     context.Switches.ShowSplash = true;
     context.Switches.NonBlockingIrDA = false;
     ApplyCommandLine({"-nbix", "/data/my-log-rmr.flb", "-rmsx"});
-    EXPECT_FALSE(NonBlockingIrDA());
-    EXPECT_FALSE(NoErrorLog());
-    EXPECT_FALSE(ShowComponentVersions());
-    EXPECT_TRUE(ShowSplash());
+    EXPECT_FALSE(AppContext().Switches.NonBlockingIrDA);
+    EXPECT_FALSE(AppContext().Switches.NoErrorLog);
+    EXPECT_FALSE(AppContext().Switches.ShowComponentVersions);
+    EXPECT_TRUE(AppContext().Switches.ShowSplash);
 }
 
 TEST_F(CommandLine, RemovalSwitches) {
@@ -287,12 +288,12 @@ TEST_F(CommandLine, TheLogbookArgument) {
         SCOPED_TRACE(c.args.join('|').toStdString());
         context.Switches.CommandLineLogbook = "stale";
         ApplyCommandLine(c.args);
-        EXPECT_EQ(CommandLineLogbook(), c.expected);
+        EXPECT_EQ(AppContext().Switches.CommandLineLogbook, c.expected);
     }
     // A file whose name looks like a switch, given with its folder, is a file.
     ApplyCommandLine({dashed});
-    EXPECT_EQ(CommandLineLogbook(), dashed);
-    EXPECT_FALSE(NoErrorLog());
+    EXPECT_EQ(AppContext().Switches.CommandLineLogbook, dashed);
+    EXPECT_FALSE(AppContext().Switches.NoErrorLog);
 }
 
 using StartupChecks = StartupFixture;
@@ -315,11 +316,12 @@ TEST_F(StartupChecks, RunInOrderAndSetTheSwitches) {
         context.Switches.RegistryBaseKey.clear();
         context.Switches.NonBlockingIrDA = true;
         ASSERT_TRUE(RunStartupChecks({program, {"-log"}}));
-        EXPECT_EQ(ShowSplash(), c.expected) << (c.splashValue ? c.splashValue : "missing");
-        EXPECT_FALSE(NonBlockingIrDA());
-        EXPECT_EQ(RegistryBaseKey(), "Software\\Fathomlog");
-        EXPECT_EQ(ProgramFolder(), programFolder);
-        EXPECT_TRUE(NoErrorLog());
+        EXPECT_EQ(AppContext().Switches.ShowSplash, c.expected)
+            << (c.splashValue ? c.splashValue : "missing");
+        EXPECT_FALSE(AppContext().Switches.NonBlockingIrDA);
+        EXPECT_EQ(AppContext().Switches.RegistryBaseKey, "Software\\Fathomlog");
+        EXPECT_EQ(AppContext().ProgramFolder(), programFolder);
+        EXPECT_TRUE(AppContext().Switches.NoErrorLog);
     }
     EXPECT_TRUE(prompts.log().empty());
     EXPECT_TRUE(dialogs.requests().empty());

@@ -422,6 +422,7 @@ TEST(DiveAutomatics, DiveTypes) {
 // --- marker rows
 
 TEST(MarkerRows, NumberingSameSecondAndFeet) {
+    TAppContext context; // its units
     TestLogbook lb;
     SaveMarker(lb.db, 5, "", 12.499, 10, 40, 30);
     SaveMarker(lb.db, 5, "", 20, 12, 40, 30);
@@ -942,6 +943,7 @@ TEST_F(Store, InsertedEmptyDive) {
 }
 
 TEST(StoreOptions, ReadFromTheirSections) {
+    TAppContext context; // its user settings
     WriteRegString("\\TransferSettings", "CheckBoxShallow_Checked", "True");
     WriteRegString("\\TransferSettings", "EditShallow_Tag", "65686"); // low 16 bits: 150
     WriteRegString("\\TransferSettings", "CheckBoxOrvistoTime_Checked", "True");

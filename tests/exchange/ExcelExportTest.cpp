@@ -136,7 +136,7 @@ protected:
     QTemporaryDir dir;
     platform::ScriptedPrompts prompts;
     TAppContext context{prompts};
-    TDiveData module;
+    TDiveData module{context};
 };
 
 TEST_F(ExcelExportTest, NewWorkbookThenReExportKeepsASummarySheet) {

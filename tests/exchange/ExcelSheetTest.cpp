@@ -105,6 +105,7 @@ TEST(ExcelSheetColumns, ColumnSetIsDecidedOncePerDive) {
 }
 
 TEST(ExcelSheetContent, Family24HeadersAndFormatsByUnits) {
+    TAppContext context; // the series are built in the context's units
     const auto dive = family24Dive(1800, 10);
     const TExcelSheet metric = BuildProfileSheet(*dive, 7, 4711, {});
     const TExcelSheet imperial = BuildProfileSheet(*dive, 7, 4711, {true, true, true});
@@ -129,6 +130,7 @@ TEST(ExcelSheetContent, Family24HeadersAndFormatsByUnits) {
 // Each header stands above its own column: pulse follows tank pressure and RBT where a dive has
 // them, else the temperature.
 TEST(ExcelSheetContent, PulseHeaderStandsAboveThePulseColumn) {
+    TAppContext context; // the series are built in the context's units
     const auto dive = family24Dive(1800, 10);
     const struct {
         int family;
@@ -158,6 +160,7 @@ TEST(ExcelSheetContent, PulseHeaderStandsAboveThePulseColumn) {
 }
 
 TEST(ExcelSheetContent, HourLongDiveEndsAtFiftyNineFiftySix) {
+    TAppContext context; // the series are built in the context's units
     const auto dive = family24Dive(2820, 50);
     ASSERT_EQ(dive->SampleCount(), 900);
     const TExcelSheet sheet = BuildProfileSheet(*dive, 1, 0, {});
@@ -167,6 +170,7 @@ TEST(ExcelSheetContent, HourLongDiveEndsAtFiftyNineFiftySix) {
 
 // A dive whose samples run past what its sheet gets is marked cut, so the export can say so.
 TEST(ExcelSheetContent, DiveLongerThanTheSheetIsMarkedCut) {
+    TAppContext context;
     const auto longDive = family24Dive(1800, 2900); // past 48 hours of 4-second samples
     ASSERT_TRUE(longDive->SampleLimitReached);
     const TExcelSheet cut = BuildProfileSheet(*longDive, 1, 0, {});
@@ -177,6 +181,7 @@ TEST(ExcelSheetContent, DiveLongerThanTheSheetIsMarkedCut) {
 }
 
 TEST(ExcelSheetContent, SaltWaterDepthIsFreshDepthTimes100Over102_5) {
+    TAppContext context; // the series are built in the context's units
     const auto dive = family24Dive(1800, 10);
     dive->SettingsWord &= ~0x00100000u;
     const TExcelSheet fresh = BuildProfileSheet(*dive, 1, 0, {});

@@ -64,6 +64,7 @@ TEST(RoamwiseExportRules, SlotsByCounterNumberAndDate) {
 }
 
 TEST(RoamwiseExportRules, MarkersAndTexts) {
+    TAppContext context; // the marker texts use its locale and coordinate format
     asd::TEntry e;
     roamwise::SetMarker(30, QStringLiteral("b"), e);
     roamwise::SetMarker(15, QStringLiteral("a"), e);

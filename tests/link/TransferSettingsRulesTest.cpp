@@ -1,10 +1,12 @@
 // The transfer settings dialog's rules: the typed depth limit and what a cancel keeps.
 
 #include "link/ui/TransferSettingsRules.h"
+#include "core/base/AppContext.h"
 
 #include <gtest/gtest.h>
 
 TEST(TransferSettingsRules, TheTypedLimitBecomesCentimetres) {
+    TAppContext context; // the typed number uses its locale
     struct Case {
         const char* text;
         int unit, tag;

@@ -26,7 +26,7 @@ inline void MakeLogbook(const QString& path, platform::db::Connection& db) {
 // The data module the context owns, opened on `file` from the program folder of the build, as the
 // program has it after start-up; null when the logbook does not open (the prompts say why).
 inline TDiveData* OpenContextLogbook(TAppContext& context, const QString& file) {
-    TDiveData* data = Own(context.DiveData, std::make_unique<TDiveData>());
+    TDiveData* data = Own(context.DiveData, std::make_unique<TDiveData>(context));
     context.SetProgramFolder(BinDir());
     return data->OpenLogbook(file) ? data : nullptr;
 }

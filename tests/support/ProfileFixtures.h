@@ -2,30 +2,23 @@
 // Builders of pre-dive blocks and sample streams for the profile tests.
 
 #include "core/decode/DecodeProfile.h"
+#include "models/DiveComputerModels.h"
 #include "support/FakeCalc.h"
 
 #include <QByteArray>
 #include <initializer_list>
 #include <memory>
+#include <stdexcept>
+#include <string>
 
 namespace fixtures {
 
+// The pre-dive block length of a family, as the model table has it.
 inline int blockLength(int family) {
-    switch (family) {
-    case 16:
-        return 92;
-    case 18:
-        return 108;
-    case 19:
-        return 116;
-    case 20:
-        return 100;
-    case 24:
-    case 28:
-        return 132;
-    default:
-        return 152;
-    }
+    const TDiveComputerModel* model = FindDiveComputerModel(family);
+    if (!model)
+        throw std::invalid_argument("no dive computer model of family " + std::to_string(family));
+    return model->BlockLength;
 }
 
 struct Block {

@@ -3,8 +3,9 @@
 // the store routine, from synthetic downloads, with the calculator of the program folder.
 
 #include "args/CommandLine.h"
+#include "core/base/AppContext.h"
 #include "core/base/DatabasePassword.h"
-#include "core/base/fGlobals.h"
+#include "core/base/ProgramIdentity.h"
 #include "core/data/LogbookTables.h"
 #include "core/store/StoreServices.h"
 #include "demodives/SyntheticDives.h"

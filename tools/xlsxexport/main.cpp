@@ -65,7 +65,7 @@ int main(int argc, char** argv) {
     context.Units.LengthUnit = parser.isSet("feet") ? 1 : 0;
     context.Units.TemperatureUnit = parser.isSet("fahrenheit") ? 1 : 0;
     context.Units.PressureUnit = parser.isSet("psi") ? 1 : 0;
-    TDiveData data;
+    TDiveData data{context};
     if (!data.OpenLogbook(QFileInfo(args[0]).absoluteFilePath()))
         return 1;
     std::vector<platform::db::Dataset::Bookmark> bookmarks;

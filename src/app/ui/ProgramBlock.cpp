@@ -6,7 +6,6 @@
 #include "core/base/AppException.h"
 #include "core/base/DatabasePassword.h"
 #include "core/base/ErrorLog.h"
-#include "core/base/fGlobals.h"
 #include "core/base/settings/SettingsSections.h"
 #include "core/data/DataModul.h"
 #include "core/shell/LinkSession.h"
@@ -75,11 +74,11 @@ int RunFathomlog(const QString& programPath, const QStringList& arguments,
     QApplication::setApplicationName(QStringLiteral("Fathomlog"));
     UseIconTheme();
     context.Switches.SplashPictureFound =
-        QFileInfo::exists(ProgramFolder() + QStringLiteral("Fathomlog.gif"));
+        QFileInfo::exists(context.ProgramFolder() + QStringLiteral("Fathomlog.gif"));
     std::unique_ptr<TSplashScreen> splash;
-    if (SplashPictureFound() && ShowSplash()) {
+    if (context.Switches.SplashPictureFound && context.Switches.ShowSplash) {
         splash = std::make_unique<TSplashScreen>();
-        splash->ShowPicture(ProgramFolder() + QStringLiteral("Fathomlog.gif"));
+        splash->ShowPicture(context.ProgramFolder() + QStringLiteral("Fathomlog.gif"));
     }
 
     // 5. The global forms and data modules, one each, in this order, owned by the context (which
@@ -96,7 +95,7 @@ int RunFathomlog(const QString& programPath, const QStringList& arguments,
         context.SecretTexts << DatabasePassword();
         // Copies and conversions show their progress.
         context.ReadProgress = &TReadProgress::Create;
-        TDiveData* diveData = Own(context.DiveData, std::make_unique<TDiveData>());
+        TDiveData* diveData = Own(context.DiveData, std::make_unique<TDiveData>(context));
         context.LogbookCloser = &closer;
         // Cancelling the start-up open dialog ends the program before the message loop, unless
         // the logbook was damaged: then the program goes on with no logbook open.

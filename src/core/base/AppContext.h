@@ -2,9 +2,12 @@
 // The one application context: the services, records and global forms of one run of the program.
 // The program block owns the program's context; a test or a command-line tool builds its own. A
 // context is the current one from its construction until its destruction, when the one before it
-// is current again, so contexts nest. Code running outside any context (pure logic in tests) gets
-// a default one whose prompts answer every question with its default and whose dialogs cancel.
-// Thread: built, changed and destroyed on the user-interface thread; read from any thread.
+// is current again, so contexts nest. There is no default context: AppContext() without one
+// stops the process, naming its caller, in every build.
+// Thread: the user-interface thread is the thread that built the outermost current context (the
+// QCoreApplication's thread when one exists); nested contexts are built there too. Only that
+// thread reads the current context (AppContext() stops the process on any other); a worker gets
+// what it needs by value when it starts.
 
 #include "core/base/LocaleFormats.h"
 #include "core/base/ProgramOptions.h"
@@ -19,6 +22,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <source_location>
 #include <typeindex>
 #include <typeinfo>
 #include <vector>
@@ -190,8 +194,42 @@ public:
     }
 };
 
-// The current context.
-TAppContext& AppContext();
+// The current context. Stops the process with a message naming `caller` when no context exists or
+// when called off the user-interface thread; never compiled out.
+TAppContext& AppContext(std::source_location caller = std::source_location::current());
+
+// A context is current and the calling thread is the user-interface thread: for the few places
+// that run on any thread and choose between the context and what they were handed (the error
+// log). Everything else calls AppContext() and lets it check.
+bool OnAppContextThread();
+
+// What work handed to a worker thread reads of the context, copied on the user-interface thread
+// when the work is handed over. While a TWorkerContext is in scope on a thread, the unit choices,
+// program options and locale formats are read from its copy there and the context is not touched,
+// so the work converts and flags as it would have on the user-interface thread.
+struct TWorkerValues {
+    TUnitChoices Units;
+    TProgramOptions Options;
+    LocaleFormats Locale;
+    // The current context's, on the user-interface thread.
+    static TWorkerValues OfContext();
+};
+
+class TWorkerContext {
+public:
+    explicit TWorkerContext(const TWorkerValues& values) : m_previous(s_current) {
+        s_current = &values;
+    }
+    ~TWorkerContext() { s_current = m_previous; }
+    TWorkerContext(const TWorkerContext&) = delete;
+    TWorkerContext& operator=(const TWorkerContext&) = delete;
+    // This thread's copy, or null.
+    static const TWorkerValues* Current() { return s_current; }
+
+private:
+    const TWorkerValues* m_previous;
+    static inline thread_local const TWorkerValues* s_current = nullptr;
+};
 
 // Fills an owned slot; the deleter is made here, where T is complete.
 template <class T> T* Own(TOwned<T>& slot, std::unique_ptr<T> object) {
@@ -206,8 +244,9 @@ template <class T> T* Own(TAppContext& context, std::unique_ptr<T> window) {
         .Add(std::move(window));
 }
 
-// The services of the current context.
-platform::Prompts& prompts();
-platform::FileDialogs& fileDialogs();
+// The services of the current context (`caller` is named when there is none).
+platform::Prompts& prompts(std::source_location caller = std::source_location::current());
+platform::FileDialogs& fileDialogs(std::source_location caller = std::source_location::current());
 // A new progress window of the current context, or null when it has none.
-std::unique_ptr<IReadProgress> CreateReadProgress();
+std::unique_ptr<IReadProgress>
+CreateReadProgress(std::source_location caller = std::source_location::current());

@@ -3,7 +3,6 @@
 #include "core/base/AppContext.h"
 
 #include "core/base/ErrorLog.h"
-#include "core/base/fGlobals.h"
 #include "platform/dialogs/Prompts.h"
 
 #include <QObject>

@@ -2,7 +2,8 @@
 #include "core/base/AppContext.h"
 #include "core/base/LocaleFormats.h"
 
-#include "core/base/fGlobals.h"
+#include "core/base/NonDigitText.h"
+#include "core/base/ProgramIdentity.h"
 #include "platform/com/DatabaseLibrary.h"
 #include "platform/sys/Folders.h"
 #include "platform/sys/SystemInfo.h"
@@ -18,6 +19,7 @@
 #include <cstdlib>
 #include <cxxabi.h>
 #include <memory>
+#include <mutex>
 #include <typeinfo>
 #include <utility>
 
@@ -45,7 +47,41 @@ QString systemText() {
         .arg(s.processors);
 }
 
+std::mutex g_publishedLock;
+TErrorLogFacts g_published;
+
+TErrorLogFacts currentFacts() {
+    if (OnAppContextThread())
+        return ErrorLogFactsOf(AppContext());
+    const std::lock_guard lock(g_publishedLock);
+    return g_published;
+}
+
+QString hideSecrets(QString text, const QStringList& secrets) {
+    for (const QString& s : secrets)
+        if (!s.isEmpty())
+            text.replace(s, QLatin1String("***"));
+    return text;
+}
+
+QString besideLogbook(const QString& logbook) {
+    if (logbook.isEmpty())
+        return {};
+    return QFileInfo(logbook).absoluteDir().filePath(QStringLiteral("Fathomlog.dbg"));
+}
+
 } // namespace
+
+TErrorLogFacts ErrorLogFactsOf(const TAppContext& context) {
+    return {context.Switches.NoErrorLog, context.Switches.LogbookFileName, context.SecretTexts,
+            context.Locale};
+}
+
+void PublishErrorLogFacts(const TAppContext& context) {
+    TErrorLogFacts facts = ErrorLogFactsOf(context);
+    const std::lock_guard lock(g_publishedLock);
+    g_published = std::move(facts);
+}
 
 ExceptionText DescribeException(std::exception_ptr exception) {
     if (!exception)
@@ -60,10 +96,7 @@ ExceptionText DescribeException(std::exception_ptr exception) {
 }
 
 QString HideSecrets(QString text) {
-    for (const QString& s : std::as_const(AppContext().SecretTexts))
-        if (!s.isEmpty())
-            text.replace(s, QLatin1String("***"));
-    return text;
+    return hideSecrets(std::move(text), currentFacts().SecretTexts);
 }
 
 QString ShortDateTimeFormat() {
@@ -72,6 +105,7 @@ QString ShortDateTimeFormat() {
 }
 
 bool WriteErrorLog(const QString& fileName, const QObject* sender, std::exception_ptr exception) {
+    const TErrorLogFacts facts = currentFacts();
     QFile file(fileName);
     const bool existed = file.exists();
     if (!file.open(QIODevice::WriteOnly | QIODevice::Append)) {
@@ -88,7 +122,9 @@ bool WriteErrorLog(const QString& fileName, const QObject* sender, std::exceptio
     QStringList lines;
     lines << QStringLiteral("***");
     lines << QStringLiteral("%1, %2 : %3 - %4")
-                 .arg(QLocale().toString(QDateTime::currentDateTime(), ShortDateTimeFormat()),
+                 .arg(QLocale().toString(QDateTime::currentDateTime(),
+                                         QLocale().dateFormat(QLocale::ShortFormat) +
+                                             QLatin1Char(' ') + facts.Locale.ShortTimeFormat),
                       senderClass, ex.className, ex.message);
     lines << QStringLiteral("  Ver. ") + versionText(ProgramVersion) + QStringLiteral("Eng") +
                  QStringLiteral(" - SQLite: ") +
@@ -101,20 +137,23 @@ bool WriteErrorLog(const QString& fileName, const QObject* sender, std::exceptio
                             "Virtual free %4")
                  .arg(hex8(s.physicalTotal), hex8(s.physicalFree), hex8(s.virtualTotal),
                       hex8(s.virtualFree));
-    QFile logbook(LogbookFileName());
-    if (!LogbookFileName().isEmpty() && logbook.open(QIODevice::ReadOnly)) {
-        const QFileInfo info(LogbookFileName());
-        const QString sep = LocaleTimeSeparator();
+    const QString& logbookName = facts.LogbookFileName;
+    QFile logbook(logbookName);
+    if (!logbookName.isEmpty() && logbook.open(QIODevice::ReadOnly)) {
+        const QFileInfo info(logbookName);
+        const QString sep = facts.Locale.TimeSeparator;
         const QString date =
             info.lastModified().toString(QStringLiteral("dd.MM.yyyy hh'") + sep +
                                          QStringLiteral("'mm'") + sep + QStringLiteral("'ss"));
         // One arg() call: a "%2" in the path must not be filled in by the next one.
         lines << QStringLiteral("  Logbook: %1 - Size %2 - Date %3 - Ver. %4")
-                     .arg(LogbookFileName(), QString::number(logbook.size()), date,
+                     .arg(logbookName, QString::number(logbook.size()), date,
                           versionText(ErrorLogLogbookVersion));
     }
     // A line that cannot be written leaves the record incomplete; the caller goes on regardless.
-    file.write(HideSecrets(lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toUtf8());
+    file.write(
+        hideSecrets(lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"), facts.SecretTexts)
+            .toUtf8());
     file.flush();
     file.close();
     return true;
@@ -128,15 +167,14 @@ QString ErrorLogFileName() {
 }
 
 QString ErrorLogFileNameBesideLogbook() {
-    if (LogbookFileName().isEmpty())
-        return {};
-    return QFileInfo(LogbookFileName()).absoluteDir().filePath(QStringLiteral("Fathomlog.dbg"));
+    return besideLogbook(currentFacts().LogbookFileName);
 }
 
 void AppendErrorRecord(const QObject* sender, std::exception_ptr exception) {
-    if (NoErrorLog() || WriteErrorLog(ErrorLogFileName(), sender, exception))
+    const TErrorLogFacts facts = currentFacts();
+    if (facts.NoErrorLog || WriteErrorLog(ErrorLogFileName(), sender, exception))
         return;
-    const QString beside = ErrorLogFileNameBesideLogbook();
+    const QString beside = besideLogbook(facts.LogbookFileName);
     if (!beside.isEmpty())
         WriteErrorLog(beside, sender, exception);
 }

@@ -1,12 +1,30 @@
 #pragma once
 // The error log: one diagnostic record per fatal exception, appended to a text file that the
-// program never shortens. Thread: any, but records from two threads may interleave.
-// Nothing throws.
+// program never shortens. Thread: any, but records from two threads may interleave. On the
+// user-interface thread a record reads the current context; on any other thread (an exception
+// escaping a thread ends in the terminate handler there) it uses the facts the user-interface
+// thread published last. Nothing throws.
+
+#include "core/base/LocaleFormats.h"
 
 #include <QString>
+#include <QStringList>
 #include <exception>
 
 class QObject;
+class TAppContext;
+
+// What a record takes from the application context.
+struct TErrorLogFacts {
+    bool NoErrorLog = false;
+    QString LogbookFileName; // empty: no logbook open
+    QStringList SecretTexts;
+    LocaleFormats Locale;
+};
+TErrorLogFacts ErrorLogFactsOf(const TAppContext& context);
+// Hands `context`'s facts over to records written off the user-interface thread; called on that
+// thread whenever one of them changes (the start-up switches, the open logbook).
+void PublishErrorLogFacts(const TAppContext& context);
 
 // The logbook format version the program writes, times 10000 (shown as 1.0212).
 inline constexpr int ErrorLogLogbookVersion = 10212;

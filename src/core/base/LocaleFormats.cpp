@@ -44,6 +44,8 @@ LocaleFormats LocaleFormats::fromLocale(const QLocale& locale) {
     return f;
 }
 
-const LocaleFormats& localeFormats() {
-    return AppContext().Locale;
+const LocaleFormats& localeFormats(std::source_location caller) {
+    if (const TWorkerValues* worker = TWorkerContext::Current())
+        return worker->Locale;
+    return AppContext(caller).Locale;
 }

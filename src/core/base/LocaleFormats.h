@@ -1,11 +1,12 @@
 #pragma once
 // The locale's separators and names that the program's texts use, as one record of the
 // application context. A context takes it from the system locale; tests pin their own in their
-// context. Set on the user-interface thread before use; read from any thread.
+// context. Set and read on the user-interface thread (a worker is handed what it needs).
 
 #include <QChar>
 #include <QString>
 #include <QStringList>
+#include <source_location>
 
 class QLocale;
 
@@ -31,4 +32,4 @@ struct LocaleFormats {
 QString WithoutSeconds(QString timeFormat);
 
 // The record of the current application context.
-const LocaleFormats& localeFormats();
+const LocaleFormats& localeFormats(std::source_location caller = std::source_location::current());

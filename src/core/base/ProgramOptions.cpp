@@ -7,8 +7,10 @@
 
 #include <algorithm>
 
-const TProgramOptions& ProgramOptions() {
-    return AppContext().Options;
+const TProgramOptions& ProgramOptions(std::source_location caller) {
+    if (const TWorkerValues* worker = TWorkerContext::Current())
+        return worker->Options;
+    return AppContext(caller).Options;
 }
 
 const std::array<TOptionSwitch, 22>& OptionSwitches() {

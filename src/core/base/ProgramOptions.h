@@ -7,6 +7,7 @@
 #include <QString>
 #include <array>
 #include <functional>
+#include <source_location>
 
 struct TProgramOptions {
     bool CheckBoxSplash = true;
@@ -57,7 +58,8 @@ struct TOptionSwitch {
 const std::array<TOptionSwitch, 22>& OptionSwitches();
 
 // The options of the current application context (written through AppContext().Options).
-const TProgramOptions& ProgramOptions();
+const TProgramOptions&
+ProgramOptions(std::source_location caller = std::source_location::current());
 
 // Reads the stored options: "<control>_Checked" as "True"/"False" (anything else keeps the
 // default) and "UpDownMax_Position" (clamped to 1..999; not a number keeps the default).

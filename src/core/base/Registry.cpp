@@ -1,9 +1,9 @@
 #include "core/base/Registry.h"
 
-#include "core/base/fGlobals.h"
+#include "core/base/AppContext.h"
 
 platform::settings::SettingsStore UserSettings() {
-    QString name = RegistryBaseKey().section(QLatin1Char('\\'), -1, -1);
+    QString name = AppContext().Switches.RegistryBaseKey.section(QLatin1Char('\\'), -1, -1);
     if (name.isEmpty())
         name = QStringLiteral("Fathomlog");
     return platform::settings::SettingsStore(platform::settings::SettingsStore::userFilePath(name));

@@ -4,7 +4,7 @@
 #include "core/base/LocaleFormats.h"
 
 #include "core/base/DatabasePassword.h"
-#include "core/base/fGlobals.h"
+#include "core/base/ErrorLog.h"
 #include "core/base/settings/MainSettings.h"
 #include "core/data/LogbookCopy.h"
 #include "core/data/LogbookFileRules.h"
@@ -155,9 +155,9 @@ QString DatabasePassword() {
     return value.isEmpty() ? QString::fromLatin1(DefaultDatabasePassword) : value;
 }
 
-TDiveData::TDiveData(QObject* parent)
-    : QObject(parent), tblDive(Connection), tblDiveTmp(Connection), tblTemp(Connection),
-      tblRelationTmp(Connection), CopyQuery(Connection), tblSite(Connection),
+TDiveData::TDiveData(TAppContext& context, QObject* parent)
+    : QObject(parent), Context(context), tblDive(Connection), tblDiveTmp(Connection),
+      tblTemp(Connection), tblRelationTmp(Connection), CopyQuery(Connection), tblSite(Connection),
       tblLocation(Connection), tblWater(Connection), tblPlatform(Connection), tblBottom(Connection),
       tblBuddy(Connection), tblTank(Connection), tblFish(Connection), tblWeather(Connection),
       tblSurface(Connection), tblUnderwater(Connection), tblSuit(Connection),
@@ -356,7 +356,7 @@ void TDiveData::SetColumnTitles() {
 }
 
 bool TDiveData::DataModuleCreate() {
-    if (DiveData() != this)
+    if (Context.DiveData.get() != this)
         return true;
 
     List.DiveWindowSync = false;
@@ -367,21 +367,22 @@ bool TDiveData::DataModuleCreate() {
     List.Descending = true;
     emit orderDirectionChanged(true);
 
-    AppContext().Switches.LogbookFileName = TMainSettings::LogbookFileName();
-    if (LogbookFileName().isEmpty() && CommandLineLogbook().isEmpty()) {
+    const TStartupSwitches& switches = Context.Switches;
+    SetLogbookFileName(TMainSettings::LogbookFileName());
+    if (switches.LogbookFileName.isEmpty() && switches.CommandLineLogbook.isEmpty()) {
         // An existing default logbook is opened, never overwritten.
         QString folder = platform::sys::documentsFolder();
         if (folder.isEmpty())
             folder = QDir::homePath();
         QDir().mkpath(folder);
-        AppContext().Switches.LogbookFileName =
-            QDir(folder).filePath(QString::fromLatin1(DefaultLogbookName));
-        if (!QFileInfo::exists(LogbookFileName()))
-            CreateLogbookFromTemplate(LogbookFileName());
+        SetLogbookFileName(QDir(folder).filePath(QString::fromLatin1(DefaultLogbookName)));
+        if (!QFileInfo::exists(switches.LogbookFileName))
+            CreateLogbookFromTemplate(switches.LogbookFileName);
     }
 
     platform::FileDialogOptions options;
-    options.fileName = CommandLineLogbook().isEmpty() ? LogbookFileName() : CommandLineLogbook();
+    options.fileName = switches.CommandLineLogbook.isEmpty() ? switches.LogbookFileName
+                                                             : switches.CommandLineLogbook;
     options.defaultExt = QStringLiteral(".flb");
     options.filter =
         QStringLiteral("Fathomlog Logbook|*.flb|Compressed Logbook|*.fl_|All files (*.*)|*.*");
@@ -419,8 +420,13 @@ bool TDiveData::DataModuleCreate() {
     return goesOn;
 }
 
+void TDiveData::SetLogbookFileName(const QString& file) {
+    Context.Switches.LogbookFileName = file;
+    PublishErrorLogFacts(Context);
+}
+
 void TDiveData::RefreshCaption() {
-    emit captionChanged(LogbookFileName());
+    emit captionChanged(Context.Switches.LogbookFileName);
 }
 
 bool TDiveData::ConnectLogbook(const QString& file) {
@@ -556,9 +562,9 @@ bool TDiveData::OpenLogbook(const QString& fileName) {
         // Only a logbook that opened in full is shown and remembered for the next start.
         TMainSettings::WriteLogbookFileName(file);
         emit captionChanged(file);
-        if (file != LogbookFileName()) {
-            emit logbookReplaced(LogbookFileName());
-            AppContext().Switches.LogbookFileName = file;
+        if (file != Context.Switches.LogbookFileName) {
+            emit logbookReplaced(Context.Switches.LogbookFileName);
+            SetLogbookFileName(file);
         }
         emit navigatorStateChanged();
         Check.Start(file, DatabasePassword());
@@ -581,7 +587,7 @@ void TDiveData::ShowReadFailure(const QString& file, const Error& e) {
 
 Answer TDiveData::CreateLogbookFromTemplate(const QString& file) {
     const QString templatePath =
-        QDir(ProgramFolder()).filePath(QString::fromLatin1(TemplateLogbookName));
+        QDir(Context.ProgramFolder()).filePath(QString::fromLatin1(TemplateLogbookName));
     if (!QFileInfo(templatePath).isFile()) {
         prompts().beep(Beep::Error);
         prompts().error(QStringLiteral("The file %1 is not correctly installed. Restore the file "
@@ -622,7 +628,7 @@ Answer TDiveData::NewLogbook(const QString& file) {
 }
 
 void TDiveData::SaveLogbookAs(const QString& target) {
-    const QString source = LogbookFileName();
+    const QString source = Context.Switches.LogbookFileName;
     // File names differ by case on this system: only the very same file is "the open logbook",
     // also when reached through a link (deleting the target would delete the logbook).
     const QFileInfo targetInfo(target), sourceInfo(source);

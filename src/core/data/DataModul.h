@@ -39,8 +39,12 @@ bool CompactLogbook(const QString& source, const QString& target);
 class TDiveData : public QObject {
     Q_OBJECT
 public:
-    explicit TDiveData(QObject* parent = nullptr);
+    // `context`: whose switches (the open logbook's name), program folder and module slot the
+    // module uses; it outlives the module.
+    explicit TDiveData(TAppContext& context, QObject* parent = nullptr);
     ~TDiveData() override;
+
+    TAppContext& Context;
 
     // The start-up work; runs only for the module the application context owns as DiveData,
     // not for the modules of a copy between logbooks. True when the program goes on: a logbook
@@ -125,6 +129,8 @@ signals:
     void startupFinished();
 
 private:
+    // The open logbook's name in the context, handed on to the error log.
+    void SetLogbookFileName(const QString& file);
     bool CheckLogbookVersion(QString& file);
     // Tells why `file` could not be read; a damaged page gets the advice of LogbookDamagedText.
     void ShowReadFailure(const QString& file, const platform::db::Error& e);

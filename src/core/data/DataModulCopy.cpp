@@ -2,8 +2,6 @@
 
 #include "core/data/DataModul.h"
 
-#include "core/base/fGlobals.h"
-
 #include "core/base/AppContext.h"
 #include "core/data/LogbookCopy.h"
 
@@ -36,7 +34,8 @@ int TDiveData::ImportLogbook(const QString& file, std::int32_t* lastIdx) {
 
 int TDiveData::ExportDivesToLogbook(const QString& file,
                                     const std::vector<platform::db::Dataset::Bookmark>* bookmarks) {
-    return ::ExportDivesToLogbook(Connection, file, selectionOf(List, bookmarks), ProgramFolder());
+    return ::ExportDivesToLogbook(Connection, file, selectionOf(List, bookmarks),
+                                  Context.ProgramFolder());
 }
 
 void TDiveData::PrepareTemplateValues(const TTemplateChoice& choice) {

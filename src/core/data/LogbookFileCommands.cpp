@@ -1,6 +1,6 @@
 #include "core/data/LogbookFileCommands.h"
 
-#include "core/base/fGlobals.h"
+#include "core/base/AppContext.h"
 #include "core/base/settings/PalmSettings.h"
 #include "core/data/LogbookFileRules.h"
 #include "platform/dialogs/FileDialogs.h"
@@ -20,13 +20,13 @@ const QString kLogbookFilter =
     QStringLiteral("Fathomlog Logbook|*.flb|Compressed Logbook|*.fl_|All files (*.*)|*.*");
 
 // The dialogs start beside the open logbook, not in the program's working folder.
-QString logbookFolder() {
-    return LogbookFileName().isEmpty() ? QString() : QFileInfo(LogbookFileName()).absolutePath();
+QString logbookFolder(const QString& logbook) {
+    return logbook.isEmpty() ? QString() : QFileInfo(logbook).absolutePath();
 }
 
-FileDialogOptions openOptions() {
+FileDialogOptions openOptions(const QString& logbook) {
     FileDialogOptions o;
-    o.initialDir = logbookFolder();
+    o.initialDir = logbookFolder(logbook);
     o.filter = kLogbookFilter;
     o.defaultExt = QStringLiteral(".flb");
     return o;
@@ -47,7 +47,7 @@ void TLogbookFileCommands::New() {
     o.filter = QStringLiteral("Fathomlog Logbook|*.flb|All files (*.*)|*.*");
     o.defaultExt = QStringLiteral(".flb");
     o.fileName = NewFileName;
-    o.initialDir = logbookFolder();
+    o.initialDir = logbookFolder(OpenLogbookName());
     std::optional<QString> chosen = fileDialogs().saveFile(o);
     while (chosen) {
         const QString name = DropInnerExtensions(*chosen);
@@ -70,18 +70,18 @@ void TLogbookFileCommands::New() {
 }
 
 void TLogbookFileCommands::Open() {
-    const std::optional<QString> chosen = fileDialogs().openFile(openOptions());
+    const std::optional<QString> chosen = fileDialogs().openFile(openOptions(OpenLogbookName()));
     if (!chosen)
         return;
     QString path = IsCompressedLogbookName(*chosen) ? ExpandCompressedLogbook(*chosen) : *chosen;
     if (path.isEmpty())
-        path = LogbookFileName();
+        path = OpenLogbookName();
     while (!m_data.OpenLogbook(path)) {
-        const std::optional<QString> again = fileDialogs().openFile(openOptions());
+        const std::optional<QString> again = fileDialogs().openFile(openOptions(OpenLogbookName()));
         if (!again) {
             // The logbook open before is tried once; when it fails too, none stays open.
-            if (!IsSameFile(path, LogbookFileName()))
-                m_data.OpenLogbook(LogbookFileName());
+            if (!IsSameFile(path, OpenLogbookName()))
+                m_data.OpenLogbook(OpenLogbookName());
             break;
         }
         path = *again;
@@ -100,7 +100,7 @@ QString TLogbookFileCommands::ExpandCompressedLogbook(const QString& path) {
         return {};
     }
     const QString targetName = QFileInfo(target).fileName();
-    if (IsSameFile(target, LogbookFileName())) {
+    if (IsSameFile(target, OpenLogbookName())) {
         prompts().beep(Beep::Error);
         prompts().error(QStringLiteral("The file '") + targetName +
                         QStringLiteral("' is the open logbook and cannot be replaced."));
@@ -121,9 +121,9 @@ QString TLogbookFileCommands::ExpandCompressedLogbook(const QString& path) {
 }
 
 void TLogbookFileCommands::SaveAs() {
-    FileDialogOptions o = openOptions();
-    const QFileInfo current(LogbookFileName());
-    o.fileName = LogbookFileName().isEmpty() ? QString()
+    FileDialogOptions o = openOptions(OpenLogbookName());
+    const QFileInfo current(OpenLogbookName());
+    o.fileName = OpenLogbookName().isEmpty() ? QString()
                                              : current.dir().filePath(current.completeBaseName());
     o.confirmOverwrite = true;
     const std::optional<platform::FileChoice> choice = fileDialogs().saveFileOfType(o);
@@ -133,7 +133,7 @@ void TLogbookFileCommands::SaveAs() {
     const QString chosen = platform::WithTypeExtension(choice->path, o, choice->filterIndex);
     const QString name = DropInnerExtensions(chosen);
     // The dialog asked about the chosen name only; the cleaned one may be another existing file.
-    if (name != choice->path && QFileInfo::exists(name) && !IsSameFile(name, LogbookFileName())) {
+    if (name != choice->path && QFileInfo::exists(name) && !IsSameFile(name, OpenLogbookName())) {
         prompts().beep(Beep::Question);
         if (prompts().yesNo(ReplaceFileQuestion(QFileInfo(name).fileName())) != Answer::Yes)
             return;
@@ -147,7 +147,7 @@ void TLogbookFileCommands::SaveAs() {
 }
 
 bool TLogbookFileCommands::SaveCompressedCopy(const QString& target) {
-    const QString source = LogbookFileName();
+    const QString source = OpenLogbookName();
     if (IsSameFile(source, target)) {
         prompts().beep(Beep::Error);
         prompts().error(QStringLiteral("The file '") + QFileInfo(target).fileName() +
@@ -173,14 +173,14 @@ bool TLogbookFileCommands::SaveCompressedCopy(const QString& target) {
 
 bool TLogbookFileCommands::Reopen(const QString& path) {
     const bool opened = m_data.OpenLogbook(path);
-    if (!opened && !LogbookFileName().isEmpty())
-        m_data.OpenLogbook(LogbookFileName());
+    if (!opened && !OpenLogbookName().isEmpty())
+        m_data.OpenLogbook(OpenLogbookName());
     emit pictureStripReset();
     emit logbookStateChanged(LogbookOpen());
     return opened;
 }
 
 void TLogbookFileCommands::CloseQuery() {
-    if (IsDefaultLogbook(LogbookFileName()))
+    if (IsDefaultLogbook(OpenLogbookName()))
         SaveAs();
 }

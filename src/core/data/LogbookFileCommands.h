@@ -52,5 +52,8 @@ signals:
     void logbookStateChanged(bool open);
 
 private:
+    // The open logbook's name, as the data module's context holds it.
+    const QString& OpenLogbookName() const { return m_data.Context.Switches.LogbookFileName; }
+
     TDiveData& m_data;
 };

@@ -4,7 +4,7 @@
 #include "core/decode/SampleBuffers.h"
 
 #include "core/base/AppContext.h"
-#include "core/base/fGlobals.h"
+#include "core/base/ProgramIdentity.h"
 #include "models/DiveComputerModels.h"
 #include "platform/bytes/ByteReader.h"
 #include "platform/com/ServerRegistry.h"
@@ -13,10 +13,6 @@
 #include <stdexcept>
 
 namespace {
-
-std::unique_ptr<ICalc> createFromRegistry(QString* errorText) {
-    return AppContext().Servers().create<ICalc>(QString::fromLatin1(ProgIdCalculate), errorText);
-}
 
 std::uint8_t gasModeOf(unsigned secondGasO2, unsigned thirdGasO2) {
     if (secondGasO2 >= 21)
@@ -28,10 +24,14 @@ std::uint8_t gasModeOf(unsigned secondGasO2, unsigned thirdGasO2) {
 
 } // namespace
 
-TCalcFactory DefaultCalcFactory() {
-    if (AppContext().CalcFactory)
-        return AppContext().CalcFactory;
-    return createFromRegistry;
+TCalcFactory DefaultCalcFactory(std::source_location caller) {
+    TAppContext& context = AppContext(caller);
+    if (context.CalcFactory)
+        return context.CalcFactory;
+    // A copy of the registry: the factory may run where the context cannot be read.
+    return [registry = context.Servers()](QString* errorText) {
+        return registry.create<ICalc>(QString::fromLatin1(ProgIdCalculate), errorText);
+    };
 }
 
 TDecodedProfile::TDecodedProfile(const QByteArray& Profile, const QByteArray& PreDive_,

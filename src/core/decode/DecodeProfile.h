@@ -22,6 +22,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <source_location>
 #include <stdexcept>
 #include <vector>
 
@@ -34,8 +35,9 @@ public:
 };
 
 // The factory profiles use unless given one: the application context's CalcFactory when set, else
-// "Calculate.Calc" through the context's server registry (libraries in the program folder).
-TCalcFactory DefaultCalcFactory();
+// "Calculate.Calc" through a copy of the context's server registry (libraries in the program
+// folder). Read on the user-interface thread; the factory it returns may run anywhere.
+TCalcFactory DefaultCalcFactory(std::source_location caller = std::source_location::current());
 
 // One 4-second sample.
 struct TProfileSample {

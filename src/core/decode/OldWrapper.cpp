@@ -1,6 +1,7 @@
 #include "core/decode/OldWrapper.h"
 
-#include "core/base/fGlobals.h"
+#include "core/base/AppContext.h"
+#include "core/base/ProgramIdentity.h"
 #include "platform/com/ServerRegistry.h"
 
 #include <QDir>
@@ -9,10 +10,11 @@ TOldPelagrin::~TOldPelagrin() = default;
 
 IOldPelagrin& TOldPelagrin::Old() {
     if (!m_old) {
-        const QString folder = ProgramFolder();
+        TAppContext& context = AppContext();
+        const QString folder = context.ProgramFolder();
         QString error;
         auto object =
-            AppContext().Servers().create<IOldPelagrin>(QString::fromLatin1(ProgIdOld), &error);
+            context.Servers().create<IOldPelagrin>(QString::fromLatin1(ProgIdOld), &error);
         if (!object)
             throw EOleError(error.toStdString());
         object->SetProgramPath(QDir::cleanPath(folder).toUtf8().constData());

@@ -1,13 +1,13 @@
 #include "core/shell/LinkSession.h"
 
-#include "core/base/fGlobals.h"
+#include "core/base/AppContext.h"
 #include "platform/dialogs/Prompts.h"
 
 TLinkSession::TLinkSession(const TLinkTiming& timing) : Monitor(timing), Download(Monitor) {
     connect(&Monitor, &TLinkMonitor::clientStart, this, [this](TClientMode mode) {
         if (mode != TClientMode::Transfer)
             return;
-        Download.LastRecallNoticeNumber = LastRecallNoticeNumber();
+        Download.LastRecallNoticeNumber = AppContext().Switches.LastRecallNoticeNumber;
         Download.Start();
     });
     connect(&Monitor, &TLinkMonitor::clientStopRequested, &Download, &TDownload::Stop);
@@ -32,7 +32,7 @@ TLinkSession::TLinkSession(const TLinkTiming& timing) : Monitor(timing), Downloa
 }
 
 void TLinkSession::Transfer() {
-    Monitor.NonBlocking = NonBlockingIrDA();
+    Monitor.NonBlocking = AppContext().Switches.NonBlockingIrDA;
     Monitor.ClientMode = TClientMode::Transfer;
     Monitor.OpenLink();
 }

@@ -1,9 +1,12 @@
 #include "core/shell/Startup.h"
 
 #include "core/base/AppContext.h"
+#include "core/base/ErrorLog.h"
+#include "core/base/LocaleFormats.h"
+#include "core/base/NonDigitText.h"
+#include "core/base/ProgramIdentity.h"
 #include "core/base/ProgramOptions.h"
 #include "core/base/Registry.h"
-#include "core/base/fGlobals.h"
 #include "core/base/settings/InstallationSettings.h"
 #include "core/base/settings/MainSettings.h"
 #include "core/base/settings/PalmSettings.h"
@@ -165,7 +168,7 @@ QString GetComServerVersion(const QString& progId, const QString& programFolder)
 }
 
 double VersionTextToFloat(const QString& text) {
-    const QString localeSeparator = LocaleDecimalSeparator();
+    const QString localeSeparator = localeFormats().DecimalSeparator;
     QString kept;
     bool separatorSeen = false;
     for (qsizetype i = 0; i < text.size(); ++i) {
@@ -304,27 +307,28 @@ void ApplyCommandLine(const QStringList& arguments) {
         UserSettings().removeSection(QString());
     if (given("-rml"))
         TMainSettings::RemoveLogbookFileName();
+    TStartupSwitches& switches = AppContext().Switches;
     if (given("-rms"))
-        AppContext().Switches.ShowSplash = false;
+        switches.ShowSplash = false;
     if (given("-nbi"))
-        AppContext().Switches.NonBlockingIrDA = true;
-    AppContext().Switches.ShowComponentVersions = given("-over");
-    AppContext().Switches.NoErrorLog = given("-log");
-    AppContext().Switches.ShowSelectionInfo = given("-ddata");
+        switches.NonBlockingIrDA = true;
+    switches.ShowComponentVersions = given("-over");
+    switches.NoErrorLog = given("-log");
+    switches.ShowSelectionInfo = given("-ddata");
 
-    AppContext().Switches.CommandLineLogbook.clear();
+    switches.CommandLineLogbook.clear();
     QStringList names;
     for (const QString& a : arguments)
         if (!a.isEmpty() && !IsCommandLineSwitch(a))
             names << a;
     const QString joined = names.join(QLatin1Char(' '));
     if (!joined.isEmpty() && QFileInfo(joined).isFile()) {
-        AppContext().Switches.CommandLineLogbook = QFileInfo(joined).absoluteFilePath();
+        switches.CommandLineLogbook = QFileInfo(joined).absoluteFilePath();
         return;
     }
     for (const QString& n : names)
         if (QFileInfo(n).isFile())
-            AppContext().Switches.CommandLineLogbook = QFileInfo(n).absoluteFilePath();
+            switches.CommandLineLogbook = QFileInfo(n).absoluteFilePath();
 }
 
 std::optional<platform::settings::ShowCmd> StoredChildWindowState(const QString& section) {
@@ -335,23 +339,25 @@ std::optional<platform::settings::ShowCmd> StoredChildWindowState(const QString&
 }
 
 bool RunStartupChecks(const StartupEnvironment& env) {
-    AppContext().Switches.NonBlockingIrDA = false;
-    AppContext().Switches.LastRecallNoticeNumber = -1;
+    TAppContext& context = AppContext();
+    context.Switches.NonBlockingIrDA = false;
+    context.Switches.LastRecallNoticeNumber = -1;
     const QFileInfo program(env.programPath);
-    AppContext().Switches.RegistryBaseKey =
-        QStringLiteral("Software\\") + program.completeBaseName();
-    AppContext().SetProgramFolder(withSlash(program.absolutePath()));
+    context.Switches.RegistryBaseKey = QStringLiteral("Software\\") + program.completeBaseName();
+    context.SetProgramFolder(withSlash(program.absolutePath()));
+    const QString programFolder = context.ProgramFolder();
 
     if (env.instance && !env.instance->claim())
         return false; // the running copy has been asked to come to the front
 
     try {
-        if (!CheckComponents(ProgramFolder(), LinkedDatabaseVersions()))
+        if (!CheckComponents(programFolder, LinkedDatabaseVersions()))
             return false;
-        AppContext().Switches.ShowSplash = TProgramOptions::ReadShowSplash();
-        if (CheckInstallationTime(ProgramFolder()))
-            ResetUserSettings(ProgramFolder());
+        context.Switches.ShowSplash = TProgramOptions::ReadShowSplash();
+        if (CheckInstallationTime(programFolder))
+            ResetUserSettings(programFolder);
         ApplyCommandLine(env.arguments);
+        PublishErrorLogFacts(context);
         return true;
     } catch (const std::exception& e) {
         prompts().beep(platform::Beep::Error);

@@ -6,7 +6,8 @@
 
 TProfilePrefetch::TProfilePrefetch(std::vector<TProfileRequest> requests, TCalcFactory factory,
                                    int threads)
-    : m_requests(std::move(requests)), m_factory(std::move(factory)), m_results(m_requests.size()) {
+    : m_requests(std::move(requests)), m_factory(std::move(factory)),
+      m_values(TWorkerValues::OfContext()), m_results(m_requests.size()) {
     const int count = std::clamp(threads, 1, int(std::max<std::size_t>(m_requests.size(), 1)));
     for (int i = 0; i < count; ++i)
         m_threads.emplace_back([this] { Work(); });
@@ -22,6 +23,7 @@ TProfilePrefetch::~TProfilePrefetch() {
 }
 
 void TProfilePrefetch::Work() {
+    const TWorkerContext values(m_values);
     for (;;) {
         std::size_t i = 0;
         {

@@ -7,6 +7,7 @@
 // Thread: construct, Take and destroy on one thread; the decoding runs on the workers, each with
 // its own calculator from the factory, which must be callable from any thread.
 
+#include "core/base/AppContext.h"
 #include "core/decode/DecodeDiagnostics.h"
 #include "core/decode/DecodeProfile.h"
 #include "core/store/DiveAutomatics.h"
@@ -29,7 +30,8 @@ struct TPrefetchedProfile {
 
 class TProfilePrefetch {
 public:
-    // Starts up to `threads` workers (at least one) over `requests`.
+    // Starts up to `threads` workers (at least one) over `requests`; they convert and flag with
+    // the units and options in force here, on the user-interface thread.
     TProfilePrefetch(std::vector<TProfileRequest> requests, TCalcFactory factory, int threads);
     ~TProfilePrefetch();
     TProfilePrefetch(const TProfilePrefetch&) = delete;
@@ -45,6 +47,7 @@ private:
 
     const std::vector<TProfileRequest> m_requests;
     const TCalcFactory m_factory;
+    const TWorkerValues m_values;
     std::vector<std::optional<TPrefetchedProfile>> m_results;
     std::size_t m_claimed = 0; // next request a worker takes (under m_mutex)
     std::size_t m_taken = 0;   // next request Take hands out

@@ -1,6 +1,7 @@
 #include "core/ui/AboutBox.h"
 
-#include "core/base/fGlobals.h"
+#include "core/base/AppContext.h"
+#include "core/base/ProgramIdentity.h"
 #include "core/base/settings/SettingsSections.h"
 #include "core/shell/MainRules.h"
 #include "core/shell/Startup.h"
@@ -83,7 +84,7 @@ void TAboutBox::showEvent(QShowEvent* e) {
         return;
     FActivated = true;
     PlaceOnFirstShow(this, parentWidget(), AboutSection, QStringLiteral("ButtonOK_Tag"));
-    if (ShowComponentVersions())
+    if (AppContext().Switches.ShowComponentVersions)
         ListComponentVersions();
 }
 
@@ -100,8 +101,9 @@ bool TAboutBox::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void TAboutBox::ListComponentVersions() {
-    const QString folder =
-        ProgramFolder().isEmpty() ? QCoreApplication::applicationDirPath() : ProgramFolder();
+    const QString folder = AppContext().ProgramFolder().isEmpty()
+                               ? QCoreApplication::applicationDirPath()
+                               : AppContext().ProgramFolder();
     const auto fill = [](LabelPair& p, const QString& text) {
         p.value->setText(text);
         p.caption->show();

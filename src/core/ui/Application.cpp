@@ -4,7 +4,6 @@
 
 #include "core/base/AppException.h"
 #include "core/base/ErrorLog.h"
-#include "core/base/fGlobals.h"
 #include "platform/dialogs/Prompts.h"
 
 #include <QThread>

@@ -3,9 +3,9 @@
 #include "core/base/AppContext.h"
 #include "core/base/LocaleFormats.h"
 
+#include "core/base/ProgramIdentity.h"
 #include "core/base/ProgramOptions.h"
 #include "core/base/Registry.h"
-#include "core/base/fGlobals.h"
 #include "core/base/settings/EditSettings.h"
 #include "core/base/settings/InstallationSettings.h"
 #include "core/base/settings/MainSettings.h"

@@ -1,5 +1,4 @@
 #include "core/base/AppContext.h"
-#include "core/base/fGlobals.h"
 #include "core/data/DataModul.h"
 #include "core/data/LogbookFileRules.h"
 #include "core/ui/Main.h"
@@ -11,8 +10,8 @@ void TMainForm::ConnectLogbookStatus(TDiveData& data) {
     connect(&data, &TDiveData::navigatorStateChanged, this, [this] { ShowDiveCount(); });
     connect(&data.List, &TDiveList::diveListRebuilt, this, [this] { ShowDiveCount(); });
     // A logbook opened before the window was bound is shown at once.
-    if (data.Connection.isOpen() && !LogbookFileName().isEmpty())
-        ShowLogbookCaption(LogbookFileName());
+    if (data.Connection.isOpen() && !AppContext().Switches.LogbookFileName.isEmpty())
+        ShowLogbookCaption(AppContext().Switches.LogbookFileName);
     ShowDiveCount();
 }
 

@@ -2,7 +2,7 @@
 // (core/data/LogbookFileCommands.h), the dive commands' table work (core/store/DiveCommands.h),
 // their dialogs, the caption and the reopen list.
 
-#include "core/base/fGlobals.h"
+#include "core/base/AppContext.h"
 #include "core/data/DataModul.h"
 #include "core/data/LogbookFileCommands.h"
 #include "core/data/LogbookFileRules.h"
@@ -64,7 +64,7 @@ void TMainForm::ConnectLogbookCommands(TDiveData& data) {
     Bind(DiveTemplate1, [this] { DiveTemplate1Click(); });
 
     if (FFileCommands->LogbookOpen())
-        SetLogbookCaption(LogbookFileName());
+        SetLogbookCaption(AppContext().Switches.LogbookFileName);
     SetLogbookActionsEnabled(FFileCommands->LogbookOpen());
 }
 

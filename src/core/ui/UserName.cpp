@@ -1,7 +1,7 @@
 #include "core/ui/UserName.h"
 
+#include "core/base/AppContext.h"
 #include "core/base/Registry.h"
-#include "core/base/fGlobals.h"
 #include "core/base/settings/SettingsSections.h"
 #include "core/data/DataModul.h"
 #include "core/shell/ui/RunCommand.h"

@@ -3,35 +3,46 @@
 // imperial texts. The logbook always stores metric values; only texts are converted.
 //
 // The choices are the application context's record (TUnitChoices), set at start-up and by the Set
-// Units window through AppContext().Units, both on the user-interface thread; these read them.
+// Units window through AppContext().Units, both on the user-interface thread; these read them
+// there; a worker is handed the choices it needs (TWorkerContext).
 
 #include "core/base/AppContext.h"
 
 #include <cstdint>
+#include <source_location>
 
-inline std::uint8_t LengthUnit() {
-    return AppContext().Units.LengthUnit;
+// The unit choices in force on this thread: a worker's copy, else the context's.
+inline const TUnitChoices&
+UnitChoices(std::source_location caller = std::source_location::current()) {
+    if (const TWorkerValues* worker = TWorkerContext::Current())
+        return worker->Units;
+    return AppContext(caller).Units;
 }
-inline std::uint8_t TemperatureUnit() {
-    return AppContext().Units.TemperatureUnit;
+
+inline std::uint8_t LengthUnit(std::source_location caller = std::source_location::current()) {
+    return UnitChoices(caller).LengthUnit;
 }
-inline std::uint8_t PressureUnit() {
-    return AppContext().Units.PressureUnit;
+inline std::uint8_t TemperatureUnit(std::source_location caller = std::source_location::current()) {
+    return UnitChoices(caller).TemperatureUnit;
 }
-inline std::uint8_t VolumeUnit() {
-    return AppContext().Units.VolumeUnit;
+inline std::uint8_t PressureUnit(std::source_location caller = std::source_location::current()) {
+    return UnitChoices(caller).PressureUnit;
 }
-inline std::uint8_t WeightUnit() {
-    return AppContext().Units.WeightUnit;
+inline std::uint8_t VolumeUnit(std::source_location caller = std::source_location::current()) {
+    return UnitChoices(caller).VolumeUnit;
 }
-inline std::uint8_t CoordinateFormat() {
-    return AppContext().Units.CoordinateFormat;
+inline std::uint8_t WeightUnit(std::source_location caller = std::source_location::current()) {
+    return UnitChoices(caller).WeightUnit;
 }
-inline bool ShowFullVolume() {
-    return AppContext().Units.ShowFullVolume;
+inline std::uint8_t
+CoordinateFormat(std::source_location caller = std::source_location::current()) {
+    return UnitChoices(caller).CoordinateFormat;
 }
-inline bool UseVanDerWaals() {
-    return AppContext().Units.UseVanDerWaals;
+inline bool ShowFullVolume(std::source_location caller = std::source_location::current()) {
+    return UnitChoices(caller).ShowFullVolume;
+}
+inline bool UseVanDerWaals(std::source_location caller = std::source_location::current()) {
+    return UnitChoices(caller).UseVanDerWaals;
 }
 
 inline constexpr double MetresPerFoot = 0.3048;

@@ -2,7 +2,6 @@
 
 #include "core/base/AppContext.h"
 #include "core/base/Assert.h"
-#include "core/base/fGlobals.h"
 #include "core/data/DataModul.h"
 #include "core/data/ProfileText.h"
 #include "core/shell/ui/ActionRegistry.h"
@@ -26,7 +25,7 @@ platform::FileDialogOptions exchangeDialog(const QString& title, const QString& 
     o.title = title;
     o.defaultExt = QStringLiteral(".flb");
     o.filter = filter;
-    const QString logbook = LogbookFileName();
+    const QString logbook = AppContext().Switches.LogbookFileName;
     if (!logbook.isEmpty())
         o.initialDir = QFileInfo(logbook).absolutePath();
     return o;

@@ -1,6 +1,5 @@
 #include "core/base/AppContext.h"
 #include "core/base/LocaleFormats.h"
-#include "core/base/fGlobals.h"
 #include "core/data/DataModul.h"
 #include "core/shell/LinkSession.h"
 #include "core/ui/Main.h"
@@ -27,22 +26,22 @@ TEST_F(FormsTest, ContextsNestAndTheInnerOneEndsCleanly) {
         TAppContext inner(innerPrompts);
         EXPECT_EQ(&AppContext(), &inner);
         EXPECT_EQ(LengthUnit(), 0) << "a fresh context starts from the defaults";
-        EXPECT_EQ(LogbookFileName(), QString());
+        EXPECT_EQ(AppContext().Switches.LogbookFileName, QString());
         inner.Units.LengthUnit = 1;
         inner.Switches.LogbookFileName = "inner.flb";
         inner.SetProgramFolder("/inner/");
         inner.Locale.DecimalSeparator = ';';
-        EXPECT_EQ(LogbookFileName(), "inner.flb");
-        EXPECT_EQ(ProgramFolder(), "/inner/");
+        EXPECT_EQ(AppContext().Switches.LogbookFileName, "inner.flb");
+        EXPECT_EQ(AppContext().ProgramFolder(), "/inner/");
         EXPECT_EQ(localeFormats().DecimalSeparator, ';');
         prompts().error("inner");
-        Own(inner.DiveData, std::make_unique<TDiveData>());
+        Own(inner.DiveData, std::make_unique<TDiveData>(inner));
         EXPECT_NE(DiveData(), nullptr);
     }
     EXPECT_EQ(&AppContext(), &context);
     EXPECT_EQ(LengthUnit(), 1);
-    EXPECT_EQ(LogbookFileName(), "outer.flb");
-    EXPECT_EQ(ProgramFolder(), "/outer/");
+    EXPECT_EQ(AppContext().Switches.LogbookFileName, "outer.flb");
+    EXPECT_EQ(AppContext().ProgramFolder(), "/outer/");
     EXPECT_EQ(localeFormats().DecimalSeparator, ',');
     EXPECT_EQ(DiveData(), nullptr) << "the inner context's module went with it";
     prompts().error("outer");
@@ -65,7 +64,7 @@ TEST_F(FormsTest, OwnedFormsAndModulesGoInTheReverseOrderOfCreation) {
         track(LinkSession(), "LinkSession");
         track(TransferSettingsDialog(), "TransferSettingsDialog");
         track(TransferDialog(), "TransferDialog");
-        track(Own(owner.DiveData, std::make_unique<TDiveData>()), "DiveData");
+        track(Own(owner.DiveData, std::make_unique<TDiveData>(owner)), "DiveData");
         track(Own(owner, std::make_unique<TSetUnitsForm>(main)), "SetUnitsForm");
         track(Own(owner, std::make_unique<TImageViewForm>(main)), "ImageViewForm");
         CreateLinkMonitorForm(owner, main);

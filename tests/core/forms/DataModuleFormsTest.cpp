@@ -1,5 +1,4 @@
 #include "core/base/AppContext.h"
-#include "core/base/fGlobals.h"
 #include "core/ui/DBNav.h"
 #include "core/ui/Main.h"
 #include "core/ui/SetUnits.h"
@@ -65,7 +64,7 @@ TEST_F(FormsTest, MainWindowWorksOnTheDataModule) {
     options.DBEdit1->selectAll();
     QTest::keyClicks(options.DBEdit1, "Nemo");
     options.accept();
-    EXPECT_EQ(captions, QStringList{LogbookFileName()});
+    EXPECT_EQ(captions, QStringList{AppContext().Switches.LogbookFileName});
     EXPECT_EQ(main.windowTitle(), "nav.flb - Fathomlog  [User: Nemo]");
     EXPECT_FALSE(data.tblUserName.isActive());
     EXPECT_FALSE(data.Connection.inTransaction());

@@ -4,7 +4,6 @@
 
 #include "MainWindowLogbookFixture.h"
 #include "core/base/AppContext.h"
-#include "core/base/fGlobals.h"
 #include "core/ui/AdjustTimeZone.h"
 #include "core/ui/DiveTempl.h"
 #include "core/ui/Main.h"
@@ -67,7 +66,7 @@ TEST_F(MainCommandsTest, CaptionAndReopenListFollowTheOpenedLogbooks) {
 
     // Entry 3 opened: the left logbook comes first, the opened one is no longer listed.
     main->ReopenMenu->actions().at(2)->trigger();
-    EXPECT_EQ(LogbookFileName(), path("l7.flb"));
+    EXPECT_EQ(AppContext().Switches.LogbookFileName, path("l7.flb"));
     EXPECT_EQ(reopenItems().mid(0, 4),
               QStringList({"1. " + path("l10.flb"), "2. " + path("l9.flb"), "3. " + path("l8.flb"),
                            "4. " + path("l6.flb")}));
@@ -75,7 +74,7 @@ TEST_F(MainCommandsTest, CaptionAndReopenListFollowTheOpenedLogbooks) {
     // A listed file that was deleted: the current logbook stays, the entry goes.
     QFile::remove(path("l9.flb"));
     main->ReopenMenu->actions().at(1)->trigger();
-    EXPECT_EQ(LogbookFileName(), path("l7.flb"));
+    EXPECT_EQ(AppContext().Switches.LogbookFileName, path("l7.flb"));
     EXPECT_FALSE(reopenItems().join('|').contains("l9.flb"));
     EXPECT_TRUE(main->windowTitle().startsWith("l7.flb - Fathomlog"));
 }
@@ -225,7 +224,7 @@ TEST_F(MainCommandsTest, CompressedSaveAsBlocksTheWindowMeanwhile) {
     QCoreApplication::processEvents();
     const auto* progress = main->findChild<QProgressDialog*>("CompressProgress");
     EXPECT_TRUE(!progress || !progress->isVisible());
-    EXPECT_EQ(LogbookFileName(), path("a.flb"));
+    EXPECT_EQ(AppContext().Switches.LogbookFileName, path("a.flb"));
 }
 
 } // namespace

@@ -19,7 +19,7 @@ protected:
         Exec(db("a.flb"), "INSERT INTO Dives (Idx, DiveNumber, Date, Immersion) VALUES "
                           "(11, 1, 45001, 0.5), (12, 2, 45002, 0.5), (13, 3, 45003, 0.5)");
         m_db.close();
-        data = Own(own.DiveData, std::make_unique<TDiveData>());
+        data = Own(own.DiveData, std::make_unique<TDiveData>(own));
         ASSERT_TRUE(data->OpenLogbook(path("a.flb")));
         main = Own(own, std::make_unique<TMainForm>());
         main->show();

@@ -1,4 +1,4 @@
-#include "core/base/fGlobals.h"
+#include "core/base/NonDigitText.h"
 
 #include "core/base/LocaleFormats.h"
 
@@ -23,40 +23,27 @@ QString replaceNonDigits(const QString& text, const QString& first, const QStrin
     return out;
 }
 
-// The first run of non-letters after the given field letters of a locale format ("hh:mm" -> ":").
 } // namespace
-
-QString LocaleDecimalSeparator() {
-    return localeFormats().DecimalSeparator;
-}
-
-QString LocaleTimeSeparator() {
-    return localeFormats().TimeSeparator;
-}
-
-QString LocaleDateSeparator() {
-    return localeFormats().DateSeparator;
-}
 
 QString ReplaceNonDigitsByDot(const QString& text) {
     return replaceNonDigits(text, QStringLiteral("."), QStringLiteral("."));
 }
 
 QString ReplaceNonDigitsByDecimalSeparator(const QString& text) {
-    const QString sep = LocaleDecimalSeparator();
+    const QString sep = localeFormats().DecimalSeparator;
     return replaceNonDigits(text, sep, sep);
 }
 
 QString ReplaceNonDigitsByTimeSeparator(const QString& text) {
-    const QString sep = LocaleTimeSeparator();
+    const QString sep = localeFormats().TimeSeparator;
     return replaceNonDigits(text, sep, sep);
 }
 
 QString ReplaceNonDigitsByDateSeparator(const QString& text) {
-    const QString sep = LocaleDateSeparator();
+    const QString sep = localeFormats().DateSeparator;
     return replaceNonDigits(text, sep, sep);
 }
 
 QString ReplaceNonDigitsForUniversalTime(const QString& text) {
-    return replaceNonDigits(text, LocaleTimeSeparator(), QStringLiteral(" "));
+    return replaceNonDigits(text, localeFormats().TimeSeparator, QStringLiteral(" "));
 }

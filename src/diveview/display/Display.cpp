@@ -4,7 +4,7 @@ void DrawLCDType(const TDisplayModels& models, TDCom type, platform::draw::Canva
                  TRect r) {
     switch (type) {
     case dsDCKC: {
-        r.Bottom = r.Top + RoundEven(6.0 * (r.Bottom - r.Top) / 10);
+        r.Bottom = r.Top + LCDRound(6.0 * (r.Bottom - r.Top) / 10);
         const int h = models.Orvisto.FitLCDPicture(r, 2);
         models.Orvisto.Draw(canvas);
         r.Top = r.Bottom;

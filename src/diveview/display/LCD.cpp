@@ -9,7 +9,7 @@ QRect TRect::toQRect() const {
     return QRect(Left, Top, Right - Left, Bottom - Top);
 }
 
-int RoundEven(double x) {
+int LCDRound(double x) {
     constexpr double kFar = 1e9;
     return int(std::nearbyint(std::clamp(x, -kFar, kFar)));
 }
@@ -38,17 +38,17 @@ int TLCD::FitLCDPicture(const TRect& r, int mode) {
         return 0;
     const int h = r.Bottom - r.Top;
     const int w = r.Right - r.Left;
-    int a = RoundEven(h * 0.97) - 1;
+    int a = LCDRound(h * 0.97) - 1;
     const int b = (h - a) / 2;
-    int c = RoundEven(w * 0.97) - 1;
+    int c = LCDRound(w * 0.97) - 1;
     const double ratio = double(FPicture.Width()) / FPicture.Height();
     int d;
     if (c > a * ratio) {
-        c = RoundEven(a * ratio);
+        c = LCDRound(a * ratio);
         d = h;
     } else {
-        a = RoundEven(c / ratio);
-        d = RoundEven(w / ratio);
+        a = LCDRound(c / ratio);
+        d = LCDRound(w / ratio);
     }
     DrawRect.Left = r.Left + (w - c) / 2;
     DrawRect.Right = DrawRect.Left + c;
@@ -62,7 +62,7 @@ int TLCD::FitLCDPicture(const TRect& r, int mode) {
         DrawRect.Top = r.Top + (h - a) / 2;
         DrawRect.Bottom = DrawRect.Top + a;
     }
-    return RoundEven(4.0 * d / 6);
+    return LCDRound(4.0 * d / 6);
 }
 
 bool TLCD::BeginDraw(platform::draw::Canvas& canvas) {
@@ -79,12 +79,12 @@ bool TLCD::BeginDraw(platform::draw::Canvas& canvas) {
 
 void TLCD::DrawLCDText(platform::draw::Canvas& canvas, const QString& text, const TLCDBox& box) {
     const LCDTextBox& b = box.Box;
-    const TRect r{DrawRect.Left + RoundEven(b.X * Scale), DrawRect.Top + RoundEven(b.Y * Scale),
-                  DrawRect.Left + RoundEven((b.X + b.Width) * Scale),
-                  DrawRect.Top + RoundEven((b.Y + b.Height) * Scale)};
+    const TRect r{DrawRect.Left + LCDRound(b.X * Scale), DrawRect.Top + LCDRound(b.Y * Scale),
+                  DrawRect.Left + LCDRound((b.X + b.Width) * Scale),
+                  DrawRect.Top + LCDRound((b.Y + b.Height) * Scale)};
     platform::draw::Font font = canvas.font();
     font.face = QStringLiteral("Orvisto");
-    font.height = -RoundEven(b.FontHeight * Scale);
+    font.height = -LCDRound(b.FontHeight * Scale);
     font.bold = false;
     font.glyphs = &OrvistoGlyphs();
     canvas.setFont(font);

@@ -80,7 +80,7 @@ private:
 };
 
 // round() of the display code: halves go to the even neighbour.
-int RoundEven(double x);
+int LCDRound(double x);
 // n div 10 "." n mod 10, the sign in front for a negative n.
 QString FormatTenths(int n);
 // Depth-like values in display units: whole feet (unit 1); metres with one decimal below 100.

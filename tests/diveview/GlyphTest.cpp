@@ -37,7 +37,7 @@ bool lit(const QImage& image, int x, int y) {
 struct Segment {
     char name;
     int x, y;
-} const kSegments[] = {{'a', 27, 6}, {'b', 39, 22}, {'c', 39, 54}, {'d', 27, 70},
+} const kSegments[] = {{'a', 27, 6},  {'b', 39, 22}, {'c', 39, 54}, {'d', 27, 70},
                        {'e', 15, 54}, {'f', 15, 22}, {'g', 27, 38}};
 
 } // namespace
@@ -85,9 +85,9 @@ TEST(SegmentGlyphs, DigitsLightTheirSegments) {
     const struct {
         QString text;
         const char* on;
-    } cases[] = {{"8", "abcdefg"}, {"1", "bc"},     {"7", "abc"},  {"2", "abdeg"},
-                 {"-", "g"},       {"_", "g"},      {" ", ""},     {"0", "abcdef"},
-                 {"4", "bcfg"},    {"L", "def"},    {"P", "abefg"}};
+    } cases[] = {{"8", "abcdefg"}, {"1", "bc"},  {"7", "abc"},  {"2", "abdeg"},
+                 {"-", "g"},       {"_", "g"},   {" ", ""},     {"0", "abcdef"},
+                 {"4", "bcfg"},    {"L", "def"}, {"P", "abefg"}};
     for (const auto& c : cases) {
         const QImage image = render(c.text);
         for (const Segment& s : kSegments)

@@ -44,9 +44,14 @@ TEST(LcdPngTool, HelpAndRefusedArguments) {
     const ToolRun help = lcdpng({"--help"});
     EXPECT_EQ(help.status, 0);
     EXPECT_TRUE(help.out.startsWith("usage: lcdpng")) << help.out.constData();
-    const QStringList refused[] = {{"--bogus", "a.png"}, {"-x", "a.png"}, {"-"},
-                                   {"--json", "-v.json", "a.png"}, {"--json"}, {},
-                                   {"a.png", "b.png"}, {"a.png", "--dump", "-o"}};
+    const QStringList refused[] = {{"--bogus", "a.png"},
+                                   {"-x", "a.png"},
+                                   {"-"},
+                                   {"--json", "-v.json", "a.png"},
+                                   {"--json"},
+                                   {},
+                                   {"a.png", "b.png"},
+                                   {"a.png", "--dump", "-o"}};
     for (const QStringList& args : refused) {
         const ToolRun r = lcdpng(args, dir.path());
         EXPECT_EQ(r.status, 2) << args.join(' ').toStdString();
@@ -77,8 +82,8 @@ TEST(LcdPngTool, DumpsTheDisplayDescribedInJson) {
     bool depth = false, pressure = false;
     for (const auto& v : ops) {
         const QJsonObject op = v.toObject();
-        for (const char* key : {"op", "model", "box", "rect", "text", "font", "color", "inverted",
-                                "pen_width"})
+        for (const char* key :
+             {"op", "model", "box", "rect", "text", "font", "color", "inverted", "pen_width"})
             EXPECT_TRUE(op.contains(key)) << key;
         if (op["op"] == "picture")
             ++pictures;
@@ -101,8 +106,11 @@ TEST(LcdPngTool, DumpsTheDisplayDescribedInJson) {
 
 TEST(LcdPngTool, RefusesValuesItCannotHold) {
     QTemporaryDir dir;
-    const char* const bad[] = {R"({"Orvisto": {"StopTime": 300}})", R"({"Orvisto": {"Deepth": 3}})",
-                               R"({"Brev": {"Rbt": 1.5}})", R"({"colour": 1})", R"([1, 2])",
+    const char* const bad[] = {R"({"Orvisto": {"StopTime": 300}})",
+                               R"({"Orvisto": {"Deepth": 3}})",
+                               R"({"Brev": {"Rbt": 1.5}})",
+                               R"({"colour": 1})",
+                               R"([1, 2])",
                                R"({"model": "dsXX"})"};
     for (const char* text : bad) {
         const QString json = dir.filePath("bad.json");

@@ -1,5 +1,7 @@
 #include "platform/draw/Canvas.h"
 
+#include "platform/draw/GlyphFace.h"
+
 #include <QFontMetrics>
 
 namespace platform::draw {
@@ -18,14 +20,24 @@ void Canvas::lines(const std::vector<QLine>& segments) {
 }
 
 int Canvas::textWidth(const QString& text) const {
+    if (font_.glyphs) {
+        int width = 0;
+        for (const QChar c : text)
+            width += font_.glyphs->advance(c, font_.height);
+        return width;
+    }
     return QFontMetrics(toQFont(font_)).horizontalAdvance(text);
 }
 
 int Canvas::textHeight() const {
+    if (font_.glyphs)
+        return font_.glyphs->cellHeight(font_.height);
     return QFontMetrics(toQFont(font_)).height();
 }
 
 int Canvas::ascent() const {
+    if (font_.glyphs)
+        return font_.glyphs->ascent(font_.height);
     return QFontMetrics(toQFont(font_)).ascent();
 }
 

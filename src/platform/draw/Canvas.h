@@ -15,6 +15,8 @@
 
 namespace platform::draw {
 
+class GlyphFace;
+
 struct Pen {
     QColor color = Qt::black;
     int width = 1;
@@ -27,6 +29,8 @@ struct Font {
     int height = 11; // em size in pixels (the character height without internal leading)
     QColor color = Qt::black;
     bool bold = false;
+    // Outlines of our own that stand in for the face (not owned; lives as long as the program).
+    const GlyphFace* glyphs = nullptr;
     bool operator==(const Font&) const = default;
 };
 

@@ -1,5 +1,7 @@
 #include "platform/draw/PainterCanvas.h"
 
+#include "platform/draw/GlyphFace.h"
+
 #include <QPainter>
 #include <cmath>
 #include <cstdlib>
@@ -87,7 +89,30 @@ void PainterCanvas::flushPoints() {
     points_.clear();
 }
 
+void PainterCanvas::drawGlyphs(const QString& text) {
+    const GlyphFace& face = *font().glyphs;
+    const int height = font().height;
+    painter_.setPen(Qt::NoPen);
+    painter_.setBrush(font().color);
+    int x = 0;
+    for (const QChar c : text) {
+        const QPainterPath path = face.outline(c, height);
+        if (!path.isEmpty())
+            painter_.drawPath(path.translated(x, 0));
+        x += face.advance(c, height);
+    }
+}
+
 void PainterCanvas::textOut(int x, int y, const QString& text) {
+    if (font().glyphs) {
+        if (brush().isValid())
+            painter_.fillRect(QRect(x, y, textWidth(text), textHeight()), brush());
+        painter_.save();
+        painter_.translate(x, y);
+        drawGlyphs(text);
+        painter_.restore();
+        return;
+    }
     painter_.setFont(toQFont(font()));
     painter_.setPen(font().color);
     if (brush().isValid())
@@ -96,6 +121,14 @@ void PainterCanvas::textOut(int x, int y, const QString& text) {
 }
 
 void PainterCanvas::textOutVertical(int x, int y, const QString& text) {
+    if (font().glyphs) {
+        painter_.save();
+        painter_.translate(x, y);
+        painter_.rotate(-90);
+        drawGlyphs(text);
+        painter_.restore();
+        return;
+    }
     painter_.save();
     painter_.setFont(toQFont(font()));
     painter_.setPen(font().color);

@@ -28,6 +28,8 @@ private:
     void applyBrush();
     void flushLines();
     void flushPoints();
+    // The current font's glyph outlines, the first cell's top left at the painter's origin.
+    void drawGlyphs(const QString& text);
     QPainter& painter_;
     // Scratch of lines(), kept to spare an allocation per call.
     std::vector<QLine> shortened_;

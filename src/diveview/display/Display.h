@@ -1,0 +1,60 @@
+#pragma once
+// The emulated dive-computer display beside the profile chart: its models, which of them is
+// drawn (LCDType), and how a type is laid out in a rectangle. The screen host (diveview_ui) and
+// the print copy (TQRDisplay) draw through the same code. UI thread only.
+
+#include "diveview/display/Brev.h"
+#include "diveview/display/Orvisto.h"
+
+#include <QObject>
+#include <cstdint>
+
+// Which display is drawn. Stored as a byte: any value above dsDCKL draws the Orvisto display.
+enum TDCom : std::uint8_t {
+    dsDCZ = 0,  // Orvisto (no profile, or the older format)
+    dsDCKP = 1, // Orvisto
+    dsDCKC = 2, // Orvisto above, Brev hung below it
+    dsDCKZ = 3, // Kesto Rul, variant Z
+    dsDCKT = 4, // Kesto Rul, variant T
+    dsDCHP = 5, // hockey puck
+    dsDCKL = 6, // Zenthra
+};
+
+// The models a display draws from.
+struct TDisplayModels {
+    TOrvisto& Orvisto;
+    TBrev& Brev;
+};
+
+// Fits and draws the models of a type in r.
+void DrawLCDType(const TDisplayModels& models, TDCom type, platform::draw::Canvas& canvas, TRect r);
+// Draws the type's models again in their last DrawRect, without fitting.
+void RedrawLCDType(const TDisplayModels& models, TDCom type, platform::draw::Canvas& canvas);
+
+class TDisplay : public QObject {
+    Q_OBJECT
+public:
+    TDisplay();
+
+    TOrvisto Orvisto;
+    TBrev Brev;
+    int Width = 150, Height = 100;
+
+    TDCom LCDType() const { return FLCDType; }
+    // A new type: the host clears the control with the button face and paints it again.
+    void SetLCDType(TDCom value);
+    // Fits and draws the current type on the control's client rectangle.
+    void Paint(platform::draw::Canvas& canvas, const QRect& client);
+    // Asks the host to draw the current model's values again over the last drawing.
+    void RedrawValues();
+    // What RedrawValues has the host do: picture and values in the last DrawRect, unfitted,
+    // uncleared.
+    void DrawValues(platform::draw::Canvas& canvas);
+
+signals:
+    void lcdTypeChanged();
+    void redrawRequested();
+
+private:
+    TDCom FLCDType = dsDCKP;
+};

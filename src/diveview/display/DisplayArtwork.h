@@ -1,0 +1,9 @@
+#pragma once
+// The background pictures of the Orvisto display (982 x 700) and of the air-integration display
+// Brev (815 x 451), drawn in code: the glass, the bezel, the dividers and the unlit segments of
+// the number fields, at the places the models' text boxes assume.
+
+#include "diveview/display/LCDPicture.h"
+
+TLCDPicture OrvistoPicture();
+TLCDPicture BrevPicture();

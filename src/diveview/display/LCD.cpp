@@ -1,0 +1,98 @@
+#include "diveview/display/LCD.h"
+
+#include "diveview/display/SegmentGlyphs.h"
+
+#include <algorithm>
+#include <cmath>
+
+QRect TRect::toQRect() const {
+    return QRect(Left, Top, Right - Left, Bottom - Top);
+}
+
+int LCDRound(double x) {
+    constexpr double kFar = 1e9;
+    return int(std::nearbyint(std::clamp(x, -kFar, kFar)));
+}
+
+QString FormatTenths(int n) {
+    if (n < 0)
+        return QStringLiteral("-") + FormatTenths(-n);
+    return QString::number(n / 10) + QLatin1Char('.') + QString::number(n % 10);
+}
+
+QString DepthFormat(double value, int depthUnit) {
+    const int whole = int(std::floor(std::clamp(value + 0.5, -1e9, 1e9)));
+    if (depthUnit == 1)
+        return QString::number(whole);
+    const int tenths = int(std::floor(std::clamp(value * 10 + 0.5, -1e9, 1e9)));
+    return tenths < 1000 ? FormatTenths(tenths) : QString::number(whole);
+}
+
+void TLCD::SetPicture(const TLCDPicture& picture) {
+    FPicture = picture;
+    PicWidth = picture.Width();
+}
+
+int TLCD::FitLCDPicture(const TRect& r, int mode) {
+    if (FPicture.Empty())
+        return 0;
+    const int h = r.Bottom - r.Top;
+    const int w = r.Right - r.Left;
+    int a = LCDRound(h * 0.97) - 1;
+    const int b = (h - a) / 2;
+    int c = LCDRound(w * 0.97) - 1;
+    const double ratio = double(FPicture.Width()) / FPicture.Height();
+    int d;
+    if (c > a * ratio) {
+        c = LCDRound(a * ratio);
+        d = h;
+    } else {
+        a = LCDRound(c / ratio);
+        d = LCDRound(w / ratio);
+    }
+    DrawRect.Left = r.Left + (w - c) / 2;
+    DrawRect.Right = DrawRect.Left + c;
+    if (mode == 1) {
+        DrawRect.Top = r.Top + b;
+        DrawRect.Bottom = DrawRect.Top + a;
+    } else if (mode == 2) {
+        DrawRect.Top = r.Bottom - a - b;
+        DrawRect.Bottom = r.Bottom - b;
+    } else {
+        DrawRect.Top = r.Top + (h - a) / 2;
+        DrawRect.Bottom = DrawRect.Top + a;
+    }
+    return LCDRound(4.0 * d / 6);
+}
+
+bool TLCD::BeginDraw(platform::draw::Canvas& canvas) {
+    // A control too small for the picture leaves nothing to draw in: no mirrored picture or text.
+    if (FPicture.Empty() || PicWidth <= 0 || DrawRect.Width() <= 0 || DrawRect.Height() <= 0)
+        return false;
+    Scale = double(DrawRect.Width()) / PicWidth;
+    if (Trace)
+        Trace->ModelBegins(*this);
+    const QRect target = DrawRect.toQRect();
+    canvas.stretchDraw(target, FPicture.Rendered(target.size()), true);
+    return true;
+}
+
+void TLCD::DrawLCDText(platform::draw::Canvas& canvas, const QString& text, const TLCDBox& box) {
+    const LCDTextBox& b = box.Box;
+    const TRect r{DrawRect.Left + LCDRound(b.X * Scale), DrawRect.Top + LCDRound(b.Y * Scale),
+                  DrawRect.Left + LCDRound((b.X + b.Width) * Scale),
+                  DrawRect.Top + LCDRound((b.Y + b.Height) * Scale)};
+    platform::draw::Font font = canvas.font();
+    font.face = QStringLiteral("Orvisto");
+    font.height = -LCDRound(b.FontHeight * Scale);
+    font.bold = false;
+    font.glyphs = &OrvistoGlyphs();
+    canvas.setFont(font);
+    canvas.setBrushClear();
+    const int x = b.LeftAlign == 1 ? r.Left : r.Left + (r.Right - r.Left) - canvas.textWidth(text);
+    if (Trace)
+        Trace->BoxText(*this, box);
+    canvas.setClip(r.toQRect());
+    canvas.textOut(x, r.Top, text);
+    canvas.clearClip();
+}

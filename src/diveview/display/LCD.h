@@ -1,0 +1,87 @@
+#pragma once
+// The base of the emulated dive-computer displays: a background picture at a design width, text
+// boxes in picture pixels of that width, fitting the picture into a rectangle and writing a text
+// into a box in the segment glyphs. The number formats the display models share. UI thread only.
+
+#include "diveview/display/LCDPicture.h"
+#include "platform/draw/Canvas.h"
+
+#include <QString>
+#include <functional>
+
+// A rectangle as edges; Right and Bottom are excluded.
+struct TRect {
+    int Left = 0, Top = 0, Right = 0, Bottom = 0;
+    bool operator==(const TRect&) const = default;
+    int Width() const { return Right - Left; }
+    int Height() const { return Bottom - Top; }
+    // Empty as a QRect when the rectangle has no area.
+    QRect toQRect() const;
+    static TRect From(const QRect& r) {
+        return {r.left(), r.top(), r.x() + r.width(), r.y() + r.height()};
+    }
+};
+
+// A text box in picture pixels of the design width. FontHeight is negative: the em size.
+struct LCDTextBox {
+    int X, Y, Width, Height, FontHeight, LeftAlign;
+};
+
+struct TLCDBox {
+    const char* Name;
+    LCDTextBox Box;
+};
+
+class TLCD;
+
+// Told what a model draws: tools and tests name the boxes behind the recorded texts.
+class TLCDTrace {
+public:
+    virtual ~TLCDTrace() = default;
+    // A model starts drawing (its picture is next).
+    virtual void ModelBegins(const TLCD& model) = 0;
+    // The next text drawn goes into this box.
+    virtual void BoxText(const TLCD& model, const TLCDBox& box) = 0;
+};
+
+class TLCD {
+public:
+    virtual ~TLCD() = default;
+    // The model's name in dumps ("Orvisto", "Brev", ...).
+    virtual const char* ModelName() const = 0;
+
+    const TLCDPicture& Picture() const { return FPicture; }
+    // Sets the picture and PicWidth to its width.
+    void SetPicture(const TLCDPicture& picture);
+    int PicWidth = 0;
+    // Stored for the owner; no model fires it.
+    std::function<void()> OnChange;
+    // Screen pixels per picture pixel: DrawRect's width over PicWidth at the last draw.
+    double Scale = 1.0;
+    TRect DrawRect;
+    // Not owned; null draws without telling anyone.
+    TLCDTrace* Trace = nullptr;
+
+    // Places the picture in r keeping its aspect (mode 1 at the top, 2 at the bottom, else
+    // centred) and returns the height a picture hung below it gets; 0 and DrawRect unchanged for
+    // an empty picture.
+    int FitLCDPicture(const TRect& r, int mode);
+
+protected:
+    // Start of every Draw: false when nothing is to be drawn (an empty picture, or a drawing area
+    // without area); otherwise sets Scale and stretches the picture into DrawRect.
+    bool BeginDraw(platform::draw::Canvas& canvas);
+    // Writes text into the box: right-aligned unless LeftAlign is 1, clipped to the box, on the
+    // clear brush.
+    void DrawLCDText(platform::draw::Canvas& canvas, const QString& text, const TLCDBox& box);
+
+private:
+    TLCDPicture FPicture;
+};
+
+// round() of the display code: halves go to the even neighbour.
+int LCDRound(double x);
+// n div 10 "." n mod 10, the sign in front for a negative n.
+QString FormatTenths(int n);
+// Depth-like values in display units: whole feet (unit 1); metres with one decimal below 100.
+QString DepthFormat(double value, int depthUnit);

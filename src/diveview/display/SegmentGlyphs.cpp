@@ -1,0 +1,454 @@
+#include "diveview/display/SegmentGlyphs.h"
+
+#include <QPainterPathStroker>
+#include <QPolygonF>
+#include <QTransform>
+#include <cmath>
+#include <map>
+
+namespace {
+
+constexpr double kEm = 100;
+constexpr double kAscent = 76;
+constexpr double kDigitAdvance = 34;
+
+struct Glyph {
+    double advance = kDigitAdvance;
+    QPainterPath path; // in em units
+};
+
+// A segment digit's frame: outer edges, middle line, half thickness, gap at the corners.
+struct Frame {
+    double l, r, t, b, h, g;
+    double m() const { return (t + b) / 2; }
+};
+
+constexpr Frame kDigit{5, 29, 6, 70, 2.6, 1.2};
+
+Frame small(double l, double r, double t, double b) {
+    return {l, r, t, b, 2.2, 1.0};
+}
+
+void hexH(QPainterPath& p, double x0, double x1, double y, double h) {
+    p.addPolygon(QPolygonF({{x0, y},
+                            {x0 + h, y - h},
+                            {x1 - h, y - h},
+                            {x1, y},
+                            {x1 - h, y + h},
+                            {x0 + h, y + h},
+                            {x0, y}}));
+}
+
+void hexV(QPainterPath& p, double x, double y0, double y1, double h) {
+    p.addPolygon(QPolygonF({{x, y0},
+                            {x + h, y0 + h},
+                            {x + h, y1 - h},
+                            {x, y1},
+                            {x - h, y1 - h},
+                            {x - h, y0 + h},
+                            {x, y0}}));
+}
+
+// Segments named as on a seven-segment digit: a top, b upper right, c lower right, d bottom,
+// e lower left, f upper left, g middle.
+void segments(QPainterPath& p, const char* mask, const Frame& f) {
+    for (const char* s = mask; *s; ++s) {
+        switch (*s) {
+        case 'a':
+            hexH(p, f.l + f.g, f.r - f.g, f.t, f.h);
+            break;
+        case 'g':
+            hexH(p, f.l + f.g, f.r - f.g, f.m(), f.h);
+            break;
+        case 'd':
+            hexH(p, f.l + f.g, f.r - f.g, f.b, f.h);
+            break;
+        case 'b':
+            hexV(p, f.r, f.t + f.g, f.m() - f.g, f.h);
+            break;
+        case 'c':
+            hexV(p, f.r, f.m() + f.g, f.b - f.g, f.h);
+            break;
+        case 'e':
+            hexV(p, f.l, f.m() + f.g, f.b - f.g, f.h);
+            break;
+        case 'f':
+            hexV(p, f.l, f.t + f.g, f.m() - f.g, f.h);
+            break;
+        }
+    }
+}
+
+void rect(QPainterPath& p, double x0, double y0, double x1, double y1) {
+    p.addRect(QRectF(QPointF(x0, y0), QPointF(x1, y1)));
+}
+
+void poly(QPainterPath& p, std::initializer_list<QPointF> points) {
+    QPolygonF polygon(points);
+    polygon << polygon.first();
+    p.addPolygon(polygon);
+}
+
+QPainterPath stroke(std::initializer_list<QPointF> points, double width) {
+    QPainterPath line;
+    bool first = true;
+    for (const QPointF& pt : points) {
+        if (first)
+            line.moveTo(pt);
+        else
+            line.lineTo(pt);
+        first = false;
+    }
+    QPainterPathStroker stroker;
+    stroker.setWidth(width);
+    stroker.setCapStyle(Qt::FlatCap);
+    stroker.setJoinStyle(Qt::MiterJoin);
+    return stroker.createStroke(line);
+}
+
+Glyph segmentGlyph(const char* mask, double advance = kDigitAdvance, Frame f = kDigit) {
+    Glyph g{advance, {}};
+    segments(g.path, mask, f);
+    return g;
+}
+
+// A row of small segment letters (labels such as "CNS").
+Glyph letters(std::initializer_list<const char*> masks, double width, double t, double b) {
+    Glyph g{4 + width * double(masks.size()) + 2, {}};
+    double x = 4;
+    for (const char* mask : masks) {
+        segments(g.path, mask, small(x, x + width - 6, t, b));
+        x += width;
+    }
+    return g;
+}
+
+// A ring of the degree sign followed by a segment letter.
+Glyph degrees(const char* mask) {
+    Glyph g{40, {}};
+    g.path.setFillRule(Qt::OddEvenFill);
+    rect(g.path, 2, 6, 12, 16);
+    rect(g.path, 4.5, 8.5, 9.5, 13.5);
+    segments(g.path, mask, Frame{16, 35, 6, 70, 2.6, 1.2});
+    return g;
+}
+
+Glyph metres() {
+    Glyph g{36, {}};
+    hexH(g.path, 5, 31, 38, 2.6);
+    for (double x : {5.0, 18.0, 31.0})
+        hexV(g.path, x, 39.2, 68.8, 2.6);
+    return g;
+}
+
+Glyph hourglass() {
+    Glyph g{40, {}};
+    poly(g.path, {{5, 8}, {33, 8}, {19, 37}});
+    poly(g.path, {{19, 39}, {33, 68}, {5, 68}});
+    return g;
+}
+
+Glyph tank(int bands) {
+    Glyph g{30, {}};
+    g.path.setFillRule(Qt::OddEvenFill);
+    rect(g.path, 6, 14, 24, 72);
+    rect(g.path, 9, 17, 21, 69);
+    rect(g.path, 11, 6, 19, 14);
+    for (int i = 0; i < bands; ++i)
+        rect(g.path, 11, 62 - i * 8, 19, 66 - i * 8);
+    return g;
+}
+
+// A small percent sign from x0 in a cell of the given advance.
+Glyph percent(double advance, double x0) {
+    Glyph g{advance, {}};
+    g.path.setFillRule(Qt::OddEvenFill);
+    rect(g.path, x0 + 1, 44, x0 + 8, 51);
+    rect(g.path, x0 + 3, 46, x0 + 6, 49);
+    rect(g.path, x0 + 12, 66, x0 + 19, 73);
+    rect(g.path, x0 + 14, 68, x0 + 17, 71);
+    poly(g.path, {{x0 + 14, 43}, {x0 + 18, 43}, {x0 + 6, 74}, {x0 + 2, 74}});
+    return g;
+}
+
+// Stop icons: the ceiling bar and what the diver should do about it.
+Glyph stopIcon(int kind) {
+    Glyph g{100, {}};
+    auto upArrow = [&](double top) {
+        poly(g.path, {{50, top},
+                      {76, top + 24},
+                      {58, top + 24},
+                      {58, 72},
+                      {42, 72},
+                      {42, top + 24},
+                      {24, top + 24}});
+    };
+    switch (kind) {
+    case 0: // no stop
+        upArrow(6);
+        break;
+    case 1: // no level stop: the bar dashed
+        for (double x : {6.0, 40.0, 74.0})
+            rect(g.path, x, 8, x + 20, 16);
+        upArrow(24);
+        break;
+    case 2: // MB level 0
+        rect(g.path, 6, 8, 94, 16);
+        upArrow(24);
+        break;
+    case 3: // at or below the ceiling: stop here
+        g.path.setFillRule(Qt::OddEvenFill);
+        rect(g.path, 6, 8, 94, 16);
+        rect(g.path, 30, 28, 70, 70);
+        rect(g.path, 38, 36, 62, 62);
+        break;
+    default: // above the ceiling: go down
+        rect(g.path, 6, 44, 94, 52);
+        poly(g.path, {{50, 40}, {76, 16}, {58, 16}, {58, 4}, {42, 4}, {42, 16}, {24, 16}});
+        break;
+    }
+    return g;
+}
+
+std::map<char16_t, Glyph> buildTable() {
+    std::map<char16_t, Glyph> t;
+    static const char* const digitMasks[] = {"abcdef", "bc",     "abged", "abgcd",   "fgbc",
+                                             "afgcd",  "afgedc", "abc",   "abcdefg", "abcdfg"};
+    for (int i = 0; i < 10; ++i)
+        t[char16_t('0' + i)] = segmentGlyph(digitMasks[i]);
+    t[u' '] = Glyph{};
+    t[u'-'] = segmentGlyph("g");
+    t[u'_'] = segmentGlyph("g"); // the minus sign
+    {
+        Glyph dot{8, {}};
+        rect(dot.path, 1.5, 67.4, 6.5, 72.6);
+        t[u'.'] = dot;
+        Glyph colon{8, {}};
+        rect(colon.path, 1.5, 21, 6.5, 26.2);
+        rect(colon.path, 1.5, 50, 6.5, 55.2);
+        t[u':'] = colon;
+        Glyph comma = dot;
+        poly(comma.path, {{4, 72.6}, {6.5, 72.6}, {3, 80}, {0.5, 80}});
+        t[u','] = comma;
+        Glyph semicolon = comma;
+        rect(semicolon.path, 1.5, 21, 6.5, 26.2);
+        t[u';'] = semicolon;
+    }
+    // Letters in segments.
+    t[u'L'] = segmentGlyph("def");
+    t[u'P'] = segmentGlyph("abefg");
+    t[u'B'] = segmentGlyph("cdefg");
+    t[u'A'] = segmentGlyph("abcefg");
+    t[u'G'] = segmentGlyph("acdef");
+    t[u'S'] = segmentGlyph("acdfg");
+    t[u'd'] = segmentGlyph("bcdeg");
+    t[u'o'] = segmentGlyph("cdeg");
+    t[u'f'] = segmentGlyph("aefg", 30, Frame{5, 25, 6, 70, 2.6, 1.2});
+    t[u'Y'] = t[u'f'];
+    t[u'm'] = metres();
+    t[u'V'] = t[u'm'];
+    {
+        Glyph g = metres();
+        hexV(g.path, 5, 7.2, 36.8, 2.6);
+        t[u'M'] = g;
+    }
+    // Temperature units.
+    t[u'C'] = degrees("adef");
+    t[u'F'] = degrees("aefg");
+    t[u'D'] = t[u'C'];
+    t[u'<'] = t[u'C'];
+    t[u'e'] = t[u'F'];
+    t[u'>'] = t[u'F'];
+    // The O2 sign: a ring with a small 2.
+    {
+        Glyph g{40, {}};
+        g.path.setFillRule(Qt::OddEvenFill);
+        rect(g.path, 4, 20, 26, 62);
+        rect(g.path, 9, 25, 21, 57);
+        segments(g.path, "abged", small(29, 37, 46, 70));
+        t[u'O'] = g;
+        t[u'@'] = g;
+    }
+    // Labels in small segment letters.
+    // CNS, low in its cell: the value it labels sits below the cell.
+    t[u'c'] = letters({"adef", "abcef", "acdfg"}, 28, 46, 76);
+    t[u'q'] = letters({"acdef", "abcefg", "bcdef"}, 24, 30, 70); // GAU(ge)
+    t[u't'] = letters({"acdfg", "acdfg"}, 30, 20, 70);           // SS: safety stop
+    t[u'Q'] = t[u't'];
+    t[u'n'] = letters({"ceg", "cdeg"}, 30, 30, 70);     // no (deco)
+    t[u'U'] = letters({"abcefg", "bcdef"}, 24, 30, 70); // AV(erage)
+    // Icons.
+    t[u'l'] = hourglass(); // opens the stop-time field
+    t[u'u'] = t[u'l'];
+    // The slow and attention signs share their cells' height with the depth digits above them:
+    // they sit in the lower half.
+    {
+        Glyph g{30, {}}; // slow: an upward arrow
+        poly(g.path, {{15, 48}, {28, 60}, {19, 60}, {19, 77}, {11, 77}, {11, 60}, {2, 60}});
+        t[u's'] = g;
+    }
+    {
+        Glyph g{38, {}}; // attention: a triangle with an exclamation mark
+        g.path.setFillRule(Qt::OddEvenFill);
+        poly(g.path, {{19, 48}, {37, 77}, {1, 77}});
+        poly(g.path, {{19, 55.5}, {31.5, 74}, {6.5, 74}});
+        rect(g.path, 17.8, 59, 20.2, 68);
+        rect(g.path, 17.8, 70, 20.2, 72.5);
+        t[u'a'] = g;
+    }
+    // The ascent and CNS signs frame the value written over the left of their cell: they keep to
+    // a strip at the right.
+    t[u'%'] = percent(92, 72);
+    t[u'J'] = percent(22, 2);
+    {
+        Glyph g{92, {}}; // ascent: rising chevrons
+        for (double y : {8.0, 24.0, 40.0, 56.0})
+            poly(g.path,
+                 {{82, y}, {91, y + 8}, {91, y + 13}, {82, y + 5}, {73, y + 13}, {73, y + 8}});
+        t[u'p'] = g;
+    }
+    {
+        Glyph g{100, {}}; // no profile: a dive profile struck through
+        g.path.addPath(stroke({{4, 12}, {28, 58}, {72, 58}, {96, 12}}, 6));
+        g.path.addPath(stroke({{14, 72}, {86, 4}}, 6));
+        g.path.setFillRule(Qt::WindingFill);
+        t[u'g'] = g;
+    }
+    {
+        Glyph g{60, {}}; // MB level: steps
+        rect(g.path, 4, 52, 20, 70);
+        rect(g.path, 22, 34, 38, 70);
+        rect(g.path, 40, 16, 56, 70);
+        t[u'v'] = g;
+    }
+    {
+        Glyph g{60, {}}; // safety factor: a plus
+        poly(g.path, {{24, 14},
+                      {36, 14},
+                      {36, 34},
+                      {56, 34},
+                      {56, 46},
+                      {36, 46},
+                      {36, 66},
+                      {24, 66},
+                      {24, 46},
+                      {4, 46},
+                      {4, 34},
+                      {24, 34}});
+        t[u'b'] = g;
+    }
+    {
+        Glyph g{70, {}}; // reserve pressure: a nearly empty tank
+        g.path.setFillRule(Qt::OddEvenFill);
+        rect(g.path, 14, 14, 56, 72);
+        rect(g.path, 20, 20, 50, 66);
+        rect(g.path, 28, 6, 42, 14);
+        rect(g.path, 24, 56, 46, 62);
+        t[u'N'] = g;
+        t[u'H'] = g;
+    }
+    {
+        Glyph g{60, {}}; // remaining bottom time: a clock
+        g.path.setFillRule(Qt::OddEvenFill);
+        g.path.addEllipse(QPointF(30, 40), 26, 26);
+        g.path.addEllipse(QPointF(30, 40), 20, 20);
+        rect(g.path, 28, 22, 32, 38);
+        rect(g.path, 28, 38, 44, 42);
+        t[u'R'] = g;
+    }
+    {
+        Glyph g{56,
+                stroke({{2, 46}, {16, 46}, {22, 30}, {30, 66}, {38, 14}, {44, 46}, {54, 46}}, 5)};
+        g.path.setFillRule(Qt::WindingFill);
+        t[u'W'] = g; // workload: a pulse trace
+    }
+    {
+        Glyph g{56, {}}; // flag
+        rect(g.path, 6, 6, 12, 72);
+        poly(g.path, {{12, 8}, {52, 8}, {40, 24}, {52, 40}, {12, 40}});
+        t[u'w'] = g;
+    }
+    {
+        Glyph g{20, {}}; // no pressure signal
+        rect(g.path, 6, 6, 14, 52);
+        rect(g.path, 6, 60, 14, 70);
+        t[u'!'] = g;
+        Glyph z{60, stroke({{6, 12}, {54, 68}}, 6)};
+        z.path.addPath(stroke({{54, 12}, {6, 68}}, 6));
+        z.path.setFillRule(Qt::WindingFill);
+        t[u'Z'] = z;
+    }
+    {
+        Glyph g{30, {}}; // marks a depth-like value: a small down-pointing triangle
+        poly(g.path, {{4, 40}, {26, 40}, {15, 62}});
+        t[u'X'] = g;
+        t[u'?'] = g;
+    }
+    t[u'x'] = tank(1);
+    t[u'y'] = tank(2);
+    t[u'z'] = tank(3);
+    t[u'*'] = Glyph{30, {}};      // an empty tank slot
+    for (int i = 0; i < 6; ++i) { // nitrogen bar: 0x85 lowest (first) to 0x80 highest (sixth)
+        Glyph g{40, {}};
+        const double y = 62 - i * 11;
+        rect(g.path, 4, y, 36, y + 8);
+        t[char16_t(0x85 - i)] = g;
+    }
+    for (int i = 0; i < 5; ++i)
+        t[char16_t(0x90 + i)] = stopIcon(i);
+    t[u'i'] = t[0x91];
+    t[u'j'] = t[0x92];
+    t[u'r'] = t[0x93];
+    t[u'k'] = t[0x94];
+    return t;
+}
+
+const std::map<char16_t, Glyph>& table() {
+    static const std::map<char16_t, Glyph> t = buildTable();
+    return t;
+}
+
+const Glyph* find(QChar c) {
+    const auto& t = table();
+    const auto it = t.find(c.unicode());
+    return it == t.end() ? nullptr : &it->second;
+}
+
+int roundEven(double x) {
+    return int(std::nearbyint(x));
+}
+
+class OrvistoFace final : public platform::draw::GlyphFace {
+public:
+    int advance(QChar c, int height) const override {
+        const Glyph* g = find(c);
+        return roundEven((g ? g->advance : kDigitAdvance) * height / kEm);
+    }
+    QPainterPath outline(QChar c, int height) const override {
+        const Glyph* g = find(c);
+        if (!g || g->path.isEmpty())
+            return {};
+        const double s = height / kEm;
+        return QTransform::fromScale(s, s).map(g->path);
+    }
+    int cellHeight(int height) const override { return height; }
+    int ascent(int height) const override { return roundEven(kAscent * height / kEm); }
+};
+
+} // namespace
+
+const platform::draw::GlyphFace& OrvistoGlyphs() {
+    static const OrvistoFace face;
+    return face;
+}
+
+bool HasOrvistoGlyph(QChar c) {
+    return find(c) != nullptr;
+}
+
+int OrvistoTextWidth(const QString& text, int height) {
+    int width = 0;
+    for (const QChar c : text)
+        width += OrvistoGlyphs().advance(c, height);
+    return width;
+}

@@ -1,0 +1,126 @@
+// lcdpng from the outside: its arguments, its JSON input and the operations it dumps.
+
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+struct ToolRun {
+    int status = -1;
+    QByteArray out, err;
+};
+
+ToolRun lcdpng(const QStringList& args, const QString& cwd = {}) {
+    QProcess p;
+    p.setProgram(qEnvironmentVariable("FL_BIN_DIR") + "/lcdpng");
+    p.setArguments(args);
+    if (!cwd.isEmpty())
+        p.setWorkingDirectory(cwd);
+    // The tool chooses the offscreen platform itself.
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.remove("QT_QPA_PLATFORM");
+    p.setProcessEnvironment(env);
+    p.start();
+    ToolRun r;
+    if (!p.waitForFinished(120000) || p.exitStatus() != QProcess::NormalExit)
+        return r;
+    r.status = p.exitCode();
+    r.out = p.readAllStandardOutput();
+    r.err = p.readAllStandardError();
+    return r;
+}
+
+} // namespace
+
+TEST(LcdPngTool, HelpAndRefusedArguments) {
+    QTemporaryDir dir;
+    const ToolRun help = lcdpng({"--help"});
+    EXPECT_EQ(help.status, 0);
+    EXPECT_TRUE(help.out.startsWith("usage: lcdpng")) << help.out.constData();
+    const QStringList refused[] = {{"--bogus", "a.png"},
+                                   {"-x", "a.png"},
+                                   {"-"},
+                                   {"--json", "-v.json", "a.png"},
+                                   {"--json"},
+                                   {},
+                                   {"a.png", "b.png"},
+                                   {"a.png", "--dump", "-o"}};
+    for (const QStringList& args : refused) {
+        const ToolRun r = lcdpng(args, dir.path());
+        EXPECT_EQ(r.status, 2) << args.join(' ').toStdString();
+        EXPECT_TRUE(r.err.contains("usage: lcdpng")) << args.join(' ').toStdString();
+        EXPECT_TRUE(r.out.isEmpty());
+    }
+    // No file was written under a name that starts with "-".
+    EXPECT_TRUE(QDir(dir.path()).entryList(QDir::Files).isEmpty());
+}
+
+TEST(LcdPngTool, DumpsTheDisplayDescribedInJson) {
+    QTemporaryDir dir;
+    const QString json = dir.filePath("values.json");
+    QFile f(json);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(R"({"model": "dsDCKC", "width": 400, "height": 400,
+                "Orvisto": {"Depth": 23.4, "DiveTime": 31, "SurfaceState": 0, "StopState": 2},
+                "Brev": {"PressureShown": 0, "PressureUnit": 1}})");
+    f.close();
+    const QString png = dir.filePath("out.png");
+    const ToolRun r = lcdpng({"--json", json, "--dump", png});
+    ASSERT_EQ(r.status, 0) << r.err.constData();
+    EXPECT_FALSE(QImage(png).isNull());
+    const QJsonArray ops = QJsonDocument::fromJson(r.out).object()["ops"].toArray();
+    ASSERT_FALSE(ops.isEmpty());
+    EXPECT_EQ(ops[0].toObject()["op"].toString(), "fill");
+    int pictures = 0;
+    bool depth = false, pressure = false;
+    for (const auto& v : ops) {
+        const QJsonObject op = v.toObject();
+        for (const char* key :
+             {"op", "model", "box", "rect", "text", "font", "color", "inverted", "pen_width"})
+            EXPECT_TRUE(op.contains(key)) << key;
+        if (op["op"] == "picture")
+            ++pictures;
+        if (op["op"] == "glyph" && op["box"] == "depth") {
+            depth = true;
+            EXPECT_EQ(op["model"].toString(), "Orvisto");
+            EXPECT_EQ(op["text"].toString(), "23.4");
+            EXPECT_EQ(op["font"].toObject()["face"].toString(), "Orvisto");
+        }
+        if (op["op"] == "glyph" && op["box"] == "pressure") {
+            pressure = true;
+            EXPECT_EQ(op["model"].toString(), "Brev");
+            EXPECT_EQ(op["text"].toString(), "----");
+        }
+    }
+    EXPECT_EQ(pictures, 2);
+    EXPECT_TRUE(depth);
+    EXPECT_TRUE(pressure);
+}
+
+TEST(LcdPngTool, RefusesValuesItCannotHold) {
+    QTemporaryDir dir;
+    const char* const bad[] = {R"({"Orvisto": {"StopTime": 300}})",
+                               R"({"Orvisto": {"Deepth": 3}})",
+                               R"({"Brev": {"Rbt": 1.5}})",
+                               R"({"colour": 1})",
+                               R"([1, 2])",
+                               R"({"model": "dsXX"})"};
+    for (const char* text : bad) {
+        const QString json = dir.filePath("bad.json");
+        QFile f(json);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(text);
+        f.close();
+        const ToolRun r = lcdpng({"--json", json, dir.filePath("bad.png")});
+        EXPECT_EQ(r.status, 1) << text;
+        EXPECT_TRUE(r.err.contains("lcdpng:")) << text;
+        EXPECT_FALSE(QFile::exists(dir.filePath("bad.png"))) << text;
+    }
+}

@@ -1,0 +1,317 @@
+// Renders an emulated dive-computer display to PNG: the all-segments test pattern, or a display
+// described in JSON. With --dump it prints every drawing operation as JSON. See README.md.
+
+#include "diveview/display/Display.h"
+#include "platform/draw/Colors.h"
+#include "platform/draw/PainterCanvas.h"
+#include "platform/draw/RecordingCanvas.h"
+
+#include <QFile>
+#include <QGuiApplication>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QPainter>
+#include <cmath>
+#include <cstdio>
+#include <functional>
+#include <limits>
+#include <map>
+
+namespace {
+
+const char* const kUsage =
+    "usage: lcdpng [--json values.json] [--dump] out.png\n"
+    "  Draws an emulated dive-computer display into out.png: the all-segments test pattern, or "
+    "the\n"
+    "  display type, size and values described in values.json (see README.md).\n"
+    "  --dump  also print every drawing operation as JSON on standard output\n"
+    "  --help  show this text\n";
+
+struct Failure {
+    QString message;
+};
+
+// Whole numbers in [low, high]; booleans as true/false or 0/1.
+qint64 integer(const QJsonValue& v, const QString& name, qint64 low, qint64 high) {
+    const double d = v.toDouble(std::numeric_limits<double>::quiet_NaN());
+    if (!v.isDouble() || d != std::floor(d) || d < double(low) || d > double(high))
+        throw Failure{
+            QStringLiteral("%1 must be a whole number from %2 to %3").arg(name).arg(low).arg(high)};
+    return qint64(d);
+}
+
+bool boolean(const QJsonValue& v, const QString& name) {
+    if (v.isBool())
+        return v.toBool();
+    return integer(v, name, 0, 1) != 0;
+}
+
+double real(const QJsonValue& v, const QString& name) {
+    if (!v.isDouble() || !std::isfinite(v.toDouble()) || std::fabs(v.toDouble()) > 1e6)
+        throw Failure{name + QStringLiteral(" must be a number")};
+    return v.toDouble();
+}
+
+using Setter = std::function<void(const QJsonValue&, const QString&)>;
+
+template <class T> Setter intField(T& field) {
+    return [&field](const QJsonValue& v, const QString& name) {
+        field = T(integer(v, name, std::numeric_limits<T>::min(), std::numeric_limits<T>::max()));
+    };
+}
+Setter boolField(bool& field) {
+    return [&field](const QJsonValue& v, const QString& name) { field = boolean(v, name); };
+}
+Setter realField(double& field) {
+    return [&field](const QJsonValue& v, const QString& name) { field = real(v, name); };
+}
+
+std::map<QString, Setter> orvistoFields(TOrvistoValues& o) {
+    return {{"Temperature", intField(o.Temperature)},
+            {"MbLevel", intField(o.MbLevel)},
+            {"O2Percent", intField(o.O2Percent)},
+            {"Depth", realField(o.Depth)},
+            {"MaxDepth", realField(o.MaxDepth)},
+            {"DiveTime", intField(o.DiveTime)},
+            {"StopTime", intField(o.StopTime)},
+            {"StopDepth", intField(o.StopDepth)},
+            {"AscentTime", intField(o.AscentTime)},
+            {"AscentCns", intField(o.AscentCns)},
+            {"CnsShown", boolField(o.CnsShown)},
+            {"InfoMode", intField(o.InfoMode)},
+            {"AscentShown", boolField(o.AscentShown)},
+            {"SlowSign", boolField(o.SlowSign)},
+            {"LevelShown", boolField(o.LevelShown)},
+            {"SafetyFactorSign", boolField(o.SafetyFactorSign)},
+            {"NoProfileSign", boolField(o.NoProfileSign)},
+            {"WarningSign", boolField(o.WarningSign)},
+            {"StopState", intField(o.StopState)},
+            {"DepthUnit", intField(o.DepthUnit)},
+            {"SurfaceState", intField(o.SurfaceState)}};
+}
+
+std::map<QString, Setter> brevFields(TBrevValues& b) {
+    return {{"TankPressure", intField(b.TankPressure)},
+            {"PressureShown", intField(b.PressureShown)},
+            {"Rbt", intField(b.Rbt)},
+            {"ReserveSign", boolField(b.ReserveSign)},
+            {"WorkloadSign", boolField(b.WorkloadSign)},
+            {"PressureUnit", intField(b.PressureUnit)}};
+}
+
+void setFields(const QJsonValue& section, const QString& model,
+               const std::map<QString, Setter>& fields) {
+    if (!section.isObject())
+        throw Failure{model + QStringLiteral(" must be an object of value fields")};
+    const QJsonObject o = section.toObject();
+    for (auto it = o.begin(); it != o.end(); ++it) {
+        const auto field = fields.find(it.key());
+        if (field == fields.end())
+            throw Failure{QStringLiteral("%1 has no value field %2").arg(model, it.key())};
+        field->second(it.value(), model + QLatin1Char('.') + it.key());
+    }
+}
+
+TDCom typeOf(const QJsonValue& v) {
+    static const char* const names[] = {"dsDCZ",  "dsDCKP", "dsDCKC", "dsDCKZ",
+                                        "dsDCKT", "dsDCHP", "dsDCKL"};
+    if (v.isString()) {
+        for (int i = 0; i < 7; ++i)
+            if (v.toString() == QLatin1String(names[i]))
+                return TDCom(i);
+        throw Failure{QStringLiteral("unknown display type ") + v.toString()};
+    }
+    return TDCom(integer(v, QStringLiteral("model"), 0, 255));
+}
+
+struct Scene {
+    TDisplay display;
+    QSize size{800, 800};
+};
+
+void fromJson(const QJsonObject& o, Scene& scene) {
+    for (auto it = o.begin(); it != o.end(); ++it) {
+        const QString& key = it.key();
+        if (key == QLatin1String("model"))
+            scene.display.SetLCDType(typeOf(it.value()));
+        else if (key == QLatin1String("width"))
+            scene.size.setWidth(int(integer(it.value(), key, 0, 8000)));
+        else if (key == QLatin1String("height"))
+            scene.size.setHeight(int(integer(it.value(), key, 0, 8000)));
+        else if (key == QLatin1String("Orvisto"))
+            setFields(it.value(), key, orvistoFields(scene.display.Orvisto));
+        else if (key == QLatin1String("Brev"))
+            setFields(it.value(), key, brevFields(scene.display.Brev));
+        else
+            throw Failure{QStringLiteral("unknown key ") + key};
+    }
+}
+
+void paint(Scene& scene, platform::draw::Canvas& canvas) {
+    const QRect client(QPoint(0, 0), scene.size);
+    canvas.fillRect(client, platform::draw::ColorFromInt(platform::draw::clBtnFace));
+    scene.display.Paint(canvas, client);
+}
+
+// Which model and box each recorded operation belongs to.
+class Tracer final : public TLCDTrace {
+public:
+    explicit Tracer(const platform::draw::RecordingCanvas& canvas) : canvas_(canvas) {}
+    void ModelBegins(const TLCD& model) override { models[canvas_.ops.size()] = model.ModelName(); }
+    void BoxText(const TLCD&, const TLCDBox& box) override { boxes[canvas_.ops.size()] = box.Name; }
+    std::map<std::size_t, QString> models, boxes;
+
+private:
+    const platform::draw::RecordingCanvas& canvas_;
+};
+
+QJsonValue rectJson(const QRect& r) {
+    return QJsonArray{r.left(), r.top(), r.x() + r.width(), r.y() + r.height()};
+}
+
+QJsonObject dump(Scene& scene) {
+    using platform::draw::DrawOp;
+    platform::draw::RecordingCanvas rec;
+    Tracer tracer(rec);
+    scene.display.Orvisto.Trace = &tracer;
+    scene.display.Brev.Trace = &tracer;
+    paint(scene, rec);
+    scene.display.Orvisto.Trace = nullptr;
+    scene.display.Brev.Trace = nullptr;
+
+    QJsonArray ops;
+    QJsonValue model, pendingBox, clip;
+    for (std::size_t i = 0; i < rec.ops.size(); ++i) {
+        const DrawOp& op = rec.ops[i];
+        if (const auto m = tracer.models.find(i); m != tracer.models.end())
+            model = m->second;
+        if (const auto b = tracer.boxes.find(i); b != tracer.boxes.end())
+            pendingBox = b->second;
+        if (op.kind == DrawOp::Clip) {
+            clip = rectJson(op.rect);
+            continue;
+        }
+        if (op.kind == DrawOp::Unclip) {
+            clip = QJsonValue();
+            continue;
+        }
+        QJsonObject j{{"model", model},       {"box", QJsonValue()},      {"rect", QJsonValue()},
+                      {"text", QJsonValue()}, {"font", QJsonValue()},     {"color", QJsonValue()},
+                      {"inverted", false},    {"pen_width", QJsonValue()}};
+        switch (op.kind) {
+        case DrawOp::Text:
+        case DrawOp::VerticalText:
+            j["op"] = op.font.glyphs ? "glyph" : "text";
+            j["box"] = pendingBox;
+            pendingBox = QJsonValue();
+            j["rect"] = clip.isNull() ? rectJson(op.rect) : clip;
+            j["at"] = QJsonArray{op.x1, op.y1};
+            j["text"] = op.text;
+            j["font"] = QJsonObject{{"face", op.font.face}, {"height", op.font.height}};
+            j["color"] = op.font.color.name();
+            break;
+        case DrawOp::Line:
+            j["op"] = "line";
+            j["rect"] = QJsonArray{op.x1, op.y1, op.x2, op.y2};
+            j["color"] = op.pen.color.name();
+            j["pen_width"] = op.pen.width;
+            break;
+        case DrawOp::Rectangle:
+        case DrawOp::Ellipse:
+            j["op"] = platform::draw::kindName(op.kind);
+            j["rect"] = rectJson(op.rect);
+            j["color"] = op.pen.color.name();
+            j["pen_width"] = op.pen.width;
+            break;
+        case DrawOp::Fill:
+            j["op"] = "fill";
+            j["rect"] = rectJson(op.rect);
+            j["color"] = op.brush.name();
+            break;
+        default:
+            j["op"] = platform::draw::kindName(op.kind);
+            j["rect"] = rectJson(op.rect);
+        }
+        ops.append(j);
+    }
+    return {{"width", scene.size.width()},
+            {"height", scene.size.height()},
+            {"lcdType", int(scene.display.LCDType())},
+            {"ops", ops}};
+}
+
+int usageError() {
+    std::fputs(kUsage, stderr);
+    return 2;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    // A drawing tool: never needs a display server.
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    bool dump = false;
+    QString json, out;
+    const QStringList args = app.arguments().mid(1);
+    for (int i = 0; i < args.size(); ++i) {
+        const QString& a = args[i];
+        if (a == QLatin1String("--help")) {
+            std::fputs(kUsage, stdout);
+            return 0;
+        }
+        if (a == QLatin1String("--dump")) {
+            dump = true;
+        } else if (a == QLatin1String("--json")) {
+            if (i + 1 >= args.size() || args[i + 1].startsWith(u'-') || !json.isEmpty())
+                return usageError();
+            json = args[++i];
+        } else if (a.startsWith(u'-') || !out.isEmpty()) {
+            return usageError();
+        } else {
+            out = a;
+        }
+    }
+    if (out.isEmpty())
+        return usageError();
+
+    Scene scene;
+    scene.display.SetLCDType(dsDCKC);
+    if (!json.isEmpty()) {
+        QFile f(json);
+        if (!f.open(QIODevice::ReadOnly)) {
+            std::fprintf(stderr, "lcdpng: cannot read %s\n", qPrintable(json));
+            return 1;
+        }
+        QJsonParseError error;
+        const QJsonDocument doc = QJsonDocument::fromJson(f.readAll(), &error);
+        if (error.error != QJsonParseError::NoError || !doc.isObject()) {
+            std::fprintf(stderr, "lcdpng: %s is no JSON object\n", qPrintable(json));
+            return 1;
+        }
+        try {
+            fromJson(doc.object(), scene);
+        } catch (const Failure& failure) {
+            std::fprintf(stderr, "lcdpng: %s: %s\n", qPrintable(json), qPrintable(failure.message));
+            return 1;
+        }
+    }
+    if (scene.size.isEmpty()) {
+        std::fprintf(stderr, "lcdpng: the image needs a width and a height of 1 or more\n");
+        return 1;
+    }
+    QImage image(scene.size, QImage::Format_RGB32);
+    {
+        QPainter painter(&image);
+        platform::draw::PainterCanvas canvas(painter);
+        paint(scene, canvas);
+    }
+    if (!image.save(out, "PNG")) {
+        std::fprintf(stderr, "lcdpng: cannot write %s\n", qPrintable(out));
+        return 1;
+    }
+    if (dump)
+        std::fputs(QJsonDocument(::dump(scene)).toJson().constData(), stdout);
+    return 0;
+}

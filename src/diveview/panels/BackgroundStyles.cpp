@@ -11,7 +11,9 @@ namespace {
 QImage gradient(const QColor& top, const QColor& bottom) {
     QImage picture(kBackgroundWidth, kBackgroundHeight, QImage::Format_RGB888);
     const int last = kBackgroundHeight - 1;
-    auto mix = [last](int a, int b, int row) { return (a * (last - row) + b * row + last / 2) / last; };
+    auto mix = [last](int a, int b, int row) {
+        return (a * (last - row) + b * row + last / 2) / last;
+    };
     for (int row = 0; row < kBackgroundHeight; ++row) {
         const QColor c(mix(top.red(), bottom.red(), row), mix(top.green(), bottom.green(), row),
                        mix(top.blue(), bottom.blue(), row));

@@ -52,9 +52,9 @@ QImage DialFaceArtwork(bool metric) {
     p.setFont(font);
     p.setPen(kInk);
     for (int step = 0; step < 6; ++step) {
-        const QString text = metric ? QString::number(step * 10)
-                                    : (step == 0 ? QStringLiteral("0")
-                                                 : QString::number(step * 0.4, 'f', 1));
+        const QString text =
+            metric ? QString::number(step * 10)
+                   : (step == 0 ? QStringLiteral("0") : QString::number(step * 0.4, 'f', 1));
         const QPointF at = onDial(centre, r * 0.5, step * 60);
         const double box = size / 3;
         p.drawText(QRectF(at.x() - box / 2, at.y() - box / 2, box, box), Qt::AlignCenter, text);

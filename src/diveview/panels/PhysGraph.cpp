@@ -123,8 +123,8 @@ void TPhysGraph::DrawLabels(platform::draw::Canvas& canvas, const QRect& r) {
     if (!FDrawable)
         return;
     canvas.setFont(PhysFont);
-    const int widest = std::max({canvas.textWidth(LbHuge), canvas.textWidth(LbBig),
-                                 canvas.textWidth(LbNormal)});
+    const int widest =
+        std::max({canvas.textWidth(LbHuge), canvas.textWidth(LbBig), canvas.textWidth(LbNormal)});
     const double c = double(r.width()) / FColumns;
     const double e = double(r.height()) / kRows;
     platform::draw::Font font = canvas.font();

@@ -9,7 +9,18 @@
 namespace platform::draw {
 
 struct DrawOp {
-    enum Kind { Line, Text, VerticalText, Rectangle, Fill, Ellipse, Polygon, Picture, Clip, Unclip };
+    enum Kind {
+        Line,
+        Text,
+        VerticalText,
+        Rectangle,
+        Fill,
+        Ellipse,
+        Polygon,
+        Picture,
+        Clip,
+        Unclip
+    };
     Kind kind;
     QRect rect;   // rectangles, fills, ellipses, pictures, clips; a polygon's bounds
     QString text; // texts
@@ -17,7 +28,7 @@ struct DrawOp {
     QColor brush; // fill colour; invalid when clear
     Font font;
     int x1 = 0, y1 = 0, x2 = 0, y2 = 0; // Line ends, text origins
-    std::vector<QPoint> points;          // polygons
+    std::vector<QPoint> points;         // polygons
 };
 
 const char* kindName(DrawOp::Kind kind);

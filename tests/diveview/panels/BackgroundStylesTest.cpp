@@ -36,8 +36,10 @@ TEST(BackgroundStyles, StartingPictures) {
 TEST(BackgroundStyles, Style1RisesEverySecondRowFromTheBottom) {
     QImage picture = BackgroundStyle1Picture();
     DrawBackgroundStyle1(picture, rgb(0, 0, 200)); // n = 255, d = 1
-    const std::pair<int, QColor> rows[] = {{255, QColor(0, 0, 200)}, {254, QColor(1, 1, 201)},
-                                           {253, QColor(1, 1, 201)}, {252, QColor(2, 2, 202)},
+    const std::pair<int, QColor> rows[] = {{255, QColor(0, 0, 200)},
+                                           {254, QColor(1, 1, 201)},
+                                           {253, QColor(1, 1, 201)},
+                                           {252, QColor(2, 2, 202)},
                                            {0, QColor(128, 128, 255)}};
     for (const auto& [row, color] : rows)
         for (int x = 0; x < 4; ++x)

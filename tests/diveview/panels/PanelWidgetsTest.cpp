@@ -40,6 +40,7 @@ TEST(PanelWidgets, PhDataRedrawsBarsAndDialInPlace) {
     // Position 0 points down from the centre (220, 140), 180 up.
     const QPoint down(220, 165), up(220, 115);
     EXPECT_EQ(panel.Rendered().pixelColor(down), QColor(Qt::red));
+    EXPECT_EQ(panel.Rendered().pixelColor(220, 183), QColor(Qt::red)); // inside the head
     panel.PhysGraph.Arrow.Position = 180;
     panel.RedrawDial();
     EXPECT_EQ(panel.Rendered().pixelColor(up), QColor(Qt::red));

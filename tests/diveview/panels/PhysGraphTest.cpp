@@ -46,16 +46,47 @@ TEST(PhysLayout, ArrangeFollowsColumnsAndRows) {
     };
     const Case cases[] = {
         // c = 10, e = 10.
-        {"no dial", {0, 0, 180, 140}, false, 18, edges(50, 5, 150, 105), edges(60, 110, 140, 135),
-         edges(60, 10, 80, 100), edges(90, 10, 110, 100), edges(120, 10, 140, 100), {}, {}, {}, 0},
+        {"no dial",
+         {0, 0, 180, 140},
+         false,
+         18,
+         edges(50, 5, 150, 105),
+         edges(60, 110, 140, 135),
+         edges(60, 10, 80, 100),
+         edges(90, 10, 110, 100),
+         edges(120, 10, 140, 100),
+         {},
+         {},
+         {},
+         0},
         // c = 10, e = 20: 9e is at least 12c, the dial is 12 columns wide.
-        {"tall dial", {0, 0, 290, 280}, true, 29, edges(50, 10, 150, 210), edges(60, 220, 140, 270),
-         edges(60, 20, 80, 200), edges(90, 20, 110, 200), edges(120, 20, 140, 200),
-         edges(160, 80, 280, 200), edges(200, 220, 240, 270), {220, 140}, 48},
+        {"tall dial",
+         {0, 0, 290, 280},
+         true,
+         29,
+         edges(50, 10, 150, 210),
+         edges(60, 220, 140, 270),
+         edges(60, 20, 80, 200),
+         edges(90, 20, 110, 200),
+         edges(120, 20, 140, 200),
+         edges(160, 80, 280, 200),
+         edges(200, 220, 240, 270),
+         {220, 140},
+         48},
         // c = 10, e = 10: too low, three columns go and the dial is 9 rows high (c = 290 / 26).
-        {"low dial", {0, 0, 290, 140}, true, 26, edges(56, 5, 168, 105), edges(67, 110, 156, 135),
-         edges(67, 10, 89, 100), edges(100, 10, 122, 100), edges(134, 10, 156, 100),
-         edges(178, 10, 268, 100), edges(208, 110, 238, 135), {223, 55}, 36},
+        {"low dial",
+         {0, 0, 290, 140},
+         true,
+         26,
+         edges(56, 5, 168, 105),
+         edges(67, 110, 156, 135),
+         edges(67, 10, 89, 100),
+         edges(100, 10, 122, 100),
+         edges(134, 10, 156, 100),
+         edges(178, 10, 268, 100),
+         edges(208, 110, 238, 135),
+         {223, 55},
+         36},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -208,9 +239,9 @@ TEST(PhysBars, TachoPositionIsHeldToTheDial) {
         bool metric;
         int position;
     };
-    const Case cases[] = {{10, true, 60},         {59, true, 354},  {59.5, true, 355},
-                          {200, true, 355},       {-3, true, 0},    {-128, false, 0},
-                          {33.9802159104, false, 180}, {100, false, 355}};
+    const Case cases[] = {
+        {10, true, 60}, {59, true, 354},  {59.5, true, 355},           {200, true, 355},
+        {-3, true, 0},  {-128, false, 0}, {33.9802159104, false, 180}, {100, false, 355}};
     for (const Case& c : cases)
         EXPECT_EQ(TachoPosition(c.consumption, c.metric), c.position) << c.consumption;
 }
@@ -241,10 +272,10 @@ TEST(PhysBars, FillBelowTheLevelAndBackgroundAbove) {
     EXPECT_EQ(image.pixelColor(70, 54), QColor(Qt::blue));
     EXPECT_EQ(image.pixelColor(70, 55), QColor(Qt::green));
     EXPECT_EQ(image.pixelColor(70, 99), QColor(Qt::green));
-    EXPECT_EQ(image.pixelColor(60, 70), QColor(Qt::black)); // outline, left
-    EXPECT_EQ(image.pixelColor(80, 70), QColor(Qt::black)); // outline, right edge
+    EXPECT_EQ(image.pixelColor(60, 70), QColor(Qt::black));  // outline, left
+    EXPECT_EQ(image.pixelColor(80, 70), QColor(Qt::black));  // outline, right edge
     EXPECT_EQ(image.pixelColor(70, 100), QColor(Qt::black)); // outline, bottom edge
-    EXPECT_EQ(image.pixelColor(20, 130), QColor(Qt::gray)); // panel colour outside
+    EXPECT_EQ(image.pixelColor(20, 130), QColor(Qt::gray));  // panel colour outside
 }
 
 TEST(PhysBars, NegativeValueKeepsTheLevelInsideTheBar) {

@@ -184,10 +184,12 @@ void TPhysGraph::DrawBars(platform::draw::Canvas& canvas) const {
 }
 
 void TPhysGraph::PaintScreen(platform::draw::Canvas& canvas, const QRect& client) {
-    canvas.fillRect(client, Color);
-    canvas.setBrush(Color);
     PanelRect = client;
     Arrange(client);
+    if (!FDrawable)
+        return;
+    canvas.fillRect(client, Color);
+    canvas.setBrush(Color);
     DrawLabels(canvas, client);
     PrepareBackground(client.height(), client.width());
     DrawBarLabelsAndDial(canvas);

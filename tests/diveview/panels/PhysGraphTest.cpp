@@ -117,11 +117,9 @@ TEST(PhysLayout, PanelWithoutWidthOrHeightDrawsNothing) {
         RecordingCanvas canvas;
         g.PaintScreen(canvas, client);
         EXPECT_FALSE(g.Drawable());
-        for (const auto& op : canvas.ops)
-            EXPECT_EQ(op.kind, DrawOp::Fill) << platform::draw::kindName(op.kind);
         g.DrawDial(canvas);
         g.DrawBars(canvas);
-        EXPECT_LE(canvas.ops.size(), 1u);
+        EXPECT_TRUE(canvas.ops.empty());
     }
     TQRPhData printable;
     printable.Bounds = QRect(0, 0, 3, 100); // (1, 1, Width - 2, ...) is no wider than 0

@@ -65,6 +65,8 @@ public:
     virtual void rectangle(const QRect& r) = 0;
     virtual void fillRect(const QRect& r, const QColor& color) = 0;
     virtual void ellipse(const QRect& r) = 0;
+    // Closed polygon through the points: outlined with the pen, filled with the brush.
+    virtual void polygon(const std::vector<QPoint>& points) = 0;
     virtual void stretchDraw(const QRect& r, const QImage& image, bool transparent = false) = 0;
     // Draws only what falls inside r until clearClip.
     virtual void setClip(const QRect& r) = 0;

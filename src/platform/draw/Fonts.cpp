@@ -22,6 +22,8 @@ bool RegisterArialStandIn() {
             const QString family = QFontDatabase::applicationFontFamilies(id).value(0);
             QFont::insertSubstitution(QStringLiteral("Arial"), family);
             QFont::insertSubstitution(QStringLiteral("MS Sans Serif"), family);
+            // The face small panel captions switch to below 8 points.
+            QFont::insertSubstitution(QStringLiteral("Small Fonts"), family);
         }
     }
     return id >= 0;

@@ -169,6 +169,14 @@ void PainterCanvas::ellipse(const QRect& r) {
     painter_.drawEllipse(r.adjusted(0, 0, -1, -1));
 }
 
+void PainterCanvas::polygon(const std::vector<QPoint>& points) {
+    if (points.empty())
+        return;
+    applyPen();
+    applyBrush();
+    painter_.drawPolygon(points.data(), int(points.size()));
+}
+
 void PainterCanvas::stretchDraw(const QRect& r, const QImage& image, bool transparent) {
     if (image.isNull())
         return;

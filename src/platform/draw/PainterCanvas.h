@@ -19,6 +19,7 @@ public:
     void rectangle(const QRect& r) override;
     void fillRect(const QRect& r, const QColor& color) override;
     void ellipse(const QRect& r) override;
+    void polygon(const std::vector<QPoint>& points) override;
     void stretchDraw(const QRect& r, const QImage& image, bool transparent) override;
     void setClip(const QRect& r) override;
     void clearClip() override;

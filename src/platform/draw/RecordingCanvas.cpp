@@ -16,6 +16,8 @@ const char* kindName(DrawOp::Kind kind) {
         return "fill";
     case DrawOp::Ellipse:
         return "ellipse";
+    case DrawOp::Polygon:
+        return "polygon";
     case DrawOp::Picture:
         return "picture";
     case DrawOp::Clip:
@@ -27,7 +29,11 @@ const char* kindName(DrawOp::Kind kind) {
 }
 
 DrawOp RecordingCanvas::make(DrawOp::Kind kind) const {
-    DrawOp op{kind, {}, {}, pen(), brush(), font()};
+    DrawOp op{};
+    op.kind = kind;
+    op.pen = pen();
+    op.brush = brush();
+    op.font = font();
     return op;
 }
 
@@ -75,6 +81,16 @@ void RecordingCanvas::stretchDraw(const QRect& r, const QImage& image, bool) {
         return;
     DrawOp op = make(DrawOp::Picture);
     op.rect = r;
+    ops.push_back(op);
+}
+
+void RecordingCanvas::polygon(const std::vector<QPoint>& points) {
+    DrawOp op = make(DrawOp::Polygon);
+    op.points = points;
+    QRect bounds;
+    for (const QPoint& p : points)
+        bounds |= QRect(p, QSize(1, 1));
+    op.rect = bounds;
     ops.push_back(op);
 }
 

@@ -9,14 +9,26 @@
 namespace platform::draw {
 
 struct DrawOp {
-    enum Kind { Line, Text, VerticalText, Rectangle, Fill, Ellipse, Picture, Clip, Unclip };
+    enum Kind {
+        Line,
+        Text,
+        VerticalText,
+        Rectangle,
+        Fill,
+        Ellipse,
+        Polygon,
+        Picture,
+        Clip,
+        Unclip
+    };
     Kind kind;
-    QRect rect;   // rectangles, fills, ellipses, pictures, clips
+    QRect rect;   // rectangles, fills, ellipses, pictures, clips; a polygon's bounds
     QString text; // texts
     Pen pen;
     QColor brush; // fill colour; invalid when clear
     Font font;
     int x1 = 0, y1 = 0, x2 = 0, y2 = 0; // Line ends, text origins
+    std::vector<QPoint> points;         // polygons
 };
 
 const char* kindName(DrawOp::Kind kind);
@@ -29,6 +41,7 @@ public:
     void rectangle(const QRect& r) override;
     void fillRect(const QRect& r, const QColor& color) override;
     void ellipse(const QRect& r) override;
+    void polygon(const std::vector<QPoint>& points) override;
     void stretchDraw(const QRect& r, const QImage& image, bool transparent) override;
     void setClip(const QRect& r) override;
     void clearClip() override;

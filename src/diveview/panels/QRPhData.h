@@ -1,0 +1,24 @@
+#pragma once
+// The physiology panel on a report page or the printer: its own graph on white paper, whose bars
+// leave their empty part blank. Values, colours, arrow and captions come from the screen panel.
+
+#include "diveview/panels/PhysGraph.h"
+
+class TQRPhData {
+public:
+    TQRPhData();
+    TPhysGraph PhysGraph;
+    bool Visible = true;
+    QRect Bounds{0, 0, 150, 100}; // position and size on the report
+
+    // Bar values and colours, arrow position, dial switches and captions; not pictures, font or
+    // colour.
+    void AssignPhysGraph(const TPhysGraph& source);
+    // Preview: the panel in (1, 1, Width - 2, Height - 2) of the printable's own canvas.
+    void Paint(platform::draw::Canvas& canvas);
+    // Printer: target is the printable's rectangle in printer pixels.
+    void Print(platform::draw::Canvas& canvas, const QRect& target);
+
+private:
+    void drawPanel(platform::draw::Canvas& canvas, const QRect& r);
+};

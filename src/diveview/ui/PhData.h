@@ -1,0 +1,35 @@
+#pragma once
+// The physiology panel on screen: renders its graph into a cached image; the readout redraws
+// only the bars or the dial after setting their values.
+
+#include "diveview/panels/PhysGraph.h"
+
+#include <QImage>
+#include <QWidget>
+
+class TPhData : public QWidget {
+    Q_OBJECT
+public:
+    explicit TPhData(QWidget* parent = nullptr);
+
+    TPhysGraph PhysGraph;
+
+    bool TachoVisible() const { return PhysGraph.TachoVisible; }
+    void SetTachoVisible(bool value);
+    bool MetricTacho() const { return PhysGraph.MetricTacho; }
+    void SetMetricTacho(bool value);
+    // Draws the three bars again at their current values.
+    void RedrawBars();
+    // Draws the dial with the arrow's current position again (when the dial shows).
+    void RedrawDial();
+    const QImage& Rendered() const { return FRendered; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void render();
+    QImage FRendered;
+    bool FDirty = true;
+};

@@ -1,0 +1,29 @@
+#pragma once
+// The tissue panel on screen: renders its graph into a cached image; the readout redraws only
+// the bars after setting their values.
+
+#include "diveview/panels/TissGraph.h"
+
+#include <QImage>
+#include <QWidget>
+
+class TTissue : public QWidget {
+    Q_OBJECT
+public:
+    explicit TTissue(QWidget* parent = nullptr);
+
+    TTissGraph TissGraph;
+
+    // Draws the eight bars again at their current values.
+    void RedrawBars();
+    const QImage& Rendered() const { return FRendered; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void render();
+    QImage FRendered;
+    bool FDirty = true;
+};

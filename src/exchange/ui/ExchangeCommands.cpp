@@ -111,7 +111,9 @@ void TExchangeCommands::ExportSelectedDives() {
             exchangeDialog(QStringLiteral("Export"), ExportFilterText());
         if (const std::optional<platform::FileChoice> chosen = fileDialogs().saveFileOfType(o)) {
             QCoreApplication::processEvents();
-            ExportFile(chosen->path, ExportFormatOf(chosen->filterIndex), selection);
+            // A name typed without an extension takes its type's: text never lands in ".flb".
+            ExportFile(platform::WithTypeExtension(chosen->path, o, chosen->filterIndex),
+                       ExportFormatOf(chosen->filterIndex), selection);
         }
     }
     FShell.EndCommandSelection();

@@ -111,6 +111,22 @@ TEST_F(ExchangeFormsTest, ARoamwiseCEExportTakesTheExtensionAsd) {
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), (QStringList{"a.flb", "dives.asd"}));
 }
 
+TEST_F(ExchangeFormsTest, AnExportNameWithoutExtensionTakesItsTypes) {
+    using namespace fixtures;
+    Exec(data->Connection,
+         "UPDATE Dives SET Profile = :p, Log = :l, DiveComputerType = 0 WHERE Idx = 12",
+         {{"p", bytes({0xF1, 0x01, 0xF4, 0x10, 0x10, 0x10})}, {"l", Block(0).bytes}});
+    data->List.ReloadAll();
+    data->List.LocateDive(12);
+    const int profileText = 4;
+    dialogs.queuePath(path("profile"), profileText);
+    action("ExportAction")->trigger();
+    EXPECT_EQ(prompts.texts("information"), QStringList{"1 dives exported."})
+        << prompts.texts().join('|').toStdString();
+    EXPECT_TRUE(QFile::exists(path("profile.txt")));
+    EXPECT_FALSE(QFile::exists(path("profile.flb")));
+}
+
 TEST_F(ExchangeFormsTest, ExportsTheCurrentDivesProfileAsText) {
     using namespace fixtures;
     const QByteArray block = Block(0).bytes;

@@ -2,6 +2,8 @@
 
 #include "diveview/display/HockeyPuck.h"
 #include "DisplayRecording.h"
+#include "diveview/display/SegmentGlyphs.h"
+#include "platform/draw/GlyphFace.h"
 
 #include <functional>
 
@@ -49,6 +51,27 @@ TEST(HockeyPuckDraw, InitialValues) {
     EXPECT_EQ(p.IndicatorMode, 1);
     EXPECT_EQ(p.CnsPercent, 188);
     EXPECT_FALSE(p.FlagSign);
+}
+
+TEST(HockeyPuckDraw, NitrogenBarSegmentsStayInsideTheirBox) {
+    // Drawn right-aligned at one place: each segment's ink lies inside the bar box and above the
+    // one before it.
+    const LCDTextBox& bar = THockeyPuck::Boxes[17].Box;
+    const int em = -bar.FontHeight;
+    const int advance = OrvistoTextWidth(THockeyPuck::N2Segment(0), em);
+    ASSERT_LE(advance, bar.Width);
+    double below = 1e9;
+    for (int i = 0; i < 6; ++i) {
+        const QChar c = THockeyPuck::N2Segment(i);
+        EXPECT_EQ(OrvistoTextWidth(c, em), advance) << i;
+        const QRectF ink = OrvistoGlyphs().outline(c, em).boundingRect();
+        EXPECT_GE(ink.left(), 0) << i;
+        EXPECT_LE(ink.right(), advance) << i;
+        EXPECT_GE(ink.top(), 0) << i;
+        EXPECT_LE(ink.bottom(), bar.Height) << i;
+        EXPECT_LT(ink.bottom(), below) << i;
+        below = ink.top();
+    }
 }
 
 TEST(HockeyPuckDraw, ClockIsTheStartPlusFourSecondsASample) {

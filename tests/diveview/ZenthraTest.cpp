@@ -5,6 +5,7 @@
 #include "diveview/display/Zenthra.h"
 #include "DisplayRecording.h"
 #include "diveview/display/QRDisplay.h"
+#include "platform/draw/Fonts.h"
 #include "platform/draw/PainterCanvas.h"
 
 #include <QPainter>
@@ -530,6 +531,7 @@ TEST(ZenthraDraw, HeldMaximumMovesOnlyWithTheReadout) {
 }
 
 TEST(ZenthraDraw, InvertedFieldOnARaster) {
+    platform::draw::RegisterArialStandIn();
     TZenthra z;
     static_cast<TZenthraValues&>(z) = ZenthraAtDesign().z;
     static_cast<TOrvistoValues&>(z) = ZenthraAtDesign().z;

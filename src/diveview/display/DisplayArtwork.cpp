@@ -83,15 +83,16 @@ void paintKestoRul(QPainter& p) {
 }
 
 void paintHockeyPuck(QPainter& p) {
-    // A round display in a square case: the glass is the circle, the corners are bezel.
+    // The round display's glass: its fields reach into the corners, so a strongly rounded square
+    // with the nitrogen bar's column along the right edge.
     p.setPen(Qt::NoPen);
     p.setBrush(kBezel);
-    p.drawRoundedRect(QRectF(0, 0, 903, 651), 60, 60);
+    p.drawRoundedRect(QRectF(0, 0, 903, 651), 160, 160);
     p.setBrush(kGlass);
-    p.drawEllipse(QRectF(30, 8, 843, 635));
-    divider(p, 90, 262, 813, 262);
-    divider(p, 110, 496, 793, 496);
-    divider(p, 720, 70, 720, 250);
+    p.drawRoundedRect(QRectF(6, 6, 891, 639), 150, 150);
+    divider(p, 40, 262, 790, 262);
+    divider(p, 60, 496, 790, 496);
+    divider(p, 800, 60, 800, 600);
     const std::pair<int, const char*> fields[] = {{2, "88.8"}, {3, "888:"}, {4, "88:"},
                                                   {6, "88"},   {7, "88:"},  {8, "188.8"}};
     for (const auto& [box, text] : fields)

@@ -1,6 +1,7 @@
 // The emulated display: fitting the picture, the boxes, texts and font heights each value set
 // writes (on a recording canvas), the display types, the print copy.
 
+#include "DisplayRecording.h"
 #include "diveview/display/QRDisplay.h"
 #include "platform/draw/RecordingCanvas.h"
 
@@ -14,53 +15,6 @@ using platform::draw::DrawOp;
 using platform::draw::RecordingCanvas;
 
 namespace {
-
-// One text as the display wrote it: the box it went to, the text, the em height.
-struct Written {
-    std::string box;
-    QString text;
-    int height;
-    bool operator==(const Written&) const = default;
-};
-
-void PrintTo(const Written& w, std::ostream* os) {
-    *os << "{" << w.box << ", \"" << w.text.toStdString() << "\", " << w.height << "}";
-}
-
-class BoxNames final : public TLCDTrace {
-public:
-    explicit BoxNames(const RecordingCanvas& canvas) : canvas_(canvas) {}
-    void ModelBegins(const TLCD& model) override { models[canvas_.ops.size()] = model.ModelName(); }
-    void BoxText(const TLCD&, const TLCDBox& box) override { boxes[canvas_.ops.size()] = box.Name; }
-    std::map<std::size_t, std::string> models, boxes;
-
-private:
-    const RecordingCanvas& canvas_;
-};
-
-// The texts drawn, each with the box it was clipped to; the clip must be that box's rectangle.
-std::vector<Written> written(const RecordingCanvas& canvas, const BoxNames& names,
-                             const std::map<std::string, QRect>& expectedRects = {}) {
-    std::vector<Written> out;
-    std::string box;
-    QRect clip;
-    for (std::size_t i = 0; i < canvas.ops.size(); ++i) {
-        const DrawOp& op = canvas.ops[i];
-        if (const auto b = names.boxes.find(i); b != names.boxes.end())
-            box = b->second;
-        if (op.kind == DrawOp::Clip)
-            clip = op.rect;
-        if (op.kind != DrawOp::Text)
-            continue;
-        EXPECT_EQ(op.font.face, "Orvisto");
-        if (const auto r = expectedRects.find(box); r != expectedRects.end()) {
-            EXPECT_EQ(clip, r->second) << box;
-        }
-        out.push_back({box, op.text, op.font.height});
-        box.clear();
-    }
-    return out;
-}
 
 // Orvisto at half its design size: DrawRect 491 wide, so Scale is 0.5.
 struct HalfOrvisto {
@@ -404,6 +358,113 @@ TEST(DisplayTypes, EachTypeDrawsItsModels) {
     }
 }
 
+TEST(DisplayTypes, TypesThreeToSixDrawTheirModels) {
+    struct Case {
+        TDCom type;
+        const char* model;
+        std::string firstText;               // the box of the first value drawn
+    } cases[] = {{dsDCKZ, "KestoRul", "32"}, // variant Z: the maximum depth
+                 {dsDCKT, "KestoRul", "9"},  // variant T: the info field (maximum depth)
+                 {dsDCHP, "HockeyPuck", "8"},
+                 {dsDCKL, "Zenthra", "Z5"}};
+    for (const auto& c : cases) {
+        TDisplay d;
+        d.SetLCDType(c.type);
+        RecordingCanvas canvas;
+        BoxNames names(canvas);
+        for (TLCD* m : std::initializer_list<TLCD*>{&d.Orvisto, &d.Brev, &d.KestoRul, &d.HockeyPuck,
+                                                    &d.Zenthra})
+            m->Trace = &names;
+        d.Paint(canvas, QRect(0, 0, 300, 200));
+        ASSERT_EQ(names.models.size(), 1u) << c.model;
+        EXPECT_EQ(names.models.begin()->second, c.model);
+        ASSERT_FALSE(names.boxes.empty()) << c.model;
+        EXPECT_EQ(names.boxes.begin()->second, c.firstText) << c.model;
+        const auto p = pictures(canvas);
+        ASSERT_EQ(p.size(), 1u);
+        // Centred, mode 0, in the whole control.
+        const TLCD& model = c.type == dsDCHP   ? static_cast<const TLCD&>(d.HockeyPuck)
+                            : c.type == dsDCKL ? static_cast<const TLCD&>(d.Zenthra)
+                                               : static_cast<const TLCD&>(d.KestoRul);
+        EXPECT_EQ(p[0].rect, model.DrawRect.toQRect()) << c.model;
+        EXPECT_EQ(model.DrawRect.Top + model.DrawRect.Bottom, 200 - 1) << c.model;
+
+        // Drawn again without fitting: the same models and places.
+        RecordingCanvas again;
+        d.DrawValues(again);
+        const auto q = pictures(again);
+        ASSERT_EQ(q.size(), 1u);
+        EXPECT_EQ(q[0].rect, p[0].rect) << c.model;
+        for (TLCD* m : std::initializer_list<TLCD*>{&d.Orvisto, &d.Brev, &d.KestoRul, &d.HockeyPuck,
+                                                    &d.Zenthra})
+            m->Trace = nullptr;
+    }
+}
+
+TEST(DisplayTypes, CopiesFromTheMasterValues) {
+    TDisplay d;
+    TOrvistoValues o;
+    o.Temperature = 21, o.MbLevel = 3, o.O2Percent = 32, o.Depth = 17.2, o.MaxDepth = 25.5;
+    o.DiveTime = 34, o.StopTime = 5, o.StopDepth = 6, o.AscentTime = 7, o.AscentCns = 9;
+    o.CnsShown = false, o.InfoMode = 4, o.AscentShown = false, o.SlowSign = false;
+    o.LevelShown = true, o.SafetyFactorSign = false, o.NoProfileSign = false;
+    o.WarningSign = false, o.StopState = 5, o.DepthUnit = 1, o.SurfaceState = 1;
+    static_cast<TOrvistoValues&>(d.Orvisto) = o;
+    static_cast<TBrevValues&>(d.Brev) = TBrevValues{180, 2, 33, false, false, 1};
+    // The readout's own fields of the models stay.
+    d.KestoRul.SafetyStopShown = false, d.KestoRul.NoPressureSignal = false;
+    d.KestoRul.TankSymbols = 3;
+    d.HockeyPuck.N2Bar = 4;
+    d.Zenthra.InfoMode = 9, d.Zenthra.AscentShown = true, d.Zenthra.AscentCns = 77;
+    d.Zenthra.GasSwitch = 4;
+    d.CopyToKestoRul();
+    d.CopyToHockeyPuck();
+    d.CopyToZenthra();
+
+    EXPECT_EQ(static_cast<const TOrvistoValues&>(d.KestoRul), o);
+    EXPECT_EQ(d.KestoRul.TankPressure, 180);
+    EXPECT_EQ(d.KestoRul.PressureShown, 2);
+    EXPECT_EQ(d.KestoRul.Rbt, 33);
+    EXPECT_FALSE(d.KestoRul.ReserveSign);
+    EXPECT_FALSE(d.KestoRul.WorkloadSign);
+    EXPECT_EQ(d.KestoRul.PressureUnit, 1);
+    EXPECT_FALSE(d.KestoRul.SafetyStopShown);
+    EXPECT_EQ(d.KestoRul.TankSymbols, 3);
+
+    EXPECT_EQ(static_cast<const TOrvistoValues&>(d.HockeyPuck), o);
+    EXPECT_EQ(d.HockeyPuck.N2Bar, 4);
+
+    TOrvistoValues z = o;
+    z.InfoMode = 9, z.AscentShown = true, z.AscentCns = 77;
+    EXPECT_EQ(static_cast<const TOrvistoValues&>(d.Zenthra), z);
+    EXPECT_EQ(d.Zenthra.TankPressure, 180);
+    EXPECT_EQ(d.Zenthra.PressureShown, 2);
+    EXPECT_EQ(d.Zenthra.Rbt, 33);
+    EXPECT_EQ(d.Zenthra.PressureUnit, 1);
+    EXPECT_EQ(d.Zenthra.GasSwitch, 4);
+}
+
+TEST(DisplayTypes, RedrawValuesPreparesOnceAndRepaintsShowTheSame) {
+    TDisplay d;
+    d.SetLCDType(dsDCKL);
+    d.Zenthra.SurfaceState = 2, d.Zenthra.PdisState = 1, d.Zenthra.Page = 7;
+    d.Zenthra.MessageShown = true, d.Zenthra.MissedDecoAlarm = true, d.Zenthra.SlowSign = false;
+    RecordingCanvas first;
+    d.Paint(first, QRect(0, 0, 300, 200));
+    // Painting changes nothing.
+    EXPECT_EQ(d.Zenthra.Page, 7);
+    EXPECT_FALSE(d.Zenthra.MessageWasShown);
+    d.RedrawValues();
+    EXPECT_EQ(d.Zenthra.Page, 3);
+    EXPECT_TRUE(d.Zenthra.MessageWasShown);
+    RecordingCanvas a, b;
+    d.DrawValues(a);
+    d.DrawValues(b);
+    ASSERT_EQ(a.ops.size(), b.ops.size());
+    for (std::size_t i = 0; i < a.ops.size(); ++i)
+        EXPECT_EQ(a.ops[i].text, b.ops[i].text) << i;
+}
+
 TEST(DisplayTypes, SettingTheSameTypeNeitherClearsNorRepaints) {
     TDisplay d;
     int changes = 0;
@@ -467,6 +528,52 @@ TEST(PrintedDisplay, AssignCopiesEveryValueAndTheType) {
         EXPECT_EQ(onScreen.ops[i].kind, onPrinter.ops[i].kind) << i;
         EXPECT_EQ(onScreen.ops[i].rect, onPrinter.ops[i].rect) << i;
         EXPECT_EQ(onScreen.ops[i].text, onPrinter.ops[i].text) << i;
+    }
+}
+
+TEST(PrintedDisplay, AssignCopiesTheLaterModelsAndTheirHeldState) {
+    TDisplay screen;
+    screen.SetLCDType(dsDCKL);
+    screen.KestoRul.Depth = 31, screen.KestoRul.TankSymbols = 2, screen.KestoRul.TankPressure = 99;
+    screen.HockeyPuck.N2Bar = 5, screen.HockeyPuck.AvgDepth = 9.5, screen.HockeyPuck.Mod = 33;
+    screen.HockeyPuck.SampleIndex = 100, screen.HockeyPuck.FlagSign = true;
+    screen.HockeyPuck.WarningSign = false;
+    screen.HockeyPuck.Immersion = QDateTime(QDate(2024, 5, 1), QTime(10, 15));
+    screen.Zenthra.StopState = 0, screen.Zenthra.Depth = 19.5, screen.Zenthra.MaxDepth = 20;
+    screen.Zenthra.SampleIndex = 10, screen.Zenthra.Family = 1, screen.Zenthra.PdisState = 4;
+    screen.Zenthra.DepthLimit = 40, screen.Zenthra.InfoMode = 7, screen.Zenthra.WarningSign = false;
+    screen.RedrawValues(); // the readout: the held maximum is taken
+    screen.Zenthra.Depth = 19.0, screen.Zenthra.SampleIndex = 11;
+    screen.RedrawValues(); // forward: 19.5 is held
+    ASSERT_EQ(screen.Zenthra.ShownMaximum, 19.5);
+
+    TQRDisplay printed;
+    printed.AssignDisplay(screen);
+    EXPECT_EQ(static_cast<const TKestoRulValues&>(printed.KestoRul),
+              static_cast<const TKestoRulValues&>(screen.KestoRul));
+    EXPECT_EQ(static_cast<const TOrvistoValues&>(printed.HockeyPuck),
+              static_cast<const TOrvistoValues&>(screen.HockeyPuck));
+    EXPECT_EQ(static_cast<const THockeyPuckValues&>(printed.HockeyPuck),
+              static_cast<const THockeyPuckValues&>(screen.HockeyPuck));
+    EXPECT_EQ(static_cast<const TOrvistoValues&>(printed.Zenthra),
+              static_cast<const TOrvistoValues&>(screen.Zenthra));
+    EXPECT_EQ(static_cast<const TZenthraValues&>(printed.Zenthra),
+              static_cast<const TZenthraValues&>(screen.Zenthra));
+    EXPECT_EQ(printed.LCDType(), dsDCKL);
+
+    // Each later type prints what the screen shows.
+    for (TDCom type : {dsDCKZ, dsDCKT, dsDCHP, dsDCKL}) {
+        screen.SetLCDType(type);
+        printed.AssignDisplay(screen);
+        RecordingCanvas onScreen, onPrinter;
+        screen.Paint(onScreen, edges(11, 21, 308, 218));
+        printed.Print(onPrinter, QRect(10, 20, 300, 200));
+        ASSERT_EQ(onScreen.ops.size(), onPrinter.ops.size()) << int(type);
+        for (std::size_t i = 0; i < onScreen.ops.size(); ++i) {
+            EXPECT_EQ(onScreen.ops[i].kind, onPrinter.ops[i].kind) << i;
+            EXPECT_EQ(onScreen.ops[i].rect, onPrinter.ops[i].rect) << i;
+            EXPECT_EQ(onScreen.ops[i].text, onPrinter.ops[i].text) << i;
+        }
     }
 }
 

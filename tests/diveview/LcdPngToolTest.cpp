@@ -104,6 +104,53 @@ TEST(LcdPngTool, DumpsTheDisplayDescribedInJson) {
     EXPECT_TRUE(pressure);
 }
 
+TEST(LcdPngTool, DumpsTheLaterModelsWithTheirHeldState) {
+    QTemporaryDir dir;
+    struct Case {
+        const char* json;
+        const char* model;
+        const char* box;
+        const char* text;
+        bool inverted;
+    } cases[] = {
+        {R"({"model": "dsDCKZ", "KestoRul": {"TankPressure": 3005, "PressureShown": 1,
+             "PressureUnit": 1}})",
+         "KestoRul", "16", "3010P", false},
+        {R"({"model": "dsDCHP", "HockeyPuck": {"InfoMode": 1, "Immersion": "2024-05-01T10:15:00",
+             "SampleIndex": 100, "SurfaceState": 0, "StopState": 2}})",
+         "HockeyPuck", "4", "40;", false},
+        // Read once like a readout: forward of the held 19.5 m, the gauge keeps it.
+        {R"({"model": "dsDCKL", "Zenthra": {"StopState": 0, "Depth": 19.0, "MaxDepth": 20,
+             "SampleIndex": 11, "HeldDepth": 19.5, "HeldIndex": 10, "Page": 3,
+             "SlowSign": false}})",
+         "Zenthra", "Z33", "19.5M", false},
+        {R"({"model": "dsDCKL", "Zenthra": {"StopState": 2, "Depth": 12, "SurfaceState": 0,
+             "DepthLimitShown": true, "SlowSign": false}})",
+         "Zenthra", "Z0", "12.0", true},
+    };
+    for (const auto& c : cases) {
+        const QString json = dir.filePath("values.json");
+        QFile f(json);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(c.json);
+        f.close();
+        const ToolRun r = lcdpng({"--json", json, "--dump", dir.filePath("out.png")});
+        ASSERT_EQ(r.status, 0) << r.err.constData();
+        bool found = false, box = false;
+        for (const auto& v : QJsonDocument::fromJson(r.out).object()["ops"].toArray()) {
+            const QJsonObject op = v.toObject();
+            box = box || op["op"] == "box";
+            if (op["box"] == c.box && op["text"] == c.text) {
+                found = true;
+                EXPECT_EQ(op["model"].toString(), c.model);
+                EXPECT_EQ(op["inverted"].toBool(), c.inverted) << c.text;
+            }
+        }
+        EXPECT_TRUE(found) << c.model << " " << c.text;
+        EXPECT_EQ(box, c.inverted) << c.model; // an inverted field sits on a filled box
+    }
+}
+
 TEST(LcdPngTool, RefusesValuesItCannotHold) {
     QTemporaryDir dir;
     const char* const bad[] = {R"({"Orvisto": {"StopTime": 300}})",
@@ -111,7 +158,10 @@ TEST(LcdPngTool, RefusesValuesItCannotHold) {
                                R"({"Brev": {"Rbt": 1.5}})",
                                R"({"colour": 1})",
                                R"([1, 2])",
-                               R"({"model": "dsXX"})"};
+                               R"({"model": "dsXX"})",
+                               R"({"Zenthra": {"Page": 256}})",
+                               R"({"HockeyPuck": {"Immersion": "10:15"}})",
+                               R"({"KestoRul": {"TankSymbols": -1}})"};
     for (const char* text : bad) {
         const QString json = dir.filePath("bad.json");
         QFile f(json);

@@ -3,6 +3,7 @@
 
 #include "diveview/display/Display.h"
 #include "platform/draw/Colors.h"
+#include "platform/draw/Fonts.h"
 #include "platform/draw/PainterCanvas.h"
 #include "platform/draw/RecordingCanvas.h"
 
@@ -66,6 +67,15 @@ Setter boolField(bool& field) {
 Setter realField(double& field) {
     return [&field](const QJsonValue& v, const QString& name) { field = real(v, name); };
 }
+// A date and time as "yyyy-MM-ddTHH:mm:ss" (the clock shows its time of day).
+Setter dateTimeField(QDateTime& field) {
+    return [&field](const QJsonValue& v, const QString& name) {
+        const QDateTime t = QDateTime::fromString(v.toString(), Qt::ISODate);
+        if (!v.isString() || !t.isValid())
+            throw Failure{name + QStringLiteral(" must be a date and time as 2024-05-01T10:15:00")};
+        field = t;
+    };
+}
 
 std::map<QString, Setter> orvistoFields(TOrvistoValues& o) {
     return {{"Temperature", intField(o.Temperature)},
@@ -98,6 +108,75 @@ std::map<QString, Setter> brevFields(TBrevValues& b) {
             {"ReserveSign", boolField(b.ReserveSign)},
             {"WorkloadSign", boolField(b.WorkloadSign)},
             {"PressureUnit", intField(b.PressureUnit)}};
+}
+
+std::map<QString, Setter> kestoRulFields(TKestoRul& k) {
+    std::map<QString, Setter> f = orvistoFields(k);
+    f.insert({{"TankPressure", intField(k.TankPressure)},
+              {"PressureShown", intField(k.PressureShown)},
+              {"Rbt", intField(k.Rbt)},
+              {"ReserveSign", boolField(k.ReserveSign)},
+              {"WorkloadSign", boolField(k.WorkloadSign)},
+              {"PressureUnit", intField(k.PressureUnit)},
+              {"SafetyStopShown", boolField(k.SafetyStopShown)},
+              {"NoPressureSignal", boolField(k.NoPressureSignal)},
+              {"TankSymbols", intField(k.TankSymbols)}});
+    return f;
+}
+
+std::map<QString, Setter> hockeyPuckFields(THockeyPuck& h) {
+    std::map<QString, Setter> f = orvistoFields(h);
+    f.insert({{"SafetyStopShown", boolField(h.SafetyStopShown)},
+              {"N2Bar", intField(h.N2Bar)},
+              {"IndicatorMode", intField(h.IndicatorMode)},
+              {"CnsPercent", intField(h.CnsPercent)},
+              {"Immersion", dateTimeField(h.Immersion)},
+              {"SampleIndex", intField(h.SampleIndex)},
+              {"AvgDepth", realField(h.AvgDepth)},
+              {"Mod", realField(h.Mod)},
+              {"FlagSign", boolField(h.FlagSign)}});
+    return f;
+}
+
+std::map<QString, Setter> zenthraFields(TZenthra& z) {
+    std::map<QString, Setter> f = orvistoFields(z);
+    f.insert({{"HeartRate", intField(z.HeartRate)},
+              {"HeartPlusMode", boolField(z.HeartPlusMode)},
+              {"HeartRateOn", boolField(z.HeartRateOn)},
+              {"Page", intField(z.Page)},
+              {"FahrenheitUnit", boolField(z.FahrenheitUnit)},
+              {"SafetyStopShown", boolField(z.SafetyStopShown)},
+              {"Stopwatch", intField(z.Stopwatch)},
+              {"N2Bar", intField(z.N2Bar)},
+              {"CnsPercent", intField(z.CnsPercent)},
+              {"Immersion", dateTimeField(z.Immersion)},
+              {"SampleIndex", intField(z.SampleIndex)},
+              {"Mod", realField(z.Mod)},
+              {"AvgDepth", realField(z.AvgDepth)},
+              {"DepthLimit", realField(z.DepthLimit)},
+              {"PpO2", realField(z.PpO2)},
+              {"HeldDepth", realField(z.HeldDepth)},
+              {"HeldIndex", intField(z.HeldIndex)},
+              {"MissedDecoAlarm", boolField(z.MissedDecoAlarm)},
+              {"LevelReducedWarning", boolField(z.LevelReducedWarning)},
+              {"DepthLimitShown", boolField(z.DepthLimitShown)},
+              {"DiveTimeLimitShown", boolField(z.DiveTimeLimitShown)},
+              {"PpO2High", boolField(z.PpO2High)},
+              {"MessageShown", boolField(z.MessageShown)},
+              {"MessageWasShown", boolField(z.MessageWasShown)},
+              {"TankPressure", intField(z.TankPressure)},
+              {"PressureShown", intField(z.PressureShown)},
+              {"Rbt", intField(z.Rbt)},
+              {"PressureUnit", intField(z.PressureUnit)},
+              {"NoPressureSignal", boolField(z.NoPressureSignal)},
+              {"GasSwitch", intField(z.GasSwitch)},
+              {"TankLabel", intField(z.TankLabel)},
+              {"MultiGas", boolField(z.MultiGas)},
+              {"Family", intField(z.Family)},
+              {"PdisTimer", intField(z.PdisTimer)},
+              {"PdisDepth", intField(z.PdisDepth)},
+              {"PdisState", intField(z.PdisState)}});
+    return f;
 }
 
 void setFields(const QJsonValue& section, const QString& model,
@@ -143,6 +222,12 @@ void fromJson(const QJsonObject& o, Scene& scene) {
             setFields(it.value(), key, orvistoFields(scene.display.Orvisto));
         else if (key == QLatin1String("Brev"))
             setFields(it.value(), key, brevFields(scene.display.Brev));
+        else if (key == QLatin1String("KestoRul"))
+            setFields(it.value(), key, kestoRulFields(scene.display.KestoRul));
+        else if (key == QLatin1String("HockeyPuck"))
+            setFields(it.value(), key, hockeyPuckFields(scene.display.HockeyPuck));
+        else if (key == QLatin1String("Zenthra"))
+            setFields(it.value(), key, zenthraFields(scene.display.Zenthra));
         else
             throw Failure{QStringLiteral("unknown key ") + key};
     }
@@ -174,11 +259,13 @@ QJsonObject dump(Scene& scene) {
     using platform::draw::DrawOp;
     platform::draw::RecordingCanvas rec;
     Tracer tracer(rec);
-    scene.display.Orvisto.Trace = &tracer;
-    scene.display.Brev.Trace = &tracer;
+    TLCD* const models[] = {&scene.display.Orvisto, &scene.display.Brev, &scene.display.KestoRul,
+                            &scene.display.HockeyPuck, &scene.display.Zenthra};
+    for (TLCD* m : models)
+        m->Trace = &tracer;
     paint(scene, rec);
-    scene.display.Orvisto.Trace = nullptr;
-    scene.display.Brev.Trace = nullptr;
+    for (TLCD* m : models)
+        m->Trace = nullptr;
 
     QJsonArray ops;
     QJsonValue model, pendingBox, clip;
@@ -210,6 +297,7 @@ QJsonObject dump(Scene& scene) {
             j["text"] = op.text;
             j["font"] = QJsonObject{{"face", op.font.face}, {"height", op.font.height}};
             j["color"] = op.font.color.name();
+            j["inverted"] = op.font.color == TZenthra::Background;
             break;
         case DrawOp::Line:
             j["op"] = "line";
@@ -219,7 +307,10 @@ QJsonObject dump(Scene& scene) {
             break;
         case DrawOp::Rectangle:
         case DrawOp::Ellipse:
-            j["op"] = platform::draw::kindName(op.kind);
+            // A rectangle drawn with a brush is a filled box (the Zenthra's inverted fields).
+            j["op"] = op.kind == DrawOp::Rectangle && op.brush.isValid()
+                          ? QStringLiteral("box")
+                          : QString::fromLatin1(platform::draw::kindName(op.kind));
             j["rect"] = rectJson(op.rect);
             j["color"] = op.pen.color.name();
             j["pen_width"] = op.pen.width;
@@ -276,6 +367,8 @@ int main(int argc, char** argv) {
     if (out.isEmpty())
         return usageError();
 
+    // The Zenthra writes in Arial: the same measured face on every machine.
+    platform::draw::RegisterArialStandIn();
     Scene scene;
     scene.display.SetLCDType(dsDCKC);
     if (!json.isEmpty()) {
@@ -297,6 +390,9 @@ int main(int argc, char** argv) {
             return 1;
         }
     }
+    // What a readout does once after writing the values: the Zenthra's page, held maximum and
+    // message toggle. The image and the dump are then drawn from the same state.
+    scene.display.Zenthra.Prepare();
     if (scene.size.isEmpty()) {
         std::fprintf(stderr, "lcdpng: the image needs a width and a height of 1 or more\n");
         return 1;

@@ -15,9 +15,16 @@ void DrawLCDType(const TDisplayModels& models, TDCom type, platform::draw::Canva
     }
     case dsDCKZ:
     case dsDCKT:
+        models.KestoRul.FitLCDPicture(r, 0);
+        models.KestoRul.Draw(canvas, type);
+        break;
     case dsDCHP:
+        models.HockeyPuck.FitLCDPicture(r, 0);
+        models.HockeyPuck.Draw(canvas);
+        break;
     case dsDCKL:
-        // The Kesto Rul, hockey-puck and Zenthra models join the display with their own code.
+        models.Zenthra.FitLCDPicture(r, 0);
+        models.Zenthra.Draw(canvas);
         break;
     default:
         models.Orvisto.FitLCDPicture(r, 0);
@@ -29,8 +36,13 @@ void RedrawLCDType(const TDisplayModels& models, TDCom type, platform::draw::Can
     switch (type) {
     case dsDCKZ:
     case dsDCKT:
+        models.KestoRul.Draw(canvas, type);
+        break;
     case dsDCHP:
+        models.HockeyPuck.Draw(canvas);
+        break;
     case dsDCKL:
+        models.Zenthra.Draw(canvas);
         break;
     default:
         models.Orvisto.Draw(canvas);
@@ -50,14 +62,45 @@ void TDisplay::SetLCDType(TDCom value) {
 
 void TDisplay::Paint(platform::draw::Canvas& canvas, const QRect& client) {
     canvas.setBrushClear();
-    DrawLCDType({Orvisto, Brev}, FLCDType, canvas, TRect::From(client));
+    DrawLCDType({Orvisto, Brev, KestoRul, HockeyPuck, Zenthra}, FLCDType, canvas,
+                TRect::From(client));
+}
+
+void TDisplay::CopyToKestoRul() {
+    static_cast<TOrvistoValues&>(KestoRul) = Orvisto;
+    KestoRul.TankPressure = Brev.TankPressure;
+    KestoRul.PressureShown = Brev.PressureShown;
+    KestoRul.Rbt = Brev.Rbt;
+    KestoRul.ReserveSign = Brev.ReserveSign;
+    KestoRul.WorkloadSign = Brev.WorkloadSign;
+    KestoRul.PressureUnit = Brev.PressureUnit;
+}
+
+void TDisplay::CopyToHockeyPuck() {
+    static_cast<TOrvistoValues&>(HockeyPuck) = Orvisto;
+}
+
+void TDisplay::CopyToZenthra() {
+    // The readout writes the Zenthra's own info mode and ascent values.
+    const auto infoMode = Zenthra.InfoMode;
+    const auto ascentShown = Zenthra.AscentShown;
+    const auto ascentCns = Zenthra.AscentCns;
+    static_cast<TOrvistoValues&>(Zenthra) = Orvisto;
+    Zenthra.InfoMode = infoMode;
+    Zenthra.AscentShown = ascentShown;
+    Zenthra.AscentCns = ascentCns;
+    Zenthra.TankPressure = Brev.TankPressure;
+    Zenthra.PressureShown = Brev.PressureShown;
+    Zenthra.Rbt = Brev.Rbt;
+    Zenthra.PressureUnit = Brev.PressureUnit;
 }
 
 void TDisplay::RedrawValues() {
+    Zenthra.Prepare();
     emit redrawRequested();
 }
 
 void TDisplay::DrawValues(platform::draw::Canvas& canvas) {
     canvas.setBrushClear();
-    RedrawLCDType({Orvisto, Brev}, FLCDType, canvas);
+    RedrawLCDType({Orvisto, Brev, KestoRul, HockeyPuck, Zenthra}, FLCDType, canvas);
 }

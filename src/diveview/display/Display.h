@@ -4,7 +4,10 @@
 // the print copy (TQRDisplay) draw through the same code. UI thread only.
 
 #include "diveview/display/Brev.h"
+#include "diveview/display/HockeyPuck.h"
+#include "diveview/display/KestoRul.h"
 #include "diveview/display/Orvisto.h"
+#include "diveview/display/Zenthra.h"
 
 #include <QObject>
 #include <cstdint>
@@ -24,6 +27,9 @@ enum TDCom : std::uint8_t {
 struct TDisplayModels {
     TOrvisto& Orvisto;
     TBrev& Brev;
+    TKestoRul& KestoRul;
+    THockeyPuck& HockeyPuck;
+    TZenthra& Zenthra;
 };
 
 // Fits and draws the models of a type in r.
@@ -38,6 +44,9 @@ public:
 
     TOrvisto Orvisto;
     TBrev Brev;
+    TKestoRul KestoRul;
+    THockeyPuck HockeyPuck;
+    TZenthra Zenthra;
     int Width = 150, Height = 100;
 
     TDCom LCDType() const { return FLCDType; }
@@ -45,7 +54,14 @@ public:
     void SetLCDType(TDCom value);
     // Fits and draws the current type on the control's client rectangle.
     void Paint(platform::draw::Canvas& canvas, const QRect& client);
-    // Asks the host to draw the current model's values again over the last drawing.
+    // The master values of Orvisto and Brev copied into the other models (the readout writes the
+    // fields of their own).
+    void CopyToKestoRul();
+    void CopyToHockeyPuck();
+    void CopyToZenthra();
+    // Once per readout, after the values are written: works out what the models show (the
+    // Zenthra page, held maximum and message toggle) and asks the host to draw them again over the
+    // last drawing. Painting only draws, so a repaint shows the same.
     void RedrawValues();
     // What RedrawValues has the host do: picture and values in the last DrawRect, unfitted,
     // uncleared.

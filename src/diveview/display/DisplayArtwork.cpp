@@ -1,6 +1,8 @@
 #include "diveview/display/DisplayArtwork.h"
 
 #include "diveview/display/Brev.h"
+#include "diveview/display/HockeyPuck.h"
+#include "diveview/display/KestoRul.h"
 #include "diveview/display/Orvisto.h"
 #include "diveview/display/SegmentGlyphs.h"
 
@@ -68,7 +70,57 @@ void paintBrev(QPainter& p) {
         unlit(p, TBrev::Box(box).Box, QString::fromLatin1(text));
 }
 
+void paintKestoRul(QPainter& p) {
+    glass(p, 982, 700);
+    divider(p, 24, 30, 958, 30);
+    divider(p, 24, 380, 958, 380);
+    divider(p, 24, 550, 958, 550);
+    divider(p, 670, 44, 670, 370);
+    const std::pair<int, const char*> fields[] = {{3, "88.8"}, {4, "888:"},   {5, "188:"},
+                                                  {8, "188:"}, {16, "8888P"}, {18, "88:"}};
+    for (const auto& [box, text] : fields)
+        unlit(p, TKestoRul::Boxes[box].Box, QString::fromLatin1(text));
+}
+
+void paintHockeyPuck(QPainter& p) {
+    // The round display's glass: its fields reach into the corners, so a strongly rounded square
+    // with the nitrogen bar's column along the right edge.
+    p.setPen(Qt::NoPen);
+    p.setBrush(kBezel);
+    p.drawRoundedRect(QRectF(0, 0, 903, 651), 160, 160);
+    p.setBrush(kGlass);
+    p.drawRoundedRect(QRectF(6, 6, 891, 639), 150, 150);
+    divider(p, 40, 262, 790, 262);
+    divider(p, 60, 496, 790, 496);
+    divider(p, 800, 60, 800, 600);
+    const std::pair<int, const char*> fields[] = {{2, "88.8"}, {3, "888:"}, {4, "88:"},
+                                                  {6, "88"},   {7, "88:"},  {8, "188.8"}};
+    for (const auto& [box, text] : fields)
+        unlit(p, THockeyPuck::Boxes[box].Box, QString::fromLatin1(text));
+}
+
+void paintZenthra(QPainter& p) {
+    // The dot-matrix glass in the display's own colour, with a thin dark edge.
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(0x2e, 0x32, 0x30));
+    p.drawRect(QRectF(0, 0, 130, 81));
+    p.setBrush(QColor(163, 194, 146));
+    p.drawRect(QRectF(0.5, 0.5, 129, 80));
+}
+
 } // namespace
+
+TLCDPicture KestoRulPicture() {
+    return TLCDPicture(982, 700, paintKestoRul);
+}
+
+TLCDPicture HockeyPuckPicture() {
+    return TLCDPicture(903, 651, paintHockeyPuck);
+}
+
+TLCDPicture ZenthraPicture() {
+    return TLCDPicture(130, 81, paintZenthra);
+}
 
 TLCDPicture OrvistoPicture() {
     return TLCDPicture(982, 700, paintOrvisto);

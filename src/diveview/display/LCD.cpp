@@ -28,6 +28,14 @@ QString DepthFormat(double value, int depthUnit) {
     return tenths < 1000 ? FormatTenths(tenths) : QString::number(whole);
 }
 
+QString SignedTemperature(int value, const QString& unit) {
+    if (value >= 200)
+        return QStringLiteral("199") + unit;
+    if (value < -99)
+        return QStringLiteral("-99") + unit;
+    return QString::number(value) + unit;
+}
+
 void TLCD::SetPicture(const TLCDPicture& picture) {
     FPicture = picture;
     PicWidth = picture.Width();
@@ -78,15 +86,20 @@ bool TLCD::BeginDraw(platform::draw::Canvas& canvas) {
 }
 
 void TLCD::DrawLCDText(platform::draw::Canvas& canvas, const QString& text, const TLCDBox& box) {
+    platform::draw::Font font = canvas.font();
+    font.face = QStringLiteral("Orvisto");
+    font.bold = false;
+    font.glyphs = &OrvistoGlyphs();
+    DrawBoxText(canvas, text, box, font);
+}
+
+void TLCD::DrawBoxText(platform::draw::Canvas& canvas, const QString& text, const TLCDBox& box,
+                       platform::draw::Font font) {
     const LCDTextBox& b = box.Box;
     const TRect r{DrawRect.Left + LCDRound(b.X * Scale), DrawRect.Top + LCDRound(b.Y * Scale),
                   DrawRect.Left + LCDRound((b.X + b.Width) * Scale),
                   DrawRect.Top + LCDRound((b.Y + b.Height) * Scale)};
-    platform::draw::Font font = canvas.font();
-    font.face = QStringLiteral("Orvisto");
     font.height = -LCDRound(b.FontHeight * Scale);
-    font.bold = false;
-    font.glyphs = &OrvistoGlyphs();
     canvas.setFont(font);
     canvas.setBrushClear();
     const int x = b.LeftAlign == 1 ? r.Left : r.Left + (r.Right - r.Left) - canvas.textWidth(text);

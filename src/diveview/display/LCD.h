@@ -74,6 +74,9 @@ protected:
     // Writes text into the box: right-aligned unless LeftAlign is 1, clipped to the box, on the
     // clear brush.
     void DrawLCDText(platform::draw::Canvas& canvas, const QString& text, const TLCDBox& box);
+    // The same placing in another font (height taken from the box).
+    void DrawBoxText(platform::draw::Canvas& canvas, const QString& text, const TLCDBox& box,
+                     platform::draw::Font font);
 
 private:
     TLCDPicture FPicture;
@@ -85,3 +88,5 @@ int LCDRound(double x);
 QString FormatTenths(int n);
 // Depth-like values in display units: whole feet (unit 1); metres with one decimal below 100.
 QString DepthFormat(double value, int depthUnit);
+// A temperature that keeps its minus sign, limited to "-99" and "199", then the unit.
+QString SignedTemperature(int value, const QString& unit);

@@ -15,12 +15,17 @@ void TQRDisplay::SetVisible(bool value) {
 void TQRDisplay::AssignDisplay(const TDisplay& source) {
     static_cast<TOrvistoValues&>(Orvisto) = source.Orvisto;
     static_cast<TBrevValues&>(Brev) = source.Brev;
+    static_cast<TKestoRulValues&>(KestoRul) = source.KestoRul;
+    static_cast<TOrvistoValues&>(HockeyPuck) = source.HockeyPuck;
+    static_cast<THockeyPuckValues&>(HockeyPuck) = source.HockeyPuck;
+    static_cast<TOrvistoValues&>(Zenthra) = source.Zenthra;
+    static_cast<TZenthraValues&>(Zenthra) = source.Zenthra;
     FLCDType = source.LCDType();
 }
 
 void TQRDisplay::draw(platform::draw::Canvas& canvas, const TRect& r) {
     canvas.setBrushClear();
-    DrawLCDType({Orvisto, Brev}, FLCDType, canvas, r);
+    DrawLCDType({Orvisto, Brev, KestoRul, HockeyPuck, Zenthra}, FLCDType, canvas, r);
 }
 
 void TQRDisplay::Paint(platform::draw::Canvas& canvas) {

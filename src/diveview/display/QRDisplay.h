@@ -11,14 +11,18 @@ public:
 
     TOrvisto Orvisto;
     TBrev Brev;
+    TKestoRul KestoRul;
+    THockeyPuck HockeyPuck;
+    TZenthra Zenthra;
     QRect Bounds{0, 0, 150, 100}; // position and size on the report
 
     bool Visible() const { return FVisible; }
     void SetVisible(bool value);
     TDCom LCDType() const { return FLCDType; }
 
-    // Copies every value field of every model, and the LCD type, from the screen display; the
-    // pictures stay the report's own. The printed display equals the screen.
+    // Copies every value field of every model (the Zenthra's prepared page, held maximum and
+    // message toggle included), and the LCD type, from the screen display; the pictures stay the
+    // report's own. The printed display is always one that appeared on screen.
     void AssignDisplay(const TDisplay& source);
     // Preview: the display in (1, 1, Width - 2, Height - 2) of the printable's own canvas.
     void Paint(platform::draw::Canvas& canvas);

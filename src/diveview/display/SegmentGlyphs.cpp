@@ -387,11 +387,14 @@ std::map<char16_t, Glyph> buildTable() {
     t[u'x'] = tank(1);
     t[u'y'] = tank(2);
     t[u'z'] = tank(3);
-    t[u'*'] = Glyph{30, {}};      // an empty tank slot
-    for (int i = 0; i < 6; ++i) { // nitrogen bar: 0x85 lowest (first) to 0x80 highest (sixth)
-        Glyph g{40, {}};
-        const double y = 62 - i * 11;
-        rect(g.path, 4, y, 36, y + 8);
+    t[u'*'] = Glyph{30, {}}; // an empty tank slot
+    // Nitrogen bar: 0x85 lowest (first) to 0x80 highest (sixth), thin bars in one narrow column
+    // drawn at one place (the hockey puck's bar box is a quarter em wide), each longer than the
+    // one below.
+    for (int i = 0; i < 6; ++i) {
+        Glyph g{24, {}};
+        const double y = 64 - i * 11;
+        rect(g.path, 13 - i, y, 22, y + 3.5);
         t[char16_t(0x85 - i)] = g;
     }
     for (int i = 0; i < 5; ++i)

@@ -152,6 +152,15 @@ TEST_F(DiveStatisticsTest, ShownDivesArePickedByKeyNotByNumber) {
     EXPECT_EQ(none.DepthTable().front().DiveCount, 0);
 }
 
+TEST(StatisticSort, TitleClickSortsAscendingThenDescending) {
+    struct Case {
+        int Tag, Column, Next;
+    } const cases[] = {{0, 0, 1},  {1, 0, -1}, {-1, 0, 1}, {0, 1, 2}, {2, 1, -2},
+                       {-2, 1, 2}, {2, 0, 1},  {-3, 2, 3}, {3, 2, -3}};
+    for (const Case& c : cases)
+        EXPECT_EQ(NextSortTag(c.Tag, c.Column), c.Next) << c.Tag << " " << c.Column;
+}
+
 TEST(StatisticTexts, HoursMinutesAndDepthSums) {
     TAppContext context;
     context.Locale.TimeSeparator = ':';

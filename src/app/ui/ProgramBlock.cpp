@@ -19,6 +19,7 @@
 #include "exchange/ui/ReadProgress.h"
 #include "link/ui/LinkCommands.h"
 #include "link/ui/LinkForms.h"
+#include "logbook/stats/ui/StatisticForm.h"
 #include "logbook/ui/ImageViewer.h"
 #include "platform/sys/SingleInstance.h"
 #include "platform/ui/FormPlacement.h"
@@ -102,6 +103,7 @@ int RunFathomlog(const QString& programPath, const QStringList& arguments,
         if (!diveData->DataModuleCreate())
             return 0;
 
+        CreateStatisticForm(context, mainForm);
         Own(context, std::make_unique<TSetUnitsForm>(mainForm));
         Own(context, std::make_unique<TImageViewForm>(mainForm));
         CreateLinkMonitorForm(context, mainForm);
@@ -109,6 +111,7 @@ int RunFathomlog(const QString& programPath, const QStringList& arguments,
         // The features plug their commands into the main window, one line each.
         RegisterExchangeCommands(*mainForm);
         RegisterLinkCommands(*mainForm, *LinkSession());
+        RegisterStatisticCommands(*mainForm);
     } catch (...) {
         return TApplication::HandleException(nullptr, std::current_exception());
     }

@@ -204,6 +204,10 @@ qint64 TDiveStatistics::NitroxDives() {
     return st.step() ? st.integer(0) : 0;
 }
 
+int NextSortTag(int tag, int column) {
+    return tag == column + 1 ? -(column + 1) : column + 1;
+}
+
 QString StatTimeText(double days) {
     return FormatHoursMinutes(days);
 }

@@ -100,6 +100,10 @@ private:
     TKeyTable m_keys;
 };
 
+// A title click on column c (from 0): the ascending sort of that column, or its descending one
+// when it was ascending already.
+int NextSortTag(int tag, int column);
+
 // Displayed texts: days as hours and minutes; a depth sum in the user's unit ("45.0 m",
 // "148 ft"), with the locale's decimal separator.
 QString StatTimeText(double days);

@@ -73,7 +73,6 @@ protected:
 TEST_F(DiverDetailsTest, CancelRestoresAndOkCommits) {
     {
         TDiverDetails details(db);
-        EXPECT_TRUE(db.inTransaction());
         EXPECT_EQ(details.CitizenshipName(), "Germany");
         details.SetValue("Sex", 2);
         details.SetValue("Street", "New Road 2");
@@ -95,6 +94,25 @@ TEST_F(DiverDetailsTest, CancelRestoresAndOkCommits) {
     EXPECT_FALSE(db.inTransaction());
     EXPECT_EQ(stored("Sex"), "3");
     EXPECT_EQ(stored("Citizenship"), "CH");
+}
+
+TEST_F(DiverDetailsTest, NestsInTheTransactionOfTheOptionsDialog) {
+    platform::db::Transaction options(db);
+    {
+        TDiverDetails details(db);
+        details.SetValue("Street", "Cancelled Road");
+        details.Cancel();
+    }
+    EXPECT_EQ(stored("Street"), "Old Road 1");
+    {
+        TDiverDetails details(db);
+        details.SetValue("Street", "Kept Road");
+        details.Ok();
+    }
+    EXPECT_TRUE(db.inTransaction());
+    options.commit(); // the outer transaction is still there to end
+    EXPECT_FALSE(db.inTransaction());
+    EXPECT_EQ(stored("Street"), "Kept Road");
 }
 
 TEST_F(DiverDetailsTest, ErrorsNeverCarryTheValue) {

@@ -19,6 +19,7 @@
 #include "exchange/ui/ReadProgress.h"
 #include "link/ui/LinkCommands.h"
 #include "link/ui/LinkForms.h"
+#include "logbook/details/ui/UserDetailsForm.h"
 #include "logbook/stats/ui/StatisticForm.h"
 #include "logbook/ui/ImageViewer.h"
 #include "platform/sys/SingleInstance.h"
@@ -112,6 +113,7 @@ int RunFathomlog(const QString& programPath, const QStringList& arguments,
         RegisterExchangeCommands(*mainForm);
         RegisterLinkCommands(*mainForm, *LinkSession());
         RegisterStatisticCommands(*mainForm);
+        UserNameForm()->SetDetailsHandler(&ShowUserDetails);
     } catch (...) {
         return TApplication::HandleException(nullptr, std::current_exception());
     }

@@ -51,9 +51,8 @@ void CheckField(const QString& field) {
 
 } // namespace
 
-TDiverDetails::TDiverDetails(platform::db::Connection& db) : m_db(db) {
-    if (!m_db.inTransaction())
-        m_db.beginTransaction();
+TDiverDetails::TDiverDetails(platform::db::Connection& db)
+    : m_db(db), m_transaction(std::make_unique<platform::db::Transaction>(db)) {
     Statement first(m_db, QStringLiteral("SELECT Idx FROM UserName ORDER BY Idx LIMIT 1"));
     if (first.step()) {
         m_idx = first.integer(0);
@@ -63,15 +62,8 @@ TDiverDetails::TDiverDetails(platform::db::Connection& db) : m_db(db) {
     }
 }
 
-TDiverDetails::~TDiverDetails() {
-    if (!m_open)
-        return;
-    try {
-        Cancel();
-    } catch (...) {
-        // A closed connection ended its transaction already.
-    }
-}
+// An unfinished transaction rolls back as it goes.
+TDiverDetails::~TDiverDetails() = default;
 
 QVariant TDiverDetails::Value(const QString& field) const {
     CheckField(field);
@@ -106,13 +98,13 @@ QString TDiverDetails::CitizenshipName() const {
 }
 
 void TDiverDetails::Ok() {
-    m_open = false;
-    if (m_db.inTransaction())
-        m_db.commit();
+    if (m_transaction)
+        m_transaction->commit();
+    m_transaction.reset();
 }
 
 void TDiverDetails::Cancel() {
-    m_open = false;
-    if (m_db.inTransaction())
-        m_db.rollback();
+    if (m_transaction)
+        m_transaction->rollback();
+    m_transaction.reset();
 }

@@ -1,16 +1,19 @@
 #pragma once
 // The diver's personal details: the first row of UserName, edited inside one transaction of the
-// logbook's connection (the one running, else one begun here). OK commits, Cancel rolls back.
+// logbook's connection, nested in the one running (the program options' dialog holds one): OK
+// commits the details into it, Cancel rolls back the details alone.
 // The details are personal data: no value is ever logged or put into an error text; a failing
 // statement throws platform::db::Error naming the field only. Owner: the dialog; it borrows the
 // connection. Thread: the connection's.
 
 #include <QString>
 #include <QVariant>
+#include <memory>
 
 namespace platform::db {
 class Connection;
-}
+class Transaction;
+} // namespace platform::db
 
 // The four items of the Sex list; the item index is stored.
 inline constexpr const char* SexTexts[4] = {"---", "Female", "Male", "Other"};
@@ -20,7 +23,7 @@ const QStringList& DiverDetailFields();
 
 class TDiverDetails {
 public:
-    // Begins a transaction unless one is running; the first row is created when the table is empty.
+    // Begins the transaction; the first row is created when the table is empty.
     explicit TDiverDetails(platform::db::Connection& db);
     // An unfinished edit is rolled back.
     ~TDiverDetails();
@@ -34,11 +37,11 @@ public:
     void SetCitizenshipName(const QString& name);
     QString CitizenshipName() const;
 
-    void Ok();     // commits when in a transaction
-    void Cancel(); // rolls back when in a transaction
+    void Ok();
+    void Cancel();
 
 private:
     platform::db::Connection& m_db;
+    std::unique_ptr<platform::db::Transaction> m_transaction;
     qint64 m_idx = 0;
-    bool m_open = true;
 };

@@ -8,6 +8,7 @@
 #include <QSignalSpy>
 #include <QtEndian>
 #include <functional>
+#include <set>
 
 using fixture::insert;
 using fixture::scalar;
@@ -166,6 +167,21 @@ TEST_F(DiveListTest, ShownDivesAndSelection) {
     EXPECT_EQ(list.ShownDivesFilter(), (TKeyCondition{true, {7, 8, 9, 10}}));
     list.SetDiveFilter("WHERE Dives.DiveNumber > :n", {{":n", 99}});
     EXPECT_EQ(list.ShownDivesFilter(), (TKeyCondition{false, {}}));
+    list.SetDiveFilter({});
+
+    // By key: two dives sharing a number are two keys, a dive numbered -1 is one of them.
+    EXPECT_EQ(list.ShownDiveKeys(), (TKeyCondition{true, {}}));
+    for (const auto& [key, number] : {std::pair{idx[0], -1}, {idx[3], 5}}) {
+        platform::db::Statement st(db, "UPDATE Dives SET DiveNumber = :n WHERE Idx = :i");
+        st.bind(":n", number);
+        st.bind(":i", key);
+        st.execute();
+    }
+    list.SetDiveFilter("WHERE Dives.DiveNumber IN (:a, :b)", {{":a", -1}, {":b", 5}});
+    const TKeyCondition keys = list.ShownDiveKeys();
+    EXPECT_FALSE(keys.Excluded);
+    EXPECT_EQ(std::set<qint64>(keys.Keys.begin(), keys.Keys.end()),
+              (std::set<qint64>{idx[0], idx[3], idx[4]}));
     list.SetDiveFilter({});
 
     ds.setRecNo(3);

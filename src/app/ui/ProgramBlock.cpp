@@ -19,6 +19,8 @@
 #include "exchange/ui/ReadProgress.h"
 #include "link/ui/LinkCommands.h"
 #include "link/ui/LinkForms.h"
+#include "logbook/details/ui/UserDetailsForm.h"
+#include "logbook/stats/ui/StatisticForm.h"
 #include "logbook/ui/ImageViewer.h"
 #include "platform/sys/SingleInstance.h"
 #include "platform/ui/FormPlacement.h"
@@ -102,6 +104,7 @@ int RunFathomlog(const QString& programPath, const QStringList& arguments,
         if (!diveData->DataModuleCreate())
             return 0;
 
+        CreateStatisticForm(context, mainForm);
         Own(context, std::make_unique<TSetUnitsForm>(mainForm));
         Own(context, std::make_unique<TImageViewForm>(mainForm));
         CreateLinkMonitorForm(context, mainForm);
@@ -109,6 +112,8 @@ int RunFathomlog(const QString& programPath, const QStringList& arguments,
         // The features plug their commands into the main window, one line each.
         RegisterExchangeCommands(*mainForm);
         RegisterLinkCommands(*mainForm, *LinkSession());
+        RegisterStatisticCommands(*mainForm);
+        UserNameForm()->SetDetailsHandler(&ShowUserDetails);
     } catch (...) {
         return TApplication::HandleException(nullptr, std::current_exception());
     }

@@ -401,6 +401,24 @@ TKeyCondition TDiveList::ShownDivesFilter() {
     return {true, hidden};
 }
 
+TKeyCondition TDiveList::ShownDiveKeys() {
+    qint64 total = 0;
+    {
+        Statement st(m_tables.connection(), QStringLiteral("SELECT count(*) FROM Dives"));
+        if (st.step())
+            total = st.integer(0);
+    }
+    std::vector<qint64> shown;
+    if (m_list.isActive()) {
+        const int column = m_list.field(QStringLiteral("Idx")).index();
+        for (int row = 0; row < m_list.recordCount(); ++row)
+            shown.push_back(m_list.valueAt(row, column).toLongLong());
+    }
+    if (FilterText.isEmpty() && qint64(shown.size()) == total)
+        return {true, {}};
+    return {false, shown};
+}
+
 void TDiveList::RenumberDives(std::int32_t start, std::int32_t idx) {
     if (idx == -1 && m_list.isActive() && !m_list.isEmpty())
         idx = std::int32_t(m_list.field(QStringLiteral("Idx")).asInteger());

@@ -79,6 +79,9 @@ public:
     // from none when all are listed; the listed numbers when they are at most half of all dives;
     // else every dive excluded from the numbers not listed. Bound through a TKeyTable.
     TKeyCondition ShownDivesFilter();
+    // The keys (Idx) of the dives now listed: every dive excluded from none when all are listed.
+    // Dives without a number or sharing one are told apart.
+    TKeyCondition ShownDiveKeys();
     void RenumberDives(std::int32_t start, std::int32_t idx);
     void DeleteDives(const std::vector<platform::db::Dataset::Bookmark>& bookmarks);
     void srcDive1DataChange();

@@ -1,0 +1,62 @@
+#pragma once
+// The "Statistic" window: the figures of TDiveStatistics for the dives the dive list shows, on
+// nine pages of read-only grids. A title click sorts that grid (a second click reverses it) and
+// re-reads it alone; the sort of every grid is kept in the settings section "\Statistic". The
+// window follows the dive list while shown and keeps no query open. Thread: UI thread only.
+
+#include "logbook/stats/DiveStatistics.h"
+
+#include <QDialog>
+#include <memory>
+#include <optional>
+#include <vector>
+
+class QLabel;
+class QTableWidget;
+class QTabWidget;
+
+class TStatisticForm : public QDialog {
+    Q_OBJECT
+public:
+    explicit TStatisticForm(QWidget* mainForm);
+    ~TStatisticForm() override;
+
+    // Re-reads every grid for the dives now listed; empties them when no logbook is open.
+    void RefreshStatistics();
+    // Empties every grid (the window closed, or a report printed from it is done).
+    void FormClose();
+
+    // For the tests: a grid by its label ("Depth Range" for the depth table) and its sort.
+    QTableWidget* Grid(const QString& label) const;
+    int SortTag(const QString& label) const;
+    void ClickTitle(const QString& label, int column);
+    QString NitroxText() const;
+    QTabWidget* Pages() const { return m_pages; }
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    struct TGrid {
+        QString Label;
+        std::optional<TStatAttribute> Attribute; // none: the depth table
+        QTableWidget* Table = nullptr;
+        int Tag = 0;
+    };
+    QTableWidget* makeGrid(TGrid& grid, const QStringList& titles, int firstWidth);
+    void fillGrid(TGrid& grid, TDiveStatistics& statistics);
+    void titleClicked(TGrid& grid, int column);
+    std::unique_ptr<TDiveStatistics> statistics() const;
+
+    std::vector<TGrid> m_grids;
+    QTabWidget* m_pages = nullptr;
+    QLabel* m_nitrox = nullptr;
+};
+
+class TShell;
+class TAppContext;
+// The window, owned by the context at its place in the creation order.
+TStatisticForm* CreateStatisticForm(TAppContext& context, QWidget* mainForm);
+// Binds the main window's Statistic command to showing the window.
+void RegisterStatisticCommands(TShell& shell);

@@ -305,6 +305,28 @@ std::string BatteryInfoText(int state) {
     }
 }
 
+std::string PCTimeText(int hour, int minute, int second, bool ampm, const std::string& amText,
+                       const std::string& pmText) {
+    int shown = hour;
+    if (ampm)
+        shown = hour % 12 == 0 ? 12 : hour % 12;
+    char buffer[64];
+    std::snprintf(buffer, sizeof buffer, "%2d:%02d:%02d", shown, minute, second);
+    std::string text = buffer;
+    if (ampm)
+        text += " " + (hour < 12 ? amText : pmText);
+    return text;
+}
+
+std::string PCDateText(int year, int month, int day, bool ampm) {
+    char buffer[64];
+    if (ampm)
+        std::snprintf(buffer, sizeof buffer, "%2d/%02d/%02d", month, day, year % 100);
+    else
+        std::snprintf(buffer, sizeof buffer, "%2d.%02d.%02d", day, month, year % 100);
+    return buffer;
+}
+
 std::vector<std::string> WriteWarnings(const TDCSettings& w, bool ppo2OffChecked) {
     std::vector<std::string> warnings;
     const bool high =

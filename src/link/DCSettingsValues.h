@@ -76,6 +76,12 @@ std::string MixResetText(int hours);
 std::string AmbientPressureText(const TDCSettings& s);
 std::string MaxDepthEverText(std::uint16_t centimetres, bool feet);
 std::string BatteryInfoText(int state);
+// The PC-time panels: "9:05:07" with a blank before a one-digit hour (and the morning or
+// afternoon text in 12-hour mode); the date as "d.MM.yy" or "M/dd/yy", a one-digit first part
+// again after a blank.
+std::string PCTimeText(int hour, int minute, int second, bool ampm, const std::string& amText,
+                       const std::string& pmText);
+std::string PCDateText(int year, int month, int day, bool ampm);
 
 // Before a write: the warnings to answer, in order. `ppo2OffChecked`: model 17's "set ppO2max to
 // OFF" box.

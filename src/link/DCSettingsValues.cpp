@@ -223,8 +223,10 @@ double PickerOfClock(std::uint32_t clock, std::int16_t utcOffset) {
 }
 
 std::uint32_t ClockOfPicker(double dateTime, std::int16_t utcOffset) {
+    // A day number holds the time as a binary fraction: a whole half-second may come out a hair
+    // below itself, which floor must not drop.
     const double clock =
-        std::floor((dateTime - ClockEpochDay) * HalfSecondsADay - double(utcOffset) * 120);
+        std::floor((dateTime - ClockEpochDay) * HalfSecondsADay - double(utcOffset) * 120 + 1e-6);
     return std::uint32_t(std::int64_t(clock));
 }
 

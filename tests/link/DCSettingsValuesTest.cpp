@@ -162,6 +162,15 @@ TEST(DCSettingsValues, ClockPresentation) {
     EXPECT_EQ(UTCOffsetText(-90), "-1 h -30 min");
     EXPECT_EQ(UTCOffsetText(780), "13 h 0 min");
     EXPECT_EQ(AlarmMinutesOfPicker(36892.0 + 7.5 / 24), 450);
+    // Every half-second of a day comes back from its day number.
+    for (std::uint32_t clock = 1700903400; clock < 1700903400 + 200; ++clock)
+        EXPECT_EQ(ClockOfPicker(PickerOfClock(clock, -90), -90), clock) << clock;
+    EXPECT_EQ(PCTimeText(9, 5, 7, true, "AM", "PM"), " 9:05:07 AM");
+    EXPECT_EQ(PCTimeText(21, 5, 7, true, "AM", "PM"), " 9:05:07 PM");
+    EXPECT_EQ(PCTimeText(0, 0, 0, true, "AM", "PM"), "12:00:00 AM");
+    EXPECT_EQ(PCTimeText(9, 5, 7, false, "AM", "PM"), " 9:05:07");
+    EXPECT_EQ(PCDateText(2026, 5, 1, true), " 5/01/26");
+    EXPECT_EQ(PCDateText(2026, 5, 21, false), "21.05.26");
 }
 
 TEST(DCSettingsValues, ClockCountsAsChangedTwentyHalfSecondsEitherWay) {

@@ -17,6 +17,7 @@
 #include <QDateTimeEdit>
 #include <QGroupBox>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QToolButton>
@@ -279,6 +280,78 @@ TEST_F(DCSettingsWindow, LostDeviceWhileIdleClosesTheWindow) {
     sim->Stop();
     ASSERT_TRUE(RunUntil([&] { return !window->isVisible(); }));
     EXPECT_TRUE(seen.info.contains("Lost Device")) << seen.info.join("|").toStdString();
+}
+
+TEST_F(DCSettingsWindow, SafetyStopModesAndGaugeMode) {
+    OpenWindow({"--model", "17"});
+    struct Case {
+        QRadioButton* TDiveComputerSettings::*button;
+        std::uint32_t bits;
+        bool blank;
+    } cases[] = {{&TDiveComputerSettings::rbSafetyStopOff, 0x30000000, true},
+                 {&TDiveComputerSettings::rbSafetyStopAuto, 0x10000000, false},
+                 {&TDiveComputerSettings::rbSafetyStopManual, 0, false},
+                 {&TDiveComputerSettings::rbSafetyStopOff, 0x30000000, true}};
+    for (const Case& c : cases) {
+        (window.get()->*c.button)->setChecked(true);
+        EXPECT_EQ(window->Work().SwitchesA & 0x30000000u, c.bits);
+        EXPECT_EQ(window->eSafetyStop->text() == "--", c.blank) << c.bits;
+    }
+    // In gauge mode the MB level shows "--" and keeps its value.
+    const std::uint8_t level = window->Work().MBLevel;
+    window->rbGauge.Button(0)->setChecked(true);
+    EXPECT_TRUE(window->Work().IsGaugeMode());
+    EXPECT_EQ(window->eMBLevel->text(), "--");
+    window->eMBLevel->SetValue(level == 5 ? 4 : level + 1);
+    EXPECT_EQ(window->Work().MBLevel, level);
+}
+
+TEST_F(DCSettingsWindow, DefaultsOfAnUnknownIdentifierAreRefused) {
+    OpenWindow({"--model", "18", "--device-id", "305419896"}); // 0x12345678
+    const TDCSettings before = window->Work();
+    AnswerUnits(true);
+    window->DefaultSetButtonClick();
+    EXPECT_EQ(Prompts().texts("warning"), QStringList{DefaultsUnsupported});
+    EXPECT_TRUE(window->DefaultsPending());
+    EXPECT_TRUE(window->Work().SameValues(before, false));
+}
+
+TEST_F(DCSettingsWindow, ClosingAfterDefaultsAsksToSave) {
+    OpenWindow({"--model", "18"});
+    AnswerUnits(true);
+    window->DefaultSetButtonClick();
+    ASSERT_TRUE(window->IsUnchanged()) << "the defaults became the baseline";
+    Prompts().queue(platform::Answer::Cancel);
+    window->BitBtnCloseClick();
+    EXPECT_EQ(Prompts().texts("yesNoCancel"),
+              QStringList{"Do you want to save your changes to the dive computer?"});
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_TRUE(window->DefaultsPending());
+    Prompts().queue(platform::Answer::No);
+    window->BitBtnCloseClick();
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_FALSE(window->DefaultsPending());
+}
+
+TEST_F(DCSettingsWindow, DesaturateNeedsTheSafetyCodeAndChangesNothingElse) {
+    OpenWindow({"--model", "18"});
+    ASSERT_TRUE(window->cbResetSat->isEnabled());
+    ASSERT_TRUE(window->cbResetSat->isChecked());
+    TypeCode("1");
+    window->cbResetSat->setChecked(false);
+    EXPECT_FALSE(window->ResetSatButton->isEnabled());
+    EXPECT_TRUE(window->cbResetSat->isChecked());
+    TypeCode("742");
+    window->cbResetSat->setChecked(false);
+    ASSERT_TRUE(window->ResetSatButton->isEnabled());
+    EXPECT_EQ(titles.back(), "Reset remaining saturation");
+    const TDCSettings before = window->Work();
+    const std::size_t requests = sim->Counters().Requests;
+    window->ResetSatButton->click();
+    ASSERT_TRUE(sim->WaitUntil([&](const dcsim::Counts& c) { return c.Requests > requests; }));
+    EXPECT_EQ(sim->Requests().back().substr(0, 5), "FF E2");
+    EXPECT_TRUE(window->Work().SameValues(before, false));
+    EXPECT_TRUE(window->IsUnchanged());
 }
 
 } // namespace

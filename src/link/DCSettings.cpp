@@ -1,4 +1,5 @@
 #include "link/DCSettings.h"
+#include "link/DCSettingsValues.h"
 
 bool TDCSettings::IsKestoModel() const {
     return Model().KestoGroup;
@@ -182,7 +183,7 @@ void TDCSettings::SnapshotInto(TDCSettings& target) const {
 
 bool TDCSettings::SameValues(const TDCSettings& other, bool clockChanged) const {
     TDCSettings a = *this, b = other;
-    bool clockMatches = !(clockChanged && std::int64_t(a.DeviceClock) - b.DeviceClock >= 20);
+    bool clockMatches = !dcsettings::ClockDiffers(a.DeviceClock, b.DeviceClock, clockChanged);
     return a.SwitchesA == b.SwitchesA && a.Backlight == b.Backlight &&
            a.SafetyStopTime == b.SafetyStopTime &&
            a.GetMixResetInterval() == b.GetMixResetInterval() && a.PPO2MaxUser == b.PPO2MaxUser &&

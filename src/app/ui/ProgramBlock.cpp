@@ -108,6 +108,7 @@ int RunFathomlog(const QString& programPath, const QStringList& arguments,
         Own(context, std::make_unique<TSetUnitsForm>(mainForm));
         Own(context, std::make_unique<TImageViewForm>(mainForm));
         CreateLinkMonitorForm(context, mainForm);
+        CreateDCSettingsForm(context, mainForm);
 
         // The features plug their commands into the main window, one line each.
         RegisterExchangeCommands(*mainForm);

@@ -36,3 +36,9 @@ void TLinkSession::Transfer() {
     Monitor.ClientMode = TClientMode::Transfer;
     Monitor.OpenLink();
 }
+
+void TLinkSession::Settings() {
+    Monitor.NonBlocking = AppContext().Switches.NonBlockingIrDA;
+    Monitor.ClientMode = TClientMode::Settings;
+    Monitor.OpenLink();
+}

@@ -18,6 +18,8 @@ public:
 
     // Opens the link for a dive transfer (non-blocking as the start-up switch says).
     void Transfer();
+    // Opens the link for the dive computer settings window.
+    void Settings();
 
     TLinkMonitor Monitor;
     TDownload Download;

@@ -38,6 +38,11 @@ void RegisterLinkCommands(TShell& shell, TLinkSession& link) {
                                            dives.Version, -1, true, true);
             });
         });
+    // The main window's own "Dive Computer Settings" action opens the link for the settings.
+    if (auto* settings =
+            shell.ShellWindow()->findChild<QAction*>(QStringLiteral("DCSettingsAction")))
+        actions.Bind(
+            settings, [&link] { link.Settings(); }, [busy] { return !*busy; });
     actions.Add({QStringLiteral("TransferSettingsAction"),
                  QStringLiteral("&Transfer..."),
                  shell.ButtonImage(4),

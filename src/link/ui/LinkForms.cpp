@@ -2,6 +2,7 @@
 
 #include "core/base/AppContext.h"
 #include "core/shell/LinkSession.h"
+#include "link/ui/DCSettingsWindow.h"
 #include "link/ui/LinkMonitorWindow.h"
 #include "link/ui/TransferSettingsDialog.h"
 #include "link/ui/TransferWindow.h"
@@ -15,4 +16,8 @@ void CreateTransferForms(TAppContext& context, QWidget* mainForm) {
 
 void CreateLinkMonitorForm(TAppContext& context, QWidget* mainForm) {
     Own(context, std::make_unique<TIrDAMonitorDialog>(context.LinkSession->Monitor, mainForm));
+}
+
+void CreateDCSettingsForm(TAppContext& context, QWidget* mainForm) {
+    Own(context, std::make_unique<TDiveComputerSettings>(context.LinkSession->Monitor, mainForm));
 }

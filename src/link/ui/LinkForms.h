@@ -10,3 +10,5 @@ class TAppContext;
 void CreateTransferForms(TAppContext& context, QWidget* mainForm);
 // IrDAMonitorDialog; needs CreateTransferForms first.
 void CreateLinkMonitorForm(TAppContext& context, QWidget* mainForm);
+// DiveComputerSettings, the last of the global forms; needs CreateTransferForms first.
+void CreateDCSettingsForm(TAppContext& context, QWidget* mainForm);

@@ -184,16 +184,19 @@ TEST_F(FormsTest, DeviceActionsAndStoreProgress) {
     main.show();
     QAction* transfer = main.Actions().Action("TransferAction");
     QAction* settings = main.Actions().Action("TransferSettingsAction");
-    EXPECT_TRUE(transfer->isEnabled() && settings->isEnabled());
+    QAction* dcSettings = main.DCSettingsAction;
+    EXPECT_TRUE(main.Actions().IsBound(dcSettings)) << "bound by the link's registration";
+    EXPECT_TRUE(transfer->isEnabled() && settings->isEnabled() && dcSettings->isEnabled());
     emit LinkSession()->Monitor.deviceActionsBusy(true);
-    EXPECT_FALSE(transfer->isEnabled() || settings->isEnabled()) << "busy while the link runs";
+    EXPECT_FALSE(transfer->isEnabled() || settings->isEnabled() || dcSettings->isEnabled())
+        << "busy while the link runs";
     emit LinkSession()->Monitor.deviceActionsBusy(false);
-    EXPECT_TRUE(transfer->isEnabled() && settings->isEnabled());
+    EXPECT_TRUE(transfer->isEnabled() && settings->isEnabled() && dcSettings->isEnabled());
     main.SetLogbookActionsEnabled(false);
     EXPECT_FALSE(transfer->isEnabled()) << "Transfer needs an open logbook";
     EXPECT_TRUE(settings->isEnabled());
+    EXPECT_TRUE(dcSettings->isEnabled()) << "the settings need no logbook";
     main.SetLogbookActionsEnabled(true);
-    EXPECT_FALSE(main.DCSettingsAction->isEnabled()); // not bound yet
 
     main.ShowStoreProgress(true, 12);
     EXPECT_TRUE(main.RxLabelDives->isHidden());

@@ -1,0 +1,179 @@
+#pragma once
+// TDiveComputerSettings: the window in which the user reads a connected dive computer's
+// settings, edits them on seven pages and writes them back. It keeps three value sets: Work
+// (shown and edited), AsRead (as last read or written: the reference of a write) and Baseline
+// (the reference for unsaved changes). Reads and writes run on the settings worker; the link
+// monitor opens the window and closes it when the device is lost. The value rules are in
+// link/DCSettingsValues.h. Thread: UI thread.
+
+#include "link/DCSettings.h"
+
+#include <QDialog>
+
+#include <functional>
+#include <memory>
+
+class QAbstractButton;
+class QButtonGroup;
+class QCheckBox;
+class QComboBox;
+class QDateTimeEdit;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QProgressBar;
+class QPushButton;
+class QRadioButton;
+class QTabWidget;
+class QTimer;
+class QToolButton;
+class TDCSettingsThread;
+class TLinkMonitor;
+class TStepper;
+
+// A radio group of two or three items, asked for its item like the form's radio groups.
+struct TRadioGroup {
+    QGroupBox* Box = nullptr;
+    QButtonGroup* Buttons = nullptr;
+    int Item() const;
+    void SetItem(int item);
+    QAbstractButton* Button(int item) const;
+};
+
+class TDiveComputerSettings : public QDialog {
+    Q_OBJECT
+public:
+    explicit TDiveComputerSettings(TLinkMonitor& monitor, QWidget* parent = nullptr);
+    ~TDiveComputerSettings() override;
+
+    const TDCSettings& Work() const { return work_; }
+    const TDCSettings& AsRead() const { return asRead_; }
+    const TDCSettings& Baseline() const { return baseline_; }
+    bool Editable() const { return editable_; }
+    bool DefaultsPending() const { return defaultsPending_; }
+    bool Busy() const;
+    // How the window runs its small dialogs (the safety code, the unit system): exec by default;
+    // tests answer them.
+    std::function<int(QDialog&)> RunDialog;
+
+    // Called by the link monitor's connect: shows the window and reads.
+    void Start();
+    void ReadBtnClick();
+    void WriteBtnClick();
+    void BitBtnCloseClick();
+    void DefaultSetButtonClick();
+    void ResetSatButtonClick();
+    bool IsUnchanged();
+
+    // Controls (form names).
+    QToolButton *ReadBtn, *WriteBtn, *PrintBtn;
+    QCheckBox *CheckBoxSOS, *CheckBoxPCTime, *cbResetSat, *cbBcklOnOff, *cbPPO2MaxOff;
+    QCheckBox *cbTankOnT2, *cbTankOnT3, *cbDecoGas;
+    QLineEdit *eBatInfo, *eSN, *eHW, *eSW, *eAirP, *eDives, *eDiveTime, *eMaxDiveTmEver,
+        *eMaxDepthEver;
+    QProgressBar* ProgressBar;
+    QPushButton *BitBtnClose, *DefaultSetButton, *ResetSatButton;
+    QTabWidget* pcDCSettings;
+    QWidget *tsO2Set, *tsDiveSet, *tsCompass, *tsWarnSet, *tsClockSet, *tsOtherSet, *tsPersonal;
+    QGroupBox *gbInfo, *gbPersStatistic, *gbBat, *gbSafetyStop, *gbMBLevel, *gbDesat, *gbClock,
+        *gbUTCOffset, *gbAlarmClock, *gbBacklight, *gbContrast, *gbCompass;
+    QLabel* rBat[6];
+    QLabel* lBat[6];
+    // Dive settings.
+    TStepper *eSafetyStop, *eMBLevel;
+    QRadioButton *rbSafetyStopAuto, *rbSafetyStopManual, *rbSafetyStopOff;
+    TRadioGroup rbGauge, rbSaltWaterCal, rbBuzzerToggle, rbPMG, rbPDIS;
+    // Gases.
+    TStepper *eMix[3], *ePO2MaxUser[3], *ePO2Max[3], *eMixResInt;
+    QLabel* lMOD[3];
+    // Warnings.
+    TStepper *eDepthLimit, *eDiveTimeLimit, *eTankReserve, *eTankWarning;
+    TRadioGroup rbWaterContacts;
+    // Clock.
+    QDateTimeEdit *dtpClockTime, *dtpClockDate, *dtpAlarmTm;
+    QLabel *pClockTimeCover, *pClockDateCover, *eAlarmClockCover, *lClockTm, *lClockDate;
+    TStepper* eUTCOffset;
+    QRadioButton *rbClock24h, *rbClockAmPm, *rbAlarmOn, *rbAlarmOff;
+    // Other settings and compass.
+    TRadioGroup gbUnitsOld, gbUnitsLength, gbUnitsTemp, gbUnitsPressure;
+    TStepper *eBacklight, *eDisplayContrast, *eFullTank, *eAutoOff, *eDeclination;
+    TRadioGroup rbDeclination;
+    QComboBox *cbDisplayType, *cbLanguage;
+    QGroupBox* gbWorkload;
+    // Personalization.
+    QPlainTextEdit *mOwner, *mEmergency;
+
+protected:
+    void closeEvent(QCloseEvent* e) override;
+    void showEvent(QShowEvent* e) override;
+
+private:
+    void BuildPages();
+    QWidget* BuildDivePage();
+    QWidget* BuildClockPage();
+    QWidget* BuildGasPage();
+    QWidget* BuildWarningsPage();
+    QWidget* BuildOtherPage();
+    QWidget* BuildCompassPage();
+    QWidget* BuildPersonalPage();
+    void ConnectHandlers();
+
+    void StartThread();
+    void EnableControls(bool enable);
+    void ShowGroups(bool visible);
+    void EnableGroups();
+    void ApplyGaugeMode();
+    void ShowUnits();
+    void ShowSettings(bool readOk);
+    void SetDefaults(bool metric);
+    void SnapshotAsRead();
+    void SnapshotBaseline();
+    void ResetProgress();
+    bool ClockMatches();
+
+    // Dive settings page.
+    void EnableSafetyStopGroup(bool available, bool showModes, bool modesEditable,
+                               bool timeEditable);
+    void EnableMBLevelGroup(bool available, bool editable);
+    void EnableFixedGroup(TRadioGroup& group, bool available, bool editable, int fixedItem);
+    void EnableDesatGroup(bool available);
+    void eSafetyStopChange();
+    void rbSafetyStopOffClick();
+    void eMBLevelChange();
+    void rbBuzzerToggleClick();
+    void cbResetSatClick();
+    bool AskSafetyCode(const QString& title, const QString& warning1, const QString& warning2,
+                       const QString& instruction);
+
+    // Clock page.
+    void EnableAlarmClockGroup(bool available, bool editable, bool alarmOn);
+    void eInternTimeChange(bool fromDate);
+    void eUTCOffsetChange();
+    void eAMPMFormatEnable();
+    void eClockAlarmEnable();
+    void eAlarmTimeChange();
+    void CheckBoxPCTimeClick();
+    void RefreshPCTimePanels(bool timeOnly);
+    void SetPickers();
+
+    // Other handlers of the core.
+    void eMixResIntChange();
+    void eBacklightChange();
+    void cbBcklOnOffClick();
+    void gbUnitsClick();
+    void rbPsiClick();
+
+    TLinkMonitor& monitor_;
+    std::unique_ptr<TDCSettingsThread> thread_;
+    TDCSettings work_, asRead_, baseline_;
+    bool writeMode_ = false;
+    bool editable_ = false;
+    bool defaultsPending_ = false;
+    bool clockChanged_ = false;
+    bool updating_ = false;
+    bool resetSatArmed_ = false;
+    int readDelay_ = 30;
+    QString clockFormat_;
+    QTimer* pcClock_;
+};

@@ -1,0 +1,357 @@
+// The dive computer settings window against the simulated dive computer, offscreen: what it shows,
+// defaults written and verified, the write's warnings, the safety code, the clock and a lost
+// device.
+
+#include "MonitorFixture.h"
+
+#include "core/base/AppContext.h"
+#include "link/DCSettingsValues.h"
+#include "link/ui/AccessCodeDialog.h"
+#include "link/ui/DCSettingsWindow.h"
+#include "link/ui/DefaultSetDialog.h"
+#include "link/ui/Stepper.h"
+#include "platform/dialogs/Prompts.h"
+
+#include <QAbstractButton>
+#include <QCheckBox>
+#include <QDateTimeEdit>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QToolButton>
+
+#include <cmath>
+
+using namespace dcsettings;
+
+namespace {
+
+// What the clock pickers show for a clock and offset.
+QDateTime PickerDateTime(std::uint32_t clock, int utcOffset) {
+    const double day = PickerOfClock(clock, std::int16_t(utcOffset));
+    return QDateTime(QDate(1899, 12, 30), QTime(0, 0), Qt::UTC)
+        .addMSecs(std::llround(day * 86400000.0));
+}
+
+class DCSettingsWindow : public MonitorFixture {
+protected:
+    // The window on a connected computer, its first read shown.
+    void OpenWindow(const std::vector<std::string>& simArgs) {
+        sim = &Sim(simArgs);
+        Make();
+        window = std::make_unique<TDiveComputerSettings>(*monitor);
+        monitor->ClientMode = TClientMode::Settings;
+        monitor->OpenLink();
+        ASSERT_TRUE(RunUntil([&] { return Idle(); })) << seen.messages.join("|").toStdString();
+        ASSERT_TRUE(window->isVisible());
+    }
+    bool Idle() const {
+        return window->isVisible() && !window->Busy() && window->ReadBtn->isEnabled();
+    }
+    // Runs a read or write to its end.
+    void RunToEnd(const std::function<void()>& start) {
+        const std::size_t before = sim->Counters().Requests;
+        start();
+        ASSERT_TRUE(RunUntil([&] { return sim->Counters().Requests > before && Idle(); }));
+    }
+    platform::ScriptedPrompts& Prompts() {
+        return dynamic_cast<platform::ScriptedPrompts&>(context.Prompts());
+    }
+    // The unit dialog answered with `metric`.
+    void AnswerUnits(bool metric) {
+        window->RunDialog = [metric](QDialog& d) {
+            auto& form = dynamic_cast<TDefaultSetForm&>(d);
+            (metric ? form.MetricButton() : form.ImperialButton())->setChecked(true);
+            return int(QDialog::Accepted);
+        };
+    }
+    // The safety-code dialog answered by typing `code` and pressing Apply.
+    void TypeCode(const QString& code) {
+        window->RunDialog = [this, code](QDialog& d) {
+            auto& form = dynamic_cast<TAccessCodeForm&>(d);
+            titles << form.windowTitle();
+            form.CodeEdit()->setText(code);
+            form.Apply();
+            return form.result();
+        };
+    }
+
+    TAppContext context;
+    dcsim::Simulator* sim = nullptr;
+    std::unique_ptr<TDiveComputerSettings> window;
+    QStringList titles;
+};
+
+TEST_F(DCSettingsWindow, ShowsTheSimulatorsValues) {
+    OpenWindow({"--model", "18", "--serial", "1234567"});
+    const TDCSettings& w = window->Work();
+    EXPECT_EQ(w.SerialNumber, 1234567u);
+    EXPECT_EQ(window->eSN->text(), "0123456728");
+    EXPECT_EQ(window->eUTCOffset->text(), QString::fromStdString(UTCOffsetText(w.UTCOffset)));
+    EXPECT_EQ(window->eDives->text(), QString::number(w.DiveCount));
+    EXPECT_FALSE(window->PrintBtn->isEnabled());
+    EXPECT_TRUE(window->WriteBtn->isEnabled());
+    EXPECT_TRUE(window->IsUnchanged());
+    // The picker shows the computer's clock in its local time.
+    EXPECT_EQ(window->dtpClockDate->dateTime().toUTC(), window->dtpClockTime->dateTime().toUTC());
+    EXPECT_EQ(window->pcDCSettings->count(), 7);
+    EXPECT_TRUE(Prompts().texts().isEmpty()) << Prompts().texts().join("|").toStdString();
+}
+
+TEST_F(DCSettingsWindow, MetricDefaultsAreWrittenAndVerified) {
+    OpenWindow({"--model", "18"});
+    AnswerUnits(true);
+    window->DefaultSetButtonClick();
+    EXPECT_TRUE(window->DefaultsPending());
+    EXPECT_TRUE(window->CheckBoxPCTime->isChecked());
+    const TDCSettings expected = window->Work();
+    EXPECT_EQ(expected.SafetyStopTime, 3);
+    EXPECT_EQ(expected.PPO2Max, 1400);
+    EXPECT_EQ(expected.MixT1, 21);
+    EXPECT_EQ(expected.AlarmTime, 720);
+    EXPECT_EQ(expected.UTCOffset, 60);
+    EXPECT_EQ(expected.DisplayContrast, 4);
+    RunToEnd([&] { window->WriteBtnClick(); });
+    EXPECT_FALSE(window->DefaultsPending());
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(
+        Prompts().texts().contains("Verify data failed (data not correctly set in DC) -- retry"))
+        << Prompts().texts().join("|").toStdString();
+    // Read again: the computer holds the defaults.
+    RunToEnd([&] { window->ReadBtnClick(); });
+    EXPECT_TRUE(window->Work().SameValues(expected, false));
+    EXPECT_EQ(window->Work().SwitchesA, expected.SwitchesA);
+    EXPECT_TRUE(window->isVisible());
+}
+
+TEST_F(DCSettingsWindow, IgnoredWriteReportsTheVerifyFailureAndStaysOpen) {
+    OpenWindow({"--model", "18", "--ignore-writes"});
+    const TDCSettings read = window->Work();
+    window->eUTCOffset->stepBy(1);
+    ASSERT_EQ(window->Work().UTCOffset, read.UTCOffset + 15);
+    EXPECT_FALSE(window->IsUnchanged());
+    RunToEnd([&] { window->WriteBtnClick(); });
+    ASSERT_TRUE(RunUntil([&] {
+        return Prompts().texts().contains(
+            "Verify data failed (data not correctly set in DC) -- retry");
+    })) << Prompts().texts().join("|").toStdString();
+    EXPECT_TRUE(window->isVisible());
+    // The window keeps the values the user had set.
+    EXPECT_EQ(window->Work().UTCOffset, read.UTCOffset + 15);
+}
+
+TEST_F(DCSettingsWindow, Model17ImperialDefaults) {
+    OpenWindow({"--model", "17"});
+    const TDCSettings read = window->Work();
+    AnswerUnits(false);
+    window->DefaultSetButtonClick();
+    const TDCSettings& w = window->Work();
+    EXPECT_EQ(w.SwitchesA, (~read.Caps & 0x8014C000u) | 0x1C000u);
+    EXPECT_EQ(w.UTCOffset, -480);
+    EXPECT_TRUE(w.IsFeet());
+    EXPECT_TRUE(window->eDepthLimit->text().endsWith(" ft"))
+        << window->eDepthLimit->text().toStdString();
+    EXPECT_EQ(window->gbUnitsLength.Item(), 1);
+}
+
+TEST_F(DCSettingsWindow, PPO2LimitShowsOnTheFiftyStep) {
+    // The computer holds 1425 mbar, written past the window.
+    Sim({"--model", "18"});
+    sim = sims.back().get();
+    ASSERT_TRUE(Open());
+    TSettingsExchange x{link};
+    TDCSettings s;
+    ASSERT_TRUE(s.ReadAll(x, false));
+    TDCSettings reference;
+    s.SnapshotInto(reference);
+    s.PPO2Max = 1425;
+    ASSERT_TRUE(s.WriteChanged(x, reference));
+    link.CloseClient();
+    sims.back()->WaitUntil([](const dcsim::Counts& c) { return c.Handled == c.Requests; });
+
+    Make();
+    window = std::make_unique<TDiveComputerSettings>(*monitor);
+    monitor->ClientMode = TClientMode::Settings;
+    monitor->OpenLink();
+    ASSERT_TRUE(RunUntil([&] { return Idle(); }));
+    EXPECT_EQ(window->ePO2Max[0]->Value(), 1400);
+    EXPECT_EQ(window->ePO2Max[0]->text(), "1.40 bar");
+}
+
+TEST_F(DCSettingsWindow, ClockCases) {
+    OpenWindow({"--model", "18"});
+    const std::uint32_t clock = window->Work().DeviceClock;
+    const int offset = window->Work().UTCOffset;
+    // Unsaved changes: a clock edit of 10 seconds or more, either way.
+    struct Case {
+        int halfSeconds;
+        bool unchanged;
+    } cases[] = {{20, false}, {-20, false}, {0, true}, {19, true}};
+    for (const Case& c : cases) {
+        window->dtpClockTime->setDateTime(PickerDateTime(clock + c.halfSeconds, offset));
+        EXPECT_EQ(window->Work().DeviceClock, clock + std::uint32_t(c.halfSeconds));
+        EXPECT_EQ(window->IsUnchanged(), c.unchanged) << c.halfSeconds;
+    }
+    window->dtpClockTime->setDateTime(PickerDateTime(clock, offset));
+
+    // An offset moves the pickers, not the clock.
+    while (window->eUTCOffset->Value() > -90)
+        window->eUTCOffset->stepBy(-1);
+    EXPECT_EQ(window->eUTCOffset->text(), "-1 h -30 min");
+    EXPECT_EQ(window->Work().DeviceClock, clock);
+    EXPECT_EQ(window->dtpClockTime->dateTime().toUTC(), PickerDateTime(clock, -90));
+
+    // 1 January 2001 00:00:00 local at +60 minutes.
+    while (window->eUTCOffset->Value() < 60)
+        window->eUTCOffset->stepBy(1);
+    window->dtpClockDate->setDateTime(QDateTime(QDate(2001, 1, 1), QTime(0, 0), Qt::UTC));
+    EXPECT_EQ(window->Work().DeviceClock, 63237600u);
+
+    // An alarm at 07:30.
+    window->rbAlarmOn->setChecked(true);
+    if (window->dtpAlarmTm->isEnabled()) {
+        window->dtpAlarmTm->setTime(QTime(7, 30));
+        EXPECT_EQ(window->Work().AlarmTime, 450);
+    }
+    // 12-hour presentation.
+    window->rbClockAmPm->setChecked(true);
+    EXPECT_TRUE(window->Work().IsAmPm());
+    EXPECT_EQ(window->dtpClockDate->displayFormat(), "M/dd/yy");
+}
+
+TEST_F(DCSettingsWindow, SafetyCodeGuardsAllSilentMode) {
+    OpenWindow({"--model", "18"});
+    ASSERT_TRUE(window->rbBuzzerToggle.Box->isEnabled());
+    struct Case {
+        QString code;
+        bool silent;
+    } cases[] = {{"741", false}, {"", false}, {"7420", false}, {"742", true}};
+    for (const Case& c : cases) {
+        window->rbBuzzerToggle.Button(0)->click();
+        TypeCode(c.code);
+        window->rbBuzzerToggle.Button(1)->click();
+        EXPECT_EQ(window->rbBuzzerToggle.Item(), c.silent ? 1 : 0) << c.code.toStdString();
+        EXPECT_EQ(window->Work().IsSilent(), c.silent) << c.code.toStdString();
+    }
+    EXPECT_EQ(titles.size(), 4);
+    EXPECT_EQ(titles.front(), "Setting sound off");
+    for (const auto& e : Prompts().log())
+        EXPECT_FALSE(e.text.contains("742")) << e.text.toStdString();
+}
+
+TEST_F(DCSettingsWindow, AWriteGoesAheadOnlyWhenEveryWarningWasAnsweredOk) {
+    OpenWindow({"--model", "18"});
+    window->ePO2Max[0]->SetValue(1650);
+    ASSERT_EQ(window->Work().PPO2Max, 1650);
+    // Cancel on any warning shown stops the write, even when a later one would be answered OK.
+    struct Case {
+        std::vector<platform::Answer> answers;
+        bool silent;
+        qsizetype shown;
+    } cases[] = {
+        {{platform::Answer::Cancel}, false, 1},
+        {{platform::Answer::Ok, platform::Answer::Cancel}, true, 2},
+        {{platform::Answer::Cancel, platform::Answer::Ok}, true, 1},
+    };
+    for (const Case& c : cases) {
+        if (c.silent) {
+            TypeCode("742");
+            window->rbBuzzerToggle.Button(1)->click();
+        }
+        Prompts().clear();
+        for (platform::Answer a : c.answers)
+            Prompts().queue(a);
+        const std::size_t before = sim->Counters().Requests;
+        window->WriteBtnClick();
+        EXPECT_FALSE(window->Busy());
+        EXPECT_TRUE(window->ReadBtn->isEnabled());
+        QCoreApplication::processEvents();
+        EXPECT_EQ(sim->Counters().Requests, before);
+        EXPECT_EQ(Prompts().texts("okCancel").size(), c.shown);
+        EXPECT_EQ(Prompts().texts("okCancel").front(), PPO2Warning);
+    }
+    EXPECT_EQ(Prompts().texts("okCancel"), (QStringList{PPO2Warning}));
+}
+
+TEST_F(DCSettingsWindow, LostDeviceWhileIdleClosesTheWindow) {
+    OpenWindow({"--model", "18"});
+    sim->Stop();
+    ASSERT_TRUE(RunUntil([&] { return !window->isVisible(); }));
+    EXPECT_TRUE(seen.info.contains("Lost Device")) << seen.info.join("|").toStdString();
+}
+
+TEST_F(DCSettingsWindow, SafetyStopModesAndGaugeMode) {
+    OpenWindow({"--model", "17"});
+    struct Case {
+        QRadioButton* TDiveComputerSettings::*button;
+        std::uint32_t bits;
+        bool blank;
+    } cases[] = {{&TDiveComputerSettings::rbSafetyStopOff, 0x30000000, true},
+                 {&TDiveComputerSettings::rbSafetyStopAuto, 0x10000000, false},
+                 {&TDiveComputerSettings::rbSafetyStopManual, 0, false},
+                 {&TDiveComputerSettings::rbSafetyStopOff, 0x30000000, true}};
+    for (const Case& c : cases) {
+        (window.get()->*c.button)->setChecked(true);
+        EXPECT_EQ(window->Work().SwitchesA & 0x30000000u, c.bits);
+        EXPECT_EQ(window->eSafetyStop->text() == "--", c.blank) << c.bits;
+    }
+    // In gauge mode the MB level shows "--" and keeps its value.
+    const std::uint8_t level = window->Work().MBLevel;
+    window->rbGauge.Button(0)->setChecked(true);
+    EXPECT_TRUE(window->Work().IsGaugeMode());
+    EXPECT_EQ(window->eMBLevel->text(), "--");
+    window->eMBLevel->SetValue(level == 5 ? 4 : level + 1);
+    EXPECT_EQ(window->Work().MBLevel, level);
+}
+
+TEST_F(DCSettingsWindow, DefaultsOfAnUnknownIdentifierAreRefused) {
+    OpenWindow({"--model", "18", "--device-id", "305419896"}); // 0x12345678
+    const TDCSettings before = window->Work();
+    AnswerUnits(true);
+    window->DefaultSetButtonClick();
+    EXPECT_EQ(Prompts().texts("warning"), QStringList{DefaultsUnsupported});
+    EXPECT_TRUE(window->DefaultsPending());
+    EXPECT_TRUE(window->Work().SameValues(before, false));
+}
+
+TEST_F(DCSettingsWindow, ClosingAfterDefaultsAsksToSave) {
+    OpenWindow({"--model", "18"});
+    AnswerUnits(true);
+    window->DefaultSetButtonClick();
+    ASSERT_TRUE(window->IsUnchanged()) << "the defaults became the baseline";
+    Prompts().queue(platform::Answer::Cancel);
+    window->BitBtnCloseClick();
+    EXPECT_EQ(Prompts().texts("yesNoCancel"),
+              QStringList{"Do you want to save your changes to the dive computer?"});
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_TRUE(window->DefaultsPending());
+    Prompts().queue(platform::Answer::No);
+    window->BitBtnCloseClick();
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_FALSE(window->DefaultsPending());
+}
+
+TEST_F(DCSettingsWindow, DesaturateNeedsTheSafetyCodeAndChangesNothingElse) {
+    OpenWindow({"--model", "18"});
+    ASSERT_TRUE(window->cbResetSat->isEnabled());
+    ASSERT_TRUE(window->cbResetSat->isChecked());
+    TypeCode("1");
+    window->cbResetSat->setChecked(false);
+    EXPECT_FALSE(window->ResetSatButton->isEnabled());
+    EXPECT_TRUE(window->cbResetSat->isChecked());
+    TypeCode("742");
+    window->cbResetSat->setChecked(false);
+    ASSERT_TRUE(window->ResetSatButton->isEnabled());
+    EXPECT_EQ(titles.back(), "Reset remaining saturation");
+    const TDCSettings before = window->Work();
+    const std::size_t requests = sim->Counters().Requests;
+    window->ResetSatButton->click();
+    ASSERT_TRUE(sim->WaitUntil([&](const dcsim::Counts& c) { return c.Requests > requests; }));
+    EXPECT_EQ(sim->Requests().back().substr(0, 5), "FF E2");
+    EXPECT_TRUE(window->Work().SameValues(before, false));
+    EXPECT_TRUE(window->IsUnchanged());
+}
+
+} // namespace

@@ -10,8 +10,7 @@ const QString kChecked = QStringLiteral("Checked");
 const QString kPosition = QStringLiteral("Position");
 } // namespace
 
-PrintChoices ReadPrintChoices(const platform::settings::FormStorage& s)
-{
+PrintChoices ReadPrintChoices(const platform::settings::FormStorage& s) {
     PrintChoices c;
     c.centred = s.readInteger("ButtonOK", kTag, 0) != 0;
     c.report = std::clamp(s.readInteger("ComboBox1", kTag, 0), 0, 3);
@@ -27,8 +26,7 @@ PrintChoices ReadPrintChoices(const platform::settings::FormStorage& s)
     return c;
 }
 
-void WritePrintChoices(platform::settings::FormStorage& s, const PrintChoices& c)
-{
+void WritePrintChoices(platform::settings::FormStorage& s, const PrintChoices& c) {
     s.writeInteger("ButtonOK", kTag, c.centred ? 1 : 0);
     s.writeInteger("ComboBox1", kTag, c.report);
     s.writeInteger("UpDown1", kPosition, c.scalePosition);
@@ -41,8 +39,7 @@ void WritePrintChoices(platform::settings::FormStorage& s, const PrintChoices& c
     s.writeInteger("ButtonSetup", kTag, c.setupDone ? 1 : 0);
 }
 
-StoredPrinter ReadStoredPrinter(const platform::settings::SettingsStore& store)
-{
+StoredPrinter ReadStoredPrinter(const platform::settings::SettingsStore& store) {
     const QString section = QString::fromLatin1(kPrintSection);
     StoredPrinter p;
     p.printerName = store.value(section, "PrinterName").value_or(QString());
@@ -54,8 +51,7 @@ StoredPrinter ReadStoredPrinter(const platform::settings::SettingsStore& store)
     return p;
 }
 
-void WriteStoredPrinter(platform::settings::SettingsStore& store, const StoredPrinter& p)
-{
+void WriteStoredPrinter(platform::settings::SettingsStore& store, const StoredPrinter& p) {
     const QString section = QString::fromLatin1(kPrintSection);
     const platform::settings::SettingsStore::Batch batch(store);
     store.setValue(section, "PrinterName", p.printerName);

@@ -14,19 +14,19 @@ inline constexpr char kPrintSection[] = "Print";
 
 // The statistics boxes in their stored order.
 inline constexpr std::array<const char*, 9> kStatisticsBoxes = {
-    "CheckBoxLog", "CheckBoxTank", "CheckBoxLoc",  "CheckBoxBud", "CheckBoxCond",
-    "CheckBoxGear", "CheckBoxAct", "CheckBoxType", "CheckBoxFish"};
+    "CheckBoxLog",  "CheckBoxTank", "CheckBoxLoc",  "CheckBoxBud", "CheckBoxCond",
+    "CheckBoxGear", "CheckBoxAct",  "CheckBoxType", "CheckBoxFish"};
 
 struct PrintChoices {
-    bool centred = false;     // ButtonOK.Tag
-    int report = 0;           // ComboBox1.Tag
-    int scalePosition = 10;   // UpDown1.Position: tenths, 3 to 10
-    int fontSize = 10;        // UpDown2.Position: 5 to 20
-    int colourIndex = 0;      // ColorComboBox1.Tag
+    bool centred = false;      // ButtonOK.Tag
+    int report = 0;            // ComboBox1.Tag
+    int scalePosition = 10;    // UpDown1.Position: tenths, 3 to 10
+    int fontSize = 10;         // UpDown2.Position: 5 to 20
+    int colourIndex = 0;       // ColorComboBox1.Tag
     QColor colour = Qt::black; // ColorComboBox1.ColorValue
-    bool greyScale = false;   // CheckBoxTraces
+    bool greyScale = false;    // CheckBoxTraces
     std::array<bool, 9> statistics = {true, true, true, true, true, true, true, true, true};
-    bool setupDone = false;   // ButtonSetup.Tag
+    bool setupDone = false; // ButtonSetup.Tag
     bool operator==(const PrintChoices&) const = default;
 };
 

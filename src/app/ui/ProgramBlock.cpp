@@ -22,6 +22,7 @@
 #include "logbook/ui/ImageViewer.h"
 #include "platform/sys/SingleInstance.h"
 #include "platform/ui/FormPlacement.h"
+#include "print/ui/PrintCommands.h"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -84,8 +85,9 @@ int RunFathomlog(const QString& programPath, const QStringList& arguments,
     // 5. The global forms and data modules, one each, in this order, owned by the context (which
     // frees them in the reverse order). Forms of later areas take their place here when they
     // exist: LayoutForm, DiveTableForm, DiveForm, then RestoreChildWindowStates(DiveTableForm,
-    // DiveForm), then MarkerForm, EditForm, PrintForm, PrintFormDCS, PrintDialog, StatisticForm,
-    // StatisticData, SelectForm, DiveTempl, DiveComputerSettings.
+    // DiveForm), then MarkerForm, EditForm before the report form, PrintFormDCS between the
+    // report form and the print dialog, then StatisticForm, StatisticData, SelectForm,
+    // DiveTempl, DiveComputerSettings.
     try {
         TMainForm* mainForm = Own(context, std::make_unique<TMainForm>());
         // A child of the main window: freed before it.
@@ -101,6 +103,7 @@ int RunFathomlog(const QString& programPath, const QStringList& arguments,
         // the logbook was damaged: then the program goes on with no logbook open.
         if (!diveData->DataModuleCreate())
             return 0;
+        CreatePrintForms(context, mainForm);
 
         Own(context, std::make_unique<TSetUnitsForm>(mainForm));
         Own(context, std::make_unique<TImageViewForm>(mainForm));
@@ -109,6 +112,7 @@ int RunFathomlog(const QString& programPath, const QStringList& arguments,
         // The features plug their commands into the main window, one line each.
         RegisterExchangeCommands(*mainForm);
         RegisterLinkCommands(*mainForm, *LinkSession());
+        RegisterPrintCommands(*mainForm);
     } catch (...) {
         return TApplication::HandleException(nullptr, std::current_exception());
     }

@@ -16,6 +16,7 @@ class QPushButton;
 class QScrollArea;
 
 class TPrintPrevForm : public QDialog {
+    Q_OBJECT
 public:
     struct TCommands {
         std::function<void()> Print;                        // prints the report last chosen

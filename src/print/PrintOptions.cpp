@@ -35,4 +35,14 @@ int FontSizeFromText(const QString& text, int previous) {
     return ok ? value : previous;
 }
 
+QPoint CentredOn(const QRect& main, const QSize& window) {
+    const int top = window.height() > main.height()
+                        ? main.top() + 150
+                        : main.top() + (main.height() - window.height()) / 2;
+    const int left = window.width() > main.width()
+                         ? main.left() + 100
+                         : main.left() + (main.width() - window.width()) / 2;
+    return {left, top};
+}
+
 } // namespace print

@@ -2,6 +2,8 @@
 // The print dialog's rules without its window: which options a report choice enables, and the
 // values its edits and up-down controls agree on.
 
+#include <QPoint>
+#include <QRect>
 #include <QString>
 
 namespace print {
@@ -36,5 +38,9 @@ int ProfileScalePosition(double scale);
 QString ProfileScaleText(int position);
 // The font size an edit's text gives; text that is no whole number keeps the previous size.
 int FontSizeFromText(const QString& text, int previous);
+
+// Where a window shown the first time goes on the main window: centred, or 150 below and 100 to
+// the right of its corner when the window is taller (wider) than it.
+QPoint CentredOn(const QRect& mainWindow, const QSize& window);
 
 } // namespace print

@@ -139,6 +139,14 @@ TEST(PrintOptionsTest, ProfileScaleIsClampedAndKeptOnBadText) {
     EXPECT_EQ(FontSizeFromText("1.5", 10), 10);
 }
 
+TEST(PrintOptionsTest, FirstShownWindowIsCentredOnTheMainWindow) {
+    const QRect main(100, 50, 800, 600);
+    EXPECT_EQ(CentredOn(main, QSize(400, 300)), QPoint(300, 200));
+    EXPECT_EQ(CentredOn(main, QSize(400, 700)), QPoint(300, 200)); // taller: 150 below
+    EXPECT_EQ(CentredOn(main, QSize(900, 300)), QPoint(200, 200)); // wider: 100 right
+    EXPECT_EQ(CentredOn(main, QSize(401, 301)), QPoint(299, 199));
+}
+
 TEST(PreviewNavigationTest, ZoomStepsAndLimits) {
     EXPECT_EQ(ZoomedOut(40), 30);
     EXPECT_EQ(ZoomedOut(20), 10);

@@ -280,12 +280,7 @@ void TPrintDialog::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
     if (!FChoices.centred && parentWidget()) {
         FChoices.centred = true;
-        const QRect main = parentWidget()->frameGeometry();
-        const int top = height() > main.height() ? main.top() + 150
-                                                 : main.top() + (main.height() - height()) / 2;
-        const int left =
-            width() > main.width() ? main.left() + 100 : main.left() + (main.width() - width()) / 2;
-        move(left, top);
+        move(print::CentredOn(parentWidget()->frameGeometry(), size()));
     }
 }
 

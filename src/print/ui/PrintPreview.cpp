@@ -2,6 +2,7 @@
 
 #include "platform/report/ReportPaint.h"
 #include "platform/ui/FormPlacement.h"
+#include "print/PrintOptions.h"
 
 #include <QActionGroup>
 #include <QBoxLayout>
@@ -219,6 +220,16 @@ void TPrintPrevForm::SaveAsPdf() {
     if (path.isEmpty())
         return;
     FCommands.SaveAsPdf(path);
+}
+
+void TPrintPrevForm::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    // Centred on the main window the first time it is ever shown.
+    if (FStorage.readInteger(QStringLiteral("ButtonClose"), QStringLiteral("Tag"), 0) == 0 &&
+        parentWidget()) {
+        FStorage.writeInteger(QStringLiteral("ButtonClose"), QStringLiteral("Tag"), 1);
+        move(print::CentredOn(parentWidget()->window()->frameGeometry(), size()));
+    }
 }
 
 void TPrintPrevForm::resizeEvent(QResizeEvent* event) {

@@ -39,6 +39,7 @@ public:
     void EnableButtons(bool enabled);
 
 protected:
+    void showEvent(QShowEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 

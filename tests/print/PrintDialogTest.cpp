@@ -9,9 +9,12 @@
 #include "print/ui/PrinterDescription.h"
 #include "print/ui/ReportForm.h"
 
+#include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QSpinBox>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -87,6 +90,11 @@ TEST_F(PrintDialogTest, ReportNotBuiltIsNamed) {
     EXPECT_EQ(prompts.texts("information"),
               QStringList{"The report \"Logbook\" is not available in this version."});
     EXPECT_TRUE(Previews().isEmpty());
+    // OK prints nothing then, and the dialog stays.
+    dialog.show();
+    Child<QPushButton>("ButtonOK")->click();
+    EXPECT_TRUE(dialog.isVisible());
+    EXPECT_TRUE(Child<QPushButton>("ButtonOK")->isEnabled());
 }
 
 TEST_F(PrintDialogTest, BuiltReportIsPreviewedOnThePrintersPage) {
@@ -118,6 +126,26 @@ TEST_F(PrintDialogTest, BuiltReportIsPreviewedOnThePrintersPage) {
         EXPECT_FALSE(printed); // nothing is reported as printed
         EXPECT_TRUE(prompts.texts("information").join(' ').contains("No printer is installed"));
         EXPECT_EQ(Previews().size(), 1);
+    }
+}
+
+TEST_F(PrintDialogTest, PreviewFromTheModalDialogBelongsToIt) {
+    form.SetBuilder(0, [](const print::ReportPage&, const print::PrintChoices&) {
+        return print::BuiltReport{};
+    });
+    dialog.setWindowModality(Qt::ApplicationModal);
+    dialog.show();
+    form.PreviewReport(0, dialog.Choices());
+    const auto previews = dialog.findChildren<TPrintPrevForm*>();
+    ASSERT_EQ(previews.size(), 1);
+    prompts.clear();
+    previews[0]->ToolButton("ToolButtonPrint")->trigger();
+    if (form.CanPrint()) {
+        EXPECT_FALSE(dialog.isVisible()); // printed: the dialog closes with the preview
+    } else {
+        EXPECT_TRUE(prompts.texts("information").join(' ').contains("saved as PDF"));
+        EXPECT_TRUE(dialog.isVisible());
+        EXPECT_EQ(dialog.findChildren<TPrintPrevForm*>().size(), 1);
     }
 }
 

@@ -90,14 +90,20 @@ TEST_F(PrintPreviewTest, PrintAndSaveAsPdfRunTheirCommands) {
     int printed = 0;
     QString saved;
     TPrintPrevForm::TCommands commands;
-    commands.Print = [&] { ++printed; };
+    commands.Print = [&] { return ++printed > 1; };
     commands.AskPdfPath = [] { return QStringLiteral("/tmp/out.pdf"); };
     commands.SaveAsPdf = [&](const QString& path) { saved = path; };
     TPrintPrevForm form(Pages(1), commands, Storage());
     form.ToolButton("ToolButtonSaveAsPdf")->trigger();
     EXPECT_EQ(saved, "/tmp/out.pdf");
-    form.ToolButton("ToolButtonPrint")->trigger();
+    form.show();
+    form.ToolButton("ToolButtonPrint")->trigger(); // nothing to print on: the window stays
     EXPECT_EQ(printed, 1);
+    EXPECT_TRUE(form.isVisible());
+    EXPECT_TRUE(form.ToolButton("ToolButtonPrint")->isEnabled());
+    form.ToolButton("ToolButtonPrint")->trigger();
+    EXPECT_EQ(printed, 2);
+    EXPECT_FALSE(form.isVisible());
 }
 
 } // namespace

@@ -175,9 +175,11 @@ TPrintDialog::TPrintDialog(TPrintForm& printForm, platform::settings::FormStorag
             [this] { FPrintForm.PreviewReport(FComboBox1->currentIndex(), Choices()); });
     connect(FButtonOK, &QPushButton::clicked, this, [this] {
         EnableButtons(false);
-        FPrintForm.PrintReport(FChoices.report, Choices());
+        const bool printed = FPrintForm.PrintReport(FChoices.report, Choices());
         EnableButtons(true);
-        accept();
+        // Not printed (no printer, no such report, a failure said so): the dialog stays.
+        if (printed)
+            accept();
     });
     connect(FButtonCancel, &QPushButton::clicked, this, &QDialog::reject);
     Restore();

@@ -111,9 +111,14 @@ TPrintPrevForm::TPrintPrevForm(platform::report::DisplayList list, TCommands com
             [this] { Move(&print::PreviewPages::Last); });
     connect(ToolButton("ToolButtonPrint"), &QAction::triggered, this, [this] {
         EnableButtons(false);
-        if (FCommands.Print)
-            FCommands.Print();
-        close();
+        const bool done = !FCommands.Print || FCommands.Print();
+        EnableButtons(true);
+        SetMode(FMode); // the zoom steps and page moves follow their own rules again
+        for (const char* name : {"ToolButtonFirstPage", "ToolButtonPriorPage", "ToolButtonNextPage",
+                                 "ToolButtonLastPage"})
+            ToolButton(name)->setEnabled(FPages.NavigationEnabled());
+        if (done)
+            close();
     });
     connect(pdf, &QAction::triggered, this, [this] { SaveAsPdf(); });
     connect(FClose, &QPushButton::clicked, this, &QWidget::close);

@@ -19,7 +19,9 @@ class TPrintPrevForm : public QDialog {
     Q_OBJECT
 public:
     struct TCommands {
-        std::function<void()> Print;                        // prints the report last chosen
+        // Prints the report last chosen; false when there was nothing to print on (the window
+        // stays open).
+        std::function<bool()> Print;
         std::function<void(const QString& path)> SaveAsPdf; // throws when the file fails
         std::function<QString()> AskPdfPath;                // empty: cancelled
     };

@@ -5,9 +5,12 @@
 #include "platform/report/ReportLayout.h"
 #include "platform/report/ReportPaint.h"
 #include "print/PrintOptions.h"
+#include "print/ui/PrintDialog.h"
 #include "print/ui/PrintPreview.h"
 #include "print/ui/PrinterDescription.h"
 
+#include <QApplication>
+#include <QPointer>
 #include <QPrinterInfo>
 #include <stdexcept>
 
@@ -59,7 +62,21 @@ void TPrintForm::PreviewReport(int choice, const print::PrintChoices& choices) {
     if (!list)
         return;
     TPrintPrevForm::TCommands commands;
-    commands.Print = [this, choice, choices] { PrintReport(choice, choices); };
+    // Opened from the modal print dialog, the preview belongs to it, so that it takes input.
+    QWidget* owner =
+        QApplication::activeModalWidget() ? QApplication::activeModalWidget() : FParent;
+    QPointer<TPrintDialog> dialog = qobject_cast<TPrintDialog*>(owner);
+    commands.Print = [this, choice, choices, dialog] {
+        if (!FCanPrint) {
+            AppContext().Prompts().information(
+                QStringLiteral("No printer is installed: the report can be saved as PDF."));
+            return false;
+        }
+        PrintReport(choice, choices);
+        if (dialog)
+            dialog->accept();
+        return true;
+    };
     commands.AskPdfPath = [list] {
         platform::FileDialogOptions options;
         options.title = QStringLiteral("Save as PDF");
@@ -78,7 +95,7 @@ void TPrintForm::PreviewReport(int choice, const print::PrintChoices& choices) {
     };
     auto* preview = new TPrintPrevForm(
         std::move(*list), std::move(commands),
-        platform::settings::FormStorage(UserSettings(), QStringLiteral("PrintPreview")), FParent);
+        platform::settings::FormStorage(UserSettings(), QStringLiteral("PrintPreview")), owner);
     preview->setAttribute(Qt::WA_DeleteOnClose);
     preview->show();
 }

@@ -17,6 +17,23 @@ double WholeMm(int dots, int dotsPerInch) {
 
 } // namespace
 
+PrinterDescription PdfPrinterDescription(int paperSize, bool landscape) {
+    constexpr int kDpi = 600;
+    PrinterDescription d;
+    d.name = QStringLiteral("PDF");
+    const QPageSize::PageSizeId id =
+        paperSize > 0 && paperSize < kCustomPaper ? QPageSize::id(paperSize) : QPageSize::Custom;
+    const QPageSize::PageSizeId paper = id == QPageSize::Custom ? QPageSize::A4 : id;
+    d.paperSize = QPageSize::windowsId(paper);
+    const QSize portrait = QPageSize(paper).sizePixels(kDpi);
+    d.dotsPerInchX = d.dotsPerInchY = kDpi;
+    d.physicalWidth = landscape ? portrait.height() : portrait.width();
+    d.physicalHeight = landscape ? portrait.width() : portrait.height();
+    d.landscape = landscape;
+    d.aspectXY = 849; // the diagonal of a 600 dpi dot
+    return d;
+}
+
 platform::report::PageGeometry ReportPage::Sheet() const {
     platform::report::PageGeometry g;
     const bool stored = paperSize == kCustomPaper && landscape; // kept in portrait

@@ -57,6 +57,10 @@ struct ReportPage {
 // would be made up.
 ReportPage SetupReportPage(const PrinterDescription& printer, int leftMm, int topMm);
 
+// A PDF writer's description at 600 dpi with no unprintable border, on the paper (Windows code;
+// A4 when unknown) and in the orientation given: reports written to PDF without a printer.
+PrinterDescription PdfPrinterDescription(int paperSize, bool landscape);
+
 // The margins of the reports: left, top in millimetres.
 inline constexpr int kReportLeftMm = 18;
 inline constexpr int kReportTopMm = 10;

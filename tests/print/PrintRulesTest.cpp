@@ -78,6 +78,27 @@ TEST(ReportPageSetupTest, PaperOrientationAndMargins) {
     }
 }
 
+TEST(ReportPageSetupTest, PdfPageFromTheStoredPaper) {
+    struct Case {
+        int paperSize;
+        bool landscape;
+        int paper;
+        double width, length;
+    };
+    for (const Case c :
+         {Case{9, false, 9, 210, 297}, Case{9, true, 9, 297, 210}, Case{1, false, 1, 215.9, 279.4},
+          Case{0, false, 9, 210, 297}, Case{256, true, 9, 297, 210}}) {
+        SCOPED_TRACE(c.paperSize);
+        const ReportPage page = SetupReportPage(PdfPrinterDescription(c.paperSize, c.landscape),
+                                                kReportLeftMm, kReportTopMm);
+        EXPECT_EQ(page.paperSize, c.paper);
+        EXPECT_NEAR(page.Sheet().width, c.width, 0.01);
+        EXPECT_NEAR(page.Sheet().length, c.length, 0.01);
+        EXPECT_EQ(page.leftMargin, c.landscape ? 10 : 18);
+        EXPECT_NEAR(page.dotSize, 25.4 / 849, 1e-9);
+    }
+}
+
 TEST(ReportPageSetupTest, DotSizeRule) {
     struct Case {
         int aspectXY;

@@ -1,4 +1,5 @@
-// printpdf: renders a report of the print dialog through the report engine to a PDF file.
+// printpdf: renders a report of the print dialog through the report engine to a PDF file, on
+// the paper and in the orientation of the stored printer setup.
 //   printpdf LOGBOOK --report NAME [--dive N] [--dump] out.pdf
 // --dump prints every placed item as JSON on standard output. Exit status 0 on success, 1 with a
 // message when the logbook, the report or the PDF fails, 2 on bad usage.
@@ -8,6 +9,9 @@
 #include "platform/report/DisplayListJson.h"
 #include "platform/report/ReportLayout.h"
 #include "platform/report/ReportPaint.h"
+#include "platform/settings/SettingsStore.h"
+#include "print/PrintChoices.h"
+#include "print/ReportPageSetup.h"
 
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -27,12 +31,26 @@ struct TBuiltReport {
     ReportRows Rows;
 };
 
-// A report the tool can render: its name in the print dialog and how it is built from a logbook
-// (and a dive, 0: the logbook's current one). Each report adds its entry as it is built.
+// A report the tool can render: its name in the print dialog, its left and top margins, and how
+// it is built from a logbook (and a dive, 0: the logbook's current one) on the page set up for
+// it. Each report adds its entry as it is built.
 struct TToolReport {
     QString Name;
-    std::function<TBuiltReport(const QString& logbook, int dive)> Build;
+    int LeftMm = print::kReportLeftMm;
+    int TopMm = print::kReportTopMm;
+    std::function<TBuiltReport(const QString& logbook, int dive, const print::ReportPage& page)>
+        Build;
 };
+
+// The page of the stored printer setup (paper and orientation), written as PDF.
+print::ReportPage StoredPage(const TToolReport& report) {
+    const platform::settings::SettingsStore settings(
+        platform::settings::SettingsStore::userFilePath(QStringLiteral("Fathomlog")));
+    const print::StoredPrinter stored = print::ReadStoredPrinter(settings);
+    return print::SetupReportPage(
+        print::PdfPrinterDescription(stored.paperSize, stored.orientation == 1), report.LeftMm,
+        report.TopMm);
+}
 
 const std::vector<TToolReport>& Reports() {
     static const std::vector<TToolReport> reports;
@@ -84,7 +102,9 @@ int main(int argc, char** argv) {
     }
     try {
         platform::draw::RegisterArialStandIn();
-        const TBuiltReport built = report->Build(logbook, dive);
+        const print::ReportPage page = StoredPage(*report);
+        TBuiltReport built = report->Build(logbook, dive, page);
+        built.Definition.page = page.Sheet();
         const platform::report::DisplayList list =
             platform::report::LayOut(built.Definition, built.Rows);
         platform::report::WritePdf(list, pdf);

@@ -26,6 +26,8 @@ const TToolCase kTools[] = {
     {"mksplash", FL_TOOL_MKSPLASH, {"-splash.gif"}},
     {"oldlist", FL_TOOL_OLDLIST, {"-logbook.pgl"}},
     {"oldtables", FL_TOOL_OLDTABLES, {"-tables"}},
+    {"printpdf", FL_TOOL_PRINTPDF, {"-logbook.flb", "--report", "Logbook", "out.pdf"}},
+    {"printpdf out", FL_TOOL_PRINTPDF, {"logbook.flb", "--report", "Logbook", "-out.pdf"}},
     {"profiledecode", FL_TOOL_PROFILEDECODE, {"--", "-block.bin", "-stream.bin"}},
     {"xlsxexport", FL_TOOL_XLSXEXPORT, {"--", "-logbook.flb", "dives.xlsx", "1"}},
 };

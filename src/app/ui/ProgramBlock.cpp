@@ -24,6 +24,7 @@
 #include "logbook/ui/ImageViewer.h"
 #include "platform/sys/SingleInstance.h"
 #include "platform/ui/FormPlacement.h"
+#include "print/ui/PrintCommands.h"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -86,8 +87,9 @@ int RunFathomlog(const QString& programPath, const QStringList& arguments,
     // 5. The global forms and data modules, one each, in this order, owned by the context (which
     // frees them in the reverse order). Forms of later areas take their place here when they
     // exist: LayoutForm, DiveTableForm, DiveForm, then RestoreChildWindowStates(DiveTableForm,
-    // DiveForm), then MarkerForm, EditForm, PrintForm, PrintFormDCS, PrintDialog, StatisticForm,
-    // StatisticData, SelectForm, DiveTempl, DiveComputerSettings.
+    // DiveForm), then MarkerForm, EditForm before the report form, PrintFormDCS between the
+    // report form and the print dialog, then StatisticForm, StatisticData, SelectForm,
+    // DiveTempl, DiveComputerSettings.
     try {
         TMainForm* mainForm = Own(context, std::make_unique<TMainForm>());
         // A child of the main window: freed before it.
@@ -103,9 +105,9 @@ int RunFathomlog(const QString& programPath, const QStringList& arguments,
         // the logbook was damaged: then the program goes on with no logbook open.
         if (!diveData->DataModuleCreate())
             return 0;
-
-        CreateStatisticForm(context, mainForm);
+        CreatePrintForms(context, mainForm);
         Own(context, std::make_unique<TSetUnitsForm>(mainForm));
+        CreateStatisticForm(context, mainForm);
         Own(context, std::make_unique<TImageViewForm>(mainForm));
         CreateLinkMonitorForm(context, mainForm);
         CreateDCSettingsForm(context, mainForm);
@@ -115,6 +117,7 @@ int RunFathomlog(const QString& programPath, const QStringList& arguments,
         RegisterLinkCommands(*mainForm, *LinkSession());
         RegisterStatisticCommands(*mainForm);
         UserNameForm()->SetDetailsHandler(&ShowUserDetails);
+        RegisterPrintCommands(*mainForm);
     } catch (...) {
         return TApplication::HandleException(nullptr, std::current_exception());
     }

@@ -1,0 +1,99 @@
+#pragma once
+// A banded report in millimetres: what the reports build and the layout reads. Values only; the
+// custom printables are shared, never copied. UI thread only (fonts, pictures).
+
+#include <QColor>
+#include <QImage>
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace platform::draw {
+class Canvas;
+}
+
+namespace platform::report {
+
+// A rectangle in millimetres: band-relative in a definition, page-absolute in a display list.
+struct RectMm {
+    double left = 0;
+    double top = 0;
+    double right = 0;
+    double bottom = 0;
+    double width() const { return right - left; }
+    double height() const { return bottom - top; }
+    bool operator==(const RectMm&) const = default;
+};
+
+struct ReportFont {
+    QString face = QStringLiteral("Arial");
+    double size = 10; // points
+    bool bold = false;
+    QColor color = Qt::black;
+    bool operator==(const ReportFont&) const = default;
+};
+
+enum class BandKind { Title, PageHeader, GroupHeader, Detail, PageFooter };
+enum class ItemKind { Label, FieldText, Memo, Shape, Picture, Custom };
+enum class ShapeKind { Rectangle, Ellipse, HorizontalLine, VerticalLine };
+enum class PictureFit { Stretch, Fit };
+
+// Draws a custom printable into its rectangle in device pixels of the canvas.
+using CustomPaint = std::function<void(platform::draw::Canvas& canvas, const QRect& device)>;
+
+struct Printable {
+    QString name;
+    ItemKind kind = ItemKind::Label;
+    RectMm bounds; // relative to the band's top left corner
+    QString text;  // Label caption, Memo text when no field is named
+    QString field; // FieldText, and Memo when set: the row's value
+    ReportFont font;
+    Qt::Alignment alignment = Qt::AlignLeft;
+    ShapeKind shape = ShapeKind::Rectangle;
+    double penWidth = 0.2; // mm
+    QColor penColor = Qt::black;
+    QColor brush; // invalid: not filled
+    QImage picture;
+    PictureFit fit = PictureFit::Stretch;
+    std::shared_ptr<const CustomPaint> custom;
+    bool enabled = true;
+};
+
+struct Band {
+    QString name;
+    BandKind kind = BandKind::Detail;
+    double height = 10; // mm; a Memo that needs more makes the band taller
+    bool enabled = true;
+    bool forceNewPage = false; // starts on a new page unless the page has no body band yet
+    QString groupField;        // GroupHeader: printed whenever this field's value changes
+    std::vector<Printable> items;
+};
+
+struct PageGeometry {
+    double width = 210; // mm, the sheet as printed
+    double length = 297;
+    double leftMargin = 10;
+    double topMargin = 10;
+    double rightMargin = 10;
+    double bottomMargin = 10;
+    bool landscape = false;
+    bool operator==(const PageGeometry&) const = default;
+};
+
+// The rows a report prints: one Detail band per row.
+struct ReportRows {
+    QStringList fields;
+    std::vector<QStringList> rows;
+    // Empty when the field is unknown or the row is short.
+    QString value(int row, const QString& field) const;
+};
+
+struct ReportDefinition {
+    QString title; // "Fathomlog - " + the report's name
+    PageGeometry page;
+    std::vector<Band> bands;
+};
+
+} // namespace platform::report

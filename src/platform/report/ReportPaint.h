@@ -1,0 +1,26 @@
+#pragma once
+// Paints a display list; nothing is laid out here. The same painting serves the preview's page
+// images, a PDF file and a printer. UI thread only.
+
+#include "platform/report/DisplayList.h"
+
+#include <QRect>
+
+class QPainter;
+class QPagedPaintDevice;
+
+namespace platform::report {
+
+// The rectangle in device pixels at dotsPerInch, the sheet's corner at (0, 0).
+QRect DeviceRect(const RectMm& rect, double dotsPerInch);
+// Paints the items of one page (from 1) with the painter's origin at the sheet's corner.
+void PaintPage(const DisplayList& list, int page, QPainter& painter, double dotsPerInch);
+// One page as an image at dotsPerInch, on white.
+QImage RenderPageImage(const DisplayList& list, int page, double dotsPerInch);
+// Every page on a paged device (a printer or a PDF writer), its page set to the list's sheet
+// without margins. Throws std::runtime_error when the device cannot be painted on.
+void RenderPages(const DisplayList& list, QPagedPaintDevice& device);
+// Writes the list to a PDF file; throws std::runtime_error when the file cannot be written.
+void WritePdf(const DisplayList& list, const QString& path);
+
+} // namespace platform::report

@@ -1,0 +1,49 @@
+#pragma once
+// What the print dialog keeps between runs (its form storage, section "Print") and the printer
+// choice kept beside it: the report last chosen, scale and font positions, colour, the
+// statistics boxes, whether a printer setup was completed, the chosen paper and orientation.
+
+#include "platform/settings/FormStorage.h"
+
+#include <QColor>
+#include <array>
+
+namespace print {
+
+inline constexpr char kPrintSection[] = "Print";
+
+// The statistics boxes in their stored order.
+inline constexpr std::array<const char*, 9> kStatisticsBoxes = {
+    "CheckBoxLog",  "CheckBoxTank", "CheckBoxLoc",  "CheckBoxBud", "CheckBoxCond",
+    "CheckBoxGear", "CheckBoxAct",  "CheckBoxType", "CheckBoxFish"};
+
+struct PrintChoices {
+    bool centred = false;      // ButtonOK.Tag
+    int report = 0;            // ComboBox1.Tag
+    int scalePosition = 10;    // UpDown1.Position: tenths, 3 to 10
+    int fontSize = 10;         // UpDown2.Position: 5 to 20
+    int colourIndex = 0;       // ColorComboBox1.Tag
+    QColor colour = Qt::black; // ColorComboBox1.ColorValue
+    bool greyScale = false;    // CheckBoxTraces
+    std::array<bool, 9> statistics = {true, true, true, true, true, true, true, true, true};
+    bool setupDone = false; // ButtonSetup.Tag
+    bool operator==(const PrintChoices&) const = default;
+};
+
+// Stored values out of range are held to the controls' ranges.
+PrintChoices ReadPrintChoices(const platform::settings::FormStorage& storage);
+void WritePrintChoices(platform::settings::FormStorage& storage, const PrintChoices& choices);
+
+// The printer choice, written when a printer setup ends with OK.
+struct StoredPrinter {
+    QString printerName;
+    int orientation = 0; // 0 portrait, 1 landscape
+    int paperSize = 9;
+    QString formName; // " " + the paper's name
+    bool operator==(const StoredPrinter&) const = default;
+};
+
+StoredPrinter ReadStoredPrinter(const platform::settings::SettingsStore& store);
+void WriteStoredPrinter(platform::settings::SettingsStore& store, const StoredPrinter& printer);
+
+} // namespace print

@@ -1,0 +1,122 @@
+#include "print/ui/ReportForm.h"
+
+#include "core/base/AppContext.h"
+#include "core/base/Registry.h"
+#include "platform/report/ReportLayout.h"
+#include "platform/report/ReportPaint.h"
+#include "print/PrintOptions.h"
+#include "print/ui/PrintDialog.h"
+#include "print/ui/PrintPreview.h"
+#include "print/ui/PrinterDescription.h"
+
+#include <QApplication>
+#include <QPointer>
+#include <QPrinterInfo>
+#include <stdexcept>
+
+namespace {
+
+const char* const kReportNames[] = {"Dive Profile", "Logbook", "Statistics", "Dive log page"};
+
+QString ReportName(int choice) {
+    return choice >= 0 && choice < 4 ? QString::fromLatin1(kReportNames[choice]) : QString();
+}
+
+} // namespace
+
+TPrintForm::TPrintForm(QWidget* parent)
+    : FParent(parent), FPrinter(std::make_unique<QPrinter>(QPrinter::HighResolution)),
+      FCanPrint(!QPrinterInfo::availablePrinters().isEmpty()) {
+    if (!FCanPrint)
+        FPrinter->setOutputFormat(QPrinter::PdfFormat); // the page setup a PDF writer offers
+    FPrinter->setDocName(QString::fromLatin1(print::kPrintJobTitle));
+    FPrinter->setFullPage(true);
+}
+
+TPrintForm::~TPrintForm() = default;
+
+void TPrintForm::SetBuilder(int choice, TBuilder builder) {
+    FBuilders[choice] = std::move(builder);
+}
+
+std::optional<platform::report::DisplayList> TPrintForm::Build(int choice,
+                                                               const print::PrintChoices& choices) {
+    const auto builder = FBuilders.find(choice);
+    if (builder == FBuilders.end()) {
+        AppContext().Prompts().information(
+            QStringLiteral("The report \"%1\" is not available in this version.")
+                .arg(ReportName(choice)));
+        return std::nullopt;
+    }
+    const bool logPage = choice == print::kDiveLogPage;
+    const print::ReportPage page = print::SetupReportPage(
+        print::DescribePrinter(*FPrinter), logPage ? print::kLogPageLeftMm : print::kReportLeftMm,
+        logPage ? print::kLogPageTopMm : print::kReportTopMm);
+    print::BuiltReport built = builder->second(page, choices);
+    built.definition.page = page.Sheet();
+    return platform::report::LayOut(built.definition, built.rows);
+}
+
+void TPrintForm::PreviewReport(int choice, const print::PrintChoices& choices) {
+    std::optional<platform::report::DisplayList> list = Build(choice, choices);
+    if (!list)
+        return;
+    TPrintPrevForm::TCommands commands;
+    // Opened from the modal print dialog, the preview belongs to it, so that it takes input.
+    QWidget* owner =
+        QApplication::activeModalWidget() ? QApplication::activeModalWidget() : FParent;
+    QPointer<TPrintDialog> dialog = qobject_cast<TPrintDialog*>(owner);
+    commands.Print = [this, choice, choices, dialog] {
+        if (!FCanPrint) {
+            AppContext().Prompts().information(
+                QStringLiteral("No printer is installed: the report can be saved as PDF."));
+            return false;
+        }
+        PrintReport(choice, choices);
+        if (dialog)
+            dialog->accept();
+        return true;
+    };
+    commands.AskPdfPath = [list] {
+        platform::FileDialogOptions options;
+        options.title = QStringLiteral("Save as PDF");
+        options.defaultExt = QStringLiteral("pdf");
+        options.filter = QStringLiteral("PDF files (*.pdf)|*.pdf");
+        options.confirmOverwrite = true;
+        options.mustExist = false;
+        return AppContext().FileDialogs().saveFile(options).value_or(QString());
+    };
+    commands.SaveAsPdf = [list](const QString& path) {
+        try {
+            platform::report::WritePdf(*list, path);
+        } catch (const std::exception& e) {
+            AppContext().Prompts().error(QString::fromUtf8(e.what()));
+        }
+    };
+    auto* preview = new TPrintPrevForm(
+        std::move(*list), std::move(commands),
+        platform::settings::FormStorage(UserSettings(), QStringLiteral("PrintPreview")), owner);
+    preview->setAttribute(Qt::WA_DeleteOnClose);
+    preview->show();
+}
+
+bool TPrintForm::PrintReport(int choice, const print::PrintChoices& choices) {
+    if (!FCanPrint) {
+        AppContext().Prompts().information(
+            QStringLiteral("No printer is installed: the report is shown in the preview, where "
+                           "it can be saved as PDF."));
+        PreviewReport(choice, choices);
+        return false;
+    }
+    std::optional<platform::report::DisplayList> list = Build(choice, choices);
+    if (!list)
+        return false;
+    try {
+        platform::report::RenderPages(*list, *FPrinter);
+    } catch (const std::exception&) {
+        AppContext().Prompts().beep(platform::Beep::Error);
+        AppContext().Prompts().error(QStringLiteral("Printer selected is not valid"));
+        return false;
+    }
+    return true;
+}

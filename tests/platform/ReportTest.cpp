@@ -1,0 +1,328 @@
+// The report engine: pagination and placement on display lists in millimetres, painting of
+// custom printables at device resolution, the PDF's pages and the JSON dump.
+
+#include "platform/draw/Canvas.h"
+#include "platform/draw/Fonts.h"
+#include "platform/report/DisplayListJson.h"
+#include "platform/report/ReportLayout.h"
+#include "platform/report/ReportPaint.h"
+#include "platform/report/TextMeasure.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QPainter>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <cmath>
+#include <gtest/gtest.h>
+
+using namespace platform::report;
+
+namespace {
+
+Printable Label(const QString& name, RectMm bounds, const QString& text = {}) {
+    Printable p;
+    p.name = name;
+    p.kind = ItemKind::Label;
+    p.bounds = bounds;
+    p.text = text.isEmpty() ? name : text;
+    return p;
+}
+
+Printable Field(const QString& name, const QString& field, RectMm bounds) {
+    Printable p;
+    p.name = name;
+    p.kind = ItemKind::FieldText;
+    p.field = field;
+    p.bounds = bounds;
+    return p;
+}
+
+Band MakeBand(const QString& name, BandKind kind, double height, std::vector<Printable> items) {
+    Band b;
+    b.name = name;
+    b.kind = kind;
+    b.height = height;
+    b.items = std::move(items);
+    return b;
+}
+
+ReportRows NumberedRows(int count, const QString& field = QStringLiteral("No")) {
+    ReportRows rows;
+    rows.fields = {field};
+    for (int i = 1; i <= count; ++i)
+        rows.rows.push_back({QString::number(i)});
+    return rows;
+}
+
+// A4, 10 mm margins: a page header and 5.3 mm detail rows.
+ReportDefinition ListReport(double headerHeight) {
+    ReportDefinition r;
+    r.title = QStringLiteral("Fathomlog - List");
+    r.bands.push_back(
+        MakeBand("Header", BandKind::PageHeader, headerHeight, {Label("Heading", {0, 0, 100, 6})}));
+    r.bands.push_back(
+        MakeBand("Detail", BandKind::Detail, 5.3, {Field("Number", "No", {0, 0, 30, 5})}));
+    return r;
+}
+
+std::vector<const PlacedItem*> Items(const DisplayList& list, const QString& item) {
+    std::vector<const PlacedItem*> found;
+    for (const PlacedItem& p : list.items)
+        if (p.item == item)
+            found.push_back(&p);
+    return found;
+}
+
+const PlacedItem* Row(const DisplayList& list, const QString& number) {
+    for (const PlacedItem& p : list.items)
+        if (p.item == QLatin1String("Number") && p.text == number)
+            return &p;
+    return nullptr;
+}
+
+class ReportTest : public ::testing::Test {
+protected:
+    void SetUp() override { platform::draw::RegisterArialStandIn(); }
+};
+
+TEST_F(ReportTest, DetailRowsFillPagesUnderTheHeaderOnEveryPage) {
+    struct Case {
+        double header;
+        int rowsPerPage;
+    };
+    // 277 mm of body; the second case fits exactly 50 rows of 5.3 mm under a 12 mm header.
+    for (const Case c : {Case{15, 49}, Case{12, 50}, Case{0.5, 52}}) {
+        SCOPED_TRACE(c.header);
+        const DisplayList list = LayOut(ListReport(c.header), NumberedRows(100));
+        const int pages = (100 + c.rowsPerPage - 1) / c.rowsPerPage;
+        EXPECT_EQ(list.pageCount, pages);
+        const auto headers = Items(list, "Heading");
+        ASSERT_EQ(static_cast<int>(headers.size()), pages);
+        for (int i = 0; i < pages; ++i) {
+            EXPECT_EQ(headers[i]->page, i + 1);
+            EXPECT_NEAR(headers[i]->rect.top, 10, 0.01);
+        }
+        EXPECT_EQ(Items(list, "Number").size(), 100u);
+        // The first row of page 2 starts under the header; the last row of page 1 fits.
+        const PlacedItem* first2 = Row(list, QString::number(c.rowsPerPage + 1));
+        ASSERT_TRUE(first2);
+        EXPECT_EQ(first2->page, 2);
+        EXPECT_NEAR(first2->rect.top, 10 + c.header, 0.01);
+        const PlacedItem* last1 = Row(list, QString::number(c.rowsPerPage));
+        ASSERT_TRUE(last1);
+        EXPECT_EQ(last1->page, 1);
+        EXPECT_NEAR(last1->rect.top, 10 + c.header + (c.rowsPerPage - 1) * 5.3, 0.01);
+        EXPECT_LE(last1->rect.top + 5.3, 287.0 + 0.01);
+    }
+}
+
+TEST_F(ReportTest, PageFooterTakesItsPlaceAtTheBottomOfEveryPage) {
+    ReportDefinition r = ListReport(12);
+    r.bands.push_back(MakeBand("Footer", BandKind::PageFooter, 8, {Label("Page", {0, 0, 20, 5})}));
+    const DisplayList list = LayOut(r, NumberedRows(100));
+    // 277 - 12 - 8 = 257 mm: 48 rows a page.
+    EXPECT_EQ(list.pageCount, 3);
+    const auto footers = Items(list, "Page");
+    ASSERT_EQ(footers.size(), 3u);
+    for (const PlacedItem* f : footers)
+        EXPECT_NEAR(f->rect.top, 297 - 10 - 8, 0.01);
+    EXPECT_EQ(Row(list, "49")->page, 2);
+}
+
+ReportDefinition GroupedReport(bool forceNewPage) {
+    ReportDefinition r;
+    r.bands.push_back(MakeBand("Title", BandKind::Title, 20, {Label("Caption", {0, 0, 100, 8})}));
+    Band group =
+        MakeBand("Group", BandKind::GroupHeader, 7, {Field("Site", "Site", {0, 0, 80, 6})});
+    group.groupField = QStringLiteral("Site");
+    group.forceNewPage = forceNewPage;
+    r.bands.push_back(group);
+    r.bands.push_back(
+        MakeBand("Detail", BandKind::Detail, 5, {Field("Number", "No", {0, 0, 30, 5})}));
+    return r;
+}
+
+ReportRows SiteRows() {
+    ReportRows rows;
+    rows.fields = {"Site", "No"};
+    rows.rows = {{"Reef", "1"}, {"Reef", "2"}, {"Wreck", "3"}, {"Wreck", "4"}, {"Wall", "5"}};
+    return rows;
+}
+
+TEST_F(ReportTest, GroupHeaderPrintsOnEachChangeAndMayForceANewPage) {
+    const DisplayList flowing = LayOut(GroupedReport(false), SiteRows());
+    EXPECT_EQ(flowing.pageCount, 1);
+    const auto groups = Items(flowing, "Site");
+    ASSERT_EQ(groups.size(), 3u);
+    EXPECT_EQ(groups[1]->text, "Wreck");
+    // Title 20, group 7, two rows of 5, then the next group.
+    EXPECT_NEAR(groups[1]->rect.top, 10 + 20 + 7 + 10, 0.01);
+
+    const DisplayList forced = LayOut(GroupedReport(true), SiteRows());
+    EXPECT_EQ(forced.pageCount, 3);
+    const auto forcedGroups = Items(forced, "Site");
+    ASSERT_EQ(forcedGroups.size(), 3u);
+    // The first group stays under the title: a forced new page never leaves a page without body.
+    EXPECT_EQ(forcedGroups[0]->page, 1);
+    EXPECT_NEAR(forcedGroups[0]->rect.top, 30, 0.01);
+    EXPECT_EQ(forcedGroups[1]->page, 2);
+    EXPECT_NEAR(forcedGroups[1]->rect.top, 10, 0.01);
+    EXPECT_EQ(forcedGroups[2]->page, 3);
+    EXPECT_EQ(Row(forced, "4")->page, 2);
+}
+
+TEST_F(ReportTest, ForcedNewPageAfterAPageBreakMakesNoEmptyPage) {
+    ReportDefinition r = ListReport(12);
+    r.bands[1].forceNewPage = true; // every row on a page of its own
+    const DisplayList list = LayOut(r, NumberedRows(3));
+    EXPECT_EQ(list.pageCount, 3);
+    for (int i = 1; i <= 3; ++i) {
+        EXPECT_EQ(Row(list, QString::number(i))->page, i);
+        EXPECT_NEAR(Row(list, QString::number(i))->rect.top, 22, 0.01);
+    }
+}
+
+TEST_F(ReportTest, DisabledBandsAndItemsTakeNoSpace) {
+    ReportDefinition r = GroupedReport(false);
+    r.bands[0].enabled = false; // title
+    r.bands[1].enabled = false; // group header
+    r.bands[2].items.push_back(Label("Hidden", {40, 0, 60, 5}));
+    r.bands[2].items.back().enabled = false;
+    const DisplayList list = LayOut(r, SiteRows());
+    EXPECT_TRUE(Items(list, "Caption").empty());
+    EXPECT_TRUE(Items(list, "Site").empty());
+    EXPECT_TRUE(Items(list, "Hidden").empty());
+    EXPECT_NEAR(Row(list, "1")->rect.top, 10, 0.01);
+    EXPECT_NEAR(Row(list, "3")->rect.top, 20, 0.01);
+}
+
+TEST_F(ReportTest, MemoWrapsWordsAndStretchesItsBand) {
+    ReportDefinition r;
+    Printable memo;
+    memo.name = "Remarks";
+    memo.kind = ItemKind::Memo;
+    memo.field = "Text";
+    memo.bounds = {5, 1, 45, 5};
+    r.bands.push_back(MakeBand("Detail", BandKind::Detail, 6, {memo}));
+    ReportRows rows;
+    rows.fields = {"Text"};
+    const QString longText =
+        QStringLiteral("a calm drift along the reef wall with turtles and a shoal of jacks");
+    rows.rows = {{longText}, {"short"}};
+    const DisplayList list = LayOut(r, rows);
+    const auto memos = Items(list, "Remarks");
+    ASSERT_EQ(memos.size(), 2u);
+    const PlacedItem& m = *memos[0];
+    ASSERT_GT(m.lines.size(), 1);
+    EXPECT_EQ(m.lines.join(' '), longText);
+    for (const QString& line : m.lines)
+        EXPECT_LE(TextWidthMm(m.font, line), 40.0 + 1e-6) << line.toStdString();
+    const double lineHeight = LineHeightMm(m.font);
+    EXPECT_NEAR(m.rect.height(), m.lines.size() * lineHeight, 0.01);
+    // The second row starts where the stretched band ends.
+    EXPECT_NEAR(memos[1]->rect.top, 10 + 1 + m.rect.height() + 1, 0.01);
+    EXPECT_EQ(memos[1]->lines, QStringList{"short"});
+    EXPECT_NEAR(memos[1]->rect.height(), 4, 0.01);
+}
+
+TEST_F(ReportTest, CustomItemPaintsInItsDeviceRectangle) {
+    ReportDefinition r;
+    Printable custom;
+    custom.name = "Chart";
+    custom.kind = ItemKind::Custom;
+    custom.bounds = {5, 2, 105.5, 52};
+    QRect seen;
+    int calls = 0;
+    custom.custom = std::make_shared<const CustomPaint>(
+        [&](platform::draw::Canvas& canvas, const QRect& device) {
+            seen = device;
+            ++calls;
+            canvas.fillRect(device, Qt::black);
+        });
+    r.bands.push_back(MakeBand("Detail", BandKind::Detail, 60, {custom}));
+    const DisplayList list = LayOut(r, NumberedRows(1));
+    ASSERT_EQ(list.items.size(), 1u);
+    EXPECT_NEAR(list.items[0].rect.left, 15, 0.01);
+    EXPECT_NEAR(list.items[0].rect.right, 115.5, 0.01);
+
+    QImage image(8, 8, QImage::Format_RGB32);
+    QPainter painter(&image);
+    PaintPage(list, 1, painter, 600);
+    painter.end();
+    EXPECT_EQ(calls, 1);
+    // 15 mm = 354.33 dots, 12 mm = 283.46, 115.5 mm = 2728.35, 62 mm = 1464.57.
+    EXPECT_EQ(seen, QRect(QPoint(354, 283), QPoint(2727, 1464)));
+    PaintPage(list, 2, painter, 600); // no items on a page that does not exist
+    EXPECT_EQ(calls, 1);
+}
+
+TEST_F(ReportTest, PictureFittedKeepsItsAspectStretchedFillsTheRectangle) {
+    QImage picture(20, 10, QImage::Format_RGB32);
+    picture.fill(Qt::black);
+    for (const PictureFit fit : {PictureFit::Stretch, PictureFit::Fit}) {
+        ReportDefinition r;
+        r.page = {40, 40, 0, 0, 0, 0, false};
+        Printable p;
+        p.name = "Photo";
+        p.kind = ItemKind::Picture;
+        p.bounds = {0, 0, 40, 40};
+        p.picture = picture;
+        p.fit = fit;
+        r.bands.push_back(MakeBand("Detail", BandKind::Detail, 40, {p}));
+        const QImage page = RenderPageImage(LayOut(r, NumberedRows(1)), 1, 25.4); // 1 dot per mm
+        ASSERT_EQ(page.size(), QSize(40, 40));
+        const bool topInked = qGray(page.pixel(20, 2)) < 128;
+        EXPECT_EQ(topInked, fit == PictureFit::Stretch);
+        EXPECT_LT(qGray(page.pixel(20, 20)), 128);
+    }
+}
+
+TEST_F(ReportTest, DumpListsEveryPlacedItem) {
+    const DisplayList list = LayOut(ListReport(15), NumberedRows(2));
+    const QJsonArray items = QJsonDocument::fromJson(DisplayListJson(list)).array();
+    ASSERT_EQ(items.size(), 3);
+    const QJsonObject row2 = items[2].toObject();
+    EXPECT_EQ(row2["page"].toInt(), 1);
+    EXPECT_EQ(row2["band"].toString(), "Detail");
+    EXPECT_EQ(row2["item"].toString(), "Number");
+    EXPECT_EQ(row2["kind"].toString(), "field");
+    EXPECT_DOUBLE_EQ(row2["left"].toDouble(), 10);
+    EXPECT_DOUBLE_EQ(row2["top"].toDouble(), 30.3);
+    EXPECT_DOUBLE_EQ(row2["right"].toDouble(), 40);
+    EXPECT_DOUBLE_EQ(row2["bottom"].toDouble(), 35.3);
+    EXPECT_EQ(row2["text"].toString(), "2");
+    const QJsonObject font = row2["font"].toObject();
+    EXPECT_EQ(font["face"].toString(), "Arial");
+    EXPECT_DOUBLE_EQ(font["size"].toDouble(), 10);
+    EXPECT_FALSE(font["bold"].toBool());
+}
+
+TEST_F(ReportTest, PdfHasThePagesOfTheLayout) {
+    const QString pdfinfo = QStandardPaths::findExecutable("pdfinfo");
+    if (pdfinfo.isEmpty())
+        GTEST_SKIP() << "pdfinfo (poppler-utils, installed by scripts/setup) is missing";
+    QTemporaryDir dir;
+    const QString path = dir.filePath("list.pdf");
+    const DisplayList list = LayOut(ListReport(15), NumberedRows(100));
+    ASSERT_EQ(list.pageCount, 3);
+    WritePdf(list, path);
+    QProcess info;
+    info.start(pdfinfo, {path});
+    ASSERT_TRUE(info.waitForFinished(60000));
+    const QString out = QString::fromUtf8(info.readAllStandardOutput());
+    EXPECT_TRUE(out.contains(QRegularExpression("Pages:\\s+3\\n"))) << out.toStdString();
+    EXPECT_TRUE(
+        out.contains(QRegularExpression("Page size:\\s+595(\\.\\d+)? x 84[12](\\.\\d+)? pts")))
+        << out.toStdString();
+}
+
+TEST_F(ReportTest, AnUnwritablePdfIsReported) {
+    const DisplayList list = LayOut(ListReport(15), NumberedRows(1));
+    EXPECT_THROW(WritePdf(list, "/nonexistent-folder/list.pdf"), std::runtime_error);
+}
+
+} // namespace

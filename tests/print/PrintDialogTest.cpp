@@ -1,0 +1,152 @@
+// The print dialog's option enabling and values, and the report form's dispatch: a report that
+// is not built is named, a built one opens a preview of its pages on the printer's page, and
+// printing without a printer goes to the preview instead.
+
+#include "print/ui/PrintDialog.h"
+#include "core/base/AppContext.h"
+#include "platform/dialogs/Prompts.h"
+#include "print/ui/PrintPreview.h"
+#include "print/ui/PrinterDescription.h"
+#include "print/ui/ReportForm.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+class PrintDialogTest : public ::testing::Test {
+protected:
+    platform::settings::FormStorage Storage() {
+        return {platform::settings::SettingsStore(folder.filePath("settings.ini")), "Print"};
+    }
+    template <class T> T* Child(const QString& name) { return dialog.findChild<T*>(name); }
+    QList<TPrintPrevForm*> Previews() { return parent.findChildren<TPrintPrevForm*>(); }
+
+    QTemporaryDir folder;
+    platform::ScriptedPrompts prompts;
+    TAppContext context{prompts};
+    QWidget parent;
+    TPrintForm form{&parent};
+    TPrintDialog dialog{form, Storage(), &parent};
+};
+
+TEST_F(PrintDialogTest, ReportChoiceEnablesItsOptions) {
+    struct Case {
+        int report;
+        bool scale, font, statistics;
+    };
+    for (const Case c : {Case{0, true, false, false}, Case{1, false, true, false},
+                         Case{2, false, true, true}, Case{3, false, false, false}}) {
+        SCOPED_TRACE(c.report);
+        Child<QComboBox>("ComboBox1")->setCurrentIndex(c.report);
+        EXPECT_EQ(Child<QLineEdit>("Edit1")->isEnabled(), c.scale);
+        EXPECT_EQ(Child<QSpinBox>("UpDown1")->isEnabled(), c.scale);
+        EXPECT_EQ(Child<QCheckBox>("CheckBoxTraces")->isEnabled(), c.scale);
+        EXPECT_EQ(Child<QLineEdit>("Edit2")->isEnabled(), c.font);
+        EXPECT_EQ(Child<QComboBox>("ColorComboBox1")->isEnabled(), c.font);
+        EXPECT_EQ(Child<QCheckBox>("CheckBoxFish")->isEnabled(), c.statistics);
+        EXPECT_EQ(dialog.Choices().report, c.report);
+    }
+    dialog.EnableButtons(false);
+    EXPECT_FALSE(Child<QComboBox>("ComboBox1")->isEnabled());
+    EXPECT_FALSE(Child<QCheckBox>("CheckBoxFish")->isEnabled());
+}
+
+TEST_F(PrintDialogTest, ProfileScaleTextIsClampedOrKept) {
+    auto* edit = Child<QLineEdit>("Edit1");
+    auto* upDown = Child<QSpinBox>("UpDown1");
+    emit edit->textEdited("0.5");
+    EXPECT_DOUBLE_EQ(dialog.ProfileScale(), 0.5);
+    EXPECT_EQ(upDown->value(), 5);
+    emit edit->textEdited("");
+    EXPECT_DOUBLE_EQ(dialog.ProfileScale(), 0.5);
+    emit edit->textEdited("0.1");
+    EXPECT_DOUBLE_EQ(dialog.ProfileScale(), 0.3);
+    EXPECT_EQ(upDown->value(), 3);
+    upDown->setValue(8);
+    EXPECT_EQ(edit->text(), "0.8");
+    EXPECT_DOUBLE_EQ(dialog.ProfileScale(), 0.8);
+}
+
+TEST_F(PrintDialogTest, ChoicesAreKeptWhenTheDialogCloses) {
+    Child<QComboBox>("ComboBox1")->setCurrentIndex(2);
+    Child<QCheckBox>("CheckBoxBud")->setChecked(false);
+    dialog.reject();
+    TPrintDialog again(form, Storage(), &parent);
+    EXPECT_EQ(again.Choices().report, 2);
+    EXPECT_FALSE(again.findChild<QCheckBox*>("CheckBoxBud")->isChecked());
+}
+
+TEST_F(PrintDialogTest, ReportNotBuiltIsNamed) {
+    Child<QComboBox>("ComboBox1")->setCurrentIndex(1);
+    form.PreviewReport(1, dialog.Choices());
+    EXPECT_EQ(prompts.texts("information"),
+              QStringList{"The report \"Logbook\" is not available in this version."});
+    EXPECT_TRUE(Previews().isEmpty());
+    // OK prints nothing then, and the dialog stays.
+    dialog.show();
+    Child<QPushButton>("ButtonOK")->click();
+    EXPECT_TRUE(dialog.isVisible());
+    EXPECT_TRUE(Child<QPushButton>("ButtonOK")->isEnabled());
+}
+
+TEST_F(PrintDialogTest, BuiltReportIsPreviewedOnThePrintersPage) {
+    int builds = 0;
+    print::ReportPage given;
+    form.SetBuilder(1, [&](const print::ReportPage& page, const print::PrintChoices& choices) {
+        ++builds;
+        given = page;
+        EXPECT_EQ(choices.fontSize, 10);
+        print::BuiltReport built;
+        platform::report::Band detail;
+        detail.height = 100;
+        built.definition.bands.push_back(detail);
+        built.rows.rows = {{"1"}, {"2"}, {"3"}, {"4"}};
+        return built;
+    });
+    form.PreviewReport(1, dialog.Choices());
+    ASSERT_EQ(Previews().size(), 1);
+    EXPECT_EQ(Previews()[0]->Pages().Count(), 2);
+    const print::ReportPage page =
+        print::SetupReportPage(print::DescribePrinter(form.Printer()), 18, 10);
+    EXPECT_EQ(builds, 1);
+    EXPECT_EQ(given.Sheet(), page.Sheet());
+    EXPECT_GE(given.leftMargin, 18);
+    delete Previews()[0];
+
+    const bool printed = form.PrintReport(1, dialog.Choices());
+    if (!form.CanPrint()) {
+        EXPECT_FALSE(printed); // nothing is reported as printed
+        EXPECT_TRUE(prompts.texts("information").join(' ').contains("No printer is installed"));
+        EXPECT_EQ(Previews().size(), 1);
+    }
+}
+
+TEST_F(PrintDialogTest, PreviewFromTheModalDialogBelongsToIt) {
+    form.SetBuilder(0, [](const print::ReportPage&, const print::PrintChoices&) {
+        return print::BuiltReport{};
+    });
+    dialog.setWindowModality(Qt::ApplicationModal);
+    dialog.show();
+    form.PreviewReport(0, dialog.Choices());
+    const auto previews = dialog.findChildren<TPrintPrevForm*>();
+    ASSERT_EQ(previews.size(), 1);
+    prompts.clear();
+    previews[0]->ToolButton("ToolButtonPrint")->trigger();
+    if (form.CanPrint()) {
+        EXPECT_FALSE(dialog.isVisible()); // printed: the dialog closes with the preview
+    } else {
+        EXPECT_TRUE(prompts.texts("information").join(' ').contains("saved as PDF"));
+        EXPECT_TRUE(dialog.isVisible());
+        EXPECT_EQ(dialog.findChildren<TPrintPrevForm*>().size(), 1);
+    }
+}
+
+} // namespace

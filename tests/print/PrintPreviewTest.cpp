@@ -1,0 +1,109 @@
+// The preview window: its page text and moves, the zoom steps and their limit, and the fit modes
+// kept in the form storage across previews.
+
+#include "print/ui/PrintPreview.h"
+
+#include <QAction>
+#include <QCoreApplication>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using platform::report::DisplayList;
+
+namespace {
+
+DisplayList Pages(int count) {
+    DisplayList list;
+    list.pageCount = count;
+    list.page = {60, 80, 5, 5, 5, 5, false};
+    return list;
+}
+
+class PrintPreviewTest : public ::testing::Test {
+protected:
+    platform::settings::FormStorage Storage() {
+        return {platform::settings::SettingsStore(folder.filePath("settings.ini")), "PrintPreview"};
+    }
+    QTemporaryDir folder;
+};
+
+TEST_F(PrintPreviewTest, OnePageReportHasNoPageMoves) {
+    TPrintPrevForm form(Pages(1), {}, Storage());
+    EXPECT_EQ(form.PageStatus(), " Page 1 of 1");
+    for (const char* name :
+         {"ToolButtonFirstPage", "ToolButtonPriorPage", "ToolButtonNextPage", "ToolButtonLastPage"})
+        EXPECT_FALSE(form.ToolButton(name)->isEnabled()) << name;
+}
+
+TEST_F(PrintPreviewTest, PageMovesFollowTheButtons) {
+    TPrintPrevForm form(Pages(3), {}, Storage());
+    EXPECT_TRUE(form.ToolButton("ToolButtonNextPage")->isEnabled());
+    form.ToolButton("ToolButtonNextPage")->trigger();
+    EXPECT_EQ(form.PageStatus(), " Page 2 of 3");
+    form.ToolButton("ToolButtonLastPage")->trigger();
+    form.ToolButton("ToolButtonNextPage")->trigger();
+    EXPECT_EQ(form.PageStatus(), " Page 3 of 3");
+    form.ToolButton("ToolButtonFirstPage")->trigger();
+    form.ToolButton("ToolButtonPriorPage")->trigger();
+    EXPECT_EQ(form.PageStatus(), " Page 1 of 3");
+}
+
+TEST_F(PrintPreviewTest, ZoomOutStopsAtTenZoomInGoesOn) {
+    TPrintPrevForm form(Pages(1), {}, Storage());
+    form.ToolButton("ToolButtonZoom100")->trigger();
+    EXPECT_EQ(form.ZoomStatus(), " 100%");
+    for (int i = 0; i < 12; ++i)
+        form.ToolButton("ToolButtonZoomOut")->trigger();
+    EXPECT_EQ(form.Zoom(), 10);
+    EXPECT_EQ(form.ZoomStatus(), " 10%");
+    for (int i = 0; i < 30; ++i)
+        form.ToolButton("ToolButtonZoomIn")->trigger();
+    EXPECT_EQ(form.Zoom(), 310);
+}
+
+TEST_F(PrintPreviewTest, FitModeIsKeptAcrossPreviewsAndResizes) {
+    {
+        TPrintPrevForm form(Pages(2), {}, Storage());
+        form.ToolButton("ToolButtonZoomToWidth")->trigger();
+        EXPECT_FALSE(form.ToolButton("ToolButtonZoomOut")->isEnabled());
+        form.close();
+    }
+    TPrintPrevForm again(Pages(2), {}, Storage());
+    EXPECT_EQ(again.Mode(), print::ZoomMode::Width);
+    EXPECT_TRUE(again.ToolButton("ToolButtonZoomToWidth")->isChecked());
+    EXPECT_FALSE(again.ToolButton("ToolButtonZoomOut")->isEnabled());
+    EXPECT_FALSE(again.ToolButton("ToolButtonZoomIn")->isEnabled());
+    again.show();
+    again.resize(500, 420);
+    QCoreApplication::sendPostedEvents();
+    const int narrow = again.Zoom();
+    again.resize(900, 420);
+    QCoreApplication::sendPostedEvents();
+    EXPECT_GT(again.Zoom(), narrow); // the width is fitted again
+    EXPECT_EQ(again.Mode(), print::ZoomMode::Width);
+    again.ToolButton("ToolButtonZoom100")->trigger();
+    EXPECT_TRUE(again.ToolButton("ToolButtonZoomOut")->isEnabled());
+    EXPECT_EQ(again.Zoom(), 100);
+}
+
+TEST_F(PrintPreviewTest, PrintAndSaveAsPdfRunTheirCommands) {
+    int printed = 0;
+    QString saved;
+    TPrintPrevForm::TCommands commands;
+    commands.Print = [&] { return ++printed > 1; };
+    commands.AskPdfPath = [] { return QStringLiteral("/tmp/out.pdf"); };
+    commands.SaveAsPdf = [&](const QString& path) { saved = path; };
+    TPrintPrevForm form(Pages(1), commands, Storage());
+    form.ToolButton("ToolButtonSaveAsPdf")->trigger();
+    EXPECT_EQ(saved, "/tmp/out.pdf");
+    form.show();
+    form.ToolButton("ToolButtonPrint")->trigger(); // nothing to print on: the window stays
+    EXPECT_EQ(printed, 1);
+    EXPECT_TRUE(form.isVisible());
+    EXPECT_TRUE(form.ToolButton("ToolButtonPrint")->isEnabled());
+    form.ToolButton("ToolButtonPrint")->trigger();
+    EXPECT_EQ(printed, 2);
+    EXPECT_FALSE(form.isVisible());
+}
+
+} // namespace

@@ -1,0 +1,118 @@
+// printpdf: renders a report of the print dialog through the report engine to a PDF file, on
+// the paper and in the orientation of the stored printer setup.
+//   printpdf LOGBOOK --report NAME [--dive N] [--dump] out.pdf
+// --dump prints every placed item as JSON on standard output. Exit status 0 on success, 1 with a
+// message when the logbook, the report or the PDF fails, 2 on bad usage.
+
+#include "args/CommandLine.h"
+#include "platform/draw/Fonts.h"
+#include "platform/report/DisplayListJson.h"
+#include "platform/report/ReportLayout.h"
+#include "platform/report/ReportPaint.h"
+#include "platform/settings/SettingsStore.h"
+#include "print/PrintChoices.h"
+#include "print/ReportPageSetup.h"
+
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QStringList>
+#include <cstdio>
+#include <functional>
+#include <stdexcept>
+#include <vector>
+
+namespace {
+
+using platform::report::ReportDefinition;
+using platform::report::ReportRows;
+
+struct TBuiltReport {
+    ReportDefinition Definition;
+    ReportRows Rows;
+};
+
+// A report the tool can render: its name in the print dialog, its left and top margins, and how
+// it is built from a logbook (and a dive, 0: the logbook's current one) on the page set up for
+// it. Each report adds its entry as it is built.
+struct TToolReport {
+    QString Name;
+    int LeftMm = print::kReportLeftMm;
+    int TopMm = print::kReportTopMm;
+    std::function<TBuiltReport(const QString& logbook, int dive, const print::ReportPage& page)>
+        Build;
+};
+
+// The page of the stored printer setup (paper and orientation), written as PDF.
+print::ReportPage StoredPage(const TToolReport& report) {
+    const platform::settings::SettingsStore settings(
+        platform::settings::SettingsStore::userFilePath(QStringLiteral("Fathomlog")));
+    const print::StoredPrinter stored = print::ReadStoredPrinter(settings);
+    return print::SetupReportPage(
+        print::PdfPrinterDescription(stored.paperSize, stored.orientation == 1), report.LeftMm,
+        report.TopMm);
+}
+
+const std::vector<TToolReport>& Reports() {
+    static const std::vector<TToolReport> reports;
+    return reports;
+}
+
+QString KnownReports() {
+    QStringList names;
+    for (const TToolReport& r : Reports())
+        names << QStringLiteral("\"%1\"").arg(r.Name);
+    return names.isEmpty() ? QStringLiteral("none is built yet") : names.join(QStringLiteral(", "));
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    toolargs::TCommandLine args(
+        argc, argv, "usage: printpdf LOGBOOK --report NAME [--dive N] [--dump] out.pdf\n",
+        {{"--report", true}, {"--dive", true}, {"--dump"}}, 2, 2);
+    if (args.Exit)
+        return *args.Exit;
+    if (!args.Has("--report"))
+        return args.Refuse();
+    int dive = 0;
+    if (args.Has("--dive")) {
+        bool ok = false;
+        dive = QString::fromStdString(args.Value("--dive")).toInt(&ok);
+        if (!ok || dive <= 0)
+            return args.Refuse();
+    }
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    const QString logbook = QString::fromLocal8Bit(args.Files[0].c_str());
+    const QString pdf = QString::fromLocal8Bit(args.Files[1].c_str());
+    const QString name = QString::fromStdString(args.Value("--report"));
+
+    const TToolReport* report = nullptr;
+    for (const TToolReport& r : Reports())
+        if (r.Name.compare(name, Qt::CaseInsensitive) == 0)
+            report = &r;
+    if (!report) {
+        std::fprintf(stderr, "printpdf: no report \"%s\"; known reports: %s\n", qPrintable(name),
+                     qPrintable(KnownReports()));
+        return 1;
+    }
+    if (!QFileInfo(logbook).isReadable()) {
+        std::fprintf(stderr, "printpdf: %s: the logbook cannot be read\n", qPrintable(logbook));
+        return 1;
+    }
+    try {
+        platform::draw::RegisterArialStandIn();
+        const print::ReportPage page = StoredPage(*report);
+        TBuiltReport built = report->Build(logbook, dive, page);
+        built.Definition.page = page.Sheet();
+        const platform::report::DisplayList list =
+            platform::report::LayOut(built.Definition, built.Rows);
+        platform::report::WritePdf(list, pdf);
+        if (args.Has("--dump"))
+            std::fputs(platform::report::DisplayListJson(list).constData(), stdout);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "printpdf: %s\n", e.what());
+        return 1;
+    }
+    return 0;
+}

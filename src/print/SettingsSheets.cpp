@@ -47,7 +47,7 @@ public:
     }
     void Text(const QString& name, double x, double y, double w, const QString& text,
               const QColor& color, bool bold = false, double size = 8) {
-        Printable& p = Add(name, ItemKind::Label, x, y, w, 14);
+        Printable& p = Add(name, ItemKind::Label, x, y, w, size * 2);
         p.text = text;
         p.font.color = color;
         p.font.bold = bold;
@@ -65,7 +65,7 @@ public:
         const bool missing = state == SheetState::Unavailable;
         Frame(QStringLiteral("QRShape") + id, x, y, w, h, missing);
         Printable& gap = Add(QStringLiteral("QRLabel%1.back").arg(id), ItemKind::Shape, x + 6,
-                             y - 6, title.size() * 4.6 + 4, 12);
+                             y - 6, title.size() * 5.8 + 6, 12);
         gap.brush = kWhite;
         gap.penColor = kWhite;
         Text(QStringLiteral("QRLabel") + id, x + 8, y - 6, w - 16, title,

@@ -127,6 +127,9 @@ TEST(SettingsSheetTest, SnapshotDecidesMarksAndTitles) {
     EXPECT_NE(Find(list, "QRLabelUnitTemp.1.on"), nullptr);  // °C
     EXPECT_NE(Find(list, "QRLabelDepthOpt.2.on"), nullptr);  // limit off
     EXPECT_NE(Find(list, "QRLabelDvTmLmOpt.1.on"), nullptr);
+    EXPECT_NEAR(Units(Get(list, "QRLabelBacklight.box").rect.width()), 79, 1e-6);
+    s.orvistoRul2G = true;
+    EXPECT_NEAR(Units(Get(Settings(s), "QRLabelBacklight.box").rect.width()), 40, 1e-6);
     s.zenthra = false;
     s.sos = false;
     const DisplayList other = Settings(s);

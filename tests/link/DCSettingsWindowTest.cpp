@@ -7,12 +7,17 @@
 #include "core/base/AppContext.h"
 #include "link/DCSettingsValues.h"
 #include "link/ui/AccessCodeDialog.h"
+#include "link/ui/DCSettingsSheetSnapshot.h"
 #include "link/ui/DCSettingsWindow.h"
 #include "link/ui/DefaultSetDialog.h"
 #include "link/ui/Stepper.h"
 #include "platform/dialogs/Prompts.h"
+#include "platform/report/ReportLayout.h"
+#include "print/ui/PrintPreview.h"
+#include "print/ui/ReportForm.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QCheckBox>
 #include <QDateTimeEdit>
 #include <QGroupBox>
@@ -91,7 +96,7 @@ TEST_F(DCSettingsWindow, ShowsTheSimulatorsValues) {
     EXPECT_EQ(window->eSN->text(), "0123456728");
     EXPECT_EQ(window->eUTCOffset->text(), QString::fromStdString(UTCOffsetText(w.UTCOffset)));
     EXPECT_EQ(window->eDives->text(), QString::number(w.DiveCount));
-    EXPECT_FALSE(window->PrintBtn->isEnabled());
+    EXPECT_TRUE(window->PrintBtn->isEnabled());
     EXPECT_TRUE(window->WriteBtn->isEnabled());
     EXPECT_TRUE(window->IsUnchanged());
     // The picker shows the computer's clock in its local time.
@@ -352,6 +357,66 @@ TEST_F(DCSettingsWindow, DesaturateNeedsTheSafetyCodeAndChangesNothingElse) {
     EXPECT_EQ(sim->Requests().back().substr(0, 5), "FF E2");
     EXPECT_TRUE(window->Work().SameValues(before, false));
     EXPECT_TRUE(window->IsUnchanged());
+}
+
+// The printed sheet repeats what the window shows of a model-18 computer.
+TEST_F(DCSettingsWindow, SettingsSheetOfTheWindow) {
+    OpenWindow({"--model", "18", "--serial", "1234567"});
+    const print::TSettingsSnapshot s = SettingsSheetSnapshot(*window, false);
+    const TDCSettings& w = window->Work();
+    EXPECT_EQ(s.modelCode, 18);
+    EXPECT_EQ(s.deviceId, std::uint32_t(w.DeviceId));
+    EXPECT_EQ(s.serial, "0123456728");
+    EXPECT_EQ(s.utcOffset, window->eUTCOffset->text());
+    EXPECT_EQ(s.depthLimit, window->eDepthLimit->text());
+    EXPECT_EQ(s.depthLimitOn, w.IsDepthLimitOn());
+    EXPECT_EQ(s.diveTimeLimitOn, w.IsDiveTimeLimitOn());
+    EXPECT_TRUE(s.newGeneration);
+    EXPECT_EQ(s.batteryState, w.BatteryState);
+    EXPECT_EQ(s.clockDate, window->dtpClockDate->date());
+    EXPECT_EQ(s.waterType.first, window->rbSaltWaterCal.Item() == 0);
+
+    platform::report::ReportDefinition sheet =
+        print::BuildSettingsSheet(s, QDate(2026, 3, 14), QLocale::c());
+    const platform::report::DisplayList list = platform::report::LayOut(sheet, print::SheetRows());
+    bool heading = false, serial = false;
+    for (const auto& item : list.items) {
+        heading |= item.item == "QRLabelDCS" &&
+                   item.text ==
+                       print::SheetHeading("Dive Computer Settings", 18, std::uint32_t(w.DeviceId));
+        serial |= item.item == "QRLabelInfo0" && item.text == "0123456728";
+    }
+    EXPECT_TRUE(heading);
+    EXPECT_TRUE(serial);
+}
+
+// Model 17 shows its own length and temperature buttons; the older unit buttons are hidden.
+TEST_F(DCSettingsWindow, SettingsSheetUnitsOfModel17) {
+    OpenWindow({"--model", "17"});
+    window->gbUnitsOld.SetItem(0);
+    window->gbUnitsLength.SetItem(1);
+    window->gbUnitsTemp.SetItem(0);
+    const print::TSettingsSnapshot s = SettingsSheetSnapshot(*window, false);
+    EXPECT_TRUE(s.zenthra);
+    EXPECT_FALSE(s.meter);
+    EXPECT_TRUE(s.celsius);
+    EXPECT_EQ(s.tankPressure, window->eTankWarning->text());
+}
+
+// Without a printer the sheet opens in the preview, where it can be saved as PDF.
+TEST_F(DCSettingsWindow, PrintButtonPreviewsTheSheetWithoutAPrinter) {
+    OpenWindow({"--model", "18"});
+    TPrintForm* form = Own(context, std::make_unique<TPrintForm>(nullptr));
+    if (form->CanPrint())
+        GTEST_SKIP() << "a printer is installed here";
+    window->PrintBtn->click();
+    TPrintPrevForm* preview = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* p = qobject_cast<TPrintPrevForm*>(w))
+            preview = p;
+    ASSERT_NE(preview, nullptr);
+    EXPECT_TRUE(Prompts().texts().join("|").contains("saved as PDF"));
+    preview->close();
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 // printpdf's refusals: a report it does not know is named with the reports it knows, a bad dive
-// number is a usage error, and nothing is written either way.
+// number is a usage error, and nothing is written either way; the settings window's sheets print
+// from a snapshot file and refuse a malformed one.
 
 #include "ToolRun.h"
 
@@ -19,6 +20,13 @@ protected:
         QFile f(path);
         f.open(QIODevice::WriteOnly);
         f.write("not read");
+        return path;
+    }
+    QString snapshot(const QByteArray& json) {
+        const QString path = folder.filePath(QStringLiteral("snapshot.json"));
+        QFile f(path);
+        f.open(QIODevice::WriteOnly);
+        f.write(json);
         return path;
     }
     QString pdf() const { return folder.filePath(QStringLiteral("out.pdf")); }
@@ -48,6 +56,43 @@ TEST_F(PrintPdfTool, MissingReportOrBadDiveIsAUsageError) {
         EXPECT_EQ(r.Status, 2) << line.join(' ').toStdString();
         EXPECT_TRUE(r.Err.contains("usage")) << r.Err.toStdString();
         EXPECT_FALSE(QFile::exists(pdf()));
+    }
+}
+
+TEST_F(PrintPdfTool, SheetsPrintFromASnapshot) {
+    const QString file = snapshot(R"({"modelCode": 19, "deviceId": "0x3DEF7FFE",
+        "settings": {"buzzer": {"available": false}},
+        "attentions": {"useSelected": true}})");
+    struct Case {
+        const char* report;
+        const char* heading;
+    };
+    const Case cases[] = {{"settings", "Dive Computer Settings - Orvisto Rul 3G"},
+                          {"attentions", "Attentions - Orvisto Rul 3G"}};
+    for (const Case& c : cases) {
+        QFile::remove(pdf());
+        const tooltest::TRun r = run({file, "--report", c.report, "--dump", pdf()});
+        ASSERT_TRUE(r.Finished);
+        EXPECT_EQ(r.Status, 0) << r.Err.toStdString();
+        EXPECT_TRUE(r.Out.contains(c.heading)) << c.report;
+        EXPECT_TRUE(QFile::exists(pdf()));
+    }
+}
+
+TEST_F(PrintPdfTool, MalformedSnapshotIsRefused) {
+    const QByteArray documents[] = {
+        "not json",
+        R"({"modelCode": "18"})",
+        R"({"settings": {"batteryState": 2.5}})",
+        R"({"attentions": {"rows": [{"checked": true}]}})",
+        R"({"settings": {"alarmTime": "25:99"}})",
+    };
+    for (const QByteArray& json : documents) {
+        const tooltest::TRun r = run({snapshot(json), "--report", "settings", pdf()});
+        const tooltest::TRun a = run({snapshot(json), "--report", "attentions", pdf()});
+        ASSERT_TRUE(r.Finished && a.Finished);
+        EXPECT_TRUE(r.Status == 1 || a.Status == 1) << json.constData();
+        EXPECT_TRUE(r.Err.contains("snapshot") || a.Err.contains("snapshot")) << json.constData();
     }
 }
 

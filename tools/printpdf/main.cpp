@@ -1,6 +1,7 @@
 // printpdf: renders a report of the print dialog through the report engine to a PDF file, on
 // the paper and in the orientation of the stored printer setup.
 //   printpdf LOGBOOK --report NAME [--dive N] [--dump] out.pdf
+//   printpdf SNAPSHOT.json --report settings|attentions [--dump] out.pdf
 // --dump prints every placed item as JSON on standard output. Exit status 0 on success, 1 with a
 // message when the logbook, the report or the PDF fails, 2 on bad usage.
 
@@ -12,9 +13,13 @@
 #include "platform/settings/SettingsStore.h"
 #include "print/PrintChoices.h"
 #include "print/ReportPageSetup.h"
+#include "print/SettingsSheetsJson.h"
 
+#include <QDate>
+#include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QLocale>
 #include <QStringList>
 #include <cstdio>
 #include <functional>
@@ -33,14 +38,22 @@ struct TBuiltReport {
 
 // A report the tool can render: its name in the print dialog, its left and top margins, and how
 // it is built from a logbook (and a dive, 0: the logbook's current one) on the page set up for
-// it. Each report adds its entry as it is built.
+// it. Each report adds its entry as it is built. The settings window's sheets read a snapshot
+// file in place of the logbook.
 struct TToolReport {
     QString Name;
     int LeftMm = print::kReportLeftMm;
     int TopMm = print::kReportTopMm;
-    std::function<TBuiltReport(const QString& logbook, int dive, const print::ReportPage& page)>
+    std::function<TBuiltReport(const QString& input, int dive, const print::ReportPage& page)>
         Build;
 };
+
+QByteArray ReadSnapshot(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        throw std::runtime_error(path.toStdString() + ": the snapshot cannot be read");
+    return file.readAll();
+}
 
 // The page of the stored printer setup (paper and orientation), written as PDF.
 print::ReportPage StoredPage(const TToolReport& report) {
@@ -53,7 +66,22 @@ print::ReportPage StoredPage(const TToolReport& report) {
 }
 
 const std::vector<TToolReport>& Reports() {
-    static const std::vector<TToolReport> reports;
+    static const std::vector<TToolReport> reports = {
+        {QStringLiteral("settings"), print::kReportLeftMm, print::kReportTopMm,
+         [](const QString& input, int, const print::ReportPage&) {
+             return TBuiltReport{
+                 print::BuildSettingsSheet(print::SettingsSnapshotFromJson(ReadSnapshot(input)),
+                                           QDate::currentDate(), QLocale()),
+                 print::SheetRows()};
+         }},
+        {QStringLiteral("attentions"), print::kReportLeftMm, print::kReportTopMm,
+         [](const QString& input, int, const print::ReportPage&) {
+             return TBuiltReport{
+                 print::BuildAttentionsSheet(print::AttentionsSnapshotFromJson(ReadSnapshot(input)),
+                                             QDate::currentDate(), QLocale()),
+                 print::SheetRows()};
+         }},
+    };
     return reports;
 }
 
@@ -68,7 +96,9 @@ QString KnownReports() {
 
 int main(int argc, char** argv) {
     toolargs::TCommandLine args(
-        argc, argv, "usage: printpdf LOGBOOK --report NAME [--dive N] [--dump] out.pdf\n",
+        argc, argv,
+        "usage: printpdf LOGBOOK --report NAME [--dive N] [--dump] out.pdf\n"
+        "       printpdf SNAPSHOT.json --report settings|attentions [--dump] out.pdf\n",
         {{"--report", true}, {"--dive", true}, {"--dump"}}, 2, 2);
     if (args.Exit)
         return *args.Exit;
@@ -97,7 +127,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     if (!QFileInfo(logbook).isReadable()) {
-        std::fprintf(stderr, "printpdf: %s: the logbook cannot be read\n", qPrintable(logbook));
+        std::fprintf(stderr, "printpdf: %s: the input cannot be read\n", qPrintable(logbook));
         return 1;
     }
     try {

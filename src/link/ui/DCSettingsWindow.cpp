@@ -7,9 +7,13 @@
 #include "link/DynaIrDA.h"
 #include "link/LinkMonitor.h"
 #include "link/ui/AccessCodeDialog.h"
+#include "link/ui/DCSettingsSheetSnapshot.h"
 #include "link/ui/DefaultSetDialog.h"
 #include "link/ui/Stepper.h"
 #include "platform/time/DateTime.h"
+#include "print/SettingsSheets.h"
+#include "print/ui/PrintDialog.h"
+#include "print/ui/ReportForm.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -499,6 +503,7 @@ QWidget* TDiveComputerSettings::BuildPersonalPage() {
 
 void TDiveComputerSettings::ConnectHandlers() {
     connect(ReadBtn, &QToolButton::clicked, this, &TDiveComputerSettings::ReadBtnClick);
+    connect(PrintBtn, &QToolButton::clicked, this, &TDiveComputerSettings::PrintBtnClick);
     connect(WriteBtn, &QToolButton::clicked, this, &TDiveComputerSettings::WriteBtnClick);
     connect(BitBtnClose, &QPushButton::clicked, this, &TDiveComputerSettings::BitBtnCloseClick);
     connect(DefaultSetButton, &QPushButton::clicked, this,
@@ -746,10 +751,24 @@ void TDiveComputerSettings::ResetProgress() {
     EnableControls(true);
 }
 
+void TDiveComputerSettings::PrintBtnClick() {
+    TPrintForm* form = AppContext().Window<TPrintForm>();
+    if (!form)
+        return;
+    const TPrintDialog* dialog = AppContext().Window<TPrintDialog>();
+    const print::TSettingsSnapshot snapshot =
+        SettingsSheetSnapshot(*this, dialog && dialog->Choices().greyScale);
+    form->PrintSheet([&snapshot](const print::ReportPage&) {
+        return print::BuiltReport{
+            print::BuildSettingsSheet(snapshot, QDate::currentDate(), QLocale()),
+            print::SheetRows()};
+    });
+}
+
 void TDiveComputerSettings::EnableControls(bool enable) {
     ReadBtn->setEnabled(enable);
     WriteBtn->setEnabled(enable && editable_);
-    PrintBtn->setEnabled(false);
+    PrintBtn->setEnabled(enable);
     pcDCSettings->setEnabled(enable);
     DefaultSetButton->setEnabled(enable && editable_ &&
                                  !(work_.HasSOSFlags() && work_.IsGaugeMode()));

@@ -63,6 +63,8 @@ public:
     void WriteBtnClick();
     void BitBtnCloseClick();
     void DefaultSetButtonClick();
+    // Prints the settings sheet of what the window shows.
+    void PrintBtnClick();
     void ResetSatButtonClick();
     bool IsUnchanged();
 

@@ -20,6 +20,7 @@ struct PlacedItem {
     ShapeKind shape = ShapeKind::Rectangle;
     double penWidth = 0;
     QColor penColor;
+    Qt::PenStyle penStyle = Qt::SolidLine;
     QColor brush;
     QImage picture;
     PictureFit fit = PictureFit::Stretch;

@@ -54,7 +54,8 @@ struct Printable {
     ShapeKind shape = ShapeKind::Rectangle;
     double penWidth = 0.2; // mm
     QColor penColor = Qt::black;
-    QColor brush; // invalid: not filled
+    Qt::PenStyle penStyle = Qt::SolidLine; // dotted frames mark what a model lacks
+    QColor brush;                          // invalid: not filled
     QImage picture;
     PictureFit fit = PictureFit::Stretch;
     std::shared_ptr<const CustomPaint> custom;

@@ -129,6 +129,7 @@ private:
             placed.shape = item.shape;
             placed.penWidth = item.penWidth;
             placed.penColor = item.penColor;
+            placed.penStyle = item.penStyle;
             placed.brush = item.brush;
             placed.picture = item.picture;
             placed.fit = item.fit;

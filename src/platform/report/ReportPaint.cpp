@@ -40,6 +40,7 @@ void PaintText(const PlacedItem& item, QPainter& painter, double dpi) {
 void PaintShape(const PlacedItem& item, QPainter& painter, double dpi) {
     QPen pen(item.penColor);
     pen.setWidthF(std::max(1.0, item.penWidth * dpi / kMmPerInch));
+    pen.setStyle(item.penStyle);
     painter.setPen(pen);
     painter.setBrush(item.brush.isValid() ? QBrush(item.brush) : QBrush(Qt::NoBrush));
     const QRectF r = DeviceRectF(item.rect, dpi);

@@ -61,12 +61,11 @@ void TPrintForm::PreviewReport(int choice, const print::PrintChoices& choices) {
     std::optional<platform::report::DisplayList> list = Build(choice, choices);
     if (!list)
         return;
-    TPrintPrevForm::TCommands commands;
     // Opened from the modal print dialog, the preview belongs to it, so that it takes input.
     QWidget* owner =
         QApplication::activeModalWidget() ? QApplication::activeModalWidget() : FParent;
     QPointer<TPrintDialog> dialog = qobject_cast<TPrintDialog*>(owner);
-    commands.Print = [this, choice, choices, dialog] {
+    OpenPreview(std::move(*list), owner, [this, choice, choices, dialog] {
         if (!FCanPrint) {
             AppContext().Prompts().information(
                 QStringLiteral("No printer is installed: the report can be saved as PDF."));
@@ -76,8 +75,14 @@ void TPrintForm::PreviewReport(int choice, const print::PrintChoices& choices) {
         if (dialog)
             dialog->accept();
         return true;
-    };
-    commands.AskPdfPath = [list] {
+    });
+}
+
+void TPrintForm::OpenPreview(platform::report::DisplayList list, QWidget* owner,
+                             std::function<bool()> print) {
+    TPrintPrevForm::TCommands commands;
+    commands.Print = std::move(print);
+    commands.AskPdfPath = [] {
         platform::FileDialogOptions options;
         options.title = QStringLiteral("Save as PDF");
         options.defaultExt = QStringLiteral("pdf");
@@ -86,15 +91,16 @@ void TPrintForm::PreviewReport(int choice, const print::PrintChoices& choices) {
         options.mustExist = false;
         return AppContext().FileDialogs().saveFile(options).value_or(QString());
     };
-    commands.SaveAsPdf = [list](const QString& path) {
+    auto shared = std::make_shared<const platform::report::DisplayList>(list);
+    commands.SaveAsPdf = [shared](const QString& path) {
         try {
-            platform::report::WritePdf(*list, path);
+            platform::report::WritePdf(*shared, path);
         } catch (const std::exception& e) {
             AppContext().Prompts().error(QString::fromUtf8(e.what()));
         }
     };
     auto* preview = new TPrintPrevForm(
-        std::move(*list), std::move(commands),
+        std::move(list), std::move(commands),
         platform::settings::FormStorage(UserSettings(), QStringLiteral("PrintPreview")), owner);
     preview->setAttribute(Qt::WA_DeleteOnClose);
     preview->show();
@@ -109,14 +115,36 @@ bool TPrintForm::PrintReport(int choice, const print::PrintChoices& choices) {
         return false;
     }
     std::optional<platform::report::DisplayList> list = Build(choice, choices);
-    if (!list)
-        return false;
+    return list && PrintList(*list);
+}
+
+bool TPrintForm::PrintList(const platform::report::DisplayList& list) {
     try {
-        platform::report::RenderPages(*list, *FPrinter);
+        platform::report::RenderPages(list, *FPrinter);
     } catch (const std::exception&) {
         AppContext().Prompts().beep(platform::Beep::Error);
         AppContext().Prompts().error(QStringLiteral("Printer selected is not valid"));
         return false;
     }
     return true;
+}
+
+bool TPrintForm::PrintSheet(const TSheetBuilder& builder) {
+    const print::ReportPage page = print::SetupReportPage(
+        print::DescribePrinter(*FPrinter), print::kReportLeftMm, print::kReportTopMm);
+    print::BuiltReport built = builder(page);
+    built.definition.page = page.Sheet();
+    platform::report::DisplayList list = platform::report::LayOut(built.definition, built.rows);
+    if (FCanPrint)
+        return PrintList(list);
+    AppContext().Prompts().information(
+        QStringLiteral("No printer is installed: the sheet is shown in the preview, where it can "
+                       "be saved as PDF."));
+    OpenPreview(std::move(list),
+                QApplication::activeWindow() ? QApplication::activeWindow() : FParent, [] {
+                    AppContext().Prompts().information(
+                        QStringLiteral("No printer is installed: the sheet can be saved as PDF."));
+                    return false;
+                });
+    return false;
 }

@@ -48,7 +48,18 @@ public:
     // A failure is reported; true only when the printer took every page.
     bool PrintReport(int choice, const print::PrintChoices& choices);
 
+    // A sheet printed from another window, on the page with the reports' margins: straight to
+    // the printer; without one it is previewed, where it can be saved as PDF. A failure is
+    // reported; true only when the printer took every page.
+    using TSheetBuilder = std::function<print::BuiltReport(const print::ReportPage&)>;
+    bool PrintSheet(const TSheetBuilder& builder);
+
 private:
+    // Opens a preview window of a laid-out report; print is its Print command.
+    void OpenPreview(platform::report::DisplayList list, QWidget* owner,
+                     std::function<bool()> print);
+    bool PrintList(const platform::report::DisplayList& list);
+
     QWidget* FParent;
     std::unique_ptr<QPrinter> FPrinter;
     bool FCanPrint;

@@ -1,0 +1,107 @@
+#include "link/ui/DCSettingsSheetSnapshot.h"
+
+#include "link/DCSettingsValues.h"
+#include "link/ui/DCSettingsWindow.h"
+#include "link/ui/Stepper.h"
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QDateTimeEdit>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRadioButton>
+
+namespace {
+
+// The control's own flag: its parents are disabled while a read runs.
+bool OwnEnabled(const QWidget* w) {
+    return w->isEnabledTo(w->parentWidget());
+}
+
+// The window paints a setting the model lacks in grey.
+bool PaintedPresent(const QWidget* w) {
+    return w->palette().color(QPalette::WindowText) != QColor(Qt::gray);
+}
+
+print::TSheetChoice Choice(const TRadioGroup& group) {
+    return {{OwnEnabled(group.Box), PaintedPresent(group.Box)}, group.Item() == 0};
+}
+
+print::TSheetControl Control(const QWidget* w) {
+    return {OwnEnabled(w), PaintedPresent(w)};
+}
+
+} // namespace
+
+print::TSettingsSnapshot SettingsSheetSnapshot(const TDiveComputerSettings& w, bool greyScale) {
+    const TDCSettings& work = w.Work();
+    print::TSettingsSnapshot s;
+    s.modelCode = work.ModelCode;
+    s.deviceId = std::uint32_t(work.DeviceId);
+    s.sos = w.CheckBoxSOS->isChecked();
+    s.zenthra = work.IsZenthra();
+    s.newGeneration = work.IsNewGeneration();
+    s.orvistoRul2G = work.IsOrvistoRul2G();
+    s.gasIntegration = work.HasGasIntegration();
+    s.gaugeModeActive = work.IsGaugeMode();
+    s.serial = w.eSN->text();
+    s.hardware = w.eHW->text();
+    s.software = w.eSW->text();
+    s.dives = w.eDives->text();
+    s.diveTime = w.eDiveTime->text();
+    s.ambientPressure = w.eAirP->text();
+    // The units the window shows: model 17 has its own length and temperature buttons.
+    if (work.IsZenthra()) {
+        s.meter = w.gbUnitsLength.Item() == 0;
+        s.celsius = w.gbUnitsTemp.Item() == 0;
+    } else {
+        s.meter = s.celsius = w.gbUnitsOld.Item() == 0;
+    }
+    s.waterType = Choice(w.rbSaltWaterCal);
+    s.waterContacts = Choice(w.rbWaterContacts);
+    s.gauge = Choice(w.rbGauge);
+    s.buzzer = Choice(w.rbBuzzerToggle);
+    s.depthLimit = w.eDepthLimit->text();
+    s.depthLimitEdit = Control(w.eDepthLimit);
+    s.depthLimitOn = work.IsDepthLimitOn();
+    s.diveTimeLimit = w.eDiveTimeLimit->text();
+    s.diveTimeLimitEdit = Control(w.eDiveTimeLimit);
+    s.diveTimeLimitOn = work.IsDiveTimeLimitOn();
+    s.alarmGroupEnabled = OwnEnabled(w.gbAlarmClock);
+    s.alarm = {{OwnEnabled(w.rbAlarmOn), PaintedPresent(w.gbAlarmClock)}, w.rbAlarmOn->isChecked()};
+    s.alarmCovered = !w.eAlarmClockCover->isHidden();
+    s.alarmTime = w.dtpAlarmTm->time();
+    s.alarmFormat = w.dtpAlarmTm->displayFormat();
+    s.clockAmPm = {Control(w.rbClockAmPm), w.rbClockAmPm->isChecked()};
+    s.clockTimeCaption = w.lClockTm->text();
+    s.clockDateCaption = w.lClockDate->text();
+    s.clockTime = w.dtpClockTime->time();
+    s.clockDate = w.dtpClockDate->date();
+    s.dateFormat = w.dtpClockDate->displayFormat();
+    s.usePcTime = w.CheckBoxPCTime->isChecked();
+    s.timeCover = w.pClockTimeCover->text();
+    s.dateCover = w.pClockDateCover->text();
+    s.utcOffset = w.eUTCOffset->text();
+    s.utcEdit = Control(w.eUTCOffset);
+    s.longestDive = w.eMaxDiveTmEver->text();
+    s.deepestDive = w.eMaxDepthEver->text();
+    s.personalEdit = Control(w.eMaxDiveTmEver);
+    s.safetyStop = w.eSafetyStop->text();
+    s.safetyGroupEnabled = OwnEnabled(w.gbSafetyStop);
+    s.safetyEdit = Control(w.eSafetyStop);
+    s.premixReset = w.eMixResInt->text();
+    s.backlight = w.eBacklight->text();
+    s.backlightGroupEnabled = OwnEnabled(w.gbBacklight);
+    s.backlightEdit = Control(w.eBacklight);
+    s.displayContrast = w.eDisplayContrast->text();
+    s.contrastEdit = Control(w.eDisplayContrast);
+    s.resetSatGroupEnabled = OwnEnabled(w.gbDesat);
+    s.resetSatDisabled = w.cbResetSat->isChecked();
+    s.batteryState = work.BatteryState;
+    s.tankReserve = w.eTankReserve->text();
+    s.tankPressure = w.eTankWarning->text();
+    s.workSensitivity = dcsettings::WorkSensitivityStep(work.WorkSensitivity);
+    s.greyScale = greyScale;
+    return s;
+}

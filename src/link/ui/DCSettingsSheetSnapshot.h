@@ -1,0 +1,10 @@
+#pragma once
+// What the settings window shows, taken for its printed sheet: the values as displayed, which
+// controls are enabled and which the window paints as missing on the connected model. UI thread.
+
+#include "print/SettingsSheets.h"
+
+class TDiveComputerSettings;
+
+// greyScale: the print dialog's grey-scale option.
+print::TSettingsSnapshot SettingsSheetSnapshot(const TDiveComputerSettings& window, bool greyScale);

@@ -27,6 +27,7 @@ const TToolCase kTools[] = {
     {"oldtables", FL_TOOL_OLDTABLES, {"-tables"}},
     {"profiledecode", FL_TOOL_PROFILEDECODE, {"--", "-block.bin", "-stream.bin"}},
     {"xlsxexport", FL_TOOL_XLSXEXPORT, {"--", "-logbook.flb", "dives.xlsx", "1"}},
+    {"divesel", FL_TOOL_DIVESEL, {"-logbook.flb", "criteria.json"}},
 };
 
 class ToolCommandLine : public ::testing::TestWithParam<TToolCase> {

@@ -2,12 +2,17 @@
 // remapped keys and the marked-dives label, on a logbook of twelve dives.
 
 #include "core/data/DataModul.h"
-#include "logbook/ui/DiveTable.h"
+#include "logbook/ui/DiveListForms.h"
 #include "support/LogbookFixture.h"
 #include "support/ui/FormsTestApp.h"
 
+#include <QCheckBox>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTabWidget>
 #include <QTest>
 
 namespace {
@@ -23,7 +28,7 @@ protected:
                                     "PStart, PStart2) VALUES (%1, %2, %3, %4, %5, %6)")
                          .arg(n)
                          .arg(45000 + n)
-                         .arg(n * 5 / 1440.0)
+                         .arg(n * 5 / 1440.0, 0, 'g', 17)
                          .arg(20 - n)
                          .arg(200 - n)
                          .arg(n);
@@ -165,6 +170,51 @@ TEST_F(DiveTableFormTest, KeysMoveOneDiveAndCtrlASelectsAll) {
     EXPECT_EQ(labels.last(), "  12 dive(s) selected");
     form->ClearSelection();
     EXPECT_EQ(labels.last(), "");
+    EXPECT_TRUE(marked.empty());
+}
+
+TEST_F(DiveTableFormTest, SelectionDialogMarksTheListedDivesUntilItCloses) {
+    auto form = makeForm();
+    TSelectForm select(*data);
+    ConnectSelectForm(select, *form);
+    bool inUse = false;
+    select.OnInUse = [&inUse](bool use) { inUse = use; };
+    select.ShowFrom(false);
+    EXPECT_TRUE(inUse);
+    EXPECT_TRUE(data->List.SelectionDialogOpen);
+
+    select.cbImmers->setChecked(true);
+    EXPECT_EQ(select.Pages->tabText(0), "* Logbook");
+    select.FromImm->setText("10");
+    select.ToImm->setText("20");
+    QTest::mouseClick(select.BitBtnOK, Qt::LeftButton);
+    EXPECT_EQ(numbers(), QStringList({"4", "3", "2"}));
+    EXPECT_EQ(marked.size(), 3u);
+    EXPECT_EQ(labels.last(), "  3 dive(s) selected");
+
+    select.cbImmers->setChecked(false);
+    EXPECT_EQ(select.Pages->tabText(0), "Logbook");
+    QTest::mouseClick(select.BitBtnOK, Qt::LeftButton); // nothing ticked: no dive
+    EXPECT_TRUE(numbers().isEmpty());
+    EXPECT_TRUE(marked.empty());
+
+    select.close();
+    EXPECT_FALSE(inUse);
+    EXPECT_EQ(numbers().size(), 12);
+    EXPECT_EQ(labels.last(), "");
+}
+
+TEST_F(DiveTableFormTest, SelectionOpenedByPrintingKeepsItsDivesWhenClosed) {
+    auto form = makeForm();
+    TSelectForm select(*data);
+    ConnectSelectForm(select, *form);
+    select.ShowFrom(true);
+    select.cbNumber->setChecked(true); // first to last number: every dive
+    QTest::mouseClick(select.BitBtnOK, Qt::LeftButton);
+    EXPECT_EQ(marked.size(), 12u);
+    select.close();
+    EXPECT_EQ(marked.size(), 12u);
+    select.ResetSelection();
     EXPECT_TRUE(marked.empty());
 }
 

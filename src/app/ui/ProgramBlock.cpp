@@ -19,7 +19,7 @@
 #include "exchange/ui/ReadProgress.h"
 #include "link/ui/LinkCommands.h"
 #include "link/ui/LinkForms.h"
-#include "logbook/ui/DiveTable.h"
+#include "logbook/ui/DiveListForms.h"
 #include "logbook/ui/ImageViewer.h"
 #include "platform/sys/SingleInstance.h"
 #include "platform/ui/FormPlacement.h"
@@ -102,8 +102,10 @@ int RunFathomlog(const QString& programPath, const QStringList& arguments,
         // the logbook was damaged: then the program goes on with no logbook open.
         if (!diveData->DataModuleCreate())
             return 0;
-        // The dive list window follows the module's list, so it comes once the list is open.
-        RestoreChildWindowStates(CreateDiveTableForm(context, *mainForm, *diveData), nullptr);
+        // The dive list window and the selection dialog follow the module's list, so they come
+        // once the list is open.
+        RegisterDiveListWindows(context, *mainForm, *diveData);
+        RestoreChildWindowStates(context.Window<TDiveTableForm>(), nullptr);
 
         Own(context, std::make_unique<TSetUnitsForm>(mainForm));
         Own(context, std::make_unique<TImageViewForm>(mainForm));

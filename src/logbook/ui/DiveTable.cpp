@@ -68,6 +68,31 @@ int gridKeyOf(TListKey key) {
     return 0;
 }
 
+// The marked rows are the ones the user marks: Ctrl or Shift with a click or a key mark them, a
+// plain click or key only moves the current row and forgets the marks, and the grid following
+// the list marks nothing.
+class TDiveGrid : public TDBGridU {
+public:
+    using TDBGridU::TDBGridU;
+
+protected:
+    QItemSelectionModel::SelectionFlags selectionCommand(const QModelIndex& index,
+                                                         const QEvent* event) const override {
+        if (!event)
+            return QItemSelectionModel::NoUpdate;
+        const bool input =
+            event->type() == QEvent::KeyPress || event->type() == QEvent::MouseButtonPress ||
+            event->type() == QEvent::MouseButtonDblClick || event->type() == QEvent::MouseMove;
+        if (input) {
+            const auto* in = static_cast<const QInputEvent*>(event);
+            if (!(in->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier)))
+                return event->type() == QEvent::MouseMove ? QItemSelectionModel::NoUpdate
+                                                          : QItemSelectionModel::Clear;
+        }
+        return TDBGridU::selectionCommand(index, event);
+    }
+};
+
 TKeyShift shiftOf(TShiftState shift) {
     if (shift.Double)
         return TKeyShift::Other;
@@ -88,7 +113,7 @@ TDiveTableForm::TDiveTableForm(TDiveData& data, platform::settings::SettingsStor
     setWindowTitle(QStringLiteral("Dive Table"));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    DBGridDive = new TDBGridU(this);
+    DBGridDive = new TDiveGrid(this);
     DBGridDive->setObjectName(QStringLiteral("DBGridDive"));
     DBGridDive->setMinimumSize(104, 56);
     DBGridDive->setSelectionBehavior(QAbstractItemView::SelectRows);

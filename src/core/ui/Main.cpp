@@ -540,10 +540,13 @@ void TMainForm::SetBackground(int index) {
 }
 
 void TMainForm::AddDocumentWindow(QWidget* window) {
+    const QSize wanted = window->size();
     QMdiSubWindow* sub = FMdiArea->addSubWindow(window);
     // The window belongs to its owner; closing its frame only hides it.
     sub->setAttribute(Qt::WA_DeleteOnClose, false);
     window->show();
+    // The frame keeps the size the window asked for its contents.
+    sub->resize(sub->size() - window->size() + wanted);
 }
 
 void TMainForm::ShowMarkedCount(const QString& text) {

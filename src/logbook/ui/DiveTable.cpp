@@ -343,6 +343,7 @@ TDiveTableForm* CreateDiveTableForm(TAppContext& context, TShell& shell, TDiveDa
     form->RestoreLayout();
     form->FitColumnWidths();
     form->BuildColumnMenu();
+    form->resize(760, 360);
     shell.AddDocumentWindow(form);
     return form;
 }

@@ -28,6 +28,7 @@ const TToolCase kTools[] = {
     {"profiledecode", FL_TOOL_PROFILEDECODE, {"--", "-block.bin", "-stream.bin"}},
     {"xlsxexport", FL_TOOL_XLSXEXPORT, {"--", "-logbook.flb", "dives.xlsx", "1"}},
     {"divesel", FL_TOOL_DIVESEL, {"-logbook.flb", "criteria.json"}},
+    {"mkbigbook", FL_TOOL_MKBIGBOOK, {"template.flb", "-big.flb"}},
 };
 
 class ToolCommandLine : public ::testing::TestWithParam<TToolCase> {

@@ -31,6 +31,8 @@ const TToolCase kTools[] = {
     {"printpdf sheet", FL_TOOL_PRINTPDF, {"-snapshot.json", "--report", "settings", "out.pdf"}},
     {"profiledecode", FL_TOOL_PROFILEDECODE, {"--", "-block.bin", "-stream.bin"}},
     {"xlsxexport", FL_TOOL_XLSXEXPORT, {"--", "-logbook.flb", "dives.xlsx", "1"}},
+    {"divesel", FL_TOOL_DIVESEL, {"-logbook.flb", "criteria.json"}},
+    {"mkbigbook", FL_TOOL_MKBIGBOOK, {"template.flb", "-big.flb"}},
 };
 
 class ToolCommandLine : public ::testing::TestWithParam<TToolCase> {

@@ -21,6 +21,7 @@
 #include "link/ui/LinkForms.h"
 #include "logbook/details/ui/UserDetailsForm.h"
 #include "logbook/stats/ui/StatisticForm.h"
+#include "logbook/ui/DiveListForms.h"
 #include "logbook/ui/ImageViewer.h"
 #include "platform/sys/SingleInstance.h"
 #include "platform/ui/FormPlacement.h"
@@ -105,6 +106,10 @@ int RunFathomlog(const QString& programPath, const QStringList& arguments,
         // the logbook was damaged: then the program goes on with no logbook open.
         if (!diveData->DataModuleCreate())
             return 0;
+        // The dive list window and the selection dialog follow the module's list, so they come
+        // once the list is open.
+        RegisterDiveListWindows(context, *mainForm, *diveData);
+        RestoreChildWindowStates(context.Window<TDiveTableForm>(), nullptr);
         CreatePrintForms(context, mainForm);
         Own(context, std::make_unique<TSetUnitsForm>(mainForm));
         CreateStatisticForm(context, mainForm);

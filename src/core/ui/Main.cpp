@@ -539,6 +539,24 @@ void TMainForm::SetBackground(int index) {
     emit BackgroundChosen(index);
 }
 
+void TMainForm::AddDocumentWindow(QWidget* window) {
+    const QSize wanted = window->size();
+    QMdiSubWindow* sub = FMdiArea->addSubWindow(window);
+    // The window belongs to its owner; closing its frame only hides it.
+    sub->setAttribute(Qt::WA_DeleteOnClose, false);
+    window->show();
+    // The frame keeps the size the window asked for its contents.
+    sub->resize(sub->size() - window->size() + wanted);
+}
+
+void TMainForm::ShowMarkedCount(const QString& text) {
+    RxLabelDives->setText(text);
+}
+
+void TMainForm::DeleteMarkedDives() {
+    DeleteDiveAction->trigger();
+}
+
 QMdiSubWindow* TMainForm::DocumentWindow(const char* name) const {
     for (QMdiSubWindow* w : FMdiArea->subWindowList())
         if (w->widget() && w->widget()->objectName() == QLatin1String(name))

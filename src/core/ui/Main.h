@@ -67,6 +67,10 @@ public:
     void FollowStore(TLogbookStoreServices& services) override;
     void RefreshLogbookView() override;
     QString ShellTitle() const override { return windowTitle(); }
+    void AddDocumentWindow(QWidget* window) override;
+    void SetMarkedDives(const TDiveSelection& dives) override { DiveSelection = dives; }
+    void ShowMarkedCount(const QString& text) override;
+    void DeleteMarkedDives() override;
     // What the dive window's second trace shows (TTraceChoice); temperature on every start.
     int TraceChoice = tcTemperature;
     void ApplyTraceChoice();

@@ -41,4 +41,12 @@ public:
     virtual void RefreshLogbookView() = 0;
     // The main window's caption.
     virtual QString ShellTitle() const = 0;
+    // A document window (an MDI child) of the main window; its objectName names it.
+    virtual void AddDocumentWindow(QWidget* window) = 0;
+    // The dive list's marked rows: the commands' selection from now on.
+    virtual void SetMarkedDives(const TDiveSelection& dives) = 0;
+    // The status label of the marked dives.
+    virtual void ShowMarkedCount(const QString& text) = 0;
+    // The delete-dives command, with its question.
+    virtual void DeleteMarkedDives() = 0;
 };

@@ -1,0 +1,120 @@
+// The dive list at scale: a logbook of 100,000 dives (made by tools/mkbigbook) opened and shown in
+// the dive list window offscreen. Prints the time from open to the first screen of the list, the
+// repaint of each page while paging through the whole list (mean and worst), a selection over all
+// dives, and the resident memory. Goals: first screen < 1 s, each repaint < 16.7 ms, selection
+// < 0.5 s, resident < 200 MB.
+
+#include "core/base/AppContext.h"
+#include "core/data/DataModul.h"
+#include "logbook/divelist/DiveSelection.h"
+#include "logbook/ui/DiveTable.h"
+#include "platform/dialogs/Prompts.h"
+
+#include <QApplication>
+#include <QDate>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+#include <chrono>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double msSince(Clock::time_point start) {
+    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+// Resident set size and its peak, in megabytes.
+std::pair<double, double> residentMb() {
+    QFile status(QStringLiteral("/proc/self/status"));
+    double rss = 0, peak = 0;
+    if (status.open(QIODevice::ReadOnly))
+        for (const QByteArray& line : status.readAll().split('\n')) {
+            const QList<QByteArray> parts = line.simplified().split(' ');
+            if (parts.size() >= 2 && parts[0] == "VmRSS:")
+                rss = parts[1].toDouble() / 1024;
+            if (parts.size() >= 2 && parts[0] == "VmHWM:")
+                peak = parts[1].toDouble() / 1024;
+        }
+    return {rss, peak};
+}
+
+QApplication& app() {
+    static int argc = 1;
+    static char name[] = "divelist_bench";
+    static char* argv[] = {name, nullptr};
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    static QApplication application(argc, argv);
+    return application;
+}
+
+void BM_DiveListAtScale(benchmark::State& state) {
+    app();
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("big.flb"));
+    const int made = QProcess::execute(
+        QStringLiteral(FL_TOOL_MKBIGBOOK),
+        {QDir(QStringLiteral(FL_BIN_DIR_PATH)).filePath(QStringLiteral("FLLog.cfg")), path});
+    if (made != 0) {
+        state.SkipWithError("mkbigbook failed");
+        return;
+    }
+    for (auto _ : state) {
+        platform::ScriptedPrompts prompts;
+        TAppContext context{prompts};
+        context.SetProgramFolder(QStringLiteral(FL_BIN_DIR_PATH));
+        TDiveData data{context};
+        QTemporaryDir settings;
+
+        const auto open = Clock::now();
+        if (!data.OpenLogbook(path)) {
+            state.SkipWithError("open failed");
+            return;
+        }
+        TDiveTableForm form(data, platform::settings::SettingsStore(settings.filePath("s.ini")));
+        form.RestoreLayout();
+        form.FitColumnWidths();
+        form.resize(1000, 600);
+        form.show();
+        form.DBGridDive->viewport()->repaint();
+        const double firstScreen = msSince(open);
+        state.counters["dives"] = data.tblDive.recordCount();
+        state.counters["first_screen_ms"] = firstScreen;
+
+        double worst = 0, total = 0;
+        int pages = 0;
+        const int rows = data.tblDive.recordCount();
+        while (data.tblDive.recNo() < rows && pages < rows) {
+            const auto page = Clock::now();
+            form.DBGridDive->DoMouseWheelDown();
+            form.DBGridDive->viewport()->repaint();
+            const double ms = msSince(page);
+            worst = std::max(worst, ms);
+            total += ms;
+            ++pages;
+        }
+        state.counters["pages"] = pages;
+        state.counters["rows_per_page"] = pages ? double(rows) / pages : 0;
+        state.counters["page_repaint_mean_ms"] = pages ? total / pages : 0;
+        state.counters["page_repaint_worst_ms"] = worst;
+
+        TSelectCriteria all;
+        all.DiveTime = TSelectRange{QStringLiteral("0"), QStringLiteral("100000")};
+        const auto select = Clock::now();
+        const TSelectionClause clause = BuildSelectionClause(all, {}, QDate::currentDate());
+        data.List.SetDiveFilter(clause.Text, clause.Values);
+        form.SelectAll();
+        state.counters["selection_ms"] = msSince(select);
+        state.counters["selected"] = double(form.SelectedRows().size());
+
+        const auto [rss, peak] = residentMb();
+        state.counters["resident_mb"] = rss;
+        state.counters["resident_peak_mb"] = peak;
+    }
+}
+BENCHMARK(BM_DiveListAtScale)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+} // namespace

@@ -1,0 +1,104 @@
+#pragma once
+// The dive selection: the criteria of the selection dialog and the dive list filter they make.
+//
+// The filter is SQL of this file's own text with named parameters; every value the user typed or
+// picked is bound, never written into the text. Lookup and check-list items are identified by
+// their key (Idx), so rows added to or removed from a lookup table elsewhere never shift a
+// criterion. Plain functions; the one that reads lookup rows takes the logbook's connection.
+// UI thread or any thread that owns the connection.
+
+#include "platform/db/Connection.h"
+
+#include <QString>
+#include <QVariantMap>
+#include <array>
+#include <optional>
+#include <vector>
+
+// The nine single-value criteria, in the order the filter adds them.
+enum class TSelectLookup {
+    Location,
+    Site,
+    Platform,
+    Water,
+    Bottom,
+    Weather,
+    Surface,
+    Underwater,
+    Suit
+};
+inline constexpr int kSelectLookupCount = 9;
+
+// The five checked-list criteria, in the order the filter adds them.
+enum class TSelectRelation { Buddies, Gear, Activities, Type, Fish };
+inline constexpr int kSelectRelationCount = 5;
+
+struct TSelectLookupInfo {
+    const char* Caption; // the criterion box's caption
+    const char* Table;   // the lookup table, also the name the dive list joins it by
+};
+struct TSelectRelationInfo {
+    const char* Caption;
+    const char* Table;         // the lookup table whose rows the list shows
+    const char* RelationTable; // (DiveIdx, Idx) rows linking dives to them
+};
+const TSelectLookupInfo& LookupInfo(TSelectLookup which);
+const TSelectRelationInfo& RelationInfo(TSelectRelation which);
+
+// A range as the dialog's two edits hold it.
+struct TSelectRange {
+    QString From, To;
+};
+
+// What the dialog hands over on Apply: a criterion that is set is ticked.
+struct TSelectCriteria {
+    // Dive numbers (not list positions); an unset From is the lowest dive number, an unset To
+    // (or one below From) is From.
+    std::optional<std::pair<std::optional<qint64>, std::optional<qint64>>> Number;
+    std::optional<TSelectRange> Date;     // in the user's date format
+    std::optional<TSelectRange> DiveTime; // whole minutes, digits only
+    std::optional<TSelectRange> MaxDepth; // in the user's length unit
+    // The key of the picked lookup row; a key no longer in its table finds no dive.
+    std::array<std::optional<qint64>, kSelectLookupCount> Lookup;
+    // The keys of the checked items; an empty list adds nothing (nothing checked).
+    std::array<std::optional<std::vector<qint64>>, kSelectRelationCount> Checked;
+    std::optional<QString> Remarks; // matched literally as a part of the remarks
+};
+
+// The user's settings the bounds are read with.
+struct TSelectFormats {
+    QString DateFormat = QStringLiteral("dd.MM.yyyy");
+    QChar DecimalSeparator = QLatin1Char('.');
+    int LengthUnit = 0; // 0 metres, 1 feet
+};
+
+struct TSelectionClause {
+    QString Text; // empty never: a selection without criteria lists no dive
+    QVariantMap Values;
+};
+
+// The filter for the criteria. `today` fills an empty From date.
+TSelectionClause BuildSelectionClause(const TSelectCriteria& criteria,
+                                      const TSelectFormats& formats, const QDate& today);
+
+// The filter that lists no dive.
+QString NoDiveClause();
+
+// --- what the dialog's edits accept (the tool refuses the rest with these rules)
+// Dive-time edits: digits only.
+bool IsDiveTimeText(const QString& text);
+// Depth edits: digits and at most one decimal separator.
+bool IsDepthText(const QString& text, QChar decimalSeparator);
+
+// The first number in a text, "." or the separator marking its decimals; 0 when there is none.
+double FirstNumberIn(const QString& text, QChar decimalSeparator);
+
+// --- the lists the dialog offers
+// Idx and Text of every row of a lookup table, in table order.
+struct TLookupItem {
+    qint64 Idx;
+    QString Text;
+};
+std::vector<TLookupItem> LookupItems(platform::db::Connection& db, const QString& table);
+// Every dive number of the logbook in table order.
+std::vector<qint64> AllDiveNumbers(platform::db::Connection& db);

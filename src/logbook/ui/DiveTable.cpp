@@ -1,0 +1,349 @@
+#include "logbook/ui/DiveTable.h"
+
+#include "core/base/AppContext.h"
+#include "core/base/Registry.h"
+#include "core/data/DataModul.h"
+#include "core/shell/ui/Shell.h"
+
+#include <QContextMenuEvent>
+#include <QHeaderView>
+#include <QItemSelectionModel>
+#include <QMenu>
+#include <QVBoxLayout>
+
+namespace {
+
+TListKey listKeyOf(int key) {
+    switch (key) {
+    case Qt::Key_PageUp:
+        return TListKey::PageUp;
+    case Qt::Key_PageDown:
+        return TListKey::PageDown;
+    case Qt::Key_Up:
+        return TListKey::Up;
+    case Qt::Key_Down:
+        return TListKey::Down;
+    case Qt::Key_Left:
+        return TListKey::Left;
+    case Qt::Key_Right:
+        return TListKey::Right;
+    case Qt::Key_Home:
+        return TListKey::Home;
+    case Qt::Key_End:
+        return TListKey::End;
+    case Qt::Key_Delete:
+        return TListKey::Delete;
+    case Qt::Key_A:
+        return TListKey::A;
+    default:
+        return TListKey::Other;
+    }
+}
+
+// The grid selects whole rows: the previous and next row are the Up and Down keys; with Ctrl held
+// Home and End are the first and last row.
+int gridKeyOf(TListKey key) {
+    switch (key) {
+    case TListKey::PageUp:
+        return Qt::Key_PageUp;
+    case TListKey::PageDown:
+        return Qt::Key_PageDown;
+    case TListKey::Up:
+    case TListKey::Left:
+        return Qt::Key_Up;
+    case TListKey::Down:
+    case TListKey::Right:
+        return Qt::Key_Down;
+    case TListKey::Home:
+        return Qt::Key_Home;
+    case TListKey::End:
+        return Qt::Key_End;
+    case TListKey::Delete:
+        return Qt::Key_Delete;
+    case TListKey::A:
+        return Qt::Key_A;
+    case TListKey::Other:
+        break;
+    }
+    return 0;
+}
+
+// The marked rows are the ones the user marks: Ctrl or Shift with a click or a key mark them, a
+// plain click or key only moves the current row and forgets the marks, and the grid following
+// the list marks nothing.
+class TDiveGrid : public TDBGridU {
+public:
+    using TDBGridU::TDBGridU;
+
+protected:
+    QItemSelectionModel::SelectionFlags selectionCommand(const QModelIndex& index,
+                                                         const QEvent* event) const override {
+        if (!event)
+            return QItemSelectionModel::NoUpdate;
+        const bool input =
+            event->type() == QEvent::KeyPress || event->type() == QEvent::MouseButtonPress ||
+            event->type() == QEvent::MouseButtonDblClick || event->type() == QEvent::MouseMove;
+        if (input) {
+            const auto* in = static_cast<const QInputEvent*>(event);
+            if (!(in->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier)))
+                return event->type() == QEvent::MouseMove ? QItemSelectionModel::NoUpdate
+                                                          : QItemSelectionModel::Clear;
+        }
+        return TDBGridU::selectionCommand(index, event);
+    }
+};
+
+TKeyShift shiftOf(TShiftState shift) {
+    if (shift.Double)
+        return TKeyShift::Other;
+    const Qt::KeyboardModifiers m = shift.Modifiers & ~Qt::KeypadModifier;
+    if (m == Qt::NoModifier)
+        return TKeyShift::None;
+    if (m == Qt::ControlModifier)
+        return TKeyShift::CtrlOnly;
+    return TKeyShift::Other;
+}
+
+} // namespace
+
+TDiveTableForm::TDiveTableForm(TDiveData& data, platform::settings::SettingsStore store,
+                               QWidget* parent)
+    : QWidget(parent), m_data(data), m_store(std::move(store)), m_design(DesignDiveColumns()) {
+    setObjectName(QStringLiteral("DiveTableForm"));
+    setWindowTitle(QStringLiteral("Dive Table"));
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    DBGridDive = new TDiveGrid(this);
+    DBGridDive->setObjectName(QStringLiteral("DBGridDive"));
+    DBGridDive->setMinimumSize(104, 56);
+    DBGridDive->setSelectionBehavior(QAbstractItemView::SelectRows);
+    DBGridDive->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    DBGridDive->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    DBGridDive->horizontalHeader()->setSectionsMovable(true);
+    DBGridDive->horizontalHeader()->setSectionsClickable(true);
+    DBGridDive->verticalHeader()->setDefaultSectionSize(DBGridDive->fontMetrics().height() + 4);
+    layout->addWidget(DBGridDive);
+    DBGridDive->SetDataSource(&m_data.srcDive);
+
+    PopupMenu1 = new QMenu(this);
+    ViewColumns1 = PopupMenu1->addMenu(QStringLiteral("Table Columns"));
+    DBGridDive->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(DBGridDive, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
+        PopupMenu1->popup(DBGridDive->viewport()->mapToGlobal(at));
+    });
+
+    connect(DBGridDive, &TDBGridU::KeyDown, this,
+            [this](int* key, TShiftState shift) { KeyDown(key, shift); });
+    connect(DBGridDive->horizontalHeader(), &QHeaderView::sectionClicked, this,
+            [this](int logical) { TitleClick(logical); });
+    connect(DBGridDive->horizontalHeader(), &QHeaderView::sectionMoved, this,
+            [this] { RefreshColumnMenu(); });
+    connect(DBGridDive, &QAbstractItemView::doubleClicked, this, [] {});
+    // The model is replaced with the dataset's rows: follow its selection model each time.
+    auto followSelection = [this] {
+        if (QItemSelectionModel* s = DBGridDive->selectionModel())
+            connect(s, &QItemSelectionModel::selectionChanged, this,
+                    &TDiveTableForm::SelectionChanged, Qt::UniqueConnection);
+    };
+    followSelection();
+    // Reading the list again resets the grid's columns: the layout outlives it.
+    connect(DBGridDive->Model(), &QAbstractItemModel::modelAboutToBeReset, this,
+            [this] { m_heldColumns = Columns(); });
+    connect(DBGridDive->Model(), &QAbstractItemModel::modelReset, this, [this] {
+        if (!m_heldColumns.empty())
+            ApplyColumns(m_heldColumns);
+    });
+    connect(&m_data.tblDive, &platform::db::Dataset::datasetChanged, this, [this, followSelection] {
+        followSelection();
+        SelectionChanged();
+    });
+    connect(&m_data.List, &TDiveList::selectionCleared, this, [this] { ClearSelection(); });
+}
+
+// The layout is kept when the program ends.
+TDiveTableForm::~TDiveTableForm() {
+    std::vector<TDiveColumn> columns = Columns();
+    if (!columns.empty())
+        SaveColumnLayout(m_store, columns);
+}
+
+int TDiveTableForm::LogicalOfField(const QString& field) const {
+    platform::db::DatasetModel* model = DBGridDive->Model();
+    return model ? model->columnOfField(field) : -1;
+}
+
+void TDiveTableForm::ApplyColumns(const std::vector<TDiveColumn>& columns) {
+    QHeaderView* header = DBGridDive->horizontalHeader();
+    platform::db::DatasetModel* model = DBGridDive->Model();
+    if (!model)
+        return;
+    // Fields the design does not show stay hidden at the end.
+    for (int logical = 0; logical < model->columnCount(); ++logical)
+        header->setSectionHidden(logical, true);
+    int position = 0;
+    for (const TDiveColumn& c : columns) {
+        const int logical = LogicalOfField(c.FieldName);
+        if (logical < 0)
+            continue;
+        header->moveSection(header->visualIndex(logical), position++);
+        header->resizeSection(logical, c.Width);
+        header->setSectionHidden(logical, !c.Visible);
+    }
+}
+
+std::vector<TDiveColumn> TDiveTableForm::Columns() const {
+    std::vector<TDiveColumn> out;
+    const QHeaderView* header = DBGridDive->horizontalHeader();
+    platform::db::DatasetModel* model = DBGridDive->Model();
+    auto inLayout = [this](const QString& field) {
+        return std::find_if(m_layout.begin(), m_layout.end(),
+                            [&](const TDiveColumn& c) { return c.FieldName == field; });
+    };
+    for (int visual = 0; model && visual < header->count(); ++visual) {
+        const int logical = header->logicalIndex(visual);
+        const platform::db::Field* field = model->fieldOfColumn(logical);
+        const auto known = field ? inLayout(field->name()) : m_layout.end();
+        if (known == m_layout.end())
+            continue;
+        TDiveColumn c = *known;
+        c.Visible = !header->isSectionHidden(logical);
+        if (c.Visible)
+            c.Width = header->sectionSize(logical);
+        out.push_back(c);
+    }
+    // Columns of fields the list does not show now keep their stored values, after the others.
+    for (const TDiveColumn& c : m_layout)
+        if (LogicalOfField(c.FieldName) < 0)
+            out.push_back(c);
+    return out;
+}
+
+void TDiveTableForm::RestoreLayout() {
+    QStringList fields;
+    for (const TDiveColumn& c : m_design)
+        if (m_data.tblDive.findField(c.FieldName))
+            fields << c.FieldName;
+    m_layout = m_design;
+    m_noStoredLayout = !RestoreColumnLayout(m_store, m_layout, fields);
+    std::vector<TDiveColumn> shown = m_layout;
+    for (TDiveColumn& c : shown)
+        c.Visible = c.Visible || m_noStoredLayout;
+    ApplyColumns(shown);
+}
+
+void TDiveTableForm::FitColumnWidths() {
+    if (!m_noStoredLayout)
+        return;
+    QHeaderView* header = DBGridDive->horizontalHeader();
+    const QFontMetrics metrics = header->fontMetrics();
+    for (const TDiveColumn& c : m_design) {
+        const int logical = LogicalOfField(c.FieldName);
+        if (logical < 0)
+            continue;
+        const QString title =
+            DBGridDive->Model()->headerData(logical, Qt::Horizontal, Qt::DisplayRole).toString();
+        const int titleWidth = metrics.horizontalAdvance(title) + 8;
+        if (header->sectionSize(logical) < titleWidth)
+            header->resizeSection(logical, titleWidth);
+        header->setSectionHidden(logical, c.HiddenMarker);
+    }
+    m_layout = Columns();
+}
+
+void TDiveTableForm::SaveLayout() {
+    std::vector<TDiveColumn> columns = Columns();
+    SaveColumnLayout(m_store, columns);
+    ApplyColumns(columns);
+}
+
+void TDiveTableForm::BuildColumnMenu() {
+    if (!ViewColumns1->actions().isEmpty())
+        return;
+    RefreshColumnMenu();
+}
+
+void TDiveTableForm::RefreshColumnMenu() {
+    ViewColumns1->clear();
+    const std::vector<TDiveColumn> columns = Columns();
+    for (const TDiveColumn& c : columns) {
+        const int logical = LogicalOfField(c.FieldName);
+        QAction* item = ViewColumns1->addAction(m_data.tblDive.field(c.FieldName).displayLabel());
+        item->setCheckable(true);
+        item->setChecked(c.Visible);
+        connect(item, &QAction::toggled, this, [this, logical](bool shown) {
+            DBGridDive->horizontalHeader()->setSectionHidden(logical, !shown);
+        });
+    }
+}
+
+void TDiveTableForm::KeyDown(int* key, TShiftState shift) {
+    const TKeyResult r = RemapDiveListKey(listKeyOf(*key), shiftOf(shift), m_data.List.Descending);
+    if (r.SelectAll)
+        SelectAll();
+    if (r.DeleteDives && OnDeleteDives)
+        OnDeleteDives();
+    *key = r.Key ? gridKeyOf(*r.Key) : 0;
+}
+
+void TDiveTableForm::TitleClick(int logical) {
+    const platform::db::Field* field = DBGridDive->Model()->fieldOfColumn(logical);
+    if (!field)
+        return;
+    const TSortAction action =
+        TitleClickSort(m_data.List.PrimaryOrder, field->name(), field->isCalculated());
+    if (action == TSortAction::None)
+        return;
+    ClearSelection();
+    if (action == TSortAction::OrderAscendingBy) {
+        m_data.List.SetOrderDirection(false);
+        m_data.List.SetOrderColumn(field->name());
+    } else {
+        m_data.List.SetOrderDirection(!m_data.List.Descending);
+    }
+}
+
+std::vector<platform::db::Dataset::Bookmark> TDiveTableForm::SelectedRows() const {
+    std::vector<platform::db::Dataset::Bookmark> rows;
+    QItemSelectionModel* s = DBGridDive->selectionModel();
+    if (!s || !m_data.tblDive.isActive())
+        return rows;
+    const int idx = m_data.tblDive.field(QStringLiteral("Idx")).index();
+    QModelIndexList selected = s->selectedRows();
+    std::sort(selected.begin(), selected.end(),
+              [](const QModelIndex& a, const QModelIndex& b) { return a.row() < b.row(); });
+    for (const QModelIndex& i : selected)
+        if (i.row() < m_data.tblDive.recordCount())
+            rows.push_back(m_data.tblDive.valueAt(i.row(), idx).toLongLong());
+    return rows;
+}
+
+void TDiveTableForm::SelectAll() {
+    DBGridDive->selectAll();
+}
+
+void TDiveTableForm::ClearSelection() {
+    if (QItemSelectionModel* s = DBGridDive->selectionModel())
+        s->clearSelection();
+}
+
+void TDiveTableForm::SelectionChanged() {
+    QItemSelectionModel* s = DBGridDive->selectionModel();
+    const int count = s ? int(s->selectedRows().size()) : 0;
+    if (OnSelectionChanged)
+        OnSelectionChanged(SelectedRows());
+    if (const auto text = m_countLabel.Update(count); text && OnCountText)
+        OnCountText(*text);
+}
+
+TDiveTableForm* CreateDiveTableForm(TAppContext& context, TShell& shell, TDiveData& data) {
+    TDiveTableForm* form = Own(context, std::make_unique<TDiveTableForm>(data, UserSettings()));
+    form->OnSelectionChanged = [&shell](const auto& rows) { shell.SetMarkedDives(rows); };
+    form->OnCountText = [&shell](const QString& text) { shell.ShowMarkedCount(text); };
+    form->OnDeleteDives = [&shell] { shell.DeleteMarkedDives(); };
+    form->RestoreLayout();
+    form->FitColumnWidths();
+    form->BuildColumnMenu();
+    form->resize(760, 360);
+    shell.AddDocumentWindow(form);
+    return form;
+}

@@ -1,0 +1,295 @@
+#include "logbook/ui/Query.h"
+
+#include "core/base/AppContext.h"
+#include "core/base/LocaleFormats.h"
+#include "core/data/DataModul.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDate>
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRegularExpressionValidator>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+namespace {
+
+enum TPage { Logbook, Location, Buddies, Conditions, Gear, Activities, Type, Fish, RemarksPage };
+const char* const kPageCaptions[] = {"Logbook",    "Location", "Buddies", "Conditions", "Gear",
+                                     "Activities", "Type",     "Fish",    "Remarks"};
+constexpr TPage kLookupPage[kSelectLookupCount] = {
+    Location, Location, Location, Location, Location, Conditions, Conditions, Conditions, Gear};
+constexpr TPage kRelationPage[kSelectRelationCount] = {Buddies, Gear, Activities, Type, Fish};
+
+// Typed dates use Qt's letters; a Delphi month letter is an upper-case one.
+QString qtDateFormat(QString format) {
+    return format.replace(QLatin1Char('m'), QLatin1Char('M'));
+}
+
+std::optional<qint64> keyOf(const QComboBox* combo) {
+    if (combo->currentIndex() < 0)
+        return std::nullopt;
+    return combo->currentData().toLongLong();
+}
+
+} // namespace
+
+QWidget* TSelectForm::AddPage(const QString& caption) {
+    auto* page = new QWidget(Pages);
+    page->setLayout(new QVBoxLayout);
+    Pages->addTab(page, caption);
+    return page;
+}
+
+TSelectForm::TSelectForm(TDiveData& data, QWidget* parent) : QDialog(parent), m_data(data) {
+    setObjectName(QStringLiteral("SelectForm"));
+    setWindowTitle(QStringLiteral("Select"));
+    setWindowFlags(Qt::Dialog | Qt::WindowStaysOnTopHint | Qt::WindowCloseButtonHint);
+    setModal(false);
+    auto* layout = new QVBoxLayout(this);
+    Pages = new QTabWidget(this);
+    layout->addWidget(Pages);
+    QWidget* pages[9];
+    for (int i = 0; i < 9; ++i)
+        pages[i] = AddPage(QString::fromLatin1(kPageCaptions[i]));
+
+    auto box = [this](TPage page, const char* caption, QWidget* parent) {
+        auto* b = new QCheckBox(QString::fromLatin1(caption), parent);
+        m_pageBoxes[page].push_back(b);
+        connect(b, &QCheckBox::toggled, this, [this] { MarkTabs(); });
+        return b;
+    };
+    auto tickOn = [](QCheckBox* b) { return [b] { b->setChecked(true); }; };
+
+    // Logbook page: ranges.
+    auto* grid = new QGridLayout;
+    qobject_cast<QVBoxLayout*>(pages[Logbook]->layout())->addLayout(grid);
+    cbNumber = box(Logbook, "Number", pages[Logbook]);
+    FromNumber = new QComboBox(pages[Logbook]);
+    ToNumber = new QComboBox(pages[Logbook]);
+    cbDate = box(Logbook, "Date", pages[Logbook]);
+    FromDate = new QLineEdit(pages[Logbook]);
+    ToDate = new QLineEdit(pages[Logbook]);
+    cbImmers = box(Logbook, "Dive Time", pages[Logbook]);
+    FromImm = new QLineEdit(pages[Logbook]);
+    ToImm = new QLineEdit(pages[Logbook]);
+    cbDepth = box(Logbook, "Max Depth", pages[Logbook]);
+    FromDepth = new QLineEdit(pages[Logbook]);
+    ToDepth = new QLineEdit(pages[Logbook]);
+    const std::tuple<QCheckBox*, QWidget*, QWidget*> rows[] = {{cbNumber, FromNumber, ToNumber},
+                                                               {cbDate, FromDate, ToDate},
+                                                               {cbImmers, FromImm, ToImm},
+                                                               {cbDepth, FromDepth, ToDepth}};
+    int r = 0;
+    for (const auto& [b, from, to] : rows) {
+        grid->addWidget(b, r, 0);
+        grid->addWidget(from, r, 1);
+        grid->addWidget(to, r, 2);
+        ++r;
+    }
+    grid->addWidget(new QLabel(QStringLiteral("min."), pages[Logbook]), 2, 3);
+    for (QComboBox* c : {FromNumber, ToNumber})
+        connect(c, &QComboBox::activated, this, tickOn(cbNumber));
+    for (QLineEdit* e : {FromDate, ToDate})
+        connect(e, &QLineEdit::textEdited, this, tickOn(cbDate));
+    auto* minutes =
+        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), this);
+    for (QLineEdit* e : {FromImm, ToImm}) {
+        e->setValidator(minutes);
+        connect(e, &QLineEdit::textEdited, this, tickOn(cbImmers));
+    }
+    const QString sep = QRegularExpression::escape(QString(localeFormats().DecimalSeparator));
+    auto* depth = new QRegularExpressionValidator(
+        QRegularExpression(QStringLiteral("[0-9]*(%1[0-9]*)?").arg(sep)), this);
+    for (QLineEdit* e : {FromDepth, ToDepth}) {
+        e->setValidator(depth);
+        connect(e, &QLineEdit::textEdited, this, tickOn(cbDepth));
+    }
+    connect(cbNumber, &QCheckBox::toggled, this, [this] {
+        if (FromNumber->currentIndex() < 0 && FromNumber->count())
+            FromNumber->setCurrentIndex(0);
+        if (ToNumber->currentIndex() < 0 && ToNumber->count())
+            ToNumber->setCurrentIndex(ToNumber->count() - 1);
+    });
+
+    for (int i = 0; i < kSelectLookupCount; ++i) {
+        QWidget* page = pages[kLookupPage[i]];
+        auto* row = new QHBoxLayout;
+        cbLookup[i] = box(kLookupPage[i], LookupInfo(TSelectLookup(i)).Caption, page);
+        Lookups[i] = new QComboBox(page);
+        row->addWidget(cbLookup[i]);
+        row->addWidget(Lookups[i], 1);
+        qobject_cast<QVBoxLayout*>(page->layout())->addLayout(row);
+        connect(Lookups[i], &QComboBox::activated, this, tickOn(cbLookup[i]));
+        connect(cbLookup[i], &QCheckBox::toggled, this, [combo = Lookups[i]] {
+            if (combo->currentIndex() < 0 && combo->count())
+                combo->setCurrentIndex(0);
+        });
+    }
+    for (int i = 0; i < kSelectRelationCount; ++i) {
+        QWidget* page = pages[kRelationPage[i]];
+        cbRelation[i] = box(kRelationPage[i], RelationInfo(TSelectRelation(i)).Caption, page);
+        Relations[i] = new QListWidget(page);
+        page->layout()->addWidget(cbRelation[i]);
+        page->layout()->addWidget(Relations[i]);
+        connect(Relations[i], &QListWidget::itemClicked, this, tickOn(cbRelation[i]));
+        connect(Relations[i], &QListWidget::itemChanged, this, tickOn(cbRelation[i]));
+    }
+    cbRemarks = box(RemarksPage, "Remarks", pages[RemarksPage]);
+    Remarks = new QLineEdit(pages[RemarksPage]);
+    pages[RemarksPage]->layout()->addWidget(cbRemarks);
+    pages[RemarksPage]->layout()->addWidget(Remarks);
+    connect(Remarks, &QLineEdit::textEdited, this, tickOn(cbRemarks));
+    for (QWidget* page : pages)
+        qobject_cast<QVBoxLayout*>(page->layout())->addStretch();
+
+    auto* buttons = new QHBoxLayout;
+    BitBtnOK = new QPushButton(QStringLiteral("Apply"), this);
+    BitBtnOK->setDefault(true);
+    BitBtnClose = new QPushButton(QStringLiteral("Close"), this);
+    buttons->addStretch();
+    buttons->addWidget(BitBtnOK);
+    buttons->addWidget(BitBtnClose);
+    layout->addLayout(buttons);
+    connect(BitBtnOK, &QPushButton::clicked, this, [this] { BitBtnOKClick(); });
+    connect(BitBtnClose, &QPushButton::clicked, this, [this] { close(); });
+    Pages->setCurrentIndex(Logbook);
+}
+
+void TSelectForm::ShowFrom(bool fromPrintDialog) {
+    m_fromPrintDialog = fromPrintDialog;
+    show();
+    raise();
+}
+
+void TSelectForm::FillLists() {
+    platform::db::Connection& db = m_data.Connection;
+    // Picked items are found again by key: rows added or removed meanwhile shift nothing.
+    auto refill = [](QComboBox* combo, const std::vector<std::pair<qint64, QString>>& items) {
+        const QVariant kept = combo->currentData();
+        combo->clear();
+        for (const auto& [key, text] : items)
+            combo->addItem(text, key);
+        combo->setCurrentIndex(kept.isValid() ? combo->findData(kept) : -1);
+    };
+    std::vector<std::pair<qint64, QString>> numbers;
+    for (const qint64 n : AllDiveNumbers(db))
+        numbers.emplace_back(n, QString::number(n));
+    refill(FromNumber, numbers);
+    refill(ToNumber, numbers);
+    for (int i = 0; i < kSelectLookupCount; ++i) {
+        std::vector<std::pair<qint64, QString>> items;
+        for (const TLookupItem& item :
+             LookupItems(db, QString::fromLatin1(LookupInfo(TSelectLookup(i)).Table)))
+            items.emplace_back(item.Idx, item.Text);
+        refill(Lookups[i], items);
+    }
+    for (int i = 0; i < kSelectRelationCount; ++i) {
+        const QSignalBlocker quiet(Relations[i]);
+        Relations[i]->clear();
+        for (const TLookupItem& item :
+             LookupItems(db, QString::fromLatin1(RelationInfo(TSelectRelation(i)).Table))) {
+            auto* row = new QListWidgetItem(item.Text, Relations[i]);
+            row->setData(Qt::UserRole, item.Idx);
+            row->setFlags(row->flags() | Qt::ItemIsUserCheckable);
+            row->setCheckState(Qt::Unchecked);
+        }
+    }
+}
+
+void TSelectForm::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    m_data.List.SelectionDialogOpen = true;
+    if (OnInUse)
+        OnInUse(true);
+    for (const auto& boxes : m_pageBoxes)
+        for (QCheckBox* b : boxes)
+            b->setChecked(false);
+    FillLists();
+}
+
+void TSelectForm::closeEvent(QCloseEvent* event) {
+    QDialog::closeEvent(event);
+    m_data.List.SelectionDialogOpen = false;
+    if (!m_fromPrintDialog)
+        ResetSelection();
+}
+
+void TSelectForm::MarkTabs() {
+    for (int page = 0; page < 9; ++page) {
+        const bool ticked = std::any_of(m_pageBoxes[page].begin(), m_pageBoxes[page].end(),
+                                        [](QCheckBox* b) { return b->isChecked(); });
+        const QString caption = QString::fromLatin1(kPageCaptions[page]);
+        Pages->setTabText(page, ticked ? QStringLiteral("* ") + caption : caption);
+    }
+}
+
+TSelectFormats TSelectForm::Formats() const {
+    TSelectFormats f;
+    f.DateFormat = qtDateFormat(localeFormats().ShortDateFormat);
+    f.DecimalSeparator = localeFormats().DecimalSeparator;
+    f.LengthUnit = AppContext().Units.LengthUnit;
+    return f;
+}
+
+TSelectCriteria TSelectForm::Criteria() const {
+    TSelectCriteria c;
+    if (cbNumber->isChecked())
+        c.Number = {keyOf(FromNumber), keyOf(ToNumber)};
+    if (cbDate->isChecked())
+        c.Date = TSelectRange{FromDate->text(), ToDate->text()};
+    if (cbImmers->isChecked())
+        c.DiveTime = TSelectRange{FromImm->text(), ToImm->text()};
+    if (cbDepth->isChecked())
+        c.MaxDepth = TSelectRange{FromDepth->text(), ToDepth->text()};
+    for (int i = 0; i < kSelectLookupCount; ++i)
+        if (cbLookup[i]->isChecked() && Lookups[i]->count())
+            c.Lookup[i] = keyOf(Lookups[i]).value_or(Lookups[i]->itemData(0).toLongLong());
+    for (int i = 0; i < kSelectRelationCount; ++i) {
+        if (!cbRelation[i]->isChecked())
+            continue;
+        std::vector<qint64> keys;
+        for (int row = 0; row < Relations[i]->count(); ++row)
+            if (Relations[i]->item(row)->checkState() == Qt::Checked)
+                keys.push_back(Relations[i]->item(row)->data(Qt::UserRole).toLongLong());
+        c.Checked[i] = keys;
+    }
+    if (cbRemarks->isChecked())
+        c.Remarks = Remarks->text();
+    return c;
+}
+
+void TSelectForm::BitBtnOKClick() {
+    if (OnClearMarks)
+        OnClearMarks();
+    const TSelectionClause clause =
+        BuildSelectionClause(Criteria(), Formats(), QDate::currentDate());
+    m_data.List.SetDiveFilter(clause.Text, clause.Values);
+    if (OnSelectAllListed)
+        OnSelectAllListed();
+    if (OnRefreshStatistics)
+        OnRefreshStatistics();
+    if (OnRefreshNavigator)
+        OnRefreshNavigator();
+}
+
+void TSelectForm::ResetSelection() {
+    if (OnInUse)
+        OnInUse(false);
+    if (OnClearMarks)
+        OnClearMarks();
+    m_data.List.SetDiveFilter(QString());
+    if (OnRefreshStatistics)
+        OnRefreshStatistics();
+    if (m_fromPrintDialog && isVisible())
+        hide();
+    if (OnRefreshNavigator)
+        OnRefreshNavigator();
+}

@@ -1,0 +1,63 @@
+#pragma once
+// The "Select" dialog: narrows the dive list to the dives meeting the ticked criteria and marks
+// them in the dive list window; closing it shows all dives again (unless the print dialog opened
+// it, which ends the selection itself). Modeless, on top; lives as long as the program.
+// UI thread only.
+
+#include "logbook/divelist/DiveSelection.h"
+
+#include <QDialog>
+#include <functional>
+
+class QCheckBox;
+class QComboBox;
+class QLineEdit;
+class QListWidget;
+class QPushButton;
+class QTabWidget;
+class TDiveData;
+
+class TSelectForm : public QDialog {
+    Q_OBJECT
+public:
+    TSelectForm(TDiveData& data, QWidget* parent = nullptr);
+
+    // Shows the dialog; `fromPrintDialog`: the print dialog opened it and ends the selection.
+    void ShowFrom(bool fromPrintDialog);
+    void ResetSelection();
+    // Apply: the ticked criteria become the list's filter and every listed dive is marked.
+    void BitBtnOKClick();
+    // The criteria as the controls hold them.
+    TSelectCriteria Criteria() const;
+    TSelectFormats Formats() const;
+    void MarkTabs();
+
+    // The window layer's parts of Apply and of the end of a selection.
+    std::function<void()> OnSelectAllListed;   // mark every listed dive
+    std::function<void()> OnClearMarks;        // forget the marked dives
+    std::function<void(bool)> OnInUse;         // Renumber is disabled while in use
+    std::function<void()> OnRefreshStatistics; // a visible statistics window refreshes
+    std::function<void()> OnRefreshNavigator;
+
+    QTabWidget* Pages = nullptr;
+    QCheckBox *cbNumber, *cbDate, *cbImmers, *cbDepth, *cbRemarks;
+    QCheckBox* cbLookup[kSelectLookupCount];
+    QCheckBox* cbRelation[kSelectRelationCount];
+    QComboBox *FromNumber, *ToNumber;
+    QLineEdit *FromDate, *ToDate, *FromImm, *ToImm, *FromDepth, *ToDepth, *Remarks;
+    QComboBox* Lookups[kSelectLookupCount];
+    QListWidget* Relations[kSelectRelationCount];
+    QPushButton *BitBtnOK, *BitBtnClose;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void FillLists();
+    QWidget* AddPage(const QString& caption);
+
+    TDiveData& m_data;
+    bool m_fromPrintDialog = false;
+    std::vector<QCheckBox*> m_pageBoxes[9];
+};

@@ -1,0 +1,250 @@
+// The selection's filter from the dialog's criteria, run through the dive list on a small logbook.
+
+#include "logbook/divelist/DiveSelection.h"
+#include "core/base/AppContext.h"
+#include "core/data/DiveList.h"
+#include "logbook/divelist/SelectCriteriaJson.h"
+#include "platform/db/Dataset.h"
+#include "platform/time/DateTime.h"
+#include "support/DiveListFixture.h"
+
+#include <functional>
+
+using fixture::insert;
+
+namespace {
+
+constexpr double kMinute = 1.0 / 1440;
+constexpr qint64 kDay = 45000;
+
+QString dateText(qint64 day) {
+    return DateOfDay(day).toString(QStringLiteral("dd.MM.yyyy"));
+}
+
+class DiveSelectionTest : public ::testing::Test {
+protected:
+    TAppContext context; // the logbook key comes from its user settings
+    void SetUp() override {
+        ASSERT_TRUE(dir.isValid());
+        fixture::createLogbook(db, dir.filePath("t.flb"));
+        insert(db, "Location", {{"Idx", 1}, {"Text", "Red Sea"}});
+        insert(db, "Location", {{"Idx", 2}, {"Text", "Bonaire"}});
+        insert(db, "Site", {{"Idx", 1}, {"Text", "Reef"}, {"LocationIdx", 1}});
+        insert(db, "Site", {{"Idx", 2}, {"Text", "Wall"}, {"LocationIdx", 2}});
+        for (const auto& [idx, text] : {std::pair{1, "Anna"}, {2, "Ben"}, {3, "Cleo"}})
+            insert(db, "Buddy", {{"Idx", idx}, {"Text", text}});
+        struct Dive {
+            int number;
+            double date, minutes, depth;
+            QVariant site, remarks;
+            std::vector<int> buddies;
+        } dives[] = {
+            // Numbers out of table order: bounds compare numbers, not positions.
+            {1, kDay + 0.4, 60, 18.288, 1, "Dived with O'Brien", {1, 2}},
+            {3, kDay + 2, 61, 30.0, 1, "axb test", {2}},
+            {2, kDay + 1, 45, 12.0, 2, "50% visibility", {1, 1}},
+            {4, kDay + 2.5, 30, 5.5, 2, "a_b", {}},
+            {5, kDay + 3, 59.9999999, 40.0, QVariant(), QVariant(), {1, 2}},
+            {6, kDay + 4, 10, 3.0, QVariant(), "", {3}},
+        };
+        for (const Dive& d : dives) {
+            const qint64 idx = insert(db, "Dives",
+                                      {{"DiveNumber", d.number},
+                                       {"Date", d.date},
+                                       {"DiveTime", d.minutes * kMinute},
+                                       {"MaxDepth", d.depth},
+                                       {"SiteIdx", d.site},
+                                       {"Remarks", d.remarks}});
+            for (const int b : d.buddies)
+                insert(db, "BuddyRelation", {{"DiveIdx", idx}, {"Idx", b}});
+        }
+        list.DeclareCalculatedFields();
+        list.RebuildDiveList();
+    }
+    QStringList select(const TSelectCriteria& c, const TSelectFormats& f = {}) {
+        const TSelectionClause clause = BuildSelectionClause(c, f, DateOfDay(kDay + 4));
+        list.SetDiveFilter(clause.Text, clause.Values);
+        QStringList out;
+        const int column = ds.field("DiveNumber").index();
+        for (int row = 0; row < ds.recordCount(); ++row)
+            out << ds.valueAt(row, column).toString();
+        return out;
+    }
+    QTemporaryDir dir;
+    platform::db::Connection db;
+    platform::db::Dataset ds{db};
+    TLogbookTables tables{db};
+    TDiveList list{ds, tables};
+};
+
+using Set = std::function<void(TSelectCriteria&, TSelectFormats&)>;
+constexpr int kBuddies = int(TSelectRelation::Buddies);
+constexpr int kLocation = int(TSelectLookup::Location);
+constexpr int kSite = int(TSelectLookup::Site);
+
+TEST_F(DiveSelectionTest, CriteriaFindTheirDives) {
+    struct Case {
+        const char* name;
+        Set set;
+        QStringList expected; // dive numbers in list order (newest first)
+    } cases[] = {
+        {"nothing ticked lists no dive", [](auto&, auto&) {}, {}},
+        {"numbers",
+         [](auto& c, auto&) {
+             c.Number = {{2}, {4}};
+         },
+         {"4", "3", "2"}},
+        {"number To below From is From",
+         [](auto& c, auto&) {
+             c.Number = {{4}, {2}};
+         },
+         {"4"}},
+        {"number without To",
+         [](auto& c, auto&) {
+             c.Number = {{5}, {}};
+         },
+         {"5"}},
+        {"dates whole days",
+         [](auto& c, auto&) {
+             c.Date = TSelectRange{dateText(kDay + 2), dateText(kDay + 2)};
+         },
+         {"4", "3"}},
+        {"empty From date is today", [](auto& c, auto&) { c.Date = TSelectRange{}; }, {"6"}},
+        {"dive time of exactly the bound",
+         [](auto& c, auto&) {
+             c.DiveTime = TSelectRange{"60", "60"};
+         },
+         {"5", "1"}},
+        {"dive time without To",
+         [](auto& c, auto&) {
+             c.DiveTime = TSelectRange{"61", ""};
+         },
+         {"3"}},
+        {"dive time To below From",
+         [](auto& c, auto&) {
+             c.DiveTime = TSelectRange{"45", "30"};
+         },
+         {"2"}},
+        {"unreadable dive time is 0..0",
+         [](auto& c, auto&) {
+             c.DiveTime = TSelectRange{"x", "60"};
+         },
+         {}},
+        {"depth in metres",
+         [](auto& c, auto&) {
+             c.MaxDepth = TSelectRange{"12", "30"};
+         },
+         {"3", "2", "1"}},
+        {"depth in feet exactly",
+         [](auto& c, auto& f) {
+             c.MaxDepth = TSelectRange{"60", "60"};
+             f.LengthUnit = 1;
+         },
+         {"1"}},
+        {"depth with decimal comma",
+         [](auto& c, auto& f) {
+             c.MaxDepth = TSelectRange{"5,5", "5,5"};
+             f.DecimalSeparator = QLatin1Char(',');
+         },
+         {"4"}},
+        {"location by key", [](auto& c, auto&) { c.Lookup[kLocation] = 1; }, {"3", "1"}},
+        {"site by key", [](auto& c, auto&) { c.Lookup[kSite] = 2; }, {"4", "2"}},
+        {"lookup key no longer present finds nothing",
+         [](auto& c, auto&) { c.Lookup[kLocation] = 99; },
+         {}},
+        {"two buddies: dives with both, highest Idx too",
+         [](auto& c, auto&) {
+             c.Checked[kBuddies] = std::vector<qint64>{1, 2};
+         },
+         {"5", "1"}},
+        {"a duplicate relation row never counts twice",
+         [](auto& c, auto&) {
+             c.Checked[kBuddies] = std::vector<qint64>{1, 3};
+         },
+         {}},
+        {"relation no dive meets narrows other criteria to none",
+         [](auto& c, auto&) {
+             c.Lookup[kLocation] = 1;
+             c.Checked[kBuddies] = std::vector<qint64>{2, 3};
+         },
+         {}},
+        {"nothing checked adds nothing",
+         [](auto& c, auto&) {
+             c.Lookup[kLocation] = 1;
+             c.Checked[kBuddies] = std::vector<qint64>{};
+         },
+         {"3", "1"}},
+        {"a checked key no longer present finds nothing",
+         [](auto& c, auto&) {
+             c.Checked[kBuddies] = std::vector<qint64>{1, 42};
+         },
+         {}},
+        {"remarks with a quote", [](auto& c, auto&) { c.Remarks = "O'Brien"; }, {"1"}},
+        {"remarks with a percent sign", [](auto& c, auto&) { c.Remarks = "50%"; }, {"2"}},
+        {"remarks with an underscore", [](auto& c, auto&) { c.Remarks = "a_b"; }, {"4"}},
+        {"remarks with a backslash", [](auto& c, auto&) { c.Remarks = "\\"; }, {}},
+        {"empty remarks: dives with remarks",
+         [](auto& c, auto&) { c.Remarks = ""; },
+         {"4", "3", "2", "1"}},
+        {"criteria combine",
+         [](auto& c, auto&) {
+             c.Number = {{1}, {3}};
+             c.Checked[kBuddies] = std::vector<qint64>{2};
+         },
+         {"3", "1"}},
+    };
+    for (const Case& k : cases) {
+        TSelectCriteria c;
+        TSelectFormats f;
+        k.set(c, f);
+        EXPECT_EQ(select(c, f), k.expected) << k.name;
+    }
+}
+
+TEST_F(DiveSelectionTest, ValuesAreBoundNeverSpliced) {
+    TSelectCriteria c;
+    c.Remarks = "O'Brien";
+    c.Lookup[kLocation] = 1;
+    const TSelectionClause clause = BuildSelectionClause(c, {}, DateOfDay(kDay));
+    EXPECT_FALSE(clause.Text.contains("Brien"));
+    EXPECT_EQ(clause.Values.value(":remarks").toString(), "%O'Brien%");
+    EXPECT_EQ(BuildSelectionClause({}, {}, DateOfDay(kDay)).Text, NoDiveClause());
+}
+
+TEST_F(DiveSelectionTest, JsonCriteriaByCaption) {
+    struct Case {
+        const char* json;
+        QStringList expected;
+        const char* error; // start of the refusal, or null
+    } cases[] = {
+        {R"({"Buddies": ["Anna", "Ben"]})", {"5", "1"}, nullptr},
+        {R"({"Location": "Red Sea", "Remarks": "O'Brien"})", {"1"}, nullptr},
+        {R"({"Remarks": "o'BRIEN"})", {"1"}, nullptr},
+        {R"({"Number": {"From": 2, "To": 4}})", {"4", "3", "2"}, nullptr},
+        {R"({"Max Depth": {"From": "60", "To": "60"}, "Length unit": "ft"})", {"1"}, nullptr},
+        {R"({"Dive Time": {"From": 45}})", {"2"}, nullptr},
+        {R"({"Date": {"From": "2023-03-17", "To": "2023-03-17"}})", {"4", "3"}, nullptr},
+        {R"({})", {}, nullptr},
+        {R"({"Location": "Atlantis"})", {}, "Location: "},
+        {R"({"Buddies": ["Anna", "Zed"]})", {}, "Buddies: "},
+        {R"({"Dive Time": {"From": "6a"}})", {}, "Dive Time: "},
+        {R"({"Max Depth": {"From": "1.2.3"}})", {}, "Max Depth: "},
+        {R"({"Number": {"From": 99}})", {}, "Number: "},
+        {R"({"Date": {"From": "17.03.2023"}})", {}, "Date: "},
+        {R"({"Depth": 3})", {}, "Depth: "},
+        {R"([1])", {}, "The criteria"},
+    };
+    ASSERT_EQ(DateOfDay(kDay + 2), QDate(2023, 3, 17)); // the dates above
+    for (const Case& k : cases) {
+        const TCriteriaReading r = ReadSelectCriteria(QByteArray(k.json), db);
+        if (k.error) {
+            EXPECT_FALSE(r.Criteria) << k.json;
+            EXPECT_TRUE(r.Error.startsWith(k.error)) << k.json << " " << r.Error.toStdString();
+            continue;
+        }
+        ASSERT_TRUE(r.Criteria) << k.json << " " << r.Error.toStdString();
+        EXPECT_EQ(select(*r.Criteria, r.Formats), k.expected) << k.json;
+    }
+}
+
+} // namespace

@@ -1,0 +1,221 @@
+// The dive list window offscreen: first-start columns, the stored layout, title-click ordering, the
+// remapped keys and the marked-dives label, on a logbook of twelve dives.
+
+#include "core/data/DataModul.h"
+#include "logbook/ui/DiveListForms.h"
+#include "support/LogbookFixture.h"
+#include "support/ui/FormsTestApp.h"
+
+#include <QCheckBox>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTest>
+
+namespace {
+
+class DiveTableFormTest : public FormsTest {
+protected:
+    void SetUp() override {
+        FormsTest::SetUp();
+        ASSERT_TRUE(dir.isValid());
+        QStringList setup;
+        for (int n = 1; n <= 12; ++n)
+            setup << QStringLiteral("INSERT INTO Dives (DiveNumber, Date, DiveTime, MaxDepth, "
+                                    "PStart, PStart2) VALUES (%1, %2, %3, %4, %5, %6)")
+                         .arg(n)
+                         .arg(45000 + n)
+                         .arg(n * 5 / 1440.0, 0, 'g', 17)
+                         .arg(20 - n)
+                         .arg(200 - n)
+                         .arg(n);
+        platform::db::Connection db;
+        MakeLogbook(dir.filePath("t.flb"), db);
+        for (const QString& sql : setup)
+            Exec(db, sql);
+        db.close();
+        data = OpenContextLogbook(context, dir.filePath("t.flb"));
+        ASSERT_NE(data, nullptr);
+    }
+    std::unique_ptr<TDiveTableForm> makeForm() {
+        auto form = std::make_unique<TDiveTableForm>(*data, store);
+        form->OnCountText = [this](const QString& text) { labels << text; };
+        form->OnSelectionChanged = [this](const auto& rows) { marked = rows; };
+        form->RestoreLayout();
+        form->FitColumnWidths();
+        form->BuildColumnMenu();
+        form->resize(800, 400);
+        form->show();
+        return form;
+    }
+    int logical(TDiveTableForm& form, const char* field) {
+        return form.DBGridDive->Model()->columnOfField(field);
+    }
+    QStringList numbers() {
+        QStringList out;
+        const int column = data->tblDive.field("DiveNumber").index();
+        for (int row = 0; row < data->tblDive.recordCount(); ++row)
+            out << data->tblDive.valueAt(row, column).toString();
+        return out;
+    }
+    void clickTitle(TDiveTableForm& form, const char* field) {
+        QHeaderView* header = form.DBGridDive->horizontalHeader();
+        const int l = logical(form, field);
+        header->setSectionHidden(l, false);
+        header->moveSection(header->visualIndex(l), 0);
+        header->resizeSection(l, 60);
+        QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
+                          QPoint(header->sectionViewportPosition(l) + 30, header->height() / 2));
+    }
+
+    QTemporaryDir dir;
+    platform::settings::SettingsStore store{dir.filePath("layout.ini")};
+    TDiveData* data = nullptr;
+    QStringList labels;
+    std::vector<platform::db::Dataset::Bookmark> marked;
+};
+
+TEST_F(DiveTableFormTest, FirstStartHidesTheMarkedColumnsAndWidensNarrowOnes) {
+    auto form = makeForm();
+    EXPECT_TRUE(form->NoStoredLayout());
+    QHeaderView* header = form->DBGridDive->horizontalHeader();
+    int hidden = 0, shown = 0;
+    for (const TDiveColumn& c : DesignDiveColumns()) {
+        const int l = logical(*form, c.FieldName.toLatin1().constData());
+        // The data module keeps NostopDeco out of the list: it has no column.
+        EXPECT_EQ(l < 0, c.FieldName == "NostopDeco") << c.FieldName.toStdString();
+        if (l < 0)
+            continue;
+        EXPECT_EQ(header->isSectionHidden(l), c.HiddenMarker) << c.FieldName.toStdString();
+        (c.HiddenMarker ? hidden : shown)++;
+        if (!c.HiddenMarker) {
+            const QString title =
+                form->DBGridDive->Model()->headerData(l, Qt::Horizontal).toString();
+            EXPECT_GE(header->sectionSize(l), header->fontMetrics().horizontalAdvance(title))
+                << c.FieldName.toStdString();
+        }
+    }
+    EXPECT_EQ(hidden, 42);
+    EXPECT_EQ(shown, 16);
+    EXPECT_EQ(header->visualIndex(logical(*form, "DiveNumber")), 0);
+    EXPECT_EQ(header->visualIndex(logical(*form, "Date")), 2);
+    EXPECT_TRUE(header->isSectionHidden(logical(*form, "Idx"))); // not a column of the design
+}
+
+TEST_F(DiveTableFormTest, LayoutSurvivesTheProgramEnd) {
+    {
+        auto form = makeForm();
+        QHeaderView* header = form->DBGridDive->horizontalHeader();
+        header->moveSection(header->visualIndex(logical(*form, "MaxDepth")), 0);
+        header->resizeSection(logical(*form, "Site.Text"), 173);
+        header->setSectionHidden(logical(*form, "Date"), true);
+        header->setSectionHidden(logical(*form, "Suit.Text"), false);
+    } // saved when the window goes
+    auto form = makeForm();
+    EXPECT_FALSE(form->NoStoredLayout());
+    QHeaderView* header = form->DBGridDive->horizontalHeader();
+    EXPECT_EQ(header->visualIndex(logical(*form, "MaxDepth")), 0);
+    EXPECT_EQ(header->visualIndex(logical(*form, "DiveNumber")), 1);
+    EXPECT_EQ(header->sectionSize(logical(*form, "Site.Text")), 173);
+    EXPECT_TRUE(header->isSectionHidden(logical(*form, "Date")));
+    EXPECT_FALSE(header->isSectionHidden(logical(*form, "Suit.Text")));
+    EXPECT_TRUE(header->isSectionHidden(logical(*form, "RepetitiveNo")));
+}
+
+TEST_F(DiveTableFormTest, TitleClickOrdersByThatColumnExactly) {
+    auto form = makeForm();
+    ASSERT_EQ(numbers().first(), "12"); // newest first
+    clickTitle(*form, "MaxDepth");
+    EXPECT_EQ(data->List.PrimaryOrder, " ORDER BY [MaxDepth]");
+    EXPECT_FALSE(data->List.Descending);
+    EXPECT_EQ(numbers().first(), "12"); // the shallowest
+    clickTitle(*form, "MaxDepth");
+    EXPECT_TRUE(data->List.Descending);
+    EXPECT_EQ(numbers().first(), "1");
+
+    clickTitle(*form, "PStart2");
+    EXPECT_EQ(numbers().first(), "1");
+    // PStart lies inside PStart2: it is still a column of its own.
+    clickTitle(*form, "PStart");
+    EXPECT_EQ(data->List.PrimaryOrder, " ORDER BY [PStart]");
+    EXPECT_FALSE(data->List.Descending);
+    EXPECT_EQ(numbers().first(), "12");
+
+    clickTitle(*form, "DPressure"); // calculated: nothing
+    EXPECT_EQ(data->List.PrimaryOrder, " ORDER BY [PStart]");
+}
+
+TEST_F(DiveTableFormTest, KeysMoveOneDiveAndCtrlASelectsAll) {
+    auto form = makeForm();
+    TDBGridU* grid = form->DBGridDive;
+    grid->setFocus();
+    data->tblDive.first();
+    QTest::keyClick(grid, Qt::Key_PageDown);
+    EXPECT_EQ(data->tblDive.recNo(), 2); // descending: one row toward the older dive
+    QTest::keyClick(grid, Qt::Key_PageUp);
+    EXPECT_EQ(data->tblDive.recNo(), 1);
+    QTest::keyClick(grid, Qt::Key_X);
+    QTest::keyClick(grid, Qt::Key_End);
+    EXPECT_EQ(data->tblDive.recNo(), 1);
+    QTest::keyClick(grid, Qt::Key_Down, Qt::ControlModifier);
+    EXPECT_EQ(data->tblDive.recNo(), 12);
+
+    labels.clear();
+    QTest::keyClick(grid, Qt::Key_A, Qt::ControlModifier);
+    EXPECT_EQ(marked.size(), 12u);
+    ASSERT_FALSE(labels.isEmpty());
+    EXPECT_EQ(labels.last(), "  12 dive(s) selected");
+    form->ClearSelection();
+    EXPECT_EQ(labels.last(), "");
+    EXPECT_TRUE(marked.empty());
+}
+
+TEST_F(DiveTableFormTest, SelectionDialogMarksTheListedDivesUntilItCloses) {
+    auto form = makeForm();
+    TSelectForm select(*data);
+    ConnectSelectForm(select, *form);
+    bool inUse = false;
+    select.OnInUse = [&inUse](bool use) { inUse = use; };
+    select.ShowFrom(false);
+    EXPECT_TRUE(inUse);
+    EXPECT_TRUE(data->List.SelectionDialogOpen);
+
+    select.cbImmers->setChecked(true);
+    EXPECT_EQ(select.Pages->tabText(0), "* Logbook");
+    select.FromImm->setText("10");
+    select.ToImm->setText("20");
+    QTest::mouseClick(select.BitBtnOK, Qt::LeftButton);
+    EXPECT_EQ(numbers(), QStringList({"4", "3", "2"}));
+    EXPECT_EQ(marked.size(), 3u);
+    EXPECT_EQ(labels.last(), "  3 dive(s) selected");
+
+    select.cbImmers->setChecked(false);
+    EXPECT_EQ(select.Pages->tabText(0), "Logbook");
+    QTest::mouseClick(select.BitBtnOK, Qt::LeftButton); // nothing ticked: no dive
+    EXPECT_TRUE(numbers().isEmpty());
+    EXPECT_TRUE(marked.empty());
+
+    select.close();
+    EXPECT_FALSE(inUse);
+    EXPECT_EQ(numbers().size(), 12);
+    EXPECT_EQ(labels.last(), "");
+}
+
+TEST_F(DiveTableFormTest, SelectionOpenedByPrintingKeepsItsDivesWhenClosed) {
+    auto form = makeForm();
+    TSelectForm select(*data);
+    ConnectSelectForm(select, *form);
+    select.ShowFrom(true);
+    select.cbNumber->setChecked(true); // first to last number: every dive
+    QTest::mouseClick(select.BitBtnOK, Qt::LeftButton);
+    EXPECT_EQ(marked.size(), 12u);
+    select.close();
+    EXPECT_EQ(marked.size(), 12u);
+    select.ResetSelection();
+    EXPECT_TRUE(marked.empty());
+}
+
+} // namespace

@@ -1,0 +1,79 @@
+// divesel: applies a dive selection, given as the selection dialog's fields in JSON, to a logbook
+// through the dialog's own filter, and prints the selected dive numbers in list order, one a line.
+//
+//   divesel LOGBOOK CRITERIA.json
+//
+// Exit status 0 on success; 1 with a message on standard error for a criterion the dialog would
+// refuse or a logbook that does not open; 2 on bad usage.
+
+#include "args/CommandLine.h"
+#include "core/base/AppContext.h"
+#include "core/data/DataModul.h"
+#include "logbook/divelist/DiveSelection.h"
+#include "logbook/divelist/SelectCriteriaJson.h"
+#include "platform/db/Field.h"
+#include "platform/dialogs/Prompts.h"
+
+#include <QCoreApplication>
+#include <QDate>
+#include <QFile>
+#include <QFileInfo>
+#include <cstdio>
+
+namespace {
+
+class StderrPrompts : public platform::ScriptedPrompts {
+public:
+    void beep(platform::Beep) override {}
+    void error(const QString& text) override { print(text); }
+    void warning(const QString& text) override { print(text); }
+    void information(const QString& text) override { print(text); }
+
+private:
+    static void print(const QString& text) {
+        std::fprintf(stderr, "divesel: %s\n", qPrintable(text));
+    }
+};
+
+} // namespace
+
+int main(int argc, char** argv) {
+    toolargs::TCommandLine args(argc, argv, "usage: divesel LOGBOOK CRITERIA.json\n", {}, 2, 2);
+    if (args.Exit)
+        return *args.Exit;
+    QCoreApplication app(argc, argv);
+    const QString logbook = QString::fromLocal8Bit(args.Files[0].c_str());
+    const QString criteriaPath = QString::fromLocal8Bit(args.Files[1].c_str());
+
+    QFile criteriaFile(criteriaPath);
+    if (!criteriaFile.open(QIODevice::ReadOnly)) {
+        std::fprintf(stderr, "divesel: %s: %s\n", qPrintable(criteriaPath),
+                     qPrintable(criteriaFile.errorString()));
+        return 1;
+    }
+    const QByteArray json = criteriaFile.readAll();
+
+    StderrPrompts prompts;
+    TAppContext context(prompts);
+    context.SetProgramFolder(QCoreApplication::applicationDirPath());
+    TDiveData data{context};
+    if (!data.OpenLogbook(QFileInfo(logbook).absoluteFilePath()))
+        return 1;
+    try {
+        const TCriteriaReading reading = ReadSelectCriteria(json, data.Connection);
+        if (!reading.Criteria) {
+            std::fprintf(stderr, "divesel: %s\n", qPrintable(reading.Error));
+            return 1;
+        }
+        const TSelectionClause clause =
+            BuildSelectionClause(*reading.Criteria, reading.Formats, QDate::currentDate());
+        data.List.SetDiveFilter(clause.Text, clause.Values);
+        platform::db::Dataset& list = data.tblDive;
+        for (list.first(); !list.eof(); list.next())
+            std::printf("%lld\n", qint64(list.field(QStringLiteral("DiveNumber")).asInteger()));
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "divesel: %s\n", e.what());
+        return 1;
+    }
+    return 0;
+}

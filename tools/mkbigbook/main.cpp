@@ -1,0 +1,102 @@
+// mkbigbook: writes a logbook of many dives (ten lifetimes of diving: 100,000 by default) from the
+// template logbook, for the dive list's scale benchmark. Sites, locations, buddies, pre-dive
+// blocks and sample streams of realistic sizes; one transaction.
+//
+//   mkbigbook TEMPLATE TARGET [COUNT]
+//
+// Exit status 0 on success, 1 with a message when the logbook cannot be written, 2 on bad usage.
+
+#include "args/CommandLine.h"
+#include "core/base/DatabasePassword.h"
+#include "platform/db/Connection.h"
+#include "platform/db/Statement.h"
+
+#include <QFile>
+#include <QRandomGenerator>
+#include <QString>
+#include <cstdio>
+
+int main(int argc, char** argv) {
+    toolargs::TCommandLine args(argc, argv, "usage: mkbigbook TEMPLATE TARGET [COUNT]\n", {}, 2, 3);
+    if (args.Exit)
+        return *args.Exit;
+    int count = 100000;
+    if (args.Files.size() == 3) {
+        bool ok = false;
+        count = QString::fromStdString(args.Files[2]).toInt(&ok);
+        if (!ok || count < 1 || count > 10000000)
+            return args.Refuse();
+    }
+    const QString source = QString::fromLocal8Bit(args.Files[0].c_str());
+    const QString target = QString::fromLocal8Bit(args.Files[1].c_str());
+    QFile::remove(target);
+    if (!QFile::copy(source, target)) {
+        std::fprintf(stderr, "mkbigbook: cannot copy %s\n", qPrintable(source));
+        return 1;
+    }
+    QFile(target).setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    try {
+        platform::db::Connection db;
+        db.open(target, QString::fromLatin1(DefaultDatabasePassword));
+        platform::db::Transaction tx(db);
+        QRandomGenerator random(7);
+        platform::db::Statement location(db, "INSERT INTO Location (Idx, Text) VALUES (:i, :t)");
+        for (int i = 100; i < 140; ++i) {
+            location.bind("i", i);
+            location.bind("t", QStringLiteral("Region %1").arg(i));
+            location.execute();
+        }
+        platform::db::Statement site(
+            db, "INSERT INTO Site (Idx, Text, LocationIdx) VALUES (:i, :t, :l)");
+        for (int i = 100; i < 1100; ++i) {
+            site.bind("i", i);
+            site.bind("t", QStringLiteral("Site %1").arg(i));
+            site.bind("l", 100 + random.bounded(40));
+            site.execute();
+        }
+        platform::db::Statement buddy(db, "INSERT INTO Buddy (Idx, Text) VALUES (:i, :t)");
+        for (int i = 100; i < 400; ++i) {
+            buddy.bind("i", i);
+            buddy.bind("t", QStringLiteral("Buddy %1").arg(i));
+            buddy.execute();
+        }
+        platform::db::Statement dive(
+            db, "INSERT INTO Dives (DiveNumber, Date, Immersion, DiveTime, MaxDepth, SiteIdx, "
+                "PStart, PEnd, O2Fraction, MinWaterTemperature, Remarks, Log, Profile) VALUES "
+                "(:n, :d, :im, :dt, :m, :s, :ps, :pe, :o2, :tw, :r, :log, :profile)");
+        platform::db::Statement relation(
+            db, "INSERT INTO BuddyRelation (DiveIdx, Idx) VALUES (:d, :b)");
+        QByteArray log(132, '\0'), profile(2400, '\0');
+        for (int n = 1; n <= count; ++n) {
+            for (auto& b : log)
+                b = char(random.bounded(256));
+            for (auto& b : profile)
+                b = char(random.bounded(256));
+            dive.bind("n", n);
+            dive.bind("d", 30000.0 + n / 3);
+            dive.bind("im", 0.3 + (n % 3) * 0.12);
+            dive.bind("dt", (20 + random.bounded(60)) / 1440.0);
+            dive.bind("m", 5 + random.bounded(400) / 10.0);
+            dive.bind("s", 100 + random.bounded(1000));
+            dive.bind("ps", 200.0);
+            dive.bind("pe", 30.0 + random.bounded(50));
+            dive.bind("o2", n % 4 ? 21.0 : 32.0);
+            dive.bind("tw", 10.0 + random.bounded(20));
+            dive.bind("r", n % 10 ? QVariant() : QVariant(QStringLiteral("Wreck dive %1").arg(n)));
+            dive.bind("log", log);
+            dive.bind("profile", profile);
+            dive.execute();
+            const qint64 idx = db.lastInsertRowId();
+            for (int b = 0; b < 2; ++b) {
+                relation.bind("d", idx);
+                relation.bind("b", 100 + random.bounded(300));
+                relation.execute();
+            }
+        }
+        tx.commit();
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "mkbigbook: %s\n", e.what());
+        return 1;
+    }
+    return 0;
+}

@@ -6,6 +6,7 @@
 #include "link/DCSettingsValues.h"
 #include "link/DynaIrDA.h"
 #include "link/LinkMonitor.h"
+#include "link/gas/GasRules.h"
 #include "link/ui/AccessCodeDialog.h"
 #include "link/ui/DefaultSetDialog.h"
 #include "link/ui/Stepper.h"
@@ -543,18 +544,32 @@ void TDiveComputerSettings::ConnectHandlers() {
                 work_.SetMixT2(std::uint8_t(v));
             else
                 work_.SetMixT3(std::uint8_t(v));
+            MixChange(t);
         });
         connect(ePO2MaxUser[t], &TStepper::valueChanged, this, [this, t](int v) {
             (t == 0   ? work_.PPO2MaxUser
              : t == 1 ? work_.PPO2MaxT2User
                       : work_.PPO2MaxT3User) = std::uint16_t(v);
+            ShowMods();
         });
         connect(ePO2Max[t], &TStepper::valueChanged, this, [this, t](int v) {
             (t == 0   ? work_.PPO2Max
              : t == 1 ? work_.PPO2MaxT2
                       : work_.PPO2MaxT3) = std::uint16_t(v);
+            ShowMods();
         });
     }
+    connect(cbTankOnT2, &QCheckBox::toggled, this, [this] { TankOnClick(); });
+    connect(cbTankOnT3, &QCheckBox::toggled, this, [this] { TankOnClick(); });
+    tsO2Set->setMouseTracking(true);
+    tsO2Set->installEventFilter(this);
+    // Leaving the gas page runs the spacing check; when MODs moved the page stays.
+    connect(pcDCSettings, &QTabWidget::currentChanged, this, [this](int index) {
+        if (pcDCSettings->widget(currentPage_) == tsO2Set && index != currentPage_ &&
+            !EnforceModSpacing())
+            return; // EnforceModSpacing showed the O2 page again
+        currentPage_ = pcDCSettings->currentIndex();
+    });
     connect(eMixResInt, &TStepper::valueChanged, this, &TDiveComputerSettings::eMixResIntChange);
 
     // Warnings.
@@ -685,6 +700,8 @@ void TDiveComputerSettings::ReadBtnClick() {
 }
 
 void TDiveComputerSettings::WriteBtnClick() {
+    if (!EnforceModSpacing())
+        return;
     // Every warning shown must be answered OK for the write to go ahead.
     bool goAhead = true;
     for (const std::string& warning : WriteWarnings(work_, cbPPO2MaxOff->isChecked())) {
@@ -736,6 +753,7 @@ void TDiveComputerSettings::closeEvent(QCloseEvent* e) {
 
 void TDiveComputerSettings::showEvent(QShowEvent* e) {
     QDialog::showEvent(e);
+    GasGroupTouched = false;
     CheckBoxPCTime->setChecked(false);
     pcClock_->start();
 }
@@ -939,6 +957,8 @@ void TDiveComputerSettings::ShowSettings(bool readOk) {
     editable_ = (w.IsKestoModel() || newGen) && !w.IsSOSMode();
 
     // 1. Gases.
+    for (int t = 0; t < 3; ++t)
+        mix80Notice_[t] = fixedBy80_[t] = false;
     cbTankOnT3->setChecked(zenthra && w.GetTankOnT3() && w.IsPMG());
     cbTankOnT2->setChecked(zenthra && w.GetTankOnT2() && w.GetTankOnT3() && w.IsPMG());
     cbTankOnT3->setEnabled(zenthra);
@@ -965,8 +985,8 @@ void TDiveComputerSettings::ShowSettings(bool readOk) {
     const std::uint16_t users[3] = {w.PPO2MaxUser, w.PPO2MaxT2User, w.PPO2MaxT3User};
     const std::uint16_t maxima[3] = {w.PPO2Max, w.PPO2MaxT2, w.PPO2MaxT3};
     for (int t = 0; t < 3; ++t) {
-        ePO2MaxUser[t]->SetValue(PPO2OnStep(users[t]));
         ePO2Max[t]->SetValue(PPO2OnStep(maxima[t]));
+        ePO2MaxUser[t]->SetValue(PPO2OnStep(users[t]));
     }
     eMixResInt->SetValue(MixResetStep(w.GetMixResetInterval()));
 
@@ -1366,4 +1386,105 @@ void TDiveComputerSettings::cbBcklOnOffClick() {
         eBacklight->SetValue(work_.Backlight);
     work_.Backlight = std::uint8_t(eBacklight->Value());
     eBacklight->SetBlank(false);
+}
+
+// ---- Gas page
+
+bool TDiveComputerSettings::eventFilter(QObject* watched, QEvent* e) {
+    if (watched == tsO2Set && (e->type() == QEvent::MouseMove || e->type() == QEvent::Enter))
+        GasGroupTouched = true;
+    return QDialog::eventFilter(watched, e);
+}
+
+void TDiveComputerSettings::ShowMods() {
+    const TDCSettings& w = work_;
+    const bool fixedMix = w.ModelCode == 16 || w.ModelCode == 20;
+    const bool model24 = w.ModelCode == 24;
+    const bool ppo2Off = w.IsZenthra() && !w.IsPPO2MaxInForce() && w.PPO2Max == gasrules::PPO2Off;
+    auto mod = [&](bool shown, int ppo2, int mix) {
+        return shown && mix > 0 ? Q(gasrules::FormatMod(w, ppo2, mix)) : QStringLiteral("--");
+    };
+    const bool t2 = model24 || w.GetTankOnT2();
+    const bool t3 = model24 || w.GetTankOnT3() || (w.IsOrvistoRul2G() && w.GetMixT3() > 20);
+    lMOD[0]->setText(mod(!fixedMix && !ppo2Off, w.PPO2MaxUser, w.MixT1));
+    lMOD[1]->setText(mod(!fixedMix && t2, model24 ? w.PPO2MaxT2 : w.PPO2MaxT2User, w.GetMixT2()));
+    lMOD[2]->setText(mod(!fixedMix && t3, model24 ? w.PPO2MaxT3 : w.PPO2MaxT3User, w.GetMixT3()));
+}
+
+void TDiveComputerSettings::MixChange(int tank) {
+    // The 80 % rule applies to what the user sets; filling the page stores what was read.
+    if (!updating_) {
+        const bool model24 = work_.ModelCode == 24 || work_.ModelCode == 28;
+        std::uint16_t* maxima[3] = {model24 ? &work_.PPO2Max : &work_.PPO2MaxUser,
+                                    model24 ? &work_.PPO2MaxT2 : &work_.PPO2MaxT2User,
+                                    model24 ? &work_.PPO2MaxT3 : &work_.PPO2MaxT3User};
+        const int mix = eMix[tank]->Value();
+        if (gasrules::FixPPO2ForMix(mix, *maxima[tank])) {
+            if (!mix80Notice_[tank]) {
+                mix80Notice_[tank] = true;
+                prompts().warning(QLatin1String(gasrules::Mix80Notice));
+            }
+            ShowGasValues();
+        }
+        // At 80 % the maximum is fixed; below, it is given back only if this rule took it.
+        TStepper* fixedMax = model24 ? ePO2Max[tank] : ePO2MaxUser[tank];
+        if (mix >= gasrules::FixedPPO2Mix && fixedMax->isEnabled()) {
+            fixedMax->setEnabled(false);
+            fixedBy80_[tank] = true;
+        } else if (mix < gasrules::FixedPPO2Mix && fixedBy80_[tank]) {
+            fixedMax->setEnabled(true);
+            fixedBy80_[tank] = false;
+        }
+    }
+    ShowMods();
+}
+
+void TDiveComputerSettings::TankOnClick() {
+    if (updating_)
+        return;
+    const bool pmg = work_.IsZenthra() && work_.IsPMG();
+    if (!cbTankOnT3->isChecked())
+        cbTankOnT2->setChecked(false);
+    cbTankOnT2->setEnabled(cbTankOnT3->isChecked());
+    const std::uint8_t mix2 = work_.GetMixT2(), mix3 = work_.GetMixT3();
+    work_.SetTankOnT3(pmg && cbTankOnT3->isChecked());
+    work_.SetTankOnT2(pmg && cbTankOnT2->isChecked() && cbTankOnT3->isChecked());
+    // The tank-on state lives in bit 7 of the mixes on model 17: store them again.
+    work_.SetMixT2(mix2);
+    work_.SetMixT3(mix3);
+    ShowMods();
+}
+
+// Shows Work's gas values without storing them back through the handlers.
+void TDiveComputerSettings::ShowGasValues() {
+    const bool was = updating_;
+    updating_ = true;
+    const TDCSettings w = work_;
+    eMix[0]->SetValue(w.MixT1);
+    eMix[1]->SetValue(w.GetMixT2());
+    eMix[2]->SetValue(w.GetMixT3());
+    const std::uint16_t users[3] = {w.PPO2MaxUser, w.PPO2MaxT2User, w.PPO2MaxT3User};
+    const std::uint16_t maxima[3] = {w.PPO2Max, w.PPO2MaxT2, w.PPO2MaxT3};
+    for (int t = 0; t < 3; ++t) {
+        ePO2Max[t]->SetValue(maxima[t]);
+        ePO2MaxUser[t]->SetValue(users[t]);
+    }
+    // A stepper clamps to its range; Work keeps what the rules set.
+    work_ = w;
+    updating_ = was;
+    ShowMods();
+}
+
+bool TDiveComputerSettings::EnforceModSpacing() {
+    if (!GasGroupTouched)
+        return true;
+    GasGroupTouched = false;
+    const gasrules::TSpacingResult r = gasrules::EnforceModSpacing(work_);
+    if (r.Unchanged)
+        return true;
+    ShowGasValues();
+    prompts().warning(QLatin1String(gasrules::ModsChangedNotice));
+    currentPage_ = pcDCSettings->indexOf(tsO2Set);
+    pcDCSettings->setCurrentWidget(tsO2Set);
+    return false;
 }

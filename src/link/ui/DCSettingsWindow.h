@@ -65,6 +65,11 @@ public:
     void DefaultSetButtonClick();
     void ResetSatButtonClick();
     bool IsUnchanged();
+    // The gas spacing check before a write or a page change (model 17 with tank D on, after the
+    // pointer was over the gas page): false when MODs had to move; the O2 page is then shown.
+    bool EnforceModSpacing();
+    // The pointer was over the gas page since the last spacing check.
+    bool GasGroupTouched = false;
 
     // Controls (form names).
     QToolButton *ReadBtn, *WriteBtn, *PrintBtn;
@@ -107,6 +112,7 @@ public:
 protected:
     void closeEvent(QCloseEvent* e) override;
     void showEvent(QShowEvent* e) override;
+    bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
     void BuildPages();
@@ -157,6 +163,12 @@ private:
     void RefreshPCTimePanels(bool timeOnly);
     void SetPickers();
 
+    // Gas page.
+    void ShowMods();
+    void MixChange(int tank);
+    void TankOnClick();
+    void ShowGasValues();
+
     // Other handlers of the core.
     void eMixResIntChange();
     void eBacklightChange();
@@ -174,6 +186,9 @@ private:
     bool updating_ = false;
     bool resetSatArmed_ = false;
     int readDelay_ = 30;
+    int currentPage_ = 0;
+    bool mix80Notice_[3] = {false, false, false};
+    bool fixedBy80_[3] = {false, false, false};
     QString clockFormat_;
     QTimer* pcClock_;
 };

@@ -12,21 +12,12 @@ int MaxO2Percent(const TDCSettings& s) {
 }
 
 int ModPressure(const TDCSettings& s, int ppo2, int o2Percent) {
-    if (o2Percent <= 0)
+    if (o2Percent <= 0 || o2Percent > 255)
         return 0;
-    std::int64_t p;
-    if (s.IsNewGeneration()) {
-        // Air has its own factor: 21 x 655 would put its MOD a little too shallow.
-        const std::int64_t f = o2Percent == 21 ? 13568 : std::int64_t{o2Percent} * 655;
-        if (s.IsOrvistoRul2G())
-            p = (std::int64_t{ppo2} * 66828 + f / 2) / f;
-        else
-            p = (((std::int64_t{ppo2} * 65536 + f / 2) / f) * 33414) >> 15;
-    } else {
-        p = std::int64_t{ppo2} * 100 / o2Percent;
-    }
-    const int surface = AltitudeSurfacePressure(s.AmbientPressure);
-    return surface < p ? int(p - surface) : 0;
+    return s
+        .ModPressure(std::uint16_t(ppo2), std::uint8_t(o2Percent),
+                     AltitudeSurfacePressure(s.AmbientPressure))
+        .value_or(0);
 }
 
 std::string FormatMod(const TDCSettings& s, int ppo2, int o2Percent) {

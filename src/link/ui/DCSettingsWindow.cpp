@@ -21,6 +21,7 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QHideEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -752,10 +753,22 @@ void TDiveComputerSettings::closeEvent(QCloseEvent* e) {
 }
 
 void TDiveComputerSettings::showEvent(QShowEvent* e) {
+    if (!placement_.Shown(*this) && parentWidget()) {
+        const QWidget* main = parentWidget()->window();
+        move(DCSettingsFirstPlace(main->frameGeometry(), size()));
+    }
     QDialog::showEvent(e);
+    currentPage_ = 0;
+    pcDCSettings->setCurrentIndex(0);
+    BitBtnClose->setFocus();
     GasGroupTouched = false;
     CheckBoxPCTime->setChecked(false);
     pcClock_->start();
+}
+
+void TDiveComputerSettings::hideEvent(QHideEvent* e) {
+    placement_.Hidden(*this);
+    QDialog::hideEvent(e);
 }
 
 void TDiveComputerSettings::ResetProgress() {

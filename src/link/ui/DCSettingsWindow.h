@@ -7,6 +7,7 @@
 // link/DCSettingsValues.h. Thread: UI thread.
 
 #include "link/DCSettings.h"
+#include "link/ui/LinkFormPlacement.h"
 
 #include <QDialog>
 
@@ -112,6 +113,7 @@ public:
 protected:
     void closeEvent(QCloseEvent* e) override;
     void showEvent(QShowEvent* e) override;
+    void hideEvent(QHideEvent* e) override;
     bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
@@ -191,4 +193,5 @@ private:
     bool fixedBy80_[3] = {false, false, false};
     QString clockFormat_;
     QTimer* pcClock_;
+    TLinkFormPlacement placement_{DCSettingsSection};
 };

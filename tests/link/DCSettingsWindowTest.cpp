@@ -6,6 +6,7 @@
 
 #include "core/base/AppContext.h"
 #include "link/DCSettingsValues.h"
+#include "link/DCSettingsWarnings.h"
 #include "link/ui/AccessCodeDialog.h"
 #include "link/ui/DCSettingsWindow.h"
 #include "link/ui/DefaultSetDialog.h"
@@ -403,6 +404,40 @@ TEST_F(DCSettingsWindow, TanksTooCloseAreSpacedBeforeAWrite) {
     // 32 % at 1.40 bar in salt water at sea level.
     ASSERT_TRUE(window->Work().IsSaltWater());
     EXPECT_EQ(window->lMOD[0]->text(), "33.8 m");
+}
+
+TEST_F(DCSettingsWindow, TheDepthWarningSwitchesItsLimitAndAudibleBox) {
+    OpenWindow({"--model", "18"});
+    const int depth = int(TWarningRow::MaxDepth), time = int(TWarningRow::DiveTime);
+    QCheckBox* visual = window->cbWarningVisual[depth];
+    ASSERT_TRUE(visual->isEnabled());
+    if (visual->isChecked())
+        visual->click();
+    EXPECT_FALSE(window->Work().IsDepthLimitOn());
+    EXPECT_FALSE(window->eDepthLimit->isEnabled());
+    EXPECT_FALSE(window->cbWarningAudible[depth]->isChecked());
+    visual->click();
+    EXPECT_TRUE(window->Work().IsDepthLimitOn());
+    EXPECT_TRUE(window->eDepthLimit->isEnabled());
+    EXPECT_EQ(window->cbWarningAudible[depth]->isChecked(),
+              (window->Work().WarningBits() & 0x2) == 0);
+    // With both limits on, silencing the depth warning silences the dive time too.
+    if (!window->cbWarningVisual[time]->isChecked())
+        window->cbWarningVisual[time]->click();
+    if (!window->cbWarningAudible[depth]->isChecked())
+        window->cbWarningAudible[depth]->click();
+    ASSERT_TRUE(window->cbWarningAudible[time]->isChecked());
+    window->cbWarningAudible[depth]->click();
+    EXPECT_FALSE(window->cbWarningAudible[time]->isChecked());
+    EXPECT_EQ(window->Work().SwitchesA & 0x2, 0x2u);
+    // The computer holds what was switched.
+    const TDCSettings expected = window->Work();
+    RunToEnd([&] { window->WriteBtnClick(); });
+    RunToEnd([&] { window->ReadBtnClick(); });
+    EXPECT_TRUE(window->Work().IsDepthLimitOn());
+    EXPECT_TRUE(window->Work().IsDiveTimeLimitOn());
+    EXPECT_EQ(window->Work().SwitchesA & 0x2, expected.SwitchesA & 0x2);
+    EXPECT_FALSE(window->cbWarningAudible[time]->isChecked());
 }
 
 } // namespace

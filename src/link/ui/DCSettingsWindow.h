@@ -96,6 +96,9 @@ public:
     // Warnings.
     TStepper *eDepthLimit, *eDiveTimeLimit, *eTankReserve, *eTankWarning;
     TRadioGroup rbWaterContacts;
+    // One row a warning, in the order of dcsettings::TWarningRow.
+    QLabel* lWarning[14];
+    QCheckBox *cbWarningVisual[14], *cbWarningAudible[14];
     // Clock.
     QDateTimeEdit *dtpClockTime, *dtpClockDate, *dtpAlarmTm;
     QLabel *pClockTimeCover, *pClockDateCover, *eAlarmClockCover, *lClockTm, *lClockDate;
@@ -164,6 +167,10 @@ private:
     void CheckBoxPCTimeClick();
     void RefreshPCTimePanels(bool timeOnly);
     void SetPickers();
+
+    // Warnings page.
+    void ShowWarnings();
+    void EnableLimitEdits();
 
     // Gas page.
     void ShowMods();

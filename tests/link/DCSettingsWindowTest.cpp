@@ -6,6 +6,7 @@
 
 #include "core/base/AppContext.h"
 #include "link/DCSettingsValues.h"
+#include "link/DCSettingsWarnings.h"
 #include "link/ui/AccessCodeDialog.h"
 #include "link/ui/DCSettingsSheetSnapshot.h"
 #include "link/ui/DCSettingsWindow.h"
@@ -21,6 +22,7 @@
 #include <QCheckBox>
 #include <QDateTimeEdit>
 #include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -417,6 +419,90 @@ TEST_F(DCSettingsWindow, PrintButtonPreviewsTheSheetWithoutAPrinter) {
     ASSERT_NE(preview, nullptr);
     EXPECT_TRUE(Prompts().texts().join("|").contains("saved as PDF"));
     preview->close();
+}
+
+TEST_F(DCSettingsWindow, TanksTooCloseAreSpacedBeforeAWrite) {
+    OpenWindow({"--model", "17"});
+    // PMG with tanks 2 and D on, the ppO2 maximum in force; tank 2 within 3 m of tank 1.
+    window->rbPMG.SetItem(0);
+    window->cbTankOnT3->setChecked(true);
+    window->cbTankOnT2->setChecked(true);
+    ASSERT_TRUE(window->Work().GetTankOnT2());
+    ASSERT_TRUE(window->Work().IsPPO2MaxInForce());
+    window->eMix[2]->SetValue(50);
+    window->eMix[0]->SetValue(32);
+    window->eMix[1]->SetValue(34);
+    window->ePO2Max[0]->SetValue(1600);
+    window->ePO2MaxUser[0]->SetValue(1400);
+    window->ePO2Max[1]->SetValue(1600);
+    window->ePO2MaxUser[1]->SetValue(1400);
+    window->ePO2MaxUser[2]->SetValue(1400);
+    window->pcDCSettings->setCurrentWidget(window->tsO2Set);
+    window->GasGroupTouched = true;
+
+    // Leaving the page moves tank 2's maximum and keeps the page.
+    window->pcDCSettings->setCurrentWidget(window->tsWarnSet);
+    EXPECT_EQ(window->pcDCSettings->currentWidget(), window->tsO2Set);
+    EXPECT_EQ(window->Work().PPO2MaxT2User, 1350);
+    EXPECT_EQ(window->ePO2MaxUser[1]->Value(), 1350);
+    EXPECT_TRUE(Prompts().texts().contains("Please note: MODs have been CHANGED so that a\n"
+                                           "minimum depth difference of 3m/10ft is respected."));
+
+    // A write after touching the page again is abandoned when MODs move.
+    window->ePO2MaxUser[1]->SetValue(1400);
+    window->GasGroupTouched = true;
+    const std::size_t requests = sim->Counters().Requests;
+    window->WriteBtnClick();
+    EXPECT_FALSE(window->Busy());
+    EXPECT_EQ(sim->Counters().Requests, requests);
+    EXPECT_FALSE(window->GasGroupTouched);
+
+    // Spaced now: the write goes ahead and the computer holds the tanks.
+    RunToEnd([&] { window->WriteBtnClick(); });
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(
+        Prompts().texts().contains("Verify data failed (data not correctly set in DC) -- retry"));
+    RunToEnd([&] { window->ReadBtnClick(); });
+    EXPECT_EQ(window->Work().PPO2MaxT2User, 1350);
+    EXPECT_EQ(window->Work().GetMixT2(), 34);
+    EXPECT_TRUE(window->Work().GetTankOnT2());
+    // 32 % at 1.40 bar in salt water at sea level.
+    ASSERT_TRUE(window->Work().IsSaltWater());
+    EXPECT_EQ(window->lMOD[0]->text(), "33.8 m");
+}
+
+TEST_F(DCSettingsWindow, TheDepthWarningSwitchesItsLimitAndAudibleBox) {
+    OpenWindow({"--model", "18"});
+    const int depth = int(TWarningRow::MaxDepth), time = int(TWarningRow::DiveTime);
+    QCheckBox* visual = window->cbWarningVisual[depth];
+    ASSERT_TRUE(visual->isEnabled());
+    if (visual->isChecked())
+        visual->click();
+    EXPECT_FALSE(window->Work().IsDepthLimitOn());
+    EXPECT_FALSE(window->eDepthLimit->isEnabled());
+    EXPECT_FALSE(window->cbWarningAudible[depth]->isChecked());
+    visual->click();
+    EXPECT_TRUE(window->Work().IsDepthLimitOn());
+    EXPECT_TRUE(window->eDepthLimit->isEnabled());
+    EXPECT_EQ(window->cbWarningAudible[depth]->isChecked(),
+              (window->Work().WarningBits() & 0x2) == 0);
+    // With both limits on, silencing the depth warning silences the dive time too.
+    if (!window->cbWarningVisual[time]->isChecked())
+        window->cbWarningVisual[time]->click();
+    if (!window->cbWarningAudible[depth]->isChecked())
+        window->cbWarningAudible[depth]->click();
+    ASSERT_TRUE(window->cbWarningAudible[time]->isChecked());
+    window->cbWarningAudible[depth]->click();
+    EXPECT_FALSE(window->cbWarningAudible[time]->isChecked());
+    EXPECT_EQ(window->Work().SwitchesA & 0x2, 0x2u);
+    // The computer holds what was switched.
+    const TDCSettings expected = window->Work();
+    RunToEnd([&] { window->WriteBtnClick(); });
+    RunToEnd([&] { window->ReadBtnClick(); });
+    EXPECT_TRUE(window->Work().IsDepthLimitOn());
+    EXPECT_TRUE(window->Work().IsDiveTimeLimitOn());
+    EXPECT_EQ(window->Work().SwitchesA & 0x2, expected.SwitchesA & 0x2);
+    EXPECT_FALSE(window->cbWarningAudible[time]->isChecked());
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "core/base/Registry.h"
 #include "link/Download.h"
 #include "link/LinkMonitor.h"
+#include "link/ui/DCSettingsWindow.h"
 #include "link/ui/LinkMonitorWindow.h"
 #include "link/ui/TransferSettingsDialog.h"
 #include "link/ui/TransferWindow.h"
@@ -22,6 +23,14 @@ TEST_F(FormsTest, LinkWindowsRememberTheirPlacement) {
         {IrDAMonitorSection, [&] { return std::make_unique<TIrDAMonitorDialog>(monitor); }},
         {TransferSection, [&] { return std::make_unique<TTransferDialog>(download, monitor); }},
         {TransferSettingsSection, [] { return std::make_unique<TTransferSettingsDialog>(); }},
+        // Smaller than its natural size, so the test screen holds it whole.
+        {DCSettingsSection,
+         [&] {
+             auto w = std::make_unique<TDiveComputerSettings>(monitor);
+             w->setMinimumSize(0, 0);
+             w->resize(500, 400);
+             return w;
+         }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.section.toStdString());
@@ -49,4 +58,19 @@ TEST_F(FormsTest, LinkWindowsRememberTheirPlacement) {
         EXPECT_EQ(again->geometry(), QRect(200, 150, where.width(), where.height()));
         again->hide();
     }
+}
+
+TEST(LinkPlacement, TheSettingsWindowFirstSitsOnTheMainWindow) {
+    struct Case {
+        QRect main;
+        QSize window;
+        QPoint place;
+    } cases[] = {
+        {{100, 50, 800, 600}, {400, 300}, {300, 200}}, // centred
+        {{100, 50, 800, 200}, {400, 300}, {300, 116}}, // main window lower: 66 below its top
+        {{100, 50, 300, 600}, {400, 300}, {108, 200}}, // narrower: 8 right of its left
+        {{100, 50, 801, 601}, {400, 300}, {300, 200}}, // half the difference, truncated
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(DCSettingsFirstPlace(c.main, c.window), c.place) << c.main.width();
 }

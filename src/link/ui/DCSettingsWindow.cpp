@@ -4,8 +4,10 @@
 #include "link/CommandTable.h"
 #include "link/DCSettingsThread.h"
 #include "link/DCSettingsValues.h"
+#include "link/DCSettingsWarnings.h"
 #include "link/DynaIrDA.h"
 #include "link/LinkMonitor.h"
+#include "link/gas/GasRules.h"
 #include "link/ui/AccessCodeDialog.h"
 #include "link/ui/DCSettingsSheetSnapshot.h"
 #include "link/ui/DefaultSetDialog.h"
@@ -24,6 +26,7 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QHideEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -364,6 +367,41 @@ QWidget* TDiveComputerSettings::BuildWarningsPage() {
     rbWaterContacts = Radios(page, "rbWaterContacts", QStringLiteral("Water contacts"),
                              {QStringLiteral("On"), QStringLiteral("Off")});
     form->addRow(rbWaterContacts.Box);
+    static const char* const rows[WarningRowCount][2] = {
+        {"MaxDepth", "Maximum depth is reached"},
+        {"DiveTm", "Maximum dive time is reached"},
+        {"PPO2", "Maximum operating depth / max. ppO2 is reached"},
+        {"CNSO2", "CNS O2 reaches 75%"},
+        {"MBNoStopEnd", "No-stop time = 2 minutes"},
+        {"NoStopEnd", "L0 no-stop time = 2 minutes"},
+        {"MBStopStart", "Entering level stops"},
+        {"MBStopMissed", "MB level stop ignored"},
+        {"DecoMBStart", "Entering decompression when diving with MB level L1-L5"},
+        {"DecoStart", "Entering decompression when diving with MB level L0"},
+        {"ReduceMB", "MB level reduced"},
+        {"AirAttentionOn", "Air integration: RBT < 3 minutes + tank pressure has reached set "
+                           "warning level + increased workload"},
+        {"TankSwitch", "Depth for tank switch has been reached"},
+        {"RBTAlarmWarn", "RBT=0 when more than 1 gas is used: toggle between attention beep (box "
+                         "not checked) and alarm (box checked)"},
+    };
+    auto* grid = new QGridLayout;
+    grid->addWidget(new QLabel(QStringLiteral("Visual"), page), 0, 1);
+    grid->addWidget(new QLabel(QStringLiteral("Audible"), page), 0, 2);
+    for (int r = 0; r < WarningRowCount; ++r) {
+        const QString name = QLatin1String(rows[r][0]);
+        lWarning[r] = new QLabel(QString::fromUtf8(rows[r][1]), page);
+        lWarning[r]->setObjectName(QStringLiteral("Label") + name);
+        lWarning[r]->setWordWrap(true);
+        cbWarningVisual[r] = new QCheckBox(page);
+        cbWarningVisual[r]->setObjectName(QStringLiteral("cb") + name + QStringLiteral("Visual"));
+        cbWarningAudible[r] = new QCheckBox(page);
+        cbWarningAudible[r]->setObjectName(QStringLiteral("cb") + name + QStringLiteral("Audible"));
+        grid->addWidget(lWarning[r], r + 1, 0);
+        grid->addWidget(cbWarningVisual[r], r + 1, 1);
+        grid->addWidget(cbWarningAudible[r], r + 1, 2);
+    }
+    form->addRow(grid);
     pcDCSettings->addTab(page, QStringLiteral("Warnings settings"));
     return page;
 }
@@ -548,21 +586,48 @@ void TDiveComputerSettings::ConnectHandlers() {
                 work_.SetMixT2(std::uint8_t(v));
             else
                 work_.SetMixT3(std::uint8_t(v));
+            MixChange(t);
         });
         connect(ePO2MaxUser[t], &TStepper::valueChanged, this, [this, t](int v) {
             (t == 0   ? work_.PPO2MaxUser
              : t == 1 ? work_.PPO2MaxT2User
                       : work_.PPO2MaxT3User) = std::uint16_t(v);
+            ShowMods();
         });
         connect(ePO2Max[t], &TStepper::valueChanged, this, [this, t](int v) {
             (t == 0   ? work_.PPO2Max
              : t == 1 ? work_.PPO2MaxT2
                       : work_.PPO2MaxT3) = std::uint16_t(v);
+            ShowMods();
         });
     }
+    connect(cbTankOnT2, &QCheckBox::toggled, this, [this] { TankOnClick(); });
+    connect(cbTankOnT3, &QCheckBox::toggled, this, [this] { TankOnClick(); });
+    tsO2Set->setMouseTracking(true);
+    tsO2Set->installEventFilter(this);
+    // Leaving the gas page runs the spacing check; when MODs moved the page stays.
+    connect(pcDCSettings, &QTabWidget::currentChanged, this, [this](int index) {
+        if (pcDCSettings->widget(currentPage_) == tsO2Set && index != currentPage_ &&
+            !EnforceModSpacing())
+            return; // EnforceModSpacing showed the O2 page again
+        currentPage_ = pcDCSettings->currentIndex();
+    });
     connect(eMixResInt, &TStepper::valueChanged, this, &TDiveComputerSettings::eMixResIntChange);
 
-    // Warnings.
+    // Warnings: a click changes the switch words; the boxes it couples follow.
+    for (int r = 0; r < WarningRowCount; ++r)
+        for (const bool audible : {false, true}) {
+            QCheckBox* box = audible ? cbWarningAudible[r] : cbWarningVisual[r];
+            connect(box, &QCheckBox::clicked, this, [this, r, audible](bool checked) {
+                for (const TWarningBoxChange& c :
+                     ClickWarning(work_, TWarningRow(r), audible, checked)) {
+                    QCheckBox* other =
+                        c.Audible ? cbWarningAudible[int(c.Row)] : cbWarningVisual[int(c.Row)];
+                    other->setChecked(c.Checked);
+                }
+                EnableLimitEdits();
+            });
+        }
     connect(eDepthLimit, &TStepper::valueChanged, this, [this](int p) {
         work_.DepthLimit = DepthLimitOfPosition(p, work_.IsFeet(), work_.IsSaltWater());
     });
@@ -690,6 +755,8 @@ void TDiveComputerSettings::ReadBtnClick() {
 }
 
 void TDiveComputerSettings::WriteBtnClick() {
+    if (!EnforceModSpacing())
+        return;
     // Every warning shown must be answered OK for the write to go ahead.
     bool goAhead = true;
     for (const std::string& warning : WriteWarnings(work_, cbPPO2MaxOff->isChecked())) {
@@ -740,9 +807,22 @@ void TDiveComputerSettings::closeEvent(QCloseEvent* e) {
 }
 
 void TDiveComputerSettings::showEvent(QShowEvent* e) {
+    if (!placement_.Shown(*this) && parentWidget()) {
+        const QWidget* main = parentWidget()->window();
+        move(DCSettingsFirstPlace(main->frameGeometry(), size()));
+    }
     QDialog::showEvent(e);
+    currentPage_ = 0;
+    pcDCSettings->setCurrentIndex(0);
+    BitBtnClose->setFocus();
+    GasGroupTouched = false;
     CheckBoxPCTime->setChecked(false);
     pcClock_->start();
+}
+
+void TDiveComputerSettings::hideEvent(QHideEvent* e) {
+    placement_.Hidden(*this);
+    QDialog::hideEvent(e);
 }
 
 void TDiveComputerSettings::ResetProgress() {
@@ -958,6 +1038,8 @@ void TDiveComputerSettings::ShowSettings(bool readOk) {
     editable_ = (w.IsKestoModel() || newGen) && !w.IsSOSMode();
 
     // 1. Gases.
+    for (int t = 0; t < 3; ++t)
+        mix80Notice_[t] = fixedBy80_[t] = false;
     cbTankOnT3->setChecked(zenthra && w.GetTankOnT3() && w.IsPMG());
     cbTankOnT2->setChecked(zenthra && w.GetTankOnT2() && w.GetTankOnT3() && w.IsPMG());
     cbTankOnT3->setEnabled(zenthra);
@@ -984,8 +1066,8 @@ void TDiveComputerSettings::ShowSettings(bool readOk) {
     const std::uint16_t users[3] = {w.PPO2MaxUser, w.PPO2MaxT2User, w.PPO2MaxT3User};
     const std::uint16_t maxima[3] = {w.PPO2Max, w.PPO2MaxT2, w.PPO2MaxT3};
     for (int t = 0; t < 3; ++t) {
-        ePO2MaxUser[t]->SetValue(PPO2OnStep(users[t]));
         ePO2Max[t]->SetValue(PPO2OnStep(maxima[t]));
+        ePO2MaxUser[t]->SetValue(PPO2OnStep(users[t]));
     }
     eMixResInt->SetValue(MixResetStep(w.GetMixResetInterval()));
 
@@ -1063,6 +1145,9 @@ void TDiveComputerSettings::ShowSettings(bool readOk) {
     // 11. Editable unless in SOS mode.
     CheckBoxSOS->setChecked(w.IsSOSMode());
     CheckBoxSOS->setVisible(w.IsSOSMode());
+
+    // 7. Warnings.
+    ShowWarnings();
 
     // 12. Every display through its handler, then the baseline.
     eSafetyStopChange();
@@ -1385,4 +1470,147 @@ void TDiveComputerSettings::cbBcklOnOffClick() {
         eBacklight->SetValue(work_.Backlight);
     work_.Backlight = std::uint8_t(eBacklight->Value());
     eBacklight->SetBlank(false);
+}
+
+// ---- Gas page
+
+bool TDiveComputerSettings::eventFilter(QObject* watched, QEvent* e) {
+    if (watched == tsO2Set && (e->type() == QEvent::MouseMove || e->type() == QEvent::Enter))
+        GasGroupTouched = true;
+    return QDialog::eventFilter(watched, e);
+}
+
+void TDiveComputerSettings::ShowMods() {
+    const TDCSettings& w = work_;
+    const bool fixedMix = w.ModelCode == 16 || w.ModelCode == 20;
+    const bool model24 = w.ModelCode == 24;
+    const bool ppo2Off = w.IsZenthra() && !w.IsPPO2MaxInForce() && w.PPO2Max == gasrules::PPO2Off;
+    auto mod = [&](bool shown, int ppo2, int mix) {
+        return shown && mix > 0 ? Q(gasrules::FormatMod(w, ppo2, mix)) : QStringLiteral("--");
+    };
+    const bool t2 = model24 || w.GetTankOnT2();
+    const bool t3 = model24 || w.GetTankOnT3() || (w.IsOrvistoRul2G() && w.GetMixT3() > 20);
+    lMOD[0]->setText(mod(!fixedMix && !ppo2Off, w.PPO2MaxUser, w.MixT1));
+    lMOD[1]->setText(mod(!fixedMix && t2, model24 ? w.PPO2MaxT2 : w.PPO2MaxT2User, w.GetMixT2()));
+    lMOD[2]->setText(mod(!fixedMix && t3, model24 ? w.PPO2MaxT3 : w.PPO2MaxT3User, w.GetMixT3()));
+}
+
+void TDiveComputerSettings::MixChange(int tank) {
+    // The 80 % rule applies to what the user sets; filling the page stores what was read.
+    if (!updating_) {
+        const bool model24 = work_.ModelCode == 24 || work_.ModelCode == 28;
+        std::uint16_t* maxima[3] = {model24 ? &work_.PPO2Max : &work_.PPO2MaxUser,
+                                    model24 ? &work_.PPO2MaxT2 : &work_.PPO2MaxT2User,
+                                    model24 ? &work_.PPO2MaxT3 : &work_.PPO2MaxT3User};
+        const int mix = eMix[tank]->Value();
+        if (gasrules::FixPPO2ForMix(mix, *maxima[tank])) {
+            if (!mix80Notice_[tank]) {
+                mix80Notice_[tank] = true;
+                prompts().warning(QLatin1String(gasrules::Mix80Notice));
+            }
+            ShowGasValues();
+        }
+        // At 80 % the maximum is fixed; below, it is given back only if this rule took it.
+        TStepper* fixedMax = model24 ? ePO2Max[tank] : ePO2MaxUser[tank];
+        if (mix >= gasrules::FixedPPO2Mix && fixedMax->isEnabled()) {
+            fixedMax->setEnabled(false);
+            fixedBy80_[tank] = true;
+        } else if (mix < gasrules::FixedPPO2Mix && fixedBy80_[tank]) {
+            fixedMax->setEnabled(true);
+            fixedBy80_[tank] = false;
+        }
+    }
+    ShowMods();
+}
+
+void TDiveComputerSettings::TankOnClick() {
+    if (updating_)
+        return;
+    const bool pmg = work_.IsZenthra() && work_.IsPMG();
+    if (!cbTankOnT3->isChecked())
+        cbTankOnT2->setChecked(false);
+    cbTankOnT2->setEnabled(cbTankOnT3->isChecked());
+    const std::uint8_t mix2 = work_.GetMixT2(), mix3 = work_.GetMixT3();
+    work_.SetTankOnT3(pmg && cbTankOnT3->isChecked());
+    work_.SetTankOnT2(pmg && cbTankOnT2->isChecked() && cbTankOnT3->isChecked());
+    // The tank-on state lives in bit 7 of the mixes on model 17: store them again.
+    work_.SetMixT2(mix2);
+    work_.SetMixT3(mix3);
+    ShowMods();
+}
+
+// Shows Work's gas values without storing them back through the handlers.
+void TDiveComputerSettings::ShowGasValues() {
+    const bool was = updating_;
+    updating_ = true;
+    const TDCSettings w = work_;
+    eMix[0]->SetValue(w.MixT1);
+    eMix[1]->SetValue(w.GetMixT2());
+    eMix[2]->SetValue(w.GetMixT3());
+    const std::uint16_t users[3] = {w.PPO2MaxUser, w.PPO2MaxT2User, w.PPO2MaxT3User};
+    const std::uint16_t maxima[3] = {w.PPO2Max, w.PPO2MaxT2, w.PPO2MaxT3};
+    for (int t = 0; t < 3; ++t) {
+        ePO2Max[t]->SetValue(maxima[t]);
+        ePO2MaxUser[t]->SetValue(users[t]);
+    }
+    // A stepper clamps to its range; Work keeps what the rules set.
+    work_ = w;
+    updating_ = was;
+    ShowMods();
+}
+
+bool TDiveComputerSettings::EnforceModSpacing() {
+    if (!GasGroupTouched)
+        return true;
+    GasGroupTouched = false;
+    const gasrules::TSpacingResult r = gasrules::EnforceModSpacing(work_);
+    if (r.Unchanged)
+        return true;
+    ShowGasValues();
+    prompts().warning(QLatin1String(gasrules::ModsChangedNotice));
+    currentPage_ = pcDCSettings->indexOf(tsO2Set);
+    pcDCSettings->setCurrentWidget(tsO2Set);
+    return false;
+}
+
+// ---- Warnings page
+
+void TDiveComputerSettings::ShowWarnings() {
+    const TWarningPage page = dcsettings::ShowWarnings(work_);
+    for (int r = 0; r < WarningRowCount; ++r) {
+        const TWarningRowState& row = page[std::size_t(r)];
+        cbWarningVisual[r]->setEnabled(row.Visual.Enabled);
+        cbWarningVisual[r]->setChecked(row.Visual.Checked);
+        cbWarningAudible[r]->setEnabled(row.Audible.Enabled);
+        cbWarningAudible[r]->setChecked(row.Audible.Checked);
+        lWarning[r]->setEnabled(row.LabelEnabled);
+    }
+    const int noStop = int(TWarningRow::NoStopEnd);
+    for (QWidget* w : std::initializer_list<QWidget*>{lWarning[noStop], cbWarningVisual[noStop],
+                                                      cbWarningAudible[noStop]})
+        w->setVisible(work_.IsZenthra());
+    if (work_.IsZenthra()) {
+        lWarning[int(TWarningRow::AirAttentionOn)]->setText(QStringLiteral("RBT = 3 minutes"));
+        lWarning[int(TWarningRow::TankSwitch)]->setText(QStringLiteral("Tank pressure"));
+        lWarning[int(TWarningRow::RBTAlarmWarn)]->setText(QStringLiteral("Pressure signal"));
+    }
+    EnableLimitEdits();
+}
+
+void TDiveComputerSettings::EnableLimitEdits() {
+    const bool depth = DepthLimitEditable(work_);
+    const bool time = DiveTimeLimitEditable(work_);
+    eDepthLimit->setEnabled(depth);
+    eDepthLimit->SetBlank(!depth);
+    {
+        // A range never changes the value read.
+        QSignalBlocker block(eDiveTimeLimit);
+        eDiveTimeLimit->SetRange(5, DiveTimeLimitMaximum(work_), 5);
+    }
+    eDiveTimeLimit->setEnabled(time);
+    eDiveTimeLimit->SetBlank(!time);
+    if (work_.IsNewGeneration() && !work_.IsZenthra()) {
+        lWarning[int(TWarningRow::MaxDepth)]->setEnabled(depth);
+        lWarning[int(TWarningRow::DiveTime)]->setEnabled(time);
+    }
 }

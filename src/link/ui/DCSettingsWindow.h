@@ -7,6 +7,7 @@
 // link/DCSettingsValues.h. Thread: UI thread.
 
 #include "link/DCSettings.h"
+#include "link/ui/LinkFormPlacement.h"
 
 #include <QDialog>
 
@@ -67,6 +68,11 @@ public:
     void PrintBtnClick();
     void ResetSatButtonClick();
     bool IsUnchanged();
+    // The gas spacing check before a write or a page change (model 17 with tank D on, after the
+    // pointer was over the gas page): false when MODs had to move; the O2 page is then shown.
+    bool EnforceModSpacing();
+    // The pointer was over the gas page since the last spacing check.
+    bool GasGroupTouched = false;
 
     // Controls (form names).
     QToolButton *ReadBtn, *WriteBtn, *PrintBtn;
@@ -92,6 +98,9 @@ public:
     // Warnings.
     TStepper *eDepthLimit, *eDiveTimeLimit, *eTankReserve, *eTankWarning;
     TRadioGroup rbWaterContacts;
+    // One row a warning, in the order of dcsettings::TWarningRow.
+    QLabel* lWarning[14];
+    QCheckBox *cbWarningVisual[14], *cbWarningAudible[14];
     // Clock.
     QDateTimeEdit *dtpClockTime, *dtpClockDate, *dtpAlarmTm;
     QLabel *pClockTimeCover, *pClockDateCover, *eAlarmClockCover, *lClockTm, *lClockDate;
@@ -109,6 +118,8 @@ public:
 protected:
     void closeEvent(QCloseEvent* e) override;
     void showEvent(QShowEvent* e) override;
+    void hideEvent(QHideEvent* e) override;
+    bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
     void BuildPages();
@@ -159,6 +170,16 @@ private:
     void RefreshPCTimePanels(bool timeOnly);
     void SetPickers();
 
+    // Warnings page.
+    void ShowWarnings();
+    void EnableLimitEdits();
+
+    // Gas page.
+    void ShowMods();
+    void MixChange(int tank);
+    void TankOnClick();
+    void ShowGasValues();
+
     // Other handlers of the core.
     void eMixResIntChange();
     void eBacklightChange();
@@ -176,6 +197,10 @@ private:
     bool updating_ = false;
     bool resetSatArmed_ = false;
     int readDelay_ = 30;
+    int currentPage_ = 0;
+    bool mix80Notice_[3] = {false, false, false};
+    bool fixedBy80_[3] = {false, false, false};
     QString clockFormat_;
     QTimer* pcClock_;
+    TLinkFormPlacement placement_{DCSettingsSection};
 };

@@ -21,3 +21,13 @@ void TLinkFormPlacement::Hidden(const QWidget& window) const {
     platform::settings::FormStorage storage(store, section_);
     platform::storeFormPlacement(storage, window);
 }
+
+QPoint DCSettingsFirstPlace(const QRect& mainWindow, const QSize& window) {
+    const int top = mainWindow.height() < window.height()
+                        ? mainWindow.top() + 66
+                        : mainWindow.top() + (mainWindow.height() - window.height()) / 2;
+    const int left = mainWindow.width() < window.width()
+                         ? mainWindow.left() + 8
+                         : mainWindow.left() + (mainWindow.width() - window.width()) / 2;
+    return {left, top};
+}

@@ -4,6 +4,9 @@
 
 #include "core/base/settings/SettingsSections.h"
 
+#include <QPoint>
+#include <QRect>
+#include <QSize>
 #include <QString>
 
 class QWidget;
@@ -19,3 +22,7 @@ private:
     QString section_;
     bool shown_ = false;
 };
+
+// The settings window's first place ever: centred on the main window, or 66 pixels below and 8
+// to the right of its corner along a side where the main window is the smaller one.
+QPoint DCSettingsFirstPlace(const QRect& mainWindow, const QSize& window);

@@ -12,6 +12,7 @@ inline const QString EditSection = QStringLiteral("\\Edit");
 inline const QString PalmSection = QStringLiteral("\\Palm");
 inline const QString TransferSettingsSection = QStringLiteral("\\TransferSettings");
 inline const QString IrDAMonitorSection = QStringLiteral("\\IrDAMonitor");
+inline const QString DCSettingsSection = QStringLiteral("\\DCSettings");
 inline const QString TransferSection = QStringLiteral("\\Transfer");
 inline const QString DiveTemplateSection = QStringLiteral("\\DiveTemplate");
 inline const QString AboutSection = QStringLiteral("\\About");

@@ -1,0 +1,53 @@
+#include "link/DCSettingsPersonal.h"
+
+#include "setuptool/files/FileHeader.h"
+
+#include <algorithm>
+
+namespace dcsettings {
+
+std::string TextOfField(const std::string& field) {
+    return field.substr(0, std::min(field.find('\0'), field.size()));
+}
+
+std::string FieldOfText(std::string_view utf8, std::size_t fieldSize) {
+    std::string field(fieldSize, '\0');
+    if (fieldSize == 0)
+        return field;
+    std::size_t n = std::min(utf8.size(), fieldSize - 1);
+    // Never end inside a multi-byte character: back up over its continuation bytes.
+    if (n < utf8.size())
+        while (n > 0 && (std::uint8_t(utf8[n]) & 0xC0) == 0x80)
+            --n;
+    std::copy_n(utf8.data(), n, field.begin());
+    return field;
+}
+
+bool DropTwentyFirstLine(std::string& text) {
+    std::size_t start = 0;
+    for (int line = 0; line < TextLines; ++line) {
+        const std::size_t end = text.find('\n', start);
+        if (end == std::string::npos)
+            return false;
+        start = end + 1;
+    }
+    // `start` begins line 21: drop it with its line break (or the break before it at the end).
+    const std::size_t end = text.find('\n', start);
+    if (end == std::string::npos)
+        text.erase(start - 1);
+    else
+        text.erase(start, end - start + 1);
+    return true;
+}
+
+std::vector<std::string> LanguageItems(const std::string& languageList, std::string& error) {
+    std::vector<std::string> items;
+    const auto entries = ReadDirectory(languageList, error);
+    if (!entries)
+        return items;
+    for (const TFileHeader& h : *entries)
+        items.push_back(h.NameText() + " (" + std::to_string(int(h.Index)) + ")");
+    return items;
+}
+
+} // namespace dcsettings

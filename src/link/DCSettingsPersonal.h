@@ -1,0 +1,29 @@
+#pragma once
+// The personalization page's rules (model 17), free of widgets: the owner and emergency texts as
+// the computer stores them, their twenty-line limit, and the language list's items.
+
+#include "link/DCSettings.h"
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace dcsettings {
+
+inline constexpr int TextLines = 20;
+inline constexpr const char* TwentyLinesWarning =
+    "Sorry, just twenty lines available.\nPress CLEAR to start from scratch";
+
+// The stored text (UTF-8, up to the first zero byte) as shown.
+std::string TextOfField(const std::string& field);
+// The text as stored: the field zero-filled, the UTF-8 text and its zero at the start. A text
+// that does not fit is cut at the last whole character that leaves room for the zero.
+std::string FieldOfText(std::string_view utf8, std::size_t fieldSize = TDCSettings::TextSize);
+// A text of more than twenty lines loses its 21st line; true when it did.
+bool DropTwentyFirstLine(std::string& text);
+
+// The items of the language box: each entry's name + " (" + its index + ")". Empty, with `error`
+// set, when the list does not fit the bytes received.
+std::vector<std::string> LanguageItems(const std::string& languageList, std::string& error);
+
+} // namespace dcsettings

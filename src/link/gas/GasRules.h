@@ -1,0 +1,62 @@
+#pragma once
+// The rules that keep a dive computer's gases consistent: the maximum operating depth (MOD) of a
+// mix at a ppO2 limit, the 3 m / 10 ft spacing between the MODs of successive tanks, the fixed
+// 1.6 bar for mixes of 80 % oxygen or more, and the spacing check that runs before a write or a
+// page change. All act on a TDCSettings value set; nothing here touches a widget.
+
+#include "link/DCSettings.h"
+
+#include <cstdint>
+#include <string>
+
+namespace gasrules {
+
+// The ppO2 (mbar) forced on mixes of 80 % oxygen or more, and the mix where that starts.
+inline constexpr int FixedPPO2 = 1600;
+inline constexpr int FixedPPO2Mix = 80;
+// The lowest position of a ppO2 limit and its step.
+inline constexpr int PPO2Lowest = 1000;
+inline constexpr int PPO2Step = 50;
+// "ppO2max OFF" on model 17: both the absolute and the user maximum hold this.
+inline constexpr std::uint16_t PPO2Off = 0xFFFF;
+
+// Highest O2 percentage the model accepts: 100 when DeviceId has bit 0x40, else 50.
+int MaxO2Percent(const TDCSettings& s);
+
+// Pressure above the surface at the MOD of `o2Percent` at `ppo2` (mbar); 0 when the mix is 0
+// or the MOD lies at or above the surface.
+int ModPressure(const TDCSettings& s, int ppo2, int o2Percent);
+// The MOD as shown: "34.6 m" or "114 ft", in the settings' depth unit and water type.
+std::string FormatMod(const TDCSettings& s, int ppo2, int o2Percent);
+// The 3 m / 10 ft spacing as a pressure, by depth unit and water type.
+double ModSpacing(const TDCSettings& s);
+// True when the later tank's MOD lies at least the spacing above the earlier tank's.
+bool RespectsSpacing(const TDCSettings& s, int ppo2, int o2Percent, int earlierPPO2,
+                     int earlierO2Percent);
+
+// The 80 % rule: a mix of 80 % or more fixes its ppO2 maximum at 1.6 bar. Returns true when
+// `ppo2` had to change (the notice is due the first time per tank).
+bool FixPPO2ForMix(int o2Percent, std::uint16_t& ppo2);
+
+// The spacing check of model 17 before a write or a page change. Runs only with PMG and tank D
+// on; moves tank 2 (against tank 1) and tank D (against the previous tank on) until their MODs
+// respect the spacing, a tank equals the previous one, or no further step is possible. Each
+// loop is bounded; when no position satisfies the rule the nearest state found is kept.
+struct TSpacingResult {
+    bool Unchanged = true; // nothing had to change: the write or page change may go on
+    bool Satisfied = true; // every checked tank respects the spacing (or equals its previous)
+};
+TSpacingResult EnforceModSpacing(TDCSettings& work);
+
+inline constexpr const char* Mix80Notice =
+    "For all mixes with oxygen percentage of 80% or higher, the ppO2 is fixed at 1.6bar.\n"
+    "Fathomlog is now changing the ppO2max for the selected tank to 1.6bar.";
+inline constexpr const char* ModsChangedNotice =
+    "Please note: MODs have been CHANGED so that a\n"
+    "minimum depth difference of 3m/10ft is respected.";
+inline constexpr const char* ModNoticeShort =
+    "MOD for tank 1 has to be at least 3m/10ft deeper than MOD for tank D.";
+// The tank-1/tank-D notice: the short text with the deco gas option on, else the longer one.
+std::string ModNotice(bool decoGasOption);
+
+} // namespace gasrules

@@ -1,0 +1,70 @@
+// The personalization page's rules: stored texts, the twenty-line limit, the language list.
+
+#include "link/DCSettingsPersonal.h"
+
+#include <gtest/gtest.h>
+
+using namespace dcsettings;
+
+namespace {
+
+std::string Le32(std::uint32_t v) {
+    return {char(v & 0xFF), char(v >> 8 & 0xFF), char(v >> 16 & 0xFF), char(v >> 24 & 0xFF)};
+}
+
+std::string LanguageEntry(std::string_view name) {
+    std::string e(32, '\0');
+    e[6] = 3;
+    std::copy(name.begin(), name.end(), e.begin() + 12);
+    return e;
+}
+
+TEST(DCSettingsPersonal, TextsAreStoredZeroFilled) {
+    const std::string field = FieldOfText("Jo\xC3\xABl");
+    ASSERT_EQ(field.size(), TDCSettings::TextSize);
+    EXPECT_EQ(field.substr(0, 6), std::string("Jo\xC3\xABl") + '\0');
+    EXPECT_EQ(field.find_first_not_of('\0', 6), std::string::npos);
+    EXPECT_EQ(TextOfField(field), "Jo\xC3\xABl");
+    EXPECT_EQ(TextOfField(std::string(4, 'a')), "aaaa"); // no zero: the whole field
+    // A two-byte character whose second byte would take the zero's place is left out whole.
+    const std::string cut = FieldOfText(std::string(30, 'a') + "\xC3\xA9", 32);
+    EXPECT_EQ(TextOfField(cut), std::string(30, 'a'));
+    EXPECT_EQ(TextOfField(FieldOfText(std::string(29, 'a') + "\xC3\xA9", 32)),
+              std::string(29, 'a') + "\xC3\xA9");
+}
+
+TEST(DCSettingsPersonal, TheTwentyFirstLineIsRefused) {
+    std::string twenty;
+    for (int i = 1; i <= 20; ++i)
+        twenty += "line " + std::to_string(i) + (i < 20 ? "\n" : "");
+    struct Case {
+        std::string text;
+        bool dropped;
+        std::string after;
+    } cases[] = {
+        {twenty, false, twenty},
+        {twenty + "\nextra", true, twenty},
+        {twenty + "\n", true, twenty},
+        {twenty + "\nextra\nmore", true, twenty + "\nmore"},
+    };
+    for (Case& c : cases) {
+        std::string text = c.text;
+        EXPECT_EQ(DropTwentyFirstLine(text), c.dropped);
+        EXPECT_EQ(text, c.after);
+    }
+}
+
+TEST(DCSettingsPersonal, TheLanguageListOfThreeEntries) {
+    const std::string list = Le32(4 + 3 * 32) + LanguageEntry("English") +
+                             LanguageEntry("Deutsch") + LanguageEntry("Espa\xC3\xB1ol");
+    std::string error;
+    const auto items = LanguageItems(list, error);
+    ASSERT_EQ(items.size(), 3u) << error;
+    EXPECT_EQ(items[0], "English (1)");
+    EXPECT_EQ(items[2], "Espa\xC3\xB1ol (3)");
+    // A length beyond the bytes received is refused, not read past.
+    EXPECT_TRUE(LanguageItems(Le32(4 + 4 * 32) + LanguageEntry("English"), error).empty());
+    EXPECT_FALSE(error.empty());
+}
+
+} // namespace

@@ -20,12 +20,14 @@
 
 namespace {
 
-platform::FileDialogOptions exchangeDialog(const QString& title, const QString& filter) {
+// The dialogs start beside the open logbook of the data module's context.
+platform::FileDialogOptions exchangeDialog(const QString& title, const QString& filter,
+                                           const TDiveData& data) {
     platform::FileDialogOptions o;
     o.title = title;
     o.defaultExt = QStringLiteral(".flb");
     o.filter = filter;
-    const QString logbook = AppContext().Switches.LogbookFileName;
+    const QString logbook = data.Context.Switches.LogbookFileName;
     if (!logbook.isEmpty())
         o.initialDir = QFileInfo(logbook).absolutePath();
     return o;
@@ -61,7 +63,8 @@ int TExchangeCommands::ImportLogbookFile(int format, const QString& fileName) {
     TDiveData& data = *DiveData();
     std::int32_t position = data.List.CurrentDiveIdx();
     const bool wasEmpty = position <= 0;
-    platform::FileDialogOptions o = exchangeDialog(QStringLiteral("Import"), ImportFilterText());
+    platform::FileDialogOptions o =
+        exchangeDialog(QStringLiteral("Import"), ImportFilterText(), data);
     if (format > 0) {
         o.filterIndex = std::max(1, ImportFilterIndexOf(TImportFormat(format)));
         o.fileName = fileName;
@@ -108,7 +111,7 @@ void TExchangeCommands::ExportSelectedDives() {
     {
         platform::db::ControlsDisabled list(data.tblDive);
         const platform::FileDialogOptions o =
-            exchangeDialog(QStringLiteral("Export"), ExportFilterText());
+            exchangeDialog(QStringLiteral("Export"), ExportFilterText(), data);
         if (const std::optional<platform::FileChoice> chosen = fileDialogs().saveFileOfType(o)) {
             QCoreApplication::processEvents();
             // A name typed without an extension takes its type's: text never lands in ".flb".

@@ -832,10 +832,11 @@ void TDiveComputerSettings::ResetProgress() {
 }
 
 void TDiveComputerSettings::PrintBtnClick() {
-    TPrintForm* form = AppContext().Window<TPrintForm>();
+    const TAppContext& context = AppContext();
+    TPrintForm* form = context.Window<TPrintForm>();
     if (!form)
         return;
-    const TPrintDialog* dialog = AppContext().Window<TPrintDialog>();
+    const TPrintDialog* dialog = context.Window<TPrintDialog>();
     const print::TSettingsSnapshot snapshot =
         SettingsSheetSnapshot(*this, dialog && dialog->Choices().greyScale);
     form->PrintSheet([&snapshot](const print::ReportPage&) {

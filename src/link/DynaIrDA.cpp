@@ -91,6 +91,7 @@ bool TDynaIrDA::Transceive(std::uint8_t AnswerMode) {
         if (LastRecvResult > 0) {
             WritePos += LastRecvResult;
             BytesReceived += LastRecvResult;
+            BytesReceived.notify_all(); // a watcher waits on the count, not on the clock
         }
     };
     receive();

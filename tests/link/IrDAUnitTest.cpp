@@ -200,9 +200,8 @@ TEST_F(IrDALink, CloseFromAnotherThreadEndsAStalledDownload) {
     ASSERT_TRUE(Open());
     // Closed once the first packet was taken: the rest never comes.
     std::thread closer([this] {
-        auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        while (link.BytesReceived < 300 && std::chrono::steady_clock::now() < until)
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        for (std::int32_t seen = link.BytesReceived; seen < 300; seen = link.BytesReceived)
+            link.BytesReceived.wait(seen);
         link.CloseClient();
     });
     EXPECT_FALSE(link.ExecCommand(cmdReadMemory));

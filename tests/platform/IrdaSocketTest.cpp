@@ -157,9 +157,10 @@ TEST_F(IrdaSocket, ShutdownFromAnotherThreadEndsABlockedReceive) {
         char b[16];
         result = client.receive(b, sizeof b);
     });
+    // The kernel tells no one when a thread blocks: its state is polled, yielding between looks.
     auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
     while (!(tid != 0 && BlockedInReceive(tid)) && std::chrono::steady_clock::now() < until)
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        std::this_thread::yield();
     EXPECT_TRUE(BlockedInReceive(tid));
     EXPECT_EQ(client.shutdown(), 0);
     receiver.join();

@@ -44,7 +44,7 @@ bool IsJpegExtension(const QString& extension) {
     return jpeg.contains(extension.toLower());
 }
 
-PictureRead ReadPictureFile(const QString& path) {
+PictureRead ReadPictureFile(const QString& path, const PictureLimits& limits) {
     PictureRead result;
     if (!IsRegularFile(path))
         return result;
@@ -59,8 +59,19 @@ PictureRead ReadPictureFile(const QString& path) {
         return result;
     QImageReader reader(path, format);
     reader.setDecideFormatFromContent(false);
+    if (limits.AllocationMb > 0)
+        reader.setAllocationLimit(limits.AllocationMb);
+    if (limits.MaxPixels > 0) {
+        // The stated size comes from the file's header: refuse before anything is allocated.
+        // A reader that cannot state it is held by the allocation limit and the check below.
+        const QSize stated = reader.size();
+        if (stated.isValid() && qint64(stated.width()) * stated.height() > limits.MaxPixels)
+            return result;
+    }
     QImage image;
     if (!reader.read(&image) || image.isNull())
+        return result;
+    if (limits.MaxPixels > 0 && qint64(image.width()) * image.height() > limits.MaxPixels)
         return result;
     result.Outcome = PictureOutcome::Loaded;
     result.Image = std::move(image);

@@ -28,9 +28,17 @@ struct PictureRead {
     QImage Image; // set when Loaded
 };
 
+// Bounds for a decoder reading outside data: a picture whose stated size passes `MaxPixels` is
+// refused before it is decoded, and the decoder allocates at most `AllocationMb` megabytes.
+// 0 leaves Qt's own limit.
+struct PictureLimits {
+    qint64 MaxPixels = 0;
+    int AllocationMb = 0;
+};
+
 // Reads the file afresh. Anything that is not a regular file (absent, a folder, a pipe, a
-// device) is missing, so a read never blocks; an extension no reader knows, or a decoding
-// failure, is unreadable.
-PictureRead ReadPictureFile(const QString& path);
+// device) is missing, so a read never blocks; an extension no reader knows, a picture past the
+// limits, or a decoding failure, is unreadable.
+PictureRead ReadPictureFile(const QString& path, const PictureLimits& limits = {});
 
 } // namespace platform::picture

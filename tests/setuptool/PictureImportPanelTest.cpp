@@ -1,0 +1,171 @@
+// The Pictures page's import panel offscreen: typed and pasted text, picture files, the sliders,
+// ">>" and the saving of text and device pictures.
+
+#include "setuptool/ui/PictureImportPanel.h"
+#include "setuptool/files/FileHeader.h"
+#include "setuptool/pictures/PictureFileTypes.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSlider>
+#include <QSpinBox>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QToolButton>
+#include <gtest/gtest.h>
+
+namespace {
+
+struct PanelFixture : ::testing::Test {
+    QTemporaryDir dir;
+    QString previousFolder = QDir::currentPath();
+    platform::ScriptedPrompts prompts;
+    std::unique_ptr<TPictureImportPanel> panel;
+
+    void SetUp() override {
+        QDir::setCurrent(dir.path());
+        panel = std::make_unique<TPictureImportPanel>(prompts);
+    }
+    void TearDown() override {
+        panel.reset();
+        QDir::setCurrent(previousFolder);
+    }
+
+    template <typename T> T* Child(const char* name) {
+        T* child = panel->findChild<T*>(QLatin1String(name));
+        EXPECT_NE(child, nullptr) << name;
+        return child;
+    }
+    QString ShownName() { return Child<QLabel>("PicFilenameTntPanel")->text(); }
+    bool PreviewShown() { return !Child<QLabel>("ViewImage")->pixmap().isNull(); }
+    QByteArray Lead(const QString& path, int size) {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.read(size) : QByteArray();
+    }
+    QString Picture(const char* name, QRgb colour) {
+        QImage image(100, 60, QImage::Format_RGB32);
+        image.fill(colour);
+        const QString path = dir.filePath(QLatin1String(name));
+        EXPECT_TRUE(image.save(path));
+        return path;
+    }
+};
+
+TEST_F(PanelFixture, PastedTwelveLinesLeaveEightAndUploadUnderTheShownName) {
+    panel->SetDevicePresent(true);
+    std::vector<TPictureUpload> uploads;
+    panel->OnUpload = [&](const TPictureUpload& upload) { uploads.push_back(upload); };
+    Child<QTabWidget>("pgImport")->setCurrentIndex(1);
+    auto* editor = Child<QPlainTextEdit>("retntTextEditor");
+    EXPECT_FALSE(Child<QToolButton>("tbSaveAs")->isEnabled());
+    EXPECT_FALSE(Child<QSpinBox>("udShift")->isEnabled());
+
+    QStringList twelve;
+    for (int i = 1; i <= 12; ++i)
+        twelve << QStringLiteral("line %1").arg(i);
+    editor->insertPlainText(twelve.join(QChar('\n')));
+    const QStringList kept = editor->toPlainText().split(QChar('\n'));
+    ASSERT_EQ(kept.size(), 8);
+    EXPECT_EQ(kept.last(), QStringLiteral("line 8"));
+    EXPECT_TRUE(Child<QToolButton>("tbSaveAs")->isEnabled());
+    EXPECT_TRUE(Child<QSpinBox>("udShift")->isEnabled());
+    EXPECT_TRUE(PreviewShown());
+    EXPECT_EQ(ShownName(), QStringLiteral("Filename.BMP"));
+
+    Child<QPushButton>("WrdPicButton")->click();
+    ASSERT_EQ(uploads.size(), 1u);
+    EXPECT_EQ(QByteArray(uploads[0].Name.data(), 16),
+              QByteArray("Filename").leftJustified(16, '\0'));
+    EXPECT_EQ(uploads[0].Pixels, DevicePixelsOf(panel->Workbench().WorkingPicture()));
+    EXPECT_NE(std::count(uploads[0].Pixels.begin(), uploads[0].Pixels.end(), 0), 0); // ink
+
+    Child<QToolButton>("bClear")->click();
+    EXPECT_FALSE(PreviewShown());
+    EXPECT_EQ(ShownName(), QStringLiteral("---"));
+    EXPECT_FALSE(Child<QPushButton>("WrdPicButton")->isEnabled());
+}
+
+TEST_F(PanelFixture, ATextPictureIsSavedAsTheChosenType) {
+    Child<QTabWidget>("pgImport")->setCurrentIndex(1);
+    Child<QPlainTextEdit>("retntTextEditor")->insertPlainText(QStringLiteral("Hello\nReef"));
+    Child<QComboBox>("FilterComboBoxTxt")->setCurrentIndex(3);
+    Child<QToolButton>("tbSaveAs")->click();
+    auto* field = Child<QLineEdit>("eFilename");
+    ASSERT_TRUE(field->isEnabled());
+    field->setText(QStringLiteral("Greeting"));
+    prompts.queue(platform::Answer::Yes);
+    Child<QPushButton>("bSaveApply")->click();
+    EXPECT_EQ(Lead(dir.filePath(QStringLiteral("Greeting.GIF")), 6), QByteArray("GIF89a"));
+    EXPECT_FALSE(field->isEnabled());
+    EXPECT_FALSE(Child<QPushButton>("bSaveApply")->isEnabled());
+}
+
+TEST_F(PanelFixture, AnImportFollowsThePresenceLampAndAnUnreadableFileKeepsThePreview) {
+    const QString grey = Picture("Grey.png", qRgb(130, 130, 130));
+    auto* black = Child<QSlider>("slBlack");
+    int imports = 0;
+    QObject::connect(panel.get(), &TPictureImportPanel::importShown, [&] { ++imports; });
+
+    panel->ImportFile(grey);
+    EXPECT_FALSE(black->isEnabled());
+    EXPECT_TRUE(PreviewShown());
+    EXPECT_EQ(ShownName(), QStringLiteral("Grey.png"));
+
+    panel->SetDevicePresent(true);
+    panel->ImportFile(grey);
+    ASSERT_TRUE(black->isEnabled());
+    EXPECT_EQ(imports, 2);
+    const QImage light = Child<QLabel>("ViewImage")->pixmap().toImage();
+    Child<QSlider>("slWhite")->setValue(GreySliderMax);
+    Child<QSlider>("slGray")->setValue(GreySliderMax);
+    const QImage darker = Child<QLabel>("ViewImage")->pixmap().toImage();
+    EXPECT_NE(light, darker);
+
+    const QString broken = dir.filePath(QStringLiteral("Broken.jpg"));
+    QFile file(broken);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("not a picture");
+    file.close();
+    panel->ImportFile(broken);
+    EXPECT_EQ(prompts.texts(QStringLiteral("error")),
+              QStringList{QStringLiteral("Unknown picture file format")});
+    EXPECT_EQ(Child<QLabel>("ViewImage")->pixmap().toImage(), darker);
+    EXPECT_EQ(ShownName(), QStringLiteral("Grey.png"));
+    EXPECT_EQ(Child<QSlider>("slGray")->value(), GreySliderMax);
+    EXPECT_EQ(imports, 2);
+}
+
+TEST_F(PanelFixture, TheFileListShowsTheChosenTypeAndAClickImports) {
+    Picture("a.bmp", qRgb(0, 0, 0));
+    Picture("b.png", qRgb(0, 0, 0));
+    panel->PageShown();
+    auto* files = Child<QListWidget>("FileListBox");
+    ASSERT_EQ(files->count(), 1);
+    EXPECT_EQ(files->item(0)->text(), QStringLiteral("a.bmp"));
+    emit files->itemClicked(files->item(0));
+    EXPECT_EQ(panel->Workbench().ImportPath(), dir.filePath(QStringLiteral("a.bmp")));
+}
+
+TEST_F(PanelFixture, SavingDevicePicturesWithGifChosenWritesJpeg) {
+    std::vector<TDevicePicture> selected{
+        {QByteArray("Shark").leftJustified(16, '\0'),
+         std::vector<std::uint8_t>(std::size_t(PictureWidth) * PictureHeight, 2)}};
+    panel->SelectedDevicePictures = [&] { return selected; };
+    panel->ShowDevicePicture(selected[0]);
+    EXPECT_TRUE(Child<QPushButton>("SavePicFileButton")->isEnabled());
+    auto* types = Child<QComboBox>("FilterComboBox");
+    types->setCurrentIndex(3);
+    prompts.queue(platform::Answer::Yes);
+    Child<QPushButton>("SavePicFileButton")->click();
+    EXPECT_EQ(types->currentIndex(), 1);
+    EXPECT_EQ(Lead(dir.filePath(QStringLiteral("Shark.JPG")), 3), QByteArray("\xFF\xD8\xFF"));
+    EXPECT_EQ(Child<QListWidget>("FileListBox")->count(), 1);
+}
+
+} // namespace

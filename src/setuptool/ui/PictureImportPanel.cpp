@@ -20,6 +20,7 @@
 #include <QSlider>
 #include <QSpinBox>
 #include <QStorageInfo>
+#include <QStyle>
 #include <QTabWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -204,6 +205,9 @@ QWidget* TPictureImportPanel::BuildFolderControls() {
     connect(m_drives, &QComboBox::activated, this,
             [this](int index) { SetFolder(m_drives->itemData(index).toString()); });
 
+    m_folderPath = new QLabel(box);
+    m_folderPath->setObjectName(QStringLiteral("DirectoryLabel"));
+    m_folderPath->setTextInteractionFlags(Qt::TextSelectableByMouse);
     m_folders = new QListWidget(box);
     m_folders->setObjectName(QStringLiteral("DirectoryListBox"));
     connect(m_folders, &QListWidget::itemDoubleClicked, this,
@@ -211,7 +215,8 @@ QWidget* TPictureImportPanel::BuildFolderControls() {
 
     m_newFolder = new QToolButton(box);
     m_newFolder->setObjectName(QStringLiteral("tbFolderPic"));
-    m_newFolder->setIcon(QIcon::fromTheme(QStringLiteral("folder-new")));
+    m_newFolder->setIcon(QIcon::fromTheme(QStringLiteral("folder-new"),
+                                          style()->standardIcon(QStyle::SP_FileDialogNewFolder)));
     m_newFolder->setToolTip(QStringLiteral("New folder"));
     connect(m_newFolder, &QToolButton::clicked, this, [this] {
         m_folderName->setEnabled(true);
@@ -235,6 +240,7 @@ QWidget* TPictureImportPanel::BuildFolderControls() {
     auto* layout = new QVBoxLayout(box);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_drives);
+    layout->addWidget(m_folderPath);
     layout->addWidget(m_folders, 1);
     layout->addLayout(tools);
     return box;
@@ -285,13 +291,13 @@ QWidget* TPictureImportPanel::BuildPreview() {
     connect(m_savePictures, &QPushButton::clicked, this, [this] { SaveDevicePictures(); });
 
     auto* buttons = new QHBoxLayout;
-    buttons->addWidget(m_name, 1);
     buttons->addWidget(m_upload);
     buttons->addWidget(m_savePictures);
     auto* layout = new QVBoxLayout(box);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(new QLabel(QStringLiteral("Zenthra picture"), box));
     layout->addWidget(m_preview);
+    layout->addWidget(m_name);
     layout->addLayout(buttons);
     return box;
 }
@@ -375,6 +381,10 @@ void TPictureImportPanel::SetFolder(const QString& folder) {
 void TPictureImportPanel::RefreshFolders() {
     m_folders->clear();
     QDir dir(CurrentFolder());
+    m_folderPath->setText(QDir::toNativeSeparators(dir.absolutePath()));
+    const int drive = m_drives->findData(QStorageInfo(dir).rootPath());
+    if (drive >= 0)
+        m_drives->setCurrentIndex(drive);
     QFileIconProvider icons;
     if (!dir.isRoot())
         m_folders->addItem(

@@ -103,6 +103,7 @@ private:
     QLineEdit* m_filename = nullptr;
     QPushButton* m_saveApply = nullptr;
     QComboBox* m_drives = nullptr;
+    QLabel* m_folderPath = nullptr;
     QListWidget* m_folders = nullptr;
     QToolButton* m_newFolder = nullptr;
     QLineEdit* m_folderName = nullptr;

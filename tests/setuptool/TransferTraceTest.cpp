@@ -43,6 +43,57 @@ std::string Firmware(int major, int minor) {
 
 class TransferTrace : public TransferFixture {};
 
+TEST_F(TransferTrace, DirectoryReadsAskForTheirOwnType) {
+    struct Case {
+        TSetupAction action;
+        std::vector<std::string> trace;
+        std::uint8_t type;
+    };
+    const std::vector<Case> cases = {
+        {saReadLangDir,
+         TraceBuilder{}.Add("\x10").Add("\xFF\x37\x03").Add("\xFF\xFA\xFF\x03\xFF").lines,
+         FileTypeLanguage},
+        {saReadPicDir, TraceBuilder{}.Add("\x10").Add("\xFF\xFA\xFF\x04\xFF").lines,
+         FileTypePicture},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.action);
+        Sim();
+        host = RecordingHost{};
+        host.Action = c.action;
+
+        EXPECT_EQ(Run(false), TAttemptEnd::Done);
+
+        EXPECT_EQ(Trace(), c.trace);
+        ASSERT_EQ(host.Done.size(), 1u);
+        EXPECT_EQ(host.Done[0].DirData, Bytes(sim->Directory(c.type)));
+        std::string error;
+        const auto entries = ReadDirectoryEntries(host.Done[0].DirData, error);
+        ASSERT_TRUE(entries) << error;
+        for (const TFileHeader& e : *entries)
+            EXPECT_EQ(e.FileType, c.type);
+    }
+}
+
+TEST_F(TransferTrace, StartPictureAndLanguageAreSetApart) {
+    Sim();
+    host.Action = saSetStartPic;
+    host.Default = 2;
+    EXPECT_EQ(Run(true), TAttemptEnd::Done);
+    host.Action = saSetLanguage;
+    host.Default = 3;
+    EXPECT_EQ(Run(true), TAttemptEnd::Done);
+
+    EXPECT_EQ(Trace(), (TraceBuilder{}
+                            .Add("\x10")
+                            .Add("\xFF\x57\xFF\x04\x02")
+                            .Add("\x10")
+                            .Add("\xFF\x57\xFF\x03\x03")
+                            .lines));
+    EXPECT_EQ(sim->StartPicture(), 2);
+    EXPECT_EQ(sim->Register(dcsim::LanguageKey), dcsim::Bytes{3});
+}
+
 TEST_F(TransferTrace, PictureUploadPollsAfterEvery21stFrame) {
     Sim();
     TFileHeader upload;

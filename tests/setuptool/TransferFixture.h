@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -31,7 +32,11 @@ public:
     void StepProgress() override { ++Steps; }
     void SetProgressPosition(int position) override { Position = position; }
     void SetLastPartSent(bool last) override { LastParts.push_back(last); }
-    void TransferDone(bool write, const TDeviceInfo& info) override { Done.push_back(info); }
+    void TransferDone(bool write, const TDeviceInfo& info) override {
+        if (ThrowInDone)
+            throw std::runtime_error("the list is gone");
+        Done.push_back(info);
+    }
     void Finish(bool failed) override { Finished.push_back(failed); }
     void EndProgram() override { ++Ended; }
 
@@ -39,6 +44,7 @@ public:
     std::string Header, Picture, Upload;
     std::vector<TFileHeader> Directory, Selected;
     int Default = 0;
+    bool ThrowInDone = false;
     int ProgressMax = 0, Steps = 0, Position = -1, Prepared = 0, Ended = 0;
     std::vector<bool> LastParts, Finished;
     std::vector<TDeviceInfo> Done;

@@ -345,6 +345,18 @@ TEST_F(TransferTrace, OnlyTheFourthFailureInARowIsReported) {
     }
 }
 
+TEST_F(TransferTrace, AHostThatThrowsFailsTheAttemptInsteadOfTheProgram) {
+    Sim();
+    host.Action = saReadPicDir;
+    host.ThrowInDone = true;
+
+    EXPECT_EQ(Run(false), TAttemptEnd::Failed);
+
+    EXPECT_EQ(sim->Connections(), 4);
+    EXPECT_EQ(prompts.texts("warning").size(), 1);
+    EXPECT_EQ(host.Finished, std::vector<bool>{true});
+}
+
 TEST_F(TransferTrace, EachAttemptReadsIntoAnEmptyBuffer) {
     Sim({"--drop-connections", "1", "--drop-after", "3"});
     host.Action = saReadAllPics;

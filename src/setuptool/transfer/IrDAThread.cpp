@@ -53,12 +53,30 @@ void TIrDAThread::Wait(int ms) const {
 }
 
 TAttemptEnd TIrDAThread::Execute() {
+    try {
+        return Attempt();
+    } catch (const std::exception& e) {
+        StatusText = std::string("Stopped: ") + e.what();
+    } catch (...) {
+        StatusText = "Stopped";
+    }
+    // Whatever threw (the host included) ends the attempt as a failed one.
+    watchdog_ = nullptr;
+    std::lock_guard guard(irdaLock_);
+    if (irda_) {
+        irda_->CloseClient();
+        irda_.reset();
+    }
+    Failed = true;
+    return programEnds_ ? TAttemptEnd::ProgramEnds : TAttemptEnd::Failed;
+}
+
+TAttemptEnd TIrDAThread::Attempt() {
     Failed = true;
     Info = TDeviceInfo{};
     action_ = host_.SetupAction();
-    if (Write)
-        host_.PrepareUpload(Info);
     if (Write) {
+        host_.PrepareUpload(Info);
         if (auto refusal = CheckUpload(action_, Info)) {
             prompts_.beep(platform::Beep::Error);
             prompts_.error(QString::fromStdString(*refusal));
@@ -78,22 +96,15 @@ TAttemptEnd TIrDAThread::Execute() {
             if (irda_)
                 irda_->Shutdown();
         });
-        try {
-            irda_->CreateDataSocket(DeviceAddress);
-            if (irda_->LinkOK) {
-                irda_->SetNoLinger();
-                irda_->Connect(false);
-                if (irda_->LinkOK && !terminated_) {
-                    // Each exchange is watched: the watchdog is armed around it in Exchange.
-                    watchdog_ = &watchdog;
-                    Write ? WriteTransfer() : ReadTransfer();
-                    watchdog_ = nullptr;
-                }
-                irda_->CloseClient();
+        irda_->CreateDataSocket(DeviceAddress);
+        if (irda_->LinkOK) {
+            irda_->SetNoLinger();
+            irda_->Connect(false);
+            if (irda_->LinkOK && !terminated_) {
+                watchdog_ = &watchdog; // armed around each exchange
+                Write ? WriteTransfer() : ReadTransfer();
+                watchdog_ = nullptr;
             }
-        } catch (const std::exception& e) {
-            watchdog_ = nullptr;
-            irda_->Fail(std::string("Stopped: ") + e.what());
             irda_->CloseClient();
         }
     }

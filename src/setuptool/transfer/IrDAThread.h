@@ -58,6 +58,7 @@ public:
     std::string StatusText;
 
 private:
+    TAttemptEnd Attempt();
     bool LinkOk() const;
     bool Stopped() const;
     bool Exchange(TCommandDescriptor descriptor, const std::string& data, int answerSize);

@@ -43,6 +43,22 @@ std::string Firmware(int major, int minor) {
 
 class TransferTrace : public TransferFixture {};
 
+TEST(DcsimSetupOptions, FirmwareVersionMustBeTwoBytes) {
+    for (const char* bad : {"1", "1.", ".1", "1.1.1", "256.0", "1.-1", "a.b", ""}) {
+        dcsim::Options o;
+        bool help = false;
+        std::string error;
+        EXPECT_FALSE(dcsim::ParseOptions({"--firmware", bad}, o, help, error)) << bad;
+    }
+    dcsim::Options o;
+    bool help = false;
+    std::string error;
+    ASSERT_TRUE(dcsim::ParseOptions({"--firmware", "2.10", "--battery", "3"}, o, help, error));
+    EXPECT_EQ(o.FirmwareMajor, 2);
+    EXPECT_EQ(o.FirmwareMinor, 10);
+    EXPECT_EQ(o.Battery, 3);
+}
+
 TEST_F(TransferTrace, DirectoryReadsAskForTheirOwnType) {
     struct Case {
         TSetupAction action;

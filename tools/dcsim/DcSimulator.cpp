@@ -72,13 +72,16 @@ constexpr Special Specials[] = {
     {0xC6, 8, false},       {0xC4, 8, false},       {Ext | 0x3A, 0, false}, {Ext | 0x5A, 16, true},
     {Ext | 0xC6, 4, false}, {Ext | 0xC7, 4, false}, {Ext | 0xD6, 33, true}, {Ext | 0xD7, 33, true},
     {Ext | 0xFA, 3, false}, {Ext | 0x37, 4, false}, {Ext | 0x57, 3, true},  {Ext | 0xE2, 0, true},
+    {Ext | 0xC2, 3, false}, {Ext | 0xD2, 0, true},  {Ext | 0xD0, 4, true},  {Ext | 0xE9, 4, true},
+    {Ext | 0xE8, 1, true},
 };
 
 // Commands only model 17 has.
 constexpr Key Model17Only[] = {
     Ext | 0x3B, Ext | 0x5B, Ext | 0x19, Ext | 0x1A, Ext | 0x3E, Ext | 0x5E, Ext | 0x3F, Ext | 0x5F,
     Ext | 0x40, Ext | 0x60, Ext | 0x3C, Ext | 0x5C, Ext | 0x3D, Ext | 0x5D, Ext | 0x42, Ext | 0x62,
-    Ext | 0x1C, Ext | 0xC6, Ext | 0xC7, Ext | 0xD6, Ext | 0xD7, Ext | 0xFA, Ext | 0x37, Ext | 0x57};
+    Ext | 0x1C, Ext | 0xC6, Ext | 0xC7, Ext | 0xD6, Ext | 0xD7, Ext | 0xFA, Ext | 0x37, Ext | 0x57,
+    Ext | 0xC2, Ext | 0xD2, Ext | 0xD0, Ext | 0xE9, Ext | 0xE8};
 
 const PlainWrite* FindPlainWrite(Key k) {
     for (const PlainWrite& p : PlainWrites)
@@ -197,6 +200,10 @@ std::string HelpText() {
            "  --gas                model 17 with gas integration\n"
            "  --name TEXT          name shown in discovery (at most 22 bytes)\n"
            "  --id N               fixed 32-bit device id (default: random)\n"
+           "Setup files (languages, pictures, firmware):\n"
+           "  --battery N          battery segments (default 6)\n"
+           "  --firmware M.N       version of the stored firmware (default 1.1)\n"
+           "  --busy N             device-type polls answered 0 after a store (default 2)\n"
            "Dive memory:\n"
            "  --memory FILE        memory image file (4-byte total length, then dive records)\n"
            "  --dives N            otherwise generate N dives (default 5)\n"
@@ -218,6 +225,10 @@ std::string HelpText() {
            "  --surplus[=CMD]      fixed answers carry 400 bytes more in the same packet\n"
            "  --unasked[=CMD]      an unasked 8-byte packet follows the answer\n"
            "  --unasked-late[=CMD] that packet comes only with the next answer, before it\n"
+           "  --never-ready        after a store the device does not report ready again on\n"
+           "                       that connection\n"
+           "  --drop-connections N the first N connections close when a request comes ...\n"
+           "  --drop-after K       ... after K requests of theirs were answered (default 0)\n"
            "  --help               this text\n";
 }
 
@@ -383,6 +394,36 @@ bool ParseOptions(const std::vector<std::string>& args, Options& o, bool& help,
             if (!number(0, 1000000))
                 return false;
             o.Fault.VanishAfter = static_cast<int>(n);
+        } else if (arg == "--busy") {
+            if (!number(0, 1000000))
+                return false;
+            o.BusyPolls = static_cast<int>(n);
+        } else if (arg == "--never-ready") {
+            o.Fault.NeverReady = true;
+        } else if (arg == "--battery") {
+            if (!number(0, 255))
+                return false;
+            o.Battery = static_cast<int>(n);
+        } else if (arg == "--firmware") {
+            if (!need())
+                return false;
+            int major = -1, minor = -1;
+            char tail = 0;
+            if (std::sscanf(value.c_str(), "%d.%d%c", &major, &minor, &tail) != 2 || major < 0 ||
+                major > 255 || minor < 0 || minor > 255) {
+                error = arg + ": bad version '" + value + "' (MAJOR.MINOR, each 0-255)";
+                return false;
+            }
+            o.FirmwareMajor = major;
+            o.FirmwareMinor = minor;
+        } else if (arg == "--drop-connections") {
+            if (!number(0, 1000000))
+                return false;
+            o.Fault.DropConnections = static_cast<int>(n);
+        } else if (arg == "--drop-after") {
+            if (!number(0, 1000000))
+                return false;
+            o.Fault.DropAfter = static_cast<int>(n);
         } else if (arg == "--wrong-length") {
             if (!number(0, 0xFFFFFFFFll))
                 return false;
@@ -425,7 +466,10 @@ void Simulator::BuildModel() {
     registers_ = std::move(factory.registers);
     std::memcpy(ownerBlocks_, factory.owner, sizeof ownerBlocks_);
     std::memcpy(emergencyBlocks_, factory.emergency, sizeof emergencyBlocks_);
-    languageList_ = std::move(factory.languageList);
+    files_ = std::make_unique<FileStore>(factory.languageList, options_.FirmwareMajor,
+                                         options_.FirmwareMinor);
+    if (options_.Battery >= 0)
+        Set(Ext | 0xF5, static_cast<std::uint32_t>(options_.Battery), 1);
     const int dives = CountRecords(memory_);
     Set(0x19, static_cast<std::uint32_t>(std::max(dives, 0)), 2);
 }
@@ -507,6 +551,28 @@ long Simulator::RequestLength(const Bytes& in) const {
     }
     if (FindPlainRead(key))
         return head;
+    if (key == (Ext | 0x37)) {
+        // The setup tool names the file type alone (FF 37 t); the program adds three zero bytes.
+        // A request that waits for its answer is the last thing sent, so the end of what came
+        // tells them apart.
+        if (in.size() == 3 || (in.size() > 3 && in[3] != 0))
+            return 3;
+        if (in.size() < 6)
+            return 0;
+        return in[4] == 0 && in[5] == 0 ? 6 : 3;
+    }
+    if (key == (Ext | 0xD2)) { // upload frames: entry, full data, last (the rest of the file)
+        if (in.size() < 3)
+            return 0;
+        if (in[2] == 0)
+            return 3 + 32;
+        if (in[2] == 1)
+            return 3 + long(FrameData);
+        if (in[2] != 2)
+            return -1;
+        const long rest = files_->LastFrameData();
+        return rest < 0 ? long(in.size()) : 3 + rest;
+    }
     if (const PlainWrite* w = FindPlainWrite(key))
         return head + w->width;
     if (const Special* s = FindSpecial(key))
@@ -601,8 +667,27 @@ Simulator::Outcome Simulator::Handle(const Bytes& request) {
                 std::memcpy((key == (Ext | 0xD6) ? ownerBlocks_ : emergencyBlocks_)[data[0]],
                             data.data() + 1, 32);
             break;
-        case Ext | 0x57:
-            Set(Ext | 0x37, data[2], 1);
+        case Ext | 0x57: // 0xFF, file type, index
+            if (data[1] == FilePicture)
+                files_->SetActive(FilePicture, data[2]);
+            else
+                Set(Ext | 0x37, data[2], 1);
+            break;
+        case Ext | 0xD2: {
+            const FileStore::Stored stored = files_->Frame(data);
+            const std::uint8_t type = files_->UploadType();
+            if ((stored == FileStore::Stored::Entry && type == FileFirmware) ||
+                (stored == FileStore::Stored::File && type != FilePicture))
+                BeBusy();
+            break;
+        }
+        case Ext | 0xD0: // 0xFF, file type, index, 0
+            files_->Delete(data[1], data[2]);
+            BeBusy();
+            break;
+        case Ext | 0xE9:
+            files_->CleanUp();
+            BeBusy();
             break;
         case Ext | 0xE2:
             ++desaturationResets_;
@@ -614,6 +699,12 @@ Simulator::Outcome Simulator::Handle(const Bytes& request) {
     }
 
     out.kind = Reply::Fixed;
+    if (key == 0x10 && busy_ != 0) { // still storing: not ready yet
+        if (busy_ > 0)
+            --busy_;
+        out.bytes = {0};
+        return out;
+    }
     if (const Plain* p = FindPlainRead(key)) {
         out.bytes = registers_[key];
         out.bytes.resize(static_cast<std::size_t>(p->width), 0);
@@ -656,13 +747,23 @@ Simulator::Outcome Simulator::Handle(const Bytes& request) {
         }
         break;
     }
-    case Ext | 0xFA:
+    case Ext | 0xFA: // the directory of the type the selector names
         out.kind = Reply::Prefixed;
-        out.bytes = languageList_;
+        out.bytes = files_->Directory(data[1]);
         break;
-    case Ext | 0x37:
-        out.bytes = {0xFF, 0x03, static_cast<std::uint8_t>(Get(Ext | 0x37)), 0x00};
+    case Ext | 0xC2: { // one stored file by its id 0xFF, type, index
+        out.kind = Reply::Prefixed;
+        out.bytes = files_->File(data[1], data[2]).value_or(LeBytes(4, 4));
         break;
+    }
+    case Ext | 0x37: { // the active entry of a type
+        const std::uint8_t type = data[0];
+        const int active = type == FileLanguage  ? int(Get(Ext | 0x37))
+                           : type == FilePicture ? files_->Active(FilePicture)
+                                                 : 1;
+        out.bytes = {0xFF, type, static_cast<std::uint8_t>(active), 0x00};
+        break;
+    }
     default:
         out.kind = Reply::None;
         break;
@@ -697,6 +798,7 @@ std::string Simulator::StateDump() const {
     line("connections", std::to_string(connections_.load()));
     line("memory-bytes", std::to_string(memory_.size()));
     line("dives", std::to_string(CountRecords(memory_)));
+    out += files_ ? files_->Dump() : std::string();
     char key[16];
     for (const auto& [k, v] : registers_) {
         std::snprintf(key, sizeof key, "reg %04X", k);
@@ -736,6 +838,26 @@ bool Simulator::WaitUntil(const std::function<bool(const Counts&)>& done,
                           std::chrono::milliseconds limit) const {
     std::unique_lock guard(lock_);
     return changed_.wait_for(guard, limit, [&] { return done(counts_); });
+}
+
+Bytes Simulator::Directory(std::uint8_t type) const {
+    std::lock_guard guard(lock_);
+    return files_ ? files_->Directory(type) : Bytes{};
+}
+
+Bytes Simulator::StoredFile(std::uint8_t type, std::uint8_t index) const {
+    std::lock_guard guard(lock_);
+    return files_ ? files_->File(type, index).value_or(Bytes{}) : Bytes{};
+}
+
+int Simulator::StartPicture() const {
+    std::lock_guard guard(lock_);
+    return files_ ? files_->Active(FilePicture) : 0;
+}
+
+int Simulator::CleanUps() const {
+    std::lock_guard guard(lock_);
+    return files_ ? files_->CleanUps() : 0;
 }
 
 std::vector<std::string> Simulator::Requests() const {
@@ -803,6 +925,8 @@ void Simulator::ServeConnection(int fd) {
         return sent;
     };
     bool unaskedOwed = false; // a late unasked packet goes out before the next answer
+    const bool drop = connections_.load() <= options_.Fault.DropConnections;
+    int answered = 0;
     Bytes pending;
     std::uint8_t packet[65536];
     while (!stopping_) {
@@ -839,6 +963,12 @@ void Simulator::ServeConnection(int fd) {
                 vanish(); // only when N is 0: later counts leave right after their last answer
                 return;
             }
+            if (drop && answered >= options_.Fault.DropAfter) {
+                std::lock_guard guard(lock_);
+                Log(request, "dropped");
+                return;
+            }
+            ++answered;
 
             Outcome out;
             const Key key = request[0] == 0xFF ? Key(Ext | request[1]) : Key(request[0]);
@@ -939,6 +1069,12 @@ void Simulator::Serve() {
         ServeConnection(fd);
         ::shutdown(fd, SHUT_RDWR);
         ::close(fd);
+        {
+            std::lock_guard guard(lock_);
+            busy_ = 0; // done storing (or given up) by the next connection
+            ++counts_.Closed;
+            changed_.notify_all();
+        }
         WriteDump();
     }
 }

@@ -7,6 +7,7 @@
 // and the inspection calls (Requests, StateDump, Register, ...) may be called from any thread.
 // requestStop() is async-signal-safe. Nothing throws.
 
+#include "DcFiles.h"
 #include "DcMemory.h"
 #include "DcRegisters.h"
 
@@ -18,6 +19,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -39,6 +41,10 @@ struct Faults {
     int Surplus = NoCommand;     // fixed answers carry 400 bytes more in the same packet
     int Unasked = NoCommand;     // an unasked 8-byte packet follows the answer
     int UnaskedLate = NoCommand; // that packet waits for the next request and precedes its answer
+    bool NeverReady = false;     // after a store the device-type poll stops answering 17 (until the
+                                 // connection closes)
+    int DropConnections = 0;     // this many connections close when a request comes ...
+    int DropAfter = 0;           // ... after this many requests of theirs were answered
 };
 
 // What the device has done so far; tests wait on these instead of on the clock.
@@ -46,6 +52,7 @@ struct Counts {
     std::size_t Requests = 0; // requests logged
     std::size_t Handled = 0;  // requests whose reply (if any, faults included) has been sent
     std::size_t Unasked = 0;  // unasked packets sent
+    std::size_t Closed = 0;   // connections served to their end
 };
 
 struct Options {
@@ -66,6 +73,9 @@ struct Options {
     std::string DumpFile;
     int SplitDelayMs = 50;
     long long ClockCounter = -1; // the clock in half seconds from 2000-01-01; -1 = now
+    int BusyPolls = 2;           // device-type polls answered 0 (busy) after a store or delete
+    int Battery = -1;            // battery segments; -1 = model default
+    int FirmwareMajor = 1, FirmwareMinor = 1; // version of the stored firmware
     Faults Fault;
 };
 
@@ -99,6 +109,11 @@ public:
     bool WaitUntil(const std::function<bool(const Counts&)>& done,
                    std::chrono::milliseconds limit = std::chrono::seconds(10)) const;
     const Bytes& Memory() const { return memory_; }
+    // The directory answer of one file type, and one stored file (empty when none).
+    Bytes Directory(std::uint8_t type) const;
+    Bytes StoredFile(std::uint8_t type, std::uint8_t index) const;
+    int StartPicture() const;
+    int CleanUps() const;
 
 private:
     enum class Reply { None, Fixed, Prefixed };
@@ -123,6 +138,7 @@ private:
     std::uint32_t Clock() const;
     std::uint32_t FirstDiveCounter() const;
     void Set(Key key, std::uint32_t value, int width);
+    void BeBusy() { busy_ = options_.Fault.NeverReady ? -1 : options_.BusyPolls; }
     std::uint32_t Get(Key key) const;
 
     Options options_;
@@ -136,7 +152,8 @@ private:
     std::map<Key, Bytes> registers_;
     std::uint8_t ownerBlocks_[20][32] = {};
     std::uint8_t emergencyBlocks_[20][32] = {};
-    Bytes languageList_;
+    std::unique_ptr<FileStore> files_;
+    int busy_ = 0; // device-type polls still answered busy
     Bytes memory_;
     std::uint32_t clockBase_ = 0;
     long long clockSetAt_ = 0; // steady clock, ms

@@ -1,0 +1,66 @@
+#pragma once
+// The presence poll of the setup tool: for the whole life of the main window it asks, round after
+// round, whether a device is in range, and reports each round. Before an action opens its own
+// connection the window pauses it (Pause, then WaitPaused) and continues it when the action is
+// over.
+//
+// Threads: the rounds run on the poll's own worker; `updateDetected` is called there, after every
+// round no pause request stopped (the window passes it on to its own thread). Start, Pause,
+// WaitPaused, Continue and Terminate come from the owner's thread; the destructor terminates and
+// waits. The transport is the window's own and is used only by this poll.
+
+#include "link/IrDAUnit.h"
+
+#include <array>
+#include <condition_variable>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <mutex>
+
+namespace platform::thread {
+class WorkerThread;
+}
+
+// What one round found: whether any device answered, and the first one's 4-byte id.
+struct TPresence {
+    bool Detected = false;
+    std::array<std::uint8_t, 4> Address{};
+};
+
+class TCheckDevListThread {
+public:
+    static constexpr int SocketRetryMs = 1000; // after the presence socket could not be made
+    static constexpr int WaitPausedMs = 2000;  // longest wait for the poll to sit paused
+
+    TCheckDevListThread(TIrDA& transport, std::function<void(const TPresence&)> updateDetected);
+    ~TCheckDevListThread();
+    TCheckDevListThread(const TCheckDevListThread&) = delete;
+    TCheckDevListThread& operator=(const TCheckDevListThread&) = delete;
+
+    void Start();
+    void Pause();
+    // True once the poll sits paused; false when it did not within WaitPausedMs (the action
+    // starts anyway then).
+    bool WaitPaused();
+    void Continue();
+    void Terminate();
+
+    bool Paused() const;
+    bool Finished() const;
+    // Waits until the poll has closed its socket and ended; false when `ms` passed first.
+    bool WaitFinished(int ms);
+
+private:
+    void Run();
+
+    TIrDA& transport_;
+    std::function<void(const TPresence&)> updateDetected_;
+    mutable std::mutex lock_;
+    std::condition_variable changed_;
+    bool pauseRequested_ = false;
+    bool paused_ = false;
+    bool finished_ = true;
+    bool terminated_ = false;
+    std::unique_ptr<platform::thread::WorkerThread> worker_;
+};

@@ -1,0 +1,434 @@
+#include "setuptool/transfer/IrDAThread.h"
+
+#include "platform/dialogs/Prompts.h"
+#include "setuptool/transfer/ReceiveWatchdog.h"
+#include "setuptool/transfer/TransferFiles.h"
+
+#include <algorithm>
+#include <exception>
+#include <set>
+
+namespace {
+
+std::string Bytes3(std::int32_t v) {
+    return LittleEndianBytes(std::uint32_t(v), 3);
+}
+
+std::int32_t IdOf(std::uint8_t a, std::uint8_t b, std::uint8_t c) {
+    return std::int32_t(a | b << 8 | c << 16);
+}
+
+std::size_t SizeAt(const std::string& bytes, std::size_t at) {
+    return std::size_t(std::max<std::int32_t>(std::int32_t(LittleEndian(bytes, at, 4)), 0));
+}
+
+} // namespace
+
+TIrDAThread::TIrDAThread(TTransferHost& host, platform::Prompts& prompts,
+                         const TSetupTiming& timing,
+                         const std::array<std::uint8_t, 4>& deviceAddress, bool write,
+                         bool recheckDeletes)
+    : DeviceAddress(deviceAddress), Write(write), host_(host), prompts_(prompts), timing_(timing),
+      recheckDeletes_(recheckDeletes) {}
+
+TIrDAThread::~TIrDAThread() = default;
+
+void TIrDAThread::Terminate() {
+    terminated_ = true;
+    std::lock_guard guard(irdaLock_);
+    if (irda_)
+        irda_->Shutdown();
+}
+
+bool TIrDAThread::LinkOk() const {
+    return irda_ && irda_->LinkOK;
+}
+
+bool TIrDAThread::Stopped() const {
+    return !LinkOk() || terminated_;
+}
+
+void TIrDAThread::Wait(int ms) const {
+    timing_.Link.Clock->Sleep(ms);
+}
+
+TAttemptEnd TIrDAThread::Execute() {
+    try {
+        return Attempt();
+    } catch (const std::exception& e) {
+        StatusText = std::string("Stopped: ") + e.what();
+    } catch (...) {
+        StatusText = "Stopped";
+    }
+    // Whatever threw (the host included) ends the attempt as a failed one.
+    watchdog_ = nullptr;
+    std::lock_guard guard(irdaLock_);
+    if (irda_) {
+        irda_->CloseClient();
+        irda_.reset();
+    }
+    Failed = true;
+    return programEnds_ ? TAttemptEnd::ProgramEnds : TAttemptEnd::Failed;
+}
+
+TAttemptEnd TIrDAThread::Attempt() {
+    Failed = true;
+    Info = TDeviceInfo{};
+    action_ = host_.SetupAction();
+    if (Write) {
+        host_.PrepareUpload(Info);
+        if (auto refusal = CheckUpload(action_, Info)) {
+            prompts_.beep(platform::Beep::Error);
+            prompts_.error(QString::fromStdString(*refusal));
+            Failed = false;
+            return TAttemptEnd::Refused;
+        }
+    }
+    {
+        std::lock_guard guard(irdaLock_);
+        irda_ = std::make_unique<TSetupIrDA>();
+        irda_->Timing = timing_.Link;
+        irda_->LinkOK = true;
+    }
+    {
+        TReceiveWatchdog watchdog([this] {
+            std::lock_guard guard(irdaLock_);
+            if (irda_)
+                irda_->Shutdown();
+        });
+        irda_->CreateDataSocket(DeviceAddress);
+        if (irda_->LinkOK) {
+            irda_->SetNoLinger();
+            irda_->Connect(false);
+            if (irda_->LinkOK && !terminated_) {
+                watchdog_ = &watchdog; // armed around each exchange
+                Write ? WriteTransfer() : ReadTransfer();
+                watchdog_ = nullptr;
+            }
+            irda_->CloseClient();
+        }
+    }
+    if (!programEnds_ && LinkOk() && !terminated_)
+        host_.TransferDone(Write, Info);
+    Failed = !LinkOk() || terminated_;
+    StatusText = irda_->StatusText();
+    {
+        std::lock_guard guard(irdaLock_);
+        irda_.reset();
+    }
+    if (programEnds_)
+        return TAttemptEnd::ProgramEnds;
+    return Failed ? TAttemptEnd::Failed : TAttemptEnd::Done;
+}
+
+bool TIrDAThread::Exchange(TCommandDescriptor descriptor, const std::string& data, int answerSize) {
+    descriptor.Data += data; // after the sub-command byte of an extended row
+    if (watchdog_)
+        watchdog_->Arm(timing_.WatchdogMs);
+    const bool ok = descriptor.AnswerMode == 1 ? irda_->ExecCommand(descriptor, answerSize)
+                                               : irda_->ExecCommand(descriptor);
+    if (watchdog_) {
+        watchdog_->Disarm();
+        if (watchdog_->Fired() && irda_->LinkOK)
+            irda_->Fail("No answer within " + std::to_string(timing_.WatchdogMs) + " ms");
+    }
+    return ok && irda_->LinkOK;
+}
+
+void TIrDAThread::QueryStep(std::uint8_t& destination, TSetupCommand command) {
+    if (Stopped())
+        return;
+    host_.StepProgress();
+    Wait(timing_.BeforeCommandMs);
+    if (Exchange(SetupCommand(command), {}, 1))
+        destination = std::uint8_t(irda_->Answer[0]);
+}
+
+void TIrDAThread::Query(TSetupCommand command) {
+    if (Stopped())
+        return;
+    Wait(timing_.BeforeCommandMs);
+    Exchange(SetupCommand(command), {}, 1);
+}
+
+bool TIrDAThread::Request(const std::string& data, TSetupCommand command, int answerSize,
+                          std::string& destination) {
+    if (Stopped())
+        return false;
+    host_.StepProgress();
+    Wait(timing_.BeforeCommandMs);
+    const TCommandDescriptor& row = SetupCommand(command);
+    const bool ok = Exchange(row, data, answerSize);
+    if (ok)
+        destination =
+            row.AnswerMode == 2 ? irda_->Answer : irda_->Answer.substr(0, std::size_t(answerSize));
+    Wait(timing_.AfterCommandMs);
+    return ok;
+}
+
+void TIrDAThread::Send(const std::string& data, TSetupCommand command) {
+    if (Stopped())
+        return;
+    host_.StepProgress();
+    Wait(timing_.BeforeCommandMs);
+    Exchange(SetupCommand(command), data, 0);
+    if (action_ != saWriteFirmware)
+        Wait(timing_.AfterCommandMs);
+}
+
+void TIrDAThread::SendBlocks(std::size_t n, std::size_t position, int pollInterval,
+                             const std::string& data) {
+    int frames = 0;
+    while (n > std::size_t(FrameDataBytes) && LinkOk()) {
+        Send('\x01' + data.substr(position, FrameDataBytes), scDataFrame);
+        if (frames < pollInterval) {
+            ++frames;
+        } else {
+            Query(scDeviceType);
+            frames = 0;
+        }
+        position += FrameDataBytes;
+        n -= FrameDataBytes;
+        host_.ProcessMessages();
+    }
+    if (LinkOk())
+        Send('\x02' + data.substr(position, n), scDataFrame);
+}
+
+void TIrDAThread::ReadyPoll() {
+    Info.DeviceType = 0;
+    for (int polls = 0; !Stopped() && Info.DeviceType != ZenthraDeviceType; ++polls) {
+        if (polls == timing_.ReadyPollLimit) {
+            irda_->Fail("Not ready after " + std::to_string(polls) + " polls");
+            return;
+        }
+        QueryStep(Info.DeviceType, scDeviceType);
+    }
+}
+
+bool TIrDAThread::CheckDirectory(const std::string& answer) {
+    std::string error;
+    if (!LinkOk() || ReadDirectoryEntries(answer, error))
+        return LinkOk();
+    irda_->Fail("Directory refused: " + error);
+    return false;
+}
+
+void TIrDAThread::ReadTransfer() {
+    if (terminated_)
+        return;
+    host_.SetProgressMax(1);
+    QueryStep(Info.DeviceType, scDeviceType);
+    if (!LinkOk())
+        return;
+    if (Info.DeviceType != ZenthraDeviceType) {
+        prompts_.beep(platform::Beep::Error);
+        prompts_.error("Wrong dive computer connected - this tool supports Zenthra only!");
+        irda_->Fail("Wrong device type " + std::to_string(Info.DeviceType));
+        programEnds_ = true;
+        return;
+    }
+    std::string answer;
+    switch (action_) {
+    case saReadLangDir:
+        if (Request(std::string(1, char(FileTypeLanguage)), scFileInfo, 4, answer))
+            Info.InfoReply = std::int32_t(LittleEndian(answer, 0, 4));
+        Info.DirId = IdOf(0xFF, FileTypeLanguage, 0xFF);
+        if (Request(Bytes3(Info.DirId), scDirectory, 0, Info.DirData))
+            CheckDirectory(Info.DirData);
+        break;
+    case saReadPicDir:
+        Info.DirId = IdOf(0xFF, FileTypePicture, 0xFF);
+        if (Request(Bytes3(Info.DirId), scDirectory, 0, Info.DirData))
+            CheckDirectory(Info.DirData);
+        break;
+    case saReadAllPics: {
+        const std::vector<TFileHeader> entries = host_.DirectoryEntries();
+        host_.SetProgressMax(int(entries.size()) + 2);
+        if (Request(std::string(1, char(FileTypePicture)), scFileInfo, 4, answer))
+            Info.InfoReply = std::int32_t(LittleEndian(answer, 0, 4));
+        for (const TFileHeader& entry : entries) {
+            if (Stopped())
+                break;
+            Info.FileId = IdOf(0xFF, entry.FileType, entry.Index);
+            if (Request(Bytes3(Info.FileId), scReadFile, 0, Info.FileData))
+                Info.Files.push_back(Info.FileData);
+            host_.ProcessMessages();
+        }
+        break;
+    }
+    case saIdle:
+        break;
+    default:
+        Unsupported();
+        break;
+    }
+}
+
+void TIrDAThread::Unsupported() {
+    prompts_.beep(platform::Beep::Information);
+    prompts_.error("Unsupported infrared action!");
+}
+
+void TIrDAThread::WriteTransfer() {
+    if (terminated_)
+        return;
+    host_.SetProgressMax(1);
+    QueryStep(Info.DeviceType, scDeviceType);
+    if (!LinkOk())
+        return;
+    if (Info.DeviceType != ZenthraDeviceType) {
+        prompts_.beep(platform::Beep::Error);
+        prompts_.error("Wrong dive computer connected - this tool supports Zenthra only!");
+        irda_->Fail("Wrong device type " + std::to_string(Info.DeviceType));
+        programEnds_ = true;
+        return;
+    }
+    switch (action_) {
+    case saWriteLang:
+        WriteLanguage();
+        break;
+    case saWritePic:
+        WritePicture();
+        break;
+    case saWriteFirmware:
+        WriteFirmware();
+        break;
+    case saDelete:
+        Delete();
+        break;
+    case saCleanUp:
+        Info.FileId = 0;
+        Send(LittleEndianBytes(std::uint32_t(Info.FileId), 4), scCleanUp);
+        ReadyPoll();
+        programEnds_ = LinkOk() && !terminated_; // a failed clean-up is retried and reported
+        break;
+    case saSetStartPic:
+    case saSetLanguage: {
+        const std::uint8_t type = action_ == saSetStartPic ? FileTypePicture : FileTypeLanguage;
+        Send(std::string{char(0xFF), char(type), char(host_.DefaultIndex())}, scSetActive);
+        break;
+    }
+    case saReadLangDir:
+    case saReadPicDir:
+    case saIdle:
+        break;
+    default:
+        Unsupported();
+        break;
+    }
+}
+
+void TIrDAThread::WriteLanguage() {
+    std::string answer;
+    if (Request(std::string(1, char(FileTypeLanguage)), scFileInfo, 4, answer))
+        Info.InfoReply = std::int32_t(LittleEndian(answer, 0, 4));
+    const std::size_t size = SizeAt(Info.Upload, 0);
+    host_.SetProgressMax(int(size / FrameDataBytes) + 4);
+    Info.Upload[5] = char(0xFF); // a user file from now on
+    Send('\x00' + Info.Upload.substr(0, FileEntrySize), scDataFrame);
+    SendBlocks(size - FileEntrySize, FileEntrySize, 20, Info.Upload);
+    ReadyPoll();
+}
+
+void TIrDAThread::WritePicture() {
+    std::string answer;
+    if (Request(std::string(1, char(FileTypePicture)), scFileInfo, 4, answer))
+        Info.InfoReply = std::int32_t(LittleEndian(answer, 0, 4));
+    const std::size_t size = SizeAt(Info.Header, 0);
+    host_.SetProgressMax(int(size / FrameDataBytes) + 2);
+    Info.Header = '\x00' + Info.Header;
+    Send(Info.Header, scDataFrame);
+    SendBlocks(size - FileEntrySize, 0, 20, Info.Picture);
+}
+
+void TIrDAThread::WriteFirmware() {
+    Info.DirId = IdOf(0xFF, FileTypeFirmware, 0xFF);
+    if (!Request(Bytes3(Info.DirId), scDirectory, 0, Info.DirData) || !CheckDirectory(Info.DirData))
+        return;
+    // With no firmware entry on the device there is no version to compare.
+    if (Info.DirData.size() >= 4 + FileEntrySize) {
+        const bool same =
+            Info.DirData[15] == Info.Upload[11] && Info.DirData[14] == Info.Upload[10];
+        if (same) {
+            prompts_.beep(platform::Beep::Information);
+            if (prompts_.yesNo("Chosen software version already loaded - continue?") !=
+                platform::Answer::Yes) {
+                host_.SetProgressPosition(0);
+                return;
+            }
+        }
+    }
+    QueryStep(Info.Battery, scBattery);
+    if (!LinkOk())
+        return;
+    if (Info.Battery < 5) {
+        prompts_.beep(platform::Beep::Information);
+        prompts_.warning("Battery too low for SW update - five segments needed!");
+        host_.SetProgressPosition(0);
+        return;
+    }
+    ReadyPoll();
+
+    const std::string& file = Info.Upload;
+    const int parts = std::uint8_t(file[6]) == FileTypeFirmware ? std::uint8_t(file[5]) + 1 : 1;
+    std::size_t total = 0;
+    for (std::size_t k = 0, at = 0; k < std::size_t(parts); ++k) { // checked by CheckUpload
+        total += SizeAt(file, at);
+        at += SizeAt(file, at);
+    }
+    host_.SetProgressMax(int(total / FrameDataBytes) + 10);
+    std::size_t at = 0;
+    for (int k = 1; k <= parts && !Stopped(); ++k) {
+        const std::size_t size = SizeAt(file, at);
+        Send('\x00' + file.substr(at, FileEntrySize), scDataFrame);
+        ReadyPoll();
+        SendBlocks(size - FileEntrySize, at + FileEntrySize, 100, file);
+        at += size;
+        if (k < parts)
+            ReadyPoll();
+        host_.SetLastPartSent(k == parts);
+    }
+}
+
+void TIrDAThread::Delete() {
+    std::vector<TFileHeader> targets = host_.SelectedEntries();
+    std::reverse(targets.begin(), targets.end()); // the last selected first
+    int progress = int(targets.size()) + 1;
+    if (recheckDeletes_) {
+        // An earlier attempt broke off: some of these may be gone and the device has renumbered
+        // what followed them, so the old indexes name other files now.
+        std::set<std::uint8_t> types;
+        for (const TFileHeader& t : targets)
+            types.insert(t.FileType);
+        progress += int(types.size());
+        host_.SetProgressPosition(0);
+        host_.SetProgressMax(progress);
+        std::vector<TFileHeader> found;
+        for (std::uint8_t type : types) {
+            Info.DirId = IdOf(0xFF, type, 0xFF);
+            if (!Request(Bytes3(Info.DirId), scDirectory, 0, Info.DirData))
+                return;
+            std::string error;
+            auto directory = ReadDirectoryEntries(Info.DirData, error);
+            if (!directory) {
+                irda_->Fail("Directory refused: " + error);
+                return;
+            }
+            std::vector<TFileHeader> ofType;
+            std::copy_if(targets.begin(), targets.end(), std::back_inserter(ofType),
+                         [type](const TFileHeader& t) { return t.FileType == type; });
+            for (TFileHeader& f : FindAgain(ofType, *directory))
+                found.push_back(std::move(f));
+        }
+        targets = std::move(found);
+    } else {
+        host_.SetProgressPosition(0);
+        host_.SetProgressMax(progress);
+    }
+    for (const TFileHeader& t : targets) {
+        Info.FileId = IdOf(0xFF, t.FileType, t.Index);
+        Send(LittleEndianBytes(std::uint32_t(Info.FileId), 4), scDeleteFile);
+    }
+    ReadyPoll();
+}

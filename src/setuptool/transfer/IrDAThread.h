@@ -1,0 +1,93 @@
+#pragma once
+// One attempt of an infrared action of the setup tool: open a connection to the device the
+// presence poll found, check that it is a Zenthra, run the action's command sequence, close, and
+// hand the replies over. Retries are TTransferRunner's.
+//
+// Every wait is bounded: each exchange runs under a receive watchdog and a ready poll gives up
+// after TSetupTiming::ReadyPollLimit polls; both end in the normal failure path (Failed).
+//
+// Threads: Execute runs on one thread, and every call to the host and the prompts comes from it;
+// the window runs it where it may call them (its own thread, or a worker whose host and prompts
+// pass the calls on). Terminate may come from any thread. Nothing throws out of Execute.
+
+#include "setuptool/transfer/DeviceInfo.h"
+#include "setuptool/transfer/SetupCommands.h"
+#include "setuptool/transfer/SetupIrDA.h"
+#include "setuptool/transfer/SetupTiming.h"
+#include "setuptool/transfer/TransferHost.h"
+
+#include <array>
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <string>
+
+namespace platform {
+class Prompts;
+}
+class TReceiveWatchdog;
+
+inline constexpr std::uint8_t ZenthraDeviceType = 17;
+inline constexpr int FrameDataBytes = 54;
+
+enum class TAttemptEnd {
+    Done,       // the sequence ran (or ended after a message: version already there, battery low)
+    Failed,     // the link was lost, an answer was short or late, the device never got ready
+    Refused,    // the upload's size fields do not fit its bytes; nothing was sent
+    ProgramEnds // a device that is no Zenthra, or memory cleaned up
+};
+
+class TIrDAThread {
+public:
+    // `recheckDeletes`: an earlier attempt of this delete failed, so the entries are first found
+    // again in a fresh directory (by name, size and checksum) and only those are deleted.
+    TIrDAThread(TTransferHost& host, platform::Prompts& prompts, const TSetupTiming& timing,
+                const std::array<std::uint8_t, 4>& deviceAddress, bool write,
+                bool recheckDeletes = false);
+    ~TIrDAThread();
+
+    TAttemptEnd Execute();
+    void Terminate();
+
+    bool Failed = true;
+    TDeviceInfo Info;
+    std::array<std::uint8_t, 4> DeviceAddress{};
+    bool Write = false;
+    // The transport's last status line once Execute is over.
+    std::string StatusText;
+
+private:
+    TAttemptEnd Attempt();
+    bool LinkOk() const;
+    bool Stopped() const;
+    bool Exchange(TCommandDescriptor descriptor, const std::string& data, int answerSize);
+    void Wait(int ms) const;
+    void QueryStep(std::uint8_t& destination, TSetupCommand command);
+    void Query(TSetupCommand command);
+    bool Request(const std::string& data, TSetupCommand command, int answerSize,
+                 std::string& destination);
+    void Send(const std::string& data, TSetupCommand command);
+    void SendBlocks(std::size_t n, std::size_t position, int pollInterval, const std::string& data);
+    void ReadyPoll();
+    bool CheckDirectory(const std::string& answer);
+
+    void ReadTransfer();
+    void WriteTransfer();
+    void WriteLanguage();
+    void WritePicture();
+    void WriteFirmware();
+    void Delete();
+    void Unsupported();
+
+    TTransferHost& host_;
+    platform::Prompts& prompts_;
+    TSetupTiming timing_;
+    bool recheckDeletes_;
+    TSetupAction action_ = saIdle;
+    bool programEnds_ = false;
+    std::atomic<bool> terminated_{false};
+    mutable std::mutex irdaLock_; // guards the pointer for Terminate
+    std::unique_ptr<TSetupIrDA> irda_;
+    TReceiveWatchdog* watchdog_ = nullptr; // while a sequence runs
+};

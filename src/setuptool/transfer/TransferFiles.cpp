@@ -1,0 +1,140 @@
+#include "setuptool/transfer/TransferFiles.h"
+
+#include "setuptool/transfer/DeviceInfo.h"
+
+#include <algorithm>
+
+namespace {
+
+std::uint32_t U32(std::string_view b, std::size_t at) {
+    std::uint32_t v = 0;
+    for (std::size_t i = 0; i < 4 && at + i < b.size(); ++i)
+        v |= std::uint32_t(std::uint8_t(b[at + i])) << (8 * i);
+    return v;
+}
+
+bool SameFile(const TFileHeader& a, const TFileHeader& b) {
+    return a.FileType == b.FileType && a.Name == b.Name && a.Size == b.Size &&
+           a.Checksum == b.Checksum;
+}
+
+} // namespace
+
+std::optional<std::vector<TFileHeader>> ReadDirectoryEntries(std::string_view answer,
+                                                             std::string& error) {
+    auto entries = ReadDirectory(answer, error);
+    if (!entries)
+        return entries;
+    for (std::size_t i = 0; i < entries->size(); ++i) {
+        const std::size_t at = 4 + i * FileEntrySize;
+        (*entries)[i].Checksum = std::int32_t(U32(answer, at + 28));
+        (*entries)[i].Version = std::int16_t(U32(answer, at + 10) & 0xFFFF);
+    }
+    return entries;
+}
+
+void MarkActive(std::vector<TFileHeader>& entries, std::int32_t infoReply) {
+    const std::size_t active = (std::uint32_t(infoReply) >> 16) & 0xFFFF;
+    for (std::size_t i = 0; i < entries.size(); ++i)
+        entries[i].Default = i + 1 == active ? 1 : 0;
+}
+
+void AttachPictures(std::vector<TFileHeader>& entries, const std::vector<std::string>& files,
+                    std::vector<std::string>& refused) {
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        entries[i].Image.clear();
+        if (i >= files.size()) {
+            refused.push_back(entries[i].NameText() + ": not read");
+            continue;
+        }
+        std::string error;
+        if (auto pixels = ReadStoredPicture(files[i], error))
+            entries[i].Image = std::move(*pixels);
+        else
+            refused.push_back(entries[i].NameText() + ": " + error);
+    }
+}
+
+std::string PlainFileName(std::string_view deviceName) {
+    const std::string_view name = deviceName.substr(0, deviceName.find('\0'));
+    std::string out;
+    for (char c : name) {
+        const auto u = static_cast<unsigned char>(c);
+        if (c == '/' || c == '\\' || u < 0x20 || u == 0x7F)
+            c = '_';
+        if (c == '.' && (out.empty() || out.back() == '.'))
+            continue; // no leading dot, no "..": the name stays inside its folder
+        out += c;
+    }
+    while (!out.empty() && (out.back() == ' ' || out.back() == '.'))
+        out.pop_back();
+    return out.empty() ? "picture" : out;
+}
+
+std::optional<std::string> CheckUpload(TSetupAction action, const TDeviceInfo& info) {
+    switch (action) {
+    case saWritePic: {
+        if (info.Header.size() != FileEntrySize)
+            return "The picture has no 32-byte entry.";
+        const std::int64_t size = std::int32_t(U32(info.Header, 0));
+        if (size < std::int64_t(FileEntrySize) ||
+            size - std::int64_t(FileEntrySize) > std::int64_t(info.Picture.size()))
+            return "The picture's size field (" + std::to_string(size) + ") does not fit its " +
+                   std::to_string(info.Picture.size()) + " bytes.";
+        return std::nullopt;
+    }
+    case saWriteLang: {
+        if (info.Upload.size() < FileEntrySize)
+            return "The language file is shorter than its 32-byte entry.";
+        const std::int64_t size = std::int32_t(U32(info.Upload, 0));
+        if (size < std::int64_t(FileEntrySize) || size > std::int64_t(info.Upload.size()))
+            return "The language file's size field (" + std::to_string(size) +
+                   ") does not fit its " + std::to_string(info.Upload.size()) + " bytes.";
+        return std::nullopt;
+    }
+    case saWriteFirmware: {
+        const std::string& file = info.Upload;
+        if (file.size() < FileEntrySize)
+            return "The firmware file is shorter than its 32-byte entry.";
+        const int parts = std::uint8_t(file[6]) == FileTypeFirmware ? std::uint8_t(file[5]) + 1 : 1;
+        std::size_t at = 0;
+        for (int k = 1; k <= parts; ++k) {
+            if (at + FileEntrySize > file.size())
+                return "The firmware file ends before part " + std::to_string(k) + " of " +
+                       std::to_string(parts) + ".";
+            const std::int64_t size = std::int32_t(U32(file, at));
+            if (size < std::int64_t(FileEntrySize))
+                return "Part " + std::to_string(k) + " of the firmware file has a size of " +
+                       std::to_string(size) + " bytes.";
+            if (std::uint64_t(size) > file.size() - at)
+                return "Part " + std::to_string(k) + " of the firmware file runs past its end.";
+            at += std::size_t(size);
+        }
+        return std::nullopt;
+    }
+    default:
+        return std::nullopt;
+    }
+}
+
+std::vector<TFileHeader> FindAgain(const std::vector<TFileHeader>& selected,
+                                   const std::vector<TFileHeader>& directory) {
+    std::vector<bool> taken(directory.size(), false);
+    std::vector<TFileHeader> found;
+    for (const TFileHeader& wanted : selected) {
+        std::size_t at = directory.size();
+        if (wanted.Index >= 1 && wanted.Index <= directory.size() && !taken[wanted.Index - 1u] &&
+            SameFile(directory[wanted.Index - 1u], wanted))
+            at = wanted.Index - 1u;
+        for (std::size_t i = 0; at == directory.size() && i < directory.size(); ++i)
+            if (!taken[i] && SameFile(directory[i], wanted))
+                at = i;
+        if (at == directory.size())
+            continue;
+        taken[at] = true;
+        found.push_back(directory[at]);
+    }
+    std::sort(found.begin(), found.end(),
+              [](const TFileHeader& a, const TFileHeader& b) { return a.Index > b.Index; });
+    return found;
+}

@@ -1,0 +1,42 @@
+#pragma once
+// Rules on what travels to and from the device, apart from the wire: the directory answer with
+// its checksums, which entry is active, the stored pictures of a read, the checks an upload must
+// pass before its first byte is sent, and the entries a delete still has to remove.
+
+#include "setuptool/files/FileHeader.h"
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+struct TDeviceInfo;
+enum TSetupAction : int;
+
+// The directory answer's entries (see ReadDirectory), each with its checksum and version too, so
+// an entry can later be found again by name, size and checksum.
+std::optional<std::vector<TFileHeader>> ReadDirectoryEntries(std::string_view answer,
+                                                             std::string& error);
+
+// Marks the entry the info answer names as active (Default 1) and every other one not; an index
+// that names no entry marks nothing.
+void MarkActive(std::vector<TFileHeader>& entries, std::int32_t infoReply);
+
+// Gives every entry the picture of its stored file (files in directory order). A file that is not
+// a whole picture leaves its entry without one and adds a line to `refused`.
+void AttachPictures(std::vector<TFileHeader>& entries, const std::vector<std::string>& files,
+                    std::vector<std::string>& refused);
+
+// A name that came from the device as a plain file name: up to its first NUL, without path
+// separators, control characters, runs of dots or a leading dot; "picture" when nothing is left.
+std::string PlainFileName(std::string_view deviceName);
+
+// Why the upload of a write action cannot be sent (its size fields do not fit its bytes);
+// nothing when it can. Actions without an upload always pass.
+std::optional<std::string> CheckUpload(TSetupAction action, const TDeviceInfo& info);
+
+// Where the `selected` entries stand in a fresh directory: each is matched by name, size and
+// checksum (its old index first, then the first entry not matched yet). Entries no longer there
+// are left out; the result is ordered by index from the last to the first.
+std::vector<TFileHeader> FindAgain(const std::vector<TFileHeader>& selected,
+                                   const std::vector<TFileHeader>& directory);

@@ -1,0 +1,106 @@
+// The setup tool's presence poll against the simulated Zenthra: what each round reports, the
+// pause handshake before an action, and its end.
+
+#include "TransferFixture.h"
+
+#include "setuptool/transfer/CheckDevListThread.h"
+
+#include <condition_variable>
+#include <mutex>
+
+namespace {
+
+class PresencePoll : public TransferFixture {
+protected:
+    void SetUp() override {
+        TransferFixture::SetUp();
+        transport.Timing = TLinkTiming{}.Scaled(1000);
+    }
+
+    void Record(const TPresence& p) {
+        std::lock_guard guard(lock);
+        rounds.push_back(p);
+        changed.notify_all();
+    }
+    // Waits (bounded) until a round after the first `after` ones reports `detected`.
+    bool WaitFor(bool detected, std::size_t after = 0) {
+        std::unique_lock guard(lock);
+        return changed.wait_for(guard, std::chrono::seconds(10), [&] {
+            for (std::size_t i = after; i < rounds.size(); ++i)
+                if (rounds[i].Detected == detected)
+                    return true;
+            return false;
+        });
+    }
+    std::size_t Rounds() {
+        std::lock_guard guard(lock);
+        return rounds.size();
+    }
+
+    TIrDA transport;
+    std::mutex lock;
+    std::condition_variable changed;
+    std::vector<TPresence> rounds;
+};
+
+TEST_F(PresencePoll, ReportsTheDeviceInRangeAndItsLeaving) {
+    Sim();
+    TCheckDevListThread poll(transport, [this](const TPresence& p) { Record(p); });
+    poll.Start();
+
+    ASSERT_TRUE(WaitFor(true));
+    const std::uint32_t id = sim->DeviceId();
+    {
+        std::lock_guard guard(lock);
+        EXPECT_EQ(rounds.front().Address,
+                  (std::array<std::uint8_t, 4>{std::uint8_t(id), std::uint8_t(id >> 8),
+                                               std::uint8_t(id >> 16), std::uint8_t(id >> 24)}));
+    }
+    const std::size_t before = Rounds();
+    sim->Stop();
+    EXPECT_TRUE(WaitFor(false, before));
+
+    poll.Terminate();
+    EXPECT_TRUE(poll.WaitFinished(10000));
+}
+
+TEST_F(PresencePoll, PausedPollReportsNothingUntilContinued) {
+    Sim();
+    TCheckDevListThread poll(transport, [this](const TPresence& p) { Record(p); });
+    poll.Start();
+    ASSERT_TRUE(WaitFor(true));
+
+    poll.Pause();
+    ASSERT_TRUE(poll.WaitPaused());
+    const std::size_t paused = Rounds();
+    // An action runs meanwhile on its own connection; the poll stays where it is.
+    host.Action = saReadPicDir;
+    EXPECT_EQ(Run(false), TAttemptEnd::Done);
+    EXPECT_TRUE(poll.Paused());
+    EXPECT_EQ(Rounds(), paused);
+
+    poll.Continue();
+    EXPECT_TRUE(WaitFor(true, paused));
+    EXPECT_FALSE(poll.Paused());
+}
+
+TEST_F(PresencePoll, TerminateEndsAPausedPollAndOneWithoutDevice) {
+    for (bool withDevice : {true, false}) {
+        SCOPED_TRACE(withDevice);
+        if (withDevice)
+            Sim();
+        TCheckDevListThread poll(transport, [this](const TPresence& p) { Record(p); });
+        poll.Start();
+        ASSERT_TRUE(WaitFor(withDevice, Rounds()));
+        if (withDevice) {
+            poll.Pause();
+            ASSERT_TRUE(poll.WaitPaused());
+        }
+        poll.Terminate();
+        EXPECT_TRUE(poll.WaitFinished(10000));
+        EXPECT_FALSE(poll.Paused());
+        sim.reset();
+    }
+}
+
+} // namespace

@@ -1,0 +1,138 @@
+// The rules around the setup tool's transfers: active entries, names from the device, the checks
+// on uploads and finding entries again after a broken delete.
+
+#include "setuptool/transfer/TransferFiles.h"
+#include "setuptool/transfer/DeviceInfo.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TFileHeader Named(const char* name, std::int32_t size, std::int32_t checksum, int index) {
+    TFileHeader h;
+    h.FileType = FileTypePicture;
+    h.Name = NameToEntry(std::string(name) + ".bmp");
+    h.Size = size;
+    h.Checksum = checksum;
+    h.Index = std::uint8_t(index);
+    return h;
+}
+
+std::string Le32(std::uint32_t v) {
+    return {char(v), char(v >> 8), char(v >> 16), char(v >> 24)};
+}
+
+TEST(TransferFiles, ActiveIndexMarksOnlyAnEntryThatExists) {
+    struct Case {
+        std::int32_t info;
+        int marked; // 1-based, 0 = none
+    };
+    for (const Case c : {Case{0x00020000, 2}, Case{0x00030000, 3}, Case{0x00040000, 0}, Case{0, 0},
+                         Case{std::int32_t(0xFFFF0000), 0}}) {
+        SCOPED_TRACE(c.info);
+        std::vector<TFileHeader> entries(3);
+        entries[0].Default = 1;
+        MarkActive(entries, c.info);
+        for (int i = 0; i < 3; ++i)
+            EXPECT_EQ(entries[std::size_t(i)].Default, i + 1 == c.marked ? 1 : 0);
+    }
+}
+
+TEST(TransferFiles, DeviceNamesBecomePlainFileNames) {
+    struct Case {
+        std::string device, file;
+    };
+    const std::vector<Case> cases = {
+        {"Shark", "Shark"},
+        {std::string("Reef\0\0\0\0", 8), "Reef"},
+        {"../../etc/passwd", "_._etc_passwd"},
+        {"..", "picture"},
+        {".hidden", "hidden"},
+        {"a\\b/c", "a_b_c"},
+        {"tab\there", "tab_here"},
+        {"", "picture"},
+        {"dots...end. ", "dots.end"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.device);
+        const std::string name = PlainFileName(c.device);
+        EXPECT_EQ(name, c.file);
+        EXPECT_EQ(name.find('/'), std::string::npos);
+        EXPECT_EQ(name.find(".."), std::string::npos);
+    }
+}
+
+TEST(TransferFiles, UploadSizeFieldsAreCheckedBeforeSending) {
+    auto entry = [](std::int32_t size, std::uint8_t flag, std::uint8_t type) {
+        std::string e = Le32(std::uint32_t(size)) + std::string(28, '\0');
+        e[5] = char(flag);
+        e[6] = char(type);
+        return e;
+    };
+    auto part = [&](std::int32_t size, std::uint8_t flag = 0) {
+        return entry(size, flag, FileTypeFirmware) +
+               std::string(std::size_t(std::max(size - 32, 0)), 'x');
+    };
+    struct Case {
+        const char* what;
+        TSetupAction action;
+        std::string header, picture, upload;
+        bool refused;
+    };
+    const std::string twoParts = part(40, 1) + part(50);
+    const std::vector<Case> cases = {
+        {"two whole parts", saWriteFirmware, {}, {}, twoParts, false},
+        {"part of size 0", saWriteFirmware, {}, {}, part(40, 1) + entry(0, 0, 5), true},
+        {"part of negative size", saWriteFirmware, {}, {}, part(40, 1) + entry(-64, 0, 5), true},
+        {"part shorter than its entry", saWriteFirmware, {}, {}, entry(16, 0, 5) + "abcd", true},
+        {"part count past the end", saWriteFirmware, {}, {}, part(40, 2) + part(50), true},
+        {"part past the end", saWriteFirmware, {}, {}, part(40, 1) + entry(90, 0, 5), true},
+        {"no entry", saWriteFirmware, {}, {}, "short", true},
+        {"language whole", saWriteLang, {}, {}, part(100), false},
+        {"language size past the end", saWriteLang, {}, {}, entry(100, 0, 3), true},
+        {"picture whole", saWritePic, entry(2592, 0xFF, 4), std::string(2560, 'p'), {}, false},
+        {"picture short", saWritePic, entry(2592, 0xFF, 4), std::string(2559, 'p'), {}, true},
+        {"reading needs no upload", saReadPicDir, {}, {}, {}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TDeviceInfo info;
+        info.Header = c.header;
+        info.Picture = c.picture;
+        info.Upload = c.upload;
+        EXPECT_EQ(CheckUpload(c.action, info).has_value(), c.refused);
+    }
+}
+
+TEST(TransferFiles, BrokenDeleteFindsEntriesByNameSizeAndChecksum) {
+    // Selected: Reef (2) and Kelp (4). Reef went; the device renumbered Kelp to 3, and a second
+    // Kelp with another checksum sits at 2.
+    const std::vector<TFileHeader> selected = {Named("Reef", 2592, 7, 2),
+                                               Named("Kelp", 2592, 9, 4)};
+    const std::vector<TFileHeader> directory = {
+        Named("Logo", 2592, 1, 1), Named("Kelp", 2592, 8, 2), Named("Kelp", 2592, 9, 3)};
+    const auto found = FindAgain(selected, directory);
+    ASSERT_EQ(found.size(), 1u);
+    EXPECT_EQ(found[0].Index, 3);
+
+    // Two alike entries selected are matched to two entries, the last first.
+    const std::vector<TFileHeader> twins = {Named("Twin", 2592, 5, 1), Named("Twin", 2592, 5, 2)};
+    const auto both = FindAgain(twins, twins);
+    ASSERT_EQ(both.size(), 2u);
+    EXPECT_EQ(both[0].Index, 2);
+    EXPECT_EQ(both[1].Index, 1);
+}
+
+TEST(TransferFiles, DirectoryEntriesCarryTheirChecksums) {
+    std::string answer = Le32(4 + 32) + Le32(2592) + std::string(6, '\0') + "\x02\x01" +
+                         std::string(16, 'N') + Le32(0xCAFE);
+    std::string error;
+    auto entries = ReadDirectoryEntries(answer, error);
+    ASSERT_TRUE(entries) << error;
+    EXPECT_EQ((*entries)[0].Checksum, 0xCAFE);
+    EXPECT_EQ((*entries)[0].Version, 0x0102);
+    answer.pop_back();
+    EXPECT_FALSE(ReadDirectoryEntries(answer, error));
+}
+
+} // namespace

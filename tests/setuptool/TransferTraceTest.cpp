@@ -1,0 +1,445 @@
+// Wire traces of the setup tool's infrared actions against the simulated Zenthra.
+
+#include "TransferFixture.h"
+
+#include "setuptool/transfer/SetupCommands.h"
+
+namespace {
+
+std::string Le32(std::uint32_t v) {
+    return LittleEndianBytes(v, 4);
+}
+
+// A 32-byte entry as the device and the files on the PC hold it.
+std::string Entry(std::uint32_t size, std::uint8_t type, std::uint8_t flag, int major, int minor,
+                  const std::string& name = "Test") {
+    std::string e = Le32(size) + std::string(28, '\0');
+    e[5] = char(flag);
+    e[6] = char(type);
+    e[10] = char(minor);
+    e[11] = char(major);
+    e.replace(12, name.size(), name);
+    return e;
+}
+
+std::string Pattern(std::size_t n, int seed) {
+    std::string out(n, '\0');
+    for (std::size_t i = 0; i < n; ++i)
+        out[i] = char((i * 13 + std::size_t(seed)) & 0xFF);
+    return out;
+}
+
+std::string Bytes(const dcsim::Bytes& b) {
+    return std::string(b.begin(), b.end());
+}
+
+// Three firmware parts of 60, 10 and 54 data bytes, version major.minor.
+std::string Firmware(int major, int minor) {
+    std::string file = Entry(32 + 60, 5, 2, major, minor, "FW") + Pattern(60, 1);
+    file += Entry(32 + 10, 5, 0, major, minor, "FW") + Pattern(10, 2);
+    file += Entry(32 + 54, 5, 0, major, minor, "FW") + Pattern(54, 3);
+    return file;
+}
+
+class TransferTrace : public TransferFixture {};
+
+TEST(DcsimSetupOptions, FirmwareVersionMustBeTwoBytes) {
+    for (const char* bad : {"1", "1.", ".1", "1.1.1", "256.0", "1.-1", "a.b", ""}) {
+        dcsim::Options o;
+        bool help = false;
+        std::string error;
+        EXPECT_FALSE(dcsim::ParseOptions({"--firmware", bad}, o, help, error)) << bad;
+    }
+    dcsim::Options o;
+    bool help = false;
+    std::string error;
+    ASSERT_TRUE(dcsim::ParseOptions({"--firmware", "2.10", "--battery", "3"}, o, help, error));
+    EXPECT_EQ(o.FirmwareMajor, 2);
+    EXPECT_EQ(o.FirmwareMinor, 10);
+    EXPECT_EQ(o.Battery, 3);
+}
+
+TEST_F(TransferTrace, DirectoryReadsAskForTheirOwnType) {
+    struct Case {
+        TSetupAction action;
+        std::vector<std::string> trace;
+        std::uint8_t type;
+    };
+    const std::vector<Case> cases = {
+        {saReadLangDir,
+         TraceBuilder{}.Add("\x10").Add("\xFF\x37\x03").Add("\xFF\xFA\xFF\x03\xFF").lines,
+         FileTypeLanguage},
+        {saReadPicDir, TraceBuilder{}.Add("\x10").Add("\xFF\xFA\xFF\x04\xFF").lines,
+         FileTypePicture},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.action);
+        Sim();
+        host = RecordingHost{};
+        host.Action = c.action;
+
+        EXPECT_EQ(Run(false), TAttemptEnd::Done);
+
+        EXPECT_EQ(Trace(), c.trace);
+        ASSERT_EQ(host.Done.size(), 1u);
+        EXPECT_EQ(host.Done[0].DirData, Bytes(sim->Directory(c.type)));
+        std::string error;
+        const auto entries = ReadDirectoryEntries(host.Done[0].DirData, error);
+        ASSERT_TRUE(entries) << error;
+        for (const TFileHeader& e : *entries)
+            EXPECT_EQ(e.FileType, c.type);
+    }
+}
+
+TEST_F(TransferTrace, StartPictureAndLanguageAreSetApart) {
+    Sim();
+    host.Action = saSetStartPic;
+    host.Default = 2;
+    EXPECT_EQ(Run(true), TAttemptEnd::Done);
+    host.Action = saSetLanguage;
+    host.Default = 3;
+    EXPECT_EQ(Run(true), TAttemptEnd::Done);
+
+    EXPECT_EQ(Trace(), (TraceBuilder{}
+                            .Add("\x10")
+                            .Add("\xFF\x57\xFF\x04\x02")
+                            .Add("\x10")
+                            .Add("\xFF\x57\xFF\x03\x03")
+                            .lines));
+    EXPECT_EQ(sim->StartPicture(), 2);
+    EXPECT_EQ(sim->Register(dcsim::LanguageKey), dcsim::Bytes{3});
+}
+
+TEST_F(TransferTrace, PictureUploadPollsAfterEvery21stFrame) {
+    Sim();
+    TFileHeader upload;
+    upload.Size = 2592;
+    upload.UserFlag = 0xFF;
+    upload.FileType = FileTypePicture;
+    upload.Reserved7 = 0xFF;
+    upload.Reserved8 = std::int16_t(0xFF00);
+    upload.Version = 0x0100;
+    upload.Name = NameToEntry("Shark.bmp");
+    host.Action = saWritePic;
+    host.Header = upload.BuildEntry();
+    host.Picture = Pattern(PictureBytes, 5);
+
+    EXPECT_EQ(Run(true), TAttemptEnd::Done);
+
+    TraceBuilder t;
+    t.Add("\x10").Add("\xFF\x37\x04").Add(std::string("\xFF\xD2\x00", 3) + host.Header);
+    for (std::size_t i = 0; i < 47; ++i) {
+        t.Add("\xFF\xD2\x01" + host.Picture.substr(i * 54, 54));
+        if (i + 1 == 21 || i + 1 == 42)
+            t.Polls(1);
+    }
+    t.Add("\xFF\xD2\x02" + host.Picture.substr(47 * 54));
+    EXPECT_EQ(Trace(), t.lines);
+    EXPECT_EQ(host.Picture.size() - 47 * 54, 22u);
+    EXPECT_EQ(Bytes(sim->StoredFile(FileTypePicture, 3)), host.Header + host.Picture);
+    EXPECT_EQ(host.Done.size(), 1u);
+    EXPECT_EQ(host.Finished, std::vector<bool>{false});
+    EXPECT_TRUE(prompts.log().empty());
+}
+
+TEST_F(TransferTrace, LastFrameCarriesUpTo54Bytes) {
+    struct Case {
+        std::size_t data;
+        int fullFrames;
+    };
+    for (const Case c : {Case{54, 0}, Case{108, 1}}) {
+        SCOPED_TRACE(c.data);
+        Sim({"--busy", "1"});
+        host = RecordingHost{};
+        host.Action = saWriteLang;
+        host.Upload = Entry(std::uint32_t(32 + c.data), 3, 0, 1, 0, "Lingo") + Pattern(c.data, 7);
+
+        EXPECT_EQ(Run(true), TAttemptEnd::Done);
+
+        std::string entry = host.Upload.substr(0, 32);
+        entry[5] = char(0xFF); // uploaded as a user file
+        TraceBuilder t;
+        t.Add("\x10").Add("\xFF\x37\x03").Add(std::string("\xFF\xD2\x00", 3) + entry);
+        for (int i = 0; i < c.fullFrames; ++i)
+            t.Add("\xFF\xD2\x01" + host.Upload.substr(32 + std::size_t(i) * 54, 54));
+        t.Add("\xFF\xD2\x02" + host.Upload.substr(32 + std::size_t(c.fullFrames) * 54));
+        t.Polls(2); // busy once after the store, then ready
+        EXPECT_EQ(Trace(), t.lines);
+        EXPECT_EQ(Bytes(sim->StoredFile(FileTypeLanguage, 4)).size(), 32 + c.data);
+    }
+}
+
+TEST_F(TransferTrace, DeleteSendsTheLastSelectedFirstThenPollsUntilReady) {
+    Sim({"--busy", "2"});
+    host.Action = saDelete;
+    host.Selected = DeviceDirectory(FileTypeLanguage);
+    ASSERT_EQ(host.Selected.size(), 3u);
+
+    EXPECT_EQ(Run(true), TAttemptEnd::Done);
+
+    TraceBuilder t;
+    t.Add("\x10");
+    for (char index : {'\x03', '\x02', '\x01'})
+        t.Add(std::string("\xFF\xD0\xFF\x03", 4) + index + std::string(1, '\0'));
+    t.Polls(3);
+    EXPECT_EQ(Trace(), t.lines);
+    EXPECT_TRUE(DeviceDirectory(FileTypeLanguage).empty());
+}
+
+TEST_F(TransferTrace, BrokenDeleteFindsItsEntriesAgainBeforeDeletingMore) {
+    // The first connection breaks after the device deleted Deutsch (index 2); Francais moved up
+    // to index 2. Deleting index 2 again would take Francais, which nobody selected.
+    Sim({"--busy", "0", "--drop-connections", "1", "--drop-after", "2"});
+    host.Action = saDelete;
+    const auto languages = DeviceDirectory(FileTypeLanguage);
+    host.Selected = {languages[0], languages[1]};
+
+    EXPECT_EQ(Run(true), TAttemptEnd::Done);
+
+    const auto left = DeviceDirectory(FileTypeLanguage);
+    ASSERT_EQ(left.size(), 1u);
+    EXPECT_EQ(left[0].NameText().substr(0, 8), "Francais");
+    const auto trace = Trace();
+    const std::vector<std::string> retry(trace.end() - 4, trace.end());
+    TraceBuilder t;
+    t.Add("\x10").Add("\xFF\xFA\xFF\x03\xFF").Add(std::string("\xFF\xD0\xFF\x03\x01\x00", 6));
+    t.Polls(1);
+    EXPECT_EQ(retry, t.lines);
+    EXPECT_EQ(host.Finished, std::vector<bool>{false});
+}
+
+TEST_F(TransferTrace, FirmwarePartsEachPollAfterTheirEntryAndBetweenParts) {
+    Sim({"--busy", "1", "--firmware", "1.1"});
+    host.Action = saWriteFirmware;
+    host.Upload = Firmware(2, 0);
+
+    EXPECT_EQ(Run(true), TAttemptEnd::Done);
+
+    const std::string& f = host.Upload;
+    const std::string frame0("\xFF\xD2\x00", 3);
+    TraceBuilder t;
+    t.Add("\x10").Add("\xFF\xFA\xFF\x05\xFF").Add("\xFF\xF5").Polls(1);
+    t.Add(frame0 + f.substr(0, 32)).Polls(2);
+    t.Add("\xFF\xD2\x01" + f.substr(32, 54)).Add("\xFF\xD2\x02" + f.substr(86, 6)).Polls(2);
+    t.Add(frame0 + f.substr(92, 32)).Polls(2);
+    t.Add("\xFF\xD2\x02" + f.substr(124, 10)).Polls(2);
+    t.Add(frame0 + f.substr(134, 32)).Polls(2);
+    t.Add("\xFF\xD2\x02" + f.substr(166, 54));
+    EXPECT_EQ(Trace(), t.lines);
+    EXPECT_EQ(host.LastParts, (std::vector<bool>{false, false, true}));
+    EXPECT_EQ(DeviceDirectory(FileTypeFirmware).at(0).Version, 0x0200);
+    EXPECT_TRUE(prompts.log().empty());
+}
+
+TEST_F(TransferTrace, FirmwareVersionsAreComparedAsNumbers) {
+    struct Case {
+        int major, minor;
+        bool asked;
+    };
+    for (const Case c : {Case{11, 1, false}, Case{1, 10, false}, Case{1, 1, true}}) {
+        SCOPED_TRACE(std::to_string(c.major) + "." + std::to_string(c.minor));
+        Sim({"--firmware", "1.1"});
+        host = RecordingHost{};
+        prompts.clear();
+        host.Action = saWriteFirmware;
+        host.Upload = Firmware(c.major, c.minor);
+
+        EXPECT_EQ(Run(true), TAttemptEnd::Done);
+
+        EXPECT_EQ(prompts.texts("yesNo").size(), c.asked ? 1 : 0);
+        EXPECT_EQ(Trace().size() > 3, !c.asked);
+    }
+}
+
+TEST_F(TransferTrace, AlreadyLoadedAnsweredNoEndsBeforeTheBattery) {
+    Sim({"--firmware", "2.0"});
+    host.Action = saWriteFirmware;
+    host.Upload = Firmware(2, 0);
+    prompts.queue(platform::Answer::No);
+
+    EXPECT_EQ(Run(true), TAttemptEnd::Done);
+
+    EXPECT_EQ(prompts.texts("yesNo"),
+              QStringList{"Chosen software version already loaded - continue?"});
+    EXPECT_EQ(Trace(), (TraceBuilder{}.Add("\x10").Add("\xFF\xFA\xFF\x05\xFF").lines));
+    EXPECT_EQ(host.Position, 0);
+    EXPECT_EQ(host.Finished, std::vector<bool>{false});
+}
+
+TEST_F(TransferTrace, LowBatteryAbortsBeforeAnyFrame) {
+    Sim({"--battery", "4"});
+    host.Action = saWriteFirmware;
+    host.Upload = Firmware(2, 0);
+
+    EXPECT_EQ(Run(true), TAttemptEnd::Done);
+
+    EXPECT_EQ(Trace(),
+              (TraceBuilder{}.Add("\x10").Add("\xFF\xFA\xFF\x05\xFF").Add("\xFF\xF5").lines));
+    EXPECT_EQ(prompts.texts("warning"),
+              QStringList{"Battery too low for SW update - five segments needed!"});
+    EXPECT_EQ(host.Finished, std::vector<bool>{false});
+}
+
+TEST_F(TransferTrace, BrokenFirmwareFileIsRefusedBeforeAnythingIsSent) {
+    Sim();
+    std::string zeroPart = Firmware(2, 0);
+    zeroPart.replace(92, 4, Le32(0));
+    std::string tooManyParts = Firmware(2, 0);
+    tooManyParts[5] = 3;
+    for (const std::string& file : {zeroPart, tooManyParts}) {
+        host.Action = saWriteFirmware;
+        host.Upload = file;
+        prompts.clear();
+        EXPECT_EQ(Run(true), TAttemptEnd::Refused);
+        EXPECT_EQ(prompts.texts("error").size(), 1);
+    }
+    EXPECT_EQ(sim->Connections(), 0);
+}
+
+TEST_F(TransferTrace, CleanUpSendsZeroIdPollsAndEndsTheProgram) {
+    Sim({"--busy", "1"});
+    host.Action = saCleanUp;
+
+    EXPECT_EQ(Run(true), TAttemptEnd::ProgramEnds);
+
+    EXPECT_EQ(Trace(),
+              (TraceBuilder{}.Add("\x10").Add(std::string("\xFF\xE9\0\0\0\0", 6)).Polls(2).lines));
+    EXPECT_EQ(sim->CleanUps(), 1);
+    EXPECT_EQ(host.Ended, 1);
+}
+
+TEST_F(TransferTrace, CleanUpThatNeverGetsReadyIsReportedNotEnded) {
+    Sim({"--never-ready"});
+    host.Action = saCleanUp;
+    timing.ReadyPollLimit = 5;
+
+    EXPECT_EQ(Run(true), TAttemptEnd::Failed);
+
+    EXPECT_EQ(host.Ended, 0);
+    EXPECT_EQ(host.Finished, std::vector<bool>{true});
+    EXPECT_EQ(prompts.texts("warning").size(), 1);
+}
+
+TEST_F(TransferTrace, WrongDeviceTypeEndsTheProgramAfterOneCommand) {
+    Sim({"--model", "16"});
+    host.Action = saReadPicDir;
+
+    EXPECT_EQ(Run(false), TAttemptEnd::ProgramEnds);
+
+    EXPECT_EQ(Trace(), (TraceBuilder{}.Add("\x10").lines));
+    EXPECT_EQ(prompts.texts("error"),
+              QStringList{"Wrong dive computer connected - this tool supports Zenthra only!"});
+    EXPECT_EQ(host.Ended, 1);
+    EXPECT_TRUE(host.Finished.empty());
+    EXPECT_TRUE(host.Done.empty());
+}
+
+TEST_F(TransferTrace, OnlyTheFourthFailureInARowIsReported) {
+    struct Case {
+        const char* drops;
+        TAttemptEnd end;
+        int warnings;
+    };
+    for (const Case c : {Case{"3", TAttemptEnd::Done, 0}, Case{"4", TAttemptEnd::Failed, 1}}) {
+        SCOPED_TRACE(c.drops);
+        Sim({"--drop-connections", c.drops});
+        host = RecordingHost{};
+        prompts.clear();
+        host.Action = saReadPicDir;
+
+        EXPECT_EQ(Run(false), c.end);
+
+        EXPECT_EQ(retries, 3);
+        EXPECT_EQ(sim->Connections(), 4);
+        EXPECT_EQ(prompts.texts("warning").size(), c.warnings);
+        if (c.warnings) {
+            EXPECT_EQ(prompts.texts("warning").front(),
+                      "No progress in infrared transfer - communication interrupted or not ready!");
+        }
+        EXPECT_EQ(host.Finished, std::vector<bool>{c.warnings > 0});
+        EXPECT_EQ(host.Done.size(), c.warnings ? 0u : 1u);
+    }
+}
+
+TEST_F(TransferTrace, AHostThatThrowsFailsTheAttemptInsteadOfTheProgram) {
+    Sim();
+    host.Action = saReadPicDir;
+    host.ThrowInDone = true;
+
+    EXPECT_EQ(Run(false), TAttemptEnd::Failed);
+
+    EXPECT_EQ(sim->Connections(), 4);
+    EXPECT_EQ(prompts.texts("warning").size(), 1);
+    EXPECT_EQ(host.Finished, std::vector<bool>{true});
+}
+
+TEST_F(TransferTrace, EachAttemptReadsIntoAnEmptyBuffer) {
+    Sim({"--drop-connections", "1", "--drop-after", "3"});
+    host.Action = saReadAllPics;
+    host.Directory = DeviceDirectory(FileTypePicture);
+
+    EXPECT_EQ(Run(false), TAttemptEnd::Done);
+
+    ASSERT_EQ(host.Done.size(), 1u);
+    EXPECT_EQ(host.Done[0].Files.size(), 2u);
+    EXPECT_EQ(host.Done[0].InfoReply >> 16, 1);
+    std::vector<std::string> refused;
+    std::vector<TFileHeader> entries = host.Directory;
+    AttachPictures(entries, host.Done[0].Files, refused);
+    EXPECT_TRUE(refused.empty());
+    EXPECT_EQ(entries[1].Image.size(), std::size_t(PictureWidth * PictureHeight));
+}
+
+TEST_F(TransferTrace, AFailedUploadChangesTheDirectoryOnceAfterSuccess) {
+    Sim({"--drop-connections", "1", "--drop-after", "5"});
+    host.Action = saWriteLang;
+    host.Upload = Entry(32 + 200, 3, 0, 1, 0, "Lingo") + Pattern(200, 9);
+
+    EXPECT_EQ(Run(true), TAttemptEnd::Done);
+
+    EXPECT_EQ(host.Prepared, 2);
+    EXPECT_EQ(host.Done.size(), 1u);
+    EXPECT_EQ(DeviceDirectory(FileTypeLanguage).size(), 4u);
+}
+
+TEST_F(TransferTrace, EveryFaultSwitchEndsWithoutAHang) {
+    struct Case {
+        std::vector<std::string> args;
+        TSetupAction action;
+        TAttemptEnd end;
+    };
+    timing.WatchdogMs = 200;
+    timing.ReadyPollLimit = 5;
+    const std::vector<Case> cases = {
+        {{"--stall=10"}, saReadPicDir, TAttemptEnd::Failed},
+        {{"--stall=FF37"}, saReadLangDir, TAttemptEnd::Failed},
+        {{"--short-answer=FF37"}, saReadLangDir, TAttemptEnd::Failed},
+        {{"--short-answer=FFFA"}, saReadLangDir, TAttemptEnd::Failed},
+        {{"--split-answer=FF37"}, saReadLangDir, TAttemptEnd::Failed},
+        {{"--wrong-length", "100"}, saReadPicDir, TAttemptEnd::Failed},
+        {{"--surplus=10"}, saReadPicDir, TAttemptEnd::Failed},
+        {{"--unasked=10"}, saReadPicDir, TAttemptEnd::Done},
+        {{"--unasked-late=10"}, saReadPicDir, TAttemptEnd::Failed},
+        {{"--vanish-after", "1"}, saReadPicDir, TAttemptEnd::Failed},
+        // The retry finds nothing left to delete, and a new connection finds the device ready.
+        {{"--never-ready"}, saDelete, TAttemptEnd::Done},
+        {{"--ignore-writes"}, saDelete, TAttemptEnd::Done},
+        {{"--drop-connections", "9"}, saReadAllPics, TAttemptEnd::Failed},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args.front());
+        Sim(c.args);
+        host = RecordingHost{};
+        prompts.clear();
+        host.Action = c.action;
+        host.Selected = DeviceDirectory(FileTypeLanguage);
+        host.Directory = DeviceDirectory(FileTypePicture);
+
+        EXPECT_EQ(Run(c.action == saDelete), c.end);
+
+        EXPECT_EQ(host.Finished, std::vector<bool>{c.end == TAttemptEnd::Failed});
+        EXPECT_EQ(prompts.texts("warning").size(), c.end == TAttemptEnd::Failed ? 1 : 0);
+    }
+}
+
+} // namespace

@@ -9,6 +9,7 @@
 #include "exchange/uddf/PalmSynchronisation.h"
 #include "exchange/uddf/PalmValues.h"
 #include "platform/dialogs/Prompts.h"
+#include "platform/progress/ReadProgressSink.h"
 #include "support/FakeCalc.h"
 #include "support/LogbookFixture.h"
 #include "support/QtPrinters.h"
@@ -16,6 +17,7 @@
 #include <QFile>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -434,6 +436,39 @@ TEST_F(PalmImport, FilesTooShortOrMissingImportNothingAndSayNothing) {
     EXPECT_EQ(Import(palmfixture::Document(palmfixture::Items())), 0);
     EXPECT_EQ(Value("SELECT COUNT(*) FROM Site").toInt(), 1);
     EXPECT_TRUE(prompts.log().empty());
+}
+
+class RecordedProgress : public IReadProgress {
+public:
+    int Maximum = -1;
+    std::vector<int> Positions;
+    bool Shown = false, Hidden = false;
+    void SetMaximum(int maximum) override { Maximum = maximum; }
+    void SetPosition(int position) override { Positions.push_back(position); }
+    void StepIt() override {}
+    void ShowProgress() override { Shown = true; }
+    void HideProgress() override { Hidden = true; }
+};
+
+TEST_F(PalmImport, ProgressFollowsTheLogbooksPartsAndHidesAlsoWhenRefused) {
+    const QString text = palmfixture::Logbook();
+    RecordedProgress progress;
+    EXPECT_EQ(palm::ImportUDDF(tables, services, TStoreOptions(), Save(text), &progress), 2);
+    EXPECT_EQ(progress.Maximum, text.size());
+    EXPECT_TRUE(progress.Shown);
+    EXPECT_TRUE(progress.Hidden);
+    ASSERT_EQ(progress.Positions.size(), 10u); // one step per part of the logbook
+    EXPECT_TRUE(std::is_sorted(progress.Positions.begin(), progress.Positions.end()));
+    EXPECT_GT(progress.Positions.back(), progress.Maximum - 20);
+    EXPECT_LE(progress.Positions.back(), progress.Maximum);
+
+    RecordedProgress refused;
+    EXPECT_THROW(palm::ImportUDDF(tables, services, TStoreOptions(),
+                                  Save(palmfixture::Document("<dive><max_depth/></dive>"), "x.xml"),
+                                  &refused),
+                 EKelpmarkImport);
+    EXPECT_TRUE(refused.Shown);
+    EXPECT_TRUE(refused.Hidden);
 }
 
 } // namespace

@@ -35,7 +35,8 @@ int TExchangeCommands::StorePalmFile(const QString& fileName) {
 }
 
 bool TExchangeCommands::eventFilter(QObject* watched, QEvent* event) {
-    if (!FShown && watched == FShell.ShellWindow() && event->type() == QEvent::Show) {
+    // The parent is the shell's window; the shell itself is gone while its window is destroyed.
+    if (!FShown && event->type() == QEvent::Show && watched == parent()) {
         FShown = true;
         StartAutomaticPalmImport();
     }

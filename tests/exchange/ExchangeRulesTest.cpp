@@ -10,14 +10,17 @@
 #include <gtest/gtest.h>
 
 TEST(ExchangeRules, FiltersOfferTheBuiltFormatsAndEachEntryMapsToItsFormat) {
-    EXPECT_EQ(ImportFilterText(), "Fathomlog Logbook|*.flb|Pelagrin Logbook|*.log;*.pgl|"
-                                  "Roamwise CE Logbook|*.asd|All files (*.*)|*.*");
+    EXPECT_EQ(ImportFilterText(),
+              "Fathomlog Logbook|*.flb|Pelagrin Logbook|*.log;*.pgl|"
+              "Roamwise CE Logbook|*.asd|Roamwise Palm Logbook|*.xml|All files (*.*)|*.*");
     EXPECT_EQ(ExportFilterText(),
               "Fathomlog Logbook|*.flb|Roamwise CE Logbook|*.asd|"
               "Microsoft Excel|*.xlsx|Profile as text|*.txt|All files (*.*)|*.*");
     const std::pair<int, TImportFormat> imports[] = {
-        {1, TImportFormat::Logbook}, {2, TImportFormat::Pelagrin}, {3, TImportFormat::RoamwiseCE},
-        {4, TImportFormat::All},     {0, TImportFormat::All},      {9, TImportFormat::All}};
+        {1, TImportFormat::Logbook},    {2, TImportFormat::Pelagrin},
+        {3, TImportFormat::RoamwiseCE}, {4, TImportFormat::RoamwisePalm},
+        {5, TImportFormat::All},        {0, TImportFormat::All},
+        {9, TImportFormat::All}};
     for (const auto& [index, format] : imports)
         EXPECT_EQ(ImportFormatOf(index), format) << index;
     const std::pair<int, TExportFormat> exports[] = {
@@ -26,7 +29,7 @@ TEST(ExchangeRules, FiltersOfferTheBuiltFormatsAndEachEntryMapsToItsFormat) {
     for (const auto& [index, format] : exports)
         EXPECT_EQ(ExportFormatOf(index), format) << index;
     EXPECT_EQ(ImportFilterIndexOf(TImportFormat::RoamwiseCE), 3);
-    EXPECT_EQ(ImportFilterIndexOf(TImportFormat::RoamwisePalm), 0);
+    EXPECT_EQ(ImportFilterIndexOf(TImportFormat::RoamwisePalm), 4);
 }
 
 TEST(ExchangeRules, RoamwiseCEExportNameEndsInAsd) {

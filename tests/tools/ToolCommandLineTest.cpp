@@ -33,6 +33,7 @@ const TToolCase kTools[] = {
     {"xlsxexport", FL_TOOL_XLSXEXPORT, {"--", "-logbook.flb", "dives.xlsx", "1"}},
     {"divesel", FL_TOOL_DIVESEL, {"-logbook.flb", "criteria.json"}},
     {"mkbigbook", FL_TOOL_MKBIGBOOK, {"template.flb", "-big.flb"}},
+    {"palmimport", FL_TOOL_PALMIMPORT, {"logbook.flb", "-palm.xml"}},
 };
 
 class ToolCommandLine : public ::testing::TestWithParam<TToolCase> {

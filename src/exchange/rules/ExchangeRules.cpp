@@ -17,14 +17,15 @@ struct TFilterEntry {
     const char* Patterns;
 };
 
-// The Palm reader and the DAN DL7 writer are not part of this build: their entries are left out.
-constexpr std::array<TFilterEntry, 4> ImportEntries{{
+constexpr std::array<TFilterEntry, 5> ImportEntries{{
     {int(TImportFormat::Logbook), "Fathomlog Logbook", "*.flb"},
     {int(TImportFormat::Pelagrin), "Pelagrin Logbook", "*.log;*.pgl"},
     {int(TImportFormat::RoamwiseCE), "Roamwise CE Logbook", "*.asd"},
+    {int(TImportFormat::RoamwisePalm), "Roamwise Palm Logbook", "*.xml"},
     {int(TImportFormat::All), "All files (*.*)", "*.*"},
 }};
 
+// The DAN DL7 writer is not part of this build: its entries are left out.
 constexpr std::array<TFilterEntry, 5> ExportEntries{{
     {int(TExportFormat::Logbook), "Fathomlog Logbook", "*.flb"},
     {int(TExportFormat::RoamwiseCE), "Roamwise CE Logbook", "*.asd"},

@@ -35,7 +35,9 @@ platform::FileDialogOptions exchangeDialog(const QString& title, const QString& 
 
 } // namespace
 
-TExchangeCommands::TExchangeCommands(TShell& shell) : QObject(shell.ShellWindow()), FShell(shell) {}
+TExchangeCommands::TExchangeCommands(TShell& shell) : QObject(shell.ShellWindow()), FShell(shell) {
+    shell.ShellWindow()->installEventFilter(this);
+}
 
 TExchangeCommands& RegisterExchangeCommands(TShell& shell) {
     auto* commands = new TExchangeCommands(shell);
@@ -80,6 +82,9 @@ int TExchangeCommands::ImportLogbookFile(int format, const QString& fileName) {
         QCoreApplication::processEvents();
         if (confirmed == TImportFormat::RoamwiseCE) {
             count = StoreRoamwiseFile(chosen->path, 0);
+            position = data.List.CurrentDiveIdx();
+        } else if (confirmed == TImportFormat::RoamwisePalm) {
+            count = StorePalmFile(chosen->path);
             position = data.List.CurrentDiveIdx();
         } else if (IsPelagrinLogbookFile(chosen->path)) {
             data.PrepareTemplateValues(ReadTemplateChoice());

@@ -1,8 +1,10 @@
 #pragma once
 // The Import and Export commands of the Logbook menu: one file dialog each chooses the file and
 // the format, and the reader or writer of that format does the work (exchange/rules). The
-// Roamwise CE archives go through the progress window, the store followed in the status area.
-// Every command runs behind the command boundary of the shell's registry. Thread: UI thread.
+// Roamwise CE archives and Palm logbooks go through the progress window, the store followed in the
+// status area. After a Palm synchronisation has left a file, the Import command opens by itself
+// once the main window shows. Every command runs behind the command boundary of the shell's
+// registry. Thread: UI thread.
 
 #include "core/store/DiveCommands.h"
 #include "exchange/rules/ExchangeRules.h"
@@ -32,12 +34,26 @@ public:
     // taking the extension ".asd", and reports the number written (-1: refused, reported).
     int ExportRoamwiseFile(const QString& fileName, const std::vector<int>& diveIdx = {});
 
+    // When the program options ask for it and a Palm synchronisation has left a file, the Import
+    // command runs for that file half a second from now (the main window's first showing calls
+    // it).
+    void StartAutomaticPalmImport();
+    // The Import command preset to the synchronisation's file; a file imported as a Palm logbook
+    // is marked as imported. Returns the confirmed format, -1 when the dialog was cancelled.
+    int AutomaticPalmImport();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     // Stores a Roamwise CE archive's dives; a refused archive is shown and gives countOnError.
     int StoreRoamwiseFile(const QString& fileName, int countOnError);
+    // Stores a Palm logbook's dives; a refused file is shown and gives 0.
+    int StorePalmFile(const QString& fileName);
     void ExportFile(const QString& fileName, TExportFormat format, const TDiveSelection& selection);
 
     TShell& FShell;
+    bool FShown = false;
 };
 
 // Adds Import and Export to the Logbook menu's "Logbook.Exchange" place, enabled while a

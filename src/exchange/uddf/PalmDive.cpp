@@ -1,0 +1,293 @@
+#include "exchange/uddf/PalmDive.h"
+
+#include "core/data/LogbookTables.h"
+#include "core/store/MemoryImage.h"
+#include "exchange/uddf/PalmImportError.h"
+#include "exchange/uddf/PalmItems.h"
+#include "exchange/uddf/PalmValues.h"
+#include "exchange/uddf/XmlWalk.h"
+
+#include <limits>
+
+namespace palm {
+
+namespace {
+
+class TDiveReader {
+public:
+    TDiveReader(TXmlWalk& walk, TLogbookTables& tables, const TRelations& relations,
+                std::size_t position)
+        : m_walk(walk), m_tables(tables), m_relations(relations) {
+        m_dive.Record.VoskID = walk.Attribute("id");
+        m_name = m_dive.Record.VoskID.isEmpty()
+                     ? QString::number(position)
+                     : QLatin1Char('"') + m_dive.Record.VoskID + QLatin1Char('"');
+    }
+
+    TPalmDive Read() {
+        TLogEntryPalm& r = m_dive.Record;
+        while (m_walk.NextChild()) {
+            if (m_walk.Is("application_data")) {
+                if (m_walk.Attribute("app_id") == QLatin1String("Fathomlog"))
+                    ReadApplicationData();
+                else
+                    m_walk.Skip();
+            } else if (m_walk.Is("date")) {
+                Once(m_dated, "date");
+                r.Date += ReadDate();
+            } else if (m_walk.Is("time")) {
+                Once(m_timed, "time");
+                r.Date += ReadTime(false);
+            } else if (m_walk.Is("condition")) {
+                ReadCondition();
+            } else if (m_walk.Is("buddy_ref")) {
+                if (const TRelation* b = Ref(m_relations.Buddies))
+                    Add(r.Buddies, b->Texts.value(0));
+            } else if (m_walk.Is("dive_site_ref")) {
+                if (const TRelation* s = Ref(m_relations.Sites)) {
+                    r.SiteIdx = s->RowIdx;
+                    if (!s->Texts.value(0).isEmpty())
+                        Add(r.DiveTypes, s->Texts.value(0));
+                }
+            } else if (m_walk.Is("equipment_used")) {
+                ReadEquipmentUsed();
+            } else if (m_walk.Is("dive_number")) {
+                const qint64 n =
+                    Integer(QStringLiteral("dive_number"), m_walk.Text(), 1, INT32_MAX);
+                if (m_dive.DiveNumber < 0 || n < m_dive.DiveNumber)
+                    m_dive.DiveNumber = n;
+            } else if (m_walk.Is("dive_duration")) {
+                r.DiveTime = Value() / 86400;
+            } else if (m_walk.Is("max_depth")) {
+                r.MaxDepth = float(Value());
+            } else if (m_walk.Is("repetitive")) {
+                while (m_walk.NextChild()) {
+                    if (m_walk.Is("surface_interval"))
+                        r.Interval = ReadTime(true);
+                    else
+                        m_walk.Skip();
+                }
+            } else if (m_walk.Is("note")) {
+                while (m_walk.NextChild()) {
+                    if (m_walk.Is("text"))
+                        r.Remarks = m_walk.Text();
+                    else
+                        m_walk.Skip();
+                }
+            } else {
+                m_walk.Skip();
+            }
+        }
+        if (!m_dive.Raw.isEmpty())
+            CheckRawRecord();
+        return std::move(m_dive);
+    }
+
+private:
+    void Once(bool& seen, const char* element) {
+        if (seen)
+            throw InvalidPalmLogbook(QStringLiteral("The dive %1 has a second \"%2\".")
+                                         .arg(m_name, QLatin1String(element)));
+        seen = true;
+    }
+
+    // The current element's text as a decimal number.
+    double Value() {
+        const QString element = m_walk.Name();
+        return Number(element, m_walk.Text());
+    }
+
+    // The current element's "index" attribute; the element is consumed.
+    qint64 Index() {
+        const qint64 index =
+            Integer(m_walk.Name(), m_walk.Attribute("index"), INT32_MIN, INT32_MAX);
+        m_walk.Skip();
+        return index;
+    }
+
+    void Add(QStringList& list, const QString& text) {
+        if (std::size_t(list.size()) >= kMaxDiveEntries)
+            throw InvalidPalmLogbook(
+                QStringLiteral("The dive %1 refers to more items than a logbook holds.")
+                    .arg(m_name));
+        list << text;
+    }
+
+    // The relation the current element's "ref" names; the element is consumed.
+    const TRelation* Ref(const std::vector<TRelation>& list) {
+        const QString ref = m_walk.Attribute("ref");
+        m_walk.Skip();
+        return FindRelation(list, ref);
+    }
+
+    double ReadDate() {
+        QString day, month, year;
+        while (m_walk.NextChild()) {
+            if (m_walk.Is("day"))
+                day = m_walk.Text();
+            else if (m_walk.Is("month"))
+                month = m_walk.Text();
+            else if (m_walk.Is("year"))
+                year = m_walk.Text();
+            else
+                m_walk.Skip();
+        }
+        return DateValue(QStringLiteral("date"), day, month, year);
+    }
+
+    double ReadTime(bool duration) {
+        const QString element = m_walk.Name();
+        QString hour, minute, second;
+        while (m_walk.NextChild()) {
+            if (m_walk.Is("hour"))
+                hour = m_walk.Text();
+            else if (m_walk.Is("minute"))
+                minute = m_walk.Text();
+            else if (m_walk.Is("second"))
+                second = m_walk.Text();
+            else
+                m_walk.Skip();
+        }
+        return TimeValue(element, hour, minute, second, duration);
+    }
+
+    void ReadApplicationData() {
+        TLogEntryPalm& r = m_dive.Record;
+        while (m_walk.NextChild()) {
+            if (!m_walk.Is("divecomputer")) {
+                m_walk.Skip();
+                continue;
+            }
+            while (m_walk.NextChild()) {
+                if (m_walk.Is("model")) {
+                    r.ModelType = std::uint8_t(
+                        Integer(QStringLiteral("model"), m_walk.Attribute("index"), 0, 255));
+                    m_walk.Skip();
+                } else if (m_walk.Is("serial")) {
+                    if (const auto serial = SerialNumberOf(m_walk.Text()))
+                        r.ComputerNumber = std::uint32_t(*serial);
+                } else if (m_walk.Is("rawdata")) {
+                    m_dive.Raw += HexBytes(m_walk.Text());
+                } else {
+                    m_walk.Skip();
+                }
+            }
+        }
+    }
+
+    void ReadCondition() {
+        TLogEntryPalm& r = m_dive.Record;
+        while (m_walk.NextChild()) {
+            if (m_walk.Is("weather")) {
+                r.Weather = m_walk.Text();
+            } else if (m_walk.Is("air_temp")) {
+                r.AirTemperature = float(Value() - 273.0);
+            } else if (m_walk.Is("water_temp")) {
+                r.WaterTemperature = float(Value() - 273.0);
+            } else if (m_walk.Is("waves")) {
+                r.SurfaceIdx =
+                    m_tables.FindOrAddLookupRow(QStringLiteral("Surface"), WavesText(Value()));
+            } else if (m_walk.Is("current")) {
+                static const float speeds[] = {0.1f, 0.2f, 0.5f, 1.0f};
+                const qint64 index = Index();
+                if (index >= 1 && index <= 4)
+                    r.Current = speeds[index - 1];
+            } else if (m_walk.Is("visibility")) {
+                r.Visibility = float(Value());
+            } else if (m_walk.Is("workload")) {
+                const qint64 index = Index();
+                if (index >= 1 && index <= 5)
+                    r.Workload = std::int32_t(index);
+            } else {
+                m_walk.Skip();
+            }
+        }
+    }
+
+    void ReadEquipmentUsed() {
+        TLogEntryPalm& r = m_dive.Record;
+        while (m_walk.NextChild()) {
+            if (m_walk.Is("equipment_ref")) {
+                if (const TRelation* g = Ref(m_relations.Gear))
+                    Add(r.Gear, g->Texts.value(0));
+            } else if (m_walk.Is("suit_ref")) {
+                if (const TRelation* s = Ref(m_relations.Suits)) {
+                    r.SuitIdx = s->RowIdx;
+                    r.Dress = std::int32_t(
+                        Integer(QStringLiteral("suit"), s->Texts.value(0), INT32_MIN, INT32_MAX));
+                    if (r.Weight == 0)
+                        r.Weight = float(Number(QStringLiteral("weight_used"), s->Texts.value(1)));
+                }
+            } else if (m_walk.Is("tank_used")) {
+                ReadTankUsed();
+            } else if (m_walk.Is("weight_used")) {
+                r.Weight = float(Value());
+            } else {
+                m_walk.Skip();
+            }
+        }
+    }
+
+    void ReadTankUsed() {
+        std::vector<TPalmTank>& tanks = m_dive.Record.Tanks;
+        if (tanks.size() >= kMaxDiveEntries)
+            throw InvalidPalmLogbook(
+                QStringLiteral("The dive %1 uses more tanks than a logbook holds.").arg(m_name));
+        tanks.push_back({});
+        const std::size_t at = tanks.size() - 1;
+        while (m_walk.NextChild()) {
+            TPalmTank& t = tanks[at];
+            if (m_walk.Is("tank_ref")) {
+                const TRelation* tank = Ref(m_relations.Tanks);
+                if (tank && tanks.size() <= 3)
+                    t.Idx = tank->RowIdx;
+            } else if (m_walk.Is("pressure_start")) {
+                t.PStart = float(Value() / 100000);
+            } else if (m_walk.Is("pressure_end")) {
+                t.PEnd = float(Value() / 100000);
+            } else if (m_walk.Is("gas_ref")) {
+                if (const TRelation* gas = Ref(m_relations.Gases)) {
+                    t.O2 = float(gas->RowIdx);
+                    t.PPO2Limit = float(Number(QStringLiteral("mod"), gas->Texts.value(0)));
+                }
+            } else {
+                m_walk.Skip();
+            }
+        }
+    }
+
+    // The store routine splits the image by the block length of each record's model: anything
+    // but exactly one record of this dive's model would pair later records with wrong dives.
+    void CheckRawRecord() const {
+        const QByteArray& raw = m_dive.Raw;
+        const int model = m_dive.Record.ModelType;
+        const int blockLength = PreDiveBlockLength(model, ImportVersion);
+        TDCIdent ident;
+        ident.ModelCode = std::uint8_t(model);
+        const bool wellFormed = blockLength > 0 && IsSupportedFamily(ModelFamilyOf(ident)) &&
+                                raw.size() >= blockLength && ReadU32(raw, 0) == DiveRecordMarker &&
+                                qint64(ReadU32(raw, 4)) == qint64(raw.size());
+        if (!wellFormed)
+            throw InvalidPalmLogbook(
+                QStringLiteral("The \"rawdata\" of the dive %1 is not one dive record of its "
+                               "dive computer model %2.")
+                    .arg(m_name)
+                    .arg(model));
+    }
+
+    TXmlWalk& m_walk;
+    TLogbookTables& m_tables;
+    const TRelations& m_relations;
+    TPalmDive m_dive;
+    QString m_name;
+    bool m_dated = false, m_timed = false;
+};
+
+} // namespace
+
+TPalmDive ReadDive(TXmlWalk& walk, TLogbookTables& tables, const TRelations& relations,
+                   std::size_t position) {
+    return TDiveReader(walk, tables, relations, position).Read();
+}
+
+} // namespace palm

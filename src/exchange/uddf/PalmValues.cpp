@@ -1,0 +1,114 @@
+#include "exchange/uddf/PalmValues.h"
+
+#include "core/units/UnitTexts.h"
+#include "exchange/uddf/PalmImportError.h"
+#include "platform/time/DateTime.h"
+
+#include <QDate>
+#include <cmath>
+
+namespace palm {
+
+double Number(const QString& element, const QString& text) {
+    double value = 0;
+    if (!ReadFloatText(NormalizeDecimalText(text), value) || !std::isfinite(value))
+        throw InvalidPalmValue(element, text);
+    return value;
+}
+
+qint64 Integer(const QString& element, const QString& text, qint64 min, qint64 max) {
+    bool ok = false;
+    const qint64 value = text.trimmed().toLongLong(&ok);
+    if (!ok || value < min || value > max)
+        throw InvalidPalmValue(element, text);
+    return value;
+}
+
+QString NumberText(double value) {
+    return QString::number(value, 'g', 15);
+}
+
+double DateValue(const QString& element, const QString& day, const QString& month,
+                 const QString& year) {
+    const auto part = [](const QString& text, const char* missing) {
+        return text.isEmpty() ? QString::fromLatin1(missing) : text;
+    };
+    const QString d = part(day, "01"), m = part(month, "01"), y = part(year, "1900");
+    const QString shown = d + QLatin1Char('.') + m + QLatin1Char('.') + y;
+    const QDate date(int(Integer(element, y, 1, 9999)), int(Integer(element, m, 1, 12)),
+                     int(Integer(element, d, 1, 31)));
+    if (!date.isValid())
+        throw InvalidPalmValue(element, shown);
+    return double(DayOf(date));
+}
+
+double TimeValue(const QString& element, const QString& hour, const QString& minute,
+                 const QString& second, bool duration) {
+    const auto part = [&](const QString& text, qint64 max) {
+        return text.isEmpty() ? 0 : Integer(element, text, 0, max);
+    };
+    // A duration's hours are bounded only so that the value stays a plain number of days.
+    const qint64 h = part(hour, duration ? 999999 : 23);
+    const qint64 m = part(minute, 59);
+    const qint64 s = part(second, 59);
+    return double(h * 3600 + m * 60 + s) / 86400.0;
+}
+
+QByteArray HexBytes(const QString& text) {
+    QByteArray bytes;
+    int high = -1;
+    for (const QChar c : text) {
+        int v = -1;
+        if (c >= QLatin1Char('0') && c <= QLatin1Char('9'))
+            v = c.unicode() - '0';
+        else if (c >= QLatin1Char('a') && c <= QLatin1Char('f'))
+            v = c.unicode() - 'a' + 10;
+        else if (c >= QLatin1Char('A') && c <= QLatin1Char('F'))
+            v = c.unicode() - 'A' + 10;
+        if (v < 0)
+            continue;
+        if (high < 0) {
+            high = v;
+        } else {
+            bytes.append(char(high << 4 | v));
+            high = -1;
+        }
+    }
+    return bytes;
+}
+
+QString CoordinateSign(const QString& compass) {
+    if (compass.isEmpty())
+        return QString();
+    const QString lower = compass.toLower();
+    return lower == QLatin1String("south") || lower == QLatin1String("west") ? QStringLiteral("-")
+                                                                             : QStringLiteral("+");
+}
+
+std::optional<qint64> SerialNumberOf(const QString& text) {
+    if (text.size() <= 2)
+        return std::nullopt;
+    return Integer(QStringLiteral("serial"), text.left(text.size() - 2), 0, INT32_MAX);
+}
+
+QString WavesText(double value) {
+    const double n = std::floor(value * 100);
+    if (n <= 10)
+        return QStringLiteral("No waves");
+    if (n <= 20)
+        return QStringLiteral("Small waves");
+    if (n <= 50)
+        return QStringLiteral("Large waves");
+    return QStringLiteral("Huge waves");
+}
+
+TSuitType SuitTypeOf(qint64 index) {
+    static const TSuitType types[] = {
+        {"Swim suit", 0}, {"Dive skin (Lycra)", 1}, {"Shorty", 2},   {"Surf suit", 2},
+        {"Wet suit", 2},  {"Semidry suit", 2},      {"Dry suit", 3}, {"Heated suit", 4}};
+    if (index >= 1 && index <= 8)
+        return types[index - 1];
+    return {"Other", 5};
+}
+
+} // namespace palm

@@ -1,0 +1,52 @@
+#pragma once
+// The values of a Roamwise Palm logbook as the logbook keeps them: decimal numbers (any
+// characters but digits, signs, exponents and decimal marks dropped first), whole numbers within
+// their ranges, dates as day numbers, times as fractions of a day, raw data in hexadecimal, and
+// the handheld's codes for coordinates, serial numbers, waves and suit types.
+//
+// A value that does not convert or lies outside its range throws EKelpmarkImport naming the
+// element and the value. Decimal numbers read the locale's decimal separator from the current
+// context. Pure functions otherwise; UI thread (the context).
+
+#include <QByteArray>
+#include <QString>
+#include <optional>
+
+namespace palm {
+
+double Number(const QString& element, const QString& text);
+// A whole number as it stands (blanks around it allowed), from `min` to `max`.
+qint64 Integer(const QString& element, const QString& text, qint64 min, qint64 max);
+// The number as the text a numeric column takes.
+QString NumberText(double value);
+
+// The day number of a date whose missing parts are the 1st, January and 1900.
+double DateValue(const QString& element, const QString& day, const QString& month,
+                 const QString& year);
+// Hours, minutes and seconds (missing ones 0) as a fraction of a day. A time of day has fewer
+// than 24 hours; a duration (`duration`) may have more.
+double TimeValue(const QString& element, const QString& hour, const QString& minute,
+                 const QString& second, bool duration);
+
+// The pairs of hexadecimal digits as bytes; other characters are skipped, an unpaired last
+// digit is dropped.
+QByteArray HexBytes(const QString& text);
+
+// "-" for "south" or "west" (any case), "+" for any other text, empty for an empty one.
+QString CoordinateSign(const QString& compass);
+
+// The serial number of a "serial" text: the text without its last two characters; none for a
+// text of two characters or fewer.
+std::optional<qint64> SerialNumberOf(const QString& text);
+
+// The sea state's Surface text of a "waves" value.
+QString WavesText(double value);
+
+// The suit type of an "index": its text and its number (the dive's Dress).
+struct TSuitType {
+    const char* Text;
+    int TypeNo;
+};
+TSuitType SuitTypeOf(qint64 index);
+
+} // namespace palm

@@ -1,0 +1,474 @@
+// Roamwise Palm import: the values of the handheld, the document read into lookup rows, owner and
+// buddies with its dives handed to the store routine, the import into a logbook, and refused
+// files that leave the logbook as it was.
+#include "exchange/uddf/PalmImport.h"
+#include "PalmFixture.h"
+#include "core/base/AppContext.h"
+#include "core/data/LogbookTables.h"
+#include "core/store/StoreServices.h"
+#include "exchange/uddf/PalmSynchronisation.h"
+#include "exchange/uddf/PalmValues.h"
+#include "platform/dialogs/Prompts.h"
+#include "platform/progress/ReadProgressSink.h"
+#include "support/FakeCalc.h"
+#include "support/LogbookFixture.h"
+#include "support/QtPrinters.h"
+
+#include <QFile>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+TEST(PalmValues, ConvertAsTheHandheldMeantThem) {
+    platform::ScriptedPrompts prompts;
+    TAppContext context(prompts);
+    EXPECT_EQ(palm::HexBytes("5A 5A a5 A5"), QByteArray("\x5A\x5A\xA5\xA5", 4));
+    EXPECT_EQ(palm::HexBytes("abc"), QByteArray("\xAB", 1));
+    EXPECT_EQ(palm::HexBytes("x1-2\n3g"), QByteArray("\x12", 1));
+    EXPECT_EQ(palm::SerialNumberOf("1234567"), 12345);
+    EXPECT_EQ(palm::SerialNumberOf("12"), std::nullopt);
+    EXPECT_THROW(palm::SerialNumberOf("9999999999999"), EKelpmarkImport);
+    for (const auto& [compass, sign] :
+         {std::pair{"SOUTH", "-"}, {"West", "-"}, {"north", "+"}, {"x", "+"}, {"", ""}})
+        EXPECT_EQ(palm::CoordinateSign(compass), sign) << compass;
+    for (const auto& [waves, text] : {std::pair{0.1, "No waves"},
+                                      {0.15, "Small waves"},
+                                      {0.2, "Small waves"},
+                                      {0.5, "Large waves"},
+                                      {0.51, "Huge waves"}})
+        EXPECT_EQ(palm::WavesText(waves), text) << waves;
+    EXPECT_EQ(palm::SuitTypeOf(7).TypeNo, 3);
+    EXPECT_STREQ(palm::SuitTypeOf(0).Text, "Other");
+    EXPECT_DOUBLE_EQ(palm::Number("air_temp", "298.5") - 273.0, 25.5);
+    EXPECT_DOUBLE_EQ(palm::Number("max_depth", "12 m"), 12);
+    EXPECT_DOUBLE_EQ(palm::DateValue("date", "1", "1", "2000"), 36526);
+    EXPECT_DOUBLE_EQ(palm::DateValue("date", "", "", ""), 2);
+    EXPECT_DOUBLE_EQ(palm::TimeValue("time", "12", "", "", false), 0.5);
+    EXPECT_DOUBLE_EQ(palm::TimeValue("surface_interval", "36", "", "", true), 1.5);
+
+    struct Refused {
+        std::function<void()> Convert;
+        const char* Named;
+    };
+    const Refused refused[] = {
+        {[] { palm::Number("max_depth", ""); }, "\"max_depth\""},
+        {[] { palm::Number("visibility", "far"); }, "\"far\" of \"visibility\""},
+        {[] { palm::Integer("model", "256", 0, 255); }, "\"256\" of \"model\""},
+        {[] { palm::Integer("dive_number", "7.5", 1, 9); }, "\"dive_number\""},
+        {[] { palm::DateValue("date", "30", "2", "2005"); }, "\"30.2.2005\" of \"date\""},
+        {[] { palm::DateValue("date", "x", "1", "2005"); }, "\"date\""},
+        {[] { palm::TimeValue("time", "24", "0", "0", false); }, "\"24\" of \"time\""},
+        {[] { palm::TimeValue("surface_interval", "1", "60", "", true); }, "\"60\""},
+    };
+    for (const Refused& r : refused) {
+        try {
+            r.Convert();
+            ADD_FAILURE() << r.Named;
+        } catch (const EKelpmarkImport& e) {
+            EXPECT_TRUE(e.Message().startsWith("Invalid Roamwise Palm logbook:\r\n"));
+            EXPECT_TRUE(e.Message().contains(r.Named)) << e.Message().toStdString();
+        }
+    }
+}
+
+TEST(PalmSynchronisation, OpensTheImportOnlyForAWaitingFileAndMarksItOnlyWhenImported) {
+    const auto palm = [](int status) { return TPalmSettings{"/s/palm.xml", "", status}; };
+    EXPECT_TRUE(AutomaticPalmImportDue(true, palm(1)));
+    EXPECT_FALSE(AutomaticPalmImportDue(false, palm(1)));
+    EXPECT_FALSE(AutomaticPalmImportDue(true, palm(0)));
+    EXPECT_FALSE(AutomaticPalmImportDue(true, palm(-1)));
+    EXPECT_EQ(AfterAutomaticPalmImport(palm(2), 4, 4).ImportStatus, 0);
+    EXPECT_EQ(AfterAutomaticPalmImport(palm(2), -1, 4).ImportStatus, 2);
+    EXPECT_EQ(AfterAutomaticPalmImport(palm(2), 1, 4).ImportStatus, 2);
+}
+
+class PalmImport : public ::testing::Test {
+protected:
+    PalmImport() : context(prompts) {
+        MakeLogbook(dir.filePath("log.flb"), db);
+        services.CalcFactory = fakeCalcFactory();
+    }
+    QString Save(const QString& text, const char* name = "palm.xml") {
+        return Save(text.toUtf8(), name);
+    }
+    QString Save(const QByteArray& bytes, const char* name) {
+        const QString path = dir.filePath(QString::fromLatin1(name));
+        QFile f(path);
+        f.open(QIODevice::WriteOnly);
+        f.write(bytes);
+        return path;
+    }
+    int Import(const QString& text) {
+        return palm::ImportUDDF(tables, services, TStoreOptions(), Save(text));
+    }
+    QVariant Value(const QString& sql) {
+        platform::db::Statement st(db, sql);
+        return st.step() ? st.value(0) : QVariant();
+    }
+    // Every table an import writes, row by row.
+    QStringList Snapshot() {
+        QStringList rows;
+        for (const char* table :
+             {"Dives", "UserName", "Buddy", "Site", "Location", "Water", "Platform", "Bottom",
+              "Surface", "Wreck", "Suit", "Tank", "TankType", "Gear", "Type", "BuddyRelation",
+              "GearRelation", "TypeRelation", "Marker"}) {
+            platform::db::Statement st(db, QStringLiteral(R"(SELECT * FROM "%1")").arg(table));
+            while (st.step()) {
+                QStringList values;
+                for (int i = 0; i < st.columnCount(); ++i)
+                    values << st.value(i).toString();
+                rows << QString::fromLatin1(table) + QLatin1Char(':') +
+                            values.join(QLatin1Char('|'));
+            }
+        }
+        return rows;
+    }
+
+    QTemporaryDir dir;
+    platform::db::Connection db;
+    platform::ScriptedPrompts prompts;
+    TAppContext context;
+    TLogbookTables tables{db};
+    TLogbookStoreServices services{tables};
+};
+
+TEST_F(PalmImport, ReadsTheDocumentAndHandsTheDivesOverRawOnesFirst) {
+    const QByteArray raw = palmfixture::RawRecord();
+    const palm::THandOver h = palm::ReadUDDF(palmfixture::Logbook(), tables);
+
+    ASSERT_EQ(h.Image.size(), 4 + raw.size());
+    EXPECT_EQ(h.Image.mid(4), raw);
+    const std::uint32_t length = std::uint8_t(h.Image[0]) | std::uint8_t(h.Image[1]) << 8 |
+                                 std::uint8_t(h.Image[2]) << 16 |
+                                 std::uint32_t(std::uint8_t(h.Image[3])) << 24;
+    EXPECT_EQ(length, std::uint32_t(h.Image.size()));
+    EXPECT_EQ(h.Ident.ModelCode, 20);
+    EXPECT_EQ(h.Ident.SerialNumber, 12345u);
+    EXPECT_EQ(h.StartNo, 7);
+    EXPECT_EQ(h.Records.Kind, 2);
+    ASSERT_EQ(h.Records.Palm.size(), 2u);
+
+    const std::int32_t site = Value("SELECT Idx FROM Site WHERE Text = 'Blue Hole'").toInt();
+    const std::int32_t suit = Value("SELECT Idx FROM Suit WHERE Text = 'Drysuit'").toInt();
+    const std::int32_t tank = Value("SELECT Idx FROM Tank WHERE Text = 'Twelve'").toInt();
+    const TLogEntryPalm& second = h.Records.Palm[0];
+    EXPECT_EQ(second.VoskID, "d2");
+    EXPECT_EQ(second.ModelType, 20);
+    EXPECT_EQ(second.ComputerNumber, 12345u);
+    EXPECT_DOUBLE_EQ(second.Date, 38514 + 10 / 24.0);
+    EXPECT_EQ(second.SuitIdx, suit);
+    EXPECT_EQ(second.Dress, 3);
+    EXPECT_FLOAT_EQ(second.Weight, 8); // the suit's, the dive naming none
+    ASSERT_EQ(second.Tanks.size(), 1u);
+    EXPECT_EQ(second.Tanks[0].Idx, -1) << "a suit is no tank";
+    EXPECT_FLOAT_EQ(second.Tanks[0].O2, 21);
+    EXPECT_FLOAT_EQ(second.Tanks[0].PPO2Limit, 0);
+    EXPECT_EQ(second.Remarks, "Second");
+
+    const TLogEntryPalm& first = h.Records.Palm[1];
+    EXPECT_EQ(first.VoskID, "d1");
+    EXPECT_EQ(first.ModelType, 0);
+    EXPECT_DOUBLE_EQ(first.Date, 38513 + 9.5 / 24);
+    EXPECT_EQ(first.Weather, "Sunny");
+    EXPECT_FLOAT_EQ(first.AirTemperature, 25.5f);
+    EXPECT_FLOAT_EQ(first.WaterTemperature, 24);
+    EXPECT_EQ(first.SurfaceIdx,
+              Value("SELECT Idx FROM Surface WHERE Text = 'Small waves'").toInt());
+    EXPECT_FLOAT_EQ(first.Current, 0.2f);
+    EXPECT_FLOAT_EQ(first.Visibility, 12);
+    EXPECT_EQ(first.Workload, 3);
+    EXPECT_EQ(first.Buddies, QStringList{"Bubbles"});
+    EXPECT_EQ(first.SiteIdx, site);
+    EXPECT_EQ(first.DiveTypes, QStringList{"Sea water"});
+    EXPECT_EQ(first.Gear, QStringList{"Torch"}) << "a suit is no gear";
+    EXPECT_EQ(first.SuitIdx, suit);
+    EXPECT_FLOAT_EQ(first.Weight, 6); // its own, named before the suit
+    ASSERT_EQ(first.Tanks.size(), 1u);
+    EXPECT_EQ(first.Tanks[0].Idx, tank);
+    EXPECT_FLOAT_EQ(first.Tanks[0].PStart, 200);
+    EXPECT_FLOAT_EQ(first.Tanks[0].PEnd, 50);
+    EXPECT_FLOAT_EQ(first.Tanks[0].O2, 32);
+    EXPECT_FLOAT_EQ(first.Tanks[0].PPO2Limit, 1.4f);
+    EXPECT_DOUBLE_EQ(first.DiveTime, 0.03125);
+    EXPECT_FLOAT_EQ(first.MaxDepth, 18.5);
+    EXPECT_DOUBLE_EQ(first.Interval, 25.5 / 24); // a day and more between dives is kept
+    EXPECT_EQ(first.Remarks, "First of the day");
+}
+
+TEST_F(PalmImport, WritesTheItemsIntoTheirRows) {
+    palm::ReadUDDF(palmfixture::Logbook(), tables);
+
+    const auto row = [&](const QString& sql) {
+        platform::db::Statement st(db, sql);
+        QStringList values;
+        if (st.step())
+            for (int i = 0; i < st.columnCount(); ++i)
+                values << st.value(i).toString();
+        return values;
+    };
+    EXPECT_EQ(row("SELECT Text, FirstName, Name, Sex, DateOfBirth, BirthPlace, Mobile, Phone, "
+                  "\"e-Mail\", Citizenship, Passport, DANMemberNumber, VoskID FROM UserName "
+                  "ORDER BY Idx LIMIT 1"),
+              QStringList({"Annie", "Anna", "Meer", "1", "29314", "Kiel", "0170 1", "0431 2",
+                           "anna@example.org", "DE", "C01", "D-42", ""}));
+    EXPECT_EQ(Value("SELECT COUNT(*) FROM UserName").toInt(), 1);
+    EXPECT_EQ(row("SELECT Text, FirstName, City, VoskID FROM Buddy"),
+              QStringList({"Bubbles", "Bert", "Wien", "b1"}));
+    EXPECT_EQ(Value("SELECT COUNT(*) FROM Buddy").toInt(), 1) << "the owner is no buddy";
+    EXPECT_EQ(row("SELECT Text, Vendor, Material, Thickness, Type, TypeNo, VoskID FROM Suit"),
+              QStringList({"Drysuit", "Seal", "Trilaminate", "4.5", "Dry suit", "3", "suit1"}));
+    EXPECT_EQ(row("SELECT Tank.Text, Volume, NominalPressure, GasType, TankType.Text, Tank.VoskID "
+                  "FROM Tank JOIN TankType ON TankType.Idx = Tank.TankTypeIdx"),
+              QStringList({"Twelve", "12", "232", "1", "Steel", "tank1"}));
+    EXPECT_EQ(row("SELECT Text, Vendor, Type, TypeNo, VoskID FROM Gear"),
+              QStringList({"Torch", "Brightly", "Lamp", "6", "light1"}));
+    EXPECT_EQ(row("SELECT Site.Text, Location.Text, Location.Province, Location.Country, "
+                  "Water.Text, Bottom.Text, Platform.Text, Latitude, Longitude, Site.Depth, "
+                  "Site.Notes, Site.VoskID FROM Site JOIN Location ON Location.Idx = LocationIdx "
+                  "JOIN Water ON Water.Idx = WaterIdx JOIN Bottom ON Bottom.Idx = BottomIdx "
+                  "JOIN Platform ON Platform.Idx = PlatformIdx"),
+              QStringList({"Blue Hole", "Dahab", "South Sinai", "Egypt", "Sea", "Sand", "---",
+                           "-28.5", "34.25", "102", "Arch at 55 m", "site1"}));
+    // Wrecks without ids: each keeps its own row and its own values.
+    EXPECT_EQ(row("SELECT group_concat(Text || '/' || IFNULL(Length, '') || '/' || "
+                  "IFNULL(Displacement, '') || '/' || IFNULL(Sank, '') || '/' || "
+                  "IFNULL(SankTime, '') || '/' || IFNULL(ShipType, ''), ';') FROM "
+                  "(SELECT * FROM Wreck ORDER BY Idx)"),
+              QStringList{"Old Barge/30.5/250.0/25720.0/0.75/;Tug/////Harbour tug"});
+}
+
+TEST_F(PalmImport, StoresTheDivesNumberedFromTheFilesFirstNumber) {
+    EXPECT_EQ(Import(palmfixture::Logbook()), 2);
+    EXPECT_TRUE(prompts.texts("error").isEmpty()) << prompts.texts().join('|').toStdString();
+    platform::db::Statement st(
+        db, "SELECT DiveNumber, VoskID, DiveComputerType, DiveComputerNumber, length(Log), "
+            "length(Profile), Remarks, Weight, MaxDepth, PStart, O2Fraction, Current, "
+            "AirTemperature FROM Dives ORDER BY Date");
+    ASSERT_TRUE(st.step());
+    EXPECT_EQ(st.integer(0), 7);
+    EXPECT_EQ(st.value(1).toString(), "d1");
+    EXPECT_EQ(st.value(4).toInt(), 0);
+    EXPECT_EQ(st.value(6).toString(), "First of the day");
+    EXPECT_DOUBLE_EQ(st.real(7), 6);
+    EXPECT_DOUBLE_EQ(st.real(8), 18.5);
+    EXPECT_DOUBLE_EQ(st.real(9), 200);
+    EXPECT_DOUBLE_EQ(st.real(10), 32);
+    EXPECT_NEAR(st.real(11), 0.2, 1e-6);
+    EXPECT_DOUBLE_EQ(st.real(12), 25.5);
+    ASSERT_TRUE(st.step());
+    EXPECT_EQ(st.integer(0), 8);
+    EXPECT_EQ(st.value(1).toString(), "d2");
+    EXPECT_EQ(st.integer(2), 20);
+    EXPECT_EQ(st.integer(3), 12345);
+    EXPECT_EQ(st.integer(4), 100);
+    EXPECT_EQ(st.integer(5), palmfixture::RawRecord().size() - 100);
+    EXPECT_EQ(st.value(6).toString(), "Second");
+    EXPECT_FALSE(st.step());
+    EXPECT_EQ(Value("SELECT group_concat(Buddy.Text) FROM BuddyRelation JOIN Buddy "
+                    "ON Buddy.Idx = BuddyRelation.Idx")
+                  .toString(),
+              "Bubbles");
+    EXPECT_EQ(Value("SELECT group_concat(Type.Text) FROM TypeRelation JOIN Type "
+                    "ON Type.Idx = TypeRelation.Idx WHERE Type.Text = 'Sea water'")
+                  .toString(),
+              "Sea water");
+    EXPECT_FALSE(db.inTransaction());
+
+    // The same file again adds no dive.
+    EXPECT_EQ(Import(palmfixture::Logbook()), 0);
+    EXPECT_EQ(Value("SELECT COUNT(*) FROM Dives").toInt(), 2);
+}
+
+TEST_F(PalmImport, AFileWithoutDiveNumbersNumbersFromOneInAnEmptyLogbook) {
+    const QString dive =
+        QStringLiteral("<dive><date><day>%1</day><month>3</month><year>2004</year></date></dive>");
+    EXPECT_EQ(Import(palmfixture::Document(dive.arg(2) + dive.arg(1))), 2);
+    EXPECT_EQ(Value("SELECT group_concat(DiveNumber) FROM (SELECT DiveNumber FROM Dives "
+                    "ORDER BY Date)")
+                  .toString(),
+              "1,2");
+}
+
+// Dives of two computers: each record is split with its own model's block length, and a last
+// record of nothing but its block is a dive too.
+TEST_F(PalmImport, RecordsOfTwoComputersArePairedWithTheirOwnDives) {
+    demodives::TSyntheticDive a, b;
+    a.ModelType = 20;
+    a.Counter = 1000;
+    b.ModelType = 18;
+    b.Counter = 2000;
+    QByteArray blockOnly = demodives::SyntheticBlock(b, 108);
+    blockOnly[8] = 7; // another time counter
+    blockOnly[4] = char(108);
+    const auto dive = [](const char* id, int day, int model, const char* serial,
+                         const QByteArray& raw) {
+        return QStringLiteral("<dive id=\"%1\"><date><day>%2</day><month>5</month>"
+                              "<year>2006</year></date><application_data app_id=\"Fathomlog\">"
+                              "<divecomputer><model index=\"%3\"/><serial>%4</serial>"
+                              "<rawdata>%5</rawdata></divecomputer></application_data>"
+                              "<note><text>%1</text></note></dive>")
+            .arg(QLatin1String(id))
+            .arg(day)
+            .arg(model)
+            .arg(QLatin1String(serial))
+            .arg(QString::fromLatin1(raw.toHex()));
+    };
+    const QString body = dive("a", 1, 20, "77700", demodives::SyntheticRecord(a)) +
+                         dive("b", 2, 18, "88800", demodives::SyntheticRecord(b)) +
+                         dive("c", 3, 18, "88800", blockOnly);
+    prompts.queue(platform::Answer::Yes);
+    EXPECT_EQ(Import(palmfixture::Document(body)), 3);
+    EXPECT_EQ(Value("SELECT group_concat(r, ';') FROM (SELECT Remarks || ':' || "
+                    "DiveComputerType || ':' || DiveComputerNumber || ':' || length(Log) || ':' "
+                    "|| length(Profile) AS r FROM Dives ORDER BY Date)")
+                  .toString(),
+              QStringLiteral("a:20:777:100:%1;b:18:888:108:%2;c:18:888:108:0")
+                  .arg(demodives::SyntheticRecord(a).size() - 100)
+                  .arg(demodives::SyntheticRecord(b).size() - 108));
+}
+
+TEST_F(PalmImport, RefusingTheChangedComputerLeavesTheLogbookAsItWas) {
+    Exec(db, "INSERT INTO Dives (Idx, DiveNumber, Date, DiveComputerType, DiveComputerNumber) "
+             "VALUES (1, 1, 40000, 20, 4711)");
+    const QStringList before = Snapshot();
+    prompts.queue(platform::Answer::No);
+    EXPECT_EQ(Import(palmfixture::Logbook()), -1);
+    EXPECT_EQ(prompts.texts("yesNo").size(), 1);
+    EXPECT_EQ(Snapshot(), before);
+}
+
+TEST_F(PalmImport, RefusedFilesLeaveTheLogbookAsItWas) {
+    const QString items = palmfixture::Items();
+    const QByteArray raw = palmfixture::RawRecord();
+    QByteArray longer = raw + QByteArray(4, '\0');
+    QByteArray blockOnly = raw.left(100);
+    blockOnly[4] = char(100);
+    blockOnly[5] = blockOnly[6] = blockOnly[7] = 0;
+    const auto dive = [](const QString& inside) {
+        return QStringLiteral("<dive id=\"bad\">") + inside + QStringLiteral("</dive>");
+    };
+    const auto rawDive = [&](int model, const QByteArray& bytes) {
+        return dive(QStringLiteral("<application_data app_id=\"Fathomlog\"><divecomputer>"
+                                   "<model index=\"%1\"/><rawdata>%2</rawdata></divecomputer>"
+                                   "</application_data>")
+                        .arg(model)
+                        .arg(QString::fromLatin1(bytes.toHex())));
+    };
+    const QString good = palmfixture::Logbook();
+    struct Case {
+        const char* Name;
+        QString Text;
+        const char* Message;
+    };
+    const Case cases[] = {
+        {"cut", good.left(good.size() * 3 / 4), "ends before"},
+        {"bad number", palmfixture::Document(items + dive("<max_depth></max_depth>")),
+         "\"max_depth\""},
+        {"bad date",
+         palmfixture::Document(items + dive("<date><day>31</day><month>4</month></date>")),
+         "\"31.4.1900\" of \"date\""},
+        {"second date",
+         palmfixture::Document(items + dive("<date><year>2005</year></date>"
+                                            "<date><year>2006</year></date>")),
+         "second \"date\""},
+        {"missing index", palmfixture::Document(items + dive("<condition><current/></condition>")),
+         "\"current\""},
+        {"oxygen over 100 %",
+         palmfixture::Document("<gas_def><gas_mix id=\"x\"><o2>1.2</o2></gas_mix></gas_def>" +
+                               items),
+         "\"1.2\" of \"o2\""},
+        {"model code", palmfixture::Document(items + rawDive(300, raw)), "\"300\" of \"model\""},
+        {"serial",
+         palmfixture::Document(items + dive("<application_data app_id=\"Fathomlog\">"
+                                            "<divecomputer><serial>9999999999999</serial>"
+                                            "</divecomputer></application_data>")),
+         "\"serial\""},
+        {"dive number", palmfixture::Document(items + dive("<dive_number>0</dive_number>")),
+         "\"0\" of \"dive_number\""},
+        {"two records", palmfixture::Document(items + rawDive(20, raw + raw)),
+         "\"rawdata\" of the dive \"bad\""},
+        {"longer than its record", palmfixture::Document(items + rawDive(20, longer)),
+         "\"rawdata\" of the dive \"bad\""},
+        {"shorter than its model's block", palmfixture::Document(items + rawDive(18, blockOnly)),
+         "\"rawdata\" of the dive \"bad\""},
+        {"unknown model", palmfixture::Document(items + rawDive(21, raw)),
+         "\"rawdata\" of the dive \"bad\""},
+        {"entities",
+         QStringLiteral("<?xml version=\"1.0\"?>\n<!DOCTYPE UDDF [\n<!ENTITY a \"aaaaaaaaaa\">\n"
+                        "<!ENTITY b \"&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;\">\n"
+                        "<!ENTITY c \"&b;&b;&b;&b;&b;&b;&b;&b;&b;&b;\">\n]>\n"
+                        "<UDDF><diver><personal><first_name>&c;</first_name></personal></diver>"
+                        "</UDDF>"),
+         "Document type declarations"},
+        {"undeclared entity", palmfixture::Document(items + dive("<note><text>&x;</text></note>")),
+         "line"},
+        {"root in lower case", QStringLiteral("<?xml version=\"1.0\"?><uddf><dive/></uddf>"),
+         "UDDF block not found."},
+        {"empty root", QStringLiteral("<?xml version=\"1.0\"?><UDDF>   \n   </UDDF>"),
+         "UDDF block not found."},
+        {"no XML", QStringLiteral("UDDF UDDF UDDF UDDF UDDF UDDF UDDF"), "UDDF block not found."},
+    };
+    const QStringList before = Snapshot();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        try {
+            Import(c.Text);
+            ADD_FAILURE() << "imported";
+        } catch (const EKelpmarkImport& e) {
+            EXPECT_TRUE(e.Message().startsWith("Invalid Roamwise Palm logbook:\r\n"));
+            EXPECT_TRUE(e.Message().contains(QLatin1String(c.Message)))
+                << e.Message().toStdString();
+        }
+        EXPECT_FALSE(db.inTransaction());
+        EXPECT_EQ(Snapshot(), before);
+    }
+}
+
+TEST_F(PalmImport, FilesTooShortOrMissingImportNothingAndSayNothing) {
+    EXPECT_EQ(palm::ImportUDDF(tables, services, TStoreOptions(), dir.filePath("missing.xml")), 0);
+    EXPECT_EQ(palm::ImportUDDF(tables, services, TStoreOptions(),
+                               Save(QByteArray("<UDDF><dive/></UDDF>"), "short.xml")),
+              0);
+    // A document without dives stores its items and no dive.
+    EXPECT_EQ(Import(palmfixture::Document(palmfixture::Items())), 0);
+    EXPECT_EQ(Value("SELECT COUNT(*) FROM Site").toInt(), 1);
+    EXPECT_TRUE(prompts.log().empty());
+}
+
+class RecordedProgress : public IReadProgress {
+public:
+    int Maximum = -1;
+    std::vector<int> Positions;
+    bool Shown = false, Hidden = false;
+    void SetMaximum(int maximum) override { Maximum = maximum; }
+    void SetPosition(int position) override { Positions.push_back(position); }
+    void StepIt() override {}
+    void ShowProgress() override { Shown = true; }
+    void HideProgress() override { Hidden = true; }
+};
+
+TEST_F(PalmImport, ProgressFollowsTheLogbooksPartsAndHidesAlsoWhenRefused) {
+    const QString text = palmfixture::Logbook();
+    RecordedProgress progress;
+    EXPECT_EQ(palm::ImportUDDF(tables, services, TStoreOptions(), Save(text), &progress), 2);
+    EXPECT_EQ(progress.Maximum, text.size());
+    EXPECT_TRUE(progress.Shown);
+    EXPECT_TRUE(progress.Hidden);
+    ASSERT_EQ(progress.Positions.size(), 10u); // one step per part of the logbook
+    EXPECT_TRUE(std::is_sorted(progress.Positions.begin(), progress.Positions.end()));
+    EXPECT_GT(progress.Positions.back(), progress.Maximum - 20);
+    EXPECT_LE(progress.Positions.back(), progress.Maximum);
+
+    RecordedProgress refused;
+    EXPECT_THROW(palm::ImportUDDF(tables, services, TStoreOptions(),
+                                  Save(palmfixture::Document("<dive><max_depth/></dive>"), "x.xml"),
+                                  &refused),
+                 EKelpmarkImport);
+    EXPECT_TRUE(refused.Shown);
+    EXPECT_TRUE(refused.Hidden);
+}
+
+} // namespace

@@ -1,0 +1,77 @@
+// palmimport: a Palm logbook imported into a copy of the template logbook with the count message
+// on standard output; a refused file gives the import's message on standard error, status 1, and
+// leaves the logbook as it was.
+#include "PalmFixture.h"
+#include "core/base/AppContext.h"
+#include "platform/dialogs/Prompts.h"
+#include "support/LogbookFixture.h"
+
+#include <QProcess>
+#include <gtest/gtest.h>
+
+namespace {
+
+struct TRun {
+    int Status = -1;
+    QByteArray Out, Err;
+};
+
+TRun RunTool(const QStringList& arguments) {
+    QProcess p;
+    p.start(QStringLiteral(FL_PALMIMPORT), arguments);
+    p.waitForFinished(60000);
+    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, p.readAllStandardOutput(),
+            p.readAllStandardError()};
+}
+
+TEST(PalmImportTool, ImportsOnceAndRefusesABadFileWithoutChangingTheLogbook) {
+    QTemporaryDir dir;
+    const QString logbook = dir.filePath("log.flb");
+    {
+        platform::db::Connection db;
+        MakeLogbook(logbook, db);
+    }
+    const auto write = [&](const char* name, const QString& text) {
+        const QString path = dir.filePath(QString::fromLatin1(name));
+        QFile f(path);
+        f.open(QIODevice::WriteOnly);
+        f.write(text.toUtf8());
+        return path;
+    };
+    const QString good = write("palm.xml", palmfixture::Logbook());
+    const QString bad =
+        write("bad.xml", palmfixture::Document(palmfixture::Items() +
+                                               "<dive><max_depth>deep</max_depth></dive>"));
+    const auto counts = [&] {
+        platform::ScriptedPrompts prompts;
+        TAppContext context(prompts);
+        platform::db::Connection db;
+        db.open(logbook, QString::fromLatin1(DefaultDatabasePassword));
+        QStringList rows;
+        for (const char* table : {"Dives", "Buddy", "Site", "Suit", "Wreck", "UserName"}) {
+            platform::db::Statement st(db, QStringLiteral("SELECT COUNT(*) FROM %1").arg(table));
+            rows << QStringLiteral("%1 %2").arg(table).arg(st.step() ? st.integer(0) : -1);
+        }
+        return rows;
+    };
+
+    TRun run = RunTool({logbook, good});
+    EXPECT_EQ(run.Status, 0) << run.Err.toStdString();
+    EXPECT_EQ(run.Out, "2 new dives inserted.\n");
+    const QStringList imported = counts();
+    EXPECT_TRUE(imported.contains("Dives 2")) << imported.join(',').toStdString();
+
+    run = RunTool({logbook, bad});
+    EXPECT_EQ(run.Status, 1);
+    EXPECT_TRUE(run.Out.isEmpty());
+    EXPECT_TRUE(run.Err.startsWith("Invalid Roamwise Palm logbook:\r\nThe value \"deep\" of "
+                                   "\"max_depth\""))
+        << run.Err.toStdString();
+    EXPECT_EQ(counts(), imported);
+
+    run = RunTool({logbook, good});
+    EXPECT_EQ(run.Status, 0) << run.Err.toStdString();
+    EXPECT_EQ(run.Out, "0 new dives inserted.\n");
+}
+
+} // namespace

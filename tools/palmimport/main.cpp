@@ -1,0 +1,71 @@
+// Imports a Roamwise Palm logbook (*.xml) into a logbook through the program's import, with the
+// dive calculator next to this tool, and prints the count message. A refused file prints the
+// import's message on standard error, ends with status 1 and leaves the logbook as it was.
+//
+//   palmimport LOGBOOK FILE
+
+#include "args/CommandLine.h"
+#include "core/base/AppContext.h"
+#include "core/data/DataModul.h"
+#include "core/store/StoreServices.h"
+#include "exchange/uddf/PalmImport.h"
+#include "platform/dialogs/Prompts.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <cstdio>
+
+namespace {
+
+const char* const kUsage = "Usage: palmimport LOGBOOK FILE\n"
+                           "Imports the Roamwise Palm logbook FILE (*.xml) into LOGBOOK and prints "
+                           "how many new dives were inserted.\n";
+
+// Messages go to standard error; the question about a changed dive computer is answered Yes,
+// as importing the file is what was asked for.
+class ToolPrompts : public platform::ScriptedPrompts {
+public:
+    void beep(platform::Beep) override {}
+    void error(const QString& text) override { print("error", text); }
+    void warning(const QString& text) override { print("warning", text); }
+    void information(const QString& text) override { print("information", text); }
+    platform::Answer yesNo(const QString& text) override {
+        print("question", text + QStringLiteral(" Yes"));
+        return platform::Answer::Yes;
+    }
+
+private:
+    static void print(const char* kind, const QString& text) {
+        std::fprintf(stderr, "%s: %s\n", kind, qPrintable(text));
+    }
+};
+
+} // namespace
+
+int main(int argc, char** argv) {
+    toolargs::TCommandLine line(argc, argv, kUsage, {}, 2, 2);
+    if (line.Exit)
+        return *line.Exit;
+    QCoreApplication app(argc, argv);
+    const QString logbook =
+        QFileInfo(QString::fromLocal8Bit(line.Files[0].c_str())).absoluteFilePath();
+    const QString file = QString::fromLocal8Bit(line.Files[1].c_str());
+
+    ToolPrompts prompts;
+    TAppContext context(prompts);
+    context.SetProgramFolder(QCoreApplication::applicationDirPath());
+    TDiveData data{context};
+    if (!data.OpenLogbook(logbook))
+        return 1;
+    TLogbookStoreServices services(data.Tables);
+    int count = 0;
+    try {
+        count = palm::ImportUDDF(data.Tables, services, TStoreOptions::Read(), file);
+    } catch (const EKelpmarkImport& e) {
+        std::fprintf(stderr, "%s\n", qPrintable(e.Message()));
+        return 1;
+    }
+    if (count >= 0)
+        std::printf("%d new dives inserted.\n", count);
+    return 0;
+}

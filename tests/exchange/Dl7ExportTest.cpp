@@ -1,6 +1,7 @@
 #include "exchange/dl7/Dl7Export.h"
 
 #include "core/base/AppContext.h"
+#include "platform/db/Statement.h"
 #include "platform/dialogs/Prompts.h"
 #include "platform/time/DateTime.h"
 #include "support/FakeCalc.h"
@@ -165,6 +166,122 @@ TEST_F(Dl7ExportTest, LevelThreeFileEqualsTheWorkedText) {
     EXPECT_EQ(r.Box(), dl7::TExportResult::TBox::Error);
     EXPECT_EQ(r.Message(), "2 dives exported.\r\n\nDive 9: No dive profile data.\r\n"
                            "Dives not exported: 9.");
+}
+
+// Dives of one computer (unless given), one a day from day 46000 on, with the profile given.
+void insertDives(platform::db::Connection& db, int count, const QByteArray& profile,
+                 int firstNumber = 1, int computer = 4711) {
+    for (int i = 0; i < count; ++i)
+        Exec(db,
+             "INSERT INTO Dives (DiveNumber, Date, Profile, Log, DiveComputerType, "
+             "DiveComputerNumber) VALUES (:n, :d, :p, :l, 16, :c)",
+             {{"n", firstNumber + i},
+              {"d", 46000 + firstNumber + i},
+              {"p", profile},
+              {"l", Block(16).bytes},
+              {"c", computer}});
+}
+
+std::vector<int> allDives(platform::db::Connection& db) {
+    std::vector<int> out;
+    platform::db::Statement st(db, QStringLiteral("SELECT Idx FROM Dives ORDER BY Idx"));
+    while (st.step())
+        out.push_back(int(st.integer(0)));
+    return out;
+}
+
+QStringList segmentsOf(const QString& file, const QString& name) {
+    QStringList out;
+    for (const QByteArray& s : fileBytes(file).split('\r'))
+        if (s.startsWith(name.toLatin1()))
+            out << QString::fromLatin1(s);
+    return out;
+}
+
+TEST_F(Dl7ExportTest, ExportNumberStartsAgainAfter99) {
+    insertDives(db, 100, sampleStream());
+    const QString file = path("many.zxu");
+    const dl7::TExportResult r = dl7::ExportDL7(db, file, allDives(db), false, stamp);
+    EXPECT_EQ(r.Written, 100);
+    EXPECT_EQ(r.Box(), dl7::TExportResult::TBox::Information);
+    EXPECT_EQ(r.Message(), "100 dives exported.");
+    const QStringList headers = segmentsOf(file, QStringLiteral("ZDH|"));
+    ASSERT_EQ(headers.size(), 100);
+    EXPECT_TRUE(headers[0].startsWith("ZDH|1|1|"));
+    EXPECT_TRUE(headers[98].startsWith("ZDH|99|99|"));
+    EXPECT_TRUE(headers[99].startsWith("ZDH|1|100|"));
+    EXPECT_TRUE(segmentsOf(file, QStringLiteral("ZDT|"))[99].startsWith("ZDT|1|100|"));
+}
+
+TEST_F(Dl7ExportTest, LevelThreeRefusesMissingDiverData) {
+    const QByteArray before("kept");
+    {
+        QFile f(path("old.zxl"));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(before);
+    }
+    insertDives(db, 1, sampleStream());
+    const QString lines = "Diver's last name is not set.\r\nDiver's first name is not set.\r\n"
+                          "Diver's date of birth is not set.\r\nDiver's phone number is not "
+                          "set.\r\n";
+    dl7::TExportResult r = dl7::ExportDL7(db, path("old.zxl"), allDives(db), true, stamp);
+    EXPECT_TRUE(r.Refused);
+    EXPECT_EQ(r.Box(), dl7::TExportResult::TBox::Error);
+    EXPECT_EQ(r.Message(), "0 dives exported.\r\n\n" + lines);
+    EXPECT_EQ(fileBytes(path("old.zxl")), before);
+
+    // A phone without an area part counts as none.
+    insertDiver(db);
+    Exec(db, "UPDATE UserName SET Name = '', Phone = '1234567'");
+    r = dl7::ExportDL7(db, path("new.zxl"), allDives(db), true, stamp);
+    EXPECT_EQ(r.Message(), "0 dives exported.\r\n\nDiver's last name is not set.\r\n"
+                           "Diver's phone number is not set.\r\n");
+    EXPECT_FALSE(QFile::exists(path("new.zxl")));
+}
+
+// At level 1 the dives of another computer and those without profile are left out silently; the
+// warning counts them, names them and gives the two reasons.
+TEST_F(Dl7ExportTest, LevelOneLeavesOutOtherComputersAndDivesWithoutProfile) {
+    insertDives(db, 1, sampleStream(), 1);
+    insertDives(db, 1, sampleStream(), 2, 4712);
+    insertDives(db, 1, QByteArray(5, '\0'), 3);
+    const QString file = path("mixed.zxu");
+    const dl7::TExportResult r = dl7::ExportDL7(db, file, allDives(db), false, stamp);
+    EXPECT_EQ(r.Written, 1);
+    EXPECT_EQ(r.Box(), dl7::TExportResult::TBox::Warning);
+    EXPECT_EQ(r.Message(), "1 dives exported.\r\n\n2 dives not exported.\r\n"
+                           "Dives not exported: 2, 3.\r\nPossible reasons:\r\n"
+                           "- no dive profile data.\r\n"
+                           "- dives made with different dive computers.");
+    EXPECT_EQ(segmentsOf(file, QStringLiteral("ZDH|")).size(), 1);
+}
+
+TEST_F(Dl7ExportTest, NoDiveWrittenLeavesNoFile) {
+    insertDives(db, 2, QByteArray(3, '\0'));
+    {
+        QFile f(path("none.zxu"));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("old content");
+    }
+    const dl7::TExportResult r = dl7::ExportDL7(db, path("none.zxu"), allDives(db), false, stamp);
+    EXPECT_EQ(r.Written, 0);
+    EXPECT_FALSE(QFile::exists(path("none.zxu")));
+}
+
+// Every problem is counted, but only ten lines are listed; a dive from another computer adds one.
+TEST_F(Dl7ExportTest, AtMostTenProblemLines) {
+    insertDiver(db);
+    insertDives(db, 1, sampleStream(), 1);
+    insertDives(db, 1, sampleStream(), 2, 4712);
+    insertDives(db, 1, QByteArray(), 3);
+    const dl7::TExportResult r = dl7::ExportDL7(db, path("q.zxl"), allDives(db), true, stamp);
+    EXPECT_EQ(r.Written, 0);
+    ASSERT_EQ(r.Problems.size(), 10);
+    EXPECT_EQ(r.Problems[0], "Dive 1: Purpose is not selected.\r\n");
+    EXPECT_EQ(r.Problems[7], "Dive 1: Workload is not selected.\r\n");
+    EXPECT_EQ(r.Problems[8], "Dive 2: Different dive computer.\r\n");
+    EXPECT_EQ(r.Problems[9], "Dive 3: Purpose is not selected.\r\n");
+    EXPECT_FALSE(QFile::exists(path("q.zxl")));
 }
 
 } // namespace

@@ -18,10 +18,11 @@ QChar at(const QString& text, int position) {
     return position >= 1 && position <= text.size() ? text[position - 1] : QChar();
 }
 
-// Puts `mark` at the 1-based position: over a blank, else in front of the character there, so
-// that a digit found as the place is kept. Returns the mark's position.
+// Puts `mark` at the 1-based position: over a blank (or the mark itself), else in front of the
+// character there, so that a digit found as the place is kept. Returns the mark's position.
 int putMark(QString& text, int position, QChar mark) {
-    if (at(text, position) == QLatin1Char(' '))
+    const QChar there = at(text, position);
+    if (there == QLatin1Char(' ') || there == mark)
         text[position - 1] = mark;
     else
         text.insert(position - 1, mark);

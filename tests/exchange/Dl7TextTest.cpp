@@ -1,4 +1,7 @@
 #include "exchange/dl7/Dl7Text.h"
+#include "exchange/dl7/InstallationId.h"
+
+#include "core/base/Registry.h"
 
 #include "core/base/AppContext.h"
 #include "platform/dialogs/Prompts.h"
@@ -70,6 +73,23 @@ TEST(Dl7Text, DecimalsUseAFullStopWhateverTheLocale) {
     EXPECT_EQ(dl7::Rounded(-3.5), "-3"); // floor of value + 0.5
     EXPECT_EQ(dl7::GasText(20.6), "1.21");
     EXPECT_EQ(dl7::GasText(32.4), "2.32");
+}
+
+} // namespace
+
+namespace {
+
+// The id is made once and then read back; a damaged stored value is made anew.
+TEST(Dl7InstallationId, MadeOnceAndKept) {
+    platform::ScriptedPrompts prompts;
+    TAppContext context(prompts);
+    WriteRegString(QStringLiteral("\\DL7"), QStringLiteral("InstallationId"),
+                   QStringLiteral("12x"));
+    const QString id = dl7::InstallationId();
+    EXPECT_TRUE(dl7::IsInstallationId(id)) << id.toStdString();
+    EXPECT_EQ(id.size(), 12);
+    EXPECT_EQ(dl7::InstallationId(), id);
+    EXPECT_EQ(ReadRegString(QStringLiteral("\\DL7"), QStringLiteral("InstallationId")), id);
 }
 
 } // namespace

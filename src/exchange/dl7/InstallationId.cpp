@@ -1,8 +1,11 @@
 #include "exchange/dl7/InstallationId.h"
 
 #include "core/base/Registry.h"
+#include "platform/time/DateTime.h"
 
+#include <QDateTime>
 #include <QRandomGenerator>
+#include <QTimeZone>
 #include <algorithm>
 
 namespace dl7 {
@@ -30,6 +33,12 @@ QString InstallationId() {
         id += QChar(u'0' + char16_t(QRandomGenerator::system()->bounded(10)));
     WriteRegString(Section, Name, id);
     return id;
+}
+
+TFileStamp CurrentFileStamp() {
+    const QDateTime now = QDateTime::currentDateTime();
+    const int standardOffset = QTimeZone::systemTimeZone().standardTimeOffset(now); // seconds
+    return {DayOfDateTime(now), -standardOffset / 60, InstallationId()};
 }
 
 } // namespace dl7

@@ -17,7 +17,7 @@ struct TFilterEntry {
     const char* Patterns;
 };
 
-// The Palm reader and the DAN DL7 writer are not part of this build: their entries are left out.
+// The Palm reader is not part of this build: its entry is left out.
 constexpr std::array<TFilterEntry, 4> ImportEntries{{
     {int(TImportFormat::Logbook), "Fathomlog Logbook", "*.flb"},
     {int(TImportFormat::Pelagrin), "Pelagrin Logbook", "*.log;*.pgl"},
@@ -25,9 +25,11 @@ constexpr std::array<TFilterEntry, 4> ImportEntries{{
     {int(TImportFormat::All), "All files (*.*)", "*.*"},
 }};
 
-constexpr std::array<TFilterEntry, 5> ExportEntries{{
+constexpr std::array<TFilterEntry, 7> ExportEntries{{
     {int(TExportFormat::Logbook), "Fathomlog Logbook", "*.flb"},
     {int(TExportFormat::RoamwiseCE), "Roamwise CE Logbook", "*.asd"},
+    {int(TExportFormat::DL7Level3), "DAN DL7 level 3", "*.zxl"},
+    {int(TExportFormat::DL7Level1), "DAN DL7 level 1", "*.zxu"},
     {int(TExportFormat::Excel), "Microsoft Excel", "*.xlsx"},
     {int(TExportFormat::ProfileText), "Profile as text", "*.txt"},
     {int(TExportFormat::All), "All files (*.*)", "*.*"},

@@ -31,6 +31,9 @@ public:
     // Exports dives (by Idx; none given: the current dive) into a Roamwise CE archive, the name
     // taking the extension ".asd", and reports the number written (-1: refused, reported).
     int ExportRoamwiseFile(const QString& fileName, const std::vector<int>& diveIdx = {});
+    // Exports dives (by Idx; none given: the current dive) into a DAN DL7 file of level 3 or 1
+    // and shows the result; returns the number of dives written.
+    int ExportDl7File(const QString& fileName, bool level3, const std::vector<int>& diveIdx = {});
 
 private:
     // Stores a Roamwise CE archive's dives; a refused archive is shown and gives countOnError.

@@ -7,6 +7,7 @@
 #include "platform/dialogs/Prompts.h"
 #include "support/QtPrinters.h"
 
+#include <cmath>
 #include <gtest/gtest.h>
 
 namespace {
@@ -55,6 +56,15 @@ TEST(Dl7Text, MedicationListHasNoEmptyOrPaddedComponents) {
 
 TEST(Dl7Text, FreeTextCannotBreakASegment) {
     EXPECT_EQ(dl7::FreeText(QStringLiteral("a|b\r\nc")), "a b  c");
+}
+
+TEST(Dl7Text, DatesToTheSecondAndDamagedValuesBounded) {
+    EXPECT_EQ(dl7::DateTimeText(46000.01), "20251209001424"); // 864 s, not 863.99...
+    EXPECT_EQ(dl7::DateTimeText(46000.999999999), "20251209235959");
+    EXPECT_EQ(dl7::DateTimeText(1e12), "");
+    EXPECT_EQ(dl7::DateText(-1e300), "");
+    EXPECT_EQ(dl7::Rounded(1e300), "9000000000000000");
+    EXPECT_EQ(dl7::Rounded(std::nan("")), "0");
 }
 
 TEST(Dl7Text, ZoneOffsetFromTheBias) {

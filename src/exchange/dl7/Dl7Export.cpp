@@ -225,7 +225,6 @@ TExportResult ExportDL7(platform::db::Connection& db, const QString& fileName,
                         const std::vector<int>& diveIdx, bool level3, const TFileStamp& stamp,
                         IReadProgress* progress) {
     TExportResult result;
-    result.Selected = int(diveIdx.size());
     TDiver diver;
     if (level3) {
         diver = ReadDiver(db);
@@ -236,8 +235,9 @@ TExportResult ExportDL7(platform::db::Connection& db, const QString& fileName,
         }
     }
 
-    const TProgressShown shown(progress, result.Selected);
     const std::vector<int> dives = InDateOrder(db, diveIdx);
+    result.Selected = int(dives.size());
+    const TProgressShown shown(progress, result.Selected);
     QStringList segments;
     int problemCount = 0;
     const auto problem = [&](const TDive& dive, const QString& reason) {

@@ -6,6 +6,7 @@
 
 #include <QDate>
 #include <QTime>
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
@@ -29,6 +30,11 @@ int putMark(QString& text, int position, QChar mark) {
     return position;
 }
 
+// Day numbers of the years 1 to 9999; anything else is no date (written as unknown).
+bool IsDayNumber(double day) {
+    return std::isfinite(day) && day > -693594 && day < 2958466;
+}
+
 QString withoutBlanks(QString text) {
     return text.remove(QLatin1Char(' '));
 }
@@ -40,7 +46,10 @@ QString Decimal(double value) {
 }
 
 long long Round(double value) {
-    return static_cast<long long>(std::floor(value + 0.5));
+    // A damaged value stays inside the integer range (NaN counts as 0).
+    constexpr double Limit = 9e15;
+    const double rounded = std::floor(value + 0.5);
+    return static_cast<long long>(std::isnan(rounded) ? 0 : std::clamp(rounded, -Limit, Limit));
 }
 
 QString Rounded(double value) {
@@ -56,15 +65,19 @@ QString FreeText(const QString& text) {
 }
 
 QString DateTimeText(double dayNumber) {
+    if (!IsDayNumber(dayNumber))
+        return {};
     const double whole = std::trunc(dayNumber);
-    // Seconds of the day, cut as the format's clock cuts them; far-off values stay in the day.
-    const double seconds = std::fabs(dayNumber - whole) * 86400.0 + 1e-6;
-    const int s = std::min(86399, static_cast<int>(seconds));
+    // To the millisecond first, as the clock's own day numbers are; then the seconds are cut.
+    const qint64 ms = std::llround(std::fabs(dayNumber - whole) * MSecsPerDay);
+    const int seconds = int(std::min<qint64>(ms / 1000, 86399));
     return DateOfDay(static_cast<qint64>(whole)).toString(QStringLiteral("yyyyMMdd")) +
-           QTime(0, 0).addSecs(s).toString(QStringLiteral("HHmmss"));
+           QTime(0, 0).addSecs(seconds).toString(QStringLiteral("HHmmss"));
 }
 
 QString DateText(double dayNumber) {
+    if (!IsDayNumber(dayNumber))
+        return {};
     return DateOfDay(static_cast<qint64>(std::trunc(dayNumber)))
         .toString(QStringLiteral("yyyyMMdd"));
 }

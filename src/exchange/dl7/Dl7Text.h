@@ -10,13 +10,14 @@ namespace dl7 {
 
 // General notation with at most 15 significant digits, every non-digit written as ".".
 QString Decimal(double value);
-// floor(value + 0.5): the format's rounding.
+// floor(value + 0.5): the format's rounding (kept within +-9e15).
 long long Round(double value);
 // Round(value) in decimal (a minus sign for negative values).
 QString Rounded(double value);
 // Free text inside a segment: "|", carriage return and line feed become blanks.
 QString FreeText(const QString& text);
-// "yyyymmddhhnnss" of a day number with its time of day (seconds cut, no time zone applied).
+// "yyyymmddhhnnss" of a day number with its time of day (seconds cut, no time zone applied);
+// empty for a value that is no date of the years 1 to 9999.
 QString DateTimeText(double dayNumber);
 // "yyyymmdd" of a day number.
 QString DateText(double dayNumber);

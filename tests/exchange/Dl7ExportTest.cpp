@@ -3,6 +3,7 @@
 #include "core/base/AppContext.h"
 #include "platform/db/Statement.h"
 #include "platform/dialogs/Prompts.h"
+#include "platform/progress/ReadProgressSink.h"
 #include "platform/time/DateTime.h"
 #include "support/FakeCalc.h"
 #include "support/LogbookFixture.h"
@@ -282,6 +283,26 @@ TEST_F(Dl7ExportTest, AtMostTenProblemLines) {
     EXPECT_EQ(r.Problems[8], "Dive 2: Different dive computer.\r\n");
     EXPECT_EQ(r.Problems[9], "Dive 3: Purpose is not selected.\r\n");
     EXPECT_FALSE(QFile::exists(path("q.zxl")));
+}
+
+class RecordingProgress : public IReadProgress {
+public:
+    QStringList Log;
+    void SetMaximum(int maximum) override { Log << QStringLiteral("max %1").arg(maximum); }
+    void SetPosition(int position) override { Log << QStringLiteral("at %1").arg(position); }
+    void StepIt() override { Log << QStringLiteral("step"); }
+    void ShowProgress() override { Log << QStringLiteral("show"); }
+    void HideProgress() override { Log << QStringLiteral("hide"); }
+};
+
+// One step per chosen dive, written or left out.
+TEST_F(Dl7ExportTest, ProgressStepsOncePerDive) {
+    insertDives(db, 1, sampleStream(), 1);
+    insertDives(db, 1, sampleStream(), 2, 4712);
+    insertDives(db, 1, QByteArray(), 3);
+    RecordingProgress progress;
+    dl7::ExportDL7(db, path("p.zxu"), allDives(db), false, stamp, &progress);
+    EXPECT_EQ(progress.Log, QStringList({"max 3", "show", "step", "step", "step", "hide"}));
 }
 
 } // namespace

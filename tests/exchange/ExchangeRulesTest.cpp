@@ -14,8 +14,9 @@ TEST(ExchangeRules, FiltersOfferTheBuiltFormatsAndEachEntryMapsToItsFormat) {
               "Fathomlog Logbook|*.flb|Pelagrin Logbook|*.log;*.pgl|"
               "Roamwise CE Logbook|*.asd|Roamwise Palm Logbook|*.xml|All files (*.*)|*.*");
     EXPECT_EQ(ExportFilterText(),
-              "Fathomlog Logbook|*.flb|Roamwise CE Logbook|*.asd|"
-              "Microsoft Excel|*.xlsx|Profile as text|*.txt|All files (*.*)|*.*");
+              "Fathomlog Logbook|*.flb|Roamwise CE Logbook|*.asd|DAN DL7 level 3|*.zxl|"
+              "DAN DL7 level 1|*.zxu|Microsoft Excel|*.xlsx|Profile as text|*.txt|"
+              "All files (*.*)|*.*");
     const std::pair<int, TImportFormat> imports[] = {
         {1, TImportFormat::Logbook},    {2, TImportFormat::Pelagrin},
         {3, TImportFormat::RoamwiseCE}, {4, TImportFormat::RoamwisePalm},
@@ -24,8 +25,10 @@ TEST(ExchangeRules, FiltersOfferTheBuiltFormatsAndEachEntryMapsToItsFormat) {
     for (const auto& [index, format] : imports)
         EXPECT_EQ(ImportFormatOf(index), format) << index;
     const std::pair<int, TExportFormat> exports[] = {
-        {1, TExportFormat::Logbook},     {2, TExportFormat::RoamwiseCE}, {3, TExportFormat::Excel},
-        {4, TExportFormat::ProfileText}, {5, TExportFormat::All},        {8, TExportFormat::All}};
+        {1, TExportFormat::Logbook},   {2, TExportFormat::RoamwiseCE},
+        {3, TExportFormat::DL7Level3}, {4, TExportFormat::DL7Level1},
+        {5, TExportFormat::Excel},     {6, TExportFormat::ProfileText},
+        {7, TExportFormat::All},       {9, TExportFormat::All}};
     for (const auto& [index, format] : exports)
         EXPECT_EQ(ExportFormatOf(index), format) << index;
     EXPECT_EQ(ImportFilterIndexOf(TImportFormat::RoamwiseCE), 3);

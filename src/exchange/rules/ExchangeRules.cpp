@@ -25,10 +25,11 @@ constexpr std::array<TFilterEntry, 5> ImportEntries{{
     {int(TImportFormat::All), "All files (*.*)", "*.*"},
 }};
 
-// The DAN DL7 writer is not part of this build: its entries are left out.
-constexpr std::array<TFilterEntry, 5> ExportEntries{{
+constexpr std::array<TFilterEntry, 7> ExportEntries{{
     {int(TExportFormat::Logbook), "Fathomlog Logbook", "*.flb"},
     {int(TExportFormat::RoamwiseCE), "Roamwise CE Logbook", "*.asd"},
+    {int(TExportFormat::DL7Level3), "DAN DL7 level 3", "*.zxl"},
+    {int(TExportFormat::DL7Level1), "DAN DL7 level 1", "*.zxu"},
     {int(TExportFormat::Excel), "Microsoft Excel", "*.xlsx"},
     {int(TExportFormat::ProfileText), "Profile as text", "*.txt"},
     {int(TExportFormat::All), "All files (*.*)", "*.*"},

@@ -1,8 +1,8 @@
 #include "exchange/ui/ExchangeCommands.h"
 
 #include "core/base/AppContext.h"
-#include "core/base/Assert.h"
 #include "core/data/DataModul.h"
+#include "core/data/LogbookFileRules.h"
 #include "core/data/ProfileText.h"
 #include "core/shell/ui/ActionRegistry.h"
 #include "core/shell/ui/Shell.h"
@@ -117,11 +117,23 @@ void TExchangeCommands::ExportSelectedDives() {
         platform::db::ControlsDisabled list(data.tblDive);
         const platform::FileDialogOptions o =
             exchangeDialog(QStringLiteral("Export"), ExportFilterText(), data);
-        if (const std::optional<platform::FileChoice> chosen = fileDialogs().saveFileOfType(o)) {
+        // A DL7 file that exists is replaced only when the user agrees; No asks for another name.
+        while (const std::optional<platform::FileChoice> chosen = fileDialogs().saveFileOfType(o)) {
             QCoreApplication::processEvents();
             // A name typed without an extension takes its type's: text never lands in ".flb".
-            ExportFile(platform::WithTypeExtension(chosen->path, o, chosen->filterIndex),
-                       ExportFormatOf(chosen->filterIndex), selection);
+            const QString name = platform::WithTypeExtension(chosen->path, o, chosen->filterIndex);
+            const TExportFormat format = ExportFormatOf(chosen->filterIndex);
+            if ((format == TExportFormat::DL7Level3 || format == TExportFormat::DL7Level1) &&
+                QFileInfo::exists(name)) {
+                prompts().beep(platform::Beep::Question);
+                const platform::Answer answer = prompts().yesNoCancel(ReplaceFileQuestion(name));
+                if (answer == platform::Answer::No)
+                    continue;
+                if (answer != platform::Answer::Yes)
+                    break;
+            }
+            ExportFile(name, format, selection);
+            break;
         }
     }
     FShell.EndCommandSelection();
@@ -150,9 +162,13 @@ void TExchangeCommands::ExportFile(const QString& fileName, TExportFormat format
         return;
     }
     case TExportFormat::DL7Level3:
-    case TExportFormat::DL7Level1:
-        FL_ASSERT(false, return ); // not offered by the dialog
+    case TExportFormat::DL7Level1: {
+        std::vector<int> dives;
+        for (const std::int32_t idx : data.List.SelectedDives(selection))
+            dives.push_back(idx);
+        ExportDl7File(fileName, format == TExportFormat::DL7Level3, dives);
         return;
+    }
     case TExportFormat::Logbook:
     case TExportFormat::All: {
         prompts().beep(platform::Beep::Default);

@@ -33,6 +33,9 @@ public:
     // Exports dives (by Idx; none given: the current dive) into a Roamwise CE archive, the name
     // taking the extension ".asd", and reports the number written (-1: refused, reported).
     int ExportRoamwiseFile(const QString& fileName, const std::vector<int>& diveIdx = {});
+    // Exports dives (by Idx; none given: the current dive) into a DAN DL7 file of level 3 or 1
+    // and shows the result; returns the number of dives written.
+    int ExportDl7File(const QString& fileName, bool level3, const std::vector<int>& diveIdx = {});
 
     // When the program options ask for it and a Palm synchronisation has left a file, the Import
     // command runs for that file half a second from now (the main window's first showing calls

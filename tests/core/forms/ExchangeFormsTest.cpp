@@ -4,6 +4,7 @@
 
 #include "MainWindowLogbookFixture.h"
 #include "core/base/AppContext.h"
+#include "core/data/LogbookFileRules.h"
 #include "core/data/ProfileText.h"
 #include "core/shell/ui/ActionRegistry.h"
 #include "core/ui/Main.h"
@@ -118,7 +119,7 @@ TEST_F(ExchangeFormsTest, AnExportNameWithoutExtensionTakesItsTypes) {
          {{"p", bytes({0xF1, 0x01, 0xF4, 0x10, 0x10, 0x10})}, {"l", Block(0).bytes}});
     data->List.ReloadAll();
     data->List.LocateDive(12);
-    const int profileText = 4;
+    const int profileText = 6;
     dialogs.queuePath(path("profile"), profileText);
     action("ExportAction")->trigger();
     EXPECT_EQ(prompts.texts("information"), QStringList{"1 dives exported."})
@@ -136,7 +137,7 @@ TEST_F(ExchangeFormsTest, ExportsTheCurrentDivesProfileAsText) {
          "WHERE Idx = 12",
          {{"p", stream}, {"l", block}});
     data->List.ReloadAll();
-    const int profileText = 4;
+    const int profileText = 6;
     ASSERT_EQ(ExportFormatOf(profileText), TExportFormat::ProfileText);
     for (const int idx : {12, 11}) {
         SCOPED_TRACE(idx);
@@ -157,6 +158,37 @@ TEST_F(ExchangeFormsTest, ExportsTheCurrentDivesProfileAsText) {
         }
     }
     EXPECT_TRUE(main->DiveSelection.empty()) << "a selection of one dive is cleared";
+}
+
+// An existing DL7 file is replaced only on Yes: No shows the dialog again, Cancel ends.
+TEST_F(ExchangeFormsTest, ADl7ExportAsksBeforeReplacingAFile) {
+    using namespace fixtures;
+    Exec(data->Connection,
+         "UPDATE Dives SET Profile = :p, Log = :l, DiveComputerType = 16 WHERE Idx = 12",
+         {{"p", wordRec(6, 512) + rec(0, 50) + rec(0, 0) + rec(0, 0x7F - 49)},
+          {"l", Block(16).bytes}});
+    data->List.ReloadAll();
+    data->List.LocateDive(12);
+    writeFile("dives.zxu", "old");
+    const int level1 = 4;
+    const QString question = ReplaceFileQuestion(path("dives.zxu"));
+    dialogs.queuePath(path("dives.zxu"), level1);
+    prompts.queue(platform::Answer::No);
+    dialogs.queuePath(path("dives.zxu"), level1);
+    prompts.queue(platform::Answer::Cancel);
+    action("ExportAction")->trigger();
+    EXPECT_EQ(dialogs.requests().size(), 2u);
+    EXPECT_EQ(prompts.texts("yesNoCancel"), QStringList({question, question}));
+    EXPECT_EQ(readFile("dives.zxu"), "old");
+
+    prompts.clear();
+    dialogs.queuePath(path("dives.zxu"), level1);
+    prompts.queue(platform::Answer::Yes);
+    action("ExportAction")->trigger();
+    EXPECT_EQ(dialogs.requests().size(), 3u);
+    EXPECT_EQ(prompts.texts("information"), QStringList{"1 dives exported."})
+        << prompts.texts().join('|').toStdString();
+    EXPECT_TRUE(readFile("dives.zxu").startsWith("FSH|^~\\&{}|QFLw01^"));
 }
 
 TEST_F(ExchangeFormsTest, ACancelledDialogChangesNothing) {

@@ -1,0 +1,299 @@
+#include "exchange/dl7/Dl7Export.h"
+
+#include "core/decode/DecodeOldProfile.h"
+#include "core/decode/DecodeProfile.h"
+#include "exchange/dl7/Dl7Profile.h"
+#include "exchange/dl7/Dl7Text.h"
+#include "platform/db/Statement.h"
+#include "platform/progress/ReadProgressSink.h"
+
+#include <QFile>
+#include <QSaveFile>
+#include <algorithm>
+
+namespace dl7 {
+
+namespace {
+
+using platform::db::Statement;
+
+const QString CrLf = QStringLiteral("\r\n");
+constexpr int MaxProblemLines = 10;
+constexpr int MaxNamedDives = 20;
+
+constexpr QLatin1String DiverSql{
+    R"(SELECT "ExternalID", "DivingLicenseNo", "DivingLicenseOrg", "DANMemberNumber", "Name", )"
+    R"("FirstName", "MiddleName", "Title", "Text", "MothersMaidenName", "BirthPlace", )"
+    R"("DateOfBirth", "Sex", "Street", "Street2", "City", "State", "ZIP", "Country", "Phone", )"
+    R"("PhoneWork", "e-Mail", "Language", "Citizenship" FROM "UserName" ORDER BY "Idx" LIMIT 1)"};
+
+constexpr QLatin1String DiveSql{
+    R"(SELECT d."DiveNumber", d."Date", d."Immersion", d."DiveTime", d."Log", d."Profile", )"
+    R"(d."DiveComputerType", d."DiveComputerNumber", d."AirTemperature", t."Volume", )"
+    R"(d."MaxDepth", d."PStart", d."PEnd", d."MinWaterTemperature", d."O2Fraction", )"
+    R"(d."O2Fraction2", d."O2Fraction3", d."AltitudeIdx", d."Purpose", d."Program", )"
+    R"(d."Environment", d."Platform", d."DivePlan", d."DiveTable", d."Dress", d."Apparatus", )"
+    R"(d."GasSource", d."BreathingGas", d."Decompression", d."RestBeforeDive", )"
+    R"(d."AlcoholBeforeDive", d."ExerciseBeforeDive", d."ThermalComfort", d."Workload", )"
+    R"(d."Problems", d."Malfunctions", d."ExposureToAltitude", d."Medication", d."Visibility", )"
+    R"(d."Current", d."Symptoms" )"
+    R"(FROM "Dives" d LEFT JOIN "Tank" t ON t."Idx" = d."Tank1Idx" WHERE d."Idx" = :idx)"};
+
+constexpr QLatin1String DateSql{R"(SELECT "Date" FROM "Dives" WHERE "Idx" = :idx)"};
+
+TDiver ReadDiver(platform::db::Connection& db) {
+    Statement st(db, DiverSql);
+    TDiver d;
+    if (!st.step())
+        return d;
+    int c = 0;
+    const auto text = [&] { return st.value(c++).toString(); };
+    for (QString* f :
+         {&d.ExternalID, &d.DivingLicenseNo, &d.DivingLicenseOrg, &d.DANMemberNumber, &d.Name,
+          &d.FirstName, &d.MiddleName, &d.Title, &d.Text, &d.MothersMaidenName, &d.BirthPlace})
+        *f = text();
+    d.DateOfBirth = st.real(c++);
+    d.Sex = int(st.integer(c++));
+    for (QString* f : {&d.Street, &d.Street2, &d.City, &d.State, &d.ZIP, &d.Country, &d.Phone,
+                       &d.PhoneWork, &d.EMail, &d.Language, &d.Citizenship})
+        *f = text();
+    return d;
+}
+
+TDive ReadDive(platform::db::Connection& db, int idx) {
+    Statement st(db, DiveSql);
+    st.bind(QStringLiteral(":idx"), idx);
+    TDive d;
+    d.Idx = idx;
+    if (!st.step())
+        return d;
+    int c = 0;
+    const auto real = [&] { return st.real(c++); };
+    const auto integer = [&] { return st.integer(c++); };
+    d.DiveNumber = integer();
+    d.Date = real();
+    d.Immersion = real();
+    d.DiveTime = real();
+    d.Log = st.value(c++).toByteArray();
+    d.Profile = st.value(c++).toByteArray();
+    d.DiveComputerType = integer();
+    d.DiveComputerNumber = integer();
+    d.AirTemperature = real();
+    d.Tank1Volume = real();
+    d.MaxDepth = real();
+    const double start = real();
+    d.DPressure = start - real();
+    d.MinWaterTemperature = real();
+    for (double& o2 : d.O2Fraction)
+        o2 = real();
+    d.AltitudeIdx = integer();
+    for (qint64& choice : d.Choices)
+        choice = integer();
+    d.Medication = st.value(c++).toString();
+    d.Visibility = real();
+    d.Current = real();
+    d.Symptoms = integer() != 0;
+    return d;
+}
+
+// The selection by ascending date, the order the dive list gives an export.
+std::vector<int> InDateOrder(platform::db::Connection& db, const std::vector<int>& diveIdx) {
+    std::vector<std::pair<double, int>> dated;
+    Statement st(db, DateSql);
+    for (const int idx : diveIdx) {
+        st.reset();
+        st.bind(QStringLiteral(":idx"), idx);
+        if (st.step())
+            dated.emplace_back(st.real(0), idx);
+    }
+    std::stable_sort(dated.begin(), dated.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::vector<int> out;
+    for (const auto& d : dated)
+        out.push_back(d.second);
+    return out;
+}
+
+QStringList MissingAnswers(const TDive& dive) {
+    static constexpr std::pair<TChoice, const char*> Required[] = {
+        {TChoice::Purpose, "Purpose is not selected."},
+        {TChoice::Environment, "Environment is not selected."},
+        {TChoice::Platform, "Platform is not selected."},
+        {TChoice::DivePlan, "Dive plan is not selected."},
+        {TChoice::GasSource, "Gas source is not selected."},
+        {TChoice::BreathingGas, "Breathing gas is not selected."},
+        {TChoice::ThermalComfort, "Thermal comfort is not selected."},
+        {TChoice::Workload, "Workload is not selected."},
+    };
+    QStringList out;
+    for (const auto& [field, reason] : Required)
+        if (dive.Choice(field) == 0)
+            out << QString::fromLatin1(reason);
+    if (dive.Profile.size() <= 5)
+        out << QStringLiteral("No dive profile data.");
+    return out;
+}
+
+TProfileBlock ProfileBlockOf(const TDive& dive) {
+    if (!dive.OlderFormat()) {
+        const TDecodedProfile profile(dive.Profile, dive.Log, std::int32_t(dive.DiveComputerType),
+                                      0, 0, 0, 0, 0, 0);
+        return SampleProfileBlock(profile, dive.O2Fraction);
+    }
+    const auto typeOf =
+        std::uint16_t(dive.Log.size() >= 2 ? quint8(dive.Log[0]) | (quint8(dive.Log[1]) << 8) : 0);
+    TOldDecodedProfile profile(dive.Profile, std::uint8_t(dive.AltitudeIdx + 1), typeOf,
+                               std::uint16_t(dive.DiveComputerType), dive.Tank1Volume,
+                               dive.DPressure, dive.MaxDepth);
+    return PointProfileBlock(profile, dive.O2Fraction[0]);
+}
+
+struct TProgressShown {
+    IReadProgress* Progress;
+    TProgressShown(IReadProgress* progress, int maximum) : Progress(progress) {
+        if (Progress) {
+            Progress->SetMaximum(maximum);
+            Progress->ShowProgress();
+        }
+    }
+    ~TProgressShown() {
+        if (Progress)
+            Progress->HideProgress();
+    }
+    void Step() const {
+        if (Progress)
+            Progress->StepIt();
+    }
+};
+
+void WriteFile(const QString& fileName, const QByteArray& bytes) {
+    QSaveFile file(fileName);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+        throw EDl7Export(QStringLiteral("Cannot create file %1.").arg(fileName).toStdString());
+}
+
+} // namespace
+
+TExportResult::TBox TExportResult::Box() const {
+    if (!Problems.isEmpty())
+        return TBox::Error;
+    return Written == Selected ? TBox::Information : TBox::Warning;
+}
+
+QString TExportResult::Message() const {
+    QString text = QString::number(Written) + QStringLiteral(" dives exported.");
+    QString named;
+    if (!Skipped.empty()) {
+        QStringList numbers;
+        for (std::size_t i = 0; i < Skipped.size() && i < MaxNamedDives; ++i)
+            numbers << QString::number(Skipped[i]);
+        if (Skipped.size() > MaxNamedDives)
+            numbers << QStringLiteral("...");
+        named = QStringLiteral("Dives not exported: ") + numbers.join(QStringLiteral(", ")) +
+                QLatin1Char('.');
+    }
+    switch (Box()) {
+    case TBox::Error:
+        text += QStringLiteral("\r\n\n") + Problems.join(QString());
+        return named.isEmpty() ? text : text + named;
+    case TBox::Information:
+        return text;
+    case TBox::Warning:
+        return text + QStringLiteral("\r\n\n") + QString::number(Selected - Written) +
+               QStringLiteral(" dives not exported.") + CrLf + named + CrLf +
+               QStringLiteral("Possible reasons:") + CrLf +
+               QStringLiteral("- no dive profile data.") + CrLf +
+               QStringLiteral("- dives made with different dive computers.");
+    }
+    return text;
+}
+
+QStringList DiverProblems(const TDiver& diver) {
+    QStringList out;
+    if (diver.Name.isEmpty())
+        out << QStringLiteral("Diver's last name is not set.") + CrLf;
+    if (diver.FirstName.isEmpty())
+        out << QStringLiteral("Diver's first name is not set.") + CrLf;
+    if (diver.DateOfBirth == 0)
+        out << QStringLiteral("Diver's date of birth is not set.") + CrLf;
+    if (FormatPhone(diver.Phone).isEmpty())
+        out << QStringLiteral("Diver's phone number is not set.") + CrLf;
+    return out;
+}
+
+TExportResult ExportDL7(platform::db::Connection& db, const QString& fileName,
+                        const std::vector<int>& diveIdx, bool level3, const TFileStamp& stamp,
+                        IReadProgress* progress) {
+    TExportResult result;
+    TDiver diver;
+    if (level3) {
+        diver = ReadDiver(db);
+        result.Problems = DiverProblems(diver);
+        if (!result.Problems.isEmpty()) {
+            result.Refused = true;
+            return result;
+        }
+    }
+
+    const std::vector<int> dives = InDateOrder(db, diveIdx);
+    result.Selected = int(dives.size());
+    const TProgressShown shown(progress, result.Selected);
+    QStringList segments;
+    int problemCount = 0;
+    const auto problem = [&](const TDive& dive, const QString& reason) {
+        if (problemCount++ < MaxProblemLines)
+            result.Problems << QStringLiteral("Dive ") + QString::number(dive.DiveNumber) +
+                                   QStringLiteral(": ") + reason + CrLf;
+    };
+    TDive first;
+    for (std::size_t k = 0; k < dives.size(); ++k) {
+        const TDive dive = ReadDive(db, dives[k]);
+        if (k == 0) {
+            first = dive;
+            segments << FileHeader(stamp) << RecordHeader(first);
+            if (level3)
+                segments << PersonalData(diver, stamp) << Address(diver);
+            segments << Comment(level3);
+        } else if (dive.DiveComputerNumber != first.DiveComputerNumber ||
+                   (dive.DiveComputerType & 0xFF) != (first.DiveComputerType & 0xFF)) {
+            if (level3)
+                problem(dive, QStringLiteral("Different dive computer."));
+            result.Skipped.push_back(dive.DiveNumber);
+            shown.Step();
+            continue;
+        }
+        bool write = dive.Profile.size() > 5;
+        if (level3) {
+            const QStringList missing = MissingAnswers(dive);
+            for (const QString& reason : missing)
+                problem(dive, reason);
+            write = missing.isEmpty();
+        }
+        if (!write) {
+            result.Skipped.push_back(dive.DiveNumber);
+            shown.Step();
+            continue;
+        }
+        const int number = result.Written % 99 + 1;
+        const TProfileBlock block = ProfileBlockOf(dive);
+        segments << DiveHeader(number, dive, !first.OlderFormat()) << block.Lines
+                 << DiveEnd(number, dive, block.MaxDepth);
+        if (level3)
+            segments << DiveQuestionnaire(number, dive, block.GasSection)
+                     << DiveSymptoms(number, dive);
+        ++result.Written;
+        shown.Step();
+    }
+
+    if (result.Written == 0) {
+        QFile::remove(fileName);
+        return result;
+    }
+    QByteArray bytes;
+    for (const QString& segment : segments)
+        bytes += segment.toLatin1() + '\r';
+    WriteFile(fileName, bytes);
+    return result;
+}
+
+} // namespace dl7

@@ -1,0 +1,107 @@
+// The dl7export tool writes through the export the program uses, with the header's clock, zone
+// and installation id from its command line.
+
+#include "exchange/dl7/Dl7Export.h"
+
+#include "core/base/AppContext.h"
+#include "platform/dialogs/Prompts.h"
+#include "platform/time/DateTime.h"
+#include "support/LogbookFixture.h"
+#include "support/ProfileFixtures.h"
+
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace fixtures;
+
+QByteArray fileBytes(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+struct TRun {
+    int Status = -1;
+    QByteArray Out, Err;
+};
+
+TRun runTool(const QStringList& arguments) {
+    QProcess p;
+    p.start(QStringLiteral(FL_DL7EXPORT), arguments);
+    TRun r;
+    if (!p.waitForFinished(120000))
+        return r;
+    r.Status = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+    r.Out = p.readAllStandardOutput();
+    r.Err = p.readAllStandardError();
+    return r;
+}
+
+class Dl7ExportToolTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        context.SetProgramFolder(BinDir() + QLatin1Char('/'));
+        platform::db::Connection db;
+        MakeLogbook(book, db);
+        const QByteArray stream = wordRec(7, 50) + wordRec(6, 512) + rec(0, 50) + rec(0, 50) +
+                                  rec(0, 0) + rec(0, 0x7F - 49) + rec(0, 0x7F - 49);
+        for (int n = 1; n <= 3; ++n)
+            Exec(db,
+                 "INSERT INTO Dives (DiveNumber, Date, Immersion, Profile, Log, "
+                 "DiveComputerType, DiveComputerNumber, O2Fraction) VALUES (:n, :d, 0.4, :p, :l, "
+                 "16, 4711, 21)",
+                 {{"n", n}, {"d", 46000 + n}, {"p", stream}, {"l", Block(16).bytes}});
+    }
+    QStringList options(const char* zone) const {
+        return {"--level", "1",  "--clock",      "2026-03-14T12:00:00",
+                "--zone",  zone, "--install-id", "123456789012"};
+    }
+
+    QTemporaryDir dir;
+    const QString book = dir.filePath("book.flb");
+    platform::ScriptedPrompts prompts;
+    TAppContext context{prompts};
+};
+
+TEST_F(Dl7ExportToolTest, WritesWhatTheExportWritesWithTheGivenHeader) {
+    const QString out = dir.filePath("tool.zxu");
+    const TRun run = runTool(QStringList{book, out} + options("-60") + QStringList{"3", "1"});
+    ASSERT_EQ(run.Status, 0) << run.Err.toStdString();
+    EXPECT_EQ(run.Out, "2 dives exported.\n");
+
+    platform::db::Connection db;
+    db.open(book, QString::fromLatin1(DefaultDatabasePassword));
+    const QString own = dir.filePath("own.zxu");
+    dl7::ExportDL7(db, own, {1, 3}, false,
+                   {DayOf(QDate(2026, 3, 14)) + 0.5, -60, QStringLiteral("123456789012")});
+    const QByteArray bytes = fileBytes(out);
+    EXPECT_EQ(bytes, fileBytes(own));
+    EXPECT_TRUE(bytes.startsWith("FSH|^~\\&{}|QFLw01^789012^B|ZXU|20260314120000+0100|\r"));
+}
+
+TEST_F(Dl7ExportToolTest, WrongValuesAreRefusedWithTheUsage) {
+    const QString out = dir.filePath("x.zxu");
+    const QStringList wrong[] = {
+        {book, out, "--level", "2", "--clock", "2026-03-14T12:00:00", "--zone", "0", "--install-id",
+         "123456789012"},
+        {book, out, "--level", "1", "--clock", "2026-03-14 12:00", "--zone", "0", "--install-id",
+         "123456789012"},
+        {book, out, "--level", "1", "--clock", "2026-03-14T12:00:00", "--zone", "x", "--install-id",
+         "123456789012"},
+        {book, out, "--level", "1", "--clock", "2026-03-14T12:00:00", "--zone", "0", "--install-id",
+         "12ab"},
+        {book, out, "--level", "1", "--clock", "2026-03-14T12:00:00", "--zone", "0"},
+        QStringList{book, out} + QStringList{"--level", "1"} + QStringList{"two"},
+    };
+    for (const QStringList& args : wrong) {
+        const TRun run = runTool(args);
+        EXPECT_EQ(run.Status, 2) << args.join(' ').toStdString();
+        EXPECT_TRUE(run.Err.contains("Usage")) << args.join(' ').toStdString();
+    }
+    EXPECT_FALSE(QFile::exists(out));
+}
+
+} // namespace

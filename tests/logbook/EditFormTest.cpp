@@ -6,6 +6,7 @@
 #include "logbook/editor/ui/EditForm.h"
 #include "core/base/AppContext.h"
 #include "core/data/DataModul.h"
+#include "core/shell/MainRules.h"
 #include "core/ui/Main.h"
 #include "logbook/editor/ui/DBFieldEdit.h"
 #include "logbook/editor/ui/EditorCommands.h"
@@ -220,6 +221,30 @@ TEST_F(EditFormTest, ARefusedPostKeepsTheEditorOpenWithTheValues) {
         QTest::mouseClick(form->ButtonOK, Qt::LeftButton);
     });
     EXPECT_DOUBLE_EQ(stored("MaxDepth", 30).toDouble(), 90.0);
+}
+
+TEST_F(EditFormTest, TheFirstShowingEverIsPlacedOnTheMainWindow) {
+    QWidget main;
+    main.setGeometry(0, 0, 800, 600); // the offscreen screen
+    main.show();
+    auto run = [&](TEditForm& editor, const std::function<void()>& inside) {
+        QTimer::singleShot(0, &editor, [&] {
+            inside();
+            editor.close();
+        });
+        editor.EditCurrentDive();
+    };
+    QPoint placed;
+    {
+        TEditForm editor(*data, platform::settings::FormStorage(store, "Edit"), &main);
+        run(editor, [&] { placed = editor.frameGeometry().topLeft(); });
+        EXPECT_EQ(placed, FirstShowPosition(main.frameGeometry(), editor.frameGeometry().size()));
+        run(editor, [&] { editor.move(placed + QPoint(10, 5)); });
+    }
+    EXPECT_EQ(platform::settings::FormStorage(store, "Edit").readInteger("ButtonOK", "Tag"), 2);
+    // Later runs keep where the user put it.
+    TEditForm editor(*data, platform::settings::FormStorage(store, "Edit"), &main);
+    run(editor, [&] { EXPECT_EQ(editor.pos(), placed + QPoint(10, 5)); });
 }
 
 TEST_F(EditFormTest, TheEditCommandAndTheDoubleClickOpenIt) {

@@ -167,6 +167,29 @@ TEST_F(EditSessionTest, PageTablesSwitchAndSitePicturesAreReadAgain) {
     EXPECT_TRUE(data.tblTankType.isActive());
 }
 
+TEST_F(EditSessionTest, PictureTablesShowOnlyWhatTheyHold) {
+    platform::db::Dataset& pictures = data.tblSitePictures;
+    OpenPageTables(data, 1);
+    // Empty: reopened with its controls disabled, once however often it is asked.
+    RefreshPictureTable(pictures, true);
+    RefreshPictureTable(pictures, false);
+    EXPECT_TRUE(pictures.isActive());
+    ASSERT_TRUE(pictures.controlsDisabled());
+    pictures.enableControls();
+    EXPECT_FALSE(pictures.controlsDisabled());
+    // With rows, KeepFilled shows them again.
+    Exec(data.Connection, "INSERT INTO Site (Idx, Text) VALUES (1, 'Reef')");
+    Exec(data.Connection, "INSERT INTO SitePictures (SiteIdx, Text) VALUES (1, 'a')");
+    data.tblSite.close();
+    data.tblSite.open();
+    ASSERT_TRUE(data.tblSite.locate("Idx", 1));
+    ASSERT_FALSE(pictures.isEmpty());
+    RefreshPictureTable(pictures, false);
+    EXPECT_TRUE(pictures.controlsDisabled());
+    RefreshPictureTable(pictures, true);
+    EXPECT_FALSE(pictures.controlsDisabled());
+}
+
 TEST(EditSessionEmpty, NoDiveBeepsAndSaysSo) {
     QTemporaryDir dir;
     platform::ScriptedPrompts prompts;

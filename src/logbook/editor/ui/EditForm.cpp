@@ -112,6 +112,8 @@ TEditForm::TEditForm(TDiveData& data, platform::settings::FormStorage storage, Q
     auto* layout = new QVBoxLayout(this);
     PageControl1 = new QTabWidget(this);
     PageControl1->setObjectName(QStringLiteral("PageControl1"));
+    // Every page's tab stays in sight: the editor is as wide as its tabs.
+    PageControl1->setUsesScrollButtons(false);
     for (const PageDef& p : kPages) {
         auto* sheet = new QWidget(PageControl1);
         sheet->setObjectName(QString::fromLatin1(p.sheet));
@@ -278,7 +280,8 @@ void TEditForm::EditCurrentDive() {
             m_session.End();
         }
     }
-    emit m_data.navigatorStateChanged();
+    if (OnRefreshNavigator)
+        OnRefreshNavigator();
 }
 
 void TEditForm::showEvent(QShowEvent* event) {

@@ -103,6 +103,8 @@ public:
     // The shown profile's facts the rules read (the dive window's decoded profile); none: the
     // dive has no decoded profile shown.
     std::function<std::optional<TShownProfileFacts>()> ShownProfile;
+    // After every opening, shown or refused: the main window's navigator buttons follow the list.
+    std::function<void()> OnRefreshNavigator;
 
     // The rules applied at the last activation.
     const TEditorRules& Rules() const { return m_rules; }

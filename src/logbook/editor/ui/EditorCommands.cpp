@@ -24,6 +24,8 @@ void OpenDiveEditor(TAppContext& context, int page) {
 }
 
 void RegisterDiveEditorCommands(TAppContext& context, TShell& shell) {
+    if (TEditForm* form = context.Window<TEditForm>())
+        form->OnRefreshNavigator = [&shell] { shell.RefreshLogbookView(); };
     if (auto* action = shell.ShellWindow()->findChild<QAction*>(QStringLiteral("EditAction")))
         shell.Actions().Bind(
             action, [&context] { OpenDiveEditor(context, LogSheet); },

@@ -11,7 +11,6 @@
 #include "platform/settings/FormStorage.h"
 #include "platform/ui/FormPlacement.h"
 
-#include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QGridLayout>
@@ -19,7 +18,6 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
 #include <QTabWidget>
@@ -301,8 +299,11 @@ void TEditForm::changeEvent(QEvent* event) {
 void TEditForm::FormShow() {
     for (QTabWidget* pages : m_subPages)
         pages->setCurrentIndex(0);
-    PageShow(PageControl1->currentIndex());
-    m_session.Begin();
+    // A failure leaves no session: the user can only cancel.
+    RunCommand(QStringLiteral("Edit dive"), [this] {
+        PageShow(PageControl1->currentIndex());
+        m_session.Begin();
+    });
     setWindowTitle(QStringLiteral("Edit dive [nr. ") +
                    m_data.tblDive.field(QStringLiteral("DiveNumber")).asString() +
                    QStringLiteral(" ]"));
@@ -362,16 +363,13 @@ void TEditForm::AltitudeChosen(int item) {
 
 void TEditForm::PageShow(int page) {
     OpenPageTables(PageTableCodeOfPage(page));
-    m_shownPage = page;
     if (Hooks.PageShown)
         Hooks.PageShown(page);
 }
 
 void TEditForm::PageChanged(int page) {
-    if (!m_session.IsOpen()) {
-        m_shownPage = page;
+    if (!m_session.IsOpen())
         return;
-    }
     CloseEditPanels();
     UpdateRecords();
     RunCommand(QStringLiteral("Edit dive"), [this] { m_session.RefreshDiveList(); });

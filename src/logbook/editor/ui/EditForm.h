@@ -146,7 +146,6 @@ private:
     TEditorRules m_rules;
     std::vector<TDBFieldControl*> m_diveControls;
     std::vector<QTabWidget*> m_subPages;
-    int m_shownPage = -1;
     bool m_closing = false;
     bool m_placementRestored = false;
 };

@@ -18,6 +18,7 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QMenu>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
@@ -204,6 +205,12 @@ TEST_F(EditFormTest, EscapeInAFieldDropsItsChangeAndStaysOpen) {
         EXPECT_EQ(field("MaxDepth")->text(), data->tblDive.field("MaxDepth").text());
         QTest::keyClick(form->ButtonOK, Qt::Key_Escape); // nor does Escape elsewhere close it
         EXPECT_TRUE(form->isVisible());
+        // Enter in a field only takes the focus to OK.
+        type("MaxDepth", "31");
+        QTest::keyClick(field("MaxDepth"), Qt::Key_Return);
+        EXPECT_TRUE(form->isVisible());
+        EXPECT_EQ(form->focusWidget(), form->ButtonOK);
+        QTest::keyClick(field("MaxDepth"), Qt::Key_Escape);
         QTest::mouseClick(form->ButtonOK, Qt::LeftButton);
     });
     EXPECT_DOUBLE_EQ(stored("MaxDepth", 30).toDouble(), 30.0);
@@ -221,6 +228,53 @@ TEST_F(EditFormTest, ARefusedPostKeepsTheEditorOpenWithTheValues) {
         QTest::mouseClick(form->ButtonOK, Qt::LeftButton);
     });
     EXPECT_DOUBLE_EQ(stored("MaxDepth", 30).toDouble(), 90.0);
+}
+
+TEST_F(EditFormTest, ThePagesPlugInThroughItsHooks) {
+    QStringList calls;
+    form->Hooks.PageShown = [&](int page) { calls << QStringLiteral("shown %1").arg(page); };
+    form->Hooks.SelectTankPage = [&](int tank) { calls << QStringLiteral("tank %1").arg(tank); };
+    form->Hooks.CloseEditPanels = [&] { calls << "panels"; };
+    form->Hooks.ShowDANFields = [&] { calls << "dan"; };
+    form->Hooks.TankOptionsRestored = [&] { calls << "tank options"; };
+    form->Hooks.ActiveLookup = [] { return 5; };
+    form->Hooks.OpenLookupPanel = [&](int code, bool newRow) {
+        calls << QStringLiteral("panel %1 %2").arg(code).arg(newRow);
+    };
+    form->Hooks.DeleteLookup = [&](int code) { calls << QStringLiteral("delete %1").arg(code); };
+    // A three-gas computer's tank page: tank 2's gas follows the profile, tank 3's pressure not.
+    form->ShownProfile = [] {
+        return std::optional<TShownProfileFacts>(
+            {1, 0x01800000u, 0x40000000u, {true, true, false}});
+    };
+    auto* gas2 = new TDBFieldEdit(data->tblDive, "O2Fraction2", form->Sheet(GasTankSheet));
+    auto* pressure3 = new TDBFieldEdit(data->tblDive, "PStart3", form->Sheet(GasTankSheet));
+    form->AddDiveControl(gas2);
+    form->AddDiveControl(pressure3);
+    auto* sub = new QTabWidget(form->Sheet(BuddiesSheet));
+    sub->addTab(new QWidget, "Name");
+    sub->addTab(new QWidget, "Notes");
+    sub->setCurrentIndex(1);
+    form->AddSubPages(sub);
+    platform::db::Statement(data->Connection,
+                            "UPDATE Dives SET Profile = X'01', DiveComputerType = 1 WHERE Idx = 20")
+        .execute();
+    data->List.RefreshDiveList();
+
+    edit(20, [&] {
+        EXPECT_EQ(sub->currentIndex(), 0);
+        EXPECT_TRUE(gas2->isReadOnly());
+        EXPECT_FALSE(pressure3->isReadOnly());
+        form->PageControl1->setCurrentIndex(GasTankSheet);
+        for (QAction* item : form->PopupMenuEditer->actions())
+            item->trigger();
+        form->close();
+    });
+    // The DAN fields are read on every activation, which the window system may repeat.
+    EXPECT_EQ(calls.indexOf("dan"), 2);
+    calls.removeAll("dan");
+    EXPECT_EQ(calls, QStringList({"shown 0", "tank 1", "panels", "shown 4", "panel 5 1",
+                                  "panel 5 0", "delete 5", "panels", "tank options"}));
 }
 
 TEST_F(EditFormTest, TheFirstShowingEverIsPlacedOnTheMainWindow) {

@@ -28,22 +28,21 @@ namespace {
 struct PageDef {
     const char* sheet;
     const char* caption;
-    int helpContext;
     int tableCode;
 };
 
 constexpr PageDef kPages[EditorPageCount] = {
-    {"LogSheet", "Logbook", 39, 0},
-    {"LocationSheet", "Dive Site", 40, 1},
-    {"BuddiesSheet", "Buddies", 42, 2},
-    {"ConditionsSheet", "Conditions", 43, 3},
-    {"GasTankSheet", "Gas/Tank", 44, 4},
-    {"GearSheet", "Gear", 45, 5},
-    {"ActivitiesSheet", "Activities", 46, 6},
-    {"TypeSheet", "Type", 47, 7},
-    {"TabSheetFish", "Fish", 48, 8},
-    {"NotesSheet", "Notes", 49, 0},
-    {"DANSheet", "DAN", 50, 0},
+    {"LogSheet", "Logbook", 0},
+    {"LocationSheet", "Dive Site", 1},
+    {"BuddiesSheet", "Buddies", 2},
+    {"ConditionsSheet", "Conditions", 3},
+    {"GasTankSheet", "Gas/Tank", 4},
+    {"GearSheet", "Gear", 5},
+    {"ActivitiesSheet", "Activities", 6},
+    {"TypeSheet", "Type", 7},
+    {"TabSheetFish", "Fish", 8},
+    {"NotesSheet", "Notes", 0},
+    {"DANSheet", "DAN", 0},
 };
 
 struct LogbookField {

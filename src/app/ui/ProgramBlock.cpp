@@ -20,6 +20,7 @@
 #include "link/ui/LinkCommands.h"
 #include "link/ui/LinkForms.h"
 #include "logbook/details/ui/UserDetailsForm.h"
+#include "logbook/editor/ui/EditorCommands.h"
 #include "logbook/stats/ui/StatisticForm.h"
 #include "logbook/ui/DiveListForms.h"
 #include "logbook/ui/ImageViewer.h"
@@ -110,6 +111,7 @@ int RunFathomlog(const QString& programPath, const QStringList& arguments,
         // once the list is open.
         RegisterDiveListWindows(context, *mainForm, *diveData);
         RestoreChildWindowStates(context.Window<TDiveTableForm>(), nullptr);
+        CreateEditForm(context, mainForm, *diveData);
         CreatePrintForms(context, mainForm);
         Own(context, std::make_unique<TSetUnitsForm>(mainForm));
         CreateStatisticForm(context, mainForm);
@@ -121,6 +123,7 @@ int RunFathomlog(const QString& programPath, const QStringList& arguments,
         RegisterExchangeCommands(*mainForm);
         RegisterLinkCommands(*mainForm, *LinkSession());
         RegisterStatisticCommands(*mainForm);
+        RegisterDiveEditorCommands(context, *mainForm);
         UserNameForm()->SetDetailsHandler(&ShowUserDetails);
         RegisterPrintCommands(*mainForm);
     } catch (...) {

@@ -432,9 +432,10 @@ TEST_F(DCSettingsWindow, TanksTooCloseAreSpacedBeforeAWrite) {
     window->cbTankOnT2->setChecked(true);
     ASSERT_TRUE(window->Work().GetTankOnT2());
     ASSERT_TRUE(window->Work().IsPPO2MaxInForce());
+    // Mixes rise from tank 1 to tank D: each tank's limits follow the one above it.
     window->eMix[2]->SetValue(50);
-    window->eMix[0]->SetValue(32);
     window->eMix[1]->SetValue(34);
+    window->eMix[0]->SetValue(32);
     window->ePO2Max[0]->SetValue(1600);
     window->ePO2MaxUser[0]->SetValue(1400);
     window->ePO2Max[1]->SetValue(1600);

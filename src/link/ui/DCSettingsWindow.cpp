@@ -9,6 +9,7 @@
 #include "link/DCSettingsWarnings.h"
 #include "link/DynaIrDA.h"
 #include "link/LinkMonitor.h"
+#include "link/gas/GasPage.h"
 #include "link/gas/GasRules.h"
 #include "link/ui/AccessCodeDialog.h"
 #include "link/ui/DCSettingsSheetSnapshot.h"
@@ -206,7 +207,8 @@ void TDiveComputerSettings::BuildPages() {
         rBat[i]->setAutoFillBackground(true);
         rBat[i]->setFrameShape(QFrame::Box);
         lBat[i] = new QLabel(gbBat);
-        bat->addWidget(rBat[i], i, 0);
+        // Segment 1 (the lowest state) sits at the bottom; the level labels read from the top.
+        bat->addWidget(rBat[i], 5 - i, 0);
         bat->addWidget(lBat[i], i, 1);
     }
     side->addWidget(gbBat);
@@ -264,6 +266,19 @@ QWidget* TDiveComputerSettings::BuildGasPage() {
         grid->addWidget(ePO2Max[t], t + 1, 3);
         grid->addWidget(lMOD[t], t + 1, 4);
     }
+    grid->addWidget(new QLabel(QStringLiteral("Paired:"), page), 0, 6);
+    grid->addWidget(new QLabel(QStringLiteral("Delete pair:"), page), 0, 7);
+    for (int t = 0; t < 3; ++t) {
+        const QByteArray n = QByteArray::number(t + 1);
+        CheckBoxPair[t] = new QCheckBox(page);
+        CheckBoxPair[t]->setObjectName(QStringLiteral("CheckBoxPairT") + QString::number(t + 1));
+        CheckBoxPair[t]->setEnabled(false);
+        ButtonDel[t] = new QPushButton(QStringLiteral("Delete"), page);
+        ButtonDel[t]->setObjectName(QStringLiteral("ButtonDelT") + QString::number(t + 1));
+        grid->addWidget(CheckBoxPair[t], t + 1, 6);
+        grid->addWidget(ButtonDel[t], t + 1, 7);
+    }
+    grid->addWidget(new QLabel(QStringLiteral("ON:"), page), 0, 5);
     cbTankOnT2 = new QCheckBox(page);
     cbTankOnT2->setObjectName(QStringLiteral("cbTankOnT2"));
     cbTankOnT3 = new QCheckBox(page);
@@ -702,6 +717,11 @@ void TDiveComputerSettings::ConnectHandlers() {
     // Gases: the values go into Work as they stand.
     for (int t = 0; t < 3; ++t) {
         connect(eMix[t], &TStepper::valueChanged, this, [this, t](int v) {
+            if (updating_)
+                return;
+            // On model 24 the lowest position of tanks 2 and D (one below tank 1) is "off".
+            if (t > 0 && work_.ModelCode == 24 && v == eMix[t]->Minimum())
+                v = 0;
             if (t == 0)
                 work_.MixT1 = std::uint8_t(v);
             else if (t == 1)
@@ -711,18 +731,29 @@ void TDiveComputerSettings::ConnectHandlers() {
             MixChange(t);
         });
         connect(ePO2MaxUser[t], &TStepper::valueChanged, this, [this, t](int v) {
+            if (updating_)
+                return;
             (t == 0   ? work_.PPO2MaxUser
              : t == 1 ? work_.PPO2MaxT2User
                       : work_.PPO2MaxT3User) = std::uint16_t(v);
             ShowMods();
         });
         connect(ePO2Max[t], &TStepper::valueChanged, this, [this, t](int v) {
+            if (updating_)
+                return;
             (t == 0   ? work_.PPO2Max
              : t == 1 ? work_.PPO2MaxT2
                       : work_.PPO2MaxT3) = std::uint16_t(v);
             ShowMods();
         });
     }
+    // A deleted pairing reaches the computer with the next write.
+    for (int t = 0; t < 3; ++t)
+        connect(ButtonDel[t], &QPushButton::clicked, this, [this, t] {
+            (t == 0 ? work_.PairingT1 : t == 1 ? work_.PairingT2 : work_.PairingT3) = 0;
+            CheckBoxPair[t]->setChecked(false);
+            ButtonDel[t]->setEnabled(false);
+        });
     connect(cbTankOnT2, &QCheckBox::toggled, this, [this] { TankOnClick(); });
     connect(cbTankOnT3, &QCheckBox::toggled, this, [this] { TankOnClick(); });
     tsO2Set->setMouseTracking(true);
@@ -1203,11 +1234,7 @@ void TDiveComputerSettings::EnableGroups() {
         g->setEnabled(editable && zenthra);
     if (zenthra)
         EnableWorkloadGroup();
-    const bool gases = editable && !gauge;
-    for (int t = 0; t < 3; ++t)
-        for (QWidget* e : std::initializer_list<QWidget*>{static_cast<QWidget*>(eMix[t]),
-                                                          ePO2MaxUser[t], ePO2Max[t]})
-            e->setEnabled(gases && (t == 0 || zenthra || w.ModelCode == 24 || newGen));
+    ShowGasLayout(gasrules::GasPageOf(w));
     updating_ = false;
 }
 
@@ -1276,22 +1303,20 @@ void TDiveComputerSettings::ShowSettings(bool readOk) {
     TDCSettings& w = work_;
     const bool zenthra = w.IsZenthra();
     const bool newGen = w.IsNewGeneration();
-    // Filling the pages changes no setting: the controls clamp and step what they show, Work
-    // keeps what was read.
+    // The gas page switches off tanks read out of order; beyond that, filling the pages changes
+    // no setting: the controls clamp and step what they show, Work keeps what was read.
+    const gasrules::TGasPage gas = gasrules::ShowGasPage(work_);
+    for (int t = 0; t < 3; ++t)
+        mix80Notice_[t] = gas.Mix80Notice[std::size_t(t)];
     const TDCSettings read = work_;
     updating_ = true;
     editable_ = (w.IsKestoModel() || newGen) && !w.IsSOSMode();
 
-    // 1. Gases.
-    for (int t = 0; t < 3; ++t)
-        mix80Notice_[t] = fixedBy80_[t] = false;
+    // 1. Gases (laid out with the groups).
     cbTankOnT3->setChecked(zenthra && w.GetTankOnT3() && w.IsPMG());
     cbTankOnT2->setChecked(zenthra && w.GetTankOnT2() && w.GetTankOnT3() && w.IsPMG());
     cbTankOnT3->setEnabled(zenthra);
     cbTankOnT2->setEnabled(cbTankOnT3->isChecked());
-    eMix[0]->SetValue(w.MixT1);
-    eMix[1]->SetValue(w.GetMixT2());
-    eMix[2]->SetValue(w.GetMixT3());
     // 2.
     EnableGroups();
     updating_ = true;
@@ -1310,10 +1335,12 @@ void TDiveComputerSettings::ShowSettings(bool readOk) {
     eSafetyStop->SetValue(w.SafetyStopTime);
     const std::uint16_t users[3] = {w.PPO2MaxUser, w.PPO2MaxT2User, w.PPO2MaxT3User};
     const std::uint16_t maxima[3] = {w.PPO2Max, w.PPO2MaxT2, w.PPO2MaxT3};
+    // Absolute maxima first: a user maximum is never held below its absolute one.
     for (int t = 0; t < 3; ++t) {
         ePO2Max[t]->SetValue(PPO2OnStep(maxima[t]));
         ePO2MaxUser[t]->SetValue(PPO2OnStep(users[t]));
     }
+    ShowGasLayout(gasrules::GasPageOf(w));
     eMixResInt->SetValue(MixResetStep(w.GetMixResetInterval()));
 
     // 4. Info.
@@ -1725,45 +1752,28 @@ bool TDiveComputerSettings::eventFilter(QObject* watched, QEvent* e) {
 
 void TDiveComputerSettings::ShowMods() {
     const TDCSettings& w = work_;
-    const bool fixedMix = w.ModelCode == 16 || w.ModelCode == 20;
     const bool model24 = w.ModelCode == 24;
-    const bool ppo2Off = w.IsZenthra() && !w.IsPPO2MaxInForce() && w.PPO2Max == gasrules::PPO2Off;
-    auto mod = [&](bool shown, int ppo2, int mix) {
-        return shown && mix > 0 ? Q(gasrules::FormatMod(w, ppo2, mix)) : QStringLiteral("--");
-    };
-    const bool t2 = model24 || w.GetTankOnT2();
-    const bool t3 = model24 || w.GetTankOnT3() || (w.IsOrvistoRul2G() && w.GetMixT3() > 20);
-    lMOD[0]->setText(mod(!fixedMix && !ppo2Off, w.PPO2MaxUser, w.MixT1));
-    lMOD[1]->setText(mod(!fixedMix && t2, model24 ? w.PPO2MaxT2 : w.PPO2MaxT2User, w.GetMixT2()));
-    lMOD[2]->setText(mod(!fixedMix && t3, model24 ? w.PPO2MaxT3 : w.PPO2MaxT3User, w.GetMixT3()));
+    const int users[3] = {w.PPO2MaxUser, model24 ? w.PPO2MaxT2 : w.PPO2MaxT2User,
+                          model24 ? w.PPO2MaxT3 : w.PPO2MaxT3User};
+    const int mixes[3] = {w.MixT1, w.GetMixT2(), w.GetMixT3()};
+    for (int t = 0; t < 3; ++t)
+        lMOD[t]->setText(modShown_[t] && mixes[t] > 0
+                             ? Q(gasrules::FormatMod(w, users[t], mixes[t]))
+                             : QStringLiteral("--"));
 }
 
 void TDiveComputerSettings::MixChange(int tank) {
-    // The 80 % rule applies to what the user sets; filling the page stores what was read.
-    if (!updating_) {
-        const bool model24 = work_.ModelCode == 24 || work_.ModelCode == 28;
-        std::uint16_t* maxima[3] = {model24 ? &work_.PPO2Max : &work_.PPO2MaxUser,
-                                    model24 ? &work_.PPO2MaxT2 : &work_.PPO2MaxT2User,
-                                    model24 ? &work_.PPO2MaxT3 : &work_.PPO2MaxT3User};
-        const int mix = eMix[tank]->Value();
-        if (gasrules::FixPPO2ForMix(mix, *maxima[tank])) {
-            if (!mix80Notice_[tank]) {
-                mix80Notice_[tank] = true;
-                prompts().warning(QLatin1String(gasrules::Mix80Notice));
-            }
-            ShowGasValues();
-        }
-        // At 80 % the maximum is fixed; below, it is given back only if this rule took it.
-        TStepper* fixedMax = model24 ? ePO2Max[tank] : ePO2MaxUser[tank];
-        if (mix >= gasrules::FixedPPO2Mix && fixedMax->isEnabled()) {
-            fixedMax->setEnabled(false);
-            fixedBy80_[tank] = true;
-        } else if (mix < gasrules::FixedPPO2Mix && fixedBy80_[tank]) {
-            fixedMax->setEnabled(true);
-            fixedBy80_[tank] = false;
-        }
+    const bool model24 = work_.ModelCode == 24 || work_.ModelCode == 28;
+    std::uint16_t* maxima[3] = {model24 ? &work_.PPO2Max : &work_.PPO2MaxUser,
+                                model24 ? &work_.PPO2MaxT2 : &work_.PPO2MaxT2User,
+                                model24 ? &work_.PPO2MaxT3 : &work_.PPO2MaxT3User};
+    const int mix = eMix[tank]->Value();
+    if (gasrules::FixPPO2ForMix(mix, *maxima[tank]) && !mix80Notice_[tank]) {
+        mix80Notice_[tank] = true;
+        prompts().warning(QLatin1String(gasrules::Mix80Notice));
     }
-    ShowMods();
+    // The other tanks' limits follow; an 80 % mix holds its maximum.
+    ShowGasValues();
 }
 
 void TDiveComputerSettings::TankOnClick() {
@@ -1779,25 +1789,56 @@ void TDiveComputerSettings::TankOnClick() {
     // The tank-on state lives in bit 7 of the mixes on model 17: store them again.
     work_.SetMixT2(mix2);
     work_.SetMixT3(mix3);
-    ShowMods();
+    ShowGasValues();
 }
 
-// Shows Work's gas values without storing them back through the handlers.
+// Shows Work's gas values, with the limits they leave, without storing them back.
 void TDiveComputerSettings::ShowGasValues() {
     const bool was = updating_;
     updating_ = true;
     const TDCSettings w = work_;
-    eMix[0]->SetValue(w.MixT1);
-    eMix[1]->SetValue(w.GetMixT2());
-    eMix[2]->SetValue(w.GetMixT3());
     const std::uint16_t users[3] = {w.PPO2MaxUser, w.PPO2MaxT2User, w.PPO2MaxT3User};
     const std::uint16_t maxima[3] = {w.PPO2Max, w.PPO2MaxT2, w.PPO2MaxT3};
     for (int t = 0; t < 3; ++t) {
         ePO2Max[t]->SetValue(maxima[t]);
         ePO2MaxUser[t]->SetValue(users[t]);
     }
-    // A stepper clamps to its range; Work keeps what the rules set.
+    ShowGasLayout(gasrules::GasPageOf(w));
     work_ = w;
+    updating_ = was;
+}
+
+void TDiveComputerSettings::ShowGasLayout(const gasrules::TGasPage& page) {
+    const bool was = updating_;
+    updating_ = true;
+    const bool gases = editable_ && !work_.IsGaugeMode();
+    const std::uint16_t users[3] = {work_.PPO2MaxUser, work_.PPO2MaxT2User, work_.PPO2MaxT3User};
+    const std::uint16_t maxima[3] = {work_.PPO2Max, work_.PPO2MaxT2, work_.PPO2MaxT3};
+    for (std::size_t t = 0; t < 3; ++t) {
+        const gasrules::TTankControls& c = page.Tank[t];
+        TStepper* mix = eMix[t];
+        mix->SetRange(c.MixMin, c.MixMax, 1);
+        mix->SetValue(c.MixPosition);
+        mix->setEnabled(gases && c.MixEditable);
+        mix->SetBlank(!c.MixShown);
+        ePO2Max[t]->SetRange(c.AbsoluteMin, c.AbsoluteMax, gasrules::PPO2Step);
+        ePO2Max[t]->SetValue(PPO2OnStep(maxima[t]));
+        ePO2Max[t]->setEnabled(gases && c.AbsoluteEnabled);
+        ePO2Max[t]->SetBlank(!c.PPO2Shown);
+        ePO2MaxUser[t]->SetRange(gasrules::PPO2Lowest, c.UserMax, gasrules::PPO2Step);
+        ePO2MaxUser[t]->SetValue(PPO2OnStep(users[t]));
+        ePO2MaxUser[t]->setEnabled(gases && c.UserEnabled);
+        ePO2MaxUser[t]->SetBlank(!c.PPO2Shown);
+        CheckBoxPair[t]->setChecked(c.Paired);
+        ButtonDel[t]->setEnabled(gases && c.DeleteEnabled);
+        modShown_[t] = c.ModShown;
+    }
+    cbDecoGas->setVisible(page.DecoGasVisible);
+    cbDecoGas->setChecked(page.DecoGasChecked);
+    cbPPO2MaxOff->setVisible(page.PPO2OffVisible);
+    cbPPO2MaxOff->setChecked(page.PPO2OffChecked);
+    cbTankOnT2->setVisible(page.TankOnVisible);
+    cbTankOnT3->setVisible(page.TankOnVisible);
     updating_ = was;
     ShowMods();
 }

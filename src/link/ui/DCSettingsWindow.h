@@ -35,6 +35,9 @@ class QToolButton;
 class TDCSettingsThread;
 class TLinkMonitor;
 class TStepper;
+namespace gasrules {
+struct TGasPage;
+}
 
 // A radio group of two or three items, asked for its item like the form's radio groups.
 struct TRadioGroup {
@@ -98,6 +101,8 @@ public:
     // Gases.
     TStepper *eMix[3], *ePO2MaxUser[3], *ePO2Max[3], *eMixResInt;
     QLabel* lMOD[3];
+    QCheckBox* CheckBoxPair[3];
+    QPushButton* ButtonDel[3];
     // Warnings (the tank warning of model 17 sits with its row).
     TStepper *eDepthLimit, *eDiveTimeLimit, *eTankWarningSL;
     TRadioGroup rbWaterContacts;
@@ -192,6 +197,7 @@ private:
     void MixChange(int tank);
     void TankOnClick();
     void ShowGasValues();
+    void ShowGasLayout(const gasrules::TGasPage& page);
 
     // Other settings, compass and personalization.
     void ShowOtherPages();
@@ -224,7 +230,7 @@ private:
     int readDelay_ = 30;
     int currentPage_ = 0;
     bool mix80Notice_[3] = {false, false, false};
-    bool fixedBy80_[3] = {false, false, false};
+    bool modShown_[3] = {false, false, false};
     std::vector<int> workloadChoices_; // TWorkload of each item of cbWL
     QString clockFormat_;
     QTimer* pcClock_;

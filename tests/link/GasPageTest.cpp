@@ -134,6 +134,8 @@ TEST(GasPage, PPO2LimitsPerModel) {
     page = ShowGasPage(plain);
     EXPECT_FALSE(page.Tank[0].UserEnabled);
     EXPECT_FALSE(page.Tank[0].AbsoluteEnabled);
+    EXPECT_TRUE(page.Tank[0].PPO2Shown);
+    EXPECT_FALSE(page.Tank[1].PPO2Shown); // tanks not in use show "--"
     // Model 24: the absolute maxima are edited, to 1.95 bar; an 80 % tank holds its own.
     TDCSettings s24 = Gases(24, 21, 32, 80);
     s24.PPO2Max = 1500;

@@ -180,9 +180,13 @@ TGasPage Layout(TDCSettings& w, bool switchOff) {
         t1.AbsoluteMin = 1000;
     }
 
-    // MODs of the tanks in use.
+    // MODs of the tanks in use; the maxima of a later tank not in use show "--" (model 24 keeps
+    // its own per tank).
     for (auto& t : page.Tank)
         t.ModShown = t.MixShown;
+    for (auto* t : {&t2, &t3})
+        if (!t->MixShown && model != 24)
+            t->PPO2Shown = false;
     if (ppo2Off)
         t1.ModShown = false;
 

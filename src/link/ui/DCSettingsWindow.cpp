@@ -278,7 +278,9 @@ QWidget* TDiveComputerSettings::BuildGasPage() {
         grid->addWidget(CheckBoxPair[t], t + 1, 6);
         grid->addWidget(ButtonDel[t], t + 1, 7);
     }
-    grid->addWidget(new QLabel(QStringLiteral("ON:"), page), 0, 5);
+    auto* on = new QLabel(QStringLiteral("ON:"), page);
+    on->setObjectName(QStringLiteral("lOn"));
+    grid->addWidget(on, 0, 5);
     cbTankOnT2 = new QCheckBox(page);
     cbTankOnT2->setObjectName(QStringLiteral("cbTankOnT2"));
     cbTankOnT3 = new QCheckBox(page);
@@ -1839,6 +1841,7 @@ void TDiveComputerSettings::ShowGasLayout(const gasrules::TGasPage& page) {
     cbPPO2MaxOff->setChecked(page.PPO2OffChecked);
     cbTankOnT2->setVisible(page.TankOnVisible);
     cbTankOnT3->setVisible(page.TankOnVisible);
+    findChild<QLabel*>(QStringLiteral("lOn"))->setVisible(page.TankOnVisible);
     updating_ = was;
     ShowMods();
 }

@@ -634,4 +634,32 @@ TEST_F(DCSettingsWindow, WorkloadChoiceSetsItsBits) {
     EXPECT_EQ(window->eMaxHR->text(), "--");
 }
 
+TEST_F(DCSettingsWindow, PPO2MaxOffNeedsTheSafetyCode) {
+    OpenWindow({"--model", "17"});
+    const TDCSettings read = window->Work();
+    ASSERT_TRUE(read.IsPPO2MaxInForce());
+    TypeCode("123");
+    window->cbPPO2MaxOff->setChecked(true);
+    EXPECT_FALSE(window->cbPPO2MaxOff->isChecked());
+    EXPECT_EQ(window->Work().PPO2Max, read.PPO2Max);
+    EXPECT_TRUE(window->Work().IsPPO2MaxInForce());
+
+    TypeCode("742");
+    window->cbPPO2MaxOff->setChecked(true);
+    EXPECT_EQ(titles.last(), "Setting pp02max to OFF");
+    EXPECT_TRUE(window->cbPPO2MaxOff->isChecked());
+    EXPECT_EQ(window->Work().PPO2Max, 0xFFFF);
+    EXPECT_EQ(window->Work().PPO2MaxUser, 0xFFFF);
+    EXPECT_FALSE(window->Work().IsPPO2MaxInForce());
+    EXPECT_EQ(window->lMOD[0]->text(), "--");
+    EXPECT_EQ(window->ePO2MaxUser[0]->text(), "--");
+    EXPECT_FALSE(window->ePO2MaxUser[0]->isEnabled());
+
+    window->cbPPO2MaxOff->setChecked(false);
+    EXPECT_EQ(window->Work().PPO2MaxUser, 1400);
+    EXPECT_EQ(window->Work().PPO2Max, 1600);
+    EXPECT_TRUE(window->Work().IsPPO2MaxInForce());
+    EXPECT_NE(window->lMOD[0]->text(), "--");
+}
+
 } // namespace

@@ -199,4 +199,26 @@ TEST(GasRules, TankDAgainstTankOneWhenTankTwoIsOff) {
     EXPECT_EQ(off.PPO2MaxT3User, 1400);
 }
 
+TEST(GasRules, PPO2MaxOffAndBack) {
+    TDCSettings s = Model(17);
+    s.SetPPO2MaxInForce(true);
+    s.PPO2Max = 1500;
+    s.PPO2MaxUser = 1300;
+    SetPPO2MaxOff(s, true);
+    EXPECT_EQ(s.PPO2Max, PPO2Off);
+    EXPECT_EQ(s.PPO2MaxUser, PPO2Off);
+    EXPECT_EQ(s.PPO2MaxT2, 1600);
+    EXPECT_EQ(s.PPO2MaxT3, 1600);
+    EXPECT_EQ(s.SwitchesB & 0xC0, 0u);
+    SetPPO2MaxOff(s, false);
+    EXPECT_EQ(s.PPO2MaxUser, 1400);
+    EXPECT_EQ(s.PPO2Max, 1600);
+    EXPECT_EQ(s.SwitchesB & 0xC0, 0xC0u);
+    // Switching back when tank 1 is not OFF changes no maximum.
+    s.PPO2Max = 1450;
+    SetPPO2MaxOff(s, false);
+    EXPECT_EQ(s.PPO2Max, 1450);
+    EXPECT_EQ(s.PPO2MaxUser, 1400);
+}
+
 } // namespace

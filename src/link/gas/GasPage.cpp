@@ -187,8 +187,11 @@ TGasPage Layout(TDCSettings& w, bool switchOff) {
     for (auto* t : {&t2, &t3})
         if (!t->MixShown && model != 24)
             t->PPO2Shown = false;
-    if (ppo2Off)
-        t1.ModShown = false;
+    // Model 17 with ppO2max OFF: tank 1's maxima and MOD show "--".
+    if (ppo2Off) {
+        t1.ModShown = t1.PPO2Shown = false;
+        t1.UserEnabled = t1.AbsoluteEnabled = false;
+    }
 
     // 8. Pairing.
     const std::uint16_t pairing[3] = {w.PairingT1, w.PairingT2, w.PairingT3};

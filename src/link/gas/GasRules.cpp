@@ -130,6 +130,17 @@ TSpacingResult EnforceModSpacing(TDCSettings& work) {
     return result;
 }
 
+void SetPPO2MaxOff(TDCSettings& work, bool off) {
+    if (off) {
+        work.PPO2MaxT2 = work.PPO2MaxT3 = FixedPPO2;
+        work.PPO2Max = work.PPO2MaxUser = PPO2Off;
+    } else if (work.PPO2MaxUser == PPO2Off) {
+        work.PPO2MaxUser = 1400;
+        work.PPO2Max = work.PPO2MaxT3;
+    }
+    work.SetPPO2MaxInForce(work.PPO2Max != PPO2Off);
+}
+
 std::string ModNotice(bool decoGasOption) {
     std::string text = ModNoticeShort;
     if (!decoGasOption)

@@ -48,6 +48,18 @@ struct TSpacingResult {
 };
 TSpacingResult EnforceModSpacing(TDCSettings& work);
 
+// "set ppO2max to OFF" on model 17, after the safety code: tanks 2 and D go to 1.6 bar and tank
+// 1's maxima to OFF. Switching it back (only while tank 1 is OFF) gives tank 1 the user maximum
+// 1.4 bar and tank D's absolute maximum. The ppO2-maximum switch bits follow.
+void SetPPO2MaxOff(TDCSettings& work, bool off);
+inline constexpr const char* PPO2OffTitle = "Setting pp02max to OFF";
+inline constexpr const char* PPO2OffWarning1 =
+    "WARNING!\r\n\r\n\r\nIf you set ppO2max to OFF, you will not get any MOD warnings.";
+inline constexpr const char* PPO2OffWarning2 =
+    "Setting the ppO2max value to OFF can result in exposure to high levels of\r\n"
+    "oxygen partial pressure and can result in serious injury or death.";
+inline constexpr const char* PPO2OffInstruction = "Enter code to set ppO2max to OFF";
+
 inline constexpr const char* Mix80Notice =
     "For all mixes with oxygen percentage of 80% or higher, the ppO2 is fixed at 1.6bar.\n"
     "Fathomlog is now changing the ppO2max for the selected tank to 1.6bar.";

@@ -749,6 +749,28 @@ void TDiveComputerSettings::ConnectHandlers() {
             ShowMods();
         });
     }
+    // "set ppO2max to OFF" asks for the safety code; refused, the box is unchecked again.
+    connect(cbPPO2MaxOff, &QCheckBox::toggled, this, [this](bool checked) {
+        if (updating_)
+            return;
+        if (checked && !AskSafetyCode(QLatin1String(gasrules::PPO2OffTitle),
+                                      QLatin1String(gasrules::PPO2OffWarning1),
+                                      QLatin1String(gasrules::PPO2OffWarning2),
+                                      QLatin1String(gasrules::PPO2OffInstruction))) {
+            const QSignalBlocker block(cbPPO2MaxOff);
+            cbPPO2MaxOff->setChecked(false);
+            return;
+        }
+        gasrules::SetPPO2MaxOff(work_, checked);
+        ShowGasValues();
+    });
+    // The deco gas option of the Rul 2G opens tank D.
+    connect(cbDecoGas, &QCheckBox::toggled, this, [this](bool checked) {
+        if (updating_ || !work_.IsOrvistoRul2G())
+            return;
+        work_.SetPMG(checked);
+        ShowGasValues();
+    });
     // A deleted pairing reaches the computer with the next write.
     for (int t = 0; t < 3; ++t)
         connect(ButtonDel[t], &QPushButton::clicked, this, [this, t] {
@@ -1836,9 +1858,12 @@ void TDiveComputerSettings::ShowGasLayout(const gasrules::TGasPage& page) {
         modShown_[t] = c.ModShown;
     }
     cbDecoGas->setVisible(page.DecoGasVisible);
-    cbDecoGas->setChecked(page.DecoGasChecked);
     cbPPO2MaxOff->setVisible(page.PPO2OffVisible);
-    cbPPO2MaxOff->setChecked(page.PPO2OffChecked);
+    {
+        const QSignalBlocker a(cbDecoGas), b(cbPPO2MaxOff);
+        cbDecoGas->setChecked(page.DecoGasChecked);
+        cbPPO2MaxOff->setChecked(page.PPO2OffChecked);
+    }
     cbTankOnT2->setVisible(page.TankOnVisible);
     cbTankOnT3->setVisible(page.TankOnVisible);
     findChild<QLabel*>(QStringLiteral("lOn"))->setVisible(page.TankOnVisible);

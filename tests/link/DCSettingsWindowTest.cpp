@@ -7,6 +7,7 @@
 #include "core/base/AppContext.h"
 #include "link/DCSettingsValues.h"
 #include "link/DCSettingsWarnings.h"
+#include "link/gas/GasRules.h"
 #include "link/ui/AccessCodeDialog.h"
 #include "link/ui/DCSettingsSheetSnapshot.h"
 #include "link/ui/DCSettingsWindow.h"
@@ -660,6 +661,30 @@ TEST_F(DCSettingsWindow, PPO2MaxOffNeedsTheSafetyCode) {
     EXPECT_EQ(window->Work().PPO2Max, 1600);
     EXPECT_TRUE(window->Work().IsPPO2MaxInForce());
     EXPECT_NE(window->lMOD[0]->text(), "--");
+}
+
+// The Orvisto Rul 2G: tank D opens with the deco gas option; tank 1 raised into tank D's MOD
+// steps back with the notice, the longer one while the option is off.
+TEST_F(DCSettingsWindow, Rul2GTankOneStepsBackFromTankD) {
+    OpenWindow({"--model", "18", "--device-id", "1030717438"}); // 0x3D6F7FFE
+    ASSERT_TRUE(window->Work().IsOrvistoRul2G());
+    ASSERT_TRUE(window->cbDecoGas->isVisible());
+    window->cbDecoGas->setChecked(true);
+    ASSERT_TRUE(window->eMix[2]->isEnabled());
+    window->eMix[2]->SetValue(50);
+    window->ePO2MaxUser[0]->SetValue(1400);
+    window->ePO2MaxUser[2]->SetValue(1400);
+    ASSERT_EQ(window->Work().GetMixT3(), 50);
+    ASSERT_EQ(window->Work().PPO2MaxT3User, 1400);
+    window->eMix[0]->SetValue(50);
+    const int kept = window->Work().MixT1;
+    EXPECT_LT(kept, 50);
+    EXPECT_EQ(window->eMix[0]->Value(), kept);
+    EXPECT_TRUE(Prompts().texts().contains(QString::fromStdString(gasrules::ModNotice(true))));
+    window->cbDecoGas->setChecked(false);
+    window->eMix[0]->SetValue(kept + 5);
+    EXPECT_TRUE(Prompts().texts().contains(QString::fromStdString(gasrules::ModNotice(false))));
+    EXPECT_EQ(window->Work().MixT1, kept);
 }
 
 } // namespace

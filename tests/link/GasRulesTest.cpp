@@ -221,4 +221,32 @@ TEST(GasRules, PPO2MaxOffAndBack) {
     EXPECT_EQ(s.PPO2MaxUser, 1400);
 }
 
+TEST(GasRules, Rul2GKeepsTankOneBelowTankD) {
+    TDCSettings s = Model(18, Rul2GDeviceId);
+    s.SetSaltWater(true);
+    s.PPO2MaxUser = s.PPO2MaxT3User = 1400;
+    s.MixT1 = 21;
+    s.SetMixT3(50);
+    bool moved = false;
+    // Tank 1 raised to tank D's mix would share its MOD: it steps back until 3 m lie between.
+    const int kept = Rul2GTank1Mix(s, 50, moved);
+    EXPECT_TRUE(moved);
+    EXPECT_LT(kept, 50);
+    EXPECT_TRUE(RespectsSpacing(s, 1400, 50, 1400, kept));
+    EXPECT_FALSE(RespectsSpacing(s, 1400, 50, 1400, kept + 1));
+    // Far enough below: nothing moves; tank D not set: nothing is checked.
+    EXPECT_EQ(Rul2GTank1Mix(s, 25, moved), 25);
+    EXPECT_FALSE(moved);
+    s.SetMixT3(0);
+    EXPECT_EQ(Rul2GTank1Mix(s, 60, moved), 60);
+    EXPECT_FALSE(moved);
+    // Tank D lowered onto tank 1 steps up; with no position left it ends at the top.
+    s.MixT1 = 32;
+    const int d = Rul2GTankDMix(s, 33, 100, moved);
+    EXPECT_TRUE(moved);
+    EXPECT_TRUE(RespectsSpacing(s, 1400, d, 1400, 32));
+    s.MixT1 = 99;
+    EXPECT_EQ(Rul2GTankDMix(s, 99, 100, moved), 100);
+}
+
 } // namespace

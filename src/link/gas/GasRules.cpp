@@ -130,6 +130,31 @@ TSpacingResult EnforceModSpacing(TDCSettings& work) {
     return result;
 }
 
+int Rul2GTank1Mix(const TDCSettings& work, int mix, bool& moved) {
+    moved = false;
+    const int tankD = work.GetMixT3();
+    if (tankD <= 20)
+        return mix;
+    // Each step lowers the mix by one: at most 80 steps from 100 to 21.
+    while (mix > 21 && !RespectsSpacing(work, work.PPO2MaxT3User, tankD, work.PPO2MaxUser, mix)) {
+        --mix;
+        moved = true;
+    }
+    return mix;
+}
+
+int Rul2GTankDMix(const TDCSettings& work, int mix, int maxO2, bool& moved) {
+    moved = false;
+    if (mix <= 20)
+        return mix;
+    while (mix < maxO2 &&
+           !RespectsSpacing(work, work.PPO2MaxT3User, mix, work.PPO2MaxUser, work.MixT1)) {
+        ++mix;
+        moved = true;
+    }
+    return mix;
+}
+
 void SetPPO2MaxOff(TDCSettings& work, bool off) {
     if (off) {
         work.PPO2MaxT2 = work.PPO2MaxT3 = FixedPPO2;

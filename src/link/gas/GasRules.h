@@ -48,6 +48,13 @@ struct TSpacingResult {
 };
 TSpacingResult EnforceModSpacing(TDCSettings& work);
 
+// The Rul 2G keeps tank 1's MOD the spacing below tank D's (when tank D is set, above 20 %).
+// The mix tank 1 may take when raised to `mix`: stepped back while the spacing fails, never
+// below 21; and the mix tank D takes when set to `mix`: stepped up while it fails, never above
+// `maxO2`. `moved` tells whether the rule had to step (the MOD notice is due).
+int Rul2GTank1Mix(const TDCSettings& work, int mix, bool& moved);
+int Rul2GTankDMix(const TDCSettings& work, int mix, int maxO2, bool& moved);
+
 // "set ppO2max to OFF" on model 17, after the safety code: tanks 2 and D go to 1.6 bar and tank
 // 1's maxima to OFF. Switching it back (only while tank 1 is OFF) gives tank 1 the user maximum
 // 1.4 bar and tank D's absolute maximum. The ppO2-maximum switch bits follow.

@@ -1332,6 +1332,7 @@ void TDiveComputerSettings::ShowSettings(bool readOk) {
     const gasrules::TGasPage gas = gasrules::ShowGasPage(work_);
     for (int t = 0; t < 3; ++t)
         mix80Notice_[t] = gas.Mix80Notice[std::size_t(t)];
+    modNoticeShown_ = false;
     const TDCSettings read = work_;
     updating_ = true;
     editable_ = (w.IsKestoModel() || newGen) && !w.IsSOSMode();
@@ -1791,7 +1792,25 @@ void TDiveComputerSettings::MixChange(int tank) {
     std::uint16_t* maxima[3] = {model24 ? &work_.PPO2Max : &work_.PPO2MaxUser,
                                 model24 ? &work_.PPO2MaxT2 : &work_.PPO2MaxT2User,
                                 model24 ? &work_.PPO2MaxT3 : &work_.PPO2MaxT3User};
-    const int mix = eMix[tank]->Value();
+    int mix = eMix[tank]->Value();
+    // The Rul 2G keeps tank 1's MOD below tank D's: the moved tank steps until it does.
+    if (work_.IsOrvistoRul2G() && tank != 1) {
+        bool moved = false;
+        const int kept =
+            tank == 0 ? gasrules::Rul2GTank1Mix(work_, mix, moved)
+                      : gasrules::Rul2GTankDMix(work_, mix, gasrules::MaxO2Percent(work_), moved);
+        if (moved) {
+            if (tank == 0)
+                work_.MixT1 = std::uint8_t(kept);
+            else
+                work_.SetMixT3(std::uint8_t(kept));
+            mix = kept;
+            if (tank == 0 || !modNoticeShown_) {
+                modNoticeShown_ = true;
+                prompts().warning(Q(gasrules::ModNotice(work_.IsPMG())));
+            }
+        }
+    }
     if (gasrules::FixPPO2ForMix(mix, *maxima[tank]) && !mix80Notice_[tank]) {
         mix80Notice_[tank] = true;
         prompts().warning(QLatin1String(gasrules::Mix80Notice));

@@ -231,6 +231,7 @@ private:
     int currentPage_ = 0;
     bool mix80Notice_[3] = {false, false, false};
     bool modShown_[3] = {false, false, false};
+    bool modNoticeShown_ = false;      // the tank-1/tank-D MOD notice, once per read
     std::vector<int> workloadChoices_; // TWorkload of each item of cbWL
     QString clockFormat_;
     QTimer* pcClock_;

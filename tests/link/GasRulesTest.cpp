@@ -249,4 +249,46 @@ TEST(GasRules, Rul2GKeepsTankOneBelowTankD) {
     EXPECT_EQ(Rul2GTankDMix(s, 99, 100, moved), 100);
 }
 
+TEST(GasRules, PPO2MaximaSetByTheUser) {
+    auto base = [](int model, std::uint32_t deviceId = 0) {
+        TDCSettings s = Model(model, deviceId);
+        s.PPO2Max = s.PPO2MaxT2 = s.PPO2MaxT3 = 1600;
+        s.PPO2MaxUser = s.PPO2MaxT2User = s.PPO2MaxT3User = 1400;
+        return s;
+    };
+    // New generation: a user maximum above the absolute one is set back to it; a lower
+    // absolute maximum cuts the user one and becomes that of tanks 2 and D.
+    TDCSettings s = base(18);
+    ApplyPPO2(s, 0, false, 1650);
+    EXPECT_EQ(s.PPO2MaxUser, 1600);
+    ApplyPPO2(s, 0, true, 1300);
+    EXPECT_EQ(s.PPO2Max, 1300);
+    EXPECT_EQ(s.PPO2MaxUser, 1300);
+    EXPECT_EQ(s.PPO2MaxT2, 1300);
+    EXPECT_EQ(s.PPO2MaxT3, 1300);
+    EXPECT_EQ(s.PPO2MaxT3User, 1300);
+    // Model 24: each tank its own absolute maximum; tank 1's user maximum mirrors it.
+    TDCSettings k = base(24);
+    ApplyPPO2(k, 0, true, 1450);
+    ApplyPPO2(k, 2, true, 1500);
+    EXPECT_EQ(k.PPO2MaxUser, 1450);
+    EXPECT_EQ(k.PPO2MaxT2, 1600);
+    EXPECT_EQ(k.PPO2MaxT3, 1500);
+    // Model 17 with ppO2max OFF: tank 1 keeps its maxima.
+    TDCSettings z = base(17);
+    z.PPO2Max = z.PPO2MaxUser = PPO2Off;
+    ApplyPPO2(z, 0, true, 1400);
+    EXPECT_EQ(z.PPO2Max, PPO2Off);
+    // Model 17 with tank 2 on: its user maximum stays within its absolute one.
+    TDCSettings t2 = base(17);
+    t2.SetPMG(true);
+    t2.SetTankOnT2(true);
+    t2.SetTankOnT3(true);
+    ApplyPPO2(t2, 1, false, 1700);
+    EXPECT_EQ(t2.PPO2MaxT2User, 1600);
+    ApplyPPO2(t2, 1, true, 1500);
+    EXPECT_EQ(t2.PPO2MaxT2, 1500);
+    EXPECT_EQ(t2.PPO2MaxT2User, 1500);
+}
+
 } // namespace

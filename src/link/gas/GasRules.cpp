@@ -155,6 +155,59 @@ int Rul2GTankDMix(const TDCSettings& work, int mix, int maxO2, bool& moved) {
     return mix;
 }
 
+void ApplyPPO2(TDCSettings& w, int tank, bool absolute, int mbar) {
+    const auto v = std::uint16_t(mbar);
+    const bool newGen = w.IsNewGeneration();
+    const bool model24 = w.ModelCode == 24;
+    // A limit below the lowest position was never set: its edit shows the lowest position.
+    auto within = [](std::uint16_t value, std::uint16_t limit) {
+        return limit >= PPO2Lowest ? std::min(value, limit) : value;
+    };
+    if (tank == 0) {
+        if (w.ModelCode == 16 || w.ModelCode == 20)
+            return;
+        if (w.IsZenthra() && !w.IsPPO2MaxInForce())
+            return;
+        if (absolute) {
+            w.PPO2Max = v;
+            if (newGen) {
+                w.PPO2MaxT2 = w.PPO2MaxT3 = v;
+                if (w.PPO2MaxUser > v)
+                    ApplyPPO2(w, 0, false, v);
+            } else {
+                w.PPO2MaxUser = v;
+            }
+            return;
+        }
+        if (!newGen) {
+            w.PPO2MaxUser = v;
+            return;
+        }
+        w.PPO2MaxUser = within(v, w.PPO2Max);
+        if (w.IsOrvistoRul2G())
+            w.PPO2MaxT2User = w.PPO2MaxUser;
+        else if (!(w.IsZenthra() && w.CapsAllows(0x40000000)))
+            w.PPO2MaxT2User = w.PPO2MaxT3User = w.PPO2MaxUser;
+        return;
+    }
+    std::uint16_t& user = tank == 1 ? w.PPO2MaxT2User : w.PPO2MaxT3User;
+    std::uint16_t& limit = tank == 1 ? w.PPO2MaxT2 : w.PPO2MaxT3;
+    const bool on = tank == 1 ? w.GetTankOnT2() : w.GetTankOnT3() || w.IsOrvistoRul2G();
+    if (model24) {
+        if (absolute)
+            limit = v;
+        return;
+    }
+    if (!on)
+        return;
+    if (absolute) {
+        limit = v;
+        user = within(user, v);
+    } else {
+        user = within(v, limit);
+    }
+}
+
 void SetPPO2MaxOff(TDCSettings& work, bool off) {
     if (off) {
         work.PPO2MaxT2 = work.PPO2MaxT3 = FixedPPO2;

@@ -55,6 +55,13 @@ TSpacingResult EnforceModSpacing(TDCSettings& work);
 int Rul2GTank1Mix(const TDCSettings& work, int mix, bool& moved);
 int Rul2GTankDMix(const TDCSettings& work, int mix, int maxO2, bool& moved);
 
+// A ppO2 maximum set by the user (tank 0..2; `absolute` or the user maximum): a user maximum is
+// never above its absolute one; on the new-generation models tank 1's absolute maximum is the
+// one of tanks 2 and D too, and its user maximum is theirs unless model 17 offers PMG; on the
+// older models tank 1's user maximum mirrors its absolute one. Nothing changes while model 17
+// has ppO2max OFF.
+void ApplyPPO2(TDCSettings& work, int tank, bool absolute, int mbar);
+
 // "set ppO2max to OFF" on model 17, after the safety code: tanks 2 and D go to 1.6 bar and tank
 // 1's maxima to OFF. Switching it back (only while tank 1 is OFF) gives tank 1 the user maximum
 // 1.4 bar and tank D's absolute maximum. The ppO2-maximum switch bits follow.

@@ -732,21 +732,18 @@ void TDiveComputerSettings::ConnectHandlers() {
                 work_.SetMixT3(std::uint8_t(v));
             MixChange(t);
         });
+        // A maximum the rules change shows as stored.
         connect(ePO2MaxUser[t], &TStepper::valueChanged, this, [this, t](int v) {
             if (updating_)
                 return;
-            (t == 0   ? work_.PPO2MaxUser
-             : t == 1 ? work_.PPO2MaxT2User
-                      : work_.PPO2MaxT3User) = std::uint16_t(v);
-            ShowMods();
+            gasrules::ApplyPPO2(work_, t, false, v);
+            ShowGasValues();
         });
         connect(ePO2Max[t], &TStepper::valueChanged, this, [this, t](int v) {
             if (updating_)
                 return;
-            (t == 0   ? work_.PPO2Max
-             : t == 1 ? work_.PPO2MaxT2
-                      : work_.PPO2MaxT3) = std::uint16_t(v);
-            ShowMods();
+            gasrules::ApplyPPO2(work_, t, true, v);
+            ShowGasValues();
         });
     }
     // "set ppO2max to OFF" asks for the safety code; refused, the box is unchecked again.

@@ -687,4 +687,20 @@ TEST_F(DCSettingsWindow, Rul2GTankOneStepsBackFromTankD) {
     EXPECT_EQ(window->Work().MixT1, kept);
 }
 
+// A unit change the user makes keeps the limit on the new unit's step: 40 m in salt water is
+// 4100, shown as 130 ft and stored back as 4061.
+TEST_F(DCSettingsWindow, DepthLimitFollowsAUnitChange) {
+    OpenWindow({"--model", "18"});
+    ASSERT_TRUE(window->Work().IsSaltWater());
+    QCheckBox* depth = window->cbWarningVisual[int(TWarningRow::MaxDepth)];
+    if (!depth->isChecked())
+        depth->click();
+    ASSERT_TRUE(window->eDepthLimit->isEnabled());
+    window->eDepthLimit->SetValue(40);
+    EXPECT_EQ(window->Work().DepthLimit, 4100);
+    window->gbUnitsOld.SetItem(1);
+    EXPECT_EQ(window->eDepthLimit->text(), "130 ft");
+    EXPECT_EQ(window->Work().DepthLimit, 4061);
+}
+
 } // namespace

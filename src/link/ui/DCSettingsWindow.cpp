@@ -390,6 +390,8 @@ QWidget* TDiveComputerSettings::BuildWarningsPage() {
     eDepthLimit = Stepper(page, "eDepthLimit", 5, 100, 5, QStringLiteral(" m"));
     eDiveTimeLimit = Stepper(page, "eDiveTimeLimit", 0, 999, 1, QStringLiteral(" min"));
     eTankWarningSL = Stepper(page, "eTankPressLimitSL", 50, 200, 5, QStringLiteral(" bar"));
+    for (TStepper* e : {eDepthLimit, eDiveTimeLimit, eTankWarningSL})
+        e->setMinimumWidth(fontMetrics().horizontalAdvance(QStringLiteral("0000 psi")) + 40);
     auto* limits = new QHBoxLayout;
     limits->addWidget(new QLabel(QStringLiteral("Depth limit:"), page));
     limits->addWidget(eDepthLimit);

@@ -23,6 +23,35 @@ std::string FieldOfText(std::string_view utf8, std::size_t fieldSize) {
     return field;
 }
 
+std::string FieldOfEditorText(std::string_view editorText) {
+    std::string joined;
+    std::size_t start = 0;
+    for (std::size_t line = 0; line < TDCSettings::TextLines && start <= editorText.size();
+         ++line) {
+        const std::size_t end = std::min(editorText.find('\n', start), editorText.size());
+        std::string text(editorText.substr(start, end - start));
+        if (!text.empty() && text.back() == '\r')
+            text.pop_back();
+        if (line > 0)
+            joined += "\r\n";
+        joined += TDCSettings::CutLine(text);
+        start = end + 1;
+    }
+    std::string field = FieldOfText(joined);
+    TDCSettings::TrimLineEnds(field);
+    return field;
+}
+
+std::string EditorTextOfField(const std::string& field) {
+    std::string text = TextOfField(field);
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i)
+        if (!(text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n'))
+            out += text[i];
+    return out;
+}
+
 bool DropTwentyFirstLine(std::string& text) {
     std::size_t start = 0;
     for (int line = 0; line < TextLines; ++line) {

@@ -19,6 +19,11 @@ std::string TextOfField(const std::string& field);
 // The text as stored: the field zero-filled, the UTF-8 text and its zero at the start. A text
 // that does not fit is cut at the last whole character that leaves room for the zero.
 std::string FieldOfText(std::string_view utf8, std::size_t fieldSize = TDCSettings::TextSize);
+// The editor's text (lines split by "\n") as the computer will hold it: each line cut to the bytes
+// a line block carries (never inside a character), lines joined by CR LF, zero-filled.
+std::string FieldOfEditorText(std::string_view editorText);
+// The stored text as the editor shows it: lines split by "\n".
+std::string EditorTextOfField(const std::string& field);
 // A text of more than twenty lines loses its 21st line; true when it did.
 bool DropTwentyFirstLine(std::string& text);
 

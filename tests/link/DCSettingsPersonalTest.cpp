@@ -67,4 +67,18 @@ TEST(DCSettingsPersonal, TheLanguageListOfThreeEntries) {
     EXPECT_FALSE(error.empty());
 }
 
+TEST(DCSettingsPersonal, TheEditorsTextAsTheComputerHoldsIt) {
+    // A two-byte character ending on a line's 31st byte fits; one that would end on the 32nd is
+    // left out whole, as the computer's line blocks carry 31 bytes.
+    const std::string fits = std::string(29, 'a') + "\xC3\xA9";
+    const std::string over = std::string(30, 'b') + "\xC3\xA9";
+    const std::string field = FieldOfEditorText(fits + "\n" + over + "\n");
+    ASSERT_EQ(field.size(), TDCSettings::TextSize);
+    EXPECT_EQ(TextOfField(field), fits + "\r\n" + std::string(30, 'b'));
+    EXPECT_EQ(EditorTextOfField(field), fits + "\n" + std::string(30, 'b'));
+    // Each of the twenty blocks written carries the line whole.
+    EXPECT_EQ(TDCSettings::TextBlock(field, 0).substr(0, 31), fits);
+    EXPECT_EQ(EditorTextOfField(FieldOfEditorText("")), "");
+}
+
 } // namespace

@@ -7,6 +7,7 @@
 #include "core/base/AppContext.h"
 #include "link/DCSettingsValues.h"
 #include "link/DCSettingsWarnings.h"
+#include "link/gas/GasRules.h"
 #include "link/ui/AccessCodeDialog.h"
 #include "link/ui/DCSettingsSheetSnapshot.h"
 #include "link/ui/DCSettingsWindow.h"
@@ -20,12 +21,15 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDateTimeEdit>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSlider>
 #include <QTabWidget>
 #include <QToolButton>
 
@@ -402,7 +406,7 @@ TEST_F(DCSettingsWindow, SettingsSheetUnitsOfModel17) {
     EXPECT_TRUE(s.zenthra);
     EXPECT_FALSE(s.meter);
     EXPECT_TRUE(s.celsius);
-    EXPECT_EQ(s.tankPressure, window->eTankWarning->text());
+    EXPECT_EQ(s.tankPressure, window->eTankWarningSL->text());
 }
 
 // Without a printer the sheet opens in the preview, where it can be saved as PDF.
@@ -429,9 +433,10 @@ TEST_F(DCSettingsWindow, TanksTooCloseAreSpacedBeforeAWrite) {
     window->cbTankOnT2->setChecked(true);
     ASSERT_TRUE(window->Work().GetTankOnT2());
     ASSERT_TRUE(window->Work().IsPPO2MaxInForce());
+    // Mixes rise from tank 1 to tank D: each tank's limits follow the one above it.
     window->eMix[2]->SetValue(50);
-    window->eMix[0]->SetValue(32);
     window->eMix[1]->SetValue(34);
+    window->eMix[0]->SetValue(32);
     window->ePO2Max[0]->SetValue(1600);
     window->ePO2MaxUser[0]->SetValue(1400);
     window->ePO2Max[1]->SetValue(1600);
@@ -503,6 +508,199 @@ TEST_F(DCSettingsWindow, TheDepthWarningSwitchesItsLimitAndAudibleBox) {
     EXPECT_TRUE(window->Work().IsDiveTimeLimitOn());
     EXPECT_EQ(window->Work().SwitchesA & 0x2, expected.SwitchesA & 0x2);
     EXPECT_FALSE(window->cbWarningAudible[time]->isChecked());
+}
+
+// Filling the pages stores nothing back: a fresh-water limit of 4100 on model 18 stays 4100,
+// though its edit steps by 5 m.
+TEST_F(DCSettingsWindow, FillingThePagesChangesNoSetting) {
+    Sim({"--model", "18"});
+    sim = sims.back().get();
+    ASSERT_TRUE(Open());
+    TSettingsExchange x{link};
+    TDCSettings s;
+    ASSERT_TRUE(s.ReadAll(x, false));
+    TDCSettings reference;
+    s.SnapshotInto(reference);
+    s.SetSaltWater(false);
+    s.SetFeet(false);
+    s.SetDepthLimitOn(true);
+    s.DepthLimit = 4100;
+    ASSERT_TRUE(s.WriteChanged(x, reference));
+    link.CloseClient();
+    sims.back()->WaitUntil([](const dcsim::Counts& c) { return c.Handled == c.Requests; });
+
+    Make();
+    window = std::make_unique<TDiveComputerSettings>(*monitor);
+    monitor->ClientMode = TClientMode::Settings;
+    monitor->OpenLink();
+    ASSERT_TRUE(RunUntil([&] { return Idle(); }));
+    EXPECT_EQ(window->Work().DepthLimit, 4100);
+    EXPECT_EQ(window->eDepthLimit->text(), "40 m");
+    EXPECT_TRUE(window->IsUnchanged());
+}
+
+// Model 17 end to end: the tank-1 O2, the owner text and the language are written, verified and
+// held by the computer. The owner's first line ends with a two-byte character on its 31st byte;
+// the second would end on the 32nd, past what a line block carries, and is left out whole.
+TEST_F(DCSettingsWindow, Model17GasOwnerTextAndLanguageAreWritten) {
+    OpenWindow({"--model", "17"});
+    ASSERT_EQ(window->cbLanguage->count(), 3);
+    // The names are shown as stored, blank-padded to 16 bytes.
+    EXPECT_TRUE(window->cbLanguage->itemText(2).startsWith("Francais"));
+    EXPECT_TRUE(window->cbLanguage->itemText(2).endsWith(" (3)"));
+    const QString fits = QString(29, 'a') + QChar(0xE9);
+    const QString over = QString(30, 'b') + QChar(0xE9);
+    window->pcDCSettings->setCurrentWidget(window->tsPersonal);
+    window->mOwner->setPlainText(fits + "\n" + over);
+    window->cbLanguage->setCurrentIndex(2);
+    window->pcDCSettings->setCurrentWidget(window->tsO2Set);
+    window->eMix[0]->SetValue(32);
+    ASSERT_EQ(window->Work().MixT1, 32);
+    ASSERT_EQ(window->Work().Language, 3u);
+    EXPECT_FALSE(window->IsUnchanged());
+
+    RunToEnd([&] { window->WriteBtnClick(); });
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(
+        Prompts().texts().contains("Verify data failed (data not correctly set in DC) -- retry"))
+        << Prompts().texts().join("|").toStdString();
+    RunToEnd([&] { window->ReadBtnClick(); });
+    const TDCSettings& w = window->Work();
+    EXPECT_EQ(w.MixT1, 32);
+    EXPECT_EQ(w.Language, 3u);
+    EXPECT_EQ(window->cbLanguage->currentIndex(), 2);
+    EXPECT_EQ(QString::fromStdString(TDCSettings::TextOf(w.OwnerText)),
+              fits + "\r\n" + QString(30, 'b'));
+    EXPECT_EQ(window->mOwner->toPlainText(), fits + "\n" + QString(30, 'b'));
+    EXPECT_TRUE(window->IsUnchanged());
+}
+
+TEST_F(DCSettingsWindow, TheTwentyFirstOwnerLineIsRefused) {
+    OpenWindow({"--model", "17"});
+    QStringList lines;
+    for (int i = 1; i <= 21; ++i)
+        lines << QStringLiteral("line %1").arg(i);
+    window->mOwner->setPlainText(lines.join('\n'));
+    EXPECT_EQ(window->mOwner->toPlainText(), lines.mid(0, 20).join('\n'));
+    EXPECT_TRUE(Prompts().texts().contains("Sorry, just twenty lines available.\n"
+                                           "Press CLEAR to start from scratch"));
+    EXPECT_EQ(QString::fromStdString(TDCSettings::TextOf(window->Work().OwnerText)),
+              lines.mid(0, 20).join("\r\n"));
+}
+
+// The compass (a model-17 identifier with one): the auto-off arrows jump 15 s to 30 s to 60 s and
+// back; west is negative.
+TEST_F(DCSettingsWindow, CompassAutoOffStepsAndDeclination) {
+    OpenWindow({"--model", "17", "--device-id", "72544314"}); // 0x0452F03A
+    ASSERT_TRUE(window->eAutoOff->isEnabled());
+    ASSERT_EQ(window->Work().AutoOffTime, 15);
+    QStringList shown;
+    for (const int step : {+1, +1, -1, -1, -1, -1}) {
+        window->eAutoOff->stepBy(step);
+        shown << window->eAutoOff->text();
+    }
+    EXPECT_EQ(shown, (QStringList{"30 s", "60 s", "30 s", "15 s", "10 s", "5 s"}));
+    EXPECT_EQ(window->Work().AutoOffTime, 5);
+    window->cbCmpsTmOnOff->setChecked(true);
+    EXPECT_EQ(window->Work().AutoOffTime, 255);
+    EXPECT_EQ(window->eAutoOff->text(), "--");
+    window->cbCmpsTmOnOff->setChecked(false);
+    EXPECT_EQ(window->Work().AutoOffTime, 5);
+
+    window->rbDeclination.SetItem(1);
+    window->eDeclination->SetValue(12);
+    EXPECT_EQ(window->eDeclination->text(), QStringLiteral("12 \u00B0"));
+    EXPECT_EQ(window->Work().Declination, -12);
+    window->rbDeclination.SetItem(0);
+    EXPECT_EQ(window->Work().Declination, 12);
+}
+
+TEST_F(DCSettingsWindow, WorkloadChoiceSetsItsBits) {
+    OpenWindow({"--model", "17"});
+    const TDCSettings read = window->Work();
+    ASSERT_GT(window->cbWL->count(), 1);
+    const int highest = window->cbWL->findText("Always highest");
+    if (highest < 0)
+        GTEST_SKIP() << "the simulated model offers no combined workload";
+    window->cbWL->setCurrentIndex(highest);
+    EXPECT_TRUE(window->Work().IsWorkloadHR());
+    EXPECT_TRUE(window->Work().IsWorkloadResp());
+    EXPECT_TRUE(window->Work().IsHeartRate());
+    EXPECT_TRUE(window->Work().IsWorkloadHighest());
+    EXPECT_TRUE(window->eMaxHR->isEnabled());
+    EXPECT_EQ(window->eMaxHR->text(), QString::number(read.MaxHeartRate) + " bpm");
+    window->cbWL->setCurrentIndex(window->cbWL->findText("Off"));
+    EXPECT_FALSE(window->Work().IsWorkloadHR());
+    EXPECT_TRUE(window->Work().IsHeartRate()); // "Off" keeps the heart-rate switch
+    EXPECT_EQ(window->eMaxHR->text(), "--");
+}
+
+TEST_F(DCSettingsWindow, PPO2MaxOffNeedsTheSafetyCode) {
+    OpenWindow({"--model", "17"});
+    const TDCSettings read = window->Work();
+    ASSERT_TRUE(read.IsPPO2MaxInForce());
+    TypeCode("123");
+    window->cbPPO2MaxOff->setChecked(true);
+    EXPECT_FALSE(window->cbPPO2MaxOff->isChecked());
+    EXPECT_EQ(window->Work().PPO2Max, read.PPO2Max);
+    EXPECT_TRUE(window->Work().IsPPO2MaxInForce());
+
+    TypeCode("742");
+    window->cbPPO2MaxOff->setChecked(true);
+    EXPECT_EQ(titles.last(), "Setting pp02max to OFF");
+    EXPECT_TRUE(window->cbPPO2MaxOff->isChecked());
+    EXPECT_EQ(window->Work().PPO2Max, 0xFFFF);
+    EXPECT_EQ(window->Work().PPO2MaxUser, 0xFFFF);
+    EXPECT_FALSE(window->Work().IsPPO2MaxInForce());
+    EXPECT_EQ(window->lMOD[0]->text(), "--");
+    EXPECT_EQ(window->ePO2MaxUser[0]->text(), "--");
+    EXPECT_FALSE(window->ePO2MaxUser[0]->isEnabled());
+
+    window->cbPPO2MaxOff->setChecked(false);
+    EXPECT_EQ(window->Work().PPO2MaxUser, 1400);
+    EXPECT_EQ(window->Work().PPO2Max, 1600);
+    EXPECT_TRUE(window->Work().IsPPO2MaxInForce());
+    EXPECT_NE(window->lMOD[0]->text(), "--");
+}
+
+// The Orvisto Rul 2G: tank D opens with the deco gas option; tank 1 raised into tank D's MOD
+// steps back with the notice, the longer one while the option is off.
+TEST_F(DCSettingsWindow, Rul2GTankOneStepsBackFromTankD) {
+    OpenWindow({"--model", "18", "--device-id", "1030717438"}); // 0x3D6F7FFE
+    ASSERT_TRUE(window->Work().IsOrvistoRul2G());
+    ASSERT_TRUE(window->cbDecoGas->isVisible());
+    window->cbDecoGas->setChecked(true);
+    ASSERT_TRUE(window->eMix[2]->isEnabled());
+    window->eMix[2]->SetValue(50);
+    window->ePO2MaxUser[0]->SetValue(1400);
+    window->ePO2MaxUser[2]->SetValue(1400);
+    ASSERT_EQ(window->Work().GetMixT3(), 50);
+    ASSERT_EQ(window->Work().PPO2MaxT3User, 1400);
+    window->eMix[0]->SetValue(50);
+    const int kept = window->Work().MixT1;
+    EXPECT_LT(kept, 50);
+    EXPECT_EQ(window->eMix[0]->Value(), kept);
+    EXPECT_TRUE(Prompts().texts().contains(QString::fromStdString(gasrules::ModNotice(true))));
+    window->cbDecoGas->setChecked(false);
+    window->eMix[0]->SetValue(kept + 5);
+    EXPECT_TRUE(Prompts().texts().contains(QString::fromStdString(gasrules::ModNotice(false))));
+    EXPECT_EQ(window->Work().MixT1, kept);
+}
+
+// A unit change the user makes keeps the limit on the new unit's step: 40 m in salt water is
+// 4100, shown as 130 ft and stored back as 4061.
+TEST_F(DCSettingsWindow, DepthLimitFollowsAUnitChange) {
+    OpenWindow({"--model", "18"});
+    ASSERT_TRUE(window->Work().IsSaltWater());
+    QCheckBox* depth = window->cbWarningVisual[int(TWarningRow::MaxDepth)];
+    if (!depth->isChecked())
+        depth->click();
+    ASSERT_TRUE(window->eDepthLimit->isEnabled());
+    window->eDepthLimit->SetValue(40);
+    EXPECT_EQ(window->Work().DepthLimit, 4100);
+    window->gbUnitsOld.SetItem(1);
+    EXPECT_EQ(window->eDepthLimit->text(), "130 ft");
+    EXPECT_EQ(window->Work().DepthLimit, 4061);
 }
 
 } // namespace

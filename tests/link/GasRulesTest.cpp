@@ -199,4 +199,96 @@ TEST(GasRules, TankDAgainstTankOneWhenTankTwoIsOff) {
     EXPECT_EQ(off.PPO2MaxT3User, 1400);
 }
 
+TEST(GasRules, PPO2MaxOffAndBack) {
+    TDCSettings s = Model(17);
+    s.SetPPO2MaxInForce(true);
+    s.PPO2Max = 1500;
+    s.PPO2MaxUser = 1300;
+    SetPPO2MaxOff(s, true);
+    EXPECT_EQ(s.PPO2Max, PPO2Off);
+    EXPECT_EQ(s.PPO2MaxUser, PPO2Off);
+    EXPECT_EQ(s.PPO2MaxT2, 1600);
+    EXPECT_EQ(s.PPO2MaxT3, 1600);
+    EXPECT_EQ(s.SwitchesB & 0xC0, 0u);
+    SetPPO2MaxOff(s, false);
+    EXPECT_EQ(s.PPO2MaxUser, 1400);
+    EXPECT_EQ(s.PPO2Max, 1600);
+    EXPECT_EQ(s.SwitchesB & 0xC0, 0xC0u);
+    // Switching back when tank 1 is not OFF changes no maximum.
+    s.PPO2Max = 1450;
+    SetPPO2MaxOff(s, false);
+    EXPECT_EQ(s.PPO2Max, 1450);
+    EXPECT_EQ(s.PPO2MaxUser, 1400);
+}
+
+TEST(GasRules, Rul2GKeepsTankOneBelowTankD) {
+    TDCSettings s = Model(18, Rul2GDeviceId);
+    s.SetSaltWater(true);
+    s.PPO2MaxUser = s.PPO2MaxT3User = 1400;
+    s.MixT1 = 21;
+    s.SetMixT3(50);
+    bool moved = false;
+    // Tank 1 raised to tank D's mix would share its MOD: it steps back until 3 m lie between.
+    const int kept = Rul2GTank1Mix(s, 50, moved);
+    EXPECT_TRUE(moved);
+    EXPECT_LT(kept, 50);
+    EXPECT_TRUE(RespectsSpacing(s, 1400, 50, 1400, kept));
+    EXPECT_FALSE(RespectsSpacing(s, 1400, 50, 1400, kept + 1));
+    // Far enough below: nothing moves; tank D not set: nothing is checked.
+    EXPECT_EQ(Rul2GTank1Mix(s, 25, moved), 25);
+    EXPECT_FALSE(moved);
+    s.SetMixT3(0);
+    EXPECT_EQ(Rul2GTank1Mix(s, 60, moved), 60);
+    EXPECT_FALSE(moved);
+    // Tank D lowered onto tank 1 steps up; with no position left it ends at the top.
+    s.MixT1 = 32;
+    const int d = Rul2GTankDMix(s, 33, 100, moved);
+    EXPECT_TRUE(moved);
+    EXPECT_TRUE(RespectsSpacing(s, 1400, d, 1400, 32));
+    s.MixT1 = 99;
+    EXPECT_EQ(Rul2GTankDMix(s, 99, 100, moved), 100);
+}
+
+TEST(GasRules, PPO2MaximaSetByTheUser) {
+    auto base = [](int model, std::uint32_t deviceId = 0) {
+        TDCSettings s = Model(model, deviceId);
+        s.PPO2Max = s.PPO2MaxT2 = s.PPO2MaxT3 = 1600;
+        s.PPO2MaxUser = s.PPO2MaxT2User = s.PPO2MaxT3User = 1400;
+        return s;
+    };
+    // New generation: a user maximum above the absolute one is set back to it; a lower
+    // absolute maximum cuts the user one and becomes that of tanks 2 and D.
+    TDCSettings s = base(18);
+    ApplyPPO2(s, 0, false, 1650);
+    EXPECT_EQ(s.PPO2MaxUser, 1600);
+    ApplyPPO2(s, 0, true, 1300);
+    EXPECT_EQ(s.PPO2Max, 1300);
+    EXPECT_EQ(s.PPO2MaxUser, 1300);
+    EXPECT_EQ(s.PPO2MaxT2, 1300);
+    EXPECT_EQ(s.PPO2MaxT3, 1300);
+    EXPECT_EQ(s.PPO2MaxT3User, 1300);
+    // Model 24: each tank its own absolute maximum; tank 1's user maximum mirrors it.
+    TDCSettings k = base(24);
+    ApplyPPO2(k, 0, true, 1450);
+    ApplyPPO2(k, 2, true, 1500);
+    EXPECT_EQ(k.PPO2MaxUser, 1450);
+    EXPECT_EQ(k.PPO2MaxT2, 1600);
+    EXPECT_EQ(k.PPO2MaxT3, 1500);
+    // Model 17 with ppO2max OFF: tank 1 keeps its maxima.
+    TDCSettings z = base(17);
+    z.PPO2Max = z.PPO2MaxUser = PPO2Off;
+    ApplyPPO2(z, 0, true, 1400);
+    EXPECT_EQ(z.PPO2Max, PPO2Off);
+    // Model 17 with tank 2 on: its user maximum stays within its absolute one.
+    TDCSettings t2 = base(17);
+    t2.SetPMG(true);
+    t2.SetTankOnT2(true);
+    t2.SetTankOnT3(true);
+    ApplyPPO2(t2, 1, false, 1700);
+    EXPECT_EQ(t2.PPO2MaxT2User, 1600);
+    ApplyPPO2(t2, 1, true, 1500);
+    EXPECT_EQ(t2.PPO2MaxT2, 1500);
+    EXPECT_EQ(t2.PPO2MaxT2User, 1500);
+}
+
 } // namespace

@@ -96,4 +96,34 @@ TEST_F(PrintPdfTool, MalformedSnapshotIsRefused) {
     }
 }
 
+// The settings sheet of a simulated model-18 computer, read as the settings window reads it.
+TEST_F(PrintPdfTool, SettingsSheetOfTheSimulator) {
+    const tooltest::TRun r = run({"--dcsim", "18", "--report", "settings", "--dump", pdf()});
+    ASSERT_TRUE(r.Finished);
+    EXPECT_EQ(r.Status, 0) << r.Err.toStdString();
+    EXPECT_TRUE(QFile::exists(pdf()));
+    EXPECT_TRUE(r.Out.contains("Dive Computer Settings - Orvisto"))
+        << r.Out.left(400).toStdString();
+    EXPECT_TRUE(r.Out.contains("0123456728")) << "the simulator's serial number";
+}
+
+TEST_F(PrintPdfTool, SimulatorPrintsOnlyTheSettingsSheet) {
+    struct Case {
+        QStringList line;
+        int status;
+    } cases[] = {
+        {{"--dcsim", "18", "--report", "attentions", pdf()}, 1},
+        {{"--dcsim", "x", "--report", "settings", pdf()}, 2},
+        {{"--dcsim", "18", "--report", "settings", "--dive", "1", pdf()}, 2},
+        {{"--dcsim", "18", "--report", "settings", snapshot("{}"), pdf()}, 2},
+        {{"--dcsim", "99", "--report", "settings", pdf()}, 1},
+    };
+    for (const Case& c : cases) {
+        const tooltest::TRun r = run(c.line);
+        ASSERT_TRUE(r.Finished);
+        EXPECT_EQ(r.Status, c.status) << c.line.join(' ').toStdString();
+        EXPECT_FALSE(QFile::exists(pdf())) << c.line.join(' ').toStdString();
+    }
+}
+
 } // namespace

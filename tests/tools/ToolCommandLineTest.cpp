@@ -29,6 +29,7 @@ const TToolCase kTools[] = {
     {"printpdf", FL_TOOL_PRINTPDF, {"-logbook.flb", "--report", "Logbook", "out.pdf"}},
     {"printpdf out", FL_TOOL_PRINTPDF, {"logbook.flb", "--report", "Logbook", "-out.pdf"}},
     {"printpdf sheet", FL_TOOL_PRINTPDF, {"-snapshot.json", "--report", "settings", "out.pdf"}},
+    {"printpdf dcsim", FL_TOOL_PRINTPDF, {"--dcsim", "18", "--report", "settings", "-out.pdf"}},
     {"profiledecode", FL_TOOL_PROFILEDECODE, {"--", "-block.bin", "-stream.bin"}},
     {"xlsxexport", FL_TOOL_XLSXEXPORT, {"--", "-logbook.flb", "dives.xlsx", "1"}},
     {"dl7export",

@@ -2,9 +2,11 @@
 // the paper and in the orientation of the stored printer setup.
 //   printpdf LOGBOOK --report NAME [--dive N] [--dump] out.pdf
 //   printpdf SNAPSHOT.json --report settings|attentions [--dump] out.pdf
+//   printpdf --dcsim MODEL --report settings [--dump] out.pdf
 // --dump prints every placed item as JSON on standard output. Exit status 0 on success, 1 with a
 // message when the logbook, the report or the PDF fails, 2 on bad usage.
 
+#include "DcsimSnapshot.h"
 #include "args/CommandLine.h"
 #include "platform/draw/Fonts.h"
 #include "platform/report/DisplayListJson.h"
@@ -15,10 +17,10 @@
 #include "print/ReportPageSetup.h"
 #include "print/SettingsSheetsJson.h"
 
+#include <QApplication>
 #include <QDate>
 #include <QFile>
 #include <QFileInfo>
-#include <QGuiApplication>
 #include <QLocale>
 #include <QStringList>
 #include <cstdio>
@@ -98,12 +100,21 @@ int main(int argc, char** argv) {
     toolargs::TCommandLine args(
         argc, argv,
         "usage: printpdf LOGBOOK --report NAME [--dive N] [--dump] out.pdf\n"
-        "       printpdf SNAPSHOT.json --report settings|attentions [--dump] out.pdf\n",
-        {{"--report", true}, {"--dive", true}, {"--dump"}}, 2, 2);
+        "       printpdf SNAPSHOT.json --report settings|attentions [--dump] out.pdf\n"
+        "       printpdf --dcsim MODEL --report settings [--dump] out.pdf\n",
+        {{"--report", true}, {"--dive", true}, {"--dump"}, {"--dcsim", true}}, 1, 2);
     if (args.Exit)
         return *args.Exit;
-    if (!args.Has("--report"))
+    const bool fromSimulator = args.Has("--dcsim");
+    if (!args.Has("--report") || args.Files.size() != (fromSimulator ? 1u : 2u))
         return args.Refuse();
+    int simulatedModel = 0;
+    if (fromSimulator) {
+        bool ok = false;
+        simulatedModel = QString::fromStdString(args.Value("--dcsim")).toInt(&ok);
+        if (!ok || args.Has("--dive"))
+            return args.Refuse();
+    }
     int dive = 0;
     if (args.Has("--dive")) {
         bool ok = false;
@@ -112,9 +123,10 @@ int main(int argc, char** argv) {
             return args.Refuse();
     }
     qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
-    const QString logbook = QString::fromLocal8Bit(args.Files[0].c_str());
-    const QString pdf = QString::fromLocal8Bit(args.Files[1].c_str());
+    QApplication app(argc, argv);
+    const QString logbook =
+        fromSimulator ? QString() : QString::fromLocal8Bit(args.Files[0].c_str());
+    const QString pdf = QString::fromLocal8Bit(args.Files.back().c_str());
     const QString name = QString::fromStdString(args.Value("--report"));
 
     const TToolReport* report = nullptr;
@@ -126,14 +138,23 @@ int main(int argc, char** argv) {
                      qPrintable(KnownReports()));
         return 1;
     }
-    if (!QFileInfo(logbook).isReadable()) {
+    if (fromSimulator && report->Name != QStringLiteral("settings")) {
+        std::fprintf(stderr, "printpdf: --dcsim prints the settings sheet only\n");
+        return 1;
+    }
+    if (!fromSimulator && !QFileInfo(logbook).isReadable()) {
         std::fprintf(stderr, "printpdf: %s: the input cannot be read\n", qPrintable(logbook));
         return 1;
     }
     try {
         platform::draw::RegisterArialStandIn();
         const print::ReportPage page = StoredPage(*report);
-        TBuiltReport built = report->Build(logbook, dive, page);
+        TBuiltReport built = fromSimulator
+                                 ? TBuiltReport{print::BuildSettingsSheet(
+                                                    printpdf::SnapshotOfSimulator(simulatedModel),
+                                                    QDate::currentDate(), QLocale()),
+                                                print::SheetRows()}
+                                 : report->Build(logbook, dive, page);
         built.Definition.page = page.Sheet();
         const platform::report::DisplayList list =
             platform::report::LayOut(built.Definition, built.Rows);

@@ -130,6 +130,95 @@ TSpacingResult EnforceModSpacing(TDCSettings& work) {
     return result;
 }
 
+int Rul2GTank1Mix(const TDCSettings& work, int mix, bool& moved) {
+    moved = false;
+    const int tankD = work.GetMixT3();
+    if (tankD <= 20)
+        return mix;
+    // Each step lowers the mix by one: at most 80 steps from 100 to 21.
+    while (mix > 21 && !RespectsSpacing(work, work.PPO2MaxT3User, tankD, work.PPO2MaxUser, mix)) {
+        --mix;
+        moved = true;
+    }
+    return mix;
+}
+
+int Rul2GTankDMix(const TDCSettings& work, int mix, int maxO2, bool& moved) {
+    moved = false;
+    if (mix <= 20)
+        return mix;
+    while (mix < maxO2 &&
+           !RespectsSpacing(work, work.PPO2MaxT3User, mix, work.PPO2MaxUser, work.MixT1)) {
+        ++mix;
+        moved = true;
+    }
+    return mix;
+}
+
+void ApplyPPO2(TDCSettings& w, int tank, bool absolute, int mbar) {
+    const auto v = std::uint16_t(mbar);
+    const bool newGen = w.IsNewGeneration();
+    const bool model24 = w.ModelCode == 24;
+    // A limit below the lowest position was never set: its edit shows the lowest position.
+    auto within = [](std::uint16_t value, std::uint16_t limit) {
+        return limit >= PPO2Lowest ? std::min(value, limit) : value;
+    };
+    if (tank == 0) {
+        if (w.ModelCode == 16 || w.ModelCode == 20)
+            return;
+        if (w.IsZenthra() && !w.IsPPO2MaxInForce())
+            return;
+        if (absolute) {
+            w.PPO2Max = v;
+            if (newGen) {
+                w.PPO2MaxT2 = w.PPO2MaxT3 = v;
+                if (w.PPO2MaxUser > v)
+                    ApplyPPO2(w, 0, false, v);
+            } else {
+                w.PPO2MaxUser = v;
+            }
+            return;
+        }
+        if (!newGen) {
+            w.PPO2MaxUser = v;
+            return;
+        }
+        w.PPO2MaxUser = within(v, w.PPO2Max);
+        if (w.IsOrvistoRul2G())
+            w.PPO2MaxT2User = w.PPO2MaxUser;
+        else if (!(w.IsZenthra() && w.CapsAllows(0x40000000)))
+            w.PPO2MaxT2User = w.PPO2MaxT3User = w.PPO2MaxUser;
+        return;
+    }
+    std::uint16_t& user = tank == 1 ? w.PPO2MaxT2User : w.PPO2MaxT3User;
+    std::uint16_t& limit = tank == 1 ? w.PPO2MaxT2 : w.PPO2MaxT3;
+    const bool on = tank == 1 ? w.GetTankOnT2() : w.GetTankOnT3() || w.IsOrvistoRul2G();
+    if (model24) {
+        if (absolute)
+            limit = v;
+        return;
+    }
+    if (!on)
+        return;
+    if (absolute) {
+        limit = v;
+        user = within(user, v);
+    } else {
+        user = within(v, limit);
+    }
+}
+
+void SetPPO2MaxOff(TDCSettings& work, bool off) {
+    if (off) {
+        work.PPO2MaxT2 = work.PPO2MaxT3 = FixedPPO2;
+        work.PPO2Max = work.PPO2MaxUser = PPO2Off;
+    } else if (work.PPO2MaxUser == PPO2Off) {
+        work.PPO2MaxUser = 1400;
+        work.PPO2Max = work.PPO2MaxT3;
+    }
+    work.SetPPO2MaxInForce(work.PPO2Max != PPO2Off);
+}
+
 std::string ModNotice(bool decoGasOption) {
     std::string text = ModNoticeShort;
     if (!decoGasOption)

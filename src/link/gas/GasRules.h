@@ -48,6 +48,32 @@ struct TSpacingResult {
 };
 TSpacingResult EnforceModSpacing(TDCSettings& work);
 
+// The Rul 2G keeps tank 1's MOD the spacing below tank D's (when tank D is set, above 20 %).
+// The mix tank 1 may take when raised to `mix`: stepped back while the spacing fails, never
+// below 21; and the mix tank D takes when set to `mix`: stepped up while it fails, never above
+// `maxO2`. `moved` tells whether the rule had to step (the MOD notice is due).
+int Rul2GTank1Mix(const TDCSettings& work, int mix, bool& moved);
+int Rul2GTankDMix(const TDCSettings& work, int mix, int maxO2, bool& moved);
+
+// A ppO2 maximum set by the user (tank 0..2; `absolute` or the user maximum): a user maximum is
+// never above its absolute one; on the new-generation models tank 1's absolute maximum is the
+// one of tanks 2 and D too, and its user maximum is theirs unless model 17 offers PMG; on the
+// older models tank 1's user maximum mirrors its absolute one. Nothing changes while model 17
+// has ppO2max OFF.
+void ApplyPPO2(TDCSettings& work, int tank, bool absolute, int mbar);
+
+// "set ppO2max to OFF" on model 17, after the safety code: tanks 2 and D go to 1.6 bar and tank
+// 1's maxima to OFF. Switching it back (only while tank 1 is OFF) gives tank 1 the user maximum
+// 1.4 bar and tank D's absolute maximum. The ppO2-maximum switch bits follow.
+void SetPPO2MaxOff(TDCSettings& work, bool off);
+inline constexpr const char* PPO2OffTitle = "Setting pp02max to OFF";
+inline constexpr const char* PPO2OffWarning1 =
+    "WARNING!\r\n\r\n\r\nIf you set ppO2max to OFF, you will not get any MOD warnings.";
+inline constexpr const char* PPO2OffWarning2 =
+    "Setting the ppO2max value to OFF can result in exposure to high levels of\r\n"
+    "oxygen partial pressure and can result in serious injury or death.";
+inline constexpr const char* PPO2OffInstruction = "Enter code to set ppO2max to OFF";
+
 inline constexpr const char* Mix80Notice =
     "For all mixes with oxygen percentage of 80% or higher, the ppO2 is fixed at 1.6bar.\n"
     "Fathomlog is now changing the ppO2max for the selected tank to 1.6bar.";

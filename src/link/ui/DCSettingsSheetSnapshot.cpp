@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QSlider>
 
 namespace {
 
@@ -56,7 +57,8 @@ print::TSettingsSnapshot SettingsSheetSnapshot(const TDiveComputerSettings& w, b
         s.meter = w.gbUnitsLength.Item() == 0;
         s.celsius = w.gbUnitsTemp.Item() == 0;
     } else {
-        s.meter = s.celsius = w.gbUnitsOld.Item() == 0;
+        s.meter = w.gbUnitsOld.Item() == 0;
+        s.celsius = w.gbUnitsTempOld.Item() == 0;
     }
     s.waterType = Choice(w.rbSaltWaterCal);
     s.waterContacts = Choice(w.rbWaterContacts);
@@ -100,8 +102,9 @@ print::TSettingsSnapshot SettingsSheetSnapshot(const TDiveComputerSettings& w, b
     s.resetSatDisabled = w.cbResetSat->isChecked();
     s.batteryState = work.BatteryState;
     s.tankReserve = w.eTankReserve->text();
-    s.tankPressure = w.eTankWarning->text();
-    s.workSensitivity = dcsettings::WorkSensitivityStep(work.WorkSensitivity);
+    // Model 17 sets its tank warning beside the warning's row.
+    s.tankPressure = (work.IsZenthra() ? w.eTankWarningSL : w.eTankWarning)->text();
+    s.workSensitivity = w.eWorkSens->value();
     s.greyScale = greyScale;
     return s;
 }

@@ -2,11 +2,14 @@
 
 #include "core/base/AppContext.h"
 #include "link/CommandTable.h"
+#include "link/DCSettingsOther.h"
+#include "link/DCSettingsPersonal.h"
 #include "link/DCSettingsThread.h"
 #include "link/DCSettingsValues.h"
 #include "link/DCSettingsWarnings.h"
 #include "link/DynaIrDA.h"
 #include "link/LinkMonitor.h"
+#include "link/gas/GasPage.h"
 #include "link/gas/GasRules.h"
 #include "link/ui/AccessCodeDialog.h"
 #include "link/ui/DCSettingsSheetSnapshot.h"
@@ -33,11 +36,15 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSlider>
 #include <QTabWidget>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <QCoreApplication>
+
+#include <algorithm>
 #include <cmath>
 
 using namespace dcsettings;
@@ -200,7 +207,8 @@ void TDiveComputerSettings::BuildPages() {
         rBat[i]->setAutoFillBackground(true);
         rBat[i]->setFrameShape(QFrame::Box);
         lBat[i] = new QLabel(gbBat);
-        bat->addWidget(rBat[i], i, 0);
+        // Segment 1 (the lowest state) sits at the bottom; the level labels read from the top.
+        bat->addWidget(rBat[i], 5 - i, 0);
         bat->addWidget(lBat[i], i, 1);
     }
     side->addWidget(gbBat);
@@ -258,6 +266,21 @@ QWidget* TDiveComputerSettings::BuildGasPage() {
         grid->addWidget(ePO2Max[t], t + 1, 3);
         grid->addWidget(lMOD[t], t + 1, 4);
     }
+    grid->addWidget(new QLabel(QStringLiteral("Paired:"), page), 0, 6);
+    grid->addWidget(new QLabel(QStringLiteral("Delete pair:"), page), 0, 7);
+    for (int t = 0; t < 3; ++t) {
+        const QByteArray n = QByteArray::number(t + 1);
+        CheckBoxPair[t] = new QCheckBox(page);
+        CheckBoxPair[t]->setObjectName(QStringLiteral("CheckBoxPairT") + QString::number(t + 1));
+        CheckBoxPair[t]->setEnabled(false);
+        ButtonDel[t] = new QPushButton(QStringLiteral("Delete"), page);
+        ButtonDel[t]->setObjectName(QStringLiteral("ButtonDelT") + QString::number(t + 1));
+        grid->addWidget(CheckBoxPair[t], t + 1, 6);
+        grid->addWidget(ButtonDel[t], t + 1, 7);
+    }
+    auto* on = new QLabel(QStringLiteral("ON:"), page);
+    on->setObjectName(QStringLiteral("lOn"));
+    grid->addWidget(on, 0, 5);
     cbTankOnT2 = new QCheckBox(page);
     cbTankOnT2->setObjectName(QStringLiteral("cbTankOnT2"));
     cbTankOnT3 = new QCheckBox(page);
@@ -339,13 +362,21 @@ QWidget* TDiveComputerSettings::BuildCompassPage() {
     auto* layout = new QVBoxLayout(page);
     gbCompass = Group(page, "gbCompass", QStringLiteral("Digital compass"));
     auto* form = new QFormLayout(gbCompass);
-    eAutoOff = Stepper(gbCompass, "eAutoOff", 0, 255, 1, QStringLiteral(" s"));
+    eAutoOff = Stepper(gbCompass, "eAutoOffTm", 5, 60, 5, QStringLiteral(" s"));
+    cbCmpsTmOnOff = new QCheckBox(QStringLiteral("push on/ push off"), gbCompass);
+    cbCmpsTmOnOff->setObjectName(QStringLiteral("cbCmpsTmOnOff"));
+    auto* autoOff = new QHBoxLayout;
+    autoOff->addWidget(eAutoOff);
+    autoOff->addWidget(cbCmpsTmOnOff);
+    form->addRow(QStringLiteral("Auto-off time:"), autoOff);
     eDeclination = Stepper(gbCompass, "eDeclination", 0, 90, 1, QStringLiteral(" \u00B0"));
-    form->addRow(QStringLiteral("Auto-off time:"), eAutoOff);
-    form->addRow(QStringLiteral("Declination:"), eDeclination);
-    rbDeclination = Radios(gbCompass, "rbDeclination", QStringLiteral("Declination direction"),
+    rbDeclination = Radios(gbCompass, "rbDeclination", QString(),
                            {QStringLiteral("East"), QStringLiteral("West")});
-    form->addRow(rbDeclination.Box);
+    rbDeclination.Box->setFlat(true);
+    auto* declination = new QHBoxLayout;
+    declination->addWidget(eDeclination);
+    declination->addWidget(rbDeclination.Box);
+    form->addRow(QStringLiteral("Declination:"), declination);
     layout->addWidget(gbCompass);
     layout->addStretch();
     pcDCSettings->addTab(page, QStringLiteral("Digital compass"));
@@ -358,15 +389,20 @@ QWidget* TDiveComputerSettings::BuildWarningsPage() {
     auto* form = new QFormLayout(page);
     eDepthLimit = Stepper(page, "eDepthLimit", 5, 100, 5, QStringLiteral(" m"));
     eDiveTimeLimit = Stepper(page, "eDiveTimeLimit", 0, 999, 1, QStringLiteral(" min"));
-    eTankReserve = Stepper(page, "eTankReserve", 20, 120, 5, QStringLiteral(" bar"));
-    eTankWarning = Stepper(page, "eTankWarning", 50, 200, 5, QStringLiteral(" bar"));
-    form->addRow(QStringLiteral("Depth limit:"), eDepthLimit);
-    form->addRow(QStringLiteral("Dive time limit:"), eDiveTimeLimit);
-    form->addRow(QStringLiteral("Tank reserve:"), eTankReserve);
-    form->addRow(QStringLiteral("Tank warning:"), eTankWarning);
-    rbWaterContacts = Radios(page, "rbWaterContacts", QStringLiteral("Water contacts"),
-                             {QStringLiteral("On"), QStringLiteral("Off")});
-    form->addRow(rbWaterContacts.Box);
+    eTankWarningSL = Stepper(page, "eTankPressLimitSL", 50, 200, 5, QStringLiteral(" bar"));
+    for (TStepper* e : {eDepthLimit, eDiveTimeLimit, eTankWarningSL})
+        e->setMinimumWidth(fontMetrics().horizontalAdvance(QStringLiteral("0000 psi")) + 40);
+    auto* limits = new QHBoxLayout;
+    limits->addWidget(new QLabel(QStringLiteral("Depth limit:"), page));
+    limits->addWidget(eDepthLimit);
+    limits->addWidget(new QLabel(QStringLiteral("Dive time limit:"), page));
+    limits->addWidget(eDiveTimeLimit);
+    auto* tankLabel = new QLabel(QStringLiteral("Tank pressure:"), page);
+    tankLabel->setObjectName(QStringLiteral("lTankPressLimitSL"));
+    limits->addWidget(tankLabel);
+    limits->addWidget(eTankWarningSL);
+    limits->addStretch();
+    form->addRow(limits);
     static const char* const rows[WarningRowCount][2] = {
         {"MaxDepth", "Maximum depth is reached"},
         {"DiveTm", "Maximum dive time is reached"},
@@ -482,45 +518,77 @@ QWidget* TDiveComputerSettings::BuildOtherPage() {
     page->setObjectName(QStringLiteral("tsOtherSet"));
     auto* grid = new QGridLayout(page);
     gbUnitsOld = Radios(page, "gbUnitsOld", QStringLiteral("Unit system"),
-                        {QStringLiteral("Metric"), QStringLiteral("Imperial")});
-    gbUnitsLength = Radios(page, "gbUnitsLength", QStringLiteral("Length"),
-                           {QStringLiteral("m"), QStringLiteral("ft")});
-    gbUnitsTemp = Radios(page, "gbUnitsTemp", QStringLiteral("Temperature"),
-                         {QStringLiteral("\u00B0C"), QStringLiteral("\u00B0F")});
-    gbUnitsPressure = Radios(page, "gbUnitsPressure", QStringLiteral("Pressure"),
-                             {QStringLiteral("bar"), QStringLiteral("psi")});
+                        {QStringLiteral("m"), QStringLiteral("ft")});
+    gbUnitsTempOld = Radios(page, "gbUnitsTempOld", QStringLiteral("Temperature"),
+                            {QStringLiteral("\u00B0C"), QStringLiteral("\u00B0F")});
     grid->addWidget(gbUnitsOld.Box, 0, 0);
-    grid->addWidget(gbUnitsLength.Box, 1, 0);
-    grid->addWidget(gbUnitsTemp.Box, 1, 1);
-    grid->addWidget(gbUnitsPressure.Box, 1, 2);
-    gbBacklight = Group(page, "gbBacklight", QStringLiteral("Backlight"));
+    grid->addWidget(gbUnitsTempOld.Box, 0, 1);
+    rbWaterContacts = Radios(page, "rbWaterContacts", QStringLiteral("Water contacts:"),
+                             {QStringLiteral("On"), QStringLiteral("Off")});
+    grid->addWidget(rbWaterContacts.Box, 0, 2);
+    gbBacklight = Group(page, "gbBacklight", QStringLiteral("Backlight time:"));
     auto* bl = new QHBoxLayout(gbBacklight);
     eBacklight = Stepper(gbBacklight, "eBacklight", 0, 60, 1, QStringLiteral(" s"));
     cbBcklOnOff = new QCheckBox(QStringLiteral("push on/ push off"), gbBacklight);
     cbBcklOnOff->setObjectName(QStringLiteral("cbBcklOnOff"));
     bl->addWidget(eBacklight);
     bl->addWidget(cbBcklOnOff);
-    grid->addWidget(gbBacklight, 2, 0);
-    gbContrast = Group(page, "gbContrast", QStringLiteral("Display contrast"));
-    eDisplayContrast = Stepper(gbContrast, "eDisplayContrast", 0, 255, 1, {});
-    (new QHBoxLayout(gbContrast))->addWidget(eDisplayContrast);
-    grid->addWidget(gbContrast, 2, 1);
-    cbDisplayType = new QComboBox(page);
-    cbDisplayType->setObjectName(QStringLiteral("cbDisplayType"));
-    cbDisplayType->addItems({QStringLiteral("Classic"), QStringLiteral("Classic with grid"),
-                             QStringLiteral("Light"), QStringLiteral("Full")});
-    cbLanguage = new QComboBox(page);
-    cbLanguage->setObjectName(QStringLiteral("cbLanguage"));
-    grid->addWidget(new QLabel(QStringLiteral("Screen configuration:"), page), 3, 0);
-    grid->addWidget(cbDisplayType, 3, 1);
-    grid->addWidget(new QLabel(QStringLiteral("Language:"), page), 4, 0);
-    grid->addWidget(cbLanguage, 4, 1);
-    eFullTank = Stepper(page, "eFullTank", 100, 300, 10, QStringLiteral(" bar"));
-    grid->addWidget(new QLabel(QStringLiteral("Full tank pressure:"), page), 5, 0);
-    grid->addWidget(eFullTank, 5, 1);
-    gbWorkload = Group(page, "gbWorkload", QStringLiteral("Workload"));
-    grid->addWidget(gbWorkload, 6, 0, 1, 3);
-    grid->setRowStretch(7, 1);
+    grid->addWidget(gbBacklight, 1, 0, 1, 2);
+    gbContrast = Group(page, "gbContrast", QStringLiteral("Display contrast:"));
+    auto* contrast = new QHBoxLayout(gbContrast);
+    eDisplayContrast = Stepper(gbContrast, "eDisplayContrast", 1, 12, 1, {});
+    tbDspContrast = new QSlider(Qt::Horizontal, gbContrast);
+    tbDspContrast->setObjectName(QStringLiteral("tbDspContrast"));
+    tbDspContrast->setRange(28, 42);
+    contrast->addWidget(eDisplayContrast);
+    auto* light = new QLabel(QStringLiteral("Light"), gbContrast);
+    light->setObjectName(QStringLiteral("lContrastLight"));
+    auto* dark = new QLabel(QStringLiteral("Dark"), gbContrast);
+    dark->setObjectName(QStringLiteral("lContrastDark"));
+    contrast->addWidget(light);
+    contrast->addWidget(tbDspContrast, 1);
+    contrast->addWidget(dark);
+    grid->addWidget(gbContrast, 1, 2);
+
+    gbGasIntegration = Group(page, "gbGasIntegration", QStringLiteral("Air Integrated"));
+    auto* gas = new QGridLayout(gbGasIntegration);
+    eTankReserve = Stepper(gbGasIntegration, "ePReserve", 20, 120, 5, QStringLiteral(" bar"));
+    eTankWarning = Stepper(gbGasIntegration, "eTankPressLimit", 50, 200, 5, QStringLiteral(" bar"));
+    gas->addWidget(new QLabel(QStringLiteral("Tank reserve:"), gbGasIntegration), 0, 0);
+    gas->addWidget(eTankReserve, 0, 1);
+    auto* warningLabel = new QLabel(QStringLiteral("Tank warning:"), gbGasIntegration);
+    warningLabel->setObjectName(QStringLiteral("lTankPressLimit"));
+    gas->addWidget(warningLabel, 1, 0);
+    gas->addWidget(eTankWarning, 1, 1);
+    eWorkSens = new QSlider(Qt::Horizontal, gbGasIntegration);
+    eWorkSens->setObjectName(QStringLiteral("eWorkSens"));
+    eWorkSens->setRange(0, 24);
+    eWorkSens->setTickPosition(QSlider::TicksBelow);
+    eWorkSens->setTickInterval(1);
+    auto* scale = new QHBoxLayout;
+    scale->addWidget(new QLabel(QStringLiteral("Min"), gbGasIntegration));
+    scale->addStretch();
+    scale->addWidget(new QLabel(QStringLiteral("Normal"), gbGasIntegration));
+    scale->addStretch();
+    scale->addWidget(new QLabel(QStringLiteral("Max"), gbGasIntegration));
+    auto* sensitivity = new QLabel(QStringLiteral("Work sensitivity:"), gbGasIntegration);
+    sensitivity->setObjectName(QStringLiteral("lWorkSens"));
+    gas->addWidget(sensitivity, 2, 0);
+    gas->addWidget(eWorkSens, 2, 1, 1, 3);
+    gas->addLayout(scale, 3, 1, 1, 3);
+    rbBarGraph = Radios(gbGasIntegration, "rbBarGraph", QStringLiteral("Bar graph:"),
+                        {QStringLiteral("On"), QStringLiteral("Off")});
+    gas->addWidget(rbBarGraph.Box, 0, 2);
+    eFullTank = Stepper(gbGasIntegration, "eFullTank", 100, 300, 10, QStringLiteral(" bar"));
+    auto* fullTank = new QLabel(QStringLiteral("Full tank:"), gbGasIntegration);
+    fullTank->setObjectName(QStringLiteral("lFullTank"));
+    gas->addWidget(fullTank, 1, 2);
+    gas->addWidget(eFullTank, 1, 3);
+    rgRBT0 = Radios(gbGasIntegration, "rgRBT0", QStringLiteral("RBT = 0 min (PMG only):"),
+                    {QStringLiteral("Alarm"), QStringLiteral("Warning")});
+    gas->addWidget(rgRBT0.Box, 0, 3);
+    grid->addWidget(gbGasIntegration, 2, 0, 1, 3);
+    grid->setRowStretch(3, 1);
     pcDCSettings->addTab(page, QStringLiteral("Other settings"));
     return page;
 }
@@ -528,13 +596,86 @@ QWidget* TDiveComputerSettings::BuildOtherPage() {
 QWidget* TDiveComputerSettings::BuildPersonalPage() {
     auto* page = new QWidget;
     page->setObjectName(QStringLiteral("tsPersonal"));
-    auto* form = new QFormLayout(page);
-    mOwner = new QPlainTextEdit(page);
-    mOwner->setObjectName(QStringLiteral("mOwner"));
-    mEmergency = new QPlainTextEdit(page);
-    mEmergency->setObjectName(QStringLiteral("mEmergency"));
-    form->addRow(QStringLiteral("Owner information:"), mOwner);
-    form->addRow(QStringLiteral("Emergency information:"), mEmergency);
+    auto* grid = new QGridLayout(page);
+    const QString note =
+        QStringLiteral("NOTE:\nPlease confirm each line with ENTER. Avoid writing over a line.");
+    auto text = [&](const char* name, const char* clear, const QString& title, QGroupBox*& box,
+                    QPlainTextEdit*& editor, QPushButton*& clearButton) {
+        box = Group(page, name, title);
+        auto* layout = new QVBoxLayout(box);
+        editor = new QPlainTextEdit(box);
+        editor->setObjectName(QLatin1String(name) + QStringLiteral("Text"));
+        editor->setLineWrapMode(QPlainTextEdit::NoWrap);
+        clearButton = new QPushButton(QStringLiteral("Clear"), box);
+        clearButton->setObjectName(QLatin1String(clear));
+        auto* noteLabel = new QLabel(note, box);
+        noteLabel->setWordWrap(true);
+        layout->addWidget(editor, 1);
+        layout->addWidget(noteLabel);
+        layout->addWidget(clearButton, 0, Qt::AlignRight);
+    };
+    text("reOwner", "bClearOwner", QStringLiteral("Owner information:"), gbOwner, mOwner,
+         bClearOwner);
+    text("reEmergency", "bClearEmergency", QStringLiteral("Emergency information:"), gbEmergency,
+         mEmergency, bClearEmergency);
+    grid->addWidget(gbOwner, 0, 0, 3, 1);
+    grid->addWidget(gbEmergency, 0, 1, 3, 1);
+
+    auto* side = new QVBoxLayout;
+    gbScreen = Group(page, "gbScreen", QStringLiteral("Screen configuration:"));
+    auto* screen = new QVBoxLayout(gbScreen);
+    cbDisplayType = new QComboBox(gbScreen);
+    cbDisplayType->setObjectName(QStringLiteral("cbDisplayType"));
+    cbDisplayType->addItems({QStringLiteral("Classic"), QStringLiteral("Classic with grid"),
+                             QStringLiteral("Light"), QStringLiteral("Full")});
+    cbRotateDsp = new QCheckBox(QStringLiteral("Rotate 180\u00B0"), gbScreen);
+    cbRotateDsp->setObjectName(QStringLiteral("cbRotateDsp"));
+    screen->addWidget(cbDisplayType);
+    screen->addWidget(cbRotateDsp);
+    side->addWidget(gbScreen);
+    gbLanguage = Group(page, "gbLanguage", QStringLiteral("Language:"));
+    cbLanguage = new QComboBox(gbLanguage);
+    cbLanguage->setObjectName(QStringLiteral("cbLanguage"));
+    (new QVBoxLayout(gbLanguage))->addWidget(cbLanguage);
+    side->addWidget(gbLanguage);
+
+    gbUnitsLength = Radios(page, "gbUnitsLength", QStringLiteral("Length"),
+                           {QStringLiteral("m"), QStringLiteral("ft")});
+    gbUnitsTemp = Radios(page, "gbUnitsTemp", QStringLiteral("Temperature"),
+                         {QStringLiteral("\u00B0C"), QStringLiteral("\u00B0F")});
+    gbUnitsPressure = Radios(page, "gbUnitsPressure", QStringLiteral("Pressure"),
+                             {QStringLiteral("bar"), QStringLiteral("psi")});
+    auto* units = new QHBoxLayout;
+    units->addWidget(gbUnitsLength.Box);
+    units->addWidget(gbUnitsTemp.Box);
+    units->addWidget(gbUnitsPressure.Box);
+    side->addLayout(units);
+    grid->addLayout(side, 0, 2);
+
+    gbWorkload = Group(page, "gbWorkload", QStringLiteral("Workload:"));
+    auto* workload = new QGridLayout(gbWorkload);
+    cbWL = new QComboBox(gbWorkload);
+    cbWL->setObjectName(QStringLiteral("cbWL"));
+    workload->addWidget(cbWL, 0, 0, 1, 2);
+    gbHeartRate = Group(gbWorkload, "gbHeartRate", QStringLiteral("Heart-rate:"));
+    rbHeartrate = Radios(gbHeartRate, "rbHeartrate", QString(),
+                         {QStringLiteral("On"), QStringLiteral("Off")});
+    rbHeartrate.Box->setFlat(true);
+    (new QVBoxLayout(gbHeartRate))->addWidget(rbHeartrate.Box);
+    workload->addWidget(gbHeartRate, 1, 0);
+    gbHRLimits = Group(gbWorkload, "gbHRLimits", QStringLiteral("HR Limits:"));
+    auto* hr = new QFormLayout(gbHRLimits);
+    eMaxHR = Stepper(gbHRLimits, "eMaxHR", MaxHeartRateLowest, MaxHeartRateHighest, 1,
+                     QStringLiteral(" bpm"));
+    eBaseHR = Stepper(gbHRLimits, "eBaseHR", BaseHeartRateLowest, BaseHeartRateHighest, 1,
+                      QStringLiteral(" bpm"));
+    hr->addRow(QStringLiteral("Max"), eMaxHR);
+    hr->addRow(QStringLiteral("Base"), eBaseHR);
+    workload->addWidget(gbHRLimits, 1, 1);
+    grid->addWidget(gbWorkload, 1, 2);
+    grid->setRowStretch(2, 1);
+    grid->setColumnStretch(0, 1);
+    grid->setColumnStretch(1, 1);
     pcDCSettings->addTab(page, QStringLiteral("Personalization"));
     return page;
 }
@@ -580,6 +721,11 @@ void TDiveComputerSettings::ConnectHandlers() {
     // Gases: the values go into Work as they stand.
     for (int t = 0; t < 3; ++t) {
         connect(eMix[t], &TStepper::valueChanged, this, [this, t](int v) {
+            if (updating_)
+                return;
+            // On model 24 the lowest position of tanks 2 and D (one below tank 1) is "off".
+            if (t > 0 && work_.ModelCode == 24 && v == eMix[t]->Minimum())
+                v = 0;
             if (t == 0)
                 work_.MixT1 = std::uint8_t(v);
             else if (t == 1)
@@ -588,19 +734,49 @@ void TDiveComputerSettings::ConnectHandlers() {
                 work_.SetMixT3(std::uint8_t(v));
             MixChange(t);
         });
+        // A maximum the rules change shows as stored.
         connect(ePO2MaxUser[t], &TStepper::valueChanged, this, [this, t](int v) {
-            (t == 0   ? work_.PPO2MaxUser
-             : t == 1 ? work_.PPO2MaxT2User
-                      : work_.PPO2MaxT3User) = std::uint16_t(v);
-            ShowMods();
+            if (updating_)
+                return;
+            gasrules::ApplyPPO2(work_, t, false, v);
+            ShowGasValues();
         });
         connect(ePO2Max[t], &TStepper::valueChanged, this, [this, t](int v) {
-            (t == 0   ? work_.PPO2Max
-             : t == 1 ? work_.PPO2MaxT2
-                      : work_.PPO2MaxT3) = std::uint16_t(v);
-            ShowMods();
+            if (updating_)
+                return;
+            gasrules::ApplyPPO2(work_, t, true, v);
+            ShowGasValues();
         });
     }
+    // "set ppO2max to OFF" asks for the safety code; refused, the box is unchecked again.
+    connect(cbPPO2MaxOff, &QCheckBox::toggled, this, [this](bool checked) {
+        if (updating_)
+            return;
+        if (checked && !AskSafetyCode(QLatin1String(gasrules::PPO2OffTitle),
+                                      QLatin1String(gasrules::PPO2OffWarning1),
+                                      QLatin1String(gasrules::PPO2OffWarning2),
+                                      QLatin1String(gasrules::PPO2OffInstruction))) {
+            const QSignalBlocker block(cbPPO2MaxOff);
+            cbPPO2MaxOff->setChecked(false);
+            return;
+        }
+        gasrules::SetPPO2MaxOff(work_, checked);
+        ShowGasValues();
+    });
+    // The deco gas option of the Rul 2G opens tank D.
+    connect(cbDecoGas, &QCheckBox::toggled, this, [this](bool checked) {
+        if (updating_ || !work_.IsOrvistoRul2G())
+            return;
+        work_.SetPMG(checked);
+        ShowGasValues();
+    });
+    // A deleted pairing reaches the computer with the next write.
+    for (int t = 0; t < 3; ++t)
+        connect(ButtonDel[t], &QPushButton::clicked, this, [this, t] {
+            (t == 0 ? work_.PairingT1 : t == 1 ? work_.PairingT2 : work_.PairingT3) = 0;
+            CheckBoxPair[t]->setChecked(false);
+            ButtonDel[t]->setEnabled(false);
+        });
     connect(cbTankOnT2, &QCheckBox::toggled, this, [this] { TankOnClick(); });
     connect(cbTankOnT3, &QCheckBox::toggled, this, [this] { TankOnClick(); });
     tsO2Set->setMouseTracking(true);
@@ -633,15 +809,26 @@ void TDiveComputerSettings::ConnectHandlers() {
     });
     connect(eDiveTimeLimit, &TStepper::valueChanged, this,
             [this](int v) { work_.DiveTimeLimit = std::uint16_t(v); });
+    // The pressures: a value set from code stores nothing.
     connect(eTankReserve, &TStepper::valueChanged, this, [this](int p) {
-        work_.TankReserve = TankPressureOfPosition(TTankPressure::Reserve, p, PressureInPsi(work_));
+        if (!updating_)
+            work_.TankReserve =
+                TankPressureOfPosition(TTankPressure::Reserve, p, PressureInPsi(work_));
     });
-    connect(eTankWarning, &TStepper::valueChanged, this, [this](int p) {
-        work_.TankWarning = TankPressureOfPosition(TTankPressure::Warning, p, PressureInPsi(work_));
-    });
+    for (TStepper* warning : {eTankWarning, eTankWarningSL})
+        connect(warning, &TStepper::valueChanged, this, [this, warning](int p) {
+            if (updating_)
+                return;
+            work_.TankWarning =
+                TankPressureOfPosition(TTankPressure::Warning, p, PressureInPsi(work_));
+            TStepper* twin = warning == eTankWarning ? eTankWarningSL : eTankWarning;
+            QSignalBlocker block(twin);
+            twin->SetValue(p);
+        });
     connect(eFullTank, &TStepper::valueChanged, this, [this](int p) {
-        work_.FullTankPressure =
-            TankPressureOfPosition(TTankPressure::FullTank, p, PressureInPsi(work_));
+        if (!updating_)
+            work_.FullTankPressure =
+                TankPressureOfPosition(TTankPressure::FullTank, p, PressureInPsi(work_));
     });
 
     // Clock.
@@ -670,16 +857,114 @@ void TDiveComputerSettings::ConnectHandlers() {
     connect(cbBcklOnOff, &QCheckBox::toggled, this, &TDiveComputerSettings::cbBcklOnOffClick);
     onItem(gbUnitsOld, [this](int) { gbUnitsClick(); });
     onItem(gbUnitsLength, [this](int) { gbUnitsClick(); });
-    onItem(gbUnitsTemp, [this](int item) { work_.SetFahrenheit(item == 1); });
+    onItem(gbUnitsTempOld, [this](int item) {
+        if (!updating_ && !work_.IsZenthra())
+            work_.SetFahrenheit(item == 1);
+    });
+    onItem(gbUnitsTemp, [this](int item) {
+        if (!updating_ && work_.IsZenthra())
+            work_.SetFahrenheit(item == 1);
+    });
     onItem(gbUnitsPressure, [this](int) { rbPsiClick(); });
-    connect(eDisplayContrast, &TStepper::valueChanged, this,
-            [this](int v) { work_.DisplayContrast = std::uint8_t(v); });
+    connect(eDisplayContrast, &TStepper::valueChanged, this, [this](int v) {
+        if (!updating_ && OwnEnabled(eDisplayContrast))
+            work_.DisplayContrast = std::uint8_t(v);
+    });
+    connect(tbDspContrast, &QSlider::valueChanged, this, [this](int v) {
+        if (!updating_ && OwnEnabled(tbDspContrast))
+            work_.DisplayContrast = std::uint8_t(v);
+    });
+    connect(eWorkSens, &QSlider::valueChanged, this, [this](int p) {
+        if (!updating_ && OwnEnabled(eWorkSens))
+            work_.WorkSensitivity = std::uint16_t(WorkSensitivityOfStep(p));
+    });
+    onItem(rbBarGraph, [this](int item) {
+        eFullTank->setEnabled(item == 0);
+        eFullTank->SetBlank(item != 0);
+        if (!updating_)
+            work_.SetBarGraph(item == 0);
+    });
+    onItem(rgRBT0, [this](int item) {
+        if (!updating_ && work_.IsZenthra())
+            work_.SetRBT0Alarm(item == 1);
+    });
+
+    // Compass: the arrows of the auto-off time jump 15 to 30 to 60 and back.
+    connect(eAutoOff, &TStepper::valueChanged, this, [this](int p) {
+        if (updating_)
+            return;
+        // The jump applies once, to the arrow's step.
+        const int jumped = AutoOffAfterStep(p, work_.AutoOffTime);
+        if (jumped != p) {
+            const QSignalBlocker block(eAutoOff);
+            eAutoOff->SetValue(jumped);
+        }
+        ShowAutoOffTime();
+    });
+    connect(cbCmpsTmOnOff, &QCheckBox::toggled, this, [this](bool checked) {
+        if (updating_)
+            return;
+        eAutoOff->setEnabled(!checked);
+        if (checked) {
+            work_.AutoOffTime = AutoOffPushOnPushOff;
+        } else {
+            const QSignalBlocker block(eAutoOff);
+            if (work_.AutoOffTime <= eAutoOff->Maximum())
+                eAutoOff->SetValue(work_.AutoOffTime);
+            work_.AutoOffTime = std::uint16_t(eAutoOff->Value());
+        }
+        ShowAutoOffTime();
+    });
+    connect(eDeclination, &TStepper::valueChanged, this, [this] {
+        if (!updating_)
+            ShowDeclination();
+    });
+    onItem(rbDeclination, [this](int) {
+        if (!updating_)
+            ShowDeclination();
+    });
+
+    // Personalization.
     connect(cbDisplayType, &QComboBox::currentIndexChanged, this, [this](int i) {
-        if (work_.IsZenthra() && i >= 0)
+        if (!updating_ && work_.IsZenthra() && i >= 0)
             work_.DisplayType = std::uint8_t(i);
     });
-    connect(eAutoOff, &TStepper::valueChanged, this,
-            [this](int v) { work_.AutoOffTime = std::uint16_t(v); });
+    connect(cbRotateDsp, &QCheckBox::toggled, this, [this](bool checked) {
+        if (!updating_)
+            work_.SetRotateDisplay(checked && work_.IsZenthra());
+    });
+    connect(cbLanguage, &QComboBox::currentIndexChanged, this, [this](int i) {
+        if (!updating_ && i >= 0)
+            work_.Language = std::uint32_t(i + 1);
+    });
+    connect(cbWL, &QComboBox::currentIndexChanged, this, [this] {
+        if (!updating_)
+            ApplyWorkload();
+    });
+    onItem(rbHeartrate, [this](int item) {
+        if (!updating_)
+            work_.SetHeartRate(item == 0);
+    });
+    connect(eMaxHR, &TStepper::valueChanged, this, [this](int v) {
+        if (!updating_ && OwnEnabled(eMaxHR))
+            work_.MaxHeartRate = std::uint8_t(v);
+    });
+    connect(eBaseHR, &TStepper::valueChanged, this, [this](int v) {
+        if (!updating_ && OwnEnabled(eBaseHR))
+            work_.BaseHeartRate = std::uint8_t(v);
+    });
+    connect(mOwner, &QPlainTextEdit::textChanged, this,
+            [this] { TextChange(mOwner, work_.OwnerText); });
+    connect(mEmergency, &QPlainTextEdit::textChanged, this,
+            [this] { TextChange(mEmergency, work_.EmergencyText); });
+    connect(bClearOwner, &QPushButton::clicked, this, [this] {
+        mOwner->clear();
+        mOwner->setFocus();
+    });
+    connect(bClearEmergency, &QPushButton::clicked, this, [this] {
+        mEmergency->clear();
+        mEmergency->setFocus();
+    });
 
     // The worker.
     TDCSettingsThread* t = thread_.get();
@@ -873,11 +1158,14 @@ void TDiveComputerSettings::EnableControls(bool enable) {
                                                           rbPDIS.Box,
                                                           gbMBLevel,
                                                           gbCompass,
-                                                          static_cast<QWidget*>(cbDisplayType),
-                                                          cbLanguage,
+                                                          gbUnitsTempOld.Box,
+                                                          gbGasIntegration,
+                                                          eTankWarningSL,
+                                                          gbScreen,
+                                                          gbLanguage,
                                                           gbWorkload,
-                                                          mOwner,
-                                                          mEmergency})
+                                                          gbOwner,
+                                                          gbEmergency})
             g->setEnabled(false);
         for (int t = 0; t < 3; ++t)
             for (QWidget* w : std::initializer_list<QWidget*>{static_cast<QWidget*>(eMix[t]),
@@ -898,6 +1186,7 @@ void TDiveComputerSettings::ShowGroups(bool visible) {
     const bool newGen = work_.IsNewGeneration();
     eBatInfo->setVisible(visible && newGen);
     gbUnitsOld.Box->setVisible(visible && !work_.IsZenthra());
+    gbUnitsTempOld.Box->setVisible(visible && !work_.IsZenthra());
     for (QWidget* g :
          std::initializer_list<QWidget*>{gbUnitsLength.Box, gbUnitsTemp.Box, gbUnitsPressure.Box})
         g->setVisible(visible && work_.IsZenthra());
@@ -912,6 +1201,10 @@ void TDiveComputerSettings::EnableGroups() {
     const bool editable = editable_;
     updating_ = true;
     gbUnitsOld.Box->setEnabled(supported && editable);
+    gbUnitsTempOld.Box->setEnabled(supported && editable);
+    gbGasIntegration->setEnabled(supported && editable);
+    gbGasIntegration->setTitle(zenthra ? QStringLiteral("Gas integration")
+                                       : QStringLiteral("Air Integrated"));
     for (QWidget* g :
          std::initializer_list<QWidget*>{gbUnitsLength.Box, gbUnitsTemp.Box, gbUnitsPressure.Box})
         g->setEnabled(zenthra && editable);
@@ -953,22 +1246,18 @@ void TDiveComputerSettings::EnableGroups() {
                           zenthra && !gauge,
                           w.DeviceIdHas(0x40000) && !gauge && (!zenthra || !w.IsSafetyStopOff()));
     EnableMBLevelGroup(newGen, !gauge && !w.IsDeviceIdGroupA() && !w.IsDeviceIdGroupB());
-    gbCompass->setEnabled(editable && w.DeviceIdHas(0x100000) && zenthra);
+    EnableCompassGroup(w.DeviceIdHas(0x100000) && zenthra, zenthra && editable);
     gbContrast->setEnabled(editable && w.DeviceIdHas(0x400000));
     EnableFixedGroup(rbSaltWaterCal, true, w.CapsAllows(0x100000), 0);
     EnableFixedGroup(rbGauge, w.CapsAllows(0x1000) || gauge,
                      w.CapsAllows(0x1000) && !w.HasSOSFlags(), 1);
     EnableFixedGroup(rbBuzzerToggle, true, w.DeviceIdHas(0x4) && w.CapsAllows(0x2000000), 1);
     EnableDesatGroup(w.DeviceIdHas(0x4000000));
-    for (QWidget* g : std::initializer_list<QWidget*>{static_cast<QWidget*>(cbDisplayType),
-                                                      cbLanguage, mOwner, mEmergency})
+    for (QGroupBox* g : {gbScreen, gbLanguage, gbOwner, gbEmergency})
         g->setEnabled(editable && zenthra);
-    gbWorkload->setEnabled(editable && w.CapsAllows(0x80000000));
-    const bool gases = editable && !gauge;
-    for (int t = 0; t < 3; ++t)
-        for (QWidget* e : std::initializer_list<QWidget*>{static_cast<QWidget*>(eMix[t]),
-                                                          ePO2MaxUser[t], ePO2Max[t]})
-            e->setEnabled(gases && (t == 0 || zenthra || w.ModelCode == 24 || newGen));
+    if (zenthra)
+        EnableWorkloadGroup();
+    ShowGasLayout(gasrules::GasPageOf(w));
     updating_ = false;
 }
 
@@ -980,8 +1269,9 @@ void TDiveComputerSettings::ApplyGaugeMode() {
                           work_.IsZenthra(), work_.IsZenthra() && !gauge,
                           work_.DeviceIdHas(0x40000) && !gauge &&
                               (!work_.IsZenthra() || !work_.IsSafetyStopOff()));
-    eTankReserve->setEnabled(!gauge);
-    eTankWarning->setEnabled(!gauge);
+    ShowGasIntegration();
+    if (work_.IsZenthra())
+        EnableWorkloadGroup();
     pcDCSettings->setTabVisible(pcDCSettings->indexOf(tsO2Set), !gauge);
     eSafetyStopChange();
     eMBLevelChange();
@@ -1011,6 +1301,7 @@ void TDiveComputerSettings::ShowUnits() {
     };
     pressure(eTankReserve, TTankPressure::Reserve, work_.TankReserve);
     pressure(eTankWarning, TTankPressure::Warning, work_.TankWarning);
+    pressure(eTankWarningSL, TTankPressure::Warning, work_.TankWarning);
     if (work_.IsZenthra())
         pressure(eFullTank, TTankPressure::FullTank, work_.FullTankPressure);
     eAirP->setText(Q(AmbientPressureText(work_)));
@@ -1035,19 +1326,21 @@ void TDiveComputerSettings::ShowSettings(bool readOk) {
     TDCSettings& w = work_;
     const bool zenthra = w.IsZenthra();
     const bool newGen = w.IsNewGeneration();
+    // The gas page switches off tanks read out of order; beyond that, filling the pages changes
+    // no setting: the controls clamp and step what they show, Work keeps what was read.
+    const gasrules::TGasPage gas = gasrules::ShowGasPage(work_);
+    for (int t = 0; t < 3; ++t)
+        mix80Notice_[t] = gas.Mix80Notice[std::size_t(t)];
+    modNoticeShown_ = false;
+    const TDCSettings read = work_;
     updating_ = true;
     editable_ = (w.IsKestoModel() || newGen) && !w.IsSOSMode();
 
-    // 1. Gases.
-    for (int t = 0; t < 3; ++t)
-        mix80Notice_[t] = fixedBy80_[t] = false;
+    // 1. Gases (laid out with the groups).
     cbTankOnT3->setChecked(zenthra && w.GetTankOnT3() && w.IsPMG());
     cbTankOnT2->setChecked(zenthra && w.GetTankOnT2() && w.GetTankOnT3() && w.IsPMG());
     cbTankOnT3->setEnabled(zenthra);
     cbTankOnT2->setEnabled(cbTankOnT3->isChecked());
-    eMix[0]->SetValue(w.MixT1);
-    eMix[1]->SetValue(w.GetMixT2());
-    eMix[2]->SetValue(w.GetMixT3());
     // 2.
     EnableGroups();
     updating_ = true;
@@ -1066,10 +1359,12 @@ void TDiveComputerSettings::ShowSettings(bool readOk) {
     eSafetyStop->SetValue(w.SafetyStopTime);
     const std::uint16_t users[3] = {w.PPO2MaxUser, w.PPO2MaxT2User, w.PPO2MaxT3User};
     const std::uint16_t maxima[3] = {w.PPO2Max, w.PPO2MaxT2, w.PPO2MaxT3};
+    // Absolute maxima first: a user maximum is never held below its absolute one.
     for (int t = 0; t < 3; ++t) {
         ePO2Max[t]->SetValue(PPO2OnStep(maxima[t]));
         ePO2MaxUser[t]->SetValue(PPO2OnStep(users[t]));
     }
+    ShowGasLayout(gasrules::GasPageOf(w));
     eMixResInt->SetValue(MixResetStep(w.GetMixResetInterval()));
 
     // 4. Info.
@@ -1113,13 +1408,10 @@ void TDiveComputerSettings::ShowSettings(bool readOk) {
     if (zenthra) {
         rbPMG.SetItem(w.IsPMG() ? 0 : 1);
         rbPDIS.SetItem(w.IsPDIS() ? 0 : 1);
-        rbDeclination.SetItem(w.Declination < 1 ? 1 : 0);
-        eDeclination->SetValue(std::abs(int(w.Declination)));
-        eAutoOff->SetValue(w.AutoOffTime);
-        cbDisplayType->setCurrentIndex(w.DisplayType);
-        mOwner->setPlainText(Q(TDCSettings::TextOf(w.OwnerText)));
-        mEmergency->setPlainText(Q(TDCSettings::TextOf(w.EmergencyText)));
+        mOwner->setPlainText(Q(EditorTextOfField(w.OwnerText)));
+        mEmergency->setPlainText(Q(EditorTextOfField(w.EmergencyText)));
     }
+    ShowOtherPages();
 
     // 8. Battery.
     if (newGen) {
@@ -1156,6 +1448,7 @@ void TDiveComputerSettings::ShowSettings(bool readOk) {
     eMixResIntChange();
     eUTCOffsetChange();
     eBacklightChange();
+    work_ = read;
     updating_ = false;
     SnapshotBaseline();
 }
@@ -1483,45 +1776,46 @@ bool TDiveComputerSettings::eventFilter(QObject* watched, QEvent* e) {
 
 void TDiveComputerSettings::ShowMods() {
     const TDCSettings& w = work_;
-    const bool fixedMix = w.ModelCode == 16 || w.ModelCode == 20;
     const bool model24 = w.ModelCode == 24;
-    const bool ppo2Off = w.IsZenthra() && !w.IsPPO2MaxInForce() && w.PPO2Max == gasrules::PPO2Off;
-    auto mod = [&](bool shown, int ppo2, int mix) {
-        return shown && mix > 0 ? Q(gasrules::FormatMod(w, ppo2, mix)) : QStringLiteral("--");
-    };
-    const bool t2 = model24 || w.GetTankOnT2();
-    const bool t3 = model24 || w.GetTankOnT3() || (w.IsOrvistoRul2G() && w.GetMixT3() > 20);
-    lMOD[0]->setText(mod(!fixedMix && !ppo2Off, w.PPO2MaxUser, w.MixT1));
-    lMOD[1]->setText(mod(!fixedMix && t2, model24 ? w.PPO2MaxT2 : w.PPO2MaxT2User, w.GetMixT2()));
-    lMOD[2]->setText(mod(!fixedMix && t3, model24 ? w.PPO2MaxT3 : w.PPO2MaxT3User, w.GetMixT3()));
+    const int users[3] = {w.PPO2MaxUser, model24 ? w.PPO2MaxT2 : w.PPO2MaxT2User,
+                          model24 ? w.PPO2MaxT3 : w.PPO2MaxT3User};
+    const int mixes[3] = {w.MixT1, w.GetMixT2(), w.GetMixT3()};
+    for (int t = 0; t < 3; ++t)
+        lMOD[t]->setText(modShown_[t] && mixes[t] > 0
+                             ? Q(gasrules::FormatMod(w, users[t], mixes[t]))
+                             : QStringLiteral("--"));
 }
 
 void TDiveComputerSettings::MixChange(int tank) {
-    // The 80 % rule applies to what the user sets; filling the page stores what was read.
-    if (!updating_) {
-        const bool model24 = work_.ModelCode == 24 || work_.ModelCode == 28;
-        std::uint16_t* maxima[3] = {model24 ? &work_.PPO2Max : &work_.PPO2MaxUser,
-                                    model24 ? &work_.PPO2MaxT2 : &work_.PPO2MaxT2User,
-                                    model24 ? &work_.PPO2MaxT3 : &work_.PPO2MaxT3User};
-        const int mix = eMix[tank]->Value();
-        if (gasrules::FixPPO2ForMix(mix, *maxima[tank])) {
-            if (!mix80Notice_[tank]) {
-                mix80Notice_[tank] = true;
-                prompts().warning(QLatin1String(gasrules::Mix80Notice));
+    const bool model24 = work_.ModelCode == 24 || work_.ModelCode == 28;
+    std::uint16_t* maxima[3] = {model24 ? &work_.PPO2Max : &work_.PPO2MaxUser,
+                                model24 ? &work_.PPO2MaxT2 : &work_.PPO2MaxT2User,
+                                model24 ? &work_.PPO2MaxT3 : &work_.PPO2MaxT3User};
+    int mix = eMix[tank]->Value();
+    // The Rul 2G keeps tank 1's MOD below tank D's: the moved tank steps until it does.
+    if (work_.IsOrvistoRul2G() && tank != 1) {
+        bool moved = false;
+        const int kept =
+            tank == 0 ? gasrules::Rul2GTank1Mix(work_, mix, moved)
+                      : gasrules::Rul2GTankDMix(work_, mix, gasrules::MaxO2Percent(work_), moved);
+        if (moved) {
+            if (tank == 0)
+                work_.MixT1 = std::uint8_t(kept);
+            else
+                work_.SetMixT3(std::uint8_t(kept));
+            mix = kept;
+            if (tank == 0 || !modNoticeShown_) {
+                modNoticeShown_ = true;
+                prompts().warning(Q(gasrules::ModNotice(work_.IsPMG())));
             }
-            ShowGasValues();
-        }
-        // At 80 % the maximum is fixed; below, it is given back only if this rule took it.
-        TStepper* fixedMax = model24 ? ePO2Max[tank] : ePO2MaxUser[tank];
-        if (mix >= gasrules::FixedPPO2Mix && fixedMax->isEnabled()) {
-            fixedMax->setEnabled(false);
-            fixedBy80_[tank] = true;
-        } else if (mix < gasrules::FixedPPO2Mix && fixedBy80_[tank]) {
-            fixedMax->setEnabled(true);
-            fixedBy80_[tank] = false;
         }
     }
-    ShowMods();
+    if (gasrules::FixPPO2ForMix(mix, *maxima[tank]) && !mix80Notice_[tank]) {
+        mix80Notice_[tank] = true;
+        prompts().warning(QLatin1String(gasrules::Mix80Notice));
+    }
+    // The other tanks' limits follow; an 80 % mix holds its maximum.
+    ShowGasValues();
 }
 
 void TDiveComputerSettings::TankOnClick() {
@@ -1537,25 +1831,60 @@ void TDiveComputerSettings::TankOnClick() {
     // The tank-on state lives in bit 7 of the mixes on model 17: store them again.
     work_.SetMixT2(mix2);
     work_.SetMixT3(mix3);
-    ShowMods();
+    ShowGasValues();
 }
 
-// Shows Work's gas values without storing them back through the handlers.
+// Shows Work's gas values, with the limits they leave, without storing them back.
 void TDiveComputerSettings::ShowGasValues() {
     const bool was = updating_;
     updating_ = true;
     const TDCSettings w = work_;
-    eMix[0]->SetValue(w.MixT1);
-    eMix[1]->SetValue(w.GetMixT2());
-    eMix[2]->SetValue(w.GetMixT3());
     const std::uint16_t users[3] = {w.PPO2MaxUser, w.PPO2MaxT2User, w.PPO2MaxT3User};
     const std::uint16_t maxima[3] = {w.PPO2Max, w.PPO2MaxT2, w.PPO2MaxT3};
     for (int t = 0; t < 3; ++t) {
         ePO2Max[t]->SetValue(maxima[t]);
         ePO2MaxUser[t]->SetValue(users[t]);
     }
-    // A stepper clamps to its range; Work keeps what the rules set.
+    ShowGasLayout(gasrules::GasPageOf(w));
     work_ = w;
+    updating_ = was;
+}
+
+void TDiveComputerSettings::ShowGasLayout(const gasrules::TGasPage& page) {
+    const bool was = updating_;
+    updating_ = true;
+    const bool gases = editable_ && !work_.IsGaugeMode();
+    const std::uint16_t users[3] = {work_.PPO2MaxUser, work_.PPO2MaxT2User, work_.PPO2MaxT3User};
+    const std::uint16_t maxima[3] = {work_.PPO2Max, work_.PPO2MaxT2, work_.PPO2MaxT3};
+    for (std::size_t t = 0; t < 3; ++t) {
+        const gasrules::TTankControls& c = page.Tank[t];
+        TStepper* mix = eMix[t];
+        mix->SetRange(c.MixMin, c.MixMax, 1);
+        mix->SetValue(c.MixPosition);
+        mix->setEnabled(gases && c.MixEditable);
+        mix->SetBlank(!c.MixShown);
+        ePO2Max[t]->SetRange(c.AbsoluteMin, c.AbsoluteMax, gasrules::PPO2Step);
+        ePO2Max[t]->SetValue(PPO2OnStep(maxima[t]));
+        ePO2Max[t]->setEnabled(gases && c.AbsoluteEnabled);
+        ePO2Max[t]->SetBlank(!c.PPO2Shown);
+        ePO2MaxUser[t]->SetRange(gasrules::PPO2Lowest, c.UserMax, gasrules::PPO2Step);
+        ePO2MaxUser[t]->SetValue(PPO2OnStep(users[t]));
+        ePO2MaxUser[t]->setEnabled(gases && c.UserEnabled);
+        ePO2MaxUser[t]->SetBlank(!c.PPO2Shown);
+        CheckBoxPair[t]->setChecked(c.Paired);
+        ButtonDel[t]->setEnabled(gases && c.DeleteEnabled);
+        modShown_[t] = c.ModShown;
+    }
+    cbDecoGas->setVisible(page.DecoGasVisible);
+    cbPPO2MaxOff->setVisible(page.PPO2OffVisible);
+    {
+        const QSignalBlocker a(cbDecoGas), b(cbPPO2MaxOff);
+        cbDecoGas->setChecked(page.DecoGasChecked);
+        cbPPO2MaxOff->setChecked(page.PPO2OffChecked);
+    }
+    cbTankOnT2->setVisible(page.TankOnVisible);
+    cbTankOnT3->setVisible(page.TankOnVisible);
+    findChild<QLabel*>(QStringLiteral("lOn"))->setVisible(page.TankOnVisible);
     updating_ = was;
     ShowMods();
 }
@@ -1614,4 +1943,205 @@ void TDiveComputerSettings::EnableLimitEdits() {
         lWarning[int(TWarningRow::MaxDepth)]->setEnabled(depth);
         lWarning[int(TWarningRow::DiveTime)]->setEnabled(time);
     }
+}
+
+// ---- Other settings, compass and personalization
+
+void TDiveComputerSettings::ShowGasIntegration() {
+    const TDCSettings& w = work_;
+    const bool zenthra = w.IsZenthra();
+    const bool gas = w.HasGasIntegration();
+    const bool gauge = w.IsGaugeMode();
+    const bool was = updating_;
+    updating_ = true;
+    eWorkSens->setValue(gas ? WorkSensitivityStep(w.WorkSensitivity) : 12);
+    eWorkSens->setEnabled(gas && !gauge);
+    findChild<QLabel*>(QStringLiteral("lWorkSens"))
+        ->setText(zenthra ? QStringLiteral("Breathing sensitivity:")
+                          : QStringLiteral("Work sensitivity:"));
+    auto pressure = [&](TStepper* e, bool on) {
+        e->setEnabled(on);
+        e->SetBlank(!on);
+    };
+    pressure(eTankReserve, gas && !gauge);
+    pressure(eTankWarning, gas && !gauge && !zenthra);
+    eTankWarning->setVisible(!zenthra);
+    findChild<QLabel*>(QStringLiteral("lTankPressLimit"))->setVisible(!zenthra);
+    pressure(eTankWarningSL,
+             zenthra && gas && !gauge && (w.SwitchesB & 0x2000000 || w.SwitchesB & 0x1000000));
+    eTankWarningSL->setVisible(zenthra);
+    findChild<QLabel*>(QStringLiteral("lTankPressLimitSL"))->setVisible(zenthra);
+    rbBarGraph.Box->setVisible(zenthra);
+    rgRBT0.Box->setVisible(zenthra);
+    eFullTank->setVisible(zenthra);
+    findChild<QLabel*>(QStringLiteral("lFullTank"))->setVisible(zenthra);
+    if (zenthra) {
+        rbBarGraph.SetItem(w.IsBarGraph() ? 0 : 1);
+        rbBarGraph.Box->setEnabled(gas && !gauge);
+        pressure(eFullTank, gas && !gauge && w.IsBarGraph());
+        const bool rbt0 = w.CapsAllows(0x40000000) && w.DeviceIdHas(0x80000000);
+        rgRBT0.Buttons->setExclusive(false);
+        for (int i = 0; i < 2; ++i)
+            rgRBT0.Button(i)->setChecked(rbt0 && i == (w.IsRBT0Alarm() ? 1 : 0));
+        rgRBT0.Buttons->setExclusive(true);
+        rgRBT0.Box->setEnabled(gas && !gauge && w.CapsAllows(0x40000000) && w.CapsAllows(0x800));
+    }
+    updating_ = was;
+}
+
+void TDiveComputerSettings::ShowOtherPages() {
+    const TDCSettings& w = work_;
+    const bool zenthra = w.IsZenthra();
+    gbUnitsTempOld.SetItem(w.IsFahrenheit() ? 1 : 0);
+    // Model 17 sets its contrast on a track bar, the others on an edit.
+    const bool contrast = editable_ && w.DeviceIdHas(0x400000);
+    eDisplayContrast->setVisible(!zenthra);
+    for (QWidget* c : std::initializer_list<QWidget*>{
+             tbDspContrast, findChild<QLabel*>(QStringLiteral("lContrastLight")),
+             findChild<QLabel*>(QStringLiteral("lContrastDark"))})
+        c->setVisible(zenthra);
+    if (zenthra)
+        tbDspContrast->setValue(w.DisplayContrast);
+    else
+        eDisplayContrast->SetValue(w.DisplayContrast);
+    eDisplayContrast->setEnabled(contrast);
+    eDisplayContrast->SetBlank(!contrast);
+    tbDspContrast->setEnabled(contrast);
+    ShowGasIntegration();
+    EnableCompassGroup(w.DeviceIdHas(0x100000) && zenthra, zenthra && editable_);
+    if (!zenthra)
+        return;
+    cbDisplayType->setCurrentIndex(w.DisplayType < 4 ? w.DisplayType : 0);
+    cbRotateDsp->setChecked(w.IsRotateDisplay());
+    FillLanguageList();
+    EnableWorkloadGroup();
+}
+
+void TDiveComputerSettings::EnableCompassGroup(bool available, bool editable) {
+    const TDCSettings& w = work_;
+    const bool was = updating_;
+    updating_ = true;
+    const bool push = w.AutoOffTime == AutoOffPushOnPushOff;
+    gbCompass->setEnabled(available);
+    Grey(gbCompass, !available);
+    cbCmpsTmOnOff->setChecked(available && push);
+    cbCmpsTmOnOff->setEnabled(available && editable);
+    eAutoOff->setEnabled(available && editable && !push);
+    eDeclination->setEnabled(available && editable);
+    rbDeclination.Box->setEnabled(available && editable);
+    if (available) {
+        if (!push)
+            eAutoOff->SetValue(w.AutoOffTime);
+        eDeclination->SetValue(std::abs(int(w.Declination)));
+        rbDeclination.SetItem(w.Declination < 1 ? 1 : 0);
+    } else {
+        rbDeclination.Buttons->setExclusive(false);
+        for (int i = 0; i < 2; ++i)
+            rbDeclination.Button(i)->setChecked(false);
+        rbDeclination.Buttons->setExclusive(true);
+    }
+    eAutoOff->SetBlank(!available || push);
+    eDeclination->SetBlank(!available);
+    updating_ = was;
+}
+
+void TDiveComputerSettings::ShowAutoOffTime() {
+    const bool shown = OwnEnabled(eAutoOff) && work_.AutoOffTime != AutoOffPushOnPushOff;
+    if (shown)
+        work_.AutoOffTime = std::uint16_t(eAutoOff->Value());
+    eAutoOff->SetBlank(!shown);
+}
+
+void TDiveComputerSettings::ShowDeclination() {
+    const bool shown = OwnEnabled(eDeclination);
+    if (shown)
+        work_.Declination = DeclinationOf(eDeclination->Value(), rbDeclination.Item() == 1);
+    eDeclination->SetBlank(!shown);
+}
+
+void TDiveComputerSettings::EnableWorkloadGroup() {
+    const TWorkloadAvailability a = WorkloadAvailabilityOf(work_);
+    const TWorkloadGroup g = WorkloadGroupOf(a);
+    const int index = cbWL->currentIndex();
+    const TWorkload remembered = updating_ || index < 0
+                                     ? WorkloadOf(work_)
+                                     : TWorkload(workloadChoices_[std::size_t(index)]);
+    const bool was = updating_;
+    updating_ = true;
+    cbWL->clear();
+    workloadChoices_.clear();
+    for (const TWorkload w : g.Choices) {
+        cbWL->addItem(QLatin1String(WorkloadText(w)));
+        workloadChoices_.push_back(int(w));
+    }
+    gbWorkload->setEnabled(editable_ && work_.IsZenthra() && g.GroupEnabled);
+    Grey(gbWorkload, !g.GroupEnabled);
+    gbHeartRate->setEnabled(g.HeartRateEnabled);
+    gbHRLimits->setEnabled(g.LimitsGroupEnabled);
+    cbWL->setEnabled(g.ChoiceEnabled);
+    Grey(cbWL, g.ChoiceGrey);
+    const auto at = std::find(workloadChoices_.begin(), workloadChoices_.end(), int(remembered));
+    cbWL->setCurrentIndex(at == workloadChoices_.end() ? -1 : int(at - workloadChoices_.begin()));
+    updating_ = was;
+    ApplyWorkload();
+}
+
+void TDiveComputerSettings::ApplyWorkload() {
+    const int index = cbWL->currentIndex();
+    const TWorkloadAvailability a = WorkloadAvailabilityOf(work_);
+    const TWorkload w =
+        index < 0 ? TWorkload::Off : TWorkload(workloadChoices_[std::size_t(index)]);
+    if (index >= 0 && !updating_)
+        dcsettings::ApplyWorkload(work_, w);
+    const TWorkloadControls c = WorkloadControlsOf(w, a);
+    {
+        const QSignalBlocker block(rbHeartrate.Buttons);
+        rbHeartrate.SetItem(work_.IsHeartRate() ? 0 : 1);
+    }
+    rbHeartrate.Box->setEnabled(c.HeartRateButtons);
+    for (TStepper* e : {eMaxHR, eBaseHR})
+        e->setEnabled(c.Limits);
+    ShowHeartRates();
+}
+
+void TDiveComputerSettings::ShowHeartRates() {
+    const bool was = updating_;
+    updating_ = true;
+    eMaxHR->SetValue(work_.MaxHeartRate);
+    eBaseHR->SetValue(work_.BaseHeartRate);
+    updating_ = was;
+    eMaxHR->SetBlank(!OwnEnabled(eMaxHR));
+    eBaseHR->SetBlank(!OwnEnabled(eBaseHR));
+}
+
+void TDiveComputerSettings::FillLanguageList() {
+    std::string error;
+    const std::vector<std::string> items = LanguageItems(work_.LanguageList, error);
+    const bool was = updating_;
+    updating_ = true;
+    cbLanguage->clear();
+    for (const std::string& item : items)
+        cbLanguage->addItem(Q(item));
+    cbLanguage->setCurrentIndex(
+        int(work_.Language) - 1 < cbLanguage->count() ? int(work_.Language) - 1 : -1);
+    updating_ = was;
+    if (!error.empty())
+        prompts().warning(Q(error));
+}
+
+void TDiveComputerSettings::TextChange(QPlainTextEdit* editor, std::string& field) {
+    if (updating_)
+        return;
+    std::string text = editor->toPlainText().toStdString();
+    if (DropTwentyFirstLine(text)) {
+        {
+            const QSignalBlocker block(editor);
+            editor->setPlainText(Q(text));
+        }
+        QCoreApplication::processEvents();
+        prompts().beep(platform::Beep::Information);
+        prompts().warning(QLatin1String(TwentyLinesWarning));
+    }
+    // Stored as each change is made: a write button takes no focus, so no edit is left behind.
+    field = FieldOfEditorText(text);
 }

@@ -13,6 +13,8 @@
 
 #include <functional>
 #include <memory>
+#include <string>
+#include <vector>
 
 class QAbstractButton;
 class QButtonGroup;
@@ -26,12 +28,16 @@ class QPlainTextEdit;
 class QProgressBar;
 class QPushButton;
 class QRadioButton;
+class QSlider;
 class QTabWidget;
 class QTimer;
 class QToolButton;
 class TDCSettingsThread;
 class TLinkMonitor;
 class TStepper;
+namespace gasrules {
+struct TGasPage;
+}
 
 // A radio group of two or three items, asked for its item like the form's radio groups.
 struct TRadioGroup {
@@ -95,8 +101,10 @@ public:
     // Gases.
     TStepper *eMix[3], *ePO2MaxUser[3], *ePO2Max[3], *eMixResInt;
     QLabel* lMOD[3];
-    // Warnings.
-    TStepper *eDepthLimit, *eDiveTimeLimit, *eTankReserve, *eTankWarning;
+    QCheckBox* CheckBoxPair[3];
+    QPushButton* ButtonDel[3];
+    // Warnings (the tank warning of model 17 sits with its row).
+    TStepper *eDepthLimit, *eDiveTimeLimit, *eTankWarningSL;
     TRadioGroup rbWaterContacts;
     // One row a warning, in the order of dcsettings::TWarningRow.
     QLabel* lWarning[14];
@@ -106,14 +114,24 @@ public:
     QLabel *pClockTimeCover, *pClockDateCover, *eAlarmClockCover, *lClockTm, *lClockDate;
     TStepper* eUTCOffset;
     QRadioButton *rbClock24h, *rbClockAmPm, *rbAlarmOn, *rbAlarmOff;
-    // Other settings and compass.
-    TRadioGroup gbUnitsOld, gbUnitsLength, gbUnitsTemp, gbUnitsPressure;
+    // Other settings and compass. The older models' units are on "Other settings", model 17's
+    // (length, temperature, pressure) on "Personalization".
+    TRadioGroup gbUnitsOld, gbUnitsTempOld, gbUnitsLength, gbUnitsTemp, gbUnitsPressure;
     TStepper *eBacklight, *eDisplayContrast, *eFullTank, *eAutoOff, *eDeclination;
-    TRadioGroup rbDeclination;
-    QComboBox *cbDisplayType, *cbLanguage;
-    QGroupBox* gbWorkload;
+    TStepper *eTankReserve, *eTankWarning;
+    QSlider *tbDspContrast, *eWorkSens;
+    QGroupBox* gbGasIntegration;
+    TRadioGroup rbBarGraph, rgRBT0, rbDeclination;
+    QCheckBox* cbCmpsTmOnOff;
     // Personalization.
+    QComboBox *cbDisplayType, *cbLanguage, *cbWL;
+    QCheckBox* cbRotateDsp;
+    QGroupBox *gbScreen, *gbLanguage, *gbOwner, *gbEmergency, *gbWorkload, *gbHeartRate,
+        *gbHRLimits;
+    TRadioGroup rbHeartrate;
+    TStepper *eMaxHR, *eBaseHR;
     QPlainTextEdit *mOwner, *mEmergency;
+    QPushButton *bClearOwner, *bClearEmergency;
 
 protected:
     void closeEvent(QCloseEvent* e) override;
@@ -179,6 +197,19 @@ private:
     void MixChange(int tank);
     void TankOnClick();
     void ShowGasValues();
+    void ShowGasLayout(const gasrules::TGasPage& page);
+
+    // Other settings, compass and personalization.
+    void ShowOtherPages();
+    void ShowGasIntegration();
+    void EnableCompassGroup(bool available, bool editable);
+    void ShowAutoOffTime();
+    void ShowDeclination();
+    void EnableWorkloadGroup();
+    void ApplyWorkload();
+    void ShowHeartRates();
+    void FillLanguageList();
+    void TextChange(QPlainTextEdit* editor, std::string& field);
 
     // Other handlers of the core.
     void eMixResIntChange();
@@ -199,7 +230,9 @@ private:
     int readDelay_ = 30;
     int currentPage_ = 0;
     bool mix80Notice_[3] = {false, false, false};
-    bool fixedBy80_[3] = {false, false, false};
+    bool modShown_[3] = {false, false, false};
+    bool modNoticeShown_ = false;      // the tank-1/tank-D MOD notice, once per read
+    std::vector<int> workloadChoices_; // TWorkload of each item of cbWL
     QString clockFormat_;
     QTimer* pcClock_;
     TLinkFormPlacement placement_{DCSettingsSection};

@@ -1,0 +1,184 @@
+// The gas page after a read, per model: which tanks can be edited, their O2 ranges, the ppO2
+// limits, and tanks read out of order switched off.
+
+#include "link/gas/GasPage.h"
+#include "link/DCSettingsSwitches.h"
+#include "link/gas/GasRules.h"
+
+#include <gtest/gtest.h>
+
+using namespace gasrules;
+
+namespace {
+
+TDCSettings Gases(int model, int m1, int m2, int m3, std::uint32_t deviceId = 0) {
+    TDCSettings s;
+    s.ModelCode = std::uint8_t(model);
+    s.DeviceId = std::int32_t(deviceId);
+    s.MixT1 = std::uint8_t(m1);
+    s.SetMixT2(std::uint8_t(m2));
+    s.SetMixT3(std::uint8_t(m3));
+    s.PPO2Max = s.PPO2MaxUser = s.PPO2MaxT2 = s.PPO2MaxT3 = 1400;
+    s.PPO2MaxT2User = s.PPO2MaxT3User = 1400;
+    return s;
+}
+
+TEST(GasPage, MixRangesAndOrderPerModel) {
+    struct Case {
+        const char* name;
+        TDCSettings s;
+        std::array<bool, 3> shown;
+        std::array<int, 3> min, max;
+        int mixT2, mixT3; // in Work after the page came up
+    } cases[] = {
+        {"24 in order",
+         Gases(24, 21, 32, 50),
+         {true, true, true},
+         {21, 20, 31},
+         {32, 50, 100},
+         32,
+         50},
+        {"24 tank D leaner than tank 1",
+         Gases(24, 32, 36, 30),
+         {true, false, false},
+         {21, 31, 31},
+         {100, 100, 100},
+         0,
+         0},
+        {"24 tank 2 leaner than tank 1",
+         Gases(24, 32, 30, 50),
+         {true, false, true},
+         {21, 31, 31},
+         {50, 50, 100},
+         0,
+         50},
+        {"16 fixed mix",
+         Gases(16, 21, 0, 0),
+         {false, false, false},
+         {21, 20, 20},
+         {100, 100, 100},
+         0,
+         0},
+        {"28 single gas",
+         Gases(28, 40, 0, 0),
+         {true, false, false},
+         {21, 20, 20},
+         {100, 100, 100},
+         0,
+         0},
+        {"18 up to 50 %",
+         Gases(18, 40, 0, 0),
+         {true, false, false},
+         {21, 20, 20},
+         {50, 100, 100},
+         0,
+         0},
+    };
+    for (Case& c : cases) {
+        const TGasPage page = ShowGasPage(c.s);
+        for (std::size_t t = 0; t < 3; ++t) {
+            EXPECT_EQ(page.Tank[t].MixShown, c.shown[t]) << c.name << " tank " << t + 1;
+            EXPECT_EQ(page.Tank[t].MixMin, c.min[t]) << c.name << " tank " << t + 1;
+            EXPECT_EQ(page.Tank[t].MixMax, c.max[t]) << c.name << " tank " << t + 1;
+        }
+        EXPECT_EQ(c.s.GetMixT2(), c.mixT2) << c.name;
+        EXPECT_EQ(c.s.GetMixT3(), c.mixT3) << c.name;
+    }
+}
+
+TEST(GasPage, EditingLaysOutWithoutSwitchingOff) {
+    const TDCSettings s = Gases(24, 32, 36, 30);
+    const TGasPage page = GasPageOf(s);
+    EXPECT_FALSE(page.Tank[2].MixShown);
+    EXPECT_EQ(s.GetMixT3(), 30);
+}
+
+TEST(GasPage, Model17TanksFollowPMGAndTheirBoxes) {
+    TDCSettings s = Gases(17, 21, 34, 50);
+    s.SetPMG(true);
+    s.SetTankOnT2(true);
+    s.SetTankOnT3(true);
+    s.SetMixT2(34);
+    s.SetMixT3(50);
+    s.SetPPO2MaxInForce(true);
+    TGasPage page = ShowGasPage(s);
+    EXPECT_TRUE(page.Tank[1].MixEditable);
+    EXPECT_EQ(page.Tank[0].MixMax, 35); // tank 2 + 1
+    EXPECT_EQ(page.Tank[1].MixMin, 20); // tank 1 - 1
+    EXPECT_EQ(page.Tank[1].MixMax, 50); // tank D, at most 50
+    EXPECT_EQ(page.Tank[2].MixMin, 33); // tank 2 - 1
+    EXPECT_TRUE(page.TankOnVisible);
+
+    // Tank D off: both tanks are switched off in Work, their MODs "--".
+    TDCSettings off = Gases(17, 21, 34, 50);
+    off.SetPMG(true);
+    off.SetTankOnT2(true);
+    off.SetMixT2(34);
+    page = ShowGasPage(off);
+    EXPECT_FALSE(off.TankOnT2);
+    EXPECT_FALSE(page.Tank[1].ModShown);
+    EXPECT_FALSE(page.Tank[2].ModShown);
+    EXPECT_EQ(off.GetMixT2(), 34);
+}
+
+TEST(GasPage, PPO2LimitsPerModel) {
+    // New generation with the ppO2 bit: tank 1 between 1.20 and 1.60 bar.
+    TDCSettings s18 = Gases(18, 32, 0, 0, 0x40);
+    TGasPage page = ShowGasPage(s18);
+    EXPECT_EQ(page.Tank[0].AbsoluteMin, 1200);
+    EXPECT_EQ(page.Tank[0].AbsoluteMax, 1600);
+    EXPECT_EQ(page.Tank[0].UserMax, 1600);
+    EXPECT_TRUE(page.Tank[0].UserEnabled);
+    // Without either identifier bit nothing can be edited.
+    TDCSettings plain = Gases(18, 32, 0, 0);
+    page = ShowGasPage(plain);
+    EXPECT_FALSE(page.Tank[0].UserEnabled);
+    EXPECT_FALSE(page.Tank[0].AbsoluteEnabled);
+    EXPECT_TRUE(page.Tank[0].PPO2Shown);
+    EXPECT_FALSE(page.Tank[1].PPO2Shown); // tanks not in use show "--"
+    // Model 24: the absolute maxima are edited, to 1.95 bar; an 80 % tank holds its own.
+    TDCSettings s24 = Gases(24, 21, 32, 80);
+    s24.PPO2Max = 1500;
+    page = ShowGasPage(s24);
+    EXPECT_EQ(s24.PPO2MaxUser, 1500); // the user maximum mirrors the absolute one
+    EXPECT_EQ(page.Tank[0].AbsoluteMax, 1950);
+    EXPECT_TRUE(page.Tank[1].AbsoluteEnabled);
+    EXPECT_FALSE(page.Tank[2].AbsoluteEnabled);
+    EXPECT_FALSE(page.Tank[0].UserEnabled);
+    // Model 17 with ppO2max OFF: tank 1's maxima show "--", the others go to 1.60 bar at most.
+    TDCSettings off = Gases(17, 21, 0, 0, 0x80000);
+    off.PPO2Max = off.PPO2MaxUser = PPO2Off;
+    page = ShowGasPage(off);
+    EXPECT_TRUE(page.PPO2OffChecked);
+    EXPECT_FALSE(page.Tank[0].PPO2Shown);
+    EXPECT_FALSE(page.Tank[0].UserEnabled);
+    EXPECT_FALSE(page.Tank[0].ModShown);
+    EXPECT_EQ(page.Tank[1].AbsoluteMax, 1600);
+}
+
+TEST(GasPage, Rul2GTankDNotSetShowsNoModAndKeepsItsMaximum) {
+    TDCSettings s = Gases(18, 32, 0, 0, 0x3D6F7FFE);
+    s.SetPMG(true);
+    s.PPO2MaxT3User = 1450;
+    const TGasPage page = ShowGasPage(s);
+    EXPECT_TRUE(page.DecoGasVisible);
+    EXPECT_TRUE(page.DecoGasChecked);
+    EXPECT_FALSE(page.Tank[2].ModShown);
+    EXPECT_EQ(s.PPO2MaxT3User, 1450);
+    EXPECT_EQ(page.Tank[2].MixMin, 32);
+}
+
+TEST(GasPage, PairingDeletesPerModel) {
+    TDCSettings s = Gases(28, 21, 0, 0);
+    s.PairingT1 = 0x1D2C;
+    TGasPage page = ShowGasPage(s);
+    EXPECT_TRUE(page.Tank[0].Paired);
+    EXPECT_TRUE(page.Tank[0].DeleteEnabled);
+    TDCSettings s20 = Gases(20, 21, 0, 0);
+    s20.PairingT1 = 0x1D2C;
+    page = ShowGasPage(s20);
+    EXPECT_TRUE(page.Tank[0].Paired);
+    EXPECT_FALSE(page.Tank[0].DeleteEnabled);
+}
+
+} // namespace

@@ -15,6 +15,7 @@
 #include "core/ui/SetUnits.h"
 #include "core/ui/Splash.h"
 #include "core/ui/UserName.h"
+#include "diveview/ui/DiveForm.h"
 #include "exchange/ui/ExchangeCommands.h"
 #include "exchange/ui/ReadProgress.h"
 #include "link/ui/LinkCommands.h"
@@ -109,7 +110,10 @@ int RunFathomlog(const QString& programPath, const QStringList& arguments,
         // The dive list window and the selection dialog follow the module's list, so they come
         // once the list is open.
         RegisterDiveListWindows(context, *mainForm, *diveData);
-        RestoreChildWindowStates(context.Window<TDiveTableForm>(), nullptr);
+        TDiveForm* diveForm = CreateDiveForm(context, *mainForm, *diveData);
+        QObject::connect(mainForm, &TMainForm::TraceChoiceApplied, diveForm,
+                         &TDiveForm::SetTraceChoice);
+        RestoreChildWindowStates(context.Window<TDiveTableForm>(), diveForm);
         CreatePrintForms(context, mainForm);
         Own(context, std::make_unique<TSetUnitsForm>(mainForm));
         CreateStatisticForm(context, mainForm);
@@ -118,7 +122,7 @@ int RunFathomlog(const QString& programPath, const QStringList& arguments,
         CreateDCSettingsForm(context, mainForm);
 
         // The features plug their commands into the main window, one line each.
-        RegisterExchangeCommands(*mainForm);
+        RegisterExchangeCommands(*mainForm).ShownProfile = &diveForm->View().Shown();
         RegisterLinkCommands(*mainForm, *LinkSession());
         RegisterStatisticCommands(*mainForm);
         UserNameForm()->SetDetailsHandler(&ShowUserDetails);

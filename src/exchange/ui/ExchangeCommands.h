@@ -11,6 +11,7 @@
 #include <vector>
 
 class TShell;
+class TShownProfile;
 
 class TExchangeCommands : public QObject {
 public:
@@ -31,6 +32,9 @@ public:
     // Exports dives (by Idx; none given: the current dive) into a Roamwise CE archive, the name
     // taking the extension ".asd", and reports the number written (-1: refused, reported).
     int ExportRoamwiseFile(const QString& fileName, const std::vector<int>& diveIdx = {});
+
+    // The profile the dive window shows: "Profile as text" writes it (none: nothing written).
+    const TShownProfile* ShownProfile = nullptr;
 
 private:
     // Stores a Roamwise CE archive's dives; a refused archive is shown and gives countOnError.

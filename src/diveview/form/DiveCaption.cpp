@@ -90,7 +90,7 @@ QString DiveCaption(std::uint8_t family, bool oldFormat, std::uint32_t modelWord
     return caption;
 }
 
-std::uint8_t ModelFamilyOf(std::int32_t diveComputerType) {
+std::uint8_t DiveModelFamily(std::int32_t diveComputerType) {
     const auto low = std::uint8_t(diveComputerType & 0xFF);
     return low == 17 ? std::uint8_t((std::uint32_t(diveComputerType) >> 12) & 0xFF) : low;
 }

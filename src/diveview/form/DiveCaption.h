@@ -10,4 +10,4 @@ QString DiveCaption(std::uint8_t family, bool oldFormat, std::uint32_t modelWord
 
 // The family of a dive: the low byte of its type, or for type byte 17 the type shifted right by
 // 12 and cut to a byte.
-std::uint8_t ModelFamilyOf(std::int32_t diveComputerType);
+std::uint8_t DiveModelFamily(std::int32_t diveComputerType);

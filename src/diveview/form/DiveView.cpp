@@ -90,6 +90,7 @@ void TDiveView::SetUpChart() {
         if (i != 1) {
             t.SetRegularMin(2000);
             t.SetRegularMax(-0.2);
+            t.SetMax(0); // depth runs down from the top
         }
         t.ClearValues();
     }
@@ -129,7 +130,7 @@ void TDiveView::LoadDive(const TDiveRecord& dive) {
     FDive = dive;
     TDisplay& d = FParts.Display;
     d.Orvisto.SafetyFactorSign = dive.SecFact >= 1;
-    FModelFamily = ModelFamilyOf(dive.DiveComputerType);
+    FModelFamily = DiveModelFamily(dive.DiveComputerType);
     FPages.PuckFeature15 = true;
     if (dive.Profile.size() < 6) {
         loadNoProfile(dive);
@@ -159,6 +160,14 @@ void TDiveView::LoadDive(const TDiveRecord& dive) {
         loadNoProfile(dive);
         prompts().error(QString::fromUtf8(e.what()));
     }
+}
+
+void TDiveView::LoadProfile(const TDiveRecord& dive, std::unique_ptr<TDecodedProfile> profile) {
+    FDive = dive;
+    FParts.Display.Orvisto.SafetyFactorSign = dive.SecFact >= 1;
+    FModelFamily = DiveModelFamily(dive.DiveComputerType);
+    FPages.PuckFeature15 = true;
+    loadCurrent(dive, std::move(profile));
 }
 
 void TDiveView::zeroPanels() {

@@ -83,6 +83,8 @@ public:
     // Builds the view of one dive. A new profile replaces the shown one only once it is built; a
     // decoder failure shows the no-profile view and its message.
     void LoadDive(const TDiveRecord& dive);
+    // LoadDive for a current-format dive whose profile is already built.
+    void LoadProfile(const TDiveRecord& dive, std::unique_ptr<TDecodedProfile> profile);
     void ScaleAxes(const TScaleRequest& request, bool remember);
     // The remembered scales again (zoom, pan), then the zoom clamped to the new maximum.
     void RescaleAxes();

@@ -166,6 +166,8 @@ void TDiveForm::buildWidgets() {
     values->addWidget(vCns, 3, 1, Qt::AlignRight);
     values->addWidget(LbSecFactD, 4, 0, 1, 2);
 
+    for (QWidget* w : std::initializer_list<QWidget*>{PhData, Tissue})
+        w->installEventFilter(this);
     PhData->setObjectName(QStringLiteral("PhData"));
     PhData->setMinimumSize(150, 90);
     Tissue->setObjectName(QStringLiteral("Tissue"));
@@ -328,7 +330,7 @@ void TDiveForm::ResetProfileExecute() {
     showButtons();
 }
 
-void TDiveForm::moveCursor(int index) {
+void TDiveForm::MoveCursorTo(int index) {
     if (!FView.MoveCursor(index))
         return;
     FMGraph->Redraw();
@@ -367,10 +369,10 @@ void TDiveForm::ArrowKeyDown(int key, Qt::KeyboardModifiers modifiers) {
             moveDive(descending ? -2 : 2);
             break;
         case Qt::Key_Left:
-            moveCursor(index - 15);
+            MoveCursorTo(index - 15);
             break;
         case Qt::Key_Right:
-            moveCursor(index + 15);
+            MoveCursorTo(index + 15);
             break;
         default:
             break;
@@ -387,16 +389,16 @@ void TDiveForm::ArrowKeyDown(int key, Qt::KeyboardModifiers modifiers) {
         moveDive(descending ? 1 : -1);
         break;
     case Qt::Key_End:
-        moveCursor(FView.LastIndex());
+        MoveCursorTo(FView.LastIndex());
         break;
     case Qt::Key_Home:
-        moveCursor(0);
+        MoveCursorTo(0);
         break;
     case Qt::Key_Left:
-        moveCursor(index - 1);
+        MoveCursorTo(index - 1);
         break;
     case Qt::Key_Right:
-        moveCursor(index + 1);
+        MoveCursorTo(index + 1);
         break;
     default:
         break;
@@ -404,6 +406,11 @@ void TDiveForm::ArrowKeyDown(int key, Qt::KeyboardModifiers modifiers) {
 }
 
 bool TDiveForm::eventFilter(QObject* watched, QEvent* event) {
+    // The wheel pages the dive list wherever it turns over the window.
+    if (event->type() == QEvent::Wheel) {
+        wheelEvent(static_cast<QWheelEvent*>(event));
+        return true;
+    }
     if (watched == FMGraph && event->type() == QEvent::KeyPress) {
         auto* key = static_cast<QKeyEvent*>(event);
         ArrowKeyDown(key->key(), key->modifiers());

@@ -74,6 +74,8 @@ public:
     void PanLeftExecute();
     void PanRightExecute();
     void ResetProfileExecute();
+    // Puts the cursor on a sample (held to the dive) and fills the readout.
+    void MoveCursorTo(int index);
     // The keys the chart takes after a click (cursor moves and dive list moves).
     void ArrowKeyDown(int key, Qt::KeyboardModifiers modifiers);
     // The clicks that open the dive editor at a page call this.
@@ -96,7 +98,6 @@ private:
     void showLabels();
     void showButtons();
     void redrawPanels();
-    void moveCursor(int index);
     void removePartnerProfiles();
     void centreToolBar();
     void chartMouseMoved();

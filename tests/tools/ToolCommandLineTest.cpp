@@ -33,6 +33,8 @@ const TToolCase kTools[] = {
     {"xlsxexport", FL_TOOL_XLSXEXPORT, {"--", "-logbook.flb", "dives.xlsx", "1"}},
     {"divesel", FL_TOOL_DIVESEL, {"-logbook.flb", "criteria.json"}},
     {"mkbigbook", FL_TOOL_MKBIGBOOK, {"template.flb", "-big.flb"}},
+    {"diveviewdump", FL_TOOL_DIVEVIEWDUMP, {"-logbook.flb", "1"}},
+    {"diveviewdump size", FL_TOOL_DIVEVIEWDUMP, {"logbook.flb", "1", "--size", "-3x4"}},
 };
 
 class ToolCommandLine : public ::testing::TestWithParam<TToolCase> {

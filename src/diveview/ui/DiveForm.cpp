@@ -10,6 +10,7 @@
 #include <QGridLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QStyle>
 #include <QToolButton>
 #include <QWheelEvent>
 
@@ -57,6 +58,8 @@ void TDiveForm::buildWidgets() {
     auto* bar = new QHBoxLayout(FToolBar);
     bar->setContentsMargins(0, 2, 0, 2);
     bar->setSpacing(0);
+    // Equal room on both sides keeps the five buttons centred over the chart at every width.
+    bar->addStretch(1);
     ToolButtonPanLeft = toolButton(FToolBar, "ToolButtonPanLeft", QStringLiteral("◀"),
                                    QStringLiteral("Pan dive profile left"));
     ToolButtonZoomIn = toolButton(FToolBar, "ToolButtonZoomIn", QStringLiteral("+"),
@@ -195,17 +198,8 @@ void TDiveForm::buildWidgets() {
     resize(900, 560);
 }
 
-void TDiveForm::centreToolBar() {
-    // The five buttons stay centred over the chart.
-    if (!FToolBar)
-        return;
-    const int indent = (FToolBar->width() - 5 * ToolButtonZoomIn->width()) / 2;
-    FToolBar->layout()->setContentsMargins(std::max(indent, 0), 2, 0, 2);
-}
-
 void TDiveForm::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
-    centreToolBar();
     // The shift panel stays on the chart.
     const int left = std::min(PanelShift->x(), FMGraph->width() - PanelShift->width());
     const int top = std::min(PanelShift->y(), FMGraph->height() - PanelShift->height());
@@ -473,6 +467,12 @@ TDiveForm* CreateDiveForm(TAppContext& context, TShell& shell, TDiveData& data) 
         form->RefreshDive();
     });
     shell.AddDocumentWindow(form);
+    // The frame is laid out only when the area shows it: size it by the style's frame.
+    if (QWidget* frame = form->parentWidget()) {
+        const int border = frame->style()->pixelMetric(QStyle::PM_MdiSubWindowFrameWidth);
+        const int title = frame->style()->pixelMetric(QStyle::PM_TitleBarHeight);
+        frame->resize(900 + 2 * border, 560 + title + border);
+    }
     form->ResetZoom();
     form->RefreshDive();
     return form;

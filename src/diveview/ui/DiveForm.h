@@ -99,7 +99,6 @@ private:
     void showButtons();
     void redrawPanels();
     void removePartnerProfiles();
-    void centreToolBar();
     void chartMouseMoved();
 
     TDiveView FView;

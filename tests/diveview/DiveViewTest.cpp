@@ -373,6 +373,21 @@ TEST_F(DiveViewTest, TheGasPageOfTheHockeyPuckIgnoresClicks) {
     EXPECT_EQ(view.Pages().PuckPage, 0);
 }
 
+TEST_F(DiveViewTest, TheHockeyPucksDefaultPageComparesDepthAndModInFeet) {
+    context.Units.LengthUnit = 1;
+    view.Units = context.Units;
+    TDecodedProfile* p = show(18, [](TDecodedProfile& p) {
+        for (auto& s : p.Samples) {
+            s.Pressure = p.SurfacePressure + 4000; // about 40 m, 131 ft
+            s.LevelReducedShown = 0;
+        }
+        std::fill(p.ModSeries.begin(), p.ModSeries.end(), 100.0); // feet
+    });
+    ASSERT_TRUE(view.MoveCursor(deepSample(*p)));
+    ASSERT_NE(display.Orvisto.StopState, 0);
+    EXPECT_EQ(view.Pages().PuckDefaultPage, 9) << "131 ft is beyond a MOD of 100 ft";
+}
+
 TEST_F(DiveViewTest, HockeyPuckInGaugeModeCyclesItsPages) {
     TDecodedProfile* p = show(18, [](TDecodedProfile& p) {
         p.SettingsWord |= 0x1000u; // gauge mode

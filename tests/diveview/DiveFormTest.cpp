@@ -134,6 +134,17 @@ TEST_F(DiveFormTest, TheToolBarFollowsTheZoom) {
     EXPECT_EQ(form.FMGraph->MultGraph.XAxis()->Min(), 0);
 }
 
+TEST_F(DiveFormTest, TheCursorTakesTheMainWindowsColourAndForm) {
+    TGraphCursor& cursor = form.FMGraph->GraphCursor;
+    form.SetCursorColour(0x0000FF); // BGR: red
+    EXPECT_EQ(cursor.CursorStyle().color, QColor(255, 0, 0));
+    EXPECT_EQ(cursor.CursorStyle().width, 2);
+    form.SetCursorForm(1);
+    EXPECT_EQ(cursor.CursorType(), CrossLine);
+    form.SetCursorForm(0);
+    EXPECT_EQ(cursor.CursorType(), VerticalLine);
+}
+
 TEST_F(DiveFormTest, AHeldShiftButtonRepeatsUntilReleased) {
     TMultGraph& g = form.FMGraph->MultGraph;
     g.SetNTraces(6);

@@ -113,6 +113,10 @@ int RunFathomlog(const QString& programPath, const QStringList& arguments,
         TDiveForm* diveForm = CreateDiveForm(context, *mainForm, *diveData);
         QObject::connect(mainForm, &TMainForm::TraceChoiceApplied, diveForm,
                          &TDiveForm::SetTraceChoice);
+        QObject::connect(mainForm, &TMainForm::CursorColourSet, diveForm,
+                         &TDiveForm::SetCursorColour);
+        QObject::connect(mainForm, &TMainForm::CursorFormChosen, diveForm,
+                         &TDiveForm::SetCursorForm);
         RestoreChildWindowStates(context.Window<TDiveTableForm>(), diveForm);
         CreatePrintForms(context, mainForm);
         Own(context, std::make_unique<TSetUnitsForm>(mainForm));

@@ -294,6 +294,21 @@ void TDiveForm::SetTraceChoice(int choice) {
     RefreshDive();
 }
 
+void TDiveForm::SetCursorColour(int bgr) {
+    TGraphCursor& cursor = FMGraph->GraphCursor;
+    TPen pen = cursor.CursorStyle();
+    pen.color = QColor(bgr & 0xFF, (bgr >> 8) & 0xFF, (bgr >> 16) & 0xFF);
+    cursor.SetCursorStyle(pen);
+    FMGraph->Redraw();
+}
+
+void TDiveForm::SetCursorForm(int form) {
+    if (form == 0 || form == 1) {
+        FMGraph->GraphCursor.SetCursorType(form == 0 ? VerticalLine : CrossLine);
+        FMGraph->Redraw();
+    }
+}
+
 void TDiveForm::ZoomInExecute() {
     FView.ZoomIn();
     FMGraph->Redraw();

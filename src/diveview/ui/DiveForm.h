@@ -68,6 +68,10 @@ public:
     void ResetZoom();
     // The main window's trace choice: the second trace shows it from now on.
     void SetTraceChoice(int choice);
+    // The main window's cursor colour (a BGR colour value) and form (0 line, 1 cross; the diver
+    // picture, 2, is not drawn yet: the line stays).
+    void SetCursorColour(int bgr);
+    void SetCursorForm(int form);
     // The commands of the tool bar.
     void ZoomInExecute();
     void ZoomOutExecute();

@@ -9,6 +9,9 @@
 #include "diveview/form/GasMod.h"
 #include "platform/dialogs/Prompts.h"
 #include "support/FakeCalc.h"
+#include "support/OldFixtures.h"
+
+#include <cstdlib>
 
 #include <gtest/gtest.h>
 
@@ -107,6 +110,38 @@ TEST_F(DiveViewTest, ASyntheticDiveOfEachFamilyLoadsItsTracesAndDisplay) {
         EXPECT_FALSE(view.Labels().AvDepth.isEmpty());
         EXPECT_EQ(cursor.ValueIndex, 0);
     }
+}
+
+TEST_F(DiveViewTest, AnOlderFormatDiveLoadsThroughOld) {
+    const char* bin = std::getenv("FL_BIN_DIR");
+    ASSERT_NE(bin, nullptr);
+    context.SetProgramFolder(QString::fromLocal8Bit(bin) + QLatin1Char('/'));
+    view.RefreshDive(record(16));
+    std::vector<uint16_t> depths;
+    for (const double bar : {0.5, 1.0, 2.0, 2.0, 2.0, 2.0, 1.0, 0.3, 0.0})
+        depths.push_back(oldtest::DepthWord(bar));
+    const std::vector<uint8_t> bytes =
+        oldtest::ProfileBytes(oldtest::Kind::Plain, oldtest::Header{}, depths, 0x00);
+    TDiveRecord old;
+    old.Profile = QByteArray(reinterpret_cast<const char*>(bytes.data()), qsizetype(bytes.size()));
+    old.Log = QByteArray("\x10\x00", 2) + "Format92";
+    old.DiveComputerType = 52;
+    view.RefreshDive(old);
+    ASSERT_TRUE(view.HasProfile()) << prompts.texts().join('|').toStdString();
+    ASSERT_NE(view.Shown().Old(), nullptr);
+    EXPECT_EQ(view.Shown().Dive(), nullptr) << "the current-format profile is freed";
+    const TOldDecodedProfile& p = *view.Shown().Old();
+    EXPECT_EQ(view.Labels().Caption, "Dive  [Orvisto Brev J/Brev Q]");
+    EXPECT_EQ(display.LCDType(), dsDCZ);
+    EXPECT_EQ(graph.Trace(0)->Y, p.DepthSeries);
+    EXPECT_EQ(graph.Trace(0)->X, p.TimeAxis);
+    EXPECT_EQ(graph.Trace(1)->Visible(), 0u) << "the format has no temperature";
+    EXPECT_EQ(graph.Alarms.Visible & ~0x3Fu, 0u) << "six rows only";
+    ASSERT_TRUE(view.MoveCursor(4));
+    EXPECT_FALSE(view.Labels().BuzzerShown);
+    EXPECT_EQ(display.Orvisto.DiveTime, p.Points[4].DiveMinutes);
+    EXPECT_EQ(display.Orvisto.Depth, p.DepthSeries[4]);
+    EXPECT_EQ(display.Orvisto.InfoMode, 0);
 }
 
 TEST_F(DiveViewTest, AlarmRowsFollowTheProfilesFlags) {

@@ -120,6 +120,9 @@ public:
     QRect ScaleRect;
     // The chart logs a trace whose X and Y differ in length once, not at every paint.
     bool LengthMismatchLogged = false;
+    // Kept by the dive window for an overlaid profile: its last time, its deepest depth and the
+    // time shift applied since it was loaded (minutes, display units).
+    double LastX = 0, PeakY = 0, ShiftX = 0;
 
 private:
     TVisibleSetTrace FVisible = vCaption | vNumbers | vTrace;

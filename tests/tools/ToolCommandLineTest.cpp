@@ -43,6 +43,8 @@ const TToolCase kTools[] = {
     {"divesel", FL_TOOL_DIVESEL, {"-logbook.flb", "criteria.json"}},
     {"mkbigbook", FL_TOOL_MKBIGBOOK, {"template.flb", "-big.flb"}},
     {"palmimport", FL_TOOL_PALMIMPORT, {"logbook.flb", "-palm.xml"}},
+    {"diveviewdump", FL_TOOL_DIVEVIEWDUMP, {"-logbook.flb", "1"}},
+    {"diveviewdump size", FL_TOOL_DIVEVIEWDUMP, {"logbook.flb", "1", "--size", "-3x4"}},
 };
 
 class ToolCommandLine : public ::testing::TestWithParam<TToolCase> {

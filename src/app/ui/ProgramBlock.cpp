@@ -15,6 +15,7 @@
 #include "core/ui/SetUnits.h"
 #include "core/ui/Splash.h"
 #include "core/ui/UserName.h"
+#include "diveview/ui/DiveForm.h"
 #include "exchange/ui/ExchangeCommands.h"
 #include "exchange/ui/ReadProgress.h"
 #include "link/ui/LinkCommands.h"
@@ -110,8 +111,18 @@ int RunFathomlog(const QString& programPath, const QStringList& arguments,
         // The dive list window and the selection dialog follow the module's list, so they come
         // once the list is open.
         RegisterDiveListWindows(context, *mainForm, *diveData);
-        RestoreChildWindowStates(context.Window<TDiveTableForm>(), nullptr);
+        TDiveForm* diveForm = CreateDiveForm(context, *mainForm, *diveData);
+        QObject::connect(mainForm, &TMainForm::TraceChoiceApplied, diveForm,
+                         &TDiveForm::SetTraceChoice);
+        QObject::connect(mainForm, &TMainForm::CursorColourSet, diveForm,
+                         &TDiveForm::SetCursorColour);
+        QObject::connect(mainForm, &TMainForm::CursorFormChosen, diveForm,
+                         &TDiveForm::SetCursorForm);
+        RestoreChildWindowStates(context.Window<TDiveTableForm>(), diveForm);
         CreateEditForm(context, mainForm, *diveData);
+        // The dive window's top panel opens the editor at the page clicked.
+        QObject::connect(diveForm, &TDiveForm::editRequested, mainForm,
+                         [&context](int page) { OpenDiveEditor(context, page); });
         CreatePrintForms(context, mainForm);
         Own(context, std::make_unique<TSetUnitsForm>(mainForm));
         CreateStatisticForm(context, mainForm);
@@ -120,7 +131,7 @@ int RunFathomlog(const QString& programPath, const QStringList& arguments,
         CreateDCSettingsForm(context, mainForm);
 
         // The features plug their commands into the main window, one line each.
-        RegisterExchangeCommands(*mainForm);
+        RegisterExchangeCommands(*mainForm).ShownProfile = &diveForm->View().Shown();
         RegisterLinkCommands(*mainForm, *LinkSession());
         RegisterStatisticCommands(*mainForm);
         RegisterDiveEditorCommands(context, *mainForm);

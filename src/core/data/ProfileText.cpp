@@ -4,6 +4,7 @@
 #include "core/decode/DecodeOldProfile.h"
 #include "core/decode/DecodeProfile.h"
 #include "core/decode/ProfileAccessors.h"
+#include "core/decode/ShownProfile.h"
 #include "core/units/Units.h"
 #include "platform/db/Field.h"
 #include "platform/dialogs/Prompts.h"
@@ -149,24 +150,17 @@ bool WriteOldProfileText(const QString& path, TOldDecodedProfile& profile) {
     return true;
 }
 
-int WriteCurrentDiveProfileText(platform::db::Dataset& dives, const QString& path) {
-    if (!dives.isActive() || dives.isEmpty())
+int WriteShownProfileText(const platform::db::Dataset& dives, const QString& path,
+                          const TShownProfile* shown) {
+    if (!shown || !dives.isActive() || dives.isEmpty())
         return 0;
-    const QByteArray profile = dives.field(QStringLiteral("Profile")).asBytes();
-    if (profile.isEmpty())
+    if (dives.field(QStringLiteral("Profile")).asBytes().isEmpty())
         return 0;
-    const QByteArray log = dives.field(QStringLiteral("Log")).asBytes();
-    const auto type = std::int32_t(dives.field(QStringLiteral("DiveComputerType")).asInteger());
-    if (!log.contains("Format92")) {
-        const TDecodedProfile decoded(profile, log, type, 0, 0, 0, 0, 0, 0);
-        return WriteProfileText(path, decoded) ? 1 : 0;
+    if (dives.field(QStringLiteral("Log")).asBytes().contains("Format92")) {
+        if (shown->Old())
+            return WriteOldProfileText(path, *shown->Old()) ? 1 : 0;
     }
-    const auto typeOf = std::uint16_t(log.size() >= 2 ? quint8(log[0]) | (quint8(log[1]) << 8) : 0);
-    const double feet = LengthUnit() == 1 ? FeetPerMetre : 1.0;
-    TOldDecodedProfile old(
-        profile, std::uint8_t(dives.field(QStringLiteral("AltitudeIdx")).asInteger() + 1), typeOf,
-        std::uint16_t(type), dives.field(QStringLiteral("Tank1Query.Volume")).asFloat(),
-        dives.field(QStringLiteral("DPressure")).asFloat(),
-        dives.field(QStringLiteral("MaxDepth")).asFloat() * feet);
-    return WriteOldProfileText(path, old) ? 1 : 0;
+    if (shown->Dive())
+        return WriteProfileText(path, *shown->Dive()) ? 1 : 0;
+    return 0;
 }

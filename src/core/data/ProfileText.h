@@ -13,6 +13,7 @@
 
 class TDecodedProfile;
 class TOldDecodedProfile;
+class TShownProfile;
 
 // 1 chooses feet, degrees Fahrenheit and psi; anything else metres, degrees Celsius and bar.
 struct TProfileTextUnits {
@@ -35,6 +36,8 @@ QByteArray OldProfileText(const std::vector<TOldTextPoint>& points, int lengthUn
 bool WriteProfileText(const QString& path, const TDecodedProfile& profile);
 bool WriteOldProfileText(const QString& path, TOldDecodedProfile& profile);
 
-// The dive at the current row of `dives` (the dive list) decoded and written to `path`: the
-// number of dives written, 0 for a dive without profile data or a refused replace.
-int WriteCurrentDiveProfileText(platform::db::Dataset& dives, const QString& path);
+// The dive at the current row of `dives` (the dive list) written to `path` from the profile the
+// dive window shows (`shown`, of the dive's format): the number of dives written, 0 for a dive
+// without profile data, a window without a profile of that format, or a refused replace.
+int WriteShownProfileText(const platform::db::Dataset& dives, const QString& path,
+                          const TShownProfile* shown);

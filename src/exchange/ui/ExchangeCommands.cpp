@@ -155,8 +155,7 @@ void TExchangeCommands::ExportFile(const QString& fileName, TExportFormat format
         RunExcelExport(ExcelExportName(fileName), selection);
         return;
     case TExportFormat::ProfileText: {
-        // No dive window holds a decoded profile here: the current dive is decoded for the text.
-        const int count = WriteCurrentDiveProfileText(data.tblDive, fileName);
+        const int count = WriteShownProfileText(data.tblDive, fileName, ShownProfile);
         prompts().beep(platform::Beep::Default);
         prompts().information(QString::number(count) + QStringLiteral(" dives exported."));
         return;

@@ -13,6 +13,7 @@
 #include <vector>
 
 class TShell;
+class TShownProfile;
 
 class TExchangeCommands : public QObject {
 public:
@@ -47,6 +48,9 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+
+    // The profile the dive window shows: "Profile as text" writes it (none: nothing written).
+    const TShownProfile* ShownProfile = nullptr;
 
 private:
     // Stores a Roamwise CE archive's dives; a refused archive is shown and gives countOnError.

@@ -6,6 +6,7 @@
 #include "core/base/AppContext.h"
 #include "core/data/LogbookFileRules.h"
 #include "core/data/ProfileText.h"
+#include "core/decode/ShownProfile.h"
 #include "core/shell/ui/ActionRegistry.h"
 #include "core/ui/Main.h"
 #include "exchange/rules/ExchangeRules.h"
@@ -27,8 +28,10 @@ protected:
         own.CalcFactory = fakeCalcFactory();
         MainWindowLogbookTest::SetUp();
         exchange = &RegisterExchangeCommands(*main);
+        exchange->ShownProfile = &shown;
         prompts.clear();
     }
+    TShownProfile shown; // what the dive window shows
     QAction* action(const char* name) { return main->Actions().Action(QLatin1String(name)); }
     TExchangeCommands* exchange = nullptr;
     int diveCount(platform::db::Connection& c) {
@@ -119,6 +122,7 @@ TEST_F(ExchangeFormsTest, AnExportNameWithoutExtensionTakesItsTypes) {
          {{"p", bytes({0xF1, 0x01, 0xF4, 0x10, 0x10, 0x10})}, {"l", Block(0).bytes}});
     data->List.ReloadAll();
     data->List.LocateDive(12);
+    shown.Replace(decode(0, Block(0).bytes, bytes({0xF1, 0x01, 0xF4, 0x10, 0x10, 0x10})));
     const int profileText = 6;
     dialogs.queuePath(path("profile"), profileText);
     action("ExportAction")->trigger();
@@ -128,17 +132,22 @@ TEST_F(ExchangeFormsTest, AnExportNameWithoutExtensionTakesItsTypes) {
     EXPECT_FALSE(QFile::exists(path("profile.flb")));
 }
 
-TEST_F(ExchangeFormsTest, ExportsTheCurrentDivesProfileAsText) {
+TEST_F(ExchangeFormsTest, ExportsTheProfileTheDiveWindowShowsAsText) {
     using namespace fixtures;
     const QByteArray block = Block(0).bytes;
-    const QByteArray stream = bytes({0xF1, 0x01, 0xF4, 0x10, 0x10, 0x10});
+    const QByteArray stored = bytes({0xF1, 0x01, 0xF4, 0x10, 0x10, 0x10});
     Exec(data->Connection,
          "UPDATE Dives SET Profile = :p, Log = :l, DiveComputerType = 0 "
          "WHERE Idx = 12",
-         {{"p", stream}, {"l", block}});
+         {{"p", stored}, {"l", block}});
     data->List.ReloadAll();
     const int profileText = 6;
     ASSERT_EQ(ExportFormatOf(profileText), TExportFormat::ProfileText);
+    // The window's profile is not decoded again from the row: it has more samples here.
+    const auto storedProfile = decode(0, block, stored);
+    shown.Replace(decode(0, block, bytes({0xF1, 0x01, 0xF4, 0x10, 0x10, 0x10, 0x10, 0x10})));
+    const QByteArray expected = ProfileText(*shown.Dive(), {});
+    ASSERT_NE(expected, ProfileText(*storedProfile, {}));
     for (const int idx : {12, 11}) {
         SCOPED_TRACE(idx);
         prompts.clear();
@@ -148,16 +157,22 @@ TEST_F(ExchangeFormsTest, ExportsTheCurrentDivesProfileAsText) {
         action("ExportAction")->trigger();
         if (idx == 12) {
             EXPECT_EQ(prompts.texts("information"), QStringList{"1 dives exported."});
-            const auto expected = decode(0, block, stream);
-            EXPECT_EQ(readFile(name), ProfileText(*expected, {}));
-            EXPECT_TRUE(readFile(name).startsWith("Dive Time,     m,    \xc2\xb0"
-                                                  "C, O2%\r\n    0:00,   0.00,"));
+            EXPECT_EQ(readFile(name), expected);
         } else {
             EXPECT_EQ(prompts.texts("information"), QStringList{"0 dives exported."});
             EXPECT_FALSE(QFile::exists(path(name)));
         }
     }
     EXPECT_TRUE(main->DiveSelection.empty()) << "a selection of one dive is cleared";
+
+    // A window without a profile writes nothing.
+    shown = TShownProfile();
+    prompts.clear();
+    data->List.LocateDive(12);
+    dialogs.queuePath(path("none.txt"), profileText);
+    action("ExportAction")->trigger();
+    EXPECT_EQ(prompts.texts("information"), QStringList{"0 dives exported."});
+    EXPECT_FALSE(QFile::exists(path("none.txt")));
 }
 
 // An existing DL7 file is replaced only on Yes: No shows the dialog again, Cancel ends.

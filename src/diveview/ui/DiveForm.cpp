@@ -1,0 +1,494 @@
+#include "diveview/ui/DiveForm.h"
+
+#include "core/base/AppContext.h"
+#include "core/data/DataModul.h"
+#include "core/shell/ui/Shell.h"
+
+#include <QBoxLayout>
+#include <QCoreApplication>
+#include <QFrame>
+#include <QGridLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QStyle>
+#include <QToolButton>
+#include <QWheelEvent>
+
+namespace {
+
+QToolButton* toolButton(QWidget* parent, const char* name, const QString& text,
+                        const QString& hint) {
+    auto* b = new QToolButton(parent);
+    b->setObjectName(QString::fromLatin1(name));
+    b->setText(text);
+    b->setToolTip(hint);
+    b->setFixedSize(28, 24);
+    b->setFocusPolicy(Qt::NoFocus);
+    return b;
+}
+
+QLabel* label(QWidget* parent, const char* name, const QString& text = {}) {
+    auto* l = new QLabel(text, parent);
+    l->setObjectName(QString::fromLatin1(name));
+    return l;
+}
+
+} // namespace
+
+TDiveForm::TDiveForm(TCalcFactory calcFactory, QWidget* parent)
+    : QWidget(parent), FView({FMGraph->MultGraph, FMGraph->GraphCursor, Display->Display,
+                              PhData->PhysGraph, Tissue->TissGraph},
+                             std::move(calcFactory)),
+      FShiftRepeat([this](double minutes) { ShiftPartnerProfile(minutes); }) {
+    setObjectName(QStringLiteral("DiveForm"));
+    setWindowTitle(QStringLiteral("Dive"));
+    buildWidgets();
+    FView.SetUpChart();
+    FView.ResetZoom();
+    showButtons();
+    showLabels();
+}
+
+TDiveForm::~TDiveForm() = default;
+
+void TDiveForm::buildWidgets() {
+    // The profile side: the zoom and pan tool bar above the chart.
+    FToolBar = new QWidget(this);
+    FToolBar->setObjectName(QStringLiteral("ToolBarProfile"));
+    auto* bar = new QHBoxLayout(FToolBar);
+    bar->setContentsMargins(0, 2, 0, 2);
+    bar->setSpacing(0);
+    // Equal room on both sides keeps the five buttons centred over the chart at every width.
+    bar->addStretch(1);
+    ToolButtonPanLeft = toolButton(FToolBar, "ToolButtonPanLeft", QStringLiteral("◀"),
+                                   QStringLiteral("Pan dive profile left"));
+    ToolButtonZoomIn = toolButton(FToolBar, "ToolButtonZoomIn", QStringLiteral("+"),
+                                  QStringLiteral("Zoom in dive profile"));
+    ToolButtonReset = toolButton(FToolBar, "ToolButtonReset", QStringLiteral("="),
+                                 QStringLiteral("Reset dive profile"));
+    ToolButtonZoomOut = toolButton(FToolBar, "ToolButtonZoomOut", QStringLiteral("−"),
+                                   QStringLiteral("Zoom out dive profile"));
+    ToolButtonPanRight = toolButton(FToolBar, "ToolButtonPanRight", QStringLiteral("▶"),
+                                    QStringLiteral("Pan dive profile right"));
+    for (QToolButton* b : {ToolButtonPanLeft, ToolButtonZoomIn, ToolButtonReset, ToolButtonZoomOut,
+                           ToolButtonPanRight})
+        bar->addWidget(b);
+    bar->addStretch(1);
+    connect(ToolButtonPanLeft, &QToolButton::clicked, this, &TDiveForm::PanLeftExecute);
+    connect(ToolButtonZoomIn, &QToolButton::clicked, this, &TDiveForm::ZoomInExecute);
+    connect(ToolButtonReset, &QToolButton::clicked, this, &TDiveForm::ResetProfileExecute);
+    connect(ToolButtonZoomOut, &QToolButton::clicked, this, &TDiveForm::ZoomOutExecute);
+    connect(ToolButtonPanRight, &QToolButton::clicked, this, &TDiveForm::PanRightExecute);
+
+    FMGraph->setObjectName(QStringLiteral("FMGraph"));
+    FMGraph->setFocusPolicy(Qt::ClickFocus);
+    FMGraph->installEventFilter(this);
+    FMGraph->setMinimumSize(200, 150);
+    connect(FMGraph, &TFormMultGraph::mouseMoved, this, [this] { chartMouseMoved(); });
+    connect(FMGraph, &TFormMultGraph::mousePressed, this, [this] { chartMouseMoved(); });
+
+    // The shift panel floats on the chart; hidden until a partner profile is laid over it.
+    PanelShift = new QFrame(FMGraph);
+    PanelShift->setObjectName(QStringLiteral("PanelShift"));
+    PanelShift->setFrameShape(QFrame::Panel);
+    PanelShift->setFrameShadow(QFrame::Raised);
+    PanelShift->setAutoFillBackground(true);
+    PanelShift->setFixedSize(137, 44);
+    auto* shift = new QGridLayout(PanelShift);
+    shift->setContentsMargins(1, 1, 1, 1);
+    shift->setSpacing(0);
+    auto* header = label(PanelShift, "PanelShiftHeader", QStringLiteral("Shift profile"));
+    SpeedButtonShift = toolButton(PanelShift, "SpeedButtonShift", QStringLiteral("×"), {});
+    SpeedButtonShift->setFixedSize(16, 16);
+    SpeedButtonShiftL = toolButton(PanelShift, "SpeedButtonShiftL", QStringLiteral("◀"),
+                                   QStringLiteral("Shift profile left"));
+    SpeedButtonShiftC = toolButton(PanelShift, "SpeedButtonShiftC", QStringLiteral("■"),
+                                   QStringLiteral("Restore profile"));
+    SpeedButtonShiftR = toolButton(PanelShift, "SpeedButtonShiftR", QStringLiteral("▶"),
+                                   QStringLiteral("Shift profile right"));
+    shift->addWidget(header, 0, 0, 1, 2);
+    shift->addWidget(SpeedButtonShift, 0, 2, Qt::AlignRight);
+    shift->addWidget(SpeedButtonShiftL, 1, 0);
+    shift->addWidget(SpeedButtonShiftC, 1, 1);
+    shift->addWidget(SpeedButtonShiftR, 1, 2);
+    PanelShift->hide();
+    connect(SpeedButtonShiftL, &QToolButton::pressed, this,
+            [this] { FShiftRepeat.Press(-1.0 / 15); });
+    connect(SpeedButtonShiftR, &QToolButton::pressed, this,
+            [this] { FShiftRepeat.Press(1.0 / 15); });
+    for (QToolButton* b : {SpeedButtonShiftL, SpeedButtonShiftR})
+        connect(b, &QToolButton::released, this, [this] { FShiftRepeat.Stop(); });
+    connect(SpeedButtonShiftC, &QToolButton::clicked, this, [this] {
+        FShiftRepeat.Stop();
+        FView.RestorePartnerProfile();
+        FMGraph->Redraw();
+    });
+    connect(SpeedButtonShift, &QToolButton::clicked, this, &TDiveForm::HideShiftPanel);
+
+    auto* profile = new QVBoxLayout;
+    profile->setContentsMargins(0, 0, 0, 0);
+    profile->setSpacing(0);
+    profile->addWidget(FToolBar);
+    profile->addWidget(FMGraph, 1);
+
+    // The instrument side: display, buzzer, summary labels, physiology and tissue panels.
+    Display->setObjectName(QStringLiteral("Display"));
+    Display->setMinimumSize(150, 110);
+    Display->installEventFilter(this);
+    PanelBuzzer = new QFrame(this);
+    PanelBuzzer->setObjectName(QStringLiteral("PanelBuzzer"));
+    auto* buzzer = new QHBoxLayout(PanelBuzzer);
+    buzzer->setContentsMargins(4, 0, 4, 0);
+    LabelBuzzer = label(PanelBuzzer, "LabelBuzzer");
+    LabelAlarm = label(PanelBuzzer, "LabelAlarm");
+    LabelWarning = label(PanelBuzzer, "LabelWarning");
+    buzzer->addWidget(label(PanelBuzzer, "LabelAlarmT", QStringLiteral("Alarm")));
+    buzzer->addWidget(LabelAlarm);
+    buzzer->addWidget(label(PanelBuzzer, "LabelWarningT", QStringLiteral("Warning")));
+    buzzer->addWidget(LabelWarning);
+    buzzer->addWidget(LabelBuzzer, 1);
+    PanelBuzzer->hide();
+
+    auto* values = new QGridLayout;
+    values->setContentsMargins(4, 2, 4, 2);
+    values->setVerticalSpacing(1);
+    LbAvDepth = label(this, "LbAvDepth");
+    LbSecFactD = label(this, "LbSecFactD");
+    vCns = label(this, "vCns", QStringLiteral("0%"));
+    LabelAirMaxT = label(this, "LabelAirMaxT", QStringLiteral("Max. gas consumption:"));
+    LabelAirAverageT = label(this, "LabelAirAverageT", QStringLiteral("Av. gas consumption:"));
+    LabelAirMax = label(this, "LabelAirMax");
+    LabelAirAverage = label(this, "LabelAirAverage");
+    values->addWidget(label(this, "LbAvDepthT", QStringLiteral("Average depth:")), 0, 0);
+    values->addWidget(LbAvDepth, 0, 1, Qt::AlignRight);
+    values->addWidget(LabelAirMaxT, 1, 0);
+    values->addWidget(LabelAirMax, 1, 1, Qt::AlignRight);
+    values->addWidget(LabelAirAverageT, 2, 0);
+    values->addWidget(LabelAirAverage, 2, 1, Qt::AlignRight);
+    values->addWidget(label(this, "vCnsT", QStringLiteral("CNS:")), 3, 0);
+    values->addWidget(vCns, 3, 1, Qt::AlignRight);
+    values->addWidget(LbSecFactD, 4, 0, 1, 2);
+
+    for (QWidget* w : std::initializer_list<QWidget*>{PhData, Tissue})
+        w->installEventFilter(this);
+    PhData->setObjectName(QStringLiteral("PhData"));
+    PhData->setMinimumSize(150, 90);
+    Tissue->setObjectName(QStringLiteral("Tissue"));
+    Tissue->setMinimumSize(150, 90);
+
+    auto* instruments = new QVBoxLayout;
+    instruments->setContentsMargins(2, 2, 2, 2);
+    instruments->setSpacing(2);
+    instruments->addWidget(Display, 3);
+    instruments->addWidget(PanelBuzzer);
+    instruments->addLayout(values);
+    instruments->addWidget(PhData, 2);
+    instruments->addWidget(Tissue, 2);
+
+    auto* panel = new QWidget(this);
+    panel->setObjectName(QStringLiteral("PanelInstruments"));
+    panel->setLayout(instruments);
+    panel->setFixedWidth(230);
+
+    auto* main = new QHBoxLayout(this);
+    main->setContentsMargins(0, 0, 0, 0);
+    main->setSpacing(2);
+    main->addLayout(profile, 1);
+    main->addWidget(panel);
+    resize(900, 560);
+}
+
+void TDiveForm::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    // The shift panel stays on the chart.
+    const int left = std::min(PanelShift->x(), FMGraph->width() - PanelShift->width());
+    const int top = std::min(PanelShift->y(), FMGraph->height() - PanelShift->height());
+    PanelShift->move(std::max(left, 0), std::max(top, 0));
+}
+
+void TDiveForm::showLabels() {
+    const TDiveLabels& l = FView.Labels();
+    setWindowTitle(l.Caption);
+    LbAvDepth->setText(l.AvDepth);
+    vCns->setText(l.Cns);
+    LabelAirMax->setText(l.AirMax);
+    LabelAirAverage->setText(l.AirAverage);
+    LabelAirMax->setVisible(l.AirMaxShown);
+    LabelAirMaxT->setVisible(l.AirMaxShown);
+    LabelAirAverage->setVisible(l.AirAverageShown);
+    LabelAirAverageT->setVisible(l.AirAverageShown);
+    LbSecFactD->setText(l.SecFactD);
+    PanelBuzzer->setVisible(l.BuzzerShown);
+    LabelBuzzer->setText(l.BuzzerCaption);
+    LabelAlarm->setVisible(l.BuzzerMarksShown);
+    LabelWarning->setVisible(l.BuzzerMarksShown);
+    for (QObject* o : PanelBuzzer->children())
+        if (auto* w = qobject_cast<QLabel*>(o); w && w->objectName().endsWith(QLatin1Char('T')))
+            w->setVisible(l.BuzzerMarksShown);
+    LabelAlarm->setText(l.AlarmMark);
+    LabelWarning->setText(l.WarningMark);
+    LabelWarning->setEnabled(l.WarningEnabled);
+    if (FView.ShowSelectionInfo && Links.CountText && Links.SetCountText &&
+        !Links.CountText().contains(QLatin1String(" dive(s) selected")))
+        Links.SetCountText(l.RawLine);
+}
+
+void TDiveForm::showButtons() {
+    const TProfileButtons& b = FView.Buttons();
+    ToolButtonPanLeft->setEnabled(b.PanLeft);
+    ToolButtonZoomIn->setEnabled(b.ZoomIn);
+    ToolButtonReset->setEnabled(b.Reset);
+    ToolButtonZoomOut->setEnabled(b.ZoomOut);
+    ToolButtonPanRight->setEnabled(b.PanRight);
+}
+
+void TDiveForm::redrawPanels() {
+    PhData->SetTachoVisible(PhData->PhysGraph.TachoVisible);
+    PhData->SetMetricTacho(PhData->PhysGraph.MetricTacho);
+    PhData->RedrawBars();
+    PhData->RedrawDial();
+    Tissue->RedrawBars();
+}
+
+void TDiveForm::removePartnerProfiles() {
+    TMultGraph& g = FMGraph->MultGraph;
+    if (g.NTraces() > 5)
+        g.SetNTraces(5);
+    HideShiftPanel();
+}
+
+void TDiveForm::HideShiftPanel() {
+    FShiftRepeat.Stop();
+    PanelShift->hide();
+}
+
+void TDiveForm::ShiftPartnerProfile(double minutes) {
+    if (!FView.HasPartnerTraces()) {
+        FShiftRepeat.Stop();
+        return;
+    }
+    FView.ShiftPartnerProfile(minutes);
+    FMGraph->Redraw();
+}
+
+void TDiveForm::RefreshDive() {
+    removePartnerProfiles();
+    FView.Units = AppContext().Units;
+    FView.ShowSelectionInfo = AppContext().Switches.ShowSelectionInfo;
+    FView.RefreshDive(Links.CurrentDive ? Links.CurrentDive() : TDiveRecord{});
+    FMGraph->MultGraph.ClearMarkers();
+    FMGraph->Redraw();
+    FLastCursorX = FMGraph->GraphCursor.xPosition();
+    showLabels();
+    showButtons();
+    redrawPanels();
+}
+
+void TDiveForm::ResetZoom() {
+    FView.ResetZoom();
+    showButtons();
+}
+
+void TDiveForm::SetTraceChoice(int choice) {
+    FView.SecondTrace = choice;
+    RefreshDive();
+}
+
+void TDiveForm::SetCursorColour(int bgr) {
+    TGraphCursor& cursor = FMGraph->GraphCursor;
+    TPen pen = cursor.CursorStyle();
+    pen.color = QColor(bgr & 0xFF, (bgr >> 8) & 0xFF, (bgr >> 16) & 0xFF);
+    cursor.SetCursorStyle(pen);
+    FMGraph->Redraw();
+}
+
+void TDiveForm::SetCursorForm(int form) {
+    if (form == 0 || form == 1) {
+        FMGraph->GraphCursor.SetCursorType(form == 0 ? VerticalLine : CrossLine);
+        FMGraph->Redraw();
+    }
+}
+
+void TDiveForm::ZoomInExecute() {
+    FView.ZoomIn();
+    FMGraph->Redraw();
+    showButtons();
+}
+
+void TDiveForm::ZoomOutExecute() {
+    FView.ZoomOut();
+    FMGraph->Redraw();
+    showButtons();
+}
+
+void TDiveForm::PanLeftExecute() {
+    FView.PanLeft();
+    FMGraph->Redraw();
+    showButtons();
+}
+
+void TDiveForm::PanRightExecute() {
+    FView.PanRight();
+    FMGraph->Redraw();
+    showButtons();
+}
+
+void TDiveForm::ResetProfileExecute() {
+    if (FView.ResetProfile())
+        RefreshDive();
+    showButtons();
+}
+
+void TDiveForm::MoveCursorTo(int index) {
+    if (!FView.MoveCursor(index))
+        return;
+    FMGraph->Redraw();
+    FLastCursorX = FMGraph->GraphCursor.xPosition();
+    showLabels();
+    redrawPanels();
+}
+
+void TDiveForm::chartMouseMoved() {
+    const double x = FMGraph->GraphCursor.xPosition();
+    if (x == FLastCursorX)
+        return;
+    if (FView.HasProfile()) {
+        FView.UpdateCursorValues();
+        showLabels();
+        redrawPanels();
+    }
+    FLastCursorX = x;
+}
+
+void TDiveForm::ArrowKeyDown(int key, Qt::KeyboardModifiers modifiers) {
+    const bool descending = Links.ListDescending && Links.ListDescending();
+    const auto moveDive = [this](int move) {
+        if (Links.MoveDive)
+            Links.MoveDive(move);
+    };
+    const int index = FView.CursorIndex();
+    const Qt::KeyboardModifiers shifts =
+        modifiers & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
+    if (shifts == Qt::ControlModifier) {
+        switch (key) {
+        case Qt::Key_PageUp:
+            moveDive(descending ? 2 : -2);
+            break;
+        case Qt::Key_PageDown:
+            moveDive(descending ? -2 : 2);
+            break;
+        case Qt::Key_Left:
+            MoveCursorTo(index - 15);
+            break;
+        case Qt::Key_Right:
+            MoveCursorTo(index + 15);
+            break;
+        default:
+            break;
+        }
+        return;
+    }
+    if (shifts & Qt::ControlModifier)
+        return;
+    switch (key) {
+    case Qt::Key_PageUp:
+        moveDive(descending ? -1 : 1);
+        break;
+    case Qt::Key_PageDown:
+        moveDive(descending ? 1 : -1);
+        break;
+    case Qt::Key_End:
+        MoveCursorTo(FView.LastIndex());
+        break;
+    case Qt::Key_Home:
+        MoveCursorTo(0);
+        break;
+    case Qt::Key_Left:
+        MoveCursorTo(index - 1);
+        break;
+    case Qt::Key_Right:
+        MoveCursorTo(index + 1);
+        break;
+    default:
+        break;
+    }
+}
+
+bool TDiveForm::eventFilter(QObject* watched, QEvent* event) {
+    // The wheel pages the dive list wherever it turns over the window.
+    if (event->type() == QEvent::Wheel) {
+        wheelEvent(static_cast<QWheelEvent*>(event));
+        return true;
+    }
+    if (watched == FMGraph && event->type() == QEvent::KeyPress) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        ArrowKeyDown(key->key(), key->modifiers());
+        return true;
+    }
+    if (watched == Display && event->type() == QEvent::MouseButtonPress) {
+        FView.DisplayClick();
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void TDiveForm::wheelEvent(QWheelEvent* event) {
+    const int delta = event->angleDelta().y();
+    if (delta != 0 && Links.PageDiveList)
+        Links.PageDiveList(delta < 0);
+    event->accept();
+}
+
+void TDiveForm::RequestEdit(int page) {
+    emit editRequested(page);
+}
+
+TDiveForm* CreateDiveForm(TAppContext& context, TShell& shell, TDiveData& data) {
+    TDiveForm* form = Own(context, std::make_unique<TDiveForm>(DefaultCalcFactory()));
+    form->Links.CurrentDive = [&data] { return ReadDiveRecord(data.tblDive); };
+    form->Links.ListDescending = [&data] { return data.List.Descending; };
+    form->Links.MoveDive = [&data, &shell](int move) {
+        if (!data.tblDive.isActive())
+            return;
+        switch (move) {
+        case -2:
+            data.tblDive.first();
+            break;
+        case -1:
+            data.tblDive.prior();
+            break;
+        case 1:
+            data.tblDive.next();
+            break;
+        default:
+            data.tblDive.last();
+        }
+        shell.RefreshLogbookView();
+    };
+    QWidget* main = shell.ShellWindow();
+    form->Links.PageDiveList = [main](bool down) {
+        if (auto* grid = main->findChild<QWidget*>(QStringLiteral("DBGridDive"))) {
+            QKeyEvent press(QEvent::KeyPress, down ? Qt::Key_PageDown : Qt::Key_PageUp,
+                            Qt::NoModifier);
+            QCoreApplication::sendEvent(grid, &press);
+        }
+    };
+    if (auto* count = main->findChild<QLabel*>(QStringLiteral("RxLabelDives"))) {
+        form->Links.CountText = [count] { return count->text(); };
+        form->Links.SetCountText = [count](const QString& text) { count->setText(text); };
+    }
+    QObject::connect(&data.List, &TDiveList::currentDiveChanged, form, [form] {
+        form->ResetZoom();
+        form->RefreshDive();
+    });
+    shell.AddDocumentWindow(form);
+    // The frame is laid out only when the area shows it: size it by the style's frame.
+    if (QWidget* frame = form->parentWidget()) {
+        const int border = frame->style()->pixelMetric(QStyle::PM_MdiSubWindowFrameWidth);
+        const int title = frame->style()->pixelMetric(QStyle::PM_TitleBarHeight);
+        frame->resize(900 + 2 * border, 560 + title + border);
+    }
+    form->ResetZoom();
+    form->RefreshDive();
+    return form;
+}

@@ -1,0 +1,120 @@
+#pragma once
+// The dive window: an MDI child created once (closing it only hides it) that shows the current
+// dive of the dive list: the profile chart with its zoom and pan tool bar, the emulated display,
+// the tissue and physiology panels, the summary and buzzer labels and the profile-shift panel.
+// Its rules are TDiveView's; the window hands them its parts and shows what they set.
+// Owned by the application context; UI thread only.
+
+#include "diveview/form/DiveView.h"
+#include "diveview/form/ShiftRepeat.h"
+#include "diveview/ui/FormDisplay.h"
+#include "diveview/ui/FormMultGraph.h"
+#include "diveview/ui/PhData.h"
+#include "diveview/ui/Tissue.h"
+
+#include <QWidget>
+#include <functional>
+
+class QFrame;
+class QLabel;
+class QToolButton;
+
+// What the window asks of the dive list: set by CreateDiveForm, left empty by tests.
+struct TDiveFormLinks {
+    std::function<TDiveRecord()> CurrentDive;
+    // Moves the dive list: -2 first, -1 prior, +1 next, +2 last (in the list's own order).
+    std::function<void(int move)> MoveDive;
+    // The mouse wheel pages the dive list's grid (true: Page Down).
+    std::function<void(bool down)> PageDiveList;
+    // The main window's dive-count label, where -ddata writes the cursor's raw values.
+    std::function<QString()> CountText;
+    std::function<void(const QString&)> SetCountText;
+    // Whether the list runs newest first (the navigator's OrderDir).
+    std::function<bool()> ListDescending;
+};
+
+class TDiveForm : public QWidget {
+    Q_OBJECT
+public:
+    explicit TDiveForm(TCalcFactory calcFactory, QWidget* parent = nullptr);
+    ~TDiveForm() override;
+
+    TDiveFormLinks Links;
+
+    // Made first: the view works on their models.
+    TFormMultGraph* FMGraph = new TFormMultGraph(this);
+    TFormDisplay* Display = new TFormDisplay(this);
+    TPhData* PhData = new TPhData(this);
+    TTissue* Tissue = new TTissue(this);
+    QLabel *LbAvDepth = nullptr, *vCns = nullptr, *LbSecFactD = nullptr;
+    QLabel *LabelAirMax = nullptr, *LabelAirAverage = nullptr;
+    QLabel *LabelAirMaxT = nullptr, *LabelAirAverageT = nullptr;
+    QFrame* PanelBuzzer = nullptr;
+    QLabel *LabelAlarm = nullptr, *LabelWarning = nullptr, *LabelBuzzer = nullptr;
+    QToolButton *ToolButtonPanLeft = nullptr, *ToolButtonZoomIn = nullptr,
+                *ToolButtonReset = nullptr, *ToolButtonZoomOut = nullptr,
+                *ToolButtonPanRight = nullptr;
+    QFrame* PanelShift = nullptr;
+    QToolButton *SpeedButtonShiftL = nullptr, *SpeedButtonShiftC = nullptr,
+                *SpeedButtonShiftR = nullptr, *SpeedButtonShift = nullptr;
+
+    TDiveView& View() { return FView; }
+    // The held shift button's repeat (stopped whenever the partner traces go or the panel hides).
+    TShiftRepeat& ShiftRepeat() { return FShiftRepeat; }
+
+    // Shows the dive list's current dive.
+    void RefreshDive();
+    // Every change of the current dive: level 0, whole dive.
+    void ResetZoom();
+    // The main window's trace choice: the second trace shows it from now on.
+    void SetTraceChoice(int choice);
+    // The main window's cursor colour (a BGR colour value) and form (0 line, 1 cross; the diver
+    // picture, 2, is not drawn yet: the line stays).
+    void SetCursorColour(int bgr);
+    void SetCursorForm(int form);
+    // The commands of the tool bar.
+    void ZoomInExecute();
+    void ZoomOutExecute();
+    void PanLeftExecute();
+    void PanRightExecute();
+    void ResetProfileExecute();
+    // Puts the cursor on a sample (held to the dive) and fills the readout.
+    void MoveCursorTo(int index);
+    // The keys the chart takes after a click (cursor moves and dive list moves).
+    void ArrowKeyDown(int key, Qt::KeyboardModifiers modifiers);
+    // The clicks that open the dive editor at a page call this.
+    void RequestEdit(int page);
+    // Hides the shift panel; the repeat stops with it.
+    void HideShiftPanel();
+    void ShiftPartnerProfile(double minutes);
+
+signals:
+    // The dive editor is wanted at a page of its own.
+    void editRequested(int page);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void buildWidgets();
+    void showLabels();
+    void showButtons();
+    void redrawPanels();
+    void removePartnerProfiles();
+    void chartMouseMoved();
+
+    TDiveView FView;
+    TShiftRepeat FShiftRepeat;
+    QWidget* FToolBar = nullptr;
+    double FLastCursorX = 0;
+};
+
+class TAppContext;
+class TDiveData;
+class TShell;
+
+// Creates the dive window, kept by the context, in the main window's document area, wired to
+// the dive list: another current dive resets the zoom and shows it.
+TDiveForm* CreateDiveForm(TAppContext& context, TShell& shell, TDiveData& data);

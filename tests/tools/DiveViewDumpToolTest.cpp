@@ -1,0 +1,83 @@
+// diveviewdump on a copy of the demo logbook: zoom and pan move the time window and the buttons,
+// the readout names the display's models, panels and labels; wrong values are refused.
+
+#include "ToolRun.h"
+
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+class DiveViewDumpTool : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const QString demo = QDir(qEnvironmentVariable("FL_BIN_DIR")).filePath("FLIni.cfg");
+        ASSERT_TRUE(QFile::copy(demo, logbook()));
+    }
+    QString logbook() const { return folder.filePath("demo.flb"); }
+    tooltest::TRun run(const QStringList& arguments) {
+        return tooltest::Run(QString::fromUtf8(FL_TOOL_DIVEVIEWDUMP), arguments, folder.path(),
+                             QProcessEnvironment::systemEnvironment());
+    }
+    QJsonObject json(const QStringList& arguments) {
+        const tooltest::TRun r = run(arguments);
+        EXPECT_TRUE(r.Finished) << r.Err.toStdString();
+        EXPECT_EQ(r.Status, 0) << r.Err.toStdString();
+        return QJsonDocument::fromJson(r.Out).object();
+    }
+    QTemporaryDir folder;
+};
+
+TEST_F(DiveViewDumpTool, ZoomPanAndTheReadout) {
+    const QJsonObject whole = json({logbook(), "3"});
+    ASSERT_TRUE(whole["has_profile"].toBool());
+    const QJsonObject time = whole["time_axis"].toObject();
+    EXPECT_EQ(time["min"].toDouble(), 0);
+    EXPECT_EQ(time["max"].toDouble(), time["full_max"].toDouble());
+    EXPECT_FALSE(whole["buttons"].toObject()["zoom_out"].toBool());
+    EXPECT_FALSE(whole.contains("readout"));
+
+    const QJsonObject zoomed = json({logbook(), "3", "--do", "zoomin,panright", "--cursor", "40"});
+    const QJsonObject zoom = zoomed["zoom"].toObject();
+    EXPECT_EQ(zoom["level"].toInt(), 1);
+    EXPECT_EQ(zoom["pan"].toInt(), 1);
+    const QJsonObject window = zoomed["time_axis"].toObject();
+    EXPECT_EQ(window["max"].toDouble(), time["full_max"].toDouble()) << "clamped to the end";
+    EXPECT_LT(window["max"].toDouble() - window["min"].toDouble(), time["max"].toDouble());
+    const QJsonObject buttons = zoomed["buttons"].toObject();
+    EXPECT_TRUE(buttons["pan_left"].toBool());
+    EXPECT_TRUE(buttons["zoom_out"].toBool());
+    EXPECT_FALSE(buttons["shift_panel"].toBool());
+    const QJsonObject readout = zoomed["readout"].toObject();
+    EXPECT_EQ(zoomed["cursor"].toInt(), 40);
+    EXPECT_EQ(readout["display"].toObject()["Orvisto"].toObject()["DiveTime"].toInt(), 2);
+    EXPECT_EQ(readout["panels"].toObject()["tissues"].toArray().size(), 8);
+    EXPECT_TRUE(readout["labels"].toObject()["average_depth"].toString().endsWith(" m"));
+
+    const QJsonObject reset = json({logbook(), "3", "--do", "zoomin,zoomin,reset"});
+    EXPECT_EQ(reset["zoom"].toObject()["level"].toInt(), 0);
+    EXPECT_EQ(reset["time_axis"].toObject(), time);
+}
+
+TEST_F(DiveViewDumpTool, RefusesWrongValues) {
+    for (const QStringList& arguments :
+         {QStringList{logbook(), "x"}, QStringList{logbook(), "3", "--do", "spin"},
+          QStringList{logbook(), "3", "--size", "10"},
+          QStringList{logbook(), "3", "--cursor", "a"}}) {
+        const tooltest::TRun r = run(arguments);
+        ASSERT_TRUE(r.Finished);
+        EXPECT_EQ(r.Status, 2) << arguments.join(' ').toStdString();
+        EXPECT_TRUE(r.Err.contains("usage")) << r.Err.toStdString();
+    }
+    const tooltest::TRun missing = run({logbook(), "999"});
+    ASSERT_TRUE(missing.Finished);
+    EXPECT_EQ(missing.Status, 1);
+    EXPECT_TRUE(missing.Out.isEmpty());
+}
+
+} // namespace

@@ -46,11 +46,11 @@ public:
     // is marked as imported. Returns the confirmed format, -1 when the dialog was cancelled.
     int AutomaticPalmImport();
 
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
     // The profile the dive window shows: "Profile as text" writes it (none: nothing written).
     const TShownProfile* ShownProfile = nullptr;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     // Stores a Roamwise CE archive's dives; a refused archive is shown and gives countOnError.

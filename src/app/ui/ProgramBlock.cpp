@@ -21,6 +21,7 @@
 #include "link/ui/LinkCommands.h"
 #include "link/ui/LinkForms.h"
 #include "logbook/details/ui/UserDetailsForm.h"
+#include "logbook/editor/ui/EditForm.h"
 #include "logbook/editor/ui/EditorCommands.h"
 #include "logbook/stats/ui/StatisticForm.h"
 #include "logbook/ui/DiveListForms.h"
@@ -119,7 +120,15 @@ int RunFathomlog(const QString& programPath, const QStringList& arguments,
         QObject::connect(mainForm, &TMainForm::CursorFormChosen, diveForm,
                          &TDiveForm::SetCursorForm);
         RestoreChildWindowStates(context.Window<TDiveTableForm>(), diveForm);
-        CreateEditForm(context, mainForm, *diveData);
+        TEditForm* editForm = CreateEditForm(context, mainForm, *diveData);
+        // The editor's rules read the profile the dive window shows (none for older-format dives).
+        editForm->ShownProfile = [diveForm]() -> std::optional<TShownProfileFacts> {
+            const TDecodedProfile* dive = diveForm->View().Shown().Dive();
+            if (!dive)
+                return std::nullopt;
+            return TShownProfileFacts{dive->ModelFamily, dive->DisplayFlags, dive->SettingsWord,
+                                      dive->TankTransmitter};
+        };
         // The dive window's top panel opens the editor at the page clicked.
         QObject::connect(diveForm, &TDiveForm::editRequested, mainForm,
                          [&context](int page) { OpenDiveEditor(context, page); });

@@ -33,6 +33,7 @@ const TToolCase kTools[] = {
     {"xlsxexport", FL_TOOL_XLSXEXPORT, {"--", "-logbook.flb", "dives.xlsx", "1"}},
     {"divesel", FL_TOOL_DIVESEL, {"-logbook.flb", "criteria.json"}},
     {"mkbigbook", FL_TOOL_MKBIGBOOK, {"template.flb", "-big.flb"}},
+    {"svgpng", FL_TOOL_SVGPNG, {"icon.svg", "32", "-icon.png"}},
 };
 
 class ToolCommandLine : public ::testing::TestWithParam<TToolCase> {

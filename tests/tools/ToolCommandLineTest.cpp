@@ -45,6 +45,7 @@ const TToolCase kTools[] = {
     {"palmimport", FL_TOOL_PALMIMPORT, {"logbook.flb", "-palm.xml"}},
     {"diveviewdump", FL_TOOL_DIVEVIEWDUMP, {"-logbook.flb", "1"}},
     {"diveviewdump size", FL_TOOL_DIVEVIEWDUMP, {"logbook.flb", "1", "--size", "-3x4"}},
+    {"svgpng", FL_TOOL_SVGPNG, {"icon.svg", "32", "-icon.png"}},
 };
 
 class ToolCommandLine : public ::testing::TestWithParam<TToolCase> {

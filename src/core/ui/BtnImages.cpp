@@ -3,6 +3,7 @@
 #include <QImage>
 #include <QPainter>
 #include <QPixmap>
+#include <QSvgRenderer>
 
 namespace {
 
@@ -11,7 +12,7 @@ struct Glyph {
     QRgb colour;
 };
 
-// A short symbol on a coloured tile per image index.
+// A short symbol on a coloured tile: the stand-in for a standard icon the theme lacks.
 Glyph glyphFor(int index) {
     switch (index) {
     case 0:
@@ -22,8 +23,6 @@ Glyph glyphFor(int index) {
         return {"S", 0xFF1565C0}; // save as
     case 3:
         return {"P", 0xFF455A64}; // print
-    case 4:
-        return {"IR", 0xFFC62828}; // transfer
     case 5:
         return {"E", 0xFF6A1B9A}; // edit
     case 6:
@@ -32,62 +31,73 @@ Glyph glyphFor(int index) {
         return {"-", 0xFFC62828}; // delete dive
     case 8:
         return {"?", 0xFF00838F}; // select
-    case 9:
-        return {"Σ", 0xFF4E342E}; // statistic
-    case 11:
-        return {"L", 0xFF37474F}; // layout
-    case 12:
-        return {"M", 0xFFEF6C00}; // add marker
-    case 13:
-        return {"TZ", 0xFF283593};
     case 15:
         return {"X", 0xFF616161}; // exit
-    case 16:
-        return {"C", 0xFF546E7A}; // cascade
-    case 17:
-        return {"=", 0xFF546E7A}; // tile horizontally
-    case 18:
-        return {"||", 0xFF546E7A};
     case 19:
         return {"□", 0xFF0277BD}; // maximise / swap
     case 20:
         return {"◫", 0xFF0277BD}; // restore all
-    case 21:
-        return {"_", 0xFF546E7A}; // minimise all
-    case 22:
-        return {"U", 0xFF00695C}; // units
-    case 23:
-        return {"°", 0xFFD84315}; // temperature
-    case 24:
-        return {"W", 0xFF558B2F}; // workload
-    case 25:
-        return {"#", 0xFF5D4037}; // renumber
-    case 27:
-        return {"→", 0xFF1565C0}; // export
-    case 28:
-        return {"←", 0xFF1565C0}; // import
-    case 29:
-        return {"P+", 0xFF00838F};
-    case 30:
-        return {"P-", 0xFF00838F};
-    case 31:
-        return {"DC", 0xFFAD1457}; // dive computer settings
     case 32:
         return {"O", 0xFF455A64}; // program options
-    case 33:
-        return {"T", 0xFF6D4C41}; // dive template
     case 34:
         return {"H", 0xFF1976D2}; // help
     case 35:
         return {"W", 0xFF1976D2}; // home page
     case 36:
         return {"i", 0xFF1976D2}; // about
-    case 37:
-        return {"♥", 0xFFC62828}; // heart rate
-    case 38:
-        return {"Z", 0xFF00695C}; // setup tool
     default:
         return {"", 0xFF9E9E9E};
+    }
+}
+
+// Our own pictograms (SVG, in the style of the icon theme) for the commands without a standard
+// name.
+const char* pictogramFor(int index) {
+    switch (index) {
+    case 4:
+        return "transfer";
+    case 9:
+        return "statistic";
+    case 11:
+        return "layout";
+    case 12:
+        return "marker";
+    case 13:
+        return "timezone";
+    case 16:
+        return "cascade";
+    case 17:
+        return "tilehorizontal";
+    case 18:
+        return "tilevertical";
+    case 21:
+        return "minimizeall";
+    case 22:
+        return "units";
+    case 23:
+        return "temperature";
+    case 24:
+        return "workload";
+    case 25:
+        return "renumber";
+    case 27:
+        return "export";
+    case 28:
+        return "import";
+    case 29:
+        return "partneradd";
+    case 30:
+        return "partnerclear";
+    case 31:
+        return "dcsettings";
+    case 33:
+        return "template";
+    case 37:
+        return "heartrate";
+    case 38:
+        return "setuptool";
+    default:
+        return nullptr;
     }
 }
 
@@ -115,6 +125,23 @@ QIcon glyphIcon(int index) {
     QIcon icon;
     for (int size : kSizes) {
         const QPixmap pm = paintGlyph(g, size);
+        icon.addPixmap(pm);
+        icon.addPixmap(DisabledPixmap(pm), QIcon::Disabled);
+    }
+    return icon;
+}
+
+QIcon pictogramIcon(const char* name) {
+    QSvgRenderer renderer(QStringLiteral(":/pictograms/%1.svg").arg(QLatin1String(name)));
+    if (!renderer.isValid())
+        return {};
+    QIcon icon;
+    for (int size : kSizes) {
+        QPixmap pm(size, size);
+        pm.fill(Qt::transparent);
+        QPainter p(&pm);
+        renderer.render(&p);
+        p.end();
         icon.addPixmap(pm);
         icon.addPixmap(DisabledPixmap(pm), QIcon::Disabled);
     }
@@ -184,7 +211,16 @@ QIcon ThemeIcon(const QString& name, int fallbackIndex) {
 }
 
 QIcon BtnImage(int index) {
+    if (const char* name = pictogramFor(index)) {
+        const QIcon icon = pictogramIcon(name);
+        if (!icon.isNull())
+            return icon;
+    }
     return ThemeIcon(BtnImageName(index), index);
+}
+
+bool HasPictogram(int index) {
+    return pictogramFor(index) != nullptr;
 }
 
 QPixmap DisabledPixmap(const QPixmap& pixmap) {

@@ -1,7 +1,7 @@
 #pragma once
 // The pictures of the main window's menus, actions and tool bar, by image index: the freedesktop
-// theme's icon where a standard name fits, else a glyph of our own. Every icon carries a disabled
-// look that tells a disabled button from an enabled one at a glance.
+// theme's icon where a standard name fits, else a pictogram of our own drawn in the theme's style.
+// Every icon carries a disabled look that tells a disabled button from an enabled one at a glance.
 // Thread: UI thread (creates pixmaps).
 
 #include <QIcon>
@@ -13,6 +13,8 @@ inline constexpr const char* IconThemeName = "Adwaita";
 void UseIconTheme();
 
 QIcon BtnImage(int index);
+// Whether an image index has a pictogram of our own (no standard icon name fits it).
+bool HasPictogram(int index);
 // The standard icon name of an image index; empty where none fits.
 QString BtnImageName(int index);
 // The theme's icon `name` with the disabled look; `fallbackIndex`'s glyph when the theme lacks it.

@@ -9,6 +9,9 @@
 #include <QImage>
 #include <QToolButton>
 
+#include <utility>
+#include <vector>
+
 namespace {
 
 struct Look {
@@ -95,6 +98,32 @@ TEST_F(IconsTest, DisabledButtonsLookClearlyPalerAndGreyer) {
         EXPECT_LT(disabled.saturation, enabled.saturation * 0.5 + 1);
         EXPECT_GT(disabled.alpha, 0); // still there
     }
+}
+
+TEST_F(IconsTest, CommandsWithoutAStandardNameShowPictogramsOfTheirOwn) {
+    // Transfer, statistic, layout, marker, time zone, tiling, units, traces, renumber, import,
+    // export, partner profiles, settings, template, setup tool: each a picture, no two alike.
+    std::vector<std::pair<int, QImage>> seen;
+    for (int index = 0; index < 40; ++index) {
+        if (!HasPictogram(index))
+            continue;
+        SCOPED_TRACE(index);
+        EXPECT_TRUE(BtnImageName(index).isEmpty());
+        const QIcon icon = BtnImage(index);
+        for (int size : {16, 24, 32}) {
+            const QPixmap pm = icon.pixmap(size, size);
+            ASSERT_EQ(pm.size(), QSize(size, size));
+            EXPECT_GT(lookOf(pm).alpha, 255 * 0.1); // drawn, not an empty tile
+        }
+        const QImage picture = icon.pixmap(24, 24).toImage();
+        for (const auto& [other, image] : seen)
+            EXPECT_NE(image, picture) << "same picture as image " << other;
+        seen.emplace_back(index, picture);
+    }
+    EXPECT_EQ(seen.size(), 21u);
+    TMainForm main;
+    EXPECT_EQ(main.StatisticAction->icon().pixmap(24, 24).toImage(),
+              BtnImage(9).pixmap(24, 24).toImage());
 }
 
 } // namespace

@@ -1,0 +1,39 @@
+// Renders an SVG picture into a square PNG of the given size: svgpng <in.svg> <size> <out.png>
+// The installed application icon comes in the fixed sizes of the icon theme, drawn from one SVG.
+
+#include "args/CommandLine.h"
+
+#include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
+#include <QSvgRenderer>
+#include <cstdio>
+#include <string>
+
+int main(int argc, char* argv[]) {
+    toolargs::TCommandLine args(argc, argv, "usage: svgpng <in.svg> <size> <out.png>\n", {}, 3, 3);
+    if (args.Exit)
+        return *args.Exit;
+    bool sizeOk = false;
+    const int size = QString::fromStdString(args.Files[1]).toInt(&sizeOk);
+    if (!sizeOk || size < 1 || size > 4096)
+        return args.Refuse();
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+
+    QSvgRenderer renderer(QString::fromLocal8Bit(args.Files[0].c_str()));
+    if (!renderer.isValid()) {
+        std::fprintf(stderr, "svgpng: cannot read %s\n", args.Files[0].c_str());
+        return 1;
+    }
+    QImage image(size, size, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    renderer.render(&painter);
+    painter.end();
+    if (!image.save(QString::fromLocal8Bit(args.Files[2].c_str()), "PNG")) {
+        std::fprintf(stderr, "svgpng: cannot write %s\n", args.Files[2].c_str());
+        return 1;
+    }
+    return 0;
+}

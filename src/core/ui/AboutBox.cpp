@@ -45,6 +45,7 @@ protected:
 TAboutBox::TAboutBox(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("AboutBox"));
     setWindowTitle(QStringLiteral("About"));
+    setProperty("helpContext", 1); // its page of the user guide
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(new TPicturePanel(this));
     Version = new QLabel(AboutVersionText(ProgramVersion), this);

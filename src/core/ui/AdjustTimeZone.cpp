@@ -14,6 +14,7 @@
 TAdjustTimeZone::TAdjustTimeZone(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("AdjustTimeZone"));
     setWindowTitle(QStringLiteral("Adjust Local Time"));
+    setProperty("helpContext", 19); // its page of the user guide
     rbPlus = new QRadioButton(QStringLiteral("+"), this);
     rbMinus = new QRadioButton(QStringLiteral("-"), this);
     rbPlus->setChecked(true);

@@ -18,6 +18,7 @@
 TDiveTempl::TDiveTempl(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("DiveTempl"));
     setWindowTitle(QStringLiteral("Dive Template"));
+    setProperty("helpContext", 18); // its page of the user guide
     UseTempl = new QCheckBox(QStringLiteral("Use Template"), this);
     auto* group = new QGroupBox(QStringLiteral("Template"), this);
     rbLastDive = new QRadioButton(QStringLiteral("Last Dive"), group);

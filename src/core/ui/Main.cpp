@@ -13,11 +13,13 @@
 #include "core/data/DataModul.h"
 #include "core/data/LogbookFileRules.h"
 #include "core/shell/CommandBoundary.h"
+#include "core/shell/HelpPages.h"
 #include "core/shell/MainViewSettings.h"
 #include "core/shell/ui/ActionRegistry.h"
 #include "core/ui/AboutBox.h"
 #include "core/ui/BtnImages.h"
 #include "core/ui/DBNav.h"
+#include "core/ui/HelpViewer.h"
 #include "core/ui/HintFilter.h"
 #include "core/ui/SetUnits.h"
 #include "core/ui/StdWinAct.h"
@@ -62,6 +64,10 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent), FMdiArea(new QMdiAr
     setMinimumSize(626, 152);
     FActions = new TActionRegistry(this);
     FActions->SetBeforeCommand([this] { ActionList1Execute(); });
+    FHelp = new THelpViewer(GuideFolder(QCoreApplication::applicationDirPath()), OpenPageInBrowser,
+                            this);
+    setProperty(HelpContextProperty, 0);
+    qApp->installEventFilter(FHelp);
     PlaceFirstStart();
     CreateActions();
     CreateMenus();
@@ -232,6 +238,7 @@ void TMainForm::CreateActions() {
     Bind(CorvaneHomePage, [this] { OpenHomePage(); });
     Bind(ZenthraSetup1, [this] { StartSetupTool(); });
     Bind(About1, [this] { ShowAbout(); });
+    Bind(FathomlogHelp1, [this] { FHelp->Show(0); });
     Bind(ProgramOptions1, [this] { ShowUserForm(); });
 }
 

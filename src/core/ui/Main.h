@@ -34,6 +34,7 @@ class QProgressBar;
 class QToolBar;
 class QToolButton;
 class QTimer;
+class THelpViewer;
 class TActionRegistry;
 class TDBNavigatorU;
 class TDiveData;
@@ -59,6 +60,8 @@ public:
                              bool CheckComputer, bool ProgressByPosition) override;
     // --- the shell
     TActionRegistry& Actions() override { return *FActions; }
+    // The user guide: the Help command and F1 in every window.
+    THelpViewer& Help() { return *FHelp; }
     QWidget* ShellWindow() override { return this; }
     QIcon ButtonImage(int index) const override;
     bool LogbookOpen() const override { return FLogbookOpen; }
@@ -194,6 +197,7 @@ private:
     QTimer* FClockTimer = nullptr;
     std::function<void()> FPendingEditPoster;
     TActionRegistry* FActions = nullptr;
+    THelpViewer* FHelp = nullptr;
     bool FPlacementRestored = false;
     bool FSaved = false;
     bool FLogbookOpen = true;

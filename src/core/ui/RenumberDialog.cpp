@@ -13,6 +13,7 @@
 TRenumberDialog::TRenumberDialog(int first, QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("RenumberDialog"));
     setWindowTitle(QStringLiteral("Renumber Logbook"));
+    setProperty("helpContext", 9); // its page of the user guide
     InitialNumber = new QLineEdit(QString::number(first == -1 ? 1 : first), this);
     InitialNumber->setObjectName(QStringLiteral("InitialNumber"));
     InitialNumber->setValidator(new QIntValidator(InitialNumber));

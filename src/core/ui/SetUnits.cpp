@@ -53,6 +53,7 @@ QRadioButton* TRadioGroup::item(int index) const {
 TSetUnitsForm::TSetUnitsForm(QWidget* parent) : QDialog(parent) {
     setObjectName("SetUnitsForm");
     setWindowTitle("Set Units");
+    setProperty("helpContext", 102); // its page of the user guide
     rgLen = new TRadioGroup("rgLen", "Length", {"m", "ft"}, this);
     rgPressure = new TRadioGroup("rgPressure", "Pressure", {"bar", "psi"}, this);
     rgTemp = new TRadioGroup("rgTemp", "Temperature", {"°C", "°F"}, this);

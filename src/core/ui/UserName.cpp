@@ -65,6 +65,7 @@ void TUpDown::SetPosition(int position) {
 TUserNameForm::TUserNameForm(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("UserNameForm"));
     setWindowTitle(QStringLiteral("Program Options"));
+    setProperty("helpContext", 101); // its page of the user guide
 
     auto* appearance = new QGroupBox(QStringLiteral("Appearance Options"), this);
     auto* appearanceLayout = new QVBoxLayout(appearance);

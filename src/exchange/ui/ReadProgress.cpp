@@ -24,6 +24,7 @@ TReadProgress::TReadProgress(QWidget* owner)
 
 void TReadProgress::FormCreate() {
     setWindowTitle(QStringLiteral("Transferring Dives ..."));
+    setProperty("helpContext", 108); // its page of the user guide
 }
 
 void TReadProgress::SetMaximum(int maximum) {

@@ -135,6 +135,7 @@ TDiveComputerSettings::TDiveComputerSettings(TLinkMonitor& monitor, QWidget* par
     : QDialog(parent), monitor_(monitor), thread_(std::make_unique<TDCSettingsThread>(monitor)) {
     setObjectName(QStringLiteral("DiveComputerSettings"));
     setWindowTitle(QStringLiteral("Dive Computer Settings"));
+    setProperty("helpContext", 105); // its page of the user guide
     RunDialog = [](QDialog& d) { return d.exec(); };
     BuildPages();
     ConnectHandlers();

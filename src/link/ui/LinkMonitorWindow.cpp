@@ -20,6 +20,7 @@ constexpr int InfoLineChars = 40;
 TIrDAMonitorDialog::TIrDAMonitorDialog(TLinkMonitor& monitor, QWidget* parent)
     : QDialog(parent, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint) {
     setObjectName("IrDAMonitorDialog");
+    setProperty("helpContext", 106); // its page of the user guide
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(2, 2, 2, 2);
     auto* title = new QLabel(" IrDA-Monitor", this);

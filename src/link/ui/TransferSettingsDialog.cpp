@@ -12,6 +12,7 @@
 TTransferSettingsDialog::TTransferSettingsDialog(QWidget* parent) : QDialog(parent) {
     setObjectName("TransferSettingsDialog");
     setWindowTitle("Transfer Settings");
+    setProperty("helpContext", 106); // its page of the user guide
     auto* layout = new QVBoxLayout(this);
     RdBtnAllDives = new QRadioButton("All Dives", this);
     RdBtnNewerDives = new QRadioButton("New Dives Only", this);

@@ -13,6 +13,7 @@ TTransferDialog::TTransferDialog(TDownload& download, TLinkMonitor& monitor, QWi
     : QDialog(parent, Qt::Dialog | Qt::WindowStaysOnTopHint), monitor_(monitor) {
     setObjectName("TransferDialog");
     setWindowTitle("Transfer");
+    setProperty("helpContext", 106); // its page of the user guide
     auto* layout = new QVBoxLayout(this);
     InfoLb = new QLabel(this);
     ProgressBar = new QProgressBar(this);

@@ -111,6 +111,7 @@ TDiveTableForm::TDiveTableForm(TDiveData& data, platform::settings::SettingsStor
     : QWidget(parent), m_data(data), m_store(std::move(store)), m_design(DesignDiveColumns()) {
     setObjectName(QStringLiteral("DiveTableForm"));
     setWindowTitle(QStringLiteral("Dive Table"));
+    setProperty("helpContext", 27); // its page of the user guide
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     DBGridDive = new TDiveGrid(this);

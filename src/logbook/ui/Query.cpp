@@ -51,6 +51,7 @@ QWidget* TSelectForm::AddPage(const QString& caption) {
 TSelectForm::TSelectForm(TDiveData& data, QWidget* parent) : QDialog(parent), m_data(data) {
     setObjectName(QStringLiteral("SelectForm"));
     setWindowTitle(QStringLiteral("Select"));
+    setProperty("helpContext", 104); // its page of the user guide
     setWindowFlags(Qt::Dialog | Qt::WindowStaysOnTopHint | Qt::WindowCloseButtonHint);
     setModal(false);
     auto* layout = new QVBoxLayout(this);

@@ -47,6 +47,7 @@ TPrintDialog::TPrintDialog(TPrintForm& printForm, platform::settings::FormStorag
     : QDialog(parent), FPrintForm(printForm), FStorage(std::move(storage)) {
     setObjectName(QStringLiteral("PrintDialog"));
     setWindowTitle(QStringLiteral("Print"));
+    setProperty("helpContext", 8); // its page of the user guide
     setWindowFlag(Qt::WindowStaysOnTopHint);
     auto* layout = new QVBoxLayout(this);
 

@@ -32,6 +32,7 @@ TPrintPrevForm::TPrintPrevForm(platform::report::DisplayList list, TCommands com
       FStorage(std::move(storage)), FPages(FList.pageCount) {
     setObjectName(QStringLiteral("PrintPrevForm"));
     setWindowTitle(QStringLiteral(" Print Preview"));
+    setProperty("helpContext", 8); // its page of the user guide
     setWindowFlags(Qt::Dialog | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
     setMinimumSize(470, 390);
     auto* layout = new QVBoxLayout(this);

@@ -58,6 +58,7 @@ TUserDetailsForm::TUserDetailsForm(platform::db::Connection& db, platform::db::D
     : QDialog(parent), m_details(std::make_unique<TDiverDetails>(db)), m_userName(userName) {
     setObjectName(QStringLiteral("UserDetailsForm"));
     setWindowTitle(QStringLiteral("User Information"));
+    setProperty("helpContext", 107); // its page of the user guide
     auto* layout = new QVBoxLayout(this);
     Pages = new QTabWidget(this);
     layout->addWidget(Pages);

@@ -31,6 +31,7 @@ QString TagName(const QString& label) {
 TStatisticForm::TStatisticForm(QWidget* mainForm) : QDialog(mainForm) {
     setObjectName(QStringLiteral("StatisticForm"));
     setWindowTitle(QStringLiteral("Statistic"));
+    setProperty("helpContext", 103); // its page of the user guide
     setWindowFlags(Qt::Dialog | Qt::WindowStaysOnTopHint | Qt::WindowCloseButtonHint);
     setFixedSize(632, 453);
 

@@ -24,6 +24,7 @@ const std::vector<THelpPage>& HelpPages() {
             page(106, "transfer.html", "transfer, transfer settings, link monitor"),
             page(107, "program-options.html", "diver details"),
             page(108, "import-export.html", "import and export progress"),
+            page(109, "dive-window.html", "Dive"),
         };
         // The pages of the dive editor, Logbook (39) to DAN (50); 41 is none of them.
         for (int context = 39; context <= 50; ++context)

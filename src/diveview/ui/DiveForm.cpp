@@ -42,6 +42,7 @@ TDiveForm::TDiveForm(TCalcFactory calcFactory, QWidget* parent)
       FShiftRepeat([this](double minutes) { ShiftPartnerProfile(minutes); }) {
     setObjectName(QStringLiteral("DiveForm"));
     setWindowTitle(QStringLiteral("Dive"));
+    setProperty("helpContext", 109); // its page of the user guide
     buildWidgets();
     FView.SetUpChart();
     FView.ResetZoom();

@@ -29,20 +29,21 @@ struct PageDef {
     const char* sheet;
     const char* caption;
     int tableCode;
+    int helpContext; // the page's part of the user guide
 };
 
 constexpr PageDef kPages[EditorPageCount] = {
-    {"LogSheet", "Logbook", 0},
-    {"LocationSheet", "Dive Site", 1},
-    {"BuddiesSheet", "Buddies", 2},
-    {"ConditionsSheet", "Conditions", 3},
-    {"GasTankSheet", "Gas/Tank", 4},
-    {"GearSheet", "Gear", 5},
-    {"ActivitiesSheet", "Activities", 6},
-    {"TypeSheet", "Type", 7},
-    {"TabSheetFish", "Fish", 8},
-    {"NotesSheet", "Notes", 0},
-    {"DANSheet", "DAN", 0},
+    {"LogSheet", "Logbook", 0, 39},
+    {"LocationSheet", "Dive Site", 1, 40},
+    {"BuddiesSheet", "Buddies", 2, 42},
+    {"ConditionsSheet", "Conditions", 3, 43},
+    {"GasTankSheet", "Gas/Tank", 4, 44},
+    {"GearSheet", "Gear", 5, 45},
+    {"ActivitiesSheet", "Activities", 6, 46},
+    {"TypeSheet", "Type", 7, 47},
+    {"TabSheetFish", "Fish", 8, 48},
+    {"NotesSheet", "Notes", 0, 49},
+    {"DANSheet", "DAN", 0, 50},
 };
 
 struct LogbookField {
@@ -103,6 +104,7 @@ TEditForm::TEditForm(TDiveData& data, platform::settings::FormStorage storage, Q
       m_mainWindow(mainWindow), m_session(data) {
     setObjectName(QStringLiteral("EditForm"));
     setWindowTitle(QStringLiteral("Edit dive"));
+    setProperty("helpContext", 13); // its page of the user guide
     setModal(true);
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
 
@@ -114,6 +116,7 @@ TEditForm::TEditForm(TDiveData& data, platform::settings::FormStorage storage, Q
     for (const PageDef& p : kPages) {
         auto* sheet = new QWidget(PageControl1);
         sheet->setObjectName(QString::fromLatin1(p.sheet));
+        sheet->setProperty("helpContext", p.helpContext);
         PageControl1->addTab(sheet, QString::fromLatin1(p.caption));
     }
     layout->addWidget(PageControl1, 1);

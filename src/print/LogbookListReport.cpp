@@ -64,10 +64,9 @@ ReportDefinition BuildLogbookList(const LogbookListInput& input) {
     logbookLabel.text = logbook;
     header.items.push_back(logbookLabel);
     titleFont.bold = false;
-    Printable fileLabel =
-        Text(QStringLiteral("QRLabelFile2"), ItemKind::Label,
-             Rect(logbookWidth + 2, 0, TextWidthMm(titleFont, input.fileLabel), titleHeight),
-             titleFont);
+    Printable fileLabel = Text(
+        QStringLiteral("QRLabelFile2"), ItemKind::Label,
+        Rect(logbookWidth + 2, 0, TextWidthMm(titleFont, input.fileLabel), titleHeight), titleFont);
     fileLabel.text = input.fileLabel;
     header.items.push_back(fileLabel);
 

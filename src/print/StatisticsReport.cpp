@@ -56,7 +56,11 @@ const std::array<StatisticsSection, 9>& StatisticsSections() {
         {"Logbook", {}},
         {"Nitrox Dives", {}},
         {"Dive Site",
-         {{"Location", true}, {"Site", true}, {"Platform", true}, {"Water", true}, {"Bottom", false}}},
+         {{"Location", true},
+          {"Site", true},
+          {"Platform", true},
+          {"Water", true},
+          {"Bottom", false}}},
         {"Buddies", {{"Buddy", false}}},
         {"Conditions", {{"Weather", true}, {"Surface", true}, {"Underwater", false}}},
         {"Gear", {{"Suit", true}, {"Gear", false}}},
@@ -121,8 +125,8 @@ ReportDefinition BuildStatisticsReport(const StatisticsReportInput& input) {
             head.items.push_back(Label(titleName, title, Rect(0, F, 5 * u, E - F), bold));
             for (int j = 0; j < 5; ++j) {
                 const double x = j * u;
-                head.items.push_back(Label(QStringLiteral("LogbookHead%1").arg(j),
-                                           depthHeaders[j], Rect(x, E + F, u - w, E - F), font));
+                head.items.push_back(Label(QStringLiteral("LogbookHead%1").arg(j), depthHeaders[j],
+                                           Rect(x, E + F, u - w, E - F), font));
                 head.items.push_back(
                     Cell(QStringLiteral("LogbookHeadCell%1").arg(j), Rect(x - h, E, u, E), 2));
             }
@@ -149,11 +153,10 @@ ReportDefinition BuildStatisticsReport(const StatisticsReportInput& input) {
             head.items.push_back(Label(titleName, title, Rect(0, F, m + M, E - F), bold));
             report.bands.push_back(std::move(head));
             Band line = BodyBand(QStringLiteral("NitroxRow"), E);
-            line.items.push_back(Label(
-                QStringLiteral("QRLabelNitroxText"),
-                input.nitroxBefore + QLatin1Char(' ') + input.nitroxCount + QLatin1Char(' ') +
-                    input.nitroxAfter,
-                Rect(0, F, m + M, E - F), font));
+            line.items.push_back(Label(QStringLiteral("QRLabelNitroxText"),
+                                       input.nitroxBefore + QLatin1Char(' ') + input.nitroxCount +
+                                           QLatin1Char(' ') + input.nitroxAfter,
+                                       Rect(0, F, m + M, E - F), font));
             report.bands.push_back(std::move(line));
             printedBefore = true;
             continue;

@@ -17,12 +17,12 @@ struct StatisticsReportInput {
     QString fileLabel; // the logbook's file name without folder, then the user's name
     int fontSize = 10;
     QColor colour = Qt::black;
-    double pageWidth = 0;                        // usable, mm
-    std::array<bool, 9> sections{};              // in the order of kStatisticsBoxes
-    int textColumnPixels = 163;                  // the statistics window's attribute text column
-    int countColumnPixels = 114;                 // its count column
-    int depthColumnPixels = 114;                 // the first column of its depth table
-    std::vector<QStringList> depthRows;          // five texts a row, as the window shows them
+    double pageWidth = 0;               // usable, mm
+    std::array<bool, 9> sections{};     // in the order of kStatisticsBoxes
+    int textColumnPixels = 163;         // the statistics window's attribute text column
+    int countColumnPixels = 114;        // its count column
+    int depthColumnPixels = 114;        // the first column of its depth table
+    std::vector<QStringList> depthRows; // five texts a row, as the window shows them
     std::map<QString, std::vector<QStringList>> counts; // by group ("Location", ...): text, count
     QString nitroxBefore = QStringLiteral("You have performed");
     QString nitroxCount;

@@ -37,8 +37,8 @@ std::vector<const PlacedItem*> Placed(const DisplayList& list, const QString& it
 }
 
 print::ListColumn Column(const QString& field, int width, bool visible = true) {
-    return {field + QStringLiteral(" title"), field, width, 10, Qt::AlignLeft, Qt::AlignRight,
-            visible};
+    return {
+        field + QStringLiteral(" title"), field, width, 10, Qt::AlignLeft, Qt::AlignRight, visible};
 }
 
 class LogbookReportsTest : public ::testing::Test {
@@ -151,7 +151,8 @@ print::StatisticsReportInput Statistics(std::array<bool, 9> sections) {
 }
 
 TEST_F(LogbookReportsTest, StatisticsSectionsAfterAPrintedOneStartANewPage) {
-    const std::array<bool, 9> fishOnly{false, false, false, false, false, false, false, false, true};
+    const std::array<bool, 9> fishOnly{false, false, false, false, false,
+                                       false, false, false, true};
     const DisplayList alone = LayOut(print::BuildStatisticsReport(Statistics(fishOnly)), {});
     EXPECT_EQ(alone.pageCount, 1);
     ASSERT_EQ(Placed(alone, "FishTitle").size(), 1u);

@@ -5,6 +5,7 @@
 // --dump prints every placed item as JSON on standard output. Exit status 0 on success, 1 with a
 // message when the logbook, the report or the PDF fails, 2 on bad usage.
 
+#include "DiveSnapshot.h"
 #include "args/CommandLine.h"
 #include "core/base/AppContext.h"
 #include "core/base/Registry.h"
@@ -19,6 +20,8 @@
 #include "platform/settings/SettingsStore.h"
 #include "print/PrintChoices.h"
 #include "print/ReportPageSetup.h"
+#include "print/LogPageReport.h"
+#include "print/ProfileReport.h"
 #include "print/SettingsSheetsJson.h"
 #include "print/data/LogbookReportInputs.h"
 
@@ -82,6 +85,12 @@ struct TOpenLogbook {
         ReadUnitSettings();
         if (!Data.OpenLogbook(QFileInfo(path).absoluteFilePath()))
             throw std::runtime_error(path.toStdString() + ": the logbook does not open");
+    }
+
+    // The list stands on the dive numbered `dive` (0: stays where the logbook opened).
+    void GoToDive(int dive) {
+        if (dive > 0 && !Data.tblDive.locate(QStringLiteral("DiveNumber"), dive))
+            throw std::runtime_error("the logbook has no dive " + std::to_string(dive));
     }
 };
 
@@ -167,6 +176,27 @@ const std::vector<TToolReport>& Reports() {
                                         logbook.Data.List.ShownDiveKeys());
              print::ReadStatistics(statistics, logbook.Context.Units.LengthUnit, in);
              return TBuiltReport{print::BuildStatisticsReport(in), ReportRows()};
+         }},
+        {QStringLiteral("profile"), print::kReportLeftMm, print::kReportTopMm,
+         [](const QString& input, int dive, const print::ReportPage& page) {
+             TOpenLogbook logbook(input);
+             logbook.GoToDive(dive);
+             const print::PrintChoices choices = print::ReadPrintChoices(
+                 platform::settings::FormStorage(UserSettings(), print::kPrintSection));
+             print::ProfileReportInput in;
+             in.window = SnapshotOfCurrentDive(logbook.Data);
+             in.pageWidth = page.pageWidth;
+             in.pageLength = page.pageLength;
+             in.profileScale = choices.scalePosition / 10.0;
+             in.colour = choices.colour;
+             return TBuiltReport{print::BuildProfileReport(in), print::ProfileRows(in.window)};
+         }},
+        {QStringLiteral("logpage"), print::kLogPageLeftMm, print::kLogPageTopMm,
+         [](const QString& input, int dive, const print::ReportPage&) {
+             TOpenLogbook logbook(input);
+             logbook.GoToDive(dive);
+             const print::DiveWindowSnapshot window = SnapshotOfCurrentDive(logbook.Data);
+             return TBuiltReport{print::BuildLogPageReport(window), print::ProfileRows(window)};
          }},
     };
     return reports;

@@ -41,8 +41,8 @@ std::shared_ptr<const platform::report::CustomPaint> Chart(platform::db::Dataset
     std::unique_ptr<TDecodedProfile> decoded;
     try {
         decoded = std::make_unique<TDecodedProfile>(profile->asBytes(), log->asBytes(),
-                                                    std::int32_t(type->asInteger()), 0.f, 0.f,
-                                                    0.f, 0.f, 0.f, 0.f);
+                                                    std::int32_t(type->asInteger()), 0.f, 0.f, 0.f,
+                                                    0.f, 0.f, 0.f);
     } catch (const std::exception&) {
         return nullptr;
     }
@@ -126,8 +126,8 @@ print::DiveWindowSnapshot SnapshotOfCurrentDive(TDiveData& data) {
                           QStringLiteral("Av. ") + Text(dive, QStringLiteral("AverageDepth")))},
         {"Image5", Ctl(0, 20, 16, 16)},
         {"DBText5", Ctl(20, 20, 60, 16, 9, Text(dive, QStringLiteral("DiveTime")))},
-        {"Label1", Ctl(120, 20, 120, 16, 9,
-                       QStringLiteral("CNS ") + Text(dive, QStringLiteral("CNSAfter")))},
+        {"Label1",
+         Ctl(120, 20, 120, 16, 9, QStringLiteral("CNS ") + Text(dive, QStringLiteral("CNSAfter")))},
         {"PicturePanel", Ctl(0, 510, 1000, 110)},
         {"DBEdit1", Ctl(0, 0, 160, 20)},
         {"RemarksPanel", Ctl(0, 620, 1000, 80)},

@@ -18,10 +18,10 @@
 #include "platform/report/ReportLayout.h"
 #include "platform/report/ReportPaint.h"
 #include "platform/settings/SettingsStore.h"
-#include "print/PrintChoices.h"
-#include "print/ReportPageSetup.h"
 #include "print/LogPageReport.h"
+#include "print/PrintChoices.h"
 #include "print/ProfileReport.h"
+#include "print/ReportPageSetup.h"
 #include "print/SettingsSheetsJson.h"
 #include "print/data/LogbookReportInputs.h"
 

@@ -32,7 +32,8 @@ QStringList Texts(platform::db::Dataset& query, const QString& field) {
 
 // The depth and temperature of the decoded samples on the program's chart; none when the dive
 // has no samples or they do not decode.
-std::shared_ptr<const platform::report::CustomPaint> Chart(platform::db::Dataset& dive) {
+std::shared_ptr<const platform::report::CustomPaint> Chart(platform::db::Dataset& dive,
+                                                           const print::PenScale* pens) {
     const platform::db::Field* log = dive.findField(QStringLiteral("Log"));
     const platform::db::Field* profile = dive.findField(QStringLiteral("Profile"));
     const platform::db::Field* type = dive.findField(QStringLiteral("DiveComputerType"));
@@ -72,6 +73,10 @@ std::shared_ptr<const platform::report::CustomPaint> Chart(platform::db::Dataset
     g.XAxis()->FullMax = std::ceil(maxTime);
     for (int i = 2; i < g.NTraces(); ++i)
         g.Trace(i)->SetVisible(0);
+    if (pens) {
+        // The chart is its own dive chart: each pen is read before it is scaled.
+        print::ScalePenWidths(g, graph->GraphCursor, g, *pens);
+    }
     return std::make_shared<const platform::report::CustomPaint>(
         [graph](platform::draw::Canvas& canvas, const QRect& device) {
             graph->Print(canvas, device);
@@ -80,12 +85,12 @@ std::shared_ptr<const platform::report::CustomPaint> Chart(platform::db::Dataset
 
 } // namespace
 
-print::DiveWindowSnapshot SnapshotOfCurrentDive(TDiveData& data) {
+print::DiveWindowSnapshot SnapshotOfCurrentDive(TDiveData& data, const print::PenScale* pens) {
     platform::db::Dataset& dive = data.tblDive;
     if (dive.isEmpty())
         throw std::runtime_error("the logbook has no dives");
     print::DiveWindowSnapshot w;
-    w.client = QSize(1000, 700);
+    w.client = kStandInWindow;
     w.caption = QStringLiteral("Dive  [") + Text(dive, QStringLiteral("DiveComputerType")) +
                 QLatin1Char(']');
     w.fileLabel = print::ReportFileLabel(data);
@@ -157,6 +162,6 @@ print::DiveWindowSnapshot SnapshotOfCurrentDive(TDiveData& data) {
         for (data.tblDivePicture.first(); !data.tblDivePicture.eof(); data.tblDivePicture.next())
             w.pictures.push_back({Text(data.tblDivePicture, QStringLiteral("Picture")),
                                   Text(data.tblDivePicture, QStringLiteral("Text"))});
-    w.chart = Chart(dive);
+    w.chart = Chart(dive, pens);
     return w;
 }

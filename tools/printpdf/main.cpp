@@ -184,10 +184,15 @@ const std::vector<TToolReport>& Reports() {
              const print::PrintChoices choices = print::ReadPrintChoices(
                  platform::settings::FormStorage(UserSettings(), print::kPrintSection));
              print::ProfileReportInput in;
-             in.window = SnapshotOfCurrentDive(logbook.Data);
              in.pageWidth = page.pageWidth;
              in.pageLength = page.pageLength;
              in.profileScale = choices.scalePosition / 10.0;
+             // Written as the printer would get it: pens scaled to the page.
+             const print::PenScale pens{print::ProfileGeometryFor(kStandInWindow, in.pageWidth,
+                                                                  in.pageLength, in.profileScale)
+                                            .unit,
+                                        page.dotSize, choices.greyScale, 1};
+             in.window = SnapshotOfCurrentDive(logbook.Data, &pens);
              in.colour = choices.colour;
              return TBuiltReport{print::BuildProfileReport(in), print::ProfileRows(in.window)};
          }},
@@ -195,7 +200,7 @@ const std::vector<TToolReport>& Reports() {
          [](const QString& input, int dive, const print::ReportPage&) {
              TOpenLogbook logbook(input);
              logbook.GoToDive(dive);
-             const print::DiveWindowSnapshot window = SnapshotOfCurrentDive(logbook.Data);
+             const print::DiveWindowSnapshot window = SnapshotOfCurrentDive(logbook.Data, nullptr);
              return TBuiltReport{print::BuildLogPageReport(window), print::ProfileRows(window)};
          }},
     };

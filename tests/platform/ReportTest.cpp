@@ -186,6 +186,24 @@ TEST_F(ReportTest, ForcedNewPageAfterAPageBreakMakesNoEmptyPage) {
     }
 }
 
+TEST_F(ReportTest, BodyBandsFollowTheRowsInOrderAndBreakPages) {
+    ReportDefinition r = ListReport(12);
+    for (int i = 1; i <= 3; ++i)
+        r.bands.push_back(MakeBand("Body", BandKind::Body, 130,
+                                   {Label(QStringLiteral("Section%1").arg(i), {0, 0, 50, 6})}));
+    r.bands[4].forceNewPage = true; // the third section
+    const DisplayList list = LayOut(r, NumberedRows(2));
+    // Two rows end at 32.6; the first section fits below them, the second goes to the next page
+    // under the header, the third forces one.
+    const PlacedItem* first = Items(list, "Section1").at(0);
+    EXPECT_EQ(first->page, 1);
+    EXPECT_NEAR(first->rect.top, 10 + 12 + 2 * 5.3, 0.01);
+    EXPECT_EQ(Items(list, "Section2").at(0)->page, 2);
+    EXPECT_NEAR(Items(list, "Section2").at(0)->rect.top, 22, 0.01);
+    EXPECT_EQ(Items(list, "Section3").at(0)->page, 3);
+    EXPECT_EQ(list.pageCount, 3);
+}
+
 TEST_F(ReportTest, DisabledBandsAndItemsTakeNoSpace) {
     ReportDefinition r = GroupedReport(false);
     r.bands[0].enabled = false; // title

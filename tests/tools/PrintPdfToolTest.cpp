@@ -4,6 +4,7 @@
 
 #include "ToolRun.h"
 
+#include <QDir>
 #include <QFile>
 #include <gtest/gtest.h>
 
@@ -124,6 +125,33 @@ TEST_F(PrintPdfTool, SimulatorPrintsOnlyTheSettingsSheet) {
         EXPECT_EQ(r.Status, c.status) << c.line.join(' ').toStdString();
         EXPECT_FALSE(QFile::exists(pdf())) << c.line.join(' ').toStdString();
     }
+}
+
+TEST_F(PrintPdfTool, LogbookReportsPrintTheDemoLogbook) {
+    const QString demo = QDir(qEnvironmentVariable("FL_BIN_DIR")).filePath("FLIni.cfg");
+    struct Case {
+        QStringList arguments;
+        const char* item;
+    };
+    const Case cases[] = {{{"--report", "logbook"}, "\"ColumnText0\""},
+                          {{"--report", "statistics"}, "\"QRLabelNitroxText\""},
+                          {{"--report", "profile", "--dive", "2"}, "\"QRMultGraph\""},
+                          {{"--report", "logpage", "--dive", "2"}, "\"QRMultGraph4\""}};
+    for (const Case& c : cases) {
+        QFile::remove(pdf());
+        const tooltest::TRun r =
+            run(QStringList{demo} + c.arguments + QStringList{"--dump", pdf()});
+        ASSERT_TRUE(r.Finished);
+        EXPECT_EQ(r.Status, 0) << r.Err.toStdString();
+        EXPECT_TRUE(r.Out.contains(c.item)) << c.arguments.join(' ').toStdString();
+        EXPECT_TRUE(QFile::exists(pdf()));
+    }
+    QFile::remove(pdf());
+    const tooltest::TRun missing = run({demo, "--report", "profile", "--dive", "999", pdf()});
+    ASSERT_TRUE(missing.Finished);
+    EXPECT_EQ(missing.Status, 1);
+    EXPECT_TRUE(missing.Err.contains("no dive 999")) << missing.Err.toStdString();
+    EXPECT_FALSE(QFile::exists(pdf()));
 }
 
 } // namespace

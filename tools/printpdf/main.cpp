@@ -7,20 +7,32 @@
 // message when the logbook, the report or the PDF fails, 2 on bad usage.
 
 #include "DcsimSnapshot.h"
+#include "DiveSnapshot.h"
 #include "args/CommandLine.h"
+#include "core/base/AppContext.h"
+#include "core/base/Registry.h"
+#include "core/data/DataModul.h"
+#include "core/units/UnitSettings.h"
+#include "platform/db/Field.h"
+#include "platform/dialogs/Prompts.h"
 #include "platform/draw/Fonts.h"
 #include "platform/report/DisplayListJson.h"
 #include "platform/report/ReportLayout.h"
 #include "platform/report/ReportPaint.h"
 #include "platform/settings/SettingsStore.h"
+#include "print/LogPageReport.h"
 #include "print/PrintChoices.h"
+#include "print/ProfileReport.h"
 #include "print/ReportPageSetup.h"
 #include "print/SettingsSheetsJson.h"
+#include "print/data/LogbookReportInputs.h"
 
 #include <QApplication>
 #include <QDate>
 #include <QFile>
 #include <QFileInfo>
+#include <QFontMetrics>
+#include <QGuiApplication>
 #include <QLocale>
 #include <QStringList>
 #include <cstdio>
@@ -49,6 +61,58 @@ struct TToolReport {
     std::function<TBuiltReport(const QString& input, int dive, const print::ReportPage& page)>
         Build;
 };
+
+// Messages of the data module go to standard error; questions are never asked.
+class StderrPrompts : public platform::ScriptedPrompts {
+public:
+    void beep(platform::Beep) override {}
+    void error(const QString& text) override { print(text); }
+    void warning(const QString& text) override { print(text); }
+    void information(const QString& text) override { print(text); }
+
+private:
+    static void print(const QString& text) {
+        std::fprintf(stderr, "printpdf: %s\n", qPrintable(text));
+    }
+};
+
+// The logbook opened as the program opens it, with the user's units and the dive list as the
+// user left it (order and stored column layout).
+struct TOpenLogbook {
+    StderrPrompts Prompts;
+    TAppContext Context{Prompts};
+    TDiveData Data{Context};
+
+    explicit TOpenLogbook(const QString& path) {
+        Context.SetProgramFolder(QCoreApplication::applicationDirPath());
+        ReadUnitSettings();
+        if (!Data.OpenLogbook(QFileInfo(path).absoluteFilePath()))
+            throw std::runtime_error(path.toStdString() + ": the logbook does not open");
+    }
+
+    // The list stands on the dive numbered `dive` (0: stays where the logbook opened).
+    void GoToDive(int dive) {
+        if (dive > 0 && !Data.tblDive.locate(QStringLiteral("DiveNumber"), dive))
+            throw std::runtime_error("the logbook has no dive " + std::to_string(dive));
+    }
+};
+
+// The dive list window's columns: the stored layout, or the design's as the window fits it on a
+// first start: the columns so marked hidden, each at least as wide as its title.
+std::vector<TDiveColumn> DiveListColumns(TDiveData& data, const QFontMetrics& titleFont) {
+    std::vector<TDiveColumn> columns = DesignDiveColumns();
+    QStringList fields;
+    for (const TDiveColumn& c : columns)
+        if (data.tblDive.findField(c.FieldName))
+            fields << c.FieldName;
+    if (!RestoreColumnLayout(UserSettings(), columns, fields))
+        for (TDiveColumn& c : columns) {
+            c.Visible = !c.HiddenMarker;
+            if (const platform::db::Field* field = data.tblDive.findField(c.FieldName))
+                c.Width = std::max(c.Width, titleFont.horizontalAdvance(field->displayLabel()) + 8);
+        }
+    return columns;
+}
 
 QByteArray ReadSnapshot(const QString& path) {
     QFile file(path);
@@ -82,6 +146,65 @@ const std::vector<TToolReport>& Reports() {
                  print::BuildAttentionsSheet(print::AttentionsSnapshotFromJson(ReadSnapshot(input)),
                                              QDate::currentDate(), QLocale()),
                  print::SheetRows()};
+         }},
+        {QStringLiteral("logbook"), print::kReportLeftMm, print::kReportTopMm,
+         [](const QString& input, int, const print::ReportPage& page) {
+             TOpenLogbook logbook(input);
+             const print::PrintChoices choices = print::ReadPrintChoices(
+                 platform::settings::FormStorage(UserSettings(), print::kPrintSection));
+             print::LogbookListInput in;
+             in.fileLabel = print::ReportFileLabel(logbook.Data);
+             in.fontSize = choices.fontSize;
+             in.colour = choices.colour;
+             in.pageWidth = page.pageWidth;
+             const QFontMetrics titleFont(QGuiApplication::font());
+             in.columns = print::ListColumnsOf(DiveListColumns(logbook.Data, titleFont),
+                                               logbook.Data.tblDive, titleFont);
+             return TBuiltReport{
+                 print::BuildLogbookList(in),
+                 print::ListRows(logbook.Data.tblDive, print::ListFields(in.columns))};
+         }},
+        {QStringLiteral("statistics"), print::kReportLeftMm, print::kReportTopMm,
+         [](const QString& input, int, const print::ReportPage& page) {
+             TOpenLogbook logbook(input);
+             const print::PrintChoices choices = print::ReadPrintChoices(
+                 platform::settings::FormStorage(UserSettings(), print::kPrintSection));
+             print::StatisticsReportInput in;
+             in.fileLabel = print::ReportFileLabel(logbook.Data);
+             in.fontSize = choices.fontSize;
+             in.colour = choices.colour;
+             in.pageWidth = page.pageWidth;
+             in.sections = choices.statistics;
+             TDiveStatistics statistics(logbook.Data.Connection, logbook.Context.Units.LengthUnit,
+                                        logbook.Data.List.ShownDiveKeys());
+             print::ReadStatistics(statistics, logbook.Context.Units.LengthUnit, in);
+             return TBuiltReport{print::BuildStatisticsReport(in), ReportRows()};
+         }},
+        {QStringLiteral("profile"), print::kReportLeftMm, print::kReportTopMm,
+         [](const QString& input, int dive, const print::ReportPage& page) {
+             TOpenLogbook logbook(input);
+             logbook.GoToDive(dive);
+             const print::PrintChoices choices = print::ReadPrintChoices(
+                 platform::settings::FormStorage(UserSettings(), print::kPrintSection));
+             print::ProfileReportInput in;
+             in.pageWidth = page.pageWidth;
+             in.pageLength = page.pageLength;
+             in.profileScale = choices.scalePosition / 10.0;
+             // Written as the printer would get it: pens scaled to the page.
+             const print::PenScale pens{print::ProfileGeometryFor(kStandInWindow, in.pageWidth,
+                                                                  in.pageLength, in.profileScale)
+                                            .unit,
+                                        page.dotSize, choices.greyScale, 1};
+             in.window = SnapshotOfCurrentDive(logbook.Data, &pens);
+             in.colour = choices.colour;
+             return TBuiltReport{print::BuildProfileReport(in), print::ProfileRows(in.window)};
+         }},
+        {QStringLiteral("logpage"), print::kLogPageLeftMm, print::kLogPageTopMm,
+         [](const QString& input, int dive, const print::ReportPage&) {
+             TOpenLogbook logbook(input);
+             logbook.GoToDive(dive);
+             const print::DiveWindowSnapshot window = SnapshotOfCurrentDive(logbook.Data, nullptr);
+             return TBuiltReport{print::BuildLogPageReport(window), print::ProfileRows(window)};
          }},
     };
     return reports;

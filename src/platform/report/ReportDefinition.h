@@ -35,7 +35,9 @@ struct ReportFont {
     bool operator==(const ReportFont&) const = default;
 };
 
-enum class BandKind { Title, PageHeader, GroupHeader, Detail, PageFooter };
+// Body bands print once each, in the definition's order, after the rows' bands: sections that
+// carry their own texts, such as tables from several sources.
+enum class BandKind { Title, PageHeader, GroupHeader, Detail, PageFooter, Body };
 enum class ItemKind { Label, FieldText, Memo, Shape, Picture, Custom };
 enum class ShapeKind { Rectangle, Ellipse, HorizontalLine, VerticalLine };
 enum class PictureFit { Stretch, Fit };

@@ -59,6 +59,9 @@ public:
             if (detail_)
                 PlaceBody(*detail_, row);
         }
+        for (const Band& band : report_.bands)
+            if (band.kind == BandKind::Body && band.enabled)
+                PlaceBody(band, row0);
         out_.pageCount = page_;
         return std::move(out_);
     }

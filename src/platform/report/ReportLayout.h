@@ -1,8 +1,9 @@
 #pragma once
 // Lays a report out into pages: the title on the first page, the page header at the top and the
 // page footer at the bottom of every page, per row the group headers whose field changed and
-// the detail band. A band that does not fit goes to the next page; a forced new page starts one
-// only when the page already holds a body band; disabled bands and printables take no space.
+// the detail band, then the body bands in order. A band that does not fit goes to the next page; a
+// forced new page starts one only when the page already holds a body band; disabled bands and
+// printables take no space.
 
 #include "platform/report/DisplayList.h"
 

@@ -4,6 +4,7 @@
 #include "core/base/Registry.h"
 #include "core/shell/ui/ActionRegistry.h"
 #include "core/shell/ui/Shell.h"
+#include "print/ui/LogbookReports.h"
 #include "print/ui/PrintDialog.h"
 #include "print/ui/ReportForm.h"
 
@@ -12,6 +13,7 @@
 
 void CreatePrintForms(TAppContext& context, QWidget* mainWindow) {
     TPrintForm* form = Own(context, std::make_unique<TPrintForm>(mainWindow));
+    RegisterLogbookReports(*form);
     Own(context, std::make_unique<TPrintDialog>(
                      *form, platform::settings::FormStorage(UserSettings(), "Print"), mainWindow));
 }

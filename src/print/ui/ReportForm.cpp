@@ -52,9 +52,14 @@ std::optional<platform::report::DisplayList> TPrintForm::Build(int choice,
     const print::ReportPage page = print::SetupReportPage(
         print::DescribePrinter(*FPrinter), logPage ? print::kLogPageLeftMm : print::kReportLeftMm,
         logPage ? print::kLogPageTopMm : print::kReportTopMm);
-    print::BuiltReport built = builder->second(page, choices);
-    built.definition.page = page.Sheet();
-    return platform::report::LayOut(built.definition, built.rows);
+    try {
+        print::BuiltReport built = builder->second(page, choices);
+        built.definition.page = page.Sheet();
+        return platform::report::LayOut(built.definition, built.rows);
+    } catch (const std::exception& e) {
+        AppContext().Prompts().error(QString::fromUtf8(e.what()));
+        return std::nullopt;
+    }
 }
 
 void TPrintForm::PreviewReport(int choice, const print::PrintChoices& choices) {

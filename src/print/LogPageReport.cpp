@@ -1,0 +1,264 @@
+#include "print/LogPageReport.h"
+
+#include "platform/report/TextMeasure.h"
+#include "print/ProfileReport.h"
+#include "print/ReportPens.h"
+
+namespace print {
+
+using namespace platform::report;
+
+QString JoinedGear(const QStringList& items, double memoWidth, const ReportFont& font) {
+    QString text;
+    double o = 0;
+    bool broken = false;
+    for (qsizetype i = 0; i < items.size(); ++i) {
+        if (i == 0) {
+            text = items[i];
+            continue;
+        }
+        const double width = TextWidthMm(font, QString(text).remove(QLatin1Char('\n')));
+        if (memoWidth < width - o) {
+            text += QStringLiteral(",\n");
+            if (!broken)
+                o = memoWidth;
+            broken = true;
+        } else {
+            text += QStringLiteral(", ");
+        }
+        text += items[i];
+    }
+    return text;
+}
+
+namespace {
+
+constexpr double kPx = kMmPerScreenPixel;
+const QColor kNavy(0, 0, 128);
+
+RectMm Rect(double left, double top, double width, double height) {
+    return {left, top, left + width, top + height};
+}
+
+class LogPageLayout {
+public:
+    explicit LogPageLayout(const DiveWindowSnapshot& w) : w_(w) {}
+
+    ReportDefinition Run() {
+        ReportDefinition report;
+        report.title = QStringLiteral("Fathomlog - Dive Profile");
+        title_.name = QStringLiteral("QRTitleBand4");
+        title_.kind = BandKind::Title;
+        title_.height = 7.1;
+        main_.name = QStringLiteral("QRMainBand");
+        main_.kind = BandKind::Detail;
+        main_.height = 133.6;
+        Frame();
+        Header();
+        DataLine();
+        Blocks();
+        report.bands.push_back(std::move(title_));
+        report.bands.push_back(std::move(main_));
+        return report;
+    }
+
+private:
+    static ReportFont Font(double size = 7, bool bold = false, QColor colour = kNavy) {
+        return {QStringLiteral("Arial"), size, bold, colour};
+    }
+
+    Printable& Add(Band& band, const QString& name, ItemKind kind, const RectMm& bounds,
+                   const ReportFont& font = Font()) {
+        Printable p;
+        p.name = name;
+        p.kind = kind;
+        p.bounds = bounds;
+        p.font = font;
+        band.items.push_back(p);
+        return band.items.back();
+    }
+    Printable& Text(Band& band, const QString& name, double left, double top, const QString& text,
+                    const ReportFont& font = Font()) {
+        Printable& p = Add(band, name, ItemKind::Label,
+                           Rect(left, top, TextWidthMm(font, text), LineHeightMm(font)), font);
+        p.text = text;
+        return p;
+    }
+    Printable& Field(Band& band, const QString& name, double left, double top, const QString& field,
+                     const ReportFont& font = Font()) {
+        Printable& p =
+            Add(band, name, ItemKind::FieldText,
+                Rect(left, top, TextWidthMm(font, w_.Field(field)), LineHeightMm(font)), font);
+        p.field = field;
+        return p;
+    }
+    Printable& Line(Band& band, const QString& name, ShapeKind shape, const RectMm& bounds) {
+        Printable& p = Add(band, name, ItemKind::Shape, bounds);
+        p.shape = shape;
+        p.penColor = kNavy;
+        return p;
+    }
+    Printable& Icon(const QString& name, const RectMm& bounds) {
+        Printable& p = Add(main_, name, ItemKind::Picture, bounds);
+        const auto icon = w_.icons.find(name);
+        if (icon != w_.icons.end())
+            p.picture = icon->second;
+        return p;
+    }
+    static void MoveTo(Printable& p, double left) {
+        const double width = p.bounds.width();
+        p.bounds.left = left;
+        p.bounds.right = left + width;
+    }
+
+    void Frame() {
+        const double height = title_.height + main_.height;
+        Line(title_, QStringLiteral("QRShapeLeftRight"), ShapeKind::VerticalLine,
+             Rect(0, 0, 0, height));
+        Line(title_, QStringLiteral("QRShapeLeftRightEnd"), ShapeKind::VerticalLine,
+             Rect(kLogPageWidth, 0, 0, height));
+        const double mid = 10 * kPx;
+        Line(title_, QStringLiteral("QRShapeMid"), ShapeKind::HorizontalLine,
+             Rect(-mid, height / 2, mid, 0));
+        Line(title_, QStringLiteral("QRShapeTop"), ShapeKind::HorizontalLine,
+             Rect(0, 0, kLogPageWidth, 0));
+        Line(main_, QStringLiteral("QRShapeEnd"), ShapeKind::HorizontalLine,
+             Rect(0, main_.height, kLogPageWidth, 0));
+    }
+
+    void Header() {
+        const Printable& nb =
+            Text(title_, QStringLiteral("QRLabelNb"), 1, 1.5, QStringLiteral("No."));
+        Field(title_, QStringLiteral("QRDBNumber"), nb.bounds.right + 1, 1,
+              QStringLiteral("DiveNumber"), Font(10, true));
+        const QString dateCaption = QStringLiteral("Date: "),
+                      timeCaption = QStringLiteral("Time: ");
+        const double dateRight =
+            Text(title_, QStringLiteral("QRLabelDate"), 80 * kPx, 0.4, dateCaption).bounds.right;
+        const double timeRight =
+            Text(title_, QStringLiteral("QRLabelTime"), 80 * kPx, 3.6, timeCaption).bounds.right;
+        const double valueLeft = timeCaption.size() < dateCaption.size() ? dateRight : timeRight;
+        Field(title_, QStringLiteral("QRDBDate"), valueLeft, 0.4, QStringLiteral("Date"));
+        Field(title_, QStringLiteral("QRDBTimeIn"), valueLeft, 3.6, QStringLiteral("Immersion"));
+        const QString location = w_.Field("Location.Text"), site = w_.Field("Site.Text");
+        const bool locationLonger = location.size() > site.size();
+        const ReportFont bold = Font(7, true);
+        const double left = kLogPageWidth - TextWidthMm(bold, locationLonger ? location : site) + 3;
+        Field(title_, QStringLiteral("QRDBLocation"), left, 0.4, QStringLiteral("Location.Text"),
+              bold);
+        Field(title_, QStringLiteral("QRDBSite"), left, 3.6, QStringLiteral("Site.Text"), bold);
+    }
+
+    void DataLine() {
+        const double top = 1;
+        const bool air = w_.Control("LabelAirAverageT").visible;
+        const double e = (air ? 16 : 35) * kPx;
+        const ReportFont font = Font();
+        const Printable& intv =
+            Text(main_, QStringLiteral("QRLabelIntv"), 1, top, QStringLiteral("Interval:"));
+        const double intervalLeft = intv.bounds.right;
+        Field(main_, QStringLiteral("QRDBInterval"), intervalLeft, top, QStringLiteral("Intvl"));
+        const double icon = 16 * kPx;
+        const double iconTop = top - 0.5;
+        const double dvtmLeft = intervalLeft + TextWidthMm(font, w_.Field("Intvl")) + e - 16 * kPx;
+        Icon(QStringLiteral("QRImageDvTm"), Rect(dvtmLeft, iconTop, icon, icon));
+        const Printable& diveTime =
+            Text(main_, QStringLiteral("QRLabelDiveTm"), dvtmLeft + icon + 3 * kPx, top,
+                 w_.Control("DBText5").text + QStringLiteral(" min"));
+        const double mxLeft = diveTime.bounds.right + e;
+        Icon(QStringLiteral("QRImageMxDep"), Rect(mxLeft, iconTop, icon, icon));
+        const double depthLeft = mxLeft + icon + 2 * kPx;
+        Field(main_, QStringLiteral("QRDBMxDep"), depthLeft, top, QStringLiteral("MaxDepth"));
+        double tempLeft = 0;
+        if (air) {
+            tempLeft = depthLeft + TextWidthMm(font, w_.Control("DBText4").text);
+            Printable& cons = Text(main_, QStringLiteral("QRLabelAirCons"), 0, top,
+                                   w_.Control("LabelAirAverage").text);
+            const double consLeft = kLogPageWidth - icon - cons.bounds.width() - 1 * kPx;
+            Icon(QStringLiteral("QRImageAirCons"), Rect(consLeft, iconTop, icon, icon));
+            MoveTo(main_.items[main_.items.size() - 2], consLeft + icon + 1 * kPx);
+        } else {
+            tempLeft = kLogPageWidth - icon - TextWidthMm(font, w_.Field("MinWaterTemperature")) -
+                       15 * kPx;
+        }
+        Icon(QStringLiteral("QRImageTemp"), Rect(tempLeft, iconTop, icon, icon));
+        Field(main_, QStringLiteral("QRDBWaterTemp"), tempLeft + icon, top,
+              QStringLiteral("MinWaterTemperature"));
+        Line(main_, QStringLiteral("QRShapeDiveData"), ShapeKind::HorizontalLine,
+             Rect(0, 5, kLogPageWidth, 0));
+    }
+
+    Printable& Memo(const QString& name, const RectMm& bounds, const QString& text) {
+        Printable& p = Add(main_, name, ItemKind::Memo, bounds);
+        p.text = text;
+        return p;
+    }
+
+    void Blocks() {
+        const double icon = 5;
+        const double half = kLogPageWidth / 2;
+        Icon(QStringLiteral("QRImage11"), Rect(1, 6, icon, icon));
+        Text(main_, QStringLiteral("QRLabelBuddy"), 7, 6.5, QStringLiteral("Buddy"), Font(7, true));
+        Memo(QStringLiteral("BuddyMemo4"), Rect(7, 10, half - 8, 11), w_.buddies.join('\n'));
+        Icon(QStringLiteral("QRImage12"), Rect(half, 6, icon, icon));
+        Memo(QStringLiteral("ConditionMemo4"), Rect(half + 6, 6.5, half - 7, 11),
+             QStringList(w_.conditions.begin(), w_.conditions.end()).join('\n'));
+        Icon(QStringLiteral("QRImage13"), Rect(1, 22, icon, icon));
+        const double suitTop = 22.5;
+        QString suit = w_.Field("Suit.Text");
+        const bool weight = w_.Field("Weight") != QLatin1String("0");
+        if (weight)
+            suit += QStringLiteral("; ");
+        const Printable& suitLabel = Text(main_, QStringLiteral("QRLabelSuit"), 7, suitTop, suit);
+        Field(main_, QStringLiteral("QRDBWeight"), suitLabel.bounds.right, suitTop,
+              QStringLiteral("Weight"))
+            .enabled = weight;
+        const double gearWidth = half - 8;
+        Memo(QStringLiteral("GearMemo4"), Rect(7, 26, gearWidth, 8),
+             JoinedGear(w_.gear, gearWidth, Font()));
+        Icon(QStringLiteral("QRImage14"), Rect(half, 22, icon, icon));
+        Field(main_, QStringLiteral("QRDBText17"), half + 6, 22.5, QStringLiteral("O2Fraction"));
+        Field(main_, QStringLiteral("QRDBText18"), half + 6, 25.8,
+              QStringLiteral("Tank1Query.Volume"));
+        Field(main_, QStringLiteral("QRDBText19"), half + 6, 29.1, QStringLiteral("DPressure"));
+        Corner();
+        Printable& chart = Add(main_, QStringLiteral("QRMultGraph4"), ItemKind::Custom,
+                               Rect(0.5, 40, kLogPageWidth - 1, 66));
+        chart.custom = w_.chart;
+        chart.enabled = w_.chart != nullptr;
+        Line(main_, QStringLiteral("QRShapeRemarks"), ShapeKind::Rectangle,
+             Rect(0, 107, kLogPageWidth, 19));
+        Printable& remarks = Add(main_, QStringLiteral("QRDBText27"), ItemKind::Memo,
+                                 Rect(1, 107.5, kLogPageWidth - 2, 18));
+        remarks.field = QStringLiteral("Remarks");
+        const ReportFont small = Font(5);
+        Text(main_, QStringLiteral("QRLabelDC4"), 1, 128.5, DiveComputerText(w_.caption), small);
+        Printable& file =
+            Text(main_, QStringLiteral("QRLabelFile4"), 0, 128.5, w_.fileLabel, small);
+        MoveTo(file, kLogPageWidth - file.bounds.width() - 1);
+    }
+
+    // Right-aligned at the frame's edge: altitude, its icon, the safety level.
+    void Corner() {
+        const double top = 35;
+        Printable& altitude =
+            Text(main_, QStringLiteral("QRLabelAltitude"), 0, top, w_.Control("lblAltitude").text);
+        MoveTo(altitude, kLogPageWidth - altitude.bounds.width() - 1);
+        const double iconLeft = altitude.bounds.left - 4 - 1;
+        Icon(QStringLiteral("QRImageAlti"), Rect(iconLeft, top - 0.5, 4, 4));
+        Printable& level =
+            Text(main_, QStringLiteral("QRLabellSafetyL"), 0, top, w_.Control("LbSecFactD").text);
+        MoveTo(level, iconLeft - level.bounds.width() - 1);
+    }
+
+    const DiveWindowSnapshot& w_;
+    Band title_, main_;
+};
+
+} // namespace
+
+ReportDefinition BuildLogPageReport(const DiveWindowSnapshot& window) {
+    return LogPageLayout(window).Run();
+}
+
+} // namespace print

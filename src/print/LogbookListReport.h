@@ -1,0 +1,44 @@
+#pragma once
+// The logbook list: the dive list as its window shows it, one row per dive and one column per
+// shown column in the window's order, each column as wide on paper relative to the row height
+// as on screen relative to its title text's height. Columns that no longer fit the usable width
+// are left out with every later one. Pure: the window's columns and the dives come in as values.
+
+#include "platform/report/ReportDefinition.h"
+
+#include <QColor>
+#include <vector>
+
+namespace print {
+
+struct ListColumn {
+    QString title; // the title's caption
+    QString field;
+    int width = 0;           // on screen, pixels
+    int titleTextHeight = 0; // the display name written on the window's canvas, pixels
+    Qt::Alignment titleAlignment = Qt::AlignLeft;
+    Qt::Alignment alignment = Qt::AlignLeft;
+    bool visible = true;
+};
+
+struct LogbookListInput {
+    QString fileLabel; // the logbook's file name without folder, then the user's name
+    int fontSize = 10; // held to kMinListFontSize..kMaxListFontSize
+    QColor colour = Qt::black;
+    double pageWidth = 0; // usable, mm
+    std::vector<ListColumn> columns;
+};
+
+inline constexpr int kMinListFontSize = 5;
+inline constexpr int kMaxListFontSize = 20;
+
+// Band "TitleBand2" (page header) and "DetailBand2"; printables "QRLabelLogbook2",
+// "QRLabelFile2", and per printed column i "ColumnTitle<i>", "ColumnTitleFrame<i>",
+// "ColumnText<i>" (the column's field), "ColumnCellFrame<i>". Throws std::invalid_argument when a
+// shown column's title height is not positive: its width on paper would be undefined.
+platform::report::ReportDefinition BuildLogbookList(const LogbookListInput& input);
+
+// The rows' field names: the shown columns' fields in order (the rows are built on them).
+QStringList ListFields(const std::vector<ListColumn>& columns);
+
+} // namespace print

@@ -1,0 +1,470 @@
+#include "print/ProfileReport.h"
+
+#include "platform/report/TextMeasure.h"
+
+#include <QFileInfo>
+#include <QImageReader>
+#include <QPainter>
+#include <cmath>
+
+namespace print {
+
+using namespace platform::report;
+
+const SnapshotControl& DiveWindowSnapshot::Control(const QString& name) const {
+    static const SnapshotControl none{QRect(), 8, QString(), false};
+    const auto found = controls.find(name);
+    return found == controls.end() ? none : found->second;
+}
+
+QString DiveWindowSnapshot::Field(const QString& name) const {
+    const auto found = fields.find(name);
+    return found == fields.end() ? QString() : found->second;
+}
+
+ProfileGeometry ProfileGeometryFor(QSize client, double pageWidth, double pageLength,
+                                   double profileScale) {
+    ProfileGeometry g;
+    if (client.width() <= 0 || client.height() <= 0)
+        return g;
+    g.width = pageWidth * profileScale;
+    g.height = client.height() * g.width / client.width();
+    g.title = g.height / 20;
+    // The detail band is 0.4 mm taller than the window: it has to fit beside the title too.
+    if (g.title + g.height + 0.4 > pageLength) {
+        g.height = (pageLength - 0.4) * 20 / 21;
+        g.title = g.height / 20;
+        g.width = client.width() * g.height / client.height();
+    }
+    g.unit = float(g.width / 270);
+    return g;
+}
+
+QString DiveComputerText(const QString& caption) {
+    const QString head = caption.left(caption.size() - 1);
+    const QString dive = QStringLiteral("Dive");
+    const QString model = head.size() > dive.size() ? head.mid(dive.size() + 3) : QString();
+    return QStringLiteral("Dive Computer: ") +
+           (model.isEmpty() && head.size() <= dive.size() ? QStringLiteral("---") : model) +
+           QLatin1Char(' ');
+}
+
+ReportRows ProfileRows(const DiveWindowSnapshot& window) {
+    ReportRows rows;
+    QStringList values;
+    for (const auto& [name, value] : window.fields) {
+        rows.fields << name;
+        values << value;
+    }
+    rows.rows.push_back(values);
+    return rows;
+}
+
+QImage PicturePlaceholder(const QString& message, const QString& path, double imageWidth,
+                          double imageHeight) {
+    const int height =
+        imageWidth > 0 ? std::max(1, int(std::floor(imageHeight * 320 / imageWidth))) : 1;
+    QImage image(320, std::min(height, 32000), QImage::Format_RGB32);
+    image.fill(QColor(192, 192, 192));
+    QPainter painter(&image);
+    QFont font(QStringLiteral("Arial"));
+    font.setPixelSize(22);
+    painter.setFont(font);
+    const int y = (image.height() - 22) / 2;
+    const auto centred = [&](const QString& text, int top) {
+        painter.drawText(QRect(0, top, 320, 22), Qt::AlignHCenter | Qt::AlignTop, text);
+    };
+    if (y < 22) {
+        centred(message, y);
+    } else {
+        centred(message, y - 22);
+        centred(QFileInfo(path).fileName(), y + 22);
+    }
+    return image;
+}
+
+namespace {
+
+RectMm Rect(double left, double top, double width, double height) {
+    return {left, top, left + width, top + height};
+}
+
+class ProfileLayout {
+public:
+    explicit ProfileLayout(const ProfileReportInput& in)
+        : in_(in), w_(in.window),
+          g_(ProfileGeometryFor(w_.client, in.pageWidth, in.pageLength, in.profileScale)),
+          W(g_.width), H(g_.height), k(g_.unit) {}
+
+    ReportDefinition Run() {
+        ReportDefinition report;
+        report.title = QStringLiteral("Fathomlog - Dive Profile");
+        if (W <= 0)
+            return report;
+        title_.name = QStringLiteral("TitleBand1");
+        title_.kind = BandKind::Title;
+        title_.height = g_.title;
+        detail_.name = QStringLiteral("DetailBand1");
+        detail_.kind = BandKind::Detail;
+        detail_.height = H + 0.4;
+        TitleBand();
+        EquipmentBlock();
+        DiveDataBlock();
+        InfoPanel(w_.Control("InfoPanel").visible);
+        PicturePanel(w_.Control("PicturePanel").visible);
+        RemarksPanel(w_.Control("RemarksPanel").visible);
+        report.bands.push_back(std::move(title_));
+        report.bands.push_back(std::move(detail_));
+        return report;
+    }
+
+private:
+    double X(double x) const { return x * W / w_.client.width(); }
+    double Y(double y) const { return y * H / w_.client.height(); }
+    const QRect& R(const char* name) const { return w_.Control(QLatin1String(name)).rect; }
+    int Size(const char* name, int less = 1) const {
+        return int(std::floor((w_.Control(QLatin1String(name)).fontSize - less) * k));
+    }
+
+    ReportFont Font(int size, bool bold = false, QColor colour = Qt::black) const {
+        return {QStringLiteral("Arial"), double(std::max(size, 1)), bold, colour};
+    }
+
+    Printable& Add(Band& band, const QString& name, ItemKind kind, const RectMm& bounds,
+                   const ReportFont& font = {}) {
+        Printable p;
+        p.name = name;
+        p.kind = kind;
+        p.bounds = bounds;
+        p.font = font;
+        band.items.push_back(p);
+        return band.items.back();
+    }
+
+    // An auto-sized label: as wide and high as its text.
+    Printable& Label(Band& band, const QString& name, double left, double top, const QString& text,
+                     const ReportFont& font) {
+        Printable& p = Add(band, name, ItemKind::Label,
+                           Rect(left, top, TextWidthMm(font, text), LineHeightMm(font)), font);
+        p.text = text;
+        return p;
+    }
+
+    Printable& FieldText(const QString& name, double left, double top, const QString& field,
+                         const ReportFont& font, double width = -1) {
+        const double wide = width >= 0 ? width : TextWidthMm(font, w_.Field(field));
+        Printable& p = Add(detail_, name, ItemKind::FieldText,
+                           Rect(left, top, wide, LineHeightMm(font)), font);
+        p.field = field;
+        return p;
+    }
+
+    Printable& Memo(const QString& name, const RectMm& bounds, const QStringList& lines,
+                    const ReportFont& font) {
+        Printable& p = Add(detail_, name, ItemKind::Memo, bounds, font);
+        p.text = lines.join(QLatin1Char('\n'));
+        return p;
+    }
+
+    Printable& Frame(const QString& name, ShapeKind shape, const RectMm& bounds) {
+        Printable& p = Add(detail_, name, ItemKind::Shape, bounds);
+        p.shape = shape;
+        return p;
+    }
+
+    Printable& Picture(const QString& name, const RectMm& bounds) {
+        Printable& p = Add(detail_, name, ItemKind::Picture, bounds);
+        const auto icon = w_.icons.find(name);
+        if (icon != w_.icons.end())
+            p.picture = icon->second;
+        return p;
+    }
+
+    void Custom(const QString& name, const RectMm& bounds,
+                const std::shared_ptr<const CustomPaint>& paint) {
+        Printable& p = Add(detail_, name, ItemKind::Custom, bounds);
+        p.custom = paint;
+        p.enabled = paint != nullptr;
+    }
+
+    void TitleBand() {
+        const ReportFont font = Font(int(std::floor(g_.title * 3 / 2)), false, in_.colour);
+        ReportFont bold = font;
+        bold.bold = true;
+        const Printable& logbook =
+            Label(title_, QStringLiteral("QRLabelLogbook1"), 0, 0, QStringLiteral("Logbook"), bold);
+        Label(title_, QStringLiteral("QRLabelFile1"), logbook.bounds.width() + 2 * k, 0,
+              w_.fileLabel, font);
+        const QString dc = DiveComputerText(w_.caption);
+        Label(title_, QStringLiteral("QRLabelDC1"), W - TextWidthMm(font, dc), 0, dc, font)
+            .alignment = Qt::AlignRight;
+    }
+
+    void EquipmentBlock() {
+        const double top = Y(R("TopPanel").height());
+        Frame(QStringLiteral("TitleInfoRect"), ShapeKind::Rectangle, Rect(0, 0, W, top));
+        const ReportFont v = Font(Size("BuddyViewGrid"));
+        const double f = Y(R("BuddyPanel").top());
+        const double e = Y(R("BuddyPanel").height());
+        const double gw = X(R("BuddyPanel").width());
+        const double G = X(2);
+        TitleBlock();
+        const char* panels[] = {"BuddyPanel", "ConditionsPanel", "GearPanel", "TankPanel",
+                                "TypePanel"};
+        const char* icons[] = {"QRBuddyImage", "QRWeatherImage", "QRGearImage", "QRTankImage",
+                               "QRTypeImage"};
+        double iconLeft[5];
+        for (int i = 0; i < 5; ++i) {
+            iconLeft[i] = X(R(panels[i]).left());
+            Picture(QLatin1String(icons[i]), Rect(iconLeft[i], f, gw, e));
+        }
+        const SnapshotControl& buzzer = w_.Control("PanelBuzzer");
+        const double boxLeft = X(buzzer.rect.left());
+        const double boxWidth = X(buzzer.rect.width());
+        if (buzzer.visible) {
+            Frame(QStringLiteral("QRShapeBuzzer"), ShapeKind::Rectangle,
+                  Rect(boxLeft, f, boxWidth, e));
+            const SnapshotControl& label = w_.Control("LabelBuzzer");
+            Printable& l = Label(detail_, QStringLiteral("QRLabelBuzzer"), 0,
+                                 f + Y(label.rect.top()), label.text, v);
+            Centre(l, boxLeft, boxWidth);
+            if (w_.Control("LabelAlarm").visible) {
+                for (const auto& [from, to, colour] :
+                     {std::tuple{"LabelAlarm", "QRLabelAlarm", QColor(Qt::red)},
+                      std::tuple{"LabelWarning", "QRLabelWarning", QColor(Qt::yellow)}}) {
+                    const SnapshotControl& c = w_.Control(QLatin1String(from));
+                    ReportFont font = Font(Size(from), false, colour);
+                    Label(detail_, QLatin1String(to), boxLeft + X(c.rect.left()),
+                          f + Y(c.rect.top()), c.text, font);
+                }
+            } else {
+                Printable& off = Label(detail_, QStringLiteral("QRLabelBuzzerOff"), 0,
+                                       f + (buzzer.rect.height() - buzzer.fontSize) * H /
+                                               (w_.client.height() * 2.0),
+                                       buzzer.text, v);
+                Centre(off, boxLeft, boxWidth);
+            }
+        }
+        const double D = Y(R("TopPanel").height() - R("BuddyPanel").top());
+        const double S = 0.8 * Y(R("DBTextSuit").height());
+        const auto after = [&](int i) { return iconLeft[i] + gw + G; };
+        const auto upTo = [&](int i, double next) { return next - after(i) - G; };
+        Memo(QStringLiteral("BuddyMemo"), Rect(after(0), f, upTo(0, iconLeft[1]), D), w_.buddies,
+             v);
+        Memo(QStringLiteral("ConditionMemo"), Rect(after(1), f, upTo(1, iconLeft[2]), D),
+             QStringList(w_.conditions.begin(), w_.conditions.end()), v);
+        const double gearWidth = upTo(2, iconLeft[3]);
+        FieldText(QStringLiteral("QRDBTextSuit"), after(2), f, QStringLiteral("Suit.Text"), v,
+                  gearWidth);
+        Memo(QStringLiteral("GearMemo"), Rect(after(2), f + S, gearWidth, D - S), w_.gear, v);
+        const double tankWidth = upTo(3, iconLeft[4]);
+        FieldText(QStringLiteral("QRDBTextO2"), after(3), f, QStringLiteral("O2Fraction"), v,
+                  tankWidth);
+        FieldText(QStringLiteral("QRDBTextTank"), after(3), f + S,
+                  QStringLiteral("Tank1Query.Volume"), v, tankWidth);
+        FieldText(QStringLiteral("QRDBTextDP"), after(3), f + 2 * S, QStringLiteral("DPressure"), v,
+                  tankWidth);
+        Memo(QStringLiteral("TypeMemo"), Rect(after(4), f, upTo(4, boxLeft), D), w_.types, v);
+    }
+
+    static void Centre(Printable& p, double boxLeft, double boxWidth) {
+        const double width = p.bounds.width();
+        p.bounds.left = boxLeft + (boxWidth - width) / 2;
+        p.bounds.right = p.bounds.left + width;
+    }
+
+    void TitleBlock() {
+        const ReportFont vt = Font(Size("Label18", 0));
+        const double d = Y(R("PanelDate").top());
+        const double c = Y(R("PanelDate").height());
+        const QString two = QStringLiteral("  ");
+        Printable& nb = Label(detail_, QStringLiteral("LabelNb"), X(R("Label18").left()), d,
+                              w_.Control("Label18").text, vt);
+        nb.bounds.bottom = d + c;
+        const Printable& number = FieldText(QStringLiteral("DBNumber"), nb.bounds.right, d,
+                                            QStringLiteral("DiveNumber"), vt);
+        Printable& date = Label(detail_, QStringLiteral("QRLbDate"),
+                                number.bounds.left + TextWidthMm(vt, w_.Field("DiveNumber") + two),
+                                d, w_.Control("Label7").text, vt);
+        date.bounds.bottom = d + c;
+        FieldText(QStringLiteral("DBDate"), date.bounds.right, d, QStringLiteral("Date"), vt);
+        const double altitudeLeft = W - TextWidthMm(vt, w_.altitudeText + two);
+        Add(detail_, QStringLiteral("DBAltitude"), ItemKind::Label,
+            Rect(altitudeLeft, d, TextWidthMm(vt, w_.altitudeText), LineHeightMm(vt)), vt)
+            .text = w_.altitudeText;
+        const double imageWidth = X(R("Image6").width());
+        const double imageLeft = altitudeLeft - 1.5 * imageWidth;
+        Picture(QStringLiteral("QRAltImage"),
+                Rect(imageLeft, d, imageWidth, Y(R("Image6").height())));
+        const QString level = w_.Control("LbSecFactD").text;
+        Label(detail_, QStringLiteral("QRLabelSL"), imageLeft - imageWidth - TextWidthMm(vt, level),
+              d, level, vt);
+        const ReportFont vl = Font(Size("DBText7", 0), true);
+        const double K = Y(R("PanelLocation").top());
+        const double siteLeft = X(R("DBText6").left() + R("PanelLocation").left());
+        FieldText(QStringLiteral("DBSite"), siteLeft, K, QStringLiteral("Site.Text"), vl);
+        FieldText(QStringLiteral("DBLocation"),
+                  siteLeft - TextWidthMm(vl, w_.Field("Location.Text") + two), K,
+                  QStringLiteral("Location.Text"), vl);
+    }
+
+    void DiveDataBlock() {
+        const double fy = H / w_.client.height();
+        const double fx = W / w_.client.width();
+        const double c = Y(R("TopPanel").height());
+        const double profileHeight = fy * R("ProfilPanel").height();
+        Picture(QStringLiteral("QRImageErase"), Rect(0, c, W, profileHeight));
+        profileWidth_ = w_.Control("InfoPanel").visible ? fx * R("ProfilPanel").width() : W;
+        profileTop_ = c;
+        profileHeight_ = profileHeight;
+        Frame(QStringLiteral("ProfileRect"), ShapeKind::Rectangle,
+              Rect(0, c, profileWidth_, profileHeight));
+        const double info = fy * R("ProfileInfoPanel").height();
+        Custom(QStringLiteral("QRMultGraph"),
+               Rect(fx * (R("FMGraph").left() + 1), c + info, fx * (R("FMGraph").width() - 2),
+                    profileHeight - info),
+               w_.chart);
+        const ReportFont v = Font(Size("DBText3"));
+        const double t1 = c + fy * R("DBText3").top() + 0.1;
+        const double t2 = t1 + fy * R("DBText16").top() + 0.1;
+        const double panel = R("DiveInfoPanel").left();
+        const auto icon = [&](const char* name, const char* control, double left) {
+            const QRect& r = R(control);
+            Picture(QLatin1String(name),
+                    Rect(fx * left, c + 0.1 + fy * r.top(), fx * r.width(), fy * r.height()));
+        };
+        const auto field = [&](const char* name, double left, double top, const char* f) {
+            FieldText(QLatin1String(name), fx * left, top, QLatin1String(f), v);
+        };
+        const auto text = [&](const char* name, double left, double top, const QString& t) {
+            Label(detail_, QLatin1String(name), fx * left, top, t, v);
+        };
+        const auto textOf = [&](const char* control) { return w_.Control(control).text; };
+        field("LBIntvl", R("Label4").left() - R("DBText3").width(), t1, "Intvl");
+        text("QRLabelInterval", R("Label4").left(), t1, textOf("Label4"));
+        icon("QRImageMaxDepth", "Image2", R("Image2").left() + panel);
+        field("LBMaxDepth", R("DBText4").left() + panel, t1, "MaxDepth");
+        text("QRLabelAvDepth", R("LbAvDepth").left() + panel, t1, textOf("LbAvDepth"));
+        if (w_.Control("LabelAirAverageT").visible)
+            text("QRLabelAvAir", R("LabelAirAverageT").left() + panel, t1,
+                 textOf("LabelAirAverageT") + QLatin1Char(' ') + textOf("LabelAirAverage"));
+        text("QRLabelDesat", R("Label10").left(), t1, textOf("Label10"));
+        field("LBDesatAfter", R("DBText11").left(), t1, "DesatAfter");
+        field("LBImmersion", R("Image3").left() - R("DBText16").width(), t2, "Immersion");
+        icon("QRImageImmersion", "Image3", R("Image3").left());
+        icon("QRImageDiveTime", "Image5", R("Image5").left() + panel);
+        field("LBDiveTime", R("DBText5").left() + panel, t2, "DiveTime");
+        text("QRLabelCNS", R("Label1").left() + panel, t2, textOf("Label1"));
+        if (w_.Control("LabelAirMaxT").visible)
+            text("QRLabelMaxAir", R("LabelAirMaxT").left() + panel, t2,
+                 textOf("LabelAirMaxT") + QLatin1Char(' ') + textOf("LabelAirMax"));
+        icon("QRImageOutTime", "Image4", R("Image4").left());
+        field("LBOutTime", R("DBText17").left(), t2, "OutTime");
+    }
+
+    void InfoPanel(bool visible) {
+        if (!visible)
+            return;
+        const double top = profileTop_, height = profileHeight_;
+        const double left = profileWidth_, width = W - profileWidth_;
+        Frame(QStringLiteral("InfoRect"), ShapeKind::Rectangle, Rect(left, top, width, height));
+        Frame(QStringLiteral("InfoRect2"), ShapeKind::VerticalLine, Rect(left, top, 0, height));
+        const double panel = std::max(1, R("InfoPanel").height());
+        const double m = height * R("Display").height() / panel;
+        const double n = height * R("Tissue").height() / panel;
+        Frame(QStringLiteral("InfoRect1"), ShapeKind::Rectangle, Rect(left, top + m, width, n));
+        const double innerLeft = left + 2 * k, innerWidth = width - 4 * k;
+        Custom(QStringLiteral("QRDisplay"), Rect(innerLeft, top + k, innerWidth, m - 2 * k),
+               w_.display);
+        Custom(QStringLiteral("QRTissue"), Rect(innerLeft, top + m + k, innerWidth, n - 2 * k),
+               w_.tissue);
+        Custom(QStringLiteral("QRPhData"),
+               Rect(innerLeft, top + m + n + k, innerWidth, height - m - n - 2 * k), w_.physiology);
+    }
+
+    void PicturePanel(bool visible) {
+        stripHeight_ = 0;
+        if (!visible)
+            return;
+        const double top = profileTop_ + profileHeight_;
+        const double height = Y(R("PicturePanel").height()) + 0.4;
+        stripHeight_ = height;
+        Frame(QStringLiteral("QRShapePict"), ShapeKind::Rectangle, Rect(0, top, W, height));
+        const double panel = std::max(1, R("PicturePanel").height());
+        const double hc = R("DBEdit1").height() * height / panel;
+        const double hp = height - hc;
+        const int slotCount = std::clamp(w_.pictureSlots, 1, 64);
+        const double s = W / slotCount;
+        for (int q = 0; q < slotCount; ++q) {
+            Frame(QStringLiteral("PictureFrame%1").arg(q), ShapeKind::Rectangle,
+                  Rect(q * s + 0.4 * k, top + 0.2, s - 0.8 * k, height - 0.4));
+            if (q >= int(w_.pictures.size()))
+                continue;
+            const SnapshotPicture& picture = w_.pictures[size_t(q)];
+            Printable& caption = Add(
+                detail_, QStringLiteral("PictureCaption%1").arg(q), ItemKind::Label,
+                Rect(q * s + k, top + hp + 0.4, s - 2 * k, hc - 0.8), Font(int(std::trunc(8 * k))));
+            caption.text = picture.caption;
+            RectMm bounds = Rect(q * s + k, top + 0.4, s - 2 * k, hp - 0.8);
+            QImage image = LoadPicture(picture.path, bounds);
+            if (!image.isNull() && image.width() > 0 && image.height() > 0) {
+                const double iw = bounds.width(), ih = bounds.height();
+                const double pw = image.width(), ph = image.height();
+                if (ph / ih > pw / iw) {
+                    const double width = ih * pw / ph;
+                    bounds.left = (s - width) / 2 + s * q;
+                    bounds.right = bounds.left + width;
+                } else {
+                    const double h = iw * ph / pw;
+                    bounds.top = (hp - h) / 2 + top;
+                    bounds.bottom = bounds.top + h;
+                }
+            }
+            Printable& p =
+                Add(detail_, QStringLiteral("PictureImage%1").arg(q), ItemKind::Picture, bounds);
+            p.picture = image;
+        }
+    }
+
+    static QImage LoadPicture(const QString& path, const RectMm& bounds) {
+        if (path.isEmpty() || !QFileInfo::exists(path))
+            return PicturePlaceholder(QStringLiteral("Picture not found!"), path, bounds.width(),
+                                      bounds.height());
+        QImageReader reader(path);
+        QImage image = reader.read();
+        if (image.isNull())
+            return PicturePlaceholder(QStringLiteral("Invalid picture!"), path, bounds.width(),
+                                      bounds.height());
+        return image;
+    }
+
+    void RemarksPanel(bool visible) {
+        if (!visible)
+            return;
+        const double top = profileTop_ + profileHeight_ + stripHeight_;
+        const double height = Y(R("RemarksPanel").height()) + 0.4;
+        Frame(QStringLiteral("RemRect"), ShapeKind::Rectangle, Rect(0, top, W, height));
+        int n = w_.Control("DBRichEdit1").fontSize;
+        if (n > 10)
+            n = int(std::floor(n * 0.92));
+        Printable& remarks =
+            Add(detail_, QStringLiteral("RemarksText"), ItemKind::Memo,
+                Rect(5 * k, top + 0.2, W - 10 * k, height - 0.4), Font(int(std::trunc(n * k))));
+        remarks.field = QStringLiteral("Remarks");
+    }
+
+    const ProfileReportInput& in_;
+    const DiveWindowSnapshot& w_;
+    const ProfileGeometry g_;
+    const double W, H, k;
+    Band title_, detail_;
+    double profileTop_ = 0, profileHeight_ = 0, profileWidth_ = 0, stripHeight_ = 0;
+};
+
+} // namespace
+
+ReportDefinition BuildProfileReport(const ProfileReportInput& input) {
+    return ProfileLayout(input).Run();
+}
+
+} // namespace print

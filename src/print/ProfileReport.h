@@ -1,0 +1,48 @@
+#pragma once
+// The dive profile report: one page that looks like the dive window, each part placed where the
+// window shows it, scaled so that the window's width takes the profile scale's share of the
+// usable width, or smaller so that the page holds the title and the whole window. UI thread
+// (fonts, pictures).
+
+#include "platform/report/ReportDefinition.h"
+#include "print/DiveWindowSnapshot.h"
+
+#include <QColor>
+
+namespace print {
+
+struct ProfileGeometry {
+    double width = 0;  // W: the window's client width on paper, mm
+    double height = 0; // H
+    double title = 0;  // T: the title band
+    double unit = 0;   // k = W / 270: one window "unit" on paper
+};
+
+// From the usable page and the profile scale. When the title and the detail band (H + 0.4) would
+// run past the page length, H shrinks to fit them both and W keeps the window's aspect.
+ProfileGeometry ProfileGeometryFor(QSize client, double pageWidth, double pageLength,
+                                   double profileScale);
+
+struct ProfileReportInput {
+    DiveWindowSnapshot window;
+    double pageWidth = 0;
+    double pageLength = 0;
+    double profileScale = 1;
+    QColor colour = Qt::black; // the title's
+};
+
+// "Dive Computer: " + the model of the caption + " ", or "Dive Computer: --- " without one.
+QString DiveComputerText(const QString& caption);
+
+// Bands "TitleBand1" and "DetailBand1"; the printables carry the window's names ("QRMultGraph",
+// "QRDisplay", "RemarksText", "PictureImage<q>" ...). The rows: ProfileRows.
+platform::report::ReportDefinition BuildProfileReport(const ProfileReportInput& input);
+// The dive's fields as the one row the report prints.
+platform::report::ReportRows ProfileRows(const DiveWindowSnapshot& window);
+
+// A grey picture of 320 pixels' width and the image's aspect carrying the message and, when there
+// is room, the file's name below it.
+QImage PicturePlaceholder(const QString& message, const QString& path, double imageWidth,
+                          double imageHeight);
+
+} // namespace print

@@ -1,0 +1,208 @@
+#include "print/StatisticsReport.h"
+
+#include "platform/report/TextMeasure.h"
+#include "print/ReportPens.h"
+
+namespace print {
+
+using namespace platform::report;
+
+namespace {
+
+RectMm Rect(double left, double top, double width, double height) {
+    return {left, top, left + width, top + height};
+}
+
+Printable Label(const QString& name, const QString& text, const RectMm& bounds,
+                const ReportFont& font, Qt::Alignment alignment = Qt::AlignLeft) {
+    Printable p;
+    p.name = name;
+    p.kind = ItemKind::Label;
+    p.text = text;
+    p.bounds = bounds;
+    p.font = font;
+    p.alignment = alignment;
+    return p;
+}
+
+Printable Cell(const QString& name, const RectMm& bounds, int penPixels) {
+    Printable p;
+    p.name = name;
+    p.kind = ItemKind::Shape;
+    p.shape = ShapeKind::Rectangle;
+    p.bounds = bounds;
+    p.penWidth = PenMm(penPixels);
+    return p;
+}
+
+Printable Line(const QString& name, double left, double top, double width) {
+    Printable p = Cell(name, Rect(left, top, width, 0), 1);
+    p.shape = ShapeKind::HorizontalLine;
+    return p;
+}
+
+Band BodyBand(const QString& name, double height) {
+    Band b;
+    b.name = name;
+    b.kind = BandKind::Body;
+    b.height = height;
+    return b;
+}
+
+} // namespace
+
+const std::array<StatisticsSection, 9>& StatisticsSections() {
+    static const std::array<StatisticsSection, 9> sections = {{
+        {"Logbook", {}},
+        {"Nitrox Dives", {}},
+        {"Dive Site",
+         {{"Location", true},
+          {"Site", true},
+          {"Platform", true},
+          {"Water", true},
+          {"Bottom", false}}},
+        {"Buddies", {{"Buddy", false}}},
+        {"Conditions", {{"Weather", true}, {"Surface", true}, {"Underwater", false}}},
+        {"Gear", {{"Suit", true}, {"Gear", false}}},
+        {"Activities", {{"Activity", false}}},
+        {"Type", {{"Type", false}}},
+        {"Fish", {{"Fish", false}}},
+    }};
+    return sections;
+}
+
+ReportDefinition BuildStatisticsReport(const StatisticsReportInput& input) {
+    const int s = input.fontSize;
+    ReportDefinition report;
+    report.title = QStringLiteral("Fathomlog - Statistics");
+
+    Band header;
+    header.name = QStringLiteral("TitleBand3");
+    header.kind = BandKind::PageHeader;
+    header.height = s * 7.0 / 10;
+    ReportFont titleFont{QStringLiteral("Arial"), double(s * 12 / 10), true, input.colour};
+    const double titleHeight = s * 6.0 / 10;
+    const QString logbook = QStringLiteral("Logbook");
+    const double logbookWidth = TextWidthMm(titleFont, logbook);
+    header.items.push_back(Label(QStringLiteral("QRLabelLogbook3"), logbook,
+                                 Rect(0, 0, logbookWidth, titleHeight), titleFont));
+    titleFont.bold = false;
+    header.items.push_back(
+        Label(QStringLiteral("QRLabelFile3"), input.fileLabel,
+              Rect(logbookWidth + 2, 0, TextWidthMm(titleFont, input.fileLabel), titleHeight),
+              titleFont));
+    report.bands.push_back(std::move(header));
+
+    const double E = s * 5.3 / 10;
+    const double F = s * 0.8 / 10;
+    const double w = s * 2.0 / 10;
+    const double h = w / 2;
+    const double o = double(input.countColumnPixels) * s / 26;
+    double m = double(input.textColumnPixels) * s / 26;
+    if (m + o > input.pageWidth)
+        m = input.pageWidth - o;
+    const double M = o + h;
+    double u = double(input.depthColumnPixels) * s / 26;
+    QStringList depthHeaders{"Depth Range", "Dive Count", "Dive Time", "Average", "Sum of Depths"};
+    if (input.pageWidth < 5 * u) {
+        depthHeaders = QStringList{"Depth", "Count", "Time", "Average", "Sum"};
+        u = input.pageWidth / 5;
+    }
+    const ReportFont font{QStringLiteral("Arial"), double(s), false, input.colour};
+    const ReportFont bold{QStringLiteral("Arial"), double(s), true, input.colour};
+    const QString dives = QStringLiteral("Dive Count");
+
+    bool printedBefore = false;
+    const auto& sections = StatisticsSections();
+    for (size_t section = 0; section < sections.size(); ++section) {
+        if (!input.sections[section])
+            continue;
+        const StatisticsSection& sec = sections[section];
+        const QString title = QString::fromLatin1(sec.title);
+        const QString titleName = QString(title).remove(QLatin1Char(' ')) + QStringLiteral("Title");
+        if (section == 0) {
+            Band head = BodyBand(QStringLiteral("LogbookHeader"), 2 * E);
+            head.items.push_back(Label(titleName, title, Rect(0, F, 5 * u, E - F), bold));
+            for (int j = 0; j < 5; ++j) {
+                const double x = j * u;
+                head.items.push_back(Label(QStringLiteral("LogbookHead%1").arg(j), depthHeaders[j],
+                                           Rect(x, E + F, u - w, E - F), font));
+                head.items.push_back(
+                    Cell(QStringLiteral("LogbookHeadCell%1").arg(j), Rect(x - h, E, u, E), 2));
+            }
+            report.bands.push_back(std::move(head));
+            for (const QStringList& row : input.depthRows) {
+                Band line = BodyBand(QStringLiteral("LogbookRow"), E);
+                for (int j = 0; j < 5 && j < row.size(); ++j) {
+                    const double x = j * u;
+                    line.items.push_back(Label(QStringLiteral("LogbookText%1").arg(j), row[j],
+                                               Rect(x - w, F, u, E - F), font, Qt::AlignRight));
+                    line.items.push_back(
+                        Cell(QStringLiteral("LogbookCell%1").arg(j), Rect(x - h, 0, u, E), 1));
+                }
+                report.bands.push_back(std::move(line));
+            }
+            Band footer = BodyBand(QStringLiteral("LogbookFooter"), E);
+            footer.items.push_back(Line(QStringLiteral("LogbookLine"), -h, -0.1, 5 * u));
+            report.bands.push_back(std::move(footer));
+            printedBefore = true;
+            continue;
+        }
+        if (section == 1) {
+            Band head = BodyBand(QStringLiteral("NitroxHeader"), E);
+            head.items.push_back(Label(titleName, title, Rect(0, F, m + M, E - F), bold));
+            report.bands.push_back(std::move(head));
+            Band line = BodyBand(QStringLiteral("NitroxRow"), E);
+            line.items.push_back(Label(QStringLiteral("QRLabelNitroxText"),
+                                       input.nitroxBefore + QLatin1Char(' ') + input.nitroxCount +
+                                           QLatin1Char(' ') + input.nitroxAfter,
+                                       Rect(0, F, m + M, E - F), font));
+            report.bands.push_back(std::move(line));
+            printedBefore = true;
+            continue;
+        }
+        bool first = true;
+        for (const StatisticsGroup& group : sec.groups) {
+            const QString label = QString::fromLatin1(group.label);
+            Band head = BodyBand(label + QStringLiteral("Header"), first ? 2 * E : E);
+            head.forceNewPage = first && printedBefore;
+            const double labelTop = first ? E + F : F;
+            const double cellTop = first ? E : 0;
+            if (first)
+                head.items.push_back(Label(titleName, title, Rect(0, F, m + M, E - F), bold));
+            head.items.push_back(Label(label + QStringLiteral("Label"), label,
+                                       Rect(0, labelTop, m - w, E - F), font));
+            head.items.push_back(Label(label + QStringLiteral("CountLabel"), dives,
+                                       Rect(m, labelTop, M - w, E - F), font));
+            head.items.push_back(
+                Cell(label + QStringLiteral("HeadCell"), Rect(-h, cellTop, m, E), 2));
+            head.items.push_back(
+                Cell(label + QStringLiteral("CountHeadCell"), Rect(m - h, cellTop, M, E), 2));
+            report.bands.push_back(std::move(head));
+            const auto rows = input.counts.find(label);
+            if (rows != input.counts.end())
+                for (const QStringList& row : rows->second) {
+                    Band line = BodyBand(label + QStringLiteral("Row"), E);
+                    line.items.push_back(Label(label + QStringLiteral("Text"), row.value(0),
+                                               Rect(0, F, m - w, E - F), font));
+                    line.items.push_back(Label(label + QStringLiteral("Count"), row.value(1),
+                                               Rect(m, F, M - w, E - F), font));
+                    line.items.push_back(
+                        Cell(label + QStringLiteral("Cell"), Rect(-h, 0, m, E), 1));
+                    line.items.push_back(
+                        Cell(label + QStringLiteral("CountCell"), Rect(m - h, 0, M, E), 1));
+                    report.bands.push_back(std::move(line));
+                }
+            if (group.footer) {
+                Band footer = BodyBand(label + QStringLiteral("Footer"), E / 2);
+                footer.items.push_back(Line(label + QStringLiteral("Line"), -h, -0.1, m + M));
+                report.bands.push_back(std::move(footer));
+            }
+            first = false;
+        }
+        printedBefore = true;
+    }
+    return report;
+}
+
+} // namespace print

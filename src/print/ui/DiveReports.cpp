@@ -1,0 +1,25 @@
+#include "print/ui/DiveReports.h"
+
+#include "print/LogPageReport.h"
+#include "print/PrintOptions.h"
+#include "print/ProfileReport.h"
+#include "print/ui/ReportForm.h"
+
+void RegisterDiveReports(TPrintForm& form,
+                         std::function<print::DiveWindowSnapshot()> takeSnapshot) {
+    form.SetBuilder(print::kDiveProfile, [takeSnapshot](const print::ReportPage& page,
+                                                        const print::PrintChoices& choices) {
+        print::ProfileReportInput in;
+        in.window = takeSnapshot();
+        in.pageWidth = page.pageWidth;
+        in.pageLength = page.pageLength;
+        in.profileScale = choices.scalePosition / 10.0;
+        in.colour = choices.colour;
+        return print::BuiltReport{print::BuildProfileReport(in), print::ProfileRows(in.window)};
+    });
+    form.SetBuilder(print::kDiveLogPage, [takeSnapshot](const print::ReportPage&,
+                                                        const print::PrintChoices&) {
+        const print::DiveWindowSnapshot window = takeSnapshot();
+        return print::BuiltReport{print::BuildLogPageReport(window), print::ProfileRows(window)};
+    });
+}

@@ -1,0 +1,207 @@
+// The logbook list and statistics reports: geometry of their bands and printables in
+// millimetres, which columns and sections print, and where pages break.
+
+#include "platform/draw/Fonts.h"
+#include "platform/report/ReportLayout.h"
+#include "print/LogbookListReport.h"
+#include "print/StatisticsReport.h"
+
+#include <gtest/gtest.h>
+#include <stdexcept>
+
+using namespace platform::report;
+
+namespace {
+
+const Printable* Find(const ReportDefinition& r, const QString& name) {
+    for (const Band& b : r.bands)
+        for (const Printable& p : b.items)
+            if (p.name == name)
+                return &p;
+    return nullptr;
+}
+
+const Band* FindBand(const ReportDefinition& r, const QString& name) {
+    for (const Band& b : r.bands)
+        if (b.name == name)
+            return &b;
+    return nullptr;
+}
+
+std::vector<const PlacedItem*> Placed(const DisplayList& list, const QString& item) {
+    std::vector<const PlacedItem*> found;
+    for (const PlacedItem& p : list.items)
+        if (p.item == item)
+            found.push_back(&p);
+    return found;
+}
+
+print::ListColumn Column(const QString& field, int width, bool visible = true) {
+    return {
+        field + QStringLiteral(" title"), field, width, 10, Qt::AlignLeft, Qt::AlignRight, visible};
+}
+
+class LogbookReportsTest : public ::testing::Test {
+protected:
+    void SetUp() override { platform::draw::RegisterArialStandIn(); }
+};
+
+TEST_F(LogbookReportsTest, ListAtFontTenHasItsRowHeaderAndTitleSizes) {
+    print::LogbookListInput in;
+    in.pageWidth = 180;
+    in.columns = {Column("DiveNumber", 40)};
+    const ReportDefinition r = print::BuildLogbookList(in);
+    EXPECT_EQ(r.title, "Fathomlog - Logbook");
+    EXPECT_DOUBLE_EQ(FindBand(r, "TitleBand2")->height, 15);
+    EXPECT_NEAR(FindBand(r, "DetailBand2")->height, 5.3, 1e-6);
+    EXPECT_EQ(Find(r, "QRLabelLogbook2")->font.size, 12);
+    EXPECT_TRUE(Find(r, "QRLabelLogbook2")->font.bold);
+    EXPECT_EQ(Find(r, "QRLabelFile2")->font.size, 12);
+    EXPECT_NEAR(Find(r, "QRLabelFile2")->bounds.left,
+                Find(r, "QRLabelLogbook2")->bounds.width() + 2, 1e-9);
+    // One column 40 px wide under a title 10 px high: 4 row heights on paper.
+    const Printable* text = Find(r, "ColumnText0");
+    ASSERT_TRUE(text);
+    EXPECT_EQ(text->field, "DiveNumber");
+    EXPECT_EQ(text->alignment, Qt::AlignRight);
+    EXPECT_NEAR(text->bounds.left, 0, 1e-9);
+    EXPECT_NEAR(text->bounds.top, 1, 1e-9);
+    EXPECT_NEAR(text->bounds.width(), 4 * 5.3 - 2, 1e-5);
+    EXPECT_NEAR(Find(r, "ColumnTitle0")->bounds.top, 10, 1e-9);
+    EXPECT_NEAR(Find(r, "ColumnTitleFrame0")->bounds.top, 15 - 6.6, 1e-9);
+    EXPECT_NEAR(Find(r, "ColumnCellFrame0")->bounds.height(), 6, 1e-9);
+}
+
+TEST_F(LogbookReportsTest, ListPrintsShownColumnsInOrderUntilOneCrossesThePageWidth) {
+    print::LogbookListInput in;
+    in.pageWidth = 50;
+    // 5.3 mm per title height: widths 21.2, hidden, 15.9, then 21.2 would end at 58.3 > 50.
+    in.columns = {Column("A", 40), Column("Hidden", 400, false), Column("B", 30), Column("C", 40),
+                  Column("D", 1)};
+    const ReportDefinition r = print::BuildLogbookList(in);
+    EXPECT_EQ(Find(r, "ColumnText0")->field, "A");
+    EXPECT_EQ(Find(r, "ColumnText1")->field, "B");
+    EXPECT_FALSE(Find(r, "ColumnText2")) << "C crosses the width; D after it is dropped too";
+    EXPECT_NEAR(Find(r, "ColumnText1")->bounds.left, 21.2, 1e-5);
+    // Frames tile from 0 to the last boundary, joints half a gap (1 mm) before each boundary.
+    const Printable* f0 = Find(r, "ColumnTitleFrame0");
+    const Printable* f1 = Find(r, "ColumnTitleFrame1");
+    EXPECT_NEAR(f0->bounds.left, 0, 1e-9);
+    EXPECT_NEAR(f0->bounds.right, 21.2 - 1, 1e-5);
+    EXPECT_NEAR(f1->bounds.left, 21.2 - 1, 1e-5);
+    EXPECT_NEAR(f1->bounds.right, 21.2 + 15.9, 1e-5);
+    EXPECT_EQ(print::ListFields(in.columns), (QStringList{"A", "B", "C", "D"}));
+
+    in.pageWidth = 20; // not even the first fits: the page header alone
+    const ReportDefinition none = print::BuildLogbookList(in);
+    EXPECT_FALSE(Find(none, "ColumnText0"));
+    EXPECT_FALSE(FindBand(none, "DetailBand2")->enabled);
+}
+
+TEST_F(LogbookReportsTest, ListFontIsHeldToItsRangeAndAZeroTitleHeightIsRefused) {
+    struct Case {
+        int asked;
+        double row;
+    };
+    for (const Case c : {Case{0, 2.65}, Case{-3, 2.65}, Case{25, 10.6}, Case{12, 6.36}}) {
+        print::LogbookListInput in;
+        in.pageWidth = 180;
+        in.fontSize = c.asked;
+        in.columns = {Column("A", 20)};
+        const ReportDefinition r = print::BuildLogbookList(in);
+        EXPECT_NEAR(FindBand(r, "DetailBand2")->height, c.row, 1e-5) << c.asked;
+    }
+    print::LogbookListInput in;
+    in.pageWidth = 180;
+    in.columns = {Column("A", 20), Column("B", 20)};
+    in.columns[1].titleTextHeight = 0;
+    EXPECT_THROW(print::BuildLogbookList(in), std::invalid_argument);
+    in.columns[1].visible = false; // a hidden column is never measured
+    EXPECT_NO_THROW(print::BuildLogbookList(in));
+}
+
+TEST_F(LogbookReportsTest, ListPrintsOneRowPerDiveWithItsFields) {
+    print::LogbookListInput in;
+    in.pageWidth = 180;
+    in.columns = {Column("DiveNumber", 20), Column("Site", 60)};
+    ReportDefinition r = print::BuildLogbookList(in);
+    ReportRows rows;
+    rows.fields = print::ListFields(in.columns);
+    for (int i = 1; i <= 60; ++i)
+        rows.rows.push_back({QString::number(i), QStringLiteral("Reef %1").arg(i)});
+    const DisplayList list = LayOut(r, rows);
+    const auto sites = Placed(list, "ColumnText1");
+    ASSERT_EQ(sites.size(), 60u);
+    EXPECT_EQ(sites[0]->text, "Reef 1");
+    // 277 mm less the 15 mm header: 49 rows of 5.3 mm on the first page.
+    EXPECT_EQ(sites[48]->page, 1);
+    EXPECT_EQ(sites[49]->page, 2);
+    EXPECT_EQ(Placed(list, "ColumnTitle0").size(), 2u);
+}
+
+print::StatisticsReportInput Statistics(std::array<bool, 9> sections) {
+    print::StatisticsReportInput in;
+    in.pageWidth = 180;
+    in.sections = sections;
+    in.depthRows = {{"All", "3", "2:00", "0:40", "60.0 m"}};
+    in.counts["Fish"] = {{"Grouper", "2"}, {"Moray", "1"}};
+    in.counts["Location"] = {{"Red Sea", "3"}};
+    in.nitroxCount = QStringLiteral("2");
+    return in;
+}
+
+TEST_F(LogbookReportsTest, StatisticsSectionsAfterAPrintedOneStartANewPage) {
+    const std::array<bool, 9> fishOnly{false, false, false, false, false,
+                                       false, false, false, true};
+    const DisplayList alone = LayOut(print::BuildStatisticsReport(Statistics(fishOnly)), {});
+    EXPECT_EQ(alone.pageCount, 1);
+    ASSERT_EQ(Placed(alone, "FishTitle").size(), 1u);
+    EXPECT_EQ(Placed(alone, "FishTitle")[0]->page, 1);
+    EXPECT_EQ(Placed(alone, "FishText").size(), 2u);
+    EXPECT_TRUE(Placed(alone, "LogbookTitle").empty());
+
+    const std::array<bool, 9> withLog{true, false, false, false, false, false, false, false, true};
+    const DisplayList both = LayOut(print::BuildStatisticsReport(Statistics(withLog)), {});
+    EXPECT_EQ(both.pageCount, 2);
+    EXPECT_EQ(Placed(both, "LogbookTitle")[0]->page, 1);
+    EXPECT_EQ(Placed(both, "FishTitle")[0]->page, 2);
+
+    // The nitrox line follows the logbook table on its page; the next section breaks again.
+    const std::array<bool, 9> nitrox{true, true, true, false, false, false, false, false, false};
+    const DisplayList three = LayOut(print::BuildStatisticsReport(Statistics(nitrox)), {});
+    EXPECT_EQ(Placed(three, "QRLabelNitroxText")[0]->page, 1);
+    EXPECT_EQ(Placed(three, "DiveSiteTitle")[0]->page, 2);
+    EXPECT_EQ(Placed(three, "SiteLabel")[0]->page, 2) << "later groups of a section follow on";
+}
+
+TEST_F(LogbookReportsTest, StatisticsNitroxLineAndColumnGeometry) {
+    const std::array<bool, 9> all{true, true, true, true, true, true, true, true, true};
+    print::StatisticsReportInput wide = Statistics(all);
+    wide.pageWidth = 240; // five depth columns of 114 x 10 / 26 mm fit
+    const ReportDefinition r = print::BuildStatisticsReport(wide);
+    EXPECT_EQ(r.title, "Fathomlog - Statistics");
+    EXPECT_EQ(Find(r, "QRLabelNitroxText")->text, "You have performed 2 dive(s) with Nitrox.");
+    EXPECT_DOUBLE_EQ(FindBand(r, "TitleBand3")->height, 7);
+    // Font 10: text column 163 x 10 / 26, count 114 x 10 / 26, half gap 1.
+    const double m = 1630.0 / 26, o = 1140.0 / 26;
+    EXPECT_NEAR(Find(r, "LocationCountLabel")->bounds.left, m, 1e-9);
+    EXPECT_NEAR(Find(r, "LocationCountCell")->bounds.width(), o + 1, 1e-9);
+    EXPECT_NEAR(Find(r, "LocationCell")->bounds.left, -1, 1e-9);
+    EXPECT_NEAR(FindBand(r, "LocationHeader")->height, 10.6, 1e-9);
+    EXPECT_NEAR(FindBand(r, "SiteHeader")->height, 5.3, 1e-9);
+    EXPECT_NEAR(FindBand(r, "LocationFooter")->height, 2.65, 1e-9);
+    EXPECT_FALSE(FindBand(r, "BottomFooter"));
+    EXPECT_EQ(Find(r, "LogbookHead0")->text, "Depth Range");
+    EXPECT_EQ(Find(r, "LogbookText4")->text, "60.0 m");
+
+    // A page narrower than five depth columns: short headers and equal shares.
+    print::StatisticsReportInput narrow = Statistics(all);
+    narrow.pageWidth = 100;
+    const ReportDefinition n = print::BuildStatisticsReport(narrow);
+    EXPECT_EQ(Find(n, "LogbookHead4")->text, "Sum");
+    EXPECT_NEAR(Find(n, "LogbookHeadCell1")->bounds.width(), 20, 1e-9);
+    // The text column gives way so that both columns fit.
+    EXPECT_NEAR(Find(n, "LocationCountLabel")->bounds.left, 100 - o, 1e-9);
+}
+
+} // namespace

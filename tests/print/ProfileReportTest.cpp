@@ -1,0 +1,218 @@
+// The dive profile report laid out from synthetic snapshots of the dive window: its scale on the
+// page, where the chart, panels, picture strip and remarks go, and what is left out.
+
+#include "print/ProfileReport.h"
+#include "platform/draw/Fonts.h"
+#include "platform/report/ReportLayout.h"
+
+#include <QTemporaryDir>
+#include <cmath>
+#include <gtest/gtest.h>
+
+using namespace platform::report;
+
+namespace {
+
+constexpr double kPageWidth = 182; // A4 less 18 and 10 mm
+constexpr double kPageLength = 277;
+
+print::SnapshotControl Ctl(int left, int top, int width, int height, int fontSize = 8,
+                           const QString& text = {}) {
+    return {QRect(left, top, width, height), fontSize, text, true};
+}
+
+// A window laid out in proportion to its client height: top panel, profile with the instrument
+// panel on its right, picture strip and remarks.
+print::DiveWindowSnapshot Window(int width, int height) {
+    print::DiveWindowSnapshot w;
+    w.client = QSize(width, height);
+    w.caption = QStringLiteral("Dive  [Orvisto]");
+    const int unit = height / 10;
+    const int profile = height - 3 * unit;
+    w.controls = {
+        {"TopPanel", Ctl(0, 0, width, unit)},
+        {"BuddyPanel", Ctl(10, 10, 40, 40)},
+        {"ConditionsPanel", Ctl(200, 10, 40, 40)},
+        {"GearPanel", Ctl(400, 10, 40, 40)},
+        {"TankPanel", Ctl(600, 10, 40, 40)},
+        {"TypePanel", Ctl(750, 10, 40, 40)},
+        {"PanelBuzzer", Ctl(900, 10, 80, 40, 8, "Off")},
+        {"BuddyViewGrid", Ctl(0, 0, 0, 0, 9)},
+        {"DBTextSuit", Ctl(0, 0, 100, 15)},
+        {"Label18", Ctl(10, 0, 30, 15, 10, "No.")},
+        {"Label7", Ctl(0, 0, 30, 15, 10, "Date:")},
+        {"PanelDate", Ctl(0, 55, width, 20)},
+        {"DBText7", Ctl(0, 0, 100, 15, 12)},
+        {"PanelLocation", Ctl(400, 55, 600, 20)},
+        {"DBText6", Ctl(100, 0, 100, 15)},
+        {"Image6", Ctl(0, 0, 16, 16)},
+        {"ProfilPanel", Ctl(0, unit, 700, profile)},
+        {"InfoPanel", Ctl(700, unit, width - 700, profile)},
+        {"Display", Ctl(0, 0, 300, profile / 2)},
+        {"Tissue", Ctl(0, profile / 2, 300, profile / 4)},
+        {"FMGraph", Ctl(0, 30, 700, profile - 30)},
+        {"ProfileInfoPanel", Ctl(0, 0, 700, 30)},
+        {"DBText3", Ctl(20, 2, 40, 12, 9)},
+        {"DBText16", Ctl(20, 14, 40, 12, 9)},
+        {"PicturePanel", Ctl(0, unit + profile, width, unit)},
+        {"DBEdit1", Ctl(0, 0, 100, unit / 4)},
+        {"RemarksPanel", Ctl(0, 2 * unit + profile, width, unit)},
+        {"DBRichEdit1", Ctl(0, 0, 0, 0, 12)},
+    };
+    const auto paint =
+        std::make_shared<const CustomPaint>([](platform::draw::Canvas&, const QRect&) {});
+    w.chart = w.display = w.tissue = w.physiology = paint;
+    w.fields = {{"DiveNumber", "12"}, {"Date", "4 Jul 2025"}, {"Remarks", "Calm water."}};
+    return w;
+}
+
+print::ProfileReportInput Input(int width, int height, double scale) {
+    print::ProfileReportInput in;
+    in.window = Window(width, height);
+    in.pageWidth = kPageWidth;
+    in.pageLength = kPageLength;
+    in.profileScale = scale;
+    return in;
+}
+
+const Printable* Find(const ReportDefinition& r, const QString& name) {
+    for (const Band& b : r.bands)
+        for (const Printable& p : b.items)
+            if (p.name == name && p.enabled)
+                return &p;
+    return nullptr;
+}
+
+class ProfileReportTest : public ::testing::Test {
+protected:
+    void SetUp() override { platform::draw::RegisterArialStandIn(); }
+};
+
+TEST_F(ProfileReportTest, GeometryFollowsScaleAndFitsTallWindowsOnThePage) {
+    struct Case {
+        int width, height;
+        double scale, W, H;
+    };
+    // A window twice as tall as wide at full scale would be 364 mm high: H shrinks so that
+    // title (H / 20) and detail band (H + 0.4) fill the 277 mm exactly; W keeps the aspect.
+    const double tallH = (kPageLength - 0.4) * 20 / 21;
+    for (const Case c : {Case{1000, 700, 1.0, 182, 127.4}, Case{1000, 700, 0.5, 91, 63.7},
+                         Case{1000, 2000, 1.0, tallH / 2, tallH}, Case{1000, 2000, 0.5, 91, 182}}) {
+        SCOPED_TRACE(testing::Message() << c.width << "x" << c.height << " at " << c.scale);
+        const print::ProfileGeometry g =
+            print::ProfileGeometryFor(QSize(c.width, c.height), kPageWidth, kPageLength, c.scale);
+        EXPECT_NEAR(g.width, c.W, 1e-9);
+        EXPECT_NEAR(g.height, c.H, 1e-9);
+        EXPECT_NEAR(g.title, c.H / 20, 1e-9);
+        EXPECT_NEAR(g.unit, c.W / 270, 1e-6);
+
+        const print::ProfileReportInput in = Input(c.width, c.height, c.scale);
+        const ReportDefinition r = print::BuildProfileReport(in);
+        EXPECT_EQ(r.title, "Fathomlog - Dive Profile");
+        EXPECT_NEAR(r.bands[1].height, c.H + 0.4, 1e-9);
+        EXPECT_EQ(Find(r, "QRLabelLogbook1")->font.size, std::floor(c.H / 20 * 3 / 2));
+        const double fx = c.W / c.width, fy = c.H / c.height, k = g.unit;
+        const int unit = c.height / 10, profile = c.height - 3 * unit;
+        const Printable* chart = Find(r, "QRMultGraph");
+        ASSERT_TRUE(chart);
+        EXPECT_NEAR(chart->bounds.left, fx, 1e-9);
+        EXPECT_NEAR(chart->bounds.top, fy * unit + fy * 30, 1e-9);
+        EXPECT_NEAR(chart->bounds.width(), fx * 698, 1e-9);
+        EXPECT_NEAR(chart->bounds.height(), fy * (profile - 30), 1e-9);
+        const Printable* info = Find(r, "InfoRect");
+        EXPECT_NEAR(info->bounds.left, fx * 700, 1e-9);
+        EXPECT_NEAR(info->bounds.right, c.W, 1e-9);
+        const Printable* display = Find(r, "QRDisplay");
+        const double m = fy * profile * (profile / 2) / profile;
+        EXPECT_NEAR(display->bounds.left, fx * 700 + 2 * k, 1e-9);
+        EXPECT_NEAR(display->bounds.top, fy * unit + k, 1e-9);
+        EXPECT_NEAR(display->bounds.height(), m - 2 * k, 1e-9);
+        // Remarks font 12 is 11 before scaling.
+        EXPECT_EQ(Find(r, "RemarksText")->font.size, std::trunc(11 * k));
+        EXPECT_NEAR(Find(r, "RemRect")->bounds.top, fy * (unit + profile) + fy * unit + 0.4, 1e-9);
+
+        // Title and detail band print on one page, the band inside the page's margins.
+        const DisplayList list = LayOut(r, print::ProfileRows(in.window));
+        EXPECT_EQ(list.pageCount, 1);
+        for (const PlacedItem& p : list.items) {
+            EXPECT_EQ(p.page, 1) << p.item.toStdString();
+            if (p.item == QLatin1String("TitleInfoRect")) {
+                EXPECT_NEAR(p.rect.top, 10 + c.H / 20, 1e-9);
+                EXPECT_LE(p.rect.top + c.H + 0.4, 10 + kPageLength + 1e-9);
+            }
+        }
+    }
+}
+
+TEST_F(ProfileReportTest, HiddenPanelsLeaveTheirSpace) {
+    print::ProfileReportInput in = Input(1000, 700, 1.0);
+    in.window.controls["InfoPanel"].visible = false;
+    in.window.controls["PicturePanel"].visible = false;
+    const ReportDefinition r = print::BuildProfileReport(in);
+    EXPECT_NEAR(Find(r, "ProfileRect")->bounds.width(), 182, 1e-9);
+    EXPECT_FALSE(Find(r, "QRDisplay"));
+    EXPECT_FALSE(Find(r, "QRTissue"));
+    EXPECT_FALSE(Find(r, "QRShapePict"));
+    EXPECT_FALSE(Find(r, "PictureFrame0"));
+    // The remarks follow the profile directly.
+    EXPECT_NEAR(Find(r, "RemRect")->bounds.top, Find(r, "ProfileRect")->bounds.bottom, 1e-9);
+
+    in.window.controls["RemarksPanel"].visible = false;
+    EXPECT_FALSE(Find(print::BuildProfileReport(in), "RemarksText"));
+}
+
+TEST_F(ProfileReportTest, PicturesFillTheirSlotsAndAMissingOneShowsAPlaceholder) {
+    QTemporaryDir dir;
+    const QString wide = dir.filePath("wide.png");
+    QImage picture(200, 100, QImage::Format_RGB32);
+    picture.fill(Qt::blue);
+    ASSERT_TRUE(picture.save(wide));
+    QFile broken(dir.filePath("broken.jpg"));
+    ASSERT_TRUE(broken.open(QIODevice::WriteOnly));
+    broken.write("not a picture");
+    broken.close();
+
+    print::ProfileReportInput in = Input(1000, 700, 1.0);
+    in.window.pictures = {{wide, "Reef"}, {dir.filePath("gone.jpg"), "Gone"}};
+    ReportDefinition r = print::BuildProfileReport(in);
+    for (int q = 0; q < 6; ++q)
+        EXPECT_TRUE(Find(r, QStringLiteral("PictureFrame%1").arg(q))) << q;
+    EXPECT_FALSE(Find(r, "PictureImage2"));
+    EXPECT_EQ(Find(r, "PictureCaption0")->text, "Reef");
+    const Printable* fitted = Find(r, "PictureImage0");
+    EXPECT_NEAR(fitted->bounds.width() / fitted->bounds.height(), 2.0, 1e-9);
+    EXPECT_EQ(fitted->picture.size(), QSize(200, 100));
+    // The placeholder is grey, 320 pixels wide, in the slot's aspect.
+    const Printable* missing = Find(r, "PictureImage1");
+    EXPECT_EQ(missing->picture.width(), 320);
+    EXPECT_EQ(missing->picture.pixelColor(2, 2), QColor(192, 192, 192));
+
+    in.window.pictures = {{broken.fileName(), "Broken"}};
+    r = print::BuildProfileReport(in);
+    EXPECT_EQ(Find(r, "PictureImage0")->picture.width(), 320);
+    EXPECT_FALSE(Find(r, "PictureImage1"));
+}
+
+TEST_F(ProfileReportTest, DiveComputerTextTakesTheModelFromTheCaption) {
+    EXPECT_EQ(print::DiveComputerText("Dive  [Orvisto]"), "Dive Computer: Orvisto ");
+    EXPECT_EQ(print::DiveComputerText("Dive"), "Dive Computer: --- ");
+    EXPECT_EQ(print::DiveComputerText(""), "Dive Computer: --- ");
+}
+
+TEST_F(ProfileReportTest, AirLabelsAndBuzzerFollowTheWindow) {
+    print::ProfileReportInput in = Input(1000, 700, 1.0);
+    EXPECT_FALSE(Find(print::BuildProfileReport(in), "QRLabelAvAir"));
+    in.window.controls["LabelAirAverageT"] = Ctl(300, 2, 40, 12, 9, "Air:");
+    in.window.controls["LabelAirAverage"] = Ctl(340, 2, 40, 12, 9, "18 l/min");
+    ReportDefinition r = print::BuildProfileReport(in);
+    ASSERT_TRUE(Find(r, "QRLabelAvAir"));
+    EXPECT_EQ(Find(r, "QRLabelAvAir")->text, "Air: 18 l/min");
+    EXPECT_TRUE(Find(r, "QRLabelBuzzerOff"));
+    EXPECT_FALSE(Find(r, "QRLabelAlarm"));
+    in.window.controls["PanelBuzzer"].visible = false;
+    r = print::BuildProfileReport(in);
+    EXPECT_FALSE(Find(r, "QRShapeBuzzer"));
+    EXPECT_FALSE(Find(r, "QRLabelBuzzerOff"));
+}
+
+} // namespace

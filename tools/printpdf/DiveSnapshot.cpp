@@ -1,0 +1,167 @@
+#include "DiveSnapshot.h"
+
+#include "core/data/DataModul.h"
+#include "core/decode/DecodeProfile.h"
+#include "core/decode/ProfileAccessors.h"
+#include "diveview/QRMultGraph.h"
+#include "platform/db/Field.h"
+#include "print/data/LogbookReportInputs.h"
+
+#include <stdexcept>
+
+namespace {
+
+print::SnapshotControl Ctl(int left, int top, int width, int height, int fontSize = 8,
+                           const QString& text = {}, bool visible = true) {
+    return {QRect(left, top, width, height), fontSize, text, visible};
+}
+
+QString Text(platform::db::Dataset& d, const QString& name) {
+    const platform::db::Field* f = d.findField(name);
+    return f ? f->displayText() : QString();
+}
+
+QStringList Texts(platform::db::Dataset& query, const QString& field) {
+    QStringList out;
+    if (!query.isActive())
+        return out;
+    for (query.first(); !query.eof(); query.next())
+        out << Text(query, field);
+    return out;
+}
+
+// The depth and temperature of the decoded samples on the program's chart; none when the dive
+// has no samples or they do not decode.
+std::shared_ptr<const platform::report::CustomPaint> Chart(platform::db::Dataset& dive,
+                                                           const print::PenScale* pens) {
+    const platform::db::Field* log = dive.findField(QStringLiteral("Log"));
+    const platform::db::Field* profile = dive.findField(QStringLiteral("Profile"));
+    const platform::db::Field* type = dive.findField(QStringLiteral("DiveComputerType"));
+    if (!log || !profile || !type || profile->asBytes().isEmpty())
+        return nullptr;
+    std::unique_ptr<TDecodedProfile> decoded;
+    try {
+        decoded = std::make_unique<TDecodedProfile>(profile->asBytes(), log->asBytes(),
+                                                    std::int32_t(type->asInteger()), 0.f, 0.f, 0.f,
+                                                    0.f, 0.f, 0.f);
+    } catch (const std::exception&) {
+        return nullptr;
+    }
+    auto graph = std::make_shared<TQRMultGraph>();
+    TMultGraph& g = graph->MultGraph;
+    g.XAxis()->SetCaption(QStringLiteral("Time"));
+    g.XAxis()->SetAxisUnit(QStringLiteral("'"));
+    TTrace& depth = *g.Trace(0);
+    TTrace& temperature = *g.Trace(1);
+    depth.SetCaption(QStringLiteral("Depth"));
+    temperature.SetCaption(QStringLiteral("Temperature"));
+    depth.X.clear(), depth.Y.clear(), temperature.X.clear(), temperature.Y.clear();
+    double maxDepth = 1, maxTime = 1, minTemp = 100, maxTemp = -100;
+    for (const TProfileSample& s : decoded->Samples) {
+        const double minutes = s.Index * 4 / 60.0;
+        const double d = GetSampleDepth(s), t = GetSampleTemperature(s);
+        depth.AddPoint(minutes, d);
+        temperature.AddPoint(minutes, t);
+        maxDepth = std::max(maxDepth, d), maxTime = std::max(maxTime, minutes);
+        minTemp = std::min(minTemp, t), maxTemp = std::max(maxTemp, t);
+    }
+    depth.SetMin(std::ceil(maxDepth / 5) * 5);
+    depth.SetMax(0);
+    temperature.SetMin(std::floor(minTemp) - 1);
+    temperature.SetMax(std::ceil(maxTemp) + 1);
+    g.XAxis()->SetMax(std::ceil(maxTime));
+    g.XAxis()->FullMax = std::ceil(maxTime);
+    for (int i = 2; i < g.NTraces(); ++i)
+        g.Trace(i)->SetVisible(0);
+    if (pens) {
+        // The chart is its own dive chart: each pen is read before it is scaled.
+        print::ScalePenWidths(g, graph->GraphCursor, g, *pens);
+    }
+    return std::make_shared<const platform::report::CustomPaint>(
+        [graph](platform::draw::Canvas& canvas, const QRect& device) {
+            graph->Print(canvas, device);
+        });
+}
+
+} // namespace
+
+print::DiveWindowSnapshot SnapshotOfCurrentDive(TDiveData& data, const print::PenScale* pens) {
+    platform::db::Dataset& dive = data.tblDive;
+    if (dive.isEmpty())
+        throw std::runtime_error("the logbook has no dives");
+    print::DiveWindowSnapshot w;
+    w.client = kStandInWindow;
+    w.caption = QStringLiteral("Dive  [") + Text(dive, QStringLiteral("DiveComputerType")) +
+                QLatin1Char(']');
+    w.fileLabel = print::ReportFileLabel(data);
+    w.controls = {
+        {"TopPanel", Ctl(0, 0, 1000, 110)},
+        {"BuddyPanel", Ctl(8, 40, 36, 36)},
+        {"ConditionsPanel", Ctl(230, 40, 36, 36)},
+        {"GearPanel", Ctl(450, 40, 36, 36)},
+        {"TankPanel", Ctl(650, 40, 36, 36)},
+        {"TypePanel", Ctl(790, 40, 36, 36)},
+        {"PanelBuzzer", Ctl(930, 40, 62, 36, 8, QStringLiteral("Buzzer off"))},
+        {"BuddyViewGrid", Ctl(0, 0, 0, 0, 9)},
+        {"DBTextSuit", Ctl(0, 0, 150, 16)},
+        {"Label18", Ctl(8, 0, 30, 16, 10, QStringLiteral("No."))},
+        {"Label7", Ctl(0, 0, 40, 16, 10, QStringLiteral("Date:"))},
+        {"PanelDate", Ctl(0, 6, 1000, 18)},
+        {"Image6", Ctl(0, 0, 16, 16)},
+        {"LbSecFactD", Ctl(0, 0, 40, 16, 10, Text(dive, QStringLiteral("SecFact")))},
+        {"PanelLocation", Ctl(300, 6, 700, 18)},
+        {"DBText6", Ctl(350, 0, 200, 18)},
+        {"DBText7", Ctl(0, 0, 200, 18, 11)},
+        {"ProfilPanel", Ctl(0, 110, 1000, 400)},
+        {"InfoPanel", Ctl(1000, 110, 0, 400, 8, {}, false)},
+        {"FMGraph", Ctl(0, 44, 1000, 356)},
+        {"ProfileInfoPanel", Ctl(0, 0, 1000, 44)},
+        {"DiveInfoPanel", Ctl(300, 0, 500, 44)},
+        {"DBText3", Ctl(70, 4, 60, 16, 9)},
+        {"DBText16", Ctl(70, 20, 60, 16, 9)},
+        {"Label4", Ctl(130, 4, 60, 16, 9, QStringLiteral("Interval"))},
+        {"Label10", Ctl(820, 4, 80, 16, 9, QStringLiteral("Desat."))},
+        {"DBText11", Ctl(900, 4, 60, 16, 9)},
+        {"Image3", Ctl(130, 2, 16, 16)},
+        {"Image4", Ctl(820, 2, 16, 16)},
+        {"DBText17", Ctl(900, 20, 60, 16, 9)},
+        {"Image2", Ctl(0, 2, 16, 16)},
+        {"DBText4", Ctl(20, 4, 60, 16, 9)},
+        {"LbAvDepth", Ctl(120, 4, 120, 16, 9,
+                          QStringLiteral("Av. ") + Text(dive, QStringLiteral("AverageDepth")))},
+        {"Image5", Ctl(0, 20, 16, 16)},
+        {"DBText5", Ctl(20, 20, 60, 16, 9, Text(dive, QStringLiteral("DiveTime")))},
+        {"Label1",
+         Ctl(120, 20, 120, 16, 9, QStringLiteral("CNS ") + Text(dive, QStringLiteral("CNSAfter")))},
+        {"PicturePanel", Ctl(0, 510, 1000, 110)},
+        {"DBEdit1", Ctl(0, 0, 160, 20)},
+        {"RemarksPanel", Ctl(0, 620, 1000, 80)},
+        {"DBRichEdit1", Ctl(0, 0, 0, 0, 10)},
+        {"lblAltitude", Ctl(0, 0, 0, 0, 8, Text(dive, QStringLiteral("AltitudeIdx")))},
+    };
+    for (const char* name :
+         {"DiveNumber", "Date", "Site.Text", "Location.Text", "Intvl", "MaxDepth", "DesatAfter",
+          "Immersion", "DiveTime", "OutTime", "Suit.Text", "O2Fraction", "Tank1Query.Volume",
+          "DPressure", "Remarks", "Weight", "MinWaterTemperature"})
+        w.fields[QLatin1String(name)] = Text(dive, QLatin1String(name));
+    // The window shows no weight as "0".
+    if (const platform::db::Field* weight = dive.findField(QStringLiteral("Weight")))
+        if (weight->value().toDouble() == 0)
+            w.fields[QStringLiteral("Weight")] = QStringLiteral("0");
+    w.altitudeText = Text(dive, QStringLiteral("AltitudeIdx"));
+    w.buddies = Texts(data.tblBuddyQuery, QStringLiteral("Text"));
+    w.gear = Texts(data.tblGearQuery, QStringLiteral("Text"));
+    w.types = Texts(data.tblTypeQuery, QStringLiteral("Text"));
+    if (data.tblConditionQuery.isActive() && !data.tblConditionQuery.isEmpty()) {
+        data.tblConditionQuery.first();
+        w.conditions = {Text(data.tblConditionQuery, QStringLiteral("Weather.Text")),
+                        Text(data.tblConditionQuery, QStringLiteral("Surface.Text")),
+                        Text(data.tblConditionQuery, QStringLiteral("Underwater.Text"))};
+    }
+    if (data.tblDivePicture.isActive())
+        for (data.tblDivePicture.first(); !data.tblDivePicture.eof(); data.tblDivePicture.next())
+            w.pictures.push_back({Text(data.tblDivePicture, QStringLiteral("Picture")),
+                                  Text(data.tblDivePicture, QStringLiteral("Text"))});
+    w.chart = Chart(dive, pens);
+    return w;
+}

@@ -14,6 +14,7 @@
 #include <QDate>
 #include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
@@ -79,27 +80,40 @@ void BM_DiveListAtScale(benchmark::State& state) {
         form.FitColumnWidths();
         form.resize(1000, 600);
         form.show();
-        form.DBGridDive->viewport()->repaint();
+        QImage first(form.DBGridDive->viewport()->size(), QImage::Format_ARGB32_Premultiplied);
+        form.DBGridDive->viewport()->render(&first);
         const double firstScreen = msSince(open);
         state.counters["dives"] = data.tblDive.recordCount();
         state.counters["first_screen_ms"] = firstScreen;
 
+        // Each page: the key press that moves a screen down and a full paint of the grid's
+        // viewport into an image (a paint on an offscreen window may be skipped, an image's
+        // never). The rows a page moves are counted from the list's cursor.
+        QImage canvas(form.DBGridDive->viewport()->size(), QImage::Format_ARGB32_Premultiplied);
         double worst = 0, total = 0;
-        int pages = 0;
+        int pages = 0, stuck = 0;
         const int rows = data.tblDive.recordCount();
         while (data.tblDive.recNo() < rows && pages < rows) {
+            const int before = data.tblDive.recNo();
             const auto page = Clock::now();
             form.DBGridDive->DoMouseWheelDown();
-            form.DBGridDive->viewport()->repaint();
+            form.DBGridDive->viewport()->render(&canvas);
             const double ms = msSince(page);
             worst = std::max(worst, ms);
             total += ms;
             ++pages;
+            if (data.tblDive.recNo() <= before && ++stuck > 3)
+                break;
+        }
+        if (stuck > 3) {
+            state.SkipWithError("page-down does not move the list");
+            return;
         }
         state.counters["pages"] = pages;
         state.counters["rows_per_page"] = pages ? double(rows) / pages : 0;
         state.counters["page_repaint_mean_ms"] = pages ? total / pages : 0;
         state.counters["page_repaint_worst_ms"] = worst;
+        state.counters["rows_held_after_paging"] = data.tblDive.rowsHeld();
 
         TSelectCriteria all;
         all.DiveTime = TSelectRange{QStringLiteral("0"), QStringLiteral("100000")};

@@ -307,13 +307,12 @@ std::vector<platform::db::Dataset::Bookmark> TDiveTableForm::SelectedRows() cons
     QItemSelectionModel* s = DBGridDive->selectionModel();
     if (!s || !m_data.tblDive.isActive())
         return rows;
-    const int idx = m_data.tblDive.field(QStringLiteral("Idx")).index();
     QModelIndexList selected = s->selectedRows();
     std::sort(selected.begin(), selected.end(),
               [](const QModelIndex& a, const QModelIndex& b) { return a.row() < b.row(); });
     for (const QModelIndex& i : selected)
         if (i.row() < m_data.tblDive.recordCount())
-            rows.push_back(m_data.tblDive.valueAt(i.row(), idx).toLongLong());
+            rows.push_back(m_data.tblDive.bookmarkAt(i.row())); // the key, Idx
     return rows;
 }
 

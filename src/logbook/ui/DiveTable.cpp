@@ -10,6 +10,7 @@
 #include <QItemSelectionModel>
 #include <QMenu>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace {
 
@@ -236,15 +237,26 @@ void TDiveTableForm::FitColumnWidths() {
         return;
     QHeaderView* header = DBGridDive->horizontalHeader();
     const QFontMetrics metrics = header->fontMetrics();
+    const QFontMetrics cells = DBGridDive->fontMetrics();
+    // The rows of a first screen: enough to see how wide the texts run, few enough to read at once
+    // in a logbook of any size.
+    const int sampled = std::min(DBGridDive->Model()->rowCount(), 40);
     for (const TDiveColumn& c : m_design) {
         const int logical = LogicalOfField(c.FieldName);
         if (logical < 0)
             continue;
         const QString title =
             DBGridDive->Model()->headerData(logical, Qt::Horizontal, Qt::DisplayRole).toString();
-        const int titleWidth = metrics.horizontalAdvance(title) + 8;
-        if (header->sectionSize(logical) < titleWidth)
-            header->resizeSection(logical, titleWidth);
+        int width = metrics.horizontalAdvance(title) + 8;
+        if (!c.HiddenMarker)
+            for (int row = 0; row < sampled; ++row)
+                width = std::max(width, cells.horizontalAdvance(DBGridDive->Model()
+                                                                     ->index(row, logical)
+                                                                     .data(Qt::DisplayRole)
+                                                                     .toString()) +
+                                            8);
+        if (header->sectionSize(logical) < width)
+            header->resizeSection(logical, width);
         header->setSectionHidden(logical, c.HiddenMarker);
     }
     m_layout = Columns();

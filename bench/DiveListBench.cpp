@@ -16,6 +16,7 @@
 #include <QFile>
 #include <QImage>
 #include <QProcess>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <chrono>
@@ -86,28 +87,27 @@ void BM_DiveListAtScale(benchmark::State& state) {
         state.counters["dives"] = data.tblDive.recordCount();
         state.counters["first_screen_ms"] = firstScreen;
 
-        // Each page: the key press that moves a screen down and a full paint of the grid's
-        // viewport into an image (a paint on an offscreen window may be skipped, an image's
-        // never). The rows a page moves are counted from the list's cursor.
+        // Each page: the scroll of one screen down (the grid's page keys move between columns)
+        // and a full paint of the grid's viewport into an image (a paint on an offscreen window
+        // may be skipped, an image's never), so every row that comes into view is read.
         QImage canvas(form.DBGridDive->viewport()->size(), QImage::Format_ARGB32_Premultiplied);
+        QScrollBar* scroll = form.DBGridDive->verticalScrollBar();
         double worst = 0, total = 0;
-        int pages = 0, stuck = 0;
+        int pages = 0;
         const int rows = data.tblDive.recordCount();
-        while (data.tblDive.recNo() < rows && pages < rows) {
-            const int before = data.tblDive.recNo();
+        while (scroll->value() < scroll->maximum() && pages < rows) {
+            const int before = scroll->value();
             const auto page = Clock::now();
-            form.DBGridDive->DoMouseWheelDown();
+            scroll->triggerAction(QAbstractSlider::SliderPageStepAdd);
             form.DBGridDive->viewport()->render(&canvas);
             const double ms = msSince(page);
             worst = std::max(worst, ms);
             total += ms;
             ++pages;
-            if (data.tblDive.recNo() <= before && ++stuck > 3)
-                break;
-        }
-        if (stuck > 3) {
-            state.SkipWithError("page-down does not move the list");
-            return;
+            if (scroll->value() <= before) {
+                state.SkipWithError("paging does not move the list");
+                return;
+            }
         }
         state.counters["pages"] = pages;
         state.counters["rows_per_page"] = pages ? double(rows) / pages : 0;
@@ -120,6 +120,7 @@ void BM_DiveListAtScale(benchmark::State& state) {
         const auto select = Clock::now();
         const TSelectionClause clause = BuildSelectionClause(all, {}, QDate::currentDate());
         data.List.SetDiveFilter(clause.Text, clause.Values);
+        state.counters["selection_filter_ms"] = msSince(select);
         form.SelectAll();
         state.counters["selection_ms"] = msSince(select);
         state.counters["selected"] = double(form.SelectedRows().size());

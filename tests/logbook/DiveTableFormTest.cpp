@@ -113,6 +113,16 @@ TEST_F(DiveTableFormTest, FirstStartHidesTheMarkedColumnsAndWidensNarrowOnes) {
     EXPECT_TRUE(header->isSectionHidden(logical(*form, "Idx"))); // not a column of the design
 }
 
+TEST_F(DiveTableFormTest, FirstStartWidensToTheTextsOfTheFirstRowsThatArrive) {
+    data->List.SetDiveFilter("WHERE Dives.Idx = :none", {{":none", -1}});
+    auto form = makeForm();
+    QHeaderView* header = form->DBGridDive->horizontalHeader();
+    const int date = logical(*form, "Date");
+    data->List.SetDiveFilter("");
+    const QString text = form->DBGridDive->Model()->index(0, date).data().toString();
+    EXPECT_GE(header->sectionSize(date), form->DBGridDive->fontMetrics().horizontalAdvance(text));
+}
+
 TEST_F(DiveTableFormTest, LayoutSurvivesTheProgramEnd) {
     {
         auto form = makeForm();

@@ -153,6 +153,7 @@ TDiveTableForm::TDiveTableForm(TDiveData& data, platform::settings::SettingsStor
     connect(DBGridDive->Model(), &QAbstractItemModel::modelReset, this, [this] {
         if (!m_heldColumns.empty())
             ApplyColumns(m_heldColumns);
+        WidenToTexts();
     });
     connect(&m_data.tblDive, &platform::db::Dataset::datasetChanged, this, [this, followSelection] {
         followSelection();
@@ -237,29 +238,42 @@ void TDiveTableForm::FitColumnWidths() {
         return;
     QHeaderView* header = DBGridDive->horizontalHeader();
     const QFontMetrics metrics = header->fontMetrics();
-    const QFontMetrics cells = DBGridDive->fontMetrics();
-    // The rows of a first screen: enough to see how wide the texts run, few enough to read at once
-    // in a logbook of any size.
-    const int sampled = std::min(DBGridDive->Model()->rowCount(), 40);
     for (const TDiveColumn& c : m_design) {
         const int logical = LogicalOfField(c.FieldName);
         if (logical < 0)
             continue;
         const QString title =
             DBGridDive->Model()->headerData(logical, Qt::Horizontal, Qt::DisplayRole).toString();
-        int width = metrics.horizontalAdvance(title) + 8;
-        if (!c.HiddenMarker)
-            for (int row = 0; row < sampled; ++row)
-                width = std::max(width, cells.horizontalAdvance(DBGridDive->Model()
-                                                                     ->index(row, logical)
-                                                                     .data(Qt::DisplayRole)
-                                                                     .toString()) +
-                                            8);
-        if (header->sectionSize(logical) < width)
-            header->resizeSection(logical, width);
+        const int titleWidth = metrics.horizontalAdvance(title) + 8;
+        if (header->sectionSize(logical) < titleWidth)
+            header->resizeSection(logical, titleWidth);
         header->setSectionHidden(logical, c.HiddenMarker);
     }
+    WidenToTexts();
     m_layout = Columns();
+}
+
+// Once, when the list first has rows: the rows of a first screen show uncut. Enough rows to see
+// how wide the texts run, few enough to read at once in a logbook of any size.
+void TDiveTableForm::WidenToTexts() {
+    const int sampled = std::min(DBGridDive->Model()->rowCount(), 40);
+    if (!m_noStoredLayout || m_textsFitted || sampled == 0)
+        return;
+    m_textsFitted = true;
+    QHeaderView* header = DBGridDive->horizontalHeader();
+    const QFontMetrics cells = DBGridDive->fontMetrics();
+    for (const TDiveColumn& c : m_design) {
+        const int logical = LogicalOfField(c.FieldName);
+        if (logical < 0 || c.HiddenMarker)
+            continue;
+        int width = header->sectionSize(logical);
+        for (int row = 0; row < sampled; ++row) {
+            const QString text =
+                DBGridDive->Model()->index(row, logical).data(Qt::DisplayRole).toString();
+            width = std::max(width, cells.horizontalAdvance(text) + 8);
+        }
+        header->resizeSection(logical, width);
+    }
 }
 
 void TDiveTableForm::SaveLayout() {

@@ -173,9 +173,9 @@ namespace {
 
 const QString kSelectSection = QStringLiteral("\\Select");
 // The stored names of the lookup pickers, in TSelectLookup order.
-const char* const kLookupStoreNames[kSelectLookupCount] = {
-    "Locations", "Sites", "Platforms", "Water", "Bottoms", "Weather", "Surface", "Underwater",
-    "Suits"};
+const char* const kLookupStoreNames[kSelectLookupCount] = {"Locations", "Sites",      "Platforms",
+                                                           "Water",     "Bottoms",    "Weather",
+                                                           "Surface",   "Underwater", "Suits"};
 
 } // namespace
 
@@ -194,7 +194,7 @@ void TSelectForm::StoreFields() {
     if (m_shown)
         platform::storeFormPlacement(storage, *this);
     const std::pair<const char*, QLineEdit*> edits[] = {
-        {"FromDate", FromDate}, {"ToDate", ToDate},       {"FromImm", FromImm}, {"ToImm", ToImm},
+        {"FromDate", FromDate},   {"ToDate", ToDate},   {"FromImm", FromImm}, {"ToImm", ToImm},
         {"FromDepth", FromDepth}, {"ToDepth", ToDepth}, {"Remarks", Remarks}};
     for (const auto& [name, edit] : edits)
         storage.writeString(QString::fromLatin1(name), QStringLiteral("Text"), edit->text());
@@ -207,7 +207,7 @@ void TSelectForm::StoreFields() {
 void TSelectForm::RestoreFields() {
     const platform::settings::FormStorage storage(UserSettings(), kSelectSection);
     const std::pair<const char*, QLineEdit*> edits[] = {
-        {"FromDate", FromDate}, {"ToDate", ToDate},       {"FromImm", FromImm}, {"ToImm", ToImm},
+        {"FromDate", FromDate},   {"ToDate", ToDate},   {"FromImm", FromImm}, {"ToImm", ToImm},
         {"FromDepth", FromDepth}, {"ToDepth", ToDepth}, {"Remarks", Remarks}};
     for (const auto& [name, edit] : edits)
         edit->setText(storage.readString(QString::fromLatin1(name), QStringLiteral("Text")));

@@ -259,12 +259,20 @@ Dataset::readRows(const QString& sql, const std::vector<std::pair<QString, QVari
     m_heldEstimate = 0;
     std::vector<Row> rows;
     if (m_lazy) {
-        // Only the keys, in the result's order; the values come by key when a row is used.
+        // Only the keys, in the result's order: a query of the key column alone lets the engine
+        // leave out what the other columns cost. The values come by key when a row is used.
+        const QString keyName = quoteIdentifier(st.columnName(m_keyColumn));
+        const QString from = QStringLiteral("SELECT * FROM (") + sql + QStringLiteral(") WHERE ");
+        Statement keys(m_connection, QStringLiteral("SELECT ") + keyName +
+                                         QStringLiteral(" FROM (") + sql + QLatin1Char(')'));
+        for (const auto& p : params)
+            if (keys.hasParameter(p.first))
+                keys.bind(p.first, p.second);
         std::unordered_set<Bookmark> seen;
-        while (st.step()) {
+        while (keys.step()) {
             Row row;
             row.loaded = false;
-            row.key = st.integer(m_keyColumn);
+            row.key = keys.integer(0);
             if (!seen.insert(row.key).second) {
                 m_lazy = false; // rows sharing a key cannot be told apart when read by key
                 break;
@@ -272,17 +280,15 @@ Dataset::readRows(const QString& sql, const std::vector<std::pair<QString, QVari
             rows.push_back(std::move(row));
         }
         if (m_lazy) {
-            QStringList keys;
+            QStringList names;
             for (int k = 0; k < kBlockRows; ++k)
-                keys << QStringLiteral(":fl_k%1").arg(k);
-            m_blockSql = QStringLiteral("SELECT * FROM (") + sql + QStringLiteral(") WHERE ") +
-                         quoteIdentifier(st.columnName(m_keyColumn)) + QStringLiteral(" IN (") +
-                         keys.join(QStringLiteral(", ")) + QLatin1Char(')');
+                names << QStringLiteral(":fl_k%1").arg(k);
+            m_blockSql = from + keyName + QStringLiteral(" IN (") +
+                         names.join(QStringLiteral(", ")) + QLatin1Char(')');
             m_blockParams = params;
             return rows;
         }
         rows.clear();
-        st.reset();
     }
     while (st.step()) {
         Row row = readRow(st, m_firstColumn);

@@ -241,10 +241,10 @@ private:
 
     std::vector<Row> m_rows;
     bool m_fetchOnDemand = false;
-    bool m_lazy = false;    // this opening fetches on demand
-    int m_keyColumn = -1;   // result column of the key
-    int m_firstColumn = 0;  // result column of the first data field
-    QString m_blockSql;     // the dataset's rows whose keys are among the bound :fl_k<n>
+    bool m_lazy = false;   // this opening fetches on demand
+    int m_keyColumn = -1;  // result column of the key
+    int m_firstColumn = 0; // result column of the first data field
+    QString m_blockSql;    // the dataset's rows whose keys are among the bound :fl_k<n>
     std::vector<std::pair<QString, QVariant>> m_blockParams;
     int m_heldEstimate = 0; // rows read since the last count
     quint64 m_useClock = 0;

@@ -14,7 +14,9 @@
 #include <QDate>
 #include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QProcess>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <chrono>
@@ -79,33 +81,46 @@ void BM_DiveListAtScale(benchmark::State& state) {
         form.FitColumnWidths();
         form.resize(1000, 600);
         form.show();
-        form.DBGridDive->viewport()->repaint();
+        QImage first(form.DBGridDive->viewport()->size(), QImage::Format_ARGB32_Premultiplied);
+        form.DBGridDive->viewport()->render(&first);
         const double firstScreen = msSince(open);
         state.counters["dives"] = data.tblDive.recordCount();
         state.counters["first_screen_ms"] = firstScreen;
 
+        // Each page: the scroll of one screen down (the grid's page keys move between columns)
+        // and a full paint of the grid's viewport into an image (a paint on an offscreen window
+        // may be skipped, an image's never), so every row that comes into view is read.
+        QImage canvas(form.DBGridDive->viewport()->size(), QImage::Format_ARGB32_Premultiplied);
+        QScrollBar* scroll = form.DBGridDive->verticalScrollBar();
         double worst = 0, total = 0;
         int pages = 0;
         const int rows = data.tblDive.recordCount();
-        while (data.tblDive.recNo() < rows && pages < rows) {
+        while (scroll->value() < scroll->maximum() && pages < rows) {
+            const int before = scroll->value();
             const auto page = Clock::now();
-            form.DBGridDive->DoMouseWheelDown();
-            form.DBGridDive->viewport()->repaint();
+            scroll->triggerAction(QAbstractSlider::SliderPageStepAdd);
+            form.DBGridDive->viewport()->render(&canvas);
             const double ms = msSince(page);
             worst = std::max(worst, ms);
             total += ms;
             ++pages;
+            if (scroll->value() <= before) {
+                state.SkipWithError("paging does not move the list");
+                return;
+            }
         }
         state.counters["pages"] = pages;
         state.counters["rows_per_page"] = pages ? double(rows) / pages : 0;
         state.counters["page_repaint_mean_ms"] = pages ? total / pages : 0;
         state.counters["page_repaint_worst_ms"] = worst;
+        state.counters["rows_held_after_paging"] = data.tblDive.rowsHeld();
 
         TSelectCriteria all;
         all.DiveTime = TSelectRange{QStringLiteral("0"), QStringLiteral("100000")};
         const auto select = Clock::now();
         const TSelectionClause clause = BuildSelectionClause(all, {}, QDate::currentDate());
         data.List.SetDiveFilter(clause.Text, clause.Values);
+        state.counters["selection_filter_ms"] = msSince(select);
         form.SelectAll();
         state.counters["selection_ms"] = msSince(select);
         state.counters["selected"] = double(form.SelectedRows().size());

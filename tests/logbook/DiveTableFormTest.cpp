@@ -2,11 +2,13 @@
 // remapped keys and the marked-dives label, on a logbook of twelve dives.
 
 #include "core/data/DataModul.h"
+#include "core/shell/MainRules.h"
 #include "logbook/ui/DiveListForms.h"
 #include "support/LogbookFixture.h"
 #include "support/ui/FormsTestApp.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -96,6 +98,12 @@ TEST_F(DiveTableFormTest, FirstStartHidesTheMarkedColumnsAndWidensNarrowOnes) {
                 form->DBGridDive->Model()->headerData(l, Qt::Horizontal).toString();
             EXPECT_GE(header->sectionSize(l), header->fontMetrics().horizontalAdvance(title))
                 << c.FieldName.toStdString();
+            // The texts of the first screen are not cut either (a date is wider than its title).
+            const QString text =
+                form->DBGridDive->Model()->index(0, l).data(Qt::DisplayRole).toString();
+            EXPECT_GE(header->sectionSize(l),
+                      form->DBGridDive->fontMetrics().horizontalAdvance(text) + 6)
+                << c.FieldName.toStdString() << " " << text.toStdString();
         }
     }
     EXPECT_EQ(hidden, 42);
@@ -103,6 +111,16 @@ TEST_F(DiveTableFormTest, FirstStartHidesTheMarkedColumnsAndWidensNarrowOnes) {
     EXPECT_EQ(header->visualIndex(logical(*form, "DiveNumber")), 0);
     EXPECT_EQ(header->visualIndex(logical(*form, "Date")), 2);
     EXPECT_TRUE(header->isSectionHidden(logical(*form, "Idx"))); // not a column of the design
+}
+
+TEST_F(DiveTableFormTest, FirstStartWidensToTheTextsOfTheFirstRowsThatArrive) {
+    data->List.SetDiveFilter("WHERE Dives.Idx = :none", {{":none", -1}});
+    auto form = makeForm();
+    QHeaderView* header = form->DBGridDive->horizontalHeader();
+    const int date = logical(*form, "Date");
+    data->List.SetDiveFilter("");
+    const QString text = form->DBGridDive->Model()->index(0, date).data().toString();
+    EXPECT_GE(header->sectionSize(date), form->DBGridDive->fontMetrics().horizontalAdvance(text));
 }
 
 TEST_F(DiveTableFormTest, LayoutSurvivesTheProgramEnd) {
@@ -216,6 +234,39 @@ TEST_F(DiveTableFormTest, SelectionOpenedByPrintingKeepsItsDivesWhenClosed) {
     EXPECT_EQ(marked.size(), 12u);
     select.ResetSelection();
     EXPECT_TRUE(marked.empty());
+}
+
+TEST_F(DiveTableFormTest, SelectionDialogCentresOnceAndKeepsItsFieldsAndPicksByKey) {
+    Exec(data->Connection, "INSERT INTO Location (Idx, Text) VALUES (500, 'Reef'), (501, 'Wall')");
+    QWidget main;
+    main.setGeometry(20, 30, 700, 560);
+    main.show();
+    QPoint moved;
+    {
+        TSelectForm select(*data, &main);
+        select.ShowFrom(false);
+        EXPECT_EQ(select.pos(),
+                  FirstShowPosition(main.frameGeometry(), select.frameGeometry().size()));
+        select.Remarks->setText("O'Brien");
+        select.FromImm->setText("12");
+        select.ToDepth->setText("30");
+        select.Lookups[int(TSelectLookup::Location)]->setCurrentText("Wall");
+        select.ToNumber->setCurrentText("7");
+        select.move(select.pos() + QPoint(-15, 12));
+        moved = select.pos();
+        select.close();
+    }
+    // A row ahead of the picked one moves no pick to another item.
+    Exec(data->Connection, "INSERT INTO Location (Idx, Text) VALUES (499, 'Atoll')");
+    TSelectForm again(*data, &main);
+    EXPECT_EQ(again.Remarks->text(), "O'Brien");
+    EXPECT_EQ(again.FromImm->text(), "12");
+    EXPECT_EQ(again.ToDepth->text(), "30");
+    again.ShowFrom(false);
+    EXPECT_EQ(again.pos(), moved);
+    EXPECT_EQ(again.Lookups[int(TSelectLookup::Location)]->currentText(), "Wall");
+    EXPECT_EQ(again.ToNumber->currentText(), "7");
+    EXPECT_EQ(again.FromNumber->currentIndex(), -1);
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 
 #include "logbook/stats/ui/StatisticForm.h"
 #include "core/base/AppContext.h"
+#include "core/shell/MainRules.h"
 #include "core/ui/Main.h"
 #include "support/LogbookFixture.h"
 #include "support/ui/FormsTestApp.h"
@@ -56,4 +57,22 @@ TEST_F(FormsTest, StatisticWindowFollowsTheDivesShown) {
     form.close();
     EXPECT_EQ(depth->rowCount(), 0);
     EXPECT_EQ(buddies->rowCount(), 0);
+}
+
+TEST_F(FormsTest, StatisticWindowCentresOnItsFirstShowAndThenKeepsItsPlace) {
+    QWidget main;
+    main.setGeometry(20, 30, 700, 560);
+    main.show();
+    QPoint moved;
+    {
+        TStatisticForm form(&main);
+        form.show();
+        EXPECT_EQ(form.pos(), FirstShowPosition(main.frameGeometry(), form.frameGeometry().size()));
+        form.move(form.pos() + QPoint(-15, 12));
+        moved = form.pos();
+        form.close();
+    }
+    TStatisticForm again(&main);
+    again.show();
+    EXPECT_EQ(again.pos(), moved);
 }

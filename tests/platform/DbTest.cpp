@@ -528,3 +528,99 @@ TEST_F(DbTest, ModelShowsVisibleFieldsAndEditsThroughEntryHandler) {
 }
 
 } // namespace
+
+// A list larger than the rows a dataset that fetches on demand holds at once, in an order that is
+// not the key order, so a row read by key into the wrong place shows.
+class OnDemandTest : public DbTest {
+protected:
+    static constexpr int kRows = 10000;
+    void SetUp() override {
+        DbTest::SetUp();
+        db.executeScript("CREATE TABLE Thing (Idx INTEGER PRIMARY KEY, OwnerIdx INTEGER,"
+                         " Name TEXT, Data BLOB);"
+                         "INSERT INTO Owner (Text) VALUES ('Anna');"
+                         "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n"
+                         " WHERE i < 10000) INSERT INTO Thing (Idx, OwnerIdx, Name, Data)"
+                         " SELECT i, 1, 'n' || ((i * 7919) % 10007), x'0a' FROM n;");
+    }
+    void setUpList(Dataset& ds, bool onDemand) {
+        ds.setQuery("SELECT Thing.Idx, Thing.Name, Owner.Text AS Owner, Owner.Idx FROM Thing "
+                    "LEFT JOIN Owner ON Owner.Idx = Thing.OwnerIdx WHERE Thing.Idx > :low "
+                    "ORDER BY (Thing.Idx * 7919) % 10007 DESC");
+        ds.setUpdateTable("Thing", "Idx");
+        ds.setDeferredColumns({"Data"});
+        ds.setParameter("low", 0);
+        ds.setFetchOnDemand(onDemand);
+    }
+};
+
+TEST_F(OnDemandTest, OpensOnKeysAndShowsEveryRowWhereAFullReadDoes) {
+    Dataset eager(db), lazy(db);
+    setUpList(eager, false);
+    setUpList(lazy, true);
+    eager.open();
+    lazy.open();
+    ASSERT_EQ(lazy.recordCount(), kRows);
+    EXPECT_EQ(lazy.rowsHeld(), 0);
+    EXPECT_EQ(eager.rowsHeld(), kRows);
+
+    const int name = lazy.field("Name").index();
+    const int owner = lazy.field("Owner").index();
+    int peak = 0;
+    for (int pass = 0; pass < 2; ++pass) // the second pass reads dropped rows again
+        for (int row = 0; row < kRows; row += pass == 0 ? 1 : 37) {
+            ASSERT_EQ(lazy.valueAt(row, name), eager.valueAt(row, name)) << row;
+            ASSERT_EQ(lazy.valueAt(row, owner), QVariant("Anna")) << row;
+            peak = std::max(peak, lazy.rowsHeld());
+        }
+    EXPECT_LT(peak, kRows / 2);
+    // Backwards, as paging up reads.
+    for (int row = kRows - 1; row >= 0; row -= 500)
+        ASSERT_EQ(lazy.textAt(row, name), eager.textAt(row, name)) << row;
+
+    ASSERT_TRUE(lazy.locate("Name", eager.valueAt(kRows - 2, name)));
+    EXPECT_EQ(lazy.recNo(), kRows - 1);
+    EXPECT_EQ(lazy.bookmark(), eager.valueAt(kRows - 2, lazy.field("Idx").index()).toLongLong());
+    EXPECT_EQ(lazy.field("Data").asBytes(), QByteArray("\x0a"));
+}
+
+TEST_F(OnDemandTest, EditsRefreshesAndRowsDeletedMeanwhile) {
+    Dataset lazy(db);
+    setUpList(lazy, true);
+    lazy.open();
+    lazy.setRecNo(5000);
+    const qint64 key = lazy.bookmark();
+    lazy.edit();
+    lazy.field("Name").setValue("renamed");
+    lazy.post();
+
+    // A row deleted behind the list's back before it was read shows empty until a refresh.
+    Statement gone(db, "DELETE FROM Thing WHERE Idx = (SELECT Idx FROM Thing"
+                       " ORDER BY (Idx * 7919) % 10007 LIMIT 1)");
+    EXPECT_EQ(gone.execute(), 1);
+    EXPECT_TRUE(lazy.valueAt(kRows - 1, lazy.field("Name").index()).isNull());
+    EXPECT_FALSE(lazy.valueAt(kRows - 2, lazy.field("Name").index()).isNull());
+
+    for (int row = 0; row < kRows; row += 3) // drops the rows read so far, the current one stays
+        lazy.valueAt(row, 0);
+    EXPECT_EQ(lazy.field("Name").asString(), "renamed");
+
+    db.executeScript("INSERT INTO Thing (Idx, OwnerIdx, Name) VALUES (20000, 1, 'new')");
+    lazy.refresh();
+    EXPECT_EQ(lazy.recordCount(), kRows);
+    EXPECT_EQ(lazy.bookmark(), key);
+    EXPECT_TRUE(lazy.locate("Name", "new"));
+    EXPECT_EQ(lazy.field("Idx").asInteger(), 20000);
+}
+
+TEST_F(OnDemandTest, RowsSharingAKeyAreReadInFull) {
+    db.executeScript("INSERT INTO Owner (Text) VALUES ('Bo');"
+                     "UPDATE Thing SET OwnerIdx = 2 WHERE Idx <= 3;");
+    Dataset ds(db);
+    ds.setQuery("SELECT Thing.Idx, Owner.Text FROM Thing JOIN Owner ON Owner.Idx <= Thing.OwnerIdx"
+                " WHERE Thing.Idx <= 3 ORDER BY Thing.Idx, Owner.Idx");
+    ds.setUpdateTable("Thing", "Idx");
+    ds.setFetchOnDemand(true);
+    ds.open();
+    EXPECT_EQ(column(ds, "Text"), QStringList({"Anna", "Bo", "Anna", "Bo", "Anna", "Bo"}));
+}

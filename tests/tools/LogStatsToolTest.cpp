@@ -1,9 +1,11 @@
 // logstats on the demo logbook: every page and grid is there, the "All" row comes first and the
-// depth bands share the dives out among them; a logbook that does not open fails with status 1.
+// depth bands share the dives out among them; a selection counts the dives divesel selects; a
+// logbook that does not open or a criterion the dialog refuses fails with status 1.
 
 #include "ToolRun.h"
 
 #include <QDir>
+#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -40,6 +42,54 @@ TEST(LogStatsTool, PrintsEveryPageOfTheDemoLogbook) {
     for (const char* page : {"Buddies", "Gear", "Activities", "Type", "Fish"})
         EXPECT_TRUE(json.value(page).isObject()) << page;
     EXPECT_TRUE(json.value("Gas/Tank").toObject().value("Nitrox Dives").isDouble());
+}
+
+QString writeCriteria(const QTemporaryDir& folder, const QByteArray& json) {
+    const QString path = folder.filePath("criteria.json");
+    QFile file(path);
+    if (file.open(QIODevice::WriteOnly))
+        file.write(json);
+    return path;
+}
+
+TEST(LogStatsTool, ASelectionCountsTheDivesDiveselSelects) {
+    QTemporaryDir folder;
+    const QString demo = QDir(qEnvironmentVariable("FL_BIN_DIR")).filePath("FLIni.cfg");
+    const auto env = QProcessEnvironment::systemEnvironment();
+    const QString criteria = writeCriteria(folder, R"({"Max Depth": {"From": "0", "To": "25"}})");
+    const tooltest::TRun selected =
+        tooltest::Run(QString::fromUtf8(FL_TOOL_DIVESEL), {demo, criteria}, folder.path(), env);
+    ASSERT_EQ(selected.Status, 0) << selected.Err.toStdString();
+    const int count = int(selected.Out.trimmed().split('\n').size());
+
+    const auto allDives = [&](const QStringList& arguments) {
+        const tooltest::TRun run =
+            tooltest::Run(QString::fromUtf8(FL_TOOL_LOGSTATS), arguments, folder.path(), env);
+        EXPECT_EQ(run.Status, 0) << run.Err.toStdString();
+        return QJsonDocument::fromJson(run.Out)
+            .object()
+            .value("Logbook")
+            .toArray()
+            .at(0)
+            .toObject()
+            .value("Dive Count")
+            .toInt();
+    };
+    EXPECT_EQ(allDives({demo, "--selection", criteria}), count);
+    EXPECT_GT(allDives({demo}), count); // the selection leaves some dives out
+}
+
+TEST(LogStatsTool, ACriterionTheDialogRefusesFails) {
+    QTemporaryDir folder;
+    const QString demo = QDir(qEnvironmentVariable("FL_BIN_DIR")).filePath("FLIni.cfg");
+    const tooltest::TRun run = tooltest::Run(
+        QString::fromUtf8(FL_TOOL_LOGSTATS),
+        {demo, "--selection", writeCriteria(folder, R"({"Dive Time": {"From": "4x"}})")},
+        folder.path(), QProcessEnvironment::systemEnvironment());
+    ASSERT_TRUE(run.Finished);
+    EXPECT_EQ(run.Status, 1);
+    EXPECT_TRUE(run.Out.isEmpty());
+    EXPECT_TRUE(run.Err.startsWith("logstats: Dive Time")) << run.Err.toStdString();
 }
 
 TEST(LogStatsTool, ALogbookThatDoesNotOpenFails) {

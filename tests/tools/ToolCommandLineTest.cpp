@@ -21,6 +21,7 @@ const TToolCase kTools[] = {
     {"dcsim", FL_TOOL_DCSIM, {"--memory", "-image.bin"}},
     {"mkdemo", FL_TOOL_MKDEMO, {"-template.flb", "demo.flb", "."}},
     {"logstats", FL_TOOL_LOGSTATS, {"-logbook.flb"}},
+    {"logstats --selection", FL_TOOL_LOGSTATS, {"logbook.flb", "--selection", "-criteria.json"}},
     {"lzfile", FL_TOOL_LZFILE, {"-c", "-plain.flb", "packed.fl_"}},
     {"mklogbook", FL_TOOL_MKLOGBOOK, {"-schema.sql", "logbook.flb"}},
     {"mksplash", FL_TOOL_MKSPLASH, {"-splash.gif"}},

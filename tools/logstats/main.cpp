@@ -1,42 +1,108 @@
-// Prints every figure of the statistics window for all dives of a logbook as JSON, by page and
-// label, in the units of the user's settings.
+// Prints every figure of the statistics window as JSON, by page and label, in the units of the
+// user's settings: for all dives of a logbook, or for the dives a selection leaves (the divesel
+// criteria, applied through the selection dialog's own filter).
 //
-//   logstats LOGBOOK
+//   logstats LOGBOOK [--selection CRITERIA.json]
 
 #include "args/CommandLine.h"
 #include "core/base/AppContext.h"
 #include "core/base/DatabasePassword.h"
+#include "core/data/DataModul.h"
 #include "core/units/UnitSettings.h"
+#include "logbook/divelist/DiveSelection.h"
+#include "logbook/divelist/SelectCriteriaJson.h"
 #include "logbook/stats/StatisticPages.h"
 #include "platform/db/Connection.h"
+#include "platform/dialogs/Prompts.h"
 
 #include <QCoreApplication>
+#include <QDate>
+#include <QFile>
+#include <QFileInfo>
 #include <QJsonDocument>
 #include <cstdio>
 #include <exception>
 
+namespace {
+
+class StderrPrompts : public platform::ScriptedPrompts {
+public:
+    void beep(platform::Beep) override {}
+    void error(const QString& text) override { print(text); }
+    void warning(const QString& text) override { print(text); }
+    void information(const QString& text) override { print(text); }
+
+private:
+    static void print(const QString& text) {
+        std::fprintf(stderr, "logstats: %s\n", qPrintable(text));
+    }
+};
+
+void print(TDiveStatistics& statistics, std::uint8_t lengthUnit) {
+    const QByteArray json =
+        QJsonDocument(StatisticsJson(statistics, lengthUnit)).toJson(QJsonDocument::Indented);
+    std::fwrite(json.constData(), 1, std::size_t(json.size()), stdout);
+}
+
+// The figures of the dives the selection leaves in the dive list.
+int printSelection(const QString& logbook, const QString& criteriaPath) {
+    QFile criteriaFile(criteriaPath);
+    if (!criteriaFile.open(QIODevice::ReadOnly)) {
+        std::fprintf(stderr, "logstats: %s: %s\n", qPrintable(criteriaPath),
+                     qPrintable(criteriaFile.errorString()));
+        return 1;
+    }
+    const QByteArray json = criteriaFile.readAll();
+    StderrPrompts prompts;
+    TAppContext context(prompts);
+    context.SetProgramFolder(QCoreApplication::applicationDirPath());
+    ReadUnitSettings();
+    TDiveData data{context};
+    if (!data.OpenLogbook(QFileInfo(logbook).absoluteFilePath()))
+        return 1;
+    const TCriteriaReading reading = ReadSelectCriteria(json, data.Connection);
+    if (!reading.Criteria) {
+        std::fprintf(stderr, "logstats: %s\n", qPrintable(reading.Error));
+        return 1;
+    }
+    const TSelectionClause clause =
+        BuildSelectionClause(*reading.Criteria, reading.Formats, QDate::currentDate());
+    data.List.SetDiveFilter(clause.Text, clause.Values);
+    TDiveStatistics statistics(data.Connection, context.Units.LengthUnit,
+                               data.List.ShownDiveKeys());
+    print(statistics, context.Units.LengthUnit);
+    return 0;
+}
+
+int printAll(const QString& logbook) {
+    TAppContext context;
+    ReadUnitSettings();
+    platform::db::Connection db;
+    db.open(logbook, DatabasePassword(), platform::db::Connection::OpenMode::ReadOnly);
+    TDiveStatistics statistics(db, context.Units.LengthUnit, TKeyCondition{true, {}});
+    print(statistics, context.Units.LengthUnit);
+    return 0;
+}
+
+} // namespace
+
 int main(int argc, char** argv) {
     toolargs::TCommandLine args(argc, argv,
-                                "usage: logstats LOGBOOK\n"
-                                "Prints the statistics of all dives of LOGBOOK as JSON.\n",
-                                {}, 1, 1);
+                                "usage: logstats LOGBOOK [--selection CRITERIA.json]\n"
+                                "Prints the statistics of the dives of LOGBOOK as JSON: all of "
+                                "them, or those the\nselection (the criteria of divesel) leaves.\n",
+                                {{"--selection", true}}, 1, 1);
     if (args.Exit)
         return *args.Exit;
     QCoreApplication app(argc, argv);
-    TAppContext context;
-    ReadUnitSettings();
-    const std::uint8_t lengthUnit = context.Units.LengthUnit;
+    const QString logbook = QString::fromLocal8Bit(args.Files[0].c_str());
     try {
-        platform::db::Connection db;
-        db.open(QString::fromLocal8Bit(args.Files[0].c_str()), DatabasePassword(),
-                platform::db::Connection::OpenMode::ReadOnly);
-        TDiveStatistics statistics(db, lengthUnit, TKeyCondition{true, {}});
-        const QByteArray json =
-            QJsonDocument(StatisticsJson(statistics, lengthUnit)).toJson(QJsonDocument::Indented);
-        std::fwrite(json.constData(), 1, std::size_t(json.size()), stdout);
+        if (args.Has("--selection"))
+            return printSelection(logbook,
+                                  QString::fromLocal8Bit(args.Value("--selection").c_str()));
+        return printAll(logbook);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "logstats: %s\n", e.what());
         return 1;
     }
-    return 0;
 }

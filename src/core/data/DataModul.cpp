@@ -172,6 +172,9 @@ TDiveData::TDiveData(TAppContext& context, QObject* parent)
       List(tblDive, Tables), Check(Connection) {
     auto beforePost = [this](Dataset& d) { tblDiveBeforePost(d); };
     tblDive.beforePost = beforePost;
+    // The list holds its keys and reads the rows its windows show: a logbook of any size opens
+    // at once and stays small.
+    tblDive.setFetchOnDemand(true);
     tblDiveTmp.setTable(QStringLiteral("Dives"), {QStringLiteral("DiveNumber")});
     tblDiveTmp.beforePost = beforePost;
     tblRelationTmp.setTable(QStringLiteral("BuddyRelation"), {QStringLiteral("DiveIdx")});

@@ -10,6 +10,7 @@
 #include <QItemSelectionModel>
 #include <QMenu>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace {
 
@@ -153,6 +154,7 @@ TDiveTableForm::TDiveTableForm(TDiveData& data, platform::settings::SettingsStor
     connect(DBGridDive->Model(), &QAbstractItemModel::modelReset, this, [this] {
         if (!m_heldColumns.empty())
             ApplyColumns(m_heldColumns);
+        WidenToTexts();
     });
     connect(&m_data.tblDive, &platform::db::Dataset::datasetChanged, this, [this, followSelection] {
         followSelection();
@@ -248,7 +250,31 @@ void TDiveTableForm::FitColumnWidths() {
             header->resizeSection(logical, titleWidth);
         header->setSectionHidden(logical, c.HiddenMarker);
     }
+    WidenToTexts();
     m_layout = Columns();
+}
+
+// Once, when the list first has rows: the rows of a first screen show uncut. Enough rows to see
+// how wide the texts run, few enough to read at once in a logbook of any size.
+void TDiveTableForm::WidenToTexts() {
+    const int sampled = std::min(DBGridDive->Model()->rowCount(), 40);
+    if (!m_noStoredLayout || m_textsFitted || sampled == 0)
+        return;
+    m_textsFitted = true;
+    QHeaderView* header = DBGridDive->horizontalHeader();
+    const QFontMetrics cells = DBGridDive->fontMetrics();
+    for (const TDiveColumn& c : m_design) {
+        const int logical = LogicalOfField(c.FieldName);
+        if (logical < 0 || c.HiddenMarker)
+            continue;
+        int width = header->sectionSize(logical);
+        for (int row = 0; row < sampled; ++row) {
+            const QString text =
+                DBGridDive->Model()->index(row, logical).data(Qt::DisplayRole).toString();
+            width = std::max(width, cells.horizontalAdvance(text) + 8);
+        }
+        header->resizeSection(logical, width);
+    }
 }
 
 void TDiveTableForm::SaveLayout() {
@@ -308,13 +334,12 @@ std::vector<platform::db::Dataset::Bookmark> TDiveTableForm::SelectedRows() cons
     QItemSelectionModel* s = DBGridDive->selectionModel();
     if (!s || !m_data.tblDive.isActive())
         return rows;
-    const int idx = m_data.tblDive.field(QStringLiteral("Idx")).index();
     QModelIndexList selected = s->selectedRows();
     std::sort(selected.begin(), selected.end(),
               [](const QModelIndex& a, const QModelIndex& b) { return a.row() < b.row(); });
     for (const QModelIndex& i : selected)
         if (i.row() < m_data.tblDive.recordCount())
-            rows.push_back(m_data.tblDive.valueAt(i.row(), idx).toLongLong());
+            rows.push_back(m_data.tblDive.bookmarkAt(i.row())); // the key, Idx
     return rows;
 }
 

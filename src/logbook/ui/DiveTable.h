@@ -51,6 +51,7 @@ public:
     std::function<void()> OnDeleteDives;
 
 private:
+    void WidenToTexts();
     void ApplyColumns(const std::vector<TDiveColumn>& columns);
     void KeyDown(int* key, TShiftState shift);
     void TitleClick(int logicalColumn);
@@ -63,6 +64,7 @@ private:
     std::vector<TDiveColumn> m_design;
     std::vector<TDiveColumn> m_layout; // every design column, as restored last
     bool m_noStoredLayout = true;
+    bool m_textsFitted = false;
     TSelectionCountLabel m_countLabel;
     std::vector<TDiveColumn> m_heldColumns;
 };

@@ -2,7 +2,12 @@
 
 #include "core/base/AppContext.h"
 #include "core/base/LocaleFormats.h"
+#include "core/base/Registry.h"
+#include "core/base/settings/WindowSettings.h"
 #include "core/data/DataModul.h"
+#include "core/shell/MainRules.h"
+#include "platform/settings/FormStorage.h"
+#include "platform/ui/FormPlacement.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -162,6 +167,58 @@ TSelectForm::TSelectForm(TDiveData& data, QWidget* parent) : QDialog(parent), m_
     connect(BitBtnOK, &QPushButton::clicked, this, [this] { BitBtnOKClick(); });
     connect(BitBtnClose, &QPushButton::clicked, this, [this] { close(); });
     Pages->setCurrentIndex(Logbook);
+    RestoreFields();
+}
+
+namespace {
+
+const QString kSelectSection = QStringLiteral("\\Select");
+// The stored names of the lookup pickers, in TSelectLookup order.
+const char* const kLookupStoreNames[kSelectLookupCount] = {"Locations", "Sites",      "Platforms",
+                                                           "Water",     "Bottoms",    "Weather",
+                                                           "Surface",   "Underwater", "Suits"};
+
+} // namespace
+
+std::vector<std::pair<QString, QComboBox*>> TSelectForm::Pickers() const {
+    std::vector<std::pair<QString, QComboBox*>> pickers = {
+        {QStringLiteral("FromNumber"), FromNumber}, {QStringLiteral("ToNumber"), ToNumber}};
+    for (int i = 0; i < kSelectLookupCount; ++i)
+        pickers.emplace_back(QString::fromLatin1(kLookupStoreNames[i]), Lookups[i]);
+    return pickers;
+}
+
+// A pick is stored as its key (dive number or lookup Idx), so a row added or removed meanwhile
+// never moves it to another item; -1: nothing picked.
+void TSelectForm::StoreFields() {
+    platform::settings::FormStorage storage(UserSettings(), kSelectSection);
+    if (m_shown)
+        platform::storeFormPlacement(storage, *this);
+    const std::pair<const char*, QLineEdit*> edits[] = {
+        {"FromDate", FromDate},   {"ToDate", ToDate},   {"FromImm", FromImm}, {"ToImm", ToImm},
+        {"FromDepth", FromDepth}, {"ToDepth", ToDepth}, {"Remarks", Remarks}};
+    for (const auto& [name, edit] : edits)
+        storage.writeString(QString::fromLatin1(name), QStringLiteral("Text"), edit->text());
+    for (const auto& [name, picker] : Pickers())
+        storage.writeString(name, QStringLiteral("Tag"),
+                            picker->currentIndex() < 0 ? QStringLiteral("-1")
+                                                       : picker->currentData().toString());
+}
+
+void TSelectForm::RestoreFields() {
+    const platform::settings::FormStorage storage(UserSettings(), kSelectSection);
+    const std::pair<const char*, QLineEdit*> edits[] = {
+        {"FromDate", FromDate},   {"ToDate", ToDate},   {"FromImm", FromImm}, {"ToImm", ToImm},
+        {"FromDepth", FromDepth}, {"ToDepth", ToDepth}, {"Remarks", Remarks}};
+    for (const auto& [name, edit] : edits)
+        edit->setText(storage.readString(QString::fromLatin1(name), QStringLiteral("Text")));
+    for (const auto& [name, picker] : Pickers()) {
+        bool ok = false;
+        const qint64 key =
+            storage.readString(name, QStringLiteral("Tag"), QStringLiteral("-1")).toLongLong(&ok);
+        if (ok && key != -1)
+            m_storedPicks.emplace_back(picker, key);
+    }
 }
 
 void TSelectForm::ShowFrom(bool fromPrintDialog) {
@@ -207,6 +264,16 @@ void TSelectForm::FillLists() {
 
 void TSelectForm::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
+    m_shown = true;
+    const TWindowSettings settings{kSelectSection};
+    if (settings.FirstShowFlag(QStringLiteral("BitBtnOK_Tag")) == 0) {
+        settings.MarkFirstShown(QStringLiteral("BitBtnOK_Tag"));
+        if (parentWidget())
+            move(FirstShowPosition(parentWidget()->frameGeometry(), frameGeometry().size()));
+    } else {
+        platform::restoreFormPlacement(
+            platform::settings::FormStorage(UserSettings(), kSelectSection), *this);
+    }
     m_data.List.SelectionDialogOpen = true;
     if (OnInUse)
         OnInUse(true);
@@ -214,10 +281,14 @@ void TSelectForm::showEvent(QShowEvent* event) {
         for (QCheckBox* b : boxes)
             b->setChecked(false);
     FillLists();
+    for (const auto& [picker, key] : m_storedPicks)
+        picker->setCurrentIndex(picker->findData(key));
+    m_storedPicks.clear();
 }
 
 void TSelectForm::closeEvent(QCloseEvent* event) {
     QDialog::closeEvent(event);
+    StoreFields();
     m_data.List.SelectionDialogOpen = false;
     if (!m_fromPrintDialog)
         ResetSelection();
@@ -279,6 +350,7 @@ void TSelectForm::BitBtnOKClick() {
         OnRefreshStatistics();
     if (OnRefreshNavigator)
         OnRefreshNavigator();
+    StoreFields();
 }
 
 void TSelectForm::ResetSelection() {

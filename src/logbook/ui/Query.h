@@ -1,8 +1,10 @@
 #pragma once
 // The "Select" dialog: narrows the dive list to the dives meeting the ticked criteria and marks
 // them in the dive list window; closing it shows all dives again (unless the print dialog opened
-// it, which ends the selection itself). Modeless, on top; lives as long as the program.
-// UI thread only.
+// it, which ends the selection itself). Modeless, on top; lives as long as the program. Its
+// position and the values of its edits and pickers are kept in the settings section "\Select"
+// (stored on Apply and on close, restored when it is made); the first show ever centres it on its
+// parent. UI thread only.
 
 #include "logbook/divelist/DiveSelection.h"
 
@@ -55,9 +57,16 @@ protected:
 
 private:
     void FillLists();
+    void StoreFields();
+    void RestoreFields();
+    // The pickers by their stored names ("FromNumber", "Locations", ...).
+    std::vector<std::pair<QString, QComboBox*>> Pickers() const;
     QWidget* AddPage(const QString& caption);
 
     TDiveData& m_data;
     bool m_fromPrintDialog = false;
     std::vector<QCheckBox*> m_pageBoxes[9];
+    // Keys of the stored picks, applied once the pickers are filled.
+    std::vector<std::pair<QComboBox*, QVariant>> m_storedPicks;
+    bool m_shown = false;
 };

@@ -5,11 +5,16 @@
 #include <algorithm>
 #include <iterator>
 #include <unordered_map>
+#include <unordered_set>
 
 namespace platform::db {
 
 namespace {
 const QString kKeyColumn = QStringLiteral("fl_key");
+// Rows read together when a dataset fetches on demand, and the rows it holds at most (a few
+// screens' worth many times over; a logbook of any size stays within it).
+constexpr int kBlockRows = 128;
+constexpr int kMaxHeldRows = 4096;
 
 bool sameName(const QString& a, const QString& b) {
     return a.compare(b, Qt::CaseInsensitive) == 0;
@@ -218,6 +223,21 @@ void Dataset::setupFields(Statement& st, int firstColumn) {
             m_keyFieldIndex = k->index();
 }
 
+Dataset::Row Dataset::readRow(const Statement& st, int firstColumn) const {
+    Row row;
+    row.values.resize(size_t(m_dataFieldCount));
+    const int columns = std::min(st.columnCount() - firstColumn, m_dataFieldCount);
+    for (int i = 0; i < columns; ++i)
+        row.values[size_t(i)] = st.value(i + firstColumn);
+    row.calc.resize(m_calcFields.size());
+    row.deferredRead.assign(size_t(m_dataFieldCount), false);
+    if (firstColumn > 0)
+        row.key = st.integer(0);
+    else if (m_keyFieldIndex >= 0)
+        row.key = row.values[size_t(m_keyFieldIndex)].toLongLong();
+    return row;
+}
+
 std::vector<Dataset::Row>
 Dataset::readRows(const QString& sql, const std::vector<std::pair<QString, QVariant>>& params) {
     Statement st(m_connection, sql);
@@ -231,26 +251,130 @@ Dataset::readRows(const QString& sql, const std::vector<std::pair<QString, QVari
         throw Error(Error::Kind::Usage,
                     QStringLiteral("The key field '%1' is not in the result").arg(m_keyField), sql);
     m_hasRowKey = tableKey || m_keyFieldIndex >= 0;
+    m_firstColumn = tableKey ? 1 : 0;
+    m_keyColumn = tableKey ? 0 : (m_keyFieldIndex >= 0 ? m_keyFieldIndex : -1);
+    m_lazy = m_fetchOnDemand && m_hasRowKey;
+    m_blockSql.clear();
+    m_blockParams.clear();
+    m_heldEstimate = 0;
     std::vector<Row> rows;
-    const int first = tableKey ? 1 : 0;
-    const int columns = st.columnCount() - first;
-    const size_t calcCount = m_calcFields.size();
+    if (m_lazy) {
+        // Only the keys, in the result's order: a query of the key column alone lets the engine
+        // leave out what the other columns cost. The values come by key when a row is used.
+        const QString keyName = quoteIdentifier(st.columnName(m_keyColumn));
+        const QString from = QStringLiteral("SELECT * FROM (") + sql + QStringLiteral(") WHERE ");
+        Statement keys(m_connection, QStringLiteral("SELECT ") + keyName +
+                                         QStringLiteral(" FROM (") + sql + QLatin1Char(')'));
+        for (const auto& p : params)
+            if (keys.hasParameter(p.first))
+                keys.bind(p.first, p.second);
+        std::unordered_set<Bookmark> seen;
+        while (keys.step()) {
+            Row row;
+            row.loaded = false;
+            row.key = keys.integer(0);
+            if (!seen.insert(row.key).second) {
+                m_lazy = false; // rows sharing a key cannot be told apart when read by key
+                break;
+            }
+            rows.push_back(std::move(row));
+        }
+        if (m_lazy) {
+            QStringList names;
+            for (int k = 0; k < kBlockRows; ++k)
+                names << QStringLiteral(":fl_k%1").arg(k);
+            m_blockSql = from + keyName + QStringLiteral(" IN (") +
+                         names.join(QStringLiteral(", ")) + QLatin1Char(')');
+            m_blockParams = params;
+            return rows;
+        }
+        rows.clear();
+    }
     while (st.step()) {
-        Row row;
-        row.values.resize(size_t(m_dataFieldCount));
-        for (int i = 0; i < columns; ++i)
-            row.values[size_t(i)] = st.value(i + first);
-        row.calc.resize(calcCount);
-        row.deferredRead.assign(size_t(m_dataFieldCount), false);
-        if (tableKey)
-            row.key = st.integer(0);
-        else if (m_keyFieldIndex >= 0)
-            row.key = row.values[size_t(m_keyFieldIndex)].toLongLong();
-        else
+        Row row = readRow(st, m_firstColumn);
+        if (!m_hasRowKey)
             row.key = qint64(rows.size());
         rows.push_back(std::move(row));
     }
     return rows;
+}
+
+Dataset::Row& Dataset::rowAt(int index) {
+    Row& row = m_rows[size_t(index)];
+    if (!row.loaded)
+        loadBlock(index);
+    row.lastUse = ++m_useClock;
+    return row;
+}
+
+void Dataset::loadBlock(int index) {
+    // A window around the row, most of it ahead: paging down and up both find their rows read.
+    const int count = int(m_rows.size());
+    const int from = std::max(0, std::min(index - kBlockRows / 4, count - kBlockRows));
+    std::unordered_map<Bookmark, int> wanted;
+    for (int i = from; i < count && int(wanted.size()) < kBlockRows; ++i)
+        if (!m_rows[size_t(i)].loaded)
+            wanted.emplace(m_rows[size_t(i)].key, i);
+    Statement st(m_connection, m_blockSql);
+    for (const auto& p : m_blockParams)
+        if (st.hasParameter(p.first))
+            st.bind(p.first, p.second);
+    int k = 0;
+    for (const auto& entry : wanted)
+        st.bind(QStringLiteral("fl_k%1").arg(k++), entry.first);
+    for (; k < kBlockRows; ++k)
+        st.bind(QStringLiteral("fl_k%1").arg(k), QVariant());
+    while (st.step()) {
+        Row row = readRow(st, m_firstColumn);
+        const auto it = wanted.find(row.key);
+        if (it == wanted.end())
+            continue;
+        row.lastUse = ++m_useClock;
+        m_rows[size_t(it->second)] = std::move(row);
+        wanted.erase(it);
+    }
+    // A row deleted since the keys were read shows empty until the next refresh.
+    for (const auto& entry : wanted) {
+        Row& row = m_rows[size_t(entry.second)];
+        row = Row();
+        row.key = entry.first;
+        row.values.resize(size_t(m_dataFieldCount));
+        row.calc.resize(m_calcFields.size());
+        row.deferredRead.assign(size_t(m_dataFieldCount), true);
+        row.lastUse = ++m_useClock;
+    }
+    m_heldEstimate += kBlockRows;
+    if (m_heldEstimate > kMaxHeldRows)
+        dropLeastUsedRows(kMaxHeldRows / 2);
+}
+
+void Dataset::dropLeastUsedRows(int keep) {
+    std::vector<std::pair<quint64, int>> held;
+    for (size_t i = 0; i < m_rows.size(); ++i)
+        if (m_rows[i].loaded)
+            held.emplace_back(m_rows[i].lastUse, int(i));
+    m_heldEstimate = int(held.size());
+    if (int(held.size()) <= keep)
+        return;
+    const auto cut = held.end() - keep;
+    std::nth_element(held.begin(), cut, held.end());
+    for (auto it = held.begin(); it != cut; ++it) {
+        Row& row = m_rows[size_t(it->second)];
+        // Rows whose fields are being read or shown stay.
+        if (it->second == m_current || &row == m_viewRow || &row == m_calcRow)
+            continue;
+        Row dropped;
+        dropped.key = row.key;
+        dropped.loaded = false;
+        row = std::move(dropped);
+        --m_heldEstimate;
+    }
+}
+
+int Dataset::rowsHeld() const {
+    if (!m_lazy)
+        return int(m_rows.size());
+    return int(std::count_if(m_rows.begin(), m_rows.end(), [](const Row& r) { return r.loaded; }));
 }
 
 void Dataset::open() {
@@ -292,6 +416,7 @@ void Dataset::close() {
         cancel();
     const bool announced = aboutToReset();
     m_rows.clear();
+    m_lazy = false;
     m_current = -1;
     m_eof = m_bof = true;
     setState(DatasetState::Inactive);
@@ -547,7 +672,7 @@ void Dataset::edit() {
     }
     if (writeTable().isEmpty() || !m_hasRowKey)
         throw Error(Error::Kind::Usage, QStringLiteral("The dataset cannot be modified."));
-    m_buffer = m_rows[size_t(m_current)];
+    m_buffer = rowAt(m_current);
     m_changed.assign(size_t(m_dataFieldCount), false);
     m_modified = false;
     setState(DatasetState::Edit);
@@ -871,7 +996,7 @@ Dataset::Row* Dataset::activeRow() const {
     if (m_state == DatasetState::Edit || m_state == DatasetState::Insert)
         return &self->m_buffer;
     if (m_current >= 0 && m_current < int(m_rows.size()))
-        return &self->m_rows[size_t(m_current)];
+        return &self->rowAt(m_current);
     return nullptr;
 }
 
@@ -967,7 +1092,7 @@ template <class T, class Read> T Dataset::readAt(int row, int fieldIndex, Read r
         return fallback;
     Row* r = row == int(m_rows.size()) || (row == m_current && m_state == DatasetState::Edit)
                  ? &m_buffer
-                 : &m_rows[size_t(row)];
+                 : &rowAt(row);
     Restore<Row*> guard(m_viewRow, r);
     return read(*m_fields[size_t(fieldIndex)]);
 }

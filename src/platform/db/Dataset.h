@@ -7,6 +7,10 @@
 // the post-error handler abandons throws Error(Aborted).
 //
 // Rows are read when the dataset opens; a change made by another dataset shows after refresh().
+// A dataset that fetches on demand (and has row keys) reads only the keys in order when it opens
+// and a row's values when the row is first used, a block of neighbours at a time; it keeps a
+// bounded number of rows read and reads a dropped row again when it is used again, so such a row
+// shows the stored values of that moment.
 // The bookmark of a row is its key: the row id of a table, the key field of a query with an update
 // table, else its position.
 
@@ -51,6 +55,11 @@ public:
     // Columns of the update table left out of the query and read on first use (large blobs).
     void setDeferredColumns(const QStringList& columns) { m_deferredNames = columns; }
     void setParameter(const QString& name, const QVariant& value);
+    // Rows read on first use (takes effect at the next open; only for rows with keys).
+    void setFetchOnDemand(bool onDemand) { m_fetchOnDemand = onDemand; }
+    bool fetchOnDemand() const { return m_fetchOnDemand; }
+    // Rows whose values are held now (all of them unless fetching on demand).
+    int rowsHeld() const;
     const QString& tableName() const { return m_table; }
     const QString& queryText() const { return m_sql; }
 
@@ -96,6 +105,10 @@ public:
     void setRecNo(int recNo);
 
     Bookmark bookmark() const;
+    // The bookmark of any row without reading its values; -1 out of range or while appending it.
+    Bookmark bookmarkAt(int row) const {
+        return row >= 0 && row < int(m_rows.size()) ? m_rows[size_t(row)].key : -1;
+    }
     bool gotoBookmark(Bookmark bookmark);
     bool locate(const QString& fieldName, const QVariant& value, LocateOptions options = {});
     bool locate(const QString& field1, const QVariant& value1, const QString& field2,
@@ -160,11 +173,18 @@ private:
         std::vector<QVariant> calc;     // calculated fields
         std::vector<bool> deferredRead; // per field: a deferred column has been read
         bool calcValid = false;
+        bool loaded = true;  // false: only the key is known yet
+        quint64 lastUse = 0; // for dropping the least recently used rows
     };
 
     void buildSql(QString* sql, std::vector<std::pair<QString, QVariant>>* params) const;
     std::vector<Row> readRows(const QString& sql,
                               const std::vector<std::pair<QString, QVariant>>& params);
+    Row readRow(const class Statement& st, int firstColumn) const;
+    // The row at `index` with its values, reading its block first when it is not held.
+    Row& rowAt(int index);
+    void loadBlock(int index);
+    void dropLeastUsedRows(int keep);
     bool mergeRows(std::vector<Row>& rows);
     void setupFields(class Statement& st, int firstColumn);
     Field* storedField(const QString& name) const;
@@ -220,6 +240,14 @@ private:
     int m_keyFieldIndex = -1;
 
     std::vector<Row> m_rows;
+    bool m_fetchOnDemand = false;
+    bool m_lazy = false;   // this opening fetches on demand
+    int m_keyColumn = -1;  // result column of the key
+    int m_firstColumn = 0; // result column of the first data field
+    QString m_blockSql;    // the dataset's rows whose keys are among the bound :fl_k<n>
+    std::vector<std::pair<QString, QVariant>> m_blockParams;
+    int m_heldEstimate = 0; // rows read since the last count
+    quint64 m_useClock = 0;
     int m_current = -1;
     bool m_eof = true, m_bof = true;
     Row m_buffer;

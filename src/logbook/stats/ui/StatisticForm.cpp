@@ -2,11 +2,15 @@
 
 #include "core/base/AppContext.h"
 #include "core/base/Registry.h"
+#include "core/base/settings/WindowSettings.h"
 #include "core/data/DataModul.h"
+#include "core/shell/MainRules.h"
 #include "core/shell/ui/ActionRegistry.h"
 #include "core/shell/ui/Shell.h"
 #include "core/units/Units.h"
 #include "logbook/stats/StatisticPages.h"
+#include "platform/settings/FormStorage.h"
+#include "platform/ui/FormPlacement.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
@@ -191,10 +195,22 @@ QString TStatisticForm::NitroxText() const {
 
 void TStatisticForm::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
+    const TWindowSettings settings{kSection};
+    if (settings.FirstShowFlag(QStringLiteral("ButtonOK_Tag")) == 0) {
+        settings.MarkFirstShown(QStringLiteral("ButtonOK_Tag"));
+        if (parentWidget())
+            move(FirstShowPosition(parentWidget()->frameGeometry(), frameGeometry().size()));
+    } else {
+        platform::restoreFormPlacement(platform::settings::FormStorage(UserSettings(), kSection),
+                                       *this);
+        setFixedSize(632, 453); // the stored size never changes the window's own
+    }
     RefreshStatistics();
 }
 
 void TStatisticForm::closeEvent(QCloseEvent* event) {
+    platform::settings::FormStorage storage(UserSettings(), kSection);
+    platform::storeFormPlacement(storage, *this);
     FormClose();
     QDialog::closeEvent(event);
 }

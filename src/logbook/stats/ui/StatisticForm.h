@@ -1,8 +1,9 @@
 #pragma once
 // The "Statistic" window: the figures of TDiveStatistics for the dives the dive list shows, on
 // nine pages of read-only grids. A title click sorts that grid (a second click reverses it) and
-// re-reads it alone; the sort of every grid is kept in the settings section "\Statistic". The
-// window follows the dive list while shown and keeps no query open. Thread: UI thread only.
+// re-reads it alone; the sort of every grid and the window's position are kept in the settings
+// section "\Statistic", and the first show ever centres it on the main window. The window follows
+// the dive list while shown and keeps no query open. Thread: UI thread only.
 
 #include "logbook/stats/DiveStatistics.h"
 

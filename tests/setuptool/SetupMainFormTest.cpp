@@ -177,6 +177,49 @@ TEST_F(SetupWindow, AnActiveIndexNamingNoEntryIsReportedAndTheSecondEntryMarked)
     EXPECT_EQ(window->Directory().ActivePosition(), 1);
 }
 
+TEST_F(SetupWindow, WithNothingMarkedChoosingTheFirstPictureSendsTheMark) {
+    Sim({"--busy", "1"});
+    host.Action = saDelete;
+    host.Selected = {DeviceDirectory(FileTypePicture).at(1)};
+    ASSERT_EQ(Run(true), TAttemptEnd::Done);
+    host.Action = saSetStartPic;
+    host.Default = 0;
+    ASSERT_EQ(Run(true), TAttemptEnd::Done);
+    Open();
+    ShowPicturesFilled(1, 0);
+    // No second entry to fall back on: nothing is marked.
+    EXPECT_EQ(prompts.texts("error"), QStringList{"Invalid default picture index."});
+    EXPECT_EQ(window->Directory().ActivePosition(), TSetupDirectory::None);
+    const int before = transfers;
+
+    Click("ReadOnlyListBox", 0);
+    auto* box = Child<QCheckBox>("cbStartUpPic");
+    ASSERT_TRUE(box->isEnabled());
+    prompts.queue(platform::Answer::Yes);
+    box->click();
+    ASSERT_TRUE(WaitUntil([&] { return transfers == before + 1; }));
+    EXPECT_EQ(sim->StartPicture(), 1);
+    EXPECT_EQ(window->Directory().ActivePosition(), 0);
+    EXPECT_FALSE(box->isEnabled());
+}
+
+TEST_F(SetupWindow, AnEmptyPictureDirectoryIsReadOnce) {
+    Sim({"--busy", "1"});
+    host.Action = saDelete;
+    host.Selected = DeviceDirectory(FileTypePicture);
+    ASSERT_EQ(Run(true), TAttemptEnd::Done);
+    ASSERT_TRUE(DeviceDirectory(FileTypePicture).empty());
+    const int connections = sim->Connections();
+    Open();
+    ASSERT_TRUE(WaitUntil([&] { return window->DevicePresent(); }));
+    ShowPage(1);
+    ASSERT_TRUE(WaitUntil([&] { return transfers == 1; }));
+    // The end of the read would have started the next one at once.
+    EXPECT_FALSE(window->Busy());
+    EXPECT_EQ(sim->Connections(), connections + 1);
+    EXPECT_EQ(Text("NmbOfPixPanel"), "---");
+}
+
 TEST_F(SetupWindow, AnEmptyLanguageOrFirmwareFileIsRefusedWhenChosen) {
     struct Case {
         const char* name;

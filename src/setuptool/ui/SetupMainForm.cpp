@@ -25,6 +25,7 @@
 #include <QScrollBar>
 #include <QStatusBar>
 #include <QStyledItemDelegate>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -126,9 +127,10 @@ TMainForm::TMainForm(platform::Prompts& prompts, platform::FileDialogs& files,
     m_pages = new QTabWidget(central);
     m_pages->setObjectName(QStringLiteral("TabPageControl"));
     m_pages->setTabPosition(QTabWidget::East);
-    m_pages->setStyleSheet(QStringLiteral("QTabBar::tab { height: %1px; width: %2px; }")
-                               .arg(int(120 * q))
-                               .arg(int(33 * q)));
+    // On the bar itself: a sheet on the page control would reach the import panel's own tabs.
+    m_pages->tabBar()->setStyleSheet(QStringLiteral("QTabBar::tab { height: %1px; width: %2px; }")
+                                         .arg(int(120 * q))
+                                         .arg(int(33 * q)));
     m_aboutPage = BuildAboutPage();
     m_picturesPage = BuildPicturesPage();
     m_languagesPage = BuildLanguagesPage();
@@ -264,6 +266,7 @@ QWidget* TMainForm::BuildPicturesPage() {
     grid->addWidget(m_picturesList, 3);
     for (QListWidget* list : {m_readOnlyList, m_picturesList}) {
         list->setItemDelegate(new PictureItemDelegate(list));
+        list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         list->setMinimumWidth(150);
     }
     auto* row = new QHBoxLayout;

@@ -158,6 +158,7 @@ TMainForm::TMainForm(platform::Prompts& prompts, platform::FileDialogs& files,
     m_transport.LinkOK = true;
     m_transport.Timing = timing.Link;
     m_transport.Startup();
+    m_socketsStarted = m_transport.LinkOK;
     m_presence = std::make_unique<TCheckDevListThread>(m_transport, [this](const TPresence& p) {
         QMetaObject::invokeMethod(
             this, [this, p] { UpdateDetected(p); }, Qt::QueuedConnection);
@@ -171,7 +172,8 @@ TMainForm::TMainForm(platform::Prompts& prompts, platform::FileDialogs& files,
     SetSelectionText({});
     ClearPictures();
     ClearLanguages();
-    m_presence->Start();
+    if (m_socketsStarted)
+        m_presence->Start();
 }
 
 TMainForm::~TMainForm() {
@@ -188,7 +190,8 @@ TMainForm::~TMainForm() {
             QApplication::processEvents();
     }
     m_presence.reset();
-    m_transport.Cleanup();
+    if (m_socketsStarted)
+        m_transport.Cleanup();
 }
 
 bool TMainForm::DevicePresent() const {

@@ -63,6 +63,8 @@ public:
     void Finish(bool failed) override;
     void EndProgram() override { m_endProgram = true; }
 
+    // False when the socket layer could not start: the program ends then.
+    bool SocketsStarted() const { return m_socketsStarted; }
     const TSetupDirectory& Directory() const { return m_directory; }
     bool Busy() const { return m_worker != nullptr; }
     bool DevicePresent() const;
@@ -149,6 +151,7 @@ private:
     bool m_failed = false;
     bool m_endProgram = false;
     bool m_closing = false;
+    bool m_socketsStarted = false;
 
     TIrDA m_transport;
     std::unique_ptr<TCheckDevListThread> m_presence;

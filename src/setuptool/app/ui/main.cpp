@@ -1,5 +1,7 @@
 // ZenthraSetup: pictures, languages and software for a Zenthra dive computer over infrared.
 
+#include "platform/settings/FormStorage.h"
+#include "platform/ui/FormPlacement.h"
 #include "platform/ui/QtFileDialogs.h"
 #include "platform/ui/QtPrompts.h"
 #include "setuptool/ui/ModalSetupDialogs.h"
@@ -15,6 +17,18 @@ int main(int argc, char* argv[]) {
     platform::QtFileDialogs files;
     TModalSetupDialogs dialogs(prompts);
     TMainForm window(prompts, files, dialogs, TSetupTiming{});
+    if (!window.SocketsStarted()) {
+        prompts.information(QStringLiteral("Windows Sockets DLL Startup error!"));
+        return 1;
+    }
+    // Only the window's placement is kept between runs.
+    platform::settings::FormStorage placement(
+        platform::settings::SettingsStore(
+            platform::settings::SettingsStore::userFilePath(QStringLiteral("ZenthraSetup"))),
+        QStringLiteral("MainForm"));
+    platform::restoreFormPlacement(placement, window);
     window.show();
-    return app.exec();
+    const int status = app.exec();
+    platform::storeFormPlacement(placement, window);
+    return status;
 }

@@ -339,6 +339,36 @@ TEST_F(SetupWindow, ARetriedPictureWriteAddsItsEntryOnce) {
     EXPECT_EQ(Text("NmbOfPixPanel"), "3 pictures");
 }
 
+TEST_F(SetupWindow, ALanguageIsWrittenOnlyAfterItsDisclaimerIsAccepted) {
+    Sim({"--busy", "1"});
+    Open();
+    ASSERT_TRUE(WaitUntil([&] { return window->DevicePresent(); }));
+    ShowPage(2);
+    auto* additional = Child<QListWidget>("LanguageTntListBox");
+    ASSERT_TRUE(WaitUntil(
+        [&] { return Idle() && Child<QListWidget>("LangReadOnlyTntListBox")->count() > 0; }));
+    const int listed = additional->count();
+    const std::size_t onDevice = DeviceDirectory(FileTypeLanguage).size();
+    files.queuePath(WriteFile("dansk.bin", Entry(72, FileTypeLanguage, 0, 1, 0, "Dansk") +
+                                               std::string(40, 'x')));
+    Child<QPushButton>("ImportLangButton")->click();
+    const int before = transfers;
+
+    dialogs.acceptLanguage = false;
+    Child<QPushButton>("WriteLangButton")->click();
+    EXPECT_FALSE(window->Busy());
+    dialogs.acceptLanguage = true;
+    Child<QPushButton>("WriteLangButton")->click();
+    ASSERT_TRUE(WaitUntil([&] { return transfers == before + 1; }));
+
+    EXPECT_EQ(dialogs.languages, (QStringList{"Dansk", "Dansk"}));
+    ASSERT_EQ(additional->count(), listed + 1);
+    EXPECT_EQ(additional->item(listed)->text(), "Dansk");
+    EXPECT_EQ(DeviceDirectory(FileTypeLanguage).size(), onDevice + 1);
+    EXPECT_EQ(window->Directory().Count(), int(onDevice) + 1);
+    EXPECT_EQ(window->Directory().EntryAt(int(onDevice))->UserFlag, 0xFF);
+}
+
 TEST_F(SetupWindow, ExitAfterADeleteCleansUpTheDeviceMemory) {
     Sim({"--busy", "1"});
     UploadTwoUserPictures();

@@ -548,9 +548,9 @@ void TMainForm::Finish(bool failed) {
 }
 
 void TMainForm::TransferThreadEnded() {
-    if (!m_worker || m_worker->isRunning())
+    if (!m_worker)
         return;
-    m_worker.reset();
+    m_worker.reset(); // its work is over: this joins at once
     m_runner.reset();
     const bool failed = m_failed;
     if (failed) {

@@ -7,6 +7,7 @@
 #include "setuptool/ui/PictureImportPanel.h"
 #include "setuptool/ui/SetupMainForm.h"
 #include "setuptool/ui/WizardForm.h"
+#include "widgets/ui/LED.h"
 
 #include <QCheckBox>
 #include <QElapsedTimer>
@@ -367,6 +368,24 @@ TEST_F(SetupWindow, ALanguageIsWrittenOnlyAfterItsDisclaimerIsAccepted) {
     EXPECT_EQ(DeviceDirectory(FileTypeLanguage).size(), onDevice + 1);
     EXPECT_EQ(window->Directory().Count(), int(onDevice) + 1);
     EXPECT_EQ(window->Directory().EntryAt(int(onDevice))->UserFlag, 0xFF);
+}
+
+TEST_F(SetupWindow, TheFourthFailureInARowTurnsTheLampRedAndFreesTheWindow) {
+    Sim({"--drop-connections", "100", "--drop-after", "0"});
+    Open();
+    ASSERT_TRUE(WaitUntil([&] { return window->DevicePresent(); }));
+    ShowPage(1);
+    ASSERT_TRUE(WaitUntil([&] { return transfers == 1; }));
+
+    EXPECT_EQ(sim->Connections(), 4);
+    EXPECT_EQ(
+        prompts.texts("warning"),
+        QStringList{"No progress in infrared transfer - communication interrupted or not ready!"});
+    auto* reading = Child<TLEDLabel>("LEDLabelRead");
+    EXPECT_TRUE(reading->Lit());
+    EXPECT_EQ(reading->Color(), lcRed);
+    EXPECT_TRUE(Child<QTabWidget>("TabPageControl")->isEnabled());
+    EXPECT_EQ(Text("StatusPanel1"), "");
 }
 
 TEST_F(SetupWindow, ExitAfterADeleteCleansUpTheDeviceMemory) {

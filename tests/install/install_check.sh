@@ -20,7 +20,7 @@ check_record() { # record-file expected-directory
     grep -qx "Directory=$2" "$1" || fail "bad directory in $1 (want $2)"
 }
 
-program_files=(Fathomlog libCalculate.so libOld.so FLLog.cfg FLIni.cfg Fathomlog.gif guide/index.html PgASC.TAB
+program_files=(Fathomlog ZenthraSetup libCalculate.so libOld.so FLLog.cfg FLIni.cfg Fathomlog.gif guide/index.html PgASC.TAB
                PgDoTox.TAB PgREAL.TAB PgFIKT.TAB)
 
 # --- a plain install into a temporary prefix

@@ -1,0 +1,79 @@
+#include "setuptool/main/SetupFileImport.h"
+
+#include "setuptool/files/FileHeader.h"
+
+#include <QFileInfo>
+
+namespace {
+
+std::uint32_t U32(std::string_view b, std::size_t at) {
+    std::uint32_t v = 0;
+    for (std::size_t i = 0; i < 4; ++i)
+        v |= std::uint32_t(std::uint8_t(b[at + i])) << (8 * i);
+    return v;
+}
+
+} // namespace
+
+std::optional<QString> LanguageFileFault(std::string_view bytes) {
+    if (bytes.size() < FileEntrySize)
+        return QStringLiteral("The file is shorter than its 32-byte entry.");
+    if (std::uint8_t(bytes[6]) != FileTypeLanguage)
+        return QStringLiteral("The file is of type %1, not a language.")
+            .arg(std::uint8_t(bytes[6]));
+    const std::uint32_t size = U32(bytes, 0);
+    if (size != bytes.size())
+        return QStringLiteral("Its size field (%1) is not its length (%2 bytes).")
+            .arg(size)
+            .arg(bytes.size());
+    return std::nullopt;
+}
+
+std::optional<QString> FirmwareFileFault(std::string_view bytes) {
+    if (bytes.size() < FileEntrySize)
+        return QStringLiteral("The file is shorter than its 32-byte entry.");
+    if (std::uint8_t(bytes[6]) != FileTypeFirmware)
+        return QStringLiteral("The file is of type %1, not firmware.").arg(std::uint8_t(bytes[6]));
+    const int parts = std::uint8_t(bytes[5]) + 1;
+    std::size_t at = 0;
+    for (int k = 1; k <= parts; ++k) {
+        if (bytes.size() - at < FileEntrySize)
+            return QStringLiteral("The file ends before part %1 of %2.").arg(k).arg(parts);
+        if (std::uint8_t(bytes[at + 6]) != FileTypeFirmware)
+            return QStringLiteral("Part %1 is of type %2, not firmware.")
+                .arg(k)
+                .arg(std::uint8_t(bytes[at + 6]));
+        const std::uint32_t size = U32(bytes, at);
+        if (size < FileEntrySize || size > bytes.size() - at)
+            return QStringLiteral("Part %1 has a size of %2 bytes; %3 are left.")
+                .arg(k)
+                .arg(size)
+                .arg(bytes.size() - at);
+        at += size;
+    }
+    if (at != bytes.size())
+        return QStringLiteral("The %1 parts hold %2 bytes; the file has %3.")
+            .arg(parts)
+            .arg(at)
+            .arg(bytes.size());
+    return std::nullopt;
+}
+
+TImportedFile DescribeImportedFile(std::string bytes, const QString& path, bool language) {
+    TImportedFile f;
+    f.Name = QFileInfo(path).fileName();
+    f.Size = QString::number(bytes.size()) + " Bytes";
+    if (bytes.size() >= FileEntrySize) {
+        f.Version =
+            QStringLiteral("V%1.%2").arg(std::uint8_t(bytes[11])).arg(std::uint8_t(bytes[10]));
+        std::string_view name(bytes.data() + 12, 16);
+        name = name.substr(0, name.find('\0'));
+        f.Description = language ? QString::fromUtf8(name.data(), qsizetype(name.size()))
+                                 : QString::fromLatin1(name.data(), qsizetype(name.size()));
+        f.Checksum = QStringLiteral("%1").arg(U32(bytes, 28), 4, 16, QLatin1Char('0')).toUpper();
+        if (!language && std::uint8_t(bytes[6]) == FileTypeFirmware)
+            f.Parts = std::uint8_t(bytes[5]) + 1;
+    }
+    f.Bytes = std::move(bytes);
+    return f;
+}

@@ -1,0 +1,422 @@
+// ZenthraSetup's main window offscreen against the simulated Zenthra: the lists and their marks,
+// files from the PC, writes, deletes and the clean-up on Exit.
+
+#include "TransferFixture.h"
+
+#include "platform/dialogs/FileDialogs.h"
+#include "setuptool/ui/PictureImportPanel.h"
+#include "setuptool/ui/SetupMainForm.h"
+#include "setuptool/ui/WizardForm.h"
+#include "widgets/ui/LED.h"
+
+#include <QCheckBox>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTimer>
+
+namespace {
+
+std::string Le32(std::uint32_t v) {
+    return LittleEndianBytes(v, 4);
+}
+
+std::string Entry(std::uint32_t size, std::uint8_t type, std::uint8_t flag, int major, int minor,
+                  const std::string& name) {
+    std::string e = Le32(size) + std::string(28, '\0');
+    e[5] = char(flag);
+    e[6] = char(type);
+    e[10] = char(minor);
+    e[11] = char(major);
+    e.replace(12, name.size(), name);
+    return e;
+}
+
+std::string Pattern(std::size_t n, int seed) {
+    std::string out(n, '\0');
+    for (std::size_t i = 0; i < n; ++i)
+        out[i] = char((i * 13 + std::size_t(seed)) & 0xFF);
+    return out;
+}
+
+// Runs the event loop until `done` holds; false when `ms` passed first.
+bool WaitUntil(const std::function<bool()>& done, int ms = 30000) {
+    QElapsedTimer clock;
+    clock.start();
+    while (!done()) {
+        if (clock.elapsed() > ms)
+            return false;
+        QEventLoop loop;
+        QTimer::singleShot(5, &loop, &QEventLoop::quit);
+        loop.exec();
+    }
+    return true;
+}
+
+struct ScriptedDialogs : TSetupDialogs {
+    bool FirmwareWizard(QWidget* owner) override {
+        ++wizards;
+        return wizard ? wizard(owner) : acceptWizard;
+    }
+    bool LanguageDisclaimer(QWidget*, const QString& name) override {
+        languages << name;
+        return acceptLanguage;
+    }
+    std::function<bool(QWidget*)> wizard;
+    bool acceptWizard = true, acceptLanguage = true;
+    int wizards = 0;
+    QStringList languages;
+};
+
+class SetupWindow : public TransferFixture {
+protected:
+    void TearDown() override {
+        window.reset();
+        TransferFixture::TearDown();
+    }
+
+    // Two user pictures beside the device's two factory ones; the pixel values of each.
+    void UploadTwoUserPictures() {
+        for (int k = 0; k < 2; ++k) {
+            std::vector<std::uint8_t> pixels(PictureWidth * PictureHeight);
+            for (std::size_t i = 0; i < pixels.size(); ++i)
+                pixels[i] = std::uint8_t((i / (k + 1) + std::size_t(k)) % 4);
+            TFileHeader upload;
+            upload.Size = std::int32_t(FileEntrySize + PictureBytes);
+            upload.UserFlag = 0xFF;
+            upload.FileType = FileTypePicture;
+            upload.Name = NameToEntry(k == 0 ? "Manta.bmp" : "Wreck.bmp");
+            host.Action = saWritePic;
+            host.Header = upload.BuildEntry();
+            host.Picture = *EncodePicture(pixels);
+            ASSERT_EQ(Run(true), TAttemptEnd::Done);
+            userPixels.push_back(pixels);
+        }
+    }
+
+    TMainForm& Open() {
+        window = std::make_unique<TMainForm>(prompts, files, dialogs, timing);
+        QObject::connect(window.get(), &TMainForm::transferEnded, [this] { ++transfers; });
+        QObject::connect(window.get(), &TMainForm::programEnds, [this] { ++ends; });
+        return *window;
+    }
+    template <typename T> T* Child(const char* name) {
+        T* child = window->findChild<T*>(QLatin1String(name));
+        EXPECT_NE(child, nullptr) << name;
+        return child;
+    }
+    QString Text(const char* label) { return Child<QLabel>(label)->text(); }
+    void ShowPage(int index) { Child<QTabWidget>("TabPageControl")->setCurrentIndex(index); }
+    bool Idle() { return window->DevicePresent() && !window->Busy(); }
+
+    // The Pictures page with the device present, once both lists are filled.
+    void ShowPicturesFilled(int factory, int user) {
+        ASSERT_TRUE(WaitUntil([&] { return window->DevicePresent(); }));
+        ShowPage(1);
+        ASSERT_TRUE(WaitUntil([&] {
+            return Idle() && Child<QListWidget>("ReadOnlyListBox")->count() == factory &&
+                   Child<QListWidget>("PicturesListBox")->count() == user;
+        })) << prompts.texts().join(" | ").toStdString();
+    }
+    void Click(const char* list, int row) {
+        auto* l = Child<QListWidget>(list);
+        l->setCurrentRow(row);
+        emit l->itemClicked(l->item(row));
+    }
+    QString WriteFile(const QString& name, const std::string& bytes) {
+        QFile f(files_dir.filePath(name));
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes.data(), qint64(bytes.size()));
+        return f.fileName();
+    }
+
+    platform::ScriptedFileDialogs files;
+    ScriptedDialogs dialogs;
+    QTemporaryDir files_dir;
+    std::unique_ptr<TMainForm> window;
+    std::vector<std::vector<std::uint8_t>> userPixels;
+    int transfers = 0, ends = 0;
+};
+
+TEST_F(SetupWindow, PicturesPageFillsBothListsWithTheirOwnPicturesAndTheMark) {
+    Sim({"--busy", "1"});
+    UploadTwoUserPictures();
+    Open();
+    ShowPicturesFilled(2, 2);
+
+    EXPECT_EQ(Text("NmbOfPixPanel"), "4 pictures");
+    EXPECT_EQ(window->Directory().ActivePosition(), sim->StartPicture() - 1);
+    auto* user = Child<QListWidget>("PicturesListBox");
+    EXPECT_EQ(user->item(0)->text(), "Manta");
+    EXPECT_EQ(user->item(1)->text(), "Wreck");
+    EXPECT_EQ(window->Directory().EntryAt(2)->Image, userPixels[0]);
+    EXPECT_EQ(window->Directory().EntryAt(3)->Image, userPixels[1]);
+
+    Click("ReadOnlyListBox", 0);
+    EXPECT_TRUE(Child<QCheckBox>("cbStartUpPic")->isChecked());
+    EXPECT_FALSE(Child<QPushButton>("DeleteFileButton")->isEnabled());
+    Click("PicturesListBox", 1);
+    EXPECT_FALSE(Child<QCheckBox>("cbStartUpPic")->isChecked());
+    EXPECT_TRUE(Child<QPushButton>("DeleteFileButton")->isEnabled());
+    EXPECT_TRUE(prompts.texts("error").isEmpty());
+}
+
+TEST_F(SetupWindow, AnActiveIndexNamingNoEntryIsReportedAndTheSecondEntryMarked) {
+    Sim();
+    host.Action = saSetStartPic;
+    host.Default = 0; // the device now names no start-up picture
+    ASSERT_EQ(Run(true), TAttemptEnd::Done);
+    Open();
+    ShowPicturesFilled(2, 0);
+
+    EXPECT_EQ(prompts.texts("error"), QStringList{"Invalid default picture index."});
+    EXPECT_EQ(window->Directory().ActivePosition(), 1);
+}
+
+TEST_F(SetupWindow, WithNothingMarkedChoosingTheFirstPictureSendsTheMark) {
+    Sim({"--busy", "1"});
+    host.Action = saDelete;
+    host.Selected = {DeviceDirectory(FileTypePicture).at(1)};
+    ASSERT_EQ(Run(true), TAttemptEnd::Done);
+    host.Action = saSetStartPic;
+    host.Default = 0;
+    ASSERT_EQ(Run(true), TAttemptEnd::Done);
+    Open();
+    ShowPicturesFilled(1, 0);
+    // No second entry to fall back on: nothing is marked.
+    EXPECT_EQ(prompts.texts("error"), QStringList{"Invalid default picture index."});
+    EXPECT_EQ(window->Directory().ActivePosition(), TSetupDirectory::None);
+    const int before = transfers;
+
+    Click("ReadOnlyListBox", 0);
+    auto* box = Child<QCheckBox>("cbStartUpPic");
+    ASSERT_TRUE(box->isEnabled());
+    prompts.queue(platform::Answer::Yes);
+    box->click();
+    ASSERT_TRUE(WaitUntil([&] { return transfers == before + 1; }));
+    EXPECT_EQ(sim->StartPicture(), 1);
+    EXPECT_EQ(window->Directory().ActivePosition(), 0);
+    EXPECT_FALSE(box->isEnabled());
+}
+
+TEST_F(SetupWindow, AnEmptyPictureDirectoryIsReadOnce) {
+    Sim({"--busy", "1"});
+    host.Action = saDelete;
+    host.Selected = DeviceDirectory(FileTypePicture);
+    ASSERT_EQ(Run(true), TAttemptEnd::Done);
+    ASSERT_TRUE(DeviceDirectory(FileTypePicture).empty());
+    const int connections = sim->Connections();
+    Open();
+    ASSERT_TRUE(WaitUntil([&] { return window->DevicePresent(); }));
+    ShowPage(1);
+    ASSERT_TRUE(WaitUntil([&] { return transfers == 1; }));
+    // The end of the read would have started the next one at once.
+    EXPECT_FALSE(window->Busy());
+    EXPECT_EQ(sim->Connections(), connections + 1);
+    EXPECT_EQ(Text("NmbOfPixPanel"), "---");
+}
+
+TEST_F(SetupWindow, AnEmptyLanguageOrFirmwareFileIsRefusedWhenChosen) {
+    struct Case {
+        const char* name;
+        std::string bytes;
+        bool language;
+    };
+    const std::string body(40, 'x');
+    const std::vector<Case> cases{
+        {"picture.bin", Entry(72, FileTypePicture, 0, 1, 0, "Dansk") + body, true},
+        {"short.bin", Entry(80, FileTypeLanguage, 0, 1, 0, "Dansk") + body, true},
+        {"cut.bin", std::string(20, '\3'), true},
+        {"language.enc", Entry(72, FileTypeLanguage, 0, 1, 0, "FW") + body, false},
+        {"oneMissing.enc", Entry(72, FileTypeFirmware, 1, 2, 0, "FW") + body, false},
+        {"surplus.enc", Entry(72, FileTypeFirmware, 0, 2, 0, "FW") + body + "zz", false},
+        {"secondType.enc",
+         Entry(72, FileTypeFirmware, 1, 2, 0, "FW") + body + Entry(40, 4, 0, 2, 0, "FW") +
+             "12345678",
+         false},
+    };
+    Open();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        prompts.clear();
+        files.queuePath(WriteFile(c.name, c.bytes));
+        c.language ? window->ImportLangButtonClick() : window->LoadSWFileButtonClick();
+        ASSERT_EQ(prompts.texts("error").size(), 1);
+        EXPECT_TRUE(prompts.texts("error")[0].startsWith("Invalid file, no download allowed!"));
+        EXPECT_FALSE(
+            Child<QPushButton>(c.language ? "WriteLangButton" : "WriteSWButton")->isEnabled());
+        EXPECT_EQ(Text(c.language ? "LangFilenamePanel" : "SWFilenamePanel"), "---");
+    }
+}
+
+TEST_F(SetupWindow, AGoodLanguageFileShowsItsFields) {
+    Open();
+    files.queuePath(WriteFile("dansk.bin", Entry(72, FileTypeLanguage, 0, 2, 3, "Dansk") +
+                                               std::string(40, 'x')));
+    window->ImportLangButtonClick();
+    EXPECT_TRUE(prompts.log().empty());
+    EXPECT_EQ(Text("LangFilenamePanel"), "dansk.bin");
+    EXPECT_EQ(Text("LangVersionPanel"), "V2.3");
+    EXPECT_EQ(Text("LangDescrTntPanel"), "Dansk");
+    EXPECT_EQ(Text("LangSizePanel"), "72 Bytes");
+    EXPECT_TRUE(Child<QPushButton>("WriteLangButton")->isEnabled());
+}
+
+// Walks the wizard as a user does: code, confirmation, preparation, Continue.
+bool CompleteWizard(QWidget* owner, platform::Prompts& prompts) {
+    TWizardForm wizard(prompts, owner);
+    wizard.findChild<QLineEdit*>("eSecurity")->setText("742");
+    wizard.findChild<QPushButton*>("ApplyButton")->click();
+    auto* next = wizard.findChild<QPushButton*>("NextButton");
+    next->click();
+    wizard.findChild<QCheckBox*>("cbConfirm")->click();
+    next->click();
+    next->click();
+    next->click();
+    return wizard.result() == QDialog::Accepted;
+}
+
+TEST_F(SetupWindow, TheWizardedFirmwareArrivesPartByPartByteForByte) {
+    Sim({"--busy", "1", "--firmware", "1.1"});
+    const std::string part1 =
+        Entry(32 + 60, FileTypeFirmware, 1, 2, 0, "Zenthra FW") + Pattern(60, 1);
+    const std::string part2 =
+        Entry(32 + 130, FileTypeFirmware, 0, 2, 0, "Zenthra FW") + Pattern(130, 2);
+    const std::string firmware = part1 + part2;
+    Open();
+    dialogs.wizard = [this](QWidget* owner) { return CompleteWizard(owner, prompts); };
+    ASSERT_TRUE(WaitUntil([&] { return window->DevicePresent(); }));
+    ShowPage(3);
+    files.queuePath(WriteFile("update.enc", firmware));
+    window->LoadSWFileButtonClick();
+    EXPECT_EQ(Text("SWVersionPanel"), "V2.0");
+    EXPECT_EQ(Text("SWChksumPanel"), "0000");
+    ASSERT_TRUE(Child<QPushButton>("WriteSWButton")->isEnabled());
+    const std::size_t before = Trace().size();
+
+    Child<QPushButton>("WriteSWButton")->click();
+    ASSERT_TRUE(WaitUntil([&] { return transfers == 1; }));
+
+    EXPECT_EQ(dialogs.wizards, 1);
+    TraceBuilder expected;
+    for (const std::string& part : {part1, part2}) {
+        expected.Add(std::string("\xFF\xD2\x00", 3) + part.substr(0, 32));
+        std::size_t at = 32;
+        for (; part.size() - at > 54; at += 54)
+            expected.Add(std::string("\xFF\xD2\x01", 3) + part.substr(at, 54));
+        expected.Add(std::string("\xFF\xD2\x02", 3) + part.substr(at));
+    }
+    std::vector<std::string> frames;
+    const std::vector<std::string> trace = Trace();
+    for (std::size_t i = before; i < trace.size(); ++i)
+        if (trace[i].rfind("FF D2", 0) == 0)
+            frames.push_back(trace[i]);
+    EXPECT_EQ(frames, expected.lines);
+    EXPECT_EQ(DeviceDirectory(FileTypeFirmware).at(0).Version, 0x0200);
+}
+
+TEST_F(SetupWindow, ARetriedPictureWriteAddsItsEntryOnce) {
+    // The directory read and the read of all pictures take 2 and 4 requests; the write's first
+    // connection breaks off after 10.
+    Sim({"--busy", "1", "--drop-connections", "3", "--drop-after", "10"});
+    Open();
+    ShowPicturesFilled(2, 0);
+    const int before = transfers;
+    std::vector<std::uint8_t> pixels(PictureWidth * PictureHeight, 2);
+    // What the Pictures page's ">>" hands over.
+    window->findChild<TPictureImportPanel*>()->OnUpload({NameToEntry("Turtle.bmp"), pixels});
+    ASSERT_TRUE(WaitUntil([&] { return transfers == before + 1; }));
+
+    EXPECT_EQ(sim->Connections(), 4);
+    EXPECT_EQ(Child<QListWidget>("PicturesListBox")->count(), 1);
+    EXPECT_EQ(window->Directory().Count(), 3);
+    EXPECT_EQ(window->Directory().Files().size(), 3u);
+    EXPECT_EQ(DeviceDirectory(FileTypePicture).size(), 3u);
+    EXPECT_EQ(Text("NmbOfPixPanel"), "3 pictures");
+}
+
+TEST_F(SetupWindow, ALanguageIsWrittenOnlyAfterItsDisclaimerIsAccepted) {
+    Sim({"--busy", "1"});
+    Open();
+    ASSERT_TRUE(WaitUntil([&] { return window->DevicePresent(); }));
+    ShowPage(2);
+    auto* additional = Child<QListWidget>("LanguageTntListBox");
+    ASSERT_TRUE(WaitUntil(
+        [&] { return Idle() && Child<QListWidget>("LangReadOnlyTntListBox")->count() > 0; }));
+    const int listed = additional->count();
+    const std::size_t onDevice = DeviceDirectory(FileTypeLanguage).size();
+    files.queuePath(WriteFile("dansk.bin", Entry(72, FileTypeLanguage, 0, 1, 0, "Dansk") +
+                                               std::string(40, 'x')));
+    Child<QPushButton>("ImportLangButton")->click();
+    const int before = transfers;
+
+    dialogs.acceptLanguage = false;
+    Child<QPushButton>("WriteLangButton")->click();
+    EXPECT_FALSE(window->Busy());
+    dialogs.acceptLanguage = true;
+    Child<QPushButton>("WriteLangButton")->click();
+    ASSERT_TRUE(WaitUntil([&] { return transfers == before + 1; }));
+
+    EXPECT_EQ(dialogs.languages, (QStringList{"Dansk", "Dansk"}));
+    ASSERT_EQ(additional->count(), listed + 1);
+    EXPECT_EQ(additional->item(listed)->text(), "Dansk");
+    EXPECT_EQ(DeviceDirectory(FileTypeLanguage).size(), onDevice + 1);
+    EXPECT_EQ(window->Directory().Count(), int(onDevice) + 1);
+    EXPECT_EQ(window->Directory().EntryAt(int(onDevice))->UserFlag, 0xFF);
+}
+
+TEST_F(SetupWindow, TheFourthFailureInARowTurnsTheLampRedAndFreesTheWindow) {
+    Sim({"--drop-connections", "100", "--drop-after", "0"});
+    Open();
+    ASSERT_TRUE(WaitUntil([&] { return window->DevicePresent(); }));
+    ShowPage(1);
+    ASSERT_TRUE(WaitUntil([&] { return transfers == 1; }));
+
+    EXPECT_EQ(sim->Connections(), 4);
+    EXPECT_EQ(
+        prompts.texts("warning"),
+        QStringList{"No progress in infrared transfer - communication interrupted or not ready!"});
+    auto* reading = Child<TLEDLabel>("LEDLabelRead");
+    EXPECT_TRUE(reading->Lit());
+    EXPECT_EQ(reading->Color(), lcRed);
+    EXPECT_TRUE(Child<QTabWidget>("TabPageControl")->isEnabled());
+    EXPECT_EQ(Text("StatusPanel1"), "");
+}
+
+TEST_F(SetupWindow, ExitAfterADeleteCleansUpTheDeviceMemory) {
+    Sim({"--busy", "1"});
+    UploadTwoUserPictures();
+    Open();
+    ShowPicturesFilled(2, 2);
+    Click("PicturesListBox", 0);
+    prompts.queue(platform::Answer::Yes);
+    window->DeleteFileButtonClick();
+    ASSERT_TRUE(WaitUntil([&] { return transfers == 3; }));
+
+    EXPECT_EQ(Child<QListWidget>("PicturesListBox")->count(), 1);
+    EXPECT_EQ(DeviceDirectory(FileTypePicture).size(), 3u);
+    EXPECT_EQ(window->Directory().Count(), 3);
+    EXPECT_EQ(window->Directory().EntryAt(2)->NameText(), "Wreck");
+    EXPECT_EQ(window->Directory().EntryAt(2)->Index, 3);
+    EXPECT_EQ(sim->CleanUps(), 0);
+
+    window->ExitButtonClick();
+    ASSERT_TRUE(WaitUntil([&] { return ends == 1; }));
+    EXPECT_EQ(sim->CleanUps(), 1);
+}
+
+TEST_F(SetupWindow, ExitWithoutADeleteEndsAtOnce) {
+    Sim();
+    Open();
+    ShowPicturesFilled(2, 0);
+    window->ExitButtonClick();
+    EXPECT_EQ(ends, 1);
+    EXPECT_EQ(sim->CleanUps(), 0);
+}
+
+} // namespace

@@ -703,4 +703,54 @@ TEST_F(DCSettingsWindow, DepthLimitFollowsAUnitChange) {
     EXPECT_EQ(window->Work().DepthLimit, 4061);
 }
 
+// Tank 1 at 80 % on model 17 fixes both its maxima at 1.6 bar, with the notice once.
+TEST_F(DCSettingsWindow, Model17TankOneAtEightyPercentFixesBothMaxima) {
+    OpenWindow({"--model", "17", "--device-id", "71495802"}); // 0x0442F07A: O2 up to 100 %
+    ASSERT_EQ(window->Work().PPO2Max, 1400);
+    ASSERT_EQ(window->eMix[0]->Maximum(), 100);
+    window->eMix[0]->SetValue(80);
+    EXPECT_EQ(window->Work().PPO2Max, 1600);
+    EXPECT_EQ(window->Work().PPO2MaxUser, 1600);
+    EXPECT_EQ(window->ePO2Max[0]->Value(), 1600);
+    EXPECT_EQ(window->ePO2MaxUser[0]->Value(), 1600);
+    window->eMix[0]->SetValue(85);
+    EXPECT_EQ(Prompts().texts().count(QLatin1String(gasrules::Mix80Notice)), 1);
+}
+
+// On the Rul 2G tank 1's user maximum lowered into tank D's MOD climbs back in 50 mbar steps.
+TEST_F(DCSettingsWindow, Rul2GTankOneMaximumClimbsBackFromTankD) {
+    OpenWindow({"--model", "18", "--device-id", "1030717438"}); // 0x3D6F7FFE
+    window->cbDecoGas->setChecked(true);
+    window->eMix[0]->SetValue(32);
+    window->eMix[2]->SetValue(40);
+    window->ePO2MaxUser[2]->SetValue(1400);
+    ASSERT_EQ(window->Work().PPO2MaxT3User, 1400);
+    window->ePO2MaxUser[0]->SetValue(1000);
+    const TDCSettings& w = window->Work();
+    EXPECT_EQ(w.PPO2MaxUser, 1250);
+    EXPECT_EQ(window->ePO2MaxUser[0]->Value(), 1250);
+    EXPECT_TRUE(gasrules::RespectsSpacing(w, 1400, 40, w.PPO2MaxUser, 32));
+    EXPECT_TRUE(Prompts().texts().contains(QString::fromStdString(gasrules::ModNotice(true))));
+}
+
+// Model 17 with tank 2 switched on before its mix is set (tank D's is): a higher user maximum
+// raises its lowest position until the next mix lies 3 m above tank 1.
+TEST_F(DCSettingsWindow, Model17UnsetTankTwoLowerLimitClimbs) {
+    OpenWindow({"--model", "17"});
+    window->rbPMG.SetItem(0);
+    window->cbTankOnT3->setChecked(true);
+    window->cbTankOnT2->setChecked(true);
+    ASSERT_TRUE(window->Work().GetTankOnT2());
+    window->eMix[2]->SetValue(50);
+    ASSERT_EQ(window->Work().GetMixT2(), 0);
+    const int before = window->eMix[1]->Minimum();
+    window->ePO2MaxUser[1]->SetValue(1600);
+    const TDCSettings& w = window->Work();
+    const int lowest = window->eMix[1]->Minimum();
+    EXPECT_GT(lowest, before);
+    EXPECT_TRUE(gasrules::RespectsSpacing(w, w.PPO2MaxT2User, lowest + 1, w.PPO2MaxUser, w.MixT1));
+    EXPECT_FALSE(gasrules::RespectsSpacing(w, w.PPO2MaxT2User, lowest, w.PPO2MaxUser, w.MixT1));
+    EXPECT_EQ(w.GetMixT2(), 0);
+}
+
 } // namespace

@@ -738,13 +738,15 @@ void TDiveComputerSettings::ConnectHandlers() {
         connect(ePO2MaxUser[t], &TStepper::valueChanged, this, [this, t](int v) {
             if (updating_)
                 return;
-            gasrules::ApplyPPO2(work_, t, false, v);
+            ShowGasNotices(gasrules::ApplyPPO2(work_, t, false, v), t != 0);
+            if (t != 0)
+                RaiseUnsetTankLimit(t);
             ShowGasValues();
         });
         connect(ePO2Max[t], &TStepper::valueChanged, this, [this, t](int v) {
             if (updating_)
                 return;
-            gasrules::ApplyPPO2(work_, t, true, v);
+            ShowGasNotices(gasrules::ApplyPPO2(work_, t, true, v), false);
             ShowGasValues();
         });
     }
@@ -1332,6 +1334,7 @@ void TDiveComputerSettings::ShowSettings(bool readOk) {
     for (int t = 0; t < 3; ++t)
         mix80Notice_[t] = gas.Mix80Notice[std::size_t(t)];
     modNoticeShown_ = false;
+    std::fill(std::begin(raisedMixMin_), std::end(raisedMixMin_), 0);
     const TDCSettings read = work_;
     updating_ = true;
     editable_ = (w.IsKestoModel() || newGen) && !w.IsSOSMode();
@@ -1787,14 +1790,14 @@ void TDiveComputerSettings::ShowMods() {
 }
 
 void TDiveComputerSettings::MixChange(int tank) {
-    const bool model24 = work_.ModelCode == 24 || work_.ModelCode == 28;
-    std::uint16_t* maxima[3] = {model24 ? &work_.PPO2Max : &work_.PPO2MaxUser,
-                                model24 ? &work_.PPO2MaxT2 : &work_.PPO2MaxT2User,
-                                model24 ? &work_.PPO2MaxT3 : &work_.PPO2MaxT3User};
-    int mix = eMix[tank]->Value();
+    // A mix change sets the other tanks' lower limits afresh.
+    std::fill(std::begin(raisedMixMin_), std::end(raisedMixMin_), 0);
+    // The 80 % rule first: the maxima it sets count for the spacing.
+    gasrules::TGasNotices notices = gasrules::ApplyMix80(work_, tank);
     // The Rul 2G keeps tank 1's MOD below tank D's: the moved tank steps until it does.
     if (work_.IsOrvistoRul2G() && tank != 1) {
         bool moved = false;
+        const int mix = tank == 0 ? work_.MixT1 : work_.GetMixT3();
         const int kept =
             tank == 0 ? gasrules::Rul2GTank1Mix(work_, mix, moved)
                       : gasrules::Rul2GTankDMix(work_, mix, gasrules::MaxO2Percent(work_), moved);
@@ -1803,24 +1806,49 @@ void TDiveComputerSettings::MixChange(int tank) {
                 work_.MixT1 = std::uint8_t(kept);
             else
                 work_.SetMixT3(std::uint8_t(kept));
-            mix = kept;
-            if (tank == 0 || !modNoticeShown_) {
-                modNoticeShown_ = true;
-                prompts().warning(Q(gasrules::ModNotice(work_.IsPMG())));
-            }
+            notices.ModNotice = true;
         }
     }
-    if (gasrules::FixPPO2ForMix(mix, *maxima[tank]) && !mix80Notice_[tank]) {
-        mix80Notice_[tank] = true;
-        prompts().warning(QLatin1String(gasrules::Mix80Notice));
-    }
+    ShowGasNotices(notices, tank != 0);
     // The other tanks' limits follow; an 80 % mix holds its maximum.
     ShowGasValues();
+}
+
+// The 80 % notice once per tank; the MOD notice once per read for tank D's changes, every time
+// for tank 1's.
+void TDiveComputerSettings::ShowGasNotices(const gasrules::TGasNotices& notices,
+                                           bool modNoticeOnce) {
+    for (std::size_t t = 0; t < 3; ++t)
+        if (notices.Mix80[t] && !mix80Notice_[t]) {
+            mix80Notice_[t] = true;
+            prompts().warning(QLatin1String(gasrules::Mix80Notice));
+        }
+    if (notices.ModNotice && !(modNoticeOnce && modNoticeShown_)) {
+        modNoticeShown_ = modNoticeShown_ || modNoticeOnce;
+        prompts().warning(Q(gasrules::ModNotice(work_.IsPMG())));
+    }
+}
+
+// A tank switched on without a mix keeps its lowest position shallow enough for the spacing
+// against tank 1 at its new user maximum.
+void TDiveComputerSettings::RaiseUnsetTankLimit(int tank) {
+    const TDCSettings& w = work_;
+    const bool unset = tank == 1 ? w.GetTankOnT2() && w.GetMixT2() == 0
+                                 : (w.IsOrvistoRul2G() || w.GetTankOnT3()) && w.GetMixT3() == 0;
+    if (!unset)
+        return;
+    bool satisfied = true;
+    raisedMixMin_[tank] =
+        gasrules::RaisedMixMin(w, tank == 1 ? w.PPO2MaxT2User : w.PPO2MaxT3User,
+                               eMix[tank]->Minimum(), eMix[tank]->Maximum(), satisfied);
+    if (!satisfied)
+        prompts().warning(QLatin1String(gasrules::ModsChangedNotice));
 }
 
 void TDiveComputerSettings::TankOnClick() {
     if (updating_)
         return;
+    std::fill(std::begin(raisedMixMin_), std::end(raisedMixMin_), 0);
     const bool pmg = work_.IsZenthra() && work_.IsPMG();
     if (!cbTankOnT3->isChecked())
         cbTankOnT2->setChecked(false);
@@ -1859,8 +1887,9 @@ void TDiveComputerSettings::ShowGasLayout(const gasrules::TGasPage& page) {
     for (std::size_t t = 0; t < 3; ++t) {
         const gasrules::TTankControls& c = page.Tank[t];
         TStepper* mix = eMix[t];
-        mix->SetRange(c.MixMin, c.MixMax, 1);
-        mix->SetValue(c.MixPosition);
+        const int lowest = std::max(c.MixMin, std::min(raisedMixMin_[t], c.MixMax));
+        mix->SetRange(lowest, c.MixMax, 1);
+        mix->SetValue(std::max(c.MixPosition, lowest));
         mix->setEnabled(gases && c.MixEditable);
         mix->SetBlank(!c.MixShown);
         ePO2Max[t]->SetRange(c.AbsoluteMin, c.AbsoluteMax, gasrules::PPO2Step);

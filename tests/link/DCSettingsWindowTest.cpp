@@ -753,4 +753,19 @@ TEST_F(DCSettingsWindow, Model17UnsetTankTwoLowerLimitClimbs) {
     EXPECT_EQ(w.GetMixT2(), 0);
 }
 
+// Model 17: tank 2's lowest position is no "off"; a mix below tank 1's is raised to it.
+TEST_F(DCSettingsWindow, Model17TankTwoNeverBelowTankOne) {
+    OpenWindow({"--model", "17"});
+    window->rbPMG.SetItem(0);
+    window->cbTankOnT3->setChecked(true);
+    window->cbTankOnT2->setChecked(true);
+    window->eMix[2]->SetValue(50);
+    window->eMix[1]->SetValue(40);
+    window->eMix[0]->SetValue(32);
+    window->eMix[1]->SetValue(window->eMix[1]->Minimum());
+    EXPECT_EQ(window->Work().GetMixT2(), 32);
+    EXPECT_EQ(window->eMix[1]->Value(), 32);
+    EXPECT_TRUE(window->Work().GetTankOnT2());
+}
+
 } // namespace

@@ -435,4 +435,55 @@ TEST(GasRules, LowerLimitOfAnUnsetTankClimbsUntilSpaced) {
     EXPECT_FALSE(satisfied);
 }
 
+TEST(GasRules, MixesSetByTheUser) {
+    auto model24 = [](int mix1, int mix2, int mix3) {
+        TDCSettings s = Model(24);
+        s.PPO2Max = s.PPO2MaxT2 = s.PPO2MaxT3 = 1400;
+        s.MixT1 = std::uint8_t(mix1);
+        s.SetMixT2(std::uint8_t(mix2));
+        s.SetMixT3(std::uint8_t(mix3));
+        return s;
+    };
+    struct Case {
+        const char* name;
+        TDCSettings settings;
+        int tank, position, lowest;
+        int mix1, mix2, mix3;
+        bool tankTwoOn;
+    } cases[] = {
+        // Model 24: the lowest position switches tank 2 off, tank D with tank 2.
+        {"model 24, tank 2 off", model24(32, 36, 50), 1, 31, 31, 32, 0, 50, false},
+        {"model 24, tank D off", model24(32, 36, 50), 2, 35, 35, 32, 0, 0, false},
+        // Tank 2 set while tank D is not: tank D follows it.
+        {"model 24, tank D follows", model24(32, 0, 0), 1, 40, 31, 32, 40, 40, false},
+        // Model 17: the lowest position is a mix, raised to the tank below.
+        {"model 17, tank 2 at its lowest", ThreeTanks(32, 1400, 36, 1400, 1600, 50, 1400), 1, 31,
+         31, 32, 32, 50, true},
+        {"model 17, tank D below tank 2", ThreeTanks(32, 1400, 36, 1400, 1600, 50, 1400), 2, 35, 35,
+         32, 36, 36, true},
+        {"model 17, tank 1 above tank 2", ThreeTanks(32, 1400, 36, 1400, 1600, 50, 1400), 0, 37, 21,
+         36, 36, 50, true},
+        {"model 17, tank 2 set, tank D not", ThreeTanks(32, 1400, 0, 1400, 1600, 0, 1400), 1, 40,
+         31, 32, 40, 40, true},
+        // Rul 2G: tank D's lowest position (tank 1's mix) switches it off.
+        {"Rul 2G, tank D off", Rul2G(1400, 1400, 50, 1400), 2, 32, 32, 32, 0, 0, false},
+    };
+    for (Case& c : cases) {
+        TDCSettings& s = c.settings;
+        ApplyMix(s, c.tank, c.position, c.lowest);
+        EXPECT_EQ(s.MixT1, c.mix1) << c.name;
+        EXPECT_EQ(s.GetMixT2(), c.mix2) << c.name;
+        EXPECT_EQ(s.GetMixT3(), c.mix3) << c.name;
+        EXPECT_EQ(s.GetTankOnT2(), c.tankTwoOn) << c.name;
+    }
+}
+
+TEST(GasRules, MixOfEightyPercentSetByTheUserFixesItsMaximum) {
+    TDCSettings s = ThreeTanks(32, 1400, 36, 1400, 1600, 50, 1400);
+    const TGasNotices n = ApplyMix(s, 2, 85, 35);
+    EXPECT_TRUE(n.Mix80[2]);
+    EXPECT_EQ(s.GetMixT3(), 85);
+    EXPECT_EQ(s.PPO2MaxT3User, 1600);
+}
+
 } // namespace

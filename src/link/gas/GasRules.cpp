@@ -311,6 +311,56 @@ TGasNotices ApplyMix80(TDCSettings& w, int tank) {
     return n;
 }
 
+TGasNotices ApplyMix(TDCSettings& w, int tank, int position, int lowest) {
+    TGasNotices n;
+    const bool zenthra = w.IsZenthra(), rul2G = w.IsOrvistoRul2G(), model24 = w.ModelCode == 24;
+    int p = std::clamp(position, 0, 100);
+    if (tank == 0) {
+        if (w.ModelCode == 16 || w.ModelCode == 20)
+            return n;
+        // Model 17: tank 1 never richer than the next tank on (once that tank has a mix).
+        const int next = w.GetTankOnT2() ? w.GetMixT2() : w.GetTankOnT3() ? w.GetMixT3() : 0;
+        if (zenthra && next > 20)
+            p = std::min(p, next);
+        w.MixT1 = std::uint8_t(p);
+    } else if (tank == 1) {
+        if (!model24 && !(w.GetTankOnT2() && w.GetTankOnT3()))
+            return n;
+        if (p == lowest && !zenthra) {
+            w.SetMixT2(0);
+            return n;
+        }
+        p = std::max(p, int(w.MixT1));
+        w.SetMixT2(std::uint8_t(p));
+        if (w.GetMixT3() <= 20)
+            Merge(n, ApplyMix(w, 2, p, -1));
+    } else {
+        if (!model24 && !rul2G && !w.GetTankOnT3())
+            return n;
+        if (p == lowest && !zenthra) {
+            w.SetMixT3(0);
+            if (model24)
+                w.SetMixT2(0);
+            return n;
+        }
+        p = std::max(p, int(w.MixT1));
+        if (model24 || w.GetTankOnT2())
+            p = std::max(p, int(w.GetMixT2()));
+        w.SetMixT3(std::uint8_t(p));
+    }
+    Merge(n, ApplyMix80(w, tank));
+    // The Rul 2G keeps tank 1's MOD below tank D's: the moved tank steps until it does.
+    if (rul2G && tank != 1) {
+        bool moved = false;
+        if (tank == 0)
+            w.MixT1 = std::uint8_t(Rul2GTank1Mix(w, w.MixT1, moved));
+        else
+            w.SetMixT3(std::uint8_t(Rul2GTankDMix(w, w.GetMixT3(), MaxO2Percent(w), moved)));
+        n.ModNotice = n.ModNotice || moved;
+    }
+    return n;
+}
+
 int RaisedMixMin(const TDCSettings& w, int ppo2, int low, int high, bool& satisfied) {
     const int tankOne = ModPressure(w, w.PPO2MaxUser, w.MixT1);
     auto tooDeep = [&](int mix) { return ModPressure(w, ppo2, mix) + ModSpacing(w) > tankOne; };

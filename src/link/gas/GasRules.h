@@ -80,6 +80,13 @@ TGasNotices ApplyPPO2(TDCSettings& work, int tank, bool absolute, int mbar);
 // user maximum; on the older models the tank's absolute maximum (tank 1's user one mirrors it).
 TGasNotices ApplyMix80(TDCSettings& work, int tank);
 
+// A mix the user sets for a tank (0..2) at up-down position `position`, `lowest` being that
+// up-down's lowest position. The lowest position switches tank 2 or D off except on model 17
+// (tank D takes tank 2 along on model 24); a mix below an earlier tank's is raised to it, and on
+// model 17 tank 1 stays at or below tank 2 (or tank D). Tank 2 set while tank D is not gives
+// tank D its mix. Then the 80 % rule, and on the Rul 2G the spacing of tank 1 and tank D.
+TGasNotices ApplyMix(TDCSettings& work, int tank, int position, int lowest);
+
 // The lowest position of a tank whose mix is not set yet (model 17 tank 2 or tank D, Rul 2G
 // tank D) at user maximum `ppo2`: raised from `low` while the next mix's MOD would lie within the
 // spacing of tank 1's; never past `high`. `satisfied` is false when even `high` falls short.

@@ -721,18 +721,8 @@ void TDiveComputerSettings::ConnectHandlers() {
     // Gases: the values go into Work as they stand.
     for (int t = 0; t < 3; ++t) {
         connect(eMix[t], &TStepper::valueChanged, this, [this, t](int v) {
-            if (updating_)
-                return;
-            // On model 24 the lowest position of tanks 2 and D (one below tank 1) is "off".
-            if (t > 0 && work_.ModelCode == 24 && v == eMix[t]->Minimum())
-                v = 0;
-            if (t == 0)
-                work_.MixT1 = std::uint8_t(v);
-            else if (t == 1)
-                work_.SetMixT2(std::uint8_t(v));
-            else
-                work_.SetMixT3(std::uint8_t(v));
-            MixChange(t);
+            if (!updating_)
+                MixChange(t, v);
         });
         // A maximum the rules change shows as stored.
         connect(ePO2MaxUser[t], &TStepper::valueChanged, this, [this, t](int v) {
@@ -1789,27 +1779,10 @@ void TDiveComputerSettings::ShowMods() {
                              : QStringLiteral("--"));
 }
 
-void TDiveComputerSettings::MixChange(int tank) {
+void TDiveComputerSettings::MixChange(int tank, int position) {
     // A mix change sets the other tanks' lower limits afresh.
     std::fill(std::begin(raisedMixMin_), std::end(raisedMixMin_), 0);
-    // The 80 % rule first: the maxima it sets count for the spacing.
-    gasrules::TGasNotices notices = gasrules::ApplyMix80(work_, tank);
-    // The Rul 2G keeps tank 1's MOD below tank D's: the moved tank steps until it does.
-    if (work_.IsOrvistoRul2G() && tank != 1) {
-        bool moved = false;
-        const int mix = tank == 0 ? work_.MixT1 : work_.GetMixT3();
-        const int kept =
-            tank == 0 ? gasrules::Rul2GTank1Mix(work_, mix, moved)
-                      : gasrules::Rul2GTankDMix(work_, mix, gasrules::MaxO2Percent(work_), moved);
-        if (moved) {
-            if (tank == 0)
-                work_.MixT1 = std::uint8_t(kept);
-            else
-                work_.SetMixT3(std::uint8_t(kept));
-            notices.ModNotice = true;
-        }
-    }
-    ShowGasNotices(notices, tank != 0);
+    ShowGasNotices(gasrules::ApplyMix(work_, tank, position, eMix[tank]->Minimum()), tank != 0);
     // The other tanks' limits follow; an 80 % mix holds its maximum.
     ShowGasValues();
 }

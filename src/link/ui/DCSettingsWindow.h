@@ -195,7 +195,7 @@ private:
 
     // Gas page.
     void ShowMods();
-    void MixChange(int tank);
+    void MixChange(int tank, int position);
     void TankOnClick();
     void ShowGasValues();
     void ShowGasLayout(const gasrules::TGasPage& page);

@@ -289,6 +289,14 @@ TEST(GasRules, PPO2MaximaSetByTheUser) {
     ApplyPPO2(t2, 1, true, 1500);
     EXPECT_EQ(t2.PPO2MaxT2, 1500);
     EXPECT_EQ(t2.PPO2MaxT2User, 1500);
+    // Tank 1's absolute maximum leads those of tanks 2 and D, cutting their user maxima.
+    t2.SetPPO2MaxInForce(true);
+    t2.PPO2MaxT3User = 1550;
+    ApplyPPO2(t2, 0, true, 1300);
+    EXPECT_EQ(t2.PPO2MaxT2, 1300);
+    EXPECT_EQ(t2.PPO2MaxT3, 1300);
+    EXPECT_EQ(t2.PPO2MaxT2User, 1300);
+    EXPECT_EQ(t2.PPO2MaxT3User, 1300);
 }
 
 // The Rul 2G with tank 1 at 32 % and tank D at `mixD`, both maxima as given, salt water.

@@ -233,7 +233,12 @@ TGasNotices ApplyPPO2(TDCSettings& w, int tank, bool absolute, int mbar) {
         if (absolute) {
             w.PPO2Max = v;
             if (newGen) {
+                // Tanks 2 and D follow; a user maximum of a tank in use stays within its own.
                 w.PPO2MaxT2 = w.PPO2MaxT3 = v;
+                if (w.GetTankOnT2())
+                    w.PPO2MaxT2User = Within(w.PPO2MaxT2User, v);
+                if (w.GetTankOnT3() || w.IsOrvistoRul2G())
+                    w.PPO2MaxT3User = Within(w.PPO2MaxT3User, v);
                 if (w.PPO2MaxUser > v)
                     return ApplyPPO2(w, 0, false, v);
             } else {

@@ -26,6 +26,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -766,6 +767,30 @@ TEST_F(DCSettingsWindow, Model17TankTwoNeverBelowTankOne) {
     EXPECT_EQ(window->Work().GetMixT2(), 32);
     EXPECT_EQ(window->eMix[1]->Value(), 32);
     EXPECT_TRUE(window->Work().GetTankOnT2());
+}
+
+// The Rul 2G's tank D notice comes once, again after a mouse press on tank D's O2 edit.
+TEST_F(DCSettingsWindow, Rul2GTankDNoticeOnceUntilTankDIsPressed) {
+    OpenWindow({"--model", "18", "--device-id", "1030717438"}); // 0x3D6F7FFE
+    window->cbDecoGas->setChecked(true);
+    window->eMix[0]->SetValue(32);
+    window->ePO2MaxUser[0]->SetValue(1400);
+    window->ePO2MaxUser[2]->SetValue(1400);
+    const QString notice = QString::fromStdString(gasrules::ModNotice(true));
+    auto lowerTankD = [&] {
+        window->eMix[2]->SetValue(50);
+        window->eMix[2]->SetValue(33);
+        EXPECT_GT(window->Work().GetMixT3(), 33);
+    };
+    lowerTankD();
+    lowerTankD();
+    EXPECT_EQ(Prompts().texts().count(notice), 1);
+    const QPointF at(window->eMix[2]->rect().center());
+    QMouseEvent press(QEvent::MouseButtonPress, at, window->eMix[2]->mapToGlobal(at),
+                      Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(window->eMix[2], &press);
+    lowerTankD();
+    EXPECT_EQ(Prompts().texts().count(notice), 2);
 }
 
 } // namespace

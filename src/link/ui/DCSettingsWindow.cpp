@@ -773,6 +773,8 @@ void TDiveComputerSettings::ConnectHandlers() {
     connect(cbTankOnT3, &QCheckBox::toggled, this, [this] { TankOnClick(); });
     tsO2Set->setMouseTracking(true);
     tsO2Set->installEventFilter(this);
+    // A press on tank D's O2 edit lets its MOD notice come once more.
+    eMix[2]->installEventFilter(this);
     // Leaving the gas page runs the spacing check; when MODs moved the page stays.
     connect(pcDCSettings, &QTabWidget::currentChanged, this, [this](int index) {
         if (pcDCSettings->widget(currentPage_) == tsO2Set && index != currentPage_ &&
@@ -1764,6 +1766,8 @@ void TDiveComputerSettings::cbBcklOnOffClick() {
 bool TDiveComputerSettings::eventFilter(QObject* watched, QEvent* e) {
     if (watched == tsO2Set && (e->type() == QEvent::MouseMove || e->type() == QEvent::Enter))
         GasGroupTouched = true;
+    if (watched == eMix[2] && e->type() == QEvent::MouseButtonPress)
+        modNoticeShown_ = false;
     return QDialog::eventFilter(watched, e);
 }
 

@@ -734,24 +734,34 @@ TEST_F(DCSettingsWindow, Rul2GTankOneMaximumClimbsBackFromTankD) {
     EXPECT_TRUE(Prompts().texts().contains(QString::fromStdString(gasrules::ModNotice(true))));
 }
 
-// Model 17 with tank 2 switched on before its mix is set (tank D's is): a higher user maximum
-// raises its lowest position until the next mix lies 3 m above tank 1.
-TEST_F(DCSettingsWindow, Model17UnsetTankTwoLowerLimitClimbs) {
+// The Rul 2G's tank D opened without a mix: a higher user maximum raises its lowest position
+// until the next mix lies 3 m above tank 1.
+TEST_F(DCSettingsWindow, Rul2GUnsetTankDLowerLimitClimbs) {
+    OpenWindow({"--model", "18", "--device-id", "1030717438"}); // 0x3D6F7FFE
+    window->cbDecoGas->setChecked(true);
+    ASSERT_EQ(window->Work().GetMixT3(), 0);
+    const int before = window->eMix[2]->Minimum();
+    window->ePO2MaxUser[2]->SetValue(1600);
+    const TDCSettings& w = window->Work();
+    const int lowest = window->eMix[2]->Minimum();
+    EXPECT_GT(lowest, before);
+    EXPECT_TRUE(gasrules::RespectsSpacing(w, w.PPO2MaxT3User, lowest + 1, w.PPO2MaxUser, w.MixT1));
+    EXPECT_FALSE(gasrules::RespectsSpacing(w, w.PPO2MaxT3User, lowest, w.PPO2MaxUser, w.MixT1));
+    EXPECT_EQ(w.GetMixT3(), 0);
+    EXPECT_EQ(window->eMix[2]->text(), "--");
+}
+
+// Model 17: a tank switched on without a mix takes the mix it shows, at least tank 1's.
+TEST_F(DCSettingsWindow, Model17TankSwitchedOnTakesAMix) {
     OpenWindow({"--model", "17"});
     window->rbPMG.SetItem(0);
+    ASSERT_EQ(window->Work().GetMixT3(), 0);
     window->cbTankOnT3->setChecked(true);
+    EXPECT_EQ(window->Work().GetMixT3(), window->Work().MixT1);
+    EXPECT_EQ(window->eMix[2]->Value(), window->Work().MixT1);
     window->cbTankOnT2->setChecked(true);
-    ASSERT_TRUE(window->Work().GetTankOnT2());
-    window->eMix[2]->SetValue(50);
-    ASSERT_EQ(window->Work().GetMixT2(), 0);
-    const int before = window->eMix[1]->Minimum();
-    window->ePO2MaxUser[1]->SetValue(1600);
-    const TDCSettings& w = window->Work();
-    const int lowest = window->eMix[1]->Minimum();
-    EXPECT_GT(lowest, before);
-    EXPECT_TRUE(gasrules::RespectsSpacing(w, w.PPO2MaxT2User, lowest + 1, w.PPO2MaxUser, w.MixT1));
-    EXPECT_FALSE(gasrules::RespectsSpacing(w, w.PPO2MaxT2User, lowest, w.PPO2MaxUser, w.MixT1));
-    EXPECT_EQ(w.GetMixT2(), 0);
+    EXPECT_EQ(window->Work().GetMixT2(), window->Work().MixT1);
+    EXPECT_TRUE(window->Work().GetTankOnT2());
 }
 
 // Model 17: tank 2's lowest position is no "off"; a mix below tank 1's is raised to it.

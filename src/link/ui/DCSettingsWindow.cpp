@@ -1836,7 +1836,23 @@ void TDiveComputerSettings::TankOnClick() {
     // The tank-on state lives in bit 7 of the mixes on model 17: store them again.
     work_.SetMixT2(mix2);
     work_.SetMixT3(mix3);
+    // The tanks on run their mix rules again: one without a mix takes the position it shows,
+    // raised to the tank before. Tank D first, which tank 2 leans on.
     ShowGasValues();
+    gasrules::TGasNotices notices;
+    for (const int t : {2, 1}) {
+        const bool on = t == 2 ? work_.GetTankOnT3() : work_.GetTankOnT2();
+        const int mix = t == 2 ? work_.GetMixT3() : work_.GetMixT2();
+        if (!on)
+            continue;
+        const gasrules::TGasNotices n =
+            gasrules::ApplyMix(work_, t, mix > 20 ? mix : eMix[t]->Value(), -1);
+        notices.ModNotice = notices.ModNotice || n.ModNotice;
+        for (std::size_t i = 0; i < 3; ++i)
+            notices.Mix80[i] = notices.Mix80[i] || n.Mix80[i];
+        ShowGasValues();
+    }
+    ShowGasNotices(notices, true);
 }
 
 // Shows Work's gas values, with the limits they leave, without storing them back.

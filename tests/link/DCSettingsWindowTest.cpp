@@ -26,6 +26,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -701,6 +702,105 @@ TEST_F(DCSettingsWindow, DepthLimitFollowsAUnitChange) {
     window->gbUnitsOld.SetItem(1);
     EXPECT_EQ(window->eDepthLimit->text(), "130 ft");
     EXPECT_EQ(window->Work().DepthLimit, 4061);
+}
+
+// Tank 1 at 80 % on model 17 fixes both its maxima at 1.6 bar, with the notice once.
+TEST_F(DCSettingsWindow, Model17TankOneAtEightyPercentFixesBothMaxima) {
+    OpenWindow({"--model", "17", "--device-id", "71495802"}); // 0x0442F07A: O2 up to 100 %
+    ASSERT_EQ(window->Work().PPO2Max, 1400);
+    ASSERT_EQ(window->eMix[0]->Maximum(), 100);
+    window->eMix[0]->SetValue(80);
+    EXPECT_EQ(window->Work().PPO2Max, 1600);
+    EXPECT_EQ(window->Work().PPO2MaxUser, 1600);
+    EXPECT_EQ(window->ePO2Max[0]->Value(), 1600);
+    EXPECT_EQ(window->ePO2MaxUser[0]->Value(), 1600);
+    window->eMix[0]->SetValue(85);
+    EXPECT_EQ(Prompts().texts().count(QLatin1String(gasrules::Mix80Notice)), 1);
+}
+
+// On the Rul 2G tank 1's user maximum lowered into tank D's MOD climbs back in 50 mbar steps.
+TEST_F(DCSettingsWindow, Rul2GTankOneMaximumClimbsBackFromTankD) {
+    OpenWindow({"--model", "18", "--device-id", "1030717438"}); // 0x3D6F7FFE
+    window->cbDecoGas->setChecked(true);
+    window->eMix[0]->SetValue(32);
+    window->eMix[2]->SetValue(40);
+    window->ePO2MaxUser[2]->SetValue(1400);
+    ASSERT_EQ(window->Work().PPO2MaxT3User, 1400);
+    window->ePO2MaxUser[0]->SetValue(1000);
+    const TDCSettings& w = window->Work();
+    EXPECT_EQ(w.PPO2MaxUser, 1250);
+    EXPECT_EQ(window->ePO2MaxUser[0]->Value(), 1250);
+    EXPECT_TRUE(gasrules::RespectsSpacing(w, 1400, 40, w.PPO2MaxUser, 32));
+    EXPECT_TRUE(Prompts().texts().contains(QString::fromStdString(gasrules::ModNotice(true))));
+}
+
+// The Rul 2G's tank D opened without a mix: a higher user maximum raises its lowest position
+// until the next mix lies 3 m above tank 1.
+TEST_F(DCSettingsWindow, Rul2GUnsetTankDLowerLimitClimbs) {
+    OpenWindow({"--model", "18", "--device-id", "1030717438"}); // 0x3D6F7FFE
+    window->cbDecoGas->setChecked(true);
+    ASSERT_EQ(window->Work().GetMixT3(), 0);
+    const int before = window->eMix[2]->Minimum();
+    window->ePO2MaxUser[2]->SetValue(1600);
+    const TDCSettings& w = window->Work();
+    const int lowest = window->eMix[2]->Minimum();
+    EXPECT_GT(lowest, before);
+    EXPECT_TRUE(gasrules::RespectsSpacing(w, w.PPO2MaxT3User, lowest + 1, w.PPO2MaxUser, w.MixT1));
+    EXPECT_FALSE(gasrules::RespectsSpacing(w, w.PPO2MaxT3User, lowest, w.PPO2MaxUser, w.MixT1));
+    EXPECT_EQ(w.GetMixT3(), 0);
+    EXPECT_EQ(window->eMix[2]->text(), "--");
+}
+
+// Model 17: a tank switched on without a mix takes the mix it shows, at least tank 1's.
+TEST_F(DCSettingsWindow, Model17TankSwitchedOnTakesAMix) {
+    OpenWindow({"--model", "17"});
+    window->rbPMG.SetItem(0);
+    ASSERT_EQ(window->Work().GetMixT3(), 0);
+    window->cbTankOnT3->setChecked(true);
+    EXPECT_EQ(window->Work().GetMixT3(), window->Work().MixT1);
+    EXPECT_EQ(window->eMix[2]->Value(), window->Work().MixT1);
+    window->cbTankOnT2->setChecked(true);
+    EXPECT_EQ(window->Work().GetMixT2(), window->Work().MixT1);
+    EXPECT_TRUE(window->Work().GetTankOnT2());
+}
+
+// Model 17: tank 2's lowest position is no "off"; a mix below tank 1's is raised to it.
+TEST_F(DCSettingsWindow, Model17TankTwoNeverBelowTankOne) {
+    OpenWindow({"--model", "17"});
+    window->rbPMG.SetItem(0);
+    window->cbTankOnT3->setChecked(true);
+    window->cbTankOnT2->setChecked(true);
+    window->eMix[2]->SetValue(50);
+    window->eMix[1]->SetValue(40);
+    window->eMix[0]->SetValue(32);
+    window->eMix[1]->SetValue(window->eMix[1]->Minimum());
+    EXPECT_EQ(window->Work().GetMixT2(), 32);
+    EXPECT_EQ(window->eMix[1]->Value(), 32);
+    EXPECT_TRUE(window->Work().GetTankOnT2());
+}
+
+// The Rul 2G's tank D notice comes once, again after a mouse press on tank D's O2 edit.
+TEST_F(DCSettingsWindow, Rul2GTankDNoticeOnceUntilTankDIsPressed) {
+    OpenWindow({"--model", "18", "--device-id", "1030717438"}); // 0x3D6F7FFE
+    window->cbDecoGas->setChecked(true);
+    window->eMix[0]->SetValue(32);
+    window->ePO2MaxUser[0]->SetValue(1400);
+    window->ePO2MaxUser[2]->SetValue(1400);
+    const QString notice = QString::fromStdString(gasrules::ModNotice(true));
+    auto lowerTankD = [&] {
+        window->eMix[2]->SetValue(50);
+        window->eMix[2]->SetValue(33);
+        EXPECT_GT(window->Work().GetMixT3(), 33);
+    };
+    lowerTankD();
+    lowerTankD();
+    EXPECT_EQ(Prompts().texts().count(notice), 1);
+    const QPointF at(window->eMix[2]->rect().center());
+    QMouseEvent press(QEvent::MouseButtonPress, at, window->eMix[2]->mapToGlobal(at),
+                      Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(window->eMix[2], &press);
+    lowerTankD();
+    EXPECT_EQ(Prompts().texts().count(notice), 2);
 }
 
 } // namespace

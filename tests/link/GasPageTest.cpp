@@ -154,6 +154,14 @@ TEST(GasPage, PPO2LimitsPerModel) {
     EXPECT_FALSE(page.Tank[0].UserEnabled);
     EXPECT_FALSE(page.Tank[0].ModShown);
     EXPECT_EQ(page.Tank[1].AbsoluteMax, 1600);
+    // Model 17 and the Rul 2G: tank 1 at 80 % holds both its maxima at 1.6 bar.
+    for (const std::uint32_t id : {0x40u, 0x3D6F7FFEu}) {
+        TDCSettings rich = Gases(id == 0x40u ? 17 : 18, 80, 0, 0, id);
+        rich.SetPPO2MaxInForce(true);
+        page = ShowGasPage(rich);
+        EXPECT_FALSE(page.Tank[0].UserEnabled) << id;
+        EXPECT_FALSE(page.Tank[0].AbsoluteEnabled) << id;
+    }
 }
 
 TEST(GasPage, Rul2GTankDNotSetShowsNoModAndKeepsItsMaximum) {

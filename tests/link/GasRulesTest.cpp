@@ -289,6 +289,209 @@ TEST(GasRules, PPO2MaximaSetByTheUser) {
     ApplyPPO2(t2, 1, true, 1500);
     EXPECT_EQ(t2.PPO2MaxT2, 1500);
     EXPECT_EQ(t2.PPO2MaxT2User, 1500);
+    // Tank 1's absolute maximum leads those of tanks 2 and D, cutting their user maxima.
+    t2.SetPPO2MaxInForce(true);
+    t2.PPO2MaxT3User = 1550;
+    ApplyPPO2(t2, 0, true, 1300);
+    EXPECT_EQ(t2.PPO2MaxT2, 1300);
+    EXPECT_EQ(t2.PPO2MaxT3, 1300);
+    EXPECT_EQ(t2.PPO2MaxT2User, 1300);
+    EXPECT_EQ(t2.PPO2MaxT3User, 1300);
+}
+
+// The Rul 2G with tank 1 at 32 % and tank D at `mixD`, both maxima as given, salt water.
+TDCSettings Rul2G(int user1, int abs1, int mixD, int userD) {
+    TDCSettings s = Model(18, Rul2GDeviceId);
+    s.SetSaltWater(true);
+    s.MixT1 = 32;
+    s.PPO2MaxUser = std::uint16_t(user1);
+    s.PPO2Max = s.PPO2MaxT3 = std::uint16_t(abs1);
+    s.SetMixT3(std::uint8_t(mixD));
+    s.PPO2MaxT3User = std::uint16_t(userD);
+    return s;
+}
+
+TEST(GasRules, EightyPercentFixesTheMaximaOfItsTank) {
+    struct Case {
+        const char* name;
+        int model;
+        std::uint32_t deviceId;
+        int tank, mix;
+        bool changed;
+        std::uint16_t absolute1, user1, absoluteOfTank, userOfTank;
+    } cases[] = {
+        // Tank 1 (or tank D) at 80 % on model 17 and the Rul 2G: tank 1's absolute maximum too.
+        {"model 17, tank 1", 17, 0x40, 0, 80, true, 1600, 1600, 1600, 1600},
+        {"Rul 2G, tank 1", 18, Rul2GDeviceId, 0, 85, true, 1600, 1600, 1600, 1600},
+        {"model 17, tank D", 17, 0x40, 2, 85, true, 1600, 1400, 1600, 1600},
+        {"Rul 2G, tank D", 18, Rul2GDeviceId, 2, 90, true, 1600, 1400, 1600, 1600},
+        {"model 17, tank 2", 17, 0x40, 1, 80, true, 1400, 1400, 1600, 1600},
+        // Older models: the absolute maximum, which tank 1's user maximum mirrors.
+        {"model 28, tank 1", 28, 0, 0, 80, true, 1600, 1600, 1600, 1600},
+        {"model 24, tank D", 24, 0, 2, 80, true, 1400, 1400, 1600, 1400},
+        {"below 80 %", 17, 0x40, 0, 79, false, 1400, 1400, 1400, 1400},
+    };
+    for (const Case& c : cases) {
+        TDCSettings s = Model(c.model, c.deviceId);
+        s.SetPMG(true);
+        s.SetPPO2MaxInForce(true);
+        s.SetTankOnT2(true);
+        s.SetTankOnT3(true);
+        s.MixT1 = 21;
+        s.SetMixT2(21);
+        s.SetMixT3(21);
+        s.PPO2Max = s.PPO2MaxT2 = s.PPO2MaxT3 = 1400;
+        s.PPO2MaxUser = s.PPO2MaxT2User = s.PPO2MaxT3User = 1400;
+        if (c.tank == 0)
+            s.MixT1 = std::uint8_t(c.mix);
+        else if (c.tank == 1)
+            s.SetMixT2(std::uint8_t(c.mix));
+        else
+            s.SetMixT3(std::uint8_t(c.mix));
+        const TGasNotices n = ApplyMix80(s, c.tank);
+        const std::uint16_t absolute[3] = {s.PPO2Max, s.PPO2MaxT2, s.PPO2MaxT3};
+        const std::uint16_t user[3] = {s.PPO2MaxUser, s.PPO2MaxT2User, s.PPO2MaxT3User};
+        EXPECT_EQ(n.Mix80[std::size_t(c.tank)], c.changed) << c.name;
+        EXPECT_EQ(s.PPO2Max, c.absolute1) << c.name;
+        EXPECT_EQ(s.PPO2MaxUser, c.user1) << c.name;
+        EXPECT_EQ(absolute[c.tank], c.absoluteOfTank) << c.name;
+        EXPECT_EQ(user[c.tank], c.userOfTank) << c.name;
+        // Once fixed, touching the mix again changes nothing.
+        EXPECT_FALSE(ApplyMix80(s, c.tank).Mix80[std::size_t(c.tank)]) << c.name;
+    }
+}
+
+TEST(GasRules, Rul2GTankOneUserMaximumStepsUpUntilSpaced) {
+    struct Case {
+        const char* name;
+        TDCSettings settings;
+        int set;
+        bool notice, spaced;
+        std::uint16_t user;
+    } cases[] = {
+        // Lowered too far below its absolute maximum: back up in 50 mbar steps.
+        {"below the absolute", Rul2G(1400, 1400, 40, 1400), 1000, true, true, 0},
+        // At its absolute maximum both go up together.
+        {"at the absolute", Rul2G(1200, 1200, 34, 1200), 1200, true, true, 0},
+        // No position is deep enough: both end at their top.
+        {"no solution", Rul2G(1400, 1400, 25, 1400), 1400, true, false, 1600},
+        {"spaced", Rul2G(1400, 1400, 50, 1400), 1300, false, true, 1300},
+        {"tank D not set", Rul2G(1400, 1400, 0, 1400), 1000, false, true, 1000},
+    };
+    for (Case& c : cases) {
+        TDCSettings& s = c.settings;
+        const TGasNotices n = ApplyPPO2(s, 0, false, c.set);
+        EXPECT_EQ(n.ModNotice, c.notice) << c.name;
+        EXPECT_LE(s.PPO2MaxUser, s.PPO2Max) << c.name;
+        EXPECT_EQ(s.PPO2MaxT3, s.PPO2Max) << c.name;
+        EXPECT_EQ(s.PPO2MaxT2User, s.PPO2MaxUser) << c.name;
+        EXPECT_EQ(RespectsSpacing(s, s.PPO2MaxT3User, s.GetMixT3(), s.PPO2MaxUser, s.MixT1),
+                  c.spaced)
+            << c.name;
+        if (c.user != 0) {
+            EXPECT_EQ(s.PPO2MaxUser, c.user) << c.name;
+        }
+        if (c.notice && c.spaced) {
+            EXPECT_EQ(s.PPO2MaxUser % 50, 0) << c.name;
+            EXPECT_FALSE(
+                RespectsSpacing(s, s.PPO2MaxT3User, s.GetMixT3(), s.PPO2MaxUser - 50, s.MixT1))
+                << c.name;
+        }
+    }
+}
+
+TEST(GasRules, Rul2GTankDUserMaximumStepsDownUntilSpaced) {
+    TDCSettings s = Rul2G(1400, 1600, 36, 1400);
+    TGasNotices n = ApplyPPO2(s, 2, false, 1600);
+    EXPECT_TRUE(n.ModNotice);
+    EXPECT_LT(s.PPO2MaxT3User, 1600);
+    EXPECT_EQ(s.GetMixT3(), 36);
+    EXPECT_TRUE(RespectsSpacing(s, s.PPO2MaxT3User, 36, 1400, 32));
+    EXPECT_FALSE(RespectsSpacing(s, s.PPO2MaxT3User + 50, 36, 1400, 32));
+    // At 79 % or more tank D's mix climbs by 10 instead, fixed at 1.6 bar from 80 %.
+    TDCSettings rich = Rul2G(1000, 1600, 79, 1600);
+    rich.MixT1 = 50;
+    n = ApplyPPO2(rich, 2, false, 1600);
+    EXPECT_TRUE(n.ModNotice);
+    EXPECT_GE(rich.GetMixT3(), 89);
+    EXPECT_EQ(rich.PPO2MaxT3User, 1600);
+    EXPECT_TRUE(RespectsSpacing(rich, 1600, rich.GetMixT3(), 1000, 50));
+    // Spaced, or tank D not set: no notice and the maximum as set.
+    TDCSettings spaced = Rul2G(1400, 1600, 50, 1400);
+    EXPECT_FALSE(ApplyPPO2(spaced, 2, false, 1500).ModNotice);
+    EXPECT_EQ(spaced.PPO2MaxT3User, 1500);
+    TDCSettings unset = Rul2G(1400, 1600, 0, 1400);
+    EXPECT_FALSE(ApplyPPO2(unset, 2, false, 1600).ModNotice);
+    EXPECT_EQ(unset.PPO2MaxT3User, 1600);
+}
+
+TEST(GasRules, LowerLimitOfAnUnsetTankClimbsUntilSpaced) {
+    TDCSettings s = ThreeTanks(32, 1400, 0, 1400, 1600, 80, 1600);
+    bool satisfied = false;
+    const int low = RaisedMixMin(s, 1400, 31, 80, satisfied);
+    EXPECT_TRUE(satisfied);
+    EXPECT_GT(low, 31);
+    EXPECT_TRUE(RespectsSpacing(s, 1400, low + 1, 1400, 32));
+    EXPECT_FALSE(RespectsSpacing(s, 1400, low, 1400, 32));
+    // Already spaced: the limit stays.
+    TDCSettings deep = ThreeTanks(21, 1400, 0, 1000, 1600, 80, 1600);
+    EXPECT_EQ(RaisedMixMin(deep, 1000, 20, 80, satisfied), 20);
+    EXPECT_TRUE(satisfied);
+    // No mix up to the upper limit is shallow enough: the limit stops there.
+    TDCSettings shallow = ThreeTanks(90, 1600, 0, 1600, 1600, 100, 1600);
+    EXPECT_EQ(RaisedMixMin(shallow, 1600, 89, 100, satisfied), 100);
+    EXPECT_FALSE(satisfied);
+}
+
+TEST(GasRules, MixesSetByTheUser) {
+    auto model24 = [](int mix1, int mix2, int mix3) {
+        TDCSettings s = Model(24);
+        s.PPO2Max = s.PPO2MaxT2 = s.PPO2MaxT3 = 1400;
+        s.MixT1 = std::uint8_t(mix1);
+        s.SetMixT2(std::uint8_t(mix2));
+        s.SetMixT3(std::uint8_t(mix3));
+        return s;
+    };
+    struct Case {
+        const char* name;
+        TDCSettings settings;
+        int tank, position, lowest;
+        int mix1, mix2, mix3;
+        bool tankTwoOn;
+    } cases[] = {
+        // Model 24: the lowest position switches tank 2 off, tank D with tank 2.
+        {"model 24, tank 2 off", model24(32, 36, 50), 1, 31, 31, 32, 0, 50, false},
+        {"model 24, tank D off", model24(32, 36, 50), 2, 35, 35, 32, 0, 0, false},
+        // Tank 2 set while tank D is not: tank D follows it.
+        {"model 24, tank D follows", model24(32, 0, 0), 1, 40, 31, 32, 40, 40, false},
+        // Model 17: the lowest position is a mix, raised to the tank below.
+        {"model 17, tank 2 at its lowest", ThreeTanks(32, 1400, 36, 1400, 1600, 50, 1400), 1, 31,
+         31, 32, 32, 50, true},
+        {"model 17, tank D below tank 2", ThreeTanks(32, 1400, 36, 1400, 1600, 50, 1400), 2, 35, 35,
+         32, 36, 36, true},
+        {"model 17, tank 1 above tank 2", ThreeTanks(32, 1400, 36, 1400, 1600, 50, 1400), 0, 37, 21,
+         36, 36, 50, true},
+        {"model 17, tank 2 set, tank D not", ThreeTanks(32, 1400, 0, 1400, 1600, 0, 1400), 1, 40,
+         31, 32, 40, 40, true},
+        // Rul 2G: tank D's lowest position (tank 1's mix) switches it off.
+        {"Rul 2G, tank D off", Rul2G(1400, 1400, 50, 1400), 2, 32, 32, 32, 0, 0, false},
+    };
+    for (Case& c : cases) {
+        TDCSettings& s = c.settings;
+        ApplyMix(s, c.tank, c.position, c.lowest);
+        EXPECT_EQ(s.MixT1, c.mix1) << c.name;
+        EXPECT_EQ(s.GetMixT2(), c.mix2) << c.name;
+        EXPECT_EQ(s.GetMixT3(), c.mix3) << c.name;
+        EXPECT_EQ(s.GetTankOnT2(), c.tankTwoOn) << c.name;
+    }
+}
+
+TEST(GasRules, MixOfEightyPercentSetByTheUserFixesItsMaximum) {
+    TDCSettings s = ThreeTanks(32, 1400, 36, 1400, 1600, 50, 1400);
+    const TGasNotices n = ApplyMix(s, 2, 85, 35);
+    EXPECT_TRUE(n.Mix80[2]);
+    EXPECT_EQ(s.GetMixT3(), 85);
+    EXPECT_EQ(s.PPO2MaxT3User, 1600);
 }
 
 } // namespace

@@ -163,8 +163,9 @@ TGasPage Layout(TDCSettings& w, bool switchOff) {
                         t1.AbsoluteEnabled = false;
                     }
                 }
+                // Tank 1 at 80 % holds both its maxima at 1.6 bar.
                 if (Fixed(m1))
-                    t1.AbsoluteEnabled = false;
+                    t1.UserEnabled = t1.AbsoluteEnabled = false;
             }
         } else {
             for (auto& t : page.Tank)

@@ -155,40 +155,109 @@ int Rul2GTankDMix(const TDCSettings& work, int mix, int maxO2, bool& moved) {
     return mix;
 }
 
-void ApplyPPO2(TDCSettings& w, int tank, bool absolute, int mbar) {
+namespace {
+
+// A limit below the lowest position was never set: its edit shows the lowest position.
+std::uint16_t Within(std::uint16_t value, std::uint16_t limit) {
+    return limit >= PPO2Lowest ? std::min(value, limit) : value;
+}
+
+bool TankDSpacedFromTankOne(const TDCSettings& w) {
+    return RespectsSpacing(w, w.PPO2MaxT3User, w.GetMixT3(), w.PPO2MaxUser, w.MixT1);
+}
+
+void Merge(TGasNotices& into, const TGasNotices& from) {
+    into.ModNotice = into.ModNotice || from.ModNotice;
+    for (std::size_t t = 0; t < 3; ++t)
+        into.Mix80[t] = into.Mix80[t] || from.Mix80[t];
+}
+
+// Rul 2G: tank 1's user maximum climbs in steps until a set tank D lies the spacing above it;
+// the absolute maximum climbs with it while the two are equal. Each round raises the user
+// maximum, which stops at the top of its range.
+TGasNotices Rul2GSpaceTankOne(TDCSettings& w) {
+    TGasNotices n;
+    if (w.GetMixT3() <= 20 || TankDSpacedFromTankOne(w))
+        return n;
+    n.ModNotice = true;
+    while (!TankDSpacedFromTankOne(w) && w.PPO2MaxUser < NewGenerationPPO2Max) {
+        if (w.PPO2Max == w.PPO2MaxUser) {
+            w.PPO2Max = std::uint16_t(std::min(w.PPO2Max + PPO2Step, NewGenerationPPO2Max));
+            w.PPO2MaxT2 = w.PPO2MaxT3 = w.PPO2Max;
+        }
+        const std::uint16_t next = Within(std::uint16_t(w.PPO2MaxUser + PPO2Step), w.PPO2Max);
+        if (next <= w.PPO2MaxUser)
+            break;
+        w.PPO2MaxUser = next;
+    }
+    return n;
+}
+
+// Rul 2G: a set tank D too deep for tank 1 gets shallower: from 79 % its mix climbs by 10 (at
+// 80 % its maximum is fixed), below that its user maximum drops a step. The mix only climbs and
+// the maximum only drops within their ranges, so the loop ends.
+TGasNotices Rul2GSpaceTankD(TDCSettings& w) {
+    TGasNotices n;
+    if (w.GetMixT3() <= 20 || TankDSpacedFromTankOne(w))
+        return n;
+    n.ModNotice = true;
+    const int maxO2 = MaxO2Percent(w);
+    while (!TankDSpacedFromTankOne(w)) {
+        if (w.GetMixT3() >= FixedPPO2Mix - 1) {
+            const int next = std::min(w.GetMixT3() + 10, maxO2);
+            if (next <= w.GetMixT3())
+                break;
+            w.SetMixT3(std::uint8_t(next));
+            Merge(n, ApplyMix80(w, 2));
+        } else if (w.PPO2MaxT3User >= PPO2Lowest + PPO2Step) {
+            w.PPO2MaxT3User = std::uint16_t(w.PPO2MaxT3User - PPO2Step);
+        } else {
+            break;
+        }
+    }
+    return n;
+}
+
+} // namespace
+
+TGasNotices ApplyPPO2(TDCSettings& w, int tank, bool absolute, int mbar) {
+    TGasNotices n;
     const auto v = std::uint16_t(mbar);
     const bool newGen = w.IsNewGeneration();
     const bool model24 = w.ModelCode == 24;
-    // A limit below the lowest position was never set: its edit shows the lowest position.
-    auto within = [](std::uint16_t value, std::uint16_t limit) {
-        return limit >= PPO2Lowest ? std::min(value, limit) : value;
-    };
     if (tank == 0) {
         if (w.ModelCode == 16 || w.ModelCode == 20)
-            return;
+            return n;
         if (w.IsZenthra() && !w.IsPPO2MaxInForce())
-            return;
+            return n;
         if (absolute) {
             w.PPO2Max = v;
             if (newGen) {
+                // Tanks 2 and D follow; a user maximum of a tank in use stays within its own.
                 w.PPO2MaxT2 = w.PPO2MaxT3 = v;
+                if (w.GetTankOnT2())
+                    w.PPO2MaxT2User = Within(w.PPO2MaxT2User, v);
+                if (w.GetTankOnT3() || w.IsOrvistoRul2G())
+                    w.PPO2MaxT3User = Within(w.PPO2MaxT3User, v);
                 if (w.PPO2MaxUser > v)
-                    ApplyPPO2(w, 0, false, v);
+                    return ApplyPPO2(w, 0, false, v);
             } else {
                 w.PPO2MaxUser = v;
             }
-            return;
+            return n;
         }
         if (!newGen) {
             w.PPO2MaxUser = v;
-            return;
+            return n;
         }
-        w.PPO2MaxUser = within(v, w.PPO2Max);
-        if (w.IsOrvistoRul2G())
+        w.PPO2MaxUser = Within(v, w.PPO2Max);
+        if (w.IsOrvistoRul2G()) {
+            n = Rul2GSpaceTankOne(w);
             w.PPO2MaxT2User = w.PPO2MaxUser;
-        else if (!(w.IsZenthra() && w.CapsAllows(0x40000000)))
+        } else if (!(w.IsZenthra() && w.CapsAllows(0x40000000))) {
             w.PPO2MaxT2User = w.PPO2MaxT3User = w.PPO2MaxUser;
-        return;
+        }
+        return n;
     }
     std::uint16_t& user = tank == 1 ? w.PPO2MaxT2User : w.PPO2MaxT3User;
     std::uint16_t& limit = tank == 1 ? w.PPO2MaxT2 : w.PPO2MaxT3;
@@ -196,16 +265,117 @@ void ApplyPPO2(TDCSettings& w, int tank, bool absolute, int mbar) {
     if (model24) {
         if (absolute)
             limit = v;
-        return;
+        return n;
     }
     if (!on)
-        return;
+        return n;
     if (absolute) {
         limit = v;
-        user = within(user, v);
+        user = Within(user, v);
     } else {
-        user = within(v, limit);
+        user = Within(v, limit);
+        if (tank == 2 && w.IsOrvistoRul2G())
+            n = Rul2GSpaceTankD(w);
     }
+    return n;
+}
+
+TGasNotices ApplyMix80(TDCSettings& w, int tank) {
+    TGasNotices n;
+    const int mixes[3] = {w.MixT1, w.GetMixT2(), w.GetMixT3()};
+    if (tank < 0 || tank > 2 || mixes[tank] < FixedPPO2Mix)
+        return n;
+    std::uint16_t* const users[3] = {&w.PPO2MaxUser, &w.PPO2MaxT2User, &w.PPO2MaxT3User};
+    std::uint16_t* const maxima[3] = {&w.PPO2Max, &w.PPO2MaxT2, &w.PPO2MaxT3};
+    if (!w.IsNewGeneration()) {
+        // Older models: the tank's own absolute maximum.
+        if (*maxima[tank] == FixedPPO2)
+            return n;
+        n.Mix80[std::size_t(tank)] = true;
+        Merge(n, ApplyPPO2(w, tank, true, FixedPPO2));
+        return n;
+    }
+    if (tank == 1) {
+        // Tank 2 (model 17): its own absolute maximum and its user maximum.
+        if (w.PPO2MaxT2 == FixedPPO2 && w.PPO2MaxT2User == FixedPPO2)
+            return n;
+        n.Mix80[1] = true;
+        ApplyPPO2(w, 1, true, FixedPPO2);
+        ApplyPPO2(w, 1, false, FixedPPO2);
+        return n;
+    }
+    if (*users[tank] == FixedPPO2)
+        return n;
+    n.Mix80[std::size_t(tank)] = true;
+    // Tank 1's absolute maximum leads; the tank's user maximum follows it to 1.6 bar.
+    Merge(n, ApplyPPO2(w, 0, true, FixedPPO2));
+    if (tank == 0)
+        Merge(n, ApplyPPO2(w, 0, false, FixedPPO2));
+    else if (w.IsOrvistoRul2G() || w.GetTankOnT3())
+        w.PPO2MaxT3User = Within(std::uint16_t(FixedPPO2), w.PPO2MaxT3);
+    return n;
+}
+
+TGasNotices ApplyMix(TDCSettings& w, int tank, int position, int lowest) {
+    TGasNotices n;
+    const bool zenthra = w.IsZenthra(), rul2G = w.IsOrvistoRul2G(), model24 = w.ModelCode == 24;
+    int p = std::clamp(position, 0, 100);
+    if (tank == 0) {
+        if (w.ModelCode == 16 || w.ModelCode == 20)
+            return n;
+        // Model 17: tank 1 never richer than the next tank on (once that tank has a mix).
+        const int next = w.GetTankOnT2() ? w.GetMixT2() : w.GetTankOnT3() ? w.GetMixT3() : 0;
+        if (zenthra && next > 20)
+            p = std::min(p, next);
+        w.MixT1 = std::uint8_t(p);
+    } else if (tank == 1) {
+        if (!model24 && !(w.GetTankOnT2() && w.GetTankOnT3()))
+            return n;
+        if (p == lowest && !zenthra) {
+            w.SetMixT2(0);
+            return n;
+        }
+        p = std::max(p, int(w.MixT1));
+        w.SetMixT2(std::uint8_t(p));
+        if (w.GetMixT3() <= 20)
+            Merge(n, ApplyMix(w, 2, p, -1));
+    } else {
+        if (!model24 && !rul2G && !w.GetTankOnT3())
+            return n;
+        if (p == lowest && !zenthra) {
+            w.SetMixT3(0);
+            if (model24)
+                w.SetMixT2(0);
+            return n;
+        }
+        p = std::max(p, int(w.MixT1));
+        if (model24 || w.GetTankOnT2())
+            p = std::max(p, int(w.GetMixT2()));
+        w.SetMixT3(std::uint8_t(p));
+    }
+    Merge(n, ApplyMix80(w, tank));
+    // The Rul 2G keeps tank 1's MOD below tank D's: the moved tank steps until it does.
+    if (rul2G && tank != 1) {
+        bool moved = false;
+        if (tank == 0)
+            w.MixT1 = std::uint8_t(Rul2GTank1Mix(w, w.MixT1, moved));
+        else
+            w.SetMixT3(std::uint8_t(Rul2GTankDMix(w, w.GetMixT3(), MaxO2Percent(w), moved)));
+        n.ModNotice = n.ModNotice || moved;
+    }
+    return n;
+}
+
+int RaisedMixMin(const TDCSettings& w, int ppo2, int low, int high, bool& satisfied) {
+    const int tankOne = ModPressure(w, w.PPO2MaxUser, w.MixT1);
+    auto tooDeep = [&](int mix) { return ModPressure(w, ppo2, mix) + ModSpacing(w) > tankOne; };
+    high = std::clamp(high, 0, 100);
+    int limit = std::clamp(low, 0, high);
+    // One step per round up to the upper limit: at most 100 rounds.
+    while (limit < high && tooDeep(limit + 1))
+        ++limit;
+    satisfied = limit < high || !tooDeep(std::min(limit + 1, 100));
+    return limit;
 }
 
 void SetPPO2MaxOff(TDCSettings& work, bool off) {

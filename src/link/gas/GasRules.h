@@ -6,6 +6,7 @@
 
 #include "link/DCSettings.h"
 
+#include <array>
 #include <cstdint>
 #include <string>
 
@@ -55,12 +56,41 @@ TSpacingResult EnforceModSpacing(TDCSettings& work);
 int Rul2GTank1Mix(const TDCSettings& work, int mix, bool& moved);
 int Rul2GTankDMix(const TDCSettings& work, int mix, int maxO2, bool& moved);
 
+// The notices a change of the gases makes due; the page shows each as its once-flags allow.
+struct TGasNotices {
+    bool ModNotice = false;                         // the tank-1/tank-D MOD notice (Rul 2G)
+    std::array<bool, 3> Mix80{false, false, false}; // the 80 % rule changed that tank's maximum
+};
+
+// The highest ppO2 position tank 1 (and tank D on the Rul 2G) may take on the new models.
+inline constexpr int NewGenerationPPO2Max = 1600;
+
 // A ppO2 maximum set by the user (tank 0..2; `absolute` or the user maximum): a user maximum is
 // never above its absolute one; on the new-generation models tank 1's absolute maximum is the
 // one of tanks 2 and D too, and its user maximum is theirs unless model 17 offers PMG; on the
 // older models tank 1's user maximum mirrors its absolute one. Nothing changes while model 17
-// has ppO2max OFF.
-void ApplyPPO2(TDCSettings& work, int tank, bool absolute, int mbar);
+// has ppO2max OFF. On the Rul 2G a user maximum that leaves tank 1's MOD within the spacing of
+// a set tank D's is moved in 50 mbar steps until it holds: tank 1's up (its absolute maximum
+// with it when the two are equal), tank D's down (or, from 79 %, tank D's mix up by 10). Every
+// step stops at the end of its range, keeping the nearest state.
+TGasNotices ApplyPPO2(TDCSettings& work, int tank, bool absolute, int mbar);
+
+// The 80 % rule for the mix a tank (0..2) now holds: its maximum goes to 1.6 bar. On model 17
+// and the Rul 2G tank 1 or tank D at 80 % sets tank 1's absolute maximum as well as the tank's
+// user maximum; on the older models the tank's absolute maximum (tank 1's user one mirrors it).
+TGasNotices ApplyMix80(TDCSettings& work, int tank);
+
+// A mix the user sets for a tank (0..2) at up-down position `position`, `lowest` being that
+// up-down's lowest position. The lowest position switches tank 2 or D off except on model 17
+// (tank D takes tank 2 along on model 24); a mix below an earlier tank's is raised to it, and on
+// model 17 tank 1 stays at or below tank 2 (or tank D). Tank 2 set while tank D is not gives
+// tank D its mix. Then the 80 % rule, and on the Rul 2G the spacing of tank 1 and tank D.
+TGasNotices ApplyMix(TDCSettings& work, int tank, int position, int lowest);
+
+// The lowest position of a tank whose mix is not set yet (model 17 tank 2 or tank D, Rul 2G
+// tank D) at user maximum `ppo2`: raised from `low` while the next mix's MOD would lie within the
+// spacing of tank 1's; never past `high`. `satisfied` is false when even `high` falls short.
+int RaisedMixMin(const TDCSettings& work, int ppo2, int low, int high, bool& satisfied);
 
 // "set ppO2max to OFF" on model 17, after the safety code: tanks 2 and D go to 1.6 bar and tank
 // 1's maxima to OFF. Switching it back (only while tank 1 is OFF) gives tank 1 the user maximum

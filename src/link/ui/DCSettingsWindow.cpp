@@ -722,30 +722,22 @@ void TDiveComputerSettings::ConnectHandlers() {
     // Gases: the values go into Work as they stand.
     for (int t = 0; t < 3; ++t) {
         connect(eMix[t], &TStepper::valueChanged, this, [this, t](int v) {
-            if (updating_)
-                return;
-            // On model 24 the lowest position of tanks 2 and D (one below tank 1) is "off".
-            if (t > 0 && work_.ModelCode == 24 && v == eMix[t]->Minimum())
-                v = 0;
-            if (t == 0)
-                work_.MixT1 = std::uint8_t(v);
-            else if (t == 1)
-                work_.SetMixT2(std::uint8_t(v));
-            else
-                work_.SetMixT3(std::uint8_t(v));
-            MixChange(t);
+            if (!updating_)
+                MixChange(t, v);
         });
         // A maximum the rules change shows as stored.
         connect(ePO2MaxUser[t], &TStepper::valueChanged, this, [this, t](int v) {
             if (updating_)
                 return;
-            gasrules::ApplyPPO2(work_, t, false, v);
+            ShowGasNotices(gasrules::ApplyPPO2(work_, t, false, v), t != 0);
+            if (t != 0)
+                RaiseUnsetTankLimit(t);
             ShowGasValues();
         });
         connect(ePO2Max[t], &TStepper::valueChanged, this, [this, t](int v) {
             if (updating_)
                 return;
-            gasrules::ApplyPPO2(work_, t, true, v);
+            ShowGasNotices(gasrules::ApplyPPO2(work_, t, true, v), false);
             ShowGasValues();
         });
     }
@@ -782,6 +774,8 @@ void TDiveComputerSettings::ConnectHandlers() {
     connect(cbTankOnT3, &QCheckBox::toggled, this, [this] { TankOnClick(); });
     tsO2Set->setMouseTracking(true);
     tsO2Set->installEventFilter(this);
+    // A press on tank D's O2 edit lets its MOD notice come once more.
+    eMix[2]->installEventFilter(this);
     // Leaving the gas page runs the spacing check; when MODs moved the page stays.
     connect(pcDCSettings, &QTabWidget::currentChanged, this, [this](int index) {
         if (pcDCSettings->widget(currentPage_) == tsO2Set && index != currentPage_ &&
@@ -1333,6 +1327,7 @@ void TDiveComputerSettings::ShowSettings(bool readOk) {
     for (int t = 0; t < 3; ++t)
         mix80Notice_[t] = gas.Mix80Notice[std::size_t(t)];
     modNoticeShown_ = false;
+    std::fill(std::begin(raisedMixMin_), std::end(raisedMixMin_), 0);
     const TDCSettings read = work_;
     updating_ = true;
     editable_ = (w.IsKestoModel() || newGen) && !w.IsSOSMode();
@@ -1772,6 +1767,8 @@ void TDiveComputerSettings::cbBcklOnOffClick() {
 bool TDiveComputerSettings::eventFilter(QObject* watched, QEvent* e) {
     if (watched == tsO2Set && (e->type() == QEvent::MouseMove || e->type() == QEvent::Enter))
         GasGroupTouched = true;
+    if (watched == eMix[2] && e->type() == QEvent::MouseButtonPress)
+        modNoticeShown_ = false;
     return QDialog::eventFilter(watched, e);
 }
 
@@ -1787,41 +1784,49 @@ void TDiveComputerSettings::ShowMods() {
                              : QStringLiteral("--"));
 }
 
-void TDiveComputerSettings::MixChange(int tank) {
-    const bool model24 = work_.ModelCode == 24 || work_.ModelCode == 28;
-    std::uint16_t* maxima[3] = {model24 ? &work_.PPO2Max : &work_.PPO2MaxUser,
-                                model24 ? &work_.PPO2MaxT2 : &work_.PPO2MaxT2User,
-                                model24 ? &work_.PPO2MaxT3 : &work_.PPO2MaxT3User};
-    int mix = eMix[tank]->Value();
-    // The Rul 2G keeps tank 1's MOD below tank D's: the moved tank steps until it does.
-    if (work_.IsOrvistoRul2G() && tank != 1) {
-        bool moved = false;
-        const int kept =
-            tank == 0 ? gasrules::Rul2GTank1Mix(work_, mix, moved)
-                      : gasrules::Rul2GTankDMix(work_, mix, gasrules::MaxO2Percent(work_), moved);
-        if (moved) {
-            if (tank == 0)
-                work_.MixT1 = std::uint8_t(kept);
-            else
-                work_.SetMixT3(std::uint8_t(kept));
-            mix = kept;
-            if (tank == 0 || !modNoticeShown_) {
-                modNoticeShown_ = true;
-                prompts().warning(Q(gasrules::ModNotice(work_.IsPMG())));
-            }
-        }
-    }
-    if (gasrules::FixPPO2ForMix(mix, *maxima[tank]) && !mix80Notice_[tank]) {
-        mix80Notice_[tank] = true;
-        prompts().warning(QLatin1String(gasrules::Mix80Notice));
-    }
+void TDiveComputerSettings::MixChange(int tank, int position) {
+    // A mix change sets the other tanks' lower limits afresh.
+    std::fill(std::begin(raisedMixMin_), std::end(raisedMixMin_), 0);
+    ShowGasNotices(gasrules::ApplyMix(work_, tank, position, eMix[tank]->Minimum()), tank != 0);
     // The other tanks' limits follow; an 80 % mix holds its maximum.
     ShowGasValues();
+}
+
+// The 80 % notice once per tank; the MOD notice once per read for tank D's changes, every time
+// for tank 1's.
+void TDiveComputerSettings::ShowGasNotices(const gasrules::TGasNotices& notices,
+                                           bool modNoticeOnce) {
+    for (std::size_t t = 0; t < 3; ++t)
+        if (notices.Mix80[t] && !mix80Notice_[t]) {
+            mix80Notice_[t] = true;
+            prompts().warning(QLatin1String(gasrules::Mix80Notice));
+        }
+    if (notices.ModNotice && !(modNoticeOnce && modNoticeShown_)) {
+        modNoticeShown_ = modNoticeShown_ || modNoticeOnce;
+        prompts().warning(Q(gasrules::ModNotice(work_.IsPMG())));
+    }
+}
+
+// A tank switched on without a mix keeps its lowest position shallow enough for the spacing
+// against tank 1 at its new user maximum.
+void TDiveComputerSettings::RaiseUnsetTankLimit(int tank) {
+    const TDCSettings& w = work_;
+    const bool unset = tank == 1 ? w.GetTankOnT2() && w.GetMixT2() == 0
+                                 : (w.IsOrvistoRul2G() || w.GetTankOnT3()) && w.GetMixT3() == 0;
+    if (!unset)
+        return;
+    bool satisfied = true;
+    raisedMixMin_[tank] =
+        gasrules::RaisedMixMin(w, tank == 1 ? w.PPO2MaxT2User : w.PPO2MaxT3User,
+                               eMix[tank]->Minimum(), eMix[tank]->Maximum(), satisfied);
+    if (!satisfied)
+        prompts().warning(QLatin1String(gasrules::ModsChangedNotice));
 }
 
 void TDiveComputerSettings::TankOnClick() {
     if (updating_)
         return;
+    std::fill(std::begin(raisedMixMin_), std::end(raisedMixMin_), 0);
     const bool pmg = work_.IsZenthra() && work_.IsPMG();
     if (!cbTankOnT3->isChecked())
         cbTankOnT2->setChecked(false);
@@ -1832,7 +1837,23 @@ void TDiveComputerSettings::TankOnClick() {
     // The tank-on state lives in bit 7 of the mixes on model 17: store them again.
     work_.SetMixT2(mix2);
     work_.SetMixT3(mix3);
+    // The tanks on run their mix rules again: one without a mix takes the position it shows,
+    // raised to the tank before. Tank D first, which tank 2 leans on.
     ShowGasValues();
+    gasrules::TGasNotices notices;
+    for (const int t : {2, 1}) {
+        const bool on = t == 2 ? work_.GetTankOnT3() : work_.GetTankOnT2();
+        const int mix = t == 2 ? work_.GetMixT3() : work_.GetMixT2();
+        if (!on)
+            continue;
+        const gasrules::TGasNotices n =
+            gasrules::ApplyMix(work_, t, mix > 20 ? mix : eMix[t]->Value(), -1);
+        notices.ModNotice = notices.ModNotice || n.ModNotice;
+        for (std::size_t i = 0; i < 3; ++i)
+            notices.Mix80[i] = notices.Mix80[i] || n.Mix80[i];
+        ShowGasValues();
+    }
+    ShowGasNotices(notices, true);
 }
 
 // Shows Work's gas values, with the limits they leave, without storing them back.
@@ -1860,8 +1881,9 @@ void TDiveComputerSettings::ShowGasLayout(const gasrules::TGasPage& page) {
     for (std::size_t t = 0; t < 3; ++t) {
         const gasrules::TTankControls& c = page.Tank[t];
         TStepper* mix = eMix[t];
-        mix->SetRange(c.MixMin, c.MixMax, 1);
-        mix->SetValue(c.MixPosition);
+        const int lowest = std::max(c.MixMin, std::min(raisedMixMin_[t], c.MixMax));
+        mix->SetRange(lowest, c.MixMax, 1);
+        mix->SetValue(std::max(c.MixPosition, lowest));
         mix->setEnabled(gases && c.MixEditable);
         mix->SetBlank(!c.MixShown);
         ePO2Max[t]->SetRange(c.AbsoluteMin, c.AbsoluteMax, gasrules::PPO2Step);

@@ -37,7 +37,8 @@ class TLinkMonitor;
 class TStepper;
 namespace gasrules {
 struct TGasPage;
-}
+struct TGasNotices;
+} // namespace gasrules
 
 // A radio group of two or three items, asked for its item like the form's radio groups.
 struct TRadioGroup {
@@ -194,10 +195,12 @@ private:
 
     // Gas page.
     void ShowMods();
-    void MixChange(int tank);
+    void MixChange(int tank, int position);
     void TankOnClick();
     void ShowGasValues();
     void ShowGasLayout(const gasrules::TGasPage& page);
+    void ShowGasNotices(const gasrules::TGasNotices& notices, bool modNoticeOnce);
+    void RaiseUnsetTankLimit(int tank);
 
     // Other settings, compass and personalization.
     void ShowOtherPages();
@@ -232,6 +235,7 @@ private:
     bool mix80Notice_[3] = {false, false, false};
     bool modShown_[3] = {false, false, false};
     bool modNoticeShown_ = false;      // the tank-1/tank-D MOD notice, once per read
+    int raisedMixMin_[3] = {0, 0, 0};  // lowest position of an unset tank, raised for spacing
     std::vector<int> workloadChoices_; // TWorkload of each item of cbWL
     QString clockFormat_;
     QTimer* pcClock_;

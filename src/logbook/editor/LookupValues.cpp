@@ -245,6 +245,24 @@ std::int32_t TLookupValues::FindOrAddLookupValue(Dataset& table, const QString& 
     return idx;
 }
 
+std::int32_t TLookupValues::AddTypedSite(const QString& name) {
+    Dataset& site = Data.tblSite;
+    EnsureOpen(site);
+    PostIfEditing(site);
+    const std::int32_t idx = Data.Tables.NextFreeIdx(QStringLiteral("Site"));
+    std::vector<std::pair<QString, QVariant>> attributes;
+    for (const char* attribute : {"Location", "Platform", "Water", "Bottom"})
+        attributes.emplace_back(QString::fromLatin1(attribute) + QStringLiteral("Idx"),
+                                DefaultOf(QString::fromLatin1(attribute), QStringLiteral("Idx")));
+    site.append();
+    site.field(QStringLiteral("Idx")).setValue(idx);
+    site.field(QStringLiteral("Text")).setValue(name);
+    for (const auto& [field, value] : attributes)
+        site.field(field).setValue(value);
+    site.post();
+    return idx;
+}
+
 std::int32_t TLookupValues::RenameLookupValue(Dataset& table, Dataset& target, const QString& field,
                                               const QString& name) {
     if (name.isEmpty()) {

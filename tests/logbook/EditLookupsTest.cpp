@@ -31,14 +31,17 @@ protected:
         ASSERT_TRUE(dir.isValid());
         data = OpenNewContextLogbook(
             context, dir.filePath("lookups.flb"),
-            {"DELETE FROM Suit", "DELETE FROM Tank", "DELETE FROM Weather",
+            {"DELETE FROM Suit", "DELETE FROM Tank", "DELETE FROM Weather", "DELETE FROM Site",
+             "DELETE FROM Location",
+             "INSERT INTO Location (Idx, Text) VALUES (1, 'Egypt'), (2, 'Malta')",
+             "INSERT INTO Site (Idx, Text, LocationIdx) VALUES (1, 'Reef', 1), (2, 'Wall', 1)",
              "INSERT INTO Suit (Idx, Text) VALUES (1, 'Dry'), (2, 'Wet')",
              "INSERT INTO Weather (Idx, Text) VALUES (1, 'Sunny'), (2, 'Cloudy')",
              "INSERT INTO Tank (Idx, Text, Volume, NominalPressure, GasType) VALUES "
              "(1, '12l', 12, 200, 0), (2, '15l', 15, 232, 1)",
              "INSERT INTO Dives (Idx, DiveNumber, Date, Immersion, SuitIdx, WeatherIdx, Tank1Idx, "
-             "Tank3Idx) VALUES (10, 1, 45001, 0.5, 1, 1, 1, 2), (20, 2, 45002, 0.5, 2, 1, 2, "
-             "NULL)"});
+             "Tank3Idx, SiteIdx) VALUES (10, 1, 45001, 0.5, 1, 1, 1, 2, 1), "
+             "(20, 2, 45002, 0.5, 2, 1, 2, NULL, 2)"});
         ASSERT_NE(data, nullptr) << prompts.texts().join("|").toStdString();
         form = Own(context, std::make_unique<TEditForm>(
                                 *data, platform::settings::FormStorage(store, "Edit"), nullptr));
@@ -187,6 +190,27 @@ TEST_F(EditLookupsTest, TankSheetCancelPutsAnExistingTankBack) {
         EXPECT_EQ(gas->currentIndex(), 0);
         EXPECT_EQ(rows("Tank"), QStringList({"1:12l", "2:15l"}));
         EXPECT_EQ(stored("Dives", "Tank1Idx", 10).toInt(), 1);
+    });
+}
+
+TEST_F(EditLookupsTest, ChoosingALocationWritesTheDivesSite) {
+    edit(LocationSheet, [&] {
+        auto* sites = child<TDBLookupCombo>("DBLookupComboPlusSites");
+        EXPECT_EQ(sites->currentText(), "Reef");
+        auto* location = child<TDBLookupCombo>("DBLookupComboPlusLocation");
+        EXPECT_EQ(location->currentText(), "Egypt");
+        const int malta = location->findText("Malta");
+        location->setCurrentIndex(malta);
+        emit location->activated(malta);
+        EXPECT_EQ(stored("Site", "LocationIdx", 1).toInt(), 2);
+        EXPECT_EQ(stored("Site", "LocationIdx", 2).toInt(), 1);
+        // Malta, now Reef's alone, may go: the site takes the first other location.
+        QTest::mouseClick(location->lineEdit(), Qt::LeftButton);
+        EXPECT_EQ(lookups->ActiveLookup, 5);
+        menu("MenuItemDelete");
+        EXPECT_EQ(rows("Location"), QStringList({"1:Egypt"}));
+        EXPECT_EQ(stored("Site", "LocationIdx", 1).toInt(), 1);
+        EXPECT_EQ(location->currentText(), "Egypt");
     });
 }
 

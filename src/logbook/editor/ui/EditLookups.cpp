@@ -23,6 +23,8 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 using platform::db::Dataset;
 using platform::db::DatasetState;
 
@@ -32,11 +34,15 @@ bool Editing(const Dataset& d) {
     return d.state() == DatasetState::Edit || d.state() == DatasetState::Insert;
 }
 
-// The sheet's own layout, made when the page has none yet; page features add to it in turn.
-QVBoxLayout* SheetLayout(QWidget* sheet) {
-    if (auto* layout = qobject_cast<QVBoxLayout*>(sheet->layout()))
-        return layout;
-    return new QVBoxLayout(sheet);
+// Adds a group to a page's column of groups, made when the page has none yet, above the stretch
+// that keeps the groups at the top; page features add to it in turn.
+void AddToSheet(QWidget* sheet, QWidget* group) {
+    auto* layout = qobject_cast<QVBoxLayout*>(sheet->layout());
+    if (!layout) {
+        layout = new QVBoxLayout(sheet);
+        layout->addStretch(1);
+    }
+    layout->insertWidget(std::max(0, layout->count() - 1), group);
 }
 
 // Switches the named controls under `root` that exist (other page features own some of them).
@@ -134,6 +140,8 @@ TEditLookups::TEditLookups(TEditForm& form, TDiveData& data)
             next();
     };
     hooks.PageShown = [this, next = hooks.PageShown](int page) {
+        if (page == LocationSheet)
+            StandOnDiveSite();
         if (page == GasTankSheet) {
             const QWidget* shown = PageControlTank->currentWidget();
             ActiveLookup = shown == TabSheetTank[1] ? 10 : shown == TabSheetTank[2] ? 11 : 9;
@@ -216,7 +224,6 @@ TDBLookupCombo* TEditLookups::Combo(int code) const {
 }
 
 void TEditLookups::BuildConditionsPage(QWidget* sheet) {
-    auto* layout = SheetLayout(sheet);
     auto* weather = Group("gbWeather", "Weather", sheet);
     auto* water = Group("gbUnderwater", "Water", sheet);
     m_conditionGroups[0] = weather;
@@ -265,9 +272,8 @@ void TEditLookups::BuildConditionsPage(QWidget* sheet) {
     });
     for (QGroupBox* g : {weather, water}) {
         m_form.AddLookupPopup(g);
-        layout->addWidget(g);
+        AddToSheet(sheet, g);
     }
-    layout->addStretch(1);
 }
 
 void TEditLookups::BuildGearPage(QWidget* sheet) {
@@ -276,7 +282,7 @@ void TEditLookups::BuildGearPage(QWidget* sheet) {
     row->addWidget(MakeCombo(3, "DBLookupComboPlusSuit", m_suitGroup));
     new TMouseDown(m_suitGroup, [this] { ActiveLookup = 3; });
     m_form.AddLookupPopup(m_suitGroup);
-    SheetLayout(sheet)->insertWidget(0, m_suitGroup);
+    AddToSheet(sheet, m_suitGroup);
 }
 
 void TEditLookups::BuildLocationPage(QWidget* sheet) {
@@ -285,7 +291,42 @@ void TEditLookups::BuildLocationPage(QWidget* sheet) {
     row->addWidget(MakeCombo(4, "DBLookupComboPlusSites", GroupBoxSite));
     new TMouseDown(GroupBoxSite, [this] { ActiveLookup = 4; });
     m_form.AddLookupPopup(GroupBoxSite);
-    SheetLayout(sheet)->insertWidget(0, GroupBoxSite);
+    AddToSheet(sheet, GroupBoxSite);
+
+    // The site's own attributes, written into the dive's site row.
+    auto* attributes = new QWidget(sheet);
+    attributes->setObjectName(QStringLiteral("SiteAttributes"));
+    auto* grid = new QGridLayout(attributes);
+    grid->setContentsMargins(0, 0, 0, 0);
+    struct Attribute {
+        int code;
+        const char* group;
+        const char* title;
+        const char* combo;
+    };
+    const Attribute list[] = {
+        {5, "gbLocation", "Location", "DBLookupComboPlusLocation"},
+        {6, "gbPlatform", "Platform", "DBLookupComboPlusPlatform"},
+        {7, "gbWater", "Water", "DBLookupComboPlusWater"},
+        {8, "gbBottom", "Bottom", "DBLookupComboPlusBottom"},
+    };
+    for (const Attribute& a : list) {
+        QGroupBox* g = Group(a.group, a.title, attributes);
+        m_siteAttributeGroups[a.code - 5] = g;
+        auto* row = new QHBoxLayout(g);
+        row->addWidget(MakeCombo(a.code, a.combo, g));
+        new TMouseDown(g, [this, code = a.code] { ActiveLookup = code; });
+        m_form.AddLookupPopup(g);
+        grid->addWidget(g, (a.code - 5) / 2, (a.code - 5) % 2);
+    }
+    AddToSheet(sheet, attributes);
+}
+
+void TEditLookups::StandOnDiveSite() {
+    Dataset& site = m_data.tblSite;
+    const std::int32_t idx = CurrentIdx(m_data.tblDive, QStringLiteral("SiteIdx"));
+    if (site.isActive() && !Editing(site) && idx >= 0)
+        site.locate(QStringLiteral("Idx"), idx);
 }
 
 TEditLookups::TPanelKind TEditLookups::PanelOf(int code) const {
@@ -309,6 +350,8 @@ QWidget* TEditLookups::PanelHost(int code) const {
         return GroupBoxEditTank;
     if (code >= 0 && code <= 2)
         return m_conditionGroups[code];
+    if (code >= 5 && code <= 8)
+        return m_siteAttributeGroups[code - 5];
     return nullptr;
 }
 
@@ -327,7 +370,8 @@ void TEditLookups::OpenPanel(int code, bool newRow) {
     p.Edit->setText(text);
     p.Frame->setParent(host);
     TDBLookupCombo* combo = Combo(code);
-    const int top = code >= 9 && code <= 11 ? 0 : combo ? combo->mapTo(host, QPoint(0, 0)).y() : 0;
+    // Over the combo it edits, so the group's title stays readable.
+    const int top = combo && host->isAncestorOf(combo) ? combo->mapTo(host, QPoint(0, 0)).y() : 0;
     p.Frame->setGeometry(0, top, host->width(), p.Frame->sizeHint().height());
     p.Frame->raise();
     p.Frame->show();
@@ -361,8 +405,10 @@ void TEditLookups::PanelCancel() {
     m_panels[PanelOf(code)].Frame->hide();
     RunCommand(QStringLiteral("Edit lookup"), [&] {
         m_panel.Cancel();
-        if (code >= 4 && code <= 8)
+        if (code >= 4 && code <= 8) {
             m_values.RefreshDiveList();
+            StandOnDiveSite();
+        }
     });
     EnablePageOf(code, true);
 }
@@ -411,8 +457,11 @@ void TEditLookups::ClosedUp(int code) {
             record.cancel();
         if (code <= 4 || (code >= 9 && code <= 11))
             m_values.RefreshDiveList();
+        else if (code <= 8)
+            m_values.RefreshLookupRow(m_values.Table(LookupOfCode(code).Table));
         if (code == 4) {
             m_values.RefreshLookupRow(m_data.tblSite);
+            StandOnDiveSite();
             if (m_data.tblSitePictures.isActive())
                 RefreshPictureTable(m_data.tblSitePictures, true);
         }

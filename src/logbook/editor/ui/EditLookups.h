@@ -1,6 +1,7 @@
 #pragma once
 // The dive editor's single-valued lookups: the weather, surface and underwater combos of the
-// Conditions page, the suit combo of the Gear page, the site combo of the Location page, the one
+// Conditions page, the suit combo of the Gear page, the site combo of the Location page with the
+// site's location, platform, water and bottom combos (a group the site sheets may take), the one
 // tank combo that moves between the three tank sheets of the Gas/Tank page with the tank edit
 // sheet and its tank type combo; the small edit panels through which a value is inserted or
 // renamed, and the popup's Delete. The rules are TLookupValues, TLookupPanel and TTankSheet;
@@ -84,6 +85,8 @@ private:
     void TankSheetOk();
     void TankSheetCancel();
     void ShowGasType();
+    // The site row the attribute combos write: the dive's site.
+    void StandOnDiveSite();
 
     TEditForm& m_form;
     TDiveData& m_data;
@@ -96,6 +99,7 @@ private:
     int m_panelCode = -1;
     QGroupBox* m_conditionGroups[3] = {};
     QGroupBox* GroupBoxSite = nullptr;
+    QGroupBox* m_siteAttributeGroups[4] = {};
     QGroupBox* m_suitGroup = nullptr;
     QTabWidget* PageControlTank = nullptr;
     QWidget* TabSheetTank[3] = {};

@@ -177,6 +177,34 @@ TEST_F(LookupValuesTest, PanelCancelDropsOnlyThePlaceholder) {
     EXPECT_EQ(stored("Dives", "SuitIdx", 10).toInt(), 1);
 }
 
+// With nothing to edit, no panel opens: a rename would land on whatever row the table stands on,
+// or write into a record that is not the dive's.
+TEST_F(LookupValuesTest, PanelsDoNotOpenWithoutARecordValue) {
+    struct Case {
+        int code;
+        bool newRow;
+        const char* setup;
+    } cases[] = {
+        {3, false, "UPDATE Dives SET SuitIdx = NULL WHERE Idx = 10"},  // Edit on an empty combo
+        {5, true, "UPDATE Dives SET SiteIdx = NULL WHERE Idx = 10"},   // a location, no site
+        {12, true, "UPDATE Dives SET Tank1Idx = NULL WHERE Idx = 10"}, // a tank type, no tank
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.setup);
+        Exec(data.Connection, QString::fromLatin1(c.setup));
+        data.tblDive.close();
+        data.tblDive.open();
+        open(10);
+        const QString table = LookupOfCode(c.code).Table;
+        const QStringList before = rows(qPrintable(table));
+        EXPECT_FALSE(panel.Open(c.code, c.newRow).has_value());
+        EXPECT_FALSE(panel.IsOpen());
+        EXPECT_EQ(rows(qPrintable(table)), before);
+        session.Cancel();
+        session.End();
+    }
+}
+
 TEST_F(LookupValuesTest, DeleteRefusesWhileUsedOrLast) {
     struct Case {
         int dive;

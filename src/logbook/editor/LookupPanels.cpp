@@ -24,32 +24,48 @@ Dataset& TLookupPanel::Record(int code) {
     return m_values.OwnerRecord(LookupOfCode(code).Owner);
 }
 
-void TLookupPanel::StandOnRecordValue(int code) {
+bool TLookupPanel::StandOnRecordValue(int code) {
     const TLookupKind kind = LookupOfCode(code);
     TDiveData& data = m_values.Data;
     if (kind.Owner == TLookupOwner::Site) {
         m_values.RefreshLookupRow(data.tblSite);
         const std::int32_t site = CurrentIdx(data.tblDive, QStringLiteral("SiteIdx"));
-        if (site >= 0)
-            data.tblSite.locate(QStringLiteral("Idx"), site);
+        if (site < 0 || !data.tblSite.locate(QStringLiteral("Idx"), site))
+            return false;
     } else if (kind.Owner == TLookupOwner::Tank) {
-        m_values.RefreshTankRow(TankFieldOfSlot(TankSlotOfCode(code)));
+        const QString field = TankFieldOfSlot(TankSlotOfCode(code));
+        m_values.RefreshTankRow(field);
+        const std::int32_t tank = CurrentIdx(data.tblDive, field);
+        if (tank < 0 || CurrentIdx(data.tblTank, QStringLiteral("Idx")) != tank)
+            return false;
     }
     Dataset& table = TableOf(code);
     if (!table.isActive())
         table.open();
     const std::int32_t value = CurrentIdx(Record(code), kind.Field);
-    if (value >= 0)
-        table.locate(QStringLiteral("Idx"), value);
+    return value >= 0 && table.locate(QStringLiteral("Idx"), value);
 }
 
-QString TLookupPanel::Open(int code, bool newRow) {
+std::optional<QString> TLookupPanel::Open(int code, bool newRow) {
     const TLookupKind kind = LookupOfCode(code);
-    m_code = code;
-    m_values.NewLookupRow = newRow;
     if (Editing(m_values.Data.tblDive))
         m_values.Data.tblDive.post();
-    StandOnRecordValue(code);
+    const bool onValue = StandOnRecordValue(code);
+    // A new value needs the record it goes into; an edit needs the value.
+    const bool recordMissing =
+        kind.Owner != TLookupOwner::Dive && CurrentIdx(Record(code), QStringLiteral("Idx")) < 0;
+    if ((!newRow && !onValue) || recordMissing)
+        return std::nullopt;
+    if (kind.Owner == TLookupOwner::Site &&
+        CurrentIdx(Record(code), QStringLiteral("Idx")) !=
+            CurrentIdx(m_values.Data.tblDive, QStringLiteral("SiteIdx")))
+        return std::nullopt;
+    if (kind.Owner == TLookupOwner::Tank &&
+        CurrentIdx(Record(code), QStringLiteral("Idx")) !=
+            CurrentIdx(m_values.Data.tblDive, TankFieldOfSlot(TankSlotOfCode(code))))
+        return std::nullopt;
+    m_code = code;
+    m_values.NewLookupRow = newRow;
     Dataset& table = TableOf(code);
     if (newRow) {
         const std::int32_t before = CurrentIdx(Record(code), kind.Field);

@@ -10,14 +10,17 @@
 #include <QString>
 #include <QVariant>
 #include <cstdint>
+#include <optional>
 
 class TLookupPanel {
 public:
     explicit TLookupPanel(TLookupValues& values);
 
     // Opens the panel of lookup `code` for a new value (a placeholder row is added) or for the
-    // value the record shows. Returns the text the name edit starts with.
-    QString Open(int code, bool newRow);
+    // value the record shows. Returns the text the name edit starts with; nothing, and no panel,
+    // when there is no value to edit or no record to write (a site attribute without a site, a
+    // tank type without a tank).
+    std::optional<QString> Open(int code, bool newRow);
     bool IsOpen() const { return m_open; }
     int Code() const { return m_code; }
     // Renames or adopts; returns the Idx the record now holds (-1 for an empty name).
@@ -33,8 +36,9 @@ public:
 private:
     platform::db::Dataset& TableOf(int code);
     platform::db::Dataset& Record(int code);
-    // Puts the record of `code` and the lookup table on the row the record shows.
-    void StandOnRecordValue(int code);
+    // Puts the record of `code` and the lookup table on the row the record shows; false when the
+    // dive has no such record.
+    bool StandOnRecordValue(int code);
 
     TLookupValues& m_values;
     bool m_open = false;

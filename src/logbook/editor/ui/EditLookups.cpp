@@ -362,12 +362,13 @@ void TEditLookups::OpenPanel(int code, bool newRow) {
     if (!host || m_panelCode >= 0)
         return;
     const TPanel& p = m_panels[PanelOf(code)];
-    QString text;
-    if (!RunCommand(QStringLiteral("Edit lookup"), [&] { text = m_panel.Open(code, newRow); }))
+    std::optional<QString> text;
+    if (!RunCommand(QStringLiteral("Edit lookup"), [&] { text = m_panel.Open(code, newRow); }) ||
+        !text)
         return;
     m_panelCode = code;
     EnablePageOf(code, false);
-    p.Edit->setText(text);
+    p.Edit->setText(*text);
     p.Frame->setParent(host);
     TDBLookupCombo* combo = Combo(code);
     // Over the combo it edits, so the group's title stays readable.

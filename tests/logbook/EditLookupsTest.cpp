@@ -128,6 +128,18 @@ TEST_F(EditLookupsTest, NamingANewSuitPointsTheDiveToIt) {
     });
 }
 
+TEST_F(EditLookupsTest, ANameTypedIntoTheSuitComboBecomesItsValue) {
+    edit(GearSheet, [&] {
+        auto* suit = child<TDBLookupCombo>("DBLookupComboPlusSuit");
+        suit->lineEdit()->selectAll();
+        QTest::keyClicks(suit->lineEdit(), "Shorty");
+        QTest::keyClick(suit->lineEdit(), Qt::Key_Return);
+        EXPECT_EQ(rows("Suit"), QStringList({"1:Dry", "2:Wet", "3:Shorty"}));
+        EXPECT_EQ(stored("Dives", "SuitIdx", 10).toInt(), 3);
+        EXPECT_EQ(suit->currentText(), "Shorty");
+    });
+}
+
 TEST_F(EditLookupsTest, TheTankButtonsMoveTheOneTankCombo) {
     edit(GasTankSheet, [&] {
         auto* tank = child<TDBLookupCombo>("DBLookupComboPlusTank");

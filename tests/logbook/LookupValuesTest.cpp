@@ -122,6 +122,10 @@ TEST_F(LookupValuesTest, NewRowsTakeTheirTablesDefaults) {
     ASSERT_TRUE(data.tblLocation.locate("Idx", 2));
     const std::int32_t site = values.AddLookupValue(data.tblSite, "Arch");
     EXPECT_EQ(stored("Site", "LocationIdx", site).toInt(), 2);
+    // A name typed into the site combo: no search, the attributes shown.
+    const std::int32_t typed = values.AddTypedSite("Reef");
+    EXPECT_EQ(typed, site + 1);
+    EXPECT_EQ(stored("Site", "LocationIdx", typed).toInt(), 2);
     data.tblWreck.open();
     const std::int32_t wreck = values.AddLookupValue(data.tblWreck, "");
     EXPECT_EQ(stored("Wreck", "SiteIdx", wreck).toInt(), 1);

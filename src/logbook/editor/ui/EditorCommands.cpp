@@ -5,16 +5,19 @@
 #include "core/shell/ui/ActionRegistry.h"
 #include "core/shell/ui/Shell.h"
 #include "logbook/editor/ui/EditForm.h"
+#include "logbook/editor/ui/EditLookups.h"
 #include "logbook/ui/DiveTable.h"
 #include "platform/settings/FormStorage.h"
 
 #include <QAction>
 
 TEditForm* CreateEditForm(TAppContext& context, QWidget* mainWindow, TDiveData& data) {
-    return Own(context,
-               std::make_unique<TEditForm>(
-                   data, platform::settings::FormStorage(UserSettings(), QStringLiteral("Edit")),
-                   mainWindow));
+    TEditForm* form = Own(
+        context, std::make_unique<TEditForm>(
+                     data, platform::settings::FormStorage(UserSettings(), QStringLiteral("Edit")),
+                     mainWindow));
+    InstallEditLookups(*form, data);
+    return form;
 }
 
 void OpenDiveEditor(TAppContext& context, int page) {

@@ -1,0 +1,387 @@
+#include "logbook/editor/LookupValues.h"
+
+#include "core/data/DataModul.h"
+#include "logbook/editor/EditSession.h"
+#include "logbook/editor/PageTables.h"
+#include "platform/db/ControlsDisabled.h"
+#include "platform/db/Dataset.h"
+#include "platform/db/Statement.h"
+
+#include <vector>
+
+using platform::db::ControlsDisabled;
+using platform::db::Dataset;
+using platform::db::DatasetState;
+using platform::db::Statement;
+
+namespace {
+
+// A wreck's Built and Sank before any real date: shown as empty.
+constexpr double kNoDate = -693594.0;
+
+bool Editing(const Dataset& d) {
+    return d.state() == DatasetState::Edit || d.state() == DatasetState::Insert;
+}
+
+void PostIfEditing(Dataset& d) {
+    if (Editing(d))
+        d.post();
+}
+
+void EnsureOpen(Dataset& d) {
+    if (!d.isActive())
+        d.open();
+}
+
+// The one comparison of names in the editor: exactly as stored.
+bool SameName(const QString& a, const QString& b) {
+    return a == b;
+}
+
+// The Idx of the first row (in table order) named `name`; -1 when none. The table does not move.
+std::int32_t IdxOfName(Dataset& table, const QString& name) {
+    const int idx = table.field(QStringLiteral("Idx")).index();
+    const int text = table.field(QStringLiteral("Text")).index();
+    for (int row = 0; row < table.recordCount(); ++row)
+        if (SameName(table.valueAt(row, text).toString(), name))
+            return std::int32_t(table.valueAt(row, idx).toLongLong());
+    return -1;
+}
+
+bool HasIdx(Dataset& table, std::int32_t value) {
+    const int idx = table.field(QStringLiteral("Idx")).index();
+    for (int row = 0; row < table.recordCount(); ++row)
+        if (table.valueAt(row, idx).toLongLong() == value)
+            return true;
+    return false;
+}
+
+// The Idx of the first row in table order other than `value`; -1 when none.
+std::int32_t FirstOtherIdx(Dataset& table, std::int32_t value) {
+    const int idx = table.field(QStringLiteral("Idx")).index();
+    for (int row = 0; row < table.recordCount(); ++row) {
+        const QVariant v = table.valueAt(row, idx);
+        if (!v.isNull() && v.toLongLong() != value)
+            return std::int32_t(v.toLongLong());
+    }
+    return -1;
+}
+
+void Reopen(Dataset& table, std::int32_t idx) {
+    const ControlsDisabled quiet(table);
+    table.close();
+    table.open();
+    if (idx >= 0)
+        table.locate(QStringLiteral("Idx"), idx);
+}
+
+QString OwnerTableName(TLookupOwner owner) {
+    switch (owner) {
+    case TLookupOwner::Site:
+        return QStringLiteral("Site");
+    case TLookupOwner::Tank:
+        return QStringLiteral("Tank");
+    case TLookupOwner::Dive:
+        break;
+    }
+    return QStringLiteral("Dives");
+}
+
+QString RefusalInUse(TLookupOwner owner, int others) {
+    QString text;
+    switch (owner) {
+    case TLookupOwner::Dive:
+        text = QStringLiteral("Can not delete this value, still used in other dives. Used:");
+        break;
+    case TLookupOwner::Site:
+        text = QStringLiteral("Can not delete this value, still used in other dive sites. Used:");
+        break;
+    case TLookupOwner::Tank:
+        text = QStringLiteral("Can not delete this value, still used in other tanks. Used:");
+        break;
+    }
+    return text + QString::number(others);
+}
+
+} // namespace
+
+TLookupKind LookupOfCode(int code) {
+    switch (code) {
+    case 1:
+        return {QStringLiteral("Surface"), TLookupOwner::Dive, QStringLiteral("SurfaceIdx")};
+    case 2:
+        return {QStringLiteral("Underwater"), TLookupOwner::Dive, QStringLiteral("UnderwaterIdx")};
+    case 3:
+        return {QStringLiteral("Suit"), TLookupOwner::Dive, QStringLiteral("SuitIdx")};
+    case 4:
+        return {QStringLiteral("Site"), TLookupOwner::Dive, QStringLiteral("SiteIdx")};
+    case 5:
+        return {QStringLiteral("Location"), TLookupOwner::Site, QStringLiteral("LocationIdx")};
+    case 6:
+        return {QStringLiteral("Platform"), TLookupOwner::Site, QStringLiteral("PlatformIdx")};
+    case 7:
+        return {QStringLiteral("Water"), TLookupOwner::Site, QStringLiteral("WaterIdx")};
+    case 8:
+        return {QStringLiteral("Bottom"), TLookupOwner::Site, QStringLiteral("BottomIdx")};
+    case 9:
+    case 10:
+    case 11:
+        return {QStringLiteral("Tank"), TLookupOwner::Dive, TankFieldOfSlot(code - 8)};
+    case 12:
+    case 13:
+    case 14:
+        return {QStringLiteral("TankType"), TLookupOwner::Tank, QStringLiteral("TankTypeIdx")};
+    default:
+        break;
+    }
+    return {QStringLiteral("Weather"), TLookupOwner::Dive, QStringLiteral("WeatherIdx")};
+}
+
+int TankSlotOfCode(int code) {
+    if (code >= 9 && code <= 11)
+        return code - 8;
+    if (code >= 12 && code <= 14)
+        return code - 11;
+    return 1;
+}
+
+QString TankFieldOfSlot(int slot) {
+    return QStringLiteral("Tank%1Idx").arg(slot >= 1 && slot <= 3 ? slot : 1);
+}
+
+std::int32_t CurrentIdx(Dataset& record, const QString& field) {
+    if (!record.isActive() || record.isEmpty())
+        return -1;
+    const QVariant v = record.value(field);
+    return v.isNull() ? -1 : std::int32_t(v.toLongLong());
+}
+
+TLookupValues::TLookupValues(TDiveData& data, TDiveEditSession& session)
+    : Data(data), m_session(session) {}
+
+Dataset& TLookupValues::Table(const QString& table) {
+    return PageTable(Data, table);
+}
+
+Dataset& TLookupValues::OwnerRecord(TLookupOwner owner) {
+    switch (owner) {
+    case TLookupOwner::Site:
+        return Data.tblSite;
+    case TLookupOwner::Tank:
+        return Data.tblTank;
+    case TLookupOwner::Dive:
+        break;
+    }
+    return Data.tblDive;
+}
+
+QVariant TLookupValues::DefaultOf(const QString& table, const QString& field) {
+    Dataset& d = Table(table);
+    const std::int32_t idx = CurrentIdx(d, field);
+    return idx < 0 ? QVariant() : QVariant(idx);
+}
+
+std::int32_t TLookupValues::AddLookupValue(Dataset& table, const QString& nameIn) {
+    EnsureOpen(table);
+    PostIfEditing(table);
+    QString name = nameIn.isEmpty() ? QStringLiteral("--") : nameIn;
+    if (IdxOfName(table, name) >= 0) {
+        // The shortest run of dashes no row bears; each row can push it one longer at most.
+        name = QStringLiteral("--");
+        for (int n = 0; n <= table.recordCount() && IdxOfName(table, name) >= 0; ++n)
+            name += QLatin1Char('-');
+    }
+    const QString t = table.tableName();
+    const std::int32_t idx = Data.Tables.NextFreeIdx(t);
+    QVariant siteIdx;
+    if (t == QLatin1String("Wreck"))
+        siteIdx = CurrentIdx(Data.tblDive, QStringLiteral("SiteIdx")) < 0
+                      ? QVariant()
+                      : QVariant(CurrentIdx(Data.tblDive, QStringLiteral("SiteIdx")));
+    const QVariant tankType =
+        t == QLatin1String("Tank") ? DefaultOf("TankType", "Idx") : QVariant();
+    std::vector<std::pair<QString, QVariant>> site;
+    if (t == QLatin1String("Site"))
+        for (const char* attribute : {"Location", "Platform", "Water", "Bottom"})
+            site.emplace_back(QString::fromLatin1(attribute) + QStringLiteral("Idx"),
+                              DefaultOf(QString::fromLatin1(attribute), QStringLiteral("Idx")));
+
+    table.append();
+    table.field(QStringLiteral("Idx")).setValue(idx);
+    table.field(QStringLiteral("Text")).setValue(name);
+    for (const auto& [field, value] : site)
+        table.field(field).setValue(value);
+    if (t == QLatin1String("Tank")) {
+        table.field(QStringLiteral("TankTypeIdx")).setValue(tankType);
+        table.field(QStringLiteral("NominalPressure"))
+            .setValue(TLogbookTables::DefaultTankPressure());
+    }
+    if (t == QLatin1String("Wreck")) {
+        table.field(QStringLiteral("SiteIdx")).setValue(siteIdx);
+        table.field(QStringLiteral("Built")).setValue(kNoDate);
+        table.field(QStringLiteral("Sank")).setValue(kNoDate);
+    }
+    table.post();
+    Reopen(table, idx);
+    return idx;
+}
+
+std::int32_t TLookupValues::FindOrAddLookupValue(Dataset& table, const QString& name) {
+    EnsureOpen(table);
+    if (name.isEmpty())
+        return CurrentIdx(table, QStringLiteral("Idx"));
+    PostIfEditing(table);
+    if (const std::int32_t found = IdxOfName(table, name); found >= 0)
+        return found;
+    const std::int32_t idx = Data.Tables.NextFreeIdx(table.tableName());
+    const bool tank = table.tableName() == QLatin1String("Tank");
+    const QVariant tankType = tank ? DefaultOf("TankType", "Idx") : QVariant();
+    table.append();
+    table.field(QStringLiteral("Idx")).setValue(idx);
+    table.field(QStringLiteral("Text")).setValue(name);
+    if (tank)
+        table.field(QStringLiteral("TankTypeIdx")).setValue(tankType);
+    table.post();
+    return idx;
+}
+
+std::int32_t TLookupValues::AddTypedSite(const QString& name) {
+    Dataset& site = Data.tblSite;
+    EnsureOpen(site);
+    PostIfEditing(site);
+    const std::int32_t idx = Data.Tables.NextFreeIdx(QStringLiteral("Site"));
+    std::vector<std::pair<QString, QVariant>> attributes;
+    for (const char* attribute : {"Location", "Platform", "Water", "Bottom"})
+        attributes.emplace_back(QString::fromLatin1(attribute) + QStringLiteral("Idx"),
+                                DefaultOf(QString::fromLatin1(attribute), QStringLiteral("Idx")));
+    site.append();
+    site.field(QStringLiteral("Idx")).setValue(idx);
+    site.field(QStringLiteral("Text")).setValue(name);
+    for (const auto& [field, value] : attributes)
+        site.field(field).setValue(value);
+    site.post();
+    return idx;
+}
+
+std::int32_t TLookupValues::RenameLookupValue(Dataset& table, Dataset& target, const QString& field,
+                                              const QString& name) {
+    if (name.isEmpty()) {
+        if (NewLookupRow) {
+            table.cancel();
+            if (!table.isEmpty())
+                table.remove();
+            // The placeholder is gone: nothing that follows may take the current row for it.
+            NewLookupRow = false;
+        }
+        return -1;
+    }
+    const std::int32_t old = CurrentIdx(table, QStringLiteral("Idx"));
+    const std::int32_t found = IdxOfName(table, name);
+    if (found < 0 || (found == old && !NewLookupRow)) {
+        if (!Editing(table))
+            table.edit();
+        table.field(QStringLiteral("Text")).setValue(name);
+        table.post();
+    } else if (found != old && NewLookupRow) {
+        table.cancel();
+        if (table.locate(QStringLiteral("Idx"), old))
+            table.remove();
+        NewLookupRow = false;
+    } else {
+        table.cancel();
+    }
+    Reopen(table, -1);
+    const std::int32_t idx = IdxOfName(table, name);
+    if (idx >= 0)
+        table.locate(QStringLiteral("Idx"), idx);
+    if (!Editing(target))
+        target.edit();
+    target.field(field).setValue(idx < 0 ? QVariant() : QVariant(idx));
+    RefreshDiveList();
+    return idx;
+}
+
+QString TLookupValues::DeleteValue(int code) {
+    const TLookupKind kind = LookupOfCode(code);
+    Dataset& table = Table(kind.Table);
+    Dataset& owner = OwnerRecord(kind.Owner);
+    PostIfEditing(Data.tblDive);
+    EnsureOpen(table);
+    // The record whose value goes: the dive, its site, or the tank of the slot.
+    if (kind.Owner == TLookupOwner::Site) {
+        RefreshLookupRow(owner);
+        const std::int32_t site = CurrentIdx(Data.tblDive, QStringLiteral("SiteIdx"));
+        if (site < 0 || !owner.locate(QStringLiteral("Idx"), site))
+            return {};
+    } else if (kind.Owner == TLookupOwner::Tank) {
+        RefreshTankRow(TankFieldOfSlot(TankSlotOfCode(code)));
+        if (CurrentIdx(owner, QStringLiteral("Idx")) !=
+            CurrentIdx(Data.tblDive, TankFieldOfSlot(TankSlotOfCode(code))))
+            return {};
+    }
+    const std::int32_t value = CurrentIdx(owner, kind.Field);
+    // Nothing shown, nothing deleted: the record is never re-pointed to an arbitrary row.
+    if (value < 0 || !HasIdx(table, value))
+        return {};
+    const int uses =
+        kind.Table == QLatin1String("Tank")
+            ? Data.Tables.CountTankUse(value)
+            : Data.Tables.CountFieldValue(OwnerTableName(kind.Owner), kind.Field, value);
+    if (uses > 1)
+        return RefusalInUse(kind.Owner, uses - 1);
+    const std::int32_t replacement = FirstOtherIdx(table, value);
+    if (replacement < 1)
+        return QStringLiteral("Can not delete the last value in the table.");
+
+    owner.edit();
+    owner.field(kind.Field).setValue(replacement);
+    owner.post();
+    if (kind.Table == QLatin1String("Site"))
+        DeleteSiteDependants(value);
+    // Only the value's own row: another row of the same name may be in use elsewhere.
+    if (table.locate(QStringLiteral("Idx"), value))
+        table.remove();
+    Reopen(table, replacement);
+    RefreshDiveList();
+    return {};
+}
+
+void TLookupValues::DeleteSiteDependants(std::int32_t siteIdx) {
+    std::vector<qint64> wrecks;
+    {
+        Statement st(Data.Connection, QStringLiteral("SELECT Idx FROM Wreck WHERE SiteIdx = :s"));
+        st.bind(QStringLiteral(":s"), siteIdx);
+        while (st.step())
+            wrecks.push_back(st.integer(0));
+    }
+    for (qint64 wreck : wrecks) {
+        Statement pictures(Data.Connection,
+                           QStringLiteral("DELETE FROM WreckPictures WHERE WreckIdx = :w"));
+        pictures.bind(QStringLiteral(":w"), wreck);
+        pictures.execute();
+        Statement row(Data.Connection, QStringLiteral("DELETE FROM Wreck WHERE Idx = :w"));
+        row.bind(QStringLiteral(":w"), wreck);
+        row.execute();
+    }
+    Statement pictures(Data.Connection,
+                       QStringLiteral("DELETE FROM SitePictures WHERE SiteIdx = :s"));
+    pictures.bind(QStringLiteral(":s"), siteIdx);
+    pictures.execute();
+    for (Dataset* d : {&Data.tblWreck, &Data.tblWreckPictures, &Data.tblSitePictures})
+        if (d->isActive())
+            Reopen(*d, -1);
+}
+
+void TLookupValues::RefreshDiveList() {
+    m_session.RefreshDiveList();
+}
+
+void TLookupValues::RefreshLookupRow(Dataset& table) {
+    PostIfEditing(table);
+    Reopen(table, CurrentIdx(table, QStringLiteral("Idx")));
+}
+
+void TLookupValues::RefreshTankRow(const QString& tankField) {
+    PostIfEditing(Data.tblTank);
+    Reopen(Data.tblTank, CurrentIdx(Data.tblDive, tankField));
+}

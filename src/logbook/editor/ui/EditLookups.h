@@ -1,0 +1,118 @@
+#pragma once
+// The dive editor's single-valued lookups: the weather, surface and underwater combos of the
+// Conditions page, the suit combo of the Gear page, the site combo of the Location page with the
+// site's location, platform, water and bottom combos (a group the site sheets may take), the one
+// tank combo that moves between the three tank sheets of the Gas/Tank page with the tank edit
+// sheet and its tank type combo; the small edit panels through which a value is inserted or
+// renamed, and the popup's Delete. The rules are TLookupValues, TLookupPanel and TTankSheet;
+// this class places the widgets and switches the page's controls while a panel or the tank sheet
+// is open. Owned by the editor (a child object). UI thread only.
+
+#include "logbook/editor/LookupPanels.h"
+#include "logbook/editor/LookupValues.h"
+
+#include <QObject>
+#include <QString>
+#include <array>
+#include <vector>
+
+class QFrame;
+class QGroupBox;
+class QLineEdit;
+class QPushButton;
+class QTabWidget;
+class QToolButton;
+class QComboBox;
+class QWidget;
+class TDBFieldControl;
+class TDBLookupCombo;
+class TDiveData;
+class TEditForm;
+
+class TEditLookups : public QObject {
+    Q_OBJECT
+public:
+    TEditLookups(TEditForm& form, TDiveData& data);
+
+    // The lookup the popup menu acts on (a code of LookupOfCode).
+    int ActiveLookup = 0;
+
+    // Shows the tank sheet of code 9, 10 or 11 (any other: 9) and binds the tank combo to its slot.
+    void SelectTankPage(int code);
+    void OpenPanel(int code, bool newRow);
+    void DeleteValue(int code);
+    // Cancels an open panel and confirms an open tank edit sheet.
+    void CloseEditPanels();
+
+    // A combo by its lookup code (0..8; 9 the tank combo, 12 the tank type combo).
+    TDBLookupCombo* Combo(int code) const;
+
+private:
+    struct TPanel {
+        QFrame* Frame = nullptr;
+        QLineEdit* Edit = nullptr;
+        QPushButton* Ok = nullptr;
+        QPushButton* Cancel = nullptr;
+    };
+    enum TPanelKind { SuitPanel, CondPanel, SitePanel, TankPanel, PanelKindCount };
+
+    void BuildConditionsPage(QWidget* sheet);
+    void BuildGearPage(QWidget* sheet);
+    void BuildLocationPage(QWidget* sheet);
+    void BuildTankPage(QWidget* sheet);
+    void BuildTankEditSheet(QWidget* sheet);
+    TPanel MakePanel(TPanelKind kind, const char* name, const char* edit, const char* ok,
+                     const char* cancel);
+    TDBLookupCombo* MakeCombo(int code, const char* name, QWidget* parent);
+    void BindCombo(TDBLookupCombo* combo, int code);
+
+    TPanelKind PanelOf(int code) const;
+    QWidget* PanelHost(int code) const;
+    void PanelOk();
+    void PanelCancel();
+    void EnablePageOf(int code, bool on);
+    void EnableGearPage(bool on);
+    void EnableConditionsPage(bool on);
+    void EnableSitePage(bool on);
+    void EnableTankPage(bool on);
+    void EnableTankEditSheet(bool on);
+    void EnablePopup(bool on);
+
+    void Entered(int code);
+    void ClosedUp(int code);
+    void NewLookupRec(int code, const QString& text);
+    void OpenTankEditSheet(bool wasNew, std::int32_t savedTankIdx);
+    void TankSheetOk();
+    void TankSheetCancel();
+    void ShowGasType();
+    // The site row the attribute combos write: the dive's site.
+    void StandOnDiveSite();
+
+    TEditForm& m_form;
+    TDiveData& m_data;
+    TLookupValues m_values;
+    TLookupPanel m_panel;
+    TTankSheet m_tankSheet;
+
+    std::array<TDBLookupCombo*, LookupCodeCount> m_combos{};
+    std::array<TPanel, PanelKindCount> m_panels{};
+    int m_panelCode = -1;
+    QGroupBox* m_conditionGroups[3] = {};
+    QGroupBox* GroupBoxSite = nullptr;
+    QGroupBox* m_siteAttributeGroups[4] = {};
+    QGroupBox* m_suitGroup = nullptr;
+    QTabWidget* PageControlTank = nullptr;
+    QWidget* TabSheetTank[3] = {};
+    QGroupBox* TankDataGroup[3] = {};
+    QWidget* PanelTank[3] = {};
+    QWidget* TabSheetTankEdit = nullptr;
+    QGroupBox* GroupBoxEditTank = nullptr;
+    QToolButton* SpeedButton[3] = {};
+    QComboBox* ComboBoxGasType = nullptr;
+    QPushButton* ButtonTankOK = nullptr;
+    QPushButton* ButtonTankCancel = nullptr;
+    std::vector<TDBFieldControl*> m_tankEdits;
+};
+
+// Puts the lookups into the editor.
+TEditLookups* InstallEditLookups(TEditForm& form, TDiveData& data);

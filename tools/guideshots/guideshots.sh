@@ -3,7 +3,8 @@
 #   tools/guideshots/guideshots.sh BIN_DIR [GUIDE_IMAGES_DIR]
 # BIN_DIR is the build's bin folder (with Fathomlog and the demo logbook); the pictures go to
 # help/guide/images by default. Needs xvfb-run, xdotool and ImageMagick's import. Each window is
-# opened by its menu keys, shot, and closed with Escape. Look at the pictures before committing.
+# opened by its menu keys, shot, and closed with Escape; F1 on the options window is shot whole to
+# F1_SHOT (default /tmp/f1-options.png). Look at the pictures before committing.
 set -euo pipefail
 if [ -z "${GUIDESHOTS_INNER:-}" ]; then
     here=$(cd "$(dirname "$0")" && pwd)
@@ -33,9 +34,13 @@ shot() { # window-title file
 }
 keys() { xdotool windowfocus "$main" key --delay 200 "$@"; } # no window manager: focus, not activate
 
+keys alt+w v; sleep 1 # the Dive Table and the dive window side by side
 import -window "$main" "$out/main-window.png"
 keys alt+d s; shot '^Select$' select.png; xdotool key Escape
-keys alt+o o; shot '^Program Options$' program-options.png; xdotool key Escape
+keys alt+o o; shot '^Program Options$' program-options.png
+# F1 on the options window: the guide's page in the browser, or where the guide lies.
+xdotool key F1; sleep 2; import -window root "${F1_SHOT:-/tmp/f1-options.png}"
+xdotool key Return; sleep 1; xdotool key Escape; sleep 1
 keys alt+o u; shot '^Set Units$' units.png; xdotool key Escape
 keys alt+l p; shot '^Print$' print-dialog.png; xdotool key Escape
 echo "guideshots: pictures in $out"

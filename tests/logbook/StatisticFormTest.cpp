@@ -1,15 +1,21 @@
 // The statistics window on a small logbook: its grids after the Statistic command, a title click
-// re-sorting one grid, the dive list's filter followed while shown, and the grids emptied on close.
+// re-sorting one grid, the dive list's filter followed while shown, the grids emptied on close,
+// the main window's Select command disabled meanwhile, and its pages chosen from wrapping rows.
 
 #include "logbook/stats/ui/StatisticForm.h"
 #include "core/base/AppContext.h"
 #include "core/shell/MainRules.h"
+#include "core/shell/ui/ActionRegistry.h"
 #include "core/ui/Main.h"
 #include "support/LogbookFixture.h"
 #include "support/ui/FormsTestApp.h"
 
+#include "logbook/stats/ui/PageSelector.h"
+
 #include <QAction>
+#include <QLabel>
 #include <QTableWidget>
+#include <QToolButton>
 
 TEST_F(FormsTest, StatisticWindowFollowsTheDivesShown) {
     platform::ScriptedPrompts prompts;
@@ -28,9 +34,14 @@ TEST_F(FormsTest, StatisticWindowFollowsTheDivesShown) {
     main.show();
 
     QAction* statistic = main.findChild<QAction*>("StatisticAction");
+    QAction* select = main.findChild<QAction*>("SelectAction");
+    main.Actions().Bind(
+        select, [] {}, [&main] { return main.LogbookOpen(); });
     ASSERT_TRUE(statistic->isEnabled());
+    ASSERT_TRUE(select->isEnabled());
     statistic->trigger();
     ASSERT_TRUE(form.isVisible());
+    EXPECT_FALSE(select->isEnabled()) << "no selection while the statistics are shown";
     QTableWidget* depth = form.Grid("Depth Range");
     ASSERT_EQ(depth->rowCount(), 14);
     EXPECT_EQ(depth->item(0, 0)->text(), "All");
@@ -57,6 +68,64 @@ TEST_F(FormsTest, StatisticWindowFollowsTheDivesShown) {
     form.close();
     EXPECT_EQ(depth->rowCount(), 0);
     EXPECT_EQ(buddies->rowCount(), 0);
+    EXPECT_TRUE(select->isEnabled());
+    statistic->trigger();
+    EXPECT_FALSE(select->isEnabled());
+    form.hide();
+    EXPECT_TRUE(select->isEnabled());
+}
+
+TEST_F(FormsTest, PageButtonsWrapOntoRowsInTheirOrderAndKeepTheCurrentPage) {
+    TPageSelector selector;
+    std::vector<QWidget*> pages;
+    for (int i = 0; i < 9; ++i) {
+        pages.push_back(new QLabel(QString::number(i)));
+        selector.AddPage(pages.back(), QStringLiteral("Caption %1").arg(i));
+    }
+    EXPECT_EQ(selector.CurrentIndex(), 0);
+    const int narrow = selector.Button(0)->sizeHint().width() * 3;
+    selector.resize(narrow, 300);
+    selector.show();
+    EXPECT_GE(selector.RowCount(), 3);
+    for (int i = 0; i < selector.Count(); ++i) {
+        const QRect b = selector.Button(i)->geometry();
+        EXPECT_LE(b.right(), narrow - 1) << "button " << i << " runs past the edge";
+        if (i > 0) {
+            const QRect before = selector.Button(i - 1)->geometry();
+            EXPECT_TRUE((b.top() == before.top() && b.left() > before.right()) ||
+                        (b.top() > before.bottom() && b.left() == 0))
+                << "button " << i << " out of reading order";
+        }
+    }
+    EXPECT_GT(selector.CurrentPage()->mapTo(&selector, QPoint(0, 0)).y(),
+              selector.Button(8)->geometry().bottom())
+        << "the page lies below the rows";
+
+    selector.Button(5)->click();
+    EXPECT_EQ(selector.CurrentIndex(), 5);
+    EXPECT_EQ(selector.CurrentPage(), pages[5]);
+    for (int i = 0; i < selector.Count(); ++i)
+        EXPECT_EQ(selector.Button(i)->isChecked(), i == 5) << i;
+
+    selector.resize(narrow * 4, 300);
+    EXPECT_LT(selector.RowCount(), 3);
+    EXPECT_EQ(selector.CurrentIndex(), 5) << "a new width keeps the page";
+    EXPECT_TRUE(selector.Button(5)->isChecked());
+}
+
+TEST_F(FormsTest, StatisticWindowShowsEveryPageButtonWhole) {
+    QWidget main;
+    TStatisticForm form(&main);
+    form.show();
+    TPageSelector& pages = *form.Pages();
+    const QStringList captions = {"Logbook", "Locations",  "Buddies", "Conditions", "Gas/Tank",
+                                  "Gear",    "Activities", "Type",    "Fish"};
+    ASSERT_EQ(pages.Count(), captions.size());
+    for (int i = 0; i < pages.Count(); ++i) {
+        EXPECT_EQ(pages.Button(i)->text(), captions[i]);
+        EXPECT_LE(pages.Button(i)->geometry().right(), pages.width() - 1) << i;
+    }
+    EXPECT_EQ(pages.CurrentIndex(), 0);
 }
 
 TEST_F(FormsTest, StatisticWindowCentresOnItsFirstShowAndThenKeepsItsPlace) {

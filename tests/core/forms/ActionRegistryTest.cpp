@@ -73,6 +73,33 @@ TEST_F(ActionRegistryTest, ActionsFollowTheirEnablingRule) {
     EXPECT_EQ(registry.Action("Missing"), nullptr);
 }
 
+TEST_F(ActionRegistryTest, AnotherFeaturesConditionNarrowsTheRuleWhicheverComesFirst) {
+    for (const bool conditionFirst : {false, true}) {
+        SCOPED_TRACE(conditionFirst ? "condition first" : "rule first");
+        bool open = true;
+        bool otherShown = false;
+        auto* action = new QAction("Narrowed", &owner);
+        const auto condition = [&otherShown] { return !otherShown; };
+        if (conditionFirst)
+            registry.AddCondition(action, condition);
+        registry.Bind(
+            action, [] {}, [&open] { return open; });
+        if (!conditionFirst)
+            registry.AddCondition(action, condition);
+        EXPECT_TRUE(action->isEnabled());
+        otherShown = true;
+        registry.UpdateEnabled();
+        EXPECT_FALSE(action->isEnabled()) << "the condition disables it";
+        otherShown = false;
+        open = false;
+        registry.UpdateEnabled();
+        EXPECT_FALSE(action->isEnabled()) << "the condition never enables against the rule";
+        open = true;
+        registry.UpdateEnabled();
+        EXPECT_TRUE(action->isEnabled());
+    }
+}
+
 TEST_F(ActionRegistryTest, ActionsGoToTheirPlacesInTheOrderAdded) {
     QMenu menu, other;
     QAction* first = menu.addAction("First");

@@ -6,6 +6,7 @@
 
 #include <QAction>
 #include <QWidget>
+#include <algorithm>
 
 TActionRegistry::TActionRegistry(QObject* owner) : QObject(owner) {}
 
@@ -34,8 +35,11 @@ void TActionRegistry::Bind(QAction* action, std::function<void()> run,
     connect(action, &QAction::triggered, this,
             [this, action, run = std::move(run)] { Run(CommandName(action->text()), run); });
     FBound.append(action);
-    if (enabled)
+    if (enabled) {
+        // A condition added earlier left an always-true rule for it; this one replaces it.
+        FRules.removeIf([action](const auto& r) { return r.first == action; });
         FRules.append({action, std::move(enabled)});
+    }
     action->setEnabled(true);
     UpdateEnabled();
 }
@@ -54,9 +58,22 @@ QAction* TActionRegistry::Action(const QString& name) const {
     return nullptr;
 }
 
+void TActionRegistry::AddCondition(QAction* action, std::function<bool()> condition) {
+    FConditions.append({action, std::move(condition)});
+    if (!std::any_of(FRules.cbegin(), FRules.cend(),
+                     [action](const auto& r) { return r.first == action; }))
+        FRules.append({action, [] { return true; }});
+    UpdateEnabled();
+}
+
 void TActionRegistry::UpdateEnabled() {
-    for (const auto& [action, rule] : FRules)
-        action->setEnabled(rule());
+    for (const auto& [action, rule] : FRules) {
+        bool enabled = rule();
+        for (const auto& [narrowed, condition] : FConditions)
+            if (enabled && narrowed == action)
+                enabled = condition();
+        action->setEnabled(enabled);
+    }
 }
 
 void TActionRegistry::BeforeCommand() {

@@ -47,6 +47,9 @@ public:
     bool IsBound(const QAction* action) const { return FBound.contains(action); }
     // The bound action with this object name; null when there is none.
     QAction* Action(const QString& name) const;
+    // Narrows an action's enabling rule from another feature: the action is enabled only while
+    // its own rule (none: always) and every condition added hold. Either may come first.
+    void AddCondition(QAction* action, std::function<bool()> condition);
     // Applies every enabling rule again; the owner calls it when what the rules read changed.
     void UpdateEnabled();
     // The step each command runs first (the main window: post a pending edit).
@@ -61,5 +64,6 @@ private:
     QMap<QString, TPlace> FPlaces;
     QList<const QAction*> FBound;
     QList<std::pair<QAction*, std::function<bool()>>> FRules;
+    QList<std::pair<QAction*, std::function<bool()>>> FConditions;
     std::function<void()> FBeforeCommand;
 };

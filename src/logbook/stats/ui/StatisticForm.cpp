@@ -9,6 +9,7 @@
 #include "core/shell/ui/Shell.h"
 #include "core/units/Units.h"
 #include "logbook/stats/StatisticPages.h"
+#include "logbook/stats/ui/PageSelector.h"
 #include "platform/settings/FormStorage.h"
 #include "platform/ui/FormPlacement.h"
 
@@ -16,9 +17,11 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QHideEvent>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
-#include <QTabWidget>
+#include <QShowEvent>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -48,7 +51,7 @@ TStatisticForm::TStatisticForm(QWidget* mainForm) : QDialog(mainForm) {
         g.Tag = ReadRegInteger(kSection, TagName(g.Label));
 
     auto* layout = new QVBoxLayout(this);
-    m_pages = new QTabWidget(this);
+    m_pages = new TPageSelector(this);
     layout->addWidget(m_pages);
     for (const TStatisticPage& page : StatisticPages()) {
         auto* tab = new QWidget;
@@ -78,7 +81,7 @@ TStatisticForm::TStatisticForm(QWidget* mainForm) : QDialog(mainForm) {
                 ++i;
             }
         }
-        m_pages->addTab(tab, page.Caption);
+        m_pages->AddPage(tab, page.Caption);
     }
     auto* close = new QPushButton(QStringLiteral("Close"), this);
     close->setObjectName(QStringLiteral("ButtonOK"));
@@ -195,6 +198,12 @@ QString TStatisticForm::NitroxText() const {
 
 void TStatisticForm::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
+    if (event->spontaneous())
+        return; // restored from minimised: still the same showing
+    if (!m_shown) {
+        m_shown = true;
+        emit shownChanged(true);
+    }
     const TWindowSettings settings{kSection};
     if (settings.FirstShowFlag(QStringLiteral("ButtonOK_Tag")) == 0) {
         settings.MarkFirstShown(QStringLiteral("ButtonOK_Tag"));
@@ -213,6 +222,14 @@ void TStatisticForm::closeEvent(QCloseEvent* event) {
     platform::storeFormPlacement(storage, *this);
     FormClose();
     QDialog::closeEvent(event);
+}
+
+void TStatisticForm::hideEvent(QHideEvent* event) {
+    QDialog::hideEvent(event);
+    if (event->spontaneous() || !m_shown)
+        return;
+    m_shown = false;
+    emit shownChanged(false);
 }
 
 TStatisticForm* CreateStatisticForm(TAppContext& context, QWidget* mainForm) {
@@ -238,4 +255,12 @@ void RegisterStatisticCommands(TShell& shell) {
             form->RefreshStatistics();
         },
         [&shell] { return shell.LogbookOpen(); });
+    QPointer<TStatisticForm> form = AppContext().Window<TStatisticForm>();
+    QAction* select = shell.ShellWindow()->findChild<QAction*>(QStringLiteral("SelectAction"));
+    if (!form || !select)
+        return;
+    TActionRegistry& actions = shell.Actions();
+    actions.AddCondition(select, [form] { return !form || !form->IsShown(); });
+    QObject::connect(form, &TStatisticForm::shownChanged, &actions,
+                     [&actions] { actions.UpdateEnabled(); });
 }

@@ -14,7 +14,7 @@
 
 class QLabel;
 class QTableWidget;
-class QTabWidget;
+class TPageSelector;
 
 class TStatisticForm : public QDialog {
     Q_OBJECT
@@ -32,11 +32,18 @@ public:
     int SortTag(const QString& label) const;
     void ClickTitle(const QString& label, int column);
     QString NitroxText() const;
-    QTabWidget* Pages() const { return m_pages; }
+    TPageSelector* Pages() const { return m_pages; }
+    // Shown to the user (a minimised window still counts); the main window's Select command is
+    // disabled meanwhile.
+    bool IsShown() const { return m_shown; }
+
+signals:
+    void shownChanged(bool shown);
 
 protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
 
 private:
     struct TGrid {
@@ -51,13 +58,15 @@ private:
     std::unique_ptr<TDiveStatistics> statistics() const;
 
     std::vector<TGrid> m_grids;
-    QTabWidget* m_pages = nullptr;
+    TPageSelector* m_pages = nullptr;
     QLabel* m_nitrox = nullptr;
+    bool m_shown = false;
 };
 
 class TShell;
 class TAppContext;
 // The window, owned by the context at its place in the creation order.
 TStatisticForm* CreateStatisticForm(TAppContext& context, QWidget* mainForm);
-// Binds the main window's Statistic command to showing the window.
+// Binds the main window's Statistic command to showing the window, and keeps the Select command
+// disabled while the window is shown.
 void RegisterStatisticCommands(TShell& shell);

@@ -12,6 +12,7 @@
 #include <QCheckBox>
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -338,6 +339,43 @@ TEST_F(SetupWindow, ARetriedPictureWriteAddsItsEntryOnce) {
     EXPECT_EQ(window->Directory().Files().size(), 3u);
     EXPECT_EQ(DeviceDirectory(FileTypePicture).size(), 3u);
     EXPECT_EQ(Text("NmbOfPixPanel"), "3 pictures");
+}
+
+// ">>" writes the picture the import made of a file: the device stores its encoded working
+// picture, pixel for pixel.
+TEST_F(SetupWindow, AnImportedPictureIsStoredAsItsEncodedWorkingPicture) {
+    Sim({"--busy", "1"});
+    Open();
+    ShowPicturesFilled(2, 0);
+    QTemporaryDir folder;
+    const QString file = folder.filePath("Reef.bmp");
+    QImage source(256, 160, QImage::Format_RGB32);
+    for (int y = 0; y < source.height(); ++y)
+        for (int x = 0; x < source.width(); ++x)
+            source.setPixel(x, y, qRgb(x, (x + y) % 256, y * 255 / 159)); // greys and colours
+    ASSERT_TRUE(source.save(file, "BMP"));
+    auto* panel = window->findChild<TPictureImportPanel*>();
+    panel->ImportFile(file);
+    const TPictureUpload expected = panel->Workbench().Upload();
+    ASSERT_EQ(expected.Pixels.size(), std::size_t(PictureWidth * PictureHeight));
+    const int before = transfers;
+    auto* upload = Child<QPushButton>("WrdPicButton");
+    ASSERT_TRUE(upload->isEnabled());
+    upload->click();
+    ASSERT_TRUE(WaitUntil([&] { return transfers == before + 1; }));
+
+    const auto encoded = EncodePicture(expected.Pixels);
+    ASSERT_TRUE(encoded);
+    int matches = 0;
+    for (std::uint8_t index = 0; index < 8; ++index) {
+        const auto stored = sim->StoredFile(FileTypePicture, index);
+        if (stored.size() < encoded->size())
+            continue;
+        const std::string data(stored.end() - std::ptrdiff_t(encoded->size()), stored.end());
+        matches += data == *encoded;
+    }
+    EXPECT_EQ(matches, 1);
+    EXPECT_EQ(DeviceDirectory(FileTypePicture).size(), 3u);
 }
 
 TEST_F(SetupWindow, ALanguageIsWrittenOnlyAfterItsDisclaimerIsAccepted) {

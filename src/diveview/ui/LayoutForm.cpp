@@ -53,11 +53,12 @@ private:
 
 } // namespace
 
-TLayoutForm::TLayoutForm(TLayoutLinks links, platform::settings::FormStorage* storage,
+TLayoutForm::TLayoutForm(TLayoutLinks links,
+                         std::unique_ptr<platform::settings::FormStorage> storage,
                          QWidget* mainWindow)
     : QDialog(mainWindow, Qt::Dialog | Qt::WindowStaysOnTopHint | Qt::WindowTitleHint |
                               Qt::WindowCloseButtonHint),
-      FLinks(std::move(links)), FStorage(storage), FMainWindow(mainWindow) {
+      FLinks(std::move(links)), FStorage(std::move(storage)), FMainWindow(mainWindow) {
     setObjectName(QStringLiteral("LayoutForm"));
     setWindowTitle(QStringLiteral("Layout Manager"));
     setProperty("helpContext", 21);

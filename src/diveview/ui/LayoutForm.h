@@ -5,10 +5,13 @@
 // main window's actions hold the choices; the dialog reaches the rest through its links.
 // One instance for the whole run; UI thread only.
 
+#include "platform/settings/FormStorage.h"
+
 #include <QDialog>
 #include <QImage>
 #include <array>
 #include <functional>
+#include <memory>
 #include <optional>
 
 class QAction;
@@ -17,10 +20,6 @@ class QComboBox;
 class QLabel;
 class QPushButton;
 class QRadioButton;
-
-namespace platform::settings {
-class FormStorage;
-}
 
 struct TLayoutLinks {
     // The main window's view, cursor and background actions (checked = chosen).
@@ -46,7 +45,9 @@ struct TLayoutLinks {
 class TLayoutForm : public QDialog {
     Q_OBJECT
 public:
-    TLayoutForm(TLayoutLinks links, platform::settings::FormStorage* storage, QWidget* mainWindow);
+    // storage (may be null) keeps the window's place and whether it was ever shown.
+    TLayoutForm(TLayoutLinks links, std::unique_ptr<platform::settings::FormStorage> storage,
+                QWidget* mainWindow);
     ~TLayoutForm() override;
 
     QCheckBox *PanelsCheckBox, *RemCheckBox, *PicturesCheckBox, *FishCheckBox, *TemperatureCheckBox;
@@ -100,7 +101,7 @@ private:
     QAction* viewAction(int box) const;
 
     TLayoutLinks FLinks;
-    platform::settings::FormStorage* FStorage;
+    std::unique_ptr<platform::settings::FormStorage> FStorage;
     QWidget* FMainWindow;
     TSaved FSaved;
 };

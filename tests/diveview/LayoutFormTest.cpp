@@ -3,6 +3,7 @@
 // colour changes nothing.
 
 #include "diveview/ui/LayoutForm.h"
+#include "diveview/layout/DiveLayout.h"
 #include "diveview/panels/BackgroundStyles.h"
 
 #include <QAction>
@@ -11,6 +12,7 @@
 #include <QComboBox>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -155,6 +157,31 @@ TEST_F(LayoutFormTest, OkAppliesTheRemarksFontSize) {
     form->ComboBoxFontSize->setCurrentIndex(form->ComboBoxFontSize->findText("14"));
     QTest::mouseClick(form->BitBtnOk, Qt::LeftButton);
     EXPECT_EQ(remarksFont, 14);
+}
+
+TEST(LayoutFormPlace, OnlyTheVeryFirstShowingIsCentred) {
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("settings.ini"));
+    auto storage = [&file] {
+        return std::make_unique<platform::settings::FormStorage>(
+            platform::settings::SettingsStore(file), QStringLiteral("Layout"));
+    };
+    QWidget main;
+    main.setGeometry(100, 100, 900, 700);
+    main.show();
+    {
+        TLayoutForm form({}, storage(), &main);
+        form.show();
+        const QPoint centred =
+            divelayout::CentredOnMain(main.frameGeometry(), form.frameGeometry().size());
+        EXPECT_EQ(form.frameGeometry().topLeft(), centred);
+        form.move(centred + QPoint(40, 30));
+        form.BitBtnOk->click();
+    }
+    TLayoutForm again({}, storage(), &main);
+    again.show();
+    EXPECT_NE(again.frameGeometry().topLeft(),
+              divelayout::CentredOnMain(main.frameGeometry(), again.frameGeometry().size()));
 }
 
 } // namespace

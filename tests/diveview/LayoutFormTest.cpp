@@ -132,6 +132,18 @@ TEST_F(LayoutFormTest, CancelRestoresViewsAndBackground) {
     EXPECT_EQ(applied.back(), form->StylePicture[0]); // the saved style stays in force
 }
 
+TEST_F(LayoutFormTest, CancelKeepsTheSavedStyleAfterAStyle3ColourChange) {
+    chosen = 0x00FF00;
+    form->RadioBtn[2]->click();
+    QTest::mouseClick(form->BGColorButton, Qt::LeftButton);
+    form->RadioBtn[0]->click();
+    QTest::mouseClick(form->BitBtnCancel, Qt::LeftButton);
+    EXPECT_EQ(styleColours[2], 12632256);
+    EXPECT_EQ(form->StylePicture[2].pixelColor(1, 1), QColor(192, 192, 192));
+    ASSERT_FALSE(applied.empty());
+    EXPECT_EQ(applied.back(), form->StylePicture[0]);
+}
+
 TEST_F(LayoutFormTest, ASavedColourOfZeroRestoresTheDesign) {
     styleColours[2] = 0;
     form->hide();

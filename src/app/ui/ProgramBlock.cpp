@@ -1,4 +1,5 @@
 #include "app/ui/ProgramBlock.h"
+#include "app/ui/LayoutWiring.h"
 
 #include "core/ui/BtnImages.h"
 
@@ -111,6 +112,7 @@ int RunFathomlog(const QString& programPath, const QStringList& arguments,
             return 0;
         // The dive list window and the selection dialog follow the module's list, so they come
         // once the list is open.
+        CreateLayoutForm(context, *mainForm);
         RegisterDiveListWindows(context, *mainForm, *diveData);
         TDiveForm* diveForm = CreateDiveForm(context, *mainForm, *diveData);
         QObject::connect(mainForm, &TMainForm::TraceChoiceApplied, diveForm,
@@ -119,6 +121,7 @@ int RunFathomlog(const QString& programPath, const QStringList& arguments,
                          &TDiveForm::SetCursorColour);
         QObject::connect(mainForm, &TMainForm::CursorFormChosen, diveForm,
                          &TDiveForm::SetCursorForm);
+        ConnectDiveWindowLayout(context, *mainForm);
         RestoreChildWindowStates(context.Window<TDiveTableForm>(), diveForm);
         TEditForm* editForm = CreateEditForm(context, mainForm, *diveData);
         // The editor's rules read the profile the dive window shows (none for older-format dives).

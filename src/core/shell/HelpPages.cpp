@@ -15,6 +15,7 @@ const std::vector<THelpPage>& HelpPages() {
             page(13, "dive-editor.html", "dive editor"),
             page(18, "dive-commands.html", "Dive Template"),
             page(19, "dive-commands.html", "Adjust Local Time"),
+            page(21, "dive-window.html", "Layout Manager"),
             page(27, "dive-table.html", "Dive Table"),
             page(101, "program-options.html", "Program Options"),
             page(102, "units.html", "Units"),

@@ -43,5 +43,7 @@ TDiveRecord ReadDiveRecord(const platform::db::Dataset& dives) {
     r.DPressure = num("DPressure");
     r.DPressure2 = num("DPressure2");
     r.DPressure3 = num("DPressure3");
+    if (const auto* f = field("Remarks"); f && !f->isNull())
+        r.Remarks = f->asString();
     return r;
 }

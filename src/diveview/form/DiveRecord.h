@@ -24,6 +24,7 @@ struct TDiveRecord {
     QDateTime Immersion;
     double Tank1Volume = 0, Tank2Volume = 0, Tank3Volume = 0;
     double DPressure = 0, DPressure2 = 0, DPressure3 = 0;
+    QString Remarks;
 
     bool OldFormat() const { return Log.contains("Format92"); }
     // The first 16-bit word of an older-format Log.

@@ -191,11 +191,7 @@ void TDiveForm::buildWidgets() {
     panel->setLayout(instruments);
     panel->setFixedWidth(230);
 
-    auto* main = new QHBoxLayout(this);
-    main->setContentsMargins(0, 0, 0, 0);
-    main->setSpacing(2);
-    main->addLayout(profile, 1);
-    main->addWidget(panel);
+    buildAreas(profile, panel);
     resize(900, 560);
 }
 
@@ -276,7 +272,9 @@ void TDiveForm::RefreshDive() {
     removePartnerProfiles();
     FView.Units = AppContext().Units;
     FView.ShowSelectionInfo = AppContext().Switches.ShowSelectionInfo;
-    FView.RefreshDive(Links.CurrentDive ? Links.CurrentDive() : TDiveRecord{});
+    const TDiveRecord dive = Links.CurrentDive ? Links.CurrentDive() : TDiveRecord{};
+    FView.RefreshDive(dive);
+    showRemarks(dive.Remarks);
     FMGraph->MultGraph.ClearMarkers();
     FMGraph->Redraw();
     FLastCursorX = FMGraph->GraphCursor.xPosition();

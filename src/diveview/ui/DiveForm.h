@@ -17,7 +17,9 @@
 
 class QFrame;
 class QLabel;
+class QPlainTextEdit;
 class QToolButton;
+class TSplitBar;
 
 // What the window asks of the dive list: set by CreateDiveForm, left empty by tests.
 struct TDiveFormLinks {
@@ -57,6 +59,19 @@ public:
     QFrame* PanelShift = nullptr;
     QToolButton *SpeedButtonShiftL = nullptr, *SpeedButtonShiftC = nullptr,
                 *SpeedButtonShiftR = nullptr, *SpeedButtonShift = nullptr;
+
+    // The instrument panel on the right and the remarks below, each with its splitter.
+    QWidget *InfoPanel = nullptr, *BottomPanel = nullptr;
+    TSplitBar *InfoSplitter = nullptr, *BottomSplit = nullptr;
+    QPlainTextEdit* DBRichEdit1 = nullptr;
+
+    // The view switches of the main window and the layout manager.
+    void ShowPanels(bool visible);
+    void ShowRemarks(bool visible);
+    int RemarksFontSize() const;
+    void SetRemarksFontSize(int size);
+    // The background style's picture behind the chart, the tissue grid and the physiology bars.
+    void SetBackgroundPicture(const QImage& picture);
 
     TDiveView& View() { return FView; }
     // The held shift button's repeat (stopped whenever the partner traces go or the panel hides).
@@ -99,7 +114,13 @@ protected:
 
 private:
     void buildWidgets();
+    // Arranges the profile, the instrument panel and the bottom panel (DiveFormAreas.cpp).
+    void buildAreas(QLayout* profile, QWidget* instruments);
+    void layOutBottom();
+    void moveInfoSplitter(int x);
+    void moveBottomSplitter(int y);
     void showLabels();
+    void showRemarks(const QString& text);
     void showButtons();
     void redrawPanels();
     void removePartnerProfiles();
@@ -109,6 +130,7 @@ private:
     TShiftRepeat FShiftRepeat;
     QWidget* FToolBar = nullptr;
     double FLastCursorX = 0;
+    bool FRemarksShown = true;
 };
 
 class TAppContext;

@@ -47,6 +47,13 @@ void TPhData::SetMetricTacho(bool value) {
     update(PhysGraph.DialRect());
 }
 
+void TPhData::SetBarBackground(const QImage& picture) {
+    PhysGraph.PictBarBack = picture;
+    PhysGraph.Bitmap = QImage();
+    FDirty = true;
+    update();
+}
+
 void TPhData::RedrawBars() {
     if (FDirty || FRendered.size() != size())
         return update();

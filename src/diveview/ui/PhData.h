@@ -20,6 +20,8 @@ public:
     void SetMetricTacho(bool value);
     // Draws the three bars again at their current values.
     void RedrawBars();
+    // Replaces the picture behind the bars and paints the panel again.
+    void SetBarBackground(const QImage& picture);
     // Draws the dial with the arrow's current position again (when the dial shows).
     void RedrawDial();
     const QImage& Rendered() const { return FRendered; }

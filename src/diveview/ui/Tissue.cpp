@@ -39,6 +39,13 @@ void TTissue::RedrawBars() {
     update();
 }
 
+void TTissue::SetGrid(const QImage& picture) {
+    TissGraph.TissGrid = picture;
+    TissGraph.Bitmap = QImage(); // the grid is drawn into it once per size
+    FDirty = true;
+    update();
+}
+
 void TTissue::paintEvent(QPaintEvent* event) {
     if (FDirty || FRendered.size() != size())
         render();

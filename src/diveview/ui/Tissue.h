@@ -16,6 +16,8 @@ public:
 
     // Draws the eight bars again at their current values.
     void RedrawBars();
+    // Replaces the grid picture behind the bars and paints the panel again.
+    void SetGrid(const QImage& picture);
     const QImage& Rendered() const { return FRendered; }
 
 protected:

@@ -1,0 +1,125 @@
+// The dive window's layout arithmetic: bottom panel shares, splitter refusals at their limits,
+// the show/hide matrix of remarks and pictures, instrument shares, top columns and font floors.
+
+#include "diveview/layout/DiveLayout.h"
+
+#include <gtest/gtest.h>
+
+using namespace divelayout;
+
+TEST(DiveLayout, RemarksHeightKeepsBothMinimums) {
+    struct Case {
+        int bottom, remarks, pictures, expected;
+    } cases[] = {
+        {156, 56, 94, 56},   // 56 x 150 / 150
+        {156, 0, 0, 56},     // no stored shares: the design shares
+        {156, 1, 1000, 20},  // remarks never below 20
+        {156, 1000, 1, 110}, // pictures keep 40 + 6 for the splitters
+        {60, 56, 94, 14},    // too small for both minimums: the pictures win
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(RemarksHeight(c.bottom, c.remarks, c.pictures), c.expected)
+            << c.bottom << " " << c.remarks << " " << c.pictures;
+}
+
+TEST(DiveLayout, SplittersRefuseMovesPastTheirLimits) {
+    struct Case {
+        const char* splitter;
+        bool refused;
+        bool expected;
+    } cases[] = {
+        {"top below limit", TopSplitterRefused(287, 600, 156), false},
+        {"top at limit", TopSplitterRefused(288, 600, 156), true},
+        {"bottom below limit", BottomSplitterRefused(368, 600, 75), false},
+        {"bottom at limit", BottomSplitterRefused(369, 600, 75), true},
+        {"pictures below limit", PictureSplitterRefused(109, 156), false},
+        {"pictures at limit", PictureSplitterRefused(110, 156), true},
+        {"instruments fitting", InfoSplitterRefused(257, 500), false},
+        {"instruments too wide", InfoSplitterRefused(258, 500), true},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(c.refused, c.expected) << c.splitter;
+}
+
+TEST(DiveLayout, BottomPanelFollowsRemarksAndPictures) {
+    struct Case {
+        const char* name;
+        TBottomInput in;
+        TBottomPlan expected;
+    } cases[] = {
+        {"both", {true, true, 156, 800, 75, 56, 94}, {true, true, true, 156, 56, 94}},
+        {"remarks alone fill",
+         {true, false, 156, 800, 75, 56, 94},
+         {true, true, false, 156, 156, 0}},
+        {"pictures alone fill",
+         {false, true, 156, 800, 75, 56, 94},
+         {true, false, true, 156, 0, 156}},
+        {"neither hides the panel",
+         {false, false, 156, 800, 75, 56, 94},
+         {false, false, false, 156, 0, 0}},
+        // 400 - 156 - 75 - 6 = 163 leaves the profile its 150: unchanged
+        {"roomy window", {true, false, 156, 400, 75, 56, 94}, {true, true, false, 156, 156, 0}},
+        // 350 - 156 - 75 - 6 = 113 < 150: the panel shrinks to 350 - 150 - 75 - 6 = 119
+        {"small window remarks",
+         {true, false, 156, 350, 75, 56, 94},
+         {true, true, false, 119, 119, 0}},
+        {"small window pictures",
+         {false, true, 156, 350, 75, 56, 94},
+         {true, false, true, 119, 0, 119}},
+        // never below the panel's minimum height
+        {"tiny window", {true, false, 156, 250, 75, 56, 94}, {true, true, false, 66, 66, 0}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(PlanBottom(c.in), c.expected) << c.name;
+}
+
+TEST(DiveLayout, InstrumentPanelSharesItsHeight) {
+    struct Case {
+        int height, display, tissue, phData, min;
+        TInfoHeights expected;
+    } cases[] = {
+        {406, 100, 100, 100, 30, {132, 132, 132, 274}},
+        // the tissue share 7 < 30: both others give ((7 - 30 - 3) div 2) - 1 = -14
+        {300, 200, 10, 200, 30, {130, 130, 130, 170}},
+        // neither goes below the minimum
+        {40, 100, 100, 100, 30, {30, 30, 30, 10}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ShareInfoHeights(c.height, c.display, c.tissue, c.phData, c.min), c.expected)
+            << c.height;
+}
+
+TEST(DiveLayout, TopPanelColumns) {
+    const TTopColumns c = ArrangeTopColumns(636, 32); // x = 100
+    EXPECT_EQ(c.IconLeft, (std::array<int, 5>{18, 118, 218, 318, 418}));
+    EXPECT_EQ(c.TextLeft[0], 52);
+    EXPECT_EQ(c.TextWidth, 64);
+    EXPECT_EQ(ArrangeTopColumns(30, 32).TextWidth, 0); // a panel too narrow for text
+}
+
+TEST(DiveLayout, FontsShrinkToFitDownToTheirFloors) {
+    struct Case {
+        const char* name;
+        TFontChoice font;
+        TFontChoice expected;
+    } cases[] = {
+        {"text fits", FitTextFont(104, 100), {"MS Sans Serif", 8}},
+        {"text slightly long", FitTextFont(100, 100), {"Small Fonts", 7}},
+        {"text floor", FitTextFont(10, 200), {"Small Fonts", 2}},
+        {"location roomy", FitLocationFonts(700, 100, 50, 8, 200), {"MS Sans Serif", 12}},
+        {"location fits", FitLocationFonts(400, 100, 50, 8, 250), {"MS Sans Serif", 8}},
+        {"location long", FitLocationFonts(400, 100, 50, 8, 400), {"Small Fonts", 5}},
+        {"location floor", FitLocationFonts(200, 100, 50, 8, 900), {"Small Fonts", 3}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(c.font, c.expected) << c.name;
+    EXPECT_EQ(LocationLeft(800, 100, 300, 120), 240);
+}
+
+TEST(DiveLayout, LayoutManagerCentresOnTheMainWindow) {
+    EXPECT_EQ(CentredOnMain(QRect(10, 20, 800, 600), QSize(281, 423)), QPoint(269, 108));
+    // a main window smaller than the dialog: 150 below and 100 right of its corner
+    EXPECT_EQ(CentredOnMain(QRect(10, 20, 200, 300), QSize(281, 423)), QPoint(110, 170));
+    EXPECT_EQ(MinFormWidth(142), 393);
+    EXPECT_EQ(MinFormHeight(75), 324);
+}

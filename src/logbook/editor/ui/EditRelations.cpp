@@ -364,20 +364,36 @@ void TEditRelations::BuildConsumption() {
                           panels[2 * tank + i]);
             panel->setFrameShape(QFrame::Panel);
             panel->setFrameShadow(QFrame::Sunken);
+            panel->setMinimumHeight(panel->fontMetrics().height() + 8);
             panel->setToolTip(QString::fromLatin1(hints[i]));
             grid->addWidget(new QLabel(QString::fromLatin1(captions[i]), group), 0, 2 * i);
             grid->addWidget(panel, 0, 2 * i + 1);
         }
+        grid->setColumnStretch(1, 1);
+        grid->setColumnStretch(3, 1);
+        if (auto* layout = qobject_cast<QVBoxLayout*>(sheet->layout()))
+            layout->addWidget(group);
         // The pressures the consumption follows; leaving an editable one computes it again.
+        const char* dataGroups[] = {"GroupBox10", "GroupBox11", "GroupBox14"};
+        auto* data = sheet->findChild<QGroupBox*>(QString::fromLatin1(dataGroups[tank]));
+        auto* row = data ? qobject_cast<QHBoxLayout*>(data->layout()) : nullptr;
         const QString suffix = tank == 0 ? QString() : QString::number(tank + 1);
         const char* pressures[] = {"PStart", "PEnd"};
-        const char* pressureCaptions[] = {"Start pressure:", "End pressure:"};
+        const char* pressureCaptions[] = {"Start:", "End:"};
         for (int i = 0; i < 2; ++i) {
+            QWidget* host = row ? static_cast<QWidget*>(data) : group;
             auto* edit =
-                new TDBFieldEdit(m_data.tblDive, QString::fromLatin1(pressures[i]) + suffix, group);
+                new TDBFieldEdit(m_data.tblDive, QString::fromLatin1(pressures[i]) + suffix, host);
             edit->setObjectName(edit->FieldName());
-            grid->addWidget(new QLabel(QString::fromLatin1(pressureCaptions[i]), group), 1, 2 * i);
-            grid->addWidget(edit, 1, 2 * i + 1);
+            edit->setMaximumWidth(90);
+            auto* caption = new QLabel(QString::fromLatin1(pressureCaptions[i]), host);
+            if (row) {
+                row->addWidget(caption);
+                row->addWidget(edit);
+            } else {
+                grid->addWidget(caption, 1, 2 * i);
+                grid->addWidget(edit, 1, 2 * i + 1);
+            }
             m_form.AddDiveControl(edit);
             connect(edit, &QLineEdit::editingFinished, this, [this, edit] {
                 if (edit->IsReadOnly())
@@ -391,10 +407,6 @@ void TEditRelations::BuildConsumption() {
                 CalculateGasConsumption();
             });
         }
-        grid->setColumnStretch(1, 1);
-        grid->setColumnStretch(3, 1);
-        if (auto* layout = qobject_cast<QVBoxLayout*>(sheet->layout()))
-            layout->addWidget(group);
     }
 }
 

@@ -15,11 +15,13 @@
 #include "support/LogbookFixture.h"
 #include "support/ui/FormsTestApp.h"
 
+#include <QCheckBox>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTest>
 #include <QTimer>
 
@@ -147,6 +149,34 @@ TEST_F(EditRelationsTest, APressureEditReloadsTheDiveWindowOnce) {
         EXPECT_EQ(reloads, 2);
         EXPECT_EQ(child<QLabel>("Panel4")->text(), "--- ");
     });
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(EditRelationsTest, TheSizeChoiceOfTheShownSheetDrivesAllThreeAndCancelRestoresIt) {
+    context.Units.ShowFullVolume = false;
+    context.Units.UseVanDerWaals = false;
+    edit(GasTankSheet, [&] {
+        EXPECT_TRUE(child<QRadioButton>("RadioButtonEmpty2")->isChecked());
+        EXPECT_FALSE(child<QCheckBox>("CheckBoxT1")->isEnabled());
+        // Tank 2's sheet is not shown: its click changes nothing.
+        child<QRadioButton>("RadioButtonFull2")->click();
+        EXPECT_FALSE(context.Units.ShowFullVolume);
+        child<QRadioButton>("RadioButtonFull")->click();
+        EXPECT_TRUE(context.Units.ShowFullVolume);
+        for (const char* name : {"RadioButtonFull2", "RadioButtonFull3"})
+            EXPECT_TRUE(child<QRadioButton>(name)->isChecked()) << name;
+        EXPECT_TRUE(child<QCheckBox>("CheckBoxT3")->isEnabled());
+        child<QCheckBox>("CheckBoxT1")->click();
+        EXPECT_TRUE(context.Units.UseVanDerWaals);
+        EXPECT_TRUE(child<QCheckBox>("CheckBoxT2")->isChecked());
+    });
+    EXPECT_FALSE(context.Units.ShowFullVolume);
+    EXPECT_FALSE(context.Units.UseVanDerWaals);
+    EXPECT_TRUE(child<QRadioButton>("RadioButtonEmpty")->isChecked());
+    EXPECT_FALSE(child<QCheckBox>("CheckBoxT1")->isChecked());
 }
 
 } // namespace

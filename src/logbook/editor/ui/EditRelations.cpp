@@ -8,6 +8,7 @@
 #include "logbook/ui/ListBox.h"
 #include "platform/db/Dataset.h"
 
+#include <QButtonGroup>
 #include <QCheckBox>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -17,6 +18,9 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QRadioButton>
+#include <QSignalBlocker>
+#include <QTabWidget>
 #include <QVBoxLayout>
 
 using platform::db::Dataset;
@@ -113,8 +117,15 @@ TEditRelations::TEditRelations(TEditForm& form, TDiveData& data)
                 PageShown(m_pages[size_t(k)]);
         if (page == LocationSheet)
             ShowWreckList(-1);
-        if (page == GasTankSheet)
+        if (page == GasTankSheet) {
+            ShowVolumeOptions();
             ShowTankConsumption();
+        }
+    };
+    hooks.TankOptionsRestored = [this, next = hooks.TankOptionsRestored] {
+        ShowVolumeOptions();
+        if (next)
+            next();
     };
     hooks.SiteChanged = [this, next = hooks.SiteChanged] {
         ShowWreckList(-1);
@@ -373,6 +384,8 @@ void TEditRelations::BuildConsumption() {
         grid->setColumnStretch(3, 1);
         if (auto* layout = qobject_cast<QVBoxLayout*>(sheet->layout()))
             layout->addWidget(group);
+        m_tankSheets[size_t(tank)] = sheet;
+        BuildVolumeOptions(tank, sheet, group);
         // The pressures the consumption follows; leaving an editable one computes it again.
         const char* dataGroups[] = {"GroupBox10", "GroupBox11", "GroupBox14"};
         auto* data = sheet->findChild<QGroupBox*>(QString::fromLatin1(dataGroups[tank]));
@@ -408,6 +421,62 @@ void TEditRelations::BuildConsumption() {
             });
         }
     }
+}
+
+void TEditRelations::BuildVolumeOptions(int tank, QWidget* sheet, QGroupBox* group) {
+    const QString suffix = tank == 0 ? QString() : QString::number(tank + 1);
+    auto* box = new QGroupBox(QStringLiteral("Tank Size"), sheet);
+    box->setObjectName(QStringLiteral("GroupBoxTankSize%1").arg(tank + 1));
+    auto* row = new QHBoxLayout(box);
+    RadioButtonEmpty[size_t(tank)] = new QRadioButton(QStringLiteral("Show as Volume"), box);
+    RadioButtonEmpty[size_t(tank)]->setObjectName(QStringLiteral("RadioButtonEmpty") + suffix);
+    RadioButtonFull[size_t(tank)] = new QRadioButton(QStringLiteral("Show as Capacity"), box);
+    RadioButtonFull[size_t(tank)]->setObjectName(QStringLiteral("RadioButtonFull") + suffix);
+    CheckBoxT[size_t(tank)] = new QCheckBox(QStringLiteral("Use van der Waals equation"), box);
+    CheckBoxT[size_t(tank)]->setObjectName(QStringLiteral("CheckBoxT%1").arg(tank + 1));
+    auto* buttons = new QButtonGroup(box);
+    buttons->addButton(RadioButtonEmpty[size_t(tank)]);
+    buttons->addButton(RadioButtonFull[size_t(tank)]);
+    row->addWidget(RadioButtonEmpty[size_t(tank)]);
+    row->addWidget(RadioButtonFull[size_t(tank)]);
+    row->addWidget(CheckBoxT[size_t(tank)]);
+    row->addStretch(1);
+    if (auto* layout = qobject_cast<QVBoxLayout*>(sheet->layout()))
+        layout->insertWidget(std::max(0, layout->indexOf(group)), box);
+    for (QRadioButton* b : {RadioButtonEmpty[size_t(tank)], RadioButtonFull[size_t(tank)]})
+        connect(b, &QRadioButton::clicked, this, [this, tank] { VolumeChoiceClicked(tank); });
+    connect(CheckBoxT[size_t(tank)], &QCheckBox::clicked, this,
+            [this, tank] { VanDerWaalsClicked(tank); });
+}
+
+void TEditRelations::ShowVolumeOptions() {
+    const bool full = m_data.Context.Units.ShowFullVolume;
+    const bool vanDerWaals = m_data.Context.Units.UseVanDerWaals;
+    for (size_t t = 0; t < 3; ++t) {
+        if (!RadioButtonFull[t])
+            continue;
+        const QSignalBlocker a(RadioButtonFull[t]), b(RadioButtonEmpty[t]), c(CheckBoxT[t]);
+        RadioButtonFull[t]->setChecked(full);
+        RadioButtonEmpty[t]->setChecked(!full);
+        CheckBoxT[t]->setChecked(vanDerWaals);
+        CheckBoxT[t]->setEnabled(full);
+    }
+}
+
+void TEditRelations::VolumeChoiceClicked(int tank) {
+    // Only the sheet shown drives the choice.
+    const auto* pages = m_form.findChild<QTabWidget*>(QStringLiteral("PageControlTank"));
+    if (!pages || pages->currentWidget() != m_tankSheets[size_t(tank)])
+        return;
+    m_data.Context.Units.ShowFullVolume = RadioButtonFull[size_t(tank)]->isChecked();
+    ShowVolumeOptions();
+    Run(QStringLiteral("Tank size"), [this] { m_values.RefreshDiveList(); });
+}
+
+void TEditRelations::VanDerWaalsClicked(int tank) {
+    m_data.Context.Units.UseVanDerWaals = CheckBoxT[size_t(tank)]->isChecked();
+    ShowVolumeOptions();
+    Run(QStringLiteral("Tank size"), [this] { m_values.RefreshDiveList(); });
 }
 
 void TEditRelations::ShowTankConsumption() {

@@ -20,6 +20,7 @@ class QLabel;
 class QLineEdit;
 class QListWidget;
 class QPushButton;
+class QRadioButton;
 class TCheckListBoxU;
 class TDiveData;
 class TEditForm;
@@ -74,6 +75,15 @@ private:
     QGroupBox* GroupBoxWreck = nullptr;
 
     std::array<QLabel*, 6> m_consumption{};
+
+    // The size display choice on each tank sheet; all three always show the program's options.
+    void BuildVolumeOptions(int tank, QWidget* sheet, QGroupBox* group);
+    void VolumeChoiceClicked(int tank);
+    void VanDerWaalsClicked(int tank);
+    void ShowVolumeOptions();
+    std::array<QRadioButton*, 3> RadioButtonEmpty{}, RadioButtonFull{};
+    std::array<QCheckBox*, 3> CheckBoxT{};
+    std::array<QWidget*, 3> m_tankSheets{};
 };
 
 // Puts the relation pages, the wreck list and the consumption panels into the editor.

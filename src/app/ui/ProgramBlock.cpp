@@ -9,6 +9,8 @@
 #include "core/base/ErrorLog.h"
 #include "core/base/settings/SettingsSections.h"
 #include "core/data/DataModul.h"
+#include "core/decode/DecodeOldProfile.h"
+#include "core/decode/DecodeProfile.h"
 #include "core/shell/LinkSession.h"
 #include "core/shell/Startup.h"
 #include "core/ui/Application.h"
@@ -131,6 +133,19 @@ int RunFathomlog(const QString& programPath, const QStringList& arguments,
                 return std::nullopt;
             return TShownProfileFacts{dive->ModelFamily, dive->DisplayFlags, dive->SettingsWord,
                                       dive->TankTransmitter};
+        };
+        // After a pressure or tank change the dive window decodes the dive again; the editor's
+        // consumption panels show the figures of what it shows.
+        editForm->RefreshDiveWindow = [diveForm] { diveForm->RefreshDive(); };
+        editForm->ShownConsumption = [diveForm](TConsumptionFacts& facts) {
+            if (const TDecodedProfile* dive = diveForm->View().Shown().Dive()) {
+                facts.Average = {dive->TankSac[0], dive->TankSac[1], dive->TankSac[2]};
+                facts.Maximum = {dive->TankMaxSac[0], dive->TankMaxSac[1], dive->TankMaxSac[2]};
+            }
+            if (TOldDecodedProfile* old = diveForm->View().Shown().Old()) {
+                facts.OldAverage = old->Old().GetAverageAir();
+                facts.OldMaximum = old->Old().GetMaxAir();
+            }
         };
         // The dive window's top panel opens the editor at the page clicked.
         QObject::connect(diveForm, &TDiveForm::editRequested, mainForm,

@@ -12,6 +12,7 @@
 
 #include "logbook/editor/EditSession.h"
 #include "logbook/editor/EditorRules.h"
+#include "logbook/editor/GasConsumption.h"
 #include "platform/db/Dataset.h"
 
 #include <QDialog>
@@ -69,6 +70,11 @@ struct TEditorHooks {
     std::function<int()> ActiveLookup;
     std::function<void(int code, bool newRow)> OpenLookupPanel;
     std::function<void(int code)> DeleteLookup;
+    // The dive's site was chosen, added or deleted: the site's wrecks are listed again.
+    std::function<void()> SiteChanged;
+    // A tank slot took another tank, or the tank edit sheet was confirmed: the consumption
+    // figures are computed again.
+    std::function<void()> TankChanged;
 };
 
 class TEditForm : public QDialog {
@@ -103,6 +109,10 @@ public:
     // The shown profile's facts the rules read (the dive window's decoded profile); none: the
     // dive has no decoded profile shown.
     std::function<std::optional<TShownProfileFacts>()> ShownProfile;
+    // The dive window reloads the current dive, so its decoded profile follows the edited
+    // pressures; and the figures of that profile (none shown: left unset).
+    std::function<void()> RefreshDiveWindow;
+    std::function<void(TConsumptionFacts& facts)> ShownConsumption;
     // After every opening, shown or refused: the main window's navigator buttons follow the list.
     std::function<void()> OnRefreshNavigator;
 

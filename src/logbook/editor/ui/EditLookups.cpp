@@ -435,7 +435,8 @@ void TEditLookups::DeleteValue(int code) {
     if (!refusal.isEmpty()) {
         m_data.Context.Prompts().beep(platform::Beep::Warning);
         m_data.Context.Prompts().information(refusal);
-    }
+    } else if (code == 4 && m_form.Hooks.SiteChanged)
+        m_form.Hooks.SiteChanged();
 }
 
 void TEditLookups::Entered(int code) {
@@ -467,6 +468,10 @@ void TEditLookups::ClosedUp(int code) {
                 RefreshPictureTable(m_data.tblSitePictures, true);
         }
     });
+    if (code == 4 && m_form.Hooks.SiteChanged)
+        m_form.Hooks.SiteChanged();
+    if (code >= 9 && code <= 11 && m_form.Hooks.TankChanged)
+        m_form.Hooks.TankChanged();
 }
 
 void TEditLookups::NewLookupRec(int code, const QString& text) {

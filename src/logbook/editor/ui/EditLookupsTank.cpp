@@ -193,6 +193,8 @@ void TEditLookups::TankSheetOk() {
     RunCommand(QStringLiteral("Edit tank"), [this] { m_tankSheet.Ok(); });
     SelectTankPage(8 + slot);
     EnableTankEditSheet(true);
+    if (m_form.Hooks.TankChanged)
+        m_form.Hooks.TankChanged();
 }
 
 void TEditLookups::TankSheetCancel() {

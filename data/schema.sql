@@ -492,8 +492,12 @@ FROM "Dives"
     LEFT JOIN "TankType" ON "TankType"."Idx" = "Tank"."TankTypeIdx";
 
 -- Keys of the program's lookups.
-CREATE INDEX "DivesDiveNumber" ON "Dives" ("DiveNumber");
-CREATE INDEX "DivesDate" ON "Dives" ("Date", "Immersion");
+-- The dive list's keys in its usual orders; the columns behind them let a selection by number,
+-- date, dive time, depth or a lookup value be decided from the index, not the dive rows with
+-- their profiles.
+CREATE INDEX "DivesDiveNumber" ON "Dives" ("DiveNumber", "Date", "DiveTime", "MaxDepth",
+    "SiteIdx", "WeatherIdx", "SurfaceIdx", "UnderwaterIdx", "SuitIdx");
+CREATE INDEX "DivesDate" ON "Dives" ("Date", "Immersion", "DiveNumber");
 CREATE INDEX "DivesComputer" ON "Dives" ("DiveTimeCounter", "DiveComputerNumber");
 CREATE INDEX "DivesSite" ON "Dives" ("SiteIdx");
 -- The tank views read these instead of the dive rows with their profiles.

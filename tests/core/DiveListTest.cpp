@@ -159,6 +159,58 @@ TEST_F(DiveListTest, FilterWithValues) {
     EXPECT_TRUE(list.DiveListSql().contains("FROM ((Dives"));
 }
 
+// The keys the list reads at open, from a statement that joins only what the filter and the
+// order name, are the list's own dives in its own order.
+TEST_F(DiveListTest, KeysMatchTheListForEveryFilterAndOrder) {
+    insert(db, "Location", {{"Idx", 7}, {"Text", "North"}});
+    platform::db::Statement(db, "UPDATE Site SET LocationIdx = 7 WHERE Idx = 2").execute();
+    insert(db, "Tank", {{"Idx", 3}, {"Text", "Steel"}, {"Volume", 15.0}});
+    platform::db::Statement(db, "UPDATE Dives SET Tank1Idx = 3 WHERE DiveNumber IN (2, 5)")
+        .execute();
+    auto keys = [&](const QString& sql, const QVariantMap& values) {
+        platform::db::Statement st(db, sql);
+        for (auto it = values.cbegin(); it != values.cend(); ++it)
+            if (st.hasParameter(it.key()))
+                st.bind(it.key(), it.value());
+        std::vector<qint64> out;
+        while (st.step())
+            out.push_back(st.integer(0));
+        return out;
+    };
+    struct Case {
+        const char* filter;
+        QVariantMap values;
+        const char* order;
+        const char* secondary;
+    };
+    const Case cases[] = {
+        {"", {}, " ORDER BY [DiveNumber]", ""},
+        {"", {}, " ORDER BY [Date]", ", [Immersion]"},
+        {"", {}, " ORDER BY [Site.Text]", ", [DiveNumber]"},
+        {"", {}, " ORDER BY [Location.Text]", ", [DiveNumber]"},
+        {"", {}, " ORDER BY [Tank1Query.Volume]", ", [DiveNumber]"},
+        {"", {}, " ORDER BY [Tank1Query.TankType.Text]", ", [Date]"},
+        {"WHERE Location.Idx = :l", {{"l", 7}}, " ORDER BY [DiveNumber]", ""},
+        {"WHERE Dives.DiveNumber BETWEEN :a AND :b", {{"a", 3}, {"b", 8}}, " ORDER BY [PEnd]", ""},
+        {"WHERE Tank1Query.Volume > :v", {{"v", 10}}, " ORDER BY [DiveNumber]", ""},
+        {"WHERE Dives.Idx = -1", {}, " ORDER BY [DiveNumber]", ""},
+    };
+    for (const Case& c : cases)
+        for (const bool descending : {false, true}) {
+            SCOPED_TRACE(std::string(c.filter) + c.order + (descending ? " DESC" : ""));
+            const QString keySql = list.DiveKeySqlFor(c.filter, c.order, c.secondary, descending);
+            ASSERT_FALSE(keySql.isEmpty());
+            const auto expected =
+                keys("SELECT Idx FROM (" +
+                         list.DiveListSqlFor(c.filter, c.order, c.secondary, descending) + ")",
+                     c.values);
+            EXPECT_EQ(keys(keySql, c.values), expected);
+        }
+    // Joins the order does not need are left out.
+    EXPECT_FALSE(list.DiveKeySqlFor("", " ORDER BY [DiveNumber]", "", true).contains("JOIN"));
+    EXPECT_TRUE(list.DiveKeySqlFor("", " ORDER BY DiveNumber + 1", "", true).isEmpty());
+}
+
 TEST_F(DiveListTest, ShownDivesAndSelection) {
     EXPECT_EQ(list.ShownDivesFilter(), (TKeyCondition{true, {}}));
     list.SetDiveFilter("WHERE Dives.DiveNumber IN (:a, :b, :c)", {{":a", 2}, {":b", 5}, {":c", 9}});

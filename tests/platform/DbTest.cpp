@@ -561,7 +561,9 @@ TEST_F(OnDemandTest, OpensOnKeysAndShowsEveryRowWhereAFullReadDoes) {
     eager.open();
     lazy.open();
     ASSERT_EQ(lazy.recordCount(), kRows);
-    EXPECT_EQ(lazy.rowsHeld(), 0);
+    // The open holds the first row's neighbourhood only.
+    EXPECT_GT(lazy.rowsHeld(), 0);
+    EXPECT_LT(lazy.rowsHeld(), kRows / 20);
     EXPECT_EQ(eager.rowsHeld(), kRows);
 
     const int name = lazy.field("Name").index();

@@ -10,6 +10,8 @@
 #include <QRegularExpression>
 #include <algorithm>
 #include <cmath>
+#include <iterator>
+#include <vector>
 
 using platform::db::ControlsDisabled;
 using platform::db::Dataset;
@@ -33,30 +35,46 @@ const char* const kListColumns[][2] = {
     {"Surface.Text", "Surface.Text"},
     {"Underwater.Text", "Underwater.Text"},
     {"Suit.Text", "Suit.Text"},
-    {"Tank1Query.TankType.Text", "Tank1Query.\"TankType.Text\""},
+    {"Tank1Query.TankType.Text", "Tank1Type.Text"},
     {"Tank1Query.Volume", "Tank1Query.Volume"},
     {"Tank1Query.NominalPressure", "Tank1Query.NominalPressure"},
-    {"Tank2Query.TankType.Text", "Tank2Query.\"TankType.Text\""},
+    {"Tank2Query.TankType.Text", "Tank2Type.Text"},
     {"Tank2Query.Volume", "Tank2Query.Volume"},
     {"Tank2Query.NominalPressure", "Tank2Query.NominalPressure"},
-    {"Tank3Query.TankType.Text", "Tank3Query.\"TankType.Text\""},
+    {"Tank3Query.TankType.Text", "Tank3Type.Text"},
     {"Tank3Query.Volume", "Tank3Query.Volume"},
     {"Tank3Query.NominalPressure", "Tank3Query.NominalPressure"},
 };
 
-const char* const kListJoins = " FROM Dives"
-                               " LEFT JOIN Site ON Site.Idx = Dives.SiteIdx"
-                               " LEFT JOIN Location ON Location.Idx = Site.LocationIdx"
-                               " LEFT JOIN Platform ON Platform.Idx = Site.PlatformIdx"
-                               " LEFT JOIN Water ON Water.Idx = Site.WaterIdx"
-                               " LEFT JOIN Bottom ON Bottom.Idx = Site.BottomIdx"
-                               " LEFT JOIN Weather ON Weather.Idx = Dives.WeatherIdx"
-                               " LEFT JOIN Surface ON Surface.Idx = Dives.SurfaceIdx"
-                               " LEFT JOIN Underwater ON Underwater.Idx = Dives.UnderwaterIdx"
-                               " LEFT JOIN Suit ON Suit.Idx = Dives.SuitIdx"
-                               " LEFT JOIN Tank1Query ON Tank1Query.Idx = Dives.Idx"
-                               " LEFT JOIN Tank2Query ON Tank2Query.Idx = Dives.Idx"
-                               " LEFT JOIN Tank3Query ON Tank3Query.Idx = Dives.Idx";
+// Joins of the list, in order: the joined table (its name in the list), the join it is reached
+// through (none: the dive's own row), and the join. Each is a LEFT JOIN on the joined row's key,
+// so it neither drops nor repeats a dive. A tank is joined by its key in the dive, not through the
+// tank views, which would be read whole for every statement.
+struct TListJoin {
+    const char* Table;
+    const char* Through;
+    const char* Join;
+};
+const TListJoin kListJoins[] = {
+    {"Site", nullptr, " LEFT JOIN Site ON Site.Idx = Dives.SiteIdx"},
+    {"Location", "Site", " LEFT JOIN Location ON Location.Idx = Site.LocationIdx"},
+    {"Platform", "Site", " LEFT JOIN Platform ON Platform.Idx = Site.PlatformIdx"},
+    {"Water", "Site", " LEFT JOIN Water ON Water.Idx = Site.WaterIdx"},
+    {"Bottom", "Site", " LEFT JOIN Bottom ON Bottom.Idx = Site.BottomIdx"},
+    {"Weather", nullptr, " LEFT JOIN Weather ON Weather.Idx = Dives.WeatherIdx"},
+    {"Surface", nullptr, " LEFT JOIN Surface ON Surface.Idx = Dives.SurfaceIdx"},
+    {"Underwater", nullptr, " LEFT JOIN Underwater ON Underwater.Idx = Dives.UnderwaterIdx"},
+    {"Suit", nullptr, " LEFT JOIN Suit ON Suit.Idx = Dives.SuitIdx"},
+    {"Tank1Query", nullptr, " LEFT JOIN Tank AS Tank1Query ON Tank1Query.Idx = Dives.Tank1Idx"},
+    {"Tank1Type", "Tank1Query",
+     " LEFT JOIN TankType AS Tank1Type ON Tank1Type.Idx = Tank1Query.TankTypeIdx"},
+    {"Tank2Query", nullptr, " LEFT JOIN Tank AS Tank2Query ON Tank2Query.Idx = Dives.Tank2Idx"},
+    {"Tank2Type", "Tank2Query",
+     " LEFT JOIN TankType AS Tank2Type ON Tank2Type.Idx = Tank2Query.TankTypeIdx"},
+    {"Tank3Query", nullptr, " LEFT JOIN Tank AS Tank3Query ON Tank3Query.Idx = Dives.Tank3Idx"},
+    {"Tank3Type", "Tank3Query",
+     " LEFT JOIN TankType AS Tank3Type ON Tank3Type.Idx = Tank3Query.TankTypeIdx"},
+};
 
 // Large blobs of the list, read when a caller asks for them.
 const QStringList kDeferredDiveColumns = {QStringLiteral("Log"), QStringLiteral("Profile")};
@@ -64,6 +82,25 @@ const QStringList kDeferredDiveColumns = {QStringLiteral("Log"), QStringLiteral(
 // Top byte of a 32-bit value, rounded.
 int topByte(quint32 x) {
     return int(quint32(x + 0x800000u) >> 24);
+}
+
+// SELECT columns FROM Dives, the joins, the filter and the order.
+QString listSelect(const QStringList& columns, const QString& joins, const QString& filter,
+                   const QString& primaryOrder, const QString& secondaryOrder, bool descending) {
+    QString sql = QStringLiteral("SELECT ") + columns.join(QStringLiteral(", ")) +
+                  QStringLiteral(" FROM Dives") + joins;
+    const QString direction = descending ? QStringLiteral("DESC") : QString();
+    sql += QLatin1Char(' ') + filter + QLatin1Char(' ') + primaryOrder + QLatin1Char(' ') +
+           direction + QLatin1Char(' ') + secondaryOrder + QLatin1Char(' ') +
+           (secondaryOrder.isEmpty() ? QString() : direction);
+
+    // A filter that adds joins closing on the FROM clause's nesting stays balanced.
+    const int b = int(filter.count(QLatin1Char(')')) - filter.count(QLatin1Char('(')));
+    if (b > 0) {
+        const int at = int(sql.indexOf(QStringLiteral("FROM "), 0, Qt::CaseInsensitive));
+        sql.insert(at + 5, QString(b, QLatin1Char('(')));
+    }
+    return sql;
 }
 
 void checkFilter(const QString& filter) {
@@ -206,21 +243,61 @@ QString TDiveList::DiveListSqlFor(const QString& filter, const QString& primaryO
     for (const auto& [name, expression] : kListColumns)
         columns << QString::fromLatin1(expression) + QStringLiteral(" AS ") +
                        platform::db::quoteIdentifier(QString::fromLatin1(name));
-    QString sql = QStringLiteral("SELECT ") + columns.join(QStringLiteral(", ")) +
-                  QString::fromLatin1(kListJoins);
+    QString joins;
+    for (const TListJoin& j : kListJoins)
+        joins += QString::fromLatin1(j.Join);
+    return listSelect(columns, joins, filter, primaryOrder, secondaryOrder, descending);
+}
 
-    const QString direction = descending ? QStringLiteral("DESC") : QString();
-    sql += QLatin1Char(' ') + filter + QLatin1Char(' ') + primaryOrder + QLatin1Char(' ') +
-           direction + QLatin1Char(' ') + secondaryOrder + QLatin1Char(' ') +
-           (secondaryOrder.isEmpty() ? QString() : direction);
-
-    // A filter that adds joins closing on the FROM clause's nesting stays balanced.
-    const int b = int(filter.count(QLatin1Char(')')) - filter.count(QLatin1Char('(')));
-    if (b > 0) {
-        const int at = int(sql.indexOf(QStringLiteral("FROM "), 0, Qt::CaseInsensitive));
-        sql.insert(at + 5, QString(b, QLatin1Char('(')));
+QString TDiveList::DiveKeySqlFor(const QString& filter, const QString& primaryOrder,
+                                 const QString& secondaryOrder, bool descending) const {
+    const platform::db::TableInfo* dives =
+        m_tables.connection().catalogue().table(QStringLiteral("Dives"));
+    if (!dives)
+        throw Error(Error::Kind::Missing, QStringLiteral("The table 'Dives' does not exist."));
+    // Only an order of bracketed result names is told: each name gets the expression it has in
+    // the list, so that the order means the same in both.
+    static const QRegularExpression bracketed(QStringLiteral("\\[([^\\]]*)\\]"));
+    static const QRegularExpression orderFrame(QStringLiteral("^\\s*(ORDER\\s+BY\\b)?[\\s,]*$"),
+                                               QRegularExpression::CaseInsensitiveOption);
+    const QString order = primaryOrder + QLatin1Char(' ') + secondaryOrder;
+    if (!orderFrame.match(QString(order).remove(bracketed)).hasMatch())
+        return {};
+    QStringList columns{QStringLiteral("Dives.Idx AS Idx")};
+    QString named = filter;
+    for (auto it = bracketed.globalMatch(order); it.hasNext();) {
+        const QString name = it.next().captured(1);
+        // The dive's own columns come first in the list, so a name means them first.
+        QString expression;
+        if (dives->column(name))
+            expression = QStringLiteral("Dives.") + platform::db::quoteIdentifier(name);
+        for (const auto& [listName, listExpression] : kListColumns)
+            if (expression.isEmpty() &&
+                name.compare(QString::fromLatin1(listName), Qt::CaseInsensitive) == 0)
+                expression = QString::fromLatin1(listExpression);
+        if (expression.isEmpty())
+            return {};
+        columns << expression + QStringLiteral(" AS ") + platform::db::quoteIdentifier(name);
+        named += QLatin1Char(' ') + expression;
     }
-    return sql;
+    // A join neither drops nor repeats a dive: only those whose tables are named are kept.
+    auto isNamed = [&named](const char* table) {
+        return named.contains(QRegularExpression(QStringLiteral("\\b%1\\b").arg(table),
+                                                 QRegularExpression::CaseInsensitiveOption));
+    };
+    // A join is kept when named or when a kept join is reached through it.
+    std::vector<bool> kept;
+    for (const TListJoin& j : kListJoins)
+        kept.push_back(isNamed(j.Table));
+    for (size_t i = std::size(kListJoins); i-- > 0;)
+        for (size_t t = 0; kept[i] && kListJoins[i].Through && t < i; ++t)
+            if (qstrcmp(kListJoins[t].Table, kListJoins[i].Through) == 0)
+                kept[t] = true;
+    QString joins;
+    for (size_t i = 0; i < std::size(kListJoins); ++i)
+        if (kept[i])
+            joins += QString::fromLatin1(kListJoins[i].Join);
+    return listSelect(columns, joins, filter, primaryOrder, secondaryOrder, descending);
 }
 
 void TDiveList::RebuildDiveList() {
@@ -228,6 +305,9 @@ void TDiveList::RebuildDiveList() {
         const ControlsDisabled quiet(m_list);
         m_list.close();
         m_list.setQuery(DiveListSql());
+        m_list.setOnDemandQueries(
+            DiveKeySqlFor(FilterText, PrimaryOrder, SecondaryOrder, Descending),
+            DiveListSqlFor(QString(), QString(), QString(), false));
         m_list.setUpdateTable(QStringLiteral("Dives"), QStringLiteral("Idx"));
         m_list.setDeferredColumns(kDeferredDiveColumns);
         for (auto it = FilterValues.cbegin(); it != FilterValues.cend(); ++it)

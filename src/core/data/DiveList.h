@@ -52,6 +52,10 @@ public:
     // The list's SELECT for another filter and order, without running it.
     QString DiveListSqlFor(const QString& filter, const QString& primaryOrder,
                            const QString& secondaryOrder, bool descending) const;
+    // The keys (Idx) of that SELECT's dives in its order, joining only the tables the filter and
+    // the order name; empty for an order it cannot tell (the SELECT's own keys are read then).
+    QString DiveKeySqlFor(const QString& filter, const QString& primaryOrder,
+                          const QString& secondaryOrder, bool descending) const;
     // Names the list can be ordered by: the columns of Dives and the joined columns.
     QStringList OrderableColumns() const;
 

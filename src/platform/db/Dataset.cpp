@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <iterator>
 #include <unordered_map>
-#include <unordered_set>
 
 namespace platform::db {
 
@@ -49,6 +48,8 @@ void Dataset::setTable(const QString& table, const QStringList& orderBy) {
 void Dataset::setQuery(const QString& sql) {
     close();
     m_sql = sql;
+    m_keySql.clear();
+    m_rowSql.clear();
     m_table.clear();
     m_orderBy.clear();
 }
@@ -262,22 +263,28 @@ Dataset::readRows(const QString& sql, const std::vector<std::pair<QString, QVari
         // Only the keys, in the result's order: a query of the key column alone lets the engine
         // leave out what the other columns cost. The values come by key when a row is used.
         const QString keyName = quoteIdentifier(st.columnName(m_keyColumn));
-        const QString from = QStringLiteral("SELECT * FROM (") + sql + QStringLiteral(") WHERE ");
-        Statement keys(m_connection, QStringLiteral("SELECT ") + keyName +
-                                         QStringLiteral(" FROM (") + sql + QLatin1Char(')'));
+        const QString from = QStringLiteral("SELECT * FROM (") +
+                             (m_rowSql.isEmpty() ? sql : m_rowSql) + QStringLiteral(") WHERE ");
+        Statement keys(m_connection, !m_keySql.isEmpty()
+                                         ? m_keySql
+                                         : QStringLiteral("SELECT ") + keyName +
+                                               QStringLiteral(" FROM (") + sql + QLatin1Char(')'));
         for (const auto& p : params)
             if (keys.hasParameter(p.first))
                 keys.bind(p.first, p.second);
-        std::unordered_set<Bookmark> seen;
-        while (keys.step()) {
-            Row row;
-            row.loaded = false;
-            row.key = keys.integer(0);
-            if (!seen.insert(row.key).second) {
-                m_lazy = false; // rows sharing a key cannot be told apart when read by key
-                break;
+        std::vector<Bookmark> read;
+        while (keys.step())
+            read.push_back(keys.integer(0));
+        std::vector<Bookmark> sorted = read;
+        std::sort(sorted.begin(), sorted.end());
+        // Rows sharing a key cannot be told apart when read by key.
+        m_lazy = std::adjacent_find(sorted.begin(), sorted.end()) == sorted.end();
+        if (m_lazy) {
+            rows.resize(read.size());
+            for (size_t i = 0; i < read.size(); ++i) {
+                rows[i].loaded = false;
+                rows[i].key = read[i];
             }
-            rows.push_back(std::move(row));
         }
         if (m_lazy) {
             QStringList names;
@@ -395,7 +402,13 @@ void Dataset::open() {
     const bool announced = aboutToReset();
     try {
         m_rows = readRows(sql, params);
+        // The first row is held from the open on, so a row that cannot be read fails the open
+        // instead of a later paint.
+        if (m_lazy && !m_rows.empty())
+            rowAt(0);
     } catch (...) {
+        m_rows.clear();
+        m_lazy = false;
         resetDone(announced);
         throw;
     }

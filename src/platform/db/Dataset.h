@@ -7,10 +7,10 @@
 // the post-error handler abandons throws Error(Aborted).
 //
 // Rows are read when the dataset opens; a change made by another dataset shows after refresh().
-// A dataset that fetches on demand (and has row keys) reads only the keys in order when it opens
-// and a row's values when the row is first used, a block of neighbours at a time; it keeps a
-// bounded number of rows read and reads a dropped row again when it is used again, so such a row
-// shows the stored values of that moment.
+// A dataset that fetches on demand (and has row keys) reads only the keys in order and the first
+// row's block when it opens, and a row's values when the row is first used, a block of neighbours
+// at a time; it keeps a bounded number of rows read and reads a dropped row again when it is used
+// again, so such a row shows the stored values of that moment.
 // The bookmark of a row is its key: the row id of a table, the key field of a query with an update
 // table, else its position.
 
@@ -58,6 +58,14 @@ public:
     // Rows read on first use (takes effect at the next open; only for rows with keys).
     void setFetchOnDemand(bool onDemand) { m_fetchOnDemand = onDemand; }
     bool fetchOnDemand() const { return m_fetchOnDemand; }
+    // Cheaper statements for fetching on demand, each empty for the query's own: `keys` gives the
+    // row keys alone (first result column) of the query's rows in its order, `rows` the query's
+    // columns of every row that may be listed, in any order (rows are read from it by key). Both
+    // take the query's parameters. Cleared by setQuery.
+    void setOnDemandQueries(const QString& keys, const QString& rows) {
+        m_keySql = keys;
+        m_rowSql = rows;
+    }
     // Rows whose values are held now (all of them unless fetching on demand).
     int rowsHeld() const;
     const QString& tableName() const { return m_table; }
@@ -222,6 +230,7 @@ private:
     QString m_table;
     QStringList m_orderBy;
     QString m_sql;
+    QString m_keySql, m_rowSql;
     QString m_updateTable, m_keyField;
     QStringList m_deferredNames;
     std::vector<std::pair<QString, QVariant>> m_params;

@@ -283,6 +283,7 @@ void TDiveForm::RefreshDive() {
     showLabels();
     showButtons();
     redrawPanels();
+    emit diveShown();
 }
 
 void TDiveForm::ResetZoom() {

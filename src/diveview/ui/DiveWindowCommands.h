@@ -1,0 +1,10 @@
+#pragma once
+// The dive window's marker and partner-profile commands: the marker editor (created after the
+// dive window) and the main window's Add Marker, Edit, Delete, Insert Partner Profile and Clear
+// Partner Profile bound to it. UI thread only.
+
+class TAppContext;
+class TDiveData;
+class TShell;
+
+void RegisterDiveWindowCommands(TAppContext& context, TShell& shell, TDiveData& data);

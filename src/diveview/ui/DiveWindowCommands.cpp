@@ -43,14 +43,14 @@ void insertPartnerProfile(TAppContext& context, TDiveForm& form) {
     form.FMGraph->Redraw();
 }
 
-void clearPartnerProfile(TDiveForm& form) {
+} // namespace
+
+void ClearPartnerProfile(TDiveForm& form) {
     if (!RemovePartnerTrace(form.FMGraph->MultGraph))
         form.HideShiftPanel();
     form.View().RescaleAxes();
     form.FMGraph->Redraw();
 }
-
-} // namespace
 
 void RegisterDiveWindowCommands(TAppContext& context, TShell& shell, TDiveData& data) {
     TDiveForm* form = context.Window<TDiveForm>();
@@ -74,5 +74,5 @@ void RegisterDiveWindowCommands(TAppContext& context, TShell& shell, TDiveData& 
     bind("EditMarker", [markers] { markers->EditMarker(false); });
     bind("DeleteMarker", [markers] { markers->DeleteMarker(); });
     bind("InsertPartnerProfile1", [&context, form] { insertPartnerProfile(context, *form); });
-    bind("ClearPartnerProfile1", [form] { clearPartnerProfile(*form); });
+    bind("ClearPartnerProfile1", [form] { ClearPartnerProfile(*form); });
 }

@@ -5,6 +5,11 @@
 
 class TAppContext;
 class TDiveData;
+class TDiveForm;
 class TShell;
 
 void RegisterDiveWindowCommands(TAppContext& context, TShell& shell, TDiveData& data);
+
+// The main window's Clear Partner Profile: the last partner trace goes; with none left the shift
+// panel hides (and its repeat stops); the scales follow the partners that remain.
+void ClearPartnerProfile(TDiveForm& form);

@@ -20,7 +20,7 @@ TOpenPartnerProfile::TOpenPartnerProfile(const QString& folder, const QString& k
     : QDialog(parent), FKey(key) {
     setObjectName(QStringLiteral("OpenPartnerProfile"));
     setWindowTitle(QStringLiteral("Open Partner Profile"));
-    setProperty("helpContext", 14);
+    setProperty("helpContext", 109); // the dive window's page of the user guide
     resize(525, 308);
 
     FFolders = new QFileSystemModel(this);

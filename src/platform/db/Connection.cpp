@@ -212,8 +212,6 @@ void Connection::open(const QString& path, const QString& key, OpenMode mode) {
     // Larger pages: a dive row with its profile spans fewer pages, each decrypted on reading.
     if (rc == SQLITE_OK)
         rc = sqlite3_exec(db, "PRAGMA cipher_page_size = 4096", nullptr, nullptr, nullptr);
-    if (rc == SQLITE_OK && mode == OpenMode::ReadOnly)
-        rc = sqlite3_exec(db, "PRAGMA query_only = 1", nullptr, nullptr, nullptr);
     if (rc == SQLITE_OK)
         rc = sqlite3_exec(db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK) {

@@ -147,6 +147,7 @@ void TMultGraph::AssignMarkers(const TMultGraph& source) {
         m->xPosition = s->xPosition, m->yPosition = s->yPosition;
         m->xConnect = s->xConnect, m->yConnect = s->yConnect;
         m->InfoStr = s->InfoStr;
+        m->Number = s->Number;
         m->ShowLabel = s->ShowLabel;
     }
 }

@@ -142,6 +142,7 @@ public:
     TFont InfoFont;
     double xPosition = 0, yPosition = 0, xConnect = 0, yConnect = 0;
     QString InfoStr;
+    int Number = 0;         // the dive window's marker number (its stored Idx)
     unsigned char Kind = 0; // 0 horizontal line, 1 vertical line, 2 cross, 3 circle
     unsigned char ShowLabel = 0;
     TTrace* Trace = nullptr;

@@ -64,6 +64,26 @@ TEST_F(DiveViewDumpTool, ZoomPanAndTheReadout) {
     EXPECT_EQ(reset["time_axis"].toObject(), time);
 }
 
+TEST_F(DiveViewDumpTool, PartnersAndTheirClear) {
+    const QString partner = logbook() + QStringLiteral(":4");
+    const QJsonObject two = json({logbook(), "3", "--partner", partner + "," + partner});
+    const QJsonArray partners = two["partners"].toArray();
+    ASSERT_EQ(partners.size(), 2);
+    EXPECT_EQ(partners[0].toObject()["colour"].toInt(), 32976);
+    EXPECT_EQ(partners[1].toObject()["colour"].toInt(), 33016);
+    EXPECT_TRUE(partners[0].toObject()["caption"].toString().endsWith(" #4"));
+    EXPECT_TRUE(two["buttons"].toObject()["shift_panel"].toBool());
+    EXPECT_TRUE(two["markers"].isArray());
+
+    const QJsonObject shifted =
+        json({logbook(), "3", "--partner", partner, "--do", "shiftright,shiftright,clearpartner"});
+    EXPECT_TRUE(shifted["partners"].toArray().isEmpty());
+    EXPECT_FALSE(shifted["buttons"].toObject()["shift_panel"].toBool());
+    const QJsonObject restored =
+        json({logbook(), "3", "--partner", partner, "--do", "shiftright,shiftright,restore"});
+    EXPECT_EQ(restored["partners"].toArray()[0].toObject()["shift_x"].toDouble(), 0);
+}
+
 TEST_F(DiveViewDumpTool, RefusesWrongValues) {
     for (const QStringList& arguments :
          {QStringList{logbook(), "x"}, QStringList{logbook(), "3", "--do", "spin"},

@@ -2,13 +2,19 @@
 // prints the window's zoom, axes and button states as JSON; with --cursor also the readout at a
 // sample: every field the display, the panels and the labels show. See README.md.
 //
-//   diveviewdump LOGBOOK DIVE_NUMBER [--size WxH] [--do ACTIONS] [--cursor SAMPLE]
+//   diveviewdump LOGBOOK DIVE_NUMBER [--size WxH] [--partner PARTNERS] [--do ACTIONS]
+//                [--cursor SAMPLE]
 
 #include "args/CommandLine.h"
 #include "core/base/AppContext.h"
+#include "core/base/DatabasePassword.h"
 #include "core/data/DataModul.h"
+#include "core/store/MarkerRows.h"
 #include "core/units/UnitSettings.h"
+#include "diveview/form/Markers.h"
+#include "diveview/form/PartnerProfile.h"
 #include "diveview/ui/DiveForm.h"
+#include "platform/db/Error.h"
 #include "platform/db/Field.h"
 #include "platform/dialogs/Prompts.h"
 
@@ -26,11 +32,13 @@
 namespace {
 
 constexpr const char* kUsage =
-    "usage: diveviewdump LOGBOOK DIVE_NUMBER [--size WxH] [--do ACTIONS] [--cursor SAMPLE]\n"
-    "Shows dive DIVE_NUMBER of LOGBOOK in the dive window offscreen (default size 900x560),\n"
+    "usage: diveviewdump LOGBOOK DIVE_NUMBER [--size WxH] [--partner PARTNERS] [--do ACTIONS]\n"
+    "                    [--cursor SAMPLE]\n"
+    "Shows dive DIVE_NUMBER of LOGBOOK in the dive window offscreen (default size 900x560) with\n"
+    "its markers, lays the partner dives PARTNERS (comma-separated LOGBOOK:NUMBER) over it,\n"
     "applies the comma-separated ACTIONS in order (zoomin, zoomout, panleft, panright, reset,\n"
-    "shiftleft, shiftright, restore) and prints the zoom, the axes and the buttons as JSON;\n"
-    "with --cursor the readout at sample SAMPLE too.\n";
+    "shiftleft, shiftright, restore, clearpartner) and prints the zoom, the axes, the buttons,\n"
+    "the markers and the partner traces as JSON; with --cursor the readout at SAMPLE too.\n";
 
 class StderrPrompts : public platform::ScriptedPrompts {
 public:
@@ -167,6 +175,64 @@ QJsonObject labelsJson(const TDiveLabels& l) {
             {"raw_line", l.RawLine}};
 }
 
+QJsonArray markersJson(const TMultGraph& g) {
+    QJsonArray markers;
+    for (const auto& m : g.Markers)
+        markers.append(QJsonObject{{"idx", m->Number},
+                                   {"text", m->InfoStr},
+                                   {"x", m->xPosition},
+                                   {"y", m->yPosition},
+                                   {"x_connect", m->xConnect},
+                                   {"y_connect", m->yConnect}});
+    return markers;
+}
+
+QJsonArray partnersJson(const TMultGraph& g) {
+    QJsonArray partners;
+    for (int i = 5; i < g.NTraces(); ++i) {
+        const TTrace& t = *g.Trace(i);
+        const QColor c = t.TraceStyle().color;
+        partners.append(QJsonObject{{"caption", t.Caption()},
+                                    {"colour", c.red() | (c.green() << 8) | (c.blue() << 16)},
+                                    {"points", int(t.X.size())},
+                                    {"first_x", t.X.empty() ? 0 : t.X.front()},
+                                    {"last_x", t.LastX},
+                                    {"peak_y", t.PeakY},
+                                    {"shift_x", t.ShiftX}});
+    }
+    return partners;
+}
+
+// One partner dive "LOGBOOK:NUMBER" laid over the shown dive; false with a message when it
+// cannot be.
+bool insertPartner(TDiveForm& form, const QString& spec) {
+    const int colon = spec.lastIndexOf(QLatin1Char(':'));
+    bool ok = false;
+    const int number = colon > 0 ? spec.mid(colon + 1).toInt(&ok) : 0;
+    if (!ok) {
+        std::fprintf(stderr, "diveviewdump: partner %s is not LOGBOOK:NUMBER\n", qPrintable(spec));
+        return false;
+    }
+    try {
+        TPartnerLogbook book(spec.left(colon), DatabasePassword());
+        for (const TPartnerDiveLine& line : book.Dives()) {
+            if (line.DiveNumber != number)
+                continue;
+            const std::optional<TPartnerDive> dive = book.Dive(line.Row);
+            if (dive && InsertPartnerTrace(form.View(), form.FMGraph->MultGraph, *dive,
+                                           book.DiverText(), DefaultCalcFactory())) {
+                form.PanelShift->show();
+                form.FMGraph->Redraw();
+                return true;
+            }
+        }
+        std::fprintf(stderr, "diveviewdump: no partner dive %d with a profile\n", number);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "diveviewdump: partner %s: %s\n", qPrintable(spec), e.what());
+    }
+    return false;
+}
+
 QJsonObject stateJson(TDiveForm& form) {
     const TZoomState& z = form.View().Zoom();
     const TMultGraph& g = form.FMGraph->MultGraph;
@@ -197,14 +263,17 @@ QJsonObject stateJson(TDiveForm& form) {
                                 {"shift_left", enabled(form.SpeedButtonShiftL)},
                                 {"restore", enabled(form.SpeedButtonShiftC)},
                                 {"shift_right", enabled(form.SpeedButtonShiftR)}}},
+        {"markers", markersJson(g)},
+        {"partners", partnersJson(g)},
     };
 }
 
 } // namespace
 
 int main(int argc, char** argv) {
-    toolargs::TCommandLine args(argc, argv, kUsage,
-                                {{"--size", true}, {"--do", true}, {"--cursor", true}}, 2, 2);
+    toolargs::TCommandLine args(
+        argc, argv, kUsage,
+        {{"--size", true}, {"--do", true}, {"--cursor", true}, {"--partner", true}}, 2, 2);
     if (args.Exit)
         return *args.Exit;
     bool ok = false;
@@ -231,8 +300,8 @@ int main(int argc, char** argv) {
     QStringList actions;
     if (args.Has("--do"))
         actions = QString::fromStdString(args.Value("--do")).split(QLatin1Char(','));
-    static const QStringList known{"zoomin", "zoomout",   "panleft",    "panright",
-                                   "reset",  "shiftleft", "shiftright", "restore"};
+    static const QStringList known{"zoomin",    "zoomout",    "panleft", "panright",    "reset",
+                                   "shiftleft", "shiftright", "restore", "clearpartner"};
     for (const QString& a : actions)
         if (!known.contains(a))
             return args.Refuse();
@@ -266,6 +335,26 @@ int main(int argc, char** argv) {
     form.show();
     form.ResetZoom();
     form.RefreshDive();
+    // The markers as the dive window loads them: the labels kept inside are not stored back here.
+    for (const TMarkerRow& row :
+         ReadMarkerRows(data.Connection, data.tblDive.field(QStringLiteral("Idx")).asInteger())) {
+        const double factor = MarkerDepthFactor(context.Units.LengthUnit);
+        TMarker* m = form.FMGraph->MultGraph.AddMarker(3, QColor(255, 0, 0),
+                                                       form.FMGraph->MultGraph.Trace(0));
+        m->Number = row.Idx;
+        m->ShowLabel = 1;
+        m->InfoStr = row.Text;
+        m->xPosition = row.XPosition;
+        m->yPosition = row.YPosition / factor;
+        m->xConnect = row.XConnect;
+        m->yConnect = row.YConnect / factor;
+    }
+    form.FMGraph->Redraw();
+    if (args.Has("--partner"))
+        for (const QString& spec :
+             QString::fromLocal8Bit(args.Value("--partner").c_str()).split(QLatin1Char(',')))
+            if (!insertPartner(form, spec))
+                return 1;
     const std::map<QString, std::function<void()>> run{
         {"zoomin", [&] { form.ZoomInExecute(); }},
         {"zoomout", [&] { form.ZoomOutExecute(); }},
@@ -275,6 +364,13 @@ int main(int argc, char** argv) {
         {"shiftleft", [&] { form.ShiftPartnerProfile(-1.0 / 15); }},
         {"shiftright", [&] { form.ShiftPartnerProfile(1.0 / 15); }},
         {"restore", [&] { form.SpeedButtonShiftC->click(); }},
+        {"clearpartner",
+         [&] {
+             if (!RemovePartnerTrace(form.FMGraph->MultGraph))
+                 form.HideShiftPanel();
+             form.View().RescaleAxes();
+             form.FMGraph->Redraw();
+         }},
     };
     for (const QString& a : actions)
         run.at(a)();

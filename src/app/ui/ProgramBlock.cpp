@@ -19,6 +19,7 @@
 #include "core/ui/Splash.h"
 #include "core/ui/UserName.h"
 #include "diveview/ui/DiveForm.h"
+#include "diveview/ui/DiveWindowCommands.h"
 #include "exchange/ui/ExchangeCommands.h"
 #include "exchange/ui/ReadProgress.h"
 #include "link/ui/LinkCommands.h"
@@ -125,6 +126,7 @@ int RunFathomlog(const QString& programPath, const QStringList& arguments,
                          &TDiveForm::SetCursorForm);
         ConnectDiveWindowLayout(context, *mainForm);
         RestoreChildWindowStates(context.Window<TDiveTableForm>(), diveForm);
+        RegisterDiveWindowCommands(context, *mainForm, *diveData);
         TEditForm* editForm = CreateEditForm(context, mainForm, *diveData);
         // The editor's rules read the profile the dive window shows (none for older-format dives).
         editForm->ShownProfile = [diveForm]() -> std::optional<TShownProfileFacts> {

@@ -5,6 +5,7 @@
 // Thread: UI thread (the connection's). Throws platform::db::Error on engine errors.
 
 #include <QString>
+#include <vector>
 
 namespace platform::db {
 class Connection;
@@ -20,3 +21,19 @@ int NextMarkerIdx(platform::db::Connection& db, int diveIdx);
 // appended, its label a twentieth of the extent away, an empty text naming it "Bookmark n".
 void SaveMarker(platform::db::Connection& db, int DiveIdx, const QString& Text, double Time,
                 double Depth, double TimeSpan, double DepthSpan);
+
+// One stored marker as the table holds it: times in minutes, depths in metres.
+struct TMarkerRow {
+    int Idx = 0;
+    QString Text;
+    double XPosition = 0, YPosition = 0, XConnect = 0, YConnect = 0;
+    bool operator==(const TMarkerRow&) const = default;
+};
+
+// The markers of a dive, by number.
+std::vector<TMarkerRow> ReadMarkerRows(platform::db::Connection& db, int diveIdx);
+// Stores a marker of the dive under its number: the row with that number is rewritten, or one is
+// appended. One transaction.
+void WriteMarkerRow(platform::db::Connection& db, int diveIdx, const TMarkerRow& row);
+// Deletes the dive's marker with that number; a missing one is no error.
+void DeleteMarkerRow(platform::db::Connection& db, int diveIdx, int idx);

@@ -281,6 +281,7 @@ void TDiveForm::RefreshDive() {
     showLabels();
     showButtons();
     redrawPanels();
+    emit diveShown();
 }
 
 void TDiveForm::ResetZoom() {

@@ -106,6 +106,8 @@ public:
 signals:
     // The dive editor is wanted at a page of its own.
     void editRequested(int page);
+    // RefreshDive has shown a dive (its markers come after it).
+    void diveShown();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

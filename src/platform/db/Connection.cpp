@@ -194,6 +194,18 @@ void Connection::open(const QString& path, const QString& key, OpenMode mode) {
             return 1;
         },
         this);
+    // A file only read may come from anywhere: no schema it carries is trusted to run code, and
+    // the engine refuses what could corrupt it.
+    if (mode == OpenMode::ReadOnly) {
+        sqlite3_db_config(db, SQLITE_DBCONFIG_ENABLE_TRIGGER, 0, nullptr);
+        sqlite3_db_config(db, SQLITE_DBCONFIG_ENABLE_LOAD_EXTENSION, 0, nullptr);
+#ifdef SQLITE_DBCONFIG_DEFENSIVE
+        sqlite3_db_config(db, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
+#endif
+#ifdef SQLITE_DBCONFIG_TRUSTED_SCHEMA
+        sqlite3_db_config(db, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
+#endif
+    }
     QByteArray k = key.toUtf8();
     rc = sqlite3_key_v2(db, "main", k.constData(), int(k.size()));
     k.fill('\0');

@@ -17,7 +17,8 @@ namespace platform::db {
 
 class Connection {
 public:
-    // ReadOnly: an existing file, never written (a second connection beside the program's own).
+    // ReadOnly: an existing file, never written (a second connection beside the program's own),
+    // opened with the engine's defensive settings: no triggers or schema functions run.
     enum class OpenMode { Existing, Create, ReadOnly };
 
     Connection() = default;

@@ -1,0 +1,137 @@
+#include "diveview/ui/PartnerProfileDialog.h"
+
+#include "platform/db/Error.h"
+
+#include <QBoxLayout>
+#include <QDialogButtonBox>
+#include <QFileInfo>
+#include <QFileSystemModel>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListView>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTreeView>
+
+TOpenPartnerProfile::TOpenPartnerProfile(const QString& folder, const QString& key, QWidget* parent)
+    : QDialog(parent), FKey(key) {
+    setObjectName(QStringLiteral("OpenPartnerProfile"));
+    setWindowTitle(QStringLiteral("Open Partner Profile"));
+    setProperty("helpContext", 109); // the dive window's page of the user guide
+    resize(525, 308);
+
+    FFolders = new QFileSystemModel(this);
+    FFolders->setFilter(QDir::AllDirs | QDir::NoDotAndDotDot);
+    FFolders->setRootPath(QDir::rootPath());
+    DirectoryListBox = new QTreeView(this);
+    DirectoryListBox->setObjectName(QStringLiteral("DirectoryListBox"));
+    DirectoryListBox->setModel(FFolders);
+    for (int c = 1; c < FFolders->columnCount(); ++c)
+        DirectoryListBox->hideColumn(c);
+    DirectoryListBox->setHeaderHidden(true);
+
+    FFiles = new QFileSystemModel(this);
+    FFiles->setFilter(QDir::Files);
+    FFiles->setNameFilters({QStringLiteral("*.flb")});
+    FFiles->setNameFilterDisables(false);
+    FileListBox = new QListView(this);
+    FileListBox->setObjectName(QStringLiteral("FileListBox"));
+    FileListBox->setModel(FFiles);
+
+    DBGrid1 = new QTableWidget(0, 2, this);
+    DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
+    DBGrid1->setHorizontalHeaderLabels({QStringLiteral("Number"), QStringLiteral("Date")});
+    DBGrid1->setColumnWidth(0, 62);
+    DBGrid1->setColumnWidth(1, 80);
+    DBGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
+    DBGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
+    DBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    DBGrid1->verticalHeader()->hide();
+
+    auto* buddy = new QGroupBox(QStringLiteral("Buddy Name"), this);
+    BuddieName = new QLineEdit(buddy);
+    BuddieName->setObjectName(QStringLiteral("BuddieName"));
+    BuddieName->setReadOnly(true);
+    (new QVBoxLayout(buddy))->addWidget(BuddieName);
+
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+    buttons->button(QDialogButtonBox::Ok)->setObjectName(QStringLiteral("BitBtnOK"));
+    buttons->button(QDialogButtonBox::Cancel)->setObjectName(QStringLiteral("BitBtnCancel"));
+    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+
+    auto column = [this](const QString& caption, QWidget* w) {
+        auto* box = new QVBoxLayout;
+        box->addWidget(new QLabel(caption, this));
+        box->addWidget(w, 1);
+        return box;
+    };
+    auto* right = column(QStringLiteral("Dive:"), DBGrid1);
+    right->addWidget(buddy);
+    right->addWidget(buttons);
+    auto* row = new QHBoxLayout(this);
+    row->addLayout(column(QStringLiteral("Folder:"), DirectoryListBox), 3);
+    row->addLayout(column(QStringLiteral("Logbook:"), FileListBox), 2);
+    row->addLayout(right, 2);
+
+    connect(DirectoryListBox->selectionModel(), &QItemSelectionModel::currentChanged, this,
+            [this](const QModelIndex& index) {
+                FileListBox->setRootIndex(FFiles->setRootPath(FFolders->filePath(index)));
+            });
+    connect(FileListBox, &QListView::clicked, this,
+            [this](const QModelIndex& index) { SelectFile(FFiles->filePath(index)); });
+    connect(DBGrid1, &QTableWidget::cellDoubleClicked, this, &QDialog::accept);
+
+    const QModelIndex start =
+        FFolders->index(QFileInfo(folder).isDir() ? folder : QFileInfo(folder).path());
+    DirectoryListBox->setCurrentIndex(start);
+    DirectoryListBox->scrollTo(start);
+}
+
+TOpenPartnerProfile::~TOpenPartnerProfile() = default;
+
+QString TOpenPartnerProfile::Folder() const {
+    return FFolders->filePath(DirectoryListBox->currentIndex());
+}
+
+void TOpenPartnerProfile::SelectFile(const QString& path) {
+    FLogbook.reset();
+    FLines.clear();
+    BuddieName->clear();
+    if (QFileInfo(path).suffix().toLower() == QLatin1String("flb")) {
+        try {
+            FLogbook = std::make_unique<TPartnerLogbook>(path, FKey);
+            FLines = FLogbook->Dives();
+            BuddieName->setText(FLogbook->DiverName());
+        } catch (const platform::db::Error& e) {
+            FLogbook.reset();
+            FLines.clear();
+            QMessageBox::critical(this, windowTitle(), e.message());
+        }
+    }
+    showDives();
+}
+
+void TOpenPartnerProfile::showDives() {
+    DBGrid1->setRowCount(int(FLines.size()));
+    for (int r = 0; r < int(FLines.size()); ++r) {
+        DBGrid1->setItem(r, 0, new QTableWidgetItem(QString::number(FLines[r].DiveNumber)));
+        DBGrid1->setItem(r, 1, new QTableWidgetItem(FLines[r].Date));
+    }
+    if (!FLines.empty())
+        DBGrid1->selectRow(0);
+}
+
+std::optional<TPartnerDive> TOpenPartnerProfile::ChosenDive() const {
+    const int r = DBGrid1->currentRow();
+    if (!FLogbook || r < 0 || r >= int(FLines.size()))
+        return std::nullopt;
+    return FLogbook->Dive(FLines[r].Row);
+}
+
+QString TOpenPartnerProfile::DiverText() const {
+    return FLogbook ? FLogbook->DiverText() : QString();
+}

@@ -191,6 +191,7 @@ void TDiveForm::buildWidgets() {
     panel->setLayout(instruments);
     panel->setFixedWidth(230);
 
+    buildTopPanel();
     buildAreas(profile, panel);
     resize(900, 560);
 }
@@ -275,6 +276,7 @@ void TDiveForm::RefreshDive() {
     const TDiveRecord dive = Links.CurrentDive ? Links.CurrentDive() : TDiveRecord{};
     FView.RefreshDive(dive);
     showRemarks(dive.Remarks);
+    showTopTexts(Links.TopTexts ? Links.TopTexts() : TTopTexts{});
     FMGraph->MultGraph.ClearMarkers();
     FMGraph->Redraw();
     FLastCursorX = FMGraph->GraphCursor.xPosition();
@@ -422,6 +424,12 @@ bool TDiveForm::eventFilter(QObject* watched, QEvent* event) {
     if (watched == FMGraph && event->type() == QEvent::KeyPress) {
         auto* key = static_cast<QKeyEvent*>(event);
         ArrowKeyDown(key->key(), key->modifiers());
+        return true;
+    }
+    if (watched == TopPanel && event->type() == QEvent::Resize)
+        arrangeTopPanel();
+    if (event->type() == QEvent::MouseButtonRelease && watched->property("editPage").isValid()) {
+        RequestEdit(watched->property("editPage").toInt());
         return true;
     }
     if (watched == Display && event->type() == QEvent::MouseButtonPress) {

@@ -454,6 +454,9 @@ TDiveForm* CreateDiveForm(TAppContext& context, TShell& shell, TDiveData& data) 
     TDiveForm* form = Own(context, std::make_unique<TDiveForm>(DefaultCalcFactory()));
     form->Links.CurrentDive = [&data] { return ReadDiveRecord(data.tblDive); };
     form->Links.ListDescending = [&data] { return data.List.Descending; };
+    form->Links.TopTexts = [&data] {
+        return ReadTopTexts(data.tblDive, data.tblBuddyQuery, data.tblGearQuery, data.tblTypeQuery);
+    };
     form->Links.MoveDive = [&data, &shell](int move) {
         if (!data.tblDive.isActive())
             return;

@@ -7,12 +7,12 @@
 
 #include "diveview/form/DiveView.h"
 #include "diveview/form/ShiftRepeat.h"
+#include "diveview/form/TopTexts.h"
 #include "diveview/ui/FormDisplay.h"
 #include "diveview/ui/FormMultGraph.h"
 #include "diveview/ui/PhData.h"
 #include "diveview/ui/Tissue.h"
 
-#include <QStringList>
 #include <QWidget>
 #include <functional>
 
@@ -21,17 +21,6 @@ class QLabel;
 class QPlainTextEdit;
 class QToolButton;
 class TSplitBar;
-
-// The current dive's lookup texts shown in the top panel, each as the dive list shows it.
-struct TTopTexts {
-    QString DiveNumber, Date, Site, Location, Altitude;
-    QStringList Buddies;
-    QString Weather, Surface, Underwater;
-    QStringList Gear;
-    QString Suit;
-    QString O2Fraction, TankVolume, DPressure;
-    QStringList Types;
-};
 
 // What the window asks of the dive list: set by CreateDiveForm, left empty by tests.
 struct TDiveFormLinks {

@@ -46,11 +46,12 @@ TEST_F(DiveFormAreasTest, ViewSwitchesShowAndHideTheAreas) {
 TEST_F(DiveFormAreasTest, SmallWindowShrinksTheRemarksToKeepTheProfile) {
     form.ShowPanels(false);
     form.ShowRemarks(false);
-    form.resize(900, 300);
-    ASSERT_EQ(form.height(), 300);
+    form.resize(900, 380);
+    ASSERT_EQ(form.height(), 380);
     form.ShowRemarks(true);
-    // 156 remarks pixels would leave the profile 138 (6 for splitters): they give up the rest.
-    EXPECT_EQ(form.BottomPanel->height(), 300 - 150 - 6);
+    // Below the 75-pixel top panel, 156 remarks pixels would leave the profile 143 (6 for
+    // splitters): they give up the rest.
+    EXPECT_EQ(form.BottomPanel->height(), 380 - 150 - 75 - 6);
 }
 
 TEST_F(DiveFormAreasTest, SplittersRefuseMovesPastTheirLimits) {

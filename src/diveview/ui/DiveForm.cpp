@@ -191,6 +191,7 @@ void TDiveForm::buildWidgets() {
     panel->setLayout(instruments);
     panel->setFixedWidth(230);
 
+    buildTopPanel();
     buildAreas(profile, panel);
     resize(900, 560);
 }
@@ -275,6 +276,7 @@ void TDiveForm::RefreshDive() {
     const TDiveRecord dive = Links.CurrentDive ? Links.CurrentDive() : TDiveRecord{};
     FView.RefreshDive(dive);
     showRemarks(dive.Remarks);
+    showTopTexts(Links.TopTexts ? Links.TopTexts() : TTopTexts{});
     FMGraph->MultGraph.ClearMarkers();
     FMGraph->Redraw();
     FLastCursorX = FMGraph->GraphCursor.xPosition();
@@ -425,6 +427,12 @@ bool TDiveForm::eventFilter(QObject* watched, QEvent* event) {
         ArrowKeyDown(key->key(), key->modifiers());
         return true;
     }
+    if (watched == TopPanel && event->type() == QEvent::Resize)
+        arrangeTopPanel();
+    if (event->type() == QEvent::MouseButtonRelease && watched->property("editPage").isValid()) {
+        RequestEdit(watched->property("editPage").toInt());
+        return true;
+    }
     if (watched == Display && event->type() == QEvent::MouseButtonPress) {
         FView.DisplayClick();
         return true;
@@ -447,6 +455,9 @@ TDiveForm* CreateDiveForm(TAppContext& context, TShell& shell, TDiveData& data) 
     TDiveForm* form = Own(context, std::make_unique<TDiveForm>(DefaultCalcFactory()));
     form->Links.CurrentDive = [&data] { return ReadDiveRecord(data.tblDive); };
     form->Links.ListDescending = [&data] { return data.List.Descending; };
+    form->Links.TopTexts = [&data] {
+        return ReadTopTexts(data.tblDive, data.tblBuddyQuery, data.tblGearQuery, data.tblTypeQuery);
+    };
     form->Links.MoveDive = [&data, &shell](int move) {
         if (!data.tblDive.isActive())
             return;

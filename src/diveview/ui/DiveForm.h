@@ -7,6 +7,7 @@
 
 #include "diveview/form/DiveView.h"
 #include "diveview/form/ShiftRepeat.h"
+#include "diveview/form/TopTexts.h"
 #include "diveview/ui/FormDisplay.h"
 #include "diveview/ui/FormMultGraph.h"
 #include "diveview/ui/PhData.h"
@@ -33,6 +34,7 @@ struct TDiveFormLinks {
     std::function<void(const QString&)> SetCountText;
     // Whether the list runs newest first (the navigator's OrderDir).
     std::function<bool()> ListDescending;
+    std::function<TTopTexts()> TopTexts;
 };
 
 class TDiveForm : public QWidget {
@@ -64,6 +66,21 @@ public:
     QWidget *InfoPanel = nullptr, *BottomPanel = nullptr;
     TSplitBar *InfoSplitter = nullptr, *BottomSplit = nullptr;
     QPlainTextEdit* DBRichEdit1 = nullptr;
+
+    // The top panel: the dive's lookup texts in columns behind their icons; a click on a column
+    // opens the dive editor at its page. Two heights, swapped by the collapse/expand buttons.
+    QFrame* TopPanel = nullptr;
+    QLabel *LabelDiveNumber = nullptr, *LabelDate = nullptr, *LabelSite = nullptr,
+           *LabelLocation = nullptr, *LabelAltitude = nullptr;
+    QLabel *BuddyPanel = nullptr, *ConditionsPanel = nullptr, *GearPanel = nullptr,
+           *TankPanel = nullptr, *TypePanel = nullptr, *Panel12 = nullptr;
+    QLabel *BuddyViewGrid = nullptr, *LabelWeather = nullptr, *LabelSurface = nullptr,
+           *LabelUnderwater = nullptr, *GearViewGrid = nullptr, *LabelSuit = nullptr,
+           *LabelO2Fraction = nullptr, *LabelTankVolume = nullptr, *LabelDPressure = nullptr,
+           *TypeViewGrid = nullptr;
+    QToolButton *SpeedButton1 = nullptr, *SpeedButton2 = nullptr;
+    // The top panel's other height (shown after the next collapse or expand).
+    int TopPanelTag = 125;
 
     // The view switches of the main window and the layout manager.
     void ShowPanels(bool visible);
@@ -118,6 +135,11 @@ private:
     void buildWidgets();
     // Arranges the profile, the instrument panel and the bottom panel (DiveFormAreas.cpp).
     void buildAreas(QLayout* profile, QWidget* instruments);
+    // The top panel (DiveFormTop.cpp).
+    void buildTopPanel();
+    void arrangeTopPanel();
+    void showTopTexts(const TTopTexts& texts);
+    void swapTopPanelHeight();
     void layOutBottom();
     void moveInfoSplitter(int x);
     void moveBottomSplitter(int y);

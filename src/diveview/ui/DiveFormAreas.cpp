@@ -43,10 +43,12 @@ void TDiveForm::buildAreas(QLayout* profile, QWidget* instruments) {
     auto* main = new QVBoxLayout(this);
     main->setContentsMargins(0, 0, 0, 0);
     main->setSpacing(0);
+    main->addWidget(TopPanel);
     main->addLayout(middle, 1);
     main->addWidget(BottomSplit);
     main->addWidget(BottomPanel);
-    setMinimumSize(divelayout::MinFormWidth(InfoPanel->width()), divelayout::MinFormHeight(0));
+    setMinimumSize(divelayout::MinFormWidth(InfoPanel->width()),
+                   divelayout::MinFormHeight(TopPanel->height()));
 }
 
 void TDiveForm::moveInfoSplitter(int x) {
@@ -61,7 +63,7 @@ void TDiveForm::moveInfoSplitter(int x) {
 void TDiveForm::moveBottomSplitter(int y) {
     const int newHeight = height() - y - BottomSplit->height();
     if (newHeight < divelayout::kBottomMinHeight ||
-        divelayout::BottomSplitterRefused(newHeight, height(), 0))
+        divelayout::BottomSplitterRefused(newHeight, height(), TopPanel->height()))
         return;
     BottomPanel->setFixedHeight(newHeight);
 }
@@ -82,7 +84,7 @@ void TDiveForm::layOutBottom() {
     in.Pictures = false;
     in.BottomHeight = BottomPanel->height();
     in.ClientHeight = height();
-    in.TopHeight = 0;
+    in.TopHeight = TopPanel->height();
     const divelayout::TBottomPlan plan = divelayout::PlanBottom(in);
     BottomPanel->setFixedHeight(plan.BottomHeight);
     DBRichEdit1->setVisible(plan.RemarksVisible);

@@ -1,0 +1,102 @@
+// The dive window's top panel offscreen: clicks on its texts and icons open the dive editor at
+// their page, the collapse/expand buttons swap its two heights, and long texts shrink their fonts.
+
+#include "core/base/AppContext.h"
+#include "diveview/ui/DiveForm.h"
+#include "platform/dialogs/Prompts.h"
+#include "support/FakeCalc.h"
+
+#include <QLabel>
+#include <QSignalSpy>
+#include <QTest>
+#include <QToolButton>
+#include <gtest/gtest.h>
+
+namespace {
+
+class DiveFormTopTest : public ::testing::Test {
+protected:
+    platform::ScriptedPrompts prompts;
+    TAppContext context{prompts};
+    TDiveForm form{fakeCalcFactory()};
+
+    void SetUp() override {
+        form.resize(900, 560);
+        form.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    }
+    void showTexts(const TTopTexts& texts) {
+        form.Links.TopTexts = [texts] { return texts; };
+        form.RefreshDive();
+    }
+    bool topHeightBecomes(int height) {
+        return QTest::qWaitFor([&] { return form.TopPanel->height() == height; });
+    }
+};
+
+TEST_F(DiveFormTopTest, ClicksOpenTheEditorAtTheColumnsPage) {
+    TTopTexts texts;
+    texts.Site = QStringLiteral("Reef");
+    texts.Location = QStringLiteral("Bay");
+    texts.Buddies = {QStringLiteral("Ann")};
+    texts.Weather = texts.Surface = texts.Underwater = QStringLiteral("calm");
+    texts.Gear = {QStringLiteral("Fins")};
+    texts.Suit = QStringLiteral("5 mm");
+    texts.O2Fraction = texts.TankVolume = texts.DPressure = QStringLiteral("21");
+    texts.Types = {QStringLiteral("Wall")};
+    showTexts(texts);
+    const std::pair<QWidget*, int> cases[] = {
+        {form.BuddyViewGrid, 2},   {form.BuddyPanel, 2},      {form.LabelSite, 1},
+        {form.LabelLocation, 1},   {form.Panel12, 1},         {form.LabelWeather, 3},
+        {form.LabelSurface, 3},    {form.LabelUnderwater, 3}, {form.ConditionsPanel, 3},
+        {form.LabelO2Fraction, 4}, {form.LabelTankVolume, 4}, {form.LabelDPressure, 4},
+        {form.TankPanel, 4},       {form.LabelSuit, 5},       {form.GearViewGrid, 5},
+        {form.GearPanel, 5},       {form.TypeViewGrid, 7},    {form.TypePanel, 7},
+    };
+    for (const auto& [widget, page] : cases) {
+        QSignalSpy spy(&form, &TDiveForm::editRequested);
+        QTest::mouseClick(widget, Qt::LeftButton, {}, widget->rect().center());
+        ASSERT_EQ(spy.count(), 1) << widget->objectName().toStdString();
+        EXPECT_EQ(spy.at(0).at(0).toInt(), page) << widget->objectName().toStdString();
+    }
+    // The date line opens nothing.
+    QSignalSpy spy(&form, &TDiveForm::editRequested);
+    QTest::mouseClick(form.LabelDate, Qt::LeftButton);
+    EXPECT_EQ(spy.count(), 0);
+}
+
+TEST_F(DiveFormTopTest, CollapseAndExpandSwapTheTwoHeights) {
+    ASSERT_TRUE(topHeightBecomes(75));
+    EXPECT_TRUE(form.SpeedButton1->isVisible());
+    EXPECT_FALSE(form.SpeedButton2->isVisible());
+    QTest::mouseClick(form.SpeedButton1, Qt::LeftButton);
+    ASSERT_TRUE(topHeightBecomes(125));
+    EXPECT_EQ(form.TopPanelTag, 75);
+    EXPECT_FALSE(form.SpeedButton1->isVisible());
+    EXPECT_TRUE(form.SpeedButton2->isVisible());
+    EXPECT_EQ(form.minimumHeight(), 125 + 66 + 183);
+    QTest::mouseClick(form.SpeedButton2, Qt::LeftButton);
+    ASSERT_TRUE(topHeightBecomes(75));
+    EXPECT_TRUE(form.SpeedButton1->isVisible());
+    EXPECT_FALSE(form.SpeedButton2->isVisible());
+}
+
+TEST_F(DiveFormTopTest, LongTextsShrinkTheirFontsAndShortOnesKeepTheStandardSize) {
+    TTopTexts texts;
+    texts.Weather = QStringLiteral("Sunny");
+    texts.Suit = QString(80, QLatin1Char('W'));
+    texts.Buddies = {QStringLiteral("Ann"), QString(60, QLatin1Char('M'))};
+    texts.Site = QString(200, QLatin1Char('S'));
+    texts.Location = QStringLiteral("Bay");
+    showTexts(texts);
+    EXPECT_EQ(form.LabelWeather->font().pointSize(), 8);
+    for (QLabel* shrunk : {form.LabelSuit, form.BuddyViewGrid}) {
+        EXPECT_LT(shrunk->font().pointSize(), 8) << shrunk->objectName().toStdString();
+        EXPECT_GE(shrunk->font().pointSize(), 2) << shrunk->objectName().toStdString();
+    }
+    EXPECT_EQ(form.LabelSite->font().family(), QStringLiteral("Small Fonts"));
+    EXPECT_GE(form.LabelSite->font().pointSize(), 3);
+    EXPECT_EQ(form.LabelLocation->font(), form.LabelSite->font());
+}
+
+} // namespace

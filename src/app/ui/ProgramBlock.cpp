@@ -20,6 +20,7 @@
 #include "core/ui/UserName.h"
 #include "diveview/ui/DiveForm.h"
 #include "diveview/ui/DiveWindowCommands.h"
+#include "diveview/ui/DiveSnapshot.h"
 #include "exchange/ui/ExchangeCommands.h"
 #include "exchange/ui/ReadProgress.h"
 #include "link/ui/LinkCommands.h"
@@ -32,7 +33,9 @@
 #include "logbook/ui/ImageViewer.h"
 #include "platform/sys/SingleInstance.h"
 #include "platform/ui/FormPlacement.h"
+#include "print/ui/DiveReports.h"
 #include "print/ui/PrintCommands.h"
+#include "print/ui/ReportForm.h"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -153,6 +156,9 @@ int RunFathomlog(const QString& programPath, const QStringList& arguments,
         QObject::connect(diveForm, &TDiveForm::editRequested, mainForm,
                          [&context](int page) { OpenDiveEditor(context, page); });
         CreatePrintForms(context, mainForm);
+        RegisterDiveReports(*context.Window<TPrintForm>(), [diveForm, diveData] {
+            return SnapshotOfDiveWindow(*diveForm, *diveData);
+        });
         Own(context, std::make_unique<TSetUnitsForm>(mainForm));
         CreateStatisticForm(context, mainForm);
         Own(context, std::make_unique<TImageViewForm>(mainForm));

@@ -1,0 +1,108 @@
+// The dive window taken for the dive reports: the chart copied into the report's chart, the
+// window's controls as they stand, and the profile report laid out from a loaded dive.
+
+#include "diveview/ui/DiveSnapshot.h"
+#include "demodives/SyntheticDives.h"
+#include "diveview/ui/DiveForm.h"
+#include "platform/dialogs/Prompts.h"
+#include "platform/report/ReportLayout.h"
+#include "print/ProfileReport.h"
+#include "support/FakeCalc.h"
+#include "support/LogbookFixture.h"
+
+#include <QLabel>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+
+class DiveSnapshotTest : public ::testing::Test {
+protected:
+    platform::ScriptedPrompts prompts;
+    TAppContext context{prompts};
+    QTemporaryDir dir;
+    TDiveData* data = nullptr;
+    TDiveForm form{fakeCalcFactory()};
+
+    void SetUp() override {
+        ASSERT_TRUE(dir.isValid());
+        data = OpenNewContextLogbook(
+            context, dir.filePath("t.flb"),
+            {QStringLiteral("INSERT INTO Dives (DiveNumber, Date, MaxDepth, Weight) "
+                            "VALUES (7, 45000, 18, 0)")});
+        ASSERT_NE(data, nullptr);
+        demodives::TSyntheticDive d;
+        d.ModelType = 16;
+        d.BottomMinutes = 5;
+        TDiveRecord r;
+        r.Profile = demodives::SyntheticStream(d);
+        r.Log = demodives::SyntheticBlock(d, PreDiveBlockLength(16));
+        r.DiveComputerType = 16;
+        form.Links.CurrentDive = [r] { return r; };
+        form.resize(900, 560);
+        form.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+        form.ResetZoom();
+        form.RefreshDive();
+        ASSERT_TRUE(form.View().HasProfile());
+    }
+};
+
+TEST_F(DiveSnapshotTest, ReportChartIsACopyOfTheDiveChart) {
+    const TMultGraph& dive = form.FMGraph->MultGraph;
+    form.MoveCursorTo(20);
+    TMultGraph report;
+    TGraphCursor cursor{&report};
+    report.SetNTraces(4);
+    CopyDiveChart(dive, form.FMGraph->GraphCursor, report, cursor);
+    ASSERT_EQ(report.NTraces(), std::max(5, dive.NTraces()));
+    for (int i = 0; i < dive.NTraces(); ++i) {
+        EXPECT_EQ(report.Trace(i)->Y, dive.Trace(i)->Y) << i;
+        EXPECT_EQ(report.Trace(i)->Caption(), dive.Trace(i)->Caption()) << i;
+    }
+    EXPECT_EQ(report.XAxis()->Max(), dive.XAxis()->Max());
+    EXPECT_EQ(cursor.ValueIndex, form.FMGraph->GraphCursor.ValueIndex);
+    EXPECT_EQ(report.Alarms.Visible, dive.Alarms.Visible);
+}
+
+TEST_F(DiveSnapshotTest, SnapshotHoldsTheWindowAndItsReportLaysOutOnOnePage) {
+    const print::DiveWindowSnapshot w = SnapshotOfDiveWindow(form, *data);
+    EXPECT_EQ(w.client, form.size());
+    EXPECT_NE(w.chart, nullptr);
+    EXPECT_NE(w.display, nullptr);
+    EXPECT_NE(w.tissue, nullptr);
+    EXPECT_NE(w.physiology, nullptr);
+    EXPECT_EQ(w.Control("FMGraph").rect, form.FMGraph->geometry());
+    EXPECT_TRUE(w.Control("InfoPanel").visible);
+    EXPECT_TRUE(w.Control("RemarksPanel").visible);
+    EXPECT_EQ(w.Control("RemarksPanel").rect.height(), form.BottomPanel->height());
+    EXPECT_EQ(w.Control("LbAvDepth").text, form.LbAvDepth->text());
+    // Parts the window does not have print as hidden ones.
+    EXPECT_FALSE(w.Control("TopPanel").visible);
+    EXPECT_FALSE(w.Control("PicturePanel").visible);
+    EXPECT_EQ(w.Field("DiveNumber"), "7");
+    EXPECT_EQ(w.Field("Weight"), "0");
+
+    print::ProfileReportInput in;
+    in.window = w;
+    in.pageWidth = 182;
+    in.pageLength = 277;
+    const platform::report::ReportDefinition r = print::BuildProfileReport(in);
+    const platform::report::DisplayList list =
+        platform::report::LayOut(r, print::ProfileRows(in.window));
+    EXPECT_EQ(list.pageCount, 1);
+    bool chartPlaced = false;
+    for (const platform::report::PlacedItem& p : list.items)
+        chartPlaced |= p.item == QLatin1String("QRMultGraph") && p.rect.width() > 0;
+    EXPECT_TRUE(chartPlaced);
+}
+
+TEST_F(DiveSnapshotTest, HiddenAreasAreTakenHidden) {
+    form.ShowPanels(false);
+    form.ShowRemarks(false);
+    const print::DiveWindowSnapshot w = SnapshotOfDiveWindow(form, *data);
+    EXPECT_FALSE(w.Control("InfoPanel").visible);
+    EXPECT_FALSE(w.Control("RemarksPanel").visible);
+}
+
+} // namespace

@@ -324,6 +324,10 @@ private:
                Rect(fx * (R("FMGraph").left() + 1), c + info, fx * (R("FMGraph").width() - 2),
                     profileHeight - info),
                w_.chart);
+        // The dive's data row prints only where the window shows it: without its controls every
+        // value would land on the chart's corner.
+        if (!w_.Control("ProfileInfoPanel").visible)
+            return;
         const ReportFont v = Font(Size("DBText3"));
         const double t1 = c + fy * R("DBText3").top() + 0.1;
         const double t2 = t1 + fy * R("DBText16").top() + 0.1;

@@ -77,8 +77,9 @@ TEST_F(DiveSnapshotTest, SnapshotHoldsTheWindowAndItsReportLaysOutOnOnePage) {
     EXPECT_TRUE(w.Control("RemarksPanel").visible);
     EXPECT_EQ(w.Control("RemarksPanel").rect.height(), form.BottomPanel->height());
     EXPECT_EQ(w.Control("LbAvDepth").text, form.LbAvDepth->text());
+    EXPECT_TRUE(w.Control("TopPanel").visible);
+    EXPECT_EQ(w.Control("TopPanel").rect.height(), form.TopPanel->height());
     // Parts the window does not have print as hidden ones.
-    EXPECT_FALSE(w.Control("TopPanel").visible);
     EXPECT_FALSE(w.Control("PicturePanel").visible);
     EXPECT_EQ(w.Field("DiveNumber"), "7");
     EXPECT_EQ(w.Field("Weight"), "0");
@@ -91,10 +92,14 @@ TEST_F(DiveSnapshotTest, SnapshotHoldsTheWindowAndItsReportLaysOutOnOnePage) {
     const platform::report::DisplayList list =
         platform::report::LayOut(r, print::ProfileRows(in.window));
     EXPECT_EQ(list.pageCount, 1);
-    bool chartPlaced = false;
-    for (const platform::report::PlacedItem& p : list.items)
+    bool chartPlaced = false, dataRowPlaced = false;
+    for (const platform::report::PlacedItem& p : list.items) {
         chartPlaced |= p.item == QLatin1String("QRMultGraph") && p.rect.width() > 0;
+        dataRowPlaced |= p.item == QLatin1String("LBIntvl");
+    }
     EXPECT_TRUE(chartPlaced);
+    // The window has no row of dive data above the chart, so none prints on the chart's corner.
+    EXPECT_FALSE(dataRowPlaced);
 }
 
 TEST_F(DiveSnapshotTest, HiddenAreasAreTakenHidden) {

@@ -5,6 +5,7 @@
 #include "core/decode/ProfileAccessors.h"
 #include "diveview/QRMultGraph.h"
 #include "platform/db/Field.h"
+#include "print/data/DiveReportInputs.h"
 #include "print/data/LogbookReportInputs.h"
 
 #include <stdexcept>
@@ -19,15 +20,6 @@ print::SnapshotControl Ctl(int left, int top, int width, int height, int fontSiz
 QString Text(platform::db::Dataset& d, const QString& name) {
     const platform::db::Field* f = d.findField(name);
     return f ? f->displayText() : QString();
-}
-
-QStringList Texts(platform::db::Dataset& query, const QString& field) {
-    QStringList out;
-    if (!query.isActive())
-        return out;
-    for (query.first(); !query.eof(); query.next())
-        out << Text(query, field);
-    return out;
 }
 
 // The depth and temperature of the decoded samples on the program's chart; none when the dive
@@ -139,25 +131,7 @@ print::DiveWindowSnapshot SnapshotOfCurrentDive(TDiveData& data, const print::Pe
         {"DBRichEdit1", Ctl(0, 0, 0, 0, 10)},
         {"lblAltitude", Ctl(0, 0, 0, 0, 8, Text(dive, QStringLiteral("AltitudeIdx")))},
     };
-    for (const char* name :
-         {"DiveNumber", "Date", "Site.Text", "Location.Text", "Intvl", "MaxDepth", "DesatAfter",
-          "Immersion", "DiveTime", "OutTime", "Suit.Text", "O2Fraction", "Tank1Query.Volume",
-          "DPressure", "Remarks", "Weight", "MinWaterTemperature"})
-        w.fields[QLatin1String(name)] = Text(dive, QLatin1String(name));
-    // The window shows no weight as "0".
-    if (const platform::db::Field* weight = dive.findField(QStringLiteral("Weight")))
-        if (weight->value().toDouble() == 0)
-            w.fields[QStringLiteral("Weight")] = QStringLiteral("0");
-    w.altitudeText = Text(dive, QStringLiteral("AltitudeIdx"));
-    w.buddies = Texts(data.tblBuddyQuery, QStringLiteral("Text"));
-    w.gear = Texts(data.tblGearQuery, QStringLiteral("Text"));
-    w.types = Texts(data.tblTypeQuery, QStringLiteral("Text"));
-    if (data.tblConditionQuery.isActive() && !data.tblConditionQuery.isEmpty()) {
-        data.tblConditionQuery.first();
-        w.conditions = {Text(data.tblConditionQuery, QStringLiteral("Weather.Text")),
-                        Text(data.tblConditionQuery, QStringLiteral("Surface.Text")),
-                        Text(data.tblConditionQuery, QStringLiteral("Underwater.Text"))};
-    }
+    print::ReadDiveReportValues(data, w);
     if (data.tblDivePicture.isActive())
         for (data.tblDivePicture.first(); !data.tblDivePicture.eof(); data.tblDivePicture.next())
             w.pictures.push_back({Text(data.tblDivePicture, QStringLiteral("Picture")),

@@ -7,6 +7,7 @@
 #include "diveview/panels/QRTissue.h"
 #include "diveview/ui/DiveForm.h"
 #include "platform/db/Field.h"
+#include "print/data/DiveReportInputs.h"
 #include "print/data/LogbookReportInputs.h"
 
 #include <QAbstractButton>
@@ -16,20 +17,6 @@
 namespace {
 
 using platform::report::CustomPaint;
-
-QString Text(platform::db::Dataset& d, const QString& name) {
-    const platform::db::Field* f = d.findField(name);
-    return f ? f->displayText() : QString();
-}
-
-QStringList Texts(platform::db::Dataset& query, const QString& field) {
-    QStringList out;
-    if (!query.isActive())
-        return out;
-    for (query.first(); !query.eof(); query.next())
-        out << Text(query, field);
-    return out;
-}
 
 QString ControlText(const QWidget& w) {
     if (const auto* label = qobject_cast<const QLabel*>(&w))
@@ -52,29 +39,8 @@ std::shared_ptr<const CustomPaint> Paint(std::shared_ptr<Printable> p) {
 }
 
 void FillFromLogbook(print::DiveWindowSnapshot& w, TDiveData& data) {
-    platform::db::Dataset& dive = data.tblDive;
     w.fileLabel = print::ReportFileLabel(data);
-    if (!dive.isActive() || dive.isEmpty())
-        return;
-    for (const char* name :
-         {"DiveNumber", "Date", "Site.Text", "Location.Text", "Intvl", "MaxDepth", "DesatAfter",
-          "Immersion", "DiveTime", "OutTime", "Suit.Text", "O2Fraction", "Tank1Query.Volume",
-          "DPressure", "Remarks", "Weight", "MinWaterTemperature"})
-        w.fields[QLatin1String(name)] = Text(dive, QLatin1String(name));
-    // The window shows no weight as "0".
-    if (const platform::db::Field* weight = dive.findField(QStringLiteral("Weight")))
-        if (weight->value().toDouble() == 0)
-            w.fields[QStringLiteral("Weight")] = QStringLiteral("0");
-    w.altitudeText = Text(dive, QStringLiteral("AltitudeIdx"));
-    w.buddies = Texts(data.tblBuddyQuery, QStringLiteral("Text"));
-    w.gear = Texts(data.tblGearQuery, QStringLiteral("Text"));
-    w.types = Texts(data.tblTypeQuery, QStringLiteral("Text"));
-    if (data.tblConditionQuery.isActive() && !data.tblConditionQuery.isEmpty()) {
-        data.tblConditionQuery.first();
-        w.conditions = {Text(data.tblConditionQuery, QStringLiteral("Weather.Text")),
-                        Text(data.tblConditionQuery, QStringLiteral("Surface.Text")),
-                        Text(data.tblConditionQuery, QStringLiteral("Underwater.Text"))};
-    }
+    print::ReadDiveReportValues(data, w);
 }
 
 } // namespace

@@ -13,29 +13,13 @@
 #include "logbook/divelist/SelectCriteriaJson.h"
 #include "platform/db/Field.h"
 #include "platform/dialogs/Prompts.h"
+#include "prompts/StderrPrompts.h"
 
 #include <QCoreApplication>
 #include <QDate>
 #include <QFile>
 #include <QFileInfo>
 #include <cstdio>
-
-namespace {
-
-class StderrPrompts : public platform::ScriptedPrompts {
-public:
-    void beep(platform::Beep) override {}
-    void error(const QString& text) override { print(text); }
-    void warning(const QString& text) override { print(text); }
-    void information(const QString& text) override { print(text); }
-
-private:
-    static void print(const QString& text) {
-        std::fprintf(stderr, "divesel: %s\n", qPrintable(text));
-    }
-};
-
-} // namespace
 
 int main(int argc, char** argv) {
     toolargs::TCommandLine args(argc, argv, "usage: divesel LOGBOOK CRITERIA.json\n", {}, 2, 2);
@@ -53,7 +37,7 @@ int main(int argc, char** argv) {
     }
     const QByteArray json = criteriaFile.readAll();
 
-    StderrPrompts prompts;
+    toolprompts::TStderrPrompts prompts{"divesel"};
     TAppContext context(prompts);
     context.SetProgramFolder(QCoreApplication::applicationDirPath());
     TDiveData data{context};

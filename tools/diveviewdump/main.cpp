@@ -17,6 +17,7 @@
 #include "platform/db/Error.h"
 #include "platform/db/Field.h"
 #include "platform/dialogs/Prompts.h"
+#include "prompts/StderrPrompts.h"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -39,19 +40,6 @@ constexpr const char* kUsage =
     "applies the comma-separated ACTIONS in order (zoomin, zoomout, panleft, panright, reset,\n"
     "shiftleft, shiftright, restore, clearpartner) and prints the zoom, the axes, the buttons,\n"
     "the markers and the partner traces as JSON; with --cursor the readout at SAMPLE too.\n";
-
-class StderrPrompts : public platform::ScriptedPrompts {
-public:
-    void beep(platform::Beep) override {}
-    void error(const QString& text) override { print("error", text); }
-    void warning(const QString& text) override { print("warning", text); }
-    void information(const QString& text) override { print("information", text); }
-
-private:
-    static void print(const char* kind, const QString& text) {
-        std::fprintf(stderr, "%s: %s\n", kind, qPrintable(text));
-    }
-};
 
 QString colorText(const QColor& c) {
     return c.name();
@@ -308,7 +296,7 @@ int main(int argc, char** argv) {
 
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    StderrPrompts prompts;
+    toolprompts::TStderrPrompts prompts;
     TAppContext context(prompts);
     context.SetProgramFolder(QCoreApplication::applicationDirPath());
     ReadUnitSettings();

@@ -14,6 +14,7 @@
 #include "platform/db/Statement.h"
 #include "platform/dialogs/Prompts.h"
 #include "platform/time/DateTime.h"
+#include "prompts/StderrPrompts.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -24,19 +25,6 @@
 #include <optional>
 
 namespace {
-
-class StderrPrompts : public platform::ScriptedPrompts {
-public:
-    void beep(platform::Beep) override {}
-    void error(const QString& text) override { print("error", text); }
-    void warning(const QString& text) override { print("warning", text); }
-    void information(const QString& text) override { print("information", text); }
-
-private:
-    static void print(const char* kind, const QString& text) {
-        std::fprintf(stderr, "%s: %s\n", kind, qPrintable(text));
-    }
-};
 
 // "YYYY-MM-DDThh:mm:ss" as a day number; read as it stands, no time zone applied.
 std::optional<double> ClockOf(const QString& text) {
@@ -90,7 +78,7 @@ int main(int argc, char** argv) {
         return 2;
     }
 
-    StderrPrompts prompts;
+    toolprompts::TStderrPrompts prompts;
     TAppContext context(prompts);
     context.SetProgramFolder(QCoreApplication::applicationDirPath());
     TDiveData data{context};

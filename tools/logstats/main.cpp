@@ -14,6 +14,7 @@
 #include "logbook/stats/StatisticPages.h"
 #include "platform/db/Connection.h"
 #include "platform/dialogs/Prompts.h"
+#include "prompts/StderrPrompts.h"
 
 #include <QCoreApplication>
 #include <QDate>
@@ -24,19 +25,6 @@
 #include <exception>
 
 namespace {
-
-class StderrPrompts : public platform::ScriptedPrompts {
-public:
-    void beep(platform::Beep) override {}
-    void error(const QString& text) override { print(text); }
-    void warning(const QString& text) override { print(text); }
-    void information(const QString& text) override { print(text); }
-
-private:
-    static void print(const QString& text) {
-        std::fprintf(stderr, "logstats: %s\n", qPrintable(text));
-    }
-};
 
 void print(TDiveStatistics& statistics, std::uint8_t lengthUnit) {
     const QByteArray json =
@@ -53,7 +41,7 @@ int printSelection(const QString& logbook, const QString& criteriaPath) {
         return 1;
     }
     const QByteArray json = criteriaFile.readAll();
-    StderrPrompts prompts;
+    toolprompts::TStderrPrompts prompts{"logstats"};
     TAppContext context(prompts);
     context.SetProgramFolder(QCoreApplication::applicationDirPath());
     ReadUnitSettings();

@@ -10,6 +10,7 @@
 #include "core/store/StoreServices.h"
 #include "exchange/uddf/PalmImport.h"
 #include "platform/dialogs/Prompts.h"
+#include "prompts/StderrPrompts.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -23,20 +24,11 @@ const char* const kUsage = "Usage: palmimport LOGBOOK FILE\n"
 
 // Messages go to standard error; the question about a changed dive computer is answered Yes,
 // as importing the file is what was asked for.
-class ToolPrompts : public platform::ScriptedPrompts {
+class ToolPrompts : public toolprompts::TStderrPrompts {
 public:
-    void beep(platform::Beep) override {}
-    void error(const QString& text) override { print("error", text); }
-    void warning(const QString& text) override { print("warning", text); }
-    void information(const QString& text) override { print("information", text); }
     platform::Answer yesNo(const QString& text) override {
         print("question", text + QStringLiteral(" Yes"));
         return platform::Answer::Yes;
-    }
-
-private:
-    static void print(const char* kind, const QString& text) {
-        std::fprintf(stderr, "%s: %s\n", kind, qPrintable(text));
     }
 };
 

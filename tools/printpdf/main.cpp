@@ -26,6 +26,7 @@
 #include "print/ReportPageSetup.h"
 #include "print/SettingsSheetsJson.h"
 #include "print/data/LogbookReportInputs.h"
+#include "prompts/StderrPrompts.h"
 
 #include <QApplication>
 #include <QDate>
@@ -63,23 +64,10 @@ struct TToolReport {
 };
 
 // Messages of the data module go to standard error; questions are never asked.
-class StderrPrompts : public platform::ScriptedPrompts {
-public:
-    void beep(platform::Beep) override {}
-    void error(const QString& text) override { print(text); }
-    void warning(const QString& text) override { print(text); }
-    void information(const QString& text) override { print(text); }
-
-private:
-    static void print(const QString& text) {
-        std::fprintf(stderr, "printpdf: %s\n", qPrintable(text));
-    }
-};
-
 // The logbook opened as the program opens it, with the user's units and the dive list as the
 // user left it (order and stored column layout).
 struct TOpenLogbook {
-    StderrPrompts Prompts;
+    toolprompts::TStderrPrompts Prompts{"printpdf"};
     TAppContext Context{Prompts};
     TDiveData Data{Context};
 

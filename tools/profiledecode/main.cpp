@@ -8,6 +8,7 @@
 #include "core/decode/ProfileAccessors.h"
 #include "core/units/Units.h"
 #include "platform/dialogs/Prompts.h"
+#include "prompts/StderrPrompts.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -19,19 +20,6 @@
 namespace {
 
 // Message boxes of the decoder become lines on stderr.
-class StderrPrompts : public platform::ScriptedPrompts {
-public:
-    void beep(platform::Beep) override {}
-    void error(const QString& text) override { print("error", text); }
-    void warning(const QString& text) override { print("warning", text); }
-    void information(const QString& text) override { print("information", text); }
-
-private:
-    static void print(const char* kind, const QString& text) {
-        std::fprintf(stderr, "%s: %s\n", kind, qPrintable(text));
-    }
-};
-
 bool readFile(const QString& path, QByteArray& out) {
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly)) {
@@ -104,7 +92,7 @@ int main(int argc, char** argv) {
         for (int i = 0; i < parts.size() && i < 6; ++i)
             tanks[i] = parts[i].toFloat();
     }
-    StderrPrompts prompts;
+    toolprompts::TStderrPrompts prompts;
     TAppContext context(prompts);
     if (parser.isSet("feet")) {
         context.Units.LengthUnit = 1;

@@ -9,29 +9,13 @@
 #include "exchange/excel/ExcelExport.h"
 #include "platform/db/Field.h"
 #include "platform/dialogs/Prompts.h"
+#include "prompts/StderrPrompts.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <cstdio>
 #include <set>
-
-namespace {
-
-class StderrPrompts : public platform::ScriptedPrompts {
-public:
-    void beep(platform::Beep) override {}
-    void error(const QString& text) override { print("error", text); }
-    void warning(const QString& text) override { print("warning", text); }
-    void information(const QString& text) override { print("information", text); }
-
-private:
-    static void print(const char* kind, const QString& text) {
-        std::fprintf(stderr, "%s: %s\n", kind, qPrintable(text));
-    }
-};
-
-} // namespace
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
@@ -59,7 +43,7 @@ int main(int argc, char** argv) {
         }
     }
 
-    StderrPrompts prompts;
+    toolprompts::TStderrPrompts prompts;
     TAppContext context(prompts);
     context.SetProgramFolder(QCoreApplication::applicationDirPath());
     context.Units.LengthUnit = parser.isSet("feet") ? 1 : 0;

@@ -1,0 +1,32 @@
+#pragma once
+// The messages a tool's code gives its user, one line each on standard error, led by the tool's
+// name or, without one, by the kind of message; questions take the scripted answers.
+
+#include "platform/dialogs/Prompts.h"
+
+#include <QString>
+#include <cstdio>
+#include <string>
+#include <utility>
+
+namespace toolprompts {
+
+class TStderrPrompts : public platform::ScriptedPrompts {
+public:
+    explicit TStderrPrompts(std::string tool = {}) : m_tool(std::move(tool)) {}
+
+    void beep(platform::Beep) override {}
+    void error(const QString& text) override { print("error", text); }
+    void warning(const QString& text) override { print("warning", text); }
+    void information(const QString& text) override { print("information", text); }
+
+protected:
+    void print(const char* kind, const QString& text) const {
+        std::fprintf(stderr, "%s: %s\n", m_tool.empty() ? kind : m_tool.c_str(), qPrintable(text));
+    }
+
+private:
+    std::string m_tool;
+};
+
+} // namespace toolprompts

@@ -15,15 +15,21 @@
 #include "support/LogbookFixture.h"
 #include "support/ui/FormsTestApp.h"
 
+#include <QAction>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QTest>
 #include <QTimer>
+#include <QToolButton>
+#include <map>
 
 namespace {
 
@@ -35,7 +41,14 @@ protected:
         data = OpenNewContextLogbook(
             context, dir.filePath("relations.flb"),
             {"DELETE FROM Gear", "DELETE FROM GearRelation", "DELETE FROM Site",
-             "DELETE FROM Wreck", "DELETE FROM Tank",
+             "DELETE FROM Wreck", "DELETE FROM Tank", "DELETE FROM Buddy",
+             "DELETE FROM BuddyRelation", "DELETE FROM Fish", "DELETE FROM FishRelation",
+             "INSERT INTO Buddy (Idx, Text, FirstName, Country) VALUES (1, 'Anna', 'Ann', "
+             "'Switzerland'), (2, 'Ben', 'Benjamin', 'Atlantis')",
+             "INSERT INTO Fish (Idx, Text, LatinName) VALUES (1, 'Cod', 'Gadus'), "
+             "(2, 'Eel', 'Anguilla')",
+             "INSERT INTO FishRelation (DiveIdx, Idx, Length, Amount, Shoal, Notes) VALUES "
+             "(10, 1, 25, 3, 1, 'near the wall'), (20, 2, 1, 1, 0, '')",
              "INSERT INTO Gear (Idx, Text) VALUES (1, 'Mask'), (2, 'Fins')",
              "INSERT INTO GearRelation (DiveIdx, Idx) VALUES (10, 1), (20, 2)",
              "INSERT INTO Site (Idx, Text) VALUES (1, 'Reef'), (2, 'Wall')",
@@ -44,7 +57,8 @@ protected:
              "INSERT INTO Tank (Idx, Text, Volume, NominalPressure, GasType) VALUES "
              "(1, '12l', 12, 200, 0), (2, '15l', 15, 232, 1)",
              "INSERT INTO Dives (Idx, DiveNumber, Date, Immersion, SiteIdx, Tank1Idx, PStart, "
-             "PEnd) VALUES (10, 1, 45001, 0.5, 1, 1, 200, 50), (20, 2, 45002, 0.5, 2, 2, 0, 0)"});
+             "PEnd, O2Fraction, PPO2Limit) VALUES (10, 1, 45001, 0.5, 1, 1, 200, 50, 32, 1.4), "
+             "(20, 2, 45002, 0.5, 2, 2, 0, 0, 21, 1.4)"});
         ASSERT_NE(data, nullptr) << prompts.texts().join("|").toStdString();
         form = Own(context, std::make_unique<TEditForm>(
                                 *data, platform::settings::FormStorage(store, "Edit"), nullptr));
@@ -52,14 +66,24 @@ protected:
         relations = InstallEditRelations(*form, *data);
         form->RefreshDiveWindow = [this] { ++reloads; };
     }
-    void edit(int page, const std::function<void()>& inside) {
+    // Opens the editor on dive 10 at `page`, runs `inside` and closes it with OK or Cancel.
+    void edit(int page, const std::function<void()>& inside, bool ok = false) {
         ASSERT_TRUE(data->tblDive.locate("Idx", 10));
         form->SelectPage(page);
-        QTimer::singleShot(0, form, [this, inside] {
+        QTimer::singleShot(0, form, [this, inside, ok] {
             inside();
-            form->ButtonCancel->click();
+            (ok ? form->ButtonOK : form->ButtonCancel)->click();
         });
         form->EditCurrentDive();
+    }
+    platform::db::Dataset& dataset(const char* table) {
+        const std::map<QString, platform::db::Dataset*> tables = {
+            {"Buddy", &data->tblBuddy},
+            {"Fish", &data->tblFish},
+            {"FishRelation", &data->tblFishRel},
+            {"Wreck", &data->tblWreck},
+            {"Dives", &data->tblDive}};
+        return *tables.at(QString::fromLatin1(table));
     }
     template <class T> T* child(const char* name) {
         T* w = form->findChild<T*>(QString::fromLatin1(name));
@@ -69,6 +93,28 @@ protected:
     qint64 count(const char* sql) {
         platform::db::Statement s(data->Connection, QString::fromLatin1(sql));
         return s.step() ? s.integer(0) : -1;
+    }
+    QString text(const char* sql) {
+        platform::db::Statement s(data->Connection, QString::fromLatin1(sql));
+        return s.step() ? s.value(0).toString() : QStringLiteral("<none>");
+    }
+    void exec(const char* sql) {
+        platform::db::Statement s(data->Connection, QString::fromLatin1(sql));
+        s.execute();
+    }
+    // Offscreen the dialog never holds the focus: the focus a click would give is told.
+    static void focusIn(QWidget* w) {
+        QFocusEvent event(QEvent::FocusIn, Qt::MouseFocusReason);
+        QCoreApplication::sendEvent(w, &event);
+    }
+    static void clickTab(QTabWidget* pages, int tab) {
+        QTest::mouseClick(pages->tabBar(), Qt::LeftButton, {},
+                          pages->tabBar()->tabRect(tab).center());
+    }
+    // Types into a data-aware edit as the user does.
+    static void type(TDBFieldEdit* edit, const char* text) {
+        edit->selectAll();
+        QTest::keyClicks(edit, QString::fromLatin1(text));
     }
     QStringList texts(QListWidget* list) {
         QStringList out;
@@ -177,6 +223,265 @@ TEST_F(EditRelationsTest, TheSizeChoiceOfTheShownSheetDrivesAllThreeAndCancelRes
     EXPECT_FALSE(context.Units.UseVanDerWaals);
     EXPECT_TRUE(child<QRadioButton>("RadioButtonEmpty")->isChecked());
     EXPECT_FALSE(child<QCheckBox>("CheckBoxT1")->isChecked());
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(EditRelationsTest, TheFishOnThisDiveSheetShowsTheDivesRelationRow) {
+    struct Case {
+        const char* fish; // selected; none: the list is empty
+        bool shown;
+    };
+    const Case cases[] = {{"Cod", true}, {"Eel", false}, {nullptr, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.fish ? c.fish : "no fish");
+        if (!c.fish)
+            exec("DELETE FROM Fish");
+        edit(TabSheetFish, [&] {
+            auto* list = child<TCheckListBoxU>("clbFish");
+            auto* pages = child<QTabWidget>("PageControlFish");
+            const int tab = pages->indexOf(child<QWidget>("TabSheetDive"));
+            if (c.fish)
+                list->setCurrentRow(texts(list).indexOf(c.fish));
+            EXPECT_EQ(pages->isTabVisible(tab), c.shown);
+            if (!c.shown)
+                return;
+            EXPECT_EQ(child<TDBFieldEdit>("DBEditFishRelAmount")->text(), "3 pieces");
+            EXPECT_EQ(child<TDBFieldEdit>("DBEditFishRelLength")->text(), "25 cm");
+            EXPECT_TRUE(child<QCheckBox>("DBCheckBoxShoal")->isChecked());
+            EXPECT_EQ(child<TDBFieldMemo>("DBRichEditFishRelNotes")->toPlainText(),
+                      "near the wall");
+        });
+    }
+}
+
+TEST_F(EditRelationsTest, TheDetailSheetsStayWhileTheListIsEmpty) {
+    struct Case {
+        int page;
+        const char* table;
+        const char* pages;
+        const char* insert;
+    };
+    const Case cases[] = {{BuddiesSheet, "Buddy", "PageControlBuddy", "InsertBuddyBtn"},
+                          {TabSheetFish, "Fish", "PageControlFish", "InsertFishBtn"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.table);
+        exec(QStringLiteral("DELETE FROM %1").arg(c.table).toLatin1().constData());
+        edit(c.page, [&] {
+            auto* pages = child<QTabWidget>(c.pages);
+            clickTab(pages, 1);
+            EXPECT_EQ(pages->currentIndex(), 0);
+            child<QPushButton>(c.insert)->click();
+            clickTab(pages, 1);
+            EXPECT_EQ(pages->currentIndex(), 1);
+        });
+    }
+}
+
+// How a pending edit of a page's row comes about: typed into a detail edit, or (no edit for it
+// on the page) written into the row.
+struct PendingCase {
+    int page;
+    const char* table;
+    const char* edit; // none: the row's field is written
+    const char* field;
+    int idx;
+    const char* stored;
+};
+
+const PendingCase kPending[] = {
+    {BuddiesSheet, "Buddy", "DBEditBuddyFirstName", "FirstName", 1, "Ann"},
+    {TabSheetFish, "Fish", "DBEditFishLatinName", "LatinName", 1, "Gadus"},
+    {TabSheetFish, "FishRelation", "DBRichEditFishRelNotes", "Notes", 1, "near the wall"},
+    {LocationSheet, "Wreck", nullptr, "Reason", 1, ""},
+    {GearSheet, "Dives", "Weight", "Weight", 10, "0"},
+};
+
+TEST_F(EditRelationsTest, EscapeInTheNameEditDropsThePendingEditOfTheRow) {
+    const std::map<int, const char*> names = {{BuddiesSheet, "EditBuddy"},
+                                              {TabSheetFish, "EditFish"},
+                                              {LocationSheet, "EditWreck"},
+                                              {GearSheet, "EditGear"}};
+    for (const PendingCase& c : kPending) {
+        if (QLatin1String(c.table) == QLatin1String("FishRelation"))
+            continue; // its Escape is the sheet's own
+        SCOPED_TRACE(c.table);
+        edit(c.page, [&] {
+            platform::db::Dataset& row = dataset(c.table);
+            if (c.edit) {
+                type(child<TDBFieldEdit>(c.edit), "7");
+            } else {
+                row.edit();
+                row.field(c.field).setValue("Storm");
+            }
+            ASSERT_NE(row.state(), platform::db::DatasetState::Browse);
+            QTest::keyClick(child<QLineEdit>(names.at(c.page)), Qt::Key_Escape);
+            EXPECT_EQ(row.state(), platform::db::DatasetState::Browse);
+            EXPECT_EQ(row.value(c.field).toString(), c.stored);
+            if (c.edit) {
+                EXPECT_EQ(child<TDBFieldEdit>(c.edit)->text(), row.field(c.field).text());
+            }
+            EXPECT_TRUE(form->isVisible());
+        });
+    }
+}
+
+TEST_F(EditRelationsTest, EnteringTheListPostsWhatItsDetailsHold) {
+    const std::map<int, const char*> lists = {
+        {BuddiesSheet, "clbBuddies"}, {TabSheetFish, "clbFish"}, {LocationSheet, "clbWreck"}};
+    for (const PendingCase& c : kPending) {
+        if (!lists.count(c.page))
+            continue;
+        SCOPED_TRACE(c.table);
+        edit(c.page, [&] {
+            if (c.edit) {
+                QWidget* w = child<QWidget>(c.edit);
+                if (auto* memo = qobject_cast<TDBFieldMemo*>(w))
+                    QTest::keyClicks(memo, "7");
+                else
+                    type(static_cast<TDBFieldEdit*>(w), "7");
+            } else {
+                platform::db::Dataset& row = dataset(c.table);
+                row.edit();
+                row.field(c.field).setValue("7");
+            }
+            focusIn(child<QWidget>(lists.at(c.page)));
+            const QString sql = QStringLiteral("SELECT %1 FROM %2 WHERE %3 = %4")
+                                    .arg(c.field, c.table,
+                                         QLatin1String(c.table) == QLatin1String("FishRelation")
+                                             ? QStringLiteral("DiveIdx = 10 AND Idx")
+                                             : QStringLiteral("Idx"))
+                                    .arg(c.idx);
+            EXPECT_TRUE(text(sql.toLatin1().constData()).contains("7"));
+        });
+    }
+}
+
+TEST_F(EditRelationsTest, APageChangeAndOkPostTheTypedDetails) {
+    ASSERT_TRUE(data->tblDive.locate("Idx", 10));
+    form->SelectPage(BuddiesSheet);
+    QTimer::singleShot(0, form, [this] {
+        // Typed, never left: the editor writes it before it posts.
+        type(child<TDBFieldEdit>("DBEditBuddyFirstName"), "Anne");
+        form->SelectPage(NotesSheet);
+        EXPECT_EQ(text("SELECT FirstName FROM Buddy WHERE Idx = 1"), "Anne");
+        form->SelectPage(TabSheetFish);
+        type(child<TDBFieldEdit>("DBEditFishLatinName"), "Gadus morhua");
+        form->ButtonOK->click();
+    });
+    form->EditCurrentDive();
+    EXPECT_EQ(text("SELECT LatinName FROM Fish WHERE Idx = 1"), "Gadus morhua");
+    EXPECT_EQ(text("SELECT FirstName FROM Buddy WHERE Idx = 1"), "Anne");
+}
+
+TEST_F(EditRelationsTest, TheBuddysAddressShowsItsCountry) {
+    struct Case {
+        int buddy;
+        const char* shown;
+        bool inList;
+    };
+    const Case cases[] = {{0, "Switzerland", true}, {1, "Atlantis", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.shown);
+        edit(BuddiesSheet, [&] {
+            child<TCheckListBoxU>("clbBuddies")->setCurrentRow(c.buddy);
+            auto* pages = child<QTabWidget>("PageControlBuddy");
+            pages->setCurrentWidget(child<QWidget>("TabSheet5"));
+            auto* country = child<QComboBox>("DBComboBoxBCountry");
+            EXPECT_EQ(country->currentText(), c.shown);
+            EXPECT_EQ(country->count(), c.inList ? 240 : 241);
+            // Entering it selects the text, cut to the field's size.
+            country->setEditText(QString(60, QLatin1Char('x')));
+            focusIn(country);
+            EXPECT_EQ(country->lineEdit()->selectedText(), QString(50, QLatin1Char('x')));
+            const int spain = country->findText("Spain");
+            country->setCurrentIndex(spain);
+            emit country->activated(spain);
+            EXPECT_EQ(data->tblBuddy.value("Country").toString(), "Spain");
+        });
+    }
+}
+
+TEST_F(EditRelationsTest, TheTankSheetShowsTheTanksValuesReadOnlyAndItsGasEditable) {
+    context.Units.ShowFullVolume = false;
+    edit(GasTankSheet, [&] {
+        struct Case {
+            const char* field;
+            const char* shown; // the start of the text
+            bool readOnly;
+        };
+        const Case cases[] = {
+            {"Tank1Query.Volume", "12", true},
+            {"Tank1Query.NominalPressure", "200", true},
+            {"DPressure", "150", true},
+            {"PStart", "200", false},
+            {"PEnd", "50", false},
+            {"O2Fraction", "32", false},
+            {"PPO2Limit", "1.4", false},
+            {"MODT1", "33", true},
+        };
+        for (const Case& c : cases) {
+            auto* e = child<TDBFieldEdit>(c.field);
+            EXPECT_TRUE(e->text().startsWith(c.shown)) << c.field << " " << e->text().toStdString();
+            EXPECT_EQ(e->isReadOnly(), c.readOnly) << c.field;
+        }
+    });
+}
+
+TEST_F(EditRelationsTest, TheSizeChoiceSwitchesTheNominalPressuresAndTheEquation) {
+    for (const bool full : {false, true}) {
+        SCOPED_TRACE(full ? "capacity" : "volume");
+        context.Units.ShowFullVolume = !full;
+        context.Units.UseVanDerWaals = true;
+        edit(
+            GasTankSheet,
+            [&] {
+                child<QRadioButton>(full ? "RadioButtonFull" : "RadioButtonEmpty")->click();
+                for (const char* name :
+                     {"CheckBoxT1", "CheckBoxT2", "CheckBoxT3", "LabelNominalPressure1",
+                      "LabelNominalPressure3", "Tank1Query.NominalPressure",
+                      "Tank2Query.NominalPressure"})
+                    EXPECT_EQ(child<QWidget>(name)->isEnabled(), full) << name;
+                for (const char* name : {"CheckBoxTEdit", "LabelTEdit"})
+                    EXPECT_EQ(child<QWidget>(name)->isHidden(), !full) << name;
+                EXPECT_TRUE(child<QCheckBox>("CheckBoxTEdit")->isChecked());
+                EXPECT_FALSE(child<QCheckBox>("CheckBoxTEdit")->isEnabled());
+                // The tank's name panel holds the page still and gives the choice back as it
+                // was.
+                child<QAction>("MenuItemEdit")->trigger();
+                EXPECT_FALSE(child<QWidget>("RadioButtonFull")->isEnabled());
+                EXPECT_FALSE(child<QWidget>("CheckBoxT1")->isEnabled());
+                child<QPushButton>("TankEditCancelBtn")->click();
+                EXPECT_TRUE(child<QWidget>("RadioButtonFull")->isEnabled());
+                EXPECT_EQ(child<QWidget>("CheckBoxT2")->isEnabled(), full);
+                if (full) {
+                    child<QCheckBox>("CheckBoxT3")->click();
+                    EXPECT_FALSE(child<QCheckBox>("CheckBoxTEdit")->isChecked());
+                    EXPECT_FALSE(child<QCheckBox>("CheckBoxT1")->isChecked());
+                }
+            },
+            true);
+        const platform::settings::FormStorage kept(store, "Edit");
+        EXPECT_EQ(kept.readBool("RadioButtonFull", "Checked", !full), full);
+        EXPECT_EQ(kept.readBool("CheckBoxT1", "Checked", full), !full);
+    }
+}
+
+TEST_F(EditRelationsTest, TheGasTypeStoresItsItemIndex) {
+    for (int item = 0; item < 6; ++item) {
+        SCOPED_TRACE(item);
+        edit(GasTankSheet, [&] {
+            child<QToolButton>("SpeedButtonTank1Edit")->click();
+            auto* gas = child<QComboBox>("ComboBoxGasType");
+            ASSERT_EQ(gas->count(), 6);
+            gas->setCurrentIndex(item);
+            emit gas->activated(item);
+            child<QPushButton>("ButtonTankOK")->click();
+            EXPECT_EQ(count("SELECT GasType FROM Tank WHERE Idx = 1"), item);
+        });
+    }
 }
 
 } // namespace

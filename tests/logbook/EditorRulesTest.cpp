@@ -200,6 +200,10 @@ TEST(EditorRules, FieldsFollowTheirRule) {
     EXPECT_EQ(FieldReadOnly(hand, "Date"), false);
     EXPECT_EQ(FieldReadOnly(hand, "PStart"), false);
     EXPECT_EQ(FieldReadOnly(hand, "CNSAfter"), true);
+    for (const char* computed :
+         {"Tank1Query.Volume", "Tank2Query.NominalPressure", "Tank3Query.TankType.Text",
+          "DPressure", "DPressure3", "MODT1", "MODT2"})
+        EXPECT_EQ(FieldReadOnly(hand, QString::fromLatin1(computed)), true) << computed;
 }
 
 struct AltitudeCase {

@@ -54,6 +54,13 @@ const QHash<QString, FieldRule>& FieldRules() {
             r.insert(QStringLiteral("PEnd") + s, {Rule::Pressure, t});
             r.insert(QStringLiteral("O2Fraction") + s, {Rule::Gas, t});
             r.insert(QStringLiteral("PPO2Limit") + s, {Rule::Gas, t});
+            // What the data module computes or joins of the tank: shown, never typed.
+            const QString query = QStringLiteral("Tank%1Query.").arg(t + 1);
+            for (const QString& name :
+                 {query + QStringLiteral("Volume"), query + QStringLiteral("NominalPressure"),
+                  query + QStringLiteral("TankType.Text"), QStringLiteral("DPressure") + s,
+                  QStringLiteral("MODT%1").arg(t + 1)})
+                r.insert(name, {Rule::Always});
         }
         return r;
     }();

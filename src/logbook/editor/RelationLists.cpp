@@ -281,3 +281,16 @@ void TRelationList::Apply() {
     }
     RelationChanged();
 }
+
+bool TRelationList::StandOnSelectedRelation() {
+    const std::int32_t idx = SelectedIdx();
+    Dataset& relation = Relation();
+    if (Editing(relation))
+        relation.post();
+    if (relation.isActive())
+        relation.close();
+    relation.open();
+    const std::int32_t dive = DiveIdx();
+    return idx >= 0 && dive >= 0 &&
+           relation.locate(QStringLiteral("DiveIdx"), dive, QStringLiteral("Idx"), idx);
+}

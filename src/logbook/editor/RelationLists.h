@@ -73,6 +73,9 @@ public:
     void SetDefault(bool on);
     // Makes the selected item's check the state of every dive, each dive linked once.
     void Apply();
+    // Reads the edited dive's relation rows again (a pending edit of them posted first) and
+    // stands on the one of the selected item; false when the dive is not linked to it.
+    bool StandOnSelectedRelation();
 
 private:
     bool StandOnSelected() const;

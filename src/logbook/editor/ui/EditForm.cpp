@@ -237,6 +237,10 @@ void TEditForm::AddDiveControl(TDBFieldControl* control) {
     control->Widget()->installEventFilter(this);
 }
 
+void TEditForm::AddPageControl(TDBFieldControl* control) {
+    m_pageControls.push_back(control);
+}
+
 void TEditForm::AddSubPages(QTabWidget* pages) {
     m_subPages.push_back(pages);
 }
@@ -379,9 +383,20 @@ void TEditForm::PageChanged(int page) {
 }
 
 void TEditForm::UpdateRecords() {
-    for (TDBFieldControl* c : m_diveControls)
-        if (!c->IsReadOnly())
-            c->UpdateRecord();
+    for (const auto* controls : {&m_diveControls, &m_pageControls})
+        for (TDBFieldControl* c : *controls)
+            if (!c->IsReadOnly())
+                c->UpdateRecord();
+}
+
+void TEditForm::StoreSettings() {
+    platform::storeFormPlacement(*m_storage, *this);
+    // Kept beside the placement, where the program reads them when it starts.
+    const auto& units = m_data.Context.Units;
+    m_storage->writeBool(QStringLiteral("RadioButtonFull"), QStringLiteral("Checked"),
+                         units.ShowFullVolume);
+    m_storage->writeBool(QStringLiteral("CheckBoxT1"), QStringLiteral("Checked"),
+                         units.UseVanDerWaals);
 }
 
 void TEditForm::ButtonOKClick() {
@@ -395,7 +410,7 @@ void TEditForm::ButtonOKClick() {
     m_closing = true;
     done(QDialog::Accepted);
     m_session.End();
-    platform::storeFormPlacement(*m_storage, *this);
+    StoreSettings();
     m_closing = false;
 }
 
@@ -415,7 +430,7 @@ void TEditForm::reject() {
     }
     QDialog::reject();
     m_session.End();
-    platform::storeFormPlacement(*m_storage, *this);
+    StoreSettings();
     m_closing = false;
 }
 

@@ -100,6 +100,9 @@ public:
     // A data-aware edit of the dive on any page: the read-only rules and the Enter and Escape
     // keys apply to it, and it writes its text before every post.
     void AddDiveControl(TDBFieldControl* control);
+    // A data-aware edit of a page's own row (a buddy, a fish, the fish on this dive): its typed
+    // text is written before the editor posts the pages (page change, OK).
+    void AddPageControl(TDBFieldControl* control);
     // A sub-page control that goes back to its first sheet whenever the editor shows.
     void AddSubPages(QTabWidget* pages);
     // A check list whose texts take the editor's check-list colours.
@@ -147,6 +150,8 @@ private:
     void UpdateRecords();
     void ApplyRules();
     void DiveKeyEscape();
+    // The placement and the tank size options the program reads at start-up.
+    void StoreSettings();
     TDBFieldControl* DiveControlOf(QObject* object) const;
 
     TDiveData& m_data;
@@ -155,6 +160,7 @@ private:
     TDiveEditSession m_session;
     TEditorRules m_rules;
     std::vector<TDBFieldControl*> m_diveControls;
+    std::vector<TDBFieldControl*> m_pageControls;
     std::vector<QTabWidget*> m_subPages;
     bool m_closing = false;
     bool m_placementRestored = false;

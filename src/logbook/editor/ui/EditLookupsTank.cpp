@@ -1,6 +1,7 @@
 // The Gas/Tank page's part of the lookups: the three tank sheets that share one tank combo, and
 // the tank edit sheet with the tank type combo.
 
+#include "core/base/AppContext.h"
 #include "core/data/DataModul.h"
 #include "core/shell/ui/RunCommand.h"
 #include "logbook/editor/EditorOptions.h"
@@ -10,8 +11,10 @@
 #include "logbook/editor/ui/EditLookups.h"
 #include "platform/db/Dataset.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QFormLayout>
+#include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -68,12 +71,13 @@ void TEditLookups::BuildTankPage(QWidget* sheet) {
         auto* sheetLayout = new QVBoxLayout(TabSheetTank[i]);
         TankDataGroup[i] = new QGroupBox(QStringLiteral("Tank Data"), TabSheetTank[i]);
         TankDataGroup[i]->setObjectName(QString::fromLatin1(groups[i]));
-        auto* row = new QHBoxLayout(TankDataGroup[i]);
+        // The tank on the first row; the tank's values take the rows below it.
+        auto* grid = new QGridLayout(TankDataGroup[i]);
         PanelTank[i] = new QWidget(TankDataGroup[i]);
         PanelTank[i]->setObjectName(QStringLiteral("PanelTank%1").arg(i + 1));
         new QHBoxLayout(PanelTank[i]);
         PanelTank[i]->layout()->setContentsMargins(0, 0, 0, 0);
-        row->addWidget(PanelTank[i], 1);
+        grid->addWidget(PanelTank[i], 0, 0, 1, 3);
         auto* edit = new QToolButton(TankDataGroup[i]);
         edit->setObjectName(QStringLiteral("SpeedButtonTank%1Edit").arg(i + 1));
         edit->setText(QStringLiteral("..."));
@@ -81,7 +85,7 @@ void TEditLookups::BuildTankPage(QWidget* sheet) {
             ClosedUp(9);
             OpenTankEditSheet(false, -1);
         });
-        row->addWidget(edit);
+        grid->addWidget(edit, 0, 3, Qt::AlignLeft);
         m_form.AddLookupPopup(PanelTank[i]);
         sheetLayout->addWidget(TankDataGroup[i]);
         sheetLayout->addStretch(1);
@@ -134,6 +138,19 @@ void TEditLookups::BuildTankEditSheet(QWidget* sheet) {
     form->addRow(QStringLiteral("Gas Type:"), ComboBoxGasType);
     form->addRow(QStringLiteral("Tank Type:"), panelTankType);
     form->addRow(QStringLiteral("Notes:"), notes);
+    // A copy of the tank sheets' van der Waals choice, for reading only.
+    auto* vanDerWaals = new QWidget(GroupBoxEditTank);
+    auto* vanDerWaalsRow = new QHBoxLayout(vanDerWaals);
+    vanDerWaalsRow->setContentsMargins(0, 0, 0, 0);
+    auto* checkBox = new QCheckBox(vanDerWaals);
+    checkBox->setObjectName(QStringLiteral("CheckBoxTEdit"));
+    checkBox->setEnabled(false);
+    auto* label = new QLabel(QStringLiteral("Use van der Waals equation"), vanDerWaals);
+    label->setObjectName(QStringLiteral("LabelTEdit"));
+    label->setToolTip(QStringLiteral("Use van der Waals equation to calculate tank volume."));
+    vanDerWaalsRow->addWidget(checkBox);
+    vanDerWaalsRow->addWidget(label, 1);
+    form->addRow(QString(), vanDerWaals);
     m_tankEdits = {volume, pressure, notes};
     layout->addWidget(GroupBoxEditTank);
     auto* buttons = new QHBoxLayout;
@@ -216,29 +233,14 @@ void TEditLookups::EnableTankPage(bool on) {
         b->setEnabled(on);
     m_combos[9]->setEnabled(on);
     EnableNamedOn(m_form.Sheet(GasTankSheet),
-                  {"GroupBox1",
-                   "RadioButtonFull1",
-                   "RadioButtonEmpty1",
-                   "RadioButtonFull2",
-                   "RadioButtonEmpty2",
-                   "RadioButtonFull3",
-                   "RadioButtonEmpty3",
-                   "CheckBoxT1",
-                   "CheckBoxT2",
-                   "CheckBoxT3",
-                   "PStart",
-                   "PEnd",
-                   "O2Fraction",
-                   "PPO2Limit",
-                   "PStart2",
-                   "PEnd2",
-                   "O2Fraction2",
-                   "PPO2Limit2",
-                   "PStart3",
-                   "PEnd3",
-                   "O2Fraction3",
-                   "PPO2Limit3"},
+                  {"GroupBox1", "RadioButtonFull", "RadioButtonEmpty", "RadioButtonFull2",
+                   "RadioButtonEmpty2", "RadioButtonFull3", "RadioButtonEmpty3", "PStart", "PEnd",
+                   "O2Fraction", "PPO2Limit", "PStart2", "PEnd2", "O2Fraction2", "PPO2Limit2",
+                   "PStart3", "PEnd3", "O2Fraction3", "PPO2Limit3"},
                   on);
+    // The van der Waals boxes come back only where the size shows the free-gas volume.
+    EnableNamedOn(m_form.Sheet(GasTankSheet), {"CheckBoxT1", "CheckBoxT2", "CheckBoxT3"},
+                  on && m_data.Context.Units.ShowFullVolume);
     EnablePopup(on);
 }
 

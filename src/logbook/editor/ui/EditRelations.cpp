@@ -5,6 +5,7 @@
 #include "core/units/Units.h"
 #include "logbook/editor/ui/DBFieldEdit.h"
 #include "logbook/editor/ui/EditForm.h"
+#include "logbook/editor/ui/EditRelationsWidgets.h"
 #include "logbook/ui/ListBox.h"
 #include "platform/db/Dataset.h"
 
@@ -50,52 +51,6 @@ const TPageNames kNames[RelationKindCount] = {
      "DeleteTypeBtn", "ApplyTypeBtn", "DefaultTypeCheckBox", "Dive Types"},
     {TabSheetFish, "clbFish", "EditFish", "EditFishes", "InsertFishBtn", "ChangeFishBtn",
      "DeleteFishBtn", nullptr, "DefaultFishCheckBox", "Fish"},
-};
-
-template <class T> T* Named(T* widget, const char* name) {
-    widget->setObjectName(QString::fromLatin1(name));
-    return widget;
-}
-
-QPushButton* Button(const char* name, const char* caption, QWidget* parent) {
-    auto* b = Named(new QPushButton(QString::fromLatin1(caption), parent), name);
-    b->setAutoDefault(false);
-    return b;
-}
-
-void PutOnSheet(QWidget* sheet, QWidget* group) {
-    auto* layout = qobject_cast<QVBoxLayout*>(sheet->layout());
-    if (!layout) {
-        layout = new QVBoxLayout(sheet);
-        layout->addStretch(1);
-    }
-    layout->insertWidget(std::max(0, layout->count() - 1), group);
-}
-
-// A key pressed (Enter: either Return key) or released (Delete) in a control runs `run`; the
-// editor's own handling of that key does not.
-class TKeyAction : public QObject {
-public:
-    TKeyAction(QObject* parent, int key, std::function<void()> run)
-        : QObject(parent), m_key(key), m_run(std::move(run)) {}
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        const bool press = event->type() == QEvent::KeyPress;
-        if (press || event->type() == QEvent::KeyRelease) {
-            int key = static_cast<QKeyEvent*>(event)->key();
-            if (key == Qt::Key_Enter)
-                key = Qt::Key_Return;
-            if (key == m_key) {
-                if (press == (m_key == Qt::Key_Return))
-                    m_run();
-                return true;
-            }
-        }
-        return QObject::eventFilter(watched, event);
-    }
-
-private:
-    int m_key;
-    std::function<void()> m_run;
 };
 
 } // namespace
@@ -184,7 +139,22 @@ void TEditRelations::BuildPage(TRelationKind kind) {
     grid->addLayout(side, 0, 1);
     grid->addWidget(page.Summary, 1, 0, 1, 2);
     grid->setColumnStretch(0, 1);
+    if (kind == TRelationKind::Gear) {
+        // The dive's weight sits with its gear.
+        auto* weight = new TDBFieldEdit(m_data.tblDive, QStringLiteral("Weight"), group);
+        weight->setMaximumWidth(90);
+        auto* row = new QHBoxLayout;
+        row->addWidget(new QLabel(QStringLiteral("Weight:"), group));
+        row->addWidget(weight);
+        row->addStretch(1);
+        grid->addLayout(row, 2, 0, 1, 2);
+        m_form.AddDiveControl(weight);
+    }
     PutOnSheet(sheet, group);
+    if (kind == TRelationKind::Buddy)
+        BuildBuddyDetails(sheet);
+    else if (kind == TRelationKind::Fish)
+        BuildFishDetails(sheet);
 
     TPage* p = &page;
     connect(page.Items, &QListWidget::currentRowChanged, this, [this, p](int row) {
@@ -192,9 +162,10 @@ void TEditRelations::BuildPage(TRelationKind kind) {
             return;
         p->List->Select(row);
         p->Name->setText(p->List->SelectedText());
-        Run(QStringLiteral("Show default"),
-            [p] { p->Default->setChecked(p->List->SelectedDefault()); });
+        ShowDetails(*p);
     });
+    // Entering the list ends the edits of the row its details show.
+    page.Items->installEventFilter(new TFocusIn(page.Items, [this, p] { PostDetails(*p); }));
     connect(page.Items, &QListWidget::itemChanged, this, [this, p](QListWidgetItem* item) {
         if (m_filling)
             return;
@@ -242,6 +213,15 @@ void TEditRelations::BuildPage(TRelationKind kind) {
         p->Change->setFocus();
     }));
     page.Items->installEventFilter(new TKeyAction(page.Items, Qt::Key_Delete, remove));
+    // Escape drops what the page's other controls changed on the selected row; for gear that is
+    // the dive's weight.
+    Dataset* pending = kind == TRelationKind::Buddy  ? &m_data.tblBuddy
+                       : kind == TRelationKind::Fish ? &m_data.tblFish
+                       : kind == TRelationKind::Gear ? &m_data.tblDive
+                                                     : nullptr;
+    if (pending)
+        page.Name->installEventFilter(new TKeyAction(page.Name, Qt::Key_Escape,
+                                                     [this, pending] { CancelPending(*pending); }));
     Enable(page, false);
 }
 
@@ -261,8 +241,15 @@ void TEditRelations::ShowItems(TPage& page, bool summary) {
     if (summary)
         page.Summary->setText(page.List->Summary());
     Enable(page, !items.empty());
+    ShowDetails(page);
+}
+
+void TEditRelations::ShowDetails(TPage& page) {
     Run(QStringLiteral("Show default"),
         [&page] { page.Default->setChecked(page.List->SelectedDefault()); });
+    if (&page == &m_pages[size_t(TRelationKind::Fish)])
+        ShowFishDetails();
+    LockDetailSheets(page);
 }
 
 void TEditRelations::Enable(TPage& page, bool on) {
@@ -338,6 +325,15 @@ void TEditRelations::BuildWreckList(QWidget* sheet) {
     }));
     clbWreck->installEventFilter(
         new TKeyAction(clbWreck, Qt::Key_Delete, [this] { DeleteWreckBtn->click(); }));
+    EditWreck->installEventFilter(
+        new TKeyAction(EditWreck, Qt::Key_Escape, [this] { CancelPending(m_data.tblWreck); }));
+    clbWreck->installEventFilter(new TFocusIn(clbWreck, [this] {
+        Run(QStringLiteral("Wreck"), [this] {
+            Dataset& wreck = m_data.tblWreck;
+            if (wreck.state() == platform::db::DatasetState::Edit)
+                wreck.post();
+        });
+    }));
 }
 
 void TEditRelations::ShowWreckList(std::int32_t key) {
@@ -356,162 +352,6 @@ void TEditRelations::ShowSelectedWreck() {
     ChangeWreckBtn->setEnabled(any);
     DeleteWreckBtn->setEnabled(any);
     GroupBoxWreck->setTitle(m_wrecks.Caption(EditWreck->text()));
-}
-
-void TEditRelations::BuildConsumption() {
-    const char* panels[] = {"Panel2", "Panel3", "Panel4", "Panel5", "Panel6", "Panel7"};
-    for (int tank = 0; tank < 3; ++tank) {
-        QWidget* sheet = m_form.findChild<QWidget*>(QStringLiteral("TabSheetTank%1").arg(tank + 1));
-        if (!sheet)
-            continue;
-        auto* group = new QGroupBox(QStringLiteral("Gas Consumption"), sheet);
-        group->setObjectName(QStringLiteral("GroupBoxConsumption%1").arg(tank + 1));
-        auto* grid = new QGridLayout(group);
-        const char* captions[] = {"Average:", "Maximum:"};
-        const char* hints[] = {"Average gas consumption", "Maximum momentary gas consumption"};
-        for (int i = 0; i < 2; ++i) {
-            QLabel*& panel = m_consumption[size_t(2 * tank + i)];
-            panel = Named(new QLabel(QString::fromLatin1(NoConsumptionText), group),
-                          panels[2 * tank + i]);
-            panel->setFrameShape(QFrame::Panel);
-            panel->setFrameShadow(QFrame::Sunken);
-            panel->setMinimumHeight(panel->fontMetrics().height() + 8);
-            panel->setToolTip(QString::fromLatin1(hints[i]));
-            grid->addWidget(new QLabel(QString::fromLatin1(captions[i]), group), 0, 2 * i);
-            grid->addWidget(panel, 0, 2 * i + 1);
-        }
-        grid->setColumnStretch(1, 1);
-        grid->setColumnStretch(3, 1);
-        if (auto* layout = qobject_cast<QVBoxLayout*>(sheet->layout()))
-            layout->addWidget(group);
-        m_tankSheets[size_t(tank)] = sheet;
-        BuildVolumeOptions(tank, sheet, group);
-        // The pressures the consumption follows; leaving an editable one computes it again.
-        const char* dataGroups[] = {"GroupBox10", "GroupBox11", "GroupBox14"};
-        auto* data = sheet->findChild<QGroupBox*>(QString::fromLatin1(dataGroups[tank]));
-        auto* row = data ? qobject_cast<QHBoxLayout*>(data->layout()) : nullptr;
-        const QString suffix = tank == 0 ? QString() : QString::number(tank + 1);
-        const char* pressures[] = {"PStart", "PEnd"};
-        const char* pressureCaptions[] = {"Start:", "End:"};
-        for (int i = 0; i < 2; ++i) {
-            QWidget* host = row ? static_cast<QWidget*>(data) : group;
-            auto* edit =
-                new TDBFieldEdit(m_data.tblDive, QString::fromLatin1(pressures[i]) + suffix, host);
-            edit->setObjectName(edit->FieldName());
-            edit->setMaximumWidth(90);
-            auto* caption = new QLabel(QString::fromLatin1(pressureCaptions[i]), host);
-            if (row) {
-                row->addWidget(caption);
-                row->addWidget(edit);
-            } else {
-                grid->addWidget(caption, 1, 2 * i);
-                grid->addWidget(edit, 1, 2 * i + 1);
-            }
-            m_form.AddDiveControl(edit);
-            connect(edit, &QLineEdit::editingFinished, this, [this, edit] {
-                if (edit->IsReadOnly())
-                    return;
-                edit->UpdateRecord();
-                Run(QStringLiteral("Pressure"), [this] {
-                    Dataset& dive = m_data.tblDive;
-                    if (dive.state() == platform::db::DatasetState::Edit)
-                        dive.post();
-                });
-                CalculateGasConsumption();
-            });
-        }
-    }
-}
-
-void TEditRelations::BuildVolumeOptions(int tank, QWidget* sheet, QGroupBox* group) {
-    const QString suffix = tank == 0 ? QString() : QString::number(tank + 1);
-    auto* box = new QGroupBox(QStringLiteral("Tank Size"), sheet);
-    box->setObjectName(QStringLiteral("GroupBoxTankSize%1").arg(tank + 1));
-    auto* row = new QHBoxLayout(box);
-    RadioButtonEmpty[size_t(tank)] = new QRadioButton(QStringLiteral("Show as Volume"), box);
-    RadioButtonEmpty[size_t(tank)]->setObjectName(QStringLiteral("RadioButtonEmpty") + suffix);
-    RadioButtonFull[size_t(tank)] = new QRadioButton(QStringLiteral("Show as Capacity"), box);
-    RadioButtonFull[size_t(tank)]->setObjectName(QStringLiteral("RadioButtonFull") + suffix);
-    CheckBoxT[size_t(tank)] = new QCheckBox(QStringLiteral("Use van der Waals equation"), box);
-    CheckBoxT[size_t(tank)]->setObjectName(QStringLiteral("CheckBoxT%1").arg(tank + 1));
-    auto* buttons = new QButtonGroup(box);
-    buttons->addButton(RadioButtonEmpty[size_t(tank)]);
-    buttons->addButton(RadioButtonFull[size_t(tank)]);
-    row->addWidget(RadioButtonEmpty[size_t(tank)]);
-    row->addWidget(RadioButtonFull[size_t(tank)]);
-    row->addWidget(CheckBoxT[size_t(tank)]);
-    row->addStretch(1);
-    if (auto* layout = qobject_cast<QVBoxLayout*>(sheet->layout()))
-        layout->insertWidget(std::max(0, layout->indexOf(group)), box);
-    for (QRadioButton* b : {RadioButtonEmpty[size_t(tank)], RadioButtonFull[size_t(tank)]})
-        connect(b, &QRadioButton::clicked, this, [this, tank] { VolumeChoiceClicked(tank); });
-    connect(CheckBoxT[size_t(tank)], &QCheckBox::clicked, this,
-            [this, tank] { VanDerWaalsClicked(tank); });
-}
-
-void TEditRelations::ShowVolumeOptions() {
-    const bool full = m_data.Context.Units.ShowFullVolume;
-    const bool vanDerWaals = m_data.Context.Units.UseVanDerWaals;
-    for (size_t t = 0; t < 3; ++t) {
-        if (!RadioButtonFull[t])
-            continue;
-        const QSignalBlocker a(RadioButtonFull[t]), b(RadioButtonEmpty[t]), c(CheckBoxT[t]);
-        RadioButtonFull[t]->setChecked(full);
-        RadioButtonEmpty[t]->setChecked(!full);
-        CheckBoxT[t]->setChecked(vanDerWaals);
-        CheckBoxT[t]->setEnabled(full);
-    }
-}
-
-void TEditRelations::VolumeChoiceClicked(int tank) {
-    // Only the sheet shown drives the choice.
-    const auto* pages = m_form.findChild<QTabWidget*>(QStringLiteral("PageControlTank"));
-    if (!pages || pages->currentWidget() != m_tankSheets[size_t(tank)])
-        return;
-    m_data.Context.Units.ShowFullVolume = RadioButtonFull[size_t(tank)]->isChecked();
-    ShowVolumeOptions();
-    Run(QStringLiteral("Tank size"), [this] { m_values.RefreshDiveList(); });
-}
-
-void TEditRelations::VanDerWaalsClicked(int tank) {
-    m_data.Context.Units.UseVanDerWaals = CheckBoxT[size_t(tank)]->isChecked();
-    ShowVolumeOptions();
-    Run(QStringLiteral("Tank size"), [this] { m_values.RefreshDiveList(); });
-}
-
-void TEditRelations::ShowTankConsumption() {
-    TConsumptionFacts facts;
-    Run(QStringLiteral("Show consumption"), [this, &facts] {
-        Dataset& dive = m_data.tblDive;
-        if (dive.isEmpty())
-            return;
-        facts.ProfileBytes = int(dive.value(QStringLiteral("Profile")).toByteArray().size());
-        facts.OlderFormat =
-            dive.value(QStringLiteral("Log")).toString().contains(QStringLiteral("Format92"));
-        const char* drops[] = {"DPressure", "DPressure2", "DPressure3"};
-        Dataset* tanks[] = {&m_data.tblTank1Query, &m_data.tblTank2Query, &m_data.tblTank3Query};
-        for (size_t t = 0; t < 3; ++t) {
-            facts.PressureDrop[t] = dive.value(QString::fromLatin1(drops[t])).toDouble();
-            if (!tanks[t]->isActive())
-                tanks[t]->open();
-            facts.Volume[t] =
-                tanks[t]->isEmpty() ? 0 : tanks[t]->value(QStringLiteral("Volume")).toDouble();
-        }
-        if (m_form.ShownConsumption)
-            m_form.ShownConsumption(facts);
-    });
-    const auto texts = ConsumptionTexts(facts, VolumeUnit());
-    for (size_t i = 0; i < texts.size(); ++i)
-        if (m_consumption[i])
-            m_consumption[i]->setText(texts[i]);
-}
-
-void TEditRelations::CalculateGasConsumption() {
-    if (!m_form.isVisible())
-        return;
-    if (m_form.RefreshDiveWindow)
-        m_form.RefreshDiveWindow();
-    ShowTankConsumption();
 }
 
 TEditRelations* InstallEditRelations(TEditForm& form, TDiveData& data) {

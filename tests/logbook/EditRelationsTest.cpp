@@ -439,6 +439,10 @@ TEST_F(EditRelationsTest, TheSizeChoiceSwitchesTheNominalPressuresAndTheEquation
             GasTankSheet,
             [&] {
                 child<QRadioButton>(full ? "RadioButtonFull" : "RadioButtonEmpty")->click();
+                // The size follows: the free-gas volume at the nominal pressure (by the van der
+                // Waals equation), or the capacity.
+                EXPECT_EQ(child<TDBFieldEdit>("Tank1Query.Volume")->text(),
+                          full ? "2436 liter" : "12.0 liter");
                 for (const char* name :
                      {"CheckBoxT1", "CheckBoxT2", "CheckBoxT3", "LabelNominalPressure1",
                       "LabelNominalPressure3", "Tank1Query.NominalPressure",

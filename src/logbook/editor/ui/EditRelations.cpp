@@ -2,26 +2,20 @@
 
 #include "core/data/DataModul.h"
 #include "core/shell/ui/RunCommand.h"
-#include "core/units/Units.h"
 #include "logbook/editor/ui/DBFieldEdit.h"
 #include "logbook/editor/ui/EditForm.h"
 #include "logbook/editor/ui/EditRelationsWidgets.h"
 #include "logbook/ui/ListBox.h"
 #include "platform/db/Dataset.h"
 
-#include <QButtonGroup>
 #include <QCheckBox>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
-#include <QRadioButton>
-#include <QSignalBlocker>
-#include <QTabWidget>
 #include <QVBoxLayout>
 
 using platform::db::Dataset;

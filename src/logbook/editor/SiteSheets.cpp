@@ -163,6 +163,14 @@ int TSiteSheets::WaterTypeItem() {
     return OptionItemOfStored(TOptionList::WaterType, water.value(QStringLiteral("Type")));
 }
 
+void TSiteSheets::StandOnSiteAttributes() {
+    TDiveData& data = m_values.Data;
+    if (!data.tblSite.isActive())
+        return;
+    StandOnSiteValue(data.tblLocation, QStringLiteral("LocationIdx"));
+    StandOnSiteValue(data.tblWater, QStringLiteral("WaterIdx"));
+}
+
 void TSiteSheets::SetWaterType(int item) {
     Dataset& water = m_values.Data.tblWater;
     if (!StandOnSiteValue(water, QStringLiteral("WaterIdx")))

@@ -49,6 +49,9 @@ public:
     void RestoreWaterType();
     // The water type item of the water row the site points to (-1 none).
     int WaterTypeItem();
+    // Stands the location and water tables on the rows the dive's site points to, whose details
+    // the sheets show.
+    void StandOnSiteAttributes();
 
 private:
     // Stands the table on the row the site's `field` points to; false when there is none.

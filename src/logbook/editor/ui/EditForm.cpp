@@ -23,6 +23,8 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace {
 
 struct PageDef {
@@ -235,6 +237,11 @@ void TEditForm::BuildNotesPage(QWidget* sheet) {
 void TEditForm::AddDiveControl(TDBFieldControl* control) {
     m_diveControls.push_back(control);
     control->Widget()->installEventFilter(this);
+}
+
+void TEditForm::AddDiveChoice(QWidget* control) {
+    m_diveChoices.push_back(control);
+    control->installEventFilter(this);
 }
 
 void TEditForm::AddSubPages(QTabWidget* pages) {
@@ -460,7 +467,10 @@ bool TEditForm::eventFilter(QObject* watched, QEvent* event) {
         return QDialog::eventFilter(watched, event);
     const int key = static_cast<QKeyEvent*>(event)->key();
     TDBFieldControl* control = DiveControlOf(watched);
-    if (!control && watched != ComboBoxAltitude)
+    const bool choice =
+        watched == ComboBoxAltitude ||
+        std::find(m_diveChoices.begin(), m_diveChoices.end(), watched) != m_diveChoices.end();
+    if (!control && !choice)
         return QDialog::eventFilter(watched, event);
     const bool memo = control && qobject_cast<QPlainTextEdit*>(control->Widget());
     if ((key == Qt::Key_Return || key == Qt::Key_Enter) && !memo) {

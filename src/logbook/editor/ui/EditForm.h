@@ -100,6 +100,9 @@ public:
     // A data-aware edit of the dive on any page: the read-only rules and the Enter and Escape
     // keys apply to it, and it writes its text before every post.
     void AddDiveControl(TDBFieldControl* control);
+    // A choice control of the dive's own fields (the DAN combos): Enter and Escape in it work as
+    // in the dive's edits.
+    void AddDiveChoice(QWidget* control);
     // A sub-page control that goes back to its first sheet whenever the editor shows.
     void AddSubPages(QTabWidget* pages);
     // A check list whose texts take the editor's check-list colours.
@@ -155,6 +158,7 @@ private:
     TDiveEditSession m_session;
     TEditorRules m_rules;
     std::vector<TDBFieldControl*> m_diveControls;
+    std::vector<QWidget*> m_diveChoices;
     std::vector<QTabWidget*> m_subPages;
     bool m_closing = false;
     bool m_placementRestored = false;

@@ -305,7 +305,9 @@ void TEditRelations::BuildWreckList(QWidget* sheet) {
     side->addStretch(1);
     row->addWidget(clbWreck, 1);
     row->addLayout(side, 1);
-    PutOnSheet(sheet, GroupBoxWreck);
+    // On the Location page's Wrecks sheet where the page has one.
+    QWidget* wrecks = sheet->findChild<QWidget*>(QStringLiteral("TabSheetWreck"));
+    PutOnSheet(wrecks ? wrecks : sheet, GroupBoxWreck);
 
     connect(clbWreck, &QListWidget::currentRowChanged, this, [this](int row) {
         if (m_filling || row < 0)

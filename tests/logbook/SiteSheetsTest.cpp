@@ -35,7 +35,8 @@ protected:
               "(1, 'Reef', 1, 1, 1, 1, 27.123456789012345, 33.9, 1.0 / 3.0, 18.25), "
               "(2, 'Wall', 2, 2, NULL, NULL, NULL, NULL, NULL, NULL)",
               "INSERT INTO Dives (Idx, DiveNumber, Date, Immersion, SiteIdx, Purpose, Symptoms) "
-              "VALUES (10, 1, 45001, 0.5, 1, 0, 1), (20, 2, 45002, 0.5, 2, NULL, NULL)"})
+              "VALUES (10, 1, 45001, 0.5, 1, 0, 1), (20, 2, 45002, 0.5, 2, NULL, NULL), "
+              "(30, 3, 45003, 0.5, NULL, NULL, NULL)"})
             Exec(db, QString::fromLatin1(sql));
         db.close();
         ASSERT_TRUE(data.OpenLogbook(dir.filePath("s.flb")))
@@ -95,7 +96,7 @@ TEST_F(SiteSheetsTest, CancelOfAnExistingSitePutsItsValuesBackExactly) {
         open(c.dive);
         const int site = c.dive == 10 ? 1 : 2;
         const QVariant before = stored("Site", c.field, site);
-        sheets.OpenSiteEdit(false);
+        ASSERT_TRUE(sheets.OpenSiteEdit(false));
         EXPECT_EQ(data.tblSite.value("Idx").toInt(), site);
         set(data.tblSite, c.field, c.changed);
         ASSERT_EQ(stored("Site", c.field, site), c.changed);
@@ -108,9 +109,16 @@ TEST_F(SiteSheetsTest, CancelOfAnExistingSitePutsItsValuesBackExactly) {
     }
 }
 
+TEST_F(SiteSheetsTest, ADiveWithoutASiteOpensNoSheet) {
+    open(30);
+    ASSERT_TRUE(data.tblSite.locate("Idx", 2));
+    EXPECT_FALSE(sheets.OpenSiteEdit(false));
+    EXPECT_FALSE(sheets.SiteEditOpen());
+}
+
 TEST_F(SiteSheetsTest, CancelKeepsAnAttributeWhoseRowWasDeleted) {
     open(10);
-    sheets.OpenSiteEdit(false);
+    ASSERT_TRUE(sheets.OpenSiteEdit(false));
     set(data.tblSite, "BottomIdx", 2);
     Exec(data.Connection, QStringLiteral("DELETE FROM Bottom WHERE Idx = 1"));
     data.tblBottom.close();
@@ -122,7 +130,7 @@ TEST_F(SiteSheetsTest, CancelOfANewSiteReturnsTheDiveAndDropsTheRow) {
     open(10);
     ASSERT_TRUE(panel.Open(4, true));
     ASSERT_EQ(panel.Ok(QStringLiteral("Canyon")), 3);
-    sheets.OpenSiteEdit(values.NewLookupRow, panel.SavedSiteIdx, panel.NewSiteIdx);
+    ASSERT_TRUE(sheets.OpenSiteEdit(values.NewLookupRow, panel.SavedSiteIdx, panel.NewSiteIdx));
     EXPECT_EQ(data.tblSite.value("Text").toString(), "Canyon");
     set(data.tblSite, "Depth", 30.0);
     sheets.SiteEditCancel();
@@ -146,11 +154,11 @@ TEST_F(SiteSheetsTest, CancelDeletesOnlyTheAddedRowFoundByItsKey) {
         SCOPED_TRACE(c.table);
         open(10);
         if (c.code == 4) {
-            sheets.OpenSiteEdit(true, 1, 99);
+            ASSERT_TRUE(sheets.OpenSiteEdit(true, 1, 99));
             data.tblSite.locate("Idx", 2);
             sheets.SiteEditCancel();
         } else {
-            sheets.OpenSiteEdit(false);
+            ASSERT_TRUE(sheets.OpenSiteEdit(false));
             sheets.OpenSiteEdit2(true, c.code, 1, 99);
             values.Table(QString::fromLatin1(c.table)).locate("Idx", 2);
             sheets.SiteEdit2Cancel();
@@ -163,7 +171,7 @@ TEST_F(SiteSheetsTest, CancelDeletesOnlyTheAddedRowFoundByItsKey) {
 
 TEST_F(SiteSheetsTest, SiteEdit2CancelAfterANewWater) {
     open(10);
-    sheets.OpenSiteEdit(false);
+    ASSERT_TRUE(sheets.OpenSiteEdit(false));
     ASSERT_TRUE(panel.Open(7, true));
     ASSERT_EQ(panel.Ok(QStringLiteral("Pond")), 3);
     EXPECT_EQ(sheets.OpenSiteEdit2(values.NewLookupRow, 7, panel.SavedWaterIdx,
@@ -184,7 +192,7 @@ TEST_F(SiteSheetsTest, SiteEdit2CancelAfterANewWater) {
 
 TEST_F(SiteSheetsTest, SiteEdit2CancelPutsEmptyDetailsBackEmpty) {
     open(20);
-    sheets.OpenSiteEdit(false);
+    ASSERT_TRUE(sheets.OpenSiteEdit(false));
     EXPECT_EQ(sheets.OpenSiteEdit2(false), -1);
     sheets.SetWaterType(1);
     set(data.tblLocation, "Country", QStringLiteral("Malta"));

@@ -49,20 +49,22 @@ bool TSiteSheets::StandOnSiteValue(Dataset& table, const QString& field) {
     return idx >= 0 && table.locate(QStringLiteral("Idx"), idx);
 }
 
-void TSiteSheets::OpenSiteEdit(bool wasNew, std::int32_t savedSiteIdx, std::int32_t newSiteIdx) {
+bool TSiteSheets::OpenSiteEdit(bool wasNew, std::int32_t savedSiteIdx, std::int32_t newSiteIdx) {
     TDiveData& data = m_values.Data;
     Dataset& site = data.tblSite;
     EnsureOpen(site);
     if (Editing(site))
         site.post();
+    // The table would stand on some other site.
     const std::int32_t diveSite = CurrentIdx(data.tblDive, QStringLiteral("SiteIdx"));
-    if (diveSite >= 0)
-        site.locate(QStringLiteral("Idx"), diveSite);
+    if (diveSite < 0 || !site.locate(QStringLiteral("Idx"), diveSite))
+        return false;
     m_siteWasNew = wasNew;
     m_savedSiteIdx = savedSiteIdx;
     m_newSiteIdx = newSiteIdx;
     m_siteOpen = true;
     RememberSiteValues();
+    return true;
 }
 
 void TSiteSheets::RememberSiteValues() {

@@ -21,8 +21,9 @@ public:
     explicit TSiteSheets(TLookupValues& values);
 
     // Site Edit, on the dive's site. `wasNew`: the site was added by the name panel just before
-    // (`savedSiteIdx` the dive's site before, -1 for none, `newSiteIdx` the added one).
-    void OpenSiteEdit(bool wasNew, std::int32_t savedSiteIdx = -1, std::int32_t newSiteIdx = -1);
+    // (`savedSiteIdx` the dive's site before, -1 for none, `newSiteIdx` the added one). False,
+    // and nothing opens, when the dive has no site.
+    bool OpenSiteEdit(bool wasNew, std::int32_t savedSiteIdx = -1, std::int32_t newSiteIdx = -1);
     bool SiteEditOpen() const { return m_siteOpen; }
     bool SiteWasNew() const { return m_siteWasNew; }
     void SiteEditOk();

@@ -189,8 +189,21 @@ void TEditLookups::BuildSiteEditSheet(QWidget* sheet) {
         }
         new TMouseDown(g, [this, code = a.code] { ActiveLookup = code; });
         m_form.AddLookupPopup(g);
-        attributes->addWidget(g, (a.code - 5) / 2, (a.code - 5) % 2);
+        // The location across; the water below it with the platform and the bottom beside it.
+        switch (a.code) {
+        case 5:
+            attributes->addWidget(g, 0, 0, 1, 2);
+            break;
+        case 7:
+            attributes->addWidget(g, 1, 0, 2, 1);
+            break;
+        default:
+            attributes->addWidget(g, a.code == 6 ? 1 : 2, 1);
+            break;
+        }
     }
+    attributes->setColumnStretch(0, 3);
+    attributes->setColumnStretch(1, 2);
     // The location's province, country and depth and the water's type, shown read-only.
     QGroupBox* location = m_siteAttributeGroups[0];
     auto* locationGrid = qobject_cast<QGridLayout*>(location->layout());
@@ -348,9 +361,13 @@ void TEditLookups::ShowSiteAttributeDetails() {
 }
 
 void TEditLookups::OpenSiteEdit(bool wasNew) {
-    if (!RunCommand(QStringLiteral("Edit site"), [this, wasNew] {
-            m_siteSheets.OpenSiteEdit(wasNew, m_panel.SavedSiteIdx, m_panel.NewSiteIdx);
-        }))
+    bool opened = false;
+    if (!RunCommand(QStringLiteral("Edit site"),
+                    [&] {
+                        opened = m_siteSheets.OpenSiteEdit(wasNew, m_panel.SavedSiteIdx,
+                                                           m_panel.NewSiteIdx);
+                    }) ||
+        !opened)
         return;
     m_form.ButtonOK->setEnabled(false);
     m_form.ButtonCancel->setEnabled(false);

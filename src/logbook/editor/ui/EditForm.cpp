@@ -23,6 +23,8 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace {
 
 struct PageDef {
@@ -239,6 +241,11 @@ void TEditForm::AddDiveControl(TDBFieldControl* control) {
 
 void TEditForm::AddPageControl(TDBFieldControl* control) {
     m_pageControls.push_back(control);
+}
+
+void TEditForm::AddDiveChoice(QWidget* control) {
+    m_diveChoices.push_back(control);
+    control->installEventFilter(this);
 }
 
 void TEditForm::AddSubPages(QTabWidget* pages) {
@@ -475,7 +482,10 @@ bool TEditForm::eventFilter(QObject* watched, QEvent* event) {
         return QDialog::eventFilter(watched, event);
     const int key = static_cast<QKeyEvent*>(event)->key();
     TDBFieldControl* control = DiveControlOf(watched);
-    if (!control && watched != ComboBoxAltitude)
+    const bool choice =
+        watched == ComboBoxAltitude ||
+        std::find(m_diveChoices.begin(), m_diveChoices.end(), watched) != m_diveChoices.end();
+    if (!control && !choice)
         return QDialog::eventFilter(watched, event);
     const bool memo = control && qobject_cast<QPlainTextEdit*>(control->Widget());
     if ((key == Qt::Key_Return || key == Qt::Key_Enter) && !memo) {

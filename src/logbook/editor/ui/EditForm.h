@@ -103,6 +103,9 @@ public:
     // A data-aware edit of a page's own row (a buddy, a fish, the fish on this dive): its typed
     // text is written before the editor posts the pages (page change, OK).
     void AddPageControl(TDBFieldControl* control);
+    // A choice control of the dive's own fields (the DAN combos): Enter and Escape in it work as
+    // in the dive's edits.
+    void AddDiveChoice(QWidget* control);
     // A sub-page control that goes back to its first sheet whenever the editor shows.
     void AddSubPages(QTabWidget* pages);
     // A check list whose texts take the editor's check-list colours.
@@ -161,6 +164,7 @@ private:
     TEditorRules m_rules;
     std::vector<TDBFieldControl*> m_diveControls;
     std::vector<TDBFieldControl*> m_pageControls;
+    std::vector<QWidget*> m_diveChoices;
     std::vector<QTabWidget*> m_subPages;
     bool m_closing = false;
     bool m_placementRestored = false;

@@ -7,6 +7,7 @@
 #include "logbook/editor/ui/DBFieldEdit.h"
 #include "logbook/editor/ui/DBLookupCombo.h"
 #include "logbook/editor/ui/EditForm.h"
+#include "logbook/editor/ui/LookupWidgets.h"
 #include "platform/db/Dataset.h"
 
 #include <QAction>
@@ -27,6 +28,7 @@
 
 using platform::db::Dataset;
 using platform::db::DatasetState;
+using namespace lookup_widgets;
 
 namespace {
 
@@ -34,84 +36,11 @@ bool Editing(const Dataset& d) {
     return d.state() == DatasetState::Edit || d.state() == DatasetState::Insert;
 }
 
-// Adds a group to a page's column of groups, made when the page has none yet, above the stretch
-// that keeps the groups at the top; page features add to it in turn.
-void AddToSheet(QWidget* sheet, QWidget* group) {
-    auto* layout = qobject_cast<QVBoxLayout*>(sheet->layout());
-    if (!layout) {
-        layout = new QVBoxLayout(sheet);
-        layout->addStretch(1);
-    }
-    layout->insertWidget(std::max(0, layout->count() - 1), group);
-}
-
-// Switches the named controls under `root` that exist (other page features own some of them).
-void EnableNamed(QWidget* root, std::initializer_list<const char*> names, bool on) {
-    for (const char* name : names)
-        for (QWidget* w : root->findChildren<QWidget*>(QString::fromLatin1(name)))
-            w->setEnabled(on);
-}
-
-// Enter and Escape in a panel's name edit are its OK and Cancel; neither reaches the editor.
-class TPanelKeys : public QObject {
-public:
-    TPanelKeys(QObject* parent, std::function<void()> ok, std::function<void()> cancel)
-        : QObject(parent), m_ok(std::move(ok)), m_cancel(std::move(cancel)) {}
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::KeyPress) {
-            switch (static_cast<QKeyEvent*>(event)->key()) {
-            case Qt::Key_Return:
-            case Qt::Key_Enter:
-                m_ok();
-                return true;
-            case Qt::Key_Escape:
-                m_cancel();
-                return true;
-            default:
-                break;
-            }
-        }
-        return QObject::eventFilter(watched, event);
-    }
-
-private:
-    std::function<void()> m_ok, m_cancel;
-};
-
-// A mouse press on a group box or panel (any button: the popup menu follows a right click).
-class TMouseDown : public QObject {
-public:
-    TMouseDown(QWidget* watched, std::function<void(const QPoint&)> pressed)
-        : QObject(watched), m_pressed(std::move(pressed)) {
-        watched->installEventFilter(this);
-    }
-    TMouseDown(QWidget* watched, std::function<void()> pressed)
-        : TMouseDown(watched, [pressed](const QPoint&) { pressed(); }) {}
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::MouseButtonPress)
-            m_pressed(static_cast<QMouseEvent*>(event)->position().toPoint());
-        return QObject::eventFilter(watched, event);
-    }
-
-private:
-    std::function<void(const QPoint&)> m_pressed;
-};
-
-QGroupBox* Group(const char* name, const char* title, QWidget* parent) {
-    auto* g = new QGroupBox(QString::fromLatin1(title), parent);
-    g->setObjectName(QString::fromLatin1(name));
-    return g;
-}
-
 } // namespace
 
 TEditLookups::TEditLookups(TEditForm& form, TDiveData& data)
     : QObject(&form), m_form(form), m_data(data), m_values(data, form.Session()), m_panel(m_values),
-      m_tankSheet(m_values) {
+      m_tankSheet(m_values), m_siteSheets(m_values) {
     m_panels[SuitPanel] =
         MakePanel(SuitPanel, "SuitEditPanel", "EditSuits", "SuitEditOkBtn", "SuitEditCancelBtn");
     m_panels[CondPanel] =
@@ -140,8 +69,10 @@ TEditLookups::TEditLookups(TEditForm& form, TDiveData& data)
             next();
     };
     hooks.PageShown = [this, next = hooks.PageShown](int page) {
-        if (page == LocationSheet)
+        if (page == LocationSheet) {
             StandOnDiveSite();
+            ShowSiteAttributeDetails();
+        }
         if (page == GasTankSheet) {
             const QWidget* shown = PageControlTank->currentWidget();
             ActiveLookup = shown == TabSheetTank[1] ? 10 : shown == TabSheetTank[2] ? 11 : 9;
@@ -175,19 +106,26 @@ TEditLookups::TPanel TEditLookups::MakePanel(TPanelKind kind, const char* name, 
     connect(p.Ok, &QPushButton::clicked, this, [this] { PanelOk(); });
     connect(p.Cancel, &QPushButton::clicked, this, [this] { PanelCancel(); });
     // After Enter the focus goes where the user goes on: the editor's OK, or the tank sheet's.
-    p.Edit->installEventFilter(new TPanelKeys(
+    OnEnterEscape(
         p.Edit,
         [this, kind] {
             PanelOk();
             if (kind == TankPanel && TabSheetTankEdit->isVisible())
                 ButtonTankOK->setFocus();
+            else if (kind == SitePanel && PageControlSite->currentWidget() == TabSheetSiteEdit)
+                ButtonSEditOK->setFocus();
+            else if (kind == SitePanel && PageControlSite->currentWidget() == TabSheetSiteEdit2)
+                ButtonSEdit2OK->setFocus();
             else
                 m_form.ButtonOK->setFocus();
         },
-        [this] {
+        [this, kind] {
             PanelCancel();
-            m_form.ButtonOK->setFocus();
-        }));
+            if (kind == SitePanel && PageControlSite->currentWidget() != TabSheetSite)
+                ButtonSEditOK->setFocus();
+            else
+                m_form.ButtonOK->setFocus();
+        });
     return p;
 }
 
@@ -285,43 +223,6 @@ void TEditLookups::BuildGearPage(QWidget* sheet) {
     AddToSheet(sheet, m_suitGroup);
 }
 
-void TEditLookups::BuildLocationPage(QWidget* sheet) {
-    GroupBoxSite = Group("GroupBoxSite", "Dive Site", sheet);
-    auto* row = new QHBoxLayout(GroupBoxSite);
-    row->addWidget(MakeCombo(4, "DBLookupComboPlusSites", GroupBoxSite));
-    new TMouseDown(GroupBoxSite, [this] { ActiveLookup = 4; });
-    m_form.AddLookupPopup(GroupBoxSite);
-    AddToSheet(sheet, GroupBoxSite);
-
-    // The site's own attributes, written into the dive's site row.
-    auto* attributes = new QWidget(sheet);
-    attributes->setObjectName(QStringLiteral("SiteAttributes"));
-    auto* grid = new QGridLayout(attributes);
-    grid->setContentsMargins(0, 0, 0, 0);
-    struct Attribute {
-        int code;
-        const char* group;
-        const char* title;
-        const char* combo;
-    };
-    const Attribute list[] = {
-        {5, "gbLocation", "Location", "DBLookupComboPlusLocation"},
-        {6, "gbPlatform", "Platform", "DBLookupComboPlusPlatform"},
-        {7, "gbWater", "Water", "DBLookupComboPlusWater"},
-        {8, "gbBottom", "Bottom", "DBLookupComboPlusBottom"},
-    };
-    for (const Attribute& a : list) {
-        QGroupBox* g = Group(a.group, a.title, attributes);
-        m_siteAttributeGroups[a.code - 5] = g;
-        auto* row = new QHBoxLayout(g);
-        row->addWidget(MakeCombo(a.code, a.combo, g));
-        new TMouseDown(g, [this, code = a.code] { ActiveLookup = code; });
-        m_form.AddLookupPopup(g);
-        grid->addWidget(g, (a.code - 5) / 2, (a.code - 5) % 2);
-    }
-    AddToSheet(sheet, attributes);
-}
-
 void TEditLookups::StandOnDiveSite() {
     Dataset& site = m_data.tblSite;
     const std::int32_t idx = CurrentIdx(m_data.tblDive, QStringLiteral("SiteIdx"));
@@ -388,14 +289,20 @@ void TEditLookups::PanelOk() {
     const QString name = p.Edit->text();
     m_panelCode = -1;
     p.Frame->hide();
-    RunCommand(QStringLiteral("Edit lookup"), [&] {
+    const bool done = RunCommand(QStringLiteral("Edit lookup"), [&] {
         m_panel.Ok(name);
         if (code <= 2)
             ReopenDataSet(m_data.tblConditionQuery);
     });
     EnablePageOf(code, true);
+    if (!done)
+        return;
     if (code >= 9 && code <= 11)
         OpenTankEditSheet(m_values.NewLookupRow, m_panel.SavedTankIdx);
+    else if (code == 4)
+        OpenSiteEdit(m_values.NewLookupRow);
+    else if (code == 5 || code == 7)
+        OpenSiteEdit2(m_values.NewLookupRow, code);
 }
 
 void TEditLookups::PanelCancel() {
@@ -412,11 +319,17 @@ void TEditLookups::PanelCancel() {
         }
     });
     EnablePageOf(code, true);
+    if (code >= 4 && code <= 8)
+        ShowSiteAttributeDetails();
 }
 
 void TEditLookups::CloseEditPanels() {
     if (m_panelCode >= 0)
         PanelCancel();
+    if (m_siteSheets.SiteEdit2Open())
+        ButtonSEdit2OKClick();
+    if (m_siteSheets.SiteEditOpen())
+        ButtonSEditOKClick();
     if (m_tankSheet.IsOpen())
         TankSheetOk();
 }
@@ -470,6 +383,8 @@ void TEditLookups::ClosedUp(int code) {
     });
     if (code == 4 && m_form.Hooks.SiteChanged)
         m_form.Hooks.SiteChanged();
+    if (code >= 5 && code <= 8)
+        ShowSiteAttributeDetails();
     if (code >= 9 && code <= 11 && m_form.Hooks.TankChanged)
         m_form.Hooks.TankChanged();
 }
@@ -545,6 +460,10 @@ void TEditLookups::EnableSitePage(bool on) {
                  "DBEditSLatitude", "DBEditSLongitude", "DBEditSAltitude", "DBEditSDepth",
                  "DBEditSitePic", "GroupBoxSitePic"},
                 on);
+    // While a panel is open the user stays on the sheet.
+    PageControlSite->tabBar()->setEnabled(on &&
+                                          PageControlSite->currentWidget() != TabSheetSiteEdit &&
+                                          PageControlSite->currentWidget() != TabSheetSiteEdit2);
     EnablePopup(on);
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // The dive editor's single-valued lookups: the weather, surface and underwater combos of the
 // Conditions page, the suit combo of the Gear page, the site combo of the Location page with the
-// site's location, platform, water and bottom combos (a group the site sheets may take), the one
+// site's two detail sheets (Site Edit: coordinates and the location, platform, water and bottom
+// combos; Site Edit 2: the location's and water's details), the one
 // tank combo that moves between the three tank sheets of the Gas/Tank page with the tank edit
 // sheet and its tank type combo; the small edit panels through which a value is inserted or
 // renamed, and the popup's Delete. The rules are TLookupValues, TLookupPanel and TTankSheet;
@@ -10,6 +11,7 @@
 
 #include "logbook/editor/LookupPanels.h"
 #include "logbook/editor/LookupValues.h"
+#include "logbook/editor/SiteSheets.h"
 
 #include <QObject>
 #include <QString>
@@ -47,6 +49,16 @@ public:
     // A combo by its lookup code (0..8; 9 the tank combo, 12 the tank type combo).
     TDBLookupCombo* Combo(int code) const;
 
+    // The site detail sheets (of the Location page's `PageControlSite`). Site Edit opens on the
+    // dive's site with the editor's OK and Cancel disabled until its own OK or Cancel; Site Edit
+    // 2 opens from it. `wasNew`: the row was added by the name panel just before.
+    void OpenSiteEdit(bool wasNew);
+    void OpenSiteEdit2(bool wasNew, int code);
+    void ButtonSEditOKClick();
+    void ButtonSEditCancelClick();
+    void ButtonSEdit2OKClick();
+    void ButtonSEdit2CancelClick();
+
 private:
     struct TPanel {
         QFrame* Frame = nullptr;
@@ -59,6 +71,12 @@ private:
     void BuildConditionsPage(QWidget* sheet);
     void BuildGearPage(QWidget* sheet);
     void BuildLocationPage(QWidget* sheet);
+    void BuildSiteEditSheet(QWidget* sheet);
+    void BuildSiteEdit2Sheet(QWidget* sheet);
+    // Shows a sheet of PageControlSite; the user may change sheets only from the tabbed ones.
+    void ShowSiteSheet(QWidget* sheet);
+    // The site's location and water details shown for the site the dive points to now.
+    void ShowSiteAttributeDetails();
     void BuildTankPage(QWidget* sheet);
     void BuildTankEditSheet(QWidget* sheet);
     TPanel MakePanel(TPanelKind kind, const char* name, const char* edit, const char* ok,
@@ -93,6 +111,7 @@ private:
     TLookupValues m_values;
     TLookupPanel m_panel;
     TTankSheet m_tankSheet;
+    TSiteSheets m_siteSheets;
 
     std::array<TDBLookupCombo*, LookupCodeCount> m_combos{};
     std::array<TPanel, PanelKindCount> m_panels{};
@@ -100,6 +119,23 @@ private:
     QGroupBox* m_conditionGroups[3] = {};
     QGroupBox* GroupBoxSite = nullptr;
     QGroupBox* m_siteAttributeGroups[4] = {};
+    QTabWidget* PageControlSite = nullptr;
+    QWidget* TabSheetSite = nullptr;
+    QWidget* TabSheetWreck = nullptr;
+    QWidget* TabSheetSiteEdit = nullptr;
+    QWidget* TabSheetSiteEdit2 = nullptr;
+    QPushButton* ButtonSEditOK = nullptr;
+    QPushButton* ButtonSEditCancel = nullptr;
+    QPushButton* ButtonSEdit2OK = nullptr;
+    QPushButton* ButtonSEdit2Cancel = nullptr;
+    QComboBox* ComboBoxWaterType = nullptr;
+    QComboBox* DBComboBoxCountry2 = nullptr;
+    QLineEdit* m_waterTypeShown = nullptr;      // the water's type on Site Edit, read-only
+    std::vector<TDBFieldControl*> m_siteEdits;  // the site's own values on Site Edit
+    std::vector<TDBFieldControl*> m_site2Edits; // the location's details on Site Edit 2
+    // Names on Site Edit 2 shown as the combos of Site Edit show them: location, platform,
+    // water, bottom.
+    std::array<QLineEdit*, 4> m_attributeNames{};
     QGroupBox* m_suitGroup = nullptr;
     QTabWidget* PageControlTank = nullptr;
     QWidget* TabSheetTank[3] = {};

@@ -144,7 +144,7 @@ void TEditRelations::BuildPage(TRelationKind kind) {
         grid->addLayout(row, 2, 0, 1, 2);
         m_form.AddDiveControl(weight);
     }
-    PutOnSheet(sheet, group);
+    AddToSheet(sheet, group);
     if (kind == TRelationKind::Buddy)
         BuildBuddyDetails(sheet);
     else if (kind == TRelationKind::Fish)
@@ -286,7 +286,9 @@ void TEditRelations::BuildWreckList(QWidget* sheet) {
     side->addStretch(1);
     row->addWidget(clbWreck, 1);
     row->addLayout(side, 1);
-    PutOnSheet(sheet, GroupBoxWreck);
+    // On the Location page's Wrecks sheet where the page has one.
+    QWidget* wrecks = sheet->findChild<QWidget*>(QStringLiteral("TabSheetWreck"));
+    AddToSheet(wrecks ? wrecks : sheet, GroupBoxWreck);
 
     connect(clbWreck, &QListWidget::currentRowChanged, this, [this](int row) {
         if (m_filling || row < 0)

@@ -81,7 +81,7 @@ QWidget* Sheet(QTabWidget* pages, const char* name, const char* caption) {
 QTabWidget* TEditRelations::DetailPages(const char* name, QWidget* sheet, TPage& page) {
     auto* pages = Named(new QTabWidget(sheet), name);
     m_form.AddSubPages(pages);
-    PutOnSheet(sheet, pages);
+    AddToSheet(sheet, pages);
     // A sheet shown again shows the row as it stands.
     connect(pages, &QTabWidget::currentChanged, this, [this, p = &page] { LockDetailSheets(*p); });
     return pages;

@@ -2,11 +2,12 @@
 // Small widget helpers the relation pages' files share: named widgets, buttons that never act as
 // the dialog's default, and event filters for a key or the focus. UI thread only.
 
+#include "LookupWidgets.h"
+
 #include <QEvent>
 #include <QKeyEvent>
 #include <QObject>
 #include <QPushButton>
-#include <QVBoxLayout>
 #include <QWidget>
 #include <algorithm>
 #include <functional>
@@ -22,15 +23,7 @@ inline QPushButton* Button(const char* name, const char* caption, QWidget* paren
     return b;
 }
 
-// Adds a group to a page's column of groups, above the stretch that keeps them at the top.
-inline void PutOnSheet(QWidget* sheet, QWidget* group) {
-    auto* layout = qobject_cast<QVBoxLayout*>(sheet->layout());
-    if (!layout) {
-        layout = new QVBoxLayout(sheet);
-        layout->addStretch(1);
-    }
-    layout->insertWidget(std::max(0, layout->count() - 1), group);
-}
+using lookup_widgets::AddToSheet;
 
 // A key in a control runs `run` (Enter: either Return key; Delete when released, any other key
 // when pressed); the control's and the editor's own handling of that key do not.

@@ -4,6 +4,7 @@
 #include "core/base/Registry.h"
 #include "core/shell/ui/ActionRegistry.h"
 #include "core/shell/ui/Shell.h"
+#include "logbook/editor/ui/EditDan.h"
 #include "logbook/editor/ui/EditForm.h"
 #include "logbook/editor/ui/EditLookups.h"
 #include "logbook/editor/ui/EditRelations.h"
@@ -19,6 +20,7 @@ TEditForm* CreateEditForm(TAppContext& context, QWidget* mainWindow, TDiveData& 
                      mainWindow));
     InstallEditLookups(*form, data);
     InstallEditRelations(*form, data);
+    InstallEditDan(*form, data);
     return form;
 }
 

@@ -1,0 +1,274 @@
+// The DAN page and the site detail sheets offscreen on a small logbook: the DAN combos read and
+// write the dive (an empty choice, the symptoms flag, Escape, the altitude combo of a dive with a
+// profile); Site Edit's Cancel of an existing and of a new site, Site Edit 2's Cancel after a
+// new water, and leaving the page while a sheet is open.
+
+#include "core/base/AppContext.h"
+#include "core/data/DataModul.h"
+#include "logbook/editor/ui/DBFieldEdit.h"
+#include "logbook/editor/ui/DBLookupCombo.h"
+#include "logbook/editor/ui/EditDan.h"
+#include "logbook/editor/ui/EditForm.h"
+#include "logbook/editor/ui/EditLookups.h"
+#include "platform/db/Statement.h"
+#include "platform/settings/FormStorage.h"
+#include "support/LogbookFixture.h"
+#include "support/ui/FormsTestApp.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+
+namespace {
+
+class EditSiteDanTest : public FormsTest {
+protected:
+    void SetUp() override {
+        FormsTest::SetUp();
+        ASSERT_TRUE(dir.isValid());
+        data = OpenNewContextLogbook(
+            context, dir.filePath("sitedan.flb"),
+            {"DELETE FROM Site", "DELETE FROM Location", "DELETE FROM Water",
+             "INSERT INTO Location (Idx, Text, Province, Country, Depth) VALUES "
+             "(1, 'Egypt', 'Red Sea', 'Egypt', 12.5), (2, 'Malta', NULL, NULL, NULL)",
+             "INSERT INTO Water (Idx, Text, Type) VALUES (1, 'Sea', 2), (2, 'Lake', 1)",
+             "INSERT INTO Site (Idx, Text, LocationIdx, WaterIdx, Latitude, Altitude) VALUES "
+             "(1, 'Reef', 1, 1, 27.123456789012345, 1.0 / 3.0), (2, 'Wall', 2, 2, NULL, NULL)",
+             "INSERT INTO Dives (Idx, DiveNumber, Date, Immersion, SiteIdx, Purpose, Symptoms, "
+             "Workload, AltitudeIdx, Profile) VALUES "
+             "(10, 1, 45001, 0.5, 1, 0, 1, 3, 2, NULL), (20, 2, 45002, 0.5, 2, NULL, NULL, "
+             "NULL, 3, X'0102')"});
+        ASSERT_NE(data, nullptr) << prompts.texts().join("|").toStdString();
+        form = Own(context, std::make_unique<TEditForm>(
+                                *data, platform::settings::FormStorage(store, "Edit"), nullptr));
+        lookups = InstallEditLookups(*form, *data);
+        InstallEditDan(*form, *data);
+    }
+    void edit(int dive, int page, const std::function<void()>& inside) {
+        ASSERT_TRUE(data->tblDive.locate("Idx", dive));
+        form->SelectPage(page);
+        QTimer::singleShot(0, form, [this, inside] {
+            inside();
+            form->ButtonCancel->click();
+        });
+        form->EditCurrentDive();
+    }
+    template <class T> T* child(const char* name) {
+        T* w = form->findChild<T*>(QString::fromLatin1(name));
+        EXPECT_NE(w, nullptr) << name;
+        return w;
+    }
+    void choose(QComboBox* combo, int item) {
+        combo->setCurrentIndex(item);
+        emit combo->activated(item);
+    }
+    void type(const char* edit, const char* text) {
+        auto* e = child<QLineEdit>(edit);
+        e->selectAll();
+        QTest::keyClicks(e, text);
+        QTest::keyClick(e, Qt::Key_Return);
+    }
+    QVariant stored(const char* table, const char* column, int idx) {
+        platform::db::Statement s(
+            data->Connection,
+            QStringLiteral("SELECT %1 FROM %2 WHERE Idx = :i").arg(column).arg(table));
+        s.bind("i", idx);
+        return s.step() ? s.value(0) : QVariant();
+    }
+    QStringList rows(const char* table) {
+        QStringList out;
+        platform::db::Statement s(
+            data->Connection, QStringLiteral("SELECT Idx, Text FROM %1 ORDER BY Idx").arg(table));
+        while (s.step())
+            out << QStringLiteral("%1:%2").arg(s.integer(0)).arg(s.value(1).toString());
+        return out;
+    }
+    QWidget* siteSheet() { return child<QTabWidget>("PageControlSite")->currentWidget(); }
+    void openSiteEdit() {
+        child<QToolButton>("SpeedButtonSiteEdit")->click();
+        ASSERT_EQ(siteSheet(), child<QWidget>("TabSheetSiteEdit"));
+    }
+
+    platform::ScriptedPrompts prompts;
+    TAppContext context{prompts};
+    QTemporaryDir dir;
+    platform::settings::SettingsStore store{dir.filePath("edit.ini")};
+    TDiveData* data = nullptr;
+    TEditForm* form = nullptr;
+    TEditLookups* lookups = nullptr;
+};
+
+TEST_F(EditSiteDanTest, DanCombosShowAndStoreTheDivesAnswers) {
+    struct Case {
+        int dive;
+        const char* combo;
+        const char* field;
+        int shown; // item shown for the stored value
+        int chosen;
+        QVariant written;
+    } cases[] = {
+        {10, "ComboBoxPurpose", "Purpose", -1, 0, 1}, // stored 0: not answered
+        {20, "ComboBoxPurpose", "Purpose", -1, 8, 9}, // stored NULL
+        {10, "ComboBoxSymptoms", "Symptoms", 1, 0, false},
+        {20, "ComboBoxSymptoms", "Symptoms", -1, 1, true},
+        {10, "ComboBoxWorkload", "Workload", 2, 4, 5},
+        {10, "ComboBoxMalfunctions", "Malfunctions", -1, 11, 12},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.combo) + " of dive " + std::to_string(c.dive));
+        edit(c.dive, DANSheet, [&] {
+            auto* combo = child<QComboBox>(c.combo);
+            EXPECT_EQ(combo->currentIndex(), c.shown);
+            choose(combo, c.chosen);
+            // Posted with the dive when the page changes.
+            form->SelectPage(NotesSheet);
+            const QVariant written = stored("Dives", c.field, c.dive);
+            EXPECT_EQ(c.written.typeId() == QMetaType::Bool ? QVariant(written.toBool())
+                                                            : QVariant(written.toInt()),
+                      c.written);
+            form->SelectPage(DANSheet);
+            EXPECT_EQ(combo->currentIndex(), c.chosen);
+        });
+    }
+}
+
+TEST_F(EditSiteDanTest, EscapeReadsTheDanFieldsAndTheEditableAltitudeAgain) {
+    struct Case {
+        int dive;
+        int altitudeShown; // after Escape
+    } cases[] = {
+        {10, 2}, // no profile: the stored class is selected again
+        {20, 0}, // with a profile the combo holds the one stored class, left as it is
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.dive);
+        edit(c.dive, DANSheet, [&] {
+            QComboBox* altitude = form->ComboBoxAltitude;
+            const QString before = altitude->currentText();
+            if (c.dive == 10)
+                choose(altitude, 4);
+            auto* purpose = child<QComboBox>("ComboBoxPurpose");
+            choose(purpose, 3);
+            QTest::keyClick(purpose, Qt::Key_Escape);
+            EXPECT_TRUE(form->isVisible());
+            EXPECT_EQ(purpose->currentIndex(), -1);
+            EXPECT_EQ(altitude->currentIndex(), c.altitudeShown);
+            EXPECT_EQ(altitude->currentText(), before);
+            form->SelectPage(NotesSheet);
+            EXPECT_EQ(stored("Dives", "Purpose", c.dive).toInt(), 0);
+        });
+    }
+}
+
+TEST_F(EditSiteDanTest, TheAlcoholEditTakesAWholeNumber) {
+    edit(10, DANSheet, [&] {
+        auto* alcohol = child<QLineEdit>("DBEditAlcohol");
+        alcohol->selectAll();
+        QTest::keyClicks(alcohol, "2x.5");
+        EXPECT_EQ(alcohol->text(), "25");
+        QTest::keyClick(alcohol, Qt::Key_Return);
+        form->SelectPage(NotesSheet);
+        const QVariant v = stored("Dives", "AlcoholBeforeDive", 10);
+        EXPECT_EQ(v.typeId(), QMetaType::LongLong);
+        EXPECT_EQ(v.toInt(), 25);
+    });
+}
+
+TEST_F(EditSiteDanTest, SiteEditCancelPutsTheSiteBack) {
+    struct Case {
+        int dive, site;
+    } cases[] = {{10, 1}, {20, 2}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.dive);
+        const QVariant altitude = stored("Site", "Altitude", c.site);
+        const QVariant latitude = stored("Site", "Latitude", c.site);
+        const QVariant location = stored("Site", "LocationIdx", c.site);
+        edit(c.dive, LocationSheet, [&] {
+            openSiteEdit();
+            EXPECT_FALSE(form->ButtonOK->isEnabled());
+            EXPECT_FALSE(form->ButtonCancel->isEnabled());
+            type("DBEditSAltitude", "950.25");
+            type("DBEditSLatitude", "0");
+            auto* loc = child<TDBLookupCombo>("DBLookupComboPlusLocation");
+            choose(loc, loc->findText(c.site == 1 ? "Malta" : "Egypt"));
+            EXPECT_DOUBLE_EQ(stored("Site", "Altitude", c.site).toDouble(), 950.25);
+            child<QPushButton>("ButtonSEditCancel")->click();
+            EXPECT_EQ(siteSheet(), child<QWidget>("TabSheetSite"));
+            EXPECT_TRUE(form->ButtonOK->isEnabled());
+            EXPECT_TRUE(form->ButtonCancel->isEnabled());
+            EXPECT_EQ(stored("Site", "Altitude", c.site), altitude);
+            EXPECT_EQ(stored("Site", "Latitude", c.site), latitude);
+            EXPECT_EQ(stored("Site", "Latitude", c.site).isNull(), latitude.isNull());
+            EXPECT_EQ(stored("Site", "LocationIdx", c.site), location);
+        });
+    }
+}
+
+TEST_F(EditSiteDanTest, CancelOfANewSiteReturnsTheDiveToItsFormerSite) {
+    edit(10, LocationSheet, [&] {
+        auto* sites = child<TDBLookupCombo>("DBLookupComboPlusSites");
+        QTest::mouseClick(sites->lineEdit(), Qt::LeftButton);
+        child<QAction>("MenuItemInsert")->trigger();
+        type("EditSites", "Canyon");
+        ASSERT_EQ(siteSheet(), child<QWidget>("TabSheetSiteEdit"));
+        EXPECT_FALSE(form->ButtonOK->isEnabled());
+        EXPECT_EQ(child<QLineEdit>("DBEditSName")->text(), "Canyon");
+        EXPECT_EQ(stored("Dives", "SiteIdx", 10).toInt(), 3);
+        child<QPushButton>("ButtonSEditCancel")->click();
+        EXPECT_EQ(stored("Dives", "SiteIdx", 10).toInt(), 1);
+        EXPECT_EQ(rows("Site"), QStringList({"1:Reef", "2:Wall"}));
+        EXPECT_EQ(sites->currentText(), "Reef");
+        EXPECT_TRUE(form->ButtonOK->isEnabled());
+    });
+}
+
+TEST_F(EditSiteDanTest, SiteEdit2CancelAfterANewWater) {
+    edit(10, LocationSheet, [&] {
+        openSiteEdit();
+        EXPECT_EQ(child<QLineEdit>("EditWaterTypeShown")->text(), "Salt water");
+        QTest::mouseClick(child<TDBLookupCombo>("DBLookupComboPlusWater")->lineEdit(),
+                          Qt::LeftButton);
+        EXPECT_EQ(lookups->ActiveLookup, 7);
+        child<QAction>("MenuItemInsert")->trigger();
+        type("EditSites", "Pond");
+        ASSERT_EQ(siteSheet(), child<QWidget>("TabSheetSiteEdit2"));
+        EXPECT_EQ(stored("Site", "WaterIdx", 1).toInt(), 3);
+        auto* water = child<QComboBox>("ComboBoxWaterType");
+        EXPECT_EQ(water->currentIndex(), -1); // a new water has no type
+        choose(water, 0);
+        EXPECT_EQ(stored("Water", "Type", 3).toInt(), 1);
+        type("DBEditProvince2", "Sinai");
+        child<QComboBox>("DBComboBoxCountry2")->lineEdit()->setText("Jordan");
+        emit child<QComboBox>("DBComboBoxCountry2")->lineEdit()->textEdited("Jordan");
+        child<QPushButton>("ButtonSEdit2Cancel")->click();
+        EXPECT_EQ(siteSheet(), child<QWidget>("TabSheetSiteEdit"));
+        EXPECT_EQ(stored("Site", "WaterIdx", 1).toInt(), 1);
+        EXPECT_EQ(rows("Water"), QStringList({"1:Sea", "2:Lake"}));
+        EXPECT_EQ(stored("Location", "Province", 1).toString(), "Red Sea");
+        EXPECT_EQ(stored("Location", "Country", 1).toString(), "Egypt");
+        EXPECT_DOUBLE_EQ(stored("Location", "Depth", 1).toDouble(), 12.5);
+        EXPECT_EQ(child<QLineEdit>("EditWaterTypeShown")->text(), "Salt water");
+        child<QPushButton>("ButtonSEditOK")->click();
+    });
+}
+
+TEST_F(EditSiteDanTest, LeavingThePageKeepsTheSheetsChanges) {
+    edit(10, LocationSheet, [&] {
+        openSiteEdit();
+        child<QToolButton>("SpeedButtonLocEdit")->click();
+        ASSERT_EQ(siteSheet(), child<QWidget>("TabSheetSiteEdit2"));
+        EXPECT_EQ(child<QComboBox>("DBComboBoxCountry2")->currentText(), "Egypt");
+        type("DBEditProvince2", "Sinai");
+        form->SelectPage(NotesSheet);
+        EXPECT_EQ(stored("Location", "Province", 1).toString(), "Sinai");
+        EXPECT_TRUE(form->ButtonOK->isEnabled());
+        EXPECT_EQ(siteSheet(), child<QWidget>("TabSheetSite"));
+    });
+}
+
+} // namespace

@@ -213,6 +213,15 @@ TEST_F(DiveFormAreasTest, StoredLayoutIsPutBack) {
     EXPECT_EQ(back.RemarksShare, 80);
 }
 
+TEST_F(DiveFormAreasTest, ShrinkingTheWindowShrinksTheBottomPanel) {
+    form.ShowPictures(true, false);
+    form.resize(900, 380);
+    // 380 - 75 - 6 - 150 leaves the bottom panel 149, shared again by remarks and pictures.
+    EXPECT_EQ(form.BottomPanel->height(), 149);
+    EXPECT_EQ(form.RemarksPanel->height() + form.PicturePanel->height() + 6, 149);
+    EXPECT_GE(form.FMGraph->parentWidget()->height(), 150);
+}
+
 TEST_F(DiveFormAreasTest, DiverCursorDrawsItsPicture) {
     form.SetCursorForm(2);
     EXPECT_EQ(form.FMGraph->GraphCursor.CursorType(), PictureRect);

@@ -216,3 +216,16 @@ TEST(DiveLayout, TemperatureBarFillsBetweenTheDivesExtremes) {
         EXPECT_EQ(TemperatureBarFill(c.value, c.lowest, c.highest, c.height), c.expected)
             << c.value;
 }
+
+TEST(DiveLayout, ShrinkingWindowTakesFromTheBottomPanelFirst) {
+    struct Case {
+        int client, top, bottom, expected;
+    } cases[] = {
+        {560, 75, 156, 156},                     // 323 pixels of profile: nothing to give
+        {387, 75, 156, 156},                     // exactly 150 left
+        {380, 75, 156, 149},                     // 143 left: the bottom gives 7
+        {300, 75, 156, 69},  {250, 75, 156, 66}, // never below its own minimum
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(BottomAfterShrink(c.client, c.top, c.bottom), c.expected) << c.client;
+}

@@ -184,6 +184,13 @@ int LocationLeft(int windowWidth, int dateWidth, int locationWidth, int altitude
     return (windowWidth + dateWidth - locationWidth - altitudeWidth) / 2;
 }
 
+int BottomAfterShrink(int clientHeight, int topHeight, int bottomHeight) {
+    const int room = clientHeight - topHeight - bottomHeight - kSplitterRoom;
+    if (room >= kProfileMinHeight)
+        return bottomHeight;
+    return std::max(kBottomMinHeight, bottomHeight - (kProfileMinHeight - room));
+}
+
 int MinFormWidth(int infoPanelWidth) {
     return kProfileMinWidth + infoPanelWidth + 11;
 }

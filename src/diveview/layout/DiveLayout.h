@@ -130,6 +130,10 @@ TFontChoice FitLocationFonts(int altitudeLeft, int dateWidth, int panel12Width, 
                              int locationWidth);
 int LocationLeft(int windowWidth, int dateWidth, int locationWidth, int altitudeWidth);
 
+// The bottom panel's height after the window shrank to clientHeight: it gives up what the profile
+// would lose below its minimum, down to its own minimum.
+int BottomAfterShrink(int clientHeight, int topHeight, int bottomHeight);
+
 // Smallest size of the dive window.
 int MinFormWidth(int infoPanelWidth);
 int MinFormHeight(int topPanelHeight);

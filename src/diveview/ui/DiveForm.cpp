@@ -188,6 +188,8 @@ void TDiveForm::buildWidgets() {
 
 void TDiveForm::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
+    if (event->oldSize().height() > event->size().height())
+        keepProfileRoom();
     // The shift panel stays on the chart.
     const int left = std::min(PanelShift->x(), FMGraph->width() - PanelShift->width());
     const int top = std::min(PanelShift->y(), FMGraph->height() - PanelShift->height());

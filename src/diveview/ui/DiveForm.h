@@ -192,6 +192,8 @@ private:
     void showTopTexts(const TTopTexts& texts);
     void swapTopPanelHeight();
     void layOutBottom();
+    // The window shrank: the bottom panel gives up height before the profile does.
+    void keepProfileRoom();
     void moveInfoSplitter(int x);
     void moveBottomSplitter(int y);
     void moveTopSplitter(int y);

@@ -15,6 +15,7 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QToolButton>
+#include <limits>
 
 namespace {
 
@@ -270,12 +271,25 @@ void TDiveForm::ShowRemarks(bool visible) {
     layOutBottom();
 }
 
+void TDiveForm::keepProfileRoom() {
+    if (!isVisible() || BottomPanel->isHidden())
+        return;
+    const int bottom =
+        divelayout::BottomAfterShrink(height(), TopPanel->height(), BottomPanel->height());
+    if (bottom == BottomPanel->height())
+        return;
+    BottomPanel->setFixedHeight(bottom);
+    layOutBottom();
+}
+
 void TDiveForm::layOutBottom() {
     divelayout::TBottomInput in;
     in.Remarks = FRemarksShown;
     in.Pictures = FPicturesShown || FFishShown;
     in.BottomHeight = BottomPanel->height();
-    in.ClientHeight = height();
+    // A window not shown yet has no height of its own to keep the profile's room in: the rule
+    // holds from its first showing.
+    in.ClientHeight = isVisible() ? height() : std::numeric_limits<int>::max() / 2;
     in.TopHeight = TopPanel->height();
     in.RemarksShare = RemarksShare;
     in.PicturesShare = PicturesShare;

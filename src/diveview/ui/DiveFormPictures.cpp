@@ -148,14 +148,15 @@ bool TDiveForm::pictureKeyPressed(QObject* watched, QKeyEvent* event) {
 }
 
 void TDiveForm::refreshPictureTables() {
+    // Without a logbook open there is no table to show.
     for (platform::db::DataSource* source : {PictureLinks.Pictures, PictureLinks.Fish})
-        if (Dataset* ds = datasetOf(source))
+        if (Dataset* ds = datasetOf(source); ds && ds->connection().isOpen())
             RefreshPictureTable(*ds, true);
 }
 
 void TDiveForm::ImageLoadExecute() {
     Dataset* ds = datasetOf(PictureLinks.Pictures);
-    if (!FPicturesShown || !ds)
+    if (!FPicturesShown || !ds || !ds->connection().isOpen())
         return;
     platform::FileDialogOptions options;
     options.filter = pictureFilter();

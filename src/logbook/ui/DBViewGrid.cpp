@@ -103,8 +103,9 @@ void TDBViewGrid::SetDataSource(platform::db::DataSource* source) {
 }
 
 void TDBViewGrid::SourceChanged() {
+    // A dataset whose controls are disabled tells nothing: bound now, it is not shown yet.
     Dataset* ds = m_source ? m_source->dataset() : nullptr;
-    m_linkActive = ds && ds->isActive();
+    m_linkActive = ds && ds->isActive() && !ds->controlsDisabled();
     DataChanged();
 }
 

@@ -123,3 +123,109 @@ TEST(DiveLayout, LayoutManagerCentresOnTheMainWindow) {
     EXPECT_EQ(MinFormWidth(142), 393);
     EXPECT_EQ(MinFormHeight(75), 324);
 }
+
+TEST(DiveLayout, InstrumentPanelSplittersRefuseAtTheirPartsMinimums) {
+    const TInfoStack now{200, 100, 100};
+    const TInfoStack least{120, 30, 30};
+    struct Case {
+        const char* name;
+        std::optional<TInfoStack> moved;
+        std::optional<TInfoStack> expected;
+    } cases[] = {
+        {"upper: display grows", DragUpperInfoSplitter(now, 250, least), TInfoStack{250, 50, 100}},
+        {"upper: tissue at its minimum", DragUpperInfoSplitter(now, 270, least),
+         TInfoStack{270, 30, 100}},
+        {"upper: tissue below", DragUpperInfoSplitter(now, 271, least), std::nullopt},
+        {"upper: display at its minimum", DragUpperInfoSplitter(now, 120, least),
+         TInfoStack{120, 180, 100}},
+        {"upper: display below", DragUpperInfoSplitter(now, 119, least), std::nullopt},
+        {"lower: physiology grows", DragLowerInfoSplitter(now, 170, least),
+         TInfoStack{200, 30, 170}},
+        {"lower: tissue below", DragLowerInfoSplitter(now, 171, least), std::nullopt},
+        {"lower: physiology at its minimum", DragLowerInfoSplitter(now, 30, least),
+         TInfoStack{200, 170, 30}},
+        {"lower: physiology below", DragLowerInfoSplitter(now, 29, least), std::nullopt},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(c.moved, c.expected) << c.name;
+}
+
+TEST(DiveLayout, InstrumentPanelFitsItsPartsIntoANewHeight) {
+    const TInfoStack least{120, 30, 30};
+    struct Case {
+        const char* name;
+        int height;
+        TInfoStack stored;
+        TInfoStack expected;
+    } cases[] = {
+        // 406 x 200 / 406 = 200 and 406 x 100 / 406 = 100; the tissue panel takes the rest
+        {"shares", 406, {200, 100, 100}, {200, 100, 100}},
+        {"grown", 812, {200, 100, 100}, {400, 206, 200}},
+        // 300 x 100 / 306 = 98 < 120: the display keeps its minimum
+        {"display minimum", 300, {100, 100, 100}, {120, 76, 98}},
+        // the tissue panel's minimum is taken from the physiology panel first
+        {"short", 200, {200, 100, 100}, {120, 30, 44}},
+        // nothing fits: the minimums' shares of the room
+        {"too short", 100, {200, 100, 100}, {62, 17, 15}},
+    };
+    for (const Case& c : cases) {
+        const TInfoStack s = FitInfoStack(c.height, c.stored, least);
+        EXPECT_EQ(s, c.expected) << c.name;
+        EXPECT_EQ(s.Display + s.Tissue + s.PhData + 2 * kInfoSplitterRoom, c.height) << c.name;
+    }
+}
+
+TEST(DiveLayout, DisplayPartLinesNeverCoverTheDisplay) {
+    struct Case {
+        int part, buzzer, lines;
+        TDisplayPart expected;
+    } cases[] = {
+        {200, 18, 80, {102, 102, 120}},
+        {200, 0, 80, {120, 120, 120}}, // no buzzer line
+        {90, 18, 80, {0, 0, 18}},      // too short: the display gives up everything first
+        {-5, 18, 80, {0, 0, 18}},      // a part not laid out yet
+    };
+    for (const Case& c : cases) {
+        const TDisplayPart p = PlaceDisplayPart(c.part, c.buzzer, c.lines);
+        EXPECT_EQ(p, c.expected) << c.part << " " << c.buzzer;
+        EXPECT_GE(p.BuzzerTop, p.DisplayHeight);
+        EXPECT_GE(p.LinesTop, p.BuzzerTop + c.buzzer);
+    }
+}
+
+TEST(DiveLayout, TopSplitterShowsTheButtonOfTheOtherHeight) {
+    const TTopButtons collapse{true, false}, expand{false, true};
+    EXPECT_EQ(TopButtonsAfterDrag(100, 75, collapse), expand); // now the larger height
+    EXPECT_EQ(TopButtonsAfterDrag(60, 125, expand), collapse);
+    EXPECT_EQ(TopButtonsAfterDrag(125, 125, expand), expand); // equal: as they were
+}
+
+TEST(DiveLayout, TemperatureBarFillsBetweenTheDivesExtremes) {
+    struct Case {
+        double value, lowest, highest;
+        int height, expected;
+    } cases[] = {
+        {15, 14, 20, 80, 20},  // scale 13..21: (15 - 13) / 8
+        {13.5, 14, 20, 80, 5}, // below the coldest reading: still on the scale
+        {30, 14, 20, 80, 80},  // held to the top
+        {18, 18, 18, 90, 45},  // one reading: mid-scale
+        {18, 20, 14, 90, 0},   // no range
+        {18, 14, 20, 0, 0},    // no room
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(TemperatureBarFill(c.value, c.lowest, c.highest, c.height), c.expected)
+            << c.value;
+}
+
+TEST(DiveLayout, ShrinkingWindowTakesFromTheBottomPanelFirst) {
+    struct Case {
+        int client, top, bottom, expected;
+    } cases[] = {
+        {560, 75, 156, 156},                     // 323 pixels of profile: nothing to give
+        {387, 75, 156, 156},                     // exactly 150 left
+        {380, 75, 156, 149},                     // 143 left: the bottom gives 7
+        {300, 75, 156, 69},  {250, 75, 156, 66}, // never below its own minimum
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(BottomAfterShrink(c.client, c.top, c.bottom), c.expected) << c.client;
+}

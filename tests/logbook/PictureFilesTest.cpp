@@ -59,4 +59,37 @@ TEST(PictureFiles, ReadOutcomes) {
     EXPECT_EQ(ReadPictureFile("").Outcome, PictureOutcome::Missing);
 }
 
+TEST(PictureFiles, DecodedAtTheSizeDrawn) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    QImage blue(400, 300, QImage::Format_RGB32);
+    blue.fill(Qt::blue);
+    ASSERT_TRUE(blue.save(dir.filePath("big.jpg"), "jpeg"));
+    ASSERT_TRUE(blue.save(dir.filePath("big.png"), "png"));
+    struct Case {
+        const char* Name;
+        QSize Wanted;
+        QSize Expected;
+    } cases[] = {
+        {"big.jpg", {100, 75}, {100, 75}},
+        {"big.png", {40, 30}, {40, 30}},
+        {"big.png", {800, 600}, {400, 300}}, // never decoded larger than it is
+        {"big.jpg", {}, {400, 300}},         // no size wanted: its own
+    };
+    for (const Case& c : cases) {
+        QSize stated;
+        const PictureRead r = ReadPictureFile(dir.filePath(c.Name), {}, [&](QSize s) {
+            stated = s;
+            return c.Wanted;
+        });
+        ASSERT_EQ(r.Outcome, PictureOutcome::Loaded) << c.Name;
+        EXPECT_EQ(stated, QSize(400, 300)) << c.Name;
+        EXPECT_EQ(r.Image.size(), c.Expected) << c.Name << " " << c.Wanted.width();
+    }
+    // The limits hold before the scaled decode: a picture past them is not read at all.
+    const PictureRead refused =
+        ReadPictureFile(dir.filePath("big.png"), {1000, 0}, [](QSize) { return QSize(10, 10); });
+    EXPECT_EQ(refused.Outcome, PictureOutcome::Unreadable);
+}
+
 } // namespace

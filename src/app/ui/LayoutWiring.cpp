@@ -88,4 +88,6 @@ void ConnectDiveWindowLayout(TAppContext& context, TMainForm& mainForm) {
         return;
     QObject::connect(&mainForm, &TMainForm::PanelsShown, form, &TDiveForm::ShowPanels);
     QObject::connect(&mainForm, &TMainForm::RemarksShown, form, &TDiveForm::ShowRemarks);
+    QObject::connect(&mainForm, &TMainForm::TemperatureShown, form, &TDiveForm::ShowTemperature);
+    QObject::connect(&mainForm, &TMainForm::PicturesShown, form, &TDiveForm::ShowPictures);
 }

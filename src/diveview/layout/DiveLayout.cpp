@@ -75,6 +75,81 @@ TInfoHeights ShareInfoHeights(int height, int displayTag, int tissueTag, int phD
     return h;
 }
 
+std::optional<TInfoStack> DragUpperInfoSplitter(const TInfoStack& now, int displayHeight,
+                                                const TInfoStack& minimum) {
+    TInfoStack next = now;
+    next.Display = displayHeight;
+    next.Tissue = now.Display + now.Tissue - displayHeight;
+    if (next.Display < minimum.Display || next.Tissue < minimum.Tissue)
+        return std::nullopt;
+    return next;
+}
+
+std::optional<TInfoStack> DragLowerInfoSplitter(const TInfoStack& now, int phDataHeight,
+                                                const TInfoStack& minimum) {
+    TInfoStack next = now;
+    next.PhData = phDataHeight;
+    next.Tissue = now.Tissue + now.PhData - phDataHeight;
+    if (next.PhData < minimum.PhData || next.Tissue < minimum.Tissue)
+        return std::nullopt;
+    return next;
+}
+
+TInfoStack FitInfoStack(int height, const TInfoStack& stored, const TInfoStack& minimum) {
+    const int room = std::max(0, height - 2 * kInfoSplitterRoom);
+    const TInfoHeights shared =
+        ShareInfoHeights(height, stored.Display, stored.Tissue, stored.PhData, kInfoMinHeight);
+    TInfoStack s;
+    s.Display = std::max(shared.Display, minimum.Display);
+    s.PhData = std::max(shared.PhData, minimum.PhData);
+    // Short of room the tissue panel gives way first, then the physiology panel, then the display.
+    int over = s.Display + s.PhData + minimum.Tissue - room;
+    if (over > 0) {
+        const int fromPhData = std::min(over, s.PhData - minimum.PhData);
+        s.PhData -= fromPhData;
+        over -= fromPhData;
+        const int fromDisplay = std::min(over, s.Display - minimum.Display);
+        s.Display -= fromDisplay;
+        over -= fromDisplay;
+        if (over > 0) { // not even the minimums fit: shares of what there is
+            const int all = std::max(1, minimum.Display + minimum.Tissue + minimum.PhData);
+            s.Display = static_cast<int>(static_cast<long long>(room) * minimum.Display / all);
+            s.PhData = static_cast<int>(static_cast<long long>(room) * minimum.PhData / all);
+        }
+    }
+    s.Tissue = std::max(0, room - s.Display - s.PhData);
+    return s;
+}
+
+TDisplayPart PlaceDisplayPart(int partHeight, int buzzerHeight, int linesHeight) {
+    TDisplayPart p;
+    buzzerHeight = std::max(0, buzzerHeight);
+    linesHeight = std::max(0, linesHeight);
+    p.DisplayHeight = std::max(0, partHeight - buzzerHeight - linesHeight);
+    p.BuzzerTop = p.DisplayHeight;
+    p.LinesTop = p.BuzzerTop + buzzerHeight;
+    return p;
+}
+
+TTopButtons TopButtonsAfterDrag(int newHeight, int otherHeight, TTopButtons now) {
+    if (otherHeight < newHeight)
+        return {false, true};
+    if (newHeight < otherHeight)
+        return {true, false};
+    return now;
+}
+
+int TemperatureBarFill(double value, double lowest, double highest, int height) {
+    if (height <= 0 || !std::isfinite(value) || !std::isfinite(lowest) || !std::isfinite(highest) ||
+        highest < lowest)
+        return 0;
+    // A degree of margin at each end: the coldest reading still shows, the warmest is not full.
+    const double bottom = std::floor(lowest) - 1;
+    const double top = std::ceil(highest) + 1;
+    const double part = (std::clamp(value, bottom, top) - bottom) / (top - bottom);
+    return static_cast<int>(std::lround(part * height));
+}
+
 TTopColumns ArrangeTopColumns(int panelWidth, int iconWidth) {
     const double x = (panelWidth - 36) / 6.0;
     TTopColumns c;
@@ -107,6 +182,13 @@ TFontChoice FitLocationFonts(int altitudeLeft, int dateWidth, int panel12Width, 
 
 int LocationLeft(int windowWidth, int dateWidth, int locationWidth, int altitudeWidth) {
     return (windowWidth + dateWidth - locationWidth - altitudeWidth) / 2;
+}
+
+int BottomAfterShrink(int clientHeight, int topHeight, int bottomHeight) {
+    const int room = clientHeight - topHeight - bottomHeight - kSplitterRoom;
+    if (room >= kProfileMinHeight)
+        return bottomHeight;
+    return std::max(kBottomMinHeight, bottomHeight - (kProfileMinHeight - room));
 }
 
 int MinFormWidth(int infoPanelWidth) {

@@ -6,6 +6,7 @@
 #include <QRect>
 #include <QString>
 #include <array>
+#include <optional>
 
 namespace divelayout {
 
@@ -18,6 +19,9 @@ constexpr int kProfileMinHeight = 150;
 constexpr int kProfileRoom = 156; // the profile area's minimum plus its splitters
 constexpr int kRemarksShare = 56; // design shares of the bottom panel
 constexpr int kPicturesShare = 94;
+constexpr int kTopMinHeight = 25;    // the top splitter's minimum size
+constexpr int kInfoSplitterRoom = 3; // each splitter inside the instrument panel
+constexpr int kInfoMinHeight = 30;   // the least a part of the instrument panel keeps
 
 // The remarks' part of a bottom panel shared with the pictures. Both shares 0 fall back to the
 // design shares rather than dividing by zero.
@@ -62,6 +66,50 @@ struct TInfoHeights {
 TInfoHeights ShareInfoHeights(int height, int displayTag, int tissueTag, int phDataTag,
                               int minSize);
 
+// The instrument panel's parts top to bottom, a 3-pixel splitter between each two: the display
+// (with its buzzer and value lines), the tissue panel and the physiology panel.
+struct TInfoStack {
+    int Display = 0;
+    int Tissue = 0;
+    int PhData = 0;
+    bool operator==(const TInfoStack&) const = default;
+};
+// The upper splitter dragged so that the display gets `displayHeight`: the tissue panel takes the
+// difference, the physiology panel keeps its height. nullopt (refused) when the display or the
+// tissue panel would fall below its minimum.
+std::optional<TInfoStack> DragUpperInfoSplitter(const TInfoStack& now, int displayHeight,
+                                                const TInfoStack& minimum);
+// The lower splitter dragged so that the physiology panel gets `phDataHeight`: the tissue panel
+// takes the difference, the display keeps its height.
+std::optional<TInfoStack> DragLowerInfoSplitter(const TInfoStack& now, int phDataHeight,
+                                                const TInfoStack& minimum);
+// A new panel height shared by the stored heights (ShareInfoHeights), each part then held to its
+// own minimum as far as the height allows; the tissue panel takes what remains.
+TInfoStack FitInfoStack(int height, const TInfoStack& stored, const TInfoStack& minimum);
+
+// The display part: the emulated display above, then the buzzer line (when shown) and the value
+// lines. The display gives up height first, so the lines below never cover it.
+struct TDisplayPart {
+    int DisplayHeight = 0;
+    int BuzzerTop = 0;
+    int LinesTop = 0;
+    bool operator==(const TDisplayPart&) const = default;
+};
+TDisplayPart PlaceDisplayPart(int partHeight, int buzzerHeight, int linesHeight);
+
+// The top splitter dragged to give the top panel `newHeight`: the collapse/expand buttons show
+// which of the two heights the panel now has.
+struct TTopButtons {
+    bool Collapse = true; // SpeedButton1
+    bool Expand = false;  // SpeedButton2
+    bool operator==(const TTopButtons&) const = default;
+};
+TTopButtons TopButtonsAfterDrag(int newHeight, int otherHeight, TTopButtons now);
+
+// The temperature panel's bar: how many of `height` pixels a temperature fills on a scale from a
+// degree below the dive's lowest to a degree above its highest; nothing without a range.
+int TemperatureBarFill(double value, double lowest, double highest, int height);
+
 // The top panel's five columns: icon lefts, then each column's text left and width.
 struct TTopColumns {
     std::array<int, 5> IconLeft{};
@@ -81,6 +129,10 @@ TFontChoice FitTextFont(int boxWidth, int textWidth);
 TFontChoice FitLocationFonts(int altitudeLeft, int dateWidth, int panel12Width, int fontSize,
                              int locationWidth);
 int LocationLeft(int windowWidth, int dateWidth, int locationWidth, int altitudeWidth);
+
+// The bottom panel's height after the window shrank to clientHeight: it gives up what the profile
+// would lose below its minimum, down to its own minimum.
+int BottomAfterShrink(int clientHeight, int topHeight, int bottomHeight);
 
 // Smallest size of the dive window.
 int MinFormWidth(int infoPanelWidth);

@@ -3,6 +3,7 @@
 #include "core/base/AppContext.h"
 #include "core/data/DataModul.h"
 #include "core/shell/ui/Shell.h"
+#include "diveview/DiverPicture.h"
 
 #include <QBoxLayout>
 #include <QCoreApplication>
@@ -134,7 +135,8 @@ void TDiveForm::buildWidgets() {
 
     // The instrument side: display, buzzer, summary labels, physiology and tissue panels.
     Display->setObjectName(QStringLiteral("Display"));
-    Display->setMinimumSize(150, 110);
+    // The instrument panel places the display; its least height is that panel's rule.
+    Display->setMinimumSize(0, 0);
     Display->installEventFilter(this);
     PanelBuzzer = new QFrame(this);
     PanelBuzzer->setObjectName(QStringLiteral("PanelBuzzer"));
@@ -143,6 +145,8 @@ void TDiveForm::buildWidgets() {
     LabelBuzzer = label(PanelBuzzer, "LabelBuzzer");
     LabelAlarm = label(PanelBuzzer, "LabelAlarm");
     LabelWarning = label(PanelBuzzer, "LabelWarning");
+    LabelAlarm->setToolTip(QStringLiteral("Acoustic Alarm"));
+    LabelWarning->setToolTip(QStringLiteral("Acoustic Warning"));
     buzzer->addWidget(label(PanelBuzzer, "LabelAlarmT", QStringLiteral("Alarm")));
     buzzer->addWidget(LabelAlarm);
     buzzer->addWidget(label(PanelBuzzer, "LabelWarningT", QStringLiteral("Warning")));
@@ -173,31 +177,19 @@ void TDiveForm::buildWidgets() {
     for (QWidget* w : std::initializer_list<QWidget*>{PhData, Tissue})
         w->installEventFilter(this);
     PhData->setObjectName(QStringLiteral("PhData"));
-    PhData->setMinimumSize(150, 90);
     Tissue->setObjectName(QStringLiteral("Tissue"));
-    Tissue->setMinimumSize(150, 90);
-
-    auto* instruments = new QVBoxLayout;
-    instruments->setContentsMargins(2, 2, 2, 2);
-    instruments->setSpacing(2);
-    instruments->addWidget(Display, 3);
-    instruments->addWidget(PanelBuzzer);
-    instruments->addLayout(values);
-    instruments->addWidget(PhData, 2);
-    instruments->addWidget(Tissue, 2);
-
-    auto* panel = new QWidget(this);
-    panel->setObjectName(QStringLiteral("PanelInstruments"));
-    panel->setLayout(instruments);
-    panel->setFixedWidth(230);
+    QWidget* panel = buildInfoPanel(values);
 
     buildTopPanel();
     buildAreas(profile, panel);
+    buildPictureStrip();
     resize(900, 560);
 }
 
 void TDiveForm::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
+    if (event->oldSize().height() > event->size().height())
+        keepProfileRoom();
     // The shift panel stays on the chart.
     const int left = std::min(PanelShift->x(), FMGraph->width() - PanelShift->width());
     const int top = std::min(PanelShift->y(), FMGraph->height() - PanelShift->height());
@@ -226,6 +218,8 @@ void TDiveForm::showLabels() {
     LabelAlarm->setText(l.AlarmMark);
     LabelWarning->setText(l.WarningMark);
     LabelWarning->setEnabled(l.WarningEnabled);
+    layOutDisplayPart();
+    showTemperatureAtCursor();
     if (FView.ShowSelectionInfo && Links.CountText && Links.SetCountText &&
         !Links.CountText().contains(QLatin1String(" dive(s) selected")))
         Links.SetCountText(l.RawLine);
@@ -274,6 +268,7 @@ void TDiveForm::RefreshDive() {
     FView.Units = AppContext().Units;
     FView.ShowSelectionInfo = AppContext().Switches.ShowSelectionInfo;
     const TDiveRecord dive = Links.CurrentDive ? Links.CurrentDive() : TDiveRecord{};
+    refreshPictureTables();
     FView.RefreshDive(dive);
     showRemarks(dive.Remarks);
     showTopTexts(Links.TopTexts ? Links.TopTexts() : TTopTexts{});
@@ -305,10 +300,14 @@ void TDiveForm::SetCursorColour(int bgr) {
 }
 
 void TDiveForm::SetCursorForm(int form) {
-    if (form == 0 || form == 1) {
-        FMGraph->GraphCursor.SetCursorType(form == 0 ? VerticalLine : CrossLine);
-        FMGraph->Redraw();
-    }
+    static constexpr TCursorType kTypes[] = {VerticalLine, CrossLine, PictureRect};
+    if (form < 0 || form > 2)
+        return;
+    TGraphCursor& cursor = FMGraph->GraphCursor;
+    if (form == 2 && cursor.Picture().isNull())
+        cursor.SetPicture(DiverCursorPicture());
+    cursor.SetCursorType(kTypes[form]);
+    FMGraph->Redraw();
 }
 
 void TDiveForm::ZoomInExecute() {
@@ -429,6 +428,15 @@ bool TDiveForm::eventFilter(QObject* watched, QEvent* event) {
     }
     if (watched == TopPanel && event->type() == QEvent::Resize)
         arrangeTopPanel();
+    if (watched == InfoPanel && event->type() == QEvent::Resize)
+        layOutInfoPanel();
+    if (watched == DisplayPart && event->type() == QEvent::Resize)
+        layOutDisplayPart();
+    if (watched == PicturePanel && event->type() == QEvent::Resize)
+        layOutPictureStrip();
+    if (event->type() == QEvent::KeyPress &&
+        pictureKeyPressed(watched, static_cast<QKeyEvent*>(event)))
+        return true;
     if (event->type() == QEvent::MouseButtonRelease && watched->property("editPage").isValid()) {
         RequestEdit(watched->property("editPage").toInt());
         return true;
@@ -499,6 +507,8 @@ TDiveForm* CreateDiveForm(TAppContext& context, TShell& shell, TDiveData& data) 
         const int title = frame->style()->pixelMetric(QStyle::PM_TitleBarHeight);
         frame->resize(900 + 2 * border, 560 + title + border);
     }
+    ConnectPictureStrip(*form, data);
+    KeepDiveLayout(*form);
     form->ResetZoom();
     form->RefreshDive();
     return form;

@@ -8,6 +8,8 @@
 #include "diveview/form/DiveView.h"
 #include "diveview/form/ShiftRepeat.h"
 #include "diveview/form/TopTexts.h"
+#include "diveview/layout/DiveLayout.h"
+#include "diveview/layout/StoredLayout.h"
 #include "diveview/ui/FormDisplay.h"
 #include "diveview/ui/FormMultGraph.h"
 #include "diveview/ui/PhData.h"
@@ -16,11 +18,21 @@
 #include <QWidget>
 #include <functional>
 
+class QAction;
 class QFrame;
+class QKeyEvent;
 class QLabel;
+class QMenu;
 class QPlainTextEdit;
 class QToolButton;
+class TDBLinkedImage;
+class TDBViewGrid;
+class TPictureCaption;
 class TSplitBar;
+class TTemperaturePanel;
+namespace platform::db {
+class DataSource;
+}
 
 // What the window asks of the dive list: set by CreateDiveForm, left empty by tests.
 struct TDiveFormLinks {
@@ -35,6 +47,17 @@ struct TDiveFormLinks {
     // Whether the list runs newest first (the navigator's OrderDir).
     std::function<bool()> ListDescending;
     std::function<TTopTexts()> TopTexts;
+};
+
+// The picture strip's data: set by CreateDiveForm, by tests with their own tables.
+struct TPictureStripLinks {
+    platform::db::DataSource* Pictures = nullptr; // the dive's own pictures
+    platform::db::DataSource* Fish = nullptr;     // the pictures of the fish seen on the dive
+    // A picture was found in `folder` after its stored path went missing: the other stored paths
+    // are repaired and the table reopened when that changed rows.
+    std::function<void(const QString& folder)> RepairPicturePaths;
+    // Shows the picture viewer anew for the context's LinkedImagePath.
+    std::function<void()> ShowImageViewer;
 };
 
 class TDiveForm : public QWidget {
@@ -62,10 +85,28 @@ public:
     QToolButton *SpeedButtonShiftL = nullptr, *SpeedButtonShiftC = nullptr,
                 *SpeedButtonShiftR = nullptr, *SpeedButtonShift = nullptr;
 
-    // The instrument panel on the right and the remarks below, each with its splitter.
+    // The instrument panel on the right and the remarks below, each with its splitter; the
+    // instrument panel's parts with the two splitters between them; the temperature panel on the
+    // left; the top panel's splitter.
     QWidget *InfoPanel = nullptr, *BottomPanel = nullptr;
     TSplitBar *InfoSplitter = nullptr, *BottomSplit = nullptr;
     QPlainTextEdit* DBRichEdit1 = nullptr;
+    QWidget* DisplayPart = nullptr; // the display with its buzzer and value lines
+    TSplitBar *Splitter2 = nullptr, *Splitter3 = nullptr, *TopSplitter = nullptr;
+    TTemperaturePanel* TempPanel = nullptr;
+    TSplitBar* TempSplitter = nullptr;
+
+    // The bottom panel's remarks and picture strip, the splitter between them.
+    TPictureStripLinks PictureLinks;
+    QWidget *RemarksPanel = nullptr, *PicturePanel = nullptr;
+    TSplitBar* PictureSplit = nullptr;
+    TDBViewGrid* DBCtrlGrid1 = nullptr;
+    TDBLinkedImage* DBLinkedImage1 = nullptr;
+    TPictureCaption* DBEdit1 = nullptr;
+    QMenu* ImagePopupMenu = nullptr;
+    QAction *ImageLoad = nullptr, *ImageDelete = nullptr, *ImageShow = nullptr;
+    // The height shares of remarks and pictures.
+    int RemarksShare = 56, PicturesShare = 94;
 
     // The top panel: the dive's lookup texts in columns behind their icons; a click on a column
     // opens the dive editor at its page. Two heights, swapped by the collapse/expand buttons.
@@ -85,6 +126,16 @@ public:
     // The view switches of the main window and the layout manager.
     void ShowPanels(bool visible);
     void ShowRemarks(bool visible);
+    void ShowTemperature(bool visible);
+    // The dive's own pictures, or (fish) the pictures of the fish seen on the dive, or neither.
+    void ShowPictures(bool pictures, bool fish);
+    // The picture strip's commands.
+    void ImageLoadExecute();
+    void ImageDeleteExecute();
+    void ImageShowExecute();
+    // The layout as kept in the form storage, and put back from it.
+    divelayout::TStoredLayout StoredLayout() const;
+    void ApplyStoredLayout(const divelayout::TStoredLayout& layout);
     int RemarksFontSize() const;
     void SetRemarksFontSize(int size);
     // The background style's picture behind the chart, the tissue grid and the physiology bars.
@@ -100,8 +151,8 @@ public:
     void ResetZoom();
     // The main window's trace choice: the second trace shows it from now on.
     void SetTraceChoice(int choice);
-    // The main window's cursor colour (a BGR colour value) and form (0 line, 1 cross; the diver
-    // picture, 2, is not drawn yet: the line stays).
+    // The main window's cursor colour (a BGR colour value) and form (0 line, 1 cross, 2 the diver
+    // picture).
     void SetCursorColour(int bgr);
     void SetCursorForm(int form);
     // The commands of the tool bar.
@@ -141,8 +192,28 @@ private:
     void showTopTexts(const TTopTexts& texts);
     void swapTopPanelHeight();
     void layOutBottom();
+    // The window shrank: the bottom panel gives up height before the profile does.
+    void keepProfileRoom();
     void moveInfoSplitter(int x);
     void moveBottomSplitter(int y);
+    void moveTopSplitter(int y);
+    void movePictureSplitter(int y);
+    void moveTempSplitter(int x);
+    // The instrument panel (DiveFormAreas.cpp): its parts and the splitters between them.
+    QWidget* buildInfoPanel(QLayout* values);
+    void layOutInfoPanel();
+    void layOutDisplayPart();
+    void moveUpperInfoSplitter(int y);
+    void moveLowerInfoSplitter(int y);
+    void takeInfoHeights();
+    divelayout::TInfoStack infoMinimum() const;
+    // The picture strip (DiveFormPictures.cpp) and the temperature panel (DiveFormTemperature.cpp).
+    void buildPictureStrip();
+    void layOutPictureStrip();
+    void bindPictureStrip(bool fish);
+    bool pictureKeyPressed(QObject* watched, QKeyEvent* event);
+    void showTemperatureAtCursor();
+    void refreshPictureTables();
     void showLabels();
     void showRemarks(const QString& text);
     void showButtons();
@@ -155,6 +226,12 @@ private:
     QWidget* FToolBar = nullptr;
     double FLastCursorX = 0;
     bool FRemarksShown = true;
+    bool FPicturesShown = false;
+    bool FFishShown = false;
+    // The instrument panel's parts: their last chosen heights (0 = not yet taken) and now.
+    divelayout::TInfoStack FInfoTags;
+    divelayout::TInfoStack FInfoHeights;
+    int FInfoPanelHeight = 0;
 };
 
 class TAppContext;
@@ -164,3 +241,8 @@ class TShell;
 // Creates the dive window, kept by the context, in the main window's document area, wired to
 // the dive list: another current dive resets the zoom and shows it.
 TDiveForm* CreateDiveForm(TAppContext& context, TShell& shell, TDiveData& data);
+// Parts of CreateDiveForm: the picture strip on the logbook's picture tables and the viewer; the
+// layout (and the window's place in the document area) read from the form storage now and
+// written back when the program closes.
+void ConnectPictureStrip(TDiveForm& form, TDiveData& data);
+void KeepDiveLayout(TDiveForm& form);

@@ -17,6 +17,13 @@ using platform::db::Field;
 using platform::db::FieldType;
 namespace pic = platform::picture;
 
+namespace {
+
+// A picture file is outside data: its decoder may not take the machine's memory.
+constexpr pic::PictureLimits kPictureLimits{200'000'000, 256};
+
+} // namespace
+
 TDBLinkedImage::TDBLinkedImage(QWidget* parent) : QWidget(parent) {
     setAcceptDrops(m_allowDragDrop);
 }
@@ -109,11 +116,19 @@ void TDBLinkedImage::paintEvent(QPaintEvent*) {
     const QString path = GetPicturePath();
     if (ShowPathHint)
         setToolTip(path);
-    const pic::PictureRead read = pic::ReadPictureFile(path);
+    const TPictureDrawOptions options{m_stretch, m_keepProportions, CenterImage,
+                                      pic::ExtensionOf(path) == QLatin1String("ico")};
+    // Decoded at the size drawn: a photo of many megapixels in a small control costs what the
+    // control shows. Only a stretched picture is drawn smaller than its own size.
+    QRect drawn;
+    const pic::PictureRead read = pic::ReadPictureFile(path, kPictureLimits, [&](QSize stated) {
+        drawn = PictureDrawRect(size(), stated, options);
+        return m_stretch && !options.Icon ? drawn.size() : stated;
+    });
     if (read.Outcome == pic::PictureOutcome::Loaded) {
-        TPictureDrawOptions options{m_stretch, m_keepProportions, CenterImage,
-                                    pic::ExtensionOf(path) == QLatin1String("ico")};
         QRect r = PictureDrawRect(size(), read.Image.size(), options);
+        if (!drawn.isNull() && read.Image.size() == drawn.size())
+            r = drawn; // decoded scaled: keep the place the stated size gave
         if (options.Icon)
             r.setSize(read.Image.size()); // an icon is drawn at its own size
         painter.drawImage(r, read.Image);

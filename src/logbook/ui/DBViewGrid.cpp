@@ -94,16 +94,26 @@ void TDBViewGrid::SetDataSource(platform::db::DataSource* source) {
         disconnect(m_source, nullptr, this, nullptr);
     m_source = source;
     if (source) {
-        connect(source, &platform::db::DataSource::dataChange, this, [this] { DataChanged(); });
-        connect(source, &platform::db::DataSource::datasetChange, this, [this] { DataChanged(); });
-        connect(source, &QObject::destroyed, this, [this] { DataChanged(); });
+        connect(source, &platform::db::DataSource::dataChange, this, [this] { SourceChanged(); });
+        connect(source, &platform::db::DataSource::datasetChange, this,
+                [this] { SourceChanged(); });
+        connect(source, &QObject::destroyed, this, [this] { SourceChanged(); });
     }
+    SourceChanged();
+}
+
+void TDBViewGrid::SourceChanged() {
+    // A dataset whose controls are disabled tells nothing: bound now, it is not shown yet.
+    Dataset* ds = m_source ? m_source->dataset() : nullptr;
+    m_linkActive = ds && ds->isActive() && !ds->controlsDisabled();
     DataChanged();
 }
 
 Dataset* TDBViewGrid::ActiveDataset() const {
+    // Active as last told: a dataset reopened with its controls disabled stays an empty area
+    // until they are enabled again.
     Dataset* ds = m_source ? m_source->dataset() : nullptr;
-    return ds && ds->isActive() ? ds : nullptr;
+    return m_linkActive && ds && ds->isActive() ? ds : nullptr;
 }
 
 int TDBViewGrid::VisibleRecords() const {

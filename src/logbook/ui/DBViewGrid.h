@@ -68,6 +68,7 @@ protected:
 
 private:
     void ApplyLayout(const TViewGridLayout& layout);
+    void SourceChanged();
     void DataChanged();
     void PlacePanel();
     platform::db::Dataset* ActiveDataset() const;
@@ -84,5 +85,6 @@ private:
     int m_copyRow = -1;
     int m_panelIndex = 0; // position the real panel paints as: its own, or a copy's
     bool m_sizing = false;
+    bool m_linkActive = false; // the dataset was active when its source last told
     QPainter* m_canvas = nullptr;
 };

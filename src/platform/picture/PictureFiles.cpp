@@ -45,6 +45,11 @@ bool IsJpegExtension(const QString& extension) {
 }
 
 PictureRead ReadPictureFile(const QString& path, const PictureLimits& limits) {
+    return ReadPictureFile(path, limits, {});
+}
+
+PictureRead ReadPictureFile(const QString& path, const PictureLimits& limits,
+                            const std::function<QSize(QSize stated)>& drawnSize) {
     PictureRead result;
     if (!IsRegularFile(path))
         return result;
@@ -61,12 +66,17 @@ PictureRead ReadPictureFile(const QString& path, const PictureLimits& limits) {
     reader.setDecideFormatFromContent(false);
     if (limits.AllocationMb > 0)
         reader.setAllocationLimit(limits.AllocationMb);
-    if (limits.MaxPixels > 0) {
-        // The stated size comes from the file's header: refuse before anything is allocated.
-        // A reader that cannot state it is held by the allocation limit and the check below.
-        const QSize stated = reader.size();
-        if (stated.isValid() && qint64(stated.width()) * stated.height() > limits.MaxPixels)
-            return result;
+    // The stated size comes from the file's header: refuse before anything is allocated.
+    // A reader that cannot state it is held by the allocation limit and the check below.
+    const QSize stated = limits.MaxPixels > 0 || drawnSize ? reader.size() : QSize();
+    if (limits.MaxPixels > 0 && stated.isValid() &&
+        qint64(stated.width()) * stated.height() > limits.MaxPixels)
+        return result;
+    if (drawnSize && stated.isValid()) {
+        const QSize wanted = drawnSize(stated);
+        if (wanted.isValid() && !wanted.isEmpty() && wanted.width() <= stated.width() &&
+            wanted.height() <= stated.height() && wanted != stated)
+            reader.setScaledSize(wanted);
     }
     QImage image;
     if (!reader.read(&image) || image.isNull())

@@ -8,6 +8,7 @@
 #include <QImage>
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 namespace platform::picture {
 
@@ -40,5 +41,12 @@ struct PictureLimits {
 // device) is missing, so a read never blocks; an extension no reader knows, a picture past the
 // limits, or a decoding failure, is unreadable.
 PictureRead ReadPictureFile(const QString& path, const PictureLimits& limits = {});
+
+// As ReadPictureFile, decoding at the size the picture is drawn: `drawnSize` gets the size the
+// file states and answers the size wanted. A smaller size is decoded scaled (a large photo in a
+// small control never costs its full size where the reader can scale); an invalid one, or a
+// reader that states no size, gives the picture's own size.
+PictureRead ReadPictureFile(const QString& path, const PictureLimits& limits,
+                            const std::function<QSize(QSize stated)>& drawnSize);
 
 } // namespace platform::picture

@@ -18,6 +18,7 @@
 
 class QFrame;
 class QLabel;
+class QMenu;
 class QPlainTextEdit;
 class QToolButton;
 class TSplitBar;
@@ -61,6 +62,8 @@ public:
     QFrame* PanelShift = nullptr;
     QToolButton *SpeedButtonShiftL = nullptr, *SpeedButtonShiftC = nullptr,
                 *SpeedButtonShiftR = nullptr, *SpeedButtonShift = nullptr;
+    // The chart's right-click menu (the marker editor puts its "Marker" submenu in).
+    QMenu* PopupMenu = nullptr;
 
     // The instrument panel on the right and the remarks below, each with its splitter.
     QWidget *InfoPanel = nullptr, *BottomPanel = nullptr;

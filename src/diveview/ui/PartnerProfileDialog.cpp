@@ -1,6 +1,11 @@
 #include "diveview/ui/PartnerProfileDialog.h"
 
+#include "core/base/Registry.h"
+#include "core/base/settings/WindowSettings.h"
+#include "core/shell/MainRules.h"
 #include "platform/db/Error.h"
+#include "platform/settings/FormStorage.h"
+#include "platform/ui/FormPlacement.h"
 
 #include <QBoxLayout>
 #include <QDialogButtonBox>
@@ -15,6 +20,11 @@
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTreeView>
+
+namespace {
+const QString kSection = QStringLiteral("\\PartnerProfile");
+const QString kFirstShown = QStringLiteral("BitBtnOK_Tag");
+} // namespace
 
 TOpenPartnerProfile::TOpenPartnerProfile(const QString& folder, const QString& key, QWidget* parent)
     : QDialog(parent), FKey(key) {
@@ -91,7 +101,27 @@ TOpenPartnerProfile::TOpenPartnerProfile(const QString& folder, const QString& k
     DirectoryListBox->scrollTo(start);
 }
 
-TOpenPartnerProfile::~TOpenPartnerProfile() = default;
+TOpenPartnerProfile::~TOpenPartnerProfile() {
+    if (!FShown)
+        return;
+    platform::settings::FormStorage storage(UserSettings(), kSection);
+    platform::storeFormPlacement(storage, *this);
+}
+
+void TOpenPartnerProfile::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    FShown = true;
+    const TWindowSettings settings{kSection};
+    if (settings.FirstShowFlag(kFirstShown) == 0) {
+        settings.MarkFirstShown(kFirstShown);
+        if (parentWidget())
+            move(FirstShowPosition(parentWidget()->window()->frameGeometry(),
+                                   frameGeometry().size()));
+    } else {
+        platform::restoreFormPlacement(platform::settings::FormStorage(UserSettings(), kSection),
+                                       *this);
+    }
+}
 
 QString TOpenPartnerProfile::Folder() const {
     return FFolders->filePath(DirectoryListBox->currentIndex());

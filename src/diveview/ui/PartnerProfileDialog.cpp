@@ -91,8 +91,11 @@ TOpenPartnerProfile::TOpenPartnerProfile(const QString& folder, const QString& k
             [this](const QModelIndex& index) {
                 FileListBox->setRootIndex(FFiles->setRootPath(FFolders->filePath(index)));
             });
-    connect(FileListBox, &QListView::clicked, this,
-            [this](const QModelIndex& index) { SelectFile(FFiles->filePath(index)); });
+    // The logbook follows the file list's current file, chosen by mouse or by keyboard.
+    connect(FileListBox->selectionModel(), &QItemSelectionModel::currentChanged, this,
+            [this](const QModelIndex& index) {
+                SelectFile(index.isValid() ? FFiles->filePath(index) : QString());
+            });
     connect(DBGrid1, &QTableWidget::cellDoubleClicked, this, &QDialog::accept);
 
     const QModelIndex start =

@@ -192,6 +192,16 @@ TEST_F(MarkerFormTest, TheEditorDraggedByItsTitleBarMovesOnlyWhereItStaysOnTheCh
     }
 }
 
+TEST_F(MarkerFormTest, TheEditorStaysOnTheChartWhenTheWindowShrinks) {
+    editor.AddMarker();
+    const QWidget& chart = *form.FMGraph;
+    const QPoint corner(chart.width() - editor.width(), chart.height() - editor.height());
+    editor.move(corner);
+    form.resize(form.width() - 200, form.height() - 100);
+    ASSERT_LT(chart.width(), corner.x() + editor.width()); // where it was, it would stick out
+    EXPECT_TRUE(chart.rect().contains(editor.geometry()));
+}
+
 TEST(MarkerEditorCaptionTest, TheTitleBarShowsTheDiveWindowsActivation) {
     platform::ScriptedPrompts prompts;
     TAppContext context{prompts};

@@ -188,16 +188,19 @@ void TMarkerForm::DeleteMarker() {
 void TMarkerForm::showEditorAt(const TMarker& marker) {
     const TMultGraph& g = FDiveForm.FMGraph->MultGraph;
     FTextCentre = RichEdit1->y() + RichEdit1->height() / 2;
-    int left = g.XToPixel(marker.xConnect);
-    int top = g.YToPixel(*g.Trace(0), marker.yConnect) - FTextCentre;
-    left = std::clamp(left, 0, std::max(0, parentWidget()->width() - width()));
-    top = std::clamp(top, 0, std::max(0, parentWidget()->height() - height()));
-    move(left, top);
+    move(g.XToPixel(marker.xConnect), g.YToPixel(*g.Trace(0), marker.yConnect) - FTextCentre);
+    keepOnChart();
     show();
     raise();
     RichEdit1->selectAll();
     RichEdit1->setFocus();
     FDiveForm.ToolButtonZoomIn->setEnabled(false);
+}
+
+void TMarkerForm::keepOnChart() {
+    const QSize chart = parentWidget()->size();
+    move(std::clamp(x(), 0, std::max(0, chart.width() - width())),
+         std::clamp(y(), 0, std::max(0, chart.height() - height())));
 }
 
 void TMarkerForm::closed() {
@@ -340,6 +343,9 @@ bool TMarkerForm::eventFilter(QObject* watched, QEvent* event) {
     }
     if (watched == FDiveForm.FMGraph) {
         switch (event->type()) {
+        case QEvent::Resize:
+            keepOnChart();
+            break;
         case QEvent::MouseButtonPress:
         case QEvent::MouseButtonRelease:
         case QEvent::MouseMove:

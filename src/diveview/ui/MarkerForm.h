@@ -2,7 +2,7 @@
 // The marker editor: a one-line editor panel placed on the dive window's chart next to the
 // marker it edits, and the chart's own drag of a marker label (grab, yellow outline, drop). Its
 // rules are TDiveMarkers'; this class shows the panel and turns mouse events into their calls.
-// The panel is dragged by its title bar (it stays inside the chart); the title bar shows the
+// The panel is dragged by its title bar and stays inside the chart; the title bar shows the
 // active caption colours while the dive window is the active one. The editor adds the "Marker"
 // submenu to the chart's right-click menu and shows in it what the mouse is over.
 // Owned by the application context; UI thread only.
@@ -52,6 +52,8 @@ protected:
 
 private:
     void showEditorAt(const TMarker& marker);
+    // Pulls the panel back inside the chart where it sticks out.
+    void keepOnChart();
     void ok();
     void cancel();
     void closed();

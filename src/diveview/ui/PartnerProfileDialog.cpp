@@ -9,6 +9,7 @@
 
 #include <QBoxLayout>
 #include <QDialogButtonBox>
+#include <QDir>
 #include <QFileInfo>
 #include <QFileSystemModel>
 #include <QGroupBox>
@@ -18,6 +19,7 @@
 #include <QListView>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTableWidget>
 #include <QTreeView>
 
@@ -42,6 +44,9 @@ TOpenPartnerProfile::TOpenPartnerProfile(const QString& folder, const QString& k
     for (int c = 1; c < FFolders->columnCount(); ++c)
         DirectoryListBox->hideColumn(c);
     DirectoryListBox->setHeaderHidden(true);
+    // Deep folders scroll sideways instead of being cut off.
+    DirectoryListBox->header()->setStretchLastSection(false);
+    DirectoryListBox->header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
 
     FFiles = new QFileSystemModel(this);
     FFiles->setFilter(QDir::Files);
@@ -101,6 +106,16 @@ TOpenPartnerProfile::TOpenPartnerProfile(const QString& folder, const QString& k
     const QModelIndex start =
         FFolders->index(QFileInfo(folder).isDir() ? folder : QFileInfo(folder).path());
     DirectoryListBox->setCurrentIndex(start);
+    // The tree reads its folders in the background: show the start folder once its way is read.
+    connect(FFolders, &QFileSystemModel::directoryLoaded, this, [this](const QString& path) {
+        const QString current = Folder();
+        const QString below = path.endsWith(QLatin1Char('/')) ? path : path + QLatin1Char('/');
+        if (current == path || current.startsWith(below)) {
+            DirectoryListBox->scrollTo(DirectoryListBox->currentIndex(),
+                                       QAbstractItemView::PositionAtCenter);
+            DirectoryListBox->horizontalScrollBar()->setValue(0); // the tree's lines stay in view
+        }
+    });
     DirectoryListBox->scrollTo(start);
 }
 

@@ -1,7 +1,9 @@
 // The marker editor and partner commands on the dive window offscreen: a marker added at the
 // cursor opens the editor, Enter on an empty line removes it, a text is stored; a label dragged
 // on the chart is stored where it is dropped; Clear Partner Profile removes only the last partner
-// and stops the shift repeat when none is left.
+// and stops the shift repeat when none is left; the chart's "Marker" submenu follows the mouse;
+// the editor panel is dragged by its title bar and stays on the chart; its title bar follows the
+// dive window's activation.
 
 #include "diveview/ui/MarkerForm.h"
 #include "core/store/MarkerRows.h"
@@ -13,6 +15,10 @@
 #include "support/StoreFixture.h"
 
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QPushButton>
 #include <QTest>
 #include <QToolButton>
 
@@ -111,6 +117,109 @@ TEST_F(MarkerFormTest, ClearRemovesOnlyTheLastPartnerAndStopsTheRepeatWithTheLas
     EXPECT_EQ(g.NTraces(), 5);
     EXPECT_FALSE(form.PanelShift->isVisible());
     EXPECT_FALSE(form.ShiftRepeat().Running());
+}
+
+TEST_F(MarkerFormTest, TheMarkerSubmenuOffersEditAndDeleteOverALabelAndAddElsewhere) {
+    EXPECT_TRUE(editor.MarkerMenu->menuAction()->isVisible()); // Add only at first
+    EXPECT_TRUE(editor.AddItem->isVisible());
+    EXPECT_FALSE(editor.EditItem->isVisible());
+    EXPECT_FALSE(editor.DeleteItem->isVisible());
+    editor.AddMarker();
+    editor.RichEdit1->setText(QStringLiteral("Wreck"));
+    QTest::keyClick(editor.RichEdit1, Qt::Key_Return);
+    form.FMGraph->Redraw();
+    const QPoint label = graph().Markers[0]->LabelRect.center();
+    const QPoint elsewhere = graph().PlotRect.topLeft() + QPoint(5, 5);
+    ASSERT_FALSE(graph().Markers[0]->LabelRect.contains(elsewhere));
+    struct Case {
+        const char* name;
+        bool zoomed;
+        QPoint at;
+        bool submenu, add, edit, remove;
+    };
+    const Case cases[] = {
+        {"over the label", false, label, true, false, true, true},
+        {"elsewhere", false, elsewhere, true, true, false, false},
+        {"over the label again", false, label, true, false, true, true},
+        {"zoomed, elsewhere", true, elsewhere, false, false, true, true},
+        {"zoomed, over the label", true, label, false, false, true, true},
+    };
+    // Each case moves the mouse somewhere else than the one before (no move, no event).
+    for (const Case& c : cases) {
+        if (c.zoomed && form.View().Zoom().ZoomLevel == 0)
+            form.ZoomInExecute();
+        QTest::mouseMove(form.FMGraph, c.at);
+        EXPECT_EQ(editor.MarkerMenu->menuAction()->isVisible(), c.submenu) << c.name;
+        EXPECT_EQ(editor.AddItem->isVisible(), c.add) << c.name;
+        EXPECT_EQ(editor.EditItem->isVisible(), c.edit) << c.name;
+        EXPECT_EQ(editor.DeleteItem->isVisible(), c.remove) << c.name;
+    }
+}
+
+TEST_F(MarkerFormTest, TheEditorDraggedByItsTitleBarMovesOnlyWhereItStaysOnTheChart) {
+    const QRect plot = graph().PlotRect;
+    const QSize host = form.FMGraph->size();
+    struct Case {
+        const char* name;
+        QPoint to; // where the mouse goes, in the chart's pixels
+        bool moves;
+    };
+    const Case cases[] = {
+        {"inside the plot", plot.topLeft() + QPoint(40, 80), true},
+        {"past the right edge", QPoint(host.width() - 5, plot.center().y()), false},
+        {"left of the plot", QPoint(plot.left() - 5, plot.center().y()), false},
+        {"out of the chart at the top", QPoint(plot.center().x(), 3), false},
+        {"below the plot", QPoint(plot.left() + 40, plot.bottom() - 2), false},
+    };
+    for (const Case& c : cases) {
+        editor.AddMarker();
+        ASSERT_TRUE(editor.isVisible()) << c.name;
+        const QPoint start = editor.pos();
+        const QPoint grab = editor.MaEdTopPanel->mapTo(&editor, QPoint(30, 5));
+        const double anchorX = editor.Markers().CurrentMarker()->xConnect;
+        QTest::mousePress(editor.MaEdTopPanel, Qt::LeftButton, Qt::NoModifier, QPoint(30, 5));
+        EXPECT_FALSE(editor.isVisible()) << c.name;
+        QTest::mouseMove(form.FMGraph, c.to);
+        QTest::mouseRelease(form.FMGraph, Qt::LeftButton, Qt::NoModifier, c.to);
+        EXPECT_TRUE(editor.isVisible()) << c.name;
+        EXPECT_EQ(editor.pos(), c.moves ? c.to - grab : start) << c.name;
+        EXPECT_TRUE(form.FMGraph->rect().contains(editor.geometry())) << c.name;
+        const TMarker& m = *editor.Markers().CurrentMarker();
+        EXPECT_EQ(m.xConnect != anchorX, c.moves) << c.name; // the label went with the panel
+        EXPECT_EQ(m.MarkerStyle.color, QColor(255, 0, 0)) << c.name;
+        EXPECT_FALSE(editor.Markers().Idle()) << c.name; // still editing
+        editor.CancelButton->click();
+    }
+}
+
+TEST_F(MarkerFormTest, TheEditorStaysOnTheChartWhenTheWindowShrinks) {
+    editor.AddMarker();
+    const QWidget& chart = *form.FMGraph;
+    const QPoint corner(chart.width() - editor.width(), chart.height() - editor.height());
+    editor.move(corner);
+    form.resize(form.width() - 200, form.height() - 100);
+    ASSERT_LT(chart.width(), corner.x() + editor.width()); // where it was, it would stick out
+    EXPECT_TRUE(chart.rect().contains(editor.geometry()));
+}
+
+TEST(MarkerEditorCaptionTest, TheTitleBarShowsTheDiveWindowsActivation) {
+    platform::ScriptedPrompts prompts;
+    TAppContext context{prompts};
+    QMdiArea area;
+    auto* form = new TDiveForm(fakeCalcFactory());
+    QMdiSubWindow* dive = area.addSubWindow(form);
+    QMdiSubWindow* other = area.addSubWindow(new QWidget);
+    auto* editor = new TMarkerForm(*form, [] { return (platform::db::Connection*)nullptr; });
+    area.show();
+    area.setActiveSubWindow(dive);
+    ASSERT_TRUE(editor->CaptionActive());
+    const QColor active = editor->MaEdTopPanel->palette().color(QPalette::Window);
+    area.setActiveSubWindow(other);
+    EXPECT_FALSE(editor->CaptionActive());
+    EXPECT_NE(editor->MaEdTopPanel->palette().color(QPalette::Window), active);
+    area.setActiveSubWindow(dive);
+    EXPECT_TRUE(editor->CaptionActive());
+    EXPECT_EQ(editor->MaEdTopPanel->palette().color(QPalette::Window), active);
 }
 
 } // namespace

@@ -1,6 +1,6 @@
 // The dive window's markers without a window: numbering against chart markers and stored rows,
 // depths stored in metres, OK/Cancel of the editor, moving and deleting, and labels kept inside
-// over the whole dive even while zoomed.
+// over the whole dive even while zoomed; what the chart's "Marker" submenu shows.
 
 #include "diveview/form/Markers.h"
 #include "core/store/MarkerRows.h"
@@ -160,6 +160,29 @@ TEST_F(MarkersTest, LoadingWhileZoomedLeavesStoredLabelsWhereTheyAre) {
     // The zoomed window stays as it was.
     EXPECT_EQ(graph.XAxis()->Min(), min);
     EXPECT_EQ(graph.XAxis()->Max(), max);
+}
+
+TEST(MarkerMenuTest, ShowsEditAndDeleteOverALabelAddElsewhereAndNothingWhileZoomed) {
+    const TMarkerMenuItems addOnly, overLabel{true, false, true, true};
+    const TMarkerMenuItems hidden{false, true, false, false};
+    struct Case {
+        const char* name;
+        TMarkerMenuItems before;
+        bool overLabel;
+        int zoomLevel;
+        TMarkerMenuItems after;
+    };
+    const Case cases[] = {
+        {"onto a label", addOnly, true, 0, overLabel},
+        {"off a label", overLabel, false, 0, addOnly},
+        {"zoomed", overLabel, false, 2, {false, false, true, true}},
+        {"back at level 0", hidden, false, 0, addOnly},
+        // A hidden submenu stays hidden over a label (zoomed, after the editor turned detection
+        // on).
+        {"onto a label while hidden", hidden, true, 1, {false, false, true, true}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(MarkerMenuAfterMove(c.before, c.overLabel, c.zoomLevel), c.after) << c.name;
 }
 
 } // namespace

@@ -45,6 +45,18 @@ QPointF NewLabelAnchor(const TMultGraph& graph, double x, double y, int editorWi
     return {x + dx, y + dy};
 }
 
+TMarkerMenuItems MarkerMenuAfterMove(TMarkerMenuItems items, bool overLabel, int zoomLevel) {
+    if (overLabel) {
+        items.Add = false;
+        items.Edit = items.Delete = true;
+    } else if (zoomLevel == 0) {
+        items = {};
+    } else {
+        items.Submenu = false;
+    }
+    return items;
+}
+
 bool KeepLabelInsideWholeDive(const TMultGraph& graph, TMarker& marker,
                               platform::draw::Canvas& canvas) {
     TXAxis& time = *graph.XAxis();

@@ -28,6 +28,17 @@ QPointF NewLabelAnchor(const TMultGraph& graph, double x, double y, int editorWi
 bool KeepLabelInsideWholeDive(const TMultGraph& graph, TMarker& marker,
                               platform::draw::Canvas& canvas);
 
+// What the chart's right-click "Marker" submenu shows. Made with Add only.
+struct TMarkerMenuItems {
+    bool Submenu = true, Add = true, Edit = false, Delete = false;
+    bool operator==(const TMarkerMenuItems&) const = default;
+};
+
+// The submenu after the mouse moved over the chart: over a marker label Edit and Delete show and
+// Add hides (the submenu itself stays as it was); elsewhere Add only at zoom level 0, and the
+// whole submenu hides while zoomed.
+TMarkerMenuItems MarkerMenuAfterMove(TMarkerMenuItems items, bool overLabel, int zoomLevel);
+
 class TDiveMarkers {
 public:
     // db: the open logbook, or null when none is open (markers then stay on the chart).

@@ -11,9 +11,11 @@
 #include <QGridLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMenu>
 #include <QStyle>
 #include <QToolButton>
 #include <QWheelEvent>
+#include <algorithm>
 
 namespace {
 
@@ -88,6 +90,14 @@ void TDiveForm::buildWidgets() {
     FMGraph->setMinimumSize(200, 150);
     connect(FMGraph, &TFormMultGraph::mouseMoved, this, [this] { chartMouseMoved(); });
     connect(FMGraph, &TFormMultGraph::mousePressed, this, [this] { chartMouseMoved(); });
+    PopupMenu = new QMenu(this);
+    PopupMenu->setObjectName(QStringLiteral("PopupMenu1"));
+    FMGraph->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(FMGraph, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
+        const QList<QAction*> items = PopupMenu->actions();
+        if (std::any_of(items.begin(), items.end(), [](QAction* a) { return a->isVisible(); }))
+            PopupMenu->popup(FMGraph->mapToGlobal(at));
+    });
 
     // The shift panel floats on the chart; hidden until a partner profile is laid over it.
     PanelShift = new QFrame(FMGraph);

@@ -84,6 +84,8 @@ public:
     QFrame* PanelShift = nullptr;
     QToolButton *SpeedButtonShiftL = nullptr, *SpeedButtonShiftC = nullptr,
                 *SpeedButtonShiftR = nullptr, *SpeedButtonShift = nullptr;
+    // The chart's right-click menu (the marker editor puts its "Marker" submenu in).
+    QMenu* PopupMenu = nullptr;
 
     // The instrument panel on the right and the remarks below, each with its splitter; the
     // instrument panel's parts with the two splitters between them; the temperature panel on the

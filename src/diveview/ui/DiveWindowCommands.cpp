@@ -12,6 +12,7 @@
 #include "platform/db/Field.h"
 
 #include <QAction>
+#include <QMenu>
 
 namespace {
 
@@ -73,6 +74,17 @@ void RegisterDiveWindowCommands(TAppContext& context, TShell& shell, TDiveData& 
     bind("AddMarkerAction", [markers] { markers->AddMarker(); });
     bind("EditMarker", [markers] { markers->EditMarker(false); });
     bind("DeleteMarker", [markers] { markers->DeleteMarker(); });
+    // The chart's "Marker" submenu runs the same commands, enabled as they are.
+    const std::pair<QAction*, const char*> items[] = {{markers->AddItem, "AddMarkerAction"},
+                                                      {markers->EditItem, "EditMarker"},
+                                                      {markers->DeleteItem, "DeleteMarker"}};
+    for (const auto& [item, name] : items)
+        if (auto* a = shell.ShellWindow()->findChild<QAction*>(QString::fromLatin1(name))) {
+            item->setText(a->text());
+            QObject::connect(item, &QAction::triggered, a, &QAction::trigger);
+            QObject::connect(markers->MarkerMenu, &QMenu::aboutToShow, item,
+                             [item, a] { item->setEnabled(a->isEnabled()); });
+        }
     bind("InsertPartnerProfile1", [&context, form] { insertPartnerProfile(context, *form); });
     bind("ClearPartnerProfile1", [form] { ClearPartnerProfile(*form); });
 }

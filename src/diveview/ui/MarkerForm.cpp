@@ -8,6 +8,8 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiSubWindow>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
@@ -16,6 +18,9 @@
 namespace {
 constexpr int kPanelWidth = 173, kPanelHeight = 66;
 const QString kDefaultText = QStringLiteral("I saw a Red Fish!");
+// The title bar's caption colours (background, text) of an active and an inactive window.
+const QColor kActiveCaption(10, 36, 106), kActiveCaptionText(255, 255, 255);
+const QColor kInactiveCaption(128, 128, 128), kInactiveCaptionText(212, 208, 200);
 } // namespace
 
 TMarkerForm::TMarkerForm(TDiveForm& diveForm, std::function<platform::db::Connection*()> db)
@@ -26,13 +31,10 @@ TMarkerForm::TMarkerForm(TDiveForm& diveForm, std::function<platform::db::Connec
     setFrameShadow(QFrame::Raised);
     setAutoFillBackground(true);
     setFixedSize(kPanelWidth, kPanelHeight);
-    auto* top = new QFrame(this);
+    auto* top = MaEdTopPanel = new QFrame(this);
     top->setObjectName(QStringLiteral("MaEdTopPanel"));
     top->setAutoFillBackground(true);
-    QPalette p = top->palette();
-    p.setColor(QPalette::Window, palette().color(QPalette::Highlight));
-    p.setColor(QPalette::WindowText, palette().color(QPalette::HighlightedText));
-    top->setPalette(p);
+    top->installEventFilter(this);
     auto* topRow = new QHBoxLayout(top);
     topRow->setContentsMargins(2, 0, 0, 0);
     FTitle = new QLabel(QStringLiteral(" Marker"), top);
@@ -79,6 +81,52 @@ TMarkerForm::TMarkerForm(TDiveForm& diveForm, std::function<platform::db::Connec
     diveForm.FMGraph->installEventFilter(this);
     ensurePolished();
     adjustSize();
+
+    // The chart's right-click menu starts with the "Marker" submenu, Add only.
+    MarkerMenu = new QMenu(QStringLiteral("Marker"), diveForm.PopupMenu);
+    MarkerMenu->menuAction()->setObjectName(QStringLiteral("Marker1"));
+    const QList<QAction*> popup = diveForm.PopupMenu->actions();
+    diveForm.PopupMenu->insertMenu(popup.isEmpty() ? nullptr : popup.first(), MarkerMenu);
+    AddItem = MarkerMenu->addAction(QStringLiteral("Add"));
+    EditItem = MarkerMenu->addAction(QStringLiteral("Edit"));
+    DeleteItem = MarkerMenu->addAction(QStringLiteral("Delete"));
+    AddItem->setObjectName(QStringLiteral("AddMarker1"));
+    EditItem->setObjectName(QStringLiteral("EditMarker1"));
+    DeleteItem->setObjectName(QStringLiteral("DeleteMarker1"));
+    showMenu(FMenu);
+
+    // An MDI child is active while its frame is; a window of its own while it is the active one.
+    FSubWindow = qobject_cast<QMdiSubWindow*>(diveForm.parentWidget());
+    if (FSubWindow)
+        connect(FSubWindow, &QMdiSubWindow::windowStateChanged, this,
+                [this](Qt::WindowStates, Qt::WindowStates now) {
+                    showActivation(now.testFlag(Qt::WindowActive));
+                });
+    else
+        diveForm.installEventFilter(this);
+    showActivation(diveWindowActive());
+}
+
+bool TMarkerForm::diveWindowActive() const {
+    return FSubWindow ? FSubWindow->windowState().testFlag(Qt::WindowActive)
+                      : FDiveForm.isActiveWindow();
+}
+
+void TMarkerForm::showActivation(bool active) {
+    FCaptionActive = active;
+    QPalette p = MaEdTopPanel->palette();
+    p.setColor(QPalette::Window, active ? kActiveCaption : kInactiveCaption);
+    p.setColor(QPalette::WindowText, active ? kActiveCaptionText : kInactiveCaptionText);
+    MaEdTopPanel->setPalette(p);
+    FTitle->setPalette(p);
+}
+
+void TMarkerForm::showMenu(const TMarkerMenuItems& items) {
+    FMenu = items;
+    MarkerMenu->menuAction()->setVisible(items.Submenu);
+    AddItem->setVisible(items.Add);
+    EditItem->setVisible(items.Edit);
+    DeleteItem->setVisible(items.Delete);
 }
 
 void TMarkerForm::redraw() {
@@ -140,16 +188,19 @@ void TMarkerForm::DeleteMarker() {
 void TMarkerForm::showEditorAt(const TMarker& marker) {
     const TMultGraph& g = FDiveForm.FMGraph->MultGraph;
     FTextCentre = RichEdit1->y() + RichEdit1->height() / 2;
-    int left = g.XToPixel(marker.xConnect);
-    int top = g.YToPixel(*g.Trace(0), marker.yConnect) - FTextCentre;
-    left = std::clamp(left, 0, std::max(0, parentWidget()->width() - width()));
-    top = std::clamp(top, 0, std::max(0, parentWidget()->height() - height()));
-    move(left, top);
+    move(g.XToPixel(marker.xConnect), g.YToPixel(*g.Trace(0), marker.yConnect) - FTextCentre);
+    keepOnChart();
     show();
     raise();
     RichEdit1->selectAll();
     RichEdit1->setFocus();
     FDiveForm.ToolButtonZoomIn->setEnabled(false);
+}
+
+void TMarkerForm::keepOnChart() {
+    const QSize chart = parentWidget()->size();
+    move(std::clamp(x(), 0, std::max(0, chart.width() - width())),
+         std::clamp(y(), 0, std::max(0, chart.height() - height())));
 }
 
 void TMarkerForm::closed() {
@@ -171,6 +222,8 @@ void TMarkerForm::cancel() {
 void TMarkerForm::HideEditor() {
     hide();
     FOutline->hide();
+    if (FDragging && QWidget::mouseGrabber() == FDiveForm.FMGraph)
+        FDiveForm.FMGraph->releaseMouse();
     FDragging = false;
 }
 
@@ -192,8 +245,10 @@ bool TMarkerForm::chartMouse(QEvent* event) {
             EditMarker(true);
             const TMarker& m = *FMarkers.CurrentMarker();
             FTextCentre = RichEdit1->y() + RichEdit1->height() / 2;
-            FGrab = at - QPoint(g.XToPixel(m.xConnect),
-                                g.YToPixel(*g.Trace(0), m.yConnect) - FTextCentre);
+            const QPoint panel(g.XToPixel(m.xConnect),
+                               g.YToPixel(*g.Trace(0), m.yConnect) - FTextCentre);
+            FGrab = at - panel;
+            FDrop = at;
             FDragging = true;
             host.setCursor(Qt::ClosedHandCursor);
             return true;
@@ -203,37 +258,84 @@ bool TMarkerForm::chartMouse(QEvent* event) {
         if (!FDragging) {
             const bool over = FMarkers.Idle() && g.MarkerAt(at.x(), at.y());
             host.setCursor(over ? Qt::PointingHandCursor : Qt::ArrowCursor);
+            showMenu(MarkerMenuAfterMove(FMenu, over, FDiveForm.View().Zoom().ZoomLevel));
             return false;
         }
-        const QPoint topLeft = at - FGrab;
-        // The label and its editor stay inside the plot.
-        if (!g.InPlotRect(topLeft.x() - 1, topLeft.y() + RichEdit1->y() + 2) ||
-            !g.InPlotRect(topLeft.x() + 2 + RichEdit1->width(), topLeft.y() + OkButton->y() - 1))
-            return true;
-        FMarkers.DragTo(
-            {g.PixelToX(topLeft.x()), g.PixelToY(topLeft.y() + FTextCentre, *g.Trace(0))},
-            RichEdit1->text());
-        redraw();
-        FOutline->move(topLeft);
-        FOutline->show();
-        FOutline->raise();
+        dragTo(at);
         return true;
     }
     case QEvent::MouseButtonRelease:
         if (!FDragging)
             return false;
-        FDragging = false;
-        FOutline->hide();
-        host.unsetCursor();
-        FMarkers.Drop();
-        redraw();
+        endDrag();
         return true;
     default:
         return false;
     }
 }
 
+bool TMarkerForm::fitsAt(const QPoint& topLeft) const {
+    const TMultGraph& g = FDiveForm.FMGraph->MultGraph;
+    // The label's text line stays inside the plot...
+    if (!g.InPlotRect(topLeft.x() - 1, topLeft.y() + RichEdit1->y() + 2) ||
+        !g.InPlotRect(topLeft.x() + 2 + RichEdit1->width(), topLeft.y() + OkButton->y() - 1))
+        return false;
+    // ...and an editor that is shown again where it is dropped stays whole on the chart.
+    return FMarkers.Moving() || parentWidget()->rect().contains(QRect(topLeft, size()));
+}
+
+void TMarkerForm::beginEditorDrag(const QPoint& inPanel) {
+    FTextCentre = RichEdit1->y() + RichEdit1->height() / 2;
+    FGrab = inPanel;
+    FDrop = pos() + inPanel; // dropped without a move, the panel stays where it was
+    hide();
+    FDragging = true;
+    // The panel is hidden: the chart takes the mouse until the button comes up.
+    FDiveForm.FMGraph->grabMouse(Qt::ClosedHandCursor);
+}
+
+void TMarkerForm::dragTo(const QPoint& at) {
+    const QPoint topLeft = at - FGrab;
+    if (!fitsAt(topLeft))
+        return;
+    TMultGraph& g = FDiveForm.FMGraph->MultGraph;
+    FDrop = at;
+    FMarkers.DragTo({g.PixelToX(topLeft.x()), g.PixelToY(topLeft.y() + FTextCentre, *g.Trace(0))},
+                    RichEdit1->text());
+    redraw();
+    FOutline->move(topLeft);
+    FOutline->show();
+    FOutline->raise();
+}
+
+void TMarkerForm::endDrag() {
+    TFormMultGraph& host = *FDiveForm.FMGraph;
+    FDragging = false;
+    FOutline->hide();
+    if (QWidget::mouseGrabber() == &host)
+        host.releaseMouse();
+    host.unsetCursor();
+    const bool editor = !FMarkers.Moving();
+    FMarkers.Drop();
+    if (editor) {
+        move(FDrop - FGrab);
+        show();
+        raise();
+        RichEdit1->setFocus();
+    }
+    redraw();
+}
+
 bool TMarkerForm::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == MaEdTopPanel && event->type() == QEvent::MouseButtonPress) {
+        auto* mouse = static_cast<QMouseEvent*>(event);
+        if (mouse->button() != Qt::LeftButton || FDragging)
+            return false;
+        beginEditorDrag(MaEdTopPanel->mapTo(this, mouse->position().toPoint()));
+        return true;
+    }
+    if (watched == &FDiveForm && event->type() == QEvent::ActivationChange)
+        showActivation(diveWindowActive());
     if (watched == RichEdit1 && event->type() == QEvent::KeyPress &&
         static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
         cancel();
@@ -241,6 +343,9 @@ bool TMarkerForm::eventFilter(QObject* watched, QEvent* event) {
     }
     if (watched == FDiveForm.FMGraph) {
         switch (event->type()) {
+        case QEvent::Resize:
+            keepOnChart();
+            break;
         case QEvent::MouseButtonPress:
         case QEvent::MouseButtonRelease:
         case QEvent::MouseMove:

@@ -1,9 +1,15 @@
 #include "diveview/ui/PartnerProfileDialog.h"
 
+#include "core/base/Registry.h"
+#include "core/base/settings/WindowSettings.h"
+#include "core/shell/MainRules.h"
 #include "platform/db/Error.h"
+#include "platform/settings/FormStorage.h"
+#include "platform/ui/FormPlacement.h"
 
 #include <QBoxLayout>
 #include <QDialogButtonBox>
+#include <QDir>
 #include <QFileInfo>
 #include <QFileSystemModel>
 #include <QGroupBox>
@@ -13,8 +19,14 @@
 #include <QListView>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTableWidget>
 #include <QTreeView>
+
+namespace {
+const QString kSection = QStringLiteral("\\PartnerProfile");
+const QString kFirstShown = QStringLiteral("BitBtnOK_Tag");
+} // namespace
 
 TOpenPartnerProfile::TOpenPartnerProfile(const QString& folder, const QString& key, QWidget* parent)
     : QDialog(parent), FKey(key) {
@@ -32,6 +44,9 @@ TOpenPartnerProfile::TOpenPartnerProfile(const QString& folder, const QString& k
     for (int c = 1; c < FFolders->columnCount(); ++c)
         DirectoryListBox->hideColumn(c);
     DirectoryListBox->setHeaderHidden(true);
+    // Deep folders scroll sideways instead of being cut off.
+    DirectoryListBox->header()->setStretchLastSection(false);
+    DirectoryListBox->header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
 
     FFiles = new QFileSystemModel(this);
     FFiles->setFilter(QDir::Files);
@@ -81,17 +96,50 @@ TOpenPartnerProfile::TOpenPartnerProfile(const QString& folder, const QString& k
             [this](const QModelIndex& index) {
                 FileListBox->setRootIndex(FFiles->setRootPath(FFolders->filePath(index)));
             });
-    connect(FileListBox, &QListView::clicked, this,
-            [this](const QModelIndex& index) { SelectFile(FFiles->filePath(index)); });
+    // The logbook follows the file list's current file, chosen by mouse or by keyboard.
+    connect(FileListBox->selectionModel(), &QItemSelectionModel::currentChanged, this,
+            [this](const QModelIndex& index) {
+                SelectFile(index.isValid() ? FFiles->filePath(index) : QString());
+            });
     connect(DBGrid1, &QTableWidget::cellDoubleClicked, this, &QDialog::accept);
 
     const QModelIndex start =
         FFolders->index(QFileInfo(folder).isDir() ? folder : QFileInfo(folder).path());
     DirectoryListBox->setCurrentIndex(start);
+    // The tree reads its folders in the background: show the start folder once its way is read.
+    connect(FFolders, &QFileSystemModel::directoryLoaded, this, [this](const QString& path) {
+        const QString current = Folder();
+        const QString below = path.endsWith(QLatin1Char('/')) ? path : path + QLatin1Char('/');
+        if (current == path || current.startsWith(below)) {
+            DirectoryListBox->scrollTo(DirectoryListBox->currentIndex(),
+                                       QAbstractItemView::PositionAtCenter);
+            DirectoryListBox->horizontalScrollBar()->setValue(0); // the tree's lines stay in view
+        }
+    });
     DirectoryListBox->scrollTo(start);
 }
 
-TOpenPartnerProfile::~TOpenPartnerProfile() = default;
+TOpenPartnerProfile::~TOpenPartnerProfile() {
+    if (!FShown)
+        return;
+    platform::settings::FormStorage storage(UserSettings(), kSection);
+    platform::storeFormPlacement(storage, *this);
+}
+
+void TOpenPartnerProfile::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    FShown = true;
+    const TWindowSettings settings{kSection};
+    if (settings.FirstShowFlag(kFirstShown) == 0) {
+        settings.MarkFirstShown(kFirstShown);
+        if (parentWidget())
+            move(FirstShowPosition(parentWidget()->window()->frameGeometry(),
+                                   frameGeometry().size()));
+    } else {
+        platform::restoreFormPlacement(platform::settings::FormStorage(UserSettings(), kSection),
+                                       *this);
+    }
+}
 
 QString TOpenPartnerProfile::Folder() const {
     return FFolders->filePath(DirectoryListBox->currentIndex());

@@ -1,7 +1,9 @@
 #pragma once
 // The "Open Partner Profile" dialog: a folder tree and the folder's logbook files, the chosen
 // logbook's dives (highest number first) and its diver's name. The logbook is opened read-only
-// on a connection of the dialog's own and closed with it. UI thread only.
+// on a connection of the dialog's own and closed with it. The first show ever centres it on the
+// main window; after that it comes back where it was last closed (settings section
+// "\PartnerProfile"). UI thread only.
 
 #include "diveview/form/PartnerProfile.h"
 
@@ -33,6 +35,9 @@ public:
     std::optional<TPartnerDive> ChosenDive() const;
     QString DiverText() const;
 
+protected:
+    void showEvent(QShowEvent* event) override;
+
 private:
     void showDives();
 
@@ -40,4 +45,5 @@ private:
     QFileSystemModel *FFolders = nullptr, *FFiles = nullptr;
     std::unique_ptr<TPartnerLogbook> FLogbook;
     std::vector<TPartnerDiveLine> FLines;
+    bool FShown = false;
 };

@@ -62,7 +62,9 @@ Field* TDBLinkedImage::LinkedField() const {
 
 QString TDBLinkedImage::GetFieldText() const {
     const Field* f = LinkedField();
-    if (!f)
+    // A dataset whose controls are disabled keeps what it showed: nothing after a blanking
+    // reopen.
+    if (!f || f->dataset().controlsDisabled())
         return {};
     const int copyRow = TDBViewGrid::CopyRowFor(this);
     const bool blob = f->type() == FieldType::Memo || f->type() == FieldType::Blob;
@@ -109,13 +111,18 @@ void TDBLinkedImage::paintEvent(QPaintEvent*) {
     const QString path = GetPicturePath();
     if (ShowPathHint)
         setToolTip(path);
-    const pic::PictureRead read = pic::ReadPictureFile(path);
+    const TPictureDrawOptions options{m_stretch, m_keepProportions, CenterImage,
+                                      pic::ExtensionOf(path) == QLatin1String("ico")};
+    // Decoded at the size it is drawn: a large photo in a small control costs only that much.
+    const pic::PictureRead read =
+        pic::ReadPictureFile(path, LinkedPictureLimits(), [&](QSize stated) {
+            return options.Icon ? stated : PictureDrawRect(size(), stated, options).size();
+        });
     if (read.Outcome == pic::PictureOutcome::Loaded) {
-        TPictureDrawOptions options{m_stretch, m_keepProportions, CenterImage,
-                                    pic::ExtensionOf(path) == QLatin1String("ico")};
-        QRect r = PictureDrawRect(size(), read.Image.size(), options);
+        const QSize own = read.Stated.isValid() ? read.Stated : read.Image.size();
+        QRect r = PictureDrawRect(size(), own, options);
         if (options.Icon)
-            r.setSize(read.Image.size()); // an icon is drawn at its own size
+            r.setSize(own); // an icon is drawn at its own size
         painter.drawImage(r, read.Image);
         return;
     }

@@ -14,8 +14,8 @@ TFitResult FitToPicture(const TFitInput& in) {
     out.Client = in.Picture;
     if (!in.Picture.isEmpty() && roomW > 0 && roomH > 0 &&
         (in.Picture.width() > roomW || in.Picture.height() > roomH)) {
-        const double factor = std::min(double(roomW) / in.Picture.width(),
-                                       double(roomH) / in.Picture.height());
+        const double factor =
+            std::min(double(roomW) / in.Picture.width(), double(roomH) / in.Picture.height());
         out.Client = QSize(std::clamp(int(std::lround(in.Picture.width() * factor)), 1, roomW),
                            std::clamp(int(std::lround(in.Picture.height() * factor)), 1, roomH));
     }

@@ -107,11 +107,10 @@ TEST(PictureFiles, ADecodeAtTheDrawnSizeAllocatesOnlyThat) {
     };
     for (const auto& c : cases) {
         QSize seen;
-        const PictureRead r =
-            ReadPictureFile(dir.filePath(c.Name), {}, [&](QSize stated) {
-                seen = stated;
-                return c.Drawn;
-            });
+        const PictureRead r = ReadPictureFile(dir.filePath(c.Name), {}, [&](QSize stated) {
+            seen = stated;
+            return c.Drawn;
+        });
         ASSERT_EQ(r.Outcome, PictureOutcome::Loaded) << c.Name;
         EXPECT_EQ(seen, c.Stated) << c.Name;
         EXPECT_EQ(r.Stated, c.Stated) << c.Name;

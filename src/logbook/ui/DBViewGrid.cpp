@@ -103,7 +103,9 @@ void TDBViewGrid::SetDataSource(platform::db::DataSource* source) {
 
 Dataset* TDBViewGrid::ActiveDataset() const {
     Dataset* ds = m_source ? m_source->dataset() : nullptr;
-    return ds && ds->isActive() ? ds : nullptr;
+    // Disabled controls keep what they last showed: a table reopened with its controls disabled
+    // shows as an empty area until they are enabled.
+    return ds && ds->isActive() && !ds->controlsDisabled() ? ds : nullptr;
 }
 
 int TDBViewGrid::VisibleRecords() const {

@@ -41,8 +41,8 @@ enum class PictureOutcome { Loaded, Missing, Unreadable };
 
 struct PictureRead {
     PictureOutcome Outcome = PictureOutcome::Missing;
-    QImage Image;  // set when Loaded
-    QSize Stated;  // the picture's own size, when the reader could tell it
+    QImage Image; // set when Loaded
+    QSize Stated; // the picture's own size, when the reader could tell it
 };
 
 // Bounds for a decoder reading outside data: a picture whose stated size passes `MaxPixels` is

@@ -6,6 +6,7 @@
 #include "core/shell/ui/Shell.h"
 #include "logbook/editor/ui/EditForm.h"
 #include "logbook/editor/ui/EditLookups.h"
+#include "logbook/editor/ui/EditPictures.h"
 #include "logbook/editor/ui/EditRelations.h"
 #include "logbook/ui/DiveTable.h"
 #include "platform/settings/FormStorage.h"
@@ -19,6 +20,7 @@ TEditForm* CreateEditForm(TAppContext& context, QWidget* mainWindow, TDiveData& 
                      mainWindow));
     InstallEditLookups(*form, data);
     InstallEditRelations(*form, data);
+    InstallEditPictures(*form, data);
     return form;
 }
 

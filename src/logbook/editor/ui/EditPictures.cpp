@@ -17,6 +17,7 @@
 
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QListWidget>
 #include <QMenu>
@@ -234,10 +235,29 @@ void TEditPictures::BuildSiteSheets() {
                       "DBEditSitePic", 2, 2, 176, 131);
     groupLayout->addWidget(m_site.Grid, 0, Qt::AlignLeft | Qt::AlignTop);
     AddContainerPopup(group);
-    auto* siteLayout = qobject_cast<QVBoxLayout*>(TabSheetSite->layout());
-    if (!siteLayout)
-        siteLayout = new QVBoxLayout(TabSheetSite);
+    // The Site sheet: the site's own groups on the left, its pictures on the right; the wreck
+    // list on a sheet of its own before the wreck's pictures.
+    auto* siteLayout = qobject_cast<QBoxLayout*>(TabSheetSite->layout());
+    if (!siteLayout) {
+        auto* columns = new QHBoxLayout(TabSheetSite);
+        auto* left = new QVBoxLayout;
+        for (const char* name : {"GroupBoxSite", "SiteAttributes"})
+            if (auto* w = sheet->findChild<QWidget*>(QString::fromLatin1(name)))
+                left->addWidget(w);
+        left->addStretch(1);
+        columns->addLayout(left, 1);
+        siteLayout = columns;
+    }
     siteLayout->addWidget(group);
+    if (auto* wrecks = sheet->findChild<QWidget*>(QStringLiteral("GroupBoxWreck"));
+        wrecks && !PageControlSite->findChild<QWidget*>(QStringLiteral("TabSheetWreck"))) {
+        auto* wreckSheet = new QWidget(PageControlSite);
+        wreckSheet->setObjectName(QStringLiteral("TabSheetWreck"));
+        auto* layout = new QVBoxLayout(wreckSheet);
+        layout->addWidget(wrecks);
+        layout->addStretch(1);
+        PageControlSite->addTab(wreckSheet, QStringLiteral("Wrecks"));
+    }
 
     TabSheetWreckPic = new QWidget(PageControlSite);
     TabSheetWreckPic->setObjectName(QStringLiteral("TabSheetWreckPic"));

@@ -8,8 +8,17 @@ TFitResult FitToPicture(const TFitInput& in) {
     const int maxWidth = in.FullScreenClient.width() + in.Frame.width() - 2 * in.SizingFrame;
     const int maxHeight = in.FullScreenClient.height() + in.Frame.height() - 2 * in.SizingFrame;
     TFitResult out;
-    out.Client = QSize(std::min(in.Picture.width(), maxWidth - in.Frame.width()),
-                       std::min(in.Picture.height(), maxHeight - in.Frame.height()));
+    // A picture larger than the screen is made smaller with its proportions kept.
+    const int roomW = maxWidth - in.Frame.width();
+    const int roomH = maxHeight - in.Frame.height();
+    out.Client = in.Picture;
+    if (!in.Picture.isEmpty() && roomW > 0 && roomH > 0 &&
+        (in.Picture.width() > roomW || in.Picture.height() > roomH)) {
+        const double factor =
+            std::min(double(roomW) / in.Picture.width(), double(roomH) / in.Picture.height());
+        out.Client = QSize(std::clamp(int(std::lround(in.Picture.width() * factor)), 1, roomW),
+                           std::clamp(int(std::lround(in.Picture.height() * factor)), 1, roomH));
+    }
     const int width = out.Client.width() + in.Frame.width();
     const int height = out.Client.height() + in.Frame.height();
     // The limits count from the screen's own corner, which need not be (0, 0).

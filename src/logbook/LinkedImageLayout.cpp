@@ -1,5 +1,7 @@
 #include "logbook/LinkedImageLayout.h"
 
+#include "platform/picture/PictureFiles.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -35,14 +37,13 @@ TMessageLines MessageLinesY(int controlHeight, int fontHeight) {
 }
 
 bool PathHasFolder(const QString& path) {
-    return path.contains(QLatin1Char('/'));
+    return platform::picture::PicturePathHasFolder(path);
 }
 
 QString FolderWithSeparator(const QString& path) {
-    const int slash = path.lastIndexOf(QLatin1Char('/'));
-    return slash < 0 ? QString() : path.left(slash + 1);
+    return platform::picture::PictureFolder(path);
 }
 
 QString FileNameOf(const QString& path) {
-    return path.mid(path.lastIndexOf(QLatin1Char('/')) + 1);
+    return platform::picture::PictureFileName(path);
 }

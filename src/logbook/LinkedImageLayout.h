@@ -27,7 +27,7 @@ struct TMessageLines {
 };
 TMessageLines MessageLinesY(int controlHeight, int fontHeight);
 
-// Paths of this platform: "/" separates folders.
+// Stored paths: "/" separates folders, and so does a backslash in a converted path.
 bool PathHasFolder(const QString& path);
 QString FolderWithSeparator(const QString& path); // "" when the path has no folder
 QString FileNameOf(const QString& path);

@@ -5,6 +5,9 @@
 #include "core/units/Units.h"
 #include "support/DiveListFixture.h"
 
+#include <QDir>
+#include <QFile>
+
 using fixture::column;
 using fixture::insert;
 using fixture::scalar;
@@ -170,6 +173,47 @@ TEST_F(LogbookTablesTest, Wrecks) {
     EXPECT_EQ(
         scalar(db, QStringLiteral("SELECT VoskID FROM Wreck WHERE Idx = %1").arg(b)).toString(),
         "V2");
+}
+
+TEST_F(LogbookTablesTest, MovedPicturesAreFoundByTheirNameInTheChosenFolderOnly) {
+    const QDir root(dir.path());
+    ASSERT_TRUE(root.mkpath("new/sub"));
+    const QString folder = dir.filePath("new") + "/";
+    for (const char* name : {"new/a.jpg", "new/b.png", "kept.jpg", "outside.jpg"}) {
+        QFile f(dir.filePath(name));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly)) << name;
+    }
+    struct Case {
+        QString Stored;
+        QString Repaired; // empty: left as stored
+    };
+    const Case cases[] = {
+        {"/gone/a.jpg", folder + "a.jpg"},
+        {"C:\\Pics\\b.png", folder + "b.png"}, // written by another system
+        {"/gone/..", ""},                      // never out of the chosen folder
+        {"C:\\Pics\\..", ""},
+        {"/gone/.", ""},
+        {"/gone/../outside.jpg", ""}, // its name is not in the folder
+        {"/gone/sub", ""},            // a folder is no picture
+        {"/gone/c.jpg", ""},
+        {dir.filePath("kept.jpg"), ""}, // still where it was
+        {"", ""},
+        {"/gone/a.jpg", ""}, // the row left alone by its Idx
+    };
+    const int count = int(std::size(cases));
+    for (int i = 0; i < count; ++i)
+        insert(db, "SitePictures", {{"Idx", i + 1}, {"SiteIdx", 1}, {"Picture", cases[i].Stored}});
+    EXPECT_TRUE(t.RepairPicturePaths("SitePictures", folder, count));
+    for (int i = 0; i < count; ++i) {
+        const QString now =
+            scalar(db, QStringLiteral("SELECT Picture FROM SitePictures WHERE Idx = %1").arg(i + 1))
+                .toString();
+        const Case& c = cases[i];
+        EXPECT_EQ(now.toStdString(), (c.Repaired.isEmpty() ? c.Stored : c.Repaired).toStdString())
+            << c.Stored.toStdString();
+    }
+    // Nothing left to mend.
+    EXPECT_FALSE(t.RepairPicturePaths("SitePictures", folder, count));
 }
 
 TEST_F(LogbookTablesTest, TankNames) {

@@ -83,6 +83,10 @@ TEST(LinkedImageLayout, PathParts) {
     EXPECT_EQ(FolderWithSeparator("b.png"), "");
     EXPECT_EQ(FileNameOf("/pics/a.jpg"), "a.jpg");
     EXPECT_EQ(FileNameOf("a.jpg"), "a.jpg");
+    // A path converted from another system, written with backslashes.
+    EXPECT_TRUE(PathHasFolder("C:\\Pics\\a.jpg"));
+    EXPECT_EQ(FolderWithSeparator("C:\\Pics\\a.jpg"), "C:\\Pics\\");
+    EXPECT_EQ(FileNameOf("C:\\Pics\\a.jpg"), "a.jpg");
 }
 
 TEST(ImageViewFit, FitsWithinTheScreen) {
@@ -97,7 +101,9 @@ TEST(ImageViewFit, FitsWithinTheScreen) {
     const Case cases[] = {
         {{300, 200}, {50, 40}, {300, 200}, {50, 40}},
         {{300, 200}, {900, 600}, {300, 200}, {690, 490}}, // moved back inside
-        {{3000, 2000}, {50, 40}, {990, 690}, {0, 0}},     // limited, then moved
+        // Limited with the picture's proportions kept, then moved.
+        {{3000, 2000}, {50, 40}, {990, 660}, {0, 30}},
+        {{1000, 3000}, {50, 40}, {230, 690}, {50, 0}},
     };
     for (const auto& c : cases) {
         const TFitResult r = FitToPicture({c.Picture, c.Pos, {10, 30}, {1000, 700}, 5, {}});

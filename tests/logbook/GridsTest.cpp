@@ -47,14 +47,15 @@ TEST_F(GridsTest, ViewGridPaintsRecordPanelsAndBackgroundForTheRest) {
         EXPECT_EQ(CountPixels(shot, QRect(0, 10 * i, 30, 10), IsNot(QColor(0, 0, 200))), 0) << i;
 }
 
-TEST_F(GridsTest, ViewGridShowsTheFirstPanelOfAnEmptyDatasetAndNoneOfAClosedOne) {
+TEST_F(GridsTest, ViewGridShowsTheFirstPanelOfAnEmptyDatasetAndNoneOfAClosedOrBlankedOne) {
     struct Case {
         bool Open;
+        bool Blanked; // reopened with its controls disabled
         QList<int> Painted;
     };
-    const Case cases[] = {{true, {0}}, {false, {}}};
+    const Case cases[] = {{true, false, {0}}, {false, false, {}}, {true, true, {}}};
     for (const auto& c : cases) {
-        PictureRows rows({});
+        PictureRows rows(c.Blanked ? Rows(2) : QStringList{});
         if (!c.Open)
             rows.dataset.close();
         TDBViewGrid grid;
@@ -65,12 +66,22 @@ TEST_F(GridsTest, ViewGridShowsTheFirstPanelOfAnEmptyDatasetAndNoneOfAClosedOne)
         QObject::connect(&grid, &TDBViewGrid::paintPanel,
                          [&](TDBViewGrid*, int index) { painted << index; });
         grid.SetDataSource(&rows.source);
+        if (c.Blanked) {
+            rows.dataset.close();
+            rows.dataset.disableControls();
+            rows.dataset.open();
+        }
         const QImage shot = grid.grab().toImage();
         EXPECT_EQ(QSet<int>(painted.begin(), painted.end()),
                   QSet<int>(c.Painted.begin(), c.Painted.end()))
-            << c.Open;
-        EXPECT_EQ(shot.pixelColor(100, 36), c.Open ? QColor(0, 200, 0) : QColor(0, 0, 200))
-            << c.Open;
+            << c.Open << c.Blanked;
+        const bool panel = !c.Painted.isEmpty();
+        EXPECT_EQ(shot.pixelColor(100, 36), panel ? QColor(0, 200, 0) : QColor(0, 0, 200))
+            << c.Open << c.Blanked;
+        if (c.Blanked) {
+            rows.dataset.enableControls();
+            EXPECT_EQ(grid.grab().toImage().pixelColor(100, 36), QColor(0, 200, 0));
+        }
     }
 }
 

@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QScreen>
 
 namespace {
 
@@ -46,6 +47,21 @@ TEST_F(ImageViewerTest, MissingOrInvalidFileBeepsAndShowsAMessagePicture) {
         EXPECT_EQ(viewer.Picture().size(), QSize(320, 240));
         EXPECT_EQ(viewer.size(), QSize(320, 240));
     }
+}
+
+TEST_F(ImageViewerTest, APictureLargerThanTheScreenKeepsItsProportionsAndIsDecodedAtThatSize) {
+    PictureRows files({});
+    TImageViewForm viewer;
+    const QSize screen = viewer.screen()->availableGeometry().size();
+    const QSize wide(screen.width() * 3, screen.width()); // 3 : 1, wider than the screen
+    AppContext().LinkedImagePath = files.SavePicture("wide.png", wide, Qt::red);
+    viewer.show();
+    const QSize shown = viewer.size();
+    EXPECT_LE(shown.width(), screen.width());
+    EXPECT_LE(shown.height(), screen.height());
+    EXPECT_NEAR(double(shown.width()) / shown.height(), 3.0, 0.02);
+    EXPECT_EQ(viewer.Picture().size(), shown);
+    EXPECT_TRUE(Prompts().texts().isEmpty());
 }
 
 } // namespace

@@ -93,11 +93,43 @@ TEST_F(LinkedImageTest, MissingFileThenNewPathAsksToRepairTheOthers) {
     EXPECT_EQ(repaired.size(), 1); // only the first setting after a missing file
 }
 
-TEST_F(LinkedImageTest, MissingNameWithoutFolderIsNotRepaired) {
-    PictureRows rows({"a.jpg"});
+TEST_F(LinkedImageTest, AMissingFileIsFlaggedForRepairOnlyWhenItsPathHasAFolder) {
+    const struct {
+        const char* Path;
+        bool Flagged;
+    } cases[] = {
+        {"a.jpg", false},
+        {"/nonexistent-folder/a.jpg", true},
+        {"C:\\Pics\\a.jpg", true}, // from a logbook converted from another system
+    };
+    for (const auto& c : cases) {
+        PictureRows rows({c.Path});
+        TDBLinkedImage shown;
+        shown.resize(160, 100);
+        shown.SetDataField("Picture");
+        shown.SetDataSource(&rows.source);
+        shown.grab();
+        EXPECT_EQ(shown.PathMissing(), c.Flagged) << c.Path;
+    }
+}
+
+TEST_F(LinkedImageTest, ALargePhotoIsDecodedAtTheSizeItIsDrawn) {
+    // 36 megapixels: decoded whole it would pass the reader's allocation limit.
+    PictureRows rows({""});
+    {
+        QImage photo(7200, 5000, QImage::Format_RGB888);
+        photo.fill(QColor(200, 0, 0));
+        ASSERT_TRUE(photo.save(rows.File("photo.jpg"), "jpeg", 50));
+    }
     Bind(rows);
-    Grab();
-    EXPECT_FALSE(image.PathMissing());
+    image.resize(200, 100);
+    image.SetStretch(true);
+    image.SetKeepProportions(true);
+    ASSERT_TRUE(image.SetPicturePath(rows.File("photo.jpg"), true));
+    const QImage shot = Grab();
+    const QColor middle = shot.pixelColor(100, 50);
+    EXPECT_GT(middle.red(), 150);
+    EXPECT_LT(middle.green() + middle.blue(), 60);
 }
 
 TEST_F(LinkedImageTest, RefusedExtensionLeavesTheField) {

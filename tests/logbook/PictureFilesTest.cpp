@@ -92,4 +92,63 @@ TEST(PictureFiles, DecodedAtTheSizeDrawn) {
     EXPECT_EQ(refused.Outcome, PictureOutcome::Unreadable);
 }
 
+TEST(PictureFiles, PathElementsTakeBothSeparators) {
+    struct Case {
+        const char* Path;
+        const char* Name;
+        const char* Folder;
+    };
+    const Case cases[] = {
+        {"/pics/a.jpg", "a.jpg", "/pics/"},
+        {"C:\\Pics\\a.jpg", "a.jpg", "C:\\Pics\\"},
+        {"D:\\x/y\\b.png", "b.png", "D:\\x/y\\"},
+        {"a.jpg", "a.jpg", ""},
+        {"/pics/", "", "/pics/"},
+        {"", "", ""},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(PictureFileName(c.Path), c.Name) << c.Path;
+        EXPECT_EQ(PictureFolder(c.Path), c.Folder) << c.Path;
+        EXPECT_EQ(PicturePathHasFolder(c.Path), *c.Folder != 0) << c.Path;
+    }
+}
+
+TEST(PictureFiles, ADecodeAtTheDrawnSizeAllocatesOnlyThat) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    // 36 megapixels: decoded whole as 32-bit pixels it passes the reader's default allocation
+    // limit; drawn small it must still show.
+    {
+        QImage big(7200, 5000, QImage::Format_RGB888);
+        big.fill(QColor(200, 20, 20));
+        ASSERT_TRUE(big.save(dir.filePath("big.jpg"), "jpeg", 50));
+    }
+    QImage small(40, 20, QImage::Format_RGB32);
+    small.fill(Qt::blue);
+    ASSERT_TRUE(small.save(dir.filePath("small.png")));
+
+    struct Case {
+        const char* Name;
+        QSize Drawn;
+        QSize Stated;
+        QSize Decoded;
+    };
+    const Case cases[] = {
+        {"big.jpg", QSize(200, 139), QSize(7200, 5000), QSize(200, 139)},
+        {"small.png", QSize(80, 40), QSize(40, 20), QSize(40, 20)}, // never enlarged
+        {"small.png", QSize(), QSize(40, 20), QSize(40, 20)},       // no size asked: its own
+    };
+    for (const auto& c : cases) {
+        QSize seen;
+        const PictureRead r = ReadPictureFile(dir.filePath(c.Name), {}, [&](QSize stated) {
+            seen = stated;
+            return c.Drawn;
+        });
+        ASSERT_EQ(r.Outcome, PictureOutcome::Loaded) << c.Name;
+        EXPECT_EQ(seen, c.Stated) << c.Name;
+        EXPECT_EQ(r.Stated, c.Stated) << c.Name;
+        EXPECT_EQ(r.Image.size(), c.Decoded) << c.Name;
+    }
+}
+
 } // namespace

@@ -11,6 +11,7 @@
 #include "core/units/Units.h"
 #include "models/DiveComputerModels.h"
 #include "platform/db/Statement.h"
+#include "platform/picture/PictureFiles.h"
 
 #include <QFileInfo>
 #include <cmath>
@@ -138,16 +139,18 @@ QStringList TLogbookTables::FillListFromTable(const QString& t, const QString& f
     return list;
 }
 
-bool TLogbookTables::RepairPicturePaths(const QString& t, const QString& folder) {
+bool TLogbookTables::RepairPicturePaths(const QString& t, const QString& folder,
+                                        std::int32_t exceptIdx) {
     Statement st(m_db, sql::tables::PicturePaths(m_db.catalogue(), t));
     std::vector<std::pair<qint64, QString>> changes;
     while (st.step()) {
-        const QString path = QString::fromUtf8(st.value(1).toByteArray());
-        if (path.isEmpty() || QFileInfo::exists(path))
+        if (st.integer(0) == exceptIdx)
             continue;
-        const QString candidate = folder + QFileInfo(path).fileName();
-        if (QFileInfo::exists(candidate))
-            changes.emplace_back(st.integer(0), candidate);
+        const QString path = QString::fromUtf8(st.value(1).toByteArray());
+        if (path.isEmpty() || platform::picture::IsRegularFile(path))
+            continue;
+        if (const std::optional<QString> found = platform::picture::MovedPicturePath(path, folder))
+            changes.emplace_back(st.integer(0), *found);
     }
     platform::db::Transaction transaction(m_db);
     for (const auto& [idx, path] : changes) {

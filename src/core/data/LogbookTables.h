@@ -67,7 +67,10 @@ public:
     // Texts of one field of every row in the table's order (by Text for sorted lookup tables).
     QStringList FillListFromTable(const QString& table, const QString& field,
                                   bool reversed = false);
-    bool RepairPicturePaths(const QString& table, const QString& folder);
+    // Each row whose picture is missing takes the file of the same name in `folder`, when there
+    // is one; the row `exceptIdx` is left to its editor. True when any row changed.
+    bool RepairPicturePaths(const QString& table, const QString& folder,
+                            std::int32_t exceptIdx = -1);
     QString GetUserName();
     // DiveNumber of the first dive in DiveNumber order; -1 when 0, empty or unreadable.
     std::int32_t FirstDiveNumber();

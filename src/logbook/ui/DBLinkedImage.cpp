@@ -17,13 +17,6 @@ using platform::db::Field;
 using platform::db::FieldType;
 namespace pic = platform::picture;
 
-namespace {
-
-// A picture file is outside data: its decoder may not take the machine's memory.
-constexpr pic::PictureLimits kPictureLimits{200'000'000, 256};
-
-} // namespace
-
 TDBLinkedImage::TDBLinkedImage(QWidget* parent) : QWidget(parent) {
     setAcceptDrops(m_allowDragDrop);
 }
@@ -69,7 +62,9 @@ Field* TDBLinkedImage::LinkedField() const {
 
 QString TDBLinkedImage::GetFieldText() const {
     const Field* f = LinkedField();
-    if (!f)
+    // A dataset whose controls are disabled keeps what it showed: nothing after a blanking
+    // reopen.
+    if (!f || f->dataset().controlsDisabled())
         return {};
     const int copyRow = TDBViewGrid::CopyRowFor(this);
     const bool blob = f->type() == FieldType::Memo || f->type() == FieldType::Blob;
@@ -118,19 +113,16 @@ void TDBLinkedImage::paintEvent(QPaintEvent*) {
         setToolTip(path);
     const TPictureDrawOptions options{m_stretch, m_keepProportions, CenterImage,
                                       pic::ExtensionOf(path) == QLatin1String("ico")};
-    // Decoded at the size drawn: a photo of many megapixels in a small control costs what the
-    // control shows. Only a stretched picture is drawn smaller than its own size.
-    QRect drawn;
-    const pic::PictureRead read = pic::ReadPictureFile(path, kPictureLimits, [&](QSize stated) {
-        drawn = PictureDrawRect(size(), stated, options);
-        return m_stretch && !options.Icon ? drawn.size() : stated;
-    });
+    // Decoded at the size it is drawn: a large photo in a small control costs only that much.
+    const pic::PictureRead read =
+        pic::ReadPictureFile(path, LinkedPictureLimits(), [&](QSize stated) {
+            return options.Icon ? stated : PictureDrawRect(size(), stated, options).size();
+        });
     if (read.Outcome == pic::PictureOutcome::Loaded) {
-        QRect r = PictureDrawRect(size(), read.Image.size(), options);
-        if (!drawn.isNull() && read.Image.size() == drawn.size())
-            r = drawn; // decoded scaled: keep the place the stated size gave
+        const QSize own = read.Stated.isValid() ? read.Stated : read.Image.size();
+        QRect r = PictureDrawRect(size(), own, options);
         if (options.Icon)
-            r.setSize(read.Image.size()); // an icon is drawn at its own size
+            r.setSize(own); // an icon is drawn at its own size
         painter.drawImage(r, read.Image);
         return;
     }

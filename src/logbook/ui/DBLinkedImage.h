@@ -8,9 +8,17 @@
 // Does not own its data source. UI thread only. Never throws out of painting.
 
 #include "platform/db/DataSource.h"
+#include "platform/picture/PictureFiles.h"
 
 #include <QPointer>
 #include <QWidget>
+
+// The bounds every picture of the logbook is read within (linked pictures, the viewer, the
+// editor's check of a chosen file). Decoding at the drawn size keeps a large photo far below
+// them; a format read whole (a bitmap, a PNG) is held by the allocation limit.
+inline platform::picture::PictureLimits LinkedPictureLimits() {
+    return {200'000'000, 256};
+}
 
 class TDBLinkedImage : public QWidget {
     Q_OBJECT

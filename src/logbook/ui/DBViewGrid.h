@@ -1,7 +1,8 @@
 #pragma once
 // A data-aware panel grid without scroll bar: one panel per record of a data source, the child
 // controls of the one real panel repeated for every visible record. The grid is always exactly
-// its panels in size; records beyond them are reached only by moving the current record.
+// its panels in size; records beyond them are reached only by moving the current record. While
+// its dataset's controls are disabled it shows no panel.
 //
 // Owns its real panel; does not own the data source. UI thread only.
 

@@ -4,6 +4,7 @@
 #include "logbook/ImageViewFit.h"
 #include "logbook/LinkedImageLayout.h"
 #include "logbook/ui/DBImageConst.h"
+#include "logbook/ui/DBLinkedImage.h"
 #include "platform/picture/PictureFiles.h"
 
 #include <QKeyEvent>
@@ -49,10 +50,12 @@ void TImageViewForm::showEvent(QShowEvent* event) {
 void TImageViewForm::FormShow() {
     const QString path = AppContext().LinkedImagePath;
     m_image->setToolTip(path);
-    const pic::PictureRead read = pic::ReadPictureFile(path);
+    // Decoded at the size the window shows it: no larger than the screen allows.
+    const pic::PictureRead read = pic::ReadPictureFile(
+        path, LinkedPictureLimits(), [this](QSize stated) { return FitInput(stated).Client; });
     switch (read.Outcome) {
     case pic::PictureOutcome::Loaded:
-        SetPicture(read.Image);
+        SetPicture(read.Image, read.Stated.isValid() ? read.Stated : read.Image.size());
         FitToPicture();
         break;
     case pic::PictureOutcome::Missing:
@@ -64,19 +67,24 @@ void TImageViewForm::FormShow() {
     }
 }
 
-void TImageViewForm::SetPicture(const QImage& picture) {
+void TImageViewForm::SetPicture(const QImage& picture, QSize own) {
     m_picture = picture;
+    m_pictureSize = own;
     m_image->Image = picture;
     m_image->update();
 }
 
-void TImageViewForm::FitToPicture() {
+TFitResult TImageViewForm::FitInput(QSize picture) const {
     const QSize frame = FrameSize();
     const QScreen* s = screen();
     const QRect screenArea = s ? s->availableGeometry() : QRect(0, 0, 640, 480);
     const QSize fullClient = screenArea.size() - frame;
-    const TFitInput in{m_picture.size(), pos(), frame, fullClient, 0, screenArea.topLeft()};
-    const TFitResult fit = ::FitToPicture(in);
+    return ::FitToPicture({picture, pos(), frame, fullClient, 0, screenArea.topLeft()});
+}
+
+void TImageViewForm::FitToPicture() {
+    const QSize frame = FrameSize();
+    const TFitResult fit = FitInput(m_pictureSize);
     m_adjusting = true;
     resize(fit.Client);
     move(fit.WindowPos);
@@ -100,7 +108,7 @@ void TImageViewForm::ShowPictureMessage(const QString& text) {
         centred(text, lines.MessageY);
         centred(FileNameOf(AppContext().LinkedImagePath), lines.NameY);
     }
-    SetPicture(message);
+    SetPicture(message, message.size());
     FitToPicture();
 }
 
@@ -109,7 +117,7 @@ void TImageViewForm::resizeEvent(QResizeEvent* event) {
     if (m_adjusting)
         return;
     const QSize frame = FrameSize();
-    const auto kept = AspectResize(m_picture.size(), frame, m_lastAccepted, size() + frame);
+    const auto kept = AspectResize(m_pictureSize, frame, m_lastAccepted, size() + frame);
     if (!kept)
         return;
     m_lastAccepted = *kept;

@@ -6,6 +6,8 @@
 // Created once at start; callers hide and show it again so each showing reads the current path.
 // UI thread only.
 
+#include "logbook/ImageViewFit.h"
+
 #include <QImage>
 #include <QWidget>
 
@@ -25,11 +27,13 @@ protected:
 
 private:
     void FormShow();
-    void SetPicture(const QImage& picture);
+    void SetPicture(const QImage& picture, QSize own);
     QSize FrameSize() const;
+    TFitResult FitInput(QSize picture) const;
 
     class TImageView* m_image;
-    QImage m_picture;
+    QImage m_picture;    // as decoded: at most the size shown
+    QSize m_pictureSize; // the picture's own size, whose proportions the window keeps
     QSize m_lastAccepted;
     bool m_adjusting = false;
 };

@@ -9,9 +9,8 @@ namespace platform::picture {
 
 namespace {
 
-bool IsRegularFile(const QString& path) {
-    std::error_code ec;
-    return !path.isEmpty() && std::filesystem::is_regular_file(path.toStdString(), ec);
+int LastSeparator(const QString& path) {
+    return std::max(path.lastIndexOf(QLatin1Char('/')), path.lastIndexOf(QLatin1Char('\\')));
 }
 
 } // namespace
@@ -44,12 +43,37 @@ bool IsJpegExtension(const QString& extension) {
     return jpeg.contains(extension.toLower());
 }
 
-PictureRead ReadPictureFile(const QString& path, const PictureLimits& limits) {
-    return ReadPictureFile(path, limits, {});
+bool IsRegularFile(const QString& path) {
+    std::error_code ec;
+    return !path.isEmpty() && std::filesystem::is_regular_file(path.toStdString(), ec);
+}
+
+std::optional<QString> MovedPicturePath(const QString& stored, const QString& folder) {
+    const QString name = PictureFileName(stored);
+    if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String("..") ||
+        folder.isEmpty())
+        return std::nullopt;
+    const QString candidate =
+        (folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/')) + name;
+    if (!IsRegularFile(candidate))
+        return std::nullopt;
+    return candidate;
+}
+
+QString PictureFileName(const QString& path) {
+    return path.mid(LastSeparator(path) + 1);
+}
+
+QString PictureFolder(const QString& path) {
+    return path.left(LastSeparator(path) + 1);
+}
+
+bool PicturePathHasFolder(const QString& path) {
+    return LastSeparator(path) >= 0;
 }
 
 PictureRead ReadPictureFile(const QString& path, const PictureLimits& limits,
-                            const std::function<QSize(QSize stated)>& drawnSize) {
+                            const DrawSize& drawSize) {
     PictureRead result;
     if (!IsRegularFile(path))
         return result;
@@ -66,23 +90,26 @@ PictureRead ReadPictureFile(const QString& path, const PictureLimits& limits,
     reader.setDecideFormatFromContent(false);
     if (limits.AllocationMb > 0)
         reader.setAllocationLimit(limits.AllocationMb);
-    // The stated size comes from the file's header: refuse before anything is allocated.
-    // A reader that cannot state it is held by the allocation limit and the check below.
-    const QSize stated = limits.MaxPixels > 0 || drawnSize ? reader.size() : QSize();
+    // The stated size comes from the file's header: refuse before anything is allocated. A
+    // reader that cannot state it is held by the allocation limit and the check below.
+    const QSize stated = reader.size();
+    result.Stated = stated;
     if (limits.MaxPixels > 0 && stated.isValid() &&
         qint64(stated.width()) * stated.height() > limits.MaxPixels)
         return result;
-    if (drawnSize && stated.isValid()) {
-        const QSize wanted = drawnSize(stated);
-        if (wanted.isValid() && !wanted.isEmpty() && wanted.width() <= stated.width() &&
-            wanted.height() <= stated.height() && wanted != stated)
-            reader.setScaledSize(wanted);
+    if (drawSize && stated.isValid()) {
+        const QSize drawn = drawSize(stated);
+        if (drawn.isValid() && !drawn.isEmpty() && drawn.width() <= stated.width() &&
+            drawn.height() <= stated.height() && drawn != stated)
+            reader.setScaledSize(drawn);
     }
     QImage image;
     if (!reader.read(&image) || image.isNull())
         return result;
     if (limits.MaxPixels > 0 && qint64(image.width()) * image.height() > limits.MaxPixels)
         return result;
+    if (!result.Stated.isValid())
+        result.Stated = image.size();
     result.Outcome = PictureOutcome::Loaded;
     result.Image = std::move(image);
     return result;

@@ -9,6 +9,7 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <optional>
 
 namespace platform::picture {
 
@@ -22,11 +23,26 @@ bool IsReadableExtension(const QString& extension);
 // "jfif", "jpg", "jpe", "jpeg": the JPEG reader decodes these whatever the file's content says.
 bool IsJpegExtension(const QString& extension);
 
+// Stored paths are written with "/", but a logbook converted from another system holds paths
+// written with a backslash: both separate folders here.
+// The last element of the path (empty when it ends in a separator).
+QString PictureFileName(const QString& path);
+// The path up to and including its last separator; empty when it has none.
+QString PictureFolder(const QString& path);
+bool PicturePathHasFolder(const QString& path);
+// A regular file (not a folder, pipe or device) is at the path.
+bool IsRegularFile(const QString& path);
+// Where a picture stored as `stored` is after it was moved into `folder` (with or without its
+// trailing "/"): the folder's regular file of the stored path's last element. Nothing when there
+// is none, or the element is empty, "." or "..": the result never leaves the folder.
+std::optional<QString> MovedPicturePath(const QString& stored, const QString& folder);
+
 enum class PictureOutcome { Loaded, Missing, Unreadable };
 
 struct PictureRead {
     PictureOutcome Outcome = PictureOutcome::Missing;
     QImage Image; // set when Loaded
+    QSize Stated; // the picture's own size, when the reader could tell it
 };
 
 // Bounds for a decoder reading outside data: a picture whose stated size passes `MaxPixels` is
@@ -37,16 +53,14 @@ struct PictureLimits {
     int AllocationMb = 0;
 };
 
+// The size a picture of the stated size is drawn at; an empty size: its own.
+using DrawSize = std::function<QSize(QSize stated)>;
+
 // Reads the file afresh. Anything that is not a regular file (absent, a folder, a pipe, a
 // device) is missing, so a read never blocks; an extension no reader knows, a picture past the
-// limits, or a decoding failure, is unreadable.
-PictureRead ReadPictureFile(const QString& path, const PictureLimits& limits = {});
-
-// As ReadPictureFile, decoding at the size the picture is drawn: `drawnSize` gets the size the
-// file states and answers the size wanted. A smaller size is decoded scaled (a large photo in a
-// small control never costs its full size where the reader can scale); an invalid one, or a
-// reader that states no size, gives the picture's own size.
-PictureRead ReadPictureFile(const QString& path, const PictureLimits& limits,
-                            const std::function<QSize(QSize stated)>& drawnSize);
+// limits, or a decoding failure, is unreadable. With `drawSize`, a picture drawn smaller than
+// its own size is decoded at the drawn size (never larger), so only that much is allocated.
+PictureRead ReadPictureFile(const QString& path, const PictureLimits& limits = {},
+                            const DrawSize& drawSize = {});
 
 } // namespace platform::picture

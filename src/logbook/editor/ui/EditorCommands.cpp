@@ -7,6 +7,7 @@
 #include "logbook/editor/ui/EditDan.h"
 #include "logbook/editor/ui/EditForm.h"
 #include "logbook/editor/ui/EditLookups.h"
+#include "logbook/editor/ui/EditPictures.h"
 #include "logbook/editor/ui/EditRelations.h"
 #include "logbook/ui/DiveTable.h"
 #include "platform/settings/FormStorage.h"
@@ -21,6 +22,7 @@ TEditForm* CreateEditForm(TAppContext& context, QWidget* mainWindow, TDiveData& 
     InstallEditLookups(*form, data);
     InstallEditRelations(*form, data);
     InstallEditDan(*form, data);
+    InstallEditPictures(*form, data);
     return form;
 }
 

@@ -13,10 +13,12 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTemporaryDir>
+#include <cmath>
 #include <gtest/gtest.h>
 
 namespace {
@@ -31,7 +33,8 @@ protected:
 
     QTemporaryDir folder;
     platform::ScriptedPrompts prompts;
-    TAppContext context{prompts};
+    platform::ScriptedFileDialogs files;
+    TAppContext context{prompts, files};
     QWidget parent;
     TPrintForm form{&parent};
     TPrintDialog dialog{form, Storage(), &parent};
@@ -100,7 +103,8 @@ TEST_F(PrintDialogTest, ReportNotBuiltIsNamed) {
 TEST_F(PrintDialogTest, BuiltReportIsPreviewedOnThePrintersPage) {
     int builds = 0;
     print::ReportPage given;
-    form.SetBuilder(1, [&](const print::ReportPage& page, const print::PrintChoices& choices) {
+    form.SetBuilder(1, [&](const print::ReportPage& page, const print::PrintChoices& choices,
+                           print::ReportOutput) {
         ++builds;
         given = page;
         EXPECT_EQ(choices.fontSize, 10);
@@ -129,10 +133,35 @@ TEST_F(PrintDialogTest, BuiltReportIsPreviewedOnThePrintersPage) {
     }
 }
 
-TEST_F(PrintDialogTest, PreviewFromTheModalDialogBelongsToIt) {
-    form.SetBuilder(0, [](const print::ReportPage&, const print::PrintChoices&) {
-        return print::BuiltReport{};
+TEST_F(PrintDialogTest, PreviewGetsTheReportForTheScreenItsPdfTheOneForPrinting) {
+    std::vector<print::ReportOutput> outputs;
+    std::vector<double> dots;
+    form.SetBuilder(0, [&](const print::ReportPage& page, const print::PrintChoices&,
+                           print::ReportOutput output) {
+        outputs.push_back(output);
+        dots.push_back(page.dotSize);
+        print::BuiltReport built;
+        platform::report::Band detail;
+        detail.height = 100;
+        built.definition.bands.push_back(detail);
+        built.rows.rows = {{"1"}};
+        return built;
     });
+    form.PreviewReport(0, dialog.Choices());
+    ASSERT_EQ(Previews().size(), 1);
+    const QString pdf = folder.filePath("profile.pdf");
+    files.queuePath(pdf);
+    Previews()[0]->ToolButton("ToolButtonSaveAsPdf")->trigger();
+    using print::ReportOutput;
+    EXPECT_EQ(outputs, (std::vector{ReportOutput::Preview, ReportOutput::Printer}));
+    ASSERT_EQ(dots.size(), 2u);
+    EXPECT_NEAR(dots[1], 25.4 / std::hypot(600, 600), 1e-4) << "the dot of the PDF written";
+    EXPECT_GT(QFileInfo(pdf).size(), 0);
+}
+
+TEST_F(PrintDialogTest, PreviewFromTheModalDialogBelongsToIt) {
+    form.SetBuilder(0, [](const print::ReportPage&, const print::PrintChoices&,
+                          print::ReportOutput) { return print::BuiltReport{}; });
     dialog.setWindowModality(Qt::ApplicationModal);
     dialog.show();
     form.PreviewReport(0, dialog.Choices());

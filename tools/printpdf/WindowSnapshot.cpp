@@ -1,11 +1,14 @@
 #include "WindowSnapshot.h"
 
 #include "DiveSnapshot.h"
+#include "core/base/AppContext.h"
 #include "core/data/DataModul.h"
 #include "diveview/form/DiveRecord.h"
 #include "diveview/form/TopTexts.h"
 #include "diveview/ui/DiveForm.h"
 #include "diveview/ui/DiveSnapshot.h"
+#include "diveview/ui/MarkerForm.h"
+#include "platform/db/Field.h"
 
 #include <QCoreApplication>
 #include <stdexcept>
@@ -25,5 +28,10 @@ print::DiveWindowSnapshot SnapshotOfShownDive(TDiveData& data) {
     form.ResetZoom();
     form.RefreshDive();
     QCoreApplication::sendPostedEvents();
+    // The dive's markers, as the program loads them once the window shows the dive.
+    TMarkerForm markers(form, [&data] { return &data.Connection; });
+    const platform::db::Field* idx = data.tblDive.findField(QStringLiteral("Idx"));
+    markers.LoadMarkers(idx && !idx->isNull() ? int(idx->asInteger()) : -1,
+                        form.View().Units.LengthUnit, AppContext().Options.CheckBoxShow);
     return SnapshotOfDiveWindow(form, data);
 }

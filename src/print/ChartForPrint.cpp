@@ -114,13 +114,12 @@ std::shared_ptr<TQRMultGraph> LogPageChart(const TQRMultGraph& dive) {
 }
 
 std::shared_ptr<const platform::report::CustomPaint>
-ChartPrintable(std::shared_ptr<TQRMultGraph> chart, double widthMm) {
+ChartPrintable(std::shared_ptr<TQRMultGraph> chart) {
     if (!chart)
         return nullptr;
-    const double screenWidth = widthMm / kMmPerScreenPixel;
     return std::make_shared<const platform::report::CustomPaint>(
-        [chart, screenWidth](platform::draw::Canvas& canvas, const QRect& device) {
-            chart->Print(canvas, device, screenWidth > 0 ? device.width() / screenWidth : 1);
+        [chart](platform::draw::Canvas& canvas, const QRect& device, double dotsPerInch) {
+            chart->Print(canvas, device, dotsPerInch / kScreenDotsPerInch);
         });
 }
 

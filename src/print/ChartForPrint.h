@@ -51,8 +51,8 @@ std::shared_ptr<TQRMultGraph> LogPageChart(const TQRMultGraph& dive);
 int FontPoints(int pixelHeight);
 int FontPixels(int points);
 
-// The chart drawn into a printable `widthMm` wide, its fonts in points on any device.
+// The chart drawn into its printable, its fonts in points on any device.
 std::shared_ptr<const platform::report::CustomPaint>
-ChartPrintable(std::shared_ptr<TQRMultGraph> chart, double widthMm);
+ChartPrintable(std::shared_ptr<TQRMultGraph> chart);
 
 } // namespace print

@@ -225,7 +225,7 @@ private:
         Printable& chart = Add(main_, QStringLiteral("QRMultGraph4"), ItemKind::Custom,
                                Rect(0.5, 40, kLogPageWidth - 1, 66));
         if (w_.chart)
-            chart.custom = ChartPrintable(LogPageChart(*w_.chart), kLogPageWidth - 1);
+            chart.custom = ChartPrintable(LogPageChart(*w_.chart));
         chart.enabled = w_.chart != nullptr;
         Line(main_, QStringLiteral("QRShapeRemarks"), ShapeKind::Rectangle,
              Rect(0, 107, kLogPageWidth, 19));

@@ -319,12 +319,11 @@ private:
         Frame(QStringLiteral("ProfileRect"), ShapeKind::Rectangle,
               Rect(0, c, profileWidth_, profileHeight));
         const double info = fy * R("ProfileInfoPanel").height();
-        const double chartWidth = fx * (R("FMGraph").width() - 2);
         Custom(QStringLiteral("QRMultGraph"),
-               Rect(fx * (R("FMGraph").left() + 1), c + info, chartWidth, profileHeight - info),
+               Rect(fx * (R("FMGraph").left() + 1), c + info, fx * (R("FMGraph").width() - 2),
+                    profileHeight - info),
                w_.chart ? ChartPrintable(
-                              ProfileChart(*w_.chart, {in_.output, k, in_.dotSize, in_.greyScale}),
-                              chartWidth)
+                              ProfileChart(*w_.chart, {in_.output, k, in_.dotSize, in_.greyScale}))
                         : nullptr);
         // The dive's data row prints only where the window shows it: without its controls every
         // value would land on the chart's corner.

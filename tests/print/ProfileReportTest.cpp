@@ -61,7 +61,7 @@ print::DiveWindowSnapshot Window(int width, int height) {
         {"DBRichEdit1", Ctl(0, 0, 0, 0, 12)},
     };
     const auto paint =
-        std::make_shared<const CustomPaint>([](platform::draw::Canvas&, const QRect&) {});
+        std::make_shared<const CustomPaint>([](platform::draw::Canvas&, const QRect&, double) {});
     w.display = w.tissue = w.physiology = paint;
     w.chart = std::make_shared<const TQRMultGraph>();
     w.fields = {{"DiveNumber", "12"}, {"Date", "4 Jul 2025"}, {"Remarks", "Calm water."}};

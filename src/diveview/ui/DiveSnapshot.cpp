@@ -32,10 +32,18 @@ print::SnapshotControl Control(const QWidget& w, const QWidget& form) {
     return {w.geometry(), w.font().pointSize(), ControlText(w), w.isVisibleTo(&form)};
 }
 
-template <typename Printable>
-std::shared_ptr<const CustomPaint> Paint(std::shared_ptr<Printable> p) {
+std::shared_ptr<const CustomPaint> Paint(std::shared_ptr<TQRDisplay> p) {
+    return std::make_shared<const CustomPaint>([p](platform::draw::Canvas& canvas,
+                                                   const QRect& device,
+                                                   double) { p->Print(canvas, device); });
+}
+
+// The panels' fonts keep their points on the device.
+template <typename Panel> std::shared_ptr<const CustomPaint> Paint(std::shared_ptr<Panel> p) {
     return std::make_shared<const CustomPaint>(
-        [p](platform::draw::Canvas& canvas, const QRect& device) { p->Print(canvas, device); });
+        [p](platform::draw::Canvas& canvas, const QRect& device, double dotsPerInch) {
+            p->Print(canvas, device, dotsPerInch / 96);
+        });
 }
 
 void FillFromLogbook(print::DiveWindowSnapshot& w, TDiveData& data) {

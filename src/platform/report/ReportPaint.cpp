@@ -97,7 +97,7 @@ void PaintPage(const DisplayList& list, int page, QPainter& painter, double dots
         case ItemKind::Custom:
             if (item.custom && *item.custom) {
                 platform::draw::PainterCanvas canvas(painter);
-                (*item.custom)(canvas, DeviceRect(item.rect, dotsPerInch));
+                (*item.custom)(canvas, DeviceRect(item.rect, dotsPerInch), dotsPerInch);
             }
             break;
         }

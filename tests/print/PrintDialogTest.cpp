@@ -5,6 +5,9 @@
 #include "print/ui/PrintDialog.h"
 #include "core/base/AppContext.h"
 #include "platform/dialogs/Prompts.h"
+#include "platform/draw/RecordingCanvas.h"
+#include "print/PrintOptions.h"
+#include "print/ui/DiveReports.h"
 #include "print/ui/PrintPreview.h"
 #include "print/ui/PrinterDescription.h"
 #include "print/ui/ReportForm.h"
@@ -157,6 +160,48 @@ TEST_F(PrintDialogTest, PreviewGetsTheReportForTheScreenItsPdfTheOneForPrinting)
     ASSERT_EQ(dots.size(), 2u);
     EXPECT_NEAR(dots[1], 25.4 / std::hypot(600, 600), 1e-4) << "the dot of the PDF written";
     EXPECT_GT(QFileInfo(pdf).size(), 0);
+}
+
+// The dive window's chart as the profile report draws it: grey in both (the dialog's grey scale
+// is ticked), its pens as on screen in the preview and widened to the page for the printer.
+TEST_F(PrintDialogTest, DiveProfileChartIsScaledForThePrinterOnly) {
+    RegisterDiveReports(form, [] {
+        print::DiveWindowSnapshot w;
+        w.client = QSize(1000, 700);
+        w.controls["TopPanel"] = {QRect(0, 0, 1000, 100), 8, {}, true};
+        w.controls["ProfilPanel"] = {QRect(0, 100, 1000, 400), 8, {}, true};
+        w.controls["FMGraph"] = {QRect(0, 0, 1000, 400), 8, {}, true};
+        auto chart = std::make_shared<TQRMultGraph>();
+        chart->MultGraph.Trace(0)->SetTraceStyle({Qt::blue, 2});
+        w.chart = chart;
+        return w;
+    });
+    print::PrintChoices choices = dialog.Choices();
+    choices.greyScale = true;
+    std::vector<int> widths;
+    for (const print::ReportOutput output :
+         {print::ReportOutput::Preview, print::ReportOutput::Printer}) {
+        const std::optional<platform::report::DisplayList> list =
+            form.Build(print::kDiveProfile, choices, output);
+        ASSERT_TRUE(list);
+        const platform::report::PlacedItem* chart = nullptr;
+        for (const platform::report::PlacedItem& item : list->items)
+            if (item.item == QLatin1String("QRMultGraph"))
+                chart = &item;
+        ASSERT_TRUE(chart && chart->custom);
+        platform::draw::RecordingCanvas canvas;
+        (*chart->custom)(canvas, QRect(0, 0, 4000, 2000), 600);
+        int widest = 0;
+        for (const platform::draw::DrawOp& op : canvas.ops) {
+            if (op.kind != platform::draw::DrawOp::Line)
+                continue;
+            EXPECT_NE(op.pen.color, QColor(Qt::blue)) << "the depth trace is black";
+            widest = std::max(widest, op.pen.width);
+        }
+        widths.push_back(widest);
+    }
+    EXPECT_EQ(widths[0], 2);
+    EXPECT_GT(widths[1], 2);
 }
 
 TEST_F(PrintDialogTest, PreviewFromTheModalDialogBelongsToIt) {

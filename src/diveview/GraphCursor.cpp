@@ -103,5 +103,6 @@ QRect TGraphCursor::Extent() const {
     case VerticalLine:
         break;
     }
-    return QRect(PixelX - w, p.top(), 2 * w + 1, p.height() + 1);
+    // A wide pen's round ends reach past the plot's top and bottom.
+    return QRect(PixelX - w, p.top() - w, 2 * w + 1, p.height() + 2 * w + 1);
 }

@@ -19,14 +19,22 @@ public:
 
     // Preview: the chart in (1, 1, Width - 2, Height - 2) of the printable's own canvas.
     void Paint(platform::draw::Canvas& canvas);
-    // Printer: target is the printable's rectangle in printer pixels.
-    void Print(platform::draw::Canvas& canvas, const QRect& target);
+    // Printer: target is the printable's rectangle in printer pixels. The chart's fonts are
+    // screen pixels (96 per inch); fontScale is the device's pixels per screen pixel, so that
+    // they keep their size in points on any device. Pens are the device's as set.
+    void Print(platform::draw::Canvas& canvas, const QRect& target, double fontScale = 1);
 
 signals:
     void invalidated();
 
 private:
     void drawChart(platform::draw::Canvas& canvas, const QRect& area);
+    void scaleFonts(double scale);
     bool FVisible = true;
     bool FQRCursorEnabled = false;
 };
+
+// Copies the dive chart into a report chart: axis and grids, traces (at least five), markers,
+// alarm rows with their pens, and the cursor's sample, pen and form.
+void CopyDiveChart(const TMultGraph& dive, const TGraphCursor& diveCursor, TMultGraph& report,
+                   TGraphCursor& reportCursor);

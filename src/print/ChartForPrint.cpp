@@ -1,5 +1,8 @@
 #include "print/ChartForPrint.h"
 
+#include "print/ReportPens.h"
+
+#include <algorithm>
 #include <cmath>
 
 namespace print {
@@ -8,6 +11,13 @@ namespace {
 
 int RoundEven(double value) {
     return int(std::nearbyint(value)); // the default rounding mode: halves to even
+}
+
+void SetMarkerFonts(TMultGraph& chart, const std::function<int(int points)>& size) {
+    for (auto& marker : chart.Markers) {
+        marker->InfoFont.face = QStringLiteral("Arial");
+        marker->InfoFont.height = FontPixels(size(FontPoints(marker->InfoFont.height)));
+    }
 }
 
 void SetPen(TTrace& trace, QColor colour) {
@@ -62,6 +72,55 @@ void ScalePenWidths(TMultGraph& chart, TGraphCursor& cursor, const TMultGraph& d
         cursorPen.width = RoundEven(x * scale.diveCursorWidth / 2);
     }
     cursor.SetCursorStyle(cursorPen);
+}
+
+int FontPoints(int pixelHeight) {
+    return RoundEven(pixelHeight * 72 / 96.0);
+}
+
+int FontPixels(int points) {
+    return std::max(1, RoundEven(points * 96 / 72.0));
+}
+
+namespace {
+
+std::shared_ptr<TQRMultGraph> CopyOf(const TQRMultGraph& dive) {
+    auto chart = std::make_shared<TQRMultGraph>();
+    chart->SetQRCursorEnabled(false);
+    CopyDiveChart(dive.MultGraph, dive.GraphCursor, chart->MultGraph, chart->GraphCursor);
+    return chart;
+}
+
+} // namespace
+
+std::shared_ptr<TQRMultGraph> ProfileChart(const TQRMultGraph& dive,
+                                           const ProfileChartStyle& style) {
+    std::shared_ptr<TQRMultGraph> chart = CopyOf(dive);
+    const double k = style.unit;
+    SetMarkerFonts(chart->MultGraph, [k](int points) { return int(std::floor((points - 1) * k)); });
+    if (style.output == ReportOutput::Printer)
+        ScalePenWidths(
+            chart->MultGraph, chart->GraphCursor, dive.MultGraph,
+            {style.unit, style.dotSize, style.greyScale, dive.GraphCursor.CursorStyle().width});
+    else if (style.greyScale)
+        ApplyGreyScale(chart->MultGraph, chart->GraphCursor);
+    return chart;
+}
+
+std::shared_ptr<TQRMultGraph> LogPageChart(const TQRMultGraph& dive) {
+    std::shared_ptr<TQRMultGraph> chart = CopyOf(dive);
+    SetMarkerFonts(chart->MultGraph, [](int) { return 5; });
+    return chart;
+}
+
+std::shared_ptr<const platform::report::CustomPaint>
+ChartPrintable(std::shared_ptr<TQRMultGraph> chart) {
+    if (!chart)
+        return nullptr;
+    return std::make_shared<const platform::report::CustomPaint>(
+        [chart](platform::draw::Canvas& canvas, const QRect& device, double dotsPerInch) {
+            chart->Print(canvas, device, dotsPerInch / kScreenDotsPerInch);
+        });
 }
 
 } // namespace print

@@ -3,7 +3,12 @@
 // printer, and pens as thick on paper as on screen, from the dive chart's own pens. The report
 // chart is a copy of the dive chart with at least as many traces and markers.
 
-#include "diveview/GraphCursor.h"
+#include "diveview/QRMultGraph.h"
+#include "platform/report/ReportDefinition.h"
+#include "print/ReportOutput.h"
+
+#include <functional>
+#include <memory>
 
 namespace print {
 
@@ -23,5 +28,31 @@ struct PenScale {
 // traces' pens doubled and ApplyGreyScale.
 void ScalePenWidths(TMultGraph& chart, TGraphCursor& cursor, const TMultGraph& dive,
                     const PenScale& scale);
+
+struct ProfileChartStyle {
+    ReportOutput output = ReportOutput::Preview;
+    double unit = 1;        // k
+    double dotSize = 0.06;  // the printer dot, mm
+    bool greyScale = false; // the print dialog's "Grey scale traces"
+};
+
+// The dive chart as the profile report prints it: a copy (CopyDiveChart) whose every marker's
+// info font is Arial of Floor((points - 1) k) points; for the preview grey when chosen, for the
+// printer every pen scaled from the dive chart's (ScalePenWidths, which greys when chosen).
+std::shared_ptr<TQRMultGraph> ProfileChart(const TQRMultGraph& dive,
+                                           const ProfileChartStyle& style);
+
+// The dive log page's chart: a copy whose every marker's info font is Arial 5 points; pens
+// and colours as on screen.
+std::shared_ptr<TQRMultGraph> LogPageChart(const TQRMultGraph& dive);
+
+// A marker font's size in points from its height in screen pixels (96 per inch), rounded as a
+// font dialog shows it, and back.
+int FontPoints(int pixelHeight);
+int FontPixels(int points);
+
+// The chart drawn into its printable, its fonts in points on any device.
+std::shared_ptr<const platform::report::CustomPaint>
+ChartPrintable(std::shared_ptr<TQRMultGraph> chart);
 
 } // namespace print

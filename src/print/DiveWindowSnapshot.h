@@ -2,9 +2,11 @@
 // The dive window as it stands, taken as plain values for the reports that copy it: its client
 // size and caption, its controls by name (position in the parent as the window keeps it, size,
 // font size, text, shown), the dive's displayed fields, the lists beside the icons, the pictures
-// from the one in the strip's first panel on, the remarks, and the chart, display and panels as
-// shared printables. Taking it from the window is the window's business; the reports only read.
+// from the one in the strip's first panel on, the remarks, a copy of the chart, and the display
+// and panels as shared printables. Taking it from the window is the window's business; the
+// reports read it and style their chart's copy for the page.
 
+#include "diveview/QRMultGraph.h"
 #include "platform/report/ReportDefinition.h"
 
 #include <QRect>
@@ -38,8 +40,10 @@ struct DiveWindowSnapshot {
     QString altitudeText;              // the altitude class's text for the dive
     std::vector<SnapshotPicture> pictures; // from the record in the strip's first panel on
     int pictureSlots = 6;
-    std::map<QString, QImage> icons; // the pictures of the window's icons by printable name
-    std::shared_ptr<const platform::report::CustomPaint> chart, display, tissue, physiology;
+    // A copy of the dive chart with its pens and cursor as on screen; the report that prints it
+    // styles it for its page.
+    std::shared_ptr<const TQRMultGraph> chart;
+    std::shared_ptr<const platform::report::CustomPaint> display, tissue, physiology;
     QString fileLabel; // the logbook's file name without folder, then the user's name
 
     // A control by name; a control not taken is empty and hidden.

@@ -1,7 +1,9 @@
 #include "print/LogPageReport.h"
 
 #include "platform/report/TextMeasure.h"
+#include "print/ChartForPrint.h"
 #include "print/ProfileReport.h"
+#include "print/ReportIcons.h"
 #include "print/ReportPens.h"
 
 namespace print {
@@ -100,9 +102,7 @@ private:
     }
     Printable& Icon(const QString& name, const RectMm& bounds) {
         Printable& p = Add(main_, name, ItemKind::Picture, bounds);
-        const auto icon = w_.icons.find(name);
-        if (icon != w_.icons.end())
-            p.picture = icon->second;
+        p.picture = ReportIcon(name);
         return p;
     }
     static void MoveTo(Printable& p, double left) {
@@ -224,7 +224,8 @@ private:
         Corner();
         Printable& chart = Add(main_, QStringLiteral("QRMultGraph4"), ItemKind::Custom,
                                Rect(0.5, 40, kLogPageWidth - 1, 66));
-        chart.custom = w_.chart;
+        if (w_.chart)
+            chart.custom = ChartPrintable(LogPageChart(*w_.chart));
         chart.enabled = w_.chart != nullptr;
         Line(main_, QStringLiteral("QRShapeRemarks"), ShapeKind::Rectangle,
              Rect(0, 107, kLogPageWidth, 19));

@@ -1,6 +1,7 @@
 #include "print/ProfileReport.h"
 
 #include "platform/report/TextMeasure.h"
+#include "print/ReportIcons.h"
 
 #include <QFileInfo>
 #include <QImageReader>
@@ -174,9 +175,7 @@ private:
 
     Printable& Picture(const QString& name, const RectMm& bounds) {
         Printable& p = Add(detail_, name, ItemKind::Picture, bounds);
-        const auto icon = w_.icons.find(name);
-        if (icon != w_.icons.end())
-            p.picture = icon->second;
+        p.picture = ReportIcon(name);
         return p;
     }
 
@@ -323,7 +322,9 @@ private:
         Custom(QStringLiteral("QRMultGraph"),
                Rect(fx * (R("FMGraph").left() + 1), c + info, fx * (R("FMGraph").width() - 2),
                     profileHeight - info),
-               w_.chart);
+               w_.chart ? ChartPrintable(
+                              ProfileChart(*w_.chart, {in_.output, k, in_.dotSize, in_.greyScale}))
+                        : nullptr);
         // The dive's data row prints only where the window shows it: without its controls every
         // value would land on the chart's corner.
         if (!w_.Control("ProfileInfoPanel").visible)

@@ -5,6 +5,7 @@
 // (fonts, pictures).
 
 #include "platform/report/ReportDefinition.h"
+#include "print/ChartForPrint.h"
 #include "print/DiveWindowSnapshot.h"
 
 #include <QColor>
@@ -29,6 +30,9 @@ struct ProfileReportInput {
     double pageLength = 0;
     double profileScale = 1;
     QColor colour = Qt::black; // the title's
+    ReportOutput output = ReportOutput::Preview;
+    double dotSize = 0.06;  // the printer's dot, mm
+    bool greyScale = false; // "Grey scale traces"
 };
 
 // "Dive Computer: " + the model of the caption + " ", or "Dive Computer: --- " without one.

@@ -4,7 +4,8 @@
 
 namespace print {
 
-inline constexpr double kMmPerScreenPixel = 25.4 / 96;
+inline constexpr double kScreenDotsPerInch = 96;
+inline constexpr double kMmPerScreenPixel = 25.4 / kScreenDotsPerInch;
 
 inline constexpr double PenMm(int pixels) {
     return pixels * kMmPerScreenPixel;

@@ -494,3 +494,38 @@ TEST(ChartHosts, ReportDrawsTheSameChartIntoItsRectangle) {
     report.Print(canvas, QRect(100, 200, 700, 440));
     EXPECT_TRUE(canvas.ops.empty());
 }
+
+TEST(ChartHosts, ReportKeepsItsFontsInPointsOnAFinerDevice) {
+    TQRMultGraph report;
+    TMarker* marker = report.MultGraph.AddMarker(3, Qt::red, report.MultGraph.Trace(0));
+    marker->ShowLabel = 1;
+    marker->InfoStr = QStringLiteral("M1");
+    marker->InfoFont.height = 9;
+    marker->xPosition = marker->xConnect = 5;
+    const int numbers = report.MultGraph.NumberFont.height;
+    // The texts drawn, in order, with their heights.
+    const auto texts = [&report](double scale) {
+        RecordingCanvas canvas;
+        report.Print(canvas, QRect(0, 0, int(700 * scale), int(440 * scale)), scale);
+        std::vector<std::pair<QString, int>> heights;
+        for (const DrawOp& op : canvas.ops)
+            if (op.kind == DrawOp::Text || op.kind == DrawOp::VerticalText)
+                heights.emplace_back(op.text, op.font.height);
+        return heights;
+    };
+    const double scale = 600 / 96.0;
+    const auto screen = texts(1);
+    const auto printer = texts(scale);
+    ASSERT_EQ(screen.size(), printer.size());
+    bool markerDrawn = false;
+    for (size_t i = 0; i < screen.size(); ++i) {
+        SCOPED_TRACE(screen[i].first.toStdString());
+        EXPECT_EQ(printer[i].first, screen[i].first);
+        EXPECT_NEAR(printer[i].second, screen[i].second * scale, scale);
+        markerDrawn |= screen[i].first == QLatin1String("M1");
+    }
+    EXPECT_TRUE(markerDrawn);
+    // The chart keeps its fonts for the next device.
+    EXPECT_EQ(report.MultGraph.NumberFont.height, numbers);
+    EXPECT_EQ(marker->InfoFont.height, 9);
+}

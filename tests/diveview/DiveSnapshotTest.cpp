@@ -3,6 +3,7 @@
 
 #include "diveview/ui/DiveSnapshot.h"
 #include "demodives/SyntheticDives.h"
+#include "diveview/QRMultGraph.h"
 #include "diveview/ui/DiveForm.h"
 #include "platform/dialogs/Prompts.h"
 #include "platform/report/ReportLayout.h"
@@ -102,12 +103,65 @@ TEST_F(DiveSnapshotTest, SnapshotHoldsTheWindowAndItsReportLaysOutOnOnePage) {
     EXPECT_FALSE(dataRowPlaced);
 }
 
+// The window names and places some parts otherwise than the report reads them.
+TEST_F(DiveSnapshotTest, ReportPrintsTheWindowsPartsWhereTheWindowShowsThem) {
+    const print::DiveWindowSnapshot w = SnapshotOfDiveWindow(form, *data);
+    print::ProfileReportInput in;
+    in.window = w;
+    in.pageWidth = 182;
+    in.pageLength = 277;
+    const platform::report::ReportDefinition r = print::BuildProfileReport(in);
+    const auto find = [&r](const char* name) -> const platform::report::Printable& {
+        for (const platform::report::Band& b : r.bands)
+            for (const platform::report::Printable& p : b.items)
+                if (p.name == QLatin1String(name))
+                    return p;
+        ADD_FAILURE() << name;
+        static const platform::report::Printable none;
+        return none;
+    };
+    const double fx = print::ProfileGeometryFor(w.client, 182, 277, 1).width / w.client.width();
+    EXPECT_NEAR(find("DBSite").bounds.left, fx * form.LabelSite->x(), 1e-9);
+    EXPECT_NEAR(find("LabelNb").bounds.top, find("DBSite").bounds.top, 1e-9) << "one line";
+    // The tank's three values one below the other.
+    EXPECT_LT(find("QRDBTextO2").bounds.top, find("QRDBTextTank").bounds.top);
+    EXPECT_LT(find("QRDBTextTank").bounds.top, find("QRDBTextDP").bounds.top);
+    // The buzzer panel where it shows across the window; the altitude and dive time as shown.
+    EXPECT_EQ(w.Control("PanelBuzzer").rect.topLeft(),
+              form.PanelBuzzer->mapTo(&form, QPoint(0, 0)));
+    EXPECT_EQ(w.Control("lblAltitude").text, form.LabelAltitude->text());
+    EXPECT_EQ(w.Control("DBText5").text, w.Field("DiveTime"));
+    EXPECT_FALSE(w.Field("DiveTime").isEmpty());
+}
+
 TEST_F(DiveSnapshotTest, HiddenAreasAreTakenHidden) {
     form.ShowPanels(false);
     form.ShowRemarks(false);
     const print::DiveWindowSnapshot w = SnapshotOfDiveWindow(form, *data);
     EXPECT_FALSE(w.Control("InfoPanel").visible);
     EXPECT_FALSE(w.Control("RemarksPanel").visible);
+}
+
+// The reports print the strip's pictures from its first panel on, only while the strip shows.
+TEST_F(DiveSnapshotTest, PicturesAreTakenFromTheStripAsShown) {
+    data->Connection.executeScript(
+        QStringLiteral("INSERT INTO DivePictures (DiveIdx, Picture, Text) SELECT Idx, "
+                       "'/pics/a.jpg', 'reef' FROM Dives; INSERT INTO DivePictures (DiveIdx, "
+                       "Picture, Text) SELECT Idx, 'C:\\b.png', 'wall' FROM Dives;"));
+    data->tblDive.first();
+    data->tblDivePicture.close();
+    data->tblDivePicture.open();
+    ASSERT_EQ(data->tblDivePicture.recordCount(), 2);
+    form.PictureLinks.Pictures = &data->srcDivePicture;
+    form.ShowPictures(false, false);
+    EXPECT_TRUE(SnapshotOfDiveWindow(form, *data).pictures.empty());
+    form.ShowPictures(true, false);
+    const print::DiveWindowSnapshot w = SnapshotOfDiveWindow(form, *data);
+    ASSERT_EQ(w.pictures.size(), 2u);
+    EXPECT_EQ(w.pictures[0].path, "/pics/a.jpg");
+    EXPECT_EQ(w.pictures[0].caption, "reef");
+    EXPECT_EQ(w.pictures[1].path, "C:\\b.png");
+    EXPECT_EQ(data->tblDivePicture.recNo(), 1); // the strip's table did not move
 }
 
 } // namespace

@@ -80,6 +80,31 @@ TEST(Canvas, LinesLeaveOutTheirEndPixelAlsoWhenDrawnTogether) {
     EXPECT_EQ(single.done(), batch.done());
 }
 
+// A wide pen joins a trace's segments as a printer's pen does: no pixel is left out between them.
+TEST(Canvas, WidePenSegmentsJoinWithoutGaps) {
+    for (const bool batch : {false, true}) {
+        SCOPED_TRACE(batch);
+        Surface s;
+        s.canvas.setPen({Qt::black, 4});
+        const std::vector<QLine> trace = {{10, 50, 14, 50},
+                                          {14, 50, 18, 50},
+                                          {18, 50, 22, 58},
+                                          {22, 58, 26, 58},
+                                          {26, 58, 40, 58}};
+        if (batch) {
+            s.canvas.lines(trace);
+        } else {
+            for (const QLine& l : trace)
+                s.canvas.line(l.x1(), l.y1(), l.x2(), l.y2());
+        }
+        const QImage& image = s.done();
+        for (int x = 11; x < 18; ++x)
+            EXPECT_TRUE(inked(image, x, 50)) << x;
+        for (int x = 23; x < 39; ++x)
+            EXPECT_TRUE(inked(image, x, 58)) << x;
+    }
+}
+
 TEST(Canvas, RectanglesLeaveOutTheirRightAndBottomEdges) {
     struct Case {
         int penWidth;

@@ -254,10 +254,12 @@ TEST_F(ReportTest, CustomItemPaintsInItsDeviceRectangle) {
     custom.kind = ItemKind::Custom;
     custom.bounds = {5, 2, 105.5, 52};
     QRect seen;
+    double seenDpi = 0;
     int calls = 0;
     custom.custom = std::make_shared<const CustomPaint>(
-        [&](platform::draw::Canvas& canvas, const QRect& device) {
+        [&](platform::draw::Canvas& canvas, const QRect& device, double dotsPerInch) {
             seen = device;
+            seenDpi = dotsPerInch;
             ++calls;
             canvas.fillRect(device, Qt::black);
         });
@@ -272,6 +274,7 @@ TEST_F(ReportTest, CustomItemPaintsInItsDeviceRectangle) {
     PaintPage(list, 1, painter, 600);
     painter.end();
     EXPECT_EQ(calls, 1);
+    EXPECT_EQ(seenDpi, 600);
     // 15 mm = 354.33 dots, 12 mm = 283.46, 115.5 mm = 2728.35, 62 mm = 1464.57.
     EXPECT_EQ(seen, QRect(QPoint(354, 283), QPoint(2727, 1464)));
     PaintPage(list, 2, painter, 600); // no items on a page that does not exist

@@ -5,6 +5,9 @@
 #include "print/ui/PrintDialog.h"
 #include "core/base/AppContext.h"
 #include "platform/dialogs/Prompts.h"
+#include "platform/draw/RecordingCanvas.h"
+#include "print/PrintOptions.h"
+#include "print/ui/DiveReports.h"
 #include "print/ui/PrintPreview.h"
 #include "print/ui/PrinterDescription.h"
 #include "print/ui/ReportForm.h"
@@ -13,10 +16,12 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTemporaryDir>
+#include <cmath>
 #include <gtest/gtest.h>
 
 namespace {
@@ -31,7 +36,8 @@ protected:
 
     QTemporaryDir folder;
     platform::ScriptedPrompts prompts;
-    TAppContext context{prompts};
+    platform::ScriptedFileDialogs files;
+    TAppContext context{prompts, files};
     QWidget parent;
     TPrintForm form{&parent};
     TPrintDialog dialog{form, Storage(), &parent};
@@ -100,7 +106,8 @@ TEST_F(PrintDialogTest, ReportNotBuiltIsNamed) {
 TEST_F(PrintDialogTest, BuiltReportIsPreviewedOnThePrintersPage) {
     int builds = 0;
     print::ReportPage given;
-    form.SetBuilder(1, [&](const print::ReportPage& page, const print::PrintChoices& choices) {
+    form.SetBuilder(1, [&](const print::ReportPage& page, const print::PrintChoices& choices,
+                           print::ReportOutput) {
         ++builds;
         given = page;
         EXPECT_EQ(choices.fontSize, 10);
@@ -129,10 +136,77 @@ TEST_F(PrintDialogTest, BuiltReportIsPreviewedOnThePrintersPage) {
     }
 }
 
-TEST_F(PrintDialogTest, PreviewFromTheModalDialogBelongsToIt) {
-    form.SetBuilder(0, [](const print::ReportPage&, const print::PrintChoices&) {
-        return print::BuiltReport{};
+TEST_F(PrintDialogTest, PreviewGetsTheReportForTheScreenItsPdfTheOneForPrinting) {
+    std::vector<print::ReportOutput> outputs;
+    std::vector<double> dots;
+    form.SetBuilder(0, [&](const print::ReportPage& page, const print::PrintChoices&,
+                           print::ReportOutput output) {
+        outputs.push_back(output);
+        dots.push_back(page.dotSize);
+        print::BuiltReport built;
+        platform::report::Band detail;
+        detail.height = 100;
+        built.definition.bands.push_back(detail);
+        built.rows.rows = {{"1"}};
+        return built;
     });
+    form.PreviewReport(0, dialog.Choices());
+    ASSERT_EQ(Previews().size(), 1);
+    const QString pdf = folder.filePath("profile.pdf");
+    files.queuePath(pdf);
+    Previews()[0]->ToolButton("ToolButtonSaveAsPdf")->trigger();
+    using print::ReportOutput;
+    EXPECT_EQ(outputs, (std::vector{ReportOutput::Preview, ReportOutput::Printer}));
+    ASSERT_EQ(dots.size(), 2u);
+    EXPECT_NEAR(dots[1], 25.4 / std::hypot(600, 600), 1e-4) << "the dot of the PDF written";
+    EXPECT_GT(QFileInfo(pdf).size(), 0);
+}
+
+// The dive window's chart as the profile report draws it: grey in both (the dialog's grey scale
+// is ticked), its pens as on screen in the preview and widened to the page for the printer.
+TEST_F(PrintDialogTest, DiveProfileChartIsScaledForThePrinterOnly) {
+    RegisterDiveReports(form, [] {
+        print::DiveWindowSnapshot w;
+        w.client = QSize(1000, 700);
+        w.controls["TopPanel"] = {QRect(0, 0, 1000, 100), 8, {}, true};
+        w.controls["ProfilPanel"] = {QRect(0, 100, 1000, 400), 8, {}, true};
+        w.controls["FMGraph"] = {QRect(0, 0, 1000, 400), 8, {}, true};
+        auto chart = std::make_shared<TQRMultGraph>();
+        chart->MultGraph.Trace(0)->SetTraceStyle({Qt::blue, 2});
+        w.chart = chart;
+        return w;
+    });
+    print::PrintChoices choices = dialog.Choices();
+    choices.greyScale = true;
+    std::vector<int> widths;
+    for (const print::ReportOutput output :
+         {print::ReportOutput::Preview, print::ReportOutput::Printer}) {
+        const std::optional<platform::report::DisplayList> list =
+            form.Build(print::kDiveProfile, choices, output);
+        ASSERT_TRUE(list);
+        const platform::report::PlacedItem* chart = nullptr;
+        for (const platform::report::PlacedItem& item : list->items)
+            if (item.item == QLatin1String("QRMultGraph"))
+                chart = &item;
+        ASSERT_TRUE(chart && chart->custom);
+        platform::draw::RecordingCanvas canvas;
+        (*chart->custom)(canvas, QRect(0, 0, 4000, 2000), 600);
+        int widest = 0;
+        for (const platform::draw::DrawOp& op : canvas.ops) {
+            if (op.kind != platform::draw::DrawOp::Line)
+                continue;
+            EXPECT_NE(op.pen.color, QColor(Qt::blue)) << "the depth trace is black";
+            widest = std::max(widest, op.pen.width);
+        }
+        widths.push_back(widest);
+    }
+    EXPECT_EQ(widths[0], 2);
+    EXPECT_GT(widths[1], 2);
+}
+
+TEST_F(PrintDialogTest, PreviewFromTheModalDialogBelongsToIt) {
+    form.SetBuilder(0, [](const print::ReportPage&, const print::PrintChoices&,
+                          print::ReportOutput) { return print::BuiltReport{}; });
     dialog.setWindowModality(Qt::ApplicationModal);
     dialog.show();
     form.PreviewReport(0, dialog.Choices());

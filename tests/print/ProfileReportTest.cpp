@@ -4,6 +4,7 @@
 #include "print/ProfileReport.h"
 #include "platform/draw/Fonts.h"
 #include "platform/report/ReportLayout.h"
+#include "print/LogPageReport.h"
 
 #include <QTemporaryDir>
 #include <cmath>
@@ -60,8 +61,9 @@ print::DiveWindowSnapshot Window(int width, int height) {
         {"DBRichEdit1", Ctl(0, 0, 0, 0, 12)},
     };
     const auto paint =
-        std::make_shared<const CustomPaint>([](platform::draw::Canvas&, const QRect&) {});
-    w.chart = w.display = w.tissue = w.physiology = paint;
+        std::make_shared<const CustomPaint>([](platform::draw::Canvas&, const QRect&, double) {});
+    w.display = w.tissue = w.physiology = paint;
+    w.chart = std::make_shared<const TQRMultGraph>();
     w.fields = {{"DiveNumber", "12"}, {"Date", "4 Jul 2025"}, {"Remarks", "Calm water."}};
     return w;
 }
@@ -213,6 +215,36 @@ TEST_F(ProfileReportTest, AirLabelsAndBuzzerFollowTheWindow) {
     r = print::BuildProfileReport(in);
     EXPECT_FALSE(Find(r, "QRShapeBuzzer"));
     EXPECT_FALSE(Find(r, "QRLabelBuzzerOff"));
+}
+
+// The icons are the reports' own pictures, in both dive reports; the ones without a window
+// control of their size print nowhere.
+TEST_F(ProfileReportTest, IconsOfBothDiveReportsCarryTheirPictures) {
+    print::ProfileReportInput in = Input(1000, 700, 1.0);
+    in.window.controls["Image2"] = Ctl(0, 2, 16, 16);
+    in.window.controls["Image3"] = Ctl(100, 16, 16, 16);
+    const ReportDefinition profile = print::BuildProfileReport(in);
+    const ReportDefinition logPage = print::BuildLogPageReport(in.window);
+    struct Case {
+        const ReportDefinition& report;
+        const char* icon;
+    };
+    const Case cases[] = {
+        {profile, "QRBuddyImage"}, {profile, "QRWeatherImage"},  {profile, "QRGearImage"},
+        {profile, "QRTankImage"},  {profile, "QRTypeImage"},     {profile, "QRAltImage"},
+        {profile, "QRImageErase"}, {profile, "QRImageMaxDepth"}, {profile, "QRImageImmersion"},
+        {logPage, "QRImage11"},    {logPage, "QRImage12"},       {logPage, "QRImage13"},
+        {logPage, "QRImage14"},    {logPage, "QRImageAlti"},     {logPage, "QRImageDvTm"},
+        {logPage, "QRImageMxDep"}, {logPage, "QRImageTemp"},
+    };
+    for (const Case& c : cases) {
+        const Printable* icon = Find(c.report, c.icon);
+        ASSERT_TRUE(icon) << c.icon;
+        EXPECT_FALSE(icon->picture.isNull()) << c.icon;
+    }
+    // The buddy and the log page's buddy icon are one picture; the tank's another.
+    EXPECT_EQ(Find(profile, "QRBuddyImage")->picture, Find(logPage, "QRImage11")->picture);
+    EXPECT_NE(Find(profile, "QRBuddyImage")->picture, Find(profile, "QRTankImage")->picture);
 }
 
 } // namespace

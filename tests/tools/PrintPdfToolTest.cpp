@@ -116,6 +116,7 @@ TEST_F(PrintPdfTool, SimulatorPrintsOnlyTheSettingsSheet) {
         {{"--dcsim", "18", "--report", "attentions", pdf()}, 1},
         {{"--dcsim", "x", "--report", "settings", pdf()}, 2},
         {{"--dcsim", "18", "--report", "settings", "--dive", "1", pdf()}, 2},
+        {{"--dcsim", "18", "--report", "settings", "--window", pdf()}, 2},
         {{"--dcsim", "18", "--report", "settings", snapshot("{}"), pdf()}, 2},
         {{"--dcsim", "99", "--report", "settings", pdf()}, 1},
     };
@@ -136,7 +137,10 @@ TEST_F(PrintPdfTool, LogbookReportsPrintTheDemoLogbook) {
     const Case cases[] = {{{"--report", "logbook"}, "\"ColumnText0\""},
                           {{"--report", "statistics"}, "\"QRLabelNitroxText\""},
                           {{"--report", "profile", "--dive", "2"}, "\"QRMultGraph\""},
-                          {{"--report", "logpage", "--dive", "2"}, "\"QRMultGraph4\""}};
+                          {{"--report", "logpage", "--dive", "2"}, "\"QRMultGraph4\""},
+                          // From the dive window itself, with its instrument panel.
+                          {{"--report", "profile", "--dive", "2", "--window"}, "\"QRDisplay\""},
+                          {{"--report", "logpage", "--dive", "2", "--window"}, "\"QRMultGraph4\""}};
     for (const Case& c : cases) {
         QFile::remove(pdf());
         const tooltest::TRun r =
@@ -151,6 +155,11 @@ TEST_F(PrintPdfTool, LogbookReportsPrintTheDemoLogbook) {
     ASSERT_TRUE(missing.Finished);
     EXPECT_EQ(missing.Status, 1);
     EXPECT_TRUE(missing.Err.contains("no dive 999")) << missing.Err.toStdString();
+    EXPECT_FALSE(QFile::exists(pdf()));
+    const tooltest::TRun list = run({demo, "--report", "statistics", "--window", pdf()});
+    ASSERT_TRUE(list.Finished);
+    EXPECT_EQ(list.Status, 1);
+    EXPECT_TRUE(list.Err.contains("--window")) << list.Err.toStdString();
     EXPECT_FALSE(QFile::exists(pdf()));
 }
 

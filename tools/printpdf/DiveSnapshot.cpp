@@ -24,8 +24,7 @@ QString Text(platform::db::Dataset& d, const QString& name) {
 
 // The depth and temperature of the decoded samples on the program's chart; none when the dive
 // has no samples or they do not decode.
-std::shared_ptr<const platform::report::CustomPaint> Chart(platform::db::Dataset& dive,
-                                                           const print::PenScale* pens) {
+std::shared_ptr<const TQRMultGraph> Chart(platform::db::Dataset& dive) {
     const platform::db::Field* log = dive.findField(QStringLiteral("Log"));
     const platform::db::Field* profile = dive.findField(QStringLiteral("Profile"));
     const platform::db::Field* type = dive.findField(QStringLiteral("DiveComputerType"));
@@ -63,21 +62,15 @@ std::shared_ptr<const platform::report::CustomPaint> Chart(platform::db::Dataset
     temperature.SetMax(std::ceil(maxTemp) + 1);
     g.XAxis()->SetMax(std::ceil(maxTime));
     g.XAxis()->FullMax = std::ceil(maxTime);
+    g.SetNTraces(5); // as many as the dive window's own
     for (int i = 2; i < g.NTraces(); ++i)
         g.Trace(i)->SetVisible(0);
-    if (pens) {
-        // The chart is its own dive chart: each pen is read before it is scaled.
-        print::ScalePenWidths(g, graph->GraphCursor, g, *pens);
-    }
-    return std::make_shared<const platform::report::CustomPaint>(
-        [graph](platform::draw::Canvas& canvas, const QRect& device) {
-            graph->Print(canvas, device);
-        });
+    return graph;
 }
 
 } // namespace
 
-print::DiveWindowSnapshot SnapshotOfCurrentDive(TDiveData& data, const print::PenScale* pens) {
+print::DiveWindowSnapshot SnapshotOfCurrentDive(TDiveData& data) {
     platform::db::Dataset& dive = data.tblDive;
     if (dive.isEmpty())
         throw std::runtime_error("the logbook has no dives");
@@ -114,8 +107,8 @@ print::DiveWindowSnapshot SnapshotOfCurrentDive(TDiveData& data, const print::Pe
         {"Label4", Ctl(130, 4, 60, 16, 9, QStringLiteral("Interval"))},
         {"Label10", Ctl(820, 4, 80, 16, 9, QStringLiteral("Desat."))},
         {"DBText11", Ctl(900, 4, 60, 16, 9)},
-        {"Image3", Ctl(130, 2, 16, 16)},
-        {"Image4", Ctl(820, 2, 16, 16)},
+        {"Image3", Ctl(130, 20, 16, 16)},
+        {"Image4", Ctl(820, 20, 16, 16)},
         {"DBText17", Ctl(900, 20, 60, 16, 9)},
         {"Image2", Ctl(0, 2, 16, 16)},
         {"DBText4", Ctl(20, 4, 60, 16, 9)},
@@ -136,6 +129,6 @@ print::DiveWindowSnapshot SnapshotOfCurrentDive(TDiveData& data, const print::Pe
         for (data.tblDivePicture.first(); !data.tblDivePicture.eof(); data.tblDivePicture.next())
             w.pictures.push_back({Text(data.tblDivePicture, QStringLiteral("Picture")),
                                   Text(data.tblDivePicture, QStringLiteral("Text"))});
-    w.chart = Chart(dive, pens);
+    w.chart = Chart(dive);
     return w;
 }

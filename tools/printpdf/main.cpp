@@ -1,6 +1,6 @@
 // printpdf: renders a report of the print dialog through the report engine to a PDF file, on
 // the paper and in the orientation of the stored printer setup.
-//   printpdf LOGBOOK --report NAME [--dive N] [--dump] out.pdf
+//   printpdf LOGBOOK --report NAME [--dive N] [--window] [--dump] out.pdf
 //   printpdf SNAPSHOT.json --report settings|attentions [--dump] out.pdf
 //   printpdf --dcsim MODEL --report settings [--dump] out.pdf
 // --dump prints every placed item as JSON on standard output. Exit status 0 on success, 1 with a
@@ -8,6 +8,7 @@
 
 #include "DcsimSnapshot.h"
 #include "DiveSnapshot.h"
+#include "WindowSnapshot.h"
 #include "args/CommandLine.h"
 #include "core/base/AppContext.h"
 #include "core/base/Registry.h"
@@ -52,15 +53,17 @@ struct TBuiltReport {
 };
 
 // A report the tool can render: its name in the print dialog, its left and top margins, and how
-// it is built from a logbook (and a dive, 0: the logbook's current one) on the page set up for
-// it. Each report adds its entry as it is built. The settings window's sheets read a snapshot
-// file in place of the logbook.
+// it is built from a logbook (and a dive, 0: the logbook's current one; taken from the dive
+// window itself or its stand-in) on the page set up for it. Each report adds its entry as it is
+// built. The settings window's sheets read a snapshot file in place of the logbook.
 struct TToolReport {
     QString Name;
     int LeftMm = print::kReportLeftMm;
     int TopMm = print::kReportTopMm;
-    std::function<TBuiltReport(const QString& input, int dive, const print::ReportPage& page)>
+    std::function<TBuiltReport(const QString& input, int dive, bool window,
+                               const print::ReportPage& page)>
         Build;
+    bool FromDiveWindow = false; // the report can be taken from the dive window
 };
 
 // Messages of the data module go to standard error; questions are never asked.
@@ -122,21 +125,21 @@ print::ReportPage StoredPage(const TToolReport& report) {
 const std::vector<TToolReport>& Reports() {
     static const std::vector<TToolReport> reports = {
         {QStringLiteral("settings"), print::kReportLeftMm, print::kReportTopMm,
-         [](const QString& input, int, const print::ReportPage&) {
+         [](const QString& input, int, bool, const print::ReportPage&) {
              return TBuiltReport{
                  print::BuildSettingsSheet(print::SettingsSnapshotFromJson(ReadSnapshot(input)),
                                            QDate::currentDate(), QLocale()),
                  print::SheetRows()};
          }},
         {QStringLiteral("attentions"), print::kReportLeftMm, print::kReportTopMm,
-         [](const QString& input, int, const print::ReportPage&) {
+         [](const QString& input, int, bool, const print::ReportPage&) {
              return TBuiltReport{
                  print::BuildAttentionsSheet(print::AttentionsSnapshotFromJson(ReadSnapshot(input)),
                                              QDate::currentDate(), QLocale()),
                  print::SheetRows()};
          }},
         {QStringLiteral("logbook"), print::kReportLeftMm, print::kReportTopMm,
-         [](const QString& input, int, const print::ReportPage& page) {
+         [](const QString& input, int, bool, const print::ReportPage& page) {
              TOpenLogbook logbook(input);
              const print::PrintChoices choices = print::ReadPrintChoices(
                  platform::settings::FormStorage(UserSettings(), print::kPrintSection));
@@ -153,7 +156,7 @@ const std::vector<TToolReport>& Reports() {
                  print::ListRows(logbook.Data.tblDive, print::ListFields(in.columns))};
          }},
         {QStringLiteral("statistics"), print::kReportLeftMm, print::kReportTopMm,
-         [](const QString& input, int, const print::ReportPage& page) {
+         [](const QString& input, int, bool, const print::ReportPage& page) {
              TOpenLogbook logbook(input);
              const print::PrintChoices choices = print::ReadPrintChoices(
                  platform::settings::FormStorage(UserSettings(), print::kPrintSection));
@@ -169,7 +172,7 @@ const std::vector<TToolReport>& Reports() {
              return TBuiltReport{print::BuildStatisticsReport(in), ReportRows()};
          }},
         {QStringLiteral("profile"), print::kReportLeftMm, print::kReportTopMm,
-         [](const QString& input, int dive, const print::ReportPage& page) {
+         [](const QString& input, int dive, bool window, const print::ReportPage& page) {
              TOpenLogbook logbook(input);
              logbook.GoToDive(dive);
              const print::PrintChoices choices = print::ReadPrintChoices(
@@ -179,21 +182,24 @@ const std::vector<TToolReport>& Reports() {
              in.pageLength = page.pageLength;
              in.profileScale = choices.scalePosition / 10.0;
              // Written as the printer would get it: pens scaled to the page.
-             const print::PenScale pens{print::ProfileGeometryFor(kStandInWindow, in.pageWidth,
-                                                                  in.pageLength, in.profileScale)
-                                            .unit,
-                                        page.dotSize, choices.greyScale, 1};
-             in.window = SnapshotOfCurrentDive(logbook.Data, &pens);
+             in.output = print::ReportOutput::Printer;
+             in.dotSize = page.dotSize;
+             in.greyScale = choices.greyScale;
+             in.window =
+                 window ? SnapshotOfShownDive(logbook.Data) : SnapshotOfCurrentDive(logbook.Data);
              in.colour = choices.colour;
              return TBuiltReport{print::BuildProfileReport(in), print::ProfileRows(in.window)};
-         }},
+         },
+         true},
         {QStringLiteral("logpage"), print::kLogPageLeftMm, print::kLogPageTopMm,
-         [](const QString& input, int dive, const print::ReportPage&) {
+         [](const QString& input, int dive, bool window, const print::ReportPage&) {
              TOpenLogbook logbook(input);
              logbook.GoToDive(dive);
-             const print::DiveWindowSnapshot window = SnapshotOfCurrentDive(logbook.Data, nullptr);
-             return TBuiltReport{print::BuildLogPageReport(window), print::ProfileRows(window)};
-         }},
+             const print::DiveWindowSnapshot shown =
+                 window ? SnapshotOfShownDive(logbook.Data) : SnapshotOfCurrentDive(logbook.Data);
+             return TBuiltReport{print::BuildLogPageReport(shown), print::ProfileRows(shown)};
+         },
+         true},
     };
     return reports;
 }
@@ -210,10 +216,10 @@ QString KnownReports() {
 int main(int argc, char** argv) {
     toolargs::TCommandLine args(
         argc, argv,
-        "usage: printpdf LOGBOOK --report NAME [--dive N] [--dump] out.pdf\n"
+        "usage: printpdf LOGBOOK --report NAME [--dive N] [--window] [--dump] out.pdf\n"
         "       printpdf SNAPSHOT.json --report settings|attentions [--dump] out.pdf\n"
         "       printpdf --dcsim MODEL --report settings [--dump] out.pdf\n",
-        {{"--report", true}, {"--dive", true}, {"--dump"}, {"--dcsim", true}}, 1, 2);
+        {{"--report", true}, {"--dive", true}, {"--window"}, {"--dump"}, {"--dcsim", true}}, 1, 2);
     if (args.Exit)
         return *args.Exit;
     const bool fromSimulator = args.Has("--dcsim");
@@ -223,7 +229,7 @@ int main(int argc, char** argv) {
     if (fromSimulator) {
         bool ok = false;
         simulatedModel = QString::fromStdString(args.Value("--dcsim")).toInt(&ok);
-        if (!ok || args.Has("--dive"))
+        if (!ok || args.Has("--dive") || args.Has("--window"))
             return args.Refuse();
     }
     int dive = 0;
@@ -249,6 +255,11 @@ int main(int argc, char** argv) {
                      qPrintable(KnownReports()));
         return 1;
     }
+    const bool fromWindow = args.Has("--window");
+    if (fromWindow && !report->FromDiveWindow) {
+        std::fprintf(stderr, "printpdf: --window prints the profile and the log page only\n");
+        return 1;
+    }
     if (fromSimulator && report->Name != QStringLiteral("settings")) {
         std::fprintf(stderr, "printpdf: --dcsim prints the settings sheet only\n");
         return 1;
@@ -265,7 +276,7 @@ int main(int argc, char** argv) {
                                                     printpdf::SnapshotOfSimulator(simulatedModel),
                                                     QDate::currentDate(), QLocale()),
                                                 print::SheetRows()}
-                                 : report->Build(logbook, dive, page);
+                                 : report->Build(logbook, dive, fromWindow, page);
         built.Definition.page = page.Sheet();
         const platform::report::DisplayList list =
             platform::report::LayOut(built.Definition, built.Rows);

@@ -3,6 +3,9 @@
 #include "diveview/panels/PanelArtwork.h"
 #include "diveview/panels/PanelGeometry.h"
 
+#include <algorithm>
+#include <cmath>
+
 TQRPhData::TQRPhData() {
     PhysGraph.Color = Qt::white;
     for (TBar* bar : {&PhysGraph.Bubble, &PhysGraph.Temp, &PhysGraph.Power})
@@ -42,7 +45,13 @@ void TQRPhData::Paint(platform::draw::Canvas& canvas) {
         drawPanel(canvas, panels::Edges(1, 1, Bounds.width() - 2, Bounds.height() - 2));
 }
 
-void TQRPhData::Print(platform::draw::Canvas& canvas, const QRect& target) {
-    if (Visible)
-        drawPanel(canvas, target.adjusted(1, 1, -1, -1));
+void TQRPhData::Print(platform::draw::Canvas& canvas, const QRect& target, double fontScale) {
+    if (!Visible)
+        return;
+    // Scaled for this drawing only: the panel keeps its font for the next device.
+    const platform::draw::Font kept = PhysGraph.PhysFont;
+    if (fontScale > 0)
+        PhysGraph.PhysFont.height = std::max(1, int(std::lround(kept.height * fontScale)));
+    drawPanel(canvas, target.adjusted(1, 1, -1, -1));
+    PhysGraph.PhysFont = kept;
 }

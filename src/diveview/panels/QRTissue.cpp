@@ -2,6 +2,9 @@
 
 #include "diveview/panels/PanelGeometry.h"
 
+#include <algorithm>
+#include <cmath>
+
 TQRTissue::TQRTissue() {
     TissGraph.BitmapColor = Qt::white;
     const int values[] = {5, 10, 15, 20, 5, 10, 15, 20};
@@ -37,7 +40,13 @@ void TQRTissue::Paint(platform::draw::Canvas& canvas) {
         drawPanel(canvas, panels::Edges(1, 1, Bounds.width() - 2, Bounds.height() - 2));
 }
 
-void TQRTissue::Print(platform::draw::Canvas& canvas, const QRect& target) {
-    if (Visible)
-        drawPanel(canvas, target.adjusted(1, 1, -1, -1));
+void TQRTissue::Print(platform::draw::Canvas& canvas, const QRect& target, double fontScale) {
+    if (!Visible)
+        return;
+    // Scaled for this drawing only: the panel keeps its font for the next device.
+    const platform::draw::Font kept = TissGraph.TissFont;
+    if (fontScale > 0)
+        TissGraph.TissFont.height = std::max(1, int(std::lround(kept.height * fontScale)));
+    drawPanel(canvas, target.adjusted(1, 1, -1, -1));
+    TissGraph.TissFont = kept;
 }

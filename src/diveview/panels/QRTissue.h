@@ -15,8 +15,9 @@ public:
     void AssignTissGraph(const TTissGraph& source);
     // Preview: the panel in (1, 1, Width - 2, Height - 2) of the printable's own canvas.
     void Paint(platform::draw::Canvas& canvas);
-    // Printer: target is the printable's rectangle in printer pixels.
-    void Print(platform::draw::Canvas& canvas, const QRect& target);
+    // Printer: target is the printable's rectangle in printer pixels. The font is screen pixels
+    // (96 per inch); fontScale, the device's pixels per screen pixel, keeps its points.
+    void Print(platform::draw::Canvas& canvas, const QRect& target, double fontScale = 1);
 
 private:
     void drawPanel(platform::draw::Canvas& canvas, const QRect& r);

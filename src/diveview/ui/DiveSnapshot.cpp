@@ -6,6 +6,8 @@
 #include "diveview/panels/QRPhData.h"
 #include "diveview/panels/QRTissue.h"
 #include "diveview/ui/DiveForm.h"
+#include "logbook/ui/DBViewGrid.h"
+#include "platform/db/Dataset.h"
 #include "platform/db/Field.h"
 #include "print/data/DiveReportInputs.h"
 #include "print/data/LogbookReportInputs.h"
@@ -13,6 +15,7 @@
 #include <QAbstractButton>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <algorithm>
 
 namespace {
 
@@ -32,10 +35,18 @@ print::SnapshotControl Control(const QWidget& w, const QWidget& form) {
     return {w.geometry(), w.font().pointSize(), ControlText(w), w.isVisibleTo(&form)};
 }
 
-template <typename Printable>
-std::shared_ptr<const CustomPaint> Paint(std::shared_ptr<Printable> p) {
+std::shared_ptr<const CustomPaint> Paint(std::shared_ptr<TQRDisplay> p) {
+    return std::make_shared<const CustomPaint>([p](platform::draw::Canvas& canvas,
+                                                   const QRect& device,
+                                                   double) { p->Print(canvas, device); });
+}
+
+// The panels' fonts keep their points on the device.
+template <typename Panel> std::shared_ptr<const CustomPaint> Paint(std::shared_ptr<Panel> p) {
     return std::make_shared<const CustomPaint>(
-        [p](platform::draw::Canvas& canvas, const QRect& device) { p->Print(canvas, device); });
+        [p](platform::draw::Canvas& canvas, const QRect& device, double dotsPerInch) {
+            p->Print(canvas, device, dotsPerInch / 96);
+        });
 }
 
 void FillFromLogbook(print::DiveWindowSnapshot& w, TDiveData& data) {
@@ -43,29 +54,59 @@ void FillFromLogbook(print::DiveWindowSnapshot& w, TDiveData& data) {
     print::ReadDiveReportValues(data, w);
 }
 
-} // namespace
-
-void CopyDiveChart(const TMultGraph& dive, const TGraphCursor& diveCursor, TMultGraph& report,
-                   TGraphCursor& reportCursor) {
-    report.XAxis()->AssignAxis(*dive.XAxis());
-    report.SetxGrids(dive.xGrids());
-    report.SetyGrids(dive.yGrids());
-    report.SetNTraces(5);
-    for (int i = 0; i < dive.NTraces(); ++i) {
-        if (i == report.NTraces())
-            report.SetNTraces(i + 1);
-        report.Trace(i)->AssignTrace(*dive.Trace(i));
-        report.Trace(i)->AssignValues(*dive.Trace(i));
-    }
-    report.AssignMarkers(dive);
-    report.Alarms.SetVisible(dive.Alarms.Visible);
-    report.Alarms.AssignIntervals(dive.Alarms);
-    report.Alarms.WarnStyle = dive.Alarms.WarnStyle;
-    report.Alarms.AlarmStyle = dive.Alarms.AlarmStyle;
-    reportCursor.ValueIndex = diveCursor.ValueIndex;
-    reportCursor.SetCursorStyle(diveCursor.CursorStyle());
-    reportCursor.SetCursorType(diveCursor.CursorType());
+// The window names some of its parts otherwise than the reports read them, or shows them in
+// another place; they are taken under the reports' names as the window shows them.
+void TakeUnderReportNames(print::DiveWindowSnapshot& w, const TDiveForm& form) {
+    const auto take = [&](const char* name, const QWidget& control) {
+        print::SnapshotControl& c = w.controls[QLatin1String(name)];
+        c = Control(control, form);
+        return &c;
+    };
+    const int width = form.TopPanel->width();
+    // The top panel's first line: number and date, site and location (the site's left is its
+    // panel's), and the altitude; the altitude has no icon of its own: the report's is a square
+    // of the line's height.
+    const QRect number = w.Control("Label18").rect;
+    take("PanelDate", *form.LabelDate)->rect = QRect(0, number.top(), width, number.height());
+    const QRect site = form.LabelSite->geometry();
+    take("PanelLocation", *form.LabelSite)->rect = QRect(0, site.top(), width, site.height());
+    take("DBText6", *form.LabelSite)->rect = QRect(site.left(), 0, site.width(), site.height());
+    take("DBText7", *form.LabelLocation);
+    take("lblAltitude", *form.LabelAltitude);
+    const int line = form.LabelAltitude->height();
+    take("Image6", *form.LabelAltitude)->rect = QRect(0, 0, line, line);
+    take("DBTextSuit", *form.LabelSuit);
+    // The buzzer panel stands in the instrument panel: across the window it is where the
+    // equipment row prints it; its labels keep their places in it.
+    take("PanelBuzzer", *form.PanelBuzzer)->rect =
+        QRect(form.PanelBuzzer->mapTo(&form, QPoint(0, 0)), form.PanelBuzzer->size());
+    // Values the window has no label of: the log page reads them as the window's texts.
+    for (const auto& [control, field] : {std::pair{"DBText5", "DiveTime"}, {"DBText4", "MaxDepth"}})
+        if (!w.controls.contains(QLatin1String(control)))
+            w.controls[QLatin1String(control)] = {QRect(), 8, w.Field(QLatin1String(field)), false};
 }
+
+// The strip's pictures from the one in its first panel on, as the window shows them (the dive's
+// own or its fish's), read without moving the strip's table.
+void TakePictures(print::DiveWindowSnapshot& w, const TDiveForm& form) {
+    const TDBViewGrid* grid = form.DBCtrlGrid1;
+    if (!grid || !form.PicturePanel || !form.PicturePanel->isVisibleTo(&form))
+        return;
+    platform::db::DataSource* source = grid->DataSource();
+    platform::db::Dataset* pictures = source ? source->dataset() : nullptr;
+    if (!pictures || !pictures->isActive() || pictures->controlsDisabled())
+        return;
+    const platform::db::Field* path = pictures->findField(QStringLiteral("Picture"));
+    const platform::db::Field* text = pictures->findField(QStringLiteral("Text"));
+    if (!path)
+        return;
+    const int last = std::min(pictures->recordCount(), grid->FirstRow() + w.pictureSlots);
+    for (int row = std::max(0, grid->FirstRow()); row < last; ++row)
+        w.pictures.push_back({pictures->valueAt(row, path->index()).toString(),
+                              text ? pictures->valueAt(row, text->index()).toString() : QString()});
+}
+
+} // namespace
 
 print::DiveWindowSnapshot SnapshotOfDiveWindow(const TDiveForm& form, TDiveData& data) {
     print::DiveWindowSnapshot w;
@@ -79,10 +120,9 @@ print::DiveWindowSnapshot SnapshotOfDiveWindow(const TDiveForm& form, TDiveData&
     w.controls[QStringLiteral("RemarksPanel")] = Control(*form.BottomPanel, form);
 
     auto chart = std::make_shared<TQRMultGraph>();
-    chart->SetQRCursorEnabled(false);
     CopyDiveChart(form.FMGraph->MultGraph, form.FMGraph->GraphCursor, chart->MultGraph,
                   chart->GraphCursor);
-    w.chart = Paint(chart);
+    w.chart = chart;
     auto display = std::make_shared<TQRDisplay>();
     display->AssignDisplay(form.Display->Display);
     w.display = Paint(display);
@@ -94,5 +134,7 @@ print::DiveWindowSnapshot SnapshotOfDiveWindow(const TDiveForm& form, TDiveData&
     w.physiology = Paint(physiology);
 
     FillFromLogbook(w, data);
+    TakeUnderReportNames(w, form);
+    TakePictures(w, form);
     return w;
 }

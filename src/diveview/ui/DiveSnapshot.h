@@ -7,14 +7,7 @@
 
 class TDiveForm;
 class TDiveData;
-class TMultGraph;
-class TGraphCursor;
 
-// Copies the dive chart into a report chart: axis and grids, traces (at least five), markers,
-// alarm rows with their pens, and the cursor's sample, pen and form.
-void CopyDiveChart(const TMultGraph& dive, const TGraphCursor& diveCursor, TMultGraph& report,
-                   TGraphCursor& reportCursor);
-
-// The window as it stands. The picture strip and the equipment row are not part of the window, so
-// their controls are left out and the reports print without them.
+// The window as it stands, its parts under the names the reports read. The window has no picture
+// strip and no row of dive data above the chart, so the reports print without them.
 print::DiveWindowSnapshot SnapshotOfDiveWindow(const TDiveForm& form, TDiveData& data);

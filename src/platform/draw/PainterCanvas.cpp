@@ -15,9 +15,12 @@ PainterCanvas::PainterCanvas(QPainter& painter) : painter_(painter) {
 void PainterCanvas::applyPen() {
     const Pen& p = pen();
     // A thin pen's flat cap drops the pixel at whichever end lies lower or more to the right, so
-    // thin lines are drawn with both ends and shortened by line() instead.
-    QPen qp(p.color, p.width <= 1 ? 0 : p.width, p.style,
-            p.width <= 1 ? Qt::SquareCap : Qt::FlatCap, Qt::MiterJoin);
+    // thin lines are drawn with both ends and shortened by line() instead. A wide pen has round
+    // ends and joins: its cap covers the pixel left out, so consecutive segments of a trace join
+    // without a gap.
+    const bool thin = p.width <= 1;
+    QPen qp(p.color, thin ? 0 : p.width, p.style, thin ? Qt::SquareCap : Qt::RoundCap,
+            thin ? Qt::MiterJoin : Qt::RoundJoin);
     painter_.setPen(p.style == Qt::NoPen ? QPen(Qt::NoPen) : qp);
 }
 

@@ -42,8 +42,10 @@ enum class ItemKind { Label, FieldText, Memo, Shape, Picture, Custom };
 enum class ShapeKind { Rectangle, Ellipse, HorizontalLine, VerticalLine };
 enum class PictureFit { Stretch, Fit };
 
-// Draws a custom printable into its rectangle in device pixels of the canvas.
-using CustomPaint = std::function<void(platform::draw::Canvas& canvas, const QRect& device)>;
+// Draws a custom printable into its rectangle in device pixels of the canvas, a device of
+// dotsPerInch (fonts given in screen pixels keep their size by dotsPerInch / 96).
+using CustomPaint =
+    std::function<void(platform::draw::Canvas& canvas, const QRect& device, double dotsPerInch)>;
 
 struct Printable {
     QString name;

@@ -14,8 +14,6 @@ namespace platform::report {
 namespace {
 
 constexpr double kMmPerInch = 25.4;
-constexpr int kPdfDpi = 600;
-
 QRectF DeviceRectF(const RectMm& rect, double dpi) {
     const double k = dpi / kMmPerInch;
     return QRectF(QPointF(rect.left * k, rect.top * k), QPointF(rect.right * k, rect.bottom * k));
@@ -99,7 +97,7 @@ void PaintPage(const DisplayList& list, int page, QPainter& painter, double dots
         case ItemKind::Custom:
             if (item.custom && *item.custom) {
                 platform::draw::PainterCanvas canvas(painter);
-                (*item.custom)(canvas, DeviceRect(item.rect, dotsPerInch));
+                (*item.custom)(canvas, DeviceRect(item.rect, dotsPerInch), dotsPerInch);
             }
             break;
         }
@@ -151,7 +149,7 @@ void WritePdf(const DisplayList& list, const QString& path) {
                                          .toStdString());
     }
     QPdfWriter writer(path);
-    writer.setResolution(kPdfDpi);
+    writer.setResolution(kPdfDotsPerInch);
     writer.setTitle(list.title);
     writer.setCreator(QStringLiteral("Fathomlog"));
     RenderPages(list, writer);

@@ -20,7 +20,9 @@ QImage RenderPageImage(const DisplayList& list, int page, double dotsPerInch);
 // Every page on a paged device (a printer or a PDF writer), its page set to the list's sheet
 // without margins. Throws std::runtime_error when the device cannot be painted on.
 void RenderPages(const DisplayList& list, QPagedPaintDevice& device);
-// Writes the list to a PDF file; throws std::runtime_error when the file cannot be written.
+// Writes the list to a PDF file at kPdfDotsPerInch; throws std::runtime_error when the file
+// cannot be written.
+inline constexpr int kPdfDotsPerInch = 600;
 void WritePdf(const DisplayList& list, const QString& path);
 
 } // namespace platform::report

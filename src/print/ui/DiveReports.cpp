@@ -8,17 +8,22 @@
 void RegisterDiveReports(TPrintForm& form,
                          std::function<print::DiveWindowSnapshot()> takeSnapshot) {
     form.SetBuilder(print::kDiveProfile, [takeSnapshot](const print::ReportPage& page,
-                                                        const print::PrintChoices& choices) {
+                                                        const print::PrintChoices& choices,
+                                                        print::ReportOutput output) {
         print::ProfileReportInput in;
         in.window = takeSnapshot();
         in.pageWidth = page.pageWidth;
         in.pageLength = page.pageLength;
         in.profileScale = choices.scalePosition / 10.0;
         in.colour = choices.colour;
+        in.output = output;
+        in.dotSize = page.dotSize;
+        in.greyScale = choices.greyScale;
         return print::BuiltReport{print::BuildProfileReport(in), print::ProfileRows(in.window)};
     });
     form.SetBuilder(print::kDiveLogPage, [takeSnapshot](const print::ReportPage&,
-                                                        const print::PrintChoices&) {
+                                                        const print::PrintChoices&,
+                                                        print::ReportOutput) {
         const print::DiveWindowSnapshot window = takeSnapshot();
         return print::BuiltReport{print::BuildLogPageReport(window), print::ProfileRows(window)};
     });

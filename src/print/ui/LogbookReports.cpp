@@ -23,7 +23,8 @@ TDiveData& OpenData() {
 
 void RegisterLogbookReports(TPrintForm& form) {
     form.SetBuilder(
-        print::kLogbookList, [](const print::ReportPage& page, const print::PrintChoices& choices) {
+        print::kLogbookList,
+        [](const print::ReportPage& page, const print::PrintChoices& choices, print::ReportOutput) {
             TDiveData& data = OpenData();
             auto* table = AppContext().Window<TDiveTableForm>();
             if (!table)
@@ -39,7 +40,8 @@ void RegisterLogbookReports(TPrintForm& form) {
                                       print::ListRows(data.tblDive, print::ListFields(in.columns))};
         });
     form.SetBuilder(
-        print::kStatistics, [](const print::ReportPage& page, const print::PrintChoices& choices) {
+        print::kStatistics,
+        [](const print::ReportPage& page, const print::PrintChoices& choices, print::ReportOutput) {
             TDiveData& data = OpenData();
             print::StatisticsReportInput in;
             in.fileLabel = print::ReportFileLabel(data);

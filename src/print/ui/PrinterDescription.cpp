@@ -6,11 +6,11 @@
 
 namespace print {
 
-PrinterDescription DescribePrinter(const QPrinter& printer) {
+PrinterDescription DescribePrinter(const QPrinter& printer, int dotsPerInch) {
     PrinterDescription d;
     d.name = printer.printerName();
     d.copies = printer.copyCount();
-    const int dpi = printer.resolution();
+    const int dpi = dotsPerInch > 0 ? dotsPerInch : printer.resolution();
     d.dotsPerInchX = d.dotsPerInchY = dpi;
     QPageLayout layout = printer.pageLayout();
     const QRect full = layout.fullRectPixels(dpi);

@@ -7,6 +7,7 @@ class QPrinter;
 
 namespace print {
 
-PrinterDescription DescribePrinter(const QPrinter& printer);
+// dotsPerInch: the device the report is painted on when it is not the printer (0: the printer).
+PrinterDescription DescribePrinter(const QPrinter& printer, int dotsPerInch = 0);
 
 } // namespace print

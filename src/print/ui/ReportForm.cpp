@@ -40,7 +40,9 @@ void TPrintForm::SetBuilder(int choice, TBuilder builder) {
 }
 
 std::optional<platform::report::DisplayList> TPrintForm::Build(int choice,
-                                                               const print::PrintChoices& choices) {
+                                                               const print::PrintChoices& choices,
+                                                               print::ReportOutput output,
+                                                               int dotsPerInch) {
     const auto builder = FBuilders.find(choice);
     if (builder == FBuilders.end()) {
         AppContext().Prompts().information(
@@ -49,11 +51,12 @@ std::optional<platform::report::DisplayList> TPrintForm::Build(int choice,
         return std::nullopt;
     }
     const bool logPage = choice == print::kDiveLogPage;
-    const print::ReportPage page = print::SetupReportPage(
-        print::DescribePrinter(*FPrinter), logPage ? print::kLogPageLeftMm : print::kReportLeftMm,
-        logPage ? print::kLogPageTopMm : print::kReportTopMm);
+    const print::ReportPage page =
+        print::SetupReportPage(print::DescribePrinter(*FPrinter, dotsPerInch),
+                               logPage ? print::kLogPageLeftMm : print::kReportLeftMm,
+                               logPage ? print::kLogPageTopMm : print::kReportTopMm);
     try {
-        print::BuiltReport built = builder->second(page, choices);
+        print::BuiltReport built = builder->second(page, choices, output);
         built.definition.page = page.Sheet();
         return platform::report::LayOut(built.definition, built.rows);
     } catch (const std::exception& e) {
@@ -63,28 +66,35 @@ std::optional<platform::report::DisplayList> TPrintForm::Build(int choice,
 }
 
 void TPrintForm::PreviewReport(int choice, const print::PrintChoices& choices) {
-    std::optional<platform::report::DisplayList> list = Build(choice, choices);
+    std::optional<platform::report::DisplayList> list =
+        Build(choice, choices, print::ReportOutput::Preview);
     if (!list)
         return;
     // Opened from the modal print dialog, the preview belongs to it, so that it takes input.
     QWidget* owner =
         QApplication::activeModalWidget() ? QApplication::activeModalWidget() : FParent;
     QPointer<TPrintDialog> dialog = qobject_cast<TPrintDialog*>(owner);
-    OpenPreview(std::move(*list), owner, [this, choice, choices, dialog] {
-        if (!FCanPrint) {
-            AppContext().Prompts().information(
-                QStringLiteral("No printer is installed: the report can be saved as PDF."));
-            return false;
-        }
-        PrintReport(choice, choices);
-        if (dialog)
-            dialog->accept();
-        return true;
-    });
+    OpenPreview(
+        std::move(*list), owner,
+        [this, choice, choices, dialog] {
+            if (!FCanPrint) {
+                AppContext().Prompts().information(
+                    QStringLiteral("No printer is installed: the report can be saved as PDF."));
+                return false;
+            }
+            PrintReport(choice, choices);
+            if (dialog)
+                dialog->accept();
+            return true;
+        },
+        [this, choice, choices] {
+            return Build(choice, choices, print::ReportOutput::Printer,
+                         platform::report::kPdfDotsPerInch);
+        });
 }
 
 void TPrintForm::OpenPreview(platform::report::DisplayList list, QWidget* owner,
-                             std::function<bool()> print) {
+                             std::function<bool()> print, TPdfList forPdf) {
     TPrintPrevForm::TCommands commands;
     commands.Print = std::move(print);
     commands.AskPdfPath = [] {
@@ -97,8 +107,13 @@ void TPrintForm::OpenPreview(platform::report::DisplayList list, QWidget* owner,
         return AppContext().FileDialogs().saveFile(options).value_or(QString());
     };
     auto shared = std::make_shared<const platform::report::DisplayList>(list);
-    commands.SaveAsPdf = [shared](const QString& path) {
+    commands.SaveAsPdf = [shared, forPdf](const QString& path) {
         try {
+            if (forPdf) {
+                if (const std::optional<platform::report::DisplayList> printed = forPdf())
+                    platform::report::WritePdf(*printed, path);
+                return;
+            }
             platform::report::WritePdf(*shared, path);
         } catch (const std::exception& e) {
             AppContext().Prompts().error(QString::fromUtf8(e.what()));
@@ -119,7 +134,8 @@ bool TPrintForm::PrintReport(int choice, const print::PrintChoices& choices) {
         PreviewReport(choice, choices);
         return false;
     }
-    std::optional<platform::report::DisplayList> list = Build(choice, choices);
+    std::optional<platform::report::DisplayList> list =
+        Build(choice, choices, print::ReportOutput::Printer);
     return list && PrintList(*list);
 }
 

@@ -6,6 +6,7 @@
 
 #include "platform/report/DisplayList.h"
 #include "print/PrintChoices.h"
+#include "print/ReportOutput.h"
 #include "print/ReportPageSetup.h"
 
 #include <QPrinter>
@@ -27,9 +28,10 @@ struct BuiltReport {
 
 class TPrintForm {
 public:
-    // Builds a report on the page set up for it; the choices are the print dialog's.
-    using TBuilder =
-        std::function<print::BuiltReport(const print::ReportPage&, const print::PrintChoices&)>;
+    // Builds a report on the page set up for it, for the preview or the printer; the choices are
+    // the print dialog's.
+    using TBuilder = std::function<print::BuiltReport(
+        const print::ReportPage&, const print::PrintChoices&, print::ReportOutput)>;
 
     explicit TPrintForm(QWidget* parent);
     ~TPrintForm();
@@ -39,10 +41,13 @@ public:
     QPrinter& Printer() { return *FPrinter; }
     void SetBuilder(int choice, TBuilder builder);
 
-    // The laid-out report; nullopt (after a message) when the report is not available.
+    // The laid-out report for the printer's page; nullopt (after a message) when the report is
+    // not available. dotsPerInch: of the device it is painted on when that is not the printer.
     std::optional<platform::report::DisplayList> Build(int choice,
-                                                       const print::PrintChoices& choices);
-    // Opens a preview window of the report.
+                                                       const print::PrintChoices& choices,
+                                                       print::ReportOutput output,
+                                                       int dotsPerInch = 0);
+    // Opens a preview window of the report; Save as PDF there writes it as the printer gets it.
     void PreviewReport(int choice, const print::PrintChoices& choices);
     // Prints the report; without a printer it is previewed, where it can be saved as PDF.
     // A failure is reported; true only when the printer took every page.
@@ -55,9 +60,11 @@ public:
     bool PrintSheet(const TSheetBuilder& builder);
 
 private:
-    // Opens a preview window of a laid-out report; print is its Print command.
+    // Opens a preview window of a laid-out report; print is its Print command; forPdf gives what
+    // Save as PDF writes (none: the list previewed).
+    using TPdfList = std::function<std::optional<platform::report::DisplayList>()>;
     void OpenPreview(platform::report::DisplayList list, QWidget* owner,
-                     std::function<bool()> print);
+                     std::function<bool()> print, TPdfList forPdf = {});
     bool PrintList(const platform::report::DisplayList& list);
 
     QWidget* FParent;

@@ -9,6 +9,7 @@
 #include "diveview/ui/Tissue.h"
 #include "platform/draw/Fonts.h"
 #include "platform/draw/PainterCanvas.h"
+#include "platform/draw/RecordingCanvas.h"
 
 #include <QDir>
 #include <QPainter>
@@ -141,4 +142,43 @@ TEST(PanelWidgets, PicturesOfThePanels) {
     save(DialLabelArtwork(), "art-dial-label");
     save(BarLabelArtwork(), "art-bar-label");
     save(BarGridArtwork(), "art-grid");
+}
+
+// On a printer of 600 dots per inch the panels' texts keep the size in points they have on
+// screen; the panels keep their fonts for the next device.
+TEST(PanelWidgets, PrintedPanelsKeepTheirFontsInPoints) {
+    platform::draw::RegisterArialStandIn();
+    TQRTissue tissue;
+    TQRPhData physiology;
+    const double scale = 600 / 96.0;
+    struct Case {
+        const char* name;
+        std::function<void(platform::draw::Canvas&, const QRect&, double)> print;
+        std::function<int()> font;
+    };
+    const Case cases[] = {
+        {"tissue", [&](auto& c, const QRect& r, double s) { tissue.Print(c, r, s); },
+         [&] { return tissue.TissGraph.TissFont.height; }},
+        {"physiology", [&](auto& c, const QRect& r, double s) { physiology.Print(c, r, s); },
+         [&] { return physiology.PhysGraph.PhysFont.height; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const int font = c.font();
+        const auto heights = [&](double s) {
+            platform::draw::RecordingCanvas canvas;
+            c.print(canvas, QRect(0, 0, int(200 * s), int(150 * s)), s);
+            std::vector<int> out;
+            for (const platform::draw::DrawOp& op : canvas.ops)
+                if (op.kind == platform::draw::DrawOp::Text)
+                    out.push_back(op.font.height);
+            return out;
+        };
+        const std::vector<int> screen = heights(1), printer = heights(scale);
+        ASSERT_FALSE(screen.empty());
+        ASSERT_EQ(screen.size(), printer.size());
+        for (size_t i = 0; i < screen.size(); ++i)
+            EXPECT_NEAR(printer[i], screen[i] * scale, scale) << i;
+        EXPECT_EQ(c.font(), font);
+    }
 }

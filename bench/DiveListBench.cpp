@@ -77,6 +77,9 @@ void BM_DiveListAtScale(benchmark::State& state) {
             return;
         }
         TDiveTableForm form(data, platform::settings::SettingsStore(settings.filePath("s.ini")));
+        // As in the program: the marks are handed on whenever they change.
+        std::vector<platform::db::Dataset::Bookmark> marked;
+        form.OnSelectionChanged = [&marked](const auto& rows) { marked = rows; };
         form.RestoreLayout();
         form.FitColumnWidths();
         form.resize(1000, 600);
@@ -92,16 +95,26 @@ void BM_DiveListAtScale(benchmark::State& state) {
         // may be skipped, an image's never), so every row that comes into view is read.
         QImage canvas(form.DBGridDive->viewport()->size(), QImage::Format_ARGB32_Premultiplied);
         QScrollBar* scroll = form.DBGridDive->verticalScrollBar();
-        double worst = 0, total = 0;
-        int pages = 0;
+        // Per step, so a slow page tells whether the scroll or the paint (its row reads) cost it.
+        double worst = 0, total = 0, worstScroll = 0, worstPaint = 0;
+        int pages = 0, worstPage = -1, overFrame = 0;
         const int rows = data.tblDive.recordCount();
         while (scroll->value() < scroll->maximum() && pages < rows) {
             const int before = scroll->value();
             const auto page = Clock::now();
             scroll->triggerAction(QAbstractSlider::SliderPageStepAdd);
+            const double scrolled = msSince(page);
+            const auto paint = Clock::now();
             form.DBGridDive->viewport()->render(&canvas);
+            const double painted = msSince(paint);
             const double ms = msSince(page);
-            worst = std::max(worst, ms);
+            if (ms > worst) {
+                worst = ms;
+                worstPage = pages;
+            }
+            worstScroll = std::max(worstScroll, scrolled);
+            worstPaint = std::max(worstPaint, painted);
+            overFrame += ms > 1000.0 / 60 ? 1 : 0;
             total += ms;
             ++pages;
             if (scroll->value() <= before) {
@@ -113,6 +126,10 @@ void BM_DiveListAtScale(benchmark::State& state) {
         state.counters["rows_per_page"] = pages ? double(rows) / pages : 0;
         state.counters["page_repaint_mean_ms"] = pages ? total / pages : 0;
         state.counters["page_repaint_worst_ms"] = worst;
+        state.counters["page_worst_at"] = worstPage;
+        state.counters["page_scroll_worst_ms"] = worstScroll;
+        state.counters["page_paint_worst_ms"] = worstPaint;
+        state.counters["pages_over_frame"] = overFrame;
         state.counters["rows_held_after_paging"] = data.tblDive.rowsHeld();
 
         TSelectCriteria all;
@@ -121,9 +138,11 @@ void BM_DiveListAtScale(benchmark::State& state) {
         const TSelectionClause clause = BuildSelectionClause(all, {}, QDate::currentDate());
         data.List.SetDiveFilter(clause.Text, clause.Values);
         state.counters["selection_filter_ms"] = msSince(select);
+        const auto marking = Clock::now();
         form.SelectAll();
+        state.counters["selection_mark_all_ms"] = msSince(marking);
         state.counters["selection_ms"] = msSince(select);
-        state.counters["selected"] = double(form.SelectedRows().size());
+        state.counters["selected"] = double(marked.size());
 
         const auto [rss, peak] = residentMb();
         state.counters["resident_mb"] = rss;

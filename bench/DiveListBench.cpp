@@ -1,8 +1,9 @@
 // The dive list at scale: a logbook of 100,000 dives (made by tools/mkbigbook) opened and shown in
 // the dive list window offscreen. Prints the time from open to the first screen of the list, the
-// repaint of each page while paging through the whole list (mean and worst), a selection over all
-// dives, and the resident memory. Goals: first screen < 1 s, each repaint < 16.7 ms, selection
-// < 0.5 s, resident < 200 MB.
+// repaint of each page while paging through the whole list (mean and worst, in wall and thread
+// time, with the worst scroll, paint and read-ahead step), a selection over all dives (the filter
+// and the marking of every row apart), and the resident memory. Goals: first screen < 1 s, each
+// repaint < 16.7 ms, selection < 0.5 s, resident < 200 MB.
 
 #include "core/base/AppContext.h"
 #include "core/data/DataModul.h"
@@ -20,6 +21,7 @@
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <chrono>
+#include <ctime>
 
 namespace {
 
@@ -27,6 +29,14 @@ using Clock = std::chrono::steady_clock;
 
 double msSince(Clock::time_point start) {
     return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+// The processor time of this thread, in milliseconds: on a loaded machine a step's wall time
+// also holds the time other programs ran.
+double threadCpuMs() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1000 + double(t.tv_nsec) / 1e6;
 }
 
 // Resident set size and its peak, in megabytes.
@@ -77,31 +87,57 @@ void BM_DiveListAtScale(benchmark::State& state) {
             return;
         }
         TDiveTableForm form(data, platform::settings::SettingsStore(settings.filePath("s.ini")));
+        // As in the program: the marks are handed on whenever they change.
+        std::vector<platform::db::Dataset::Bookmark> marked;
+        form.OnSelectionChanged = [&marked](const auto& rows) { marked = rows; };
         form.RestoreLayout();
         form.FitColumnWidths();
         form.resize(1000, 600);
         form.show();
-        QImage first(form.DBGridDive->viewport()->size(), QImage::Format_ARGB32_Premultiplied);
-        form.DBGridDive->viewport()->render(&first);
+        // One image for every paint, as a window paints into the same backing store each time.
+        QImage canvas(form.DBGridDive->viewport()->size(), QImage::Format_ARGB32_Premultiplied);
+        form.DBGridDive->viewport()->render(&canvas);
         const double firstScreen = msSince(open);
         state.counters["dives"] = data.tblDive.recordCount();
         state.counters["first_screen_ms"] = firstScreen;
 
         // Each page: the scroll of one screen down (the grid's page keys move between columns)
         // and a full paint of the grid's viewport into an image (a paint on an offscreen window
-        // may be skipped, an image's never), so every row that comes into view is read.
-        QImage canvas(form.DBGridDive->viewport()->size(), QImage::Format_ARGB32_Premultiplied);
+        // may be skipped, an image's never), so every row that comes into view is read. The
+        // window is hidden meanwhile: the event loop run between pages then paints nothing of
+        // its own, and each page is painted once, into the image.
+        form.hide();
         QScrollBar* scroll = form.DBGridDive->verticalScrollBar();
-        double worst = 0, total = 0;
-        int pages = 0;
+        // Per step, so a slow page tells whether the scroll or the paint (its row reads) cost it.
+        double worst = 0, total = 0, worstScroll = 0, worstPaint = 0, worstCpu = 0, worstIdle = 0;
+        int pages = 0, worstPage = -1, overFrame = 0;
         const int rows = data.tblDive.recordCount();
         while (scroll->value() < scroll->maximum() && pages < rows) {
+            // Between two pages the event loop runs, as it does between two key presses or
+            // wheel turns: the grid reads the rows around the screen there, in steps each short
+            // enough not to hold up the next input.
+            for (int step = 0; form.DBGridDive->ReadingAhead() && step < 1000; ++step) {
+                const auto idle = Clock::now();
+                QCoreApplication::processEvents();
+                worstIdle = std::max(worstIdle, msSince(idle));
+            }
             const int before = scroll->value();
+            const double cpu = threadCpuMs();
             const auto page = Clock::now();
             scroll->triggerAction(QAbstractSlider::SliderPageStepAdd);
+            const double scrolled = msSince(page);
+            const auto paint = Clock::now();
             form.DBGridDive->viewport()->render(&canvas);
+            const double painted = msSince(paint);
             const double ms = msSince(page);
-            worst = std::max(worst, ms);
+            worstCpu = std::max(worstCpu, threadCpuMs() - cpu);
+            if (ms > worst) {
+                worst = ms;
+                worstPage = pages;
+            }
+            worstScroll = std::max(worstScroll, scrolled);
+            worstPaint = std::max(worstPaint, painted);
+            overFrame += ms > 1000.0 / 60 ? 1 : 0;
             total += ms;
             ++pages;
             if (scroll->value() <= before) {
@@ -113,6 +149,12 @@ void BM_DiveListAtScale(benchmark::State& state) {
         state.counters["rows_per_page"] = pages ? double(rows) / pages : 0;
         state.counters["page_repaint_mean_ms"] = pages ? total / pages : 0;
         state.counters["page_repaint_worst_ms"] = worst;
+        state.counters["page_repaint_worst_cpu_ms"] = worstCpu;
+        state.counters["page_worst_at"] = worstPage;
+        state.counters["read_ahead_step_worst_ms"] = worstIdle;
+        state.counters["page_scroll_worst_ms"] = worstScroll;
+        state.counters["page_paint_worst_ms"] = worstPaint;
+        state.counters["pages_over_frame"] = overFrame;
         state.counters["rows_held_after_paging"] = data.tblDive.rowsHeld();
 
         TSelectCriteria all;
@@ -121,9 +163,11 @@ void BM_DiveListAtScale(benchmark::State& state) {
         const TSelectionClause clause = BuildSelectionClause(all, {}, QDate::currentDate());
         data.List.SetDiveFilter(clause.Text, clause.Values);
         state.counters["selection_filter_ms"] = msSince(select);
+        const auto marking = Clock::now();
         form.SelectAll();
+        state.counters["selection_mark_all_ms"] = msSince(marking);
         state.counters["selection_ms"] = msSince(select);
-        state.counters["selected"] = double(form.SelectedRows().size());
+        state.counters["selected"] = double(marked.size());
 
         const auto [rss, peak] = residentMb();
         state.counters["resident_mb"] = rss;

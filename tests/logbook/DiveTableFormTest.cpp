@@ -16,6 +16,7 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
+#include <functional>
 
 namespace {
 
@@ -189,6 +190,59 @@ TEST_F(DiveTableFormTest, KeysMoveOneDiveAndCtrlASelectsAll) {
     form->ClearSelection();
     EXPECT_EQ(labels.last(), "");
     EXPECT_TRUE(marked.empty());
+}
+
+TEST_F(DiveTableFormTest, MarksAreTheRowsTheGridSelectsEachOnce) {
+    auto form = makeForm();
+    TDBGridU* grid = form->DBGridDive;
+    QItemSelectionModel* s = grid->selectionModel();
+    auto clickRow = [&](int row, Qt::KeyboardModifiers modifiers) {
+        const int column = grid->horizontalHeader()->logicalIndexAt(5);
+        const QRect cell = grid->visualRect(grid->Model()->index(row, column));
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, modifiers, cell.center());
+    };
+    // The selection model's own row-by-row answer, in row order.
+    auto qtMarks = [&] {
+        QModelIndexList rows = s->selectedRows();
+        std::sort(rows.begin(), rows.end(),
+                  [](const QModelIndex& a, const QModelIndex& b) { return a.row() < b.row(); });
+        std::vector<platform::db::Dataset::Bookmark> keys;
+        for (const QModelIndex& i : rows)
+            keys.push_back(data->tblDive.bookmarkAt(i.row()));
+        return keys;
+    };
+    const auto key = [&](int row) { return data->tblDive.bookmarkAt(row); };
+    struct Step {
+        const char* what;
+        std::function<void()> act;
+        std::vector<int> rows;
+    };
+    const Step steps[] = {
+        {"all", [&] { form->SelectAll(); }, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11}},
+        {"one unmarked inside",
+         [&] { clickRow(3, Qt::ControlModifier); },
+         {0, 1, 2, 4, 5, 6, 7, 8, 9, 10, 11}},
+        {"marked again",
+         [&] { clickRow(3, Qt::ControlModifier); },
+         {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11}},
+        {"a plain click forgets", [&] { clickRow(5, Qt::NoModifier); }, {}},
+        {"ctrl marks one", [&] { clickRow(2, Qt::ControlModifier); }, {2}},
+        {"shift reaches over it", [&] { clickRow(6, Qt::ShiftModifier); }, {2, 3, 4, 5, 6}},
+        {"ctrl adds one apart", [&] { clickRow(9, Qt::ControlModifier); }, {2, 3, 4, 5, 6, 9}},
+        {"a single cell is no row",
+         [&] { s->select(grid->Model()->index(0, 0), QItemSelectionModel::Select); },
+         {2, 3, 4, 5, 6, 9}},
+    };
+    for (const Step& step : steps) {
+        step.act();
+        std::vector<platform::db::Dataset::Bookmark> expected;
+        for (int row : step.rows)
+            expected.push_back(key(row));
+        EXPECT_EQ(form->SelectedRows(), expected) << step.what;
+        EXPECT_EQ(marked, expected) << step.what;
+        EXPECT_EQ(qtMarks(), expected) << step.what;
+        EXPECT_EQ(labels.last(), SelectionCountText(int(step.rows.size()))) << step.what;
+    }
 }
 
 TEST_F(DiveTableFormTest, SelectionDialogMarksTheListedDivesUntilItCloses) {

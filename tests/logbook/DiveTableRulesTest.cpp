@@ -85,6 +85,33 @@ TEST(DiveTableLabel, ShowsTheCountOnlyWhenItChanges) {
     EXPECT_EQ(label.Update(0), QString());
 }
 
+TEST(DiveTableMarks, MergesRangesIntoRowsCountedOnce) {
+    using Spans = std::vector<TRowSpan>;
+    struct Case {
+        const char* what;
+        Spans ranges;
+        Spans merged;
+        int rows;
+    };
+    const Case cases[] = {
+        {"nothing", {}, {}, 0},
+        {"one row", {{4, 4}}, {{4, 4}}, 1},
+        {"every row of a big list", {{0, 99999}}, {{0, 99999}}, 100000},
+        {"apart, unsorted", {{10, 12}, {0, 2}}, {{0, 2}, {10, 12}}, 6},
+        {"overlapping", {{0, 5}, {3, 8}}, {{0, 8}}, 9},
+        {"touching", {{0, 2}, {3, 4}}, {{0, 4}}, 5},
+        {"inside another", {{0, 9}, {2, 3}}, {{0, 9}}, 10},
+        {"the same twice", {{5, 6}, {5, 6}}, {{5, 6}}, 2},
+        {"empty ones left out", {{3, 2}, {7, 7}, {9, 8}}, {{7, 7}}, 1},
+        {"a row split off", {{0, 2}, {4, 9}}, {{0, 2}, {4, 9}}, 9},
+    };
+    for (const Case& c : cases) {
+        const Spans merged = MergeRowSpans(c.ranges);
+        EXPECT_EQ(merged, c.merged) << c.what;
+        EXPECT_EQ(RowsIn(merged), c.rows) << c.what;
+    }
+}
+
 class DiveTableLayout : public ::testing::Test {
 protected:
     QTemporaryDir dir;

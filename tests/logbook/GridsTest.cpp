@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QPainter>
+#include <QScrollBar>
 #include <QWheelEvent>
 
 namespace {
@@ -184,6 +185,55 @@ TEST_F(GridsTest, WheelPagesTheGridPastARemappedPageKey) {
                    Qt::NoModifier, Qt::NoScrollPhase, false);
     QApplication::sendEvent(grid.viewport(), &up);
     EXPECT_LT(rows.dataset.recNo(), afterPage - 1);
+}
+
+TEST_F(GridsTest, PaintReadsTheShownRowsOnlyAndTheNeighbourPagesAfterIt) {
+    PictureRows rows({});
+    rows.db.executeScript("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n"
+                          " WHERE i < 2000) INSERT INTO Pictures (Idx, Picture)"
+                          " SELECT i, 'p' || (i - 1) FROM n;");
+    rows.dataset.close();
+    rows.dataset.setFetchOnDemand(true);
+    rows.dataset.open();
+    TDBGridU grid;
+    grid.resize(300, 200);
+    grid.SetDataSource(&rows.source);
+    grid.show();
+    auto settle = [&grid] {
+        for (int i = 0; i < 1000 && grid.ReadingAhead(); ++i)
+            QApplication::processEvents();
+        return !grid.ReadingAhead();
+    };
+    QApplication::processEvents();
+    ASSERT_TRUE(settle());
+    QImage canvas(grid.viewport()->size(), QImage::Format_ARGB32_Premultiplied);
+    auto shownRows = [&grid] {
+        return grid.rowAt(grid.viewport()->height() - 1) - grid.rowAt(0) + 1;
+    };
+
+    // Far from every row read so far: the paint reads what it shows, nothing more.
+    grid.scrollTo(grid.Model()->index(1000, 0), QAbstractItemView::PositionAtTop);
+    const int held = rows.dataset.rowsHeld();
+    grid.viewport()->render(&canvas);
+    const int page = shownRows();
+    ASSERT_GT(page, 3);
+    EXPECT_EQ(rows.dataset.rowsHeld(), held + page);
+    EXPECT_EQ(grid.Model()->index(1000, 1).data().toString(), "p1000");
+
+    // After it, two pages below and one above, in steps.
+    EXPECT_TRUE(grid.ReadingAhead());
+    ASSERT_TRUE(settle());
+    EXPECT_EQ(rows.dataset.rowsHeld(), held + 4 * page);
+
+    // So the next page and the one before paint without reading.
+    for (const auto step : {QAbstractSlider::SliderPageStepAdd, QAbstractSlider::SliderPageStepSub,
+                            QAbstractSlider::SliderPageStepSub}) {
+        const int before = rows.dataset.rowsHeld();
+        grid.verticalScrollBar()->triggerAction(step);
+        grid.viewport()->render(&canvas);
+        EXPECT_EQ(rows.dataset.rowsHeld(), before) << grid.rowAt(0);
+        ASSERT_TRUE(settle());
+    }
 }
 
 TEST_F(GridsTest, CheckListMarks) {

@@ -586,6 +586,42 @@ TEST_F(OnDemandTest, OpensOnKeysAndShowsEveryRowWhereAFullReadDoes) {
     EXPECT_EQ(lazy.field("Data").asBytes(), QByteArray("\x0a"));
 }
 
+TEST_F(OnDemandTest, FetchesTheRowsOfARangeThatAreNotHeld) {
+    Dataset eager(db), lazy(db);
+    setUpList(eager, false);
+    setUpList(lazy, true);
+    eager.open();
+    lazy.open();
+    struct Case {
+        const char* what;
+        int first, last, atMost;
+        int read;
+    };
+    const Case cases[] = {
+        {"a screen", 5000, 5030, 1000, 31},
+        {"the same again", 5000, 5030, 1000, 0},
+        {"overlapping: only the new ones", 5020, 5040, 1000, 10},
+        {"more than one block", 6000, 6299, 1000, 300},
+        {"at most some", 7000, 7099, 20, 20},
+        {"the rest of it", 7000, 7099, 1000, 80},
+        {"past the end", kRows - 5, kRows + 50, 1000, 5},
+        {"before the start", -50, -1, 1000, 0},
+        {"backwards", 8000, 7990, 1000, 0},
+    };
+    const int name = lazy.field("Name").index();
+    for (const Case& c : cases) {
+        const int held = lazy.rowsHeld();
+        EXPECT_EQ(lazy.fetchRows(c.first, c.last, c.atMost), c.read) << c.what;
+        EXPECT_EQ(lazy.rowsHeld(), held + c.read) << c.what;
+        // What was fetched is what a full read shows, and using it reads nothing more.
+        const int end = std::min({c.last, kRows - 1, c.first + c.atMost - 1});
+        for (int row = std::max(c.first, 0); row <= end; ++row)
+            ASSERT_EQ(lazy.valueAt(row, name), eager.valueAt(row, name)) << c.what << row;
+        EXPECT_EQ(lazy.rowsHeld(), held + c.read) << c.what;
+    }
+    EXPECT_EQ(eager.fetchRows(0, kRows - 1), 0);
+}
+
 TEST_F(OnDemandTest, EditsRefreshesAndRowsDeletedMeanwhile) {
     Dataset lazy(db);
     setUpList(lazy, true);

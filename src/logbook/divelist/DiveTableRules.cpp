@@ -1,5 +1,8 @@
 #include "logbook/divelist/DiveTableRules.h"
 
+#include <algorithm>
+#include <limits>
+
 namespace {
 
 using A = TColumnAlignment;
@@ -169,6 +172,26 @@ TSortAction TitleClickSort(const QString& primaryOrder, const QString& fieldName
     const QString exact = QStringLiteral(" ORDER BY [") + fieldName + QLatin1Char(']');
     return primaryOrder.compare(exact, Qt::CaseInsensitive) == 0 ? TSortAction::FlipDirection
                                                                  : TSortAction::OrderAscendingBy;
+}
+
+std::vector<TRowSpan> MergeRowSpans(std::vector<TRowSpan> spans) {
+    std::erase_if(spans, [](const TRowSpan& s) { return s.Last < s.First; });
+    std::sort(spans.begin(), spans.end(),
+              [](const TRowSpan& a, const TRowSpan& b) { return a.First < b.First; });
+    std::vector<TRowSpan> merged;
+    for (const TRowSpan& s : spans)
+        if (!merged.empty() && qint64(s.First) <= qint64(merged.back().Last) + 1)
+            merged.back().Last = std::max(merged.back().Last, s.Last);
+        else
+            merged.push_back(s);
+    return merged;
+}
+
+int RowsIn(const std::vector<TRowSpan>& merged) {
+    qint64 rows = 0;
+    for (const TRowSpan& s : merged)
+        rows += qint64(s.Last) - s.First + 1;
+    return int(std::min<qint64>(rows, std::numeric_limits<int>::max()));
 }
 
 QString SelectionCountText(int selected) {

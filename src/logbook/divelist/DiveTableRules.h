@@ -51,6 +51,20 @@ enum class TSortAction { None, OrderAscendingBy, FlipDirection };
 // exactly, never as a part of another name.
 TSortAction TitleClickSort(const QString& primaryOrder, const QString& fieldName, bool calculated);
 
+// --- the marked rows
+// The rows First..Last of the list, both included; empty when Last < First.
+struct TRowSpan {
+    int First = 0;
+    int Last = -1;
+    bool operator==(const TRowSpan&) const = default;
+};
+// Each row of the spans once, as sorted spans that neither overlap nor touch; empty spans are
+// left out. A grid holds its marks as ranges that may overlap: working on them costs per range,
+// where asking row by row costs per row of a list of any length.
+std::vector<TRowSpan> MergeRowSpans(std::vector<TRowSpan> spans);
+// The number of rows of merged spans.
+int RowsIn(const std::vector<TRowSpan>& merged);
+
 // --- the main window's selected-dives label
 class TSelectionCountLabel {
 public:

@@ -1,9 +1,20 @@
 #include "logbook/ui/DBGrid.h"
 
+#include "platform/db/Error.h"
+
 #include <QKeyEvent>
 #include <QWheelEvent>
 
-TDBGridU::TDBGridU(QWidget* parent) : QTableView(parent) {}
+namespace {
+// Rows read in one idle step: about a screen, a few milliseconds of reading.
+constexpr int kReadAheadStep = 32;
+} // namespace
+
+TDBGridU::TDBGridU(QWidget* parent) : QTableView(parent) {
+    m_readAhead.setSingleShot(true);
+    m_readAhead.setInterval(0);
+    connect(&m_readAhead, &QTimer::timeout, this, [this] { ReadAhead(); });
+}
 
 TDBGridU::~TDBGridU() {
     setModel(nullptr);
@@ -48,6 +59,47 @@ void TDBGridU::currentChanged(const QModelIndex& current, const QModelIndex& pre
         return;
     if (current.row() < ds->recordCount() && current.row() != ds->recNo() - 1)
         ds->setRecNo(current.row() + 1);
+}
+
+void TDBGridU::paintEvent(QPaintEvent* event) {
+    platform::db::Dataset* ds = m_model ? &m_model->dataset() : nullptr;
+    const int rows = m_model ? m_model->rowCount() : 0;
+    if (!ds || !ds->isActive() || !ds->fetchOnDemand() || rows == 0) {
+        QTableView::paintEvent(event);
+        return;
+    }
+    auto rowAtY = [this, rows](int y) {
+        const int row = rowAt(y);
+        return row >= 0 ? row : (y < 0 ? 0 : rows - 1);
+    };
+    // A row that cannot be read shows empty, as the model shows it.
+    try {
+        ds->fetchRows(rowAtY(event->rect().top()), rowAtY(event->rect().bottom()));
+    } catch (const platform::db::Error&) {
+    }
+    QTableView::paintEvent(event);
+    m_shownFirst = rowAtY(0);
+    m_shownLast = rowAtY(viewport()->height() - 1);
+    m_readAhead.start();
+}
+
+// The next two pages first (paging goes on the way it went, mostly down), then the one before.
+void TDBGridU::ReadAhead() {
+    platform::db::Dataset* ds = m_model ? &m_model->dataset() : nullptr;
+    if (!ds || !ds->isActive() || m_shownFirst < 0)
+        return;
+    const int page = m_shownLast - m_shownFirst + 1;
+    const std::pair<int, int> around[] = {{m_shownLast + 1, m_shownLast + 2 * page},
+                                          {m_shownFirst - page, m_shownFirst - 1}};
+    try {
+        for (const auto& [first, last] : around)
+            if (ds->fetchRows(first, last, kReadAheadStep) > 0) {
+                m_readAhead.start();
+                return;
+            }
+    } catch (const platform::db::Error&) {
+        // Such a row shows empty when it comes into view; nothing more is read ahead.
+    }
 }
 
 void TDBGridU::HandleKey(int key, TShiftState shift) {

@@ -329,17 +329,39 @@ void TDiveTableForm::TitleClick(int logical) {
     }
 }
 
-std::vector<platform::db::Dataset::Bookmark> TDiveTableForm::SelectedRows() const {
-    std::vector<platform::db::Dataset::Bookmark> rows;
+// The grid marks whole rows, so its ranges span every column and give their rows as they are;
+// a narrower range (marked by a program, not by the grid) counts only the rows it completes.
+std::vector<TRowSpan> TDiveTableForm::MarkedSpans() const {
+    std::vector<TRowSpan> spans;
     QItemSelectionModel* s = DBGridDive->selectionModel();
-    if (!s || !m_data.tblDive.isActive())
-        return rows;
-    QModelIndexList selected = s->selectedRows();
-    std::sort(selected.begin(), selected.end(),
-              [](const QModelIndex& a, const QModelIndex& b) { return a.row() < b.row(); });
-    for (const QModelIndex& i : selected)
-        if (i.row() < m_data.tblDive.recordCount())
-            rows.push_back(m_data.tblDive.bookmarkAt(i.row())); // the key, Idx
+    platform::db::DatasetModel* model = DBGridDive->Model();
+    if (!s || !model || !m_data.tblDive.isActive())
+        return spans;
+    const int lastColumn = model->columnCount() - 1;
+    const int rows = std::min(model->rowCount(), m_data.tblDive.recordCount());
+    for (const QItemSelectionRange& range : s->selection()) {
+        const int top = std::max(range.top(), 0), bottom = std::min(range.bottom(), rows - 1);
+        if (range.left() <= 0 && range.right() >= lastColumn)
+            spans.push_back({top, bottom});
+        else
+            for (int row = top; row <= bottom; ++row)
+                if (s->isRowSelected(row))
+                    spans.push_back({row, row});
+    }
+    return MergeRowSpans(std::move(spans));
+}
+
+std::vector<platform::db::Dataset::Bookmark> TDiveTableForm::SelectedRows() const {
+    return BookmarksOf(MarkedSpans());
+}
+
+std::vector<platform::db::Dataset::Bookmark>
+TDiveTableForm::BookmarksOf(const std::vector<TRowSpan>& spans) const {
+    std::vector<platform::db::Dataset::Bookmark> rows;
+    rows.reserve(size_t(RowsIn(spans)));
+    for (const TRowSpan& span : spans)
+        for (int row = span.First; row <= span.Last; ++row)
+            rows.push_back(m_data.tblDive.bookmarkAt(row)); // the key, Idx
     return rows;
 }
 
@@ -353,10 +375,10 @@ void TDiveTableForm::ClearSelection() {
 }
 
 void TDiveTableForm::SelectionChanged() {
-    QItemSelectionModel* s = DBGridDive->selectionModel();
-    const int count = s ? int(s->selectedRows().size()) : 0;
+    const std::vector<TRowSpan> spans = MarkedSpans();
+    const int count = RowsIn(spans);
     if (OnSelectionChanged)
-        OnSelectionChanged(SelectedRows());
+        OnSelectionChanged(BookmarksOf(spans));
     if (const auto text = m_countLabel.Update(count); text && OnCountText)
         OnCountText(*text);
 }

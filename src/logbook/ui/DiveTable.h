@@ -56,6 +56,9 @@ private:
     void KeyDown(int* key, TShiftState shift);
     void TitleClick(int logicalColumn);
     void SelectionChanged();
+    std::vector<TRowSpan> MarkedSpans() const;
+    std::vector<platform::db::Dataset::Bookmark>
+    BookmarksOf(const std::vector<TRowSpan>& spans) const;
     void RefreshColumnMenu();
     int LogicalOfField(const QString& field) const;
 

@@ -258,6 +258,8 @@ Dataset::readRows(const QString& sql, const std::vector<std::pair<QString, QVari
     m_blockSql.clear();
     m_blockParams.clear();
     m_heldEstimate = 0;
+    m_heldRows.clear();
+    m_heldRowsKnown = true;
     std::vector<Row> rows;
     if (m_lazy) {
         // Only the keys, in the result's order: a query of the key column alone lets the engine
@@ -318,10 +320,33 @@ void Dataset::loadBlock(int index) {
     // A window around the row, most of it ahead: paging down and up both find their rows read.
     const int count = int(m_rows.size());
     const int from = std::max(0, std::min(index - kBlockRows / 4, count - kBlockRows));
-    std::unordered_map<Bookmark, int> wanted;
+    std::vector<int> wanted;
     for (int i = from; i < count && int(wanted.size()) < kBlockRows; ++i)
         if (!m_rows[size_t(i)].loaded)
-            wanted.emplace(m_rows[size_t(i)].key, i);
+            wanted.push_back(i);
+    readBlock(wanted);
+}
+
+int Dataset::fetchRows(int first, int last, int atMost) {
+    if (!m_lazy)
+        return 0;
+    first = std::max(first, 0);
+    last = std::min(last, int(m_rows.size()) - 1);
+    std::vector<int> wanted;
+    for (int i = first; i <= last && int(wanted.size()) < atMost; ++i)
+        if (!m_rows[size_t(i)].loaded)
+            wanted.push_back(i);
+    for (size_t at = 0; at < wanted.size(); at += kBlockRows)
+        readBlock(
+            std::vector<int>(wanted.begin() + qsizetype(at),
+                             wanted.begin() + qsizetype(std::min(at + kBlockRows, wanted.size()))));
+    return int(wanted.size());
+}
+
+void Dataset::readBlock(const std::vector<int>& indexes) {
+    std::unordered_map<Bookmark, int> wanted;
+    for (int i : indexes)
+        wanted.emplace(m_rows[size_t(i)].key, i);
     Statement st(m_connection, m_blockSql);
     for (const auto& p : m_blockParams)
         if (st.hasParameter(p.first))
@@ -338,6 +363,7 @@ void Dataset::loadBlock(int index) {
             continue;
         row.lastUse = ++m_useClock;
         m_rows[size_t(it->second)] = std::move(row);
+        m_heldRows.emplace_back(it->second, it->first);
         wanted.erase(it);
     }
     // A row deleted since the keys were read shows empty until the next refresh.
@@ -349,26 +375,43 @@ void Dataset::loadBlock(int index) {
         row.calc.resize(m_calcFields.size());
         row.deferredRead.assign(size_t(m_dataFieldCount), true);
         row.lastUse = ++m_useClock;
+        m_heldRows.emplace_back(entry.second, entry.first);
     }
-    m_heldEstimate += kBlockRows;
+    m_heldEstimate += int(indexes.size());
+    // Past the bound, the least used rows go a block at a time: each drop stays small.
     if (m_heldEstimate > kMaxHeldRows)
-        dropLeastUsedRows(kMaxHeldRows / 2);
+        dropLeastUsedRows(kMaxHeldRows - kBlockRows);
 }
 
 void Dataset::dropLeastUsedRows(int keep) {
-    std::vector<std::pair<quint64, int>> held;
-    for (size_t i = 0; i < m_rows.size(); ++i)
-        if (m_rows[i].loaded)
-            held.emplace_back(m_rows[i].lastUse, int(i));
-    m_heldEstimate = int(held.size());
-    if (int(held.size()) <= keep)
+    // The rows read on demand are listed as they are read; rows inserted or removed since move
+    // the others, and then the whole list is looked at once.
+    if (!m_heldRowsKnown) {
+        m_heldRows.clear();
+        for (size_t i = 0; i < m_rows.size(); ++i)
+            if (m_rows[i].loaded)
+                m_heldRows.emplace_back(int(i), m_rows[i].key);
+        m_heldRowsKnown = true;
+    }
+    std::sort(m_heldRows.begin(), m_heldRows.end());
+    m_heldRows.erase(std::unique(m_heldRows.begin(), m_heldRows.end()), m_heldRows.end());
+    std::erase_if(m_heldRows, [this](const std::pair<int, Bookmark>& held) {
+        return held.first >= int(m_rows.size()) || !m_rows[size_t(held.first)].loaded ||
+               m_rows[size_t(held.first)].key != held.second;
+    });
+    m_heldEstimate = int(m_heldRows.size());
+    if (int(m_heldRows.size()) <= keep)
         return;
-    const auto cut = held.end() - keep;
-    std::nth_element(held.begin(), cut, held.end());
-    for (auto it = held.begin(); it != cut; ++it) {
-        Row& row = m_rows[size_t(it->second)];
+    auto lastUse = [this](const std::pair<int, Bookmark>& held) {
+        return m_rows[size_t(held.first)].lastUse;
+    };
+    const auto cut = m_heldRows.end() - keep;
+    std::nth_element(m_heldRows.begin(), cut, m_heldRows.end(),
+                     [&](const auto& a, const auto& b) { return lastUse(a) < lastUse(b); });
+    for (auto it = m_heldRows.begin(); it != cut; ++it) {
+        Row& row = m_rows[size_t(it->first)];
         // Rows whose fields are being read or shown stay.
-        if (it->second == m_current || &row == m_viewRow || &row == m_calcRow)
+        if (it->first == m_current || &row == m_viewRow || &row == m_calcRow)
             continue;
         Row dropped;
         dropped.key = row.key;
@@ -376,6 +419,9 @@ void Dataset::dropLeastUsedRows(int keep) {
         row = std::move(dropped);
         --m_heldEstimate;
     }
+    std::erase_if(m_heldRows, [this](const std::pair<int, Bookmark>& held) {
+        return !m_rows[size_t(held.first)].loaded;
+    });
 }
 
 int Dataset::rowsHeld() const {
@@ -822,6 +868,7 @@ void Dataset::post() {
         if (m_hasRowKey || !m_table.isEmpty())
             rereadRow(m_buffer, key);
         m_rows.push_back(std::move(m_buffer));
+        m_heldRowsKnown = false;
         m_current = int(m_rows.size()) - 1;
     } else {
         if (!changed.empty())
@@ -861,6 +908,7 @@ void Dataset::remove() {
     const int row = m_current;
     const bool announced = aboutToChangeRows(RowChange::Remove, row, row);
     m_rows.erase(m_rows.begin() + row);
+    m_heldRowsKnown = false;
     if (m_current >= int(m_rows.size()))
         m_current = int(m_rows.size()) - 1;
     m_eof = m_bof = m_rows.empty();

@@ -21,6 +21,7 @@
 #include <QStringList>
 #include <QVariant>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -68,6 +69,10 @@ public:
     }
     // Rows whose values are held now (all of them unless fetching on demand).
     int rowsHeld() const;
+    // Fetching on demand: reads the values of the rows first..last (0-based, clamped) that are
+    // not held, the first `atMost` of them, so that using them reads nothing; returns how many
+    // it read (0 when all are held or the dataset holds every row anyway).
+    int fetchRows(int first, int last, int atMost = std::numeric_limits<int>::max());
     const QString& tableName() const { return m_table; }
     const QString& queryText() const { return m_sql; }
 
@@ -192,6 +197,7 @@ private:
     // The row at `index` with its values, reading its block first when it is not held.
     Row& rowAt(int index);
     void loadBlock(int index);
+    void readBlock(const std::vector<int>& indexes); // at most a block of rows not held
     void dropLeastUsedRows(int keep);
     bool mergeRows(std::vector<Row>& rows);
     void setupFields(class Statement& st, int firstColumn);
@@ -256,6 +262,10 @@ private:
     QString m_blockSql;    // the dataset's rows whose keys are among the bound :fl_k<n>
     std::vector<std::pair<QString, QVariant>> m_blockParams;
     int m_heldEstimate = 0; // rows read since the last count
+    // Rows read on demand as (index, key) in the order read, with stale entries; while rows
+    // keep their places (m_heldRowsKnown) it names every row held.
+    std::vector<std::pair<int, Bookmark>> m_heldRows;
+    bool m_heldRowsKnown = true;
     quint64 m_useClock = 0;
     int m_current = -1;
     bool m_eof = true, m_bof = true;

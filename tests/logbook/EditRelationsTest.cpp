@@ -51,9 +51,11 @@ protected:
              "(10, 1, 25, 3, 1, 'near the wall'), (20, 2, 1, 1, 0, '')",
              "INSERT INTO Gear (Idx, Text) VALUES (1, 'Mask'), (2, 'Fins')",
              "INSERT INTO GearRelation (DiveIdx, Idx) VALUES (10, 1), (20, 2)",
-             "INSERT INTO Site (Idx, Text) VALUES (1, 'Reef'), (2, 'Wall')",
-             "INSERT INTO Wreck (Idx, SiteIdx, Text) VALUES (1, 1, 'Alpha'), (2, 2, 'Beta'), "
-             "(3, 2, 'Gamma')",
+             "INSERT INTO Site (Idx, Text, Notes) VALUES (1, 'Reef', 'Shallow reef'), "
+             "(2, 'Wall', 'Steep wall'), (3, 'Cove', 'Sandy cove')",
+             "INSERT INTO Wreck (Idx, SiteIdx, Text, Notes, Cargo) VALUES "
+             "(1, 1, 'Alpha', 'Alpha lies upright', 'Coal'), (2, 2, 'Beta', 'Beta broke up', ''), "
+             "(3, 2, 'Gamma', 'Gamma on its side', '')",
              "INSERT INTO Tank (Idx, Text, Volume, NominalPressure, GasType) VALUES "
              "(1, '12l', 12, 200, 0), (2, '15l', 15, 232, 1)",
              "INSERT INTO Dives (Idx, DiveNumber, Date, Immersion, SiteIdx, Tank1Idx, PStart, "
@@ -116,6 +118,22 @@ protected:
         edit->selectAll();
         QTest::keyClicks(edit, QString::fromLatin1(text));
     }
+    // Types into the named edit or memo as the user does; what it shows.
+    void typeInto(const char* name, const char* text) {
+        QWidget* w = child<QWidget>(name);
+        ASSERT_NE(w, nullptr);
+        if (auto* memo = qobject_cast<TDBFieldMemo*>(w))
+            QTest::keyClicks(memo, QString::fromLatin1(text));
+        else
+            type(static_cast<TDBFieldEdit*>(w), text);
+    }
+    QString shown(const char* name) {
+        QWidget* w = child<QWidget>(name);
+        if (auto* memo = qobject_cast<TDBFieldMemo*>(w))
+            return memo->toPlainText();
+        auto* edit = qobject_cast<QLineEdit*>(w);
+        return edit ? edit->text() : QStringLiteral("<none>");
+    }
     QStringList texts(QListWidget* list) {
         QStringList out;
         for (int i = 0; i < list->count(); ++i)
@@ -171,6 +189,125 @@ TEST_F(EditRelationsTest, TheWrecksFollowTheDivesSite) {
         EXPECT_EQ(texts(wrecks), QStringList({"Beta"}));
         EXPECT_EQ(wrecks->currentRow(), 0);
     });
+}
+
+TEST_F(EditRelationsTest, TheSiteSheetsComeInOrderAndShowTheNotesOfTheSiteAndTheWreck) {
+    edit(LocationSheet, [&] {
+        auto* pages = child<QTabWidget>("PageControlSite");
+        QStringList tabs;
+        for (int i = 0; i < pages->count(); ++i)
+            if (pages->isTabVisible(i))
+                tabs << pages->tabText(i);
+        EXPECT_EQ(tabs,
+                  QStringList({"Site", "Site Notes", "Wrecks", "Wreck Pictures", "Wreck Notes"}));
+        struct Step {
+            const char* site; // none: the wreck list's second item is clicked
+            const char* siteNotes;
+            const char* siteTitle;
+            const char* wreckNotes;
+            const char* wreckTitle;
+            const char* cargo;
+        };
+        const Step steps[] = {
+            {nullptr, "Shallow reef", "Dive Site: Reef ", "Alpha lies upright", "Wreck: Alpha ",
+             "Coal"},
+            {"Wall", "Steep wall", "Dive Site: Wall ", "Beta broke up", "Wreck: Beta ", ""},
+            {nullptr, "Steep wall", "Dive Site: Wall ", "Gamma on its side", "Wreck: Gamma ", ""},
+        };
+        auto* sites = child<TDBLookupCombo>("DBLookupComboPlusSites");
+        for (const Step& s : steps) {
+            SCOPED_TRACE(s.wreckTitle);
+            if (s.site) {
+                const int item = sites->findText(QString::fromLatin1(s.site));
+                sites->setCurrentIndex(item);
+                emit sites->activated(item);
+            } else if (child<QListWidget>("clbWreck")->count() > 1) {
+                child<QListWidget>("clbWreck")->setCurrentRow(1);
+            }
+            EXPECT_EQ(shown("DBRichEditSiteNotes"), s.siteNotes);
+            EXPECT_EQ(child<QGroupBox>("GroupBoxSiteNotes")->title(), s.siteTitle);
+            EXPECT_EQ(shown("DBRichEditWreckNotes"), s.wreckNotes);
+            EXPECT_EQ(child<QGroupBox>("GroupBoxWreckNotes")->title(), s.wreckTitle);
+            EXPECT_EQ(shown("DBRichEditWreckCargo"), s.cargo);
+        }
+    });
+}
+
+TEST_F(EditRelationsTest, NotesAndWreckDetailsAreKeptAtAPageChangeAndOkAndDroppedAtCancel) {
+    struct Case {
+        const char* edit;
+        const char* sql;
+        const char* stored;
+    };
+    const Case cases[] = {
+        {"DBRichEditSiteNotes", "SELECT Notes FROM Site WHERE Idx = 1", "Shallow reef"},
+        {"DBRichEditWreckNotes", "SELECT Notes FROM Wreck WHERE Idx = 1", "Alpha lies upright"},
+        {"DBRichEditWreckCargo", "SELECT Cargo FROM Wreck WHERE Idx = 1", "Coal"},
+        {"DBEditWreckShipType", "SELECT ShipType FROM Wreck WHERE Idx = 1", ""},
+    };
+    for (const Case& c : cases)
+        for (const bool ok : {true, false}) {
+            SCOPED_TRACE(QStringLiteral("%1 %2").arg(c.edit).arg(ok).toStdString());
+            edit(
+                LocationSheet,
+                [&] {
+                    // Typed, never left: the page change writes and posts it.
+                    typeInto(c.edit, "Cutter");
+                    form->SelectPage(NotesSheet);
+                    EXPECT_TRUE(text(c.sql).contains("Cutter")) << text(c.sql).toStdString();
+                    form->SelectPage(LocationSheet);
+                    EXPECT_TRUE(shown(c.edit).contains("Cutter"));
+                    // Typed again and closed at once: OK writes it too.
+                    typeInto(c.edit, "Ketch");
+                },
+                ok);
+            const QString stored = text(c.sql);
+            if (ok) {
+                EXPECT_TRUE(stored.contains("Ketch")) << stored.toStdString();
+            } else {
+                EXPECT_EQ(stored, c.stored);
+            }
+            exec("UPDATE Site SET Notes = 'Shallow reef' WHERE Idx = 1");
+            exec("UPDATE Wreck SET Notes = 'Alpha lies upright', Cargo = 'Coal', "
+                 "ShipType = NULL WHERE Idx = 1");
+        }
+}
+
+TEST_F(EditRelationsTest, ASiteWithoutWrecksLeavesTheWreckNotesBlankAndReadOnly) {
+    edit(
+        LocationSheet,
+        [&] {
+            auto* sites = child<TDBLookupCombo>("DBLookupComboPlusSites");
+            const int cove = sites->findText("Cove");
+            sites->setCurrentIndex(cove);
+            emit sites->activated(cove);
+            EXPECT_EQ(child<QListWidget>("clbWreck")->count(), 0);
+            EXPECT_EQ(shown("DBRichEditSiteNotes"), "Sandy cove");
+            EXPECT_EQ(child<QGroupBox>("GroupBoxWreckNotes")->title(), "Wreck:  ");
+            for (const char* name :
+                 {"DBRichEditWreckNotes", "DBRichEditWreckCargo", "DBEditWreckReason"}) {
+                SCOPED_TRACE(name);
+                EXPECT_EQ(shown(name), "");
+                // The wreck table still stands on a wreck of another site: nothing typed may
+                // reach it.
+                typeInto(name, "Lost");
+                EXPECT_EQ(shown(name), "");
+            }
+            EXPECT_EQ(data->tblWreck.state(), platform::db::DatasetState::Browse);
+            // Back at a site with a wreck, its notes show and take input again.
+            const int reef = sites->findText("Reef");
+            sites->setCurrentIndex(reef);
+            emit sites->activated(reef);
+            EXPECT_EQ(shown("DBRichEditWreckNotes"), "Alpha lies upright");
+            typeInto("DBRichEditWreckNotes", " fine");
+        },
+        true);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM Wreck WHERE Notes LIKE '%Lost%' OR Cargo LIKE "
+                    "'%Lost%' OR Reason LIKE '%Lost%'"),
+              0);
+    const QString alpha = text("SELECT Notes FROM Wreck WHERE Idx = 1");
+    EXPECT_TRUE(alpha.contains("Alpha lies upright") && alpha.contains(" fine"))
+        << alpha.toStdString();
 }
 
 TEST_F(EditRelationsTest, APressureEditReloadsTheDiveWindowOnce) {
@@ -296,6 +433,8 @@ const PendingCase kPending[] = {
     {TabSheetFish, "Fish", "DBEditFishLatinName", "LatinName", 1, "Gadus"},
     {TabSheetFish, "FishRelation", "DBRichEditFishRelNotes", "Notes", 1, "near the wall"},
     {LocationSheet, "Wreck", nullptr, "Reason", 1, ""},
+    {LocationSheet, "Wreck", "DBEditWreckReason", "Reason", 1, ""},
+    {LocationSheet, "Wreck", "DBRichEditWreckNotes", "Notes", 1, "Alpha lies upright"},
     {GearSheet, "Dives", "Weight", "Weight", 10, "0"},
 };
 
@@ -307,11 +446,11 @@ TEST_F(EditRelationsTest, EscapeInTheNameEditDropsThePendingEditOfTheRow) {
     for (const PendingCase& c : kPending) {
         if (QLatin1String(c.table) == QLatin1String("FishRelation"))
             continue; // its Escape is the sheet's own
-        SCOPED_TRACE(c.table);
+        SCOPED_TRACE(c.edit ? c.edit : c.table);
         edit(c.page, [&] {
             platform::db::Dataset& row = dataset(c.table);
             if (c.edit) {
-                type(child<TDBFieldEdit>(c.edit), "7");
+                typeInto(c.edit, "7");
             } else {
                 row.edit();
                 row.field(c.field).setValue("Storm");
@@ -321,7 +460,7 @@ TEST_F(EditRelationsTest, EscapeInTheNameEditDropsThePendingEditOfTheRow) {
             EXPECT_EQ(row.state(), platform::db::DatasetState::Browse);
             EXPECT_EQ(row.value(c.field).toString(), c.stored);
             if (c.edit) {
-                EXPECT_EQ(child<TDBFieldEdit>(c.edit)->text(), row.field(c.field).text());
+                EXPECT_EQ(shown(c.edit), row.field(c.field).text());
             }
             EXPECT_TRUE(form->isVisible());
         });
@@ -337,11 +476,7 @@ TEST_F(EditRelationsTest, EnteringTheListPostsWhatItsDetailsHold) {
         SCOPED_TRACE(c.table);
         edit(c.page, [&] {
             if (c.edit) {
-                QWidget* w = child<QWidget>(c.edit);
-                if (auto* memo = qobject_cast<TDBFieldMemo*>(w))
-                    QTest::keyClicks(memo, "7");
-                else
-                    type(static_cast<TDBFieldEdit*>(w), "7");
+                typeInto(c.edit, "7");
             } else {
                 platform::db::Dataset& row = dataset(c.table);
                 row.edit();

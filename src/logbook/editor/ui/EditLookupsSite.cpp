@@ -88,7 +88,10 @@ void TEditLookups::BuildLocationPage(QWidget* sheet) {
     layout->addWidget(PageControlSite, 1);
     // The Site sheet is a column of groups: the site combo first; more groups go below it.
     TabSheetSite = NewSheet(PageControlSite, "TabSheetSite", "Site");
+    NewSheet(PageControlSite, "TabSheetSiteNotes", "Site Notes");
     TabSheetWreck = NewSheet(PageControlSite, "TabSheetWreck", "Wrecks");
+    NewSheet(PageControlSite, "TabSheetWreckPic", "Wreck Pictures");
+    NewSheet(PageControlSite, "TabSheetWreckNotes", "Wreck Notes");
     TabSheetSiteEdit = NewSheet(PageControlSite, "TabSheetSiteEdit", "");
     TabSheetSiteEdit2 = NewSheet(PageControlSite, "TabSheetSiteEdit2", "");
     for (QWidget* s : {TabSheetSiteEdit, TabSheetSiteEdit2})

@@ -259,8 +259,13 @@ void TEditPictures::BuildSiteSheets() {
         PageControlSite->addTab(wreckSheet, QStringLiteral("Wrecks"));
     }
 
-    TabSheetWreckPic = new QWidget(PageControlSite);
-    TabSheetWreckPic->setObjectName(QStringLiteral("TabSheetWreckPic"));
+    // The sheet keeps its place among the site's tabs where the page made it.
+    TabSheetWreckPic = PageControlSite->findChild<QWidget*>(QStringLiteral("TabSheetWreckPic"));
+    if (!TabSheetWreckPic) {
+        TabSheetWreckPic = new QWidget(PageControlSite);
+        TabSheetWreckPic->setObjectName(QStringLiteral("TabSheetWreckPic"));
+        PageControlSite->addTab(TabSheetWreckPic, QStringLiteral("Wreck Pictures"));
+    }
     auto* wreckLayout = new QVBoxLayout(TabSheetWreckPic);
     m_wreck = MakeGrid(TabSheetWreckPic, m_data.srcWreckPictures, m_data.tblWreckPictures,
                        QStringLiteral("WreckPictures"), "DBCtrlGridWreckPics", "DBLinkedImageWreck",
@@ -268,7 +273,6 @@ void TEditPictures::BuildSiteSheets() {
     wreckLayout->addWidget(m_wreck.Grid, 0, Qt::AlignLeft | Qt::AlignTop);
     wreckLayout->addStretch(1);
     AddContainerPopup(TabSheetWreckPic);
-    PageControlSite->addTab(TabSheetWreckPic, QStringLiteral("Wreck Pictures"));
 
     connect(m_site.Image, &TDBLinkedImage::pathErr, this,
             [this](QObject*, const QString& folder) { RepairGridPaths(m_site, folder); });

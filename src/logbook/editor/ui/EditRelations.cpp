@@ -55,6 +55,7 @@ TEditRelations::TEditRelations(TEditForm& form, TDiveData& data)
     for (int k = 0; k < RelationKindCount; ++k)
         BuildPage(TRelationKind(k));
     BuildWreckList(form.Sheet(LocationSheet));
+    BuildLocationNotes(form.Sheet(LocationSheet));
     BuildConsumption();
 
     TEditorHooks& hooks = form.Hooks;
@@ -64,8 +65,10 @@ TEditRelations::TEditRelations(TEditForm& form, TDiveData& data)
         for (int k = 0; k < RelationKindCount; ++k)
             if (kNames[k].Sheet == page)
                 PageShown(m_pages[size_t(k)]);
-        if (page == LocationSheet)
+        if (page == LocationSheet) {
             ShowWreckList(-1);
+            ShowSiteNotesCaption();
+        }
         if (page == GasTankSheet) {
             ShowVolumeOptions();
             ShowTankConsumption();
@@ -78,6 +81,7 @@ TEditRelations::TEditRelations(TEditForm& form, TDiveData& data)
     };
     hooks.SiteChanged = [this, next = hooks.SiteChanged] {
         ShowWreckList(-1);
+        ShowSiteNotesCaption();
         if (next)
             next();
     };
@@ -324,6 +328,8 @@ void TEditRelations::BuildWreckList(QWidget* sheet) {
     EditWreck->installEventFilter(
         new TKeyAction(EditWreck, Qt::Key_Escape, [this] { CancelPending(m_data.tblWreck); }));
     clbWreck->installEventFilter(new TFocusIn(clbWreck, [this] {
+        for (TDBFieldControl* c : m_wreckEdits)
+            c->UpdateRecord();
         Run(QStringLiteral("Wreck"), [this] {
             Dataset& wreck = m_data.tblWreck;
             if (wreck.state() == platform::db::DatasetState::Edit)
@@ -345,9 +351,9 @@ void TEditRelations::ShowWreckList(std::int32_t key) {
 void TEditRelations::ShowSelectedWreck() {
     const bool any = !m_wrecks.Names().isEmpty();
     EditWreck->setText(m_wrecks.SelectedText());
-    ChangeWreckBtn->setEnabled(any);
-    DeleteWreckBtn->setEnabled(any);
     GroupBoxWreck->setTitle(m_wrecks.Caption(EditWreck->text()));
+    GroupBoxWreckNotes->setTitle(m_wrecks.Caption(EditWreck->text()));
+    EnableWreckControls(any);
 }
 
 TEditRelations* InstallEditRelations(TEditForm& form, TDiveData& data) {

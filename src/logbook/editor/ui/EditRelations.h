@@ -73,6 +73,14 @@ private:
     void Run(const QString& name, const std::function<void()>& work);
     void Tell(bool error, const QString& text);
     void ShowSelectedWreck();
+    // The Location page's notes sheets (the site's, the selected wreck's) and the selected
+    // wreck's details on the Wrecks sheet (EditLocationNotes.cpp).
+    void BuildLocationNotes(QWidget* page);
+    void BuildWreckDetails(QWidget* sheet);
+    // The wreck's edits take input and show its row only while the site has a wreck; else they
+    // are blank and read-only, so nothing typed can reach a wreck of another site.
+    void EnableWreckControls(bool on);
+    void ShowSiteNotesCaption();
     // The selected item's default flag; for fish also its "On this dive" sheet.
     void ShowDetails(TPage& page);
 
@@ -117,6 +125,9 @@ private:
     QPushButton* ChangeWreckBtn = nullptr;
     QPushButton* DeleteWreckBtn = nullptr;
     QGroupBox* GroupBoxWreck = nullptr;
+    QGroupBox* GroupBoxSiteNotes = nullptr;
+    QGroupBox* GroupBoxWreckNotes = nullptr;
+    std::vector<TDBFieldControl*> m_wreckEdits;
 
     std::array<QLabel*, 6> m_consumption{};
 

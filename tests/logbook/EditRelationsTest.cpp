@@ -417,6 +417,45 @@ TEST_F(EditRelationsTest, TheDetailSheetsStayWhileTheListIsEmpty) {
     }
 }
 
+TEST_F(EditRelationsTest, EscapeRedrawsTheDefaultMarkOfTheDroppedFlag) {
+    // Buddies and fish keep a default flag pending with the page's other edits; Escape in the
+    // name edit or in a detail edit drops it, and the list's mark and the box follow.
+    struct Case {
+        int page;
+        const char* table;
+        const char* list;
+        const char* box;
+        const char* escapeIn;
+    };
+    const Case cases[] = {
+        {BuddiesSheet, "Buddy", "clbBuddies", "DefaultBuddyCheckBox", "EditBuddy"},
+        {BuddiesSheet, "Buddy", "clbBuddies", "DefaultBuddyCheckBox", "DBEditBuddyFirstName"},
+        {TabSheetFish, "Fish", "clbFish", "DefaultFishCheckBox", "EditFish"},
+        {TabSheetFish, "Fish", "clbFish", "DefaultFishCheckBox", "DBRichEditFishNotes"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.escapeIn);
+        edit(c.page, [&] {
+            auto* list = child<TCheckListBoxU>(c.list);
+            auto* box = child<QCheckBox>(c.box);
+            ASSERT_EQ(list->currentRow(), 0);
+            ASSERT_FALSE(list->Marked(0));
+            box->click();
+            ASSERT_TRUE(list->Marked(0));
+            ASSERT_NE(dataset(c.table).state(), platform::db::DatasetState::Browse);
+            QTest::keyClick(child<QWidget>(c.escapeIn), Qt::Key_Escape);
+            EXPECT_EQ(dataset(c.table).state(), platform::db::DatasetState::Browse);
+            EXPECT_FALSE(list->Marked(0));
+            EXPECT_FALSE(box->isChecked());
+        });
+        EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE DefaultItem <> 0")
+                            .arg(c.table)
+                            .toLatin1()
+                            .constData()),
+                  0);
+    }
+}
+
 // How a pending edit of a page's row comes about: typed into a detail edit, or (no edit for it
 // on the page) written into the row.
 struct PendingCase {

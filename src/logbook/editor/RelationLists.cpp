@@ -261,6 +261,14 @@ void TRelationList::SetDefault(bool on) {
         table.post();
 }
 
+bool TRelationList::ReloadSelectedMark() {
+    if (m_selected < 0)
+        return false;
+    const bool on = SelectedDefault();
+    m_items[size_t(m_selected)].Marked = on;
+    return on;
+}
+
 void TRelationList::Apply() {
     const std::int32_t idx = SelectedIdx();
     if (idx < 0 || !RelationListDef(m_kind).HasApply)

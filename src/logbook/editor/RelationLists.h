@@ -71,6 +71,9 @@ public:
     // The selected row's default flag.
     bool SelectedDefault() const;
     void SetDefault(bool on);
+    // Reads the selected item's mark from its row as it stands (after a dropped pending flag);
+    // returns it.
+    bool ReloadSelectedMark();
     // Makes the selected item's check the state of every dive, each dive linked once.
     void Apply();
     // Reads the edited dive's relation rows again (a pending edit of them posted first) and

@@ -310,4 +310,15 @@ void TEditRelations::CancelPending(Dataset& dataset) {
     for (TDBFieldControl* c : m_detailEdits)
         if (c->BoundDataset() == &dataset)
             c->Reload();
+    // A dropped default flag takes its mark and its box back.
+    for (TPage& page : m_pages) {
+        const int selected = page.List->Selected();
+        if (&page.List->Table() != &dataset || selected < 0)
+            continue;
+        bool on = false;
+        Run(QStringLiteral("Show default"), [&] { on = page.List->ReloadSelectedMark(); });
+        page.Items->SetMarked(selected, on);
+        page.Default->setChecked(on);
+        page.Items->viewport()->update();
+    }
 }

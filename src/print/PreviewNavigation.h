@@ -2,6 +2,8 @@
 // The preview window's rules without its window: the zoom steps and the page moves, and the
 // texts of its status line.
 
+#include <QSize>
+#include <QSizeF>
 #include <QString>
 
 namespace print {
@@ -16,6 +18,16 @@ int ZoomedOut(int zoom);
 int ZoomedIn(int zoom);
 // Zoom out and in are offered only at a fixed zoom.
 bool ZoomStepsEnabled(ZoomMode mode);
+
+// The zoom a preview opens at when none was kept: the one its default mode's button names.
+inline constexpr int kFirstZoom = 100;
+
+// The page's size on screen: at 100 % a millimetre of paper takes a millimetre of a screen of
+// the given dots per inch; the page's pixels are rounded as the page image is.
+QSize PagePixels(double screenDpi, int zoom, QSizeF pageMm);
+// The zoom at which the whole page (Fit) or its width (Width) fits into the view, at least 1;
+// any other mode keeps the zoom given.
+int FittedZoom(ZoomMode mode, int zoom, double screenDpi, QSize view, QSizeF pageMm);
 
 QString ZoomStatusText(int zoom);                // " 40%"
 QString PageStatusText(int page, int pageCount); // " Page 1 of 3"

@@ -228,9 +228,16 @@ private:
                                  f + Y(label.rect.top()), label.text, v);
             Centre(l, boxLeft, boxWidth);
             if (w_.Control("LabelAlarm").visible) {
-                for (const auto& [from, to, colour] :
-                     {std::tuple{"LabelAlarm", "QRLabelAlarm", QColor(Qt::red)},
-                      std::tuple{"LabelWarning", "QRLabelWarning", QColor(Qt::yellow)}}) {
+                // A mark alone says nothing on paper: its caption prints where the window's
+                // box shows it.
+                for (const auto& [from, caption, to, toCaption, colour] :
+                     {std::tuple{"LabelAlarm", "LabelAlarmT", "QRLabelAlarm", "QRLabelAlarmCaption",
+                                 QColor(Qt::red)},
+                      std::tuple{"LabelWarning", "LabelWarningT", "QRLabelWarning",
+                                 "QRLabelWarningCaption", QColor(Qt::yellow)}}) {
+                    if (const SnapshotControl& t = w_.Control(QLatin1String(caption)); t.visible)
+                        Label(detail_, QLatin1String(toCaption), boxLeft + X(t.rect.left()),
+                              f + Y(t.rect.top()), t.text, Font(Size(caption)));
                     const SnapshotControl& c = w_.Control(QLatin1String(from));
                     ReportFont font = Font(Size(from), false, colour);
                     Label(detail_, QLatin1String(to), boxLeft + X(c.rect.left()),

@@ -48,6 +48,29 @@ TEST_F(PrintPreviewTest, PageMovesFollowTheButtons) {
     EXPECT_EQ(form.PageStatus(), " Page 1 of 3");
 }
 
+// The page on screen is as large as the zoom says, from the first preview on, where the 100 %
+// button is down.
+TEST_F(PrintPreviewTest, PageShowsAtTheSizeItsZoomSays) {
+    DisplayList a4 = Pages(1);
+    a4.page.width = 210;
+    a4.page.length = 297;
+    const QSizeF paper(210, 297);
+    {
+        TPrintPrevForm form(a4, {}, Storage());
+        EXPECT_TRUE(form.ToolButton("ToolButtonZoom100")->isChecked());
+        EXPECT_EQ(form.ZoomStatus(), " 100%");
+        EXPECT_EQ(form.PageSize(), print::PagePixels(form.logicalDpiX(), 100, paper));
+        for (int i = 0; i < 6; ++i)
+            form.ToolButton("ToolButtonZoomOut")->trigger();
+        EXPECT_EQ(form.ZoomStatus(), " 40%");
+        EXPECT_EQ(form.PageSize(), print::PagePixels(form.logicalDpiX(), 40, paper));
+        form.close();
+    }
+    TPrintPrevForm again(a4, {}, Storage()); // the kept zoom comes back as it was
+    EXPECT_EQ(again.Zoom(), 40);
+    EXPECT_EQ(again.PageSize(), print::PagePixels(again.logicalDpiX(), 40, paper));
+}
+
 TEST_F(PrintPreviewTest, ZoomOutStopsAtTenZoomInGoesOn) {
     TPrintPrevForm form(Pages(1), {}, Storage());
     form.ToolButton("ToolButtonZoom100")->trigger();

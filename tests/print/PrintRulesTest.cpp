@@ -181,6 +181,44 @@ TEST(PreviewNavigationTest, ZoomStepsAndLimits) {
     EXPECT_EQ(ZoomStatusText(40), " 40%");
 }
 
+// At 100 % the page takes its real size on a screen of the given dots per inch.
+TEST(PreviewNavigationTest, PagePixelsFollowTheZoomAndTheScreen) {
+    const struct {
+        double dpi;
+        int zoom;
+        QSizeF page;
+        QSize pixels;
+    } cases[] = {
+        {96, 100, {210, 297}, {794, 1123}},     // A4 at its real size
+        {96, 40, {210, 297}, {317, 449}},       // 40 % of it
+        {96, 200, {210, 297}, {1587, 2245}},    //
+        {144, 100, {210, 297}, {1191, 1684}},   // a denser screen: more pixels, same size
+        {96, 100, {215.9, 279.4}, {816, 1056}}, // Letter: 8.5 x 11 inches
+        {120, 10, {297, 210}, {140, 99}},       // landscape at the least zoom
+        {96, 100, {0, 0}, {1, 1}},              // never an empty page
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(PagePixels(c.dpi, c.zoom, c.page), c.pixels)
+            << c.dpi << " dpi " << c.zoom << " %";
+}
+
+TEST(PreviewNavigationTest, FittedZoomFillsTheView) {
+    const QSizeF a4(210, 297);
+    const struct {
+        ZoomMode mode;
+        QSize view;
+        int zoom;
+    } cases[] = {
+        {ZoomMode::Fit, {700, 500}, 44},        // the length decides
+        {ZoomMode::Width, {700, 500}, 88},      // the width decides
+        {ZoomMode::Fit, {794, 1123}, 100},      // the view of the real page
+        {ZoomMode::Percent100, {700, 500}, 60}, // kept
+        {ZoomMode::Fit, {0, 0}, 1},             // never below 1
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(FittedZoom(c.mode, 60, 96, c.view, a4), c.zoom) << c.view.width();
+}
+
 TEST(PreviewNavigationTest, PageMovesAndText) {
     PreviewPages one(1);
     EXPECT_EQ(one.StatusText(), " Page 1 of 1");

@@ -217,6 +217,43 @@ TEST_F(ProfileReportTest, AirLabelsAndBuzzerFollowTheWindow) {
     EXPECT_FALSE(Find(r, "QRLabelBuzzerOff"));
 }
 
+// The buzzer box prints what the window's box shows: each mark after its caption, inside the
+// box; switched off, only the box's own text.
+TEST_F(ProfileReportTest, BuzzerBoxPrintsTheMarksWithTheirCaptions) {
+    print::ProfileReportInput in = Input(1000, 700, 1.0);
+    in.window.controls["LabelBuzzer"] = Ctl(70, 2, 8, 12, 8);
+    in.window.controls["LabelAlarmT"] = Ctl(4, 2, 30, 12, 8, "Alarm");
+    in.window.controls["LabelAlarm"] = Ctl(34, 2, 6, 12, 8, "*");
+    in.window.controls["LabelWarningT"] = Ctl(40, 2, 30, 12, 8, "Warning");
+    in.window.controls["LabelWarning"] = Ctl(70, 2, 6, 12, 8, "");
+    const ReportDefinition r = print::BuildProfileReport(in);
+    const Printable* box = Find(r, "QRShapeBuzzer");
+    ASSERT_TRUE(box);
+    const struct {
+        const char* caption;
+        const char* mark;
+        const char* captionText;
+        const char* markText;
+    } cases[] = {{"QRLabelAlarmCaption", "QRLabelAlarm", "Alarm", "*"},
+                 {"QRLabelWarningCaption", "QRLabelWarning", "Warning", ""}};
+    for (const auto& c : cases) {
+        const Printable* caption = Find(r, c.caption);
+        const Printable* mark = Find(r, c.mark);
+        ASSERT_TRUE(caption && mark) << c.caption;
+        EXPECT_EQ(caption->text, c.captionText);
+        EXPECT_EQ(mark->text, c.markText);
+        EXPECT_LT(caption->bounds.left, mark->bounds.left) << c.caption;
+        EXPECT_GE(caption->bounds.left, box->bounds.left) << c.caption;
+        EXPECT_LE(caption->bounds.right, box->bounds.right + 0.01) << c.caption;
+    }
+    for (const char* name : {"LabelAlarm", "LabelWarning", "LabelAlarmT", "LabelWarningT"})
+        in.window.controls[name].visible = false; // the buzzer switched off
+    const ReportDefinition off = print::BuildProfileReport(in);
+    EXPECT_TRUE(Find(off, "QRLabelBuzzerOff"));
+    for (const char* name : {"QRLabelAlarmCaption", "QRLabelWarningCaption", "QRLabelAlarm"})
+        EXPECT_FALSE(Find(off, name)) << name;
+}
+
 // The icons are the reports' own pictures, in both dive reports; the ones without a window
 // control of their size print nowhere.
 TEST_F(ProfileReportTest, IconsOfBothDiveReportsCarryTheirPictures) {

@@ -16,14 +16,13 @@
 #include <QStatusBar>
 #include <QStyle>
 #include <QToolBar>
-#include <cmath>
+#include <algorithm>
 
 namespace {
 const QString kZoom = QStringLiteral("QRPreview");
 const QString kFit = QStringLiteral("ToolButtonZoomToFit");
 const QString k100 = QStringLiteral("ToolButtonZoom100");
 const QString kWidth = QStringLiteral("ToolButtonZoomToWidth");
-constexpr double kMmPerInch = 25.4;
 } // namespace
 
 TPrintPrevForm::TPrintPrevForm(platform::report::DisplayList list, TCommands commands,
@@ -125,7 +124,8 @@ TPrintPrevForm::TPrintPrevForm(platform::report::DisplayList list, TCommands com
     connect(FClose, &QPushButton::clicked, this, &QWidget::close);
 
     // Restore: zoom and mode as stored; placement once centred.
-    FZoom = std::max(print::kMinZoom, FStorage.readInteger(kZoom, QStringLiteral("Zoom"), 40));
+    FZoom = std::max(print::kMinZoom,
+                     FStorage.readInteger(kZoom, QStringLiteral("Zoom"), print::kFirstZoom));
     print::ZoomMode mode = print::ZoomMode::Percent100;
     if (FStorage.readBool(kFit, QStringLiteral("Down"), false))
         mode = print::ZoomMode::Fit;
@@ -164,6 +164,10 @@ void TPrintPrevForm::EnableButtons(bool enabled) {
     FClose->setEnabled(enabled);
 }
 
+QSize TPrintPrevForm::PageSize() const {
+    return FPage->size();
+}
+
 QString TPrintPrevForm::ZoomStatus() const {
     return FZoomStatus->text();
 }
@@ -183,16 +187,11 @@ void TPrintPrevForm::SetMode(print::ZoomMode mode) {
 }
 
 void TPrintPrevForm::FitZoom() {
-    if (FMode == print::ZoomMode::Percent100 || FList.page.width <= 0 || FList.page.length <= 0)
+    if (FMode == print::ZoomMode::Percent100)
         return;
-    // The zoom at which the page (or its width) fills the viewport: 100 % is the real size.
-    const double dpi = logicalDpiX();
     const QSize view = FScroll->viewport()->size() - QSize(8, 8);
-    const double perMm = dpi / kMmPerInch / 100.0;
-    const double byWidth = view.width() / (FList.page.width * perMm);
-    const double byLength = view.height() / (FList.page.length * perMm);
-    const double zoom = FMode == print::ZoomMode::Fit ? std::min(byWidth, byLength) : byWidth;
-    FZoom = std::max(1, static_cast<int>(std::floor(zoom)));
+    FZoom = print::FittedZoom(FMode, FZoom, logicalDpiX(), view,
+                              QSizeF(FList.page.width, FList.page.length));
     ShowPage();
 }
 

@@ -31,6 +31,8 @@ public:
     ~TPrintPrevForm() override;
 
     int Zoom() const { return FZoom; }
+    // The page as shown, in screen pixels.
+    QSize PageSize() const;
     print::ZoomMode Mode() const { return FMode; }
     const print::PreviewPages& Pages() const { return FPages; }
     QString ZoomStatus() const;
@@ -61,7 +63,7 @@ private:
     platform::settings::FormStorage FStorage;
     print::PreviewPages FPages;
     print::ZoomMode FMode = print::ZoomMode::Percent100;
-    int FZoom = 40;
+    int FZoom = print::kFirstZoom;
     QScrollArea* FScroll;
     QLabel* FPage;
     QLabel* FZoomStatus;

@@ -121,13 +121,6 @@ void TDiveForm::layOutProfileInfo() {
     const int depthWidth = metrics.horizontalAdvance(QStringLiteral("888.8 ft")) + 2;
     const auto place = [](QLabel* l, int x, int y, int w) { l->setGeometry(x, y, w, kLineHeight); };
 
-    // Left: the values end where their caption and icon begin (their indent keeps them apart).
-    const int captions = kGap + timeWidth;
-    place(DBText3, kGap, kFirstLine, timeWidth);
-    place(Label4, captions, kFirstLine, textWidth(Label4));
-    place(DBText16, kGap, kSecondLine, timeWidth);
-    Image3->move(captions, kSecondLine);
-
     // Right: desaturation over out time, at the row's right end.
     const int rowWidth = ProfileInfoPanel->width();
     const int headWidth = std::max(textWidth(Label10), kIconSize);
@@ -139,6 +132,16 @@ void TDiveForm::layOutProfileInfo() {
 
     const TRowSpan span = DiveInfoPanelSpan(rowWidth, Label10->x());
     DiveInfoPanel->setGeometry(span.Left, 0, std::max(span.Width, 0), kRowHeight);
+
+    // Left: the interval and immersion close up to the middle block while the row has room; the
+    // values end where their caption and icon begin (their indent keeps them apart).
+    const int captionWidth = std::max(textWidth(Label4), kIconSize);
+    const int leftValues = std::max(kGap, span.Left - kColumnGap - captionWidth - timeWidth);
+    const int captions = leftValues + timeWidth;
+    place(DBText3, leftValues, kFirstLine, timeWidth);
+    place(Label4, captions, kFirstLine, textWidth(Label4));
+    place(DBText16, leftValues, kSecondLine, timeWidth);
+    Image3->move(captions, kSecondLine);
 
     // Middle: depth over dive time behind their icons, average depth over CNS, then the gas
     // consumption captions with their values.

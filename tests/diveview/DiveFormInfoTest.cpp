@@ -143,7 +143,11 @@ TEST_F(DiveFormInfoTest, MiddleBlockFollowsTheRowsWidth) {
     EXPECT_EQ(form.ProfileInfoPanel->pos(), QPoint(0, 0));
     EXPECT_EQ(form.ProfileInfoPanel->height(), 33);
     EXPECT_GE(form.FMGraph->y(), form.ProfileInfoPanel->height());
-    for (const int width : {320, 640, 1000}) {
+    struct Case {
+        int width;
+        bool leftBlockFits; // interval and immersion clear of the middle block
+    } const cases[] = {{320, false}, {640, true}, {1000, true}};
+    for (const auto& [width, fits] : cases) {
         form.ProfileInfoPanel->resize(width, 33);
         const int left = form.DiveInfoPanel->x();
         EXPECT_EQ(left, qRound(width * 0.375)) << width;
@@ -152,6 +156,10 @@ TEST_F(DiveFormInfoTest, MiddleBlockFollowsTheRowsWidth) {
         EXPECT_LE(form.DBText11->geometry().right(), width) << width;
         EXPECT_LE(form.DBText17->geometry().right(), width) << width;
         EXPECT_EQ(form.DBText17->x(), form.DBText11->x()) << width;
+        if (fits) {
+            EXPECT_LT(form.Label4->geometry().right(), left) << width;
+            EXPECT_LT(form.Image3->geometry().right(), left) << width;
+        }
     }
 }
 

@@ -366,7 +366,8 @@ private:
         icon("QRImageImmersion", "Image3", R("Image3").left());
         icon("QRImageDiveTime", "Image5", R("Image5").left() + panel);
         field("LBDiveTime", R("DBText5").left() + panel, t2, "DiveTime");
-        text("QRLabelCNS", R("Label1").left() + panel, t2, textOf("Label1"));
+        text("QRLabelCNS", R("Label1").left() + panel, t2,
+             textOf("Label1") + QLatin1Char(' ') + textOf("vCns"));
         if (w_.Control("LabelAirMaxT").visible)
             text("QRLabelMaxAir", R("LabelAirMaxT").left() + panel, t2,
                  textOf("LabelAirMaxT") + QLatin1Char(' ') + textOf("LabelAirMax"));

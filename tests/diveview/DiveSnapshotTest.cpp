@@ -40,6 +40,10 @@ protected:
         r.Log = demodives::SyntheticBlock(d, PreDiveBlockLength(16));
         r.DiveComputerType = 16;
         form.Links.CurrentDive = [r] { return r; };
+        form.Links.TopTexts = [this] {
+            return ReadTopTexts(data->tblDive, data->tblBuddyQuery, data->tblGearQuery,
+                                data->tblTypeQuery);
+        };
         form.resize(900, 560);
         form.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
@@ -99,8 +103,7 @@ TEST_F(DiveSnapshotTest, SnapshotHoldsTheWindowAndItsReportLaysOutOnOnePage) {
         dataRowPlaced |= p.item == QLatin1String("LBIntvl");
     }
     EXPECT_TRUE(chartPlaced);
-    // The window has no row of dive data above the chart, so none prints on the chart's corner.
-    EXPECT_FALSE(dataRowPlaced);
+    EXPECT_TRUE(dataRowPlaced);
 }
 
 // The window names and places some parts otherwise than the report reads them.
@@ -132,6 +135,61 @@ TEST_F(DiveSnapshotTest, ReportPrintsTheWindowsPartsWhereTheWindowShowsThem) {
     EXPECT_EQ(w.Control("lblAltitude").text, form.LabelAltitude->text());
     EXPECT_EQ(w.Control("DBText5").text, w.Field("DiveTime"));
     EXPECT_FALSE(w.Field("DiveTime").isEmpty());
+}
+
+// The data row prints at the row's places and the chart below it; each middle-block value is
+// placed by the block's left, the others by the row's.
+TEST_F(DiveSnapshotTest, ReportPrintsTheDataRowWhereTheWindowShowsIt) {
+    const print::DiveWindowSnapshot w = SnapshotOfDiveWindow(form, *data);
+    print::ProfileReportInput in;
+    in.window = w;
+    in.pageWidth = 182;
+    in.pageLength = 277;
+    const platform::report::ReportDefinition r = print::BuildProfileReport(in);
+    const auto find = [&r](const char* name) -> const platform::report::Printable* {
+        for (const platform::report::Band& b : r.bands)
+            for (const platform::report::Printable& p : b.items)
+                if (p.name == QLatin1String(name))
+                    return &p;
+        return nullptr;
+    };
+    const print::ProfileGeometry g = print::ProfileGeometryFor(w.client, 182, 277, 1);
+    const double fx = g.width / w.client.width(), fy = g.height / w.client.height();
+    const int block = form.DiveInfoPanel->x();
+    struct Case {
+        const char* printable;
+        const QWidget* control;
+        int blockLeft;
+    } const cases[] = {
+        {"LBIntvl", form.DBText3, 0},
+        {"QRLabelInterval", form.Label4, 0},
+        {"LBImmersion", form.DBText16, 0},
+        {"QRImageImmersion", form.Image3, 0},
+        {"QRImageMaxDepth", form.Image2, block},
+        {"LBMaxDepth", form.DBText4, block},
+        {"QRLabelAvDepth", form.LbAvDepth, block},
+        {"QRImageDiveTime", form.Image5, block},
+        {"LBDiveTime", form.DBText5, block},
+        {"QRLabelCNS", form.Label1, block},
+        {"QRLabelDesat", form.Label10, 0},
+        {"LBDesatAfter", form.DBText11, 0},
+        {"QRImageOutTime", form.Image4, 0},
+        {"LBOutTime", form.DBText17, 0},
+    };
+    for (const Case& c : cases) {
+        const platform::report::Printable* p = find(c.printable);
+        ASSERT_NE(p, nullptr) << c.printable;
+        EXPECT_NEAR(p->bounds.left, fx * (c.control->x() + c.blockLeft), 1e-9) << c.printable;
+    }
+    EXPECT_EQ(find("QRLabelCNS")->text, "CNS: " + form.vCns->text());
+    EXPECT_EQ(find("QRLabelAvDepth")->text, form.LbAvDepth->text());
+    EXPECT_FALSE(form.LbAvDepth->text().isEmpty());
+    // The chart starts below the row.
+    const platform::report::Printable* chart = find("QRMultGraph");
+    const platform::report::Printable* frame = find("ProfileRect");
+    ASSERT_TRUE(chart && frame);
+    EXPECT_NEAR(chart->bounds.top - frame->bounds.top, fy * form.ProfileInfoPanel->height(), 1e-9);
+    EXPECT_GT(find("LBDiveTime")->bounds.top, find("LBMaxDepth")->bounds.top) << "two lines";
 }
 
 TEST_F(DiveSnapshotTest, HiddenAreasAreTakenHidden) {

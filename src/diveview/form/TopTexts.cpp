@@ -9,6 +9,13 @@ QString textOf(const platform::db::Dataset& rows, const char* name) {
     return f && !f->isNull() ? f->displayText() : QString();
 }
 
+// The data row shows a value as its field's display text, an unset one included, as the dive
+// reports print it.
+QString valueOf(const platform::db::Dataset& rows, const char* name) {
+    const platform::db::Field* f = rows.findField(QString::fromLatin1(name));
+    return f ? f->displayText() : QString();
+}
+
 QStringList textsOf(platform::db::Dataset& rows) {
     QStringList texts;
     if (!rows.isActive() || rows.isEmpty())
@@ -43,6 +50,12 @@ TTopTexts ReadTopTexts(const platform::db::Dataset& dives, platform::db::Dataset
     t.O2Fraction = textOf(dives, "O2Fraction");
     t.TankVolume = textOf(dives, "Tank1Query.Volume");
     t.DPressure = textOf(dives, "DPressure");
+    t.Interval = valueOf(dives, "Intvl");
+    t.MaxDepth = valueOf(dives, "MaxDepth");
+    t.DesatAfter = valueOf(dives, "DesatAfter");
+    t.Immersion = valueOf(dives, "Immersion");
+    t.DiveTime = valueOf(dives, "DiveTime");
+    t.OutTime = valueOf(dives, "OutTime");
     t.Buddies = textsOf(buddies);
     t.Gear = textsOf(gear);
     t.Types = textsOf(types);

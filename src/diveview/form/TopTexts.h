@@ -1,5 +1,6 @@
 #pragma once
-// The current dive's lookup texts for the dive window's top panel, each as the dive list shows it.
+// The current dive's texts for the dive window's top panel and for its data row above the chart,
+// each as the dive list shows it.
 
 #include "platform/db/Dataset.h"
 
@@ -14,6 +15,8 @@ struct TTopTexts {
     QString Suit;
     QString O2Fraction, TankVolume, DPressure;
     QStringList Types;
+    // The data row: interval, maximum depth, desaturation, immersion, dive time and out time.
+    QString Interval, MaxDepth, DesatAfter, Immersion, DiveTime, OutTime;
 };
 
 // Reads the dive list's current row and the rows of its buddy, gear and type queries (their

@@ -140,6 +140,7 @@ void TDiveForm::buildWidgets() {
     auto* profile = new QVBoxLayout;
     profile->setContentsMargins(0, 0, 0, 0);
     profile->setSpacing(0);
+    buildProfileInfo(profile);
     profile->addWidget(FToolBar);
     profile->addWidget(FMGraph, 1);
 
@@ -167,22 +168,8 @@ void TDiveForm::buildWidgets() {
     auto* values = new QGridLayout;
     values->setContentsMargins(4, 2, 4, 2);
     values->setVerticalSpacing(1);
-    LbAvDepth = label(this, "LbAvDepth");
     LbSecFactD = label(this, "LbSecFactD");
-    vCns = label(this, "vCns", QStringLiteral("0%"));
-    LabelAirMaxT = label(this, "LabelAirMaxT", QStringLiteral("Max. gas consumption:"));
-    LabelAirAverageT = label(this, "LabelAirAverageT", QStringLiteral("Av. gas consumption:"));
-    LabelAirMax = label(this, "LabelAirMax");
-    LabelAirAverage = label(this, "LabelAirAverage");
-    values->addWidget(label(this, "LbAvDepthT", QStringLiteral("Average depth:")), 0, 0);
-    values->addWidget(LbAvDepth, 0, 1, Qt::AlignRight);
-    values->addWidget(LabelAirMaxT, 1, 0);
-    values->addWidget(LabelAirMax, 1, 1, Qt::AlignRight);
-    values->addWidget(LabelAirAverageT, 2, 0);
-    values->addWidget(LabelAirAverage, 2, 1, Qt::AlignRight);
-    values->addWidget(label(this, "vCnsT", QStringLiteral("CNS:")), 3, 0);
-    values->addWidget(vCns, 3, 1, Qt::AlignRight);
-    values->addWidget(LbSecFactD, 4, 0, 1, 2);
+    values->addWidget(LbSecFactD, 0, 0);
 
     for (QWidget* w : std::initializer_list<QWidget*>{PhData, Tissue})
         w->installEventFilter(this);

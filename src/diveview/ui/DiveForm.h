@@ -19,6 +19,7 @@
 #include <functional>
 
 class QAction;
+class QBoxLayout;
 class QFrame;
 class QKeyEvent;
 class QLabel;
@@ -76,6 +77,13 @@ public:
     QLabel *LbAvDepth = nullptr, *vCns = nullptr, *LbSecFactD = nullptr;
     QLabel *LabelAirMax = nullptr, *LabelAirAverage = nullptr;
     QLabel *LabelAirMaxT = nullptr, *LabelAirAverageT = nullptr;
+    // The data row above the chart (DiveFormInfo.cpp): interval and immersion on the left; depth,
+    // dive time, CNS and gas consumption in the middle block; desaturation and out time right.
+    QWidget *ProfileInfoPanel = nullptr, *DiveInfoPanel = nullptr;
+    QLabel *Label1 = nullptr, *Label4 = nullptr, *Label10 = nullptr;
+    QLabel *DBText3 = nullptr, *DBText4 = nullptr, *DBText5 = nullptr, *DBText11 = nullptr,
+           *DBText16 = nullptr, *DBText17 = nullptr;
+    QLabel *Image2 = nullptr, *Image3 = nullptr, *Image4 = nullptr, *Image5 = nullptr;
     QFrame* PanelBuzzer = nullptr;
     QLabel *LabelAlarm = nullptr, *LabelWarning = nullptr, *LabelBuzzer = nullptr;
     QToolButton *ToolButtonPanLeft = nullptr, *ToolButtonZoomIn = nullptr,
@@ -186,6 +194,10 @@ protected:
 
 private:
     void buildWidgets();
+    // The data row (DiveFormInfo.cpp), placed at the top of the profile side.
+    void buildProfileInfo(QBoxLayout* profile);
+    void layOutProfileInfo();
+    void showProfileInfo(const TTopTexts& texts);
     // Arranges the profile, the instrument panel and the bottom panel (DiveFormAreas.cpp).
     void buildAreas(QLayout* profile, QWidget* instruments);
     // The top panel (DiveFormTop.cpp).

@@ -169,6 +169,7 @@ void TDiveForm::showTopTexts(const TTopTexts& texts) {
     LabelDPressure->setText(texts.DPressure);
     TypeViewGrid->setText(texts.Types.join(QLatin1Char('\n')));
     arrangeTopPanel();
+    showProfileInfo(texts);
 }
 
 void TDiveForm::arrangeTopPanel() {

@@ -80,10 +80,6 @@ void TakeUnderReportNames(print::DiveWindowSnapshot& w, const TDiveForm& form) {
     // equipment row prints it; its labels keep their places in it.
     take("PanelBuzzer", *form.PanelBuzzer)->rect =
         QRect(form.PanelBuzzer->mapTo(&form, QPoint(0, 0)), form.PanelBuzzer->size());
-    // Values the window has no label of: the log page reads them as the window's texts.
-    for (const auto& [control, field] : {std::pair{"DBText5", "DiveTime"}, {"DBText4", "MaxDepth"}})
-        if (!w.controls.contains(QLatin1String(control)))
-            w.controls[QLatin1String(control)] = {QRect(), 8, w.Field(QLatin1String(field)), false};
 }
 
 // The strip's pictures from the one in its first panel on, as the window shows them (the dive's

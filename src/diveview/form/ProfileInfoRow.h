@@ -1,0 +1,18 @@
+#pragma once
+// The rules of the dive window's data row above the chart: where its middle block stands at a
+// row width, and where the gas consumption values stand beside their captions.
+
+#include <QRect>
+
+struct TRowSpan {
+    int Left = 0, Width = 0;
+    bool operator==(const TRowSpan&) const = default;
+};
+
+// The middle block starts at three eighths of the row (to the nearest pixel) and ends 2 pixels
+// before the desaturation caption, which keeps its place at the row's right end.
+TRowSpan DiveInfoPanelSpan(int rowWidth, int desatCaptionLeft);
+
+// Both gas values stand at the right edge of one caption: the maximum's when it shows and the
+// average's is narrower, else the average's.
+int GasValuesLeft(const QRect& averageCaption, const QRect& maxCaption, bool maxShown);

@@ -1,0 +1,166 @@
+// The dive window's data row above the chart: its rules, the texts of a loaded dive in both unit
+// systems, the gas consumption shown only with a pressure drop and a tank, and the middle block
+// following the row's width.
+
+#include "demodives/SyntheticDives.h"
+#include "diveview/form/ProfileInfoRow.h"
+#include "diveview/ui/DiveForm.h"
+#include "platform/db/Field.h"
+#include "platform/dialogs/Prompts.h"
+#include "support/FakeCalc.h"
+#include "support/LogbookFixture.h"
+
+#include <QLabel>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(ProfileInfoRowTest, MiddleBlockStartsAtThreeEighthsAndEndsBeforeTheDesaturation) {
+    struct Case {
+        int rowWidth, desatLeft;
+        TRowSpan span;
+    } const cases[] = {
+        {800, 650, {300, 348}},
+        {241, 150, {90, 58}},   // 90.375
+        {333, 250, {125, 123}}, // 124.875
+        {1000, 375, {375, -2}}, // nothing left between them
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(DiveInfoPanelSpan(c.rowWidth, c.desatLeft), c.span) << c.rowWidth;
+}
+
+TEST(ProfileInfoRowTest, GasValuesStandAtTheWiderShownCaption) {
+    const QRect narrow(100, 0, 50, 16), wide(100, 16, 60, 16);
+    struct Case {
+        QRect average, max;
+        bool maxShown;
+        int left;
+    } const cases[] = {
+        {narrow, wide, true, 160},
+        {narrow, wide, false, 150}, // the hidden maximum's caption does not count
+        {wide, narrow, true, 160},
+        {narrow, narrow, true, 150},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(GasValuesLeft(c.average, c.max, c.maxShown), c.left)
+            << c.average.width() << " " << c.max.width() << " " << c.maxShown;
+}
+
+class DiveFormInfoTest : public ::testing::Test {
+protected:
+    platform::ScriptedPrompts prompts;
+    TAppContext context{prompts};
+    QTemporaryDir dir;
+    TDiveData* data = nullptr;
+    TDiveForm form{fakeCalcFactory()};
+    TDiveRecord dive;
+
+    void SetUp() override {
+        ASSERT_TRUE(dir.isValid());
+        data = OpenNewContextLogbook(
+            context, dir.filePath("t.flb"),
+            {QStringLiteral("INSERT INTO Dives (DiveNumber, Date, MaxDepth, DiveTime, Intvl, "
+                            "DesatAfter, Immersion, OutTime) VALUES (7, 45000, 18.5, 0.03125, "
+                            "0.0625, 0.25, 0.4375, 0.46875)")});
+        ASSERT_NE(data, nullptr);
+        demodives::TSyntheticDive d;
+        d.ModelType = 16;
+        d.BottomMinutes = 5;
+        dive.Profile = demodives::SyntheticStream(d);
+        dive.Log = demodives::SyntheticBlock(d, PreDiveBlockLength(16));
+        dive.DiveComputerType = 16;
+        dive.DPressure = 150;
+        dive.Tank1Volume = 10;
+        form.Links.CurrentDive = [this] { return dive; };
+        form.Links.TopTexts = [this] {
+            return ReadTopTexts(data->tblDive, data->tblBuddyQuery, data->tblGearQuery,
+                                data->tblTypeQuery);
+        };
+        form.resize(900, 560);
+        form.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+        form.ResetZoom();
+    }
+    QString field(const char* name) {
+        return data->tblDive.field(QString::fromLatin1(name)).displayText();
+    }
+    bool shown(const QWidget* w) { return w->isVisibleTo(&form); }
+};
+
+TEST_F(DiveFormInfoTest, RowShowsTheDiveInTheChosenUnits) {
+    struct Case {
+        std::uint8_t length, volume;
+        const char *depthUnit, *gasUnit;
+    } const cases[] = {{0, 0, " m", " l/min  "}, {1, 1, " ft", " cft/min"}};
+    for (const Case& c : cases) {
+        context.Units.LengthUnit = c.length;
+        context.Units.VolumeUnit = c.volume;
+        form.RefreshDive();
+        ASSERT_TRUE(form.View().HasProfile());
+        const auto row = {std::pair{form.DBText3, "Intvl"}, {form.DBText4, "MaxDepth"},
+                          {form.DBText5, "DiveTime"},       {form.DBText11, "DesatAfter"},
+                          {form.DBText16, "Immersion"},     {form.DBText17, "OutTime"}};
+        for (const auto& [label, name] : row) {
+            EXPECT_EQ(label->text(), field(name)) << name;
+            EXPECT_FALSE(label->text().isEmpty()) << name;
+        }
+        EXPECT_TRUE(form.DBText4->text().endsWith(QLatin1String(c.depthUnit)))
+            << form.DBText4->text().toStdString();
+        EXPECT_EQ(form.DBText5->text(), "45");
+        EXPECT_TRUE(form.LbAvDepth->text().endsWith(QLatin1String(c.depthUnit)))
+            << form.LbAvDepth->text().toStdString();
+        EXPECT_EQ(form.vCns->text(), form.View().Labels().Cns);
+        // This family shows the average consumption only.
+        EXPECT_TRUE(shown(form.LabelAirAverageT));
+        EXPECT_TRUE(shown(form.LabelAirAverage));
+        EXPECT_FALSE(shown(form.LabelAirMaxT));
+        EXPECT_FALSE(shown(form.LabelAirMax));
+        EXPECT_TRUE(form.LabelAirAverage->text().endsWith(QLatin1String(c.gasUnit)))
+            << form.LabelAirAverage->text().toStdString();
+        EXPECT_EQ(form.LabelAirAverage->x(), form.LabelAirAverageT->geometry().right() + 1);
+        EXPECT_GE(
+            form.LabelAirAverage->width(),
+            form.LabelAirAverage->fontMetrics().horizontalAdvance(form.LabelAirAverage->text()))
+            << "the value is not clipped";
+    }
+}
+
+TEST_F(DiveFormInfoTest, DiveWithoutGasConsumptionHidesItsLabels) {
+    for (const double drop : {150.0, 0.0}) {
+        dive.DPressure = drop;
+        form.RefreshDive();
+        for (const QLabel* l : {form.LabelAirAverageT, form.LabelAirAverage})
+            EXPECT_EQ(shown(l), drop > 0) << l->objectName().toStdString() << " " << drop;
+        EXPECT_FALSE(shown(form.LabelAirMaxT));
+        EXPECT_TRUE(shown(form.vCns));
+    }
+}
+
+TEST_F(DiveFormInfoTest, MiddleBlockFollowsTheRowsWidth) {
+    form.RefreshDive();
+    // The row is the top of the profile side; the chart is below it.
+    EXPECT_EQ(form.ProfileInfoPanel->pos(), QPoint(0, 0));
+    EXPECT_EQ(form.ProfileInfoPanel->height(), 33);
+    EXPECT_GE(form.FMGraph->y(), form.ProfileInfoPanel->height());
+    struct Case {
+        int width;
+        bool leftBlockFits; // interval and immersion clear of the middle block
+    } const cases[] = {{320, false}, {640, true}, {1000, true}};
+    for (const auto& [width, fits] : cases) {
+        form.ProfileInfoPanel->resize(width, 33);
+        const int left = form.DiveInfoPanel->x();
+        EXPECT_EQ(left, qRound(width * 0.375)) << width;
+        EXPECT_EQ(form.DiveInfoPanel->width(), form.Label10->x() - left - 2) << width;
+        // The desaturation and out time stay whole at the row's right end.
+        EXPECT_LE(form.DBText11->geometry().right(), width) << width;
+        EXPECT_LE(form.DBText17->geometry().right(), width) << width;
+        EXPECT_EQ(form.DBText17->x(), form.DBText11->x()) << width;
+        if (fits) {
+            EXPECT_LT(form.Label4->geometry().right(), left) << width;
+            EXPECT_LT(form.Image3->geometry().right(), left) << width;
+        }
+    }
+}
+
+} // namespace

@@ -246,7 +246,7 @@ void TMultGraph::Layout(const QRect& area, Canvas& canvas) {
             canvas.setFont(NumberFont);
             int widest = 0;
             for (int j = 0; j <= FyGrids; ++j) {
-                t.Legend << t.Label(t.Min() + j * step);
+                t.Legend << t.Label(GridValue(t.Min(), step, j));
                 widest = std::max(widest, canvas.textWidth(t.Legend.back()));
             }
             w = widest + Fh;

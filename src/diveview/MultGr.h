@@ -36,6 +36,11 @@ constexpr int kAlarmRows = 10;
 int RoundEven(double x);
 // Delphi's FloatToStrF with a '.' separator.
 QString FloatToStrF(double value, TFloatFormat format, int precision, int digits);
+// Grid line j of a scale that starts at `min` and rises by `step`, rounded to the decimals its
+// label needs: those of the step and of `min` when they have at most three, else two significant
+// digits of the step. A range that does not divide evenly (10 .. 20 in 7 steps) then labels
+// "11.4" rather than fifteen digits.
+double GridValue(double min, double step, int j);
 
 class TMultGraph;
 

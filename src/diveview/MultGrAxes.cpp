@@ -67,6 +67,34 @@ QString FloatToStrF(double value, TFloatFormat format, int precision, int digits
     }
 }
 
+namespace {
+
+// The decimals (0 .. 3) that write x exactly, -1 when three do not.
+int ShortDecimals(double x) {
+    double scaled = std::abs(x);
+    for (int d = 0; d <= 3; ++d, scaled *= 10)
+        if (std::abs(scaled - std::round(scaled)) <= 1e-9 * scaled)
+            return d;
+    return -1;
+}
+
+} // namespace
+
+double GridValue(double min, double step, int j) {
+    const double value = min + j * step;
+    if (!std::isfinite(value) || !std::isfinite(step) || step == 0)
+        return value;
+    int decimals = ShortDecimals(step);
+    if (decimals < 0)
+        decimals = std::max(1 - int(std::floor(std::log10(std::abs(step)))), 0);
+    decimals = std::max(decimals, ShortDecimals(min));
+    const double scale = std::pow(10.0, decimals);
+    // Past 15 significant digits there is nothing left to round away.
+    if (decimals > 15 || std::abs(value) * scale > 1e15)
+        return value;
+    return std::round(value * scale) / scale;
+}
+
 TAxis::TAxis(TMultGraph* graph, const QString& caption) : FGraph(graph), FCaption(caption) {}
 
 void TAxis::SetCaption(const QString& value) {

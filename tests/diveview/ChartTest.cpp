@@ -162,6 +162,24 @@ TEST(ChartLabels, NumbersAreFormattedAsStoredFormatsAsk) {
         EXPECT_EQ(FloatToStrF(c.value, c.format, c.precision, c.digits).toStdString(), c.text);
 }
 
+TEST(ChartLabels, GridValuesKeepToTheDecimalsOfTheStep) {
+    struct Case {
+        double min, step;
+        int j;
+        double value;
+    } cases[] = {
+        {-3, 26.0 / 7, 1, 0.7},  // two significant digits of an endless step
+        {0, 0.04 / 3, 2, 0.027}, // the same for a small one
+        {-4, 3.375, 1, -0.625},  // a short step as it is
+        {10.5, 1, 2, 12.5},      // and the decimals of the start
+        {0, 1e-20, 3, 3e-20},    // nothing rounded away past 15 digits
+        {1e300, 1e299 / 3, 1, 1e300 + 1e299 / 3},
+        {5, 0, 3, 5}, // a flat scale
+    };
+    for (const auto& c : cases)
+        EXPECT_DOUBLE_EQ(GridValue(c.min, c.step, c.j), c.value) << c.min << " " << c.step;
+}
+
 TEST(ChartChanges, SettingsThatChangeThePictureReachTheHost) {
     TMultGraph g;
     TPen pen{Qt::blue, 3};

@@ -8,6 +8,7 @@
 #include "diveview/form/DiveView.h"
 #include "platform/db/Error.h"
 #include "platform/dialogs/Prompts.h"
+#include "platform/draw/RecordingCanvas.h"
 #include "support/FakeCalc.h"
 #include "support/StoreFixture.h"
 
@@ -17,10 +18,11 @@ namespace {
 
 constexpr int kFamily = 20;
 
-TDiveRecord ownDive(int bottomMinutes) {
+TDiveRecord ownDive(int bottomMinutes, int maxDepthCm = 1800) {
     demodives::TSyntheticDive d;
     d.ModelType = kFamily;
     d.BottomMinutes = bottomMinutes;
+    d.MaxDepthCm = maxDepthCm;
     TDiveRecord r;
     r.Profile = demodives::SyntheticStream(d);
     r.Log = demodives::SyntheticBlock(d, PreDiveBlockLength(d.ModelType));
@@ -164,6 +166,38 @@ TEST_F(PartnerProfileTest, ADiveWithoutProfileOrThatDoesNotDecodeAddsNothing) {
     EXPECT_ANY_THROW(
         InsertPartnerTrace(view, graph, dive(book, 12), book.DiverText(), noCalculator));
     EXPECT_EQ(graph.NTraces(), 5);
+}
+
+TEST_F(PartnerProfileTest, ADeeperPartnerKeepsTheTemperatureLabelsShort) {
+    // The partner widens the own dive's temperature range (13 .. 23) to around 0, and being
+    // deeper changes the grid count: the range no longer divides evenly, and the labels keep to
+    // the decimals of the step.
+    const struct {
+        int partnerDepthCm;
+        int grids;
+        std::string labels;
+    } cases[] = {
+        {3200, 7, "-3 0.7 4.4 8.1 11.9 15.6 19.3 23"},
+        {2700, 6, "-3 1.3 5.7 10 14.3 18.7 23"},
+        {3800, 8, "-4 -0.625 2.75 6.125 9.5 12.875 16.25 19.625 23"}, // a short step as it is
+    };
+    platform::draw::RecordingCanvas canvas;
+    for (const auto& c : cases) {
+        view.RefreshDive(ownDive(10));
+        ASSERT_EQ(graph.Trace(1)->Min(), 13);
+        ASSERT_EQ(graph.Trace(1)->Max(), 23);
+        const TDiveRecord deep = ownDive(10, c.partnerDepthCm);
+        TPartnerDive partnerDive;
+        partnerDive.DiveNumber = 1;
+        partnerDive.Profile = deep.Profile;
+        partnerDive.Log = deep.Log;
+        partnerDive.DiveComputerType = kFamily;
+        ASSERT_TRUE(InsertPartnerTrace(view, graph, partnerDive, "Buddy", fakeCalcFactory()));
+        ASSERT_EQ(graph.yGrids(), c.grids) << c.partnerDepthCm;
+        graph.Layout({0, 0, 800, 500}, canvas);
+        EXPECT_EQ(graph.Trace(1)->Legend.join(" ").toStdString(), c.labels) << c.partnerDepthCm;
+        RemovePartnerTrace(graph);
+    }
 }
 
 } // namespace

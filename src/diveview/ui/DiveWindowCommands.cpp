@@ -6,6 +6,7 @@
 #include "core/data/DataModul.h"
 #include "core/shell/ui/ActionRegistry.h"
 #include "core/shell/ui/Shell.h"
+#include "diveview/ui/ChartPopupMenu.h"
 #include "diveview/ui/DiveForm.h"
 #include "diveview/ui/MarkerForm.h"
 #include "diveview/ui/PartnerProfileDialog.h"
@@ -85,6 +86,7 @@ void RegisterDiveWindowCommands(TAppContext& context, TShell& shell, TDiveData& 
             QObject::connect(markers->MarkerMenu, &QMenu::aboutToShow, item,
                              [item, a] { item->setEnabled(a->isEnabled()); });
         }
+    AddChartPopupSubmenus(*form, *shell.ShellWindow());
     bind("InsertPartnerProfile1", [&context, form] { insertPartnerProfile(context, *form); });
     bind("ClearPartnerProfile1", [form] { ClearPartnerProfile(*form); });
 }

@@ -1,7 +1,8 @@
 #pragma once
 // The dive window's marker and partner-profile commands: the marker editor (created after the
 // dive window) and the main window's Add Marker, Edit, Delete, Insert Partner Profile and Clear
-// Partner Profile bound to it. UI thread only.
+// Partner Profile bound to it; the chart's View, Cursor and Background submenus and trace choices.
+// UI thread only.
 
 class TAppContext;
 class TDiveData;

@@ -10,23 +10,18 @@
 
 using platform::db::ControlsDisabled;
 using platform::db::Dataset;
-using platform::db::DatasetState;
 
 namespace {
 
 const QString kKeptDiveParameter = QStringLiteral("EditedDiveIdx");
 
-bool Editing(const Dataset& d) {
-    return d.isActive() && (d.state() == DatasetState::Edit || d.state() == DatasetState::Insert);
-}
-
 void PostIfModified(Dataset& d) {
-    if (Editing(d) && d.isModified())
+    if (d.isEditing() && d.isModified())
         d.post();
 }
 
 void PostIfEditing(Dataset& d) {
-    if (Editing(d))
+    if (d.isEditing())
         d.post();
 }
 
@@ -157,7 +152,7 @@ void TDiveEditSession::Cancel() {
     for (Dataset* d :
          {&list, &m_data.tblBuddy, &m_data.tblGear, &m_data.tblActivity, &m_data.tblType,
           &m_data.tblFish, &m_data.tblFishRel, &m_data.tblSite, &m_data.tblWreck})
-        if (Editing(*d))
+        if (d->isEditing())
             d->cancel();
     if (m_data.Connection.inTransaction())
         m_data.Connection.rollback();

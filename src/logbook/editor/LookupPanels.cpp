@@ -4,15 +4,6 @@
 #include "platform/db/Dataset.h"
 
 using platform::db::Dataset;
-using platform::db::DatasetState;
-
-namespace {
-
-bool Editing(const Dataset& d) {
-    return d.state() == DatasetState::Edit || d.state() == DatasetState::Insert;
-}
-
-} // namespace
 
 TLookupPanel::TLookupPanel(TLookupValues& values) : m_values(values) {}
 
@@ -48,7 +39,7 @@ bool TLookupPanel::StandOnRecordValue(int code) {
 
 std::optional<QString> TLookupPanel::Open(int code, bool newRow) {
     const TLookupKind kind = LookupOfCode(code);
-    if (Editing(m_values.Data.tblDive))
+    if (m_values.Data.tblDive.isEditing())
         m_values.Data.tblDive.post();
     const bool onValue = StandOnRecordValue(code);
     // A new value needs the record it goes into; an edit needs the value.
@@ -126,7 +117,7 @@ bool TTankSheet::Open(int slot, bool wasNew, std::int32_t savedTankIdx) {
 void TTankSheet::Ok() {
     m_open = false;
     Dataset& t = m_values.Data.tblTank;
-    if (Editing(t))
+    if (t.isEditing())
         t.post();
     m_values.RefreshDiveList();
 }
@@ -140,7 +131,7 @@ void TTankSheet::Cancel() {
         if (!t.isEmpty())
             t.remove();
         Dataset& dive = data.tblDive;
-        if (!Editing(dive))
+        if (!dive.isEditing())
             dive.edit();
         dive.field(TankFieldOfSlot(m_slot))
             .setValue(m_savedTankIdx < 0 ? QVariant() : QVariant(m_savedTankIdx));

@@ -11,7 +11,6 @@
 
 using platform::db::ControlsDisabled;
 using platform::db::Dataset;
-using platform::db::DatasetState;
 using platform::db::Statement;
 
 namespace {
@@ -19,12 +18,8 @@ namespace {
 // A wreck's Built and Sank before any real date: shown as empty.
 constexpr double kNoDate = -693594.0;
 
-bool Editing(const Dataset& d) {
-    return d.state() == DatasetState::Edit || d.state() == DatasetState::Insert;
-}
-
 void PostIfEditing(Dataset& d) {
-    if (Editing(d))
+    if (d.isEditing())
         d.post();
 }
 
@@ -278,7 +273,7 @@ std::int32_t TLookupValues::RenameLookupValue(Dataset& table, Dataset& target, c
     const std::int32_t old = CurrentIdx(table, QStringLiteral("Idx"));
     const std::int32_t found = IdxOfName(table, name);
     if (found < 0 || (found == old && !NewLookupRow)) {
-        if (!Editing(table))
+        if (!table.isEditing())
             table.edit();
         table.field(QStringLiteral("Text")).setValue(name);
         table.post();
@@ -294,7 +289,7 @@ std::int32_t TLookupValues::RenameLookupValue(Dataset& table, Dataset& target, c
     const std::int32_t idx = IdxOfName(table, name);
     if (idx >= 0)
         table.locate(QStringLiteral("Idx"), idx);
-    if (!Editing(target))
+    if (!target.isEditing())
         target.edit();
     target.field(field).setValue(idx < 0 ? QVariant() : QVariant(idx));
     RefreshDiveList();

@@ -9,7 +9,6 @@
 #include <algorithm>
 
 using platform::db::Dataset;
-using platform::db::DatasetState;
 using platform::db::Statement;
 
 namespace {
@@ -19,10 +18,6 @@ const TRelationListDef kDefs[RelationKindCount] = {
     {"Activity", "ActivityRelation", 6, true, true}, {"Type", "TypeRelation", 7, true, true},
     {"Fish", "FishRelation", 8, false, false},
 };
-
-bool Editing(const Dataset& d) {
-    return d.state() == DatasetState::Edit || d.state() == DatasetState::Insert;
-}
 
 void EnsureOpen(Dataset& d) {
     if (!d.isActive())
@@ -146,7 +141,7 @@ bool TRelationList::StandOnSelected() const {
     if (m_selected < 0 || m_selected >= table.recordCount())
         return false;
     if (table.recNo() != m_selected + 1) {
-        if (Editing(table))
+        if (table.isEditing())
             table.post();
         table.setRecNo(m_selected + 1);
     }
@@ -170,7 +165,7 @@ void TRelationList::SetChecked(int item, bool checked) {
     if (idx < 0 || dive < 0)
         return;
     Dataset& relation = Relation();
-    if (Editing(relation))
+    if (relation.isEditing())
         relation.post();
     const QString table = Name(RelationListDef(m_kind).Relation);
     Statement s(m_data.Connection,
@@ -253,7 +248,7 @@ void TRelationList::SetDefault(bool on) {
     platform::db::Field& flag = table.field(QStringLiteral("DefaultItem"));
     if ((flag.value().toDouble() != 0) == on)
         return;
-    if (!Editing(table))
+    if (!table.isEditing())
         table.edit();
     flag.setValue(on);
     m_items[size_t(m_selected)].Marked = on;
@@ -274,7 +269,7 @@ void TRelationList::Apply() {
     if (idx < 0 || !RelationListDef(m_kind).HasApply)
         return;
     Dataset& relation = Relation();
-    if (Editing(relation))
+    if (relation.isEditing())
         relation.post();
     const QString table = Name(RelationListDef(m_kind).Relation);
     Statement del(m_data.Connection, QStringLiteral("DELETE FROM %1 WHERE Idx = :i").arg(table));
@@ -293,7 +288,7 @@ void TRelationList::Apply() {
 bool TRelationList::StandOnSelectedRelation() {
     const std::int32_t idx = SelectedIdx();
     Dataset& relation = Relation();
-    if (Editing(relation))
+    if (relation.isEditing())
         relation.post();
     if (relation.isActive())
         relation.close();

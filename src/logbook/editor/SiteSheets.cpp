@@ -6,13 +6,8 @@
 #include "platform/db/Field.h"
 
 using platform::db::Dataset;
-using platform::db::DatasetState;
 
 namespace {
-
-bool Editing(const Dataset& d) {
-    return d.state() == DatasetState::Edit || d.state() == DatasetState::Insert;
-}
 
 void EnsureOpen(Dataset& d) {
     if (!d.isActive())
@@ -43,7 +38,7 @@ TSiteSheets::TSiteSheets(TLookupValues& values) : m_values(values) {}
 
 bool TSiteSheets::StandOnSiteValue(Dataset& table, const QString& field) {
     EnsureOpen(table);
-    if (Editing(table))
+    if (table.isEditing())
         table.post();
     const std::int32_t idx = CurrentIdx(m_values.Data.tblSite, field);
     return idx >= 0 && table.locate(QStringLiteral("Idx"), idx);
@@ -53,7 +48,7 @@ bool TSiteSheets::OpenSiteEdit(bool wasNew, std::int32_t savedSiteIdx, std::int3
     TDiveData& data = m_values.Data;
     Dataset& site = data.tblSite;
     EnsureOpen(site);
-    if (Editing(site))
+    if (site.isEditing())
         site.post();
     // The table would stand on some other site.
     const std::int32_t diveSite = CurrentIdx(data.tblDive, QStringLiteral("SiteIdx"));
@@ -79,7 +74,7 @@ void TSiteSheets::RememberSiteValues() {
 void TSiteSheets::SiteEditOk() {
     m_siteOpen = false;
     Dataset& site = m_values.Data.tblSite;
-    if (Editing(site))
+    if (site.isEditing())
         site.post();
     m_values.RefreshDiveList();
 }
@@ -118,7 +113,7 @@ void TSiteSheets::RestoreSiteValues() {
 
 void TSiteSheets::DropAddedRow(Dataset& record, const QString& field, Dataset& table,
                                std::int32_t savedIdx, std::int32_t newIdx) {
-    if (!Editing(record))
+    if (!record.isEditing())
         record.edit();
     record.field(field).setValue(IdxOrNull(savedIdx));
     record.post();
@@ -135,7 +130,7 @@ int TSiteSheets::OpenSiteEdit2(bool wasNew, int code, std::int32_t savedIdx, std
     TDiveData& data = m_values.Data;
     Dataset& site = data.tblSite;
     EnsureOpen(site);
-    if (Editing(site))
+    if (site.isEditing())
         site.post();
     m_attributeWasNew = wasNew;
     m_attributeCode = code;

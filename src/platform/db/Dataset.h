@@ -88,6 +88,10 @@ public:
     bool isActive() const { return m_state != DatasetState::Inactive; }
     void refresh(); // re-reads the rows, keeping the current row by its key where it still exists
     DatasetState state() const { return m_state; }
+    // A row is being edited or inserted: a post or cancel is pending.
+    bool isEditing() const {
+        return m_state == DatasetState::Edit || m_state == DatasetState::Insert;
+    }
 
     // Fields. A Field object lives as long as its dataset: re-opening keeps the objects of the
     // names it finds again, with their metadata and handlers. declareField gives the field of a

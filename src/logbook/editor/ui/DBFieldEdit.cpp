@@ -7,13 +7,8 @@
 #include <QStyle>
 
 using platform::db::Dataset;
-using platform::db::DatasetState;
 
 namespace {
-
-bool Editing(const Dataset& d) {
-    return d.state() == DatasetState::Edit || d.state() == DatasetState::Insert;
-}
 
 QString FieldText(const Dataset* d, const QString& field) {
     if (!d || !d->isActive() || d->isEmpty())
@@ -26,7 +21,7 @@ QString FieldText(const Dataset* d, const QString& field) {
 bool BeginTyping(Dataset* d) {
     if (!d || !d->isActive() || d->isEmpty())
         return false;
-    if (!Editing(*d))
+    if (!d->isEditing())
         d->edit();
     return true;
 }
@@ -61,14 +56,14 @@ TDBFieldEdit::TDBFieldEdit(Dataset& dataset, QString fieldName, QWidget* parent)
 }
 
 void TDBFieldEdit::UpdateRecord() {
-    if (!m_typed || !m_dataset || !Editing(*m_dataset))
+    if (!m_typed || !m_dataset || !m_dataset->isEditing())
         return;
     m_typed = false;
     m_dataset->field(m_field).setText(text());
 }
 
 void TDBFieldEdit::Reload() {
-    if (m_typed && m_dataset && Editing(*m_dataset))
+    if (m_typed && m_dataset && m_dataset->isEditing())
         return; // keeps what the user is typing
     m_typed = false;
     setText(FieldText(m_dataset, m_field));
@@ -91,14 +86,14 @@ TDBFieldMemo::TDBFieldMemo(Dataset& dataset, QString fieldName, QWidget* parent)
 }
 
 void TDBFieldMemo::UpdateRecord() {
-    if (!m_typed || !m_dataset || !Editing(*m_dataset))
+    if (!m_typed || !m_dataset || !m_dataset->isEditing())
         return;
     m_typed = false;
     m_dataset->field(m_field).setValue(toPlainText());
 }
 
 void TDBFieldMemo::Reload() {
-    if (m_typed && m_dataset && Editing(*m_dataset))
+    if (m_typed && m_dataset && m_dataset->isEditing())
         return;
     m_typed = false;
     m_loading = true;

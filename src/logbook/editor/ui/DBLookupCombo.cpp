@@ -9,15 +9,6 @@
 #include <QMouseEvent>
 
 using platform::db::Dataset;
-using platform::db::DatasetState;
-
-namespace {
-
-bool Editing(const Dataset& d) {
-    return d.state() == DatasetState::Edit || d.state() == DatasetState::Insert;
-}
-
-} // namespace
 
 TDBLookupCombo::TDBLookupCombo(Dataset& record, QString dataField, Dataset& list, QWidget* parent)
     : QComboBox(parent), m_record(&record), m_list(&list), m_field(std::move(dataField)) {
@@ -88,7 +79,7 @@ void TDBLookupCombo::ShowValue() {
 void TDBLookupCombo::Choose(int item) {
     if (m_filling || item < 0 || !m_record || !m_record->isActive() || m_record->isEmpty())
         return;
-    if (!Editing(*m_record))
+    if (!m_record->isEditing())
         m_record->edit();
     m_record->field(m_field).setValue(itemData(item));
     emit closedUp();

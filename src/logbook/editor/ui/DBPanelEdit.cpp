@@ -7,15 +7,6 @@
 #include <QStyleOptionFrame>
 
 using platform::db::Dataset;
-using platform::db::DatasetState;
-
-namespace {
-
-bool Editing(const Dataset& d) {
-    return d.state() == DatasetState::Edit || d.state() == DatasetState::Insert;
-}
-
-} // namespace
 
 TDBPanelEdit::TDBPanelEdit(platform::db::DataSource& source, QString fieldName, QWidget* parent)
     : QLineEdit(parent), m_source(&source), m_field(std::move(fieldName)) {
@@ -27,9 +18,9 @@ TDBPanelEdit::TDBPanelEdit(platform::db::DataSource& source, QString fieldName, 
     connect(&source, &platform::db::DataSource::datasetChange, this, [this] { Reload(); });
     connect(this, &QLineEdit::textEdited, this, [this] {
         Dataset* d = ShownDataset();
-        if (!d || (d->isEmpty() && !Editing(*d)))
+        if (!d || (d->isEmpty() && !d->isEditing()))
             return;
-        if (!Editing(*d))
+        if (!d->isEditing())
             d->edit();
         m_typed = true;
     });
@@ -44,7 +35,7 @@ Dataset* TDBPanelEdit::ShownDataset() const {
 
 void TDBPanelEdit::UpdateRecord() {
     Dataset* d = ShownDataset();
-    if (!m_typed || !d || !Editing(*d))
+    if (!m_typed || !d || !d->isEditing())
         return;
     m_typed = false;
     d->field(m_field).setText(text());
@@ -52,11 +43,11 @@ void TDBPanelEdit::UpdateRecord() {
 
 void TDBPanelEdit::Reload() {
     Dataset* d = ShownDataset();
-    if (m_typed && d && Editing(*d))
+    if (m_typed && d && d->isEditing())
         return; // keeps what the user is typing
     m_typed = false;
     const platform::db::Field* f = d ? d->findField(m_field) : nullptr;
-    setText(f && (!d->isEmpty() || Editing(*d)) ? f->text() : QString());
+    setText(f && (!d->isEmpty() || d->isEditing()) ? f->text() : QString());
 }
 
 void TDBPanelEdit::paintEvent(QPaintEvent* event) {

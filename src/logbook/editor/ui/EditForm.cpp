@@ -81,11 +81,6 @@ constexpr LogbookField kRightColumn[] = {
     {"No Fly Time:", "NoFly", "No fly time after the dive.", ""},
 };
 
-bool Editing(const platform::db::Dataset& d) {
-    return d.state() == platform::db::DatasetState::Edit ||
-           d.state() == platform::db::DatasetState::Insert;
-}
-
 TRGBTriple Triple(const QColor& c) {
     return {std::uint8_t(c.red()), std::uint8_t(c.green()), std::uint8_t(c.blue())};
 }
@@ -368,7 +363,7 @@ void TEditForm::AltitudeChosen(int item) {
         return;
     }
     platform::db::Dataset& dive = m_data.tblDive;
-    if (!Editing(dive))
+    if (!dive.isEditing())
         dive.edit();
     dive.field(QStringLiteral("AltitudeIdx")).setValue(*stored);
     m_rules.AltitudeItem = *stored;
@@ -469,7 +464,7 @@ TDBFieldControl* TEditForm::DiveControlOf(QObject* object) const {
 
 void TEditForm::DiveKeyEscape() {
     platform::db::Dataset& dive = m_data.tblDive;
-    if (Editing(dive))
+    if (dive.isEditing())
         dive.cancel();
     for (TDBFieldControl* c : m_diveControls)
         c->Reload();

@@ -27,16 +27,7 @@
 #include <algorithm>
 
 using platform::db::Dataset;
-using platform::db::DatasetState;
 using namespace lookup_widgets;
-
-namespace {
-
-bool Editing(const Dataset& d) {
-    return d.state() == DatasetState::Edit || d.state() == DatasetState::Insert;
-}
-
-} // namespace
 
 TEditLookups::TEditLookups(TEditForm& form, TDiveData& data)
     : QObject(&form), m_form(form), m_data(data), m_values(data, form.Session()), m_panel(m_values),
@@ -226,7 +217,7 @@ void TEditLookups::BuildGearPage(QWidget* sheet) {
 void TEditLookups::StandOnDiveSite() {
     Dataset& site = m_data.tblSite;
     const std::int32_t idx = CurrentIdx(m_data.tblDive, QStringLiteral("SiteIdx"));
-    if (site.isActive() && !Editing(site) && idx >= 0)
+    if (site.isActive() && !site.isEditing() && idx >= 0)
         site.locate(QStringLiteral("Idx"), idx);
 }
 
@@ -356,14 +347,14 @@ void TEditLookups::Entered(int code) {
     if (code <= 8)
         ActiveLookup = code;
     Dataset& record = Combo(code)->Record();
-    if (Editing(record))
+    if (record.isEditing())
         RunCommand(QStringLiteral("Edit lookup"), [&] { record.post(); });
 }
 
 void TEditLookups::ClosedUp(int code) {
     TDBLookupCombo* combo = Combo(code);
     Dataset& record = combo->Record();
-    if (!Editing(record))
+    if (!record.isEditing())
         return;
     RunCommand(QStringLiteral("Edit lookup"), [&] {
         if (combo->Value() >= 0)
@@ -395,7 +386,7 @@ void TEditLookups::NewLookupRec(int code, const QString& text) {
     RunCommand(QStringLiteral("Edit lookup"), [&] {
         const std::int32_t idx = code == 4 ? m_values.AddTypedSite(text)
                                            : m_values.FindOrAddLookupValue(combo->List(), text);
-        if (!Editing(record))
+        if (!record.isEditing())
             record.edit();
         record.field(combo->DataField()).setValue(idx);
     });

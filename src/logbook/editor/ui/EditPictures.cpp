@@ -26,14 +26,9 @@
 #include <QVBoxLayout>
 
 using platform::db::Dataset;
-using platform::db::DatasetState;
 namespace pic = platform::picture;
 
 namespace {
-
-bool Editing(const Dataset& d) {
-    return d.state() == DatasetState::Edit || d.state() == DatasetState::Insert;
-}
 
 QString GridHint() {
     return QStringLiteral("Right-click on the background to insert, edit and delete images.");
@@ -548,7 +543,7 @@ void TEditPictures::SavePictureRows() {
     RunCommand(QStringLiteral("Save pictures"), [this] {
         for (Dataset* d :
              {&m_data.tblSitePictures, &m_data.tblWreckPictures, &m_data.tblBuddy, &m_data.tblFish})
-            if (Editing(*d))
+            if (d->isEditing())
                 d->post();
     });
 }
@@ -570,7 +565,7 @@ void TEditPictures::RepairRowPaths(Dataset& table, const QString& tableName, con
                 : -1;
         if (!m_data.Tables.RepairPicturePaths(tableName, folder, current))
             return;
-        if (Editing(table))
+        if (table.isEditing())
             table.post();
         ReopenDataSet(table);
         const auto* items = m_form.findChild<QListWidget*>(QString::fromLatin1(list));

@@ -22,7 +22,6 @@
 #include <QTabWidget>
 
 using platform::db::Dataset;
-using platform::db::DatasetState;
 
 namespace {
 
@@ -65,10 +64,6 @@ const TDetailField kFishOnDive[] = {
 // The edits an empty list shows in the read-only colour.
 const char* const kBuddyMain[] = {"FirstName", "Name", "DivingLicenseNo", "DivingLicenseOrg"};
 const char* const kFishMain[] = {"LatinName", "TypLength", "Name", "MaxLength"};
-
-bool Editing(const Dataset& d) {
-    return d.state() == DatasetState::Edit || d.state() == DatasetState::Insert;
-}
 
 QWidget* Sheet(QTabWidget* pages, const char* name, const char* caption) {
     auto* sheet = Named(new QWidget(pages), name);
@@ -146,7 +141,7 @@ void TEditRelations::BuildBuddyDetails(QWidget* sheet) {
             Dataset& b = m_data.tblBuddy;
             if (!b.isActive() || b.isEmpty())
                 return;
-            if (!Editing(b))
+            if (!b.isEditing())
                 b.edit();
             b.field(QStringLiteral("Country")).setValue(text.left(kCountrySize));
         });
@@ -169,7 +164,7 @@ void TEditRelations::BuildBuddyDetails(QWidget* sheet) {
             ShowBuddyCountry();
     });
     connect(&buddy, &Dataset::dataChanged, this, [this](const platform::db::Field* f) {
-        if (!f && PageControlBuddy->currentWidget() == TabSheet5 && !Editing(m_data.tblBuddy))
+        if (!f && PageControlBuddy->currentWidget() == TabSheet5 && !m_data.tblBuddy.isEditing())
             ShowBuddyCountry();
     });
 
@@ -254,7 +249,7 @@ void TEditRelations::ShoalClicked(bool on) {
         Dataset& rel = m_data.tblFishRel;
         if (!rel.isActive() || rel.isEmpty())
             return;
-        if (!Editing(rel))
+        if (!rel.isEditing())
             rel.edit();
         rel.field(QStringLiteral("Shoal")).setValue(on);
     });
@@ -298,14 +293,14 @@ void TEditRelations::PostDetails(TPage& page) {
             if (c->BoundDataset() == d)
                 c->UpdateRecord();
         Run(QStringLiteral("Post"), [d] {
-            if (Editing(*d))
+            if (d->isEditing())
                 d->post();
         });
     }
 }
 
 void TEditRelations::CancelPending(Dataset& dataset) {
-    if (Editing(dataset))
+    if (dataset.isEditing())
         Run(QStringLiteral("Cancel"), [&dataset] { dataset.cancel(); });
     for (TDBFieldControl* c : m_detailEdits)
         if (c->BoundDataset() == &dataset)

@@ -156,9 +156,14 @@ TEST_F(DiveFormInfoTest, MiddleBlockFollowsTheRowsWidth) {
         EXPECT_LE(form.DBText11->geometry().right(), width) << width;
         EXPECT_LE(form.DBText17->geometry().right(), width) << width;
         EXPECT_EQ(form.DBText17->x(), form.DBText11->x()) << width;
-        if (fits) {
-            EXPECT_LT(form.Label4->geometry().right(), left) << width;
-            EXPECT_LT(form.Image3->geometry().right(), left) << width;
+        // Where they cannot clear it they give way instead of printing over it.
+        const std::initializer_list<const QWidget*> leftBlock{form.DBText3, form.Label4,
+                                                              form.DBText16, form.Image3};
+        for (const QWidget* w : leftBlock) {
+            EXPECT_EQ(w->isVisibleTo(&form), fits) << width;
+            if (fits) {
+                EXPECT_LT(w->geometry().right(), left) << width;
+            }
         }
     }
 }

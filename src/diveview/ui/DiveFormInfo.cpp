@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <algorithm>
 #include <functional>
+#include <initializer_list>
 
 namespace {
 
@@ -134,9 +135,13 @@ void TDiveForm::layOutProfileInfo() {
     DiveInfoPanel->setGeometry(span.Left, 0, std::max(span.Width, 0), kRowHeight);
 
     // Left: the interval and immersion close up to the middle block while the row has room; the
-    // values end where their caption and icon begin (their indent keeps them apart).
+    // values end where their caption and icon begin (their indent keeps them apart). In a row too
+    // narrow for them they give way rather than print over the middle block (their hints stay).
     const int captionWidth = std::max(textWidth(Label4), kIconSize);
-    const int leftValues = std::max(kGap, span.Left - kColumnGap - captionWidth - timeWidth);
+    const int room = span.Left - kColumnGap - captionWidth - timeWidth;
+    for (QWidget* w : std::initializer_list<QWidget*>{DBText3, Label4, DBText16, Image3})
+        w->setVisible(room >= kGap);
+    const int leftValues = std::max(kGap, room);
     const int captions = leftValues + timeWidth;
     place(DBText3, leftValues, kFirstLine, timeWidth);
     place(Label4, captions, kFirstLine, textWidth(Label4));

@@ -1,14 +1,18 @@
 #include "ControlsFixture.h"
 #include "core/base/AppContext.h"
 #include "logbook/LinkedImageLayout.h"
+#include "logbook/ui/DBImageConst.h"
 #include "logbook/ui/DBLinkedImage.h"
 #include "logbook/ui/DBViewGrid.h"
+#include "platform/dialogs/Prompts.h"
 #include "support/ui/FormsTestApp.h"
 
 #include <QApplication>
 #include <QDropEvent>
+#include <QFile>
 #include <QMimeData>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QUrl>
 
 namespace {
@@ -157,6 +161,26 @@ TEST_F(LinkedImageTest, OneDroppedFileIsStoredAndShownTwoAreIgnored) {
     const QImage shot = Grab();
     EXPECT_EQ(CountPixels(shot, shot.rect(), Is(Qt::red)), 200);
     EXPECT_EQ(shot.pixelColor(80, 50), QColor(Qt::red));
+}
+
+// A dropped file is stored only when it decodes as a picture, as a chosen one is.
+TEST_F(LinkedImageTest, ADroppedFileThatIsNoPictureIsRefusedAndNothingIsStored) {
+    PictureRows rows({"/kept.png"});
+    Bind(rows);
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    QFile junk(dir.filePath("junk.png"));
+    ASSERT_TRUE(junk.open(QIODevice::WriteOnly));
+    junk.write("not a picture");
+    junk.close();
+    auto& prompts = static_cast<platform::ScriptedPrompts&>(context.Prompts());
+    for (const QString& path : {junk.fileName(), dir.path(), dir.filePath("gone.png")}) {
+        Drop({QUrl::fromLocalFile(path)});
+        EXPECT_EQ(Stored(rows), "/kept.png") << path.toStdString();
+        EXPECT_EQ(rows.dataset.state(), platform::db::DatasetState::Browse);
+        EXPECT_TRUE(prompts.texts().contains(SInvalidPicture())) << path.toStdString();
+        prompts.clear();
+    }
 }
 
 TEST_F(LinkedImageTest, StretchKeepingProportions) {

@@ -17,6 +17,13 @@ using platform::db::Field;
 using platform::db::FieldType;
 namespace pic = platform::picture;
 
+bool OpensAsLinkedPicture(const QString& path) {
+    const QSize probe(64, 64);
+    return pic::ReadPictureFile(path, LinkedPictureLimits(), [probe](QSize stated) {
+               return stated.scaled(probe, Qt::KeepAspectRatio).expandedTo(QSize(1, 1));
+           }).Outcome == pic::PictureOutcome::Loaded;
+}
+
 TDBLinkedImage::TDBLinkedImage(QWidget* parent) : QWidget(parent) {
     setAcceptDrops(m_allowDragDrop);
 }
@@ -163,7 +170,14 @@ void TDBLinkedImage::dragEnterEvent(QDragEnterEvent* event) {
 
 void TDBLinkedImage::dropEvent(QDropEvent* event) {
     const QList<QUrl> urls = event->mimeData()->urls();
-    if (m_allowDragDrop && urls.size() == 1 && urls.first().isLocalFile())
-        SetPicturePath(urls.first().toLocalFile(), true);
+    if (!m_allowDragDrop || urls.size() != 1 || !urls.first().isLocalFile())
+        return event->ignore();
+    // A dropped file is outside input as a chosen one is: nothing is stored unless it decodes.
+    const QString path = urls.first().toLocalFile();
+    if (!OpensAsLinkedPicture(path) || !SetPicturePath(path, true)) {
+        AppContext().Prompts().beep(platform::Beep::Error);
+        AppContext().Prompts().error(SInvalidPicture());
+        return event->ignore();
+    }
     event->acceptProposedAction();
 }

@@ -20,6 +20,10 @@ inline platform::picture::PictureLimits LinkedPictureLimits() {
     return {200'000'000, 256};
 }
 
+// The check of a chosen or dropped file before anything is stored: the whole picture decodes, at
+// a small size so that a large photo costs little.
+bool OpensAsLinkedPicture(const QString& path);
+
 class TDBLinkedImage : public QWidget {
     Q_OBJECT
 public:

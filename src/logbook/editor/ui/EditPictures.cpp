@@ -47,15 +47,6 @@ QString PictureFilter() {
            QStringLiteral("|All files (*.*)|*.*");
 }
 
-// The check of a chosen file before anything is stored: the whole picture decodes, at a small
-// size so that a large photo costs little.
-bool OpensAsPicture(const QString& path) {
-    const QSize probe(64, 64);
-    return pic::ReadPictureFile(path, LinkedPictureLimits(), [probe](QSize stated) {
-               return stated.scaled(probe, Qt::KeepAspectRatio).expandedTo(QSize(1, 1));
-           }).Outcome == pic::PictureOutcome::Loaded;
-}
-
 // A key pressed on a watched control runs `run` instead of the control's own handling.
 class TKeyFilter : public QObject {
 public:
@@ -423,7 +414,7 @@ void TEditPictures::ContainerLoadClick() {
         return;
     // Nothing is stored for a file that does not open as a picture.
     bool stored = false;
-    if (OpensAsPicture(*path))
+    if (OpensAsLinkedPicture(*path))
         RunCommand(QStringLiteral("Insert picture"), [&] {
             Dataset& table = *g->Table;
             table.append();
@@ -482,7 +473,7 @@ void TEditPictures::LoadSingle(TDBLinkedImage* image) {
     if (!path)
         return;
     bool stored = false;
-    if (OpensAsPicture(*path))
+    if (OpensAsLinkedPicture(*path))
         RunCommand(QStringLiteral("Load picture"),
                    [&] { stored = image->SetPicturePath(*path, false); });
     if (!stored)

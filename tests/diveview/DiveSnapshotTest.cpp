@@ -132,6 +132,12 @@ TEST_F(DiveSnapshotTest, ReportPrintsTheWindowsPartsWhereTheWindowShowsThem) {
     // The buzzer panel where it shows across the window; the altitude and dive time as shown.
     EXPECT_EQ(w.Control("PanelBuzzer").rect.topLeft(),
               form.PanelBuzzer->mapTo(&form, QPoint(0, 0)));
+    // The buzzer box: its "Buzzer" caption, and the panel's own caption for the off label.
+    ASSERT_TRUE(w.Control("PanelBuzzer").visible);
+    EXPECT_EQ(form.LabelBuzzer->text(), "Buzzer");
+    EXPECT_EQ(find("QRLabelBuzzer").text, "Buzzer");
+    form.PanelBuzzerCaption->setText(QStringLiteral("OFF"));
+    EXPECT_EQ(SnapshotOfDiveWindow(form, *data).Control("PanelBuzzer").text, "OFF");
     EXPECT_EQ(w.Control("lblAltitude").text, form.LabelAltitude->text());
     EXPECT_EQ(w.Control("DBText5").text, w.Field("DiveTime"));
     EXPECT_FALSE(w.Field("DiveTime").isEmpty());

@@ -153,16 +153,19 @@ void TDiveForm::buildWidgets() {
     PanelBuzzer->setObjectName(QStringLiteral("PanelBuzzer"));
     auto* buzzer = new QHBoxLayout(PanelBuzzer);
     buzzer->setContentsMargins(4, 0, 4, 0);
-    LabelBuzzer = label(PanelBuzzer, "LabelBuzzer");
+    LabelBuzzer = label(PanelBuzzer, "LabelBuzzer", QStringLiteral("Buzzer"));
+    PanelBuzzerCaption = label(PanelBuzzer, "PanelBuzzerCaption");
     LabelAlarm = label(PanelBuzzer, "LabelAlarm");
     LabelWarning = label(PanelBuzzer, "LabelWarning");
     LabelAlarm->setToolTip(QStringLiteral("Acoustic Alarm"));
     LabelWarning->setToolTip(QStringLiteral("Acoustic Warning"));
+    buzzer->addWidget(LabelBuzzer);
+    buzzer->addWidget(PanelBuzzerCaption, 1);
     buzzer->addWidget(label(PanelBuzzer, "LabelAlarmT", QStringLiteral("Alarm")));
     buzzer->addWidget(LabelAlarm);
     buzzer->addWidget(label(PanelBuzzer, "LabelWarningT", QStringLiteral("Warning")));
     buzzer->addWidget(LabelWarning);
-    buzzer->addWidget(LabelBuzzer, 1);
+    buzzer->addStretch(1);
     PanelBuzzer->hide();
 
     auto* values = new QGridLayout;
@@ -206,7 +209,8 @@ void TDiveForm::showLabels() {
     LabelAirAverageT->setVisible(l.AirAverageShown);
     LbSecFactD->setText(l.SecFactD);
     PanelBuzzer->setVisible(l.BuzzerShown);
-    LabelBuzzer->setText(l.BuzzerCaption);
+    PanelBuzzerCaption->setText(l.BuzzerCaption);
+    PanelBuzzerCaption->setVisible(!l.BuzzerCaption.isEmpty());
     LabelAlarm->setVisible(l.BuzzerMarksShown);
     LabelWarning->setVisible(l.BuzzerMarksShown);
     for (QObject* o : PanelBuzzer->children())

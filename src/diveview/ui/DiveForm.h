@@ -86,6 +86,8 @@ public:
     QLabel *Image2 = nullptr, *Image3 = nullptr, *Image4 = nullptr, *Image5 = nullptr;
     QFrame* PanelBuzzer = nullptr;
     QLabel *LabelAlarm = nullptr, *LabelWarning = nullptr, *LabelBuzzer = nullptr;
+    // The buzzer panel's own caption ("OFF" when the computer's buzzer is off).
+    QLabel* PanelBuzzerCaption = nullptr;
     QToolButton *ToolButtonPanLeft = nullptr, *ToolButtonZoomIn = nullptr,
                 *ToolButtonReset = nullptr, *ToolButtonZoomOut = nullptr,
                 *ToolButtonPanRight = nullptr;

@@ -78,8 +78,9 @@ void TakeUnderReportNames(print::DiveWindowSnapshot& w, const TDiveForm& form) {
     take("DBTextSuit", *form.LabelSuit);
     // The buzzer panel stands in the instrument panel: across the window it is where the
     // equipment row prints it; its labels keep their places in it.
-    take("PanelBuzzer", *form.PanelBuzzer)->rect =
-        QRect(form.PanelBuzzer->mapTo(&form, QPoint(0, 0)), form.PanelBuzzer->size());
+    print::SnapshotControl* buzzer = take("PanelBuzzer", *form.PanelBuzzer);
+    buzzer->rect = QRect(form.PanelBuzzer->mapTo(&form, QPoint(0, 0)), form.PanelBuzzer->size());
+    buzzer->text = form.PanelBuzzerCaption->text(); // the panel's caption
 }
 
 // The strip's pictures from the one in its first panel on, as the window shows them (the dive's

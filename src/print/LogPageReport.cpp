@@ -4,6 +4,7 @@
 #include "print/ChartForPrint.h"
 #include "print/ProfileReport.h"
 #include "print/ReportIcons.h"
+#include "print/ReportItems.h"
 #include "print/ReportPens.h"
 
 namespace print {
@@ -38,10 +39,6 @@ namespace {
 constexpr double kPx = kMmPerScreenPixel;
 const QColor kNavy(0, 0, 128);
 
-RectMm Rect(double left, double top, double width, double height) {
-    return {left, top, left + width, top + height};
-}
-
 class LogPageLayout {
 public:
     explicit LogPageLayout(const DiveWindowSnapshot& w) : w_(w) {}
@@ -71,26 +68,17 @@ private:
 
     Printable& Add(Band& band, const QString& name, ItemKind kind, const RectMm& bounds,
                    const ReportFont& font = Font()) {
-        Printable p;
-        p.name = name;
-        p.kind = kind;
-        p.bounds = bounds;
-        p.font = font;
-        band.items.push_back(p);
-        return band.items.back();
+        return AddItem(band, name, kind, bounds, font);
     }
     Printable& Text(Band& band, const QString& name, double left, double top, const QString& text,
                     const ReportFont& font = Font()) {
-        Printable& p = Add(band, name, ItemKind::Label,
-                           Rect(left, top, TextWidthMm(font, text), LineHeightMm(font)), font);
-        p.text = text;
-        return p;
+        return AddTextLabel(band, name, left, top, text, font);
     }
     Printable& Field(Band& band, const QString& name, double left, double top, const QString& field,
                      const ReportFont& font = Font()) {
-        Printable& p =
-            Add(band, name, ItemKind::FieldText,
-                Rect(left, top, TextWidthMm(font, w_.Field(field)), LineHeightMm(font)), font);
+        Printable& p = Add(
+            band, name, ItemKind::FieldText,
+            RectOfSize(left, top, TextWidthMm(font, w_.Field(field)), LineHeightMm(font)), font);
         p.field = field;
         return p;
     }
@@ -114,16 +102,16 @@ private:
     void Frame() {
         const double height = title_.height + main_.height;
         Line(title_, QStringLiteral("QRShapeLeftRight"), ShapeKind::VerticalLine,
-             Rect(0, 0, 0, height));
+             RectOfSize(0, 0, 0, height));
         Line(title_, QStringLiteral("QRShapeLeftRightEnd"), ShapeKind::VerticalLine,
-             Rect(kLogPageWidth, 0, 0, height));
+             RectOfSize(kLogPageWidth, 0, 0, height));
         const double mid = 10 * kPx;
         Line(title_, QStringLiteral("QRShapeMid"), ShapeKind::HorizontalLine,
-             Rect(-mid, height / 2, mid, 0));
+             RectOfSize(-mid, height / 2, mid, 0));
         Line(title_, QStringLiteral("QRShapeTop"), ShapeKind::HorizontalLine,
-             Rect(0, 0, kLogPageWidth, 0));
+             RectOfSize(0, 0, kLogPageWidth, 0));
         Line(main_, QStringLiteral("QRShapeEnd"), ShapeKind::HorizontalLine,
-             Rect(0, main_.height, kLogPageWidth, 0));
+             RectOfSize(0, main_.height, kLogPageWidth, 0));
     }
 
     void Header() {
@@ -161,12 +149,12 @@ private:
         const double icon = 16 * kPx;
         const double iconTop = top - 0.5;
         const double dvtmLeft = intervalLeft + TextWidthMm(font, w_.Field("Intvl")) + e - 16 * kPx;
-        Icon(QStringLiteral("QRImageDvTm"), Rect(dvtmLeft, iconTop, icon, icon));
+        Icon(QStringLiteral("QRImageDvTm"), RectOfSize(dvtmLeft, iconTop, icon, icon));
         const Printable& diveTime =
             Text(main_, QStringLiteral("QRLabelDiveTm"), dvtmLeft + icon + 3 * kPx, top,
                  w_.Control("DBText5").text + QStringLiteral(" min"));
         const double mxLeft = diveTime.bounds.right + e;
-        Icon(QStringLiteral("QRImageMxDep"), Rect(mxLeft, iconTop, icon, icon));
+        Icon(QStringLiteral("QRImageMxDep"), RectOfSize(mxLeft, iconTop, icon, icon));
         const double depthLeft = mxLeft + icon + 2 * kPx;
         Field(main_, QStringLiteral("QRDBMxDep"), depthLeft, top, QStringLiteral("MaxDepth"));
         double tempLeft = 0;
@@ -175,17 +163,17 @@ private:
             Printable& cons = Text(main_, QStringLiteral("QRLabelAirCons"), 0, top,
                                    w_.Control("LabelAirAverage").text);
             const double consLeft = kLogPageWidth - icon - cons.bounds.width() - 1 * kPx;
-            Icon(QStringLiteral("QRImageAirCons"), Rect(consLeft, iconTop, icon, icon));
+            Icon(QStringLiteral("QRImageAirCons"), RectOfSize(consLeft, iconTop, icon, icon));
             MoveTo(main_.items[main_.items.size() - 2], consLeft + icon + 1 * kPx);
         } else {
             tempLeft = kLogPageWidth - icon - TextWidthMm(font, w_.Field("MinWaterTemperature")) -
                        15 * kPx;
         }
-        Icon(QStringLiteral("QRImageTemp"), Rect(tempLeft, iconTop, icon, icon));
+        Icon(QStringLiteral("QRImageTemp"), RectOfSize(tempLeft, iconTop, icon, icon));
         Field(main_, QStringLiteral("QRDBWaterTemp"), tempLeft + icon, top,
               QStringLiteral("MinWaterTemperature"));
         Line(main_, QStringLiteral("QRShapeDiveData"), ShapeKind::HorizontalLine,
-             Rect(0, 5, kLogPageWidth, 0));
+             RectOfSize(0, 5, kLogPageWidth, 0));
     }
 
     Printable& Memo(const QString& name, const RectMm& bounds, const QString& text) {
@@ -197,13 +185,13 @@ private:
     void Blocks() {
         const double icon = 5;
         const double half = kLogPageWidth / 2;
-        Icon(QStringLiteral("QRImage11"), Rect(1, 6, icon, icon));
+        Icon(QStringLiteral("QRImage11"), RectOfSize(1, 6, icon, icon));
         Text(main_, QStringLiteral("QRLabelBuddy"), 7, 6.5, QStringLiteral("Buddy"), Font(7, true));
-        Memo(QStringLiteral("BuddyMemo4"), Rect(7, 10, half - 8, 11), w_.buddies.join('\n'));
-        Icon(QStringLiteral("QRImage12"), Rect(half, 6, icon, icon));
-        Memo(QStringLiteral("ConditionMemo4"), Rect(half + 6, 6.5, half - 7, 11),
+        Memo(QStringLiteral("BuddyMemo4"), RectOfSize(7, 10, half - 8, 11), w_.buddies.join('\n'));
+        Icon(QStringLiteral("QRImage12"), RectOfSize(half, 6, icon, icon));
+        Memo(QStringLiteral("ConditionMemo4"), RectOfSize(half + 6, 6.5, half - 7, 11),
              QStringList(w_.conditions.begin(), w_.conditions.end()).join('\n'));
-        Icon(QStringLiteral("QRImage13"), Rect(1, 22, icon, icon));
+        Icon(QStringLiteral("QRImage13"), RectOfSize(1, 22, icon, icon));
         const double suitTop = 22.5;
         QString suit = w_.Field("Suit.Text");
         const bool weight = w_.Field("Weight") != QLatin1String("0");
@@ -214,23 +202,23 @@ private:
               QStringLiteral("Weight"))
             .enabled = weight;
         const double gearWidth = half - 8;
-        Memo(QStringLiteral("GearMemo4"), Rect(7, 26, gearWidth, 8),
+        Memo(QStringLiteral("GearMemo4"), RectOfSize(7, 26, gearWidth, 8),
              JoinedGear(w_.gear, gearWidth, Font()));
-        Icon(QStringLiteral("QRImage14"), Rect(half, 22, icon, icon));
+        Icon(QStringLiteral("QRImage14"), RectOfSize(half, 22, icon, icon));
         Field(main_, QStringLiteral("QRDBText17"), half + 6, 22.5, QStringLiteral("O2Fraction"));
         Field(main_, QStringLiteral("QRDBText18"), half + 6, 25.8,
               QStringLiteral("Tank1Query.Volume"));
         Field(main_, QStringLiteral("QRDBText19"), half + 6, 29.1, QStringLiteral("DPressure"));
         Corner();
         Printable& chart = Add(main_, QStringLiteral("QRMultGraph4"), ItemKind::Custom,
-                               Rect(0.5, 40, kLogPageWidth - 1, 66));
+                               RectOfSize(0.5, 40, kLogPageWidth - 1, 66));
         if (w_.chart)
             chart.custom = ChartPrintable(LogPageChart(*w_.chart));
         chart.enabled = w_.chart != nullptr;
         Line(main_, QStringLiteral("QRShapeRemarks"), ShapeKind::Rectangle,
-             Rect(0, 107, kLogPageWidth, 19));
+             RectOfSize(0, 107, kLogPageWidth, 19));
         Printable& remarks = Add(main_, QStringLiteral("QRDBText27"), ItemKind::Memo,
-                                 Rect(1, 107.5, kLogPageWidth - 2, 18));
+                                 RectOfSize(1, 107.5, kLogPageWidth - 2, 18));
         remarks.field = QStringLiteral("Remarks");
         const ReportFont small = Font(5);
         Text(main_, QStringLiteral("QRLabelDC4"), 1, 128.5, DiveComputerText(w_.caption), small);
@@ -246,7 +234,7 @@ private:
             Text(main_, QStringLiteral("QRLabelAltitude"), 0, top, w_.Control("lblAltitude").text);
         MoveTo(altitude, kLogPageWidth - altitude.bounds.width() - 1);
         const double iconLeft = altitude.bounds.left - 4 - 1;
-        Icon(QStringLiteral("QRImageAlti"), Rect(iconLeft, top - 0.5, 4, 4));
+        Icon(QStringLiteral("QRImageAlti"), RectOfSize(iconLeft, top - 0.5, 4, 4));
         Printable& level =
             Text(main_, QStringLiteral("QRLabellSafetyL"), 0, top, w_.Control("LbSecFactD").text);
         MoveTo(level, iconLeft - level.bounds.width() - 1);

@@ -32,10 +32,6 @@ Printable Frame(const QString& name, double left, double top, double width, doub
     return p;
 }
 
-RectMm Rect(double left, double top, double width, double height) {
-    return {left, top, left + width, top + height};
-}
-
 } // namespace
 
 QStringList ListFields(const std::vector<ListColumn>& columns) {
@@ -60,13 +56,14 @@ ReportDefinition BuildLogbookList(const LogbookListInput& input) {
     const QString logbook = QStringLiteral("Logbook");
     const double logbookWidth = TextWidthMm(titleFont, logbook);
     Printable logbookLabel = Text(QStringLiteral("QRLabelLogbook2"), ItemKind::Label,
-                                  Rect(0, 0, logbookWidth, titleHeight), titleFont);
+                                  RectOfSize(0, 0, logbookWidth, titleHeight), titleFont);
     logbookLabel.text = logbook;
     header.items.push_back(logbookLabel);
     titleFont.bold = false;
-    Printable fileLabel = Text(
-        QStringLiteral("QRLabelFile2"), ItemKind::Label,
-        Rect(logbookWidth + 2, 0, TextWidthMm(titleFont, input.fileLabel), titleHeight), titleFont);
+    Printable fileLabel =
+        Text(QStringLiteral("QRLabelFile2"), ItemKind::Label,
+             RectOfSize(logbookWidth + 2, 0, TextWidthMm(titleFont, input.fileLabel), titleHeight),
+             titleFont);
     fileLabel.text = input.fileLabel;
     header.items.push_back(fileLabel);
 
@@ -109,14 +106,14 @@ ReportDefinition BuildLogbookList(const LogbookListInput& input) {
             frameWidth = bn - bi + t / 2;
         }
         Printable title = Text(QStringLiteral("ColumnTitle%1").arg(i), ItemKind::Label,
-                               Rect(bi, header.height * 2 / 3, bn - bi - t, r), boldFont);
+                               RectOfSize(bi, header.height * 2 / 3, bn - bi - t, r), boldFont);
         title.text = c.title;
         title.alignment = c.titleAlignment;
         header.items.push_back(title);
         header.items.push_back(Frame(QStringLiteral("ColumnTitleFrame%1").arg(i), frameLeft,
                                      header.height - frameHeight, frameWidth, frameHeight, 2));
         Printable text = Text(QStringLiteral("ColumnText%1").arg(i), ItemKind::FieldText,
-                              Rect(bi, s * 1.0 / 10, bn - bi - t, r), textFont);
+                              RectOfSize(bi, s * 1.0 / 10, bn - bi - t, r), textFont);
         text.field = c.field;
         text.alignment = c.alignment;
         detail.items.push_back(text);

@@ -2,6 +2,7 @@
 
 #include "platform/report/TextMeasure.h"
 #include "print/ReportIcons.h"
+#include "print/ReportItems.h"
 
 #include <QFileInfo>
 #include <QImageReader>
@@ -86,10 +87,6 @@ QImage PicturePlaceholder(const QString& message, const QString& path, double im
 
 namespace {
 
-RectMm Rect(double left, double top, double width, double height) {
-    return {left, top, left + width, top + height};
-}
-
 class ProfileLayout {
 public:
     explicit ProfileLayout(const ProfileReportInput& in)
@@ -133,29 +130,20 @@ private:
 
     Printable& Add(Band& band, const QString& name, ItemKind kind, const RectMm& bounds,
                    const ReportFont& font = {}) {
-        Printable p;
-        p.name = name;
-        p.kind = kind;
-        p.bounds = bounds;
-        p.font = font;
-        band.items.push_back(p);
-        return band.items.back();
+        return AddItem(band, name, kind, bounds, font);
     }
 
     // An auto-sized label: as wide and high as its text.
     Printable& Label(Band& band, const QString& name, double left, double top, const QString& text,
                      const ReportFont& font) {
-        Printable& p = Add(band, name, ItemKind::Label,
-                           Rect(left, top, TextWidthMm(font, text), LineHeightMm(font)), font);
-        p.text = text;
-        return p;
+        return AddTextLabel(band, name, left, top, text, font);
     }
 
     Printable& FieldText(const QString& name, double left, double top, const QString& field,
                          const ReportFont& font, double width = -1) {
         const double wide = width >= 0 ? width : TextWidthMm(font, w_.Field(field));
         Printable& p = Add(detail_, name, ItemKind::FieldText,
-                           Rect(left, top, wide, LineHeightMm(font)), font);
+                           RectOfSize(left, top, wide, LineHeightMm(font)), font);
         p.field = field;
         return p;
     }
@@ -201,7 +189,7 @@ private:
 
     void EquipmentBlock() {
         const double top = Y(R("TopPanel").height());
-        Frame(QStringLiteral("TitleInfoRect"), ShapeKind::Rectangle, Rect(0, 0, W, top));
+        Frame(QStringLiteral("TitleInfoRect"), ShapeKind::Rectangle, RectOfSize(0, 0, W, top));
         const ReportFont v = Font(Size("BuddyViewGrid"));
         const double f = Y(R("BuddyPanel").top());
         const double e = Y(R("BuddyPanel").height());
@@ -215,14 +203,14 @@ private:
         double iconLeft[5];
         for (int i = 0; i < 5; ++i) {
             iconLeft[i] = X(R(panels[i]).left());
-            Picture(QLatin1String(icons[i]), Rect(iconLeft[i], f, gw, e));
+            Picture(QLatin1String(icons[i]), RectOfSize(iconLeft[i], f, gw, e));
         }
         const SnapshotControl& buzzer = w_.Control("PanelBuzzer");
         const double boxLeft = X(buzzer.rect.left());
         const double boxWidth = X(buzzer.rect.width());
         if (buzzer.visible) {
             Frame(QStringLiteral("QRShapeBuzzer"), ShapeKind::Rectangle,
-                  Rect(boxLeft, f, boxWidth, e));
+                  RectOfSize(boxLeft, f, boxWidth, e));
             const SnapshotControl& label = w_.Control("LabelBuzzer");
             Printable& l = Label(detail_, QStringLiteral("QRLabelBuzzer"), 0,
                                  f + Y(label.rect.top()), label.text, v);
@@ -255,14 +243,14 @@ private:
         const double S = 0.8 * Y(R("DBTextSuit").height());
         const auto after = [&](int i) { return iconLeft[i] + gw + G; };
         const auto upTo = [&](int i, double next) { return next - after(i) - G; };
-        Memo(QStringLiteral("BuddyMemo"), Rect(after(0), f, upTo(0, iconLeft[1]), D), w_.buddies,
-             v);
-        Memo(QStringLiteral("ConditionMemo"), Rect(after(1), f, upTo(1, iconLeft[2]), D),
+        Memo(QStringLiteral("BuddyMemo"), RectOfSize(after(0), f, upTo(0, iconLeft[1]), D),
+             w_.buddies, v);
+        Memo(QStringLiteral("ConditionMemo"), RectOfSize(after(1), f, upTo(1, iconLeft[2]), D),
              QStringList(w_.conditions.begin(), w_.conditions.end()), v);
         const double gearWidth = upTo(2, iconLeft[3]);
         FieldText(QStringLiteral("QRDBTextSuit"), after(2), f, QStringLiteral("Suit.Text"), v,
                   gearWidth);
-        Memo(QStringLiteral("GearMemo"), Rect(after(2), f + S, gearWidth, D - S), w_.gear, v);
+        Memo(QStringLiteral("GearMemo"), RectOfSize(after(2), f + S, gearWidth, D - S), w_.gear, v);
         const double tankWidth = upTo(3, iconLeft[4]);
         FieldText(QStringLiteral("QRDBTextO2"), after(3), f, QStringLiteral("O2Fraction"), v,
                   tankWidth);
@@ -270,7 +258,7 @@ private:
                   QStringLiteral("Tank1Query.Volume"), v, tankWidth);
         FieldText(QStringLiteral("QRDBTextDP"), after(3), f + 2 * S, QStringLiteral("DPressure"), v,
                   tankWidth);
-        Memo(QStringLiteral("TypeMemo"), Rect(after(4), f, upTo(4, boxLeft), D), w_.types, v);
+        Memo(QStringLiteral("TypeMemo"), RectOfSize(after(4), f, upTo(4, boxLeft), D), w_.types, v);
     }
 
     static void Centre(Printable& p, double boxLeft, double boxWidth) {
@@ -296,12 +284,12 @@ private:
         FieldText(QStringLiteral("DBDate"), date.bounds.right, d, QStringLiteral("Date"), vt);
         const double altitudeLeft = W - TextWidthMm(vt, w_.altitudeText + two);
         Add(detail_, QStringLiteral("DBAltitude"), ItemKind::Label,
-            Rect(altitudeLeft, d, TextWidthMm(vt, w_.altitudeText), LineHeightMm(vt)), vt)
+            RectOfSize(altitudeLeft, d, TextWidthMm(vt, w_.altitudeText), LineHeightMm(vt)), vt)
             .text = w_.altitudeText;
         const double imageWidth = X(R("Image6").width());
         const double imageLeft = altitudeLeft - 1.5 * imageWidth;
         Picture(QStringLiteral("QRAltImage"),
-                Rect(imageLeft, d, imageWidth, Y(R("Image6").height())));
+                RectOfSize(imageLeft, d, imageWidth, Y(R("Image6").height())));
         const QString level = w_.Control("LbSecFactD").text;
         Label(detail_, QStringLiteral("QRLabelSL"), imageLeft - imageWidth - TextWidthMm(vt, level),
               d, level, vt);
@@ -319,16 +307,16 @@ private:
         const double fx = W / w_.client.width();
         const double c = Y(R("TopPanel").height());
         const double profileHeight = fy * R("ProfilPanel").height();
-        Picture(QStringLiteral("QRImageErase"), Rect(0, c, W, profileHeight));
+        Picture(QStringLiteral("QRImageErase"), RectOfSize(0, c, W, profileHeight));
         profileWidth_ = w_.Control("InfoPanel").visible ? fx * R("ProfilPanel").width() : W;
         profileTop_ = c;
         profileHeight_ = profileHeight;
         Frame(QStringLiteral("ProfileRect"), ShapeKind::Rectangle,
-              Rect(0, c, profileWidth_, profileHeight));
+              RectOfSize(0, c, profileWidth_, profileHeight));
         const double info = fy * R("ProfileInfoPanel").height();
         Custom(QStringLiteral("QRMultGraph"),
-               Rect(fx * (R("FMGraph").left() + 1), c + info, fx * (R("FMGraph").width() - 2),
-                    profileHeight - info),
+               RectOfSize(fx * (R("FMGraph").left() + 1), c + info, fx * (R("FMGraph").width() - 2),
+                          profileHeight - info),
                w_.chart ? ChartPrintable(
                               ProfileChart(*w_.chart, {in_.output, k, in_.dotSize, in_.greyScale}))
                         : nullptr);
@@ -343,7 +331,7 @@ private:
         const auto icon = [&](const char* name, const char* control, double left) {
             const QRect& r = R(control);
             Picture(QLatin1String(name),
-                    Rect(fx * left, c + 0.1 + fy * r.top(), fx * r.width(), fy * r.height()));
+                    RectOfSize(fx * left, c + 0.1 + fy * r.top(), fx * r.width(), fy * r.height()));
         };
         const auto field = [&](const char* name, double left, double top, const char* f) {
             FieldText(QLatin1String(name), fx * left, top, QLatin1String(f), v);
@@ -380,19 +368,23 @@ private:
             return;
         const double top = profileTop_, height = profileHeight_;
         const double left = profileWidth_, width = W - profileWidth_;
-        Frame(QStringLiteral("InfoRect"), ShapeKind::Rectangle, Rect(left, top, width, height));
-        Frame(QStringLiteral("InfoRect2"), ShapeKind::VerticalLine, Rect(left, top, 0, height));
+        Frame(QStringLiteral("InfoRect"), ShapeKind::Rectangle,
+              RectOfSize(left, top, width, height));
+        Frame(QStringLiteral("InfoRect2"), ShapeKind::VerticalLine,
+              RectOfSize(left, top, 0, height));
         const double panel = std::max(1, R("InfoPanel").height());
         const double m = height * R("Display").height() / panel;
         const double n = height * R("Tissue").height() / panel;
-        Frame(QStringLiteral("InfoRect1"), ShapeKind::Rectangle, Rect(left, top + m, width, n));
+        Frame(QStringLiteral("InfoRect1"), ShapeKind::Rectangle,
+              RectOfSize(left, top + m, width, n));
         const double innerLeft = left + 2 * k, innerWidth = width - 4 * k;
-        Custom(QStringLiteral("QRDisplay"), Rect(innerLeft, top + k, innerWidth, m - 2 * k),
+        Custom(QStringLiteral("QRDisplay"), RectOfSize(innerLeft, top + k, innerWidth, m - 2 * k),
                w_.display);
-        Custom(QStringLiteral("QRTissue"), Rect(innerLeft, top + m + k, innerWidth, n - 2 * k),
-               w_.tissue);
+        Custom(QStringLiteral("QRTissue"),
+               RectOfSize(innerLeft, top + m + k, innerWidth, n - 2 * k), w_.tissue);
         Custom(QStringLiteral("QRPhData"),
-               Rect(innerLeft, top + m + n + k, innerWidth, height - m - n - 2 * k), w_.physiology);
+               RectOfSize(innerLeft, top + m + n + k, innerWidth, height - m - n - 2 * k),
+               w_.physiology);
     }
 
     void PicturePanel(bool visible) {
@@ -402,7 +394,7 @@ private:
         const double top = profileTop_ + profileHeight_;
         const double height = Y(R("PicturePanel").height()) + 0.4;
         stripHeight_ = height;
-        Frame(QStringLiteral("QRShapePict"), ShapeKind::Rectangle, Rect(0, top, W, height));
+        Frame(QStringLiteral("QRShapePict"), ShapeKind::Rectangle, RectOfSize(0, top, W, height));
         const double panel = std::max(1, R("PicturePanel").height());
         const double hc = R("DBEdit1").height() * height / panel;
         const double hp = height - hc;
@@ -410,15 +402,16 @@ private:
         const double s = W / slotCount;
         for (int q = 0; q < slotCount; ++q) {
             Frame(QStringLiteral("PictureFrame%1").arg(q), ShapeKind::Rectangle,
-                  Rect(q * s + 0.4 * k, top + 0.2, s - 0.8 * k, height - 0.4));
+                  RectOfSize(q * s + 0.4 * k, top + 0.2, s - 0.8 * k, height - 0.4));
             if (q >= int(w_.pictures.size()))
                 continue;
             const SnapshotPicture& picture = w_.pictures[size_t(q)];
-            Printable& caption = Add(
-                detail_, QStringLiteral("PictureCaption%1").arg(q), ItemKind::Label,
-                Rect(q * s + k, top + hp + 0.4, s - 2 * k, hc - 0.8), Font(int(std::trunc(8 * k))));
+            Printable& caption =
+                Add(detail_, QStringLiteral("PictureCaption%1").arg(q), ItemKind::Label,
+                    RectOfSize(q * s + k, top + hp + 0.4, s - 2 * k, hc - 0.8),
+                    Font(int(std::trunc(8 * k))));
             caption.text = picture.caption;
-            RectMm bounds = Rect(q * s + k, top + 0.4, s - 2 * k, hp - 0.8);
+            RectMm bounds = RectOfSize(q * s + k, top + 0.4, s - 2 * k, hp - 0.8);
             QImage image = LoadPicture(picture.path, bounds);
             if (!image.isNull() && image.width() > 0 && image.height() > 0) {
                 const double iw = bounds.width(), ih = bounds.height();
@@ -456,13 +449,13 @@ private:
             return;
         const double top = profileTop_ + profileHeight_ + stripHeight_;
         const double height = Y(R("RemarksPanel").height()) + 0.4;
-        Frame(QStringLiteral("RemRect"), ShapeKind::Rectangle, Rect(0, top, W, height));
+        Frame(QStringLiteral("RemRect"), ShapeKind::Rectangle, RectOfSize(0, top, W, height));
         int n = w_.Control("DBRichEdit1").fontSize;
         if (n > 10)
             n = int(std::floor(n * 0.92));
-        Printable& remarks =
-            Add(detail_, QStringLiteral("RemarksText"), ItemKind::Memo,
-                Rect(5 * k, top + 0.2, W - 10 * k, height - 0.4), Font(int(std::trunc(n * k))));
+        Printable& remarks = Add(detail_, QStringLiteral("RemarksText"), ItemKind::Memo,
+                                 RectOfSize(5 * k, top + 0.2, W - 10 * k, height - 0.4),
+                                 Font(int(std::trunc(n * k))));
         remarks.field = QStringLiteral("Remarks");
     }
 

@@ -9,10 +9,6 @@ using namespace platform::report;
 
 namespace {
 
-RectMm Rect(double left, double top, double width, double height) {
-    return {left, top, left + width, top + height};
-}
-
 Printable Label(const QString& name, const QString& text, const RectMm& bounds,
                 const ReportFont& font, Qt::Alignment alignment = Qt::AlignLeft) {
     Printable p;
@@ -36,7 +32,7 @@ Printable Cell(const QString& name, const RectMm& bounds, int penPixels) {
 }
 
 Printable Line(const QString& name, double left, double top, double width) {
-    Printable p = Cell(name, Rect(left, top, width, 0), 1);
+    Printable p = Cell(name, RectOfSize(left, top, width, 0), 1);
     p.shape = ShapeKind::HorizontalLine;
     return p;
 }
@@ -85,11 +81,11 @@ ReportDefinition BuildStatisticsReport(const StatisticsReportInput& input) {
     const QString logbook = QStringLiteral("Logbook");
     const double logbookWidth = TextWidthMm(titleFont, logbook);
     header.items.push_back(Label(QStringLiteral("QRLabelLogbook3"), logbook,
-                                 Rect(0, 0, logbookWidth, titleHeight), titleFont));
+                                 RectOfSize(0, 0, logbookWidth, titleHeight), titleFont));
     titleFont.bold = false;
     header.items.push_back(
         Label(QStringLiteral("QRLabelFile3"), input.fileLabel,
-              Rect(logbookWidth + 2, 0, TextWidthMm(titleFont, input.fileLabel), titleHeight),
+              RectOfSize(logbookWidth + 2, 0, TextWidthMm(titleFont, input.fileLabel), titleHeight),
               titleFont));
     report.bands.push_back(std::move(header));
 
@@ -122,13 +118,13 @@ ReportDefinition BuildStatisticsReport(const StatisticsReportInput& input) {
         const QString titleName = QString(title).remove(QLatin1Char(' ')) + QStringLiteral("Title");
         if (section == 0) {
             Band head = BodyBand(QStringLiteral("LogbookHeader"), 2 * E);
-            head.items.push_back(Label(titleName, title, Rect(0, F, 5 * u, E - F), bold));
+            head.items.push_back(Label(titleName, title, RectOfSize(0, F, 5 * u, E - F), bold));
             for (int j = 0; j < 5; ++j) {
                 const double x = j * u;
                 head.items.push_back(Label(QStringLiteral("LogbookHead%1").arg(j), depthHeaders[j],
-                                           Rect(x, E + F, u - w, E - F), font));
-                head.items.push_back(
-                    Cell(QStringLiteral("LogbookHeadCell%1").arg(j), Rect(x - h, E, u, E), 2));
+                                           RectOfSize(x, E + F, u - w, E - F), font));
+                head.items.push_back(Cell(QStringLiteral("LogbookHeadCell%1").arg(j),
+                                          RectOfSize(x - h, E, u, E), 2));
             }
             report.bands.push_back(std::move(head));
             for (const QStringList& row : input.depthRows) {
@@ -136,9 +132,10 @@ ReportDefinition BuildStatisticsReport(const StatisticsReportInput& input) {
                 for (int j = 0; j < 5 && j < row.size(); ++j) {
                     const double x = j * u;
                     line.items.push_back(Label(QStringLiteral("LogbookText%1").arg(j), row[j],
-                                               Rect(x - w, F, u, E - F), font, Qt::AlignRight));
-                    line.items.push_back(
-                        Cell(QStringLiteral("LogbookCell%1").arg(j), Rect(x - h, 0, u, E), 1));
+                                               RectOfSize(x - w, F, u, E - F), font,
+                                               Qt::AlignRight));
+                    line.items.push_back(Cell(QStringLiteral("LogbookCell%1").arg(j),
+                                              RectOfSize(x - h, 0, u, E), 1));
                 }
                 report.bands.push_back(std::move(line));
             }
@@ -150,13 +147,13 @@ ReportDefinition BuildStatisticsReport(const StatisticsReportInput& input) {
         }
         if (section == 1) {
             Band head = BodyBand(QStringLiteral("NitroxHeader"), E);
-            head.items.push_back(Label(titleName, title, Rect(0, F, m + M, E - F), bold));
+            head.items.push_back(Label(titleName, title, RectOfSize(0, F, m + M, E - F), bold));
             report.bands.push_back(std::move(head));
             Band line = BodyBand(QStringLiteral("NitroxRow"), E);
             line.items.push_back(Label(QStringLiteral("QRLabelNitroxText"),
                                        input.nitroxBefore + QLatin1Char(' ') + input.nitroxCount +
                                            QLatin1Char(' ') + input.nitroxAfter,
-                                       Rect(0, F, m + M, E - F), font));
+                                       RectOfSize(0, F, m + M, E - F), font));
             report.bands.push_back(std::move(line));
             printedBefore = true;
             continue;
@@ -169,28 +166,28 @@ ReportDefinition BuildStatisticsReport(const StatisticsReportInput& input) {
             const double labelTop = first ? E + F : F;
             const double cellTop = first ? E : 0;
             if (first)
-                head.items.push_back(Label(titleName, title, Rect(0, F, m + M, E - F), bold));
+                head.items.push_back(Label(titleName, title, RectOfSize(0, F, m + M, E - F), bold));
             head.items.push_back(Label(label + QStringLiteral("Label"), label,
-                                       Rect(0, labelTop, m - w, E - F), font));
+                                       RectOfSize(0, labelTop, m - w, E - F), font));
             head.items.push_back(Label(label + QStringLiteral("CountLabel"), dives,
-                                       Rect(m, labelTop, M - w, E - F), font));
+                                       RectOfSize(m, labelTop, M - w, E - F), font));
             head.items.push_back(
-                Cell(label + QStringLiteral("HeadCell"), Rect(-h, cellTop, m, E), 2));
+                Cell(label + QStringLiteral("HeadCell"), RectOfSize(-h, cellTop, m, E), 2));
             head.items.push_back(
-                Cell(label + QStringLiteral("CountHeadCell"), Rect(m - h, cellTop, M, E), 2));
+                Cell(label + QStringLiteral("CountHeadCell"), RectOfSize(m - h, cellTop, M, E), 2));
             report.bands.push_back(std::move(head));
             const auto rows = input.counts.find(label);
             if (rows != input.counts.end())
                 for (const QStringList& row : rows->second) {
                     Band line = BodyBand(label + QStringLiteral("Row"), E);
                     line.items.push_back(Label(label + QStringLiteral("Text"), row.value(0),
-                                               Rect(0, F, m - w, E - F), font));
+                                               RectOfSize(0, F, m - w, E - F), font));
                     line.items.push_back(Label(label + QStringLiteral("Count"), row.value(1),
-                                               Rect(m, F, M - w, E - F), font));
+                                               RectOfSize(m, F, M - w, E - F), font));
                     line.items.push_back(
-                        Cell(label + QStringLiteral("Cell"), Rect(-h, 0, m, E), 1));
+                        Cell(label + QStringLiteral("Cell"), RectOfSize(-h, 0, m, E), 1));
                     line.items.push_back(
-                        Cell(label + QStringLiteral("CountCell"), Rect(m - h, 0, M, E), 1));
+                        Cell(label + QStringLiteral("CountCell"), RectOfSize(m - h, 0, M, E), 1));
                     report.bands.push_back(std::move(line));
                 }
             if (group.footer) {

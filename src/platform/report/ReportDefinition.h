@@ -27,6 +27,11 @@ struct RectMm {
     bool operator==(const RectMm&) const = default;
 };
 
+// A rectangle given as report layouts place items: left, top, width and height.
+inline RectMm RectOfSize(double left, double top, double width, double height) {
+    return {left, top, left + width, top + height};
+}
+
 struct ReportFont {
     QString face = QStringLiteral("Arial");
     double size = 10; // points

@@ -66,6 +66,15 @@ grep -Eq "^application/x-fathomlog-logbook=(.*;)?$id\.desktop" \
 grep -qx 'Exec=fathomlog %f' "$desktop" || fail "the desktop entry does not pass the file"
 
 # --- the package: installed and removed with dpkg in a scratch root
+# A logbook template whose random salt reads as a font with "[" and ";" in its description must
+# not reach the packager's file list as such (it then handed data files to dpkg-shlibdeps).
+file_for_cpack=$(sed -n 's/^set(FILE_EXECUTABLE "\(.*\)")$/\1/p' "$build/packaging/PackagingConfig.cmake")
+[ -x "$file_for_cpack" ] || fail "the packager's file program is not set"
+printf '\367\131\006[a;b]x' >"$work/salted.cfg"
+described=$("$file_for_cpack" "$work/salted.cfg")
+case $described in
+*'['* | *']'* | *';'*) fail "the packager's file description keeps list characters: $described" ;;
+esac
 (cd "$work" && cpack --config "$build/CPackConfig.cmake" -B "$work/package" \
     -D CPACK_DEBIAN_COMPRESSION_TYPE=gzip >/dev/null) || fail "cpack failed"
 debs=("$work"/package/*.deb)

@@ -6,6 +6,7 @@
 #include "platform/dialogs/Prompts.h"
 
 #include <QFile>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -72,4 +73,27 @@ TEST(ExchangeRules, PelagrinLogbookIsRecognisedByItsFirstWordNotItsName) {
         EXPECT_EQ(IsPelagrinLogbookFile(path), pelagrin) << bytes.toHex().constData();
     }
     EXPECT_FALSE(IsPelagrinLogbookFile(dir.filePath("missing.log")));
+}
+
+// The user guide's tables name each file type with the patterns the dialogs offer.
+TEST(ExchangeRules, TheGuideNamesEachFileTypeAsTheDialogsOfferIt) {
+    QFile guide(QStringLiteral(FL_GUIDE_DIR "/import-export.html"));
+    ASSERT_TRUE(guide.open(QIODevice::ReadOnly));
+    const QString page = QString::fromUtf8(guide.readAll());
+    const qsizetype exportAt = page.indexOf(QStringLiteral("id=\"export\""));
+    ASSERT_GT(exportAt, 0);
+    const std::pair<QString, QString> sections[] = {{ImportFilterText(), page.left(exportAt)},
+                                                    {ExportFilterText(), page.mid(exportAt)}};
+    for (const auto& [filter, section] : sections) {
+        const QStringList parts = filter.split(QLatin1Char('|'));
+        for (qsizetype i = 1; i < parts.size(); i += 2) {
+            if (parts[i] == QStringLiteral("*.*"))
+                continue;
+            for (const QString& pattern : parts[i].split(QLatin1Char(';'))) {
+                const QRegularExpression named(QRegularExpression::escape(pattern) +
+                                               QStringLiteral("(?![A-Za-z0-9])"));
+                EXPECT_TRUE(section.contains(named)) << pattern.toStdString();
+            }
+        }
+    }
 }

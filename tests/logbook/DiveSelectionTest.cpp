@@ -201,6 +201,96 @@ TEST_F(DiveSelectionTest, CriteriaFindTheirDives) {
     }
 }
 
+// A bound finds the dives the list shows inside it: depths as rounded to 0.1 m or to whole feet,
+// dive times as rounded to whole minutes.
+TEST_F(DiveSelectionTest, BoundsMatchTheListedRounding) {
+    struct Dive {
+        int number;
+        double minutes, depth; // listed as: metres, feet
+    } dives[] = {
+        {10, 59.4, 2.9},   // 2.9 m, 10 ft
+        {11, 59.6, 3.04},  // 3.0 m, 10 ft
+        {12, 60.4, 6.149}, // 6.1 m, 20 ft
+        {13, 60.6, 6.2},   // 6.2 m, 20 ft
+        {14, 30, 18.2},    // 18.2 m, 60 ft
+        {15, 30, 18.4},    // 18.4 m, 60 ft
+        {16, 30, 2.5},     // 2.5 m, 8 ft
+        {17, 30, 0.0},     // depth not known
+    };
+    for (const Dive& d : dives)
+        insert(db, "Dives",
+               {{"DiveNumber", d.number},
+                {"Date", kDay + d.number},
+                {"DiveTime", d.minutes * kMinute},
+                {"MaxDepth", d.depth}});
+    struct Case {
+        const char* name;
+        Set set;
+        QStringList expected;
+    } cases[] = {
+        {"10 to 20 ft",
+         [](auto& c, auto& f) {
+             c.MaxDepth = TSelectRange{"10", "20"};
+             f.LengthUnit = 1;
+         },
+         {"13", "12", "11", "10"}},
+        {"60 to 60 ft",
+         [](auto& c, auto& f) {
+             c.MaxDepth = TSelectRange{"60", "60"};
+             f.LengthUnit = 1;
+         },
+         {"15", "14"}},
+        {"fractional feet reach the whole feet inside",
+         [](auto& c, auto& f) {
+             c.MaxDepth = TSelectRange{"9.5", "10.5"};
+             f.LengthUnit = 1;
+         },
+         {"11", "10"}},
+        {"3.0 to 6.1 m",
+         [](auto& c, auto&) {
+             c.MaxDepth = TSelectRange{"3", "6.1"};
+         },
+         {"12", "11"}},
+        {"2.9 to 2.9 m",
+         [](auto& c, auto&) {
+             c.MaxDepth = TSelectRange{"2.9", ""};
+         },
+         {"10"}},
+        {"a bare separator reads both bounds as 0.0",
+         [](auto& c, auto&) {
+             c.MaxDepth = TSelectRange{".", "20"};
+         },
+         {"17"}},
+        {"a bare separator as To too",
+         [](auto& c, auto&) {
+             c.MaxDepth = TSelectRange{"2", "."};
+         },
+         {"17"}},
+        {"59 min",
+         [](auto& c, auto&) {
+             c.DiveTime = TSelectRange{"59", "59"};
+         },
+         {"10"}},
+        {"60 min",
+         [](auto& c, auto&) {
+             c.DiveTime = TSelectRange{"60", "60"};
+         },
+         {"12", "11"}},
+        {"59 to 61 min",
+         [](auto& c, auto&) {
+             c.DiveTime = TSelectRange{"59", "61"};
+         },
+         {"13", "12", "11", "10"}},
+    };
+    for (const Case& k : cases) {
+        TSelectCriteria c;
+        TSelectFormats f;
+        k.set(c, f);
+        c.Number = {{10}, {17}};
+        EXPECT_EQ(select(c, f), k.expected) << k.name;
+    }
+}
+
 TEST_F(DiveSelectionTest, ValuesAreBoundNeverSpliced) {
     TSelectCriteria c;
     c.Remarks = "O'Brien";

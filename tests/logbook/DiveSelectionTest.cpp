@@ -311,6 +311,18 @@ TEST_F(DiveSelectionTest, JsonCriteriaByCaption) {
         {R"({"Location": "Red Sea", "Remarks": "O'Brien"})", {"1"}, nullptr},
         {R"({"Remarks": "o'BRIEN"})", {"1"}, nullptr},
         {R"({"Number": {"From": 2, "To": 4}})", {"4", "3", "2"}, nullptr},
+        // The dialog's number lists in table order (1, 3, 2, 4, 5, 6): first to last.
+        {R"({"Number": {}})", {"6", "5", "4", "3", "2", "1"}, nullptr},
+        {R"({"Number": {"From": 4}})", {"6", "5", "4"}, nullptr},
+        {R"({"Number": {"To": 2}})", {"2", "1"}, nullptr},
+        {R"({"Dive Time": {"From": 60, "To": 6e1}})", {"5", "1"}, nullptr},
+        {R"({"Dive Time": {"From": 1e30}})", {}, nullptr}, // digits no integer holds: 0..0
+        {R"({"Dive Time": {"From": 45.5}})", {}, "Dive Time: "},
+        {R"({"Dive Time": {"From": -5}})", {}, "Dive Time: "},
+        {R"({"Remarks": "a_b", "Remarks": "O'Brien"})", {}, "Remarks: "},
+        {R"({"Remarks": "a_b", "Rem\u0061rks": "O'Brien"})", {}, "Remarks: "},
+        {R"({"Number": {"From": 1, "To": 2, "From": 3}})", {}, "Number: "},
+        {R"({"Buddies": ["Anna", "Anna"], "Remarks": "O'Brien"})", {"1"}, nullptr},
         {R"({"Max Depth": {"From": "60", "To": "60"}, "Length unit": "ft"})", {"1"}, nullptr},
         {R"({"Dive Time": {"From": 45}})", {"2"}, nullptr},
         {R"({"Date": {"From": "2023-03-17", "To": "2023-03-17"}})", {"4", "3"}, nullptr},
@@ -322,7 +334,8 @@ TEST_F(DiveSelectionTest, JsonCriteriaByCaption) {
         {R"({"Number": {"From": 99}})", {}, "Number: "},
         {R"({"Date": {"From": "17.03.2023"}})", {}, "Date: "},
         {R"({"Depth": 3})", {}, "Depth: "},
-        {R"([1])", {}, "The criteria"},
+        {R"([1])", {}, "The criteria are no JSON object"},
+        {R"({"Number": )", {}, "The criteria are no JSON object"},
     };
     ASSERT_EQ(DateOfDay(kDay + 2), QDate(2023, 3, 17)); // the dates above
     for (const Case& k : cases) {
@@ -330,9 +343,13 @@ TEST_F(DiveSelectionTest, JsonCriteriaByCaption) {
         if (k.error) {
             EXPECT_FALSE(r.Criteria) << k.json;
             EXPECT_TRUE(r.Error.startsWith(k.error)) << k.json << " " << r.Error.toStdString();
+            EXPECT_FALSE(r.Error.contains("no error occurred")) << k.json;
             continue;
         }
-        ASSERT_TRUE(r.Criteria) << k.json << " " << r.Error.toStdString();
+        if (!r.Criteria) {
+            ADD_FAILURE() << k.json << " refused: " << r.Error.toStdString();
+            continue;
+        }
         EXPECT_EQ(select(*r.Criteria, r.Formats), k.expected) << k.json;
     }
 }

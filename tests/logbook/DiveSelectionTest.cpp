@@ -201,6 +201,96 @@ TEST_F(DiveSelectionTest, CriteriaFindTheirDives) {
     }
 }
 
+// A bound finds the dives the list shows inside it: depths as rounded to 0.1 m or to whole feet,
+// dive times as rounded to whole minutes.
+TEST_F(DiveSelectionTest, BoundsMatchTheListedRounding) {
+    struct Dive {
+        int number;
+        double minutes, depth; // listed as: metres, feet
+    } dives[] = {
+        {10, 59.4, 2.9},   // 2.9 m, 10 ft
+        {11, 59.6, 3.04},  // 3.0 m, 10 ft
+        {12, 60.4, 6.149}, // 6.1 m, 20 ft
+        {13, 60.6, 6.2},   // 6.2 m, 20 ft
+        {14, 30, 18.2},    // 18.2 m, 60 ft
+        {15, 30, 18.4},    // 18.4 m, 60 ft
+        {16, 30, 2.5},     // 2.5 m, 8 ft
+        {17, 30, 0.0},     // depth not known
+    };
+    for (const Dive& d : dives)
+        insert(db, "Dives",
+               {{"DiveNumber", d.number},
+                {"Date", kDay + d.number},
+                {"DiveTime", d.minutes * kMinute},
+                {"MaxDepth", d.depth}});
+    struct Case {
+        const char* name;
+        Set set;
+        QStringList expected;
+    } cases[] = {
+        {"10 to 20 ft",
+         [](auto& c, auto& f) {
+             c.MaxDepth = TSelectRange{"10", "20"};
+             f.LengthUnit = 1;
+         },
+         {"13", "12", "11", "10"}},
+        {"60 to 60 ft",
+         [](auto& c, auto& f) {
+             c.MaxDepth = TSelectRange{"60", "60"};
+             f.LengthUnit = 1;
+         },
+         {"15", "14"}},
+        {"fractional feet reach the whole feet inside",
+         [](auto& c, auto& f) {
+             c.MaxDepth = TSelectRange{"9.5", "10.5"};
+             f.LengthUnit = 1;
+         },
+         {"11", "10"}},
+        {"3.0 to 6.1 m",
+         [](auto& c, auto&) {
+             c.MaxDepth = TSelectRange{"3", "6.1"};
+         },
+         {"12", "11"}},
+        {"2.9 to 2.9 m",
+         [](auto& c, auto&) {
+             c.MaxDepth = TSelectRange{"2.9", ""};
+         },
+         {"10"}},
+        {"a bare separator reads both bounds as 0.0",
+         [](auto& c, auto&) {
+             c.MaxDepth = TSelectRange{".", "20"};
+         },
+         {"17"}},
+        {"a bare separator as To too",
+         [](auto& c, auto&) {
+             c.MaxDepth = TSelectRange{"2", "."};
+         },
+         {"17"}},
+        {"59 min",
+         [](auto& c, auto&) {
+             c.DiveTime = TSelectRange{"59", "59"};
+         },
+         {"10"}},
+        {"60 min",
+         [](auto& c, auto&) {
+             c.DiveTime = TSelectRange{"60", "60"};
+         },
+         {"12", "11"}},
+        {"59 to 61 min",
+         [](auto& c, auto&) {
+             c.DiveTime = TSelectRange{"59", "61"};
+         },
+         {"13", "12", "11", "10"}},
+    };
+    for (const Case& k : cases) {
+        TSelectCriteria c;
+        TSelectFormats f;
+        k.set(c, f);
+        c.Number = {{10}, {17}};
+        EXPECT_EQ(select(c, f), k.expected) << k.name;
+    }
+}
+
 TEST_F(DiveSelectionTest, ValuesAreBoundNeverSpliced) {
     TSelectCriteria c;
     c.Remarks = "O'Brien";
@@ -221,6 +311,18 @@ TEST_F(DiveSelectionTest, JsonCriteriaByCaption) {
         {R"({"Location": "Red Sea", "Remarks": "O'Brien"})", {"1"}, nullptr},
         {R"({"Remarks": "o'BRIEN"})", {"1"}, nullptr},
         {R"({"Number": {"From": 2, "To": 4}})", {"4", "3", "2"}, nullptr},
+        // The dialog's number lists in table order (1, 3, 2, 4, 5, 6): first to last.
+        {R"({"Number": {}})", {"6", "5", "4", "3", "2", "1"}, nullptr},
+        {R"({"Number": {"From": 4}})", {"6", "5", "4"}, nullptr},
+        {R"({"Number": {"To": 2}})", {"2", "1"}, nullptr},
+        {R"({"Dive Time": {"From": 60, "To": 6e1}})", {"5", "1"}, nullptr},
+        {R"({"Dive Time": {"From": 1e30}})", {}, nullptr}, // digits no integer holds: 0..0
+        {R"({"Dive Time": {"From": 45.5}})", {}, "Dive Time: "},
+        {R"({"Dive Time": {"From": -5}})", {}, "Dive Time: "},
+        {R"({"Remarks": "a_b", "Remarks": "O'Brien"})", {}, "Remarks: "},
+        {R"({"Remarks": "a_b", "Rem\u0061rks": "O'Brien"})", {}, "Remarks: "},
+        {R"({"Number": {"From": 1, "To": 2, "From": 3}})", {}, "Number: "},
+        {R"({"Buddies": ["Anna", "Anna"], "Remarks": "O'Brien"})", {"1"}, nullptr},
         {R"({"Max Depth": {"From": "60", "To": "60"}, "Length unit": "ft"})", {"1"}, nullptr},
         {R"({"Dive Time": {"From": 45}})", {"2"}, nullptr},
         {R"({"Date": {"From": "2023-03-17", "To": "2023-03-17"}})", {"4", "3"}, nullptr},
@@ -232,7 +334,8 @@ TEST_F(DiveSelectionTest, JsonCriteriaByCaption) {
         {R"({"Number": {"From": 99}})", {}, "Number: "},
         {R"({"Date": {"From": "17.03.2023"}})", {}, "Date: "},
         {R"({"Depth": 3})", {}, "Depth: "},
-        {R"([1])", {}, "The criteria"},
+        {R"([1])", {}, "The criteria are no JSON object"},
+        {R"({"Number": )", {}, "The criteria are no JSON object"},
     };
     ASSERT_EQ(DateOfDay(kDay + 2), QDate(2023, 3, 17)); // the dates above
     for (const Case& k : cases) {
@@ -240,9 +343,13 @@ TEST_F(DiveSelectionTest, JsonCriteriaByCaption) {
         if (k.error) {
             EXPECT_FALSE(r.Criteria) << k.json;
             EXPECT_TRUE(r.Error.startsWith(k.error)) << k.json << " " << r.Error.toStdString();
+            EXPECT_FALSE(r.Error.contains("no error occurred")) << k.json;
             continue;
         }
-        ASSERT_TRUE(r.Criteria) << k.json << " " << r.Error.toStdString();
+        if (!r.Criteria) {
+            ADD_FAILURE() << k.json << " refused: " << r.Error.toStdString();
+            continue;
+        }
         EXPECT_EQ(select(*r.Criteria, r.Formats), k.expected) << k.json;
     }
 }

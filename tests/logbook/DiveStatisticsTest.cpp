@@ -97,6 +97,17 @@ TEST_F(DiveStatisticsTest, FeetBandsMeetWithoutGaps) {
     EXPECT_EQ(banded, rows[0].DiveCount);
 }
 
+TEST_F(DiveStatisticsTest, TheDeepestBandIsOpenAbove) {
+    // Beyond 600 m and 1800 ft: every dive still counts in a band.
+    insert(db, "Dives", {{"DiveNumber", 20}, {"MaxDepth", 650.0}, {"DiveTime", 0.01}});
+    for (const auto& [unit, top] : {std::pair{0, ">120 m"}, {1, ">360 ft"}}) {
+        TDiveStatistics stats(db, std::uint8_t(unit), all);
+        const auto rows = stats.DepthTable();
+        EXPECT_EQ(row(rows, top).DiveCount, 2) << top;
+        EXPECT_DOUBLE_EQ(row(rows, top).MDepth, 770.0) << top;
+    }
+}
+
 TEST_F(DiveStatisticsTest, AllRowPlaceAndColumnSortFollowTheTag) {
     TDiveStatistics stats(db, 0, all);
     EXPECT_EQ(stats.DepthTable(0).front().DepthRange, "All");

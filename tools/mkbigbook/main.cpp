@@ -1,6 +1,7 @@
 // mkbigbook: writes a logbook of many dives (ten lifetimes of diving: 100,000 by default) from the
-// template logbook, for the dive list's scale benchmark. Sites, locations, buddies, pre-dive
-// blocks and sample streams of realistic sizes; one transaction.
+// template logbook, for the dive list's scale benchmark. Sites, locations, buddies, and dives of a
+// Kesto Rul as a download stores them: a pre-dive block and a sample stream the program decodes,
+// their depth and time in the dive's columns too; one transaction.
 //
 //   mkbigbook TEMPLATE TARGET [COUNT]
 //
@@ -8,6 +9,8 @@
 
 #include "args/CommandLine.h"
 #include "core/base/DatabasePassword.h"
+#include "demodives/SyntheticDives.h"
+#include "models/DiveComputerModels.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Statement.h"
 
@@ -62,29 +65,37 @@ int main(int argc, char** argv) {
         }
         platform::db::Statement dive(
             db, "INSERT INTO Dives (DiveNumber, Date, Immersion, DiveTime, MaxDepth, SiteIdx, "
-                "PStart, PEnd, O2Fraction, MinWaterTemperature, Remarks, Log, Profile) VALUES "
-                "(:n, :d, :im, :dt, :m, :s, :ps, :pe, :o2, :tw, :r, :log, :profile)");
+                "PStart, PEnd, O2Fraction, MinWaterTemperature, Remarks, DiveComputerType, Log, "
+                "Profile) VALUES (:n, :d, :im, :dt, :m, :s, :ps, :pe, :o2, :tw, :r, :type, :log, "
+                ":profile)");
         platform::db::Statement relation(
             db, "INSERT INTO BuddyRelation (DiveIdx, Idx) VALUES (:d, :b)");
-        QByteArray log(132, '\0'), profile(2400, '\0');
+        constexpr int kModelType = 24;
+        // The block as stored: the model table's full length, which decoding checks.
+        const int blockLength = FindDiveComputerModel(kModelType)->BlockLength;
         for (int n = 1; n <= count; ++n) {
-            for (auto& b : log)
-                b = char(random.bounded(256));
-            for (auto& b : profile)
-                b = char(random.bounded(256));
+            demodives::TSyntheticDive d;
+            d.ModelType = kModelType;
+            d.Counter = std::uint32_t(n) * 7200u;
+            d.MaxDepthCm = 500 + int(random.bounded(4000));
+            d.BottomMinutes = 10 + int(random.bounded(50));
+            d.O2 = n % 4 ? 21 : 32;
+            d.WaterTemperature = 100 + int(random.bounded(200));
+            const int minutes = int(demodives::DepthTrack(d).size() * 4 / 60);
             dive.bind("n", n);
             dive.bind("d", 30000.0 + n / 3);
             dive.bind("im", 0.3 + (n % 3) * 0.12);
-            dive.bind("dt", (20 + random.bounded(60)) / 1440.0);
-            dive.bind("m", 5 + random.bounded(400) / 10.0);
+            dive.bind("dt", minutes / 1440.0);
+            dive.bind("m", d.MaxDepthCm / 100.0);
             dive.bind("s", 100 + random.bounded(1000));
             dive.bind("ps", 200.0);
             dive.bind("pe", 30.0 + random.bounded(50));
-            dive.bind("o2", n % 4 ? 21.0 : 32.0);
-            dive.bind("tw", 10.0 + random.bounded(20));
+            dive.bind("o2", double(d.O2));
+            dive.bind("tw", d.WaterTemperature / 10.0);
             dive.bind("r", n % 10 ? QVariant() : QVariant(QStringLiteral("Wreck dive %1").arg(n)));
-            dive.bind("log", log);
-            dive.bind("profile", profile);
+            dive.bind("type", kModelType);
+            dive.bind("log", demodives::SyntheticBlock(d, blockLength));
+            dive.bind("profile", demodives::SyntheticStream(d));
             dive.execute();
             const qint64 idx = db.lastInsertRowId();
             for (int b = 0; b < 2; ++b) {

@@ -557,7 +557,8 @@ void TMainForm::AddDocumentWindow(QWidget* window) {
 }
 
 void TMainForm::ShowMarkedCount(const QString& text) {
-    RxLabelDives->setText(text);
+    m_markedCountText = text;
+    ShowDiveCount();
 }
 
 void TMainForm::DeleteMarkedDives() {

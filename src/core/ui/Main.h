@@ -88,7 +88,8 @@ public:
     // and the options window's nickname to the UserName table. Done at the first showing when
     // DiveData exists.
     void ConnectDataModule(TDiveData& data);
-    // The caption names the open logbook and its owner; the status area counts its dives.
+    // The caption names the open logbook and its owner; the status area names the marked dives
+    // while the dive list window has any ("  n dive(s) selected"), else counts the listed dives.
     void ShowLogbookCaption(const QString& path);
     void ShowDiveCount();
     // Shows the program options modally.
@@ -178,6 +179,7 @@ private:
     // 1024 x 700 in the middle of the screen, fitted to a smaller one.
     void PlaceFirstStart();
     void ConnectLogbookStatus(TDiveData& data);
+    QString m_markedCountText; // the dive list window's text for its marks; empty: none
     void UpdateClock();
     void ChooseTrace(int choice);
     void OpenHomePage();

@@ -23,6 +23,10 @@ void TMainForm::ShowLogbookCaption(const QString& path) {
 void TMainForm::ShowDiveCount() {
     const TDiveData* data = DiveData();
     const bool open = data && data->tblDive.isActive();
-    RxLabelDives->setText(open ? QStringLiteral("%1 dive(s)").arg(data->tblDive.recordCount())
-                               : QString());
+    // Every refresh of the list shows the marks again, so neither text outlasts the other's change.
+    if (open && !m_markedCountText.isEmpty())
+        RxLabelDives->setText(m_markedCountText);
+    else
+        RxLabelDives->setText(open ? QStringLiteral("%1 dive(s)").arg(data->tblDive.recordCount())
+                                   : QString());
 }

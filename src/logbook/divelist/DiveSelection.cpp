@@ -5,6 +5,8 @@
 
 #include <QDate>
 #include <QStringList>
+#include <algorithm>
+#include <cmath>
 #include <set>
 
 namespace {
@@ -23,11 +25,10 @@ constexpr TSelectRelationInfo kRelations[kSelectRelationCount] = {
     {"Type", "Type", "TypeRelation"},
     {"Fish", "Fish", "FishRelation"}};
 
-// Stored times and depths are floating point: a value equal to a bound as the user reads it may
-// lie a rounding step beyond it.
-constexpr double kMinuteSlack = 1e-6; // of a minute
-constexpr double kDepthSlack = 1e-6;  // metres
-constexpr double kFeet = 0.3048;
+// A typed bound in tenths or whole units may lie a rounding step beside its decimal value.
+constexpr double kBoundSlack = 1e-9;
+constexpr double kMaxSteps = 1e12;
+constexpr double kMetresPerFoot = 0.3048;
 
 class TClauseBuilder {
 public:
@@ -64,6 +65,22 @@ QString likeLiteral(const QString& text) {
         out += c;
     }
     return out;
+}
+
+// `shown` floored is the whole number the list shows (minutes, tenths of a metre or feet); it lies
+// in from..to exactly when `shown` lies in [from, to + 1).
+void addShownRange(TClauseBuilder& b, const QString& shown, const QString& name, qint64 from,
+                   qint64 to) {
+    b.Add(QStringLiteral("%1 >= %2 AND %1 < %3")
+              .arg(shown, b.Bind(name + QStringLiteral("From"), double(from)),
+                   b.Bind(name + QStringLiteral("To"), double(to) + 1)));
+}
+
+// A depth bound reads as a number when the edit would take it and it has a digit: a bare
+// separator does not.
+bool isDepthNumber(const QString& text, QChar decimalSeparator) {
+    return IsDepthText(text, decimalSeparator) &&
+           std::any_of(text.begin(), text.end(), [](QChar c) { return c.isDigit(); });
 }
 
 void addNumber(TClauseBuilder& b, const TSelectCriteria& c) {
@@ -108,10 +125,9 @@ void addDiveTime(TClauseBuilder& b, const TSelectRange& r) {
         from = to = 0;
     if (*to < *from)
         to = from;
-    // Times are kept as fractions of a day; a bound in minutes covers its whole minute.
-    b.Add(QStringLiteral("Dives.DiveTime * 1440 >= %1 AND Dives.DiveTime * 1440 < %2")
-              .arg(b.Bind(QStringLiteral("timeFrom"), double(*from) - kMinuteSlack),
-                   b.Bind(QStringLiteral("timeTo"), double(*to) + 1 - kMinuteSlack)));
+    // The list shows floor(days x 1440 + 0.5) minutes: compare that very value with the bounds.
+    addShownRange(b, QStringLiteral("Dives.DiveTime * 1440 + 0.5"), QStringLiteral("time"), *from,
+                  *to);
 }
 
 void addDepth(TClauseBuilder& b, const TSelectRange& r, const TSelectFormats& f) {
@@ -121,18 +137,20 @@ void addDepth(TClauseBuilder& b, const TSelectRange& r, const TSelectFormats& f)
     if (toText.isEmpty())
         toText = fromText;
     const bool readable =
-        IsDepthText(fromText, f.DecimalSeparator) && IsDepthText(toText, f.DecimalSeparator);
-    double from = readable ? FirstNumberIn(fromText, f.DecimalSeparator) : 0;
-    double to = readable ? FirstNumberIn(toText, f.DecimalSeparator) : 0;
-    if (to < from)
-        to = from;
-    if (f.LengthUnit == 1) {
-        from *= kFeet;
-        to *= kFeet;
-    }
-    b.Add(QStringLiteral("Dives.MaxDepth BETWEEN %1 AND %2")
-              .arg(b.Bind(QStringLiteral("depthFrom"), from - kDepthSlack),
-                   b.Bind(QStringLiteral("depthTo"), to + kDepthSlack)));
+        isDepthNumber(fromText, f.DecimalSeparator) && isDepthNumber(toText, f.DecimalSeparator);
+    const double from = readable ? FirstNumberIn(fromText, f.DecimalSeparator) : 0;
+    const double to = std::max(from, readable ? FirstNumberIn(toText, f.DecimalSeparator) : 0);
+    // The list shows tenths of a metre, floor(m x 10 + 0.5), or whole feet, floor(m / 0.3048 +
+    // 0.5): the bounds count in those steps and meet the very value the list shows.
+    const bool feet = f.LengthUnit == 1;
+    const double steps = feet ? 1 : 10;
+    const QString shown = feet ? QStringLiteral("Dives.MaxDepth / %1 + 0.5")
+                                     .arg(b.Bind(QStringLiteral("metresPerFoot"), kMetresPerFoot))
+                               : QStringLiteral("Dives.MaxDepth * 10 + 0.5");
+    // Digits alone may name any size: beyond kMaxSteps no dive is that deep.
+    const auto step = [](double v) { return qint64(std::clamp(v, 0.0, kMaxSteps)); };
+    addShownRange(b, shown, QStringLiteral("depth"), step(std::ceil(from * steps - kBoundSlack)),
+                  step(std::floor(to * steps + kBoundSlack)));
 }
 
 void addRelation(TClauseBuilder& b, const TSelectRelationInfo& info,

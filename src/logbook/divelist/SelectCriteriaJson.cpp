@@ -5,7 +5,11 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <algorithm>
+#include <cmath>
 #include <functional>
+#include <optional>
+#include <set>
+#include <vector>
 
 namespace {
 
@@ -20,9 +24,11 @@ struct TRefusal {
 QString textOf(const QString& caption, const QJsonValue& v) {
     if (v.isString())
         return v.toString();
-    if (v.isDouble() && v.toDouble() == double(qint64(v.toDouble())))
-        return QString::number(qint64(v.toDouble()));
-    refuse(caption, QStringLiteral("a text is expected."));
+    // A whole number stands for its digits, however many (the edit takes any number of them).
+    const double d = v.toDouble(-1);
+    if (v.isDouble() && std::isfinite(d) && d >= 0 && d == std::floor(d))
+        return QString::number(d, 'f', 0);
+    refuse(caption, QStringLiteral("a text or a whole number is expected."));
 }
 
 QJsonObject rangeObject(const QString& caption, const QJsonValue& v) {
@@ -48,6 +54,52 @@ TSelectRange range(const QString& caption, const QJsonValue& v,
     return r;
 }
 
+// QJsonDocument keeps the last of two equal keys; the scan finds them in the (valid) text first.
+// Returns the refusal's caption and reason for the first repeated key of any object.
+std::optional<std::pair<QString, QString>> repeatedKey(const QByteArray& json) {
+    struct TFrame {
+        bool Object;
+        bool ExpectKey;
+        QString Caption; // the top-level key this object belongs to
+        std::set<QString> Keys;
+    };
+    std::vector<TFrame> stack;
+    QString lastTopKey;
+    for (qsizetype i = 0; i < json.size(); ++i) {
+        const char c = json[i];
+        if (c == '"') {
+            qsizetype end = i + 1;
+            while (end < json.size() && json[end] != '"')
+                end += json[end] == '\\' ? 2 : 1;
+            if (!stack.empty() && stack.back().Object && stack.back().ExpectKey) {
+                TFrame& top = stack.back();
+                const QByteArray literal = '[' + json.mid(i, end - i + 1) + ']';
+                const QString key = QJsonDocument::fromJson(literal).array().at(0).toString();
+                if (!top.Keys.insert(key).second) {
+                    if (stack.size() == 1)
+                        return std::pair{key, QStringLiteral("the key is given twice.")};
+                    return std::pair{top.Caption,
+                                     QStringLiteral("\"%1\" is given twice.").arg(key)};
+                }
+                top.ExpectKey = false;
+                if (stack.size() == 1)
+                    lastTopKey = key;
+            }
+            i = end;
+        } else if (c == '{' || c == '[') {
+            const QString caption = stack.size() == 1 ? lastTopKey
+                                    : stack.empty()   ? QString()
+                                                      : stack.back().Caption;
+            stack.push_back({c == '{', c == '{', caption, {}});
+        } else if ((c == '}' || c == ']') && !stack.empty()) {
+            stack.pop_back();
+        } else if (c == ',' && !stack.empty() && stack.back().Object) {
+            stack.back().ExpectKey = true;
+        }
+    }
+    return std::nullopt;
+}
+
 qint64 keyOfText(platform::db::Connection& db, const QString& caption, const char* table,
                  const QString& text) {
     for (const TLookupItem& item : LookupItems(db, QString::fromLatin1(table)))
@@ -62,9 +114,11 @@ std::optional<qint64> diveNumber(const QJsonObject& o, const char* key,
     if (v.isUndefined())
         return std::nullopt;
     const double d = v.toDouble(-1.5);
-    const qint64 n = qint64(d);
-    if (!v.isDouble() || double(n) != d)
+    // Outside this range the conversion below has no defined result.
+    constexpr double kLimit = 9.0e18;
+    if (!v.isDouble() || !(std::abs(d) < kLimit) || d != std::floor(d))
         refuse(QStringLiteral("Number"), QStringLiteral("a dive number is expected."));
+    const qint64 n = qint64(d);
     if (std::find(numbers.begin(), numbers.end(), n) == numbers.end())
         refuse(QStringLiteral("Number"), QStringLiteral("the logbook has no dive %1.").arg(n));
     return n;
@@ -83,7 +137,14 @@ TSelectCriteria read(const QJsonObject& root, platform::db::Connection& db, TSel
         } else if (key == QLatin1String("Number")) {
             const QJsonObject o = rangeObject(key, v);
             const std::vector<qint64> numbers = AllDiveNumbers(db);
-            c.Number = {diveNumber(o, "From", numbers), diveNumber(o, "To", numbers)};
+            // As the dialog's lists: a side not picked is their first or last number.
+            std::optional<qint64> from = diveNumber(o, "From", numbers);
+            std::optional<qint64> to = diveNumber(o, "To", numbers);
+            if (!numbers.empty()) {
+                from = from.value_or(numbers.front());
+                to = to.value_or(numbers.back());
+            }
+            c.Number = {from, to};
         } else if (key == QLatin1String("Date")) {
             c.Date = range(key, v, [&](const QString& t) {
                 if (!t.isEmpty() && !QDate::fromString(t, kCriteriaDateFormat).isValid())
@@ -143,8 +204,16 @@ TCriteriaReading ReadSelectCriteria(const QByteArray& json, platform::db::Connec
     r.Formats.DateFormat = kCriteriaDateFormat;
     QJsonParseError error;
     const QJsonDocument doc = QJsonDocument::fromJson(json, &error);
-    if (error.error != QJsonParseError::NoError || !doc.isObject()) {
+    if (error.error != QJsonParseError::NoError) {
         r.Error = QStringLiteral("The criteria are no JSON object: %1").arg(error.errorString());
+        return r;
+    }
+    if (!doc.isObject()) {
+        r.Error = QStringLiteral("The criteria are no JSON object: the text is a JSON array.");
+        return r;
+    }
+    if (const auto repeated = repeatedKey(json)) {
+        r.Error = repeated->first + QStringLiteral(": ") + repeated->second;
         return r;
     }
     try {

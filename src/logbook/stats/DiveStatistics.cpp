@@ -104,7 +104,7 @@ std::vector<TDepthBand> DepthBands(std::uint8_t lengthUnit) {
     std::vector<TDepthBand> bands;
     for (int i = 0; i < 12; ++i)
         bands.push_back({i * step, (i + 1) * step, false});
-    bands.push_back({12 * step, lengthUnit == 0 ? 600 : 1800, true});
+    bands.push_back({12 * step, 0, true}); // open above
     return bands;
 }
 
@@ -147,11 +147,13 @@ std::vector<TDepthBandRow> TDiveStatistics::DepthTable(int sortTag) {
     }
     const double factor = m_lengthUnit == 0 ? 1.0 : kFeetPerMetre;
     Statement half(m_db, select + QStringLiteral(" AND MaxDepth >= :lo AND MaxDepth < :hi"));
-    Statement top(m_db, select + QStringLiteral(" AND MaxDepth >= :lo AND MaxDepth <= :hi"));
+    // The deepest band is open above: every dive deeper than the others counts there.
+    Statement top(m_db, select + QStringLiteral(" AND MaxDepth >= :lo"));
     for (const TDepthBand& band : DepthBands(m_lengthUnit)) {
         Statement& st = band.Top ? top : half;
         st.bind(QStringLiteral(":lo"), band.Lower / factor);
-        st.bind(QStringLiteral(":hi"), band.Upper / factor);
+        if (!band.Top)
+            st.bind(QStringLiteral(":hi"), band.Upper / factor);
         rows.push_back(read(st, DepthBandLabel(band, m_lengthUnit)));
         st.reset();
     }

@@ -64,7 +64,7 @@ inline constexpr std::array<TStatAttribute, 14> AllStatAttributes = {
 // The lookup table's name, which is also the grid's label ("Buddy", "Site", ...).
 QString StatAttributeName(TStatAttribute attribute);
 
-// A depth band in the user's length unit; the top band is open-ended in its label.
+// A depth band in the user's length unit; the top band is open above (no Upper).
 struct TDepthBand {
     int Lower = 0;
     int Upper = 0;

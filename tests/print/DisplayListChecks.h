@@ -24,11 +24,20 @@ inline QString Describe(const platform::report::PlacedItem& item) {
         .arg(r.bottom, 0, 'f', 2);
 }
 
-// The items that reach outside the frame, given on the sheet in millimetres.
+inline bool IsText(const platform::report::PlacedItem& item) {
+    using platform::report::ItemKind;
+    return (item.kind == ItemKind::Label || item.kind == ItemKind::FieldText ||
+            item.kind == ItemKind::Memo) &&
+           !item.text.trimmed().isEmpty();
+}
+
+// The items (or only the texts) that reach outside the frame, given on the sheet in millimetres.
 inline QStringList ItemsOutside(const platform::report::DisplayList& list,
-                                const platform::report::RectMm& frame) {
+                                const platform::report::RectMm& frame, bool textsOnly = false) {
     QStringList found;
     for (const platform::report::PlacedItem& item : list.items) {
+        if (textsOnly && !IsText(item))
+            continue;
         const platform::report::RectMm& r = item.rect;
         if (r.left < frame.left - kToleranceMm || r.top < frame.top - kToleranceMm ||
             r.right > frame.right + kToleranceMm || r.bottom > frame.bottom + kToleranceMm)
@@ -40,13 +49,6 @@ inline QStringList ItemsOutside(const platform::report::DisplayList& list,
 // The sheet of paper.
 inline platform::report::RectMm Paper(const platform::report::DisplayList& list) {
     return {0, 0, list.page.width, list.page.length};
-}
-
-inline bool IsText(const platform::report::PlacedItem& item) {
-    using platform::report::ItemKind;
-    return (item.kind == ItemKind::Label || item.kind == ItemKind::FieldText ||
-            item.kind == ItemKind::Memo) &&
-           !item.text.trimmed().isEmpty();
 }
 
 // The pairs of texts on one page whose rectangles share more than a hair.
@@ -73,8 +75,8 @@ inline QStringList OverlappingTexts(const platform::report::DisplayList& list) {
 
 // Both checks, each finding on its own line of the failure message.
 inline void ExpectInsideAndApart(const platform::report::DisplayList& list,
-                                 const platform::report::RectMm& frame) {
-    const QStringList outside = ItemsOutside(list, frame);
+                                 const platform::report::RectMm& frame, bool textsOnly = false) {
+    const QStringList outside = ItemsOutside(list, frame, textsOnly);
     EXPECT_TRUE(outside.isEmpty()) << "outside the frame:\n"
                                    << outside.join(QLatin1Char('\n')).toStdString();
     const QStringList over = OverlappingTexts(list);

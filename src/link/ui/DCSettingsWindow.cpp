@@ -443,7 +443,10 @@ QWidget* TDiveComputerSettings::BuildWarningsPage() {
     PrintAttentionsBtn->setObjectName(QStringLiteral("PrintAttentionsBtn"));
     PrintAttentionsBtn->setToolTip(QStringLiteral("Print the attentions sheet of this page"));
     PrintAttentionsBtn->setEnabled(false);
-    form->addRow(PrintAttentionsBtn);
+    auto* printRow = new QHBoxLayout;
+    printRow->addStretch();
+    printRow->addWidget(PrintAttentionsBtn);
+    form->addRow(printRow);
     pcDCSettings->addTab(page, QStringLiteral("Warnings settings"));
     return page;
 }

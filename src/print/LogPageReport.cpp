@@ -131,7 +131,8 @@ private:
         const QString location = w_.Field("Location.Text"), site = w_.Field("Site.Text");
         const bool locationLonger = location.size() > site.size();
         const ReportFont bold = Font(7, true);
-        const double left = kLogPageWidth - TextWidthMm(bold, locationLonger ? location : site) + 3;
+        // Both end inside the frame by the inset "No." keeps from its left edge.
+        const double left = kLogPageWidth - TextWidthMm(bold, locationLonger ? location : site) - 1;
         Field(title_, QStringLiteral("QRDBLocation"), left, 0.4, QStringLiteral("Location.Text"),
               bold);
         Field(title_, QStringLiteral("QRDBSite"), left, 3.6, QStringLiteral("Site.Text"), bold);

@@ -215,7 +215,12 @@ private:
             Printable& l = Label(detail_, QStringLiteral("QRLabelBuzzer"), 0,
                                  f + Y(label.rect.top()), label.text, v);
             Centre(l, boxLeft, boxWidth);
-            if (w_.Control("LabelAlarm").visible) {
+            const bool marks = w_.Control("LabelAlarm").visible;
+            // Centred, a label that shares its row with the captions would print over them.
+            if (marks &&
+                SharesRow(label, {"LabelAlarmT", "LabelAlarm", "LabelWarningT", "LabelWarning"}))
+                MoveTo(l, boxLeft + X(label.rect.left()));
+            if (marks) {
                 // A mark alone says nothing on paper: its caption prints where the window's
                 // box shows it.
                 for (const auto& [from, caption, to, toCaption, colour] :
@@ -259,6 +264,22 @@ private:
         FieldText(QStringLiteral("QRDBTextDP"), after(3), f + 2 * S, QStringLiteral("DPressure"), v,
                   tankWidth);
         Memo(QStringLiteral("TypeMemo"), RectOfSize(after(4), f, upTo(4, boxLeft), D), w_.types, v);
+    }
+
+    // Whether the control stands in one row with any of the visible others in the window.
+    bool SharesRow(const SnapshotControl& c, std::initializer_list<const char*> others) const {
+        for (const char* name : others) {
+            const SnapshotControl& o = w_.Control(QLatin1String(name));
+            if (o.visible && c.rect.top() <= o.rect.bottom() && o.rect.top() <= c.rect.bottom())
+                return true;
+        }
+        return false;
+    }
+
+    static void MoveTo(Printable& p, double left) {
+        const double width = p.bounds.width();
+        p.bounds.left = left;
+        p.bounds.right = left + width;
     }
 
     static void Centre(Printable& p, double boxLeft, double boxWidth) {

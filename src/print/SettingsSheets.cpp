@@ -1,4 +1,5 @@
 #include "print/SettingsSheets.h"
+#include "platform/report/TextMeasure.h"
 
 #include <QRegularExpression>
 #include <algorithm>
@@ -27,6 +28,11 @@ const QColor kGray(128, 128, 128);
 const QColor kSilver(192, 192, 192);
 
 constexpr double kTitleHeight = 51;
+
+// The nearest whole unit, halves to the even one.
+double Nearest(double units) {
+    return std::nearbyint(units); // the default rounding mode
+}
 constexpr double kSettingsDetailHeight = 659;
 constexpr double kAttentionsDetailHeight = 416;
 
@@ -45,13 +51,24 @@ public:
         band_.items.push_back(std::move(p));
         return band_.items.back();
     }
-    void Text(const QString& name, double x, double y, double w, const QString& text,
-              const QColor& color, bool bold = false, double size = 8) {
+    // A text from x on, as wide as it prints (a label is not clipped to its design width w).
+    Printable& Text(const QString& name, double x, double y, double w, const QString& text,
+                    const QColor& color, bool bold = false, double size = 8) {
         Printable& p = Add(name, ItemKind::Label, x, y, w, size * 2);
         p.text = text;
         p.font.color = color;
         p.font.bold = bold;
         p.font.size = size;
+        p.bounds.right = p.bounds.left + platform::report::TextWidthMm(p.font, text);
+        return p;
+    }
+    // A text that ends at right.
+    void RightText(const QString& name, double right, double y, const QString& text,
+                   const QColor& color, double size) {
+        Printable& p = Text(name, right, y, 0, text, color, false, size);
+        p.bounds.left = right * kSheetUnitMm - platform::report::TextWidthMm(p.font, text);
+        p.bounds.right = right * kSheetUnitMm;
+        p.alignment = Qt::AlignRight;
     }
     void Frame(const QString& name, double x, double y, double w, double h, bool dotted,
                const QColor& fill = QColor()) {
@@ -141,8 +158,7 @@ Band TitleBand(const QString& label, const QString& heading, const QString& date
     b.Text(label, 0, 4, 520, heading, kBlack, true, 12);
     if (!sos.isNull())
         b.Text(QStringLiteral("QRLabelSOSMode"), 0, 28, 300, sos, kBlack, true, 9);
-    b.Text(dateLabel, 520, 4, 172, locale.toString(today, QLocale::ShortFormat), kBlack, false, 9);
-    band.items.back().alignment = Qt::AlignRight;
+    b.RightText(dateLabel, 692, 4, locale.toString(today, QLocale::ShortFormat), kBlack, 9);
     return band;
 }
 
@@ -214,13 +230,13 @@ void AddAirIntegrated(TSheetBand& b, const TSettingsSnapshot& s) {
     const int v = std::clamp(s.workSensitivity, 0, 24);
     Printable& slider =
         b.Add(QStringLiteral("QRImageWork"), ItemKind::Shape, 0, sliderTop, sliderWidth, 12);
-    const double sliderLeft = lineLeft + std::round(v * lineWidth / 24 - sliderWidth / 2);
+    const double sliderLeft = lineLeft + Nearest(v * lineWidth / 24 - sliderWidth / 2);
     slider.bounds.left = sliderLeft * kSheetUnitMm;
     slider.bounds.right = (sliderLeft + sliderWidth) * kSheetUnitMm;
     slider.brush = greyScale ? kSilver : kBlack;
     slider.penColor = greyScale ? kGray : kBlack;
     for (int i = 0; i <= 24; ++i) {
-        const double left = lineLeft + std::round(i * lineWidth / 24 - 1);
+        const double left = lineLeft + Nearest(i * lineWidth / 24 - 1);
         const double height = (i == 0 || i == 12 || i == 24) ? 8 : 6;
         Printable& tick = b.Add(QStringLiteral("QRShapeTick%1").arg(i), ItemKind::Shape, left,
                                 sliderTop + 12 + 1, 2, height);

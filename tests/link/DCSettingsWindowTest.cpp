@@ -410,6 +410,72 @@ TEST_F(DCSettingsWindow, SettingsSheetUnitsOfModel17) {
     EXPECT_EQ(s.tankPressure, window->eTankWarningSL->text());
 }
 
+// The warnings page prints the attentions sheet of its audible boxes as they stand, the
+// selection switched on; without a printer it opens in the preview.
+TEST_F(DCSettingsWindow, WarningsPagePrintsTheAttentionsSheet) {
+    OpenWindow({"--model", "18"});
+    const auto audible = [&](TWarningRow row) { return window->cbWarningAudible[int(row)]; };
+    audible(TWarningRow::PPO2)->setChecked(false);
+    audible(TWarningRow::CNSO2)->setChecked(true);
+    audible(TWarningRow::ReduceMB)->setEnabled(false);
+    const print::TAttentionsSnapshot a = AttentionsSheetSnapshot(*window);
+    EXPECT_EQ(a.modelCode, 18);
+    EXPECT_EQ(a.deviceId, std::uint32_t(window->Work().DeviceId));
+    EXPECT_TRUE(a.useSelected);
+    // The sheet's rows: left 1-5, right 1-4, air integration, tank switch, RBT = 0.
+    const TWarningRow rows[] = {
+        TWarningRow::PPO2,           TWarningRow::MaxDepth,    TWarningRow::CNSO2,
+        TWarningRow::MBNoStopEnd,    TWarningRow::MBStopStart, TWarningRow::MBStopMissed,
+        TWarningRow::ReduceMB,       TWarningRow::DecoStart,   TWarningRow::DecoMBStart,
+        TWarningRow::AirAttentionOn, TWarningRow::TankSwitch,  TWarningRow::RBTAlarmWarn};
+    for (std::size_t i = 0; i < a.rows.size(); ++i) {
+        SCOPED_TRACE(i);
+        QCheckBox* box = audible(rows[i]);
+        if (rows[i] == TWarningRow::MaxDepth) {
+            EXPECT_EQ(a.rows[i].checked,
+                      box->isChecked() || audible(TWarningRow::DiveTime)->isChecked());
+            continue;
+        }
+        EXPECT_EQ(a.rows[i].checked, box->isChecked());
+        EXPECT_EQ(a.rows[i].enabled, box->isEnabledTo(box->parentWidget()));
+    }
+    EXPECT_FALSE(a.rows[0].checked);
+    EXPECT_TRUE(a.rows[2].checked);
+    EXPECT_FALSE(a.rows[6].enabled);
+
+    auto* print = window->tsWarnSet->findChild<QPushButton*>("PrintAttentionsBtn");
+    ASSERT_NE(print, nullptr);
+    EXPECT_TRUE(print->isEnabled());
+    TPrintForm* form = Own(context, std::make_unique<TPrintForm>(nullptr));
+    if (form->CanPrint())
+        GTEST_SKIP() << "a printer is installed here";
+    print->click();
+    TPrintPrevForm* preview = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* p = qobject_cast<TPrintPrevForm*>(w); p && p->isVisible())
+            preview = p;
+    ASSERT_NE(preview, nullptr);
+    bool heading = false;
+    for (const auto& item : preview->List().items)
+        heading |= item.item == "QRLabelDCW" &&
+                   item.text == print::SheetHeading("Attentions", 18, a.deviceId);
+    EXPECT_TRUE(heading);
+    preview->close();
+}
+
+// Model 17 shows its own L0 no-stop row; the sheet's no-stop row follows it.
+TEST_F(DCSettingsWindow, AttentionsSheetNoStopRowOfModel17) {
+    OpenWindow({"--model", "17"});
+    QCheckBox* own = window->cbWarningAudible[int(TWarningRow::NoStopEnd)];
+    QCheckBox* every = window->cbWarningAudible[int(TWarningRow::MBNoStopEnd)];
+    own->setChecked(true);
+    every->setChecked(false);
+    EXPECT_TRUE(AttentionsSheetSnapshot(*window).rows[3].checked);
+    own->setChecked(false);
+    every->setChecked(true);
+    EXPECT_FALSE(AttentionsSheetSnapshot(*window).rows[3].checked);
+}
+
 // Without a printer the sheet opens in the preview, where it can be saved as PDF.
 TEST_F(DCSettingsWindow, PrintButtonPreviewsTheSheetWithoutAPrinter) {
     OpenWindow({"--model", "18"});

@@ -7,6 +7,8 @@
 #include "platform/report/TextMeasure.h"
 #include "print/ProfileReport.h"
 
+#include "DisplayListChecks.h"
+
 #include <gtest/gtest.h>
 
 using namespace platform::report;
@@ -69,6 +71,33 @@ TEST_F(LogPageReportTest, PageHasItsBandsTitleAndDiveComputerLine) {
         if (p.item == QLatin1String("QRDBWeight")) {
             EXPECT_EQ(p.text, "6");
         }
+    }
+}
+
+// Every text of the page stays inside its frame, also where the longer of location and site decides
+// where both start, and none prints over another.
+TEST_F(LogPageReportTest, TextsStayInsideTheFrameApart) {
+    for (const auto& [location, site] :
+         {std::pair{"Red Sea", "North Wall"}, std::pair{"Great Barrier Reef", "Cod Hole"}}) {
+        SCOPED_TRACE(location);
+        print::DiveWindowSnapshot w = Dive("6");
+        w.fields["Location.Text"] = QString::fromLatin1(location);
+        w.fields["Site.Text"] = QString::fromLatin1(site);
+        const DisplayList list = LayOut(print::BuildLogPageReport(w), print::ProfileRows(w));
+        RectMm frame;
+        for (const PlacedItem& p : list.items) {
+            if (p.item == QLatin1String("QRShapeLeftRight"))
+                frame.left = p.rect.left;
+            else if (p.item == QLatin1String("QRShapeLeftRightEnd"))
+                frame.right = p.rect.left;
+            else if (p.item == QLatin1String("QRShapeTop"))
+                frame.top = p.rect.top;
+            else if (p.item == QLatin1String("QRShapeEnd"))
+                frame.bottom = p.rect.top;
+        }
+        ASSERT_GT(frame.right, frame.left);
+        ASSERT_GT(frame.bottom, frame.top);
+        print_test::ExpectInsideAndApart(list, frame, true);
     }
 }
 

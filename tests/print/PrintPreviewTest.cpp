@@ -5,6 +5,7 @@
 
 #include <QAction>
 #include <QCoreApplication>
+#include <QScrollArea>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -107,6 +108,39 @@ TEST_F(PrintPreviewTest, FitModeIsKeptAcrossPreviewsAndResizes) {
     again.ToolButton("ToolButtonZoom100")->trigger();
     EXPECT_TRUE(again.ToolButton("ToolButtonZoomOut")->isEnabled());
     EXPECT_EQ(again.Zoom(), 100);
+}
+
+// Fitted once, the page is fitted again in the next preview to the view it is shown in, and a
+// kept zoom below the smallest step is not taken back.
+TEST_F(PrintPreviewTest, FitIsTakenFromTheShownViewAndTinyZoomIsNotRestored) {
+    DisplayList a4 = Pages(1);
+    a4.page.width = 210;
+    a4.page.length = 297;
+    const auto fitted = [&](TPrintPrevForm& form) {
+        const QSize view = form.findChild<QScrollArea*>("QRPreview")->viewport()->size();
+        return print::FittedZoom(print::ZoomMode::Fit, 0, form.logicalDpiX(), view - QSize(8, 8),
+                                 QSizeF(210, 297));
+    };
+    {
+        TPrintPrevForm form(a4, {}, Storage());
+        form.show();
+        form.ToolButton("ToolButtonZoomToFit")->trigger();
+        form.close();
+    }
+    {
+        TPrintPrevForm again(a4, {}, Storage());
+        again.show();
+        QCoreApplication::sendPostedEvents();
+        EXPECT_EQ(again.Mode(), print::ZoomMode::Fit);
+        EXPECT_GE(again.Zoom(), print::kMinZoom);
+        EXPECT_EQ(again.Zoom(), fitted(again));
+        again.ToolButton("ToolButtonZoom100")->trigger();
+        again.close();
+    }
+    Storage().writeInteger("QRPreview", "Zoom", 1);
+    TPrintPrevForm tiny(a4, {}, Storage());
+    EXPECT_EQ(tiny.Zoom(), print::kFirstZoom);
+    EXPECT_EQ(tiny.ZoomStatus(), " 100%");
 }
 
 TEST_F(PrintPreviewTest, PrintAndSaveAsPdfRunTheirCommands) {

@@ -6,8 +6,10 @@
 #include "platform/report/ReportLayout.h"
 #include "print/LogPageReport.h"
 
+#include "DisplayListChecks.h"
 #include <QTemporaryDir>
 #include <cmath>
+
 #include <gtest/gtest.h>
 
 using namespace platform::report;
@@ -252,6 +254,30 @@ TEST_F(ProfileReportTest, BuzzerBoxPrintsTheMarksWithTheirCaptions) {
     EXPECT_TRUE(Find(off, "QRLabelBuzzerOff"));
     for (const char* name : {"QRLabelAlarmCaption", "QRLabelWarningCaption", "QRLabelAlarm"})
         EXPECT_FALSE(Find(off, name)) << name;
+}
+
+// The dive window shows its buzzer label in one row with the marks and their captions: on paper
+// the label keeps its place in that row instead of printing over a caption.
+TEST_F(ProfileReportTest, BuzzerLabelInTheRowOfTheMarksPrintsBesideThem) {
+    print::ProfileReportInput in = Input(1000, 700, 1.0);
+    in.window.controls["PanelBuzzer"] = Ctl(770, 10, 230, 24, 8, "");
+    in.window.controls["LabelBuzzer"] = Ctl(4, 4, 40, 15, 8, "Buzzer");
+    in.window.controls["LabelAlarmT"] = Ctl(51, 4, 35, 15, 8, "Alarm");
+    in.window.controls["LabelAlarm"] = Ctl(93, 4, 8, 15, 8, "*");
+    in.window.controls["LabelWarningT"] = Ctl(105, 4, 50, 15, 8, "Warning");
+    in.window.controls["LabelWarning"] = Ctl(161, 4, 8, 15, 8, "*");
+    const DisplayList list = LayOut(print::BuildProfileReport(in), print::ProfileRows(in.window));
+    print_test::ExpectInsideAndApart(list, print_test::Paper(list));
+    const ReportDefinition r = print::BuildProfileReport(in);
+    EXPECT_LT(Find(r, "QRLabelBuzzer")->bounds.right, Find(r, "QRLabelAlarmCaption")->bounds.left);
+
+    // In a row of its own it stays centred in the box.
+    in.window.controls["LabelBuzzer"] = Ctl(4, 0, 40, 4, 8, "Buzzer");
+    const ReportDefinition own = print::BuildProfileReport(in);
+    const Printable* box = Find(own, "QRShapeBuzzer");
+    const Printable* label = Find(own, "QRLabelBuzzer");
+    EXPECT_NEAR(label->bounds.left - box->bounds.left, box->bounds.right - label->bounds.right,
+                1e-9);
 }
 
 // The icons are the reports' own pictures, in both dive reports; the ones without a window

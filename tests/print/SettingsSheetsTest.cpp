@@ -4,6 +4,8 @@
 #include "platform/report/ReportLayout.h"
 #include "print/ReportPageSetup.h"
 
+#include "DisplayListChecks.h"
+
 #include <cmath>
 #include <gtest/gtest.h>
 
@@ -204,7 +206,9 @@ TEST(SettingsSheetTest, WorkSensitivityTicksAndSlider) {
     const double lineLeft = Get(list, "QRShapeWork").rect.left;
     for (int i = 0; i <= 24; ++i) {
         const PlacedItem& tick = Get(list, QStringLiteral("QRShapeTick%1").arg(i));
-        EXPECT_NEAR(Units(tick.rect.left - lineLeft), std::round(i * 357.0 / 24 - 1), 1e-6) << i;
+        // Halves go to the even neighbour: ticks 4, 12 and 20 fall on a half.
+        EXPECT_NEAR(Units(tick.rect.left - lineLeft), std::nearbyint(i * 357.0 / 24 - 1), 1e-6)
+            << i;
         EXPECT_NEAR(Units(tick.rect.height()), (i % 12 == 0) ? 8 : 6, 1e-6) << i;
         EXPECT_EQ(tick.brush, QColor(0, 0, 0));
     }
@@ -213,11 +217,55 @@ TEST(SettingsSheetTest, WorkSensitivityTicksAndSlider) {
     EXPECT_NEAR(Get(list, "QRShapeTick5").rect.top,
                 Get(list, "QRImageWork").rect.bottom + kSheetUnitMm, 1e-9);
 
+    s.workSensitivity = 12; // 172.5
+    EXPECT_NEAR(Units(Get(Settings(s), "QRImageWork").rect.left - lineLeft), 172, 1e-6);
+    EXPECT_NEAR(Units(Get(Settings(s), "QRShapeTick12").rect.left - lineLeft), 178, 1e-6);
     s.workSensitivity = 40; // held to 24
     EXPECT_NEAR(Units(Get(Settings(s), "QRImageWork").rect.left - lineLeft), std::round(357.0 - 6),
                 1e-6);
     s.workSensitivity = -3;
     EXPECT_NEAR(Units(Get(Settings(s), "QRImageWork").rect.left - lineLeft), -6, 1e-6);
+}
+
+// Whatever the model and the window's state, the sheets stay on the paper and no
+// text prints over another.
+TEST(SettingsSheetTest, EverySheetKeepsItsItemsInsideThePageApart) {
+    std::vector<std::pair<std::string, platform::report::ReportDefinition>> sheets;
+    for (int model : {16, 17, 18, 19, 20, 28}) {
+        for (bool variant : {false, true}) {
+            TSettingsSnapshot s;
+            s.modelCode = model;
+            s.zenthra = model == 17;
+            s.newGeneration = model >= 17 && model <= 19;
+            s.orvistoRul2G = variant;
+            s.gasIntegration = variant;
+            s.gaugeModeActive = variant && model == 20;
+            s.usePcTime = variant;
+            s.sos = variant;
+            s.clockAmPm.first = variant;
+            s.alarm.first = !variant;
+            s.serial = QStringLiteral("0123456728");
+            s.timeCover = QStringLiteral("PC time");
+            s.dateCover = QStringLiteral("PC date");
+            s.clockTimeCaption = QStringLiteral("hh:mm:ss");
+            s.clockDateCaption = QStringLiteral("dd.mm.yy");
+            s.batteryState = 3;
+            sheets.emplace_back("settings " + std::to_string(model) + (variant ? "+" : ""),
+                                BuildSettingsSheet(s, kToday, QLocale::c()));
+        }
+    }
+    for (bool master : {false, true}) {
+        TAttentionsSnapshot a;
+        a.useSelected = master;
+        a.rows.fill({master, master});
+        sheets.emplace_back(master ? "attentions selected" : "attentions",
+                            BuildAttentionsSheet(a, kToday, QLocale::c()));
+    }
+    for (const auto& [name, sheet] : sheets) {
+        SCOPED_TRACE(name);
+        const DisplayList list = Lay(sheet);
+        print_test::ExpectInsideAndApart(list, print_test::Paper(list));
+    }
 }
 
 TEST(SettingsSheetTest, AirIntegratedStates) {

@@ -1,11 +1,15 @@
 // printpdf's refusals: a report it does not know is named with the reports it knows, a bad dive
 // number is a usage error, and nothing is written either way; the settings window's sheets print
-// from a snapshot file and refuse a malformed one.
+// from a snapshot file and refuse a malformed one; every report stays on its paper with no text
+// over another.
 
 #include "ToolRun.h"
 
 #include <QDir>
 #include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <gtest/gtest.h>
 
 namespace {
@@ -161,6 +165,79 @@ TEST_F(PrintPdfTool, LogbookReportsPrintTheDemoLogbook) {
     EXPECT_EQ(list.Status, 1);
     EXPECT_TRUE(list.Err.contains("--window")) << list.Err.toStdString();
     EXPECT_FALSE(QFile::exists(pdf()));
+}
+
+// What a dump shows wrong: items off the A4 sheet and texts over each other, one per line.
+QStringList SheetFaults(const QByteArray& dump) {
+    struct Item {
+        QString name, text;
+        int page;
+        double left, top, right, bottom;
+    };
+    std::vector<Item> items;
+    for (const QJsonValue& v : QJsonDocument::fromJson(dump).array()) {
+        const QJsonObject o = v.toObject();
+        items.push_back({o["item"].toString(), o["text"].toString(), o["page"].toInt(),
+                         o["left"].toDouble(), o["top"].toDouble(), o["right"].toDouble(),
+                         o["bottom"].toDouble()});
+    }
+    QStringList faults;
+    if (items.empty())
+        faults << "no items";
+    const auto describe = [](const Item& i) {
+        return QStringLiteral("%1 \"%2\" [%3, %4, %5, %6]")
+            .arg(i.name, i.text)
+            .arg(i.left)
+            .arg(i.top)
+            .arg(i.right)
+            .arg(i.bottom);
+    };
+    const double hair = 0.01;
+    for (std::size_t a = 0; a < items.size(); ++a) {
+        const Item& i = items[a];
+        if (i.left < -hair || i.top < -hair || i.right > 210 + hair || i.bottom > 297 + hair)
+            faults << "off the paper: " + describe(i);
+        if (i.text.trimmed().isEmpty())
+            continue;
+        for (std::size_t b = a + 1; b < items.size(); ++b) {
+            const Item& j = items[b];
+            if (j.text.trimmed().isEmpty() || j.page != i.page)
+                continue;
+            if (std::min(i.right, j.right) - std::max(i.left, j.left) > hair &&
+                std::min(i.bottom, j.bottom) - std::max(i.top, j.top) > hair)
+                faults << describe(i) + " over " + describe(j);
+        }
+    }
+    return faults;
+}
+
+// Every report of the demo logbook, each dive as the dive window shows it, and the attentions
+// sheet: on an A4 sheet (no printer setup stored), nothing off the paper, no text over another.
+TEST_F(PrintPdfTool, EveryReportStaysOnThePaperWithItsTextsApart) {
+    const QString demo = QDir(qEnvironmentVariable("FL_BIN_DIR")).filePath("FLIni.cfg");
+    std::vector<QStringList> lines = {{demo, "--report", "logbook"},
+                                      {demo, "--report", "statistics"},
+                                      {demo, "--report", "profile", "--dive", "2"},
+                                      {demo, "--report", "logpage", "--dive", "2"},
+                                      {snapshot(R"({"modelCode": 17,
+                                          "attentions": {"useSelected": true}})"),
+                                       "--report", "attentions"}};
+    for (int dive = 1; dive <= 8; ++dive)
+        for (const char* report : {"profile", "logpage"})
+            lines.push_back(
+                {demo, "--report", report, "--dive", QString::number(dive), "--window"});
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("XDG_CONFIG_HOME", folder.filePath("config"));
+    for (const QStringList& line : lines) {
+        const tooltest::TRun r =
+            tooltest::Run(QStringLiteral(FL_TOOL_PRINTPDF), line + QStringList{"--dump", pdf()},
+                          folder.path(), environment);
+        ASSERT_TRUE(r.Finished);
+        EXPECT_EQ(r.Status, 0) << r.Err.toStdString();
+        const QStringList faults = SheetFaults(r.Out);
+        EXPECT_TRUE(faults.isEmpty()) << line.mid(1).join(' ').toStdString() << ":\n"
+                                      << faults.join('\n').toStdString();
+    }
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "link/ui/DCSettingsSheetSnapshot.h"
 
 #include "link/DCSettingsValues.h"
+#include "link/DCSettingsWarnings.h"
 #include "link/ui/DCSettingsWindow.h"
 #include "link/ui/Stepper.h"
 
@@ -107,4 +108,37 @@ print::TSettingsSnapshot SettingsSheetSnapshot(const TDiveComputerSettings& w, b
     s.workSensitivity = w.eWorkSens->value();
     s.greyScale = greyScale;
     return s;
+}
+
+print::TAttentionsSnapshot AttentionsSheetSnapshot(const TDiveComputerSettings& w) {
+    using dcsettings::TWarningRow;
+    const TDCSettings& work = w.Work();
+    print::TAttentionsSnapshot a;
+    a.modelCode = work.ModelCode;
+    a.deviceId = std::uint32_t(work.DeviceId);
+    a.useSelected = true;
+    const auto box = [&w](TWarningRow row) { return w.cbWarningAudible[int(row)]; };
+    const auto row = [&box](TWarningRow r) {
+        const QCheckBox* b = box(r);
+        return print::TAttentionRow{b->isChecked(), OwnEnabled(b)};
+    };
+    // The L0 no-stop row is model 17's own; the others show the no-stop row of every level.
+    const TWarningRow noStop =
+        box(TWarningRow::NoStopEnd)->isHidden() ? TWarningRow::MBNoStopEnd : TWarningRow::NoStopEnd;
+    // One row of the sheet stands for both the depth and the dive time limit.
+    const print::TAttentionRow depth = row(TWarningRow::MaxDepth);
+    const print::TAttentionRow time = row(TWarningRow::DiveTime);
+    a.rows = {row(TWarningRow::PPO2),
+              {depth.checked || time.checked, depth.enabled || time.enabled},
+              row(TWarningRow::CNSO2),
+              row(noStop),
+              row(TWarningRow::MBStopStart),
+              row(TWarningRow::MBStopMissed),
+              row(TWarningRow::ReduceMB),
+              row(TWarningRow::DecoStart),
+              row(TWarningRow::DecoMBStart),
+              row(TWarningRow::AirAttentionOn),
+              row(TWarningRow::TankSwitch),
+              row(TWarningRow::RBTAlarmWarn)};
+    return a;
 }

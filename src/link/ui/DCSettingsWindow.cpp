@@ -439,6 +439,14 @@ QWidget* TDiveComputerSettings::BuildWarningsPage() {
         grid->addWidget(cbWarningAudible[r], r + 1, 2);
     }
     form->addRow(grid);
+    PrintAttentionsBtn = new QPushButton(QStringLiteral("Print attentions"), page);
+    PrintAttentionsBtn->setObjectName(QStringLiteral("PrintAttentionsBtn"));
+    PrintAttentionsBtn->setToolTip(QStringLiteral("Print the attentions sheet of this page"));
+    PrintAttentionsBtn->setEnabled(false);
+    auto* printRow = new QHBoxLayout;
+    printRow->addStretch();
+    printRow->addWidget(PrintAttentionsBtn);
+    form->addRow(printRow);
     pcDCSettings->addTab(page, QStringLiteral("Warnings settings"));
     return page;
 }
@@ -684,6 +692,8 @@ QWidget* TDiveComputerSettings::BuildPersonalPage() {
 void TDiveComputerSettings::ConnectHandlers() {
     connect(ReadBtn, &QToolButton::clicked, this, &TDiveComputerSettings::ReadBtnClick);
     connect(PrintBtn, &QToolButton::clicked, this, &TDiveComputerSettings::PrintBtnClick);
+    connect(PrintAttentionsBtn, &QPushButton::clicked, this,
+            &TDiveComputerSettings::PrintAttentionsBtnClick);
     connect(WriteBtn, &QToolButton::clicked, this, &TDiveComputerSettings::WriteBtnClick);
     connect(BitBtnClose, &QPushButton::clicked, this, &TDiveComputerSettings::BitBtnCloseClick);
     connect(DefaultSetButton, &QPushButton::clicked, this,
@@ -1126,10 +1136,23 @@ void TDiveComputerSettings::PrintBtnClick() {
     });
 }
 
+void TDiveComputerSettings::PrintAttentionsBtnClick() {
+    TPrintForm* form = AppContext().Window<TPrintForm>();
+    if (!form)
+        return;
+    const print::TAttentionsSnapshot snapshot = AttentionsSheetSnapshot(*this);
+    form->PrintSheet([&snapshot](const print::ReportPage&) {
+        return print::BuiltReport{
+            print::BuildAttentionsSheet(snapshot, QDate::currentDate(), QLocale()),
+            print::SheetRows()};
+    });
+}
+
 void TDiveComputerSettings::EnableControls(bool enable) {
     ReadBtn->setEnabled(enable);
     WriteBtn->setEnabled(enable && editable_);
     PrintBtn->setEnabled(enable);
+    PrintAttentionsBtn->setEnabled(enable);
     pcDCSettings->setEnabled(enable);
     DefaultSetButton->setEnabled(enable && editable_ &&
                                  !(work_.HasSOSFlags() && work_.IsGaugeMode()));

@@ -73,6 +73,8 @@ public:
     void DefaultSetButtonClick();
     // Prints the settings sheet of what the window shows.
     void PrintBtnClick();
+    // Prints the attentions sheet of what the warnings page shows.
+    void PrintAttentionsBtnClick();
     void ResetSatButtonClick();
     bool IsUnchanged();
     // The gas spacing check before a write or a page change (model 17 with tank D on, after the
@@ -110,6 +112,7 @@ public:
     // One row a warning, in the order of dcsettings::TWarningRow.
     QLabel* lWarning[14];
     QCheckBox *cbWarningVisual[14], *cbWarningAudible[14];
+    QPushButton* PrintAttentionsBtn;
     // Clock.
     QDateTimeEdit *dtpClockTime, *dtpClockDate, *dtpAlarmTm;
     QLabel *pClockTimeCover, *pClockDateCover, *eAlarmClockCover, *lClockTm, *lClockDate;

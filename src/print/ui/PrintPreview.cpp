@@ -80,6 +80,8 @@ TPrintPrevForm::TPrintPrevForm(platform::report::DisplayList list, TCommands com
     FPage = new QLabel;
     FScroll->setWidget(FPage);
     FScroll->setWidgetResizable(false);
+    // The fit follows the view's own size, which it takes only once shown and laid out.
+    FScroll->viewport()->installEventFilter(this);
     layout->addWidget(FScroll, 1);
     auto* status = new QStatusBar(this);
     FZoomStatus = new QLabel(this);
@@ -123,9 +125,11 @@ TPrintPrevForm::TPrintPrevForm(platform::report::DisplayList list, TCommands com
     connect(pdf, &QAction::triggered, this, [this] { SaveAsPdf(); });
     connect(FClose, &QPushButton::clicked, this, &QWidget::close);
 
-    // Restore: zoom and mode as stored; placement once centred.
-    FZoom = std::max(print::kMinZoom,
-                     FStorage.readInteger(kZoom, QStringLiteral("Zoom"), print::kFirstZoom));
+    // Restore: zoom and mode as stored; placement once centred. A zoom below the smallest step
+    // can only come from a fit to a view not yet laid out; it is not taken back.
+    if (const int stored = FStorage.readInteger(kZoom, QStringLiteral("Zoom"), print::kFirstZoom);
+        stored >= print::kMinZoom)
+        FZoom = stored;
     print::ZoomMode mode = print::ZoomMode::Percent100;
     if (FStorage.readBool(kFit, QStringLiteral("Down"), false))
         mode = print::ZoomMode::Fit;
@@ -187,7 +191,7 @@ void TPrintPrevForm::SetMode(print::ZoomMode mode) {
 }
 
 void TPrintPrevForm::FitZoom() {
-    if (FMode == print::ZoomMode::Percent100)
+    if (FMode == print::ZoomMode::Percent100 || !FScroll->viewport()->isVisible())
         return;
     const QSize view = FScroll->viewport()->size() - QSize(8, 8);
     FZoom = print::FittedZoom(FMode, FZoom, logicalDpiX(), view,
@@ -237,10 +241,10 @@ void TPrintPrevForm::showEvent(QShowEvent* event) {
     }
 }
 
-void TPrintPrevForm::resizeEvent(QResizeEvent* event) {
-    QDialog::resizeEvent(event);
-    layout()->activate(); // the viewport takes its new size before the page is fitted
-    FitZoom();
+bool TPrintPrevForm::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == FScroll->viewport() && event->type() == QEvent::Resize)
+        FitZoom();
+    return QDialog::eventFilter(watched, event);
 }
 
 void TPrintPrevForm::Store() {

@@ -30,6 +30,7 @@ public:
                    platform::settings::FormStorage storage, QWidget* parent = nullptr);
     ~TPrintPrevForm() override;
 
+    const platform::report::DisplayList& List() const { return FList; }
     int Zoom() const { return FZoom; }
     // The page as shown, in screen pixels.
     QSize PageSize() const;
@@ -44,7 +45,7 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
 private:

@@ -192,6 +192,31 @@ TEST_F(DCSettingsWindow, PPO2LimitShowsOnTheFiftyStep) {
     EXPECT_EQ(window->ePO2Max[0]->text(), "1.40 bar");
 }
 
+// Nothing of one computer's values carries over to the next connected; the MOD follows the
+// depth unit at once.
+TEST_F(DCSettingsWindow, NextComputerShowsOnlyItsOwnValues) {
+    OpenWindow({"--model", "24"});
+    window->ePO2Max[0]->SetValue(1450);
+    ASSERT_EQ(window->Work().PPO2Max, 1450);
+    RunToEnd([&] { window->WriteBtnClick(); });
+    ASSERT_EQ(window->lMOD[0]->text(), "59.0 m");
+    window->close();
+    ASSERT_TRUE(RunUntil([&] { return !monitor->ThreadRunning(); }));
+    sims.clear();
+
+    sim = &Sim({"--model", "28"});
+    monitor->OpenLink();
+    ASSERT_TRUE(RunUntil([&] { return Idle(); })) << seen.messages.join("|").toStdString();
+    EXPECT_EQ(window->Work().PPO2Max, 1400);
+    EXPECT_EQ(window->ePO2Max[0]->text(), "1.40 bar");
+    EXPECT_EQ(window->lMOD[0]->text(), "56.7 m");
+    RunToEnd([&] { window->ReadBtnClick(); });
+    EXPECT_EQ(window->lMOD[0]->text(), "56.7 m");
+
+    window->gbUnitsOld.Button(1)->click();
+    EXPECT_EQ(window->lMOD[0]->text(), "186 ft");
+}
+
 TEST_F(DCSettingsWindow, ClockCases) {
     OpenWindow({"--model", "18"});
     const std::uint32_t clock = window->Work().DeviceClock;

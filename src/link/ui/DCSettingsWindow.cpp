@@ -1300,6 +1300,8 @@ void TDiveComputerSettings::ShowUnits() {
     if (work_.IsZenthra())
         pressure(eFullTank, TTankPressure::FullTank, work_.FullTankPressure);
     eAirP->setText(Q(AmbientPressureText(work_)));
+    // The MODs are in the depth unit and water type too.
+    ShowMods();
 }
 
 void TDiveComputerSettings::gbUnitsClick() {

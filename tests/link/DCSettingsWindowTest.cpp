@@ -715,6 +715,45 @@ TEST_F(DCSettingsWindow, Rul2GTankOneStepsBackFromTankD) {
 
 // A unit change the user makes keeps the limit on the new unit's step: 40 m in salt water is
 // 4100, shown as 130 ft and stored back as 4061.
+// Every gas control that looks enabled changes a setting, and the computer holds what was set:
+// each model's tank-1 ppO2 maximum, and the tanks switched off that a step up switches on (the
+// Rul 2G's deco tank once its option is ticked).
+TEST_F(DCSettingsWindow, EveryEnabledGasControlChangesItsSettingOnEachModel) {
+    for (const char* model : {"16", "20", "24", "28", "18", "19", "17"}) {
+        SCOPED_TRACE(model);
+        OpenWindow({"--model", model});
+        if (window->cbDecoGas->isVisible())
+            window->cbDecoGas->click();
+        int enabled = 0;
+        for (int t = 0; t < 3; ++t)
+            for (TStepper* e : {window->eMix[t], window->ePO2MaxUser[t], window->ePO2Max[t]}) {
+                if (!e->isEnabled())
+                    continue;
+                ++enabled;
+                const TDCSettings before = window->Work();
+                // One way or the other: a step up may be set back by the MOD spacing.
+                e->stepBy(e->Value() < e->Maximum() ? 1 : -1);
+                if (window->Work().SameValues(before, false))
+                    e->stepBy(-1);
+                EXPECT_FALSE(window->Work().SameValues(before, false))
+                    << e->objectName().toStdString();
+                EXPECT_NE(e->text(), "--") << e->objectName().toStdString();
+            }
+        EXPECT_GT(enabled, 0);
+        const TDCSettings expected = window->Work();
+        RunToEnd([&] { window->WriteBtnClick(); });
+        RunToEnd([&] { window->ReadBtnClick(); });
+        EXPECT_TRUE(window->Work().SameValues(expected, false));
+        EXPECT_FALSE(Prompts().texts().contains(
+            "Verify data failed (data not correctly set in DC) -- retry"));
+        window->close();
+        ASSERT_TRUE(RunUntil([&] { return !monitor->ThreadRunning(); }));
+        window.reset();
+        monitor.reset();
+        sims.clear();
+    }
+}
+
 TEST_F(DCSettingsWindow, DepthLimitFollowsAUnitChange) {
     OpenWindow({"--model", "18"});
     ASSERT_TRUE(window->Work().IsSaltWater());

@@ -130,6 +130,10 @@ TGasPage Layout(TDCSettings& w, bool switchOff) {
         Place(t3, 0, false);
     }
 
+    // Tanks 2 and D of model 24 and the Rul 2G's tank D are off at their lowest position.
+    for (auto* t : {&t2, &t3})
+        t->MixOff = t->MixEditable && !t->MixShown && (model == 24 || (rul2G && t == &t3));
+
     // 3, 6, 7. The ppO2 maxima.
     t1.AbsoluteEnabled = !ppo2Off;
     t2.AbsoluteEnabled = t3.AbsoluteEnabled = model == 24;
@@ -206,6 +210,13 @@ TGasPage Layout(TDCSettings& w, bool switchOff) {
 }
 
 } // namespace
+
+int UserMaxTop(const TTankControls& tank, int absolute) {
+    // An absolute maximum below the lowest position was never set and limits nothing.
+    if (absolute < PPO2Lowest)
+        return tank.UserMax;
+    return std::max(PPO2Lowest, std::min(tank.UserMax, absolute - absolute % PPO2Step));
+}
 
 TGasPage ShowGasPage(TDCSettings& work) {
     return Layout(work, true);

@@ -1887,12 +1887,14 @@ void TDiveComputerSettings::ShowGasLayout(const gasrules::TGasPage& page) {
         mix->SetRange(lowest, c.MixMax, 1);
         mix->SetValue(std::max(c.MixPosition, lowest));
         mix->setEnabled(gases && c.MixEditable);
-        mix->SetBlank(!c.MixShown);
+        mix->SetBlank(!c.MixShown && !c.MixOff);
+        mix->SetOff(c.MixOff);
         ePO2Max[t]->SetRange(c.AbsoluteMin, c.AbsoluteMax, gasrules::PPO2Step);
         ePO2Max[t]->SetValue(PPO2OnStep(maxima[t]));
         ePO2Max[t]->setEnabled(gases && c.AbsoluteEnabled);
         ePO2Max[t]->SetBlank(!c.PPO2Shown);
-        ePO2MaxUser[t]->SetRange(gasrules::PPO2Lowest, c.UserMax, gasrules::PPO2Step);
+        ePO2MaxUser[t]->SetRange(gasrules::PPO2Lowest, gasrules::UserMaxTop(c, maxima[t]),
+                                 gasrules::PPO2Step);
         ePO2MaxUser[t]->SetValue(PPO2OnStep(users[t]));
         ePO2MaxUser[t]->setEnabled(gases && c.UserEnabled);
         ePO2MaxUser[t]->SetBlank(!c.PPO2Shown);

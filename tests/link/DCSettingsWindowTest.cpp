@@ -258,19 +258,42 @@ TEST_F(DCSettingsWindow, ClockCases) {
     EXPECT_EQ(window->dtpClockDate->displayFormat(), "M/dd/yy");
 }
 
+// After a write with the PC's time the pickers show the clock read back, not the one before.
+TEST_F(DCSettingsWindow, PickersShowTheClockReadBackAfterAPCTimeWrite) {
+    OpenWindow({"--model", "18"});
+    const QDateTime before = window->dtpClockTime->dateTime().toUTC();
+    window->CheckBoxPCTime->setChecked(true);
+    RunToEnd([&] { window->WriteBtnClick(); });
+    const TDCSettings& w = window->Work();
+    ASSERT_NE(PickerDateTime(w.DeviceClock, w.UTCOffset), before);
+    window->CheckBoxPCTime->setChecked(false);
+    EXPECT_EQ(window->dtpClockTime->dateTime().toUTC(), PickerDateTime(w.DeviceClock, w.UTCOffset));
+    EXPECT_EQ(window->dtpClockDate->dateTime().toUTC(), PickerDateTime(w.DeviceClock, w.UTCOffset));
+    EXPECT_TRUE(window->IsUnchanged());
+}
+
+// "All silent mode: On" means silent: its "On" sets the silent bit (after the safety code), its
+// "Off" clears it; the sheet's "Buzzer:" of this model reads the other way round.
 TEST_F(DCSettingsWindow, SafetyCodeGuardsAllSilentMode) {
     OpenWindow({"--model", "18"});
     ASSERT_TRUE(window->rbBuzzerToggle.Box->isEnabled());
+    ASSERT_EQ(window->rbBuzzerToggle.Box->title(), "All silent mode");
+    ASSERT_EQ(window->rbBuzzerToggle.Button(0)->text(), "On");
     struct Case {
         QString code;
         bool silent;
     } cases[] = {{"741", false}, {"", false}, {"7420", false}, {"742", true}};
     for (const Case& c : cases) {
-        window->rbBuzzerToggle.Button(0)->click();
-        TypeCode(c.code);
+        TypeCode("");
         window->rbBuzzerToggle.Button(1)->click();
-        EXPECT_EQ(window->rbBuzzerToggle.Item(), c.silent ? 1 : 0) << c.code.toStdString();
-        EXPECT_EQ(window->Work().IsSilent(), c.silent) << c.code.toStdString();
+        EXPECT_EQ(window->Work().SwitchesA & swSilent, 0u);
+        TypeCode(c.code);
+        window->rbBuzzerToggle.Button(0)->click();
+        EXPECT_EQ(window->rbBuzzerToggle.Item(), c.silent ? 0 : 1) << c.code.toStdString();
+        EXPECT_EQ(window->Work().SwitchesA & swSilent, c.silent ? swSilent : 0u)
+            << c.code.toStdString();
+        EXPECT_EQ(SettingsSheetSnapshot(*window, false).buzzer.first, !c.silent)
+            << c.code.toStdString();
     }
     EXPECT_EQ(titles.size(), 4);
     EXPECT_EQ(titles.front(), "Setting sound off");
@@ -295,7 +318,7 @@ TEST_F(DCSettingsWindow, AWriteGoesAheadOnlyWhenEveryWarningWasAnsweredOk) {
     for (const Case& c : cases) {
         if (c.silent) {
             TypeCode("742");
-            window->rbBuzzerToggle.Button(1)->click();
+            window->rbBuzzerToggle.Button(0)->click(); // all silent mode on
         }
         Prompts().clear();
         for (platform::Answer a : c.answers)
@@ -433,6 +456,34 @@ TEST_F(DCSettingsWindow, SettingsSheetUnitsOfModel17) {
     EXPECT_FALSE(s.meter);
     EXPECT_TRUE(s.celsius);
     EXPECT_EQ(s.tankPressure, window->eTankWarningSL->text());
+}
+
+// The sheet's depth and dive-time marks and its ppO2 maximum are those the window shows.
+TEST_F(DCSettingsWindow, SettingsSheetPrintsTheWarningsAndPPO2TheWindowShows) {
+    OpenWindow({"--model", "17"});
+    QCheckBox* depth = window->cbWarningVisual[int(TWarningRow::MaxDepth)];
+    QCheckBox* time = window->cbWarningVisual[int(TWarningRow::DiveTime)];
+    ASSERT_TRUE(depth->isChecked());
+    ASSERT_TRUE(time->isChecked());
+    print::TSettingsSnapshot s = SettingsSheetSnapshot(*window, false);
+    EXPECT_TRUE(s.depthLimitOn);
+    EXPECT_TRUE(s.diveTimeLimitOn);
+    EXPECT_EQ(s.ppo2Max, window->ePO2Max[0]->text());
+    EXPECT_EQ(s.ppo2Max, "1.40 bar");
+    const platform::report::DisplayList list = platform::report::LayOut(
+        print::BuildSettingsSheet(s, QDate(2026, 3, 14), QLocale::c()), print::SheetRows());
+    QStringList printed;
+    for (const auto& item : list.items)
+        if (item.item == "QRLabelPPO2V")
+            printed << item.text;
+    EXPECT_EQ(printed, QStringList{"1.40 bar"});
+
+    depth->click();
+    time->click();
+    ASSERT_FALSE(depth->isChecked());
+    s = SettingsSheetSnapshot(*window, false);
+    EXPECT_FALSE(s.depthLimitOn);
+    EXPECT_FALSE(s.diveTimeLimitOn);
 }
 
 // Without a printer the sheet opens in the preview, where it can be saved as PDF.
@@ -598,6 +649,32 @@ TEST_F(DCSettingsWindow, Model17GasOwnerTextAndLanguageAreWritten) {
     EXPECT_EQ(QString::fromStdString(TDCSettings::TextOf(w.OwnerText)),
               fits + "\r\n" + QString(30, 'b'));
     EXPECT_EQ(window->mOwner->toPlainText(), fits + "\n" + QString(30, 'b'));
+    EXPECT_TRUE(window->IsUnchanged());
+}
+
+// A line longer than its room is refused past the last whole character that fits, with a word
+// naming the field: the editor shows what the computer will hold.
+TEST_F(DCSettingsWindow, AnOwnerLineIsCutToItsRoomAsTyped) {
+    OpenWindow({"--model", "17"});
+    const QString a30(30, 'a'), b30(30, 'b');
+    struct Case {
+        QString typed, kept;
+    } cases[] = {{a30 + QString::fromUtf8("\u00E9b"), a30},
+                 {b30 + QString::fromUtf8("\u20AC\u00FC"), b30},
+                 {QString(29, 'c') + QChar(0xE9), QString(29, 'c') + QChar(0xE9)}};
+    for (const Case& c : cases) {
+        Prompts().clear();
+        window->mOwner->setPlainText("first\n" + c.typed);
+        EXPECT_EQ(window->mOwner->toPlainText(), "first\n" + c.kept) << c.typed.toStdString();
+        EXPECT_EQ(QString::fromStdString(TDCSettings::TextOf(window->Work().OwnerText)),
+                  "first\r\n" + c.kept);
+        const QStringList warnings = Prompts().texts("warning");
+        EXPECT_EQ(warnings.size(), c.typed != c.kept ? 1 : 0) << c.typed.toStdString();
+        for (const QString& w : warnings)
+            EXPECT_TRUE(w.startsWith("Owner information")) << w.toStdString();
+    }
+    RunToEnd([&] { window->WriteBtnClick(); });
+    EXPECT_EQ(window->mOwner->toPlainText(), "first\n" + cases[2].kept);
     EXPECT_TRUE(window->IsUnchanged());
 }
 

@@ -38,6 +38,8 @@
 #include <QRadioButton>
 #include <QSlider>
 #include <QTabWidget>
+#include <QTextCursor>
+#include <QTextDocument>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -949,9 +951,9 @@ void TDiveComputerSettings::ConnectHandlers() {
             work_.BaseHeartRate = std::uint8_t(v);
     });
     connect(mOwner, &QPlainTextEdit::textChanged, this,
-            [this] { TextChange(mOwner, work_.OwnerText); });
+            [this] { TextChange(mOwner, work_.OwnerText, "Owner information"); });
     connect(mEmergency, &QPlainTextEdit::textChanged, this,
-            [this] { TextChange(mEmergency, work_.EmergencyText); });
+            [this] { TextChange(mEmergency, work_.EmergencyText, "Emergency information"); });
     connect(bClearOwner, &QPushButton::clicked, this, [this] {
         mOwner->clear();
         mOwner->setFocus();
@@ -980,6 +982,9 @@ void TDiveComputerSettings::ConnectHandlers() {
     });
     connect(t, &TDCSettingsThread::verified, this, [this](const TDCSettings& s, bool ok) {
         work_ = s;
+        // The pages show what the computer now holds.
+        SetPickers();
+        ShowPersonalTexts();
         if (ok)
             ClockMatches();
         SnapshotBaseline();
@@ -1395,7 +1400,7 @@ void TDiveComputerSettings::ShowSettings(bool readOk) {
     (w.IsClockAlarm() ? rbAlarmOn : rbAlarmOff)->setChecked(true);
     eClockAlarmEnable();
     rbSaltWaterCal.SetItem(w.IsSaltWater() ? 1 : 0);
-    rbBuzzerToggle.SetItem(w.IsSilent() ? 1 : 0);
+    rbBuzzerToggle.SetItem(w.IsSilent() ? 0 : 1);
     eMBLevel->SetValue(w.MBLevel);
     (w.IsSafetyStopOff()    ? rbSafetyStopOff
      : w.IsSafetyStopAuto() ? rbSafetyStopAuto
@@ -1406,8 +1411,7 @@ void TDiveComputerSettings::ShowSettings(bool readOk) {
     if (zenthra) {
         rbPMG.SetItem(w.IsPMG() ? 0 : 1);
         rbPDIS.SetItem(w.IsPDIS() ? 0 : 1);
-        mOwner->setPlainText(Q(EditorTextOfField(w.OwnerText)));
-        mEmergency->setPlainText(Q(EditorTextOfField(w.EmergencyText)));
+        ShowPersonalTexts();
     }
     ShowOtherPages();
 
@@ -1579,8 +1583,9 @@ bool TDiveComputerSettings::AskSafetyCode(const QString& title, const QString& w
     return RunDialog(form) == QDialog::Accepted;
 }
 
+// "All silent mode: On" switches all sound off, behind the safety code.
 void TDiveComputerSettings::rbBuzzerToggleClick() {
-    if (rbBuzzerToggle.Item() == 1 && !updating_) {
+    if (rbBuzzerToggle.Item() == 0 && !updating_) {
         const bool ok = AskSafetyCode(
             QStringLiteral("Setting sound off"),
             QStringLiteral("WARNING!\r\n\r\nIf you turn off the sound you will have no audible "
@@ -1592,11 +1597,11 @@ void TDiveComputerSettings::rbBuzzerToggleClick() {
             QStringLiteral("Enter code to set sound off."));
         if (!ok) {
             QSignalBlocker block(rbBuzzerToggle.Buttons);
-            rbBuzzerToggle.SetItem(0);
+            rbBuzzerToggle.SetItem(1);
             BitBtnClose->setFocus();
         }
     }
-    work_.SetSilent(rbBuzzerToggle.Item() == 1);
+    work_.SetSilent(rbBuzzerToggle.Item() == 0);
 }
 
 void TDiveComputerSettings::cbResetSatClick() {
@@ -2156,18 +2161,39 @@ void TDiveComputerSettings::FillLanguageList() {
         prompts().warning(Q(error));
 }
 
-void TDiveComputerSettings::TextChange(QPlainTextEdit* editor, std::string& field) {
+void TDiveComputerSettings::ShowPersonalTexts() {
+    if (!work_.IsZenthra())
+        return;
+    const bool was = updating_;
+    updating_ = true;
+    mOwner->setPlainText(Q(EditorTextOfField(work_.OwnerText)));
+    mEmergency->setPlainText(Q(EditorTextOfField(work_.EmergencyText)));
+    updating_ = was;
+}
+
+void TDiveComputerSettings::TextChange(QPlainTextEdit* editor, std::string& field,
+                                       const char* fieldName) {
     if (updating_)
         return;
     std::string text = editor->toPlainText().toStdString();
-    if (DropTwentyFirstLine(text)) {
+    const bool twentyOne = DropTwentyFirstLine(text);
+    // Bytes past a line's room are refused as typed: the editor keeps what the computer will hold.
+    const bool cut = CutEditorLines(text);
+    if (twentyOne || cut) {
         {
             const QSignalBlocker block(editor);
+            const int position = editor->textCursor().position();
             editor->setPlainText(Q(text));
+            QTextCursor cursor = editor->textCursor();
+            cursor.setPosition(std::min(position, int(editor->document()->characterCount()) - 1));
+            editor->setTextCursor(cursor);
         }
         QCoreApplication::processEvents();
         prompts().beep(platform::Beep::Information);
-        prompts().warning(QLatin1String(TwentyLinesWarning));
+        if (twentyOne)
+            prompts().warning(QLatin1String(TwentyLinesWarning));
+        if (cut)
+            prompts().warning(Q(LineCutWarning(fieldName)));
     }
     // Stored as each change is made: a write button takes no focus, so no edit is left behind.
     field = FieldOfEditorText(text);

@@ -212,7 +212,8 @@ private:
     void ApplyWorkload();
     void ShowHeartRates();
     void FillLanguageList();
-    void TextChange(QPlainTextEdit* editor, std::string& field);
+    void ShowPersonalTexts();
+    void TextChange(QPlainTextEdit* editor, std::string& field, const char* fieldName);
 
     // Other handlers of the core.
     void eMixResIntChange();

@@ -802,9 +802,23 @@ TEST_F(DCSettingsWindow, EveryEnabledGasControlChangesItsSettingOnEachModel) {
         if (window->cbDecoGas->isVisible())
             window->cbDecoGas->click();
         int enabled = 0;
+        // Model 17's tank-on boxes, first without PMG, then with it.
+        for (const bool pmg : {false, true}) {
+            if (pmg && !window->rbPMG.Box->isHidden() && window->rbPMG.Box->isEnabled())
+                window->rbPMG.Button(0)->click();
+            for (QCheckBox* box : {window->cbTankOnT3, window->cbTankOnT2}) {
+                if (!box->isVisible() || !box->isEnabled())
+                    continue;
+                ++enabled;
+                const TDCSettings before = window->Work();
+                box->click();
+                EXPECT_FALSE(window->Work().SameValues(before, false))
+                    << box->objectName().toStdString() << " pmg " << pmg;
+            }
+        }
         for (int t = 0; t < 3; ++t)
             for (TStepper* e : {window->eMix[t], window->ePO2MaxUser[t], window->ePO2Max[t]}) {
-                if (!e->isEnabled())
+                if (!e->isEnabled() || e->Minimum() == e->Maximum())
                     continue;
                 ++enabled;
                 const TDCSettings before = window->Work();
@@ -821,6 +835,8 @@ TEST_F(DCSettingsWindow, EveryEnabledGasControlChangesItsSettingOnEachModel) {
         RunToEnd([&] { window->WriteBtnClick(); });
         RunToEnd([&] { window->ReadBtnClick(); });
         EXPECT_TRUE(window->Work().SameValues(expected, false));
+        if (window->Work().IsZenthra()) // switched on by its boxes, with PMG
+            EXPECT_TRUE(window->Work().GetTankOnT2());
         EXPECT_FALSE(Prompts().texts().contains(
             "Verify data failed (data not correctly set in DC) -- retry"));
         window->close();

@@ -103,10 +103,11 @@ TEST(GasPage, Model17TanksFollowPMGAndTheirBoxes) {
     s.SetPPO2MaxInForce(true);
     TGasPage page = ShowGasPage(s);
     EXPECT_TRUE(page.Tank[1].MixEditable);
-    EXPECT_EQ(page.Tank[0].MixMax, 35); // tank 2 + 1
-    EXPECT_EQ(page.Tank[1].MixMin, 20); // tank 1 - 1
+    // Each tank between its neighbours: a position past one would be set back.
+    EXPECT_EQ(page.Tank[0].MixMax, 34); // tank 2
+    EXPECT_EQ(page.Tank[1].MixMin, 21); // tank 1
     EXPECT_EQ(page.Tank[1].MixMax, 50); // tank D, at most 50
-    EXPECT_EQ(page.Tank[2].MixMin, 33); // tank 2 - 1
+    EXPECT_EQ(page.Tank[2].MixMin, 34); // tank 2
     EXPECT_TRUE(page.TankOnVisible);
 
     // Tank D off: both tanks are switched off in Work, their MODs "--".

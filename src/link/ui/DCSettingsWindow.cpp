@@ -716,7 +716,16 @@ void TDiveComputerSettings::ConnectHandlers() {
         ShowUnits();
     });
     onItem(rbBuzzerToggle, [this](int) { rbBuzzerToggleClick(); });
-    onItem(rbPMG, [this](int item) { work_.SetPMG(item == 0); });
+    onItem(rbPMG, [this](int item) {
+        work_.SetPMG(item == 0);
+        if (updating_)
+            return;
+        // Without PMG tanks 2 and D are off: their boxes and controls follow.
+        if (item != 0)
+            cbTankOnT3->setChecked(false);
+        EnableTankOnBoxes();
+        ShowGasValues();
+    });
     onItem(rbPDIS, [this](int item) { work_.SetPDIS(item == 0); });
     onItem(rbWaterContacts, [this](int item) { work_.SetWaterContacts(item == 0); });
     connect(cbResetSat, &QCheckBox::toggled, this, &TDiveComputerSettings::cbResetSatClick);
@@ -1342,8 +1351,7 @@ void TDiveComputerSettings::ShowSettings(bool readOk) {
     // 1. Gases (laid out with the groups).
     cbTankOnT3->setChecked(zenthra && w.GetTankOnT3() && w.IsPMG());
     cbTankOnT2->setChecked(zenthra && w.GetTankOnT2() && w.GetTankOnT3() && w.IsPMG());
-    cbTankOnT3->setEnabled(zenthra);
-    cbTankOnT2->setEnabled(cbTankOnT3->isChecked());
+    EnableTankOnBoxes();
     // 2.
     EnableGroups();
     updating_ = true;
@@ -1830,6 +1838,13 @@ void TDiveComputerSettings::RaiseUnsetTankLimit(int tank) {
         prompts().warning(QLatin1String(gasrules::ModsChangedNotice));
 }
 
+// Model 17 switches tanks 2 and D on by their boxes, with PMG only; tank 2 after tank D.
+void TDiveComputerSettings::EnableTankOnBoxes() {
+    const bool pmg = work_.IsZenthra() && work_.IsPMG();
+    cbTankOnT3->setEnabled(pmg);
+    cbTankOnT2->setEnabled(pmg && cbTankOnT3->isChecked());
+}
+
 void TDiveComputerSettings::TankOnClick() {
     if (updating_)
         return;
@@ -1837,7 +1852,7 @@ void TDiveComputerSettings::TankOnClick() {
     const bool pmg = work_.IsZenthra() && work_.IsPMG();
     if (!cbTankOnT3->isChecked())
         cbTankOnT2->setChecked(false);
-    cbTankOnT2->setEnabled(cbTankOnT3->isChecked());
+    EnableTankOnBoxes();
     const std::uint8_t mix2 = work_.GetMixT2(), mix3 = work_.GetMixT3();
     work_.SetTankOnT3(pmg && cbTankOnT3->isChecked());
     work_.SetTankOnT2(pmg && cbTankOnT2->isChecked() && cbTankOnT3->isChecked());

@@ -196,6 +196,7 @@ private:
     // Gas page.
     void ShowMods();
     void MixChange(int tank, int position);
+    void EnableTankOnBoxes();
     void TankOnClick();
     void ShowGasValues();
     void ShowGasLayout(const gasrules::TGasPage& page);

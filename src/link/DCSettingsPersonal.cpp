@@ -52,6 +52,32 @@ std::string EditorTextOfField(const std::string& field) {
     return out;
 }
 
+bool CutEditorLines(std::string& editorText) {
+    std::string cut;
+    bool changed = false;
+    std::size_t start = 0;
+    // Each round moves past one line break: at most one round a byte.
+    while (start <= editorText.size()) {
+        const std::size_t end = std::min(editorText.find('\n', start), editorText.size());
+        const std::string line = editorText.substr(start, end - start);
+        const std::string kept = TDCSettings::CutLine(line);
+        changed = changed || kept.size() != line.size();
+        cut += kept;
+        if (end < editorText.size())
+            cut += '\n';
+        start = end + 1;
+    }
+    if (changed)
+        editorText = cut;
+    return changed;
+}
+
+std::string LineCutWarning(const std::string& fieldName) {
+    return fieldName + ": a line holds " + std::to_string(TDCSettings::LineBytes) +
+           " bytes (an accented letter takes two or three); the characters that did not fit "
+           "were not taken.";
+}
+
 bool DropTwentyFirstLine(std::string& text) {
     std::size_t start = 0;
     for (int line = 0; line < TextLines; ++line) {

@@ -24,6 +24,11 @@ std::string FieldOfText(std::string_view utf8, std::size_t fieldSize = TDCSettin
 std::string FieldOfEditorText(std::string_view editorText);
 // The stored text as the editor shows it: lines split by "\n".
 std::string EditorTextOfField(const std::string& field);
+// The editor's text with each line cut to the bytes a line block carries (never inside a
+// character); true when a line lost characters.
+bool CutEditorLines(std::string& editorText);
+// The word shown when a line was cut, after the field's name.
+std::string LineCutWarning(const std::string& fieldName);
 // A text of more than twenty lines loses its 21st line; true when it did.
 bool DropTwentyFirstLine(std::string& text);
 

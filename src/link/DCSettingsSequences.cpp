@@ -243,6 +243,9 @@ bool TDCSettings::ReadAll(TSettingsExchange& x, bool showProgress) {
         read(ValueFF36, 2, cmdGetValueFF36);
         Caps = CapsA1 | CapsA2;
         PairingT1 = PairingT2 = PairingT3 = 0;
+    } else {
+        // The older models hold one maximum for tank 1: its user maximum mirrors it.
+        PPO2MaxUser = PPO2Max;
     }
 
     if (IsZenthra()) {

@@ -91,6 +91,8 @@ void TDCSettingsThread::Run(bool writeMode, TDCSettings work, TDCSettings asRead
     auto cancelled = [] { return WorkerThread::cancelRequested(); };
 
     if (!writeMode) {
+        // A read starts afresh: a value this computer does not hold is not the last one's.
+        work = TDCSettings{};
         bool ok = work.ReadAll(x, true);
         // A cancelled read stopped early: its values are not shown.
         if (!cancelled())

@@ -454,7 +454,7 @@ ReportDefinition BuildSettingsSheet(const TSettingsSnapshot& s, const QDate& tod
             backlight == SheetState::Unavailable,
             backlight == SheetState::Normal ? kBlack : kGreyText);
 
-    // Maximum depth and dive time: the marks follow their limit switches.
+    // Maximum depth and dive time: the marks follow their warnings.
     b.Group(QStringLiteral("Depth"), 192, 328, 153, 64, QStringLiteral("Maximum depth:"),
             SheetState::Normal);
     b.Value(QStringLiteral("QRLabelDepth"), 200, 348, 79, s.depthLimit, EditFill(s.depthLimitEdit),
@@ -513,7 +513,7 @@ ReportDefinition BuildSettingsSheet(const TSettingsSnapshot& s, const QDate& tod
            QStringLiteral("Premix reset after:"), kBlack);
     b.Value(QStringLiteral("QRLabelMixRes"), 522, 502, 79, s.premixReset, kWhite, false, kBlack);
     b.Text(QStringLiteral("QRLabelPPO2"), 522, 536, 80, QStringLiteral("ppO2 max:"), kBlack);
-    b.Text(QStringLiteral("QRLabelPPO2V"), 600, 536, 50, QStringLiteral("0"), kBlack);
+    b.Text(QStringLiteral("QRLabelPPO2V"), 600, 536, 50, s.ppo2Max, kBlack);
 
     report.bands.push_back(std::move(detail));
     return report;

@@ -74,6 +74,7 @@ struct TSettingsSnapshot {
     bool safetyGroupEnabled = true;
     TSheetControl safetyEdit;
     QString premixReset;
+    QString ppo2Max = QStringLiteral("--"); // tank 1's ppO2 maximum as the gas page shows it
     QString backlight;
     bool backlightGroupEnabled = true;
     TSheetControl backlightEdit;

@@ -181,6 +181,7 @@ TSettingsSnapshot SettingsSnapshotFromJson(const QByteArray& json) {
     f.Bool("safetyGroupEnabled", s.safetyGroupEnabled);
     f.Control("safetyEdit", s.safetyEdit);
     f.Text("premixReset", s.premixReset);
+    f.Text("ppo2Max", s.ppo2Max);
     f.Text("backlight", s.backlight);
     f.Bool("backlightGroupEnabled", s.backlightGroupEnabled);
     f.Control("backlightEdit", s.backlightEdit);

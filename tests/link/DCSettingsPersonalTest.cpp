@@ -33,6 +33,29 @@ TEST(DCSettingsPersonal, TextsAreStoredZeroFilled) {
               std::string(29, 'a') + "\xC3\xA9");
 }
 
+// Each editor line keeps what its 31-byte block carries, cut before a character that would cross
+// its end; the line breaks stay.
+TEST(DCSettingsPersonal, EditorLinesAreCutToTheirRoom) {
+    const std::string a30(30, 'a'), b30(30, 'b');
+    struct Case {
+        std::string text, kept;
+        bool cut;
+    } cases[] = {
+        {a30 + "\xC3\xA9"
+               "b",
+         a30, true},
+        {"x\n" + b30 + "\xE2\x82\xAC\xC3\xBC\n", "x\n" + b30 + "\n", true},
+        {std::string(29, 'c') + "\xC3\xA9\n\n", std::string(29, 'c') + "\xC3\xA9\n\n", false},
+        {"", "", false},
+    };
+    for (const Case& c : cases) {
+        std::string text = c.text;
+        EXPECT_EQ(CutEditorLines(text), c.cut) << c.text;
+        EXPECT_EQ(text, c.kept) << c.text;
+    }
+    EXPECT_EQ(LineCutWarning("Owner information").rfind("Owner information: ", 0), 0u);
+}
+
 TEST(DCSettingsPersonal, TheTwentyFirstLineIsRefused) {
     std::string twenty;
     for (int i = 1; i <= 20; ++i)

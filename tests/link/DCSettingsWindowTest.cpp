@@ -192,6 +192,31 @@ TEST_F(DCSettingsWindow, PPO2LimitShowsOnTheFiftyStep) {
     EXPECT_EQ(window->ePO2Max[0]->text(), "1.40 bar");
 }
 
+// Nothing of one computer's values carries over to the next connected; the MOD follows the
+// depth unit at once.
+TEST_F(DCSettingsWindow, NextComputerShowsOnlyItsOwnValues) {
+    OpenWindow({"--model", "24"});
+    window->ePO2Max[0]->SetValue(1450);
+    ASSERT_EQ(window->Work().PPO2Max, 1450);
+    RunToEnd([&] { window->WriteBtnClick(); });
+    ASSERT_EQ(window->lMOD[0]->text(), "59.0 m");
+    window->close();
+    ASSERT_TRUE(RunUntil([&] { return !monitor->ThreadRunning(); }));
+    sims.clear();
+
+    sim = &Sim({"--model", "28"});
+    monitor->OpenLink();
+    ASSERT_TRUE(RunUntil([&] { return Idle(); })) << seen.messages.join("|").toStdString();
+    EXPECT_EQ(window->Work().PPO2Max, 1400);
+    EXPECT_EQ(window->ePO2Max[0]->text(), "1.40 bar");
+    EXPECT_EQ(window->lMOD[0]->text(), "56.7 m");
+    RunToEnd([&] { window->ReadBtnClick(); });
+    EXPECT_EQ(window->lMOD[0]->text(), "56.7 m");
+
+    window->gbUnitsOld.Button(1)->click();
+    EXPECT_EQ(window->lMOD[0]->text(), "186 ft");
+}
+
 TEST_F(DCSettingsWindow, ClockCases) {
     OpenWindow({"--model", "18"});
     const std::uint32_t clock = window->Work().DeviceClock;
@@ -233,19 +258,42 @@ TEST_F(DCSettingsWindow, ClockCases) {
     EXPECT_EQ(window->dtpClockDate->displayFormat(), "M/dd/yy");
 }
 
+// After a write with the PC's time the pickers show the clock read back, not the one before.
+TEST_F(DCSettingsWindow, PickersShowTheClockReadBackAfterAPCTimeWrite) {
+    OpenWindow({"--model", "18"});
+    const QDateTime before = window->dtpClockTime->dateTime().toUTC();
+    window->CheckBoxPCTime->setChecked(true);
+    RunToEnd([&] { window->WriteBtnClick(); });
+    const TDCSettings& w = window->Work();
+    ASSERT_NE(PickerDateTime(w.DeviceClock, w.UTCOffset), before);
+    window->CheckBoxPCTime->setChecked(false);
+    EXPECT_EQ(window->dtpClockTime->dateTime().toUTC(), PickerDateTime(w.DeviceClock, w.UTCOffset));
+    EXPECT_EQ(window->dtpClockDate->dateTime().toUTC(), PickerDateTime(w.DeviceClock, w.UTCOffset));
+    EXPECT_TRUE(window->IsUnchanged());
+}
+
+// "All silent mode: On" means silent: its "On" sets the silent bit (after the safety code), its
+// "Off" clears it; the sheet's "Buzzer:" of this model reads the other way round.
 TEST_F(DCSettingsWindow, SafetyCodeGuardsAllSilentMode) {
     OpenWindow({"--model", "18"});
     ASSERT_TRUE(window->rbBuzzerToggle.Box->isEnabled());
+    ASSERT_EQ(window->rbBuzzerToggle.Box->title(), "All silent mode");
+    ASSERT_EQ(window->rbBuzzerToggle.Button(0)->text(), "On");
     struct Case {
         QString code;
         bool silent;
     } cases[] = {{"741", false}, {"", false}, {"7420", false}, {"742", true}};
     for (const Case& c : cases) {
-        window->rbBuzzerToggle.Button(0)->click();
-        TypeCode(c.code);
+        TypeCode("");
         window->rbBuzzerToggle.Button(1)->click();
-        EXPECT_EQ(window->rbBuzzerToggle.Item(), c.silent ? 1 : 0) << c.code.toStdString();
-        EXPECT_EQ(window->Work().IsSilent(), c.silent) << c.code.toStdString();
+        EXPECT_EQ(window->Work().SwitchesA & swSilent, 0u);
+        TypeCode(c.code);
+        window->rbBuzzerToggle.Button(0)->click();
+        EXPECT_EQ(window->rbBuzzerToggle.Item(), c.silent ? 0 : 1) << c.code.toStdString();
+        EXPECT_EQ(window->Work().SwitchesA & swSilent, c.silent ? swSilent : 0u)
+            << c.code.toStdString();
+        EXPECT_EQ(SettingsSheetSnapshot(*window, false).buzzer.first, !c.silent)
+            << c.code.toStdString();
     }
     EXPECT_EQ(titles.size(), 4);
     EXPECT_EQ(titles.front(), "Setting sound off");
@@ -270,7 +318,7 @@ TEST_F(DCSettingsWindow, AWriteGoesAheadOnlyWhenEveryWarningWasAnsweredOk) {
     for (const Case& c : cases) {
         if (c.silent) {
             TypeCode("742");
-            window->rbBuzzerToggle.Button(1)->click();
+            window->rbBuzzerToggle.Button(0)->click(); // all silent mode on
         }
         Prompts().clear();
         for (platform::Answer a : c.answers)
@@ -476,6 +524,34 @@ TEST_F(DCSettingsWindow, AttentionsSheetNoStopRowOfModel17) {
     EXPECT_FALSE(AttentionsSheetSnapshot(*window).rows[3].checked);
 }
 
+// The sheet's depth and dive-time marks and its ppO2 maximum are those the window shows.
+TEST_F(DCSettingsWindow, SettingsSheetPrintsTheWarningsAndPPO2TheWindowShows) {
+    OpenWindow({"--model", "17"});
+    QCheckBox* depth = window->cbWarningVisual[int(TWarningRow::MaxDepth)];
+    QCheckBox* time = window->cbWarningVisual[int(TWarningRow::DiveTime)];
+    ASSERT_TRUE(depth->isChecked());
+    ASSERT_TRUE(time->isChecked());
+    print::TSettingsSnapshot s = SettingsSheetSnapshot(*window, false);
+    EXPECT_TRUE(s.depthLimitOn);
+    EXPECT_TRUE(s.diveTimeLimitOn);
+    EXPECT_EQ(s.ppo2Max, window->ePO2Max[0]->text());
+    EXPECT_EQ(s.ppo2Max, "1.40 bar");
+    const platform::report::DisplayList list = platform::report::LayOut(
+        print::BuildSettingsSheet(s, QDate(2026, 3, 14), QLocale::c()), print::SheetRows());
+    QStringList printed;
+    for (const auto& item : list.items)
+        if (item.item == "QRLabelPPO2V")
+            printed << item.text;
+    EXPECT_EQ(printed, QStringList{"1.40 bar"});
+
+    depth->click();
+    time->click();
+    ASSERT_FALSE(depth->isChecked());
+    s = SettingsSheetSnapshot(*window, false);
+    EXPECT_FALSE(s.depthLimitOn);
+    EXPECT_FALSE(s.diveTimeLimitOn);
+}
+
 // Without a printer the sheet opens in the preview, where it can be saved as PDF.
 TEST_F(DCSettingsWindow, PrintButtonPreviewsTheSheetWithoutAPrinter) {
     OpenWindow({"--model", "18"});
@@ -642,6 +718,32 @@ TEST_F(DCSettingsWindow, Model17GasOwnerTextAndLanguageAreWritten) {
     EXPECT_TRUE(window->IsUnchanged());
 }
 
+// A line longer than its room is refused past the last whole character that fits, with a word
+// naming the field: the editor shows what the computer will hold.
+TEST_F(DCSettingsWindow, AnOwnerLineIsCutToItsRoomAsTyped) {
+    OpenWindow({"--model", "17"});
+    const QString a30(30, 'a'), b30(30, 'b');
+    struct Case {
+        QString typed, kept;
+    } cases[] = {{a30 + QString::fromUtf8("\u00E9b"), a30},
+                 {b30 + QString::fromUtf8("\u20AC\u00FC"), b30},
+                 {QString(29, 'c') + QChar(0xE9), QString(29, 'c') + QChar(0xE9)}};
+    for (const Case& c : cases) {
+        Prompts().clear();
+        window->mOwner->setPlainText("first\n" + c.typed);
+        EXPECT_EQ(window->mOwner->toPlainText(), "first\n" + c.kept) << c.typed.toStdString();
+        EXPECT_EQ(QString::fromStdString(TDCSettings::TextOf(window->Work().OwnerText)),
+                  "first\r\n" + c.kept);
+        const QStringList warnings = Prompts().texts("warning");
+        EXPECT_EQ(warnings.size(), c.typed != c.kept ? 1 : 0) << c.typed.toStdString();
+        for (const QString& w : warnings)
+            EXPECT_TRUE(w.startsWith("Owner information")) << w.toStdString();
+    }
+    RunToEnd([&] { window->WriteBtnClick(); });
+    EXPECT_EQ(window->mOwner->toPlainText(), "first\n" + cases[2].kept);
+    EXPECT_TRUE(window->IsUnchanged());
+}
+
 TEST_F(DCSettingsWindow, TheTwentyFirstOwnerLineIsRefused) {
     OpenWindow({"--model", "17"});
     QStringList lines;
@@ -756,6 +858,61 @@ TEST_F(DCSettingsWindow, Rul2GTankOneStepsBackFromTankD) {
 
 // A unit change the user makes keeps the limit on the new unit's step: 40 m in salt water is
 // 4100, shown as 130 ft and stored back as 4061.
+// Every gas control that looks enabled changes a setting, and the computer holds what was set:
+// each model's tank-1 ppO2 maximum, and the tanks switched off that a step up switches on (the
+// Rul 2G's deco tank once its option is ticked).
+TEST_F(DCSettingsWindow, EveryEnabledGasControlChangesItsSettingOnEachModel) {
+    for (const char* model : {"16", "20", "24", "28", "18", "19", "17"}) {
+        SCOPED_TRACE(model);
+        OpenWindow({"--model", model});
+        if (window->cbDecoGas->isVisible())
+            window->cbDecoGas->click();
+        int enabled = 0;
+        // Model 17's tank-on boxes, first without PMG, then with it.
+        for (const bool pmg : {false, true}) {
+            if (pmg && !window->rbPMG.Box->isHidden() && window->rbPMG.Box->isEnabled())
+                window->rbPMG.Button(0)->click();
+            for (QCheckBox* box : {window->cbTankOnT3, window->cbTankOnT2}) {
+                if (!box->isVisible() || !box->isEnabled())
+                    continue;
+                ++enabled;
+                const TDCSettings before = window->Work();
+                box->click();
+                EXPECT_FALSE(window->Work().SameValues(before, false))
+                    << box->objectName().toStdString() << " pmg " << pmg;
+            }
+        }
+        for (int t = 0; t < 3; ++t)
+            for (TStepper* e : {window->eMix[t], window->ePO2MaxUser[t], window->ePO2Max[t]}) {
+                if (!e->isEnabled() || e->Minimum() == e->Maximum())
+                    continue;
+                ++enabled;
+                const TDCSettings before = window->Work();
+                // One way or the other: a step up may be set back by the MOD spacing.
+                e->stepBy(e->Value() < e->Maximum() ? 1 : -1);
+                if (window->Work().SameValues(before, false))
+                    e->stepBy(-1);
+                EXPECT_FALSE(window->Work().SameValues(before, false))
+                    << e->objectName().toStdString();
+                EXPECT_NE(e->text(), "--") << e->objectName().toStdString();
+            }
+        EXPECT_GT(enabled, 0);
+        const TDCSettings expected = window->Work();
+        RunToEnd([&] { window->WriteBtnClick(); });
+        RunToEnd([&] { window->ReadBtnClick(); });
+        EXPECT_TRUE(window->Work().SameValues(expected, false));
+        if (window->Work().IsZenthra()) // switched on by its boxes, with PMG
+            EXPECT_TRUE(window->Work().GetTankOnT2());
+        EXPECT_FALSE(Prompts().texts().contains(
+            "Verify data failed (data not correctly set in DC) -- retry"));
+        window->close();
+        ASSERT_TRUE(RunUntil([&] { return !monitor->ThreadRunning(); }));
+        window.reset();
+        monitor.reset();
+        sims.clear();
+    }
+}
+
 TEST_F(DCSettingsWindow, DepthLimitFollowsAUnitChange) {
     OpenWindow({"--model", "18"});
     ASSERT_TRUE(window->Work().IsSaltWater());

@@ -103,10 +103,11 @@ TEST(GasPage, Model17TanksFollowPMGAndTheirBoxes) {
     s.SetPPO2MaxInForce(true);
     TGasPage page = ShowGasPage(s);
     EXPECT_TRUE(page.Tank[1].MixEditable);
-    EXPECT_EQ(page.Tank[0].MixMax, 35); // tank 2 + 1
-    EXPECT_EQ(page.Tank[1].MixMin, 20); // tank 1 - 1
+    // Each tank between its neighbours: a position past one would be set back.
+    EXPECT_EQ(page.Tank[0].MixMax, 34); // tank 2
+    EXPECT_EQ(page.Tank[1].MixMin, 21); // tank 1
     EXPECT_EQ(page.Tank[1].MixMax, 50); // tank D, at most 50
-    EXPECT_EQ(page.Tank[2].MixMin, 33); // tank 2 - 1
+    EXPECT_EQ(page.Tank[2].MixMin, 34); // tank 2
     EXPECT_TRUE(page.TankOnVisible);
 
     // Tank D off: both tanks are switched off in Work, their MODs "--".
@@ -174,6 +175,41 @@ TEST(GasPage, Rul2GTankDNotSetShowsNoModAndKeepsItsMaximum) {
     EXPECT_FALSE(page.Tank[2].ModShown);
     EXPECT_EQ(s.PPO2MaxT3User, 1450);
     EXPECT_EQ(page.Tank[2].MixMin, 32);
+}
+
+// A tank that is off yet editable shows "--" where a step up switches it on; a user maximum's
+// edit ends at its absolute maximum, so no arrow offers a step the rules set back.
+TEST(GasPage, TanksOffStepOnAndUserMaximaEndAtTheAbsolute) {
+    TDCSettings s24 = Gases(24, 21, 0, 0);
+    TGasPage page = ShowGasPage(s24);
+    EXPECT_FALSE(page.Tank[0].MixOff);
+    for (const std::size_t t : {1u, 2u}) {
+        EXPECT_TRUE(page.Tank[t].MixEditable) << t;
+        EXPECT_FALSE(page.Tank[t].MixShown) << t;
+        EXPECT_TRUE(page.Tank[t].MixOff) << t;
+        EXPECT_EQ(page.Tank[t].MixPosition, page.Tank[t].MixMin) << t;
+    }
+    TDCSettings rul2G = Gases(18, 21, 0, 0, 0x3D6F7FFE);
+    EXPECT_FALSE(ShowGasPage(rul2G).Tank[2].MixOff); // the deco gas option is off
+    rul2G.SetPMG(true);
+    page = ShowGasPage(rul2G);
+    EXPECT_TRUE(page.Tank[2].MixOff);
+    EXPECT_FALSE(page.Tank[1].MixOff);
+    rul2G.SetMixT3(40);
+    EXPECT_FALSE(ShowGasPage(rul2G).Tank[2].MixOff);
+    // Model 17 switches its tanks on by their boxes.
+    TDCSettings s17 = Gases(17, 21, 0, 0, 0x40);
+    s17.SetPMG(true);
+    page = ShowGasPage(s17);
+    EXPECT_FALSE(page.Tank[1].MixOff);
+    EXPECT_FALSE(page.Tank[2].MixOff);
+
+    TTankControls tank;
+    tank.UserMax = 1600;
+    EXPECT_EQ(UserMaxTop(tank, 1400), 1400);
+    EXPECT_EQ(UserMaxTop(tank, 1425), 1400);
+    EXPECT_EQ(UserMaxTop(tank, 1950), 1600);
+    EXPECT_EQ(UserMaxTop(tank, 0), 1600); // never set
 }
 
 TEST(GasPage, PairingDeletesPerModel) {

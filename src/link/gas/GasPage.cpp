@@ -96,15 +96,17 @@ TGasPage Layout(TDCSettings& w, bool switchOff) {
         page.Mix80Notice = {Fixed(m1) || w.PPO2Max == FixedPPO2,
                             Fixed(m2) || w.PPO2MaxT2User == FixedPPO2,
                             Fixed(m3) || w.PPO2MaxT3User == FixedPPO2};
+        // A tank on lies between its neighbours (equal allowed) and is never switched off by its
+        // edit: every position in range is one the mix rules accept.
         const bool t2On = w.GetTankOnT2();
+        const int next = t2On ? m2 : m3;
+        Range(t1, 21, next > 20 ? std::min(next, maxO2) : maxO2);
         if (t2On) {
-            Range(t1, 21, std::min(m2 + 1, maxO2));
-            Range(t2, m1 - 1, std::min(m3, maxO2));
-            Range(t3, m2 - 1, maxO2);
+            Range(t2, m1, std::min(m3, maxO2));
+            Range(t3, m2, maxO2);
         } else {
-            Range(t1, 21, std::min(m3 + 1, maxO2));
             Range(t2, m1 - 1, std::min(m3, maxO2));
-            Range(t3, m1 - 1, maxO2);
+            Range(t3, m1, maxO2);
         }
         Place(t1, m1, true);
         Place(t2, m2, t2On);
@@ -129,6 +131,10 @@ TGasPage Layout(TDCSettings& w, bool switchOff) {
         Place(t2, 0, false);
         Place(t3, 0, false);
     }
+
+    // Tanks 2 and D of model 24 and the Rul 2G's tank D are off at their lowest position.
+    for (auto* t : {&t2, &t3})
+        t->MixOff = t->MixEditable && !t->MixShown && (model == 24 || (rul2G && t == &t3));
 
     // 3, 6, 7. The ppO2 maxima.
     t1.AbsoluteEnabled = !ppo2Off;
@@ -206,6 +212,13 @@ TGasPage Layout(TDCSettings& w, bool switchOff) {
 }
 
 } // namespace
+
+int UserMaxTop(const TTankControls& tank, int absolute) {
+    // An absolute maximum below the lowest position was never set and limits nothing.
+    if (absolute < PPO2Lowest)
+        return tank.UserMax;
+    return std::max(PPO2Lowest, std::min(tank.UserMax, absolute - absolute % PPO2Step));
+}
 
 TGasPage ShowGasPage(TDCSettings& work) {
     return Layout(work, true);

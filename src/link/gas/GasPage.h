@@ -13,6 +13,7 @@ namespace gasrules {
 struct TTankControls {
     bool MixEditable = false;
     bool MixShown = false; // else "--"
+    bool MixOff = false;   // "--" at the lowest position, from which a step up switches it on
     int MixMin = 20, MixMax = 100, MixPosition = 20;
     bool UserEnabled = false;
     int UserMax = 1950;
@@ -33,6 +34,10 @@ struct TGasPage {
     bool TankOnVisible = false;
     bool PairLabelsEnabled = false;
 };
+
+// The top position of a tank's user maximum edit: its range's, but never past the tank's absolute
+// maximum `absolute` (mbar) on its step, which the rules would set a higher step back to.
+int UserMaxTop(const TTankControls& tank, int absolute);
 
 // The page after a read. `work` loses the tanks the page switches off.
 TGasPage ShowGasPage(TDCSettings& work);

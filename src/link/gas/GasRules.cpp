@@ -226,7 +226,8 @@ TGasNotices ApplyPPO2(TDCSettings& w, int tank, bool absolute, int mbar) {
     const bool newGen = w.IsNewGeneration();
     const bool model24 = w.ModelCode == 24;
     if (tank == 0) {
-        if (w.ModelCode == 16 || w.ModelCode == 20)
+        // The fixed-mix models keep no user maximum apart from the absolute one.
+        if (!absolute && (w.ModelCode == 16 || w.ModelCode == 20))
             return n;
         if (w.IsZenthra() && !w.IsPPO2MaxInForce())
             return n;

@@ -65,7 +65,8 @@ struct TGasNotices {
 // The highest ppO2 position tank 1 (and tank D on the Rul 2G) may take on the new models.
 inline constexpr int NewGenerationPPO2Max = 1600;
 
-// A ppO2 maximum set by the user (tank 0..2; `absolute` or the user maximum): a user maximum is
+// A ppO2 maximum set by the user (tank 0..2; `absolute` or the user maximum; models 16 and 20
+// take tank 1's absolute maximum only): a user maximum is
 // never above its absolute one; on the new-generation models tank 1's absolute maximum is the
 // one of tanks 2 and D too, and its user maximum is theirs unless model 17 offers PMG; on the
 // older models tank 1's user maximum mirrors its absolute one. Nothing changes while model 17

@@ -64,13 +64,21 @@ print::TSettingsSnapshot SettingsSheetSnapshot(const TDiveComputerSettings& w, b
     s.waterType = Choice(w.rbSaltWaterCal);
     s.waterContacts = Choice(w.rbWaterContacts);
     s.gauge = Choice(w.rbGauge);
+    // The window's "All silent mode: On" is silence; the sheet's "All-silent mode:" of model 17
+    // reads the same, its "Buzzer:" of the other models the other way round.
     s.buzzer = Choice(w.rbBuzzerToggle);
+    if (!work.IsZenthra())
+        s.buzzer.first = !s.buzzer.first;
     s.depthLimit = w.eDepthLimit->text();
     s.depthLimitEdit = Control(w.eDepthLimit);
-    s.depthLimitOn = work.IsDepthLimitOn();
+    // The limits are on as the warnings page shows their warnings.
+    auto warningOn = [&w](dcsettings::TWarningRow row) {
+        return w.cbWarningVisual[int(row)]->isChecked();
+    };
+    s.depthLimitOn = warningOn(dcsettings::TWarningRow::MaxDepth);
     s.diveTimeLimit = w.eDiveTimeLimit->text();
     s.diveTimeLimitEdit = Control(w.eDiveTimeLimit);
-    s.diveTimeLimitOn = work.IsDiveTimeLimitOn();
+    s.diveTimeLimitOn = warningOn(dcsettings::TWarningRow::DiveTime);
     s.alarmGroupEnabled = OwnEnabled(w.gbAlarmClock);
     s.alarm = {{OwnEnabled(w.rbAlarmOn), PaintedPresent(w.gbAlarmClock)}, w.rbAlarmOn->isChecked()};
     s.alarmCovered = !w.eAlarmClockCover->isHidden();
@@ -94,6 +102,7 @@ print::TSettingsSnapshot SettingsSheetSnapshot(const TDiveComputerSettings& w, b
     s.safetyGroupEnabled = OwnEnabled(w.gbSafetyStop);
     s.safetyEdit = Control(w.eSafetyStop);
     s.premixReset = w.eMixResInt->text();
+    s.ppo2Max = w.ePO2Max[0]->text();
     s.backlight = w.eBacklight->text();
     s.backlightGroupEnabled = OwnEnabled(w.gbBacklight);
     s.backlightEdit = Control(w.eBacklight);

@@ -38,6 +38,8 @@
 #include <QRadioButton>
 #include <QSlider>
 #include <QTabWidget>
+#include <QTextCursor>
+#include <QTextDocument>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -724,7 +726,16 @@ void TDiveComputerSettings::ConnectHandlers() {
         ShowUnits();
     });
     onItem(rbBuzzerToggle, [this](int) { rbBuzzerToggleClick(); });
-    onItem(rbPMG, [this](int item) { work_.SetPMG(item == 0); });
+    onItem(rbPMG, [this](int item) {
+        work_.SetPMG(item == 0);
+        if (updating_)
+            return;
+        // Without PMG tanks 2 and D are off: their boxes and controls follow.
+        if (item != 0)
+            cbTankOnT3->setChecked(false);
+        EnableTankOnBoxes();
+        ShowGasValues();
+    });
     onItem(rbPDIS, [this](int item) { work_.SetPDIS(item == 0); });
     onItem(rbWaterContacts, [this](int item) { work_.SetWaterContacts(item == 0); });
     connect(cbResetSat, &QCheckBox::toggled, this, &TDiveComputerSettings::cbResetSatClick);
@@ -959,9 +970,9 @@ void TDiveComputerSettings::ConnectHandlers() {
             work_.BaseHeartRate = std::uint8_t(v);
     });
     connect(mOwner, &QPlainTextEdit::textChanged, this,
-            [this] { TextChange(mOwner, work_.OwnerText); });
+            [this] { TextChange(mOwner, work_.OwnerText, "Owner information"); });
     connect(mEmergency, &QPlainTextEdit::textChanged, this,
-            [this] { TextChange(mEmergency, work_.EmergencyText); });
+            [this] { TextChange(mEmergency, work_.EmergencyText, "Emergency information"); });
     connect(bClearOwner, &QPushButton::clicked, this, [this] {
         mOwner->clear();
         mOwner->setFocus();
@@ -990,6 +1001,9 @@ void TDiveComputerSettings::ConnectHandlers() {
     });
     connect(t, &TDCSettingsThread::verified, this, [this](const TDCSettings& s, bool ok) {
         work_ = s;
+        // The pages show what the computer now holds.
+        SetPickers();
+        ShowPersonalTexts();
         if (ok)
             ClockMatches();
         SnapshotBaseline();
@@ -1323,6 +1337,8 @@ void TDiveComputerSettings::ShowUnits() {
     if (work_.IsZenthra())
         pressure(eFullTank, TTankPressure::FullTank, work_.FullTankPressure);
     eAirP->setText(Q(AmbientPressureText(work_)));
+    // The MODs are in the depth unit and water type too.
+    ShowMods();
 }
 
 void TDiveComputerSettings::gbUnitsClick() {
@@ -1358,8 +1374,7 @@ void TDiveComputerSettings::ShowSettings(bool readOk) {
     // 1. Gases (laid out with the groups).
     cbTankOnT3->setChecked(zenthra && w.GetTankOnT3() && w.IsPMG());
     cbTankOnT2->setChecked(zenthra && w.GetTankOnT2() && w.GetTankOnT3() && w.IsPMG());
-    cbTankOnT3->setEnabled(zenthra);
-    cbTankOnT2->setEnabled(cbTankOnT3->isChecked());
+    EnableTankOnBoxes();
     // 2.
     EnableGroups();
     updating_ = true;
@@ -1416,7 +1431,7 @@ void TDiveComputerSettings::ShowSettings(bool readOk) {
     (w.IsClockAlarm() ? rbAlarmOn : rbAlarmOff)->setChecked(true);
     eClockAlarmEnable();
     rbSaltWaterCal.SetItem(w.IsSaltWater() ? 1 : 0);
-    rbBuzzerToggle.SetItem(w.IsSilent() ? 1 : 0);
+    rbBuzzerToggle.SetItem(w.IsSilent() ? 0 : 1);
     eMBLevel->SetValue(w.MBLevel);
     (w.IsSafetyStopOff()    ? rbSafetyStopOff
      : w.IsSafetyStopAuto() ? rbSafetyStopAuto
@@ -1427,8 +1442,7 @@ void TDiveComputerSettings::ShowSettings(bool readOk) {
     if (zenthra) {
         rbPMG.SetItem(w.IsPMG() ? 0 : 1);
         rbPDIS.SetItem(w.IsPDIS() ? 0 : 1);
-        mOwner->setPlainText(Q(EditorTextOfField(w.OwnerText)));
-        mEmergency->setPlainText(Q(EditorTextOfField(w.EmergencyText)));
+        ShowPersonalTexts();
     }
     ShowOtherPages();
 
@@ -1600,8 +1614,9 @@ bool TDiveComputerSettings::AskSafetyCode(const QString& title, const QString& w
     return RunDialog(form) == QDialog::Accepted;
 }
 
+// "All silent mode: On" switches all sound off, behind the safety code.
 void TDiveComputerSettings::rbBuzzerToggleClick() {
-    if (rbBuzzerToggle.Item() == 1 && !updating_) {
+    if (rbBuzzerToggle.Item() == 0 && !updating_) {
         const bool ok = AskSafetyCode(
             QStringLiteral("Setting sound off"),
             QStringLiteral("WARNING!\r\n\r\nIf you turn off the sound you will have no audible "
@@ -1613,11 +1628,11 @@ void TDiveComputerSettings::rbBuzzerToggleClick() {
             QStringLiteral("Enter code to set sound off."));
         if (!ok) {
             QSignalBlocker block(rbBuzzerToggle.Buttons);
-            rbBuzzerToggle.SetItem(0);
+            rbBuzzerToggle.SetItem(1);
             BitBtnClose->setFocus();
         }
     }
-    work_.SetSilent(rbBuzzerToggle.Item() == 1);
+    work_.SetSilent(rbBuzzerToggle.Item() == 0);
 }
 
 void TDiveComputerSettings::cbResetSatClick() {
@@ -1846,6 +1861,13 @@ void TDiveComputerSettings::RaiseUnsetTankLimit(int tank) {
         prompts().warning(QLatin1String(gasrules::ModsChangedNotice));
 }
 
+// Model 17 switches tanks 2 and D on by their boxes, with PMG only; tank 2 after tank D.
+void TDiveComputerSettings::EnableTankOnBoxes() {
+    const bool pmg = work_.IsZenthra() && work_.IsPMG();
+    cbTankOnT3->setEnabled(pmg);
+    cbTankOnT2->setEnabled(pmg && cbTankOnT3->isChecked());
+}
+
 void TDiveComputerSettings::TankOnClick() {
     if (updating_)
         return;
@@ -1853,7 +1875,7 @@ void TDiveComputerSettings::TankOnClick() {
     const bool pmg = work_.IsZenthra() && work_.IsPMG();
     if (!cbTankOnT3->isChecked())
         cbTankOnT2->setChecked(false);
-    cbTankOnT2->setEnabled(cbTankOnT3->isChecked());
+    EnableTankOnBoxes();
     const std::uint8_t mix2 = work_.GetMixT2(), mix3 = work_.GetMixT3();
     work_.SetTankOnT3(pmg && cbTankOnT3->isChecked());
     work_.SetTankOnT2(pmg && cbTankOnT2->isChecked() && cbTankOnT3->isChecked());
@@ -1908,12 +1930,14 @@ void TDiveComputerSettings::ShowGasLayout(const gasrules::TGasPage& page) {
         mix->SetRange(lowest, c.MixMax, 1);
         mix->SetValue(std::max(c.MixPosition, lowest));
         mix->setEnabled(gases && c.MixEditable);
-        mix->SetBlank(!c.MixShown);
+        mix->SetBlank(!c.MixShown && !c.MixOff);
+        mix->SetOff(c.MixOff);
         ePO2Max[t]->SetRange(c.AbsoluteMin, c.AbsoluteMax, gasrules::PPO2Step);
         ePO2Max[t]->SetValue(PPO2OnStep(maxima[t]));
         ePO2Max[t]->setEnabled(gases && c.AbsoluteEnabled);
         ePO2Max[t]->SetBlank(!c.PPO2Shown);
-        ePO2MaxUser[t]->SetRange(gasrules::PPO2Lowest, c.UserMax, gasrules::PPO2Step);
+        ePO2MaxUser[t]->SetRange(gasrules::PPO2Lowest, gasrules::UserMaxTop(c, maxima[t]),
+                                 gasrules::PPO2Step);
         ePO2MaxUser[t]->SetValue(PPO2OnStep(users[t]));
         ePO2MaxUser[t]->setEnabled(gases && c.UserEnabled);
         ePO2MaxUser[t]->SetBlank(!c.PPO2Shown);
@@ -2175,18 +2199,39 @@ void TDiveComputerSettings::FillLanguageList() {
         prompts().warning(Q(error));
 }
 
-void TDiveComputerSettings::TextChange(QPlainTextEdit* editor, std::string& field) {
+void TDiveComputerSettings::ShowPersonalTexts() {
+    if (!work_.IsZenthra())
+        return;
+    const bool was = updating_;
+    updating_ = true;
+    mOwner->setPlainText(Q(EditorTextOfField(work_.OwnerText)));
+    mEmergency->setPlainText(Q(EditorTextOfField(work_.EmergencyText)));
+    updating_ = was;
+}
+
+void TDiveComputerSettings::TextChange(QPlainTextEdit* editor, std::string& field,
+                                       const char* fieldName) {
     if (updating_)
         return;
     std::string text = editor->toPlainText().toStdString();
-    if (DropTwentyFirstLine(text)) {
+    const bool twentyOne = DropTwentyFirstLine(text);
+    // Bytes past a line's room are refused as typed: the editor keeps what the computer will hold.
+    const bool cut = CutEditorLines(text);
+    if (twentyOne || cut) {
         {
             const QSignalBlocker block(editor);
+            const int position = editor->textCursor().position();
             editor->setPlainText(Q(text));
+            QTextCursor cursor = editor->textCursor();
+            cursor.setPosition(std::min(position, int(editor->document()->characterCount()) - 1));
+            editor->setTextCursor(cursor);
         }
         QCoreApplication::processEvents();
         prompts().beep(platform::Beep::Information);
-        prompts().warning(QLatin1String(TwentyLinesWarning));
+        if (twentyOne)
+            prompts().warning(QLatin1String(TwentyLinesWarning));
+        if (cut)
+            prompts().warning(Q(LineCutWarning(fieldName)));
     }
     // Stored as each change is made: a write button takes no focus, so no edit is left behind.
     field = FieldOfEditorText(text);

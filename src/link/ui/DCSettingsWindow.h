@@ -199,6 +199,7 @@ private:
     // Gas page.
     void ShowMods();
     void MixChange(int tank, int position);
+    void EnableTankOnBoxes();
     void TankOnClick();
     void ShowGasValues();
     void ShowGasLayout(const gasrules::TGasPage& page);
@@ -215,7 +216,8 @@ private:
     void ApplyWorkload();
     void ShowHeartRates();
     void FillLanguageList();
-    void TextChange(QPlainTextEdit* editor, std::string& field);
+    void ShowPersonalTexts();
+    void TextChange(QPlainTextEdit* editor, std::string& field, const char* fieldName);
 
     // Other handlers of the core.
     void eMixResIntChange();

@@ -40,6 +40,11 @@ void TStepper::SetBlank(bool blank) {
     ShowText();
 }
 
+void TStepper::SetOff(bool off) {
+    off_ = off;
+    ShowText();
+}
+
 void TStepper::stepBy(int steps) {
     if (blank_ || !isEnabled())
         return;
@@ -62,7 +67,7 @@ QAbstractSpinBox::StepEnabled TStepper::stepEnabled() const {
 }
 
 void TStepper::ShowText() {
-    if (blank_)
+    if (blank_ || off_)
         lineEdit()->setText(QStringLiteral("--"));
     else if (format_)
         lineEdit()->setText(format_(value_));

@@ -27,6 +27,9 @@ public:
     void SetFormatter(std::function<QString(int)> format);
     // "--" in place of the value (the value is kept).
     void SetBlank(bool blank);
+    // "--" for a setting switched off; unlike a blank the arrows still move the value.
+    void SetOff(bool off);
+    bool Off() const { return off_; }
 
     void stepBy(int steps) override;
 
@@ -41,6 +44,7 @@ private:
 
     int value_ = 0, min_ = 0, max_ = 99, step_ = 1;
     bool blank_ = false;
+    bool off_ = false;
     QString suffix_;
     std::function<QString(int)> format_;
 };

@@ -214,6 +214,22 @@ TEST_F(Dl7ExportTest, ExportNumberStartsAgainAfter99) {
     EXPECT_TRUE(segmentsOf(file, QStringLiteral("ZDT|"))[99].startsWith("ZDT|1|100|"));
 }
 
+// Dives of one day follow their time of immersion, whatever order they were chosen in.
+TEST_F(Dl7ExportTest, DivesOfOneDayInTimeOrder) {
+    for (const auto& [number, immersion] : {std::pair{1, 0.6}, {2, 0.3}, {3, 0.45}})
+        Exec(db,
+             "INSERT INTO Dives (DiveNumber, Date, Immersion, Profile, Log, DiveComputerType, "
+             "DiveComputerNumber) VALUES (:n, 46000, :i, :p, :l, 16, 4711)",
+             {{"n", number}, {"i", immersion}, {"p", sampleStream()}, {"l", Block(16).bytes}});
+    const QString file = path("day.zxu");
+    dl7::ExportDL7(db, file, allDives(db), false, stamp);
+    const QStringList headers = segmentsOf(file, QStringLiteral("ZDH|"));
+    ASSERT_EQ(headers.size(), 3);
+    EXPECT_TRUE(headers[0].startsWith("ZDH|1|2|")) << headers[0].toStdString();
+    EXPECT_TRUE(headers[1].startsWith("ZDH|2|3|")) << headers[1].toStdString();
+    EXPECT_TRUE(headers[2].startsWith("ZDH|3|1|")) << headers[2].toStdString();
+}
+
 TEST_F(Dl7ExportTest, LevelThreeRefusesMissingDiverData) {
     const QByteArray before("kept");
     {

@@ -39,7 +39,7 @@ constexpr QLatin1String DiveSql{
     R"(d."Current", d."Symptoms" )"
     R"(FROM "Dives" d LEFT JOIN "Tank" t ON t."Idx" = d."Tank1Idx" WHERE d."Idx" = :idx)"};
 
-constexpr QLatin1String DateSql{R"(SELECT "Date" FROM "Dives" WHERE "Idx" = :idx)"};
+constexpr QLatin1String DateSql{R"(SELECT "Date", "Immersion" FROM "Dives" WHERE "Idx" = :idx)"};
 
 TDiver ReadDiver(platform::db::Connection& db) {
     Statement st(db, DiverSql);
@@ -96,21 +96,27 @@ TDive ReadDive(platform::db::Connection& db, int idx) {
     return d;
 }
 
-// The selection by ascending date, the order the dive list gives an export.
+// The selection by ascending date and time of immersion, so the dives of one day follow each
+// other as they were made.
 std::vector<int> InDateOrder(platform::db::Connection& db, const std::vector<int>& diveIdx) {
-    std::vector<std::pair<double, int>> dated;
+    struct TDated {
+        double Date, Immersion;
+        int Idx;
+    };
+    std::vector<TDated> dated;
     Statement st(db, DateSql);
     for (const int idx : diveIdx) {
         st.reset();
         st.bind(QStringLiteral(":idx"), idx);
         if (st.step())
-            dated.emplace_back(st.real(0), idx);
+            dated.push_back({st.real(0), st.real(1), idx});
     }
-    std::stable_sort(dated.begin(), dated.end(),
-                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::stable_sort(dated.begin(), dated.end(), [](const TDated& a, const TDated& b) {
+        return std::pair(a.Date, a.Immersion) < std::pair(b.Date, b.Immersion);
+    });
     std::vector<int> out;
-    for (const auto& d : dated)
-        out.push_back(d.second);
+    for (const TDated& d : dated)
+        out.push_back(d.Idx);
     return out;
 }
 

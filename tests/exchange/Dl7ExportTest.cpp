@@ -14,7 +14,15 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <cerrno>
+#include <csignal>
+#include <cstring>
+#include <functional>
 #include <gtest/gtest.h>
+#include <sys/fsuid.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -299,6 +307,74 @@ TEST_F(Dl7ExportTest, AtMostTenProblemLines) {
     EXPECT_EQ(r.Problems[8], "Dive 2: Different dive computer.\r\n");
     EXPECT_EQ(r.Problems[9], "Dive 3: Purpose is not selected.\r\n");
     EXPECT_FALSE(QFile::exists(path("q.zxl")));
+}
+
+std::string exportError(const std::function<void()>& run) {
+    try {
+        run();
+    } catch (const dl7::EDl7Export& e) {
+        return e.what();
+    }
+    return {};
+}
+
+// For a while the files of this thread are checked as another user's, so folder permissions
+// hold for the superuser too.
+class TAsOtherUser {
+public:
+    TAsOtherUser() : m_before(::geteuid() == 0 ? ::setfsuid(65534) : -1) {}
+    ~TAsOtherUser() {
+        if (m_before >= 0)
+            ::setfsuid(uid_t(m_before));
+    }
+
+private:
+    int m_before;
+};
+
+// Only a regular file is replaced (a FIFO stays as it is); a file that may be written in a folder
+// that may not is written in place; a failure names the system's reason and what failed.
+TEST_F(Dl7ExportTest, ReplacesOnlyRegularFilesAndGivesTheReason) {
+    insertDives(db, 1, sampleStream());
+    const QString fifo = path("pipe.zxu");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    std::string error = exportError([&] { dl7::ExportDL7(db, fifo, allDives(db), false, stamp); });
+    EXPECT_NE(error.find("not a regular file"), std::string::npos) << error;
+    struct stat st {};
+    ASSERT_EQ(::lstat(QFile::encodeName(fifo).constData(), &st), 0);
+    EXPECT_TRUE(S_ISFIFO(st.st_mode));
+
+    ASSERT_TRUE(QDir().mkpath(path("shut")));
+    const QString shut = path("shut/old.zxu");
+    {
+        QFile f(shut);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("old");
+    }
+    ASSERT_EQ(::chmod(QFile::encodeName(shut).constData(), 0666), 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(path("shut")).constData(), 0555), 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(dir.path()).constData(), 0777), 0);
+    {
+        const TAsOtherUser other;
+        error = exportError([&] { dl7::ExportDL7(db, shut, allDives(db), false, stamp); });
+    }
+    EXPECT_EQ(error, "");
+    EXPECT_TRUE(fileBytes(shut).startsWith("FSH|")) << fileBytes(shut).toStdString();
+
+    // A file size limit makes the write fail as a full disk would.
+    rlimit before{};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &before), 0);
+    const auto handler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit small = before;
+    small.rlim_cur = 64;
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+    error = exportError([&] { dl7::ExportDL7(db, path("big.zxu"), allDives(db), false, stamp); });
+    ::setrlimit(RLIMIT_FSIZE, &before);
+    std::signal(SIGXFSZ, handler);
+    EXPECT_NE(error.find("Cannot write file " + path("big.zxu").toStdString() + " (" +
+                         std::strerror(EFBIG) + ")."),
+              std::string::npos)
+        << error;
 }
 
 class RecordingProgress : public IReadProgress {

@@ -6,9 +6,8 @@
 #include "exchange/dl7/Dl7Text.h"
 #include "platform/db/Statement.h"
 #include "platform/progress/ReadProgressSink.h"
+#include "platform/sys/FileReplace.h"
 
-#include <QFile>
-#include <QSaveFile>
 #include <algorithm>
 
 namespace dl7 {
@@ -173,9 +172,9 @@ struct TProgressShown {
 };
 
 void WriteFile(const QString& fileName, const QByteArray& bytes) {
-    QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-        throw EDl7Export(QStringLiteral("Cannot create file %1.").arg(fileName).toStdString());
+    const platform::sys::TFileReplace written = platform::sys::ReplaceFile(fileName, bytes);
+    if (!written.Ok())
+        throw EDl7Export(written.Message(fileName).toStdString());
 }
 
 } // namespace
@@ -292,7 +291,7 @@ TExportResult ExportDL7(platform::db::Connection& db, const QString& fileName,
     }
 
     if (result.Written == 0) {
-        QFile::remove(fileName);
+        platform::sys::RemoveRegularFile(fileName);
         return result;
     }
     QByteArray bytes;

@@ -6,6 +6,7 @@
 #include "platform/progress/ReadProgressSink.h"
 #include "platform/time/DateTime.h"
 #include "support/FakeCalc.h"
+#include "support/FileFailures.h"
 #include "support/LogbookFixture.h"
 #include "support/OldFixtures.h"
 #include "support/ProfileFixtures.h"
@@ -15,14 +16,10 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <cerrno>
-#include <csignal>
 #include <cstring>
 #include <functional>
 #include <gtest/gtest.h>
-#include <sys/fsuid.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 namespace {
 
@@ -318,20 +315,6 @@ std::string exportError(const std::function<void()>& run) {
     return {};
 }
 
-// For a while the files of this thread are checked as another user's, so folder permissions
-// hold for the superuser too.
-class TAsOtherUser {
-public:
-    TAsOtherUser() : m_before(::geteuid() == 0 ? ::setfsuid(65534) : -1) {}
-    ~TAsOtherUser() {
-        if (m_before >= 0)
-            ::setfsuid(uid_t(m_before));
-    }
-
-private:
-    int m_before;
-};
-
 // Only a regular file is replaced (a FIFO stays as it is); a file that may be written in a folder
 // that may not is written in place; a failure names the system's reason and what failed.
 TEST_F(Dl7ExportTest, ReplacesOnlyRegularFilesAndGivesTheReason) {
@@ -361,16 +344,11 @@ TEST_F(Dl7ExportTest, ReplacesOnlyRegularFilesAndGivesTheReason) {
     EXPECT_EQ(error, "");
     EXPECT_TRUE(fileBytes(shut).startsWith("FSH|")) << fileBytes(shut).toStdString();
 
-    // A file size limit makes the write fail as a full disk would.
-    rlimit before{};
-    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &before), 0);
-    const auto handler = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit small = before;
-    small.rlim_cur = 64;
-    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
-    error = exportError([&] { dl7::ExportDL7(db, path("big.zxu"), allDives(db), false, stamp); });
-    ::setrlimit(RLIMIT_FSIZE, &before);
-    std::signal(SIGXFSZ, handler);
+    {
+        const TFileSizeLimit full(64);
+        error =
+            exportError([&] { dl7::ExportDL7(db, path("big.zxu"), allDives(db), false, stamp); });
+    }
     EXPECT_NE(error.find("Cannot write file " + path("big.zxu").toStdString() + " (" +
                          std::strerror(EFBIG) + ")."),
               std::string::npos)

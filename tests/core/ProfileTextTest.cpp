@@ -50,23 +50,31 @@ TEST(ProfileText, HeaderNamesTheColumnsOfFamilyModeAndUnits) {
         TProfileTextUnits units;
         const char* header;
     } cases[] = {
-        {0, 0, 0, 0, {}, "Dive Time,     m,    \u00b0C, O2%"},
+        {0, 0, 0, 0, {}, "Dive Time,     m,    \u00b0C, O2%,   WL"},
         {0, 0, 0x40000000u, 0, {}, "Dive Time,     m,    \u00b0C, O2%,   WL"},
         {17, heartRate, 0, 0, {}, "Dive Time,     m,    \u00b0C, O2%,   WL,  bpm"},
-        {1, 0, 0, 0x80000000u, {}, "Dive Time,     m,    \u00b0C, O2%,   bar,  RBT"},
+        {17, 0, 0, 0, {}, "Dive Time,     m,    \u00b0C, O2%,   WL"},
+        {1, 0, 0, 0x80000000u, {}, "Dive Time,     m,    \u00b0C, O2%,   bar,  RBT,   WL"},
+        {20, 0, 0, 0, {}, "Dive Time,     m,    \u00b0C, O2%,   bar,  RBT,   WL"},
         {24, 0, 0, 0, {}, "Dive Time,     m,    \u00b0C, O2%,   bar,  RBT,   WL"},
         {24, heartRate, 0, 0, {1, 1, 1}, "Dive Time,    ft,    \u00b0F, O2%,   psi,  RBT,   WL"},
-        {2, 0, 0, 0x80000000u, {}, "Dive Time,     m,    \u00b0C, O2%"},
+        {28, 0, 0, 0, {}, "Dive Time,     m,    \u00b0C, O2%,   bar,  RBT,   WL"},
+        {2, 0, 0, 0x80000000u, {}, "Dive Time,     m,    \u00b0C, O2%,   WL"},
         {16, heartRate, 0x40000000u, 0x80000000u, {}, "Dive Time,     m,    \u00b0C, O2%"},
     };
     for (const Case& c : cases) {
-        auto p = profileOf(c.family, 0);
+        auto p = profileOf(c.family, 1);
         p->SettingsWord = c.settings;
         p->SettingsWord2 = c.settings2;
         p->DisplayFlags = c.display;
-        EXPECT_EQ(linesOf(ProfileText(*p, c.units)), QStringList{c.header}) << c.family;
+        const QStringList lines = linesOf(ProfileText(*p, c.units));
+        ASSERT_EQ(lines.size(), 2) << c.family;
+        EXPECT_EQ(lines[0], QString(c.header)) << c.family;
+        // The title row names every column a row carries.
+        EXPECT_EQ(lines[0].count(QLatin1Char(',')), lines[1].count(QLatin1Char(',')))
+            << c.family << ": " << lines[1].toStdString();
     }
-    EXPECT_EQ(QString(cases[0].header).size(), 28);
+    EXPECT_EQ(QString(cases[0].header).indexOf(QStringLiteral(",   WL")), 28);
 }
 
 TEST(ProfileText, RowsFromSampleZeroPressureInTheChosenUnits) {
@@ -79,7 +87,6 @@ TEST(ProfileText, RowsFromSampleZeroPressureInTheChosenUnits) {
     } cases[] = {
         {24, 0, {}, "    2:00,  12.34,  18.5,  21, 200.0, 65535,   37"},
         {24, 0, {1, 1, 1}, "    2:00,   40.5,  18.5,  21,  2900, 65535,   37"},
-        // The workload column is written without its title; the heart rate with it.
         {0, 0, {}, "    2:00,  12.34,  18.5,  21,   37"},
         {0, 0x80000000u, {}, "    2:00,  12.34,  18.5,  21,   37,   92"},
         {16, 0, {}, "    2:00,  12.34,  18.5,  21"},

@@ -6,6 +6,7 @@
 #include "platform/progress/ReadProgressSink.h"
 #include "platform/time/DateTime.h"
 #include "support/FakeCalc.h"
+#include "support/FileFailures.h"
 #include "support/LogbookFixture.h"
 #include "support/OldFixtures.h"
 #include "support/ProfileFixtures.h"
@@ -14,7 +15,11 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <cerrno>
+#include <cstring>
+#include <functional>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -214,6 +219,22 @@ TEST_F(Dl7ExportTest, ExportNumberStartsAgainAfter99) {
     EXPECT_TRUE(segmentsOf(file, QStringLiteral("ZDT|"))[99].startsWith("ZDT|1|100|"));
 }
 
+// Dives of one day follow their time of immersion, whatever order they were chosen in.
+TEST_F(Dl7ExportTest, DivesOfOneDayInTimeOrder) {
+    for (const auto& [number, immersion] : {std::pair{1, 0.6}, {2, 0.3}, {3, 0.45}})
+        Exec(db,
+             "INSERT INTO Dives (DiveNumber, Date, Immersion, Profile, Log, DiveComputerType, "
+             "DiveComputerNumber) VALUES (:n, 46000, :i, :p, :l, 16, 4711)",
+             {{"n", number}, {"i", immersion}, {"p", sampleStream()}, {"l", Block(16).bytes}});
+    const QString file = path("day.zxu");
+    dl7::ExportDL7(db, file, allDives(db), false, stamp);
+    const QStringList headers = segmentsOf(file, QStringLiteral("ZDH|"));
+    ASSERT_EQ(headers.size(), 3);
+    EXPECT_TRUE(headers[0].startsWith("ZDH|1|2|")) << headers[0].toStdString();
+    EXPECT_TRUE(headers[1].startsWith("ZDH|2|3|")) << headers[1].toStdString();
+    EXPECT_TRUE(headers[2].startsWith("ZDH|3|1|")) << headers[2].toStdString();
+}
+
 TEST_F(Dl7ExportTest, LevelThreeRefusesMissingDiverData) {
     const QByteArray before("kept");
     {
@@ -283,6 +304,55 @@ TEST_F(Dl7ExportTest, AtMostTenProblemLines) {
     EXPECT_EQ(r.Problems[8], "Dive 2: Different dive computer.\r\n");
     EXPECT_EQ(r.Problems[9], "Dive 3: Purpose is not selected.\r\n");
     EXPECT_FALSE(QFile::exists(path("q.zxl")));
+}
+
+std::string exportError(const std::function<void()>& run) {
+    try {
+        run();
+    } catch (const dl7::EDl7Export& e) {
+        return e.what();
+    }
+    return {};
+}
+
+// Only a regular file is replaced (a FIFO stays as it is); a file that may be written in a folder
+// that may not is written in place; a failure names the system's reason and what failed.
+TEST_F(Dl7ExportTest, ReplacesOnlyRegularFilesAndGivesTheReason) {
+    insertDives(db, 1, sampleStream());
+    const QString fifo = path("pipe.zxu");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    std::string error = exportError([&] { dl7::ExportDL7(db, fifo, allDives(db), false, stamp); });
+    EXPECT_NE(error.find("not a regular file"), std::string::npos) << error;
+    struct stat st {};
+    ASSERT_EQ(::lstat(QFile::encodeName(fifo).constData(), &st), 0);
+    EXPECT_TRUE(S_ISFIFO(st.st_mode));
+
+    ASSERT_TRUE(QDir().mkpath(path("shut")));
+    const QString shut = path("shut/old.zxu");
+    {
+        QFile f(shut);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("old");
+    }
+    ASSERT_EQ(::chmod(QFile::encodeName(shut).constData(), 0666), 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(path("shut")).constData(), 0555), 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(dir.path()).constData(), 0777), 0);
+    {
+        const TAsOtherUser other;
+        error = exportError([&] { dl7::ExportDL7(db, shut, allDives(db), false, stamp); });
+    }
+    EXPECT_EQ(error, "");
+    EXPECT_TRUE(fileBytes(shut).startsWith("FSH|")) << fileBytes(shut).toStdString();
+
+    {
+        const TFileSizeLimit full(64);
+        error =
+            exportError([&] { dl7::ExportDL7(db, path("big.zxu"), allDives(db), false, stamp); });
+    }
+    EXPECT_NE(error.find("Cannot write file " + path("big.zxu").toStdString() + " (" +
+                         std::strerror(EFBIG) + ")."),
+              std::string::npos)
+        << error;
 }
 
 class RecordingProgress : public IReadProgress {

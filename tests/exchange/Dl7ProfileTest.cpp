@@ -5,6 +5,7 @@
 #include "support/ProfileFixtures.h"
 #include "support/QtPrinters.h"
 
+#include <array>
 #include <gtest/gtest.h>
 
 namespace {
@@ -68,6 +69,32 @@ TEST(Dl7Lines, TankChangesAndEndedWarnings) {
                            "|0.2|2|2.50||F||||\"\"|", "|0.33|1|2.32|", "|0.4|0|", "ZDP}"}));
     EXPECT_EQ(block.MaxDepth, "2");
     EXPECT_EQ(block.GasSection, "3|2.50^2^0.2^1^0.33|2.32^0^0^2^0.2^1^0.33^0^0.4||1.21|");
+}
+
+// The gas section of a dive whose samples use the tanks given (same depths as above).
+QString gasSectionWithTanks(const std::array<int, 7>& tanks, int tanksSeen) {
+    const QByteArray stream = wordRec(7, 50) + wordRec(6, 512) + rec(0, 50) + rec(0, 50) +
+                              rec(0, 0) + rec(0, 0) + rec(0, 0x7F - 49) + rec(0, 0x7F - 49);
+    auto profile = decode(16, Block(16).bytes, stream);
+    for (std::size_t i = 0; i < tanks.size(); ++i)
+        profile->Samples[i].TankIndex = std::uint8_t(tanks[i]);
+    profile->TanksSeen = std::uint8_t(tanksSeen);
+    const dl7::TProfileBlock block = dl7::SampleProfileBlock(*profile, {32, 50, 21});
+    QString gasFields;
+    for (const QString& line : block.Lines.mid(2, block.Lines.size() - 3))
+        gasFields += line.section(QLatin1Char('|'), 3, 3) + QLatin1Char(';');
+    return gasFields + QLatin1Char(' ') + block.GasSection;
+}
+
+// A fourth tank (family 19) is tank 3 to the file: moving between them is no gas switch. A dive
+// that begins on tank 2 has its surface start in tank 2's text, and tank 1 is entered later.
+TEST(Dl7Lines, GasSectionFollowsTheTanksUsed) {
+    platform::ScriptedPrompts prompts;
+    TAppContext context(prompts);
+    EXPECT_EQ(gasSectionWithTanks({1, 1, 3, 4, 4, 3, 3}, 2),
+              ";1.21;;; 2||2.32^0^0^2^0.13||1.21^2^0.13^0^0.4|");
+    EXPECT_EQ(gasSectionWithTanks({2, 2, 2, 1, 1, 1, 1}, 3),
+              ";;2.32;;; 3|2.50^0^0^2^0.2|2.32^2^0.2^0^0.4||1.21|");
 }
 
 } // namespace

@@ -8,12 +8,16 @@
 #include "exchange/roamwise/LogImage.h"
 #include "exchange/roamwise/RoamwiseImport.h"
 #include "platform/dialogs/Prompts.h"
+#include "support/FileFailures.h"
 #include "support/StoreFixture.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <cerrno>
+#include <cstring>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 using namespace storefixture;
 
@@ -549,6 +553,55 @@ TEST(RoamwiseArchiveFile, ReplacementKeepsTheFileMode) {
         EXPECT_EQ(ReadFile(target), QByteArray("new"));
         EXPECT_EQ(mode(target), c.expected);
     }
+}
+
+// Only a regular file is replaced (a FIFO stays as it is); a file that may be written in a folder
+// that may not is written in place, where no backup can be kept; a failure names the system's
+// reason and what failed.
+TEST(RoamwiseArchiveFile, ReplacesOnlyRegularFilesAndGivesTheReason) {
+    QTemporaryDir dir;
+    const auto message = [](const QString& target, const QByteArray& bytes) {
+        try {
+            roamwise::ReplaceArchiveFile(target, bytes);
+        } catch (const ERoamwiseImport& e) {
+            return e.Message();
+        }
+        return QString();
+    };
+    const QString fifo = dir.filePath(QStringLiteral("pipe.asd"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    EXPECT_EQ(message(fifo, "new"),
+              QStringLiteral("Cannot create file %1 (not a regular file).").arg(fifo));
+    EXPECT_TRUE(QFileInfo(fifo).exists() && !QFileInfo(fifo).isFile());
+    EXPECT_FALSE(QFileInfo::exists(dir.filePath(QStringLiteral("pipe.bak"))));
+
+    const QString shut = dir.filePath(QStringLiteral("shut/log.asd"));
+    ASSERT_TRUE(QDir().mkpath(dir.filePath(QStringLiteral("shut"))));
+    {
+        QFile f(shut);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("old");
+    }
+    ASSERT_EQ(::chmod(QFile::encodeName(shut).constData(), 0666), 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(dir.filePath(QStringLiteral("shut"))).constData(), 0555),
+              0);
+    ASSERT_EQ(::chmod(QFile::encodeName(dir.path()).constData(), 0777), 0);
+    {
+        const fixtures::TAsOtherUser other;
+        EXPECT_EQ(message(shut, "new"), QString());
+    }
+    EXPECT_EQ(ReadFile(shut), QByteArray("new"));
+
+    const QString big = dir.filePath(QStringLiteral("big.asd"));
+    {
+        const fixtures::TFileSizeLimit full(64);
+        EXPECT_EQ(message(big, QByteArray(100, 'x')),
+                  QStringLiteral("Cannot write file %1 (%2).")
+                      .arg(big, QString::fromLocal8Bit(std::strerror(EFBIG))));
+    }
+    EXPECT_EQ(QDir(dir.path())
+                  .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+              QStringList({"pipe.asd", "shut"}));
 }
 
 TEST(RoamwiseExportStatements, PrepareOnAFreshLogbook) {

@@ -6,6 +6,7 @@
 #include "core/base/AppContext.h"
 #include "core/base/DatabasePassword.h"
 #include "core/base/ProgramIdentity.h"
+#include "core/base/Registry.h"
 #include "core/data/LogbookTables.h"
 #include "core/store/StoreServices.h"
 #include "demodives/SyntheticDives.h"
@@ -62,6 +63,7 @@ int main(int argc, char* argv[]) {
     if (args.Exit)
         return *args.Exit;
     QCoreApplication app(argc, argv);
+    KeepUserSettingsUnchanged();
     const QString source = QString::fromLocal8Bit(args.Files[0].c_str());
     const QString target = QString::fromLocal8Bit(args.Files[1].c_str());
     const QString work = target + QStringLiteral(".tmp");

@@ -8,6 +8,7 @@
 
 #include "args/CommandLine.h"
 #include "core/base/AppContext.h"
+#include "core/base/Registry.h"
 #include "core/data/DataModul.h"
 #include "logbook/divelist/DiveSelection.h"
 #include "logbook/divelist/SelectCriteriaJson.h"
@@ -26,6 +27,7 @@ int main(int argc, char** argv) {
     if (args.Exit)
         return *args.Exit;
     QCoreApplication app(argc, argv);
+    KeepUserSettingsUnchanged();
     const QString logbook = QString::fromLocal8Bit(args.Files[0].c_str());
     const QString criteriaPath = QString::fromLocal8Bit(args.Files[1].c_str());
 

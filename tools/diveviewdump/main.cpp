@@ -8,6 +8,7 @@
 #include "args/CommandLine.h"
 #include "core/base/AppContext.h"
 #include "core/base/DatabasePassword.h"
+#include "core/base/Registry.h"
 #include "core/data/DataModul.h"
 #include "core/store/MarkerRows.h"
 #include "core/units/UnitSettings.h"
@@ -296,6 +297,7 @@ int main(int argc, char** argv) {
 
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    KeepUserSettingsUnchanged();
     toolprompts::TStderrPrompts prompts;
     TAppContext context(prompts);
     context.SetProgramFolder(QCoreApplication::applicationDirPath());

@@ -8,6 +8,7 @@
 
 #include "args/ParserCommandLine.h"
 #include "core/base/AppContext.h"
+#include "core/base/Registry.h"
 #include "core/data/DataModul.h"
 #include "exchange/dl7/Dl7Export.h"
 #include "exchange/dl7/InstallationId.h"
@@ -41,6 +42,7 @@ std::optional<double> ClockOf(const QString& text) {
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
+    KeepUserSettingsUnchanged();
     QCommandLineParser parser;
     parser.setApplicationDescription(
         "Writes dives of a logbook into a DAN DL7 file (level 3: with the diver's data and each "

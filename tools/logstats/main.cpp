@@ -7,6 +7,7 @@
 #include "args/CommandLine.h"
 #include "core/base/AppContext.h"
 #include "core/base/DatabasePassword.h"
+#include "core/base/Registry.h"
 #include "core/data/DataModul.h"
 #include "core/units/UnitSettings.h"
 #include "logbook/divelist/DiveSelection.h"
@@ -83,6 +84,7 @@ int main(int argc, char** argv) {
     if (args.Exit)
         return *args.Exit;
     QCoreApplication app(argc, argv);
+    KeepUserSettingsUnchanged();
     const QString logbook = QString::fromLocal8Bit(args.Files[0].c_str());
     try {
         if (args.Has("--selection"))

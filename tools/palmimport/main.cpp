@@ -6,6 +6,7 @@
 
 #include "args/CommandLine.h"
 #include "core/base/AppContext.h"
+#include "core/base/Registry.h"
 #include "core/data/DataModul.h"
 #include "core/store/StoreServices.h"
 #include "exchange/uddf/PalmImport.h"
@@ -39,6 +40,7 @@ int main(int argc, char** argv) {
     if (line.Exit)
         return *line.Exit;
     QCoreApplication app(argc, argv);
+    KeepUserSettingsUnchanged();
     const QString logbook =
         QFileInfo(QString::fromLocal8Bit(line.Files[0].c_str())).absoluteFilePath();
     const QString file = QString::fromLocal8Bit(line.Files[1].c_str());

@@ -241,6 +241,7 @@ int main(int argc, char** argv) {
     }
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    KeepUserSettingsUnchanged();
     const QString logbook =
         fromSimulator ? QString() : QString::fromLocal8Bit(args.Files[0].c_str());
     const QString pdf = QString::fromLocal8Bit(args.Files.back().c_str());

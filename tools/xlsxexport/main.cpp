@@ -5,6 +5,7 @@
 
 #include "args/ParserCommandLine.h"
 #include "core/base/AppContext.h"
+#include "core/base/Registry.h"
 #include "core/data/DataModul.h"
 #include "exchange/excel/ExcelExport.h"
 #include "platform/db/Field.h"
@@ -19,6 +20,7 @@
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
+    KeepUserSettingsUnchanged();
     QCommandLineParser parser;
     parser.setApplicationDescription("Exports dives of a logbook into an Excel workbook.");
     parser.addHelpOption();

@@ -9,6 +9,10 @@ platform::settings::SettingsStore UserSettings() {
     return platform::settings::SettingsStore(platform::settings::SettingsStore::userFilePath(name));
 }
 
+void KeepUserSettingsUnchanged() {
+    platform::settings::SettingsStore::makeProcessReadOnly();
+}
+
 QString ReadRegString(const QString& section, const QString& name) {
     try {
         return UserSettings().value(section, name).value_or(QString());

@@ -15,6 +15,10 @@
 // ("Software\Fathomlog" -> $XDG_CONFIG_HOME/Fathomlog/Fathomlog.ini).
 platform::settings::SettingsStore UserSettings();
 
+// For the command-line tools: they read the settings they need (the database password, the
+// stored printer) but write none, and create no settings file.
+void KeepUserSettingsUnchanged();
+
 // The value's text; empty when missing or on any error.
 QString ReadRegString(const QString& section, const QString& name);
 // The value as a decimal 32-bit integer; 0 when empty, not a number or on any error.

@@ -70,10 +70,8 @@ QByteArray ProfileText(const TDecodedProfile& profile, const TProfileTextUnits& 
     const bool pressure = inFamilies(family, {20, 24, 28}) ||
                           (inFamilies(family, {0, 1, 17}) && (profile.DisplayFlags >> 31) != 0);
     const bool heartFamily = inFamilies(family, {0, 1, 2, 17});
-    const bool workloadTitle =
-        inFamilies(family, {20, 24, 28}) ||
-        (heartFamily && (profile.IsHeartPlusMode() || profile.IsHeartRateWorkload()));
-    // The column is written for these families even when the title is not.
+    // Every row of these families carries the workload, so the title row names it for all of
+    // them: a reader matches columns to titles by position.
     const bool workload = heartFamily || inFamilies(family, {20, 24, 28});
     const bool heartRate = heartFamily && profile.IsHeartRateOn();
 
@@ -87,7 +85,7 @@ QByteArray ProfileText(const TDecodedProfile& profile, const TProfileTextUnits& 
                      36);
         text += QStringLiteral("  RBT");
     }
-    if (workloadTitle)
+    if (workload)
         text += QStringLiteral(",   WL");
     if (heartRate)
         text += QStringLiteral(",  bpm");

@@ -6,9 +6,8 @@
 #include "exchange/dl7/Dl7Text.h"
 #include "platform/db/Statement.h"
 #include "platform/progress/ReadProgressSink.h"
+#include "platform/sys/FileReplace.h"
 
-#include <QFile>
-#include <QSaveFile>
 #include <algorithm>
 
 namespace dl7 {
@@ -39,7 +38,7 @@ constexpr QLatin1String DiveSql{
     R"(d."Current", d."Symptoms" )"
     R"(FROM "Dives" d LEFT JOIN "Tank" t ON t."Idx" = d."Tank1Idx" WHERE d."Idx" = :idx)"};
 
-constexpr QLatin1String DateSql{R"(SELECT "Date" FROM "Dives" WHERE "Idx" = :idx)"};
+constexpr QLatin1String DateSql{R"(SELECT "Date", "Immersion" FROM "Dives" WHERE "Idx" = :idx)"};
 
 TDiver ReadDiver(platform::db::Connection& db) {
     Statement st(db, DiverSql);
@@ -96,21 +95,27 @@ TDive ReadDive(platform::db::Connection& db, int idx) {
     return d;
 }
 
-// The selection by ascending date, the order the dive list gives an export.
+// The selection by ascending date and time of immersion, so the dives of one day follow each
+// other as they were made.
 std::vector<int> InDateOrder(platform::db::Connection& db, const std::vector<int>& diveIdx) {
-    std::vector<std::pair<double, int>> dated;
+    struct TDated {
+        double Date, Immersion;
+        int Idx;
+    };
+    std::vector<TDated> dated;
     Statement st(db, DateSql);
     for (const int idx : diveIdx) {
         st.reset();
         st.bind(QStringLiteral(":idx"), idx);
         if (st.step())
-            dated.emplace_back(st.real(0), idx);
+            dated.push_back({st.real(0), st.real(1), idx});
     }
-    std::stable_sort(dated.begin(), dated.end(),
-                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::stable_sort(dated.begin(), dated.end(), [](const TDated& a, const TDated& b) {
+        return std::pair(a.Date, a.Immersion) < std::pair(b.Date, b.Immersion);
+    });
     std::vector<int> out;
-    for (const auto& d : dated)
-        out.push_back(d.second);
+    for (const TDated& d : dated)
+        out.push_back(d.Idx);
     return out;
 }
 
@@ -167,9 +172,9 @@ struct TProgressShown {
 };
 
 void WriteFile(const QString& fileName, const QByteArray& bytes) {
-    QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-        throw EDl7Export(QStringLiteral("Cannot create file %1.").arg(fileName).toStdString());
+    const platform::sys::TFileReplace written = platform::sys::ReplaceFile(fileName, bytes);
+    if (!written.Ok())
+        throw EDl7Export(written.Message(fileName).toStdString());
 }
 
 } // namespace
@@ -286,7 +291,7 @@ TExportResult ExportDL7(platform::db::Connection& db, const QString& fileName,
     }
 
     if (result.Written == 0) {
-        QFile::remove(fileName);
+        platform::sys::RemoveRegularFile(fileName);
         return result;
     }
     QByteArray bytes;

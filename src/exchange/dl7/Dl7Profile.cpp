@@ -64,7 +64,8 @@ long long WholeCelsius(const TProfileSample& s) {
     return Round(s.Temperature / 10.0);
 }
 
-// Tank 1-3 of a sample; other indexes (family 19 shows a fourth) count as tank 3.
+// Tank 1-3 of a sample; other indexes (family 19 shows a fourth) count as tank 3, as the
+// calculator breathes them: a move between tanks of one slot is no gas switch.
 int TankSlot(int tankIndex) {
     return std::clamp(tankIndex, 1, 3) - 1;
 }
@@ -114,7 +115,6 @@ TProfileBlock SampleProfileBlock(const TDecodedProfile& profile, const TTankOxyg
     block.Lines << QStringLiteral("ZDP{")
                 << QStringLiteral("|0|0|") + GasText(oxygen[0]) + QLatin1Char('|');
     const int count = profile.SampleCount();
-    std::array<QString, 3> gasTexts{QStringLiteral("^0^0^"), QString(), QString()};
     if (count == 0) {
         block.MaxDepth = QStringLiteral("0");
         CloseBlock(block);
@@ -122,6 +122,9 @@ TProfileBlock SampleProfileBlock(const TDecodedProfile& profile, const TTankOxyg
     }
     TProfileSample first, before, s;
     profile.GetSample(0, first);
+    // The surface start belongs to the tank the dive begins on.
+    std::array<QString, 3> gasTexts;
+    gasTexts[std::size_t(TankSlot(first.TankIndex))] = QStringLiteral("^0^0^");
     const std::int32_t surface = first.Pressure;
     std::int32_t deepest = 0;
     bool tankPressures = false;
@@ -141,7 +144,7 @@ TProfileBlock SampleProfileBlock(const TDecodedProfile& profile, const TTankOxyg
             s.Pressure > surface ? Decimal((s.Pressure - surface) / 100.0) : QStringLiteral("0");
         lastMark = depth + QLatin1Char('^') + time;
         QString gas;
-        if (s.TankIndex != before.TankIndex) {
+        if (TankSlot(s.TankIndex) != TankSlot(before.TankIndex)) {
             gas = GasText(oxygen[std::size_t(TankSlot(s.TankIndex))]);
             gasTexts[std::size_t(TankSlot(before.TankIndex))] += lastMark;
             gasTexts[std::size_t(TankSlot(s.TankIndex))] +=

@@ -4,11 +4,11 @@
 #include "exchange/roamwise/ExportStatements.h"
 #include "platform/db/Statement.h"
 #include "platform/progress/ReadProgressSink.h"
+#include "platform/sys/FileReplace.h"
 #include "platform/time/DateTime.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <QRandomGenerator>
 #include <algorithm>
 
 namespace roamwise {
@@ -16,10 +16,6 @@ namespace roamwise {
 namespace {
 
 using platform::db::Statement;
-
-[[noreturn]] void CannotCreate(const QString& fileName) {
-    throw ERoamwiseImport(QStringLiteral("Cannot create file %1.").arg(fileName), 0, 0);
-}
 
 TExportDive ReadDive(platform::db::Connection& db, int idx) {
     Statement st(db, sql::roamwise::Dive);
@@ -281,40 +277,11 @@ int ExportRoamwiseCE(platform::db::Connection& db, const QString& fileName,
 
 void ReplaceArchiveFile(const QString& fileName, const QByteArray& bytes) {
     const QFileInfo info(fileName);
-    const bool exists = info.exists();
-    // A plain new file, not a temporary one: it gets the mode any new file gets in the folder
-    // (a temporary file is private to its owner), or the mode of the archive it replaces.
-    QFile temp;
-    for (int attempt = 0; attempt < 16 && !temp.isOpen(); ++attempt) {
-        temp.setFileName(info.absolutePath() + QStringLiteral("/.asdexport-") +
-                         QString::number(QRandomGenerator::global()->generate(), 36));
-        temp.open(QIODevice::WriteOnly | QIODevice::NewOnly);
-    }
-    const auto fail = [&] {
-        if (temp.exists())
-            temp.remove();
-        CannotCreate(fileName);
-    };
-    if (!temp.isOpen())
-        CannotCreate(fileName);
-    if (temp.write(bytes) != bytes.size() || !temp.flush())
-        fail();
-    temp.close();
-    if (exists && !temp.setPermissions(QFile::permissions(fileName)))
-        fail();
     const QString backup =
         info.absolutePath() + QLatin1Char('/') + info.completeBaseName() + QStringLiteral(".bak");
-    if (exists) {
-        if (QFile::exists(backup) && !QFile::remove(backup))
-            fail();
-        if (!QFile::rename(fileName, backup))
-            fail();
-    }
-    if (!temp.rename(fileName)) {
-        if (exists)
-            QFile::rename(backup, fileName);
-        fail();
-    }
+    const platform::sys::TFileReplace written = platform::sys::ReplaceFile(fileName, bytes, backup);
+    if (!written.Ok())
+        throw ERoamwiseImport(written.Message(fileName), 0, 0);
 }
 
 } // namespace roamwise

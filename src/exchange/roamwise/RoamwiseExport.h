@@ -48,7 +48,9 @@ int ExportRoamwiseCE(platform::db::Connection& db, const QString& fileName,
                      const std::vector<int>& diveIdx, const TExportSettings& settings,
                      IReadProgress* progress = nullptr);
 
-// Puts `bytes` in place of `fileName`, keeping an existing file as ".bak".
+// Puts `bytes` in place of `fileName` (a regular file or a new one), keeping an existing file as
+// ".bak"; a writable file in a folder that may not be written is rewritten in place, with no
+// backup. ERoamwiseImport names the file and the system's reason.
 void ReplaceArchiveFile(const QString& fileName, const QByteArray& bytes);
 
 } // namespace roamwise

@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <QSettings>
 #include <QStandardPaths>
+#include <atomic>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -43,6 +44,8 @@ void makePrivate(const QString& filePath) {
     if (QFileInfo::exists(filePath))
         QFile::setPermissions(filePath, QFile::ReadOwner | QFile::WriteOwner);
 }
+
+std::atomic<bool> processReadOnly{false};
 
 struct OpenBatch {
     int depth = 0;
@@ -86,6 +89,8 @@ private:
 } // namespace
 
 SettingsStore::Batch::Batch(const SettingsStore& store) : m_filePath(store.filePath()) {
+    if (processReadOnly)
+        return;
     const std::lock_guard<std::mutex> lock(batchMutex());
     OpenBatch& batch = openBatches()[m_filePath];
     if (batch.depth++ == 0)
@@ -104,6 +109,10 @@ SettingsStore::Batch::~Batch() {
 }
 
 SettingsStore::SettingsStore(QString filePath) : m_filePath(std::move(filePath)) {}
+
+void SettingsStore::makeProcessReadOnly() {
+    processReadOnly = true;
+}
 
 QString SettingsStore::userFilePath(const QString& applicationName) {
     QString base = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
@@ -148,7 +157,7 @@ bool SettingsStore::finishWrite(QSettings& s, bool batched) const {
 }
 
 bool SettingsStore::setValue(const QString& section, const QString& name, const QString& text) {
-    if (name.isEmpty())
+    if (name.isEmpty() || processReadOnly)
         return false;
     const QFileInfo info(m_filePath);
     if (!info.dir().exists()) {
@@ -170,7 +179,7 @@ bool SettingsStore::setValue(const QString& section, const QString& name, const 
 }
 
 bool SettingsStore::removeValue(const QString& section, const QString& name) {
-    if (name.isEmpty() || !QFileInfo::exists(m_filePath))
+    if (name.isEmpty() || processReadOnly || !QFileInfo::exists(m_filePath))
         return false;
     const Access s(m_filePath);
     s->remove(groupPath(section) + QLatin1Char('/') + keyOf(name));
@@ -178,6 +187,8 @@ bool SettingsStore::removeValue(const QString& section, const QString& name) {
 }
 
 bool SettingsStore::removeSection(const QString& section) {
+    if (processReadOnly)
+        return false;
     if (!QFileInfo::exists(m_filePath))
         return true;
     const Access s(m_filePath);

@@ -37,6 +37,11 @@ public:
 
     explicit SettingsStore(QString filePath);
 
+    // From this call on no settings file of the process is created or changed: writes report
+    // failure, reads still see the files. For programs (the command-line tools) that run beside
+    // the user's own use of the program and must leave his settings alone.
+    static void makeProcessReadOnly();
+
     // $XDG_CONFIG_HOME/<applicationName>/<applicationName>.ini (~/.config when unset).
     static QString userFilePath(const QString& applicationName);
 

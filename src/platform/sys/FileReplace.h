@@ -1,0 +1,31 @@
+#pragma once
+// Writing a file whole, for the exports. Only a new file or an existing regular file is written:
+// a FIFO, a device or a folder of that name is refused and left as it is (a symbolic link leads
+// to the file it names). The new content is made in a temporary file beside the file and renamed
+// over it, so a failure leaves the old content whole; when the folder may not be written but the
+// file may, the file is rewritten in place. Thread: any. Nothing throws.
+
+#include <QByteArray>
+#include <QString>
+
+namespace platform::sys {
+
+struct TFileReplace {
+    enum class TFailure { None, Create, Write };
+    TFailure Failure = TFailure::None;
+    QString Reason; // the system's words for a failure
+
+    bool Ok() const { return Failure == TFailure::None; }
+    // "Cannot create file NAME (REASON)." or "Cannot write file NAME (REASON)."; empty when Ok.
+    QString Message(const QString& fileName) const;
+};
+
+// Writes `bytes` as the content of `fileName`. With a `backup` name the old file, when there is
+// one, is kept under that name (an older backup is replaced); rewritten in place it keeps none.
+TFileReplace ReplaceFile(const QString& fileName, const QByteArray& bytes,
+                         const QString& backup = QString());
+
+// Deletes the file when it is a regular file (or a link to one); anything else stays.
+void RemoveRegularFile(const QString& fileName);
+
+} // namespace platform::sys

@@ -595,3 +595,24 @@ TEST(ZenthraDraw, EveryValueShowsWholeInItsBox) {
         }
     }
 }
+
+TEST(ZenthraDraw, TheDiveTimeStaysClearOfTheBars) {
+    // The bars are drawn after the texts: a text reaching under them would lose its right end.
+    for (const int diveTime : {5, 40, 150}) {
+        ZenthraAtDesign d;
+        d.z.DrawRect = {5, 3, 395, 246};
+        d.z.DiveTime = diveTime;
+        d.z.Prepare();
+        const Drawn drawn = d.draw();
+        ASSERT_TRUE(drawn.hasBox("Z4")) << diveTime;
+        QRect bars;
+        for (const DrawOp& op : d.canvas.ops)
+            if (op.kind == DrawOp::Rectangle && op.rect.width() < op.rect.height() &&
+                op.rect.left() > d.z.DrawRect.toQRect().center().x())
+                bars |= op.rect; // the nitrogen column at the right
+        ASSERT_FALSE(bars.isEmpty());
+        const LCDTextBox& box = TZenthra::TextBoxes[4].Box;
+        const int right = d.z.DrawRect.Left + LCDRound((box.X + box.Width) * d.z.Scale);
+        EXPECT_LE(right, bars.left()) << diveTime;
+    }
+}

@@ -13,6 +13,7 @@
 #include <QApplication>
 #include <QDeadlineTimer>
 #include <QLabel>
+#include <QMdiSubWindow>
 #include <QProcess>
 #include <QTimer>
 #include <map>
@@ -33,6 +34,7 @@ TEST_F(ProgramBlock, StartsShowsTheMainWindowAndHandsASecondCopyOver) {
     bool raised = false;
     bool splashLeft = false;
     bool splashFound = false;
+    int documentWindows = 0, withoutIcon = 0;
     QString logbook; // the program's own context, read while it runs
     int step = 0;
     const QDeadlineTimer deadline(60000);
@@ -46,6 +48,10 @@ TEST_F(ProgramBlock, StartsShowsTheMainWindowAndHandsASecondCopyOver) {
             shown = true;
             splashFound = AppContext().Switches.SplashPictureFound;
             logbook = AppContext().Switches.LogbookFileName;
+            for (const QMdiSubWindow* w : MainForm()->findChildren<QMdiSubWindow*>()) {
+                ++documentWindows;
+                withoutIcon += w->windowIcon().isNull() ? 1 : 0;
+            }
             for (QWidget* w : QApplication::topLevelWidgets())
                 splashLeft = splashLeft || qobject_cast<TSplashScreen*>(w);
             MainForm()->setWindowState(Qt::WindowMinimized);
@@ -71,6 +77,8 @@ TEST_F(ProgramBlock, StartsShowsTheMainWindowAndHandsASecondCopyOver) {
     EXPECT_EQ(MainForm(), nullptr);
     EXPECT_EQ(DiveData(), nullptr);
     EXPECT_FALSE(logbook.isEmpty()) << "the start-up opened a logbook";
+    EXPECT_GE(documentWindows, 2) << "the dive list and the dive window";
+    EXPECT_EQ(withoutIcon, 0) << "every window shows the program's icon, not Qt's";
     EXPECT_TRUE(prompts.log().empty()) << prompts.texts().join("\n").toStdString();
 }
 

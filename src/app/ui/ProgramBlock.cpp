@@ -87,6 +87,7 @@ int RunFathomlog(const QString& programPath, const QStringList& arguments,
     // 2.-4. The application.
     QApplication::setApplicationName(QStringLiteral("Fathomlog"));
     UseIconTheme();
+    QApplication::setWindowIcon(ProgramIcon());
     context.Switches.SplashPictureFound =
         QFileInfo::exists(context.ProgramFolder() + QStringLiteral("Fathomlog.gif"));
     std::unique_ptr<TSplashScreen> splash;

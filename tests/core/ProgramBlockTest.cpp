@@ -5,6 +5,7 @@
 #include "core/shell/ui/ActionRegistry.h"
 #include "core/ui/Main.h"
 #include "core/ui/Splash.h"
+#include "diveview/ui/DiveForm.h"
 
 #include "StartupFixture.h"
 #include "core/data/LogbookCheck.h"
@@ -156,4 +157,36 @@ TEST_F(ProgramBlock, SplashShowsThePictureNextToTheProgram) {
     EXPECT_EQ(splash.ProgramIcon->pixmap().size(), QSize(480, 300));
     EXPECT_EQ(splash.ProgramIcon->geometry(), QRect(0, 0, 480, 300));
     EXPECT_FALSE(splash.LoadPicture(dir.filePath("missing.gif")));
+}
+
+TEST_F(ProgramBlock, AUnitsChangeReachesTheOpenDiveWindow) {
+    installGoodServers();
+    ASSERT_TRUE(QFile::copy(qEnvironmentVariable("FL_BIN_DIR") + "/FLLog.cfg",
+                            programFolder + "FLLog.cfg"));
+    WriteRegString({}, "InstallationTime", InstallationTimeText()); // not a first start
+    int before = -1, after = -1;
+    const QDeadlineTimer deadline(60000);
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        if (!MainForm())
+            return;
+        if (MainForm()->isVisible()) {
+            TDiveForm* dive = AppContext().Window<TDiveForm>();
+            if (dive) {
+                before = dive->View().Units.LengthUnit;
+                // What the units dialog's OK leaves behind.
+                AppContext().Units.LengthUnit = 1;
+                emit MainForm()->UnitsChanged();
+                after = dive->View().Units.LengthUnit;
+            }
+            MainForm()->close();
+        } else if (deadline.hasExpired()) {
+            MainForm()->close();
+        }
+    });
+    poll.start(20);
+    EXPECT_EQ(RunFathomlog(programFolder + "Fathomlog", {}, prompts, dialogs), 0);
+    poll.stop();
+    EXPECT_EQ(before, 0);
+    EXPECT_EQ(after, 1) << "the dive window shows the dive again in the new units";
 }

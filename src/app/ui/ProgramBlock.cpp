@@ -128,6 +128,8 @@ int RunFathomlog(const QString& programPath, const QStringList& arguments,
                          &TDiveForm::SetCursorColour);
         QObject::connect(mainForm, &TMainForm::CursorFormChosen, diveForm,
                          &TDiveForm::SetCursorForm);
+        // The dive list reopens itself in the new units; the dive window shows its dive again.
+        QObject::connect(mainForm, &TMainForm::UnitsChanged, diveForm, &TDiveForm::RefreshDive);
         ConnectDiveWindowLayout(context, *mainForm);
         RestoreChildWindowStates(context.Window<TDiveTableForm>(), diveForm);
         RegisterDiveWindowCommands(context, *mainForm, *diveData);
@@ -161,7 +163,11 @@ int RunFathomlog(const QString& programPath, const QStringList& arguments,
             return SnapshotOfDiveWindow(*diveForm, *diveData);
         });
         Own(context, std::make_unique<TSetUnitsForm>(mainForm));
-        CreateStatisticForm(context, mainForm);
+        TStatisticForm* statistics = CreateStatisticForm(context, mainForm);
+        QObject::connect(mainForm, &TMainForm::UnitsChanged, statistics, [statistics] {
+            if (statistics->isVisible())
+                statistics->RefreshStatistics();
+        });
         Own(context, std::make_unique<TImageViewForm>(mainForm));
         CreateLinkMonitorForm(context, mainForm);
         CreateDCSettingsForm(context, mainForm);

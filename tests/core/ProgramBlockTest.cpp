@@ -36,7 +36,8 @@ TEST_F(ProgramBlock, StartsShowsTheMainWindowAndHandsASecondCopyOver) {
     bool splashLeft = false;
     bool splashFound = false;
     int documentWindows = 0, withoutIcon = 0;
-    QString logbook; // the program's own context, read while it runs
+    std::vector<QRect> frames; // the document windows on the first start
+    QString logbook;           // the program's own context, read while it runs
     int step = 0;
     const QDeadlineTimer deadline(60000);
     QTimer poll;
@@ -52,6 +53,7 @@ TEST_F(ProgramBlock, StartsShowsTheMainWindowAndHandsASecondCopyOver) {
             for (const QMdiSubWindow* w : MainForm()->findChildren<QMdiSubWindow*>()) {
                 ++documentWindows;
                 withoutIcon += w->windowIcon().isNull() ? 1 : 0;
+                frames.push_back(w->geometry());
             }
             for (QWidget* w : QApplication::topLevelWidgets())
                 splashLeft = splashLeft || qobject_cast<TSplashScreen*>(w);
@@ -80,6 +82,8 @@ TEST_F(ProgramBlock, StartsShowsTheMainWindowAndHandsASecondCopyOver) {
     EXPECT_FALSE(logbook.isEmpty()) << "the start-up opened a logbook";
     EXPECT_GE(documentWindows, 2) << "the dive list and the dive window";
     EXPECT_EQ(withoutIcon, 0) << "every window shows the program's icon, not Qt's";
+    ASSERT_GE(frames.size(), 2u);
+    EXPECT_FALSE(frames[0].intersects(frames[1])) << "the dive window leaves the dive list usable";
     EXPECT_TRUE(prompts.log().empty()) << prompts.texts().join("\n").toStdString();
 }
 

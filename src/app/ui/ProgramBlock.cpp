@@ -188,7 +188,11 @@ int RunFathomlog(const QString& programPath, const QStringList& arguments,
     // 6. The splash goes once the forms exist.
     splash.reset();
 
-    // 7.-8. The message loop.
+    // 7.-8. The message loop. On the first start (no dive window stored yet) the dive list and
+    // the dive window are tiled, so the dive window does not cover the list.
+    const bool firstLayout = !StoredChildWindowState(DiveSection);
     MainForm()->show();
+    if (firstLayout)
+        MainForm()->WinTileHorizontalExecute();
     return QApplication::exec();
 }

@@ -361,7 +361,7 @@ private:
             Label(detail_, QLatin1String(name), fx * left, top, t, v);
         };
         const auto textOf = [&](const char* control) { return w_.Control(control).text; };
-        field("LBIntvl", R("Label4").left() - R("DBText3").width(), t1, "Intvl");
+        field("LBIntvl", R("DBText3").left(), t1, "Intvl");
         text("QRLabelInterval", R("Label4").left(), t1, textOf("Label4"));
         icon("QRImageMaxDepth", "Image2", R("Image2").left() + panel);
         field("LBMaxDepth", R("DBText4").left() + panel, t1, "MaxDepth");
@@ -371,7 +371,7 @@ private:
                  textOf("LabelAirAverageT") + QLatin1Char(' ') + textOf("LabelAirAverage"));
         text("QRLabelDesat", R("Label10").left(), t1, textOf("Label10"));
         field("LBDesatAfter", R("DBText11").left(), t1, "DesatAfter");
-        field("LBImmersion", R("Image3").left() - R("DBText16").width(), t2, "Immersion");
+        field("LBImmersion", R("DBText16").left(), t2, "Immersion");
         icon("QRImageImmersion", "Image3", R("Image3").left());
         icon("QRImageDiveTime", "Image5", R("Image5").left() + panel);
         field("LBDiveTime", R("DBText5").left() + panel, t2, "DiveTime");

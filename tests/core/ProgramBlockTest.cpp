@@ -5,6 +5,7 @@
 #include "core/shell/ui/ActionRegistry.h"
 #include "core/ui/Main.h"
 #include "core/ui/Splash.h"
+#include "diveview/ui/DiveForm.h"
 
 #include "StartupFixture.h"
 #include "core/data/LogbookCheck.h"
@@ -13,6 +14,7 @@
 #include <QApplication>
 #include <QDeadlineTimer>
 #include <QLabel>
+#include <QMdiSubWindow>
 #include <QProcess>
 #include <QTimer>
 #include <map>
@@ -33,7 +35,9 @@ TEST_F(ProgramBlock, StartsShowsTheMainWindowAndHandsASecondCopyOver) {
     bool raised = false;
     bool splashLeft = false;
     bool splashFound = false;
-    QString logbook; // the program's own context, read while it runs
+    int documentWindows = 0, withoutIcon = 0;
+    std::vector<QRect> frames; // the document windows on the first start
+    QString logbook;           // the program's own context, read while it runs
     int step = 0;
     const QDeadlineTimer deadline(60000);
     QTimer poll;
@@ -46,6 +50,11 @@ TEST_F(ProgramBlock, StartsShowsTheMainWindowAndHandsASecondCopyOver) {
             shown = true;
             splashFound = AppContext().Switches.SplashPictureFound;
             logbook = AppContext().Switches.LogbookFileName;
+            for (const QMdiSubWindow* w : MainForm()->findChildren<QMdiSubWindow*>()) {
+                ++documentWindows;
+                withoutIcon += w->windowIcon().isNull() ? 1 : 0;
+                frames.push_back(w->geometry());
+            }
             for (QWidget* w : QApplication::topLevelWidgets())
                 splashLeft = splashLeft || qobject_cast<TSplashScreen*>(w);
             MainForm()->setWindowState(Qt::WindowMinimized);
@@ -71,6 +80,10 @@ TEST_F(ProgramBlock, StartsShowsTheMainWindowAndHandsASecondCopyOver) {
     EXPECT_EQ(MainForm(), nullptr);
     EXPECT_EQ(DiveData(), nullptr);
     EXPECT_FALSE(logbook.isEmpty()) << "the start-up opened a logbook";
+    EXPECT_GE(documentWindows, 2) << "the dive list and the dive window";
+    EXPECT_EQ(withoutIcon, 0) << "every window shows the program's icon, not Qt's";
+    ASSERT_GE(frames.size(), 2u);
+    EXPECT_FALSE(frames[0].intersects(frames[1])) << "the dive window leaves the dive list usable";
     EXPECT_TRUE(prompts.log().empty()) << prompts.texts().join("\n").toStdString();
 }
 
@@ -148,4 +161,36 @@ TEST_F(ProgramBlock, SplashShowsThePictureNextToTheProgram) {
     EXPECT_EQ(splash.ProgramIcon->pixmap().size(), QSize(480, 300));
     EXPECT_EQ(splash.ProgramIcon->geometry(), QRect(0, 0, 480, 300));
     EXPECT_FALSE(splash.LoadPicture(dir.filePath("missing.gif")));
+}
+
+TEST_F(ProgramBlock, AUnitsChangeReachesTheOpenDiveWindow) {
+    installGoodServers();
+    ASSERT_TRUE(QFile::copy(qEnvironmentVariable("FL_BIN_DIR") + "/FLLog.cfg",
+                            programFolder + "FLLog.cfg"));
+    WriteRegString({}, "InstallationTime", InstallationTimeText()); // not a first start
+    int before = -1, after = -1;
+    const QDeadlineTimer deadline(60000);
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        if (!MainForm())
+            return;
+        if (MainForm()->isVisible()) {
+            TDiveForm* dive = AppContext().Window<TDiveForm>();
+            if (dive) {
+                before = dive->View().Units.LengthUnit;
+                // What the units dialog's OK leaves behind.
+                AppContext().Units.LengthUnit = 1;
+                emit MainForm()->UnitsChanged();
+                after = dive->View().Units.LengthUnit;
+            }
+            MainForm()->close();
+        } else if (deadline.hasExpired()) {
+            MainForm()->close();
+        }
+    });
+    poll.start(20);
+    EXPECT_EQ(RunFathomlog(programFolder + "Fathomlog", {}, prompts, dialogs), 0);
+    poll.stop();
+    EXPECT_EQ(before, 0);
+    EXPECT_EQ(after, 1) << "the dive window shows the dive again in the new units";
 }

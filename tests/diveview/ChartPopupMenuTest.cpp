@@ -5,6 +5,7 @@
 #include "diveview/ui/ChartPopupMenu.h"
 #include "core/base/Registry.h"
 #include "core/ui/Main.h"
+#include "diveview/panels/BackgroundStyles.h"
 #include "diveview/ui/DiveForm.h"
 #include "platform/dialogs/Prompts.h"
 #include "support/FakeCalc.h"
@@ -139,6 +140,19 @@ TEST_F(ChartPopupMenuTest, TheTraceChoicesCheckTheTraceShownAndRunTheMainWindows
             EXPECT_EQ(popupItem(items[i])->isEnabled(), i != c.choice) << c.item << " " << items[i];
         }
     }
+}
+
+TEST_F(ChartPopupMenuTest, ANewUserSeesTheDesignedBackgroundPictures) {
+    // The main window hands its stored style colours to the layout manager at start.
+    const std::array<int, 3>& colours = mainWindow->View.BackgroundTag;
+    QImage pictures[] = {BackgroundStyle1Picture(), BackgroundStyle2Picture(),
+                         BackgroundStyle3Picture()};
+    DrawBackgroundStyle1(pictures[0], colours[0]);
+    DrawBackgroundStyle2(pictures[1], colours[1]);
+    DrawBackgroundStyle3(pictures[2], colours[2]);
+    EXPECT_EQ(pictures[0], BackgroundStyle1Picture());
+    EXPECT_EQ(pictures[1], BackgroundStyle2Picture());
+    EXPECT_EQ(pictures[2], BackgroundStyle3Picture());
 }
 
 } // namespace

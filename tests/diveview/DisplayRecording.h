@@ -3,6 +3,7 @@
 // em height, in drawing order.
 
 #include "diveview/display/LCD.h"
+#include "platform/draw/GlyphFace.h"
 #include "platform/draw/RecordingCanvas.h"
 
 #include <gtest/gtest.h>
@@ -58,4 +59,48 @@ inline std::vector<Written> written(const platform::draw::RecordingCanvas& canva
         box.clear();
     }
     return out;
+}
+
+// Every text lies whole inside the box it is clipped to, placed where it was written: in an
+// installed font its run, one em high; in outline glyphs their ink (blanks only place the rest).
+inline void ExpectTextsInsideTheirBoxes(const platform::draw::RecordingCanvas& canvas,
+                                        const BoxNames& names) {
+    using platform::draw::DrawOp;
+    std::string box;
+    QRect clip;
+    bool clipped = false;
+    for (std::size_t i = 0; i < canvas.ops.size(); ++i) {
+        const DrawOp& op = canvas.ops[i];
+        if (const auto b = names.boxes.find(i); b != names.boxes.end())
+            box = b->second;
+        if (op.kind == DrawOp::Clip)
+            clip = op.rect, clipped = true;
+        if (op.kind == DrawOp::Unclip)
+            clipped = false;
+        if (op.kind != DrawOp::Text)
+            continue;
+        platform::draw::RecordingCanvas measure;
+        measure.setFont(op.font);
+        QRectF reach;
+        if (!op.font.glyphs)
+            reach = QRectF(op.x1, op.y1, measure.textWidth(op.text), op.font.height);
+        if (const platform::draw::GlyphFace* g = op.font.glyphs) {
+            int x = op.x1;
+            for (const QChar c : op.text) {
+                const QRectF ink = g->outline(c, op.font.height).boundingRect();
+                if (!ink.isEmpty())
+                    reach |= ink.translated(x, op.y1);
+                x += g->advance(c, op.font.height);
+            }
+        }
+        if (reach.isEmpty())
+            continue; // blanks
+        const QRectF inside(clip);
+        EXPECT_TRUE(clipped && reach.left() >= inside.left() && reach.right() <= inside.right() &&
+                    reach.top() >= inside.top() && reach.bottom() <= inside.bottom())
+            << "box " << box << " \"" << op.text.toStdString() << "\" at height " << op.font.height
+            << " reaches " << reach.left() << ".." << reach.right() << " x " << reach.top() << ".."
+            << reach.bottom() << ", box " << clip.left() << ".." << clip.x() + clip.width() << " x "
+            << clip.top() << ".." << clip.y() + clip.height();
+    }
 }

@@ -284,7 +284,7 @@ TEST(BrevDraw, BoxTextAndFontHeightForEachValueSet) {
           {"RBT", "88:", 106},
           {"RBT sign", "R", 106},
           {"reserve sign", "N", 86},
-          {"workload sign", "W", 106}}},
+          {"workload sign", "W", 104}}},
         {"psi, no RBT, no signs",
          [](TBrev& b) {
              b.PressureUnit = 1, b.Rbt = -1, b.ReserveSign = false, b.WorkloadSign = false;

@@ -168,4 +168,38 @@ TEST_F(DiveFormInfoTest, MiddleBlockFollowsTheRowsWidth) {
     }
 }
 
+TEST_F(DiveFormInfoTest, CaptionsComeFirstAndEveryShownTextIsWholeAndApart) {
+    form.RefreshDive();
+    EXPECT_EQ(form.Label4->text(), "Interval:");
+    for (const int width : {600, 640, 900, 1200}) {
+        SCOPED_TRACE(width);
+        form.resize(width, 560);
+        QCoreApplication::processEvents();
+        if (shown(form.Label4)) {
+            EXPECT_LT(form.Label4->geometry().right(), form.DBText3->x());
+            EXPECT_LT(form.Image3->geometry().right(), form.DBText16->x());
+        }
+        std::vector<std::pair<QRect, QString>> texts;
+        for (const QLabel* l : form.ProfileInfoPanel->findChildren<QLabel*>()) {
+            if (!shown(l) || l->text().isEmpty())
+                continue;
+            const int w = l->fontMetrics().horizontalAdvance(l->text());
+            const QRect box(l->mapTo(form.ProfileInfoPanel, QPoint(0, 0)), l->size());
+            const QRect visible =
+                box & QRect(l->parentWidget()->mapTo(form.ProfileInfoPanel, QPoint(0, 0)),
+                            l->parentWidget()->size());
+            EXPECT_GE(visible.width(), std::min(w, box.width())) << l->text().toStdString();
+            EXPECT_GE(box.width(), w) << l->text().toStdString();
+            const QRect ink =
+                l->alignment() & Qt::AlignRight
+                    ? QRect(box.right() - l->indent() - w, box.y(), w, box.height())
+                    : QRect(box.x() + std::max(l->indent(), 0), box.y(), w, box.height());
+            for (const auto& [other, text] : texts)
+                EXPECT_FALSE(other.intersects(ink))
+                    << l->text().toStdString() << " over " << text.toStdString();
+            texts.push_back({ink, l->text()});
+        }
+    }
+}
+
 } // namespace

@@ -99,4 +99,16 @@ TEST_F(DiveFormTopTest, LongTextsShrinkTheirFontsAndShortOnesKeepTheStandardSize
     EXPECT_EQ(form.LabelLocation->font(), form.LabelSite->font());
 }
 
+TEST_F(DiveFormTopTest, TheDiveTypesKeepAReadableSizeInANarrowWindow) {
+    TTopTexts texts;
+    texts.Types = {QStringLiteral("Single ascent"), QStringLiteral("Nitrox"),
+                   QStringLiteral("Decompression")};
+    for (const int width : {560, 900}) {
+        form.resize(width, 560);
+        showTexts(texts);
+        EXPECT_EQ(form.TypeViewGrid->font().pointSize(), 8) << width;
+        EXPECT_LE(form.TypeViewGrid->geometry().right(), form.TopPanel->width()) << width;
+    }
+}
+
 } // namespace

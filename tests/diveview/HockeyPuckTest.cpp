@@ -107,17 +107,17 @@ TEST(HockeyPuckDraw, BoxTextAndFontHeightForEachValueSet) {
          {time5, noDeco, {"2", "---", 223}, stop45, hourglass, asc1, o2}},
         {"stop time 255 leaves stop time and sign empty",
          [](THockeyPuck& p) { p.StopTime = 255, p.StopState = 3; },
-         {time5, {"9", "i", 223}, depth, {"7", "  1:", 223}, o2}},
+         {time5, {"9", "i", 153}, depth, {"7", "  1:", 223}, o2}},
         {"stop time 100 shows dashes",
          [](THockeyPuck& p) { p.StopTime = 100, p.StopState = 3; },
-         {time5, {"9", "i", 223}, depth, {"4", "--:", 223}, hourglass, {"7", "  1:", 223}, o2}},
+         {time5, {"9", "i", 153}, depth, {"4", "--:", 223}, hourglass, {"7", "  1:", 223}, o2}},
         {"short stop, long ascent, stop depth in feet",
          [](THockeyPuck& p) {
              p.StopTime = 3, p.StopState = 4, p.AscentTime = 150, p.StopDepth = 10;
              p.DepthUnit = 1, p.Depth = 40;
          },
          {time5,
-          {"9", "j", 223},
+          {"9", "j", 153},
           {"2", "40", 223},
           {"4", " 3:", 223},
           hourglass,
@@ -128,7 +128,7 @@ TEST(HockeyPuckDraw, BoxTextAndFontHeightForEachValueSet) {
         {"no stop depth",
          [](THockeyPuck& p) { p.StopDepth = 100, p.StopState = 6; },
          {time5,
-          {"9", "k", 223},
+          {"9", "k", 153},
           depth,
           {"4", "--:", 223},
           hourglass,
@@ -139,7 +139,7 @@ TEST(HockeyPuckDraw, BoxTextAndFontHeightForEachValueSet) {
         {"nitrogen bar 0 above the ceiling: only the top segment",
          [](THockeyPuck& p) { p.StopState = 5, p.N2Bar = 0; },
          {time5,
-          {"9", "r", 223},
+          {"9", "r", 153},
           depth,
           stop45,
           hourglass,
@@ -216,16 +216,16 @@ TEST(HockeyPuckDraw, BoxTextAndFontHeightForEachValueSet) {
          {{"8", "199>", 184}, time5, noDeco, depth, stop45, hourglass, asc1, o2}},
         {"level-0 page",
          [](THockeyPuck& p) { p.InfoMode = 15, p.SlowSign = true; },
-         {time5, noDeco, depth, {"1", "s", 345}, {"8", " L0 ", 184}, stop45, hourglass, asc1, o2}},
+         {time5, noDeco, depth, {"1", "s", 284}, {"8", " L0 ", 184}, stop45, hourglass, asc1, o2}},
         {"safety stop countdown",
          [](THockeyPuck& p) { p.SafetyStopShown = true, p.StopDepth = 3, p.StopTime = 5; },
-         {time5, {"9", "i", 223}, depth, {"15", "Q", 94}, {"6", "3,", 223}, {"4", "05:", 223}, o2}},
+         {time5, {"9", "i", 153}, depth, {"15", "Q", 94}, {"6", "3,", 223}, {"4", "05:", 223}, o2}},
         {"indicator: ascent value",
          [](THockeyPuck& p) { p.IndicatorMode = 1, p.AscentCns = 40; },
          {time5, noDeco, depth, stop45, hourglass, asc1, {"14", "40J", 184}}},
         {"indicator: CNS",
          [](THockeyPuck& p) { p.IndicatorMode = 2, p.CnsPercent = 12; },
-         {time5, noDeco, depth, stop45, hourglass, asc1, {"0", "c", 207}, {"14", "12J", 184}}},
+         {time5, noDeco, depth, stop45, hourglass, asc1, {"0", "c", 196}, {"14", "12J", 184}}},
         {"indicator: CNS 0 shows nothing",
          [](THockeyPuck& p) { p.IndicatorMode = 2, p.CnsPercent = 0; },
          {time5, noDeco, depth, stop45, hourglass, asc1}},
@@ -233,7 +233,7 @@ TEST(HockeyPuckDraw, BoxTextAndFontHeightForEachValueSet) {
          [](THockeyPuck& p) {
              p.SurfaceState = 2, p.IndicatorMode = 2, p.CnsShown = true, p.CnsPercent = 40;
          },
-         {time5, {"2", "---", 223}, {"4", "--:", 223}, {"0", "c", 207}, {"14", "40J", 184}}},
+         {time5, {"2", "---", 223}, {"4", "--:", 223}, {"0", "c", 196}, {"14", "40J", 184}}},
         {"surface in the altitude class shows only dashes",
          [](THockeyPuck& p) { p.SurfaceState = 2, p.StopState = 1; },
          {time5, {"9", " ", 223}, {"2", "---", 223}}},
@@ -242,9 +242,9 @@ TEST(HockeyPuckDraw, BoxTextAndFontHeightForEachValueSet) {
              p.SafetyFactorSign = true, p.NoProfileSign = true, p.FlagSign = true;
          },
          {{"12", "v", 90},
-          {"11", "g", 92},
+          {"11", "g", 89},
           time5,
-          {"18", "w", 200},
+          {"18", "w", 179},
           noDeco,
           depth,
           stop45,
@@ -256,5 +256,32 @@ TEST(HockeyPuckDraw, BoxTextAndFontHeightForEachValueSet) {
         PuckAtDesign h;
         c.set(h.p);
         EXPECT_EQ(h.draw(), c.expected) << c.name;
+    }
+}
+
+TEST(HockeyPuckDraw, EverySignShowsWholeInItsBox) {
+    struct Case {
+        const char* name;
+        std::function<void(THockeyPuck&)> set;
+    } const cases[] = {
+        {"stop here", [](THockeyPuck& p) { p.StopState = 3; }},
+        {"deco stop", [](THockeyPuck& p) { p.StopState = 4; }},
+        {"level stop", [](THockeyPuck& p) { p.StopState = 5; }},
+        {"level and deco stop", [](THockeyPuck& p) { p.StopState = 6; }},
+        {"safety stop", [](THockeyPuck& p) { p.SafetyStopShown = true; }},
+        {"slow", [](THockeyPuck& p) { p.SlowSign = true; }},
+        {"flag", [](THockeyPuck& p) { p.FlagSign = true; }},
+        {"no profile, level and surface",
+         [](THockeyPuck& p) { p.NoProfileSign = true, p.LevelShown = true, p.StopState = 0; }},
+    };
+    for (const TRect rect : {TRect{0, 0, 903, 651}, TRect{4, 2, 304, 218}}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(testing::Message() << c.name << " in " << rect.Width() << " px");
+            PuckAtDesign d;
+            d.p.DrawRect = rect;
+            c.set(d.p);
+            d.draw();
+            ExpectTextsInsideTheirBoxes(d.canvas, d.names);
+        }
     }
 }

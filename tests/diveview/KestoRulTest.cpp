@@ -174,7 +174,7 @@ TEST(KestoRulDraw, VariantZForEachValueSet) {
           time5,
           bar,
           {"26", "a", 306},
-          {"25", "s", 312},
+          {"25", "s", 288},
           depth,
           stop45,
           hourglass,

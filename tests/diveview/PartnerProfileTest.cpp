@@ -201,3 +201,21 @@ TEST_F(PartnerProfileTest, ADeeperPartnerKeepsTheTemperatureLabelsShort) {
 }
 
 } // namespace
+
+TEST_F(PartnerProfileTest, AtTheDeepestZoomPanRightReachesTheEndOfALongerPartner) {
+    TPartnerLogbook book(path(), QString::fromLatin1(DefaultDatabasePassword));
+    ASSERT_TRUE(
+        InsertPartnerTrace(view, graph, dive(book, 30), book.DiverText(), fakeCalcFactory()));
+    view.ResetZoom();
+    view.RescaleAxes();
+    for (int i = 0; i < 40 && view.Buttons().ZoomIn; ++i)
+        view.ZoomIn();
+    ASSERT_EQ(view.Zoom().ZoomLevel, view.Zoom().MaxZoomLevel);
+    for (int i = 0; i < 400 && view.Buttons().PanRight; ++i) {
+        const int before = view.Zoom().PanStep;
+        view.PanRight();
+        ASSERT_EQ(view.Zoom().PanStep, before + 1) << "Pan Right enabled but the window stayed";
+    }
+    EXPECT_EQ(view.Zoom().PanStep, view.Zoom().MaxPanStep);
+    EXPECT_GE(graph.XAxis()->Max(), graph.Trace(5)->LastX);
+}

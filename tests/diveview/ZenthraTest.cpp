@@ -185,7 +185,7 @@ TEST(ZenthraDraw, EdgeCasesForEachValueSet) {
          {{"Z15", "SWITCH TO GAS TD", 9, false},
           {"Z16", "O2              PPO2MX           MOD", 6, false},
           {"Z17", "50%", 9, false},
-          {"Z18", "1.60BAR", 9, false},
+          {"Z18", "1.60BAR", 8, false},
           {"Z19", "21.0M", 9, false}},
          {"Z58", "Z29", "Z20"},
          {}},
@@ -569,4 +569,50 @@ TEST(ZenthraDraw, InvertedFieldOnARaster) {
         }
     EXPECT_GT(glassBeside, blackBeside);
     EXPECT_GT(blackBeside, 0);
+}
+
+TEST(ZenthraDraw, EveryValueShowsWholeInItsBox) {
+    struct Case {
+        const char* name;
+        std::function<void(TZenthra&)> set;
+    } const cases[] = {
+        {"1000 ft", [](TZenthra& z) { z.DepthUnit = 1, z.Depth = 1000, z.MaxDepth = 1000; }},
+        {"1380 ft", [](TZenthra& z) { z.DepthUnit = 1, z.Depth = 1380, z.MaxDepth = 1380; }},
+        {"gas switch at 1.60 bar",
+         [](TZenthra& z) { z.GasSwitch = 4, z.PpO2 = 1.6, z.Mod = 33.2, z.O2Percent = 32; }},
+        {"a long dive time", [](TZenthra& z) { z.DiveTime = 150; }},
+    };
+    // At design size and at the size of a dive window's display.
+    for (const TRect rect : {TRect{0, 0, 130, 81}, TRect{5, 3, 395, 246}}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(testing::Message() << c.name << " in " << rect.Width() << " px");
+            ZenthraAtDesign d;
+            d.z.DrawRect = rect;
+            c.set(d.z);
+            d.z.Prepare();
+            d.draw();
+            ExpectTextsInsideTheirBoxes(d.canvas, d.names);
+        }
+    }
+}
+
+TEST(ZenthraDraw, TheDiveTimeStaysClearOfTheBars) {
+    // The bars are drawn after the texts: a text reaching under them would lose its right end.
+    for (const int diveTime : {5, 40, 150}) {
+        ZenthraAtDesign d;
+        d.z.DrawRect = {5, 3, 395, 246};
+        d.z.DiveTime = diveTime;
+        d.z.Prepare();
+        const Drawn drawn = d.draw();
+        ASSERT_TRUE(drawn.hasBox("Z4")) << diveTime;
+        QRect bars;
+        for (const DrawOp& op : d.canvas.ops)
+            if (op.kind == DrawOp::Rectangle && op.rect.width() < op.rect.height() &&
+                op.rect.left() > d.z.DrawRect.toQRect().center().x())
+                bars |= op.rect; // the nitrogen column at the right
+        ASSERT_FALSE(bars.isEmpty());
+        const LCDTextBox& box = TZenthra::TextBoxes[4].Box;
+        const int right = d.z.DrawRect.Left + LCDRound((box.X + box.Width) * d.z.Scale);
+        EXPECT_LE(right, bars.left()) << diveTime;
+    }
 }

@@ -87,6 +87,7 @@ int RunFathomlog(const QString& programPath, const QStringList& arguments,
     // 2.-4. The application.
     QApplication::setApplicationName(QStringLiteral("Fathomlog"));
     UseIconTheme();
+    QApplication::setWindowIcon(ProgramIcon());
     context.Switches.SplashPictureFound =
         QFileInfo::exists(context.ProgramFolder() + QStringLiteral("Fathomlog.gif"));
     std::unique_ptr<TSplashScreen> splash;
@@ -127,6 +128,8 @@ int RunFathomlog(const QString& programPath, const QStringList& arguments,
                          &TDiveForm::SetCursorColour);
         QObject::connect(mainForm, &TMainForm::CursorFormChosen, diveForm,
                          &TDiveForm::SetCursorForm);
+        // The dive list reopens itself in the new units; the dive window shows its dive again.
+        QObject::connect(mainForm, &TMainForm::UnitsChanged, diveForm, &TDiveForm::RefreshDive);
         ConnectDiveWindowLayout(context, *mainForm);
         RestoreChildWindowStates(context.Window<TDiveTableForm>(), diveForm);
         RegisterDiveWindowCommands(context, *mainForm, *diveData);
@@ -160,7 +163,11 @@ int RunFathomlog(const QString& programPath, const QStringList& arguments,
             return SnapshotOfDiveWindow(*diveForm, *diveData);
         });
         Own(context, std::make_unique<TSetUnitsForm>(mainForm));
-        CreateStatisticForm(context, mainForm);
+        TStatisticForm* statistics = CreateStatisticForm(context, mainForm);
+        QObject::connect(mainForm, &TMainForm::UnitsChanged, statistics, [statistics] {
+            if (statistics->isVisible())
+                statistics->RefreshStatistics();
+        });
         Own(context, std::make_unique<TImageViewForm>(mainForm));
         CreateLinkMonitorForm(context, mainForm);
         CreateDCSettingsForm(context, mainForm);
@@ -181,7 +188,11 @@ int RunFathomlog(const QString& programPath, const QStringList& arguments,
     // 6. The splash goes once the forms exist.
     splash.reset();
 
-    // 7.-8. The message loop.
+    // 7.-8. The message loop. On the first start (no dive window stored yet) the dive list and
+    // the dive window are tiled, so the dive window does not cover the list.
+    const bool firstLayout = !StoredChildWindowState(DiveSection);
     MainForm()->show();
+    if (firstLayout)
+        MainForm()->WinTileHorizontalExecute();
     return QApplication::exec();
 }

@@ -74,8 +74,9 @@ struct TViewChoices {
     bool ViewPictures = false;
     bool ViewFish = false;
     std::array<bool, 3> Background{true, false, false};
-    std::array<int, 3> BackgroundTag{16777215, 15780518, 12632256}; // style colours (BGR)
-    int CursorLineTag = 16776960;                                   // cursor colour: aqua
+    // Style colours (BGR); 0 keeps the designed picture until the user picks a colour.
+    std::array<int, 3> BackgroundTag{0, 0, 0};
+    int CursorLineTag = 16776960; // cursor colour: aqua
 };
 
 // Settles the cursor marks after a restore: Line wins over Cross, Cross over Diver, and Diver is

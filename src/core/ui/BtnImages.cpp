@@ -150,6 +150,22 @@ QIcon pictogramIcon(const char* name) {
 
 } // namespace
 
+QIcon ProgramIcon() {
+    QSvgRenderer renderer(QStringLiteral(":/program.svg"));
+    if (!renderer.isValid())
+        return {};
+    QIcon icon;
+    for (int size : {16, 24, 32, 48, 64, 128}) {
+        QPixmap pm(size, size);
+        pm.fill(Qt::transparent);
+        QPainter p(&pm);
+        renderer.render(&p);
+        p.end();
+        icon.addPixmap(pm);
+    }
+    return icon;
+}
+
 void UseIconTheme() {
     QStringList paths = QIcon::themeSearchPaths();
     for (const char* folder : {"/usr/share/icons", "/usr/local/share/icons"})

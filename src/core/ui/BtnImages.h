@@ -12,6 +12,9 @@
 inline constexpr const char* IconThemeName = "Adwaita";
 void UseIconTheme();
 
+// The program's icon; every window without one of its own shows it (not Qt's logo).
+QIcon ProgramIcon();
+
 QIcon BtnImage(int index);
 // Whether an image index has a pictogram of our own (no standard icon name fits it).
 bool HasPictogram(int index);

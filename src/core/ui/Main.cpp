@@ -438,6 +438,7 @@ void TMainForm::showEvent(QShowEvent* e) {
                 if (DiveData())
                     DiveData()->List.RefreshDiveList();
                 DBNavigatorU1->RefreshButtons();
+                emit UnitsChanged();
             });
         platform::restoreFormPlacement(mainStorage(), *this);
         RestorePlacement();

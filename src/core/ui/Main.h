@@ -163,6 +163,8 @@ signals:
     void BackgroundColoursSet(int colour1, int colour2, int colour3);
     void CursorColourSet(int colour);    // BGR colour value
     void TraceChoiceApplied(int choice); // the dive window reloads its dive
+    // The units dialog closed with OK: every open window that shows a unit redraws in them.
+    void UnitsChanged();
 
 protected:
     void showEvent(QShowEvent* e) override;

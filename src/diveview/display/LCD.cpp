@@ -1,6 +1,7 @@
 #include "diveview/display/LCD.h"
 
 #include "diveview/display/SegmentGlyphs.h"
+#include "platform/draw/GlyphFace.h"
 
 #include <algorithm>
 #include <cmath>
@@ -93,6 +94,42 @@ void TLCD::DrawLCDText(platform::draw::Canvas& canvas, const QString& text, cons
     DrawBoxText(canvas, text, box, font);
 }
 
+namespace {
+
+// What the text covers with its cell's top left at (0, 0): in an installed font the pen's run,
+// one em high; in our own outlines their ink (a blank only places the glyphs after it).
+QRectF textReach(const platform::draw::Canvas& canvas, const QString& text) {
+    const platform::draw::Font& f = canvas.font();
+    if (!f.glyphs)
+        return QRectF(0, 0, canvas.textWidth(text), f.height);
+    QRectF reach;
+    int x = 0;
+    for (const QChar c : text) {
+        const QRectF ink = f.glyphs->outline(c, f.height).boundingRect();
+        if (!ink.isEmpty())
+            reach |= ink.translated(x, 0);
+        x += f.glyphs->advance(c, f.height);
+    }
+    return reach;
+}
+
+int textLeft(const platform::draw::Canvas& canvas, const QString& text, const TRect& r,
+             bool leftAlign) {
+    return leftAlign ? r.Left : r.Right - canvas.textWidth(text);
+}
+
+bool fitsBox(const platform::draw::Canvas& canvas, const QString& text, const TRect& r,
+             bool leftAlign) {
+    const QRectF reach =
+        textReach(canvas, text).translated(textLeft(canvas, text, r, leftAlign), r.Top);
+    if (reach.isEmpty())
+        return true;
+    return reach.left() >= r.Left && reach.right() <= r.Right && reach.top() >= r.Top &&
+           reach.bottom() <= r.Bottom;
+}
+
+} // namespace
+
 void TLCD::DrawBoxText(platform::draw::Canvas& canvas, const QString& text, const TLCDBox& box,
                        platform::draw::Font font) {
     const LCDTextBox& b = box.Box;
@@ -101,8 +138,21 @@ void TLCD::DrawBoxText(platform::draw::Canvas& canvas, const QString& text, cons
                   DrawRect.Top + LCDRound((b.Y + b.Height) * Scale)};
     font.height = -LCDRound(b.FontHeight * Scale);
     canvas.setFont(font);
+    const bool leftAlign = b.LeftAlign == 1;
+    // A value wider or taller than its box is written smaller rather than cut by the clip.
+    if (!fitsBox(canvas, text, r, leftAlign)) {
+        const QRectF reach = textReach(canvas, text);
+        const double shrink = std::min(reach.width() > 0 ? r.Width() / reach.width() : 1.0,
+                                       reach.height() > 0 ? r.Height() / reach.height() : 1.0);
+        font.height = std::max(1, std::min(font.height - 1, int(font.height * shrink)));
+        canvas.setFont(font);
+        while (font.height > 1 && !fitsBox(canvas, text, r, leftAlign)) {
+            --font.height;
+            canvas.setFont(font);
+        }
+    }
     canvas.setBrushClear();
-    const int x = b.LeftAlign == 1 ? r.Left : r.Left + (r.Right - r.Left) - canvas.textWidth(text);
+    const int x = textLeft(canvas, text, r, leftAlign);
     if (Trace)
         Trace->BoxText(*this, box);
     canvas.setClip(r.toQRect());

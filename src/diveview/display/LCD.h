@@ -72,7 +72,8 @@ protected:
     // without area); otherwise sets Scale and stretches the picture into DrawRect.
     bool BeginDraw(platform::draw::Canvas& canvas);
     // Writes text into the box: right-aligned unless LeftAlign is 1, clipped to the box, on the
-    // clear brush.
+    // clear brush. A text that would not lie whole inside the box at the box's font height
+    // (its run, or the ink of outline glyphs) is written at the largest height that does.
     void DrawLCDText(platform::draw::Canvas& canvas, const QString& text, const TLCDBox& box);
     // The same placing in another font (height taken from the box).
     void DrawBoxText(platform::draw::Canvas& canvas, const QString& text, const TLCDBox& box,

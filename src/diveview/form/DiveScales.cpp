@@ -142,8 +142,8 @@ void ScaleAxes(TMultGraph& graph, TZoomState& zoom, int secondTrace, int lengthU
             const int level = std::min(zoom.ZoomLevel, i);
             const int width = TimeSteps[i - level];
             zoom.MaxPanStep = level == 0 ? 0 : ceilDiv(TimeSteps[i], width) - 1;
-            zoom.PanStep = std::min(zoom.PanStep, zoom.MaxPanStep);
-            int start = width * zoom.PanStep;
+            // The stored step stays: a longer partner scaled next may still reach it.
+            int start = width * std::clamp(zoom.PanStep, 0, zoom.MaxPanStep);
             if (start + width > TimeSteps[i])
                 start = TimeSteps[i] - width;
             time.SetMin(start);

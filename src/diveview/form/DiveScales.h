@@ -45,8 +45,9 @@ struct TScaleRequest {
 };
 
 // Scales depth, second trace and time. remember replaces the scales; otherwise they only widen
-// (a partner profile). The zoom level used for the window is held to the new maximum level; the
-// caller clamps the stored level once every scale of a rescale is applied (ClampZoom).
+// (a partner profile). The zoom level and pan step used for the window are held to the new
+// maxima; the stored ones are left for the caller to clamp once every scale of a rescale, partners
+// included, is applied (ClampZoom).
 void ScaleAxes(TMultGraph& graph, TZoomState& zoom, int secondTrace, int lengthUnit,
                const TScaleRequest& request, bool remember);
 // Holds the zoom level and pan step to their maxima.

@@ -203,10 +203,7 @@ void TDiveForm::showLabels() {
     vCns->setText(l.Cns);
     LabelAirMax->setText(l.AirMax);
     LabelAirAverage->setText(l.AirAverage);
-    LabelAirMax->setVisible(l.AirMaxShown);
-    LabelAirMaxT->setVisible(l.AirMaxShown);
-    LabelAirAverage->setVisible(l.AirAverageShown);
-    LabelAirAverageT->setVisible(l.AirAverageShown);
+    layOutProfileInfo(); // shows the gas consumption where the row has room for it
     LbSecFactD->setText(l.SecFactD);
     PanelBuzzer->setVisible(l.BuzzerShown);
     PanelBuzzerCaption->setText(l.BuzzerCaption);

@@ -63,15 +63,12 @@ void TDiveForm::buildProfileInfo(QBoxLayout* profile) {
     row->setObjectName(QStringLiteral("ProfileInfoPanel"));
     row->setFixedHeight(kRowHeight);
     ProfileInfoPanel = row;
-    const auto right = Qt::AlignRight;
-
     const QString interval = QStringLiteral("Interval");
-    DBText3 = rowLabel(row, "DBText3", {}, interval, right);
-    DBText3->setIndent(kGap);
-    Label4 = rowLabel(row, "Label4", QStringLiteral(":Interval"), interval);
+    // Caption or icon first, then the value, as everywhere else in the row.
+    DBText3 = rowLabel(row, "DBText3", {}, interval);
+    Label4 = rowLabel(row, "Label4", QStringLiteral("Interval:"), interval);
     const QString immersion = QStringLiteral("Immersion");
-    DBText16 = rowLabel(row, "DBText16", {}, immersion, right);
-    DBText16->setIndent(kGap);
+    DBText16 = rowLabel(row, "DBText16", {}, immersion);
     Image3 = icon(row, "Image3", QStringLiteral("⬊"), immersion);
 
     DiveInfoPanel = new QWidget(row);
@@ -134,19 +131,19 @@ void TDiveForm::layOutProfileInfo() {
     const TRowSpan span = DiveInfoPanelSpan(rowWidth, Label10->x());
     DiveInfoPanel->setGeometry(span.Left, 0, std::max(span.Width, 0), kRowHeight);
 
-    // Left: the interval and immersion close up to the middle block while the row has room; the
-    // values end where their caption and icon begin (their indent keeps them apart). In a row too
-    // narrow for them they give way rather than print over the middle block (their hints stay).
+    // Left: the interval and immersion close up to the middle block while the row has room, the
+    // caption and icon before their values. In a row too narrow for them they give way rather
+    // than print over the middle block (their hints stay).
     const int captionWidth = std::max(textWidth(Label4), kIconSize);
-    const int room = span.Left - kColumnGap - captionWidth - timeWidth;
+    const int room = span.Left - kColumnGap - captionWidth - kGap - timeWidth;
     for (QWidget* w : std::initializer_list<QWidget*>{DBText3, Label4, DBText16, Image3})
         w->setVisible(room >= kGap);
-    const int leftValues = std::max(kGap, room);
-    const int captions = leftValues + timeWidth;
-    place(DBText3, leftValues, kFirstLine, timeWidth);
+    const int captions = std::max(kGap, room);
+    const int leftValues = captions + captionWidth + kGap;
     place(Label4, captions, kFirstLine, textWidth(Label4));
-    place(DBText16, leftValues, kSecondLine, timeWidth);
+    place(DBText3, leftValues, kFirstLine, timeWidth);
     Image3->move(captions, kSecondLine);
+    place(DBText16, leftValues, kSecondLine, timeWidth);
 
     // Middle: depth over dive time behind their icons, average depth over CNS, then the gas
     // consumption captions with their values.
@@ -169,4 +166,18 @@ void TDiveForm::layOutProfileInfo() {
     const int gasWidth = std::max(DiveInfoPanel->width() - gasLeft, 0);
     place(LabelAirAverage, gasLeft, kFirstLine, gasWidth);
     place(LabelAirMax, gasLeft, kSecondLine, gasWidth);
+
+    // A column the block is too narrow for gives way rather than being cut at the desaturation.
+    const int blockWidth = DiveInfoPanel->width();
+    const auto fits = [blockWidth](const QLabel* l) { return l->x() + textWidth(l) <= blockWidth; };
+    const bool secondFits = fits(LbAvDepth) && fits(vCns);
+    for (QLabel* l : {LbAvDepth, Label1, vCns})
+        l->setVisible(secondFits);
+    const TDiveLabels& labels = FView.Labels();
+    const bool gasFits =
+        secondFits && fits(LabelAirAverage) && (!labels.AirMaxShown || fits(LabelAirMax));
+    LabelAirAverageT->setVisible(labels.AirAverageShown && gasFits);
+    LabelAirAverage->setVisible(labels.AirAverageShown && gasFits);
+    LabelAirMaxT->setVisible(labels.AirMaxShown && gasFits);
+    LabelAirMax->setVisible(labels.AirMaxShown && gasFits);
 }

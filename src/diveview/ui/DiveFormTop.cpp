@@ -214,11 +214,15 @@ void TDiveForm::arrangeTopPanel() {
     for (int k = 0; k < 5; ++k)
         icons[k]->move(columns.IconLeft[k], kColumnsTop);
     const int listHeight = std::max(kLineHeight, height - kColumnsTop - 2);
+    // The type list, the last column, reaches to the collapse buttons: its names keep a readable
+    // size where the column's share alone would shrink them.
+    const int typesWidth =
+        std::max(columns.TextWidth, width - columns.TextLeft[4] - SpeedButton1->width() - 6);
     auto place = [&](QLabel* label, int column, int line, int lines) {
-        label->setGeometry(columns.TextLeft[column], kColumnsTop + line * kLineHeight,
-                           columns.TextWidth, lines * kLineHeight);
-        applyFont(label,
-                  divelayout::FitTextFont(columns.TextWidth, widestLine(metrics, label->text())));
+        const int w = column == 4 ? typesWidth : columns.TextWidth;
+        label->setGeometry(columns.TextLeft[column], kColumnsTop + line * kLineHeight, w,
+                           lines * kLineHeight);
+        applyFont(label, divelayout::FitTextFont(w, widestLine(metrics, label->text())));
     };
     const int listLines = std::max(1, listHeight / kLineHeight);
     place(BuddyViewGrid, 0, 0, listLines);

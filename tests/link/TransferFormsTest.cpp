@@ -22,6 +22,7 @@
 #include <cstdlib>
 #include <set>
 #include <string>
+#include <vector>
 
 TEST_F(FormsTest, TransferStoresTheComputersDives) {
     QTemporaryDir rendezvous;
@@ -84,22 +85,31 @@ TEST_F(FormsTest, TransferStoresTheComputersDives) {
     ::unsetenv("FATHOMLOG_IRDA_DIR");
 }
 
-// Every model the simulated computer serves: the Transfer command into an empty logbook stores
-// each generated dive, a dive of its own whose stored values are what its profile records.
-class TransferGeneratedDives : public FormsTest, public ::testing::WithParamInterface<int> {};
+// Every model the simulated computer serves (and model 24's older firmware with its shorter
+// block): the Transfer command into an empty logbook stores each generated dive, a dive of its own
+// whose stored values are what its profile records.
+struct TGeneratedComputer {
+    int Model;
+    int Software; // 0: dcsim's default
+};
+
+class TransferGeneratedDives : public FormsTest,
+                               public ::testing::WithParamInterface<TGeneratedComputer> {};
 
 TEST_P(TransferGeneratedDives, StoresEachDiveAsItsProfileRecordsIt) {
-    const int model = GetParam();
-    const int count = 4;
+    const int model = GetParam().Model;
+    const int count = 20;
     QTemporaryDir rendezvous;
     ::setenv("FATHOMLOG_IRDA_DIR", rendezvous.path().toLocal8Bit().constData(), 1);
+    std::vector<std::string> args = {"--model", std::to_string(model),
+                                     "--dives", std::to_string(count),
+                                     "--clock", "2026-05-01 12:00:00"};
+    if (GetParam().Software > 0)
+        args.insert(args.end(), {"--software", std::to_string(GetParam().Software)});
     dcsim::Options o;
     bool help = false;
     std::string error;
-    ASSERT_TRUE(dcsim::ParseOptions({"--model", std::to_string(model), "--dives",
-                                     std::to_string(count), "--clock", "2026-05-01 12:00:00"},
-                                    o, help, error))
-        << error;
+    ASSERT_TRUE(dcsim::ParseOptions(args, o, help, error)) << error;
     dcsim::Simulator sim(o);
     ASSERT_TRUE(sim.Start(error)) << error;
 
@@ -143,4 +153,13 @@ TEST_P(TransferGeneratedDives, StoresEachDiveAsItsProfileRecordsIt) {
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryModel, TransferGeneratedDives,
-                         ::testing::Values(16, 17, 18, 19, 20, 24, 28));
+                         ::testing::Values(TGeneratedComputer{16, 0}, TGeneratedComputer{17, 0},
+                                           TGeneratedComputer{18, 0}, TGeneratedComputer{19, 0},
+                                           TGeneratedComputer{20, 0}, TGeneratedComputer{24, 0},
+                                           TGeneratedComputer{24, 9}, TGeneratedComputer{28, 0}),
+                         [](const ::testing::TestParamInfo<TGeneratedComputer>& info) {
+                             return "Model" + std::to_string(info.param.Model) +
+                                    (info.param.Software > 0
+                                         ? "Software" + std::to_string(info.param.Software)
+                                         : std::string());
+                         });

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <numeric>
 
 namespace dcsim {
 
@@ -49,10 +50,18 @@ demodives::TSyntheticDive GeneratedDive(int model, int variant, int index, int s
     // 12.0-31.9 m in whole decimetres, as the profile shows depths.
     d.MaxDepthCm =
         1200 + 10 * static_cast<int>((i * 67u + static_cast<unsigned>(model) * 11u) % 200u);
-    // About sampleBytes samples (one byte each in the simplest streams), 75 % to 125 % of it.
-    const int samples = static_cast<int>(sampleBytes * (0.75 + ((i * 37u) % 51u) / 100.0));
-    const int descentAndAscent = d.MaxDepthCm / 60 + (d.MaxDepthCm / 2 - 250) / 25 + 55;
-    d.BottomMinutes = std::max(1, (samples - descentAndAscent) / 15);
+    // About sampleBytes samples (one byte each in the simplest streams, 15 a minute): each dive
+    // lasts whole minutes of its own, from half to one and a half times that, taken in a stride
+    // prime to their count.
+    const int typical = std::max(2, sampleBytes / 15);
+    int stride = typical * 5 / 8 + 1;
+    while (std::gcd(stride, typical) != 1)
+        ++stride;
+    const int minutes = typical / 2 + static_cast<int>((i * static_cast<unsigned>(stride)) %
+                                                       static_cast<unsigned>(typical));
+    d.BottomMinutes = 0;
+    const int rest = static_cast<int>(demodives::DepthTrack(d).size()) / 15; // down, stop and up
+    d.BottomMinutes = std::max(1, minutes - rest);
     d.O2 = (i % 3 == 2 && d.MaxDepthCm <= 3000) ? 32 : 21;
     d.WaterTemperature = 4 * static_cast<int>(30 + (i * 13u + static_cast<unsigned>(model)) % 38u);
     d.SurfaceTemperature = d.WaterTemperature + 4 * static_cast<int>(5 + i % 6);

@@ -65,7 +65,8 @@ void BM_Download64KiB_Model24(benchmark::State& state) {
         new QCoreApplication(argc, argv);
 
     const QString bin = QString::fromUtf8(FL_BENCH_BIN_DIR);
-    const int sampleBytes = 1024 - dcsim::PreDiveBlockLength(kModel, kSoftware);
+    // Records of about 1 KiB: a model-24 sample takes two bytes.
+    const int sampleBytes = (1024 - dcsim::PreDiveBlockLength(kModel, kSoftware)) / 2;
     QTemporaryDir irda;
     ::setenv("FATHOMLOG_IRDA_DIR", qPrintable(irda.path()), 1);
     QProcess sim;

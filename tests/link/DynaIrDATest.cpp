@@ -311,7 +311,13 @@ TEST_F(Framing, LargeMemoryImageArrivesWhole) {
     TCommandDescriptor size = cmdGetMemorySize, read = cmdReadMemory;
     size.Data = read.Data = data;
     ASSERT_TRUE(link.ExecCommand(size, 4));
-    const std::uint32_t twoDives = 4 + 2 * (108 + 1200);
+    // The last two records, each with its own length.
+    std::vector<std::uint32_t> lengths;
+    for (std::size_t at = 4; at < image.size(); at += lengths.back())
+        lengths.push_back(std::uint32_t(image[at + 4]) | std::uint32_t(image[at + 5]) << 8 |
+                          std::uint32_t(image[at + 6]) << 16 | std::uint32_t(image[at + 7]) << 24);
+    ASSERT_EQ(lengths.size(), 2500u);
+    const std::uint32_t twoDives = 4 + lengths[2498] + lengths[2499];
     EXPECT_EQ(LittleEndian(link.Answer, 0, 4), twoDives);
     ASSERT_TRUE(link.ExecCommand(read));
     EXPECT_EQ(link.Answer.size(), twoDives);
@@ -369,6 +375,9 @@ TEST(RequestEncoding, KindsAddressLengthAndParameterTexts) {
 
 // Each fault switch ends the exchange with the status the link reports, without a hang.
 TEST_F(Framing, FaultSwitches) {
+    // The generated memory of the default computer (model 17, five dives).
+    const std::size_t image = dcsim::GenerateImage(17, 2, 55, 5, 400, 1).size();
+    const std::string imageBytes = std::to_string(image);
     struct Case {
         std::vector<std::string> args;
         const TCommandDescriptor* command;
@@ -380,7 +389,12 @@ TEST_F(Framing, FaultSwitches) {
         {{"--short-answer=14"}, &cmdGetSerialNumber, 4, false, "Short answer: 3 of 4 bytes", 3},
         {{"--split-answer"}, &cmdGetSerialNumber, 4, false, "Short answer: 2 of 4 bytes", 2},
         {{"--stall=14"}, &cmdGetSerialNumber, 4, true, "Short answer: 0 of 4 bytes", 0},
-        {{"--stall"}, &cmdReadMemory, -1, true, "Short answer: 300 of 2764 bytes", 300},
+        {{"--stall"},
+         &cmdReadMemory,
+         -1,
+         true,
+         "Short answer: 300 of " + imageBytes + " bytes",
+         300},
         {{"--close-mid-image=1000"}, &cmdReadMemory, -1, false, "Short answer: 1000 of ", 1000},
         {{"--wrong-length=3"}, &cmdReadMemory, -1, false, "Answer length refused: 3", -1},
         {{"--wrong-length=16777217"},
@@ -393,8 +407,8 @@ TEST_F(Framing, FaultSwitches) {
          &cmdReadMemory,
          -1,
          true,
-         "Short answer: 2764 of 4000000",
-         2764},
+         "Short answer: " + imageBytes + " of 4000000",
+         int(image)},
         {{"--vanish-after=0"}, &cmdGetModelCode, 1, false, "Short answer: 0 of 1 bytes", 0},
         {{"--wrong-length=4"}, &cmdGetLanguageList, -1, false, "Answer longer than announced", 4},
         {{"--wrong-length=50"}, &cmdGetLanguageList, -1, false, "Answer longer than announced", 50},
@@ -455,7 +469,10 @@ TEST_F(Framing, ClockIsSetAndDivesEndBeforeIt) {
     EXPECT_GE(clock, 1525219200u);
     EXPECT_LT(clock, 1525219200u + 20);
     ASSERT_TRUE(link.ExecCommand(cmdReadMemory));
-    const std::uint32_t last = LittleEndian(link.Answer, 4 + 2 * (92 + 400) + 8, 4);
+    // The third record follows the first two, each of its own length.
+    const std::size_t second = 4 + LittleEndian(link.Answer, 4 + 4, 4);
+    const std::size_t third = second + LittleEndian(link.Answer, second + 4, 4);
+    const std::uint32_t last = LittleEndian(link.Answer, third + 8, 4);
     EXPECT_EQ(last, 1525219200u - 172800u - 14400u);
 }
 
@@ -526,7 +543,10 @@ TEST_F(Framing, DcsimProgramServesAsAProcess) {
     ASSERT_TRUE(link.ExecCommand(cmdGetModelCode, 1));
     EXPECT_EQ(link.Answer, "\x18");
     ASSERT_TRUE(link.ExecCommand(cmdReadMemory));
-    EXPECT_EQ(link.Answer.size(), 4u + 3 * (124 + 400));
+    // Three dives with the older firmware's 124-byte blocks.
+    const dcsim::Bytes image = dcsim::GenerateImage(24, 2, 9, 3, 400, 1);
+    ASSERT_EQ(dcsim::CountRecords(image), 3);
+    EXPECT_EQ(link.Answer.size(), image.size());
     link.CloseClient();
 
     ASSERT_EQ(::kill(child.pid, SIGTERM), 0);
@@ -576,7 +596,7 @@ TEST_F(Framing, DcsimEndsCleanlyOnAHangUp) {
 }
 
 TEST_F(Framing, MemoryImageFromAFile) {
-    const dcsim::Bytes image = dcsim::GenerateImage(19, 30, 7, 333, 5000);
+    const dcsim::Bytes image = dcsim::GenerateImage(19, 0, 30, 7, 333, 5000);
     ASSERT_EQ(dcsim::CountRecords(image), 7);
     const std::string file = dir + "/image.bin";
     std::ofstream(file, std::ios::binary)

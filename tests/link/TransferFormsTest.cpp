@@ -11,13 +11,18 @@
 #include "platform/time/DateTime.h"
 #include "support/FakeCalc.h"
 #include "support/LogbookFixture.h"
+#include "support/StoredDiveChecks.h"
 #include "support/ui/FormsTestApp.h"
 
 #include <QAction>
 #include <QElapsedTimer>
 #include <QLabel>
 
+#include <cmath>
 #include <cstdlib>
+#include <set>
+#include <string>
+#include <vector>
 
 TEST_F(FormsTest, TransferStoresTheComputersDives) {
     QTemporaryDir rendezvous;
@@ -79,3 +84,82 @@ TEST_F(FormsTest, TransferStoresTheComputersDives) {
     sim.Stop();
     ::unsetenv("FATHOMLOG_IRDA_DIR");
 }
+
+// Every model the simulated computer serves (and model 24's older firmware with its shorter
+// block): the Transfer command into an empty logbook stores each generated dive, a dive of its own
+// whose stored values are what its profile records.
+struct TGeneratedComputer {
+    int Model;
+    int Software; // 0: dcsim's default
+};
+
+class TransferGeneratedDives : public FormsTest,
+                               public ::testing::WithParamInterface<TGeneratedComputer> {};
+
+TEST_P(TransferGeneratedDives, StoresEachDiveAsItsProfileRecordsIt) {
+    const int model = GetParam().Model;
+    const int count = 20;
+    QTemporaryDir rendezvous;
+    ::setenv("FATHOMLOG_IRDA_DIR", rendezvous.path().toLocal8Bit().constData(), 1);
+    std::vector<std::string> args = {"--model", std::to_string(model),
+                                     "--dives", std::to_string(count),
+                                     "--clock", "2026-05-01 12:00:00"};
+    if (GetParam().Software > 0)
+        args.insert(args.end(), {"--software", std::to_string(GetParam().Software)});
+    dcsim::Options o;
+    bool help = false;
+    std::string error;
+    ASSERT_TRUE(dcsim::ParseOptions(args, o, help, error)) << error;
+    dcsim::Simulator sim(o);
+    ASSERT_TRUE(sim.Start(error)) << error;
+
+    platform::ScriptedPrompts prompts;
+    TAppContext context(prompts); // the build's dive calculator, as the program has it
+    QTemporaryDir dir;
+    const QString file = dir.filePath("transfer.flb");
+    ASSERT_NE(OpenNewContextLogbook(context, file), nullptr)
+        << prompts.texts().join("|").toStdString();
+    TMainForm& main = *Own(context, std::make_unique<TMainForm>());
+    CreateTransferForms(context, &main);
+    CreateLinkMonitorForm(context, &main);
+    RegisterLinkCommands(main, *LinkSession());
+    main.show();
+    QAction* transferAction = main.Actions().Action("TransferAction");
+    ASSERT_NE(transferAction, nullptr);
+    ASSERT_TRUE(transferAction->isEnabled());
+    transferAction->trigger();
+    QElapsedTimer clock;
+    clock.start();
+    while (!transferAction->isEnabled() && clock.elapsed() < 30000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    QCoreApplication::processEvents();
+    sim.Stop();
+    ::unsetenv("FATHOMLOG_IRDA_DIR");
+    EXPECT_TRUE(prompts.log().empty()) << prompts.texts().join("|").toStdString();
+
+    const std::vector<fixtures::TStoredDive> dives = fixtures::StoredDives(file);
+    ASSERT_EQ(int(dives.size()), count) << prompts.texts().join("|").toStdString();
+    std::set<double> dates, depths, times;
+    for (std::size_t i = 0; i < dives.size(); ++i) {
+        fixtures::ExpectAgreesWithProfile(dives[i], "model " + std::to_string(model) + ", dive " +
+                                                        std::to_string(i + 1));
+        dates.insert(dives[i].Date);
+        depths.insert(dives[i].MaxDepth);
+        times.insert(std::round(dives[i].DiveTime * 1440));
+    }
+    EXPECT_EQ(int(dates.size()), count);
+    EXPECT_EQ(int(depths.size()), count) << "each dive goes to a depth of its own";
+    EXPECT_EQ(int(times.size()), count) << "each dive lasts a time of its own";
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryModel, TransferGeneratedDives,
+                         ::testing::Values(TGeneratedComputer{16, 0}, TGeneratedComputer{17, 0},
+                                           TGeneratedComputer{18, 0}, TGeneratedComputer{19, 0},
+                                           TGeneratedComputer{20, 0}, TGeneratedComputer{24, 0},
+                                           TGeneratedComputer{24, 9}, TGeneratedComputer{28, 0}),
+                         [](const ::testing::TestParamInfo<TGeneratedComputer>& info) {
+                             return "Model" + std::to_string(info.param.Model) +
+                                    (info.param.Software > 0
+                                         ? "Software" + std::to_string(info.param.Software)
+                                         : std::string());
+                         });

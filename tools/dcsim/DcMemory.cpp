@@ -1,6 +1,10 @@
 #include "DcMemory.h"
 
+#include "demodives/SyntheticDives.h"
+
+#include <algorithm>
 #include <fstream>
+#include <numeric>
 
 namespace dcsim {
 
@@ -33,6 +37,43 @@ template <class F> bool Walk(const Bytes& image, F f) {
     return true;
 }
 
+// Dive `index` of the generated memory: a square dive with a safety stop, like the demo
+// logbook's, whose depth, length, temperatures and gas use vary from dive to dive.
+demodives::TSyntheticDive GeneratedDive(int model, int variant, int index, int sampleBytes,
+                                        std::uint32_t counter, int surfaceInterval) {
+    demodives::TSyntheticDive d;
+    d.ModelType = model;
+    d.Variant = variant;
+    d.Counter = counter;
+    d.SurfaceInterval = surfaceInterval;
+    const unsigned i = static_cast<unsigned>(index);
+    // 12.0-31.9 m in whole decimetres, as the profile shows depths.
+    d.MaxDepthCm =
+        1200 + 10 * static_cast<int>((i * 67u + static_cast<unsigned>(model) * 11u) % 200u);
+    // About sampleBytes samples (one byte each in the simplest streams, 15 a minute): each dive
+    // lasts whole minutes of its own, from half to one and a half times that, taken in a stride
+    // prime to their count.
+    const int typical = std::max(2, sampleBytes / 15);
+    int stride = typical * 5 / 8 + 1;
+    while (std::gcd(stride, typical) != 1)
+        ++stride;
+    const int minutes = typical / 2 + static_cast<int>((i * static_cast<unsigned>(stride)) %
+                                                       static_cast<unsigned>(typical));
+    d.BottomMinutes = 0;
+    const int rest = static_cast<int>(demodives::DepthTrack(d).size()) / 15; // down, stop and up
+    d.BottomMinutes = std::max(1, minutes - rest);
+    d.O2 = (i % 3 == 2 && d.MaxDepthCm <= 3000) ? 32 : 21;
+    d.WaterTemperature = 4 * static_cast<int>(30 + (i * 13u + static_cast<unsigned>(model)) % 38u);
+    d.SurfaceTemperature = d.WaterTemperature + 4 * static_cast<int>(5 + i % 6);
+    d.StartPressure = 4 * static_cast<int>(200 + (i * 3u) % 10u);
+    // A diver who leaves the water with at least 40 bar.
+    d.Consumption = 4 + static_cast<int>(i % 3);
+    if (demodives::RecordsTankPressure(d))
+        while (d.Consumption > 1 && demodives::Tracks(d).Pressure.back() < 160)
+            --d.Consumption;
+    return d;
+}
+
 } // namespace
 
 int PreDiveBlockLength(int model, int softwareVersion) {
@@ -56,27 +97,21 @@ int PreDiveBlockLength(int model, int softwareVersion) {
     }
 }
 
-Bytes GenerateImage(int model, int softwareVersion, int dives, int sampleBytes,
+Bytes GenerateImage(int model, int variant, int softwareVersion, int dives, int sampleBytes,
                     std::uint32_t firstCounter) {
-    const std::size_t block = static_cast<std::size_t>(PreDiveBlockLength(model, softwareVersion));
     Bytes image(4, 0);
-    if (block == 0)
+    if (PreDiveBlockLength(model, softwareVersion) == 0)
         dives = 0;
+    int lastMinutes = 0;
     for (int i = 0; i < dives; ++i) {
-        std::size_t at = image.size();
-        std::size_t len = block + static_cast<std::size_t>(sampleBytes);
-        if (at + len > MaxImageBytes)
+        const demodives::TSyntheticDive d =
+            GeneratedDive(model, variant, i, sampleBytes, firstCounter + std::uint32_t(i) * 14400u,
+                          i == 0 ? 0 : std::max(0, 120 - lastMinutes));
+        const QByteArray record = demodives::SyntheticRecord(d, softwareVersion);
+        if (image.size() + std::size_t(record.size()) > MaxImageBytes)
             break;
-        image.resize(at + len, 0);
-        Put32(image, at, RecordMarker);
-        Put32(image, at + 4, static_cast<std::uint32_t>(len));
-        Put32(image, at + 8, firstCounter + static_cast<std::uint32_t>(i) * 14400u);
-        std::uint16_t depth = static_cast<std::uint16_t>(1000 + 10 * i);
-        std::size_t depthAt = (model >= 17 && model <= 19) ? 22 : 18;
-        image[at + depthAt] = static_cast<std::uint8_t>(depth);
-        image[at + depthAt + 1] = static_cast<std::uint8_t>(depth >> 8);
-        for (std::size_t j = 0; j < static_cast<std::size_t>(sampleBytes); ++j)
-            image[at + block + j] = static_cast<std::uint8_t>(i * 31 + j);
+        image.insert(image.end(), record.begin(), record.end());
+        lastMinutes = int(demodives::DepthTrack(d).size() * 4 / 60);
     }
     Put32(image, 0, static_cast<std::uint32_t>(image.size()));
     return image;

@@ -16,9 +16,11 @@ inline constexpr std::size_t MaxImageBytes = 64u * 1024 * 1024;
 // Length of the pre-dive block a model writes; 0 for an unknown model.
 int PreDiveBlockLength(int model, int softwareVersion);
 
-// `dives` records of `sampleBytes` sample bytes each, time counters from `firstCounter` two hours
-// apart. The result starts with its total length.
-Bytes GenerateImage(int model, int softwareVersion, int dives, int sampleBytes,
+// `dives` records of dives of their own (depths, durations, temperatures and gas use differ), each
+// with a pre-dive block whose summary values are what its sample stream records; the streams hold
+// about `sampleBytes` samples, some dives fewer and some more. Time counters from `firstCounter`
+// two hours apart; `variant` names model 17's family. The result starts with its total length.
+Bytes GenerateImage(int model, int variant, int softwareVersion, int dives, int sampleBytes,
                     std::uint32_t firstCounter);
 
 // Reads an image file; its length field must match the file size. false + error.

@@ -486,8 +486,9 @@ bool Simulator::Publish(std::string& error) {
         if (!LoadImage(options_.MemoryFile, memory_, error))
             return false;
     } else {
-        memory_ = GenerateImage(options_.Model, options_.Software < 0 ? 30 : options_.Software,
-                                options_.Dives, options_.SampleBytes, FirstDiveCounter());
+        memory_ = GenerateImage(options_.Model, options_.Variant < 0 ? 2 : options_.Variant,
+                                options_.Software < 0 ? 30 : options_.Software, options_.Dives,
+                                options_.SampleBytes, FirstDiveCounter());
     }
     {
         std::lock_guard guard(lock_);

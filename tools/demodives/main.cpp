@@ -45,8 +45,16 @@ QByteArray Download(const TDemoComputer& c, TDCIdent* ident, double* pcTime) {
         d.ModelType = c.ModelType;
         d.Variant = c.Variant;
         d.MaxDepthCm = c.MaxDepthCm + 300 * i;
-        d.BottomMinutes = c.BottomMinutes - 5 * i++;
+        d.BottomMinutes = c.BottomMinutes - 5 * i;
         d.O2 = c.O2;
+        d.SurfaceTemperature = d.WaterTemperature + 24; // summer water, 2.4 deg C warmer on top
+        d.Consumption = 4;                              // 1 bar a minute at the surface
+        if (i > 0) {
+            const double previous = c.Dates[std::size_t(i - 1)];
+            const int lastMinutes = int(demodives::DepthTrack(dives.back()).size() * 4 / 60);
+            d.SurfaceInterval = int(std::lround((date - previous) * 1440)) - lastMinutes;
+        }
+        ++i;
         d.Counter = orvisto ? std::uint32_t(std::llround((date - 36526) * HalfSecondsPerDay))
                             : ident->DeviceClock -
                                   std::uint32_t(std::llround((*pcTime - date) * HalfSecondsPerDay));

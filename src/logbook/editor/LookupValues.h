@@ -4,12 +4,14 @@
 // edit panel, and deleting a value after counting its uses, with the record re-pointed to another
 // row. Everything runs inside the editor's transaction; nothing here touches a window.
 //
-// Names are compared exactly as stored (letter case and spaces count) everywhere in the editor;
-// the imports keep their own matching key (LookupTextKey). UI thread only. Database errors throw
+// A typed name finds the row named exactly so, else the first whose name differs only in letter
+// case; rows that already differ only in case stay apart. The imports keep their own matching key
+// (LookupTextKey). UI thread only. Database errors throw
 // platform::db::Error (a refused post of a lookup row has been reported by its table's handler).
 
 #include <QString>
 #include <cstdint>
+#include <optional>
 
 class TDiveData;
 class TDiveEditSession;
@@ -49,8 +51,8 @@ public:
     // The Idx of the row named `name`, added when missing; an empty name gives the current row's
     // Idx (-1 when there is none).
     std::int32_t FindOrAddLookupValue(platform::db::Dataset& table, const QString& name);
-    // A name typed into the site combo: a new site with the location, platform, water and bottom
-    // now shown; no search (the combo offers the names it holds). Returns its Idx.
+    // A name typed into the site combo: the site it names, else a new site with the location,
+    // platform, water and bottom now shown. Returns its Idx.
     std::int32_t AddTypedSite(const QString& name);
     // The OK of an edit panel on the table's current row: a free name renames it, another row's
     // name makes the record adopt that row (a new row is then dropped). The record's `field` takes
@@ -80,6 +82,10 @@ private:
 
     TDiveEditSession& m_session;
 };
+
+// The refusal of a name for the lookup table's Text column, naming the lookup ("Suit: ..."); none
+// when the name fits the column.
+std::optional<QString> LookupNameRefusal(const platform::db::Dataset& table, const QString& name);
 
 // A record's current value of a field as an Idx; -1 when the record has no row or the field is
 // empty.

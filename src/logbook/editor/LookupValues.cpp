@@ -257,8 +257,6 @@ std::int32_t TLookupValues::AddTypedSite(const QString& name) {
     Dataset& site = Data.tblSite;
     EnsureOpen(site);
     PostIfEditing(site);
-    if (const std::int32_t found = IdxOfTypedName(site, name); found >= 0)
-        return found;
     const std::int32_t idx = Data.Tables.NextFreeIdx(QStringLiteral("Site"));
     std::vector<std::pair<QString, QVariant>> attributes;
     for (const char* attribute : {"Location", "Platform", "Water", "Bottom"})

@@ -51,8 +51,8 @@ public:
     // The Idx of the row named `name`, added when missing; an empty name gives the current row's
     // Idx (-1 when there is none).
     std::int32_t FindOrAddLookupValue(platform::db::Dataset& table, const QString& name);
-    // A name typed into the site combo: the site it names, else a new site with the location,
-    // platform, water and bottom now shown. Returns its Idx.
+    // A name typed into the site combo: a new site with the location, platform, water and bottom
+    // now shown; no search (the combo offers the names it holds). Returns its Idx.
     std::int32_t AddTypedSite(const QString& name);
     // The OK of an edit panel on the table's current row: a free name renames it, another row's
     // name makes the record adopt that row (a new row is then dropped). The record's `field` takes

@@ -38,7 +38,7 @@ protected:
             {"INSERT INTO Dives (Idx, DiveNumber, Date, Immersion, MaxDepth) VALUES "
              "(10, 3, 45001, 0.6, 10), (20, 4, 45002, 0.5, 20), (30, 5, 45003, 0.5, 30), "
              "(40, 8, 45004, 0.5, 40)",
-             "CREATE TRIGGER NoDeepDives BEFORE UPDATE ON Dives WHEN NEW.MaxDepth > 500 "
+             "CREATE TRIGGER NoDeepDives BEFORE UPDATE ON Dives WHEN NEW.MaxDepth > 400 "
              "BEGIN SELECT RAISE(ABORT, 'too deep'); END"});
         ASSERT_NE(data, nullptr) << prompts.texts().join("|").toStdString();
         data->List.SetOrderDirection(false);
@@ -218,16 +218,48 @@ TEST_F(EditFormTest, EscapeInAFieldDropsItsChangeAndStaysOpen) {
 
 TEST_F(EditFormTest, ARefusedPostKeepsTheEditorOpenWithTheValues) {
     edit(30, [&] {
-        type("MaxDepth", "900");
+        type("MaxDepth", "450");
         QTest::mouseClick(form->ButtonOK, Qt::LeftButton);
         EXPECT_TRUE(form->isVisible());
         EXPECT_TRUE(prompts.texts().join("|").contains("too deep"));
         EXPECT_EQ(field("MaxDepth")->text(), data->tblDive.field("MaxDepth").text());
-        EXPECT_DOUBLE_EQ(data->tblDive.field("MaxDepth").asFloat(), 900.0);
+        EXPECT_DOUBLE_EQ(data->tblDive.field("MaxDepth").asFloat(), 450.0);
         type("MaxDepth", "90");
         QTest::mouseClick(form->ButtonOK, Qt::LeftButton);
     });
     EXPECT_DOUBLE_EQ(stored("MaxDepth", 30).toDouble(), 90.0);
+}
+
+TEST_F(EditFormTest, ATextThatCannotBeStoredIsRefusedAndKeepsTheValue) {
+    struct Case {
+        const char* field;
+        const char* text;
+        const char* name;
+    };
+    const Case cases[] = {{"MaxDepth", "abc", "Max. Depth"},
+                          {"Date", "abc", "Date"},
+                          {"MaxWaterTemperature", "99999999999999999999", "Max. Temp."}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.field);
+        const QVariant before = stored(c.field, 30);
+        edit(30, [&] {
+            prompts.clear();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(form)); // Tab moves the focus
+            type(c.field, QString::fromLatin1(c.text));
+            QTest::keyClick(field(c.field), Qt::Key_Tab);
+            ASSERT_EQ(prompts.texts("error").size(), 1);
+            EXPECT_TRUE(prompts.texts("error").first().contains(QString::fromLatin1(c.name)));
+            EXPECT_EQ(form->focusWidget(), field(c.field));
+            QTest::mouseClick(form->ButtonOK, Qt::LeftButton);
+            EXPECT_TRUE(form->isVisible()); // OK does not close over the refused text
+            EXPECT_EQ(form->focusWidget(), field(c.field));
+            form->PageControl1->setCurrentIndex(NotesSheet);
+            EXPECT_EQ(form->PageControl1->currentIndex(), LogSheet);
+            QTest::keyClick(field(c.field), Qt::Key_Escape);
+            QTest::mouseClick(form->ButtonOK, Qt::LeftButton);
+        });
+        EXPECT_EQ(stored(c.field, 30), before);
+    }
 }
 
 TEST_F(EditFormTest, ThePagesPlugInThroughItsHooks) {

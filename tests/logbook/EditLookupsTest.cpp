@@ -140,6 +140,71 @@ TEST_F(EditLookupsTest, ANameTypedIntoTheSuitComboBecomesItsValue) {
     });
 }
 
+TEST_F(EditLookupsTest, ATypedSiteNameMakesASiteTheDivePointsTo) {
+    edit(LocationSheet, [&] {
+        ASSERT_TRUE(QTest::qWaitForWindowActive(form)); // Tab moves the focus
+        auto* site = child<TDBLookupCombo>("DBLookupComboPlusSites");
+        site->setFocus();
+        site->lineEdit()->selectAll();
+        QTest::keyClicks(site->lineEdit(), "Blue Hole");
+        QTest::keyClick(site->lineEdit(), Qt::Key_Tab);
+        EXPECT_EQ(rows("Site"), QStringList({"1:Reef", "2:Wall", "3:Blue Hole"}));
+        QTest::mouseClick(form->ButtonOK, Qt::LeftButton);
+        EXPECT_FALSE(form->isVisible());
+    });
+    EXPECT_EQ(rows("Site"), QStringList({"1:Reef", "2:Wall", "3:Blue Hole"}));
+    EXPECT_EQ(stored("Dives", "SiteIdx", 10).toInt(), 3);
+    EXPECT_TRUE(prompts.texts("error").isEmpty()) << prompts.texts().join("|").toStdString();
+}
+
+TEST_F(EditLookupsTest, ATypedNameTakesTheRowThatDiffersOnlyInCase) {
+    platform::db::Statement(data->Connection,
+                            "INSERT INTO Weather (Idx, Text) VALUES (3, 'Waves'), (4, 'WAVES')")
+        .execute();
+    struct Case {
+        const char* typed;
+        int idx;
+    };
+    for (const Case c : {Case{"waves", 3}, Case{"WAVES", 4}, Case{"Sunny", 1}}) {
+        SCOPED_TRACE(c.typed);
+        edit(ConditionsSheet, [&] {
+            auto* weather = child<TDBLookupCombo>("DBLookupComboPlusWeather");
+            weather->setFocus();
+            weather->lineEdit()->selectAll();
+            QTest::keyClicks(weather->lineEdit(), QString::fromLatin1(c.typed));
+            QTest::keyClick(weather->lineEdit(), Qt::Key_Return);
+            EXPECT_EQ(stored("Dives", "WeatherIdx", 10).toInt(), c.idx);
+        });
+        EXPECT_EQ(rows("Weather"), QStringList({"1:Sunny", "2:Cloudy", "3:Waves", "4:WAVES"}));
+    }
+}
+
+TEST_F(EditLookupsTest, ANameLongerThanItsColumnIsRefused) {
+    const QString longName(51, QLatin1Char('s'));
+    edit(GearSheet, [&] {
+        auto* suit = child<TDBLookupCombo>("DBLookupComboPlusSuit");
+        suit->setFocus();
+        suit->lineEdit()->selectAll();
+        QTest::keyClicks(suit->lineEdit(), longName);
+        QTest::keyClick(suit->lineEdit(), Qt::Key_Return);
+        ASSERT_EQ(prompts.texts("error").size(), 1);
+        EXPECT_TRUE(prompts.texts("error").first().startsWith("Suit:"));
+        EXPECT_EQ(stored("Dives", "SuitIdx", 10).toInt(), 1);
+        // Through the edit panel too.
+        QTest::mouseClick(suit->lineEdit(), Qt::LeftButton);
+        menu("MenuItemEdit");
+        auto* name = child<QLineEdit>("EditSuits");
+        name->selectAll();
+        QTest::keyClicks(name, longName);
+        QTest::keyClick(name, Qt::Key_Return);
+        EXPECT_EQ(prompts.texts("error").size(), 2);
+        EXPECT_TRUE(name->isVisible()); // the panel stays on the name
+        EXPECT_EQ(form->focusWidget(), name);
+        QTest::keyClick(name, Qt::Key_Escape);
+    });
+    EXPECT_EQ(rows("Suit"), QStringList({"1:Dry", "2:Wet"}));
+}
+
 TEST_F(EditLookupsTest, TheTankButtonsMoveTheOneTankCombo) {
     edit(GasTankSheet, [&] {
         auto* tank = child<TDBLookupCombo>("DBLookupComboPlusTank");

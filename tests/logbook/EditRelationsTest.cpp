@@ -173,6 +173,20 @@ TEST_F(EditRelationsTest, CheckingGearLinksTheDiveAndDeleteRefusalsAreTold) {
     });
 }
 
+TEST_F(EditRelationsTest, DeleteAfterCtrlClickClearedTheHighlightAsksForAnItem) {
+    edit(GearSheet, [&] {
+        auto* list = child<TCheckListBoxU>("clbGear");
+        const QPoint fins = list->visualItemRect(list->item(1)).center();
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, fins);
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::ControlModifier, fins);
+        ASSERT_TRUE(list->selectedItems().isEmpty());
+        QTest::keyClick(list, Qt::Key_Delete);
+        EXPECT_EQ(prompts.texts("information"),
+                  QStringList({"You have to choose an item to be deleted first!"}));
+        EXPECT_EQ(texts(list), QStringList({"Mask", "Fins"}));
+    });
+}
+
 TEST_F(EditRelationsTest, TheWrecksFollowTheDivesSite) {
     edit(LocationSheet, [&] {
         auto* wrecks = child<QListWidget>("clbWreck");
@@ -392,6 +406,21 @@ TEST_F(EditRelationsTest, TheFishOnThisDiveSheetShowsTheDivesRelationRow) {
                       "near the wall");
         });
     }
+}
+
+TEST_F(EditRelationsTest, TickingTheSelectedFishShowsItsOnThisDiveSheet) {
+    edit(TabSheetFish, [&] {
+        auto* list = child<TCheckListBoxU>("clbFish");
+        auto* pages = child<QTabWidget>("PageControlFish");
+        const int tab = pages->indexOf(child<QWidget>("TabSheetDive"));
+        const int eel = texts(list).indexOf("Eel");
+        list->setCurrentRow(eel);
+        ASSERT_FALSE(pages->isTabVisible(tab));
+        list->item(eel)->setCheckState(Qt::Checked);
+        EXPECT_TRUE(pages->isTabVisible(tab));
+        list->item(eel)->setCheckState(Qt::Unchecked);
+        EXPECT_FALSE(pages->isTabVisible(tab));
+    });
 }
 
 TEST_F(EditRelationsTest, TheDetailSheetsStayWhileTheListIsEmpty) {

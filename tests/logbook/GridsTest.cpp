@@ -158,6 +158,33 @@ TEST_F(GridsTest, ViewGridEditKeysLeaveAReadOnlyDatasetAlone) {
     EXPECT_EQ(rows.dataset.state(), platform::db::DatasetState::Edit);
 }
 
+TEST_F(GridsTest, ViewGridInsertAddsAtTheCurrentRowAndCtrlInsertAtTheEnd) {
+    struct Case {
+        Qt::KeyboardModifiers Modifiers;
+        int NewRow; // 0-based, where the new record is shown and stays
+    };
+    for (const Case& c : {Case{Qt::NoModifier, 1}, Case{Qt::ControlModifier, 3}}) {
+        SCOPED_TRACE(int(c.Modifiers));
+        PictureRows rows(Rows(3));
+        TDBViewGrid grid;
+        grid.SetDataSource(&rows.source);
+        rows.dataset.setRecNo(2);
+        QKeyEvent insert(QEvent::KeyPress, Qt::Key_Insert, c.Modifiers);
+        QApplication::sendEvent(&grid, &insert);
+        ASSERT_EQ(rows.dataset.state(), platform::db::DatasetState::Insert);
+        EXPECT_EQ(rows.dataset.recNo(), c.NewRow + 1);
+        const int picture = rows.dataset.field("Picture").index();
+        rows.dataset.field("Picture").setValue("new.jpg");
+        EXPECT_EQ(rows.dataset.valueAt(c.NewRow, picture).toString(), "new.jpg");
+        EXPECT_EQ(rows.dataset.valueAt(c.NewRow == 1 ? 2 : 1, picture).toString(),
+                  Rows(3)[1]); // the row that was current
+        rows.dataset.post();
+        EXPECT_EQ(rows.dataset.recNo(), c.NewRow + 1);
+        EXPECT_EQ(rows.dataset.valueAt(c.NewRow, picture).toString(), "new.jpg");
+        EXPECT_EQ(rows.dataset.recordCount(), 4);
+    }
+}
+
 TEST_F(GridsTest, WheelPagesTheGridPastARemappedPageKey) {
     PictureRows rows(Rows(60));
     TDBGridU grid;

@@ -28,19 +28,21 @@ void EnsureOpen(Dataset& d) {
         d.open();
 }
 
-// The one comparison of names in the editor: exactly as stored.
-bool SameName(const QString& a, const QString& b) {
-    return a == b;
-}
-
 // The Idx of the first row (in table order) named `name`; -1 when none. The table does not move.
-std::int32_t IdxOfName(Dataset& table, const QString& name) {
+std::int32_t IdxOfName(Dataset& table, const QString& name,
+                       Qt::CaseSensitivity cs = Qt::CaseSensitive) {
     const int idx = table.field(QStringLiteral("Idx")).index();
     const int text = table.field(QStringLiteral("Text")).index();
     for (int row = 0; row < table.recordCount(); ++row)
-        if (SameName(table.valueAt(row, text).toString(), name))
+        if (table.valueAt(row, text).toString().compare(name, cs) == 0)
             return std::int32_t(table.valueAt(row, idx).toLongLong());
     return -1;
+}
+
+// The row a typed name means: its exact name, else one differing only in letter case.
+std::int32_t IdxOfTypedName(Dataset& table, const QString& name) {
+    const std::int32_t exact = IdxOfName(table, name);
+    return exact >= 0 ? exact : IdxOfName(table, name, Qt::CaseInsensitive);
 }
 
 bool HasIdx(Dataset& table, std::int32_t value) {
@@ -144,6 +146,17 @@ QString TankFieldOfSlot(int slot) {
     return QStringLiteral("Tank%1Idx").arg(slot >= 1 && slot <= 3 ? slot : 1);
 }
 
+std::optional<QString> LookupNameRefusal(const Dataset& table, const QString& name) {
+    const platform::db::Field* text = table.findField(QStringLiteral("Text"));
+    const int size = text ? text->size() : 0;
+    if (size <= 0 || name.size() <= size)
+        return std::nullopt;
+    QString lookup = table.tableName();
+    if (lookup == QLatin1String("TankType"))
+        lookup = QStringLiteral("Tank type");
+    return QStringLiteral("%1: the name is longer than %2 characters.").arg(lookup).arg(size);
+}
+
 std::int32_t CurrentIdx(Dataset& record, const QString& field) {
     if (!record.isActive() || record.isEmpty())
         return -1;
@@ -226,7 +239,7 @@ std::int32_t TLookupValues::FindOrAddLookupValue(Dataset& table, const QString& 
     if (name.isEmpty())
         return CurrentIdx(table, QStringLiteral("Idx"));
     PostIfEditing(table);
-    if (const std::int32_t found = IdxOfName(table, name); found >= 0)
+    if (const std::int32_t found = IdxOfTypedName(table, name); found >= 0)
         return found;
     const std::int32_t idx = Data.Tables.NextFreeIdx(table.tableName());
     const bool tank = table.tableName() == QLatin1String("Tank");
@@ -271,7 +284,7 @@ std::int32_t TLookupValues::RenameLookupValue(Dataset& table, Dataset& target, c
         return -1;
     }
     const std::int32_t old = CurrentIdx(table, QStringLiteral("Idx"));
-    const std::int32_t found = IdxOfName(table, name);
+    const std::int32_t found = IdxOfTypedName(table, name);
     if (found < 0 || (found == old && !NewLookupRow)) {
         if (!table.isEditing())
             table.edit();
@@ -286,7 +299,7 @@ std::int32_t TLookupValues::RenameLookupValue(Dataset& table, Dataset& target, c
         table.cancel();
     }
     Reopen(table, -1);
-    const std::int32_t idx = IdxOfName(table, name);
+    const std::int32_t idx = IdxOfTypedName(table, name);
     if (idx >= 0)
         table.locate(QStringLiteral("Idx"), idx);
     if (!target.isEditing())

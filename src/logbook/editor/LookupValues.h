@@ -4,12 +4,14 @@
 // edit panel, and deleting a value after counting its uses, with the record re-pointed to another
 // row. Everything runs inside the editor's transaction; nothing here touches a window.
 //
-// Names are compared exactly as stored (letter case and spaces count) everywhere in the editor;
-// the imports keep their own matching key (LookupTextKey). UI thread only. Database errors throw
+// A typed name finds the row named exactly so, else the first whose name differs only in letter
+// case; rows that already differ only in case stay apart. The imports keep their own matching key
+// (LookupTextKey). UI thread only. Database errors throw
 // platform::db::Error (a refused post of a lookup row has been reported by its table's handler).
 
 #include <QString>
 #include <cstdint>
+#include <optional>
 
 class TDiveData;
 class TDiveEditSession;
@@ -80,6 +82,10 @@ private:
 
     TDiveEditSession& m_session;
 };
+
+// The refusal of a name for the lookup table's Text column, naming the lookup ("Suit: ..."); none
+// when the name fits the column.
+std::optional<QString> LookupNameRefusal(const platform::db::Dataset& table, const QString& name);
 
 // A record's current value of a field as an Idx; -1 when the record has no row or the field is
 // empty.

@@ -120,7 +120,9 @@ void TRelationList::Load(int selected) {
 }
 
 void TRelationList::Select(int item) {
-    if (item >= 0 && item < int(m_items.size()))
+    if (item < 0)
+        m_selected = -1;
+    else if (item < int(m_items.size()))
         m_selected = item;
 }
 

@@ -54,6 +54,7 @@ public:
     void Load(int selected);
     const std::vector<TRelationItem>& Items() const { return m_items; }
     int Selected() const { return m_selected; }
+    // Selects an item; a negative one selects none (the user cleared the highlight).
     void Select(int item);
     QString SelectedText() const;
     // The checked items' texts in list order, joined by ", ".

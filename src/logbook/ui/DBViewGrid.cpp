@@ -280,8 +280,9 @@ void TDBViewGrid::keyPressEvent(QKeyEvent* event) {
             ds->cancel();
         break;
     case Qt::Key_Insert:
+        // Insert puts the new record at the current one, Ctrl+Insert after the last.
         if (AllowInsert && ds->canModify())
-            ds->append();
+            ctrl ? ds->append() : ds->insert();
         break;
     case Qt::Key_Delete:
         if (ctrl && AllowDelete && !ds->isEmpty() && ds->canModify())

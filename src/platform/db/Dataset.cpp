@@ -617,7 +617,7 @@ void Dataset::prior() {
 
 int Dataset::recNo() const {
     if (m_state == DatasetState::Insert)
-        return int(m_rows.size()) + 1;
+        return m_insertAt + 1;
     return m_current + 1;
 }
 
@@ -738,11 +738,19 @@ void Dataset::edit() {
 }
 
 void Dataset::append() {
+    newRow(int(m_rows.size()));
+}
+
+void Dataset::insert() {
+    newRow(m_current < 0 ? int(m_rows.size()) : std::min(m_current, int(m_rows.size())));
+}
+
+void Dataset::newRow(int row) {
     checkActive("append to");
     checkBrowse("append to");
     if (writeTable().isEmpty())
         throw Error(Error::Kind::Usage, QStringLiteral("The dataset cannot be modified."));
-    const int row = int(m_rows.size());
+    m_insertAt = row;
     const bool announced = aboutToChangeRows(RowChange::Insert, row, row);
     m_buffer = Row();
     m_buffer.values.resize(size_t(m_dataFieldCount));
@@ -768,7 +776,7 @@ void Dataset::cancel() {
         return;
     const bool inserting = m_state == DatasetState::Insert;
     const bool modified = m_modified;
-    const int row = int(m_rows.size());
+    const int row = m_insertAt;
     const bool announced = inserting && aboutToChangeRows(RowChange::Remove, row, row);
     m_buffer = Row();
     m_modified = false;
@@ -867,9 +875,10 @@ void Dataset::post() {
         m_lastInsertKey = key;
         if (m_hasRowKey || !m_table.isEmpty())
             rereadRow(m_buffer, key);
-        m_rows.push_back(std::move(m_buffer));
+        const int at = std::clamp(m_insertAt, 0, int(m_rows.size()));
+        m_rows.insert(m_rows.begin() + at, std::move(m_buffer));
         m_heldRowsKnown = false;
-        m_current = int(m_rows.size()) - 1;
+        m_current = at;
     } else {
         if (!changed.empty())
             rereadRow(m_buffer, m_buffer.key);
@@ -1151,9 +1160,12 @@ void Dataset::setFieldValue(Field& f, const QVariant& value) {
 template <class T, class Read> T Dataset::readAt(int row, int fieldIndex, Read read, T fallback) {
     if (row < 0 || row >= visibleRowCount() || fieldIndex < 0 || fieldIndex >= fieldCount())
         return fallback;
-    Row* r = row == int(m_rows.size()) || (row == m_current && m_state == DatasetState::Edit)
-                 ? &m_buffer
-                 : &rowAt(row);
+    const bool inserting = m_state == DatasetState::Insert;
+    const bool buffer =
+        inserting ? row == m_insertAt : row == m_current && m_state == DatasetState::Edit;
+    if (inserting && row > m_insertAt)
+        --row; // the stored rows after the new one
+    Row* r = buffer ? &m_buffer : &rowAt(row);
     Restore<Row*> guard(m_viewRow, r);
     return read(*m_fields[size_t(fieldIndex)]);
 }

@@ -114,7 +114,8 @@ public:
     bool bof() const { return m_bof; }
     bool isEmpty() const { return m_rows.empty() && m_state != DatasetState::Insert; }
     int recordCount() const { return int(m_rows.size()); }
-    // Rows a view shows: the stored rows and, while appending, the new row after them.
+    // Rows a view shows: the stored rows and, while appending, the new row after them (inserting:
+    // at the row that was current).
     int visibleRowCount() const {
         return int(m_rows.size()) + (m_state == DatasetState::Insert ? 1 : 0);
     }
@@ -134,6 +135,7 @@ public:
     // Editing.
     void edit();   // on an empty dataset: append
     void append(); // a new empty row; detail fields take the master's values
+    void insert(); // as append, but the new row is shown, and stays, at the current row
     void post();
     void cancel();
     void remove(); // deletes the current row
@@ -228,6 +230,7 @@ private:
     void checkBrowse(const char* what);
     void masterChanged();
     void rereadRow(Row& row, Bookmark key);
+    void newRow(int row);
     bool matches(int row, const std::vector<std::pair<int, QVariant>>& criteria,
                  LocateOptions options);
     bool locateMany(const std::vector<std::pair<QString, QVariant>>& criteria,
@@ -275,6 +278,7 @@ private:
     bool m_eof = true, m_bof = true;
     Row m_buffer;
     int m_insertReturn = -1;
+    int m_insertAt = 0; // the view row of the row being appended or inserted
     std::vector<bool> m_changed;
     mutable Row* m_viewRow = nullptr;
     mutable Row* m_calcRow = nullptr;

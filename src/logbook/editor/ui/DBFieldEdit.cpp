@@ -1,5 +1,7 @@
 #include "logbook/editor/ui/DBFieldEdit.h"
 
+#include "core/base/AppContext.h"
+#include "logbook/editor/EntryChecks.h"
 #include "platform/db/Error.h"
 #include "platform/db/Field.h"
 
@@ -50,22 +52,44 @@ TDBFieldEdit::TDBFieldEdit(Dataset& dataset, QString fieldName, QWidget* parent)
     : QLineEdit(parent), m_dataset(&dataset), m_field(std::move(fieldName)) {
     setObjectName(m_field);
     FollowDataset(this, dataset, m_field);
-    connect(this, &QLineEdit::textEdited, this, [this] { m_typed = BeginTyping(m_dataset); });
+    connect(this, &QLineEdit::textEdited, this, [this] {
+        m_refused = false;
+        m_typed = BeginTyping(m_dataset);
+    });
     connect(this, &QLineEdit::editingFinished, this, [this] { UpdateRecord(); });
     Reload();
 }
 
-void TDBFieldEdit::UpdateRecord() {
+bool TDBFieldEdit::UpdateRecord() {
     if (!m_typed || !m_dataset || !m_dataset->isEditing())
-        return;
+        return true;
+    platform::db::Field& field = m_dataset->field(m_field);
+    const platform::db::Dataset* dataset = m_dataset;
+    const auto row = [dataset](const QString& name) {
+        const platform::db::Field* other = dataset->findField(name);
+        return other ? other->value() : QVariant();
+    };
+    if (const std::optional<QString> refusal =
+            EntryRefusal(field.originTable(), field.originColumn(), text(), row)) {
+        // The typed text stays for the user to correct; the field keeps its value.
+        m_refused = true;
+        prompts().beep(platform::Beep::Error);
+        prompts().error(*refusal);
+        setFocus();
+        selectAll();
+        return false;
+    }
     m_typed = false;
-    m_dataset->field(m_field).setText(text());
+    m_refused = false;
+    field.setText(text());
+    return true;
 }
 
 void TDBFieldEdit::Reload() {
     if (m_typed && m_dataset && m_dataset->isEditing())
         return; // keeps what the user is typing
     m_typed = false;
+    m_refused = false;
     setText(FieldText(m_dataset, m_field));
 }
 
@@ -85,11 +109,12 @@ TDBFieldMemo::TDBFieldMemo(Dataset& dataset, QString fieldName, QWidget* parent)
     Reload();
 }
 
-void TDBFieldMemo::UpdateRecord() {
+bool TDBFieldMemo::UpdateRecord() {
     if (!m_typed || !m_dataset || !m_dataset->isEditing())
-        return;
+        return true;
     m_typed = false;
     m_dataset->field(m_field).setValue(toPlainText());
+    return true;
 }
 
 void TDBFieldMemo::Reload() {

@@ -17,8 +17,9 @@ public:
     virtual ~TDBFieldControl() = default;
     virtual QString FieldName() const = 0;
     virtual platform::db::Dataset* BoundDataset() const = 0;
-    // Writes a typed text into the field; nothing when nothing was typed.
-    virtual void UpdateRecord() = 0;
+    // Writes a typed text into the field; nothing when nothing was typed. False when the text was
+    // refused: the user was told, the field keeps its value and the control has the focus.
+    virtual bool UpdateRecord() = 0;
     // Shows the field's value again, dropping what was typed.
     virtual void Reload() = 0;
     virtual void SetReadOnlyColoured(bool readOnly) = 0;
@@ -33,16 +34,19 @@ public:
 
     QString FieldName() const override { return m_field; }
     platform::db::Dataset* BoundDataset() const override { return m_dataset; }
-    void UpdateRecord() override;
+    bool UpdateRecord() override;
     void Reload() override;
     void SetReadOnlyColoured(bool readOnly) override;
     bool IsReadOnly() const override { return isReadOnly(); }
     QWidget* Widget() override { return this; }
+    // The typed text was refused and has not been changed since.
+    bool Refused() const { return m_refused; }
 
 private:
     QPointer<platform::db::Dataset> m_dataset;
     QString m_field;
     bool m_typed = false;
+    bool m_refused = false;
 };
 
 class TDBFieldMemo : public QPlainTextEdit, public TDBFieldControl {
@@ -52,7 +56,7 @@ public:
 
     QString FieldName() const override { return m_field; }
     platform::db::Dataset* BoundDataset() const override { return m_dataset; }
-    void UpdateRecord() override;
+    bool UpdateRecord() override;
     void Reload() override;
     void SetReadOnlyColoured(bool readOnly) override;
     bool IsReadOnly() const override { return isReadOnly(); }

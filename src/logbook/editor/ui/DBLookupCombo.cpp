@@ -103,6 +103,13 @@ void TDBLookupCombo::focusInEvent(QFocusEvent* event) {
     emit entered();
 }
 
+void TDBLookupCombo::focusOutEvent(QFocusEvent* event) {
+    // The combo holds the focus for its edit, which then sees no focus-out of its own.
+    QComboBox::focusOutEvent(event);
+    if (event->reason() != Qt::PopupFocusReason)
+        TypedNameDone();
+}
+
 void TDBLookupCombo::mousePressEvent(QMouseEvent* event) {
     emit mouseDown();
     QComboBox::mousePressEvent(event);

@@ -20,6 +20,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -370,6 +371,7 @@ void TEditForm::AltitudeChosen(int item) {
 }
 
 void TEditForm::PageShow(int page) {
+    m_shownPage = page;
     OpenPageTables(PageTableCodeOfPage(page));
     if (Hooks.PageShown)
         Hooks.PageShown(page);
@@ -379,16 +381,23 @@ void TEditForm::PageChanged(int page) {
     if (!m_session.IsOpen())
         return;
     CloseEditPanels();
-    UpdateRecords();
+    if (TDBFieldControl* refused = UpdateRecords()) {
+        // The page with the refused text stays, for the user to correct it.
+        const QSignalBlocker block(PageControl1);
+        PageControl1->setCurrentIndex(m_shownPage);
+        refused->Widget()->setFocus();
+        return;
+    }
     RunCommand(QStringLiteral("Edit dive"), [this] { m_session.RefreshDiveList(); });
     RunCommand(QStringLiteral("Edit dive"), [this, page] { PageShow(page); });
 }
 
-void TEditForm::UpdateRecords() {
+TDBFieldControl* TEditForm::UpdateRecords() {
     for (const auto* controls : {&m_diveControls, &m_pageControls})
         for (TDBFieldControl* c : *controls)
-            if (!c->IsReadOnly())
-                c->UpdateRecord();
+            if (!c->IsReadOnly() && !c->UpdateRecord())
+                return c;
+    return nullptr;
 }
 
 void TEditForm::StoreSettings() {
@@ -404,7 +413,8 @@ void TEditForm::StoreSettings() {
 void TEditForm::ButtonOKClick() {
     if (!m_session.IsOpen())
         return;
-    UpdateRecords();
+    if (UpdateRecords())
+        return; // the refused field keeps the focus
     CloseEditPanels();
     bool ok = false;
     if (!RunCommand(QStringLiteral("Edit dive"), [this, &ok] { ok = m_session.Ok(); }) || !ok)
@@ -484,8 +494,8 @@ bool TEditForm::eventFilter(QObject* watched, QEvent* event) {
         return QDialog::eventFilter(watched, event);
     const bool memo = control && qobject_cast<QPlainTextEdit*>(control->Widget());
     if ((key == Qt::Key_Return || key == Qt::Key_Enter) && !memo) {
-        if (control)
-            control->UpdateRecord();
+        if (control && !control->UpdateRecord())
+            return true;
         ButtonOK->setFocus();
         return true;
     }

@@ -150,7 +150,8 @@ private:
     void ButtonOKClick();
     void ButtonCancelClick();
     void AltitudeChosen(int item);
-    void UpdateRecords();
+    // Writes every typed text; the first control that refused its text, or none.
+    TDBFieldControl* UpdateRecords();
     void ApplyRules();
     void DiveKeyEscape();
     // The placement and the tank size options the program reads at start-up.
@@ -167,5 +168,6 @@ private:
     std::vector<QWidget*> m_diveChoices;
     std::vector<QTabWidget*> m_subPages;
     bool m_closing = false;
+    int m_shownPage = LogSheet;
     bool m_placementRestored = false;
 };

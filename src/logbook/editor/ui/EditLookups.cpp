@@ -100,7 +100,8 @@ TEditLookups::TPanel TEditLookups::MakePanel(TPanelKind kind, const char* name, 
     OnEnterEscape(
         p.Edit,
         [this, kind] {
-            PanelOk();
+            if (!PanelOk())
+                return;
             if (kind == TankPanel && TabSheetTankEdit->isVisible())
                 ButtonTankOK->setFocus();
             else if (kind == SitePanel && PageControlSite->currentWidget() == TabSheetSiteEdit)
@@ -272,12 +273,16 @@ void TEditLookups::OpenPanel(int code, bool newRow) {
     p.Edit->selectAll();
 }
 
-void TEditLookups::PanelOk() {
+bool TEditLookups::PanelOk() {
     if (m_panelCode < 0)
-        return;
+        return true;
     const int code = m_panelCode;
     const TPanel& p = m_panels[PanelOf(code)];
     const QString name = p.Edit->text();
+    if (RefuseName(m_values.Table(LookupOfCode(code).Table), name)) {
+        p.Edit->setFocus();
+        return false;
+    }
     m_panelCode = -1;
     p.Frame->hide();
     const bool done = RunCommand(QStringLiteral("Edit lookup"), [&] {
@@ -287,13 +292,14 @@ void TEditLookups::PanelOk() {
     });
     EnablePageOf(code, true);
     if (!done)
-        return;
+        return true;
     if (code >= 9 && code <= 11)
         OpenTankEditSheet(m_values.NewLookupRow, m_panel.SavedTankIdx);
     else if (code == 4)
         OpenSiteEdit(m_values.NewLookupRow);
     else if (code == 5 || code == 7)
         OpenSiteEdit2(m_values.NewLookupRow, code);
+    return true;
 }
 
 void TEditLookups::PanelCancel() {
@@ -380,9 +386,22 @@ void TEditLookups::ClosedUp(int code) {
         m_form.Hooks.TankChanged();
 }
 
+bool TEditLookups::RefuseName(const Dataset& table, const QString& name) {
+    const std::optional<QString> refusal = LookupNameRefusal(table, name);
+    if (refusal) {
+        m_data.Context.Prompts().beep(platform::Beep::Error);
+        m_data.Context.Prompts().error(*refusal);
+    }
+    return refusal.has_value();
+}
+
 void TEditLookups::NewLookupRec(int code, const QString& text) {
     TDBLookupCombo* combo = Combo(code);
     Dataset& record = combo->Record();
+    if (RefuseName(combo->List(), text)) {
+        combo->Reload(); // the record keeps its value
+        return;
+    }
     RunCommand(QStringLiteral("Edit lookup"), [&] {
         const std::int32_t idx = code == 4 ? m_values.AddTypedSite(text)
                                            : m_values.FindOrAddLookupValue(combo->List(), text);

@@ -86,7 +86,8 @@ private:
 
     TPanelKind PanelOf(int code) const;
     QWidget* PanelHost(int code) const;
-    void PanelOk();
+    // False when the name was refused: the panel stays open on it.
+    bool PanelOk();
     void PanelCancel();
     void EnablePageOf(int code, bool on);
     void EnableGearPage(bool on);
@@ -99,6 +100,8 @@ private:
     void Entered(int code);
     void ClosedUp(int code);
     void NewLookupRec(int code, const QString& text);
+    // Tells why a name does not fit the lookup's table; false when it fits.
+    bool RefuseName(const platform::db::Dataset& table, const QString& name);
     void OpenTankEditSheet(bool wasNew, std::int32_t savedTankIdx);
     void TankSheetOk();
     void TankSheetCancel();

@@ -146,8 +146,8 @@ void TEditLookups::BuildSiteEditSheet(QWidget* sheet) {
         OnEnterEscape(
             edit,
             [this, edit] {
-                edit->UpdateRecord();
-                ButtonSEditOK->setFocus();
+                if (edit->UpdateRecord())
+                    ButtonSEditOK->setFocus();
             },
             [this] {
                 RunCommand(QStringLiteral("Edit site"), [this] { m_data.tblSite.cancel(); });
@@ -402,7 +402,8 @@ void TEditLookups::OpenSiteEdit2(bool wasNew, int code) {
 
 void TEditLookups::ButtonSEditOKClick() {
     for (TDBFieldControl* c : m_siteEdits)
-        c->UpdateRecord();
+        if (!c->UpdateRecord())
+            return; // the sheet stays open on the refused field
     const bool wasNew = m_siteSheets.SiteWasNew();
     m_form.ButtonOK->setEnabled(true);
     m_form.ButtonCancel->setEnabled(true);

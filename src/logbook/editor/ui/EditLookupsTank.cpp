@@ -205,7 +205,8 @@ void TEditLookups::TankSheetOk() {
     if (!m_tankSheet.IsOpen())
         return;
     for (TDBFieldControl* c : m_tankEdits)
-        c->UpdateRecord();
+        if (!c->UpdateRecord())
+            return; // the sheet stays open on the refused field
     const int slot = m_tankSheet.Slot();
     RunCommand(QStringLiteral("Edit tank"), [this] { m_tankSheet.Ok(); });
     SelectTankPage(8 + slot);

@@ -162,6 +162,11 @@ void TEditRelations::BuildPage(TRelationKind kind) {
         p->Name->setText(p->List->SelectedText());
         ShowDetails(*p);
     });
+    // A Ctrl+click that clears the highlight leaves no item to act on.
+    connect(page.Items, &QListWidget::itemSelectionChanged, this, [this, p] {
+        if (!m_filling && p->Items->selectedItems().isEmpty())
+            p->List->Select(-1);
+    });
     // Entering the list ends the edits of the row its details show.
     page.Items->installEventFilter(new TFocusIn(page.Items, [this, p] { PostDetails(*p); }));
     connect(page.Items, &QListWidget::itemChanged, this, [this, p](QListWidgetItem* item) {
@@ -171,6 +176,9 @@ void TEditRelations::BuildPage(TRelationKind kind) {
         const bool checked = item->checkState() == Qt::Checked;
         Run(QStringLiteral("Link item"), [p, row, checked] { p->List->SetChecked(row, checked); });
         p->Summary->setText(p->List->Summary());
+        // The selected item's dive details follow its link.
+        if (row == p->List->Selected())
+            ShowDetails(*p);
     });
     connect(page.Insert, &QPushButton::clicked, this, [this, p] {
         Run(QStringLiteral("Add item"), [p] { p->List->AddNew(p->Name->text()); });

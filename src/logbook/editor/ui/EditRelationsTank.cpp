@@ -92,9 +92,8 @@ void TEditRelations::BuildTankSheet(int tank, QWidget* sheet) {
     // Leaving an editable pressure computes the consumption again.
     for (TDBFieldEdit* pressure : {start, end})
         connect(pressure, &QLineEdit::editingFinished, this, [this, pressure] {
-            if (pressure->IsReadOnly())
+            if (pressure->IsReadOnly() || pressure->Refused() || !pressure->UpdateRecord())
                 return;
-            pressure->UpdateRecord();
             Run(QStringLiteral("Pressure"), [this] {
                 Dataset& d = m_data.tblDive;
                 if (d.state() == platform::db::DatasetState::Edit)

@@ -1,0 +1,192 @@
+#include "logbook/editor/EntryChecks.h"
+
+#include "core/units/FieldTexts.h"
+#include "core/units/UnitTexts.h"
+
+#include <QDate>
+#include <QLocale>
+#include <QRegularExpression>
+#include <cmath>
+
+namespace {
+
+using BoundText = QString (*)(double);
+
+QString Plain(double v) {
+    return QLocale().toString(v, 'f', std::trunc(v) == v ? 0 : 1);
+}
+QString Length(double metres) {
+    return FormatLengthText(metres);
+}
+QString Percent(double v) {
+    return Plain(v) + QStringLiteral(" %");
+}
+QString Bar(double v) {
+    return Plain(v) + QStringLiteral(" bar");
+}
+QString Duration(double days) {
+    return FormatHoursMinutes(days).trimmed();
+}
+QString Date(double day) {
+    return QLocale().toString(QDate(1899, 12, 30).addDays(qint64(day)), QLocale::ShortFormat);
+}
+QString Coordinate(double degrees) {
+    return FormatCoordinate(degrees);
+}
+
+double DayOf(int year, int month, int day) {
+    return double(QDate(1899, 12, 30).daysTo(QDate(year, month, day)));
+}
+
+// A column's sensible values, in the units the logbook stores (metres, °C, bar, kg, days).
+struct Range {
+    const char* Table;
+    const char* Column;
+    const char* Name; // as the editor labels the field
+    double Min;
+    double Max;
+    BoundText Text;
+};
+
+const std::vector<Range>& Ranges() {
+    static const std::vector<Range> ranges = [] {
+        const double day = 1.0;
+        std::vector<Range> r = {
+            {"Dives", "Date", "Date", DayOf(1900, 1, 1), DayOf(2099, 12, 31), Date},
+            {"Dives", "Immersion", "Dive Time start", 0, day, Duration},
+            {"Dives", "Intvl", "Interval", 0, 365 * day, Duration},
+            {"Dives", "DiveTime", "Dive Time", 0, 2 * day, Duration},
+            {"Dives", "DesatBefore", "Desat. Before", 0, 4 * day, Duration},
+            {"Dives", "DesatAfter", "Desat. After", 0, 4 * day, Duration},
+            {"Dives", "NoFlyBefore", "No Fly Before", 0, 4 * day, Duration},
+            {"Dives", "NoFly", "No Fly Time", 0, 4 * day, Duration},
+            {"Dives", "RepetitiveNo", "Rep. No", 0, 99, Plain},
+            {"Dives", "SecFact", "MB-level", 0, 9, Plain},
+            {"Dives", "TimeLimit", "Dive Time Alarm", 0, 999, Plain},
+            {"Dives", "MaxDepth", "Max. Depth", 0, 600, Length},
+            {"Dives", "DepthLimit", "Max. Depth Alarm", 0, 600, Length},
+            {"Dives", "Visibility", "Visibility", 0, 200, Length},
+            {"Dives", "Current", "Current", 0, 10, GetSpeed},
+            {"Dives", "MaxWaterTemperature", "Max. Temp.", -5, 50, GetT},
+            {"Dives", "MinWaterTemperature", "Min. Temp.", -5, 50, GetT},
+            {"Dives", "AirTemperature", "Air Temperature", -60, 60, GetT},
+            {"Dives", "Weight", "Weight", 0, 100, GetWeight},
+            {"Site", "Latitude", "Latitude", -90, 90, Coordinate},
+            {"Site", "Longitude", "Longitude", -180, 180, Coordinate},
+            {"Site", "Altitude", "Altitude", -500, 9000, Length},
+            {"Site", "Depth", "Depth", 0, 600, Length},
+            {"Location", "Depth", "Depth", 0, 600, Length},
+            {"Tank", "NominalPressure", "Pressure", 0, 450, GetP},
+        };
+        // The three tanks of a dive.
+        static const char* const kTank[3][4] = {
+            {"PStart", "PEnd", "O2Fraction", "PPO2Limit"},
+            {"PStart2", "PEnd2", "O2Fraction2", "PPO2Limit2"},
+            {"PStart3", "PEnd3", "O2Fraction3", "PPO2Limit3"},
+        };
+        for (const auto& t : kTank) {
+            r.push_back({"Dives", t[0], "Start pressure", 0, 450, GetP});
+            r.push_back({"Dives", t[1], "End pressure", 0, 450, GetP});
+            r.push_back({"Dives", t[2], "Oxygen fraction", 0, 100, Percent});
+            r.push_back({"Dives", t[3], "Max. ppO2", 0, 3, Bar});
+        }
+        return r;
+    }();
+    return ranges;
+}
+
+const Range* RangeOf(const QString& table, const QString& column) {
+    for (const Range& r : Ranges())
+        if (table.compare(QLatin1String(r.Table), Qt::CaseInsensitive) == 0 &&
+            column.compare(QLatin1String(r.Column), Qt::CaseInsensitive) == 0)
+            return &r;
+    return nullptr;
+}
+
+// A number with an optional unit after it ("18", "18.5 m", "-2,5°C"); nothing else.
+bool ReadableNumber(const QString& text, bool whole) {
+    static const QRegularExpression decimal(
+        QStringLiteral(R"(^[+-]?(\d+([.,]\d*)?|[.,]\d+)\s*[^\d+\-.,]*$)"));
+    static const QRegularExpression integer(QStringLiteral(R"(^[+-]?\d+\s*[^\d+\-.,]*$)"));
+    return (whole ? integer : decimal).match(text).hasMatch();
+}
+
+bool Readable(EntryHandler handler, const QString& text) {
+    const QString t = text.trimmed();
+    switch (handler) {
+    case EntryHandler::SetIntValue:
+        // A lone sign or letter marks the value as not set.
+        if (t.isEmpty() || (t.size() == 1 && !t[0].isDigit()))
+            return true;
+        return ReadableNumber(t, true);
+    case EntryHandler::SetPieces:
+        return t.isEmpty() || ReadableNumber(t, true);
+    case EntryHandler::SetCoordinate:
+        return t.isEmpty() || t.contains(QRegularExpression(QStringLiteral(R"(\d)")));
+    case EntryHandler::SetTime:
+    case EntryHandler::SetUniversalTime:
+    case EntryHandler::SetDate:
+    case EntryHandler::SetDateYear:
+        return true; // the handler itself tells
+    default:
+        return t.isEmpty() || ReadableNumber(t, false);
+    }
+}
+
+// The handlers' marker of a value that is not set.
+bool NotSet(EntryHandler handler, double value) {
+    return (handler == EntryHandler::SetTime || handler == EntryHandler::SetIntValue) &&
+           value == -1;
+}
+
+QString Unreadable(const char* name, const QString& text) {
+    return QStringLiteral("%1: \"%2\" is not a valid value.")
+        .arg(QString::fromUtf8(name), text.trimmed());
+}
+
+// A tank's end pressure above its start would be a negative consumption.
+std::optional<QString> PressureOrder(const QString& column, double bar, const RowValue& row) {
+    const bool end = column.startsWith(QLatin1String("PEnd"), Qt::CaseInsensitive);
+    const bool start = column.startsWith(QLatin1String("PStart"), Qt::CaseInsensitive);
+    if ((!end && !start) || !row || bar <= 0)
+        return std::nullopt;
+    const QString suffix = column.mid(end ? 4 : 6);
+    const QString other = (end ? QStringLiteral("PStart") : QStringLiteral("PEnd")) + suffix;
+    const double otherBar = row(other).toDouble();
+    if (otherBar <= 0)
+        return std::nullopt;
+    if (end && bar > otherBar)
+        return QStringLiteral("End pressure: %1 is above the start pressure %2.")
+            .arg(GetP(bar), GetP(otherBar));
+    if (start && bar < otherBar)
+        return QStringLiteral("Start pressure: %1 is below the end pressure %2.")
+            .arg(GetP(bar), GetP(otherBar));
+    return std::nullopt;
+}
+
+} // namespace
+
+std::optional<QString> EntryRefusal(const QString& table, const QString& column,
+                                    const QString& text,
+                                    const std::function<QVariant(const QString&)>& row) {
+    const Range* range = RangeOf(table, column);
+    if (!range)
+        return std::nullopt;
+    const FieldTextBinding* binding = FindFieldTextBinding(range->Table, range->Column);
+    const EntryHandler handler = binding ? binding->Entry : EntryHandler::SetValue;
+    if (!Readable(handler, text))
+        return Unreadable(range->Name, text);
+    const std::optional<QVariant> value = EntryValue(handler, text, row);
+    if (!value)
+        return Unreadable(range->Name, text);
+    if (value->isNull())
+        return std::nullopt;
+    const double v = value->toDouble();
+    if (NotSet(handler, v))
+        return std::nullopt;
+    if (!std::isfinite(v) || v < range->Min || v > range->Max)
+        return QStringLiteral("%1: %2 is outside the range %3 to %4.")
+            .arg(QString::fromUtf8(range->Name), text.trimmed(), range->Text(range->Min),
+                 range->Text(range->Max));
+    return PressureOrder(column, v, row);
+}

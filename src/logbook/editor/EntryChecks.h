@@ -1,0 +1,17 @@
+#pragma once
+// What the editor's edits refuse of a typed text before it reaches the logbook: text the column's
+// entry handler cannot read, and values outside the column's sensible range. The ranges are held
+// in metric, one per column; the typed text is read in the user's units (core/units) and the
+// message shows the range in them too. Pure functions, UI thread (they read the unit settings).
+
+#include <QString>
+#include <QVariant>
+#include <functional>
+#include <optional>
+
+// The refusal of `text` typed into `column` of the logbook table `table` ("Dives", "Site", ...),
+// naming the field; none when the text may be stored. Columns without a check take any text.
+// `row` reads the other fields of the row being edited (a tank's start pressure beside its end).
+std::optional<QString> EntryRefusal(const QString& table, const QString& column,
+                                    const QString& text,
+                                    const std::function<QVariant(const QString&)>& row);

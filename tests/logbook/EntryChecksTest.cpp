@@ -1,0 +1,83 @@
+// What the editor refuses of a typed text: unreadable text, values outside the column's range in
+// the user's units, a tank's end pressure above its start; and what it lets through.
+
+#include "logbook/editor/EntryChecks.h"
+#include "core/base/AppContext.h"
+#include "support/LogbookFixture.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class EntryChecksTest : public ::testing::Test {
+protected:
+    std::optional<QString> refusal(const char* column, const QString& text,
+                                   const char* table = "Dives") {
+        return EntryRefusal(QString::fromLatin1(table), QString::fromLatin1(column), text,
+                            [this](const QString& name) { return row.value(name); });
+    }
+
+    platform::ScriptedPrompts prompts;
+    TAppContext context{prompts};
+    QVariantMap row;
+};
+
+TEST_F(EntryChecksTest, RefusesWhatCannotBeReadOrIsOutOfRangeNamingTheField) {
+    struct Case {
+        const char* column;
+        const char* text;
+        const char* name; // the field named in the refusal
+    };
+    const Case refused[] = {
+        {"MaxDepth", "abc", "Max. Depth"},
+        {"MaxDepth", "601", "Max. Depth"},
+        {"MaxDepth", "-1", "Max. Depth"},
+        {"MaxDepth", "1e20", "Max. Depth"},
+        {"MaxWaterTemperature", "99999999999999999999", "Max. Temp."},
+        {"MinWaterTemperature", "-6", "Min. Temp."},
+        {"Date", "abc", "Date"},
+        {"PStart", "abc", "Start pressure"},
+        {"PEnd2", "500", "End pressure"},
+        {"DiveTime", "abc", "Dive Time"},
+        {"RepetitiveNo", "12x3", "Rep. No"},
+        {"Latitude", "abc", "Latitude"},
+    };
+    for (const Case& c : refused) {
+        SCOPED_TRACE(std::string(c.column) + " " + c.text);
+        const char* table = QByteArray(c.column) == "Latitude" ? "Site" : "Dives";
+        const std::optional<QString> r = refusal(c.column, QString::fromLatin1(c.text), table);
+        ASSERT_TRUE(r.has_value());
+        EXPECT_TRUE(r->startsWith(QString::fromLatin1(c.name) + ":")) << r->toStdString();
+    }
+    const Case accepted[] = {
+        {"MaxDepth", "18", ""},      {"MaxDepth", "18.5 m", ""},        {"MaxDepth", "600", ""},
+        {"MaxDepth", "", ""},        {"MaxWaterTemperature", "-2", ""}, {"DiveTime", "45", ""},
+        {"DiveTime", "-", ""},       {"RepetitiveNo", "-", ""},         {"PStart", "200 bar", ""},
+        {"Remarks", "anything", ""},
+    };
+    for (const Case& c : accepted)
+        EXPECT_FALSE(refusal(c.column, QString::fromLatin1(c.text)).has_value())
+            << c.column << " " << c.text;
+}
+
+TEST_F(EntryChecksTest, TheRangeAppliesInTheUsersUnits) {
+    context.Units.LengthUnit = 1;                          // feet
+    context.Units.TemperatureUnit = 1;                     // Fahrenheit
+    EXPECT_FALSE(refusal("MaxDepth", "1900").has_value()); // 579 m
+    const std::optional<QString> deep = refusal("MaxDepth", "2000");
+    ASSERT_TRUE(deep.has_value());
+    EXPECT_TRUE(deep->contains("ft")) << deep->toStdString();
+    EXPECT_FALSE(refusal("MaxWaterTemperature", "100").has_value()); // 37.8 °C
+    EXPECT_TRUE(refusal("MaxWaterTemperature", "130").has_value());  // 54.4 °C
+}
+
+TEST_F(EntryChecksTest, AnEndPressureAboveTheStartIsRefused) {
+    row = {{"PStart", 200.0}, {"PEnd", 50.0}, {"PStart3", 0.0}};
+    EXPECT_TRUE(refusal("PEnd", "210").has_value());
+    EXPECT_FALSE(refusal("PEnd", "200").has_value());
+    EXPECT_TRUE(refusal("PStart", "40").has_value());
+    EXPECT_FALSE(refusal("PStart", "180").has_value());
+    EXPECT_FALSE(refusal("PEnd3", "210").has_value()); // no start to compare with
+}
+
+} // namespace

@@ -137,7 +137,14 @@ TEST(RoamwiseGroups, RebuiltDivesComeFirstInTheirGroup) {
 
     // An older-format group only: no image at all.
     EXPECT_TRUE(roamwise::GroupEntries({Entry(272, 7, 1, 40000)}).at(0).Image.isEmpty());
-    EXPECT_THROW(roamwise::GroupEntries({Entry(21, 7, 1, 40000)}), ERoamwiseImport);
+    // A raw record of a model without a block: in no group, counted.
+    std::vector<roamwise::TLeftOut> leftOut;
+    EXPECT_EQ(
+        roamwise::GroupEntries({Entry(21, 7, 1, 40000), Entry(272, 7, 2, 40001)}, &leftOut).size(),
+        1u);
+    ASSERT_EQ(leftOut.size(), 1u);
+    EXPECT_EQ(leftOut[0].ModelCode, 21);
+    EXPECT_EQ(leftOut[0].Count, 1);
 }
 
 TEST(RoamwiseGroups, MarkerBeyondAnyProfileStaysBeyondItsEnd) {
@@ -267,6 +274,20 @@ TEST_F(RoamwiseImport, EntriesOfAnUndecodableVariantAreLeftOutAndCounted) {
                           "11.\n2 entries were left out."));
 }
 
+// An entry that claims a raw record of a model without a pre-dive block cannot be rebuilt: it is
+// left out and counted, and the archive's other entries are stored.
+TEST_F(RoamwiseImport, EntriesOfAModelWithoutABlockAreLeftOutAndCounted) {
+    asd::TArchive a = Archive();
+    a.Entries = {Entry(16, 9, 2000, 40001.5), Entry(21, 3, 1, 40000), Entry(21, 3, 2, 40002)};
+    EXPECT_EQ(Import(Save(a)), 1);
+    EXPECT_EQ(lb.Count("Dives"), 1);
+    EXPECT_EQ(lb.Value(R"(SELECT "DiveTimeCounter" FROM "Dives")"), 2000);
+    EXPECT_EQ(prompts.texts("warning"),
+              QStringList("This version of Fathomlog does not support your dive computer model: "
+                          "15.\n2 entries were left out."));
+    EXPECT_TRUE(prompts.texts("yesNo").isEmpty()) << "no computer of theirs is read";
+}
+
 TEST_F(RoamwiseImport, NothingIsWrittenUnlessTheWholeArchiveIsRead) {
     const qint64 suits = lb.Count("Suit");
     QByteArray bytes = asd::WriteArchive(Archive());
@@ -276,10 +297,6 @@ TEST_F(RoamwiseImport, NothingIsWrittenUnlessTheWholeArchiveIsRead) {
     f.write(bytes.left(bytes.size() - 5));
     f.close();
     EXPECT_THROW(Import(cut), ERoamwiseImport);
-
-    asd::TArchive unsupported = Archive();
-    unsupported.Entries.push_back(Entry(21, 3, 1, 40000));
-    EXPECT_THROW(Import(Save(unsupported, "model.asd")), ERoamwiseImport);
 
     services.NewComputer = true;
     prompts.queue(platform::Answer::No);

@@ -2,6 +2,7 @@
 // import into a logbook through the store routine in one transaction.
 #include "exchange/roamwise/RoamwiseImport.h"
 #include "core/base/AppContext.h"
+#include "core/decode/DecodeOldProfile.h"
 #include "exchange/asd/AsdArchive.h"
 #include "exchange/roamwise/LogImage.h"
 #include "platform/dialogs/Prompts.h"
@@ -286,6 +287,29 @@ TEST_F(RoamwiseImport, EntriesOfAModelWithoutABlockAreLeftOutAndCounted) {
               QStringList("This version of Fathomlog does not support your dive computer model: "
                           "15.\n2 entries were left out."));
     EXPECT_TRUE(prompts.texts("yesNo").isEmpty()) << "no computer of theirs is read";
+}
+
+// An older-format profile that Old refuses costs its dive only what the profile gives: the
+// computer's other dives are stored, and the dive is named.
+TEST_F(RoamwiseImport, AnOlderProfileOldRefusesKeepsItsDiveAndNamesIt) {
+    services.DecodeOld = [](const QByteArray& data) {
+        if (data.size() == 3)
+            throw EProfileNotCalculated("refused");
+        return std::optional<TStoreServices::TOldProfileFacts>({5, 4});
+    };
+    asd::TArchive a = Archive();
+    a.Entries = {Entry(272, 7, 100, 40000.5), Entry(272, 7, 200, 40001.5)};
+    a.Entries[1].ProfileData = QByteArray(1, '\xFF') + QByteArray(3, '\x01');
+    a.Entries[1].SetHeaderU32(12, 4);
+    EXPECT_EQ(Import(Save(a)), 2);
+    EXPECT_EQ(lb.Value(R"(SELECT group_concat(IFNULL("NostopDeco", 'none')) FROM )"
+                       R"((SELECT "NostopDeco" FROM "Dives" ORDER BY "Date"))")
+                  .toString(),
+              QStringLiteral("5,none"));
+    EXPECT_TRUE(prompts.texts("error").isEmpty()) << prompts.texts().join('|').toStdString();
+    EXPECT_EQ(prompts.texts("warning"),
+              QStringList("The profile of the dive of 2009-07-07 12:00 could not be calculated; "
+                          "the dive was imported without its no-stop time."));
 }
 
 TEST_F(RoamwiseImport, NothingIsWrittenUnlessTheWholeArchiveIsRead) {

@@ -305,7 +305,7 @@ TEST_F(RoamwiseImport, AnOlderProfileOldRefusesKeepsItsDiveAndNamesIt) {
     EXPECT_EQ(lb.Value(R"(SELECT group_concat(IFNULL("NostopDeco", 'none')) FROM )"
                        R"((SELECT "NostopDeco" FROM "Dives" ORDER BY "Date"))")
                   .toString(),
-              QStringLiteral("5,none"));
+              QStringLiteral("5,-9999")); // the mark of no value
     EXPECT_TRUE(prompts.texts("error").isEmpty()) << prompts.texts().join('|').toStdString();
     EXPECT_EQ(prompts.texts("warning"),
               QStringList("The profile of the dive of 2009-07-07 12:00 could not be calculated; "

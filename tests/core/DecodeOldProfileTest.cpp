@@ -81,8 +81,8 @@ TEST(OldResultText, TableFilesByCodeAnyOtherCodeAsOneError) {
     EXPECT_EQ(OldResultText(1), QStringLiteral("The file 'PGASC.TAB' does not exist."));
     EXPECT_EQ(OldResultText(3), QStringLiteral("The file 'PGEPS.TAB' does not exist."));
     EXPECT_EQ(OldResultText(5), QStringLiteral("The file 'PGREAL.TAB' does not exist."));
-    EXPECT_EQ(OldResultText(7), QStringLiteral("Old.dll error:  -1"));
-    EXPECT_EQ(OldResultText(-1), QStringLiteral("Old.dll error:  -1"));
+    EXPECT_EQ(OldResultText(7), QStringLiteral("The dive profile could not be calculated."));
+    EXPECT_EQ(OldResultText(-1), QStringLiteral("The dive profile could not be calculated."));
 }
 
 TEST_F(OldProfileTest, ThreePointsGiveATimeAxisInThirdsOfAMinute) {
@@ -335,7 +335,8 @@ TEST_F(OldProfileTest, FailuresOfOldRaiseMissingTabFile) {
         }
         return QStringLiteral("no error");
     };
-    EXPECT_EQ(message(QByteArray(1, '\0')), QStringLiteral("Old.dll error:  -1"));
+    EXPECT_EQ(message(QByteArray(1, '\0')),
+              QStringLiteral("The dive profile could not be calculated."));
 
     // The library without its table files.
     QTemporaryDir dir;

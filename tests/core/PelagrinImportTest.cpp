@@ -287,21 +287,29 @@ TEST_F(PelagrinImportTest, TextsAreReadAsWindows1252) {
               QVariant(QStringLiteral("Caf\u00E9 \u20AC")));
 }
 
-TEST_F(PelagrinImportTest, AFailureStopsTheImportAndLeavesNothing) {
+// A profile Old cannot calculate costs its dive only the value Old would have given; the user is
+// told which dive it is.
+TEST_F(PelagrinImportTest, AProfileOldCannotCalculateKeepsItsDiveWithoutTheNoStopValue) {
     old::TDiveRec broken = profileDive();
     broken.DiveId = 99;
     broken.Profile = {1, 2, 3}; // too short for a profile: Old cannot calculate it
-    const QString file = writeLogbook({listDive(), broken});
-    const QString before = fixture::dump(module.Connection);
-    try {
-        ImportPelagrinLogbook(module, file);
-        ADD_FAILURE() << "no error";
-    } catch (const EMissingTabFile& e) {
-        EXPECT_STREQ(e.what(), "Old.dll error:  -1");
-    }
-    EXPECT_EQ(fixture::dump(module.Connection), before);
+    old::TDiveRec later = profileDive();
+    later.Date = oldtest::Day(1998, 6, 3);
+    ASSERT_EQ(ImportPelagrinLogbook(module, writeLogbook({listDive(), broken, later})), 3);
+    EXPECT_DOUBLE_EQ(diveValue(2, "MaxDepth").toDouble(), 20);
+    EXPECT_TRUE(diveValue(2, "NostopDeco").isNull());
+    EXPECT_FALSE(diveValue(3, "NostopDeco").isNull());
+    const QStringList warnings = prompts.texts("warning");
+    ASSERT_EQ(warnings.size(), 1) << prompts.texts().join('|').toStdString();
+    EXPECT_TRUE(warnings[0].contains(QStringLiteral("dive 2 of the file (1998-06-02 09:00)")))
+        << warnings[0].toStdString();
+    EXPECT_FALSE(warnings[0].contains(QStringLiteral(".dll")));
+    EXPECT_FALSE(warnings[0].contains(QStringLiteral("  ")));
     EXPECT_EQ(progress.last(), QStringLiteral("hide"));
+}
 
+TEST_F(PelagrinImportTest, WithoutTheTableFilesTheImportStopsAndLeavesNothing) {
+    const QString before = fixture::dump(module.Connection);
     // Without the table files the first dive cannot be made current.
     QTemporaryDir bare;
     ASSERT_TRUE(

@@ -67,9 +67,34 @@ TEST_F(PalmFormsTest, ImportStoresAPalmLogbookAndRefusesABadOne) {
     exchange.ImportLogbookFile();
     ASSERT_EQ(prompts.texts("error").size(), 1);
     EXPECT_TRUE(prompts.texts("error")[0].startsWith("Invalid Roamwise Palm logbook:\r\n"));
-    EXPECT_EQ(prompts.texts("information"), QStringList{"0 new dives inserted."});
+    EXPECT_TRUE(prompts.texts("information").isEmpty()) << "the refusal is the one message";
     EXPECT_FALSE(data->Connection.inTransaction());
     EXPECT_EQ(DiveCount(), 2);
+}
+
+TEST_F(PalmFormsTest, AFileThatIsNoPalmLogbookOrAComputerRefusedSaysSoOnce) {
+    TMainForm main;
+    TExchangeCommands& exchange = RegisterExchangeCommands(main);
+    main.show();
+
+    dialogs.queuePath(Write("other.xml", "<?xml version=\"1.0\"?><logbook><dive/></logbook>"),
+                      palm);
+    exchange.ImportLogbookFile();
+    EXPECT_EQ(prompts.texts("error"),
+              QStringList{"Invalid Roamwise Palm logbook:\r\nUDDF block not found."});
+    EXPECT_TRUE(prompts.texts("information").isEmpty());
+
+    platform::db::Statement(data->Connection,
+                            "INSERT INTO Dives (DiveNumber, Date, DiveComputerType, "
+                            "DiveComputerNumber) VALUES (1, 40000, 20, 4711)")
+        .execute();
+    prompts.clear();
+    prompts.queue(platform::Answer::No);
+    dialogs.queuePath(palmFile, palm);
+    exchange.ImportLogbookFile();
+    EXPECT_EQ(prompts.texts("yesNo").size(), 1);
+    EXPECT_EQ(prompts.texts("information"), QStringList{"Nothing was imported."});
+    EXPECT_EQ(DiveCount(), 1);
 }
 
 TEST_F(PalmFormsTest, AfterASynchronisationTheImportOpensByItselfUntilItImports) {

@@ -60,7 +60,9 @@ TEST(PalmValues, ConvertAsTheHandheldMeantThem) {
         {[] { palm::Integer("dive_number", "7.5", 1, 9); }, "\"dive_number\""},
         {[] { palm::DateValue("date", "30", "2", "2005"); }, "\"30.2.2005\" of \"date\""},
         {[] { palm::DateValue("date", "x", "1", "2005"); }, "\"date\""},
-        {[] { palm::TimeValue("time", "24", "0", "0", false); }, "\"24\" of \"time\""},
+        {[] { palm::TimeValue("time", "24", "0", "0", false); }, "\"24\" of \"hour\" in \"time\""},
+        {[] { palm::DurationDays("dive_duration", "-1"); }, "\"-1\" of \"dive_duration\""},
+        {[] { palm::Single("max_depth", "1e39", 1e39); }, "\"1e39\" of \"max_depth\""},
         {[] { palm::TimeValue("surface_interval", "1", "60", "", true); }, "\"60\""},
     };
     for (const Refused& r : refused) {
@@ -282,6 +284,29 @@ TEST_F(PalmImport, StoresTheDivesNumberedFromTheFilesFirstNumber) {
     EXPECT_EQ(Value("SELECT COUNT(*) FROM Dives").toInt(), 2);
 }
 
+// An element under a prefix that no namespace declares is an unknown element like any other.
+TEST_F(PalmImport, ElementsUnderAnUndeclaredPrefixAreSkipped) {
+    const QString body =
+        palmfixture::Items() + QStringLiteral("<u:dive>1</u:dive>") +
+        palmfixture::Dives(palmfixture::RawText(palmfixture::RawRecord()))
+            .replace("<dive_number>8</dive_number>",
+                     "<x:max_depth>deep</x:max_depth><dive_number>8</dive_number>");
+    const palm::THandOver h = palm::ReadUDDF(palmfixture::Document(body), tables);
+    ASSERT_EQ(h.Records.Palm.size(), 2u);
+    EXPECT_FLOAT_EQ(h.Records.Palm[1].MaxDepth, 18.5);
+}
+
+// Dives without raw data carry no dive computer: importing them again asks nothing.
+TEST_F(PalmImport, AFileWithoutRawDataImportedAgainAsksNothing) {
+    const QString text =
+        palmfixture::Document("<dive><date><day>2</day><month>3</month><year>2004</year></date>"
+                              "<max_depth>12</max_depth></dive>");
+    EXPECT_EQ(Import(text), 1);
+    EXPECT_EQ(Import(text), 0);
+    EXPECT_TRUE(prompts.texts("yesNo").isEmpty()) << prompts.texts().join('|').toStdString();
+    EXPECT_EQ(Value("SELECT COUNT(*) FROM Dives").toInt(), 1);
+}
+
 TEST_F(PalmImport, AFileWithoutDiveNumbersNumbersFromOneInAnEmptyLogbook) {
     const QString dive =
         QStringLiteral("<dive><date><day>%1</day><month>3</month><year>2004</year></date></dive>");
@@ -380,7 +405,30 @@ TEST_F(PalmImport, RefusedFilesLeaveTheLogbookAsItWas) {
          palmfixture::Document("<gas_def><gas_mix id=\"x\"><o2>1.2</o2></gas_mix></gas_def>" +
                                items),
          "\"1.2\" of \"o2\""},
-        {"model code", palmfixture::Document(items + rawDive(300, raw)), "\"300\" of \"model\""},
+        {"model code", palmfixture::Document(items + rawDive(300, raw)),
+         "\"300\" of the attribute \"index\" of \"model\""},
+        {"suit index",
+         palmfixture::Document("<equipment id=\"s\"><suit index=\"dry\"/></equipment>" + items),
+         "\"dry\" of the attribute \"index\" of \"suit\""},
+        {"hour", palmfixture::Document(items + dive("<time><hour>24</hour></time>")),
+         "\"24\" of \"hour\" in \"time\""},
+        {"ppO2 beyond a single's range",
+         palmfixture::Document("<gas_def><gas_mix id=\"x\"><mod ppo2=\"1e39\">1</mod></gas_mix>"
+                               "</gas_def>" +
+                               items +
+                               dive("<equipment_used><tank_used><gas_ref ref=\"x\"/></tank_used>"
+                                    "</equipment_used>")),
+         "\"1e39\" of the attribute \"ppo2\" of \"mod\""},
+        {"depth beyond a single's range",
+         palmfixture::Document(items + dive("<max_depth>1e39</max_depth>")),
+         "\"1e39\" of \"max_depth\""},
+        {"pressure beyond a single's range",
+         palmfixture::Document(items + dive("<equipment_used><tank_used><pressure_end>-1e45"
+                                            "</pressure_end></tank_used></equipment_used>")),
+         "\"-1e45\" of \"pressure_end\""},
+        {"negative duration",
+         palmfixture::Document(items + dive("<dive_duration>-60</dive_duration>")),
+         "\"-60\" of \"dive_duration\""},
         {"serial",
          palmfixture::Document(items + dive("<application_data app_id=\"Fathomlog\">"
                                             "<divecomputer><serial>9999999999999</serial>"

@@ -371,6 +371,26 @@ TEST_F(RoamwiseExport, DiveWithoutSamplesComesBackOnce) {
               QStringLiteral("5000|16|15.5|33.0|92"));
 }
 
+// A dive of a model without a pre-dive block goes out described by its logbook values, without a
+// raw record its import could not rebuild, and comes back.
+TEST_F(RoamwiseExport, DiveOfAModelWithoutABlockGoesOutAsItsImportTakesIt) {
+    platform::db::Statement add(
+        a.db,
+        QStringLiteral(R"(INSERT INTO "Dives" ("Idx", "Date", "Immersion", "DiveComputerType", )"
+                       R"("DiveComputerNumber", "DiveTimeCounter", "MaxDepth", "Profile") )"
+                       R"(VALUES (1, 40000, 0.5, 21, 7, 5000, 15.5, :p))"));
+    add.bind(QStringLiteral(":p"), QByteArray(40, '\x22'));
+    add.execute();
+    ASSERT_EQ(roamwise::ExportRoamwiseCE(a.db, Path("out.asd"), {1}, {}), 1);
+    const asd::TArchive archive = asd::ReadArchive(ReadFile(Path("out.asd")));
+    ASSERT_EQ(archive.Entries.size(), 1u);
+    EXPECT_EQ(archive.Entries[0].HeaderU32(12), 0u);
+    EXPECT_TRUE(archive.Entries[0].ProfileData.isEmpty());
+    EXPECT_EQ(roamwise::ImportRoamwiseCE(b.db, servicesB, TStoreOptions(), Path("out.asd")), 1);
+    EXPECT_EQ(b.Value(R"(SELECT "DiveTimeCounter" || '|' || "MaxDepth" FROM "Dives")").toString(),
+              QStringLiteral("5000|15.5"));
+}
+
 TEST_F(RoamwiseExport, ExistingArchiveIsKeptAsBackupOrLeftWhole) {
     platform::db::Statement add(
         a.db, QStringLiteral(R"(INSERT INTO "Dives" ("Date", "Immersion", "DiveComputerType", )"

@@ -2,6 +2,7 @@
 // import into a logbook through the store routine in one transaction.
 #include "exchange/roamwise/RoamwiseImport.h"
 #include "core/base/AppContext.h"
+#include "core/decode/DecodeOldProfile.h"
 #include "exchange/asd/AsdArchive.h"
 #include "exchange/roamwise/LogImage.h"
 #include "platform/dialogs/Prompts.h"
@@ -137,7 +138,14 @@ TEST(RoamwiseGroups, RebuiltDivesComeFirstInTheirGroup) {
 
     // An older-format group only: no image at all.
     EXPECT_TRUE(roamwise::GroupEntries({Entry(272, 7, 1, 40000)}).at(0).Image.isEmpty());
-    EXPECT_THROW(roamwise::GroupEntries({Entry(21, 7, 1, 40000)}), ERoamwiseImport);
+    // A raw record of a model without a block: in no group, counted.
+    std::vector<roamwise::TLeftOut> leftOut;
+    EXPECT_EQ(
+        roamwise::GroupEntries({Entry(21, 7, 1, 40000), Entry(272, 7, 2, 40001)}, &leftOut).size(),
+        1u);
+    ASSERT_EQ(leftOut.size(), 1u);
+    EXPECT_EQ(leftOut[0].ModelCode, 21);
+    EXPECT_EQ(leftOut[0].Count, 1);
 }
 
 TEST(RoamwiseGroups, MarkerBeyondAnyProfileStaysBeyondItsEnd) {
@@ -267,6 +275,43 @@ TEST_F(RoamwiseImport, EntriesOfAnUndecodableVariantAreLeftOutAndCounted) {
                           "11.\n2 entries were left out."));
 }
 
+// An entry that claims a raw record of a model without a pre-dive block cannot be rebuilt: it is
+// left out and counted, and the archive's other entries are stored.
+TEST_F(RoamwiseImport, EntriesOfAModelWithoutABlockAreLeftOutAndCounted) {
+    asd::TArchive a = Archive();
+    a.Entries = {Entry(16, 9, 2000, 40001.5), Entry(21, 3, 1, 40000), Entry(21, 3, 2, 40002)};
+    EXPECT_EQ(Import(Save(a)), 1);
+    EXPECT_EQ(lb.Count("Dives"), 1);
+    EXPECT_EQ(lb.Value(R"(SELECT "DiveTimeCounter" FROM "Dives")"), 2000);
+    EXPECT_EQ(prompts.texts("warning"),
+              QStringList("This version of Fathomlog does not support your dive computer model: "
+                          "15.\n2 entries were left out."));
+    EXPECT_TRUE(prompts.texts("yesNo").isEmpty()) << "no computer of theirs is read";
+}
+
+// An older-format profile that Old refuses costs its dive only what the profile gives: the
+// computer's other dives are stored, and the dive is named.
+TEST_F(RoamwiseImport, AnOlderProfileOldRefusesKeepsItsDiveAndNamesIt) {
+    services.DecodeOld = [](const QByteArray& data) {
+        if (data.size() == 3)
+            throw EProfileNotCalculated("refused");
+        return std::optional<TStoreServices::TOldProfileFacts>({5, 4});
+    };
+    asd::TArchive a = Archive();
+    a.Entries = {Entry(272, 7, 100, 40000.5), Entry(272, 7, 200, 40001.5)};
+    a.Entries[1].ProfileData = QByteArray(1, '\xFF') + QByteArray(3, '\x01');
+    a.Entries[1].SetHeaderU32(12, 4);
+    EXPECT_EQ(Import(Save(a)), 2);
+    EXPECT_EQ(lb.Value(R"(SELECT group_concat(IFNULL("NostopDeco", 'none')) FROM )"
+                       R"((SELECT "NostopDeco" FROM "Dives" ORDER BY "Date"))")
+                  .toString(),
+              QStringLiteral("5,-9999")); // the mark of no value
+    EXPECT_TRUE(prompts.texts("error").isEmpty()) << prompts.texts().join('|').toStdString();
+    EXPECT_EQ(prompts.texts("warning"),
+              QStringList("The profile of the dive of 2009-07-07 12:00 could not be calculated; "
+                          "the dive was imported without its no-stop time."));
+}
+
 TEST_F(RoamwiseImport, NothingIsWrittenUnlessTheWholeArchiveIsRead) {
     const qint64 suits = lb.Count("Suit");
     QByteArray bytes = asd::WriteArchive(Archive());
@@ -276,10 +321,6 @@ TEST_F(RoamwiseImport, NothingIsWrittenUnlessTheWholeArchiveIsRead) {
     f.write(bytes.left(bytes.size() - 5));
     f.close();
     EXPECT_THROW(Import(cut), ERoamwiseImport);
-
-    asd::TArchive unsupported = Archive();
-    unsupported.Entries.push_back(Entry(21, 3, 1, 40000));
-    EXPECT_THROW(Import(Save(unsupported, "model.asd")), ERoamwiseImport);
 
     services.NewComputer = true;
     prompts.queue(platform::Answer::No);

@@ -9,6 +9,7 @@
 #include "setuptool/pictures/PictureWorkbench.h"
 #include "setuptool/pictures/TextPicture.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QFontDatabase>
@@ -378,6 +379,51 @@ TEST_F(ExportFixture, AnUnreadableFileLeavesTheWorkbenchAsItWas) {
         EXPECT_EQ(bench.Preview(), preview);
         EXPECT_EQ(bench.ImportPath(), good);
         EXPECT_EQ(bench.ShownName(), QStringLiteral("Grey.bmp"));
+    }
+}
+
+// A file cut short of the data its structure announces is unreadable, whatever its type: the
+// missing part is never shown or uploaded as whatever memory held.
+TEST_F(ExportFixture, ACutPictureOfEveryTypeIsRefused) {
+    QImage noise(64, 80, QImage::Format_RGB32);
+    auto* random = QRandomGenerator::global();
+    for (int y = 0; y < noise.height(); ++y)
+        for (int x = 0; x < noise.width(); ++x)
+            noise.setPixel(x, y, qRgb(int(random->bounded(256)), 10 * (y % 8), 3 * x));
+    const auto encoded = [&](const char* format) {
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        noise.save(&buffer, format);
+        return bytes;
+    };
+    struct Case {
+        const char* Extension;
+        QByteArray Whole;
+        qsizetype Kept;
+    };
+    const QByteArray bmp = encoded("BMP");
+    const qsizetype bmpRows = (bmp.size() - 54) / 80;
+    const QByteArray jpeg = encoded("JPEG"), png = encoded("PNG"), tiff = encoded("TIFF");
+    const QByteArray gif = EncodeGif(
+        noise.convertToFormat(QImage::Format_Indexed8, Qt::ThresholdDither | Qt::AutoColor));
+    const Case cases[] = {{"bmp", bmp, 54 + 20 * bmpRows}, // 20 of its 80 rows
+                          {"jpg", jpeg, jpeg.size() * 3 / 4},
+                          {"jpg", jpeg, jpeg.size() - 2}, // all but its end marker
+                          {"png", png, png.size() * 3 / 4},
+                          {"gif", gif, gif.size() * 3 / 4},
+                          {"tif", tiff, tiff.size() * 3 / 4}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Extension);
+        ASSERT_GT(c.Whole.size(), 200);
+        const QString whole = dir.filePath(QStringLiteral("whole.") + c.Extension);
+        const QString cut = dir.filePath(QStringLiteral("cut.") + c.Extension);
+        WriteAll(whole, c.Whole);
+        WriteAll(cut, c.Whole.left(c.Kept));
+        EXPECT_FALSE(ReadSourcePicture(whole).isNull());
+        EXPECT_TRUE(ReadSourcePicture(cut).isNull());
+        TPictureWorkbench bench;
+        EXPECT_FALSE(bench.ImportFile(cut));
     }
 }
 

@@ -55,7 +55,17 @@ QString OldResultText(std::int32_t code) {
         return {};
     if (code >= 1 && code <= 5)
         return QStringLiteral("The file '%1' does not exist.").arg(QLatin1String(names[code - 1]));
-    return QStringLiteral("Old.dll error: ") + QStringLiteral(" -1");
+    return QStringLiteral("The dive profile could not be calculated.");
+}
+
+QString UncalculatedProfilesText(const QStringList& dives) {
+    constexpr qsizetype kNamed = 10;
+    QString named = dives.mid(0, kNamed).join(QStringLiteral(", "));
+    if (dives.size() > kNamed)
+        named += QStringLiteral(" and %1 more").arg(dives.size() - kNamed);
+    return QStringLiteral("The profile of %1 could not be calculated; the dive was imported "
+                          "without its no-stop time.")
+        .arg(named);
 }
 
 std::int16_t OldAscentPercent(int previousCm, int currentCm) {
@@ -75,8 +85,10 @@ TOldDecodedProfile::TOldDecodedProfile(const QByteArray& ProfileData, std::uint8
         r = Old().SetProfile(static_cast<std::int8_t>(Range), TypeOf, Flags, TankSize, Used,
                              static_cast<std::uint16_t>(ProfileData.size()),
                              reinterpret_cast<const std::uint8_t*>(ProfileData.constData()));
-    if (r != 0)
+    if (r >= 1 && r <= 5)
         throw EMissingTabFile(OldResultText(r).toStdString());
+    if (r != 0)
+        throw EProfileNotCalculated(OldResultText(r).toStdString());
     BuildSeries();
 }
 

@@ -8,8 +8,9 @@
 // (TOldPelagrin), so it has its own current profile and current point. Every point's Owner points
 // back at its profile, so a profile is neither copied nor moved.
 // Thread: the creating thread only.
-// Throws: EMissingTabFile from the constructor when Old cannot calculate the profile; EOleError
-// when the Old library gives no object.
+// Throws: EMissingTabFile from the constructor when a table file is missing,
+// EProfileNotCalculated when Old refuses the profile itself; EOleError when the Old library gives
+// no object.
 
 #include "core/decode/DoubleArray.h"
 #include "core/decode/OldWrapper.h"
@@ -29,9 +30,20 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+// Old refused this one profile (its tables are there): other dives may still be calculated.
+class EProfileNotCalculated : public EMissingTabFile {
+public:
+    using EMissingTabFile::EMissingTabFile;
+};
+
 // The message for a result code of Old's SetProfile: "The file '<name>' does not exist." for
-// the codes 1-5 of the table files, "Old.dll error:  -1" for any other code; empty for 0.
+// the codes 1-5 of the table files, "The dive profile could not be calculated." for any other
+// code; empty for 0.
 QString OldResultText(std::int32_t code);
+
+// The warning after an import that kept dives (named in `dives`) whose profile Old refused,
+// without the no-stop time only the profile gives. The first ten are named, the rest counted.
+QString UncalculatedProfilesText(const QStringList& dives);
 
 struct TOldProfilePoint {
     std::uint16_t Depth = 0; // centimetres

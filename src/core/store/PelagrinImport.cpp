@@ -16,9 +16,11 @@
 #include "platform/db/Statement.h"
 #include "platform/dialogs/Prompts.h"
 #include "platform/progress/ReadProgressSink.h"
+#include "platform/time/DateTime.h"
 
 #include <QFile>
 #include <memory>
+#include <optional>
 
 using platform::db::Dataset;
 
@@ -134,6 +136,7 @@ int ImportPelagrinLogbook(TDiveData& data, const QString& FileName) {
     TDiveStore store(data.Connection, services);
 
     int added = 0;
+    QStringList uncalculated;
     for (int i = 0; i < n; ++i) {
         const std::int32_t r = old.SetDiveIndex(static_cast<std::uint16_t>(i));
         if (r != 0)
@@ -270,15 +273,25 @@ int ImportPelagrinLogbook(TDiveData& data, const QString& FileName) {
         const double ppO2Limit = old.GetppO2Limit();
         set("PPO2Limit", ppO2Limit > 0 ? ppO2Limit : -1.0);
 
-        int m = old.GetNZDec();
-        if (m == 0 && !profile.isEmpty()) {
+        std::optional<int> m = old.GetNZDec();
+        if (*m == 0 && !profile.isEmpty()) {
             const double lengthFactor = LengthUnit() == 1 ? 1 / MetresPerFoot : 1.0;
-            TOldDecodedProfile decoded(profile, static_cast<std::uint8_t>(range != 0 ? range : 1),
-                                       typeOfDive, flags, 0, pStart - pEnd,
-                                       key.MaxDepth * lengthFactor);
-            m = decoded.Old().GetNZDecFresh();
+            try {
+                TOldDecodedProfile decoded(
+                    profile, static_cast<std::uint8_t>(range != 0 ? range : 1), typeOfDive, flags,
+                    0, pStart - pEnd, key.MaxDepth * lengthFactor);
+                m = decoded.Old().GetNZDecFresh();
+            } catch (const EProfileNotCalculated&) {
+                // The dive is kept without the value only the profile gives.
+                m.reset();
+                uncalculated << QStringLiteral("dive %1 of the file (%2)")
+                                    .arg(i + 1)
+                                    .arg(DateTimeOfDay(old.GetDate() + old.GetImmersion())
+                                             .toString(QStringLiteral("yyyy-MM-dd HH:mm")));
+            }
         }
-        set("NostopDeco", m > 127 ? 128 - m : m);
+        if (m)
+            set("NostopDeco", *m > 127 ? 128 - *m : *m);
 
         const QString activities = oldText(old.GetOtherActivity());
         const QString buddies = oldText(old.GetBuddy());
@@ -311,5 +324,9 @@ int ImportPelagrinLogbook(TDiveData& data, const QString& FileName) {
     data.tblDiveTmp.close();
     data.List.RenumberDives(firstNumber, showIdx);
     transaction.commit();
+    if (!uncalculated.isEmpty()) {
+        prompts().beep(platform::Beep::Information);
+        prompts().warning(UncalculatedProfilesText(uncalculated));
+    }
     return added;
 }

@@ -9,6 +9,7 @@ class TDiveData;
 // object of its own, in one transaction; returns their number. Run PrepareTemplateValues first.
 // A damaged file ("Invalid dataformat") adds nothing unless the user, asked through prompts(),
 // accepts the dives read before the damage; a file of no readable dive is reported as an error.
-// Throws EMissingTabFile when Old cannot make a dive current or calculate its profile,
-// platform::db::Error on a database failure; nothing of the import stays then.
+// A dive whose profile Old refuses is kept without its no-stop time, and the user is told which
+// dives those are. Throws EMissingTabFile when Old cannot make a dive current or a table file is
+// missing, platform::db::Error on a database failure; nothing of the import stays then.
 int ImportPelagrinLogbook(TDiveData& data, const QString& FileName);

@@ -8,6 +8,7 @@
 #include "core/data/statements/DivesStatements.h"
 #include "core/data/statements/LookupStatements.h"
 #include "core/data/statements/RelationStatements.h"
+#include "core/decode/DecodeOldProfile.h"
 #include "core/store/DiveRowStatements.h"
 #include "core/store/HandheldColumns.h"
 #include "core/store/MarkerRows.h"
@@ -139,6 +140,7 @@ int TDiveStore::StoreDownloadedDives(const QByteArray& Image, const TDCIdent& Id
     if (ProgressByPosition)
         m_services.ShowStoreProgress(true, int(std::min<qsizetype>(Image.size(), INT32_MAX)));
     m_services.BeginStore();
+    m_uncalculated.clear();
     int count = 0;
     try {
         platform::db::Transaction transaction(m_db);
@@ -158,6 +160,10 @@ int TDiveStore::StoreDownloadedDives(const QByteArray& Image, const TDCIdent& Id
     m_services.EndStore();
     if (ProgressByPosition)
         m_services.ShowStoreProgress(false, 0);
+    if (!m_uncalculated.isEmpty()) {
+        prompts().beep(platform::Beep::Information);
+        prompts().warning(UncalculatedProfilesText(m_uncalculated));
+    }
     return count;
 }
 
@@ -578,8 +584,17 @@ void TDiveStore::UpdateFromCE(int idx, const TLogEntryCE& r) {
             types << QStringLiteral("SCR");
         if (!d.Profile.isEmpty()) {
             const double used = row.Num(dives::PStart) - row.Num(dives::PEnd);
-            if (const auto old = m_services.DecodeOldProfile(
-                    ReadU16(h, 58) + 1, word, int(d.DiveComputerType), 0, used, d.Profile)) {
+            std::optional<TStoreServices::TOldProfileFacts> old;
+            try {
+                old = m_services.DecodeOldProfile(ReadU16(h, 58) + 1, word, int(d.DiveComputerType),
+                                                  0, used, d.Profile);
+            } catch (const EProfileNotCalculated&) {
+                // The dive stays, without the values only its profile gives.
+                m_uncalculated << QStringLiteral("the dive of %1")
+                                      .arg(DateTimeOfDay(r.Date).toString(
+                                          QStringLiteral("yyyy-MM-dd HH:mm")));
+            }
+            if (old) {
                 const int n = old->NZDecFresh;
                 row.Set(dives::NostopDeco, n > 127 ? 128 - n : n);
                 if (old->DiveTypeBits & 4)

@@ -21,6 +21,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 #include <cstdint>
 #include <optional>
 #include <vector>
@@ -137,5 +138,6 @@ private:
 
     platform::db::Connection& m_db;
     TStoreServices& m_services;
-    TKnownDives m_known; // during a store
+    TKnownDives m_known;        // during a store
+    QStringList m_uncalculated; // older-format dives whose profile Old refused, during a store
 };

@@ -127,7 +127,7 @@ void FillBlockFamilyGaps(QByteArray& h, const TExportDive& d, int column,
 }
 
 void FillFromRow(QByteArray& h, const TExportDive& d) {
-    Put(h, 12, 4, d.Profile.isEmpty() ? 0 : d.Profile.size() + 1);
+    Put(h, 12, 4, d.ProfileTravels() ? d.Profile.size() + 1 : 0);
     Put(h, 28, 1, d.RepetitiveNo);
     Put(h, 41, 1, NotNegative(d.SecFact));
     Put(h, 42, 2, RoundHalfUp(d.MaxDepth * 100));
@@ -167,6 +167,10 @@ void FillFromRow(QByteArray& h, const TExportDive& d) {
 
 bool TExportDive::OlderFormat() const {
     return Log.contains("Format92");
+}
+
+bool TExportDive::ProfileTravels() const {
+    return !Profile.isEmpty() && (OlderFormat() || CanRebuild(unsigned(DiveComputerType & 4095)));
 }
 
 long long RoundHalfUp(double x) {

@@ -28,6 +28,9 @@ struct TExportDive {
 
     // Its pre-dive data marks the older format.
     bool OlderFormat() const;
+    // Whether its profile goes into its entry: an older-format dive's does, and so does that of a
+    // dive whose raw record the import can rebuild; any other entry is its header alone.
+    bool ProfileTravels() const;
 };
 
 // round(x) of the handheld's fields: the floor of x + 0.5.

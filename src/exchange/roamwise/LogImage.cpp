@@ -128,12 +128,16 @@ int BlockSizeOfType(unsigned type) {
     return model && model->ReportedCode ? model->BlockLength : 0;
 }
 
+bool CanRebuild(unsigned type) {
+    return BlockSizeOfType(type) > 0 && ColumnOf(type) >= 0;
+}
+
 QByteArray RebuildLogImage(const QByteArray& header, const QByteArray& profile) {
     const platform::bytes::ByteReader h(header);
     const unsigned type = h.u32(0);
     const int size = BlockSizeOfType(type);
     const int column = ColumnOf(type);
-    if (size == 0 || column < 0)
+    if (!CanRebuild(type))
         throw ERoamwiseImport(
             QStringLiteral("This version of Fathomlog does not support your dive computer model: "
                            "%1.")

@@ -9,6 +9,8 @@ namespace roamwise {
 
 // Pre-dive block bytes of a family (16-20, 24, 28); 0 for any other type.
 int BlockSizeOfType(unsigned type);
+// Whether the raw record of a type can be rebuilt: one of the families above.
+bool CanRebuild(unsigned type);
 
 // The raw record: block then profile. Throws ERoamwiseImport with the model message for a type
 // (header offset 0) outside the families above.

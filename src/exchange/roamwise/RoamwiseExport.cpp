@@ -162,7 +162,9 @@ void FillEntry(asd::TEntry& e, const TExportDive& d) {
     e.Date = d.Date + d.Immersion;
     // The low dword only, counted to the moment of immersion.
     e.TimeOffset = std::uint32_t(TimeCounterOfDate(e.Date) - std::uint32_t(d.DiveTimeCounter));
-    e.ProfileData = older && !d.Profile.isEmpty() ? QByteArray(1, '\xFF') + d.Profile : d.Profile;
+    e.ProfileData = !d.ProfileTravels() ? QByteArray()
+                    : older             ? QByteArray(1, '\xFF') + d.Profile
+                                        : d.Profile;
     e.Location = d.Location;
     e.Site = d.Site;
     e.Coordinates =

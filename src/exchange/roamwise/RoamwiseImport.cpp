@@ -25,8 +25,22 @@ void PutU32(QByteArray& b, int at, std::uint32_t v) {
         b[at + i] = char((v >> (8 * i)) & 0xFF);
 }
 
+// The entry claims a raw record of the dive computer's own.
 bool IsRebuilt(const asd::TEntry& e) {
     return e.HeaderU32(0) < 256 && e.HeaderU32(12) > 0;
+}
+
+void ShowLeftOut(const std::vector<TLeftOut>& leftOut) {
+    for (const TLeftOut& l : leftOut) {
+        const QString model = QStringLiteral("%1").arg(l.ModelCode, 2, 16, QLatin1Char('0'));
+        prompts().beep(platform::Beep::Information);
+        prompts().warning(
+            QStringLiteral("This version of Fathomlog does not support your dive computer "
+                           "model: %1.\n")
+                .arg(model.toUpper()) +
+            (l.Count == 1 ? QStringLiteral("1 entry was left out.")
+                          : QStringLiteral("%1 entries were left out.").arg(l.Count)));
+    }
 }
 
 // Hides the progress window also when the import fails.
@@ -103,12 +117,24 @@ TLogEntryCE HandheldRecord(const asd::TEntry& e, bool rebuilt) {
     return r;
 }
 
-std::vector<TComputerGroup> GroupEntries(const std::vector<asd::TEntry>& entries) {
+std::vector<TComputerGroup> GroupEntries(const std::vector<asd::TEntry>& entries,
+                                         std::vector<TLeftOut>* leftOut) {
     std::vector<TComputerGroup> groups;
     std::vector<std::vector<TLogEntryCE>> others;
     for (const asd::TEntry& e : entries) {
         const std::uint8_t type = std::uint8_t(e.HeaderU32(0) & 0xFF);
         const std::uint32_t number = e.HeaderU32(8);
+        const bool rebuilt = IsRebuilt(e);
+        if (rebuilt && !CanRebuild(e.HeaderU32(0))) {
+            if (leftOut) {
+                auto l = std::find_if(leftOut->begin(), leftOut->end(),
+                                      [&](const TLeftOut& x) { return x.ModelCode == type; });
+                if (l == leftOut->end())
+                    l = leftOut->insert(leftOut->end(), {type, 0});
+                ++l->Count;
+            }
+            continue;
+        }
         std::size_t g = 0;
         while (g < groups.size() &&
                !(groups[g].Ident.ModelCode == type && groups[g].Ident.SerialNumber == number))
@@ -125,7 +151,6 @@ std::vector<TComputerGroup> GroupEntries(const std::vector<asd::TEntry>& entries
         TComputerGroup& group = groups[g];
         group.Ident.DeviceClock = e.HeaderU32(16);
         group.LastDateCounter = TimeCounterOfDate(e.Date);
-        const bool rebuilt = IsRebuilt(e);
         if (rebuilt) {
             if (group.Image.isEmpty())
                 group.Image = QByteArray(4, '\0');
@@ -154,10 +179,11 @@ int ImportRoamwiseCE(platform::db::Connection& db, TStoreServices& services,
 
     asd::TArchive archive;
     std::vector<TComputerGroup> groups;
+    std::vector<TLeftOut> leftOut;
     {
         TProgressShown shown(progress, bytes.size());
         archive = asd::ReadArchive(bytes, progress);
-        groups = GroupEntries(archive.Entries);
+        groups = GroupEntries(archive.Entries, &leftOut);
     }
     if (!AcceptComputers(services, groups))
         return -1;
@@ -182,6 +208,7 @@ int ImportRoamwiseCE(platform::db::Connection& db, TStoreServices& services,
     }
     services.ShowStoreProgress(false, 0);
     transaction.commit();
+    ShowLeftOut(leftOut);
     return count;
 }
 

@@ -5,9 +5,10 @@
 // download, with one handheld record per dive carrying what the handheld added.
 //
 // The whole archive is read and checked before anything is written, and everything is written in
-// one transaction: a damaged archive, an unsupported model or a refused computer leaves the
-// logbook as it was. Within a group the dives with a rebuilt record are handed over first (file
-// order kept among them) so that the store pairs every record with its own entry.
+// one transaction: a damaged archive or a refused computer leaves the logbook as it was. An entry
+// whose raw record cannot be rebuilt is left out, and the user is told how many were. Within a
+// group the dives with a rebuilt record are handed over first (file order kept among them) so that
+// the store pairs every record with its own entry.
 //
 // UI thread (the store and the prompts). Errors: ERoamwiseImport for the archive,
 // platform::db::Error from the logbook.
@@ -30,6 +31,12 @@ class Connection;
 
 namespace roamwise {
 
+// Entries of a model whose raw record cannot be rebuilt, left out of the import.
+struct TLeftOut {
+    std::uint8_t ModelCode = 0;
+    int Count = 0;
+};
+
 // One dive computer's share of an archive, as the store routine takes it.
 struct TComputerGroup {
     TDCIdent Ident;
@@ -38,8 +45,10 @@ struct TComputerGroup {
     THandheldRecords Records;          // rebuilt dives first, then the others
 };
 
-// The groups of an archive's entries. Throws ERoamwiseImport for an unsupported model.
-std::vector<TComputerGroup> GroupEntries(const std::vector<asd::TEntry>& entries);
+// The groups of an archive's entries. An entry that claims a raw record of a model without a
+// pre-dive block is in no group: it is counted by model in `leftOut`.
+std::vector<TComputerGroup> GroupEntries(const std::vector<asd::TEntry>& entries,
+                                         std::vector<TLeftOut>* leftOut = nullptr);
 
 // The store routine's record of one entry; `rebuilt` entries carry no header or profile.
 TLogEntryCE HandheldRecord(const asd::TEntry& entry, bool rebuilt);

@@ -57,9 +57,10 @@ public:
                 if (m_dive.DiveNumber < 0 || n < m_dive.DiveNumber)
                     m_dive.DiveNumber = n;
             } else if (m_walk.Is("dive_duration")) {
-                r.DiveTime = Value() / 86400;
+                const QString element = m_walk.Name();
+                r.DiveTime = DurationDays(element, m_walk.Text());
             } else if (m_walk.Is("max_depth")) {
-                r.MaxDepth = float(Value());
+                r.MaxDepth = SingleValue();
             } else if (m_walk.Is("repetitive")) {
                 while (m_walk.NextChild()) {
                     if (m_walk.Is("surface_interval"))
@@ -97,10 +98,18 @@ private:
         return Number(element, m_walk.Text());
     }
 
+    // The current element's number divided by `divisor` plus `offset`, for a single-precision
+    // field.
+    float SingleValue(double offset = 0, double divisor = 1) {
+        const QString element = m_walk.Name();
+        const QString text = m_walk.Text();
+        return Single(element, text, Number(element, text) / divisor + offset);
+    }
+
     // The current element's "index" attribute; the element is consumed.
     qint64 Index() {
-        const qint64 index =
-            Integer(m_walk.Name(), m_walk.Attribute("index"), INT32_MIN, INT32_MAX);
+        const qint64 index = Integer(TValueName::Attribute(m_walk.Name(), "index"),
+                                     m_walk.Attribute("index"), INT32_MIN, INT32_MAX);
         m_walk.Skip();
         return index;
     }
@@ -160,8 +169,8 @@ private:
             }
             while (m_walk.NextChild()) {
                 if (m_walk.Is("model")) {
-                    r.ModelType = std::uint8_t(
-                        Integer(QStringLiteral("model"), m_walk.Attribute("index"), 0, 255));
+                    r.ModelType = std::uint8_t(Integer(TValueName::Attribute("model", "index"),
+                                                       m_walk.Attribute("index"), 0, 255));
                     m_walk.Skip();
                 } else if (m_walk.Is("serial")) {
                     if (const auto serial = SerialNumberOf(m_walk.Text()))
@@ -181,9 +190,9 @@ private:
             if (m_walk.Is("weather")) {
                 r.Weather = m_walk.Text();
             } else if (m_walk.Is("air_temp")) {
-                r.AirTemperature = float(Value() - 273.0);
+                r.AirTemperature = SingleValue(-273.0);
             } else if (m_walk.Is("water_temp")) {
-                r.WaterTemperature = float(Value() - 273.0);
+                r.WaterTemperature = SingleValue(-273.0);
             } else if (m_walk.Is("waves")) {
                 r.SurfaceIdx =
                     m_tables.FindOrAddLookupRow(QStringLiteral("Surface"), WavesText(Value()));
@@ -193,7 +202,7 @@ private:
                 if (index >= 1 && index <= 4)
                     r.Current = speeds[index - 1];
             } else if (m_walk.Is("visibility")) {
-                r.Visibility = float(Value());
+                r.Visibility = SingleValue();
             } else if (m_walk.Is("workload")) {
                 const qint64 index = Index();
                 if (index >= 1 && index <= 5)
@@ -215,13 +224,15 @@ private:
                     r.SuitIdx = s->RowIdx;
                     r.Dress = std::int32_t(
                         Integer(QStringLiteral("suit"), s->Texts.value(0), INT32_MIN, INT32_MAX));
-                    if (r.Weight == 0)
-                        r.Weight = float(Number(QStringLiteral("weight_used"), s->Texts.value(1)));
+                    if (r.Weight == 0) {
+                        const QString weight = s->Texts.value(1);
+                        r.Weight = Single("weight_used", weight, Number("weight_used", weight));
+                    }
                 }
             } else if (m_walk.Is("tank_used")) {
                 ReadTankUsed();
             } else if (m_walk.Is("weight_used")) {
-                r.Weight = float(Value());
+                r.Weight = SingleValue();
             } else {
                 m_walk.Skip();
             }
@@ -242,13 +253,15 @@ private:
                 if (tank && tanks.size() <= 3)
                     t.Idx = tank->RowIdx;
             } else if (m_walk.Is("pressure_start")) {
-                t.PStart = float(Value() / 100000);
+                t.PStart = SingleValue(0, 100000);
             } else if (m_walk.Is("pressure_end")) {
-                t.PEnd = float(Value() / 100000);
+                t.PEnd = SingleValue(0, 100000);
             } else if (m_walk.Is("gas_ref")) {
                 if (const TRelation* gas = Ref(m_relations.Gases)) {
                     t.O2 = float(gas->RowIdx);
-                    t.PPO2Limit = float(Number(QStringLiteral("mod"), gas->Texts.value(0)));
+                    const TValueName ppo2 = TValueName::Attribute("mod", "ppo2");
+                    const QString limit = gas->Texts.value(0);
+                    t.PPO2Limit = Single(ppo2, limit, Number(ppo2, limit));
                 }
             } else {
                 m_walk.Skip();

@@ -133,8 +133,10 @@ int ImportUDDF(TLogbookTables& tables, TStoreServices& services, const TStoreOpt
     if (!h.Records.empty()) {
         TDiveStore store(tables.connection(), services);
         store.Options = options;
+        // Only dives with raw data name a dive computer; the others belong to none.
+        const bool askChanged = !h.Image.isEmpty();
         count = store.StoreDownloadedDives(h.Image, h.Ident, kReferenceTime, h.Records,
-                                           ImportVersion, h.StartNo, true, true);
+                                           ImportVersion, h.StartNo, askChanged, true);
     }
     // A refused dive computer takes nothing of the file, its items included.
     if (count < 0)

@@ -3,11 +3,33 @@
 EKelpmarkImport::EKelpmarkImport(const QString& message)
     : std::runtime_error(message.toUtf8().toStdString()) {}
 
+TValueName TValueName::Attribute(const QString& element, const char* attribute) {
+    TValueName name(element);
+    name.m_part = QString::fromLatin1(attribute);
+    name.m_attribute = true;
+    return name;
+}
+
+TValueName TValueName::Child(const QString& element, const char* child) {
+    TValueName name(element);
+    name.m_part = QString::fromLatin1(child);
+    return name;
+}
+
+QString TValueName::Text() const {
+    const auto quoted = [](const QString& s) { return QLatin1Char('"') + s + QLatin1Char('"'); };
+    if (m_part.isEmpty())
+        return quoted(m_element);
+    if (m_attribute)
+        return QStringLiteral("the attribute %1 of %2").arg(quoted(m_part), quoted(m_element));
+    return QStringLiteral("%1 in %2").arg(quoted(m_part), quoted(m_element));
+}
+
 EKelpmarkImport InvalidPalmLogbook(const QString& detail) {
     return EKelpmarkImport(QStringLiteral("Invalid Roamwise Palm logbook:\r\n") + detail);
 }
 
-EKelpmarkImport InvalidPalmValue(const QString& element, const QString& value) {
+EKelpmarkImport InvalidPalmValue(const TValueName& name, const QString& value) {
     return InvalidPalmLogbook(
-        QStringLiteral("The value \"%1\" of \"%2\" is not valid.").arg(value.left(40), element));
+        QStringLiteral("The value \"%1\" of %2 is not valid.").arg(value.left(40), name.Text()));
 }

@@ -11,8 +11,25 @@ public:
     QString Message() const { return QString::fromUtf8(what()); }
 };
 
+// What a refused value is named by: the element holding it, or the attribute or child of an
+// element that holds it, so that the message points at the text at fault.
+class TValueName {
+public:
+    TValueName(const QString& element) : m_element(element) {}
+    TValueName(const char* element) : m_element(QString::fromLatin1(element)) {}
+    static TValueName Attribute(const QString& element, const char* attribute);
+    static TValueName Child(const QString& element, const char* child);
+
+    // "max_depth", the attribute "index" of "suit", "hour" in "time" (quotes included).
+    QString Text() const;
+
+private:
+    QString m_element, m_part;
+    bool m_attribute = false;
+};
+
 // "Invalid Roamwise Palm logbook:" on a line of its own, then `detail`.
 EKelpmarkImport InvalidPalmLogbook(const QString& detail);
 
-// The value of an element that does not convert or lies outside its range.
-EKelpmarkImport InvalidPalmValue(const QString& element, const QString& value);
+// A value that does not convert or lies outside its range.
+EKelpmarkImport InvalidPalmValue(const TValueName& name, const QString& value);

@@ -248,8 +248,9 @@ void ReadEquipment(TXmlWalk& walk, TLogbookTables& tables, TRelations& relations
             }
         } else if (walk.Is("suit")) {
             kind = 4;
-            const TSuitType type = SuitTypeOf(
-                Integer(QStringLiteral("suit"), walk.Attribute("index"), INT32_MIN, INT32_MAX));
+            const TSuitType type =
+                SuitTypeOf(Integer(TValueName::Attribute("suit", "index"), walk.Attribute("index"),
+                                   INT32_MIN, INT32_MAX));
             columns.Add("Type", QString::fromLatin1(type.Text));
             columns.Add("TypeNo", QString::number(type.TypeNo));
             suitTypeNo = type.TypeNo;

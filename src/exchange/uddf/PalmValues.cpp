@@ -6,22 +6,43 @@
 
 #include <QDate>
 #include <cmath>
+#include <limits>
 
 namespace palm {
 
-double Number(const QString& element, const QString& text) {
+namespace {
+
+// A duration's hours are bounded only so that the value stays a plain number of days.
+constexpr qint64 kMaxDurationHours = 999999;
+
+} // namespace
+
+double Number(const TValueName& name, const QString& text) {
     double value = 0;
     if (!ReadFloatText(NormalizeDecimalText(text), value) || !std::isfinite(value))
-        throw InvalidPalmValue(element, text);
+        throw InvalidPalmValue(name, text);
     return value;
 }
 
-qint64 Integer(const QString& element, const QString& text, qint64 min, qint64 max) {
+qint64 Integer(const TValueName& name, const QString& text, qint64 min, qint64 max) {
     bool ok = false;
     const qint64 value = text.trimmed().toLongLong(&ok);
     if (!ok || value < min || value > max)
-        throw InvalidPalmValue(element, text);
+        throw InvalidPalmValue(name, text);
     return value;
+}
+
+float Single(const TValueName& name, const QString& text, double value) {
+    if (!(std::fabs(value) <= double(std::numeric_limits<float>::max())))
+        throw InvalidPalmValue(name, text);
+    return float(value);
+}
+
+double DurationDays(const TValueName& name, const QString& text) {
+    const double seconds = Number(name, text);
+    if (seconds < 0 || seconds > double(kMaxDurationHours * 3600))
+        throw InvalidPalmValue(name, text);
+    return seconds / 86400;
 }
 
 QString NumberText(double value) {
@@ -35,8 +56,9 @@ double DateValue(const QString& element, const QString& day, const QString& mont
     };
     const QString d = part(day, "01"), m = part(month, "01"), y = part(year, "1900");
     const QString shown = d + QLatin1Char('.') + m + QLatin1Char('.') + y;
-    const QDate date(int(Integer(element, y, 1, 9999)), int(Integer(element, m, 1, 12)),
-                     int(Integer(element, d, 1, 31)));
+    const QDate date(int(Integer(TValueName::Child(element, "year"), y, 1, 9999)),
+                     int(Integer(TValueName::Child(element, "month"), m, 1, 12)),
+                     int(Integer(TValueName::Child(element, "day"), d, 1, 31)));
     if (!date.isValid())
         throw InvalidPalmValue(element, shown);
     return double(DayOf(date));
@@ -44,13 +66,12 @@ double DateValue(const QString& element, const QString& day, const QString& mont
 
 double TimeValue(const QString& element, const QString& hour, const QString& minute,
                  const QString& second, bool duration) {
-    const auto part = [&](const QString& text, qint64 max) {
-        return text.isEmpty() ? 0 : Integer(element, text, 0, max);
+    const auto part = [&](const char* child, const QString& text, qint64 max) {
+        return text.isEmpty() ? 0 : Integer(TValueName::Child(element, child), text, 0, max);
     };
-    // A duration's hours are bounded only so that the value stays a plain number of days.
-    const qint64 h = part(hour, duration ? 999999 : 23);
-    const qint64 m = part(minute, 59);
-    const qint64 s = part(second, 59);
+    const qint64 h = part("hour", hour, duration ? kMaxDurationHours : 23);
+    const qint64 m = part("minute", minute, 59);
+    const qint64 s = part("second", second, 59);
     return double(h * 3600 + m * 60 + s) / 86400.0;
 }
 

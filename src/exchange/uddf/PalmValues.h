@@ -4,9 +4,12 @@
 // their ranges, dates as day numbers, times as fractions of a day, raw data in hexadecimal, and
 // the handheld's codes for coordinates, serial numbers, waves and suit types.
 //
-// A value that does not convert or lies outside its range throws EKelpmarkImport naming the
-// element and the value. Decimal numbers read the locale's decimal separator from the current
-// context. Pure functions otherwise; UI thread (the context).
+// A value that does not convert or lies outside its range, or outside the range of the field it
+// lands in, throws EKelpmarkImport naming the element, attribute or child and the value. Decimal
+// numbers read the locale's decimal separator from the current context. Pure functions otherwise;
+// UI thread (the context).
+
+#include "exchange/uddf/PalmImportError.h"
 
 #include <QByteArray>
 #include <QString>
@@ -14,9 +17,14 @@
 
 namespace palm {
 
-double Number(const QString& element, const QString& text);
+double Number(const TValueName& name, const QString& text);
 // A whole number as it stands (blanks around it allowed), from `min` to `max`.
-qint64 Integer(const QString& element, const QString& text, qint64 min, qint64 max);
+qint64 Integer(const TValueName& name, const QString& text, qint64 min, qint64 max);
+// `value`, converted from `text`, for a single-precision field: refused beyond that type's range,
+// where it would turn into infinity.
+float Single(const TValueName& name, const QString& text, double value);
+// A duration given in seconds, as days: neither negative nor longer than a time value's hours.
+double DurationDays(const TValueName& name, const QString& text);
 // The number as the text a numeric column takes.
 QString NumberText(double value);
 

@@ -7,6 +7,9 @@ namespace palm {
 TXmlWalk::TXmlWalk(const QString& text) : m_reader(text) {
     // Nothing outside the document is ever read.
     m_reader.setEntityResolver(nullptr);
+    // Names are compared as written, prefix included: an element under a prefix is an unknown
+    // element, and an undeclared prefix does not spoil the document.
+    m_reader.setNamespaceProcessing(false);
 }
 
 void TXmlWalk::Fail() {

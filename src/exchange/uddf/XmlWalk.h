@@ -1,7 +1,8 @@
 #pragma once
 // A walk over an XML document's elements, child by child, on QXmlStreamReader. The document is
 // outside input: a document type declaration (and with it every entity definition) is refused,
-// and so is any malformed or cut document, with EKelpmarkImport naming the line.
+// and so is any malformed or cut document, with EKelpmarkImport naming the line. Namespaces are
+// not processed: a name is its qualified name as written.
 //
 // Usage: Root() finds the first element; then, for the current element, NextChild() moves to each
 // child element in turn, and every child is consumed by reading its children, Text() or Skip().
@@ -23,8 +24,8 @@ public:
     // Whether the current element had content so far: a child or any text that is not blank.
     bool HadContent() const { return m_content; }
 
-    QString Name() const { return m_reader.name().toString(); }
-    bool Is(const char* name) const { return m_reader.name() == QLatin1String(name); }
+    QString Name() const { return m_reader.qualifiedName().toString(); }
+    bool Is(const char* name) const { return m_reader.qualifiedName() == QLatin1String(name); }
     QString Attribute(const char* name) const;
     bool HasAttributes() const { return !m_reader.attributes().isEmpty(); }
     // The element's text, trimmed (the text of child elements included); the element is consumed.

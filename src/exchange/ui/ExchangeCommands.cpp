@@ -75,13 +75,13 @@ int TExchangeCommands::ImportLogbookFile(int format, const QString& fileName) {
     if (!chosen)
         return -1;
     const TImportFormat confirmed = ImportFormatOf(chosen->filterIndex);
-    int count = 0;
+    std::optional<int> count = 0;
     {
         platform::db::ControlsDisabled list(data.tblDive), buddies(data.tblBuddyQuery),
             conditions(data.tblConditionQuery), gear(data.tblGearQuery), types(data.tblTypeQuery);
         QCoreApplication::processEvents();
         if (confirmed == TImportFormat::RoamwiseCE) {
-            count = StoreRoamwiseFile(chosen->path, 0);
+            count = StoreRoamwiseFile(chosen->path);
             position = data.List.CurrentDiveIdx();
         } else if (confirmed == TImportFormat::RoamwisePalm) {
             count = StorePalmFile(chosen->path);
@@ -92,8 +92,10 @@ int TExchangeCommands::ImportLogbookFile(int format, const QString& fileName) {
             position = data.List.CurrentDiveIdx();
         } else {
             std::int32_t lastIdx = -1;
-            count = data.ImportLogbook(chosen->path, &lastIdx);
-            if (count > 0 && lastIdx > 0)
+            const int added = data.ImportLogbook(chosen->path, &lastIdx);
+            // A failure was shown already.
+            count = added < 0 ? std::nullopt : std::optional<int>(added);
+            if (added > 0 && lastIdx > 0)
                 position = lastIdx;
         }
         data.List.ReloadAll();
@@ -103,11 +105,17 @@ int TExchangeCommands::ImportLogbookFile(int format, const QString& fileName) {
             data.List.LocateDive(position);
     }
     FShell.RefreshLogbookView();
-    if (count >= 0) {
-        prompts().beep(platform::Beep::Warning);
-        prompts().information(QString::number(count) + QStringLiteral(" new dives inserted."));
-    }
+    ShowImportResult(count);
     return int(confirmed);
+}
+
+void ShowImportResult(std::optional<int> count) {
+    if (!count)
+        return;
+    prompts().beep(platform::Beep::Warning);
+    prompts().information(*count < 0
+                              ? QStringLiteral("Nothing was imported.")
+                              : QString::number(*count) + QStringLiteral(" new dives inserted."));
 }
 
 void TExchangeCommands::ExportSelectedDives() {

@@ -10,6 +10,7 @@
 #include "exchange/rules/ExchangeRules.h"
 
 #include <QObject>
+#include <optional>
 #include <vector>
 
 class TShell;
@@ -27,9 +28,10 @@ public:
     // The Export command: the selected dives (none: the current one) go to the file chosen in the
     // export dialog, written in the format it was confirmed under.
     void ExportSelectedDives();
-    // Imports a Roamwise CE archive into the open logbook and reports the number of new dives;
-    // a damaged archive is reported and adds nothing. Returns that number, -1 when the user
-    // refused a changed computer or the archive was refused.
+    // Imports a Roamwise CE archive into the open logbook and reports the number of new dives,
+    // or that nothing was imported after the user refused a changed computer; a damaged archive
+    // is reported and adds nothing. Returns that number, -1 when the user refused a changed
+    // computer or the archive was refused.
     int ImportRoamwiseFile(const QString& fileName);
     // Exports dives (by Idx; none given: the current dive) into a Roamwise CE archive, the name
     // taking the extension ".asd", and reports the number written (-1: refused, reported).
@@ -53,15 +55,20 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    // Stores a Roamwise CE archive's dives; a refused archive is shown and gives countOnError.
-    int StoreRoamwiseFile(const QString& fileName, int countOnError);
-    // Stores a Palm logbook's dives; a refused file is shown and gives 0.
-    int StorePalmFile(const QString& fileName);
+    // Store a file's dives: the count, -1 when the user refused a changed computer; nothing when
+    // the file was refused, which is shown.
+    std::optional<int> StoreRoamwiseFile(const QString& fileName);
+    std::optional<int> StorePalmFile(const QString& fileName);
     void ExportFile(const QString& fileName, TExportFormat format, const TDiveSelection& selection);
 
     TShell& FShell;
     bool FShown = false;
 };
+
+// The one message after an import: the count of new dives, or that nothing was imported after
+// a changed computer was refused (`count` -1); none after a refused file (no count), whose
+// refusal was the message.
+void ShowImportResult(std::optional<int> count);
 
 // Adds Import and Export to the Logbook menu's "Logbook.Exchange" place, enabled while a
 // logbook is open. The commands belong to the shell's window.

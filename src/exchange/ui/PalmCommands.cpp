@@ -18,7 +18,7 @@
 #include <QTimer>
 #include <QWidget>
 
-int TExchangeCommands::StorePalmFile(const QString& fileName) {
+std::optional<int> TExchangeCommands::StorePalmFile(const QString& fileName) {
     TDiveData& data = *DiveData();
     TLogbookStoreServices services(data.Tables);
     services.List = &data.List;
@@ -30,7 +30,7 @@ int TExchangeCommands::StorePalmFile(const QString& fileName) {
     } catch (const EKelpmarkImport& e) {
         prompts().beep(platform::Beep::Error);
         prompts().error(e.Message());
-        return 0;
+        return std::nullopt;
     }
 }
 

@@ -18,15 +18,12 @@
 #include <QFileInfo>
 
 int TExchangeCommands::ImportRoamwiseFile(const QString& fileName) {
-    const int count = StoreRoamwiseFile(fileName, -1);
-    if (count >= 0) {
-        prompts().beep(platform::Beep::Warning);
-        prompts().information(QString::number(count) + QStringLiteral(" new dives inserted."));
-    }
-    return count;
+    const std::optional<int> count = StoreRoamwiseFile(fileName);
+    ShowImportResult(count);
+    return count.value_or(-1);
 }
 
-int TExchangeCommands::StoreRoamwiseFile(const QString& fileName, int countOnError) {
+std::optional<int> TExchangeCommands::StoreRoamwiseFile(const QString& fileName) {
     TDiveData& data = *DiveData();
     TLogbookStoreServices services(data.Tables);
     services.List = &data.List;
@@ -38,7 +35,7 @@ int TExchangeCommands::StoreRoamwiseFile(const QString& fileName, int countOnErr
     } catch (const ERoamwiseImport& e) {
         prompts().beep(platform::Beep::Error);
         prompts().error(e.Message());
-        return countOnError;
+        return std::nullopt;
     }
 }
 

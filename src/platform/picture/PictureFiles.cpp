@@ -1,5 +1,9 @@
 #include "platform/picture/PictureFiles.h"
 
+#include "platform/picture/PictureCompleteness.h"
+
+#include <QBuffer>
+#include <QFile>
 #include <QImageReader>
 #include <algorithm>
 #include <filesystem>
@@ -8,6 +12,9 @@
 namespace platform::picture {
 
 namespace {
+
+// No picture these programs show comes near this; a larger file is not read into memory.
+constexpr qint64 kMaxFileBytes = 512LL * 1024 * 1024;
 
 int LastSeparator(const QString& path) {
     return std::max(path.lastIndexOf(QLatin1Char('/')), path.lastIndexOf(QLatin1Char('\\')));
@@ -86,7 +93,16 @@ PictureRead ReadPictureFile(const QString& path, const PictureLimits& limits,
         format = ext.toLatin1();
     else
         return result;
-    QImageReader reader(path, format);
+    // The file is read once: checked whole, then decoded from memory.
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly) || file.size() > kMaxFileBytes)
+        return result;
+    QByteArray bytes = file.read(kMaxFileBytes + 1);
+    if (bytes.size() > kMaxFileBytes || !HoldsWholePicture(format, bytes))
+        return result;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer, format);
     reader.setDecideFormatFromContent(false);
     if (limits.AllocationMb > 0)
         reader.setAllocationLimit(limits.AllocationMb);

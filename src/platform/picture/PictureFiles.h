@@ -58,7 +58,8 @@ using DrawSize = std::function<QSize(QSize stated)>;
 
 // Reads the file afresh. Anything that is not a regular file (absent, a folder, a pipe, a
 // device) is missing, so a read never blocks; an extension no reader knows, a picture past the
-// limits, or a decoding failure, is unreadable. With `drawSize`, a picture drawn smaller than
+// limits, a file cut short of the data its structure announces, or a decoding failure, is
+// unreadable. With `drawSize`, a picture drawn smaller than
 // its own size is decoded at the drawn size (never larger), so only that much is allocated.
 PictureRead ReadPictureFile(const QString& path, const PictureLimits& limits = {},
                             const DrawSize& drawSize = {});

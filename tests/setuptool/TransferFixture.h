@@ -61,6 +61,7 @@ protected:
         timing.AfterCommandMs = 0;
         timing.WatchdogMs = 2000;
         timing.ReadyPollLimit = 50;
+        timing.PresenceRoundMs = 10;
         timing.Link = TLinkTiming{}.Scaled(1000);
     }
     void TearDown() override {

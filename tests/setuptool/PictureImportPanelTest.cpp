@@ -7,6 +7,7 @@
 
 #include <QComboBox>
 #include <QDir>
+#include <QEventLoop>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -17,6 +18,7 @@
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QToolButton>
 #include <gtest/gtest.h>
 
@@ -47,6 +49,14 @@ struct PanelFixture : ::testing::Test {
     QByteArray Lead(const QString& path, int size) {
         QFile file(path);
         return file.open(QIODevice::ReadOnly) ? file.read(size) : QByteArray();
+    }
+    // Runs the event loop until rows are put into `list`; false when none came within 10 s.
+    static bool RowsArrive(QListWidget* list) {
+        QEventLoop loop;
+        QObject::connect(list->model(), &QAbstractItemModel::rowsInserted, &loop,
+                         [&] { loop.exit(0); });
+        QTimer::singleShot(10000, &loop, [&] { loop.exit(1); });
+        return loop.exec() == 0;
     }
     QString Picture(const char* name, QRgb colour) {
         QImage image(100, 60, QImage::Format_RGB32);
@@ -150,6 +160,21 @@ TEST_F(PanelFixture, TheFileListShowsTheChosenTypeAndAClickImports) {
     EXPECT_EQ(files->item(0)->text(), QStringLiteral("a.bmp"));
     emit files->itemClicked(files->item(0));
     EXPECT_EQ(panel->Workbench().ImportPath(), dir.filePath(QStringLiteral("a.bmp")));
+}
+
+TEST_F(PanelFixture, TheListsFollowChangesOfTheFolder) {
+    panel->PageShown();
+    auto* files = Child<QListWidget>("FileListBox");
+    auto* folders = Child<QListWidget>("DirectoryListBox");
+    ASSERT_EQ(files->count(), 0);
+
+    Picture("arrived.bmp", qRgb(0, 0, 0));
+    ASSERT_TRUE(RowsArrive(files));
+    EXPECT_EQ(files->item(0)->text(), QStringLiteral("arrived.bmp"));
+
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("Wrecks")));
+    ASSERT_TRUE(RowsArrive(folders));
+    EXPECT_FALSE(folders->findItems(QStringLiteral("Wrecks"), Qt::MatchExactly).isEmpty());
 }
 
 TEST_F(PanelFixture, SavingDevicePicturesWithGifChosenWritesJpeg) {

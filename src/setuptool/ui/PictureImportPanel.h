@@ -14,6 +14,7 @@
 #include <functional>
 
 class QComboBox;
+class QFileSystemWatcher;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -90,6 +91,7 @@ private:
     bool m_inTextChange = false;
     QFont m_textFont;
 
+    QFileSystemWatcher* m_watcher = nullptr; // the current folder
     QTabWidget* m_pages = nullptr;
     QLabel* m_source = nullptr;
     QComboBox* m_filter = nullptr;

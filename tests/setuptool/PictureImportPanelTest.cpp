@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QEventLoop>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -114,6 +115,33 @@ TEST_F(PanelFixture, ATextPictureIsSavedAsTheChosenType) {
     EXPECT_EQ(Lead(dir.filePath(QStringLiteral("Greeting.GIF")), 6), QByteArray("GIF89a"));
     EXPECT_FALSE(field->isEnabled());
     EXPECT_FALSE(Child<QPushButton>("bSaveApply")->isEnabled());
+}
+
+TEST_F(PanelFixture, ATypedNameIsAskedSavedAndUploadedAsTheNameWritten) {
+    panel->SetDevicePresent(true);
+    std::vector<TPictureUpload> uploads;
+    panel->OnUpload = [&](const TPictureUpload& upload) { uploads.push_back(upload); };
+    Child<QTabWidget>("pgImport")->setCurrentIndex(1);
+    Child<QPlainTextEdit>("retntTextEditor")->insertPlainText(QStringLiteral("Escape"));
+    Child<QComboBox>("FilterComboBoxTxt")->setCurrentIndex(2);
+    Child<QToolButton>("tbSaveAs")->click();
+    auto* field = Child<QLineEdit>("eFilename");
+    field->selectAll();
+    field->insert(QStringLiteral("../esc"));
+    Child<QPushButton>("WrdPicButton")->click(); // typed, not saved yet
+
+    prompts.queue(platform::Answer::Yes);
+    Child<QPushButton>("bSaveApply")->click();
+    EXPECT_TRUE(prompts.texts(QStringLiteral("yesNo"))
+                    .value(0)
+                    .startsWith(QStringLiteral("Do you wish to save the text as .._esc.TIF ")))
+        << prompts.texts().join(" | ").toStdString();
+    EXPECT_TRUE(QFileInfo::exists(dir.filePath(QStringLiteral(".._esc.TIF"))));
+    Child<QPushButton>("WrdPicButton")->click(); // saved
+
+    ASSERT_EQ(uploads.size(), 2u);
+    for (const TPictureUpload& upload : uploads)
+        EXPECT_EQ(QByteArray(upload.Name.data(), 16), QByteArray(".._esc").leftJustified(16, '\0'));
 }
 
 TEST_F(PanelFixture, AnImportFollowsThePresenceLampAndAnUnreadableFileKeepsThePreview) {

@@ -529,7 +529,12 @@ void TPictureImportPanel::ResetFilename() {
 
 void TPictureImportPanel::UpdateTextName() {
     if (!EditorLines().isEmpty())
-        m_name->setText(m_filename->text() + TextExtension());
+        ShowTextName(m_filename->text() + TextExtension());
+}
+
+void TPictureImportPanel::ShowTextName(const QString& name) {
+    m_name->setText(name);
+    m_bench.SetShownName(name); // what ">>" uploads under
 }
 
 void TPictureImportPanel::SaveTextPicture() {
@@ -537,7 +542,7 @@ void TPictureImportPanel::SaveTextPicture() {
         ::SaveTextPicture(PreviewOf(m_bench.WorkingPicture(), 96), CurrentFolder(),
                           m_filename->text(), TextExtension(), m_prompts);
     if (!saved.isEmpty())
-        m_name->setText(m_filename->text());
+        ShowTextName(TextPictureName(m_filename->text()));
     ResetFilename();
 }
 

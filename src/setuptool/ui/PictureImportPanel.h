@@ -79,6 +79,7 @@ private:
     void TextPageShown();
     void ResetFilename();
     void UpdateTextName();
+    void ShowTextName(const QString& name);
     void SaveTextPicture();
     void NewFolder();
     QString TextExtension() const;

@@ -101,6 +101,10 @@ TEST(FileHeader, DirectoryAnswersThatDoNotFitAreRefused) {
     const auto empty = ReadDirectory(Le32(4), error);
     ASSERT_TRUE(empty);
     EXPECT_TRUE(empty->empty());
+
+    // A negative length is said as read.
+    EXPECT_FALSE(ReadDirectory(Le32(0xFFFFFFFF) + one, error));
+    EXPECT_NE(error.find("length -1 "), std::string::npos) << error;
 }
 
 TEST(FileHeader, IdsAndTheInfoAnswer) {

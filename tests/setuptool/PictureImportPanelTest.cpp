@@ -7,7 +7,9 @@
 
 #include <QComboBox>
 #include <QDir>
+#include <QEventLoop>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -17,6 +19,7 @@
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QToolButton>
 #include <gtest/gtest.h>
 
@@ -47,6 +50,14 @@ struct PanelFixture : ::testing::Test {
     QByteArray Lead(const QString& path, int size) {
         QFile file(path);
         return file.open(QIODevice::ReadOnly) ? file.read(size) : QByteArray();
+    }
+    // Runs the event loop until rows are put into `list`; false when none came within 10 s.
+    static bool RowsArrive(QListWidget* list) {
+        QEventLoop loop;
+        QObject::connect(list->model(), &QAbstractItemModel::rowsInserted, &loop,
+                         [&] { loop.exit(0); });
+        QTimer::singleShot(10000, &loop, [&] { loop.exit(1); });
+        return loop.exec() == 0;
     }
     QString Picture(const char* name, QRgb colour) {
         QImage image(100, 60, QImage::Format_RGB32);
@@ -106,6 +117,33 @@ TEST_F(PanelFixture, ATextPictureIsSavedAsTheChosenType) {
     EXPECT_FALSE(Child<QPushButton>("bSaveApply")->isEnabled());
 }
 
+TEST_F(PanelFixture, ATypedNameIsAskedSavedAndUploadedAsTheNameWritten) {
+    panel->SetDevicePresent(true);
+    std::vector<TPictureUpload> uploads;
+    panel->OnUpload = [&](const TPictureUpload& upload) { uploads.push_back(upload); };
+    Child<QTabWidget>("pgImport")->setCurrentIndex(1);
+    Child<QPlainTextEdit>("retntTextEditor")->insertPlainText(QStringLiteral("Escape"));
+    Child<QComboBox>("FilterComboBoxTxt")->setCurrentIndex(2);
+    Child<QToolButton>("tbSaveAs")->click();
+    auto* field = Child<QLineEdit>("eFilename");
+    field->selectAll();
+    field->insert(QStringLiteral("../esc"));
+    Child<QPushButton>("WrdPicButton")->click(); // typed, not saved yet
+
+    prompts.queue(platform::Answer::Yes);
+    Child<QPushButton>("bSaveApply")->click();
+    EXPECT_TRUE(prompts.texts(QStringLiteral("yesNo"))
+                    .value(0)
+                    .startsWith(QStringLiteral("Do you wish to save the text as .._esc.TIF ")))
+        << prompts.texts().join(" | ").toStdString();
+    EXPECT_TRUE(QFileInfo::exists(dir.filePath(QStringLiteral(".._esc.TIF"))));
+    Child<QPushButton>("WrdPicButton")->click(); // saved
+
+    ASSERT_EQ(uploads.size(), 2u);
+    for (const TPictureUpload& upload : uploads)
+        EXPECT_EQ(QByteArray(upload.Name.data(), 16), QByteArray(".._esc").leftJustified(16, '\0'));
+}
+
 TEST_F(PanelFixture, AnImportFollowsThePresenceLampAndAnUnreadableFileKeepsThePreview) {
     const QString grey = Picture("Grey.png", qRgb(130, 130, 130));
     auto* black = Child<QSlider>("slBlack");
@@ -150,6 +188,21 @@ TEST_F(PanelFixture, TheFileListShowsTheChosenTypeAndAClickImports) {
     EXPECT_EQ(files->item(0)->text(), QStringLiteral("a.bmp"));
     emit files->itemClicked(files->item(0));
     EXPECT_EQ(panel->Workbench().ImportPath(), dir.filePath(QStringLiteral("a.bmp")));
+}
+
+TEST_F(PanelFixture, TheListsFollowChangesOfTheFolder) {
+    panel->PageShown();
+    auto* files = Child<QListWidget>("FileListBox");
+    auto* folders = Child<QListWidget>("DirectoryListBox");
+    ASSERT_EQ(files->count(), 0);
+
+    Picture("arrived.bmp", qRgb(0, 0, 0));
+    ASSERT_TRUE(RowsArrive(files));
+    EXPECT_EQ(files->item(0)->text(), QStringLiteral("arrived.bmp"));
+
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("Wrecks")));
+    ASSERT_TRUE(RowsArrive(folders));
+    EXPECT_FALSE(folders->findItems(QStringLiteral("Wrecks"), Qt::MatchExactly).isEmpty());
 }
 
 TEST_F(PanelFixture, SavingDevicePicturesWithGifChosenWritesJpeg) {

@@ -13,8 +13,11 @@
 #include <QDir>
 #include <QFile>
 #include <QFontDatabase>
+#include <QFontMetricsF>
+#include <QGuiApplication>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
+#include <QTextLayout>
 #include <gtest/gtest.h>
 
 namespace {
@@ -298,9 +301,49 @@ TEST_F(ExportFixture, DevicePicturesAreBitmapsOrJpegWithUniqueNames) {
         const QString mask = PictureFileTypes()[std::size_t(DeviceExportTypeIndex(c.chosen))].Mask;
         EXPECT_EQ(prompts.texts(QStringLiteral("yesNo")).value(0),
                   QStringLiteral("Do you wish to save all selected Zenthra pictures as ") + mask +
-                      QStringLiteral(" to path ") + QDir::toNativeSeparators(folder.path()) +
+                      QStringLiteral(" to path\n") + QDir::toNativeSeparators(folder.path()) +
                       QStringLiteral("?"));
     }
+}
+
+// Whether `path` lies on one line of `text` laid out at `width` in the application's font, with
+// the text's line feeds as paragraph ends.
+bool PathOnOneLine(const QString& text, const QString& path, qreal width) {
+    for (const QString& paragraph : text.split(QChar('\n'))) {
+        const qsizetype at = paragraph.indexOf(path);
+        if (at < 0)
+            continue;
+        QTextLayout layout(paragraph, QGuiApplication::font());
+        QTextOption wrap;
+        wrap.setWrapMode(QTextOption::WordWrap);
+        layout.setTextOption(wrap);
+        layout.beginLayout();
+        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine())
+            line.setLineWidth(width);
+        layout.endLayout();
+        return layout.lineForTextPosition(int(at)).lineNumber() ==
+               layout.lineForTextPosition(int(at + path.size() - 1)).lineNumber();
+    }
+    return false;
+}
+
+TEST_F(ExportFixture, BothSaveQuestionsKeepTheFolderOnOneLine) {
+    const QString folder = dir.filePath(QStringLiteral("Pictures/Zenthra/Reefs"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QString path = QDir::toNativeSeparators(folder);
+    prompts.queue(platform::Answer::No);
+    SaveDevicePictures(Pictures({"Shark"}), folder, 0, 96, prompts);
+    prompts.queue(platform::Answer::No);
+    SaveTextPicture(PreviewOf(PictureOfDevicePixels(DevicePixels(2)), 96), folder,
+                    QStringLiteral("Hello"), QStringLiteral(".BMP"), prompts);
+    const QStringList questions = prompts.texts(QStringLiteral("yesNo"));
+    ASSERT_EQ(questions.size(), 2);
+    const QFontMetricsF metrics(QGuiApplication::font());
+    const qreal pathWidth = metrics.horizontalAdvance(path + QStringLiteral(" ?")) + 2;
+    for (const QString& question : questions)
+        for (qreal width = pathWidth; width < 3 * pathWidth; width += 7)
+            EXPECT_TRUE(PathOnOneLine(question, path, width))
+                << question.toStdString() << " at " << width;
 }
 
 TEST_F(ExportFixture, NothingIsWrittenWithoutYesAndAnExistingFileOnlyAfterASecondYes) {
@@ -345,7 +388,7 @@ TEST_F(ExportFixture, ATextPictureIsSavedInTheFormatItsExtensionNames) {
         })) << c.extension;
         EXPECT_EQ(prompts.texts(QStringLiteral("yesNo")).value(0),
                   QStringLiteral("Do you wish to save the text as Hello") + ext +
-                      QStringLiteral(" to path ") + QDir::toNativeSeparators(dir.path()) +
+                      QStringLiteral(" to path\n") + QDir::toNativeSeparators(dir.path()) +
                       QStringLiteral(" ?"));
         QFile::remove(path);
     }

@@ -3,6 +3,7 @@
 
 #include "TransferFixture.h"
 
+#include "platform/thread/WorkerThread.h"
 #include "setuptool/transfer/CheckDevListThread.h"
 
 #include <condition_variable>
@@ -10,17 +11,43 @@
 
 namespace {
 
+// Time that passes only by the poll's own waits, each ending at once.
+class StepClock : public TLinkClock {
+public:
+    bool Sleep(int ms) override {
+        std::lock_guard guard(lock_);
+        now_ += std::chrono::milliseconds(std::max(ms, 0));
+        return !platform::thread::WorkerThread::cancelRequested();
+    }
+    TimePoint Now() const override {
+        std::lock_guard guard(lock_);
+        return now_;
+    }
+
+private:
+    mutable std::mutex lock_;
+    TimePoint now_{};
+};
+
 class PresencePoll : public TransferFixture {
 protected:
     void SetUp() override {
         TransferFixture::SetUp();
         transport.Timing = TLinkTiming{}.Scaled(1000);
+        roundGapMs = timing.PresenceRoundMs;
     }
 
     void Record(const TPresence& p) {
         std::lock_guard guard(lock);
         rounds.push_back(p);
+        times.push_back(transport.Timing.Clock->Now());
         changed.notify_all();
+    }
+    // Waits (bounded) until `n` rounds were reported.
+    bool WaitRounds(std::size_t n) {
+        std::unique_lock guard(lock);
+        return changed.wait_for(guard, std::chrono::seconds(10),
+                                [&] { return rounds.size() >= n; });
     }
     // Waits (bounded) until a round after the first `after` ones reports `detected`.
     bool WaitFor(bool detected, std::size_t after = 0) {
@@ -41,11 +68,13 @@ protected:
     std::mutex lock;
     std::condition_variable changed;
     std::vector<TPresence> rounds;
+    std::vector<TLinkClock::TimePoint> times; // by the transport's clock
+    int roundGapMs = 0;
 };
 
 TEST_F(PresencePoll, ReportsTheDeviceInRangeAndItsLeaving) {
     Sim();
-    TCheckDevListThread poll(transport, [this](const TPresence& p) { Record(p); });
+    TCheckDevListThread poll(transport, roundGapMs, [this](const TPresence& p) { Record(p); });
     poll.Start();
 
     ASSERT_TRUE(WaitFor(true));
@@ -66,7 +95,7 @@ TEST_F(PresencePoll, ReportsTheDeviceInRangeAndItsLeaving) {
 
 TEST_F(PresencePoll, PausedPollReportsNothingUntilContinued) {
     Sim();
-    TCheckDevListThread poll(transport, [this](const TPresence& p) { Record(p); });
+    TCheckDevListThread poll(transport, roundGapMs, [this](const TPresence& p) { Record(p); });
     poll.Start();
     ASSERT_TRUE(WaitFor(true));
 
@@ -89,7 +118,7 @@ TEST_F(PresencePoll, TerminateEndsAPausedPollAndOneWithoutDevice) {
         SCOPED_TRACE(withDevice);
         if (withDevice)
             Sim();
-        TCheckDevListThread poll(transport, [this](const TPresence& p) { Record(p); });
+        TCheckDevListThread poll(transport, roundGapMs, [this](const TPresence& p) { Record(p); });
         poll.Start();
         ASSERT_TRUE(WaitFor(withDevice, Rounds()));
         if (withDevice) {
@@ -99,6 +128,38 @@ TEST_F(PresencePoll, TerminateEndsAPausedPollAndOneWithoutDevice) {
         poll.Terminate();
         EXPECT_TRUE(poll.WaitFinished(10000));
         EXPECT_FALSE(poll.Paused());
+        sim.reset();
+    }
+}
+
+TEST_F(PresencePoll, RoundsWithADeviceAreSpacedAndWithoutOneTriedTwiceASecondApart) {
+    StepClock clock;
+    roundGapMs = TSetupTiming{}.PresenceRoundMs;
+    transport.Timing = TLinkTiming{};
+    transport.Timing.Clock = &clock;
+    for (bool withDevice : {true, false}) {
+        SCOPED_TRACE(withDevice);
+        if (withDevice)
+            Sim();
+        {
+            std::lock_guard guard(lock);
+            rounds.clear();
+            times.clear();
+        }
+        TCheckDevListThread poll(transport, roundGapMs, [this](const TPresence& p) { Record(p); });
+        poll.Start();
+        ASSERT_TRUE(WaitRounds(6));
+        poll.Terminate();
+        ASSERT_TRUE(poll.WaitFinished(10000));
+
+        std::lock_guard guard(lock);
+        const auto spacing =
+            std::chrono::milliseconds(withDevice ? roundGapMs : transport.Timing.CheckRetryMs);
+        for (std::size_t i = 1; i < rounds.size(); ++i) {
+            SCOPED_TRACE(i);
+            EXPECT_EQ(rounds[i].Detected, withDevice);
+            EXPECT_EQ(times[i] - times[i - 1], spacing);
+        }
         sim.reset();
     }
 }

@@ -14,6 +14,7 @@
 #include <QEventLoop>
 #include <QImage>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -455,6 +456,36 @@ TEST_F(SetupWindow, ExitWithoutADeleteEndsAtOnce) {
     window->ExitButtonClick();
     EXPECT_EQ(ends, 1);
     EXPECT_EQ(sim->CleanUps(), 0);
+}
+
+// Whole rows a list shows.
+int RowsShown(QListWidget* list) {
+    return list->viewport()->height() / std::max(list->sizeHintForRow(0), 1);
+}
+
+TEST_F(SetupWindow, TheFolderAndFileListsShowRowsAtTheFirstSizeAndGrowWithTheWindow) {
+    QTemporaryDir folder;
+    const QString previous = QDir::currentPath();
+    QDir::setCurrent(folder.path());
+    for (int i = 0; i < 12; ++i) {
+        QDir(folder.path()).mkdir(QStringLiteral("folder%1").arg(i));
+        QFile(folder.filePath(QStringLiteral("picture%1.bmp").arg(i))).open(QIODevice::WriteOnly);
+    }
+    Open().show();
+    ShowPage(1);
+    window->layout()->activate();
+    auto* folders = Child<QListWidget>("DirectoryListBox");
+    auto* pictureFiles = Child<QListWidget>("FileListBox");
+    ASSERT_EQ(pictureFiles->count(), 12);
+    EXPECT_GE(RowsShown(folders), 5);
+    EXPECT_GE(RowsShown(pictureFiles), 5);
+
+    const int folderRows = RowsShown(folders), fileRows = RowsShown(pictureFiles);
+    window->resize(window->width(), window->height() + 300);
+    window->layout()->activate();
+    EXPECT_GE(RowsShown(folders), folderRows + 5);
+    EXPECT_GE(RowsShown(pictureFiles), fileRows + 5);
+    QDir::setCurrent(previous);
 }
 
 } // namespace

@@ -153,6 +153,29 @@ TEST(ImportedFiles, LanguageAndFirmwareChecks) {
     }
 }
 
+TEST(ImportedFiles, RefusalsShowSizeFieldsAsRead) {
+    const std::string body(40, 'x');
+    struct Case {
+        const char* what;
+        std::string bytes;
+        bool language;
+        QString named;
+    };
+    const Case cases[] = {
+        {"language of size -1", Entry(0xFFFFFFFF, 3, 0, "Dansk") + body, true, "(-1)"},
+        {"firmware part of size -1", Entry(0xFFFFFFFF, 5, 0, "FW") + body, false, "size of -1 "},
+        {"second part of size -64",
+         Entry(72, 5, 1, "FW") + body + Entry(std::uint32_t(-64), 5, 0, "FW") + "12345678", false,
+         "size of -64 "},
+    };
+    for (const Case& c : cases) {
+        const auto fault = c.language ? LanguageFileFault(c.bytes) : FirmwareFileFault(c.bytes);
+        ASSERT_TRUE(fault.has_value()) << c.what;
+        EXPECT_TRUE(fault->contains(c.named)) << c.what << ": " << fault->toStdString();
+        EXPECT_FALSE(fault->contains(QStringLiteral("42949"))) << c.what;
+    }
+}
+
 TEST(ImportedFiles, ShownFields) {
     std::string bytes = Entry(72, 5, 0, "Zenthra FW") + std::string(40, 'x');
     bytes[10] = 9;

@@ -29,9 +29,15 @@ public:
     std::vector<TFileHeader> SelectedEntries() const override { return Selected; }
     int DefaultIndex() const override { return Default; }
     void SetProgressMax(int max) override { ProgressMax = max; }
-    void StepProgress() override { ++Steps; }
-    void SetProgressPosition(int position) override { Position = position; }
-    void SetLastPartSent(bool last) override { LastParts.push_back(last); }
+    void StepProgress() override {
+        ++Steps;
+        ++Bar;
+    }
+    void SetProgressPosition(int position) override { Position = Bar = position; }
+    void SetLastPartSent(bool last) override {
+        LastParts.push_back(last);
+        BarAtParts.push_back(Bar);
+    }
     void TransferDone(bool write, const TDeviceInfo& info) override {
         if (ThrowInDone)
             throw std::runtime_error("the list is gone");
@@ -46,7 +52,9 @@ public:
     int Default = 0;
     bool ThrowInDone = false;
     int ProgressMax = 0, Steps = 0, Position = -1, Prepared = 0, Ended = 0;
+    int Bar = 0; // the progress bar's position, not held at its maximum
     std::vector<bool> LastParts, Finished;
+    std::vector<int> BarAtParts; // Bar when each firmware part was over
     std::vector<TDeviceInfo> Done;
 };
 
@@ -61,6 +69,7 @@ protected:
         timing.AfterCommandMs = 0;
         timing.WatchdogMs = 2000;
         timing.ReadyPollLimit = 50;
+        timing.PresenceRoundMs = 10;
         timing.Link = TLinkTiming{}.Scaled(1000);
     }
     void TearDown() override {

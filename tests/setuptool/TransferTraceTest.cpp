@@ -231,6 +231,19 @@ TEST_F(TransferTrace, FirmwarePartsEachPollAfterTheirEntryAndBetweenParts) {
     EXPECT_TRUE(prompts.log().empty());
 }
 
+TEST_F(TransferTrace, FirmwareProgressFollowsTheFramesNotTheWaits) {
+    Sim({"--busy", "30", "--firmware", "1.1"});
+    host.Action = saWriteFirmware;
+    host.Upload = Firmware(2, 0);
+
+    EXPECT_EQ(Run(true), TAttemptEnd::Done);
+
+    // Three entry frames and 2 + 1 + 1 data frames; the device is busy 30 polls after each store.
+    EXPECT_EQ(host.ProgressMax, 7);
+    EXPECT_EQ(host.BarAtParts, (std::vector<int>{3, 5, 7}));
+    EXPECT_EQ(host.Bar, host.ProgressMax);
+}
+
 TEST_F(TransferTrace, FirmwareVersionsAreComparedAsNumbers) {
     struct Case {
         int major, minor;

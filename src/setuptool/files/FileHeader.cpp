@@ -74,17 +74,17 @@ std::optional<std::vector<TFileHeader>> ReadDirectory(std::string_view answer, s
         error = "The directory answer is shorter than its length field.";
         return std::nullopt;
     }
-    const std::uint32_t length = U32(answer, 0);
-    if (length < 4 || length > answer.size()) {
+    const std::int64_t length = std::int32_t(U32(answer, 0)); // signed, as the device sends it
+    if (length < 4 || length > std::int64_t(answer.size())) {
         error = "The directory length " + std::to_string(length) + " lies beyond the " +
                 std::to_string(answer.size()) + " bytes received.";
         return std::nullopt;
     }
-    if ((length - 4) % FileEntrySize != 0) {
+    if (std::size_t(length - 4) % FileEntrySize != 0) {
         error = "The directory ends inside an entry.";
         return std::nullopt;
     }
-    const std::size_t count = (length - 4) / FileEntrySize;
+    const std::size_t count = std::size_t(length - 4) / FileEntrySize;
     if (count > 255) {
         error = "The directory holds more entries than an index can name.";
         return std::nullopt;

@@ -13,6 +13,11 @@ std::uint32_t U32(std::string_view b, std::size_t at) {
     return v;
 }
 
+// A size field as the device reads it: signed, so a broken one shows as what it says (-1).
+std::int64_t SizeField(std::string_view b, std::size_t at) {
+    return std::int32_t(U32(b, at));
+}
+
 } // namespace
 
 std::optional<QString> LanguageFileFault(std::string_view bytes) {
@@ -21,8 +26,8 @@ std::optional<QString> LanguageFileFault(std::string_view bytes) {
     if (std::uint8_t(bytes[6]) != FileTypeLanguage)
         return QStringLiteral("The file is of type %1, not a language.")
             .arg(std::uint8_t(bytes[6]));
-    const std::uint32_t size = U32(bytes, 0);
-    if (size != bytes.size())
+    const std::int64_t size = SizeField(bytes, 0);
+    if (size != std::int64_t(bytes.size()))
         return QStringLiteral("Its size field (%1) is not its length (%2 bytes).")
             .arg(size)
             .arg(bytes.size());
@@ -43,13 +48,13 @@ std::optional<QString> FirmwareFileFault(std::string_view bytes) {
             return QStringLiteral("Part %1 is of type %2, not firmware.")
                 .arg(k)
                 .arg(std::uint8_t(bytes[at + 6]));
-        const std::uint32_t size = U32(bytes, at);
-        if (size < FileEntrySize || size > bytes.size() - at)
+        const std::int64_t size = SizeField(bytes, at);
+        if (size < std::int64_t(FileEntrySize) || size > std::int64_t(bytes.size() - at))
             return QStringLiteral("Part %1 has a size of %2 bytes; %3 are left.")
                 .arg(k)
                 .arg(size)
                 .arg(bytes.size() - at);
-        at += size;
+        at += std::size_t(size);
     }
     if (at != bytes.size())
         return QStringLiteral("The %1 parts hold %2 bytes; the file has %3.")

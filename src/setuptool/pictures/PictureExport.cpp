@@ -28,10 +28,20 @@ bool Write(const QImage& picture, TPictureFormat format, const QString& path,
     return false;
 }
 
+// The folder of a save question, on a line of its own: a message box would otherwise break it
+// after its first separator.
+QString QuestionFolder(const QString& folder) {
+    return QStringLiteral(" to path\n") + QDir::toNativeSeparators(folder);
+}
+
 } // namespace
 
 QString FallbackPictureName() {
     return QStringLiteral("Picture");
+}
+
+QString TextPictureName(const QString& field) {
+    return SafeFileName(field.toUtf8(), FallbackPictureName());
 }
 
 QStringList
@@ -43,8 +53,7 @@ SaveDevicePictures(const std::vector<TDevicePicture>& pictures, const QString& f
     const QString mask = types[std::size_t(index)].Mask;
     prompts.beep(platform::Beep::Information);
     if (prompts.yesNo(QStringLiteral("Do you wish to save all selected Zenthra pictures as ") +
-                      mask + QStringLiteral(" to path ") + QDir::toNativeSeparators(folder) +
-                      QStringLiteral("?")) != platform::Answer::Yes)
+                      mask + QuestionFolder(folder) + QStringLiteral("?")) != platform::Answer::Yes)
         return {};
 
     const QString extension = ExtensionOfMask(mask);
@@ -73,13 +82,12 @@ SaveDevicePictures(const std::vector<TDevicePicture>& pictures, const QString& f
 
 QString SaveTextPicture(const QImage& preview, const QString& folder, const QString& field,
                         const QString& extension, platform::Prompts& prompts) {
+    const QString name = TextPictureName(field) + extension;
     prompts.beep(platform::Beep::Information);
-    if (prompts.yesNo(QStringLiteral("Do you wish to save the text as ") + field + extension +
-                      QStringLiteral(" to path ") + QDir::toNativeSeparators(folder) +
-                      QStringLiteral(" ?")) != platform::Answer::Yes)
+    if (prompts.yesNo(QStringLiteral("Do you wish to save the text as ") + name +
+                      QuestionFolder(folder) + QStringLiteral(" ?")) != platform::Answer::Yes)
         return {};
-    const QString base = SafeFileName(field.toUtf8(), FallbackPictureName());
-    const QString path = QDir(folder).filePath(base + extension);
+    const QString path = QDir(folder).filePath(name);
     if (!MayWrite(path, prompts) || !Write(preview, FormatOfExtension(extension), path, prompts))
         return {};
     return path;

@@ -24,6 +24,10 @@ struct TDevicePicture {
 // The file name used when a device name is empty or no file name.
 QString FallbackPictureName();
 
+// The name a text picture is saved and uploaded under for the typed `field`: made a plain file
+// name inside its folder as device names are (SafeFileName).
+QString TextPictureName(const QString& field);
+
 // Saves `pictures` (the selected ones, in list order) into `folder` as the file type entry
 // `fileTypeIndex` of PictureFileTypes() (already narrowed to bitmap or JPEG). Each picture is
 // drawn into the preview first: `shown` receives it with its preview (pixels per inch scaled).
@@ -33,7 +37,8 @@ SaveDevicePictures(const std::vector<TDevicePicture>& pictures, const QString& f
                    int fileTypeIndex, double pixelsPerInch, platform::Prompts& prompts,
                    const std::function<void(const TDevicePicture&, const QImage&)>& shown = {});
 
-// Saves the text picture's preview (256 x 160) as `field` + `extension` in `folder`, in the
-// format the extension names. Returns the path written, empty when nothing was.
+// Saves the text picture's preview (256 x 160) as TextPictureName(`field`) + `extension` in
+// `folder`, in the format the extension names; the question names that file. Returns the path
+// written, empty when nothing was.
 QString SaveTextPicture(const QImage& preview, const QString& folder, const QString& field,
                         const QString& extension, platform::Prompts& prompts);

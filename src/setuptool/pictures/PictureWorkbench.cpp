@@ -1,5 +1,6 @@
 #include "setuptool/pictures/PictureWorkbench.h"
 
+#include "setuptool/pictures/PictureExport.h"
 #include "setuptool/pictures/PictureFileTypes.h"
 #include "setuptool/pictures/TextPicture.h"
 
@@ -33,6 +34,7 @@ bool TPictureWorkbench::ImportFile(const QString& path) {
     m_source = std::move(source);
     m_importPath = path;
     m_importMarker = true;
+    m_text = false;
     m_shownName = QFileInfo(path).fileName();
     m_working = WorkingPictureOf(m_source, m_levels);
     m_preview = PreviewOf(m_working, m_ppi);
@@ -52,6 +54,7 @@ void TPictureWorkbench::ShowText(const QStringList& lines, const QFont& font, in
     const QImage canvas =
         RenderTextCanvas(KeptTextLines(lines), font, ExtraLineSpacing(shift, m_ppi), m_ppi);
     m_importMarker = true;
+    m_text = true;
     m_shownName = shownName;
     m_working = GreyConvert(canvas, m_levels);
     m_preview = PreviewOf(m_working, m_ppi);
@@ -61,10 +64,12 @@ void TPictureWorkbench::ShowDevicePicture(const std::vector<std::uint8_t>& pixel
                                           const QString& shownName) {
     m_working = PictureOfDevicePixels(pixels);
     m_importMarker = false;
+    m_text = false;
     m_shownName = shownName;
     m_preview = PreviewOf(m_working, m_ppi);
 }
 
 TPictureUpload TPictureWorkbench::Upload() const {
-    return {UploadNameOf(m_shownName), DevicePixelsOf(m_working)};
+    return {UploadNameOf(m_text ? TextPictureName(m_shownName) : m_shownName),
+            DevicePixelsOf(m_working)};
 }

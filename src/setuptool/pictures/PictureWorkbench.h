@@ -54,6 +54,8 @@ public:
     // Typed text: the working picture is the text canvas (1:1), grey-converted; the import
     // marker is set and the shown name is `shownName`.
     void ShowText(const QStringList& lines, const QFont& font, int shift, const QString& shownName);
+    // The name shown for the picture changed (a text picture's name was typed or saved).
+    void SetShownName(const QString& shownName) { m_shownName = shownName; }
 
     // A device picture was clicked: it is shown and is what ">>" would upload; the import
     // marker is cleared.
@@ -68,8 +70,8 @@ public:
     const QImage& Preview() const { return m_preview; }
     double PixelsPerInch() const { return m_ppi; }
 
-    // What ">>" uploads: the picture in the preview (the working picture) under the shown name;
-    // empty pixels when nothing is shown.
+    // What ">>" uploads: the picture in the preview (the working picture) under the shown name
+    // (a text picture's made safe as when it is saved); empty pixels when nothing is shown.
     TPictureUpload Upload() const;
 
 private:
@@ -78,4 +80,5 @@ private:
     QImage m_source, m_working, m_preview;
     QString m_importPath, m_shownName;
     bool m_importMarker = false;
+    bool m_text = false; // the working picture is made from typed text
 };

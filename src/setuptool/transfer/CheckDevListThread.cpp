@@ -5,9 +5,9 @@
 #include <chrono>
 #include <cstring>
 
-TCheckDevListThread::TCheckDevListThread(TIrDA& transport,
+TCheckDevListThread::TCheckDevListThread(TIrDA& transport, int roundGapMs,
                                          std::function<void(const TPresence&)> updateDetected)
-    : transport_(transport), updateDetected_(std::move(updateDetected)) {}
+    : transport_(transport), roundGapMs_(roundGapMs), updateDetected_(std::move(updateDetected)) {}
 
 TCheckDevListThread::~TCheckDevListThread() {
     Terminate();
@@ -88,18 +88,20 @@ void TCheckDevListThread::Run() {
             paused_ = false;
         }
         transport_.CheckDeviceList();
+        TPresence presence;
+        presence.Detected = transport_.CheckList.numDevice > 0;
+        if (presence.Detected)
+            std::memcpy(presence.Address.data(), transport_.CheckList.Device[0].irdaDeviceID, 4);
         bool report = false;
         {
             std::lock_guard guard(lock_);
             report = !terminated_ && !pauseRequested_;
         }
         if (report) {
-            TPresence presence;
-            presence.Detected = transport_.CheckList.numDevice > 0;
-            if (presence.Detected)
-                std::memcpy(presence.Address.data(), transport_.CheckList.Device[0].irdaDeviceID,
-                            4);
             updateDetected_(presence);
+            // A device answers at once; a round without one has waited between its tries.
+            if (presence.Detected)
+                transport_.Timing.Clock->Sleep(roundGapMs_);
         }
         std::unique_lock guard(lock_);
         if (pauseRequested_ && !terminated_) {

@@ -1,8 +1,9 @@
 #pragma once
 // The presence poll of the setup tool: for the whole life of the main window it asks, round after
-// round, whether a device is in range, and reports each round. Before an action opens its own
-// connection the window pauses it (Pause, then WaitPaused) and continues it when the action is
-// over.
+// round, whether a device is in range, and reports each round. A round that found a device is
+// followed by a pause, so the poll stays light while a device is in range. Before an action opens
+// its own connection the window pauses it (Pause, then WaitPaused) and continues it when the action
+// is over.
 //
 // Threads: the rounds run on the poll's own worker; `updateDetected` is called there, after every
 // round no pause request stopped (the window passes it on to its own thread). Start, Pause,
@@ -33,7 +34,10 @@ public:
     static constexpr int SocketRetryMs = 1000; // after the presence socket could not be made
     static constexpr int WaitPausedMs = 2000;  // longest wait for the poll to sit paused
 
-    TCheckDevListThread(TIrDA& transport, std::function<void(const TPresence&)> updateDetected);
+    // `roundGapMs`: the wait after a round that found a device (TSetupTiming::PresenceRoundMs);
+    // a round without one already waits between its two tries.
+    TCheckDevListThread(TIrDA& transport, int roundGapMs,
+                        std::function<void(const TPresence&)> updateDetected);
     ~TCheckDevListThread();
     TCheckDevListThread(const TCheckDevListThread&) = delete;
     TCheckDevListThread& operator=(const TCheckDevListThread&) = delete;
@@ -55,6 +59,7 @@ private:
     void Run();
 
     TIrDA& transport_;
+    int roundGapMs_;
     std::function<void(const TPresence&)> updateDetected_;
     mutable std::mutex lock_;
     std::condition_variable changed_;

@@ -5,6 +5,7 @@
 #include "setuptool/transfer/TransferFiles.h"
 
 #include <algorithm>
+#include <climits>
 #include <exception>
 #include <set>
 
@@ -20,6 +21,12 @@ std::int32_t IdOf(std::uint8_t a, std::uint8_t b, std::uint8_t c) {
 
 std::size_t SizeAt(const std::string& bytes, std::size_t at) {
     return std::size_t(std::max<std::int32_t>(std::int32_t(LittleEndian(bytes, at, 4)), 0));
+}
+
+// The data frames SendBlocks makes of n bytes: full frames while more than one frame's worth is
+// left, then one last frame (also for none).
+std::size_t FramesOf(std::size_t n) {
+    return n <= std::size_t(FrameDataBytes) ? 1 : (n - 1) / FrameDataBytes + 1;
 }
 
 } // namespace
@@ -139,16 +146,15 @@ void TIrDAThread::QueryStep(std::uint8_t& destination, TSetupCommand command) {
     if (Stopped())
         return;
     host_.StepProgress();
-    Wait(timing_.BeforeCommandMs);
-    if (Exchange(SetupCommand(command), {}, 1))
-        destination = std::uint8_t(irda_->Answer[0]);
+    Query(command, &destination);
 }
 
-void TIrDAThread::Query(TSetupCommand command) {
+void TIrDAThread::Query(TSetupCommand command, std::uint8_t* destination) {
     if (Stopped())
         return;
     Wait(timing_.BeforeCommandMs);
-    Exchange(SetupCommand(command), {}, 1);
+    if (Exchange(SetupCommand(command), {}, 1) && destination)
+        *destination = std::uint8_t(irda_->Answer[0]);
 }
 
 bool TIrDAThread::Request(const std::string& data, TSetupCommand command, int answerSize,
@@ -202,7 +208,11 @@ void TIrDAThread::ReadyPoll() {
             irda_->Fail("Not ready after " + std::to_string(polls) + " polls");
             return;
         }
-        QueryStep(Info.DeviceType, scDeviceType);
+        // The firmware's bar counts its frames only: the device's busy time is no progress.
+        if (action_ == saWriteFirmware)
+            Query(scDeviceType, &Info.DeviceType);
+        else
+            QueryStep(Info.DeviceType, scDeviceType);
     }
 }
 
@@ -372,12 +382,14 @@ void TIrDAThread::WriteFirmware() {
 
     const std::string& file = Info.Upload;
     const int parts = std::uint8_t(file[6]) == FileTypeFirmware ? std::uint8_t(file[5]) + 1 : 1;
-    std::size_t total = 0;
+    std::size_t frames = 0;
     for (std::size_t k = 0, at = 0; k < std::size_t(parts); ++k) { // checked by CheckUpload
-        total += SizeAt(file, at);
+        frames += 1 + FramesOf(SizeAt(file, at) - FileEntrySize);
         at += SizeAt(file, at);
     }
-    host_.SetProgressMax(int(total / FrameDataBytes) + 10);
+    // From here on each frame is one step, so the bar is full when the last frame is out.
+    host_.SetProgressPosition(0);
+    host_.SetProgressMax(int(std::min<std::size_t>(frames, INT_MAX)));
     std::size_t at = 0;
     for (int k = 1; k <= parts && !Stopped(); ++k) {
         const std::size_t size = SizeAt(file, at);

@@ -64,7 +64,8 @@ private:
     bool Exchange(TCommandDescriptor descriptor, const std::string& data, int answerSize);
     void Wait(int ms) const;
     void QueryStep(std::uint8_t& destination, TSetupCommand command);
-    void Query(TSetupCommand command);
+    // QueryStep without the progress step; the answer byte goes to `destination` when given.
+    void Query(TSetupCommand command, std::uint8_t* destination = nullptr);
     bool Request(const std::string& data, TSetupCommand command, int answerSize,
                  std::string& destination);
     void Send(const std::string& data, TSetupCommand command);

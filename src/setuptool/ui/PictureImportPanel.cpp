@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFileIconProvider>
 #include <QFileInfo>
+#include <QFileSystemWatcher>
 #include <QFontDialog>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -32,6 +33,8 @@ const QString NoName = QStringLiteral("---");
 const QString DefaultFilename = QStringLiteral("Filename");
 const QString DefaultFolderName = QStringLiteral("New Folder");
 constexpr int SourceWidth = 175, SourceHeight = 108;
+// Small icons keep the rows of the file and folder lists close, so many show at once.
+constexpr QSize ListIconSize(16, 16);
 
 QComboBox* FileTypeBox(QWidget* parent, const char* name) {
     auto* box = new QComboBox(parent);
@@ -69,6 +72,8 @@ TPictureImportPanel::TPictureImportPanel(platform::Prompts& prompts, QWidget* pa
             m_folders->setFocus();
     });
 
+    // The file list (on the import pages) and the folder list share what the window gives.
+    m_pages->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Expanding);
     auto* left = new QVBoxLayout;
     left->addWidget(m_pages);
     left->addWidget(BuildFolderControls());
@@ -79,6 +84,13 @@ TPictureImportPanel::TPictureImportPanel(platform::Prompts& prompts, QWidget* pa
     auto* layout = new QHBoxLayout(this);
     layout->addLayout(left, 1);
     layout->addLayout(right);
+
+    // Files and folders made or removed by others show without a change of folder.
+    m_watcher = new QFileSystemWatcher(this);
+    connect(m_watcher, &QFileSystemWatcher::directoryChanged, this, [this] {
+        RefreshFolders();
+        RefreshFiles();
+    });
 
     EnableGreySliders(false);
     PageShown();
@@ -91,16 +103,19 @@ QWidget* TPictureImportPanel::BuildPicturePage() {
     m_filter = FileTypeBox(page, "FilterComboBox");
     m_files = new QListWidget(page);
     m_files->setObjectName(QStringLiteral("FileListBox"));
+    m_files->setIconSize(ListIconSize);
     connect(m_filter, &QComboBox::currentIndexChanged, this, [this] { RefreshFiles(); });
     connect(m_files, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) {
         ImportFile(QDir(CurrentFolder()).filePath(item->text()));
     });
 
+    auto* files = new QHBoxLayout;
+    files->addWidget(new QLabel(QStringLiteral("Picture files"), page));
+    files->addWidget(m_filter, 1);
     auto* layout = new QVBoxLayout(page);
     layout->addWidget(new QLabel(QStringLiteral("Original picture"), page));
     layout->addWidget(m_source, 0, Qt::AlignHCenter);
-    layout->addWidget(new QLabel(QStringLiteral("Picture files"), page));
-    layout->addWidget(m_filter);
+    layout->addLayout(files);
     layout->addWidget(m_files, 1);
     return page;
 }
@@ -210,6 +225,7 @@ QWidget* TPictureImportPanel::BuildFolderControls() {
     m_folderPath->setTextInteractionFlags(Qt::TextSelectableByMouse);
     m_folders = new QListWidget(box);
     m_folders->setObjectName(QStringLiteral("DirectoryListBox"));
+    m_folders->setIconSize(ListIconSize);
     connect(m_folders, &QListWidget::itemDoubleClicked, this,
             [this](QListWidgetItem* item) { DirectoryListBoxDblClick(item); });
 
@@ -374,6 +390,9 @@ void TPictureImportPanel::UpdateUploadButton() {
 void TPictureImportPanel::SetFolder(const QString& folder) {
     if (!QDir::setCurrent(folder))
         return;
+    if (!m_watcher->directories().isEmpty())
+        m_watcher->removePaths(m_watcher->directories());
+    m_watcher->addPath(CurrentFolder());
     RefreshFolders();
     RefreshFiles();
 }
@@ -510,7 +529,12 @@ void TPictureImportPanel::ResetFilename() {
 
 void TPictureImportPanel::UpdateTextName() {
     if (!EditorLines().isEmpty())
-        m_name->setText(m_filename->text() + TextExtension());
+        ShowTextName(m_filename->text() + TextExtension());
+}
+
+void TPictureImportPanel::ShowTextName(const QString& name) {
+    m_name->setText(name);
+    m_bench.SetShownName(name); // what ">>" uploads under
 }
 
 void TPictureImportPanel::SaveTextPicture() {
@@ -518,7 +542,7 @@ void TPictureImportPanel::SaveTextPicture() {
         ::SaveTextPicture(PreviewOf(m_bench.WorkingPicture(), 96), CurrentFolder(),
                           m_filename->text(), TextExtension(), m_prompts);
     if (!saved.isEmpty())
-        m_name->setText(m_filename->text());
+        ShowTextName(TextPictureName(m_filename->text()));
     ResetFilename();
 }
 

@@ -14,6 +14,7 @@
 #include <functional>
 
 class QComboBox;
+class QFileSystemWatcher;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -78,6 +79,7 @@ private:
     void TextPageShown();
     void ResetFilename();
     void UpdateTextName();
+    void ShowTextName(const QString& name);
     void SaveTextPicture();
     void NewFolder();
     QString TextExtension() const;
@@ -90,6 +92,7 @@ private:
     bool m_inTextChange = false;
     QFont m_textFont;
 
+    QFileSystemWatcher* m_watcher = nullptr; // the current folder
     QTabWidget* m_pages = nullptr;
     QLabel* m_source = nullptr;
     QComboBox* m_filter = nullptr;

@@ -159,10 +159,11 @@ TMainForm::TMainForm(platform::Prompts& prompts, platform::FileDialogs& files,
     m_transport.Timing = timing.Link;
     m_transport.Startup();
     m_socketsStarted = m_transport.LinkOK;
-    m_presence = std::make_unique<TCheckDevListThread>(m_transport, [this](const TPresence& p) {
-        QMetaObject::invokeMethod(
-            this, [this, p] { UpdateDetected(p); }, Qt::QueuedConnection);
-    });
+    m_presence = std::make_unique<TCheckDevListThread>(
+        m_transport, timing.PresenceRoundMs, [this](const TPresence& p) {
+            QMetaObject::invokeMethod(
+                this, [this, p] { UpdateDetected(p); }, Qt::QueuedConnection);
+        });
     m_syncHost = std::make_unique<TSyncHost>(*this);
     m_syncPrompts = std::make_unique<TSyncPrompts>(m_prompts);
 

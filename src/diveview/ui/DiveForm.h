@@ -242,6 +242,9 @@ private:
     QWidget* FToolBar = nullptr;
     double FLastCursorX = 0;
     bool FRemarksShown = true;
+    // The bottom panel's height as the user chose it (splitter, stored layout): a window made
+    // small shows less of it for a while but does not make it the choice that is stored.
+    int FBottomChoice = 0;
     bool FPicturesShown = false;
     bool FFishShown = false;
     // The instrument panel's parts: their last chosen heights (0 = not yet taken) and now.

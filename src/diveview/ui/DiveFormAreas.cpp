@@ -84,6 +84,7 @@ void TDiveForm::buildAreas(QLayout* profile, QWidget* instruments) {
     BottomPanel = new QWidget(this);
     BottomPanel->setObjectName(QStringLiteral("BottomPanel"));
     BottomPanel->setFixedHeight(divelayout::kProfileRoom);
+    FBottomChoice = divelayout::kProfileRoom;
     RemarksPanel = new QWidget(BottomPanel);
     RemarksPanel->setObjectName(QStringLiteral("RemarksPanel"));
     DBRichEdit1 = new QPlainTextEdit(RemarksPanel);
@@ -238,6 +239,7 @@ void TDiveForm::moveBottomSplitter(int y) {
         divelayout::BottomSplitterRefused(newHeight, height(), TopPanel->height()))
         return;
     BottomPanel->setFixedHeight(newHeight);
+    FBottomChoice = newHeight;
     layOutBottom();
 }
 
@@ -275,7 +277,7 @@ void TDiveForm::keepProfileRoom() {
     if (!isVisible() || BottomPanel->isHidden())
         return;
     const int bottom =
-        divelayout::BottomAfterShrink(height(), TopPanel->height(), BottomPanel->height());
+        divelayout::BottomAfterShrink(height(), TopPanel->height(), FBottomChoice);
     if (bottom == BottomPanel->height())
         return;
     BottomPanel->setFixedHeight(bottom);
@@ -350,7 +352,7 @@ divelayout::TStoredLayout TDiveForm::StoredLayout() const {
     l.TissueTag = FInfoTags.Tissue;
     l.PhDataTag = FInfoTags.PhData;
     l.InfoPanelWidth = InfoPanel->width();
-    l.BottomPanelHeight = BottomPanel->height();
+    l.BottomPanelHeight = FBottomChoice;
     l.RemarksShare = RemarksShare;
     l.PicturesShare = PicturesShare;
     l.PanelShiftLeft = PanelShift->x();
@@ -371,6 +373,7 @@ void TDiveForm::ApplyStoredLayout(const divelayout::TStoredLayout& l) {
     FInfoPanelHeight = 0;
     InfoPanel->setFixedWidth(l.InfoPanelWidth);
     BottomPanel->setFixedHeight(l.BottomPanelHeight);
+    FBottomChoice = l.BottomPanelHeight;
     RemarksShare = l.RemarksShare;
     PicturesShare = l.PicturesShare;
     PanelShift->move(l.PanelShiftLeft, l.PanelShiftTop);

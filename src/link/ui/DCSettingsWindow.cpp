@@ -16,6 +16,7 @@
 #include "link/ui/DefaultSetDialog.h"
 #include "link/ui/Stepper.h"
 #include "platform/time/DateTime.h"
+#include "platform/ui/ValueField.h"
 #include "print/SettingsSheets.h"
 #include "print/ui/PrintDialog.h"
 #include "print/ui/ReportForm.h"
@@ -37,6 +38,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSlider>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTimer>
 #include <QToolButton>
@@ -71,6 +73,7 @@ QLineEdit* InfoEdit(QWidget* parent, const char* name) {
     auto* e = new QLineEdit(parent);
     e->setObjectName(QLatin1String(name));
     e->setReadOnly(true);
+    platform::keepValueWhole(*e);
     return e;
 }
 
@@ -218,6 +221,10 @@ void TDiveComputerSettings::BuildPages() {
 
     pcDCSettings = new QTabWidget(this);
     pcDCSettings->setObjectName(QStringLiteral("pcDCSettings"));
+    // The whole tab row in view, each tab's title whole: the window is at least that wide.
+    pcDCSettings->tabBar()->setUsesScrollButtons(false);
+    pcDCSettings->tabBar()->setElideMode(Qt::ElideNone);
+    pcDCSettings->tabBar()->setExpanding(true);
     tsO2Set = BuildGasPage();
     tsDiveSet = BuildDivePage();
     tsCompass = BuildCompassPage();

@@ -4,12 +4,15 @@
 #include "platform/ui/FormPlacement.h"
 #include "widgets/ui/LED.h"
 
+#include <QApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMainWindow>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QProgressBar>
+#include <QScreen>
 #include <QVBoxLayout>
 
 namespace {
@@ -75,6 +78,9 @@ TIrDAMonitorDialog::TIrDAMonitorDialog(TLinkMonitor& monitor, QWidget* parent)
 
     connect(&monitor, &TLinkMonitor::searchStarted, this, [this] {
         ShowPanel(SearchPanel);
+        // The window the user works in when the link opens: the monitor keeps off it.
+        QWidget* active = QApplication::activeWindow();
+        opener_ = active != this && active != parentWidget() ? active : nullptr;
         show();
         raise();
     });
@@ -128,7 +134,20 @@ void TIrDAMonitorDialog::showEvent(QShowEvent* e) {
             *this,
             QRect(QPoint(area.right() - width() - CornerInset, area.top() + CornerInset), size()));
     }
+    KeepOffOpener();
     QDialog::showEvent(e);
+}
+
+void TIrDAMonitorDialog::KeepOffOpener() {
+    if (!opener_ || !opener_->isVisible())
+        return;
+    const QRect opener = opener_->frameGeometry();
+    if (!frameGeometry().intersects(opener))
+        return;
+    const QScreen* screen = opener_->screen();
+    const QRect available =
+        screen ? screen->availableGeometry() : opener.adjusted(-4000, -4000, 4000, 4000);
+    move(MonitorPlaceBeside(opener, frameGeometry().size(), available));
 }
 
 void TIrDAMonitorDialog::hideEvent(QHideEvent* e) {

@@ -6,6 +6,7 @@
 #include "link/ui/LinkFormPlacement.h"
 
 #include <QDialog>
+#include <QPointer>
 
 class QLabel;
 class QPlainTextEdit;
@@ -36,6 +37,9 @@ protected:
 
 private:
     void ShowPanel(QWidget* panel);
+    // Moves the monitor beside the window that opened the link when it lies over it.
+    void KeepOffOpener();
+    QPointer<QWidget> opener_;
     QPoint dragStart_;
     bool dragging_ = false;
     TLinkFormPlacement placement_{IrDAMonitorSection};

@@ -4,16 +4,21 @@
 
 #include "app/ui/ProgramBlock.h"
 #include "core/ui/Main.h"
+#include "dcsim/DcSimulator.h"
+#include "link/ui/DCSettingsWindow.h"
 
 #include "StartupFixture.h"
 #include "support/ui/LayoutCheck.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QDeadlineTimer>
+#include <QElapsedTimer>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPointer>
 #include <QTimer>
+#include <QToolButton>
 
 #include <iostream>
 
@@ -28,6 +33,8 @@ const QStringList Exceptions = {
     // right edge; the row's placement is being reworked with the dive window's displays.
     "DiveForm / DBText4: is cut by DiveInfoPanel",
     "DiveForm / DBText5: is cut by DiveInfoPanel",
+    // While the alarm is off, a cover showing "--" lies over the alarm time's picker on purpose.
+    "DiveComputerSettings / dtpAlarmTm: lies over eAlarmClockCover",
 };
 
 // Every window the program made: its top-level windows and the main window's document windows.
@@ -46,15 +53,43 @@ QList<QWidget*> ProgramWindows() {
 
 } // namespace
 
+// Runs the event loop until `done` holds (false after 30 s).
+bool RunUntil(const std::function<bool()>& done) {
+    QElapsedTimer since;
+    since.start();
+    while (!done() && since.elapsed() < 30000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    return done();
+}
+
 // A program folder of its own with the calculator and the older-format reader, and clean user
 // settings: a first start. The QApplication is the window tests' own.
+// A simulated computer is connected for the link windows.
 struct LayoutCheck : StartupFixture {
     void SetUp() override {
         programFolder = dir.filePath("bin") + "/";
         QDir().mkpath(programFolder);
         UserSettings().removeSection({});
         QDir(QDir::homePath() + "/Documents").removeRecursively();
+        char irda[] = "/tmp/fl-layout-XXXXXX"; // the rendezvous wants a private folder
+        ASSERT_NE(::mkdtemp(irda), nullptr);
+        irdaDir = irda;
+        ::setenv("FATHOMLOG_IRDA_DIR", irda, 1);
+        dcsim::Options o;
+        bool help = false;
+        std::string error;
+        ASSERT_TRUE(dcsim::ParseOptions({"--model", "18", "--serial", "1234567"}, o, help, error))
+            << error;
+        sim = std::make_unique<dcsim::Simulator>(o);
+        ASSERT_TRUE(sim->Start(error)) << error;
     }
+    void TearDown() override {
+        sim.reset();
+        ::unsetenv("FATHOMLOG_IRDA_DIR");
+        QDir(irdaDir).removeRecursively();
+    }
+    QString irdaDir;
+    std::unique_ptr<dcsim::Simulator> sim;
 };
 
 TEST_F(LayoutCheck, EveryWindowShowsItsWholeTextAtItsFirstAndSmallestSize) {
@@ -71,6 +106,17 @@ TEST_F(LayoutCheck, EveryWindowShowsItsWholeTextAtItsFirstAndSmallestSize) {
         // Runs inside the program's message loop once the main window shows.
         auto check = [&] {
             ran = true;
+            // The settings window as the user gets it: its command, the computer's values read.
+            auto* settings = MainForm()->findChild<QAction*>(QStringLiteral("DCSettingsAction"));
+            EXPECT_NE(settings, nullptr);
+            if (settings)
+                settings->trigger();
+            auto* window = MainForm()->findChild<TDiveComputerSettings*>();
+            const bool read = RunUntil([&] {
+                return window && window->isVisible() && !window->Busy() &&
+                       window->ReadBtn->isEnabled();
+            });
+            EXPECT_TRUE(read) << "the settings window read the simulated computer";
             for (QWidget* window : ProgramWindows()) {
                 if (window == MainForm())
                     continue;
@@ -83,6 +129,12 @@ TEST_F(LayoutCheck, EveryWindowShowsItsWholeTextAtItsFirstAndSmallestSize) {
             }
             checked << layoutcheck::WindowName(*MainForm());
             faults << layoutcheck::FaultsAtBothSizes(*MainForm());
+            // A small main window: the document windows keep what they need to be read.
+            MainForm()->resize(640, 420);
+            for (QWidget* window : ProgramWindows())
+                if (window->parentWidget() && window->parentWidget()->inherits("QMdiSubWindow"))
+                    for (const QString& f : layoutcheck::FaultsAtBothSizes(*window))
+                        faults << QStringLiteral("in a 640x420 main window ") + f;
             MainForm()->close();
         };
         auto* poll = new QTimer;

@@ -93,10 +93,10 @@ bool InsideControl(const QWidget& w, const QWidget& window) {
     return false;
 }
 
-// A document window inside the window is a window of its own, checked on its own.
-bool InDocumentWindow(const QWidget& w, const QWidget& window) {
+// A document window or a window of its own inside the window is checked on its own.
+bool InOtherWindow(const QWidget& w, const QWidget& window) {
     for (const QWidget* p = &w; p && p != &window; p = p->parentWidget())
-        if (qobject_cast<const QMdiSubWindow*>(p))
+        if (p->isWindow() || qobject_cast<const QMdiSubWindow*>(p))
             return true;
     return false;
 }
@@ -120,7 +120,7 @@ public:
     QStringList Run() {
         std::vector<QWidget*> controls;
         for (QWidget* w : m_window.findChildren<QWidget*>()) {
-            if (!Visible(*w, m_window) || w->isWindow() || InDocumentWindow(*w, m_window))
+            if (!Visible(*w, m_window) || InOtherWindow(*w, m_window))
                 continue;
             CheckText(*w);
             if (IsControl(*w) && !InsideControl(*w, m_window) &&
@@ -374,7 +374,8 @@ QStringList FaultsAtBothSizes(QWidget& window) {
 QStringList Unexcused(const QStringList& faults, const QStringList& exceptionPrefixes) {
     QStringList left;
     for (const QString& f : faults) {
-        const QString bare = f.mid(f.indexOf(QLatin1String("] ")) + 2);
+        const QString bare =
+            f.mid(f.indexOf(QLatin1String("] ")) + 2); // the fault without its size
         const bool excused = std::any_of(
             exceptionPrefixes.begin(), exceptionPrefixes.end(),
             [&](const QString& prefix) { return bare.startsWith(prefix) || f.startsWith(prefix); });

@@ -123,6 +123,7 @@ public:
             if (!Visible(*w, m_window) || InOtherWindow(*w, m_window))
                 continue;
             CheckText(*w);
+            CheckLeastSize(*w);
             if (IsControl(*w) && !InsideControl(*w, m_window) &&
                 !SeenPart(*w, m_window).isEmpty()) {
                 if (auto* label = qobject_cast<QLabel*>(w); label && label->text().isEmpty())
@@ -151,6 +152,29 @@ private:
     void Cut(const QWidget& w, const QString& text, int needed, int room) {
         if (needed > room + Slack)
             Fault(w, QStringLiteral("\"%1\" needs %2 px, has %3").arg(text).arg(needed).arg(room));
+    }
+
+    // A widget given a least size (a chart, a panel) squeezed below it by a window too small for
+    // its layout: what it draws is cut.
+    void CheckLeastSize(const QWidget& w) {
+        const QSize least = w.minimumSize();
+        if ((least.width() > 0 && w.width() + Slack < least.width()) ||
+            (least.height() > 0 && w.height() + Slack < least.height()))
+            Fault(w, QStringLiteral("is squeezed to %1x%2 below its least size %3x%4")
+                         .arg(w.width())
+                         .arg(w.height())
+                         .arg(least.width())
+                         .arg(least.height()));
+        else if (!least.isEmpty() && !InScrolledContent(w, m_window)) {
+            const QRect seen = SeenPart(w, m_window);
+            const QRect own = InWindow(w, m_window);
+            if (seen.width() + Slack < own.width() || seen.height() + Slack < own.height())
+                Fault(w, QStringLiteral("shows %1x%2 of its %3x%4")
+                             .arg(seen.width())
+                             .arg(seen.height())
+                             .arg(own.width())
+                             .arg(own.height()));
+        }
     }
 
     void CheckPlace(const QWidget& w) {
@@ -329,7 +353,7 @@ QStringList FaultsOnEveryPage(QWidget& window) {
     QStringList all = Faults(window);
     Shot(window, QString());
     for (QTabWidget* tabs : window.findChildren<QTabWidget*>()) {
-        if (!tabs->isVisibleTo(&window))
+        if (!tabs->isVisibleTo(&window) || InOtherWindow(*tabs, window))
             continue;
         const int shown = tabs->currentIndex();
         for (int i = 0; i < tabs->count(); ++i)

@@ -24,6 +24,7 @@
 #include <QStyle>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTableView>
 #include <QTextEdit>
 #include <QToolButton>
 
@@ -124,6 +125,7 @@ public:
                 continue;
             CheckText(*w);
             CheckLeastSize(*w);
+            CheckRows(*w);
             if (IsControl(*w) && !InsideControl(*w, m_window) &&
                 !SeenPart(*w, m_window).isEmpty()) {
                 if (auto* label = qobject_cast<QLabel*>(w); label && label->text().isEmpty())
@@ -192,6 +194,17 @@ private:
         else if (const QWidget* parent = w.parentWidget();
                  parent && parent != &m_window && !parent->rect().contains(w.geometry()))
             Fault(w, QStringLiteral("is cut by %1").arg(Name(*parent)));
+    }
+
+    void CheckRows(QWidget& w) {
+        auto* view = qobject_cast<QTableView*>(&w);
+        if (!view)
+            return;
+        const int row = view->verticalHeader()->defaultSectionSize();
+        const int text = view->fontMetrics().height();
+        // Rows twice as high as their text show half the rows the grid has room for.
+        if (row >= 2 * text)
+            Fault(w, QStringLiteral("rows of %1 px for text of %2 px").arg(row).arg(text));
     }
 
     void CheckText(QWidget& w) {
@@ -275,7 +288,9 @@ private:
             return;
         }
         if (auto* header = qobject_cast<QHeaderView*>(&w)) {
-            if (header->orientation() != Qt::Horizontal || !header->model())
+            if (header->orientation() != Qt::Horizontal)
+                return;
+            if (!header->model())
                 return;
             const int margin = style->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header);
             const QFontMetrics hfm(header->font());

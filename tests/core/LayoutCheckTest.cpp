@@ -6,6 +6,7 @@
 #include "core/ui/Main.h"
 #include "dcsim/DcSimulator.h"
 #include "link/ui/DCSettingsWindow.h"
+#include "link/ui/LinkMonitorWindow.h"
 
 #include "StartupFixture.h"
 #include "support/ui/LayoutCheck.h"
@@ -117,6 +118,15 @@ TEST_F(LayoutCheck, EveryWindowShowsItsWholeTextAtItsFirstAndSmallestSize) {
                        window->ReadBtn->isEnabled();
             });
             EXPECT_TRUE(read) << "the settings window read the simulated computer";
+            // The link monitor, shown while the link is open, covers nothing of the window
+            // that opened it.
+            auto* monitor = MainForm()->findChild<TIrDAMonitorDialog*>();
+            EXPECT_TRUE(monitor && monitor->isVisible());
+            if (window && monitor && monitor->isVisible())
+                EXPECT_FALSE(monitor->frameGeometry().intersects(window->frameGeometry()))
+                    << "monitor " << monitor->frameGeometry().x() << ","
+                    << monitor->frameGeometry().y() << " settings " << window->frameGeometry().x()
+                    << "," << window->frameGeometry().y();
             for (QWidget* window : ProgramWindows()) {
                 if (window == MainForm())
                     continue;

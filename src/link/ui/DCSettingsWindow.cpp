@@ -14,6 +14,7 @@
 #include "link/ui/AccessCodeDialog.h"
 #include "link/ui/DCSettingsSheetSnapshot.h"
 #include "link/ui/DefaultSetDialog.h"
+#include "link/ui/LinkMonitorWindow.h"
 #include "link/ui/Stepper.h"
 #include "platform/time/DateTime.h"
 #include "platform/ui/ValueField.h"
@@ -1108,6 +1109,12 @@ void TDiveComputerSettings::showEvent(QShowEvent* e) {
         const QWidget* main = parentWidget()->window();
         move(DCSettingsFirstPlace(main->frameGeometry(), size()));
     }
+    // The link monitor, shown before this window while the link opened, moves off it.
+    if (parentWidget())
+        if (auto* monitor = parentWidget()->findChild<TIrDAMonitorDialog*>(
+                QString(), Qt::FindDirectChildrenOnly);
+            monitor && monitor->isVisible())
+            monitor->KeepOff(*this);
     QDialog::showEvent(e);
     currentPage_ = 0;
     pcDCSettings->setCurrentIndex(0);

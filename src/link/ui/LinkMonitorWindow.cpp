@@ -4,13 +4,11 @@
 #include "platform/ui/FormPlacement.h"
 #include "widgets/ui/LED.h"
 
-#include <QApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMainWindow>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
-#include <QPointer>
 #include <QProgressBar>
 #include <QScreen>
 #include <QVBoxLayout>
@@ -78,9 +76,6 @@ TIrDAMonitorDialog::TIrDAMonitorDialog(TLinkMonitor& monitor, QWidget* parent)
 
     connect(&monitor, &TLinkMonitor::searchStarted, this, [this] {
         ShowPanel(SearchPanel);
-        // The window the user works in when the link opens: the monitor keeps off it.
-        QWidget* active = QApplication::activeWindow();
-        opener_ = active != this && active != parentWidget() ? active : nullptr;
         show();
         raise();
     });
@@ -134,20 +129,22 @@ void TIrDAMonitorDialog::showEvent(QShowEvent* e) {
             *this,
             QRect(QPoint(area.right() - width() - CornerInset, area.top() + CornerInset), size()));
     }
-    KeepOffOpener();
+    // The link windows already shown (the settings or transfer window): the monitor keeps off them.
+    if (parentWidget())
+        for (const QDialog* w : parentWidget()->findChildren<QDialog*>(Qt::FindDirectChildrenOnly))
+            if (w != this && w->isVisible())
+                KeepOff(*w);
     QDialog::showEvent(e);
 }
 
-void TIrDAMonitorDialog::KeepOffOpener() {
-    if (!opener_ || !opener_->isVisible())
+void TIrDAMonitorDialog::KeepOff(const QWidget& window) {
+    const QRect other = window.frameGeometry();
+    if (!frameGeometry().intersects(other))
         return;
-    const QRect opener = opener_->frameGeometry();
-    if (!frameGeometry().intersects(opener))
-        return;
-    const QScreen* screen = opener_->screen();
+    const QScreen* screen = window.screen();
     const QRect available =
-        screen ? screen->availableGeometry() : opener.adjusted(-4000, -4000, 4000, 4000);
-    move(MonitorPlaceBeside(opener, frameGeometry().size(), available));
+        screen ? screen->availableGeometry() : other.adjusted(-4000, -4000, 4000, 4000);
+    move(MonitorPlaceBeside(other, frameGeometry().size(), available));
 }
 
 void TIrDAMonitorDialog::hideEvent(QHideEvent* e) {

@@ -6,7 +6,6 @@
 #include "link/ui/LinkFormPlacement.h"
 
 #include <QDialog>
-#include <QPointer>
 
 class QLabel;
 class QPlainTextEdit;
@@ -28,6 +27,10 @@ public:
     TLED* IrLed2 = nullptr;
     QPlainTextEdit* InfoMemo = nullptr; // the log; hidden in the compact layout
 
+    // Moves the monitor beside `window` (a link window shown while the monitor is) when it lies
+    // over it.
+    void KeepOff(const QWidget& window);
+
 protected:
     void showEvent(QShowEvent* e) override;
     void hideEvent(QHideEvent* e) override;
@@ -37,9 +40,6 @@ protected:
 
 private:
     void ShowPanel(QWidget* panel);
-    // Moves the monitor beside the window that opened the link when it lies over it.
-    void KeepOffOpener();
-    QPointer<QWidget> opener_;
     QPoint dragStart_;
     bool dragging_ = false;
     TLinkFormPlacement placement_{IrDAMonitorSection};

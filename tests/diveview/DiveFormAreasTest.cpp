@@ -50,8 +50,10 @@ TEST_F(DiveFormAreasTest, ViewSwitchesShowAndHideTheAreas) {
 TEST_F(DiveFormAreasTest, SmallWindowShrinksTheRemarksToKeepTheProfile) {
     form.ShowPanels(false);
     form.ShowRemarks(false);
-    form.resize(900, 380);
-    ASSERT_EQ(form.height(), 380);
+    // The profile panel holds the data row and the tool bar above the chart's 150 pixels.
+    const int above = form.FMGraph->parentWidget()->minimumHeight() - 150;
+    form.resize(900, 380 + above);
+    ASSERT_EQ(form.height(), 380 + above);
     form.ShowRemarks(true);
     // Below the 75-pixel top panel, 156 remarks pixels would leave the profile 143 (6 for
     // splitters): they give up the rest.
@@ -215,11 +217,13 @@ TEST_F(DiveFormAreasTest, StoredLayoutIsPutBack) {
 
 TEST_F(DiveFormAreasTest, ShrinkingTheWindowShrinksTheBottomPanel) {
     form.ShowPictures(true, false);
-    form.resize(900, 380);
+    // The profile panel holds the data row and the tool bar above the chart's 150 pixels.
+    const int above = form.FMGraph->parentWidget()->minimumHeight() - 150;
+    form.resize(900, 380 + above);
     // 380 - 75 - 6 - 150 leaves the bottom panel 149, shared again by remarks and pictures.
     EXPECT_EQ(form.BottomPanel->height(), 149);
     EXPECT_EQ(form.RemarksPanel->height() + form.PicturePanel->height() + 6, 149);
-    EXPECT_GE(form.FMGraph->parentWidget()->height(), 150);
+    EXPECT_GE(form.FMGraph->height(), 150);
 }
 
 TEST_F(DiveFormAreasTest, DiverCursorDrawsItsPicture) {

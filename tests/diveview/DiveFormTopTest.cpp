@@ -74,7 +74,9 @@ TEST_F(DiveFormTopTest, CollapseAndExpandSwapTheTwoHeights) {
     EXPECT_EQ(form.TopPanelTag, 75);
     EXPECT_FALSE(form.SpeedButton1->isVisible());
     EXPECT_TRUE(form.SpeedButton2->isVisible());
-    EXPECT_EQ(form.minimumHeight(), 125 + 66 + 183);
+    // With the data row and the tool bar above the chart's 150 pixels.
+    const int above = form.FMGraph->parentWidget()->minimumHeight() - 150;
+    EXPECT_EQ(form.minimumHeight(), 125 + 66 + 183 + above);
     QTest::mouseClick(form.SpeedButton2, Qt::LeftButton);
     ASSERT_TRUE(topHeightBecomes(75));
     EXPECT_TRUE(form.SpeedButton1->isVisible());

@@ -74,3 +74,27 @@ TEST(LinkPlacement, TheSettingsWindowFirstSitsOnTheMainWindow) {
     for (const Case& c : cases)
         EXPECT_EQ(DCSettingsFirstPlace(c.main, c.window), c.place) << c.main.width();
 }
+
+TEST(LinkPlacement, TheMonitorKeepsOffTheWindowThatOpenedIt) {
+    const QRect screen(0, 0, 1280, 900);
+    const QSize monitor(300, 90);
+    struct Case {
+        QRect opener;
+        QPoint place;
+    } cases[] = {
+        {{100, 100, 800, 560}, {908, 100}},  // right of it
+        {{400, 100, 797, 564}, {92, 100}},   // no room on the right: left of it
+        {{100, 100, 1100, 560}, {900, 668}}, // nor on the left: below
+        {{100, 300, 1100, 600}, {900, 202}}, // nor below: above
+    };
+    for (const Case& c : cases) {
+        const QPoint at = MonitorPlaceBeside(c.opener, monitor, screen);
+        EXPECT_EQ(at, c.place) << c.opener.x() << "," << c.opener.y();
+        EXPECT_FALSE(QRect(at, monitor).intersects(c.opener));
+    }
+    // Nowhere beside it on the screen: on the screen, covering as little of it as can be.
+    const QRect whole(0, 0, 1280, 880);
+    const QPoint at = MonitorPlaceBeside(whole, monitor, screen);
+    EXPECT_TRUE(screen.contains(QRect(at, monitor)));
+    EXPECT_EQ((QRect(at, monitor) & whole).height(), 70);
+}

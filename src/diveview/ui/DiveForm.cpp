@@ -188,7 +188,9 @@ void TDiveForm::buildWidgets() {
 
 void TDiveForm::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
-    if (event->oldSize().height() > event->size().height())
+    // Smaller, the bottom panel gives the profile its room; larger again, it grows back towards
+    // the user's choice.
+    if (event->oldSize().height() != event->size().height())
         keepProfileRoom();
     // The shift panel stays on the chart.
     const int left = std::min(PanelShift->x(), FMGraph->width() - PanelShift->width());

@@ -210,6 +210,7 @@ private:
     void layOutBottom();
     // The window shrank: the bottom panel gives up height before the profile does.
     void keepProfileRoom();
+    int ProfileExtra() const;
     void moveInfoSplitter(int x);
     void moveBottomSplitter(int y);
     void moveTopSplitter(int y);
@@ -242,6 +243,10 @@ private:
     QWidget* FToolBar = nullptr;
     double FLastCursorX = 0;
     bool FRemarksShown = true;
+    // The bottom panel's height as the user chose it (splitter, stored layout): a window made
+    // small shows less of it for a while but does not make it the choice that is stored.
+    int FBottomChoice = 0;
+    QWidget* FProfilPanel = nullptr;
     bool FPicturesShown = false;
     bool FFishShown = false;
     // The instrument panel's parts: their last chosen heights (0 = not yet taken) and now.

@@ -76,7 +76,11 @@ void TDiveForm::buildAreas(QLayout* profile, QWidget* instruments) {
     auto* profilPanel = new QWidget(this);
     profilPanel->setObjectName(QStringLiteral("ProfilPanel"));
     profilPanel->setLayout(profile);
-    profilPanel->setMinimumSize(divelayout::kProfileMinWidth, divelayout::kProfileMinHeight);
+    // The chart's own least size below the data row and the tool bar: the panel's least size is
+    // what its layout needs, never less than the profile's room.
+    profilPanel->setMinimumSize(QSize(divelayout::kProfileMinWidth, divelayout::kProfileMinHeight)
+                                    .expandedTo(profile->minimumSize()));
+    FProfilPanel = profilPanel;
 
     BottomSplit = new TSplitBar(
         Qt::Horizontal, [this](int y) { moveBottomSplitter(y); }, this);
@@ -84,6 +88,7 @@ void TDiveForm::buildAreas(QLayout* profile, QWidget* instruments) {
     BottomPanel = new QWidget(this);
     BottomPanel->setObjectName(QStringLiteral("BottomPanel"));
     BottomPanel->setFixedHeight(divelayout::kProfileRoom);
+    FBottomChoice = divelayout::kProfileRoom;
     RemarksPanel = new QWidget(BottomPanel);
     RemarksPanel->setObjectName(QStringLiteral("RemarksPanel"));
     DBRichEdit1 = new QPlainTextEdit(RemarksPanel);
@@ -127,7 +132,7 @@ void TDiveForm::buildAreas(QLayout* profile, QWidget* instruments) {
     main->addWidget(BottomSplit);
     main->addWidget(BottomPanel);
     setMinimumSize(divelayout::MinFormWidth(InfoPanel->width()),
-                   divelayout::MinFormHeight(TopPanel->height()));
+                   ProfileExtra() + divelayout::MinFormHeight(TopPanel->height()));
 }
 
 // --- the instrument panel
@@ -219,7 +224,7 @@ void TDiveForm::moveTopSplitter(int y) {
         newHeight, TopPanelTag, {!SpeedButton1->isHidden(), !SpeedButton2->isHidden()});
     SpeedButton1->setVisible(b.Collapse);
     SpeedButton2->setVisible(b.Expand);
-    setMinimumHeight(divelayout::MinFormHeight(newHeight));
+    setMinimumHeight(ProfileExtra() + divelayout::MinFormHeight(newHeight));
     arrangeTopPanel();
 }
 
@@ -238,6 +243,7 @@ void TDiveForm::moveBottomSplitter(int y) {
         divelayout::BottomSplitterRefused(newHeight, height(), TopPanel->height()))
         return;
     BottomPanel->setFixedHeight(newHeight);
+    FBottomChoice = newHeight;
     layOutBottom();
 }
 
@@ -271,11 +277,17 @@ void TDiveForm::ShowRemarks(bool visible) {
     layOutBottom();
 }
 
+int TDiveForm::ProfileExtra() const {
+    // What the profile panel needs beyond the room the window's least height counts for it.
+    return FProfilPanel ? std::max(0, FProfilPanel->minimumHeight() - divelayout::kProfileMinHeight)
+                        : 0;
+}
+
 void TDiveForm::keepProfileRoom() {
     if (!isVisible() || BottomPanel->isHidden())
         return;
     const int bottom =
-        divelayout::BottomAfterShrink(height(), TopPanel->height(), BottomPanel->height());
+        divelayout::BottomAfterShrink(height() - ProfileExtra(), TopPanel->height(), FBottomChoice);
     if (bottom == BottomPanel->height())
         return;
     BottomPanel->setFixedHeight(bottom);
@@ -289,7 +301,7 @@ void TDiveForm::layOutBottom() {
     in.BottomHeight = BottomPanel->height();
     // A window not shown yet has no height of its own to keep the profile's room in: the rule
     // holds from its first showing.
-    in.ClientHeight = isVisible() ? height() : std::numeric_limits<int>::max() / 2;
+    in.ClientHeight = isVisible() ? height() - ProfileExtra() : std::numeric_limits<int>::max() / 2;
     in.TopHeight = TopPanel->height();
     in.RemarksShare = RemarksShare;
     in.PicturesShare = PicturesShare;
@@ -350,7 +362,7 @@ divelayout::TStoredLayout TDiveForm::StoredLayout() const {
     l.TissueTag = FInfoTags.Tissue;
     l.PhDataTag = FInfoTags.PhData;
     l.InfoPanelWidth = InfoPanel->width();
-    l.BottomPanelHeight = BottomPanel->height();
+    l.BottomPanelHeight = FBottomChoice;
     l.RemarksShare = RemarksShare;
     l.PicturesShare = PicturesShare;
     l.PanelShiftLeft = PanelShift->x();
@@ -371,12 +383,13 @@ void TDiveForm::ApplyStoredLayout(const divelayout::TStoredLayout& l) {
     FInfoPanelHeight = 0;
     InfoPanel->setFixedWidth(l.InfoPanelWidth);
     BottomPanel->setFixedHeight(l.BottomPanelHeight);
+    FBottomChoice = l.BottomPanelHeight;
     RemarksShare = l.RemarksShare;
     PicturesShare = l.PicturesShare;
     PanelShift->move(l.PanelShiftLeft, l.PanelShiftTop);
     SetRemarksFontSize(l.RemarksFontSize);
     setMinimumSize(divelayout::MinFormWidth(l.InfoPanelWidth),
-                   divelayout::MinFormHeight(l.TopPanelHeight));
+                   ProfileExtra() + divelayout::MinFormHeight(l.TopPanelHeight));
     layOutBottom();
     layOutInfoPanel();
     arrangeTopPanel();

@@ -14,8 +14,10 @@
 #include "link/ui/AccessCodeDialog.h"
 #include "link/ui/DCSettingsSheetSnapshot.h"
 #include "link/ui/DefaultSetDialog.h"
+#include "link/ui/LinkMonitorWindow.h"
 #include "link/ui/Stepper.h"
 #include "platform/time/DateTime.h"
+#include "platform/ui/ValueField.h"
 #include "print/SettingsSheets.h"
 #include "print/ui/PrintDialog.h"
 #include "print/ui/ReportForm.h"
@@ -37,6 +39,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSlider>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -73,6 +76,7 @@ QLineEdit* InfoEdit(QWidget* parent, const char* name) {
     auto* e = new QLineEdit(parent);
     e->setObjectName(QLatin1String(name));
     e->setReadOnly(true);
+    platform::keepValueWhole(*e);
     return e;
 }
 
@@ -220,6 +224,10 @@ void TDiveComputerSettings::BuildPages() {
 
     pcDCSettings = new QTabWidget(this);
     pcDCSettings->setObjectName(QStringLiteral("pcDCSettings"));
+    // The whole tab row in view, each tab's title whole: the window is at least that wide.
+    pcDCSettings->tabBar()->setUsesScrollButtons(false);
+    pcDCSettings->tabBar()->setElideMode(Qt::ElideNone);
+    pcDCSettings->tabBar()->setExpanding(true);
     tsO2Set = BuildGasPage();
     tsDiveSet = BuildDivePage();
     tsCompass = BuildCompassPage();
@@ -1115,6 +1123,12 @@ void TDiveComputerSettings::showEvent(QShowEvent* e) {
         const QWidget* main = parentWidget()->window();
         move(DCSettingsFirstPlace(main->frameGeometry(), size()));
     }
+    // The link monitor, shown before this window while the link opened, moves off it.
+    if (parentWidget())
+        if (auto* monitor = parentWidget()->findChild<TIrDAMonitorDialog*>(
+                QString(), Qt::FindDirectChildrenOnly);
+            monitor && monitor->isVisible())
+            monitor->KeepOff(*this);
     QDialog::showEvent(e);
     currentPage_ = 0;
     pcDCSettings->setCurrentIndex(0);

@@ -4,6 +4,8 @@
 #include "platform/settings/FormStorage.h"
 #include "platform/ui/FormPlacement.h"
 
+#include <algorithm>
+
 bool TLinkFormPlacement::Shown(QWidget& window) {
     // Every show, not just the first: these windows are hidden and shown again, and a window
     // manager may centre a shown dialog over its parent again.
@@ -30,4 +32,33 @@ QPoint DCSettingsFirstPlace(const QRect& mainWindow, const QSize& window) {
                          ? mainWindow.left() + 8
                          : mainWindow.left() + (mainWindow.width() - window.width()) / 2;
     return {left, top};
+}
+
+QPoint MonitorPlaceBeside(const QRect& opener, const QSize& monitor, const QRect& screen) {
+    constexpr int Gap = 8;
+    const QPoint tries[] = {
+        {opener.right() + 1 + Gap, opener.top()},
+        {opener.left() - Gap - monitor.width(), opener.top()},
+        {opener.right() - monitor.width() + 1, opener.bottom() + 1 + Gap},
+        {opener.right() - monitor.width() + 1, opener.top() - Gap - monitor.height()},
+    };
+    QPoint best;
+    qint64 leastCovered = -1;
+    for (const QPoint& at : tries) {
+        if (screen.contains(QRect(at, monitor)))
+            return at;
+        // Kept on the screen: how much of the opener it covers there.
+        const QPoint onScreen(
+            std::clamp(at.x(), screen.left(),
+                       std::max(screen.left(), screen.right() + 1 - monitor.width())),
+            std::clamp(at.y(), screen.top(),
+                       std::max(screen.top(), screen.bottom() + 1 - monitor.height())));
+        const QRect covered = QRect(onScreen, monitor) & opener;
+        const qint64 area = covered.isEmpty() ? 0 : qint64(covered.width()) * covered.height();
+        if (leastCovered < 0 || area < leastCovered) {
+            leastCovered = area;
+            best = onScreen;
+        }
+    }
+    return best;
 }

@@ -26,3 +26,9 @@ private:
 // The settings window's first place ever: centred on the main window, or 66 pixels below and 8
 // to the right of its corner along a side where the main window is the smaller one.
 QPoint DCSettingsFirstPlace(const QRect& mainWindow, const QSize& window);
+
+// Where the link monitor goes so that it covers nothing of the window that opened it (`opener`,
+// its frame on the screen): beside it on the right, else on the left, below or above, the first
+// of these that lies wholly on `screen`; when none does, the one on the screen that covers least
+// of the opener.
+QPoint MonitorPlaceBeside(const QRect& opener, const QSize& monitor, const QRect& screen);

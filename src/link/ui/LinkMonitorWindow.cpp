@@ -10,6 +10,7 @@
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QProgressBar>
+#include <QScreen>
 #include <QVBoxLayout>
 
 namespace {
@@ -128,7 +129,22 @@ void TIrDAMonitorDialog::showEvent(QShowEvent* e) {
             *this,
             QRect(QPoint(area.right() - width() - CornerInset, area.top() + CornerInset), size()));
     }
+    // The link windows already shown (the settings or transfer window): the monitor keeps off them.
+    if (parentWidget())
+        for (const QDialog* w : parentWidget()->findChildren<QDialog*>(Qt::FindDirectChildrenOnly))
+            if (w != this && w->isVisible())
+                KeepOff(*w);
     QDialog::showEvent(e);
+}
+
+void TIrDAMonitorDialog::KeepOff(const QWidget& window) {
+    const QRect other = window.frameGeometry();
+    if (!frameGeometry().intersects(other))
+        return;
+    const QScreen* screen = window.screen();
+    const QRect available =
+        screen ? screen->availableGeometry() : other.adjusted(-4000, -4000, 4000, 4000);
+    move(MonitorPlaceBeside(other, frameGeometry().size(), available));
 }
 
 void TIrDAMonitorDialog::hideEvent(QHideEvent* e) {

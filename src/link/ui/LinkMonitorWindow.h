@@ -27,6 +27,10 @@ public:
     TLED* IrLed2 = nullptr;
     QPlainTextEdit* InfoMemo = nullptr; // the log; hidden in the compact layout
 
+    // Moves the monitor beside `window` (a link window shown while the monitor is) when it lies
+    // over it.
+    void KeepOff(const QWidget& window);
+
 protected:
     void showEvent(QShowEvent* e) override;
     void hideEvent(QHideEvent* e) override;

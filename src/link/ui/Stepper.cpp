@@ -1,6 +1,10 @@
 #include "link/ui/Stepper.h"
 
 #include <QLineEdit>
+#include <QStyle>
+#include <QStyleOptionSpinBox>
+
+#include <algorithm>
 
 TStepper::TStepper(QWidget* parent) : QAbstractSpinBox(parent) {
     setReadOnly(true);
@@ -19,6 +23,7 @@ void TStepper::SetValue(int value) {
 }
 
 void TStepper::SetRange(int minimum, int maximum, int step) {
+    widest_ = -1;
     min_ = minimum;
     max_ = maximum < minimum ? minimum : maximum;
     step_ = step > 0 ? step : 1;
@@ -26,11 +31,13 @@ void TStepper::SetRange(int minimum, int maximum, int step) {
 }
 
 void TStepper::SetSuffix(const QString& suffix) {
+    widest_ = -1;
     suffix_ = suffix;
     ShowText();
 }
 
 void TStepper::SetFormatter(std::function<QString(int)> format) {
+    widest_ = -1;
     format_ = std::move(format);
     ShowText();
 }
@@ -66,11 +73,39 @@ QAbstractSpinBox::StepEnabled TStepper::stepEnabled() const {
     return e;
 }
 
+QString TStepper::TextOf(int value) const {
+    return format_ ? format_(value) : QString::number(value) + suffix_;
+}
+
 void TStepper::ShowText() {
-    if (blank_ || off_)
-        lineEdit()->setText(QStringLiteral("--"));
-    else if (format_)
-        lineEdit()->setText(format_(value_));
-    else
-        lineEdit()->setText(QString::number(value_) + suffix_);
+    lineEdit()->setText(blank_ || off_ ? QStringLiteral("--") : TextOf(value_));
+    updateGeometry();
+}
+
+int TStepper::WidestTextWidth() const {
+    const QFontMetrics fm = fontMetrics();
+    const int shown = fm.horizontalAdvance(lineEdit()->text());
+    if (widest_ >= 0)
+        return std::max(widest_, shown);
+    int widest = std::max(fm.horizontalAdvance(QStringLiteral("--")), shown);
+    // Every step of a short range; the ends and a sample between them of a long one.
+    const long long steps = (static_cast<long long>(max_) - min_) / step_;
+    const long long stride = steps <= 1000 ? 1 : steps / 1000;
+    for (long long v = min_; v <= max_; v += stride * step_)
+        widest = std::max(widest, fm.horizontalAdvance(TextOf(int(v))));
+    widest_ = std::max(widest, fm.horizontalAdvance(TextOf(max_)));
+    return widest_;
+}
+
+QSize TStepper::sizeHint() const {
+    ensurePolished();
+    QStyleOptionSpinBox option;
+    initStyleOption(&option);
+    // The line edit keeps 2 px beside its text on each side, and one for the cursor.
+    const QSize text(WidestTextWidth() + 5, lineEdit()->sizeHint().height());
+    return style()->sizeFromContents(QStyle::CT_SpinBox, &option, text, this);
+}
+
+QSize TStepper::minimumSizeHint() const {
+    return sizeHint();
 }

@@ -32,6 +32,9 @@ public:
     bool Off() const { return off_; }
 
     void stepBy(int steps) override;
+    // Room for the widest text of the range, so no value is ever cut.
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
 
 signals:
     void valueChanged(int value);
@@ -41,10 +44,13 @@ protected:
 
 private:
     void ShowText();
+    QString TextOf(int value) const;
+    int WidestTextWidth() const;
 
     int value_ = 0, min_ = 0, max_ = 99, step_ = 1;
     bool blank_ = false;
     bool off_ = false;
     QString suffix_;
     std::function<QString(int)> format_;
+    mutable int widest_ = -1; // the range's widest text, measured once per range and format
 };

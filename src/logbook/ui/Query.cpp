@@ -21,6 +21,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -61,6 +62,9 @@ TSelectForm::TSelectForm(TDiveData& data, QWidget* parent) : QDialog(parent), m_
     setModal(false);
     auto* layout = new QVBoxLayout(this);
     Pages = new QTabWidget(this);
+    // All nine tabs in view with their whole titles: the dialog is at least as wide as the row.
+    Pages->tabBar()->setUsesScrollButtons(false);
+    Pages->tabBar()->setElideMode(Qt::ElideNone);
     layout->addWidget(Pages);
     QWidget* pages[9];
     for (int i = 0; i < 9; ++i)

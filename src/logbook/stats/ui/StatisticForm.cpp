@@ -101,6 +101,8 @@ QTableWidget* TStatisticForm::makeGrid(TGrid& grid, const QStringList& titles, i
     table->setEditTriggers(QAbstractItemView::NoEditTriggers);
     table->setSelectionBehavior(QAbstractItemView::SelectRows);
     table->verticalHeader()->hide();
+    // Rows as high as the dive list's: a line of text and a little room.
+    table->verticalHeader()->setDefaultSectionSize(table->fontMetrics().height() + 4);
     table->setColumnWidth(0, firstWidth);
     for (int c = 1; c < titles.size(); ++c)
         table->setColumnWidth(c, 114);

@@ -131,6 +131,8 @@ TMainForm::TMainForm(platform::Prompts& prompts, platform::FileDialogs& files,
     m_pages->tabBar()->setStyleSheet(QStringLiteral("QTabBar::tab { height: %1px; width: %2px; }")
                                          .arg(int(120 * q))
                                          .arg(int(33 * q)));
+    // Every page's tab in view: the window is at least as tall as the tab row.
+    m_pages->tabBar()->setUsesScrollButtons(false);
     m_aboutPage = BuildAboutPage();
     m_picturesPage = BuildPicturesPage();
     m_languagesPage = BuildLanguagesPage();

@@ -7,6 +7,7 @@
 #include "core/base/AppContext.h"
 #include "core/data/DataModul.h"
 #include "logbook/editor/PictureCommands.h"
+#include "logbook/editor/ui/DBLookupCombo.h"
 #include "logbook/editor/ui/DBPanelEdit.h"
 #include "logbook/editor/ui/EditForm.h"
 #include "logbook/editor/ui/EditLookups.h"
@@ -22,6 +23,7 @@
 
 #include <QAction>
 #include <QDir>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
@@ -136,6 +138,27 @@ TEST_F(EditPicturesTest, ASitePictureIsAddedAndDeletedAndTheGridIsBlankWithoutOn
         EXPECT_EQ(count(sitePictures), 0);
         EXPECT_FALSE(showsPanels("DBCtrlGridSitePics"));
         EXPECT_TRUE(prompts.log().empty());
+    });
+}
+
+TEST_F(EditPicturesTest, ANewSiteWithoutPicturesShowsNoPanelAfterSiteEditOk) {
+    edit(10, LocationSheet, [&] {
+        // The former site's pictures showed.
+        dialogs.queuePath(reef);
+        pictures->ContainerLoad->trigger();
+        ASSERT_TRUE(showsPanels("DBCtrlGridSitePics"));
+        QTest::mouseClick(child<TDBLookupCombo>("DBLookupComboPlusSites")->lineEdit(),
+                          Qt::LeftButton);
+        child<QAction>("MenuItemInsert")->trigger();
+        auto* name = child<QLineEdit>("EditSites");
+        QTest::keyClicks(name, "Canyon");
+        QTest::keyClick(name, Qt::Key_Return);
+        ASSERT_EQ(child<QTabWidget>("PageControlSite")->currentWidget(),
+                  child<QWidget>("TabSheetSiteEdit"));
+        child<QPushButton>("ButtonSEditOK")->click();
+        EXPECT_EQ(child<QTabWidget>("PageControlSite")->currentWidget(),
+                  child<QWidget>("TabSheetSite"));
+        EXPECT_FALSE(showsPanels("DBCtrlGridSitePics"));
     });
 }
 

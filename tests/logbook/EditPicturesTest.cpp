@@ -162,6 +162,36 @@ TEST_F(EditPicturesTest, ANewSiteWithoutPicturesShowsNoPanelAfterSiteEditOk) {
     });
 }
 
+TEST_F(EditPicturesTest, AnAddedPictureIsTheHighlightedOne) {
+    const QString wall = Picture("wall.png", Qt::red);
+    struct Case {
+        const char* Sheet;
+        const char* Grid;
+        const char* Image;
+        int Before; // pictures the grid shows already
+    } const cases[] = {
+        {"TabSheetSite", "DBCtrlGridSitePics", "DBLinkedImageSite", 0},
+        {"TabSheetWreckPic", "DBCtrlGridWreckPics", "DBLinkedImageWreck", 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Grid);
+        edit(10, LocationSheet, [&] {
+            sheet(c.Sheet);
+            auto* grid = child<TDBViewGrid>(c.Grid);
+            for (int added = 1; added <= 2; ++added) {
+                dialogs.queuePath(added == 1 ? reef : wall);
+                pictures->ContainerLoad->trigger();
+                QCoreApplication::processEvents();
+                // The new picture is the current one and its panel the highlighted one.
+                EXPECT_EQ(child<TDBLinkedImage>(c.Image)->GetPicturePath(),
+                          added == 1 ? reef : wall);
+                const bool first = c.Before + added == 1;
+                EXPECT_EQ(grid->Panel()->pos() == QPoint(0, 0), first) << added;
+            }
+        });
+    }
+}
+
 TEST_F(EditPicturesTest, AFileThatIsNoPictureIsRefusedAndNothingIsStored) {
     QFile junk(dir.filePath("junk.png"));
     ASSERT_TRUE(junk.open(QIODevice::WriteOnly));

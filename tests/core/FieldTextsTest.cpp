@@ -87,6 +87,27 @@ TEST_F(FieldTexts, DisplayHandlersImperial) {
     EXPECT_EQ(AltitudeGetText(4), ">13100ft");
 }
 
+TEST_F(FieldTexts, AnEmptyCoordinateIsNotSetAndAStoredZeroIsAPosition) {
+    const FieldTextBinding* latitude = FindFieldTextBinding("Site", "Latitude");
+    ASSERT_NE(latitude, nullptr);
+    struct Case {
+        std::uint8_t Format;
+        QVariant Value;
+        const char* Expected;
+    } const cases[] = {
+        {0, QVariant(), "---"},
+        {1, QVariant(), "---"},
+        {0, QVariant(0.0), "0°00.000'"},
+        {1, QVariant(0.0), "0°00'00.00\""},
+        {0, QVariant(-47.5), "-47°30.000'"},
+    };
+    for (const Case& c : cases) {
+        FContext.Units.CoordinateFormat = c.Format;
+        EXPECT_EQ(DisplayText(latitude->Display, c.Value, {}), QString::fromUtf8(c.Expected))
+            << int(c.Format) << c.Value.isNull();
+    }
+}
+
 TEST_F(FieldTexts, TankVolumeTexts) {
     EXPECT_EQ(TankVolumeText(0.005, 200), "---");
     EXPECT_EQ(TankVolumeText(12, 200), "12.0 liter");

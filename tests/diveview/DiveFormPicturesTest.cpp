@@ -151,6 +151,29 @@ TEST_F(DiveFormPicturesTest, LoadInsertsAPictureAndRefusesOtherFiles) {
     EXPECT_EQ(pictures->dataset.recordCount(), 1);
 }
 
+TEST_F(DiveFormPicturesTest, AnAddedPictureIsTheHighlightedOne) {
+    pictures->Add(SavePicture("a.png", Qt::red), "a");
+    ShowDive();
+    const QString blue = SavePicture("b.png", Qt::blue);
+    dialogs.queuePath(blue);
+    form.ImageLoadExecute();
+    QCoreApplication::processEvents();
+    ASSERT_EQ(pictures->dataset.recordCount(), 2);
+    EXPECT_EQ(pictures->dataset.recNo(), 2);
+    EXPECT_EQ(form.DBLinkedImage1->GetPicturePath(), blue);
+    const QRgb selected = form.DBCtrlGrid1->SelectedColor.rgb();
+    const QPoint inside(1, form.DBCtrlGrid1->Panel()->height() / 2); // beside the picture
+    // The panel repainting on its own keeps the highlight.
+    EXPECT_EQ(form.DBCtrlGrid1->Panel()->grab().toImage().pixel(inside), selected);
+    // The panel of the new picture has the highlight colour, the first one's not.
+    const QImage strip = form.DBCtrlGrid1->grab().toImage();
+    const QRect current = form.DBCtrlGrid1->Panel()->geometry();
+    const QRect first(QPoint(0, 0), current.size());
+    ASSERT_NE(current, first);
+    EXPECT_EQ(strip.pixel(current.topLeft() + inside), selected);
+    EXPECT_NE(strip.pixel(first.topLeft() + inside), selected);
+}
+
 TEST_F(DiveFormPicturesTest, DeletingTheLastPictureLeavesAnEmptyStrip) {
     pictures->Add(SavePicture("a.png", Qt::red), "a");
     pictures->Add(SavePicture("b.png", Qt::blue), "b");

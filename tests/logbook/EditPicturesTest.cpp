@@ -7,6 +7,7 @@
 #include "core/base/AppContext.h"
 #include "core/data/DataModul.h"
 #include "logbook/editor/PictureCommands.h"
+#include "logbook/editor/ui/DBLookupCombo.h"
 #include "logbook/editor/ui/DBPanelEdit.h"
 #include "logbook/editor/ui/EditForm.h"
 #include "logbook/editor/ui/EditLookups.h"
@@ -22,6 +23,7 @@
 
 #include <QAction>
 #include <QDir>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
@@ -137,6 +139,57 @@ TEST_F(EditPicturesTest, ASitePictureIsAddedAndDeletedAndTheGridIsBlankWithoutOn
         EXPECT_FALSE(showsPanels("DBCtrlGridSitePics"));
         EXPECT_TRUE(prompts.log().empty());
     });
+}
+
+TEST_F(EditPicturesTest, ANewSiteWithoutPicturesShowsNoPanelAfterSiteEditOk) {
+    edit(10, LocationSheet, [&] {
+        // The former site's pictures showed.
+        dialogs.queuePath(reef);
+        pictures->ContainerLoad->trigger();
+        ASSERT_TRUE(showsPanels("DBCtrlGridSitePics"));
+        QTest::mouseClick(child<TDBLookupCombo>("DBLookupComboPlusSites")->lineEdit(),
+                          Qt::LeftButton);
+        child<QAction>("MenuItemInsert")->trigger();
+        auto* name = child<QLineEdit>("EditSites");
+        QTest::keyClicks(name, "Canyon");
+        QTest::keyClick(name, Qt::Key_Return);
+        ASSERT_EQ(child<QTabWidget>("PageControlSite")->currentWidget(),
+                  child<QWidget>("TabSheetSiteEdit"));
+        child<QPushButton>("ButtonSEditOK")->click();
+        EXPECT_EQ(child<QTabWidget>("PageControlSite")->currentWidget(),
+                  child<QWidget>("TabSheetSite"));
+        EXPECT_FALSE(showsPanels("DBCtrlGridSitePics"));
+    });
+}
+
+TEST_F(EditPicturesTest, AnAddedPictureIsTheHighlightedOne) {
+    const QString wall = Picture("wall.png", Qt::red);
+    struct Case {
+        const char* Sheet;
+        const char* Grid;
+        const char* Image;
+        int Before; // pictures the grid shows already
+    } const cases[] = {
+        {"TabSheetSite", "DBCtrlGridSitePics", "DBLinkedImageSite", 0},
+        {"TabSheetWreckPic", "DBCtrlGridWreckPics", "DBLinkedImageWreck", 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Grid);
+        edit(10, LocationSheet, [&] {
+            sheet(c.Sheet);
+            auto* grid = child<TDBViewGrid>(c.Grid);
+            for (int added = 1; added <= 2; ++added) {
+                dialogs.queuePath(added == 1 ? reef : wall);
+                pictures->ContainerLoad->trigger();
+                QCoreApplication::processEvents();
+                // The new picture is the current one and its panel the highlighted one.
+                EXPECT_EQ(child<TDBLinkedImage>(c.Image)->GetPicturePath(),
+                          added == 1 ? reef : wall);
+                const bool first = c.Before + added == 1;
+                EXPECT_EQ(grid->Panel()->pos() == QPoint(0, 0), first) << added;
+            }
+        });
+    }
 }
 
 TEST_F(EditPicturesTest, AFileThatIsNoPictureIsRefusedAndNothingIsStored) {

@@ -209,6 +209,27 @@ TEST_F(EditSiteDanTest, SiteEditCancelPutsTheSiteBack) {
     }
 }
 
+TEST_F(EditSiteDanTest, TheSiteSheetsShowEmptyValuesAsNotSet) {
+    // The wall has no position, altitude or depth.
+    for (const std::uint8_t format : {0, 1}) {
+        SCOPED_TRACE(int(format));
+        context.Units.CoordinateFormat = format;
+        edit(20, LocationSheet, [&] {
+            openSiteEdit();
+            for (const char* name :
+                 {"DBEditSLatitude", "DBEditSLongitude", "DBEditSAltitude", "DBEditSDepth"})
+                EXPECT_EQ(child<QLineEdit>(name)->text(), "---") << name;
+            child<QToolButton>("SpeedButtonLocEdit")->click();
+            ASSERT_EQ(siteSheet(), child<QWidget>("TabSheetSiteEdit2"));
+            for (const char* name :
+                 {"DBEditS2Latitude", "DBEditS2Longitude", "DBEditS2Altitude", "DBEditS2Depth"})
+                EXPECT_EQ(child<QLineEdit>(name)->text(), "---") << name;
+            child<QPushButton>("ButtonSEdit2Cancel")->click();
+            child<QPushButton>("ButtonSEditCancel")->click();
+        });
+    }
+}
+
 TEST_F(EditSiteDanTest, CancelOfANewSiteReturnsTheDiveToItsFormerSite) {
     edit(10, LocationSheet, [&] {
         auto* sites = child<TDBLookupCombo>("DBLookupComboPlusSites");

@@ -740,6 +740,9 @@ QString DisplayText(DisplayHandler handler, const QVariant& value, const RowValu
     case D::GetBar:
         return GetBar(f);
     case D::GetCoordinate:
+        // A position is not set while its column is NULL; 0 is the equator or the meridian.
+        if (value.isNull())
+            return NotSetText;
         return GetCoordinate(f);
     case D::GetNostopDeco:
         return GetNostopDeco(i);

@@ -411,6 +411,9 @@ void TEditLookups::ButtonSEditOKClick() {
     RunCommand(QStringLiteral("Edit site"), [this] {
         m_siteSheets.SiteEditOk();
         StandOnDiveSite();
+        // A new site has no pictures: an empty area, not an empty panel to type into.
+        if (m_data.tblSitePictures.isActive())
+            RefreshPictureTable(m_data.tblSitePictures, true);
     });
     if (wasNew && m_form.Hooks.SiteChanged)
         m_form.Hooks.SiteChanged();

@@ -210,7 +210,8 @@ void SwitchToAnotherDive(benchmark::State& state) {
 }
 BENCHMARK(SwitchToAnotherDive)->Unit(benchmark::kMillisecond);
 
-// The decode and replay alone, as the dive window builds it: its share of the switch.
+// The decode and replay alone, as the dive window builds it, of each of the two dives a switch
+// alternates between: a switch costs the mean of the two.
 void DecodeAndReplay(benchmark::State& state) {
     platform::ScriptedPrompts prompts;
     TAppContext context(prompts);
@@ -224,13 +225,15 @@ void DecodeAndReplay(benchmark::State& state) {
     };
     TwoDives logbook;
     logbook.dives->first();
+    for (std::int64_t i = 0; i < state.range(0); ++i)
+        logbook.dives->next();
     const TDiveRecord dive = ReadDiveRecord(*logbook.dives);
     for (auto _ : state) {
-        TDecodedProfile profile(dive.Profile, dive.Log, 24, 0, 0, 0, 0, 0, 0, factory);
+        TDecodedProfile profile(dive.Profile, dive.Log.left(255), 24, 0, 0, 0, 0, 0, 0, factory);
         benchmark::DoNotOptimize(profile.MaxDepth);
     }
     state.counters["calculator_ms"] = calcMs / double(state.iterations());
 }
-BENCHMARK(DecodeAndReplay)->Unit(benchmark::kMillisecond);
+BENCHMARK(DecodeAndReplay)->Arg(0)->Arg(1)->ArgName("dive")->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -70,7 +70,7 @@ double surfaceInState(const TCalcState& state, const TCalcInput& input) {
 constexpr std::size_t kRepetitiveByte = 42;
 constexpr double kRepetitiveFactor = 0.68;
 
-Factors factorsOf(const TCalcState& state, int level) {
+Factors computeFactors(const TCalcState& state, int level) {
     const double deepest = state.u16(kDeepestWord) / 4096.0 / kBarPerMetre;
     Factors f = levelFactors(std::min(level, kMaxMbLevel), state.bubbleLevel(), deepest);
     if (state.u8(kRepetitiveByte) != 0)
@@ -109,6 +109,13 @@ bool validGasPercent(int percent) {
 
 Calculator::Calculator() {
     BeginDive();
+}
+
+Factors Calculator::factorsOf(const TCalcState& state, int level) const {
+    const FactorKey key{state.bubbleLevel(), state.u16(kDeepestWord),
+                        state.u8(kRepetitiveByte) != 0};
+    return m_memo.factors(std::clamp(level, 0, kMaxMbLevel), key,
+                          [&] { return computeFactors(state, level); });
 }
 
 CalcStatus Calculator::GetRecordSizes(std::array<std::int32_t, 8>& sizes) {
@@ -400,12 +407,12 @@ Calculator::Plans Calculator::makePlans(const Tensions& t, const TCalcState& sta
     plans.mbLevel = std::min<int>(state.mbLevel(), kMaxMbLevel);
     const Factors f0 = factorsOf(state, 0);
     const Factors fl = factorsOf(state, plans.mbLevel);
-    plans.main = planAscent(t, in, f0, adapt);
-    plans.level = planAscent(t, in, fl, adapt);
+    plans.main = m_memo.plan(t, in, f0, adapt);
+    plans.level = m_memo.plan(t, in, fl, adapt);
     plans.noStop =
-        noStopMinutes(t, in.ambient, in.surface, in.inertFraction, f0, adapt, m_noStopCap);
+        m_memo.noStop(t, in.ambient, in.surface, in.inertFraction, f0, adapt, m_noStopCap);
     plans.levelNoStop =
-        noStopMinutes(t, in.ambient, in.surface, in.inertFraction, fl, adapt, m_noStopCap);
+        m_memo.noStop(t, in.ambient, in.surface, in.inertFraction, fl, adapt, m_noStopCap);
     return plans;
 }
 

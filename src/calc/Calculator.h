@@ -8,6 +8,7 @@
 
 #include "calc/DecoModel.h"
 #include "calc/ICalc.h"
+#include "calc/ModelMemo.h"
 
 class Calculator final : public ICalc {
 public:
@@ -76,6 +77,7 @@ private:
     void storeTensions(TCalcState& state, const TCalcInput& input, const calc::Tensions& t);
     bool hasResidual(const calc::Tensions& t, const TCalcInput& input) const;
     int gasesInPlay() const;
+    calc::Factors factorsOf(const TCalcState& state, int level) const;
 
     std::uint16_t m_timeCap = 99;
     std::uint8_t m_noStopCap = 99;
@@ -101,4 +103,5 @@ private:
     bool m_stopSeen = false;
     bool m_residualAtStart = false;
     int m_lastRuleMinutes = 0;
+    mutable calc::ModelMemo m_memo; // answers only, never state: const calls may fill it
 };

@@ -36,11 +36,27 @@ int ceilMinutes(double t, int cap) {
 
 } // namespace
 
-int groupOf(int compartment) {
+namespace {
+constexpr int searchGroup(int compartment) {
     int g = 0;
     while (g + 1 < kGroups && kGroupRanges[static_cast<std::size_t>(g + 1)].first <= compartment)
         ++g;
     return g;
+}
+
+// The steps ask for the group of every compartment many times over.
+constexpr std::array<int, kCompartments> kGroupOf = [] {
+    std::array<int, kCompartments> t{};
+    for (int i = 0; i < kCompartments; ++i)
+        t[static_cast<std::size_t>(i)] = searchGroup(i);
+    return t;
+}();
+} // namespace
+
+int groupOf(int compartment) {
+    if (compartment >= 0 && compartment < kCompartments)
+        return kGroupOf[static_cast<std::size_t>(compartment)];
+    return searchGroup(compartment);
 }
 
 int compartmentFactor(int group, int level) {

@@ -530,6 +530,16 @@ std::span<const TDiveComputerModel> DiveComputerModels() {
 }
 
 const TDiveComputerModel* FindDiveComputerModel(int family) {
+    // The decoders ask for every sample: families that fit a byte are looked up in a table.
+    static const auto byFamily = [] {
+        std::array<const TDiveComputerModel*, 256> t{};
+        for (const TDiveComputerModel& m : Models)
+            if (m.Family >= 0 && m.Family < 256 && !t[static_cast<std::size_t>(m.Family)])
+                t[static_cast<std::size_t>(m.Family)] = &m;
+        return t;
+    }();
+    if (family >= 0 && family < 256)
+        return byFamily[static_cast<std::size_t>(family)];
     const auto* it = std::ranges::lower_bound(Models, family, {}, &TDiveComputerModel::Family);
     return (it != Models.end() && it->Family == family) ? it : nullptr;
 }

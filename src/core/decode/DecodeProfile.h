@@ -59,6 +59,9 @@ struct TProfileSample {
     TCalcResultB AltResultB{};
     TCalcState ModelState{};
     TCalcInput CalcInput{};
+    // The calculator's tissue limit of each group for ModelState and CalcInput, asked once by the
+    // replay: the readout and the PDIS read them here.
+    std::array<std::int32_t, TCalcState::kCompartments> TissueLimits{};
     std::uint16_t AscentPercent = 0;
     std::uint8_t BubblePercent = 0;
     std::uint8_t WorkloadPercent = 0;
@@ -96,8 +99,13 @@ public:
     void GetSample(int Index, TProfileSample& Sample) const;
     int SampleCount() const { return static_cast<int>(Samples.size()); }
 
-    // The profile's calculator (the accessors ask it for tissue limits, stop depths, ceilings).
+    // The profile's calculator (the replay's; the accessors read what the replay asked it).
     ICalc& Calc() const { return *m_calc; }
+    // The calculator's stop depth (GetStopDepth) and stop ceiling (GetStopCeiling) of a stop
+    // level: levels 0 to kStopTableLevels - 1 as the replay asked them, others asked now.
+    int StopDepth(int level, bool atAltitude) const;
+    int StopCeiling(int level, bool atAltitude) const;
+    static constexpr int kStopTableLevels = 17;
 
     // Mode predicates.
     bool IsGaugeMode() const { return (SettingsWord & 0x1000u) != 0; }
@@ -200,5 +208,12 @@ private:
     bool CheckBlock(const QByteArray& block);
     void SetBlockFields();
 
+    void AskStopTables();
+
     std::unique_ptr<ICalc> m_calc;
+    // By altitude flag and level; filled by the replay.
+    using TStopTable = std::array<std::array<std::int32_t, kStopTableLevels>, 2>;
+    TStopTable m_stopDepths{};
+    TStopTable m_stopCeilings{};
+    bool m_haveStopTables = false;
 };

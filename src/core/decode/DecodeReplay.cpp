@@ -182,6 +182,8 @@ void TDecodedProfile::ReplayDecoModel() {
             "SetDisplayLimits");
     }
 
+    AskStopTables();
+
     // 4. One step per sample.
     const bool workloadFromStream = rules.WorkloadFromStream;
     const bool alternateRead = rules.ReadsResultB;
@@ -284,6 +286,10 @@ void TDecodedProfile::ReplayDecoModel() {
                    static_cast<int>(i));
         }
 
+        for (int g = 0; g < TCalcState::kCompartments; ++g)
+            s.TissueLimits[static_cast<std::size_t>(g)] =
+                calc.GetTissueLimit(g, s.ModelState, s.CalcInput);
+
         if (i > 0 && workloadFromStream)
             state.setWorkloadLevel(static_cast<std::uint8_t>((s.AlarmBits >> 3) & 0x07));
 
@@ -333,4 +339,27 @@ void TDecodedProfile::ReplayDecoModel() {
         DesatTime = resultB.desatMinutes();
         NoFlyTime = resultB.noFlyMinutes();
     }
+}
+
+void TDecodedProfile::AskStopTables() {
+    for (int altitude = 0; altitude < 2; ++altitude)
+        for (int level = 0; level < kStopTableLevels; ++level) {
+            const auto a = static_cast<std::size_t>(altitude);
+            const auto l = static_cast<std::size_t>(level);
+            m_stopDepths[a][l] = m_calc->GetStopDepth(level, altitude);
+            m_stopCeilings[a][l] = m_calc->GetStopCeiling(level, altitude);
+        }
+    m_haveStopTables = true;
+}
+
+int TDecodedProfile::StopDepth(int level, bool atAltitude) const {
+    if (m_haveStopTables && level >= 0 && level < kStopTableLevels)
+        return m_stopDepths[atAltitude ? 1 : 0][static_cast<std::size_t>(level)];
+    return m_calc->GetStopDepth(level, atAltitude ? 1 : 0);
+}
+
+int TDecodedProfile::StopCeiling(int level, bool atAltitude) const {
+    if (m_haveStopTables && level >= 0 && level < kStopTableLevels)
+        return m_stopCeilings[atAltitude ? 1 : 0][static_cast<std::size_t>(level)];
+    return m_calc->GetStopCeiling(level, atAltitude ? 1 : 0);
 }

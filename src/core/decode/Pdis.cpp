@@ -68,14 +68,16 @@ void TPdis::Begin(const std::array<int, 3>& oxygen, const std::array<std::int16_
 }
 
 int TPdis::ComputePdisDepth(const TCalcState& state, const TCalcInput& input,
-                            const TCalcResultB& result, int gasInUse) {
+                            const TCalcResultB& result, int gasInUse,
+                            const std::array<std::int32_t, TCalcState::kCompartments>* known) {
     // Leading compartment among 2-7 (ties to the higher one); a compartment without a known
     // tolerance takes no part.
     ICalc& calc = m_profile.Calc();
     std::int64_t leadingLoad = 0;
     std::int64_t best = -1;
     for (int i = 2; i < 8; ++i) {
-        const std::int32_t limit = calc.GetTissueLimit(i, state, input);
+        const std::int32_t limit =
+            known ? (*known)[static_cast<std::size_t>(i)] : calc.GetTissueLimit(i, state, input);
         if (limit <= 0)
             continue;
         const std::int64_t share = std::int64_t{state.tissueLoad(i)} * 100 / limit;
@@ -128,7 +130,11 @@ void TPdis::Step(TProfileSample& s, const TCalcState& state, const TCalcInput& i
     const bool salt = (m_profile.SettingsWord & 0x00100000u) != 0;
     const bool feet = LengthUnit() == 1;
     const int gasInUse = std::clamp<int>(s.TankIndex, 1, 3) - 1;
-    const int R = ComputePdisDepth(state, input, result, gasInUse);
+    // The sample's limits were asked for its own state; a workload taken from the stream after
+    // the step makes the state another one.
+    const bool same = state.bytes == s.ModelState.bytes && input.bytes == s.CalcInput.bytes;
+    const int R =
+        ComputePdisDepth(state, input, result, gasInUse, same ? &s.TissueLimits : nullptr);
 
     int D;
     if (feet) {

@@ -22,9 +22,12 @@ public:
     void Step(TProfileSample& s, const TCalcState& state, const TCalcInput& input,
               const TCalcResultB& result, int overpressureMbar);
 
-    // The candidate depth (mbar of overpressure) of the sample; chooses the PDIS gas.
-    int ComputePdisDepth(const TCalcState& state, const TCalcInput& input,
-                         const TCalcResultB& result, int gasInUse);
+    // The candidate depth (mbar of overpressure) of the sample; chooses the PDIS gas. `known`:
+    // the calculator's tissue limits for this state and input, when the replay has them.
+    int
+    ComputePdisDepth(const TCalcState& state, const TCalcInput& input, const TCalcResultB& result,
+                     int gasInUse,
+                     const std::array<std::int32_t, TCalcState::kCompartments>* known = nullptr);
 
 private:
     const TDecodedProfile& m_profile;

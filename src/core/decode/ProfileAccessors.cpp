@@ -149,7 +149,7 @@ int levelStopStateOn(const TProfileSample& s, const Result& r) {
 int stopDepthOf(const TProfileSample& s, const Result& flags, int level, bool table415) {
     if (flags.u8(0) != 0)
         return 100;
-    const int d = owner(s).Calc().GetStopDepth(level, atAltitude(s) ? 1 : 0);
+    const int d = owner(s).StopDepth(level, atAltitude(s));
     if (d > 27)
         return 100;
     if (LengthUnit() != 1)
@@ -288,7 +288,7 @@ std::uint32_t GetSampleTissueLoad(const TProfileSample& s, int i) {
 int GetSampleTissuePercent(const TProfileSample& s, int i) {
     if (i < 0 || i >= TCalcState::kCompartments || mainResult(s).factor(i) == 0)
         return 0;
-    const std::int32_t limit = owner(s).Calc().GetTissueLimit(i, s.ModelState, s.CalcInput);
+    const std::int32_t limit = s.TissueLimits[static_cast<std::size_t>(i)];
     if (limit <= 0)
         return 0; // no tolerance known: nothing to show
     const long long percent = RoundHalfEven(double(GetSampleTissueLoad(s, i)) / limit * 50);
@@ -369,7 +369,7 @@ int GetSampleAltLevelStopState(const TProfileSample& s) {
 }
 
 int GetSampleStopCeiling(const TProfileSample& s, int level, bool atAltitude_) {
-    return owner(s).Calc().GetStopCeiling(level, atAltitude_ ? 1 : 0);
+    return owner(s).StopCeiling(level, atAltitude_);
 }
 
 int GetSampleStopDepth(const TProfileSample& s) {

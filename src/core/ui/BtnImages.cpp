@@ -4,6 +4,7 @@
 #include <QPainter>
 #include <QPixmap>
 #include <QSvgRenderer>
+#include <span>
 
 namespace {
 
@@ -131,39 +132,34 @@ QIcon glyphIcon(int index) {
     return icon;
 }
 
-QIcon pictogramIcon(const char* name) {
-    QSvgRenderer renderer(QStringLiteral(":/pictograms/%1.svg").arg(QLatin1String(name)));
+// The SVG drawn at each size; `withDisabled` adds the greyed pixmaps of a command's icon.
+QIcon svgIcon(const QString& path, std::span<const int> sizes, bool withDisabled) {
+    QSvgRenderer renderer(path);
     if (!renderer.isValid())
         return {};
     QIcon icon;
-    for (int size : kSizes) {
+    for (int size : sizes) {
         QPixmap pm(size, size);
         pm.fill(Qt::transparent);
         QPainter p(&pm);
         renderer.render(&p);
         p.end();
         icon.addPixmap(pm);
-        icon.addPixmap(DisabledPixmap(pm), QIcon::Disabled);
+        if (withDisabled)
+            icon.addPixmap(DisabledPixmap(pm), QIcon::Disabled);
     }
     return icon;
+}
+
+QIcon pictogramIcon(const char* name) {
+    return svgIcon(QStringLiteral(":/pictograms/%1.svg").arg(QLatin1String(name)), kSizes, true);
 }
 
 } // namespace
 
 QIcon ProgramIcon() {
-    QSvgRenderer renderer(QStringLiteral(":/program.svg"));
-    if (!renderer.isValid())
-        return {};
-    QIcon icon;
-    for (int size : {16, 24, 32, 48, 64, 128}) {
-        QPixmap pm(size, size);
-        pm.fill(Qt::transparent);
-        QPainter p(&pm);
-        renderer.render(&p);
-        p.end();
-        icon.addPixmap(pm);
-    }
-    return icon;
+    static const int sizes[] = {16, 24, 32, 48, 64, 128};
+    return svgIcon(QStringLiteral(":/program.svg"), sizes, false);
 }
 
 void UseIconTheme() {

@@ -6,6 +6,7 @@
 #include "demodives/SyntheticDives.h"
 #include "platform/db/Field.h"
 #include "support/FakeCalc.h"
+#include "support/FileFailures.h"
 #include "support/LogbookFixture.h"
 #include "support/OldFixtures.h"
 
@@ -15,8 +16,11 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <cerrno>
+#include <cstring>
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <optional>
 #include <set>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -352,6 +356,52 @@ TEST_F(ExcelExportTest, WorkbookTheUserMayNotWriteIsRefused) {
     EXPECT_EQ(names(probe("read", book)), QStringList({"Dive 5", "Dive 3"}));
     EXPECT_EQ(statOf(book).st_uid, other);
     EXPECT_EQ(statOf(book).st_mode & 0777, 0666u);
+}
+
+// Only a new file or an existing regular file is written; a writable workbook in a folder that
+// may not be written is written in place; a failed write gives the system's reason.
+TEST_F(ExcelExportTest, WritesOnlyRegularFilesAndGivesTheReason) {
+    ASSERT_EQ(::mkfifo(QFile::encodeName(path("pipe.xlsx")).constData(), 0600), 0);
+    ASSERT_TRUE(QDir().mkpath(path("shut")));
+    ExportExcel(module, path("shut/old.xlsx"), dives({3}));
+    ASSERT_EQ(::chmod(QFile::encodeName(path("shut/old.xlsx")).constData(), 0666), 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(path("shut")).constData(), 0555), 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(dir.path()).constData(), 0777), 0);
+
+    const struct {
+        const char* name;
+        bool asOtherUser; // so the folder's permissions hold
+        rlim_t sizeLimit; // 0: none
+        QString error;    // a part of the message; empty: none
+    } cases[] = {
+        {"pipe.xlsx", false, 0, QStringLiteral("is not a regular file. Nothing was exported.")},
+        {"shut/old.xlsx", true, 0, QString()},
+        {"big.xlsx", false, 64,
+         QStringLiteral("The workbook '%1' could not be written (%2).")
+             .arg(path("big.xlsx"), QString::fromLocal8Bit(std::strerror(EFBIG)))},
+    };
+    for (const auto& c : cases) {
+        std::optional<fixtures::TAsOtherUser> other;
+        std::optional<fixtures::TFileSizeLimit> limit;
+        if (c.asOtherUser)
+            other.emplace();
+        if (c.sizeLimit != 0)
+            limit.emplace(c.sizeLimit);
+        const QString error = errorOf([&] { ExportExcel(module, path(c.name), dives({5})); });
+        limit.reset();
+        other.reset();
+        if (c.error.isEmpty())
+            EXPECT_EQ(error.toStdString(), "") << c.name;
+        else
+            EXPECT_TRUE(error.contains(c.error)) << c.name << ": " << error.toStdString();
+    }
+    EXPECT_TRUE(S_ISFIFO(statOf(path("pipe.xlsx")).st_mode));
+    EXPECT_EQ(names(probe("read", path("shut/old.xlsx"))), QStringList({"Dive 5", "Dive 3"}));
+    EXPECT_EQ(statOf(path("shut/old.xlsx")).st_mode & 0777, 0666u);
+    EXPECT_EQ(QDir(path("shut")).entryList(QDir::Files), QStringList({"old.xlsx"}));
+    EXPECT_FALSE(QFileInfo::exists(path("big.xlsx")));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::System),
+              QStringList({"book.flb", "pipe.xlsx"}));
 }
 
 // A workbook another program has open is refused with a message that names it, whatever tells

@@ -262,11 +262,11 @@ void UpdateWorkbook(const QString& fileName, const std::vector<TExcelSheet>& she
                               "exported only into an Excel workbook (*.xlsx).")
                    .arg(fileName));
 
-    const QFileInfo target(real);
-    QTemporaryFile temp(
-        target.absoluteDir().filePath(target.fileName() + QStringLiteral(".XXXXXX")));
-    if (!temp.open() || temp.write(bytes) != bytes.size() || !temp.flush())
-        refuse(QStringLiteral("No file can be written in '%1'.").arg(target.absolutePath()));
+    QTemporaryFile temp;
+    OpenWorkbookTemporary(temp, real);
+    if (temp.write(bytes) != bytes.size() || !temp.flush())
+        refuse(QStringLiteral("The workbook '%1' could not be written (%2).")
+                   .arg(fileName, temp.errorString()));
     temp.close();
 
     TZipPackage package(temp.fileName(), fileName);

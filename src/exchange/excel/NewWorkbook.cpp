@@ -7,6 +7,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryFile>
+#include <cerrno>
+#include <cstring>
 #include <malloc.h>
 #include <map>
 #include <sys/resource.h>
@@ -82,18 +84,13 @@ void WriteNewWorkbook(const QString& fileName, const QStringList& names, const T
     const std::size_t count = std::size_t(names.size());
     CheckWorkbookKind(fileName);
     const QString real = RealWorkbookPath(fileName);
-    const QFileInfo target(real);
-    QTemporaryFile temp(
-        target.absoluteDir().filePath(target.fileName() + QStringLiteral(".XXXXXX")));
-    if (!temp.open())
-        throw TWorkbookError(QStringLiteral("No file can be written in '%1'.")
-                                 .arg(target.absolutePath())
-                                 .toStdString());
+    QTemporaryFile temp;
+    OpenWorkbookTemporary(temp, real);
     temp.close();
     allowOpenFiles(count, fileName);
 
-    // The rows wait beside the workbook, not in a folder that may live in memory.
-    QByteArray folder = QFile::encodeName(target.absolutePath());
+    // The rows wait beside the new workbook, not in a folder that may live in memory.
+    QByteArray folder = QFile::encodeName(QFileInfo(temp.fileName()).absolutePath());
     lxw_workbook_options options{};
     options.constant_memory = LXW_TRUE;
     options.tmpdir = folder.data();
@@ -137,11 +134,17 @@ void WriteNewWorkbook(const QString& fileName, const QStringList& names, const T
             columnFormats.push_back(numberFormat(c.Format));
         writeSheet(worksheets[i], s, header, model, columnFormats);
     }
+    errno = 0;
     const lxw_error e = wb.close();
-    if (e != LXW_NO_ERROR)
-        throw TWorkbookError(QStringLiteral("The workbook '%1' could not be written: %2")
-                                 .arg(fileName, QString::fromUtf8(lxw_strerror(e)))
+    if (e != LXW_NO_ERROR) {
+        // The system's reason when a call of the library failed, else the library's own.
+        const int error = errno;
+        throw TWorkbookError(QStringLiteral("The workbook '%1' could not be written (%2).")
+                                 .arg(fileName, error != 0
+                                                    ? QString::fromLocal8Bit(std::strerror(error))
+                                                    : QString::fromUtf8(lxw_strerror(e)))
                                  .toStdString());
+    }
     CheckWorkbookNotOpen(fileName); // made meanwhile by another program
     CheckWorkbookWritable(fileName);
     temp.setAutoRemove(false); // from here on the file is the caller's (see PutWorkbookInPlace)

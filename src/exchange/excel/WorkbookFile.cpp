@@ -5,8 +5,10 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QTemporaryFile>
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -23,6 +25,10 @@ constexpr int kMostLinksFollowed = 40; // as the kernel's own limit
 
 QByteArray encoded(const QString& path) {
     return QFile::encodeName(path);
+}
+
+QString reasonOf(int error) {
+    return QString::fromLocal8Bit(std::strerror(error));
 }
 
 bool inGroup(gid_t gid) {
@@ -70,7 +76,8 @@ private:
 };
 
 bool lockedElsewhere(const QString& realPath) {
-    const Descriptor fd(::open(encoded(realPath).constData(), O_RDONLY | O_CLOEXEC));
+    // Not waiting for a writer should the name have become a FIFO meanwhile.
+    const Descriptor fd(::open(encoded(realPath).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
     if (fd.get() < 0)
         return false;
     // A record lock of any process, also one taken through another descriptor of this one.
@@ -136,7 +143,11 @@ void CheckWorkbookWritable(const QString& fileName) {
     struct stat st {};
     if (::stat(real.constData(), &st) != 0)
         return; // a new file: its folder decides
-    if (!S_ISREG(st.st_mode) || !bitsAllowWriting(st) || ::access(real.constData(), W_OK) != 0)
+    if (!S_ISREG(st.st_mode))
+        refuse(QStringLiteral("The workbook '%1' may not be written: it is not a regular file. "
+                              "Nothing was exported.")
+                   .arg(fileName));
+    if (!bitsAllowWriting(st) || ::access(real.constData(), W_OK) != 0)
         refuse(QStringLiteral("The workbook '%1' may not be written: it is read-only or belongs "
                               "to another user. Nothing was exported.")
                    .arg(fileName));
@@ -152,13 +163,38 @@ void CheckWorkbookNotOpen(const QString& fileName) {
                    .arg(fileName));
 }
 
+void OpenWorkbookTemporary(QTemporaryFile& temp, const QString& realPath) {
+    const QFileInfo target(realPath);
+    const QString pattern = target.fileName() + QStringLiteral(".XXXXXX");
+    temp.setFileTemplate(target.absoluteDir().filePath(pattern));
+    if (temp.open())
+        return;
+    const QString reason = temp.errorString();
+    // The existing file may be writable where its folder is not: its new content is then made
+    // elsewhere and copied into it. Opened for writing only to learn whether it may be.
+    const QByteArray real = encoded(realPath);
+    struct stat st {};
+    const bool fileWritable =
+        ::stat(real.constData(), &st) == 0 && S_ISREG(st.st_mode) &&
+        Descriptor(::open(real.constData(), O_WRONLY | O_NONBLOCK | O_CLOEXEC)).get() >= 0;
+    if (fileWritable) {
+        temp.setFileTemplate(QDir(QDir::tempPath()).filePath(pattern));
+        if (temp.open())
+            return;
+    }
+    refuse(QStringLiteral("No file can be written in '%1' (%2).")
+               .arg(target.absolutePath(), fileWritable ? temp.errorString() : reason));
+}
+
 void PutWorkbookInPlace(const QString& temporary, const QString& realPath,
                         const QString& fileName) {
     const QByteArray temp = encoded(temporary);
     const QByteArray real = encoded(realPath);
     const auto failed = [&] {
+        const int error = errno;
         QFile::remove(temporary);
-        refuse(QStringLiteral("The workbook '%1' could not be written.").arg(fileName));
+        refuse(QStringLiteral("The workbook '%1' could not be written (%2).")
+                   .arg(fileName, reasonOf(error)));
     };
     {
         // On disk before it takes the workbook's place, so a crash leaves one or the other whole.
@@ -176,7 +212,8 @@ void PutWorkbookInPlace(const QString& temporary, const QString& realPath,
             failed();
         return;
     }
-    if (st.st_uid == ::geteuid() && st.st_nlink == 1) {
+    const bool beside = QFileInfo(temporary).absolutePath() == QFileInfo(realPath).absolutePath();
+    if (beside && st.st_uid == ::geteuid() && st.st_nlink == 1) {
         // The user's own file under one name: replaced whole by one rename.
         ::chmod(temp.constData(), st.st_mode & 07777);
         if (std::rename(temp.constData(), real.constData()) != 0)
@@ -184,8 +221,9 @@ void PutWorkbookInPlace(const QString& temporary, const QString& realPath,
         return;
     }
     // Another name or another owner: a rename would split the names or take the file over, so
-    // the content is copied into the file itself. The complete copy stays beside it until that
-    // is done: a crash part-way leaves the whole new workbook there.
+    // the content is copied into the file itself; so too when the folder may not be written and
+    // the new content was made elsewhere. The complete copy stays until that is done: a crash
+    // part-way leaves the whole new workbook there.
     const Descriptor source(::open(temp.constData(), O_RDONLY | O_CLOEXEC));
     Descriptor fd(::open(real.constData(), O_WRONLY | O_CLOEXEC));
     if (source.get() < 0 || fd.get() < 0)
@@ -193,8 +231,8 @@ void PutWorkbookInPlace(const QString& temporary, const QString& realPath,
     off_t size = 0;
     if (!copyContent(source.get(), fd.get(), size) || ::ftruncate(fd.get(), size) != 0 ||
         ::fsync(fd.get()) != 0 || !fd.close())
-        refuse(QStringLiteral("The workbook '%1' could not be written completely. Its new content "
-                              "is in '%2'.")
-                   .arg(fileName, temporary));
+        refuse(QStringLiteral("The workbook '%1' could not be written completely (%2). Its new "
+                              "content is in '%3'.")
+                   .arg(fileName, reasonOf(errno), temporary));
     QFile::remove(temporary);
 }

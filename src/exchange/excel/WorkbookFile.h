@@ -1,11 +1,15 @@
 #pragma once
-// The file a workbook name stands for and the rules for writing it. A writer makes the new
-// content in a temporary file beside the real file (symbolic links followed) and then puts it in
-// place: by one rename when the file is the user's own and has no other name, else by copying the
-// content back into the file itself, so other names (hard links) and its owner stay. Throw
+// The file a workbook name stands for and the rules for writing it. Only a new file or an existing
+// regular file is written. A writer makes the new content in a temporary file beside the real file
+// (symbolic links followed) and then puts it in place: by one rename when the file is the user's
+// own and has no other name, else by copying the content back into the file itself, so other
+// names (hard links) and its owner stay. A writable file in a folder that may not be written gets
+// its new content made in the system's temporary folder and copied in. Throw
 // TWorkbookError with a message that names the file as the user gave it. Any thread.
 
 #include <QString>
+
+class QTemporaryFile;
 
 // The file the name leads to, symbolic links followed (also a link to a file not there yet).
 QString RealWorkbookPath(const QString& fileName);
@@ -18,7 +22,12 @@ void CheckWorkbookWritable(const QString& fileName);
 // it (".~lock.NAME#", "~$NAME") or a record or whole-file lock on it.
 void CheckWorkbookNotOpen(const QString& fileName);
 
-// Puts a finished temporary file (beside realPath) in its place; fileName is the name for
-// messages. The temporary file is gone afterwards, except when copying back failed part-way:
-// then it holds the complete workbook and the message says where.
+// Opens the temporary file for a workbook's new content beside the real file or, when the folder
+// may not be written but the existing file may, in the system's temporary folder.
+void OpenWorkbookTemporary(QTemporaryFile& temp, const QString& realPath);
+
+// Puts a finished temporary file (made by OpenWorkbookTemporary) in its place; fileName is the
+// name for messages, which carry the system's reason for a failure. The temporary file is gone
+// afterwards, except when copying back failed part-way: then it holds the complete workbook and the
+// message says where.
 void PutWorkbookInPlace(const QString& temporary, const QString& realPath, const QString& fileName);

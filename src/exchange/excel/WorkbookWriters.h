@@ -1,7 +1,8 @@
 #pragma once
 // Writing dive sheets to a workbook file. Both writers refuse a workbook the user may not write
-// or another program has open, work on a temporary file beside the real file (links followed)
-// and put it in place only when it is complete (see WorkbookFile.h), so a failure leaves the
+// or another program has open or that is not a regular file, work on a temporary file beside
+// the real file (links followed; see WorkbookFile.h for a folder that may not be written) and put
+// it in place only when it is complete (see WorkbookFile.h), so a failure leaves the
 // workbook as it was. Throw TWorkbookError with a message for the user that names the file as
 // given. UI or worker thread.
 

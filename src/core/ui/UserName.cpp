@@ -341,6 +341,15 @@ void TUserNameForm::showEvent(QShowEvent* e) {
     UpdateMaxEnabled();
 }
 
+// Hidden without OK or Cancel (the program closing around the dialog): the logbook part is
+// cancelled, so no transaction outlives the dialog or the logbook it began in.
+void TUserNameForm::hideEvent(QHideEvent* e) {
+    if (FTransaction)
+        RunCommand(QStringLiteral("Program options"), [&] { CloseUserName(false); });
+    FTransaction.reset();
+    QDialog::hideEvent(e);
+}
+
 void TUserNameForm::RestoreSnapshot() {
     for (const auto& s : OptionSwitches())
         Box(s.name)->setChecked(FSnapshot.*s.field);

@@ -81,6 +81,7 @@ signals:
 
 protected:
     void showEvent(QShowEvent* e) override;
+    void hideEvent(QHideEvent* e) override;
     void done(int result) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 

@@ -10,6 +10,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
+#include <memory>
 
 using namespace platform::db;
 
@@ -64,6 +65,25 @@ TEST_F(DbFormsTest, NicknameIsStoredOnOkOnlyAndTheTableIsClosed) {
     QTest::keyClicks(form.DBEdit1, "Dory");
     form.reject();
     EXPECT_EQ(storedNickname(), "Nemo");
+}
+
+// Hidden without OK or Cancel (the program closing around it), the dialog ends what it began:
+// nothing is stored and no transaction outlives it, even when the logbook goes first.
+TEST_F(DbFormsTest, OptionsHiddenWithoutAnAnswerLeaveNoTransaction) {
+    Dataset table(db);
+    table.setTable("UserName");
+    auto form = std::make_unique<TUserNameForm>();
+    form->SetUserNameTable(&table);
+    form->show();
+    form->hide();
+    form->show(); // a second showing begins afresh
+    QTest::keyClicks(form->DBEdit1, "Nemo");
+    form->hide();
+    EXPECT_FALSE(table.isActive());
+    EXPECT_FALSE(db.inTransaction());
+    EXPECT_EQ(storedNickname(), "<none>");
+    db.close();
+    form.reset();
 }
 
 TEST_F(DbFormsTest, NavigatorFollowsAnAscendingAndADescendingList) {

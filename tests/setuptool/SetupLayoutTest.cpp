@@ -20,19 +20,6 @@
 
 namespace {
 
-bool WaitUntil(const std::function<bool()>& done, int ms = 30000) {
-    QElapsedTimer clock;
-    clock.start();
-    while (!done()) {
-        if (clock.elapsed() > ms)
-            return false;
-        QEventLoop loop;
-        QTimer::singleShot(5, &loop, &QEventLoop::quit);
-        loop.exec();
-    }
-    return true;
-}
-
 // Checks the modal dialog `open` shows, then closes it; a dialog that never shows is a fault.
 QStringList CheckModal(const QString& what, const std::function<void()>& open) {
     QStringList faults;

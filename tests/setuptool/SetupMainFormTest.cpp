@@ -46,20 +46,6 @@ std::string Pattern(std::size_t n, int seed) {
     return out;
 }
 
-// Runs the event loop until `done` holds; false when `ms` passed first.
-bool WaitUntil(const std::function<bool()>& done, int ms = 30000) {
-    QElapsedTimer clock;
-    clock.start();
-    while (!done()) {
-        if (clock.elapsed() > ms)
-            return false;
-        QEventLoop loop;
-        QTimer::singleShot(5, &loop, &QEventLoop::quit);
-        loop.exec();
-    }
-    return true;
-}
-
 struct ScriptedDialogs : TSetupDialogs {
     bool FirmwareWizard(QWidget* owner) override {
         ++wizards;

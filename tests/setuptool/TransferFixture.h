@@ -7,10 +7,14 @@
 #include "setuptool/transfer/TransferFiles.h"
 #include "setuptool/transfer/TransferRunner.h"
 
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -136,3 +140,17 @@ public:
     }
     std::vector<std::string> lines;
 };
+
+// Runs the event loop until `done` holds; false when `ms` passed first.
+inline bool WaitUntil(const std::function<bool()>& done, int ms = 30000) {
+    QElapsedTimer clock;
+    clock.start();
+    while (!done()) {
+        if (clock.elapsed() > ms)
+            return false;
+        QEventLoop loop;
+        QTimer::singleShot(5, &loop, &QEventLoop::quit);
+        loop.exec();
+    }
+    return true;
+}

@@ -152,7 +152,17 @@ private:
     QWidget* BuildOtherPage();
     QWidget* BuildCompassPage();
     QWidget* BuildPersonalPage();
+    // Wires the window's buttons, each page's controls, the worker and the link monitor.
     void ConnectHandlers();
+    void ConnectDivePage();
+    void ConnectGasPage();
+    void ConnectWarningsPage();
+    void ConnectClockPage();
+    void ConnectOtherPage();
+    void ConnectCompassPage();
+    void ConnectPersonalPage();
+    // Runs the handler with the item a radio group's click checked.
+    void OnItem(TRadioGroup& group, std::function<void(int)> handler);
 
     void StartThread();
     void EnableControls(bool enable);

@@ -152,7 +152,17 @@ private:
     QWidget* BuildOtherPage();
     QWidget* BuildCompassPage();
     QWidget* BuildPersonalPage();
+    // Wires the window's buttons, each page's controls, the worker and the link monitor.
     void ConnectHandlers();
+    void ConnectDivePage();
+    void ConnectGasPage();
+    void ConnectWarningsPage();
+    void ConnectClockPage();
+    void ConnectOtherPage();
+    void ConnectCompassPage();
+    void ConnectPersonalPage();
+    // Runs the handler with the item a radio group's click checked.
+    void OnItem(TRadioGroup& group, std::function<void(int)> handler);
 
     void StartThread();
     void EnableControls(bool enable);
@@ -160,6 +170,8 @@ private:
     void EnableGroups();
     void ApplyGaugeMode();
     void ShowUnits();
+    void gbUnitsClick();
+    void rbPsiClick();
     void ShowSettings(bool readOk);
     void SetDefaults(bool metric);
     void SnapshotAsRead();
@@ -205,26 +217,26 @@ private:
     void ShowGasLayout(const gasrules::TGasPage& page);
     void ShowGasNotices(const gasrules::TGasNotices& notices, bool modNoticeOnce);
     void RaiseUnsetTankLimit(int tank);
+    void eMixResIntChange();
 
-    // Other settings, compass and personalization.
+    // Other settings page; ShowOtherPages fills it, the compass and the personalization.
     void ShowOtherPages();
     void ShowGasIntegration();
+    void eBacklightChange();
+    void cbBcklOnOffClick();
+
+    // Compass page.
     void EnableCompassGroup(bool available, bool editable);
     void ShowAutoOffTime();
     void ShowDeclination();
+
+    // Personalization page.
     void EnableWorkloadGroup();
     void ApplyWorkload();
     void ShowHeartRates();
     void FillLanguageList();
     void ShowPersonalTexts();
     void TextChange(QPlainTextEdit* editor, std::string& field, const char* fieldName);
-
-    // Other handlers of the core.
-    void eMixResIntChange();
-    void eBacklightChange();
-    void cbBcklOnOffClick();
-    void gbUnitsClick();
-    void rbPsiClick();
 
     TLinkMonitor& monitor_;
     std::unique_ptr<TDCSettingsThread> thread_;

@@ -1,8 +1,8 @@
 #pragma once
 // The DAN questionnaire of a dive, declared once: per question its Dives column, how the answer
 // is stored and, for a choice, the captions of its items in order (the stored value follows that
-// order). The dive editor's DAN page, the template values and the DL7 export all read it, so a
-// list's items, its count and its column cannot drift apart. Plain constants; thread: any.
+// order). The dive editor's lists and the DL7 export both read it, so a list's items, its count
+// and its column cannot drift apart. Plain constants; thread: any.
 
 #include "core/data/DivesColumns.h"
 

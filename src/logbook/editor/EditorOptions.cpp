@@ -1,5 +1,7 @@
 #include "logbook/editor/EditorOptions.h"
 
+#include "core/units/UnitTexts.h"
+
 #include <array>
 
 namespace {
@@ -22,7 +24,7 @@ const std::array<ListDef, OptionListCount>& Lists() {
     static const std::array<ListDef, OptionListCount> lists{{
         {{"ComboBoxGasType", "Tank", "GasType", E::Index},
          {"Air", "Nitrox", "Oxygen", "Trimix", "Argon", "Heliox"}},
-        {{"ComboBoxWaterType", "Water", "Type", E::IndexPlusOne}, {"Fresh water", "Salt water"}},
+        {{"ComboBoxWaterType", "Water", "Type", E::IndexPlusOne}, WaterTypeTexts},
         Dan("ComboBoxPurpose", Q::Purpose),
         Dan("ComboBoxProgram", Q::Program),
         Dan("ComboBoxEnvironment", Q::Environment),

@@ -26,17 +26,23 @@ constexpr QLatin1String DiverSql{
     R"("DateOfBirth", "Sex", "Street", "Street2", "City", "State", "ZIP", "Country", "Phone", )"
     R"("PhoneWork", "e-Mail", "Language", "Citizenship" FROM "UserName" ORDER BY "Idx" LIMIT 1)"};
 
-constexpr QLatin1String DiveSql{
-    R"(SELECT d."DiveNumber", d."Date", d."Immersion", d."DiveTime", d."Log", d."Profile", )"
-    R"(d."DiveComputerType", d."DiveComputerNumber", d."AirTemperature", t."Volume", )"
-    R"(d."MaxDepth", d."PStart", d."PEnd", d."MinWaterTemperature", d."O2Fraction", )"
-    R"(d."O2Fraction2", d."O2Fraction3", d."AltitudeIdx", d."Purpose", d."Program", )"
-    R"(d."Environment", d."Platform", d."DivePlan", d."DiveTable", d."Dress", d."Apparatus", )"
-    R"(d."GasSource", d."BreathingGas", d."Decompression", d."RestBeforeDive", )"
-    R"(d."AlcoholBeforeDive", d."ExerciseBeforeDive", d."ThermalComfort", d."Workload", )"
-    R"(d."Problems", d."Malfunctions", d."ExposureToAltitude", d."Medication", d."Visibility", )"
-    R"(d."Current", d."Symptoms" )"
-    R"(FROM "Dives" d LEFT JOIN "Tank" t ON t."Idx" = d."Tank1Idx" WHERE d."Idx" = :idx)"};
+// The questionnaire's answers are read in the order of its table.
+const QString& DiveSql() {
+    static const QString sql = [] {
+        QString text = QStringLiteral(
+            R"(SELECT d."DiveNumber", d."Date", d."Immersion", d."DiveTime", d."Log", )"
+            R"(d."Profile", d."DiveComputerType", d."DiveComputerNumber", d."AirTemperature", )"
+            R"(t."Volume", d."MaxDepth", d."PStart", d."PEnd", d."MinWaterTemperature", )"
+            R"(d."O2Fraction", d."O2Fraction2", d."O2Fraction3", d."AltitudeIdx", )");
+        for (int i = 0; i < DanQuestionCount; ++i)
+            text += QStringLiteral(R"(d."%1", )").arg(DanQuestion(TDanQuestion(i)).Column.name());
+        return text +
+               QStringLiteral(R"(d."Medication", d."Visibility", d."Current" )"
+                              R"(FROM "Dives" d LEFT JOIN "Tank" t ON t."Idx" = d."Tank1Idx" )"
+                              R"(WHERE d."Idx" = :idx)");
+    }();
+    return sql;
+}
 
 constexpr QLatin1String DateSql{R"(SELECT "Date", "Immersion" FROM "Dives" WHERE "Idx" = :idx)"};
 
@@ -60,7 +66,7 @@ TDiver ReadDiver(platform::db::Connection& db) {
 }
 
 TDive ReadDive(platform::db::Connection& db, int idx) {
-    Statement st(db, DiveSql);
+    Statement st(db, DiveSql());
     st.bind(QStringLiteral(":idx"), idx);
     TDive d;
     d.Idx = idx;
@@ -86,12 +92,11 @@ TDive ReadDive(platform::db::Connection& db, int idx) {
     for (double& o2 : d.O2Fraction)
         o2 = real();
     d.AltitudeIdx = integer();
-    for (qint64& choice : d.Choices)
-        choice = integer();
+    for (qint64& answer : d.Answers)
+        answer = integer();
     d.Medication = st.value(c++).toString();
     d.Visibility = real();
     d.Current = real();
-    d.Symptoms = integer() != 0;
     return d;
 }
 
@@ -120,15 +125,15 @@ std::vector<int> InDateOrder(platform::db::Connection& db, const std::vector<int
 }
 
 QStringList MissingAnswers(const TDive& dive) {
-    static constexpr std::pair<TChoice, const char*> Required[] = {
-        {TChoice::Purpose, "Purpose is not selected."},
-        {TChoice::Environment, "Environment is not selected."},
-        {TChoice::Platform, "Platform is not selected."},
-        {TChoice::DivePlan, "Dive plan is not selected."},
-        {TChoice::GasSource, "Gas source is not selected."},
-        {TChoice::BreathingGas, "Breathing gas is not selected."},
-        {TChoice::ThermalComfort, "Thermal comfort is not selected."},
-        {TChoice::Workload, "Workload is not selected."},
+    static constexpr std::pair<TDanQuestion, const char*> Required[] = {
+        {TDanQuestion::Purpose, "Purpose is not selected."},
+        {TDanQuestion::Environment, "Environment is not selected."},
+        {TDanQuestion::Platform, "Platform is not selected."},
+        {TDanQuestion::DivePlan, "Dive plan is not selected."},
+        {TDanQuestion::GasSource, "Gas source is not selected."},
+        {TDanQuestion::BreathingGas, "Breathing gas is not selected."},
+        {TDanQuestion::ThermalComfort, "Thermal comfort is not selected."},
+        {TDanQuestion::Workload, "Workload is not selected."},
     };
     QStringList out;
     for (const auto& [field, reason] : Required)

@@ -5,23 +5,17 @@
 #include "exchange/dl7/Dl7Text.h"
 #include "logbook/details/Countries.h"
 
-#include <limits>
-
 namespace dl7 {
 
 namespace {
-
-// Items of each choice list, in the order of TChoice; the number of drinks has no list.
-constexpr qint64 ChoiceItems[ChoiceCount] = {
-    9, 8, 8, 9, 4, 10, 5, 6, 6, 7, 5, 3, std::numeric_limits<qint64>::max(), 4, 4, 5, 10, 12, 6};
 
 QString Bar() {
     return QStringLiteral("|");
 }
 
-QString Choices(const TDive& dive, std::initializer_list<TChoice> fields) {
+QString Choices(const TDive& dive, std::initializer_list<TDanQuestion> fields) {
     QString out;
-    for (const TChoice f : fields)
+    for (const TDanQuestion f : fields)
         out += QString::number(dive.Choice(f)) + Bar();
     return out;
 }
@@ -43,9 +37,9 @@ void DropEmptyEnd(QString& text, int keep) {
 
 } // namespace
 
-qint64 TDive::Choice(TChoice field) const {
-    const qint64 value = Choices[std::size_t(field)];
-    return value >= 0 && value <= ChoiceItems[std::size_t(field)] ? value : 0;
+qint64 TDive::Choice(TDanQuestion question) const {
+    const qint64 value = Answers[std::size_t(question)];
+    return value >= 0 && value <= DanHighestStored(question) ? value : 0;
 }
 
 QString FileHeader(const TFileStamp& stamp) {
@@ -172,7 +166,7 @@ QString DiveEnd(int number, const TDive& dive, const QString& maxDepth) {
 }
 
 QString DiveQuestionnaire(int number, const TDive& dive, const QString& gasSection) {
-    using C = TChoice;
+    using C = TDanQuestion;
     QString out = Start("ZDD", number, dive) +
                   Choices(dive, {C::Purpose, C::Program, C::Environment, C::Platform, C::DivePlan,
                                  C::DiveTable, C::Dress, C::Apparatus, C::GasSource,
@@ -183,7 +177,7 @@ QString DiveQuestionnaire(int number, const TDive& dive, const QString& gasSecti
 }
 
 QString DiveSymptoms(int number, const TDive& dive) {
-    using C = TChoice;
+    using C = TDanQuestion;
     // One decimal with "." whatever the locale: the file is read by other programs.
     return Start("ZSR", number, dive) +
            Choices(dive, {C::RestBeforeDive, C::AlcoholBeforeDive, C::ExerciseBeforeDive}) +
@@ -191,7 +185,7 @@ QString DiveSymptoms(int number, const TDive& dive) {
            QString::number(dive.Visibility, 'f', 1) + Bar() +
            QString::number(dive.Current, 'f', 1) + Bar() +
            Choices(dive, {C::ThermalComfort, C::Workload, C::Problems, C::Malfunctions}) +
-           (dive.Symptoms ? QStringLiteral("1|") : QStringLiteral("2|")) +
+           (dive.Symptoms() ? QStringLiteral("1|") : QStringLiteral("2|")) +
            Choices(dive, {C::ExposureToAltitude});
 }
 

@@ -5,6 +5,8 @@
 // segment; choice numbers outside their lists are written as not set. Pure functions but for the
 // decimal forms (see Dl7Text.h).
 
+#include "core/data/DanQuestionnaire.h"
+
 #include <QByteArray>
 #include <QString>
 #include <array>
@@ -29,30 +31,6 @@ struct TDiver {
     QString Phone, PhoneWork, EMail, Language, Citizenship;
 };
 
-// The questionnaire's choices by field; the number of items of each list.
-enum class TChoice {
-    Purpose,
-    Program,
-    Environment,
-    Platform,
-    DivePlan,
-    DiveTable,
-    Dress,
-    Apparatus,
-    GasSource,
-    BreathingGas,
-    Decompression,
-    RestBeforeDive,
-    AlcoholBeforeDive,
-    ExerciseBeforeDive,
-    ThermalComfort,
-    Workload,
-    Problems,
-    Malfunctions,
-    ExposureToAltitude
-};
-inline constexpr int ChoiceCount = 19;
-
 // One dive as the export reads it (logbook units: metres, bar, days, percent, litres).
 struct TDive {
     int Idx = 0;
@@ -64,15 +42,15 @@ struct TDive {
     double MinWaterTemperature = 0;
     std::array<double, 3> O2Fraction{};
     qint64 AltitudeIdx = 0;
-    std::array<qint64, ChoiceCount> Choices{};
+    std::array<qint64, DanQuestionCount> Answers{}; // as stored, by question
     QString Medication;
     double Visibility = 0, Current = 0;
-    bool Symptoms = false;
 
     // Its pre-dive data marks the older format.
     bool OlderFormat() const { return Log.contains("Format92"); }
-    // A stored choice, 0 (not set) when outside its list.
-    qint64 Choice(TChoice field) const;
+    // A stored answer, 0 (not set) when outside its list.
+    qint64 Choice(TDanQuestion question) const;
+    bool Symptoms() const { return Answers[std::size_t(TDanQuestion::Symptoms)] != 0; }
 };
 
 QString FileHeader(const TFileStamp& stamp);

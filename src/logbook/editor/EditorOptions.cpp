@@ -1,5 +1,7 @@
 #include "logbook/editor/EditorOptions.h"
 
+#include "core/units/UnitTexts.h"
+
 #include <array>
 
 namespace {
@@ -11,57 +13,37 @@ struct ListDef {
 
 using E = TOptionEncoding;
 
+ListDef Dan(const char* comboName, TDanQuestion question) {
+    const TDanQuestionInfo& q = DanQuestion(question);
+    return {{QString::fromLatin1(comboName), QStringLiteral("Dives"), q.Column.name(), q.Encoding},
+            q.Choices};
+}
+
 const std::array<ListDef, OptionListCount>& Lists() {
+    using Q = TDanQuestion;
     static const std::array<ListDef, OptionListCount> lists{{
         {{"ComboBoxGasType", "Tank", "GasType", E::Index},
          {"Air", "Nitrox", "Oxygen", "Trimix", "Argon", "Heliox"}},
-        {{"ComboBoxWaterType", "Water", "Type", E::IndexPlusOne}, {"Fresh water", "Salt water"}},
-        {{"ComboBoxPurpose", "Dives", "Purpose", E::IndexPlusOne},
-         {"Sightseeing", "Learning", "Teaching", "Research", "Photography", "Spearfishing",
-          "Proficiency", "Work", "Other"}},
-        {{"ComboBoxProgram", "Dives", "Program", E::IndexPlusOne},
-         {"Recreation", "Training", "Scientific", "Medical", "Commercial", "Military",
-          "Competitive", "Other"}},
-        {{"ComboBoxEnvironment", "Dives", "Environment", E::IndexPlusOne},
-         {"Ocean/Sea", "Lake/Quarry", "River/Spring", "Cave/Cavern", "Pool", "Hyperbaric chamber",
-          "Under ice", "Other"}},
-        {{"ComboBoxPlatform", "Dives", "Platform", E::IndexPlusOne},
-         {"Beach/Shore", "Pier", "Small boat", "Charter boat", "Live-aboard", "Barge", "Landside",
-          "Hyperbaric facility", "Other"}},
-        {{"ComboBoxDivePlan", "Dives", "DivePlan", E::IndexPlusOne},
-         {"None", "Table", "Computer", "Another diver"}},
-        {{"ComboBoxDiveTable", "Dives", "DiveTable", E::IndexPlusOne},
-         {"PADI", "NAUI", "BSAC", "Buehlmann", "DCIEM", "US Navy", "CSMD", "COMEX", "Other",
-          "None"}},
-        {{"ComboBoxDress", "Dives", "Dress", E::IndexPlusOne},
-         {"Dive skin (Lycra)", "Wet suit", "Dry suit", "Heated suit", "Other"}},
-        {{"ComboBoxApparatus", "Dives", "Apparatus", E::IndexPlusOne},
-         {"Scuba open", "Rebreather", "Surface supplied", "Hyperbaric chamber", "Experimental",
-          "Other"}},
-        {{"ComboBoxGasSource", "Dives", "GasSource", E::IndexPlusOne},
-         {"Diver carried tank", "Compressor", "Air banks", "Gas banks", "Mix maker", "Other"}},
-        {{"ComboBoxBreathing", "Dives", "BreathingGas", E::IndexPlusOne},
-         {"Air", "Nitrox", "Heliox", "Trimix", "Oxygen", "Combination", "Other"}},
-        {{"ComboBoxDeco", "Dives", "Decompression", E::IndexPlusOne},
-         {"Safety stop", "In water", "In chamber", "Other", "None"}},
-        {{"ComboBoxRest", "Dives", "RestBeforeDive", E::IndexPlusOne},
-         {"Rested", "Tired", "Exhausted"}},
-        {{"ComboBoxExercise", "Dives", "ExerciseBeforeDive", E::IndexPlusOne},
-         {"None", "Light", "Moderate", "Heavy"}},
-        {{"ComboBoxComfort", "Dives", "ThermalComfort", E::IndexPlusOne},
-         {"Pleasant", "Cold", "Very cold", "Warm/Hot"}},
-        {{"ComboBoxWorkload", "Dives", "Workload", E::IndexPlusOne},
-         {"Resting", "Light", "Moderate", "Severe", "Exhausting"}},
-        {{"ComboBoxProblems", "Dives", "Problems", E::IndexPlusOne},
-         {"Equalization", "Vertigo", "Out of air", "Buoyancy", "Shared air", "Rapid ascent",
-          "Sea sickness", "NA", "Other", "None"}},
-        {{"ComboBoxMalfunctions", "Dives", "Malfunctions", E::IndexPlusOne},
-         {"Face mask", "Fins", "Weight belt", "BC", "Thermal protection", "Dive computer",
-          "Depth gauge", "Pressure gauge", "Breathing apparatus", "None", "Other", "Deco reel"}},
-        {{"ComboBoxSymptoms", "Dives", "Symptoms", E::Boolean}, {"No", "Yes"}},
-        {{"ComboBoxExposure", "Dives", "ExposureToAltitude", E::IndexPlusOne},
-         {"Commercial aircraft", "Unpressurized aircraft", "MedEvac aircraft",
-          "Ground transportation", "Helicopter", "None"}},
+        {{"ComboBoxWaterType", "Water", "Type", E::IndexPlusOne}, WaterTypeTexts},
+        Dan("ComboBoxPurpose", Q::Purpose),
+        Dan("ComboBoxProgram", Q::Program),
+        Dan("ComboBoxEnvironment", Q::Environment),
+        Dan("ComboBoxPlatform", Q::Platform),
+        Dan("ComboBoxDivePlan", Q::DivePlan),
+        Dan("ComboBoxDiveTable", Q::DiveTable),
+        Dan("ComboBoxDress", Q::Dress),
+        Dan("ComboBoxApparatus", Q::Apparatus),
+        Dan("ComboBoxGasSource", Q::GasSource),
+        Dan("ComboBoxBreathing", Q::BreathingGas),
+        Dan("ComboBoxDeco", Q::Decompression),
+        Dan("ComboBoxRest", Q::RestBeforeDive),
+        Dan("ComboBoxExercise", Q::ExerciseBeforeDive),
+        Dan("ComboBoxComfort", Q::ThermalComfort),
+        Dan("ComboBoxWorkload", Q::Workload),
+        Dan("ComboBoxProblems", Q::Problems),
+        Dan("ComboBoxMalfunctions", Q::Malfunctions),
+        Dan("ComboBoxSymptoms", Q::Symptoms),
+        Dan("ComboBoxExposure", Q::ExposureToAltitude),
     }};
     return lists;
 }
@@ -99,6 +81,8 @@ int OptionItemOfStored(TOptionList list, const QVariant& stored) {
     case E::Boolean:
         item = v != 0 ? 1 : 0;
         break;
+    case E::Count: // no list, so no item
+        break;
     }
     return item >= 0 && item < d.texts.size() ? int(item) : -1;
 }
@@ -114,6 +98,8 @@ QVariant OptionStoredOfItem(TOptionList list, int item) {
         return item + 1;
     case E::Boolean:
         return item == 1;
+    case E::Count:
+        break;
     }
     return {};
 }

@@ -1,7 +1,10 @@
 #pragma once
 // The fixed choice lists of the dive editor's combo boxes and how a choice is stored: the item's
 // index + 1 with 0 (or nothing) meaning not set, the plain index for the gas type, a Boolean for
-// the symptoms. The order of the texts is the stored encoding.
+// the symptoms. The order of the texts is the stored encoding. The DAN questionnaire's lists are
+// its table's (core/data/DanQuestionnaire.h); this adds only the combo each is shown in.
+
+#include "core/data/DanQuestionnaire.h"
 
 #include <QString>
 #include <QStringList>
@@ -31,8 +34,6 @@ enum class TOptionList {
     ExposureToAltitude,
 };
 inline constexpr int OptionListCount = 21;
-
-enum class TOptionEncoding { Index, IndexPlusOne, Boolean };
 
 struct TOptionListInfo {
     QString ComboName; // the combo box that shows it

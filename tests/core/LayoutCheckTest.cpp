@@ -3,6 +3,7 @@
 // the main window, is shown offscreen at its first size and at its smallest, every page in turn.
 
 #include "app/ui/ProgramBlock.h"
+#include "core/shell/ui/ActionRegistry.h"
 #include "core/ui/Main.h"
 #include "dcsim/DcSimulator.h"
 #include "link/ui/DCSettingsWindow.h"
@@ -23,6 +24,8 @@
 
 #include <iostream>
 
+bool RunUntil(const std::function<bool()>& done);
+
 namespace {
 
 // Faults named with their reason; each entry is a prefix "<window> / <control>".
@@ -38,6 +41,17 @@ const QStringList Exceptions = {
     "DiveComputerSettings / dtpAlarmTm: lies over eAlarmClockCover",
 };
 
+// Commands the check does not run, each with its reason; every other bound command is run.
+const QStringList Skipped = {
+    "ExitAction",         // ends the program
+    "ZenthraSetup1",      // starts the other program, whose windows its own test checks
+    "CorvaneHomePage",    // opens the web browser
+    "FathomlogHelp1",     // opens the user guide in the web browser
+    "DeleteDiveAction",   // only deletes
+    "ClearPartnerProfile1", // only deletes
+    "DeleteMarker",       // only deletes
+};
+
 // Every window the program made: its top-level windows and the main window's document windows.
 QList<QWidget*> ProgramWindows() {
     QList<QWidget*> windows;
@@ -50,6 +64,37 @@ QList<QWidget*> ProgramWindows() {
             if (sub->widget())
                 windows << sub->widget();
     return windows;
+}
+
+// The windows the program makes on demand: every command bound in the shell's registry is run in
+// turn, and each window that shows as a result, a modal dialog included, is checked once, its
+// own buttons pressed for the windows they open, and closed. A command that fails shows an error:
+// that is a fault too. `checked` names the windows checked before and gets the new ones.
+QStringList OnDemandWindowFaults(QStringList& checked, platform::ScriptedPrompts& prompts) {
+    QStringList faults;
+    layoutcheck::ShownWindows shown([&](QWidget& window) {
+        const QString name = layoutcheck::WindowName(window);
+        if (checked.contains(name))
+            return;
+        checked << name;
+        faults << layoutcheck::FaultsAtBothSizes(window);
+    });
+    TActionRegistry& actions = MainForm()->Actions();
+    for (QAction* action : actions.BoundActions()) {
+        if (Skipped.contains(action->objectName()))
+            continue;
+        actions.UpdateEnabled();
+        if (!action->isEnabled())
+            continue;
+        const qsizetype errors = prompts.texts(QStringLiteral("error")).size();
+        action->trigger();
+        if (!RunUntil([&] { return shown.Waiting() == 0; }))
+            faults << action->objectName() + QStringLiteral(": a window never came to be checked");
+        const QStringList said = prompts.texts(QStringLiteral("error")).mid(errors);
+        for (const QString& error : said)
+            faults << action->objectName() + QStringLiteral(": the command failed: ") + error;
+    }
+    return faults;
 }
 
 } // namespace
@@ -139,6 +184,7 @@ TEST_F(LayoutCheck, EveryWindowShowsItsWholeTextAtItsFirstAndSmallestSize) {
             }
             checked << layoutcheck::WindowName(*MainForm());
             faults << layoutcheck::FaultsAtBothSizes(*MainForm());
+            faults << OnDemandWindowFaults(checked, prompts);
             // A small main window: the document windows keep what they need to be read.
             MainForm()->resize(640, 420);
             for (QWidget* window : ProgramWindows())

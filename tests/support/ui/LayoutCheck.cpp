@@ -26,6 +26,8 @@
 #include <QTabWidget>
 #include <QTableView>
 #include <QTextEdit>
+#include <QTimer>
+#include <QDialog>
 #include <QToolButton>
 
 #include <algorithm>
@@ -422,6 +424,46 @@ QStringList Unexcused(const QStringList& faults, const QStringList& exceptionPre
             left << f;
     }
     return left;
+}
+
+ShownWindows::ShownWindows(std::function<void(QWidget&)> handle) : m_handle(std::move(handle)) {
+    qApp->installEventFilter(this);
+}
+
+ShownWindows::~ShownWindows() {
+    qApp->removeEventFilter(this);
+}
+
+bool ShownWindows::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::Show && watched->isWidgetType()) {
+        auto* w = static_cast<QWidget*>(watched);
+        const Qt::WindowType type = w->windowType();
+        if (w->isWindow() && type != Qt::Popup && type != Qt::ToolTip &&
+            !m_handling.contains(w)) {
+            ++m_waiting;
+            // Posted: a modal dialog is handled from its own loop once it runs.
+            QTimer::singleShot(0, this, [this, window = QPointer<QWidget>(w)] {
+                --m_waiting;
+                Handle(window);
+            });
+        }
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+void ShownWindows::Handle(QPointer<QWidget> window) {
+    if (!window || !window->isVisible() || m_handling.contains(window.data()))
+        return;
+    QWidget* handling = window.data();
+    m_handling << handling;
+    m_handle(*window);
+    m_handling.removeOne(handling);
+    if (!window || !window->isVisible())
+        return;
+    if (auto* dialog = qobject_cast<QDialog*>(window.data()))
+        dialog->reject();
+    else
+        window->close();
 }
 
 } // namespace layoutcheck

@@ -3,6 +3,7 @@
 // the main window, is shown offscreen at its first size and at its smallest, every page in turn.
 
 #include "app/ui/ProgramBlock.h"
+#include "core/base/AppContext.h"
 #include "core/shell/ui/ActionRegistry.h"
 #include "core/ui/Main.h"
 #include "dcsim/DcSimulator.h"
@@ -13,6 +14,10 @@
 #include "support/ui/LayoutCheck.h"
 
 #include <QAction>
+#include <QTabWidget>
+#include <QDialogButtonBox>
+#include <QRadioButton>
+#include <QAbstractButton>
 #include <QApplication>
 #include <QDeadlineTimer>
 #include <QElapsedTimer>
@@ -52,6 +57,59 @@ const QStringList Skipped = {
     "DeleteMarker",       // only deletes
 };
 
+// A window's buttons the check does not press, by their text: they answer the window or change
+// what it shows rather than open another window.
+const QStringList Answers = {"OK",  "Cancel", "Close", "Apply", "Yes",   "No",
+                             "Delete", "Clear", "Save", "Read", "Write", "Print"};
+
+// Presses the buttons shown now in turn so that the windows they open show (and are caught);
+// a check box is set back as it was when the window that it opened is gone.
+void PressShownButtons(QWidget& window) {
+    const QPointer<QWidget> alive(&window);
+    for (QAbstractButton* button : window.findChildren<QAbstractButton*>()) {
+        if (!alive || !window.isVisible())
+            return;
+        if (!button->isVisibleTo(&window) || !button->isEnabled())
+            continue;
+        if (auto* box = qobject_cast<QDialogButtonBox*>(button->parentWidget());
+            box && box->buttonRole(button) != QDialogButtonBox::ActionRole)
+            continue;
+        QString text = button->text();
+        text.remove(QLatin1Char('&'));
+        if (Answers.contains(text) || text.startsWith(QLatin1String("Print")))
+            continue;
+        const QPointer<QAbstractButton> pressed(button);
+        const bool was = button->isChecked();
+        button->click();
+        if (pressed && pressed->isCheckable() && pressed->isChecked() != was &&
+            !qobject_cast<QRadioButton*>(pressed.data()))
+            pressed->click();
+    }
+}
+
+QList<QWidget*> ProgramWindows();
+
+// Presses the window's buttons on every page of its tab widgets, the pages shown before shown
+// again afterwards.
+void PressButtons(QWidget& window) {
+    const QPointer<QWidget> alive(&window);
+    PressShownButtons(window);
+    for (const QPointer<QTabWidget> tabs : window.findChildren<QTabWidget*>()) {
+        if (!alive || !window.isVisible())
+            return;
+        if (!tabs || !tabs->isVisibleTo(&window))
+            continue;
+        const int shown = tabs->currentIndex();
+        for (int i = 0; tabs && i < tabs->count(); ++i)
+            if (i != shown && tabs->isTabVisible(i) && tabs->isTabEnabled(i)) {
+                tabs->setCurrentIndex(i);
+                PressShownButtons(window);
+            }
+        if (tabs)
+            tabs->setCurrentIndex(shown);
+    }
+}
+
 // Every window the program made: its top-level windows and the main window's document windows.
 QList<QWidget*> ProgramWindows() {
     QList<QWidget*> windows;
@@ -72,13 +130,33 @@ QList<QWidget*> ProgramWindows() {
 // that is a fault too. `checked` names the windows checked before and gets the new ones.
 QStringList OnDemandWindowFaults(QStringList& checked, platform::ScriptedPrompts& prompts) {
     QStringList faults;
-    layoutcheck::ShownWindows shown([&](QWidget& window) {
+    QStringList pressed;
+    const auto onShown = [&](QWidget& window) {
         const QString name = layoutcheck::WindowName(window);
-        if (checked.contains(name))
+        if (pressed.contains(name))
             return;
-        checked << name;
-        faults << layoutcheck::FaultsAtBothSizes(window);
-    });
+        pressed << name;
+        if (!checked.contains(name)) {
+            checked << name;
+            faults << layoutcheck::FaultsAtBothSizes(window);
+        }
+        PressButtons(window);
+    };
+    layoutcheck::ShownWindows shown(onShown);
+    // The windows open now open others from their buttons too.
+    for (QWidget* window : ProgramWindows())
+        if (window != MainForm() && window->isVisible())
+            onShown(*window);
+    if (!RunUntil([&] { return shown.Waiting() == 0; }))
+        faults << QStringLiteral("a window never came to be checked");
+    // The windows the program's factories make for long work.
+    if (const std::unique_ptr<IReadProgress> progress = CreateReadProgress()) {
+        progress->ShowProgress();
+        RunUntil([&] { return shown.Waiting() == 0; });
+        progress->HideProgress();
+    } else {
+        faults << QStringLiteral("the read progress window could not be made");
+    }
     TActionRegistry& actions = MainForm()->Actions();
     for (QAction* action : actions.BoundActions()) {
         if (Skipped.contains(action->objectName()))

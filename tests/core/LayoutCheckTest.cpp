@@ -1,6 +1,9 @@
 // The layout check over every window Fathomlog makes: the program block runs as at a first start
 // (the demo logbook placed and open), and each window it made, top-level or a document window of
 // the main window, is shown offscreen at its first size and at its smallest, every page in turn.
+// The windows made on demand are reached where the program makes them: every command bound in
+// the shell's registry is run, every button of each window shown is pressed, and the program's
+// progress window factory is used; whatever window shows is caught and checked the same way.
 
 #include "app/ui/ProgramBlock.h"
 #include "core/base/AppContext.h"
@@ -13,20 +16,21 @@
 #include "StartupFixture.h"
 #include "support/ui/LayoutCheck.h"
 
-#include <QAction>
-#include <QTabWidget>
-#include <QDialogButtonBox>
-#include <QRadioButton>
 #include <QAbstractButton>
+#include <QAction>
 #include <QApplication>
 #include <QDeadlineTimer>
+#include <QDialogButtonBox>
 #include <QElapsedTimer>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPointer>
+#include <QRadioButton>
+#include <QTabWidget>
 #include <QTimer>
 #include <QToolButton>
 
+#include <algorithm>
 #include <iostream>
 
 bool RunUntil(const std::function<bool()>& done);
@@ -48,19 +52,23 @@ const QStringList Exceptions = {
 
 // Commands the check does not run, each with its reason; every other bound command is run.
 const QStringList Skipped = {
-    "ExitAction",         // ends the program
-    "ZenthraSetup1",      // starts the other program, whose windows its own test checks
-    "CorvaneHomePage",    // opens the web browser
-    "FathomlogHelp1",     // opens the user guide in the web browser
-    "DeleteDiveAction",   // only deletes
+    "ExitAction",           // ends the program
+    "ZenthraSetup1",        // starts the other program, whose windows its own test checks
+    "CorvaneHomePage",      // opens the web browser
+    "FathomlogHelp1",       // opens the user guide in the web browser
+    "DeleteDiveAction",     // only deletes
     "ClearPartnerProfile1", // only deletes
-    "DeleteMarker",       // only deletes
+    "DeleteMarker",         // only deletes
+    // opens the link for the settings window, checked and its buttons pressed above after it
+    // read the computer: opened again here, it would be closed while it reads
+    "DCSettingsAction",
 };
 
-// A window's buttons the check does not press, by their text: they answer the window or change
-// what it shows rather than open another window.
-const QStringList Answers = {"OK",  "Cancel", "Close", "Apply", "Yes",   "No",
-                             "Delete", "Clear", "Save", "Read", "Write", "Print"};
+// A window's buttons the check does not press, by their text: they answer or close the window,
+// delete or clear what it shows, save, talk to the dive computer (Read, Write) or print on
+// paper ("Print..." and the like). Every other button is pressed.
+const QStringList Answers = {"OK",     "Cancel", "Close", "Apply", "Yes",  "No",
+                             "Delete", "Clear",  "Save",  "Read",  "Write"};
 
 // Presses the buttons shown now in turn so that the windows they open show (and are caught);
 // a check box is set back as it was when the window that it opened is gone.
@@ -86,8 +94,6 @@ void PressShownButtons(QWidget& window) {
             pressed->click();
     }
 }
-
-QList<QWidget*> ProgramWindows();
 
 // Presses the window's buttons on every page of its tab widgets, the pages shown before shown
 // again afterwards.
@@ -143,12 +149,34 @@ QStringList OnDemandWindowFaults(QStringList& checked, platform::ScriptedPrompts
         PressButtons(window);
     };
     layoutcheck::ShownWindows shown(onShown);
+    const auto failed = [&](const QString& what, qsizetype errorsBefore) {
+        for (const QString& error : prompts.texts(QStringLiteral("error")).mid(errorsBefore))
+            faults << what + QStringLiteral(": failed: ") + error;
+    };
     // The windows open now open others from their buttons too.
+    const qsizetype errorsBefore = prompts.texts(QStringLiteral("error")).size();
     for (QWidget* window : ProgramWindows())
         if (window != MainForm() && window->isVisible())
             onShown(*window);
     if (!RunUntil([&] { return shown.Waiting() == 0; }))
         faults << QStringLiteral("a window never came to be checked");
+    failed(QStringLiteral("the buttons of the open windows"), errorsBefore);
+    // Closed, the windows let the commands they hold back run; a command held back by one that
+    // opened a window is run in the next round.
+    const auto otherWindowShown = [] {
+        const QWidgetList windows = QApplication::topLevelWidgets();
+        return std::any_of(windows.begin(), windows.end(), [](const QWidget* window) {
+            return window != MainForm() && window->isVisible();
+        });
+    };
+    const auto closeOpenWindows = [&] {
+        for (QWidget* window : QApplication::topLevelWidgets())
+            if (window != MainForm() && window->isVisible())
+                window->close();
+        // The link monitor goes once the link it shows is closed.
+        if (!RunUntil([&] { return !otherWindowShown(); }))
+            faults << QStringLiteral("a window stayed open after it was closed");
+    };
     // The windows the program's factories make for long work.
     if (const std::unique_ptr<IReadProgress> progress = CreateReadProgress()) {
         progress->ShowProgress();
@@ -158,20 +186,35 @@ QStringList OnDemandWindowFaults(QStringList& checked, platform::ScriptedPrompts
         faults << QStringLiteral("the read progress window could not be made");
     }
     TActionRegistry& actions = MainForm()->Actions();
-    for (QAction* action : actions.BoundActions()) {
-        if (Skipped.contains(action->objectName()))
-            continue;
+    QList<QAction*> left;
+    for (QAction* action : actions.BoundActions())
+        if (!Skipped.contains(action->objectName()))
+            left << action;
+    const auto enabled = [&actions](QAction* action) {
         actions.UpdateEnabled();
-        if (!action->isEnabled())
-            continue;
-        const qsizetype errors = prompts.texts(QStringLiteral("error")).size();
-        action->trigger();
-        if (!RunUntil([&] { return shown.Waiting() == 0; }))
-            faults << action->objectName() + QStringLiteral(": a window never came to be checked");
-        const QStringList said = prompts.texts(QStringLiteral("error")).mid(errors);
-        for (const QString& error : said)
-            faults << action->objectName() + QStringLiteral(": the command failed: ") + error;
+        return action->isEnabled();
+    };
+    while (!left.isEmpty()) {
+        closeOpenWindows();
+        // A command held back by another's work (the link's while it is open) waits for it.
+        if (!RunUntil([&] { return std::any_of(left.begin(), left.end(), enabled); })) {
+            for (const QAction* action : left)
+                faults << action->objectName() + QStringLiteral(": never enabled to be run");
+            break;
+        }
+        for (QAction* action : QList<QAction*>(left)) {
+            if (!enabled(action))
+                continue;
+            left.removeOne(action);
+            const qsizetype errors = prompts.texts(QStringLiteral("error")).size();
+            action->trigger();
+            if (!RunUntil([&] { return shown.Waiting() == 0; }))
+                faults << action->objectName() +
+                              QStringLiteral(": a window never came to be checked");
+            failed(action->objectName(), errors);
+        }
     }
+    closeOpenWindows();
     return faults;
 }
 

@@ -30,7 +30,12 @@ TEST_F(LayoutCheckRulesTest, AComboBoxShowsItsCurrentTextAndItsWidestItemWhole) 
     const ComboCase cases[] = {
         {"wide enough", false, {"1.5", "2.0", longItem}, 0, 400, {}},
         {"current text cut", false, {"1.5", longItem}, 1, 80, "Box: \"" + longItem + "\" needs"},
-        {"another item cut", false, {"1.5", longItem}, 0, 80, "Box: \"item " + longItem + "\" needs"},
+        {"another item cut",
+         false,
+         {"1.5", longItem},
+         0,
+         80,
+         "Box: \"item " + longItem + "\" needs"},
         {"editable, an item cut", true, {"1.5", longItem}, 0, 80, "Box: \"item " + longItem},
         {"no items", false, {}, -1, 40, {}},
     };

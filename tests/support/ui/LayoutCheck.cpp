@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDialog>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLayout>
@@ -28,7 +29,6 @@
 #include <QTableView>
 #include <QTextEdit>
 #include <QTimer>
-#include <QDialog>
 #include <QToolButton>
 
 #include <algorithm>
@@ -224,8 +224,7 @@ private:
         const int room = field.width() - 2;
         const QFontMetrics fm = combo.fontMetrics();
         const auto needed = [&](int item) {
-            const int icon =
-                combo.itemIcon(item).isNull() ? 0 : combo.iconSize().width() + 4;
+            const int icon = combo.itemIcon(item).isNull() ? 0 : combo.iconSize().width() + 4;
             return fm.horizontalAdvance(combo.itemText(item)) + icon;
         };
         if (!combo.isEditable() && combo.currentIndex() >= 0) {
@@ -239,8 +238,7 @@ private:
             if (widest < 0 || needed(i) > needed(widest))
                 widest = i;
         if (widest >= 0 && widest != combo.currentIndex())
-            Cut(combo, QStringLiteral("item %1").arg(combo.itemText(widest)), needed(widest),
-                room);
+            Cut(combo, QStringLiteral("item %1").arg(combo.itemText(widest)), needed(widest), room);
     }
 
     void CheckText(QWidget& w) {
@@ -476,8 +474,7 @@ bool ShownWindows::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::Show && watched->isWidgetType()) {
         auto* w = static_cast<QWidget*>(watched);
         const Qt::WindowType type = w->windowType();
-        if (w->isWindow() && type != Qt::Popup && type != Qt::ToolTip &&
-            !m_handling.contains(w)) {
+        if (w->isWindow() && type != Qt::Popup && type != Qt::ToolTip && !m_handling.contains(w)) {
             ++m_waiting;
             // Posted: a modal dialog is handled from its own loop once it runs.
             QTimer::singleShot(0, this, [this, window = QPointer<QWidget>(w)] {

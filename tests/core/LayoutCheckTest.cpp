@@ -65,13 +65,14 @@ const QStringList Skipped = {
 };
 
 // A window's buttons the check does not press, by their text: they answer or close the window,
-// delete or clear what it shows, save, talk to the dive computer (Read, Write) or print on
-// paper ("Print..." and the like). Every other button is pressed.
-const QStringList Answers = {"OK",     "Cancel", "Close", "Apply", "Yes",  "No",
-                             "Delete", "Clear",  "Save",  "Read",  "Write"};
+// add, change, delete or clear the logbook's records it shows, save, talk to the dive computer
+// (Read, Write) or print on paper ("Print..." and the like). Every other button is pressed.
+const QStringList Answers = {"OK",     "Cancel", "Close", "Apply", "Yes",  "No",   "Add New",
+                             "Change", "Delete", "Clear", "Save",  "Read", "Write"};
 
 // Presses the buttons shown now in turn so that the windows they open show (and are caught);
-// a check box is set back as it was when the window that it opened is gone.
+// a check box left changed is set back (a choice stays as pressed; its window is answered
+// or closed after).
 void PressShownButtons(QWidget& window) {
     const QPointer<QWidget> alive(&window);
     for (QAbstractButton* button : window.findChildren<QAbstractButton*>()) {
@@ -155,9 +156,16 @@ QStringList OnDemandWindowFaults(QStringList& checked, platform::ScriptedPrompts
     };
     // The windows open now open others from their buttons too.
     const qsizetype errorsBefore = prompts.texts(QStringLiteral("error")).size();
+    QList<QWidget*> open;
     for (QWidget* window : ProgramWindows())
         if (window != MainForm() && window->isVisible())
-            onShown(*window);
+            open << window;
+    // In a fixed order: what one window's buttons do may change what another's find.
+    std::sort(open.begin(), open.end(), [](const QWidget* a, const QWidget* b) {
+        return layoutcheck::WindowName(*a) < layoutcheck::WindowName(*b);
+    });
+    for (QWidget* window : open)
+        onShown(*window);
     if (!RunUntil([&] { return shown.Waiting() == 0; }))
         faults << QStringLiteral("a window never came to be checked");
     failed(QStringLiteral("the buttons of the open windows"), errorsBefore);
@@ -260,8 +268,8 @@ struct LayoutCheck : StartupFixture {
 };
 
 TEST_F(LayoutCheck, EveryWindowShowsItsWholeTextAtItsFirstAndSmallestSize) {
-    installGoodServers();
-    for (const char* file : {"FLLog.cfg", "FLIni.cfg"})
+    // The program's own calculator: the commands run below recalculate profiles with it.
+    for (const char* file : {"FLLog.cfg", "FLIni.cfg", "libCalculate.so", "libOld.so"})
         ASSERT_TRUE(
             QFile::copy(qEnvironmentVariable("FL_BIN_DIR") + "/" + file, programFolder + file));
     QDir(QDir::homePath() + "/Documents").mkpath(".");

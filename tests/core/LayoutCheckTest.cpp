@@ -1,8 +1,13 @@
 // The layout check over every window Fathomlog makes: the program block runs as at a first start
 // (the demo logbook placed and open), and each window it made, top-level or a document window of
 // the main window, is shown offscreen at its first size and at its smallest, every page in turn.
+// The windows made on demand are reached where the program makes them: every command bound in
+// the shell's registry is run, every button of each window shown is pressed, and the program's
+// progress window factory is used; whatever window shows is caught and checked the same way.
 
 #include "app/ui/ProgramBlock.h"
+#include "core/base/AppContext.h"
+#include "core/shell/ui/ActionRegistry.h"
 #include "core/ui/Main.h"
 #include "dcsim/DcSimulator.h"
 #include "link/ui/DCSettingsWindow.h"
@@ -11,17 +16,24 @@
 #include "StartupFixture.h"
 #include "support/ui/LayoutCheck.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
 #include <QDeadlineTimer>
+#include <QDialogButtonBox>
 #include <QElapsedTimer>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPointer>
+#include <QRadioButton>
+#include <QTabWidget>
 #include <QTimer>
 #include <QToolButton>
 
+#include <algorithm>
 #include <iostream>
+
+bool RunUntil(const std::function<bool()>& done);
 
 namespace {
 
@@ -38,6 +50,73 @@ const QStringList Exceptions = {
     "DiveComputerSettings / dtpAlarmTm: lies over eAlarmClockCover",
 };
 
+// Commands the check does not run, each with its reason; every other bound command is run.
+const QStringList Skipped = {
+    "ExitAction",           // ends the program
+    "ZenthraSetup1",        // starts the other program, whose windows its own test checks
+    "CorvaneHomePage",      // opens the web browser
+    "FathomlogHelp1",       // opens the user guide in the web browser
+    "DeleteDiveAction",     // only deletes
+    "ClearPartnerProfile1", // only deletes
+    "DeleteMarker",         // only deletes
+    // opens the link for the settings window, checked and its buttons pressed above after it
+    // read the computer: opened again here, it would be closed while it reads
+    "DCSettingsAction",
+};
+
+// A window's buttons the check does not press, by their text: they answer or close the window,
+// add, change, delete or clear the logbook's records it shows, save, talk to the dive computer
+// (Read, Write) or print on paper ("Print..." and the like). Every other button is pressed.
+const QStringList Answers = {"OK",     "Cancel", "Close", "Apply", "Yes",  "No",   "Add New",
+                             "Change", "Delete", "Clear", "Save",  "Read", "Write"};
+
+// Presses the buttons shown now in turn so that the windows they open show (and are caught);
+// a check box left changed is set back (a choice stays as pressed; its window is answered
+// or closed after).
+void PressShownButtons(QWidget& window) {
+    const QPointer<QWidget> alive(&window);
+    for (QAbstractButton* button : window.findChildren<QAbstractButton*>()) {
+        if (!alive || !window.isVisible())
+            return;
+        if (!button->isVisibleTo(&window) || !button->isEnabled())
+            continue;
+        if (auto* box = qobject_cast<QDialogButtonBox*>(button->parentWidget());
+            box && box->buttonRole(button) != QDialogButtonBox::ActionRole)
+            continue;
+        QString text = button->text();
+        text.remove(QLatin1Char('&'));
+        if (Answers.contains(text) || text.startsWith(QLatin1String("Print")))
+            continue;
+        const QPointer<QAbstractButton> pressed(button);
+        const bool was = button->isChecked();
+        button->click();
+        if (pressed && pressed->isCheckable() && pressed->isChecked() != was &&
+            !qobject_cast<QRadioButton*>(pressed.data()))
+            pressed->click();
+    }
+}
+
+// Presses the window's buttons on every page of its tab widgets, the pages shown before shown
+// again afterwards.
+void PressButtons(QWidget& window) {
+    const QPointer<QWidget> alive(&window);
+    PressShownButtons(window);
+    for (const QPointer<QTabWidget> tabs : window.findChildren<QTabWidget*>()) {
+        if (!alive || !window.isVisible())
+            return;
+        if (!tabs || !tabs->isVisibleTo(&window))
+            continue;
+        const int shown = tabs->currentIndex();
+        for (int i = 0; tabs && i < tabs->count(); ++i)
+            if (i != shown && tabs->isTabVisible(i) && tabs->isTabEnabled(i)) {
+                tabs->setCurrentIndex(i);
+                PressShownButtons(window);
+            }
+        if (tabs)
+            tabs->setCurrentIndex(shown);
+    }
+}
+
 // Every window the program made: its top-level windows and the main window's document windows.
 QList<QWidget*> ProgramWindows() {
     QList<QWidget*> windows;
@@ -50,6 +129,101 @@ QList<QWidget*> ProgramWindows() {
             if (sub->widget())
                 windows << sub->widget();
     return windows;
+}
+
+// The windows the program makes on demand: every command bound in the shell's registry is run in
+// turn, and each window that shows as a result, a modal dialog included, is checked once, its
+// own buttons pressed for the windows they open, and closed. A command that fails shows an error:
+// that is a fault too. `checked` names the windows checked before and gets the new ones.
+QStringList OnDemandWindowFaults(QStringList& checked, platform::ScriptedPrompts& prompts) {
+    QStringList faults;
+    QStringList pressed;
+    const auto onShown = [&](QWidget& window) {
+        const QString name = layoutcheck::WindowName(window);
+        if (pressed.contains(name))
+            return;
+        pressed << name;
+        if (!checked.contains(name)) {
+            checked << name;
+            faults << layoutcheck::FaultsAtBothSizes(window);
+        }
+        PressButtons(window);
+    };
+    layoutcheck::ShownWindows shown(onShown);
+    const auto failed = [&](const QString& what, qsizetype errorsBefore) {
+        for (const QString& error : prompts.texts(QStringLiteral("error")).mid(errorsBefore))
+            faults << what + QStringLiteral(": failed: ") + error;
+    };
+    // The windows open now open others from their buttons too.
+    const qsizetype errorsBefore = prompts.texts(QStringLiteral("error")).size();
+    QList<QWidget*> open;
+    for (QWidget* window : ProgramWindows())
+        if (window != MainForm() && window->isVisible())
+            open << window;
+    // In a fixed order: what one window's buttons do may change what another's find.
+    std::sort(open.begin(), open.end(), [](const QWidget* a, const QWidget* b) {
+        return layoutcheck::WindowName(*a) < layoutcheck::WindowName(*b);
+    });
+    for (QWidget* window : open)
+        onShown(*window);
+    if (!RunUntil([&] { return shown.Waiting() == 0; }))
+        faults << QStringLiteral("a window never came to be checked");
+    failed(QStringLiteral("the buttons of the open windows"), errorsBefore);
+    // Closed, the windows let the commands they hold back run; a command held back by one that
+    // opened a window is run in the next round.
+    const auto otherWindowShown = [] {
+        const QWidgetList windows = QApplication::topLevelWidgets();
+        return std::any_of(windows.begin(), windows.end(), [](const QWidget* window) {
+            return window != MainForm() && window->isVisible();
+        });
+    };
+    const auto closeOpenWindows = [&] {
+        for (QWidget* window : QApplication::topLevelWidgets())
+            if (window != MainForm() && window->isVisible())
+                window->close();
+        // The link monitor goes once the link it shows is closed.
+        if (!RunUntil([&] { return !otherWindowShown(); }))
+            faults << QStringLiteral("a window stayed open after it was closed");
+    };
+    // The windows the program's factories make for long work.
+    if (const std::unique_ptr<IReadProgress> progress = CreateReadProgress()) {
+        progress->ShowProgress();
+        RunUntil([&] { return shown.Waiting() == 0; });
+        progress->HideProgress();
+    } else {
+        faults << QStringLiteral("the read progress window could not be made");
+    }
+    TActionRegistry& actions = MainForm()->Actions();
+    QList<QAction*> left;
+    for (QAction* action : actions.BoundActions())
+        if (!Skipped.contains(action->objectName()))
+            left << action;
+    const auto enabled = [&actions](QAction* action) {
+        actions.UpdateEnabled();
+        return action->isEnabled();
+    };
+    while (!left.isEmpty()) {
+        closeOpenWindows();
+        // A command held back by another's work (the link's while it is open) waits for it.
+        if (!RunUntil([&] { return std::any_of(left.begin(), left.end(), enabled); })) {
+            for (const QAction* action : left)
+                faults << action->objectName() + QStringLiteral(": never enabled to be run");
+            break;
+        }
+        for (QAction* action : QList<QAction*>(left)) {
+            if (!enabled(action))
+                continue;
+            left.removeOne(action);
+            const qsizetype errors = prompts.texts(QStringLiteral("error")).size();
+            action->trigger();
+            if (!RunUntil([&] { return shown.Waiting() == 0; }))
+                faults << action->objectName() +
+                              QStringLiteral(": a window never came to be checked");
+            failed(action->objectName(), errors);
+        }
+    }
+    closeOpenWindows();
+    return faults;
 }
 
 } // namespace
@@ -94,8 +268,8 @@ struct LayoutCheck : StartupFixture {
 };
 
 TEST_F(LayoutCheck, EveryWindowShowsItsWholeTextAtItsFirstAndSmallestSize) {
-    installGoodServers();
-    for (const char* file : {"FLLog.cfg", "FLIni.cfg"})
+    // The program's own calculator: the commands run below recalculate profiles with it.
+    for (const char* file : {"FLLog.cfg", "FLIni.cfg", "libCalculate.so", "libOld.so"})
         ASSERT_TRUE(
             QFile::copy(qEnvironmentVariable("FL_BIN_DIR") + "/" + file, programFolder + file));
     QDir(QDir::homePath() + "/Documents").mkpath(".");
@@ -139,6 +313,7 @@ TEST_F(LayoutCheck, EveryWindowShowsItsWholeTextAtItsFirstAndSmallestSize) {
             }
             checked << layoutcheck::WindowName(*MainForm());
             faults << layoutcheck::FaultsAtBothSizes(*MainForm());
+            faults << OnDemandWindowFaults(checked, prompts);
             // A small main window: the document windows keep what they need to be read.
             MainForm()->resize(640, 420);
             for (QWidget* window : ProgramWindows())

@@ -65,6 +65,8 @@ TOpenPartnerProfile::TOpenPartnerProfile(const QString& folder, const QString& k
     DBGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
     DBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
     DBGrid1->verticalHeader()->hide();
+    // Rows as high as their text: the style's default shows half the dives the grid has room for.
+    DBGrid1->verticalHeader()->setDefaultSectionSize(DBGrid1->fontMetrics().height() + 4);
 
     auto* buddy = new QGroupBox(QStringLiteral("Buddy Name"), this);
     BuddieName = new QLineEdit(buddy);

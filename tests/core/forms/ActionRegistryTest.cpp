@@ -73,6 +73,14 @@ TEST_F(ActionRegistryTest, ActionsFollowTheirEnablingRule) {
     EXPECT_EQ(registry.Action("Missing"), nullptr);
 }
 
+TEST_F(ActionRegistryTest, TheBoundActionsAreListedInTheOrderBound) {
+    QAction* added = registry.Add(spec("Added", [] {}));
+    QAction bound(QStringLiteral("Bound"), &owner);
+    QAction unbound(QStringLiteral("Unbound"), &owner);
+    registry.Bind(&bound, [] {});
+    EXPECT_EQ(registry.BoundActions(), (QList<QAction*>{added, &bound}));
+}
+
 TEST_F(ActionRegistryTest, AnotherFeaturesConditionNarrowsTheRuleWhicheverComesFirst) {
     for (const bool conditionFirst : {false, true}) {
         SCOPED_TRACE(conditionFirst ? "condition first" : "rule first");

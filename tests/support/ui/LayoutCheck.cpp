@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDialog>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLayout>
@@ -22,10 +23,12 @@
 #include <QScrollBar>
 #include <QStackedWidget>
 #include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTextEdit>
+#include <QTimer>
 #include <QToolButton>
 
 #include <algorithm>
@@ -207,6 +210,37 @@ private:
             Fault(w, QStringLiteral("rows of %1 px for text of %2 px").arg(row).arg(text));
     }
 
+    // A combo box shows its current text in its edit field and offers every item in the same
+    // place: the widest item fits too. An editable one's text is its line edit's, measured as one.
+    void CheckCombo(QComboBox& combo) {
+        QStyleOptionComboBox option;
+        option.initFrom(&combo);
+        option.editable = combo.isEditable();
+        option.frame = combo.hasFrame();
+        option.subControls = QStyle::SC_All;
+        const QRect field = combo.style()->subControlRect(QStyle::CC_ComboBox, &option,
+                                                          QStyle::SC_ComboBoxEditField, &combo);
+        // The style draws the text 1 px in from each side of the field.
+        const int room = field.width() - 2;
+        const QFontMetrics fm = combo.fontMetrics();
+        const auto needed = [&](int item) {
+            const int icon = combo.itemIcon(item).isNull() ? 0 : combo.iconSize().width() + 4;
+            return fm.horizontalAdvance(combo.itemText(item)) + icon;
+        };
+        if (!combo.isEditable() && combo.currentIndex() >= 0) {
+            const QString text = combo.currentText();
+            if (ElidedNumber(text))
+                Fault(combo, QStringLiteral("shows the cut number \"%1\"").arg(text));
+            Cut(combo, text, needed(combo.currentIndex()), room);
+        }
+        int widest = -1;
+        for (int i = 0; i < combo.count(); ++i)
+            if (widest < 0 || needed(i) > needed(widest))
+                widest = i;
+        if (widest >= 0 && widest != combo.currentIndex())
+            Cut(combo, QStringLiteral("item %1").arg(combo.itemText(widest)), needed(widest), room);
+    }
+
     void CheckText(QWidget& w) {
         const QFontMetrics fm = w.fontMetrics();
         QStyle* style = w.style();
@@ -246,6 +280,10 @@ private:
             // The line edit keeps 2 px on each side of its text.
             const int room = edit->width() - 2 * frame - tm.left() - tm.right() - 4;
             Cut(w, text, fm.horizontalAdvance(text), room);
+            return;
+        }
+        if (auto* combo = qobject_cast<QComboBox*>(&w)) {
+            CheckCombo(*combo);
             return;
         }
         if (auto* button = qobject_cast<QAbstractButton*>(&w)) {
@@ -422,6 +460,45 @@ QStringList Unexcused(const QStringList& faults, const QStringList& exceptionPre
             left << f;
     }
     return left;
+}
+
+ShownWindows::ShownWindows(std::function<void(QWidget&)> handle) : m_handle(std::move(handle)) {
+    qApp->installEventFilter(this);
+}
+
+ShownWindows::~ShownWindows() {
+    qApp->removeEventFilter(this);
+}
+
+bool ShownWindows::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::Show && watched->isWidgetType()) {
+        auto* w = static_cast<QWidget*>(watched);
+        const Qt::WindowType type = w->windowType();
+        if (w->isWindow() && type != Qt::Popup && type != Qt::ToolTip && !m_handling.contains(w)) {
+            ++m_waiting;
+            // Posted: a modal dialog is handled from its own loop once it runs.
+            QTimer::singleShot(0, this, [this, window = QPointer<QWidget>(w)] {
+                --m_waiting;
+                Handle(window);
+            });
+        }
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+void ShownWindows::Handle(QPointer<QWidget> window) {
+    if (!window || !window->isVisible() || m_handling.contains(window.data()))
+        return;
+    QWidget* handling = window.data();
+    m_handling << handling;
+    m_handle(*window);
+    m_handling.removeOne(handling);
+    if (!window || !window->isVisible())
+        return;
+    if (auto* dialog = qobject_cast<QDialog*>(window.data()))
+        dialog->reject();
+    else
+        window->close();
 }
 
 } // namespace layoutcheck

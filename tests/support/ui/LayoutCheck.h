@@ -5,6 +5,8 @@
 // over each other, or a control outside its window or cut by its parent. Each fault reads
 // "<window> / <control>: <what>", so a test can name a rare legitimate one by its prefix.
 
+#include <QObject>
+#include <QPointer>
 #include <QSize>
 #include <QStringList>
 
@@ -33,5 +35,26 @@ QStringList Unexcused(const QStringList& faults, const QStringList& exceptionPre
 
 // The window's name in faults: its object name, else its class.
 QString WindowName(const QWidget& window);
+
+// Catches every window that shows while it lives, whoever made it: `handle` gets each one once it
+// shows (inside a modal dialog's own loop, so a dialog that waits for an answer is reached), and
+// the window is closed afterwards (a dialog rejected). Qt's pop-ups and tool tips are left alone.
+class ShownWindows : public QObject {
+public:
+    explicit ShownWindows(std::function<void(QWidget&)> handle);
+    ~ShownWindows() override;
+    // The windows shown and not handled yet.
+    int Waiting() const { return m_waiting; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void Handle(QPointer<QWidget> window);
+
+    std::function<void(QWidget&)> m_handle;
+    QList<QWidget*> m_handling;
+    int m_waiting = 0;
+};
 
 } // namespace layoutcheck

@@ -51,6 +51,13 @@ bool TActionRegistry::Run(const QString& what, const std::function<void()>& comm
     });
 }
 
+QList<QAction*> TActionRegistry::BoundActions() const {
+    QList<QAction*> actions;
+    for (const QAction* a : FBound)
+        actions << const_cast<QAction*>(a);
+    return actions;
+}
+
 QAction* TActionRegistry::Action(const QString& name) const {
     for (const QAction* a : FBound)
         if (a->objectName() == name)

@@ -45,6 +45,8 @@ public:
     // Runs a command of a window's button the same way, named `what`; false when it failed.
     bool Run(const QString& what, const std::function<void()>& command);
     bool IsBound(const QAction* action) const { return FBound.contains(action); }
+    // Every bound action, in the order bound: what the program's commands are.
+    QList<QAction*> BoundActions() const;
     // The bound action with this object name; null when there is none.
     QAction* Action(const QString& name) const;
     // Narrows an action's enabling rule from another feature: the action is enabled only while

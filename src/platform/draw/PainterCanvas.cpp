@@ -2,6 +2,7 @@
 
 #include "platform/draw/GlyphFace.h"
 
+#include <QPaintEngine>
 #include <QPainter>
 #include <cmath>
 #include <cstdlib>
@@ -62,22 +63,43 @@ void PainterCanvas::lines(const std::vector<QLine>& segments) {
         return;
     }
     applyPen();
-    // Runs of lines and of single pixels are drawn in batches, but in their order: the painter's
-    // joins between consecutive lines depend on what came just before.
+    // An opaque pen on an image leaves the same pixels in any order, and a level or upright line
+    // covers the cells of a rectangle one pixel wide, which is filled far faster than stroked.
+    // Else runs of lines and of single pixels are drawn in batches, but in their order: the
+    // joins between consecutive lines, and a translucent pen's overlaps, depend on it.
+    const bool anyOrder = opaqueOnImage();
     for (const QLine& l : segments) {
         int ex, ey;
         if (!shortened(l.x1(), l.y1(), l.x2(), l.y2(), ex, ey))
             continue;
         if (ex == l.x1() && ey == l.y1()) {
-            flushLines();
+            if (!anyOrder)
+                flushLines();
             points_.emplace_back(ex, ey);
+        } else if (anyOrder && (ex == l.x1() || ey == l.y1())) {
+            rects_.push_back(QRect(QPoint(std::min(l.x1(), ex), std::min(l.y1(), ey)),
+                                   QPoint(std::max(l.x1(), ex), std::max(l.y1(), ey))));
         } else {
-            flushPoints();
+            if (!anyOrder)
+                flushPoints();
             shortened_.emplace_back(l.x1(), l.y1(), ex, ey);
         }
     }
     flushLines();
     flushPoints();
+    for (const QRect& r : rects_)
+        painter_.fillRect(r, pen().color);
+    rects_.clear();
+}
+
+bool PainterCanvas::opaqueOnImage() const {
+    return pen().width <= 1 && pen().color.alpha() == 255 &&
+           painter_.paintEngine()->type() == QPaintEngine::Raster &&
+           painter_.compositionMode() == QPainter::CompositionMode_SourceOver &&
+           painter_.opacity() == 1 && !painter_.testRenderHint(QPainter::Antialiasing) &&
+           painter_.worldTransform().type() <= QTransform::TxTranslate &&
+           painter_.worldTransform().dx() == std::round(painter_.worldTransform().dx()) &&
+           painter_.worldTransform().dy() == std::round(painter_.worldTransform().dy());
 }
 
 void PainterCanvas::flushLines() {

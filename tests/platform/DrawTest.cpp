@@ -118,6 +118,27 @@ TEST(Canvas, BatchOfADenseTraceDrawsItsLinesPixels) {
     }
 }
 
+// Dashed level and upright lines keep their pattern wherever they lie and whichever way they run,
+// also when the same line is drawn again; the reference is stroked under a clip of the whole image.
+TEST(Canvas, DashedLinesKeepTheirPatternAnywhere) {
+    const std::vector<QLine> lines = {{3, 10, 110, 10}, {110, 14, 3, 14}, {5, 20, 5, 117},
+                                      {9, 117, 9, 20},  {4, 30, 40, 30},  {17, 31, 53, 31},
+                                      {60, 2, 60, 37},  {-8, 50, 70, 50}, {3, 10, 110, 10}};
+    for (const Qt::PenStyle style : {Qt::DotLine, Qt::DashLine, Qt::DashDotLine}) {
+        SCOPED_TRACE(int(style));
+        Surface stamped, stroked;
+        stroked.canvas.setClip(QRect(0, 0, 120, 120));
+        for (Surface* s : {&stamped, &stroked}) {
+            s->canvas.setPen({Qt::darkBlue, 1, style});
+            for (const QLine& l : lines)
+                s->canvas.line(l.x1(), l.y1(), l.x2(), l.y2());
+            s->painter.translate(1, 2);
+            s->canvas.line(30, 90, 90, 90);
+        }
+        EXPECT_EQ(stamped.done(), stroked.done());
+    }
+}
+
 // A wide pen joins a trace's segments as a printer's pen does: no pixel is left out between them.
 TEST(Canvas, WidePenSegmentsJoinWithoutGaps) {
     for (const bool batch : {false, true}) {

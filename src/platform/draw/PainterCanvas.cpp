@@ -5,6 +5,8 @@
 #include <QPaintEngine>
 #include <QPainter>
 #include <cmath>
+#include <map>
+#include <tuple>
 #include <cstdlib>
 
 namespace platform::draw {
@@ -49,11 +51,61 @@ void PainterCanvas::line(int x1, int y1, int x2, int y2) {
     int ex, ey;
     if (!shortened(x1, y1, x2, y2, ex, ey))
         return;
+    if (pen().style != Qt::SolidLine && pen().style != Qt::NoPen && (ex == x1 || ey == y1) &&
+        stampDashes(x1, y1, ex, ey))
+        return;
+    stroke(x1, y1, ex, ey);
+}
+
+void PainterCanvas::stroke(int x1, int y1, int ex, int ey) {
     applyPen();
     if (ex == x1 && ey == y1)
         painter_.drawPoint(x1, y1);
     else
         painter_.drawLine(x1, y1, ex, ey);
+}
+
+namespace {
+
+// A level or upright dashed line's pixels, by pen style, colour, direction and length: the grid
+// draws the same few lines at every paint, and stroking a dash pattern costs a test per pixel.
+using DashKey = std::tuple<int, QRgb, int, int, int>;
+
+std::map<DashKey, QImage>& dashStamps() {
+    static auto* stamps = new std::map<DashKey, QImage>; // never destroyed: images outlive no one
+    return *stamps;
+}
+
+} // namespace
+
+bool PainterCanvas::stampDashes(int x1, int y1, int ex, int ey) {
+    const QTransform& t = painter_.worldTransform();
+    const QRect cells(QPoint(std::min(x1, ex), std::min(y1, ey)),
+                      QPoint(std::max(x1, ex), std::max(y1, ey)));
+    // Only where the stroke is not cut: a cut pattern starts elsewhere.
+    if (!opaqueOnImage() || painter_.hasClipping() ||
+        painter_.device()->devType() != QInternal::Image ||
+        !QRect(0, 0, painter_.device()->width(), painter_.device()->height())
+             .contains(cells.translated(int(t.dx()), int(t.dy()))))
+        return false;
+    const int dx = ex > x1 ? 1 : ex < x1 ? -1 : 0, dy = ey > y1 ? 1 : ey < y1 ? -1 : 0;
+    auto& stamps = dashStamps();
+    const DashKey key{int(pen().style), pen().color.rgba(), dx, dy, cells.width() + cells.height()};
+    auto found = stamps.find(key);
+    if (found == stamps.end()) {
+        if (stamps.size() >= 64)
+            stamps.clear();
+        QImage stamp(cells.size(), QImage::Format_ARGB32_Premultiplied);
+        stamp.fill(Qt::transparent);
+        QPainter painter(&stamp);
+        PainterCanvas canvas(painter);
+        canvas.setPen(pen());
+        canvas.stroke(x1 - cells.left(), y1 - cells.top(), ex - cells.left(), ey - cells.top());
+        painter.end();
+        found = stamps.emplace(key, stamp).first;
+    }
+    painter_.drawImage(cells.topLeft(), found->second);
+    return true;
 }
 
 void PainterCanvas::lines(const std::vector<QLine>& segments) {

@@ -26,6 +26,11 @@ public:
 
 private:
     void applyPen();
+    // The line from (x1, y1) to (ex, ey), both ends included.
+    void stroke(int x1, int y1, int ex, int ey);
+    // A dashed level or upright line stamped from the image of its pixels; false where that
+    // could differ from stroking it.
+    bool stampDashes(int x1, int y1, int ex, int ey);
     void applyBrush();
     void flushLines();
     void flushPoints();

@@ -79,7 +79,7 @@ std::map<DashKey, QImage>& dashStamps() {
 } // namespace
 
 bool PainterCanvas::stampDashes(int x1, int y1, int ex, int ey) {
-    const QTransform& t = painter_.worldTransform();
+    const QTransform& t = painter_.deviceTransform();
     const QRect cells(QPoint(std::min(x1, ex), std::min(y1, ey)),
                       QPoint(std::max(x1, ex), std::max(y1, ey)));
     // Only where the stroke is not cut: a cut pattern starts elsewhere.
@@ -116,7 +116,7 @@ void PainterCanvas::lines(const std::vector<QLine>& segments) {
     }
     applyPen();
     // An opaque pen on an image leaves the same pixels in any order, and a level or upright line
-    // covers the cells of a rectangle one pixel wide, which is filled far faster than stroked.
+    // covers the cells of a rectangle one pixel wide, which are filled far faster than stroked.
     // Else runs of lines and of single pixels are drawn in batches, but in their order: the
     // joins between consecutive lines, and a translucent pen's overlaps, depend on it.
     const bool anyOrder = opaqueOnImage();
@@ -139,19 +139,24 @@ void PainterCanvas::lines(const std::vector<QLine>& segments) {
     }
     flushLines();
     flushPoints();
-    for (const QRect& r : rects_)
-        painter_.fillRect(r, pen().color);
-    rects_.clear();
+    if (!rects_.empty()) {
+        painter_.setPen(Qt::NoPen);
+        painter_.setBrush(pen().color);
+        painter_.drawRects(rects_.data(), int(rects_.size()));
+        painter_.setBrush(Qt::NoBrush);
+        rects_.clear();
+    }
 }
 
 bool PainterCanvas::opaqueOnImage() const {
+    // Device pixels, so that a picture's pixel ratio counts as a scale.
+    const QTransform& t = painter_.deviceTransform();
     return pen().width <= 1 && pen().color.alpha() == 255 &&
            painter_.paintEngine()->type() == QPaintEngine::Raster &&
            painter_.compositionMode() == QPainter::CompositionMode_SourceOver &&
            painter_.opacity() == 1 && !painter_.testRenderHint(QPainter::Antialiasing) &&
-           painter_.worldTransform().type() <= QTransform::TxTranslate &&
-           painter_.worldTransform().dx() == std::round(painter_.worldTransform().dx()) &&
-           painter_.worldTransform().dy() == std::round(painter_.worldTransform().dy());
+           t.type() <= QTransform::TxTranslate && t.dx() == std::round(t.dx()) &&
+           t.dy() == std::round(t.dy());
 }
 
 void PainterCanvas::flushLines() {

@@ -7,6 +7,7 @@
 #include <QLoggingCategory>
 #include <QRandomGenerator>
 #include <cmath>
+#include <cstring>
 
 Q_LOGGING_CATEGORY(lcChart, "fathomlog.chart")
 
@@ -574,19 +575,44 @@ void TMultGraph::DrawTraces(Canvas& canvas) {
             continue;
         }
         canvas.setPen(t.TraceStyle());
-        FSegments.clear();
-        // A value outside the regular range breaks the line.
-        ColumnFolder folder(this, &TMultGraph::clipSegment, t.TraceStyle().width <= 1);
-        for (size_t i = 0; i < t.X.size(); ++i) {
-            if (!t.InRegularRange(t.Y[i])) {
-                folder.end();
-                continue;
-            }
-            folder.add(QPoint(XToPixel(t.X[i]), YToPixel(t, t.ClampToRange(t.Y[i]))));
-        }
-        folder.end();
-        canvas.lines(FSegments);
+        canvas.lines(traceSegments(t));
     }
+}
+
+const std::vector<QLine>& TMultGraph::traceSegments(TTrace& t) {
+    TTrace::SegmentCache& c = t.Segments;
+    const bool fold = t.TraceStyle().width <= 1;
+    // Bitwise, so that a NaN sample compares equal to itself.
+    const auto same = [](const TDoubleArray& a, const TDoubleArray& b) {
+        return a.size() == b.size() &&
+               (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof(double)) == 0);
+    };
+    if (c.valid && c.plot == PlotRect && c.bandTop == BandTop() && c.xMin == FXAxis->Min() &&
+        c.xMax == FXAxis->Max() && c.min == t.Min() && c.max == t.Max() &&
+        c.regularMin == t.RegularMin() && c.regularMax == t.RegularMax() && c.fold == fold &&
+        same(c.x, t.X) && same(c.y, t.Y))
+        return c.segments;
+    FSegments.clear();
+    // A value outside the regular range breaks the line.
+    ColumnFolder folder(this, &TMultGraph::clipSegment, fold);
+    for (size_t i = 0; i < t.X.size(); ++i) {
+        if (!t.InRegularRange(t.Y[i])) {
+            folder.end();
+            continue;
+        }
+        folder.add(QPoint(XToPixel(t.X[i]), YToPixel(t, t.ClampToRange(t.Y[i]))));
+    }
+    folder.end();
+    c.plot = PlotRect;
+    c.bandTop = BandTop();
+    c.xMin = FXAxis->Min(), c.xMax = FXAxis->Max();
+    c.min = t.Min(), c.max = t.Max();
+    c.regularMin = t.RegularMin(), c.regularMax = t.RegularMax();
+    c.fold = fold;
+    c.x = t.X, c.y = t.Y;
+    c.segments.swap(FSegments);
+    c.valid = true;
+    return c.segments;
 }
 
 void TMultGraph::DrawMarkers(Canvas& canvas) const {

@@ -129,6 +129,19 @@ public:
     // time shift applied since it was loaded (minutes, display units).
     double LastX = 0, PeakY = 0, ShiftX = 0;
 
+    // The clipped, folded segments of the last paint and everything they were computed from:
+    // a redraw that changes none of it reuses them.
+    struct SegmentCache {
+        QRect plot;
+        int bandTop = 0;
+        double xMin = 0, xMax = 0, min = 0, max = 0, regularMin = 0, regularMax = 0;
+        bool fold = false;
+        TDoubleArray x, y;
+        std::vector<QLine> segments;
+        bool valid = false;
+    };
+    SegmentCache Segments;
+
 private:
     TVisibleSetTrace FVisible = vCaption | vNumbers | vTrace;
     TLeftRight FAlignment = aLeft;
@@ -262,6 +275,8 @@ private:
     void layoutMarkerLabels(platform::draw::Canvas& canvas);
     // Appends the part of a segment inside the plot rectangle to FSegments.
     void clipSegment(int x1, int y1, int x2, int y2);
+    // The trace's segments for the current layout and scales, from its cache when still valid.
+    const std::vector<QLine>& traceSegments(TTrace& trace);
 
     std::unique_ptr<TXAxis> FXAxis;
     int FxGrids = 10, FyGrids = 10;

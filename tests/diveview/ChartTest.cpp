@@ -8,6 +8,7 @@
 #include "platform/draw/RecordingCanvas.h"
 
 #include <QPainter>
+#include <array>
 #include <cmath>
 #include <functional>
 #include <gtest/gtest.h>
@@ -394,6 +395,57 @@ TEST(ChartTraces, DenseTraceDrawsTheSamePixelsAsItsSegments) {
         if (c.folded) {
             EXPECT_LT(lines, 2000u) << c.xMin; // of 4000 samples
         }
+    }
+}
+
+TEST(ChartTraces, RedrawAfterAChangeDrawsWhatAFreshChartDraws) {
+    // The chart keeps a trace's segments between paints: each change that moves the trace must
+    // show in the next paint just as in a chart drawn for the first time.
+    const auto setUp = [](Chart& chart) {
+        TTrace& t = *chart.g.Trace(0);
+        t.X.clear();
+        t.Y.clear();
+        for (int i = 0; i <= 1200; ++i) // about three samples a pixel column
+            t.AddPoint(i / 120.0, 5 + 4 * std::sin(i / 36.0));
+    };
+    struct Case {
+        const char* name;
+        std::function<void(Chart&)> change;
+    } cases[] = {
+        {"zoom", [](Chart& c) { c.g.XAxis()->SetMax(4); }},
+        {"pan", [](Chart& c) { c.g.XAxis()->SetMin(1), c.g.XAxis()->SetMax(11); }},
+        {"size", [](Chart& c) { c.area = QRect(0, 0, 300, 200); }},
+        {"scale", [](Chart& c) { c.g.Trace(0)->SetMin(2); }},
+        {"regular range",
+         [](Chart& c) { c.g.Trace(0)->SetRegularMin(3), c.g.Trace(0)->SetRegularMax(7); }},
+        {"alarm band", [](Chart& c) { c.g.Alarms.Visible = 0b101; }},
+        {"wide pen", [](Chart& c) { c.g.Trace(0)->SetTraceStyle(TPen{Qt::black, 3}); }},
+        {"sample changed in place", [](Chart& c) { c.g.Trace(0)->Y[600] = 9.5; }},
+        {"sample removed", [](Chart& c) { c.g.Trace(0)->X.pop_back(), c.g.Trace(0)->Y.pop_back(); }},
+        {"other dive", [](Chart& c) {
+             for (double& y : c.g.Trace(0)->Y)
+                 y = 10 - y;
+         }},
+    };
+    const auto lines = [](Chart& chart) {
+        chart.canvas.ops.clear();
+        chart.layout();
+        chart.g.DrawTraces(chart.canvas);
+        std::vector<std::array<int, 4>> ends;
+        for (const DrawOp& op : chart.ops(DrawOp::Line))
+            ends.push_back({op.x1, op.y1, op.x2, op.y2});
+        return ends;
+    };
+    for (const auto& c : cases) {
+        Chart redrawn, fresh;
+        setUp(redrawn);
+        setUp(fresh);
+        const auto before = lines(redrawn);
+        c.change(redrawn);
+        c.change(fresh);
+        const auto after = lines(redrawn);
+        EXPECT_EQ(after, lines(fresh)) << c.name;
+        EXPECT_NE(after, before) << c.name;
     }
 }
 

@@ -6,6 +6,7 @@
 #include "platform/draw/PainterCanvas.h"
 
 #include <QGuiApplication>
+#include <algorithm>
 #include <QPainter>
 #include <QPalette>
 #include <gtest/gtest.h>
@@ -78,6 +79,64 @@ TEST(Canvas, LinesLeaveOutTheirEndPixelAlsoWhenDrawnTogether) {
         single.canvas.line(l.x1(), l.y1(), l.x2(), l.y2());
     batch.canvas.lines(all);
     EXPECT_EQ(single.done(), batch.done());
+}
+
+// A dense trace in one call leaves the pixels of its lines drawn one by one, whatever the pen: level,
+// upright and slanted lines, single pixels and lines running off the image.
+TEST(Canvas, BatchOfADenseTraceDrawsItsLinesPixels) {
+    std::vector<QLine> trace;
+    QPoint at(-3, 60);
+    for (int i = 0; i < 400; ++i) {
+        const int step = i * 7919 % 13;
+        const QPoint next = step < 4   ? at + QPoint(0, step * 5 - 9)
+                            : step < 6 ? at + QPoint(step - 3, 0)
+                            : step < 8 ? at + QPoint(1, 1)
+                                       : at + QPoint(1, (i * 31 % 17) - 8);
+        trace.emplace_back(at, QPoint(next.x() % 130, std::clamp(next.y(), -5, 125)));
+        at = trace.back().p2();
+    }
+    struct Case {
+        Pen pen;
+        QPoint offset;
+    } cases[] = {
+        {{Qt::black, 1}, {0, 0}},
+        {{QColor(255, 0, 0, 120), 1}, {0, 0}},
+        {{Qt::blue, 3}, {0, 0}},
+        {{Qt::darkGreen, 1}, {2, -3}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.pen.color.name(QColor::HexArgb).toStdString());
+        Surface single, batch;
+        for (Surface* s : {&single, &batch}) {
+            s->painter.translate(c.offset);
+            s->canvas.setPen(c.pen);
+        }
+        for (const QLine& l : trace)
+            single.canvas.line(l.x1(), l.y1(), l.x2(), l.y2());
+        batch.canvas.lines(trace);
+        EXPECT_EQ(single.done(), batch.done());
+    }
+}
+
+// Dashed level and upright lines keep their pattern wherever they lie and whichever way they run,
+// also when the same line is drawn again; the reference is stroked under a clip of the whole image.
+TEST(Canvas, DashedLinesKeepTheirPatternAnywhere) {
+    const std::vector<QLine> lines = {{3, 10, 110, 10}, {110, 14, 3, 14}, {5, 20, 5, 117},
+                                      {9, 117, 9, 20},  {4, 30, 40, 30},  {17, 31, 53, 31},
+                                      {60, 2, 60, 37},  {-8, 50, 70, 50}, {3, 10, 110, 10}};
+    for (const Qt::PenStyle style : {Qt::DotLine, Qt::DashLine, Qt::DashDotLine}) {
+        SCOPED_TRACE(int(style));
+        Surface stamped, stroked;
+        stroked.canvas.setClip(QRect(0, 0, 120, 120));
+        for (Surface* s : {&stamped, &stroked}) {
+            s->canvas.setPen({Qt::darkBlue, 1, style});
+            for (const QLine& l : lines)
+                s->canvas.line(l.x1(), l.y1(), l.x2(), l.y2());
+            s->painter.translate(1, 2);
+            s->canvas.line(30, 90, 90, 90);
+        }
+        EXPECT_EQ(stamped.done(), stroked.done());
+    }
 }
 
 // A wide pen joins a trace's segments as a printer's pen does: no pixel is left out between them.

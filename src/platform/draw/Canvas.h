@@ -36,6 +36,9 @@ struct Font {
 
 // The QFont drawn and measured for a Font.
 QFont toQFont(const Font& font);
+// Canvases keep the measures of the texts they measured; font substitutions made after a text
+// was measured take effect once these are forgotten.
+void ForgetTextMeasures();
 
 class Canvas {
 public:

@@ -1,5 +1,7 @@
 #include "platform/draw/Fonts.h"
 
+#include "platform/draw/Canvas.h"
+
 #include <QFile>
 #include <QFont>
 #include <QFontDatabase>
@@ -24,6 +26,7 @@ bool RegisterArialStandIn() {
             QFont::insertSubstitution(QStringLiteral("MS Sans Serif"), family);
             // The face small panel captions switch to below 8 points.
             QFont::insertSubstitution(QStringLiteral("Small Fonts"), family);
+            ForgetTextMeasures();
         }
     }
     return id >= 0;

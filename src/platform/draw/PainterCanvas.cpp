@@ -2,8 +2,11 @@
 
 #include "platform/draw/GlyphFace.h"
 
+#include <QPaintEngine>
 #include <QPainter>
 #include <cmath>
+#include <map>
+#include <tuple>
 #include <cstdlib>
 
 namespace platform::draw {
@@ -48,11 +51,61 @@ void PainterCanvas::line(int x1, int y1, int x2, int y2) {
     int ex, ey;
     if (!shortened(x1, y1, x2, y2, ex, ey))
         return;
+    if (pen().style != Qt::SolidLine && pen().style != Qt::NoPen && (ex == x1 || ey == y1) &&
+        stampDashes(x1, y1, ex, ey))
+        return;
+    stroke(x1, y1, ex, ey);
+}
+
+void PainterCanvas::stroke(int x1, int y1, int ex, int ey) {
     applyPen();
     if (ex == x1 && ey == y1)
         painter_.drawPoint(x1, y1);
     else
         painter_.drawLine(x1, y1, ex, ey);
+}
+
+namespace {
+
+// A level or upright dashed line's pixels, by pen style, colour, direction and length: the grid
+// draws the same few lines at every paint, and stroking a dash pattern costs a test per pixel.
+using DashKey = std::tuple<int, QRgb, int, int, int>;
+
+std::map<DashKey, QImage>& dashStamps() {
+    static auto* stamps = new std::map<DashKey, QImage>; // never destroyed: images outlive no one
+    return *stamps;
+}
+
+} // namespace
+
+bool PainterCanvas::stampDashes(int x1, int y1, int ex, int ey) {
+    const QTransform& t = painter_.deviceTransform();
+    const QRect cells(QPoint(std::min(x1, ex), std::min(y1, ey)),
+                      QPoint(std::max(x1, ex), std::max(y1, ey)));
+    // Only where the stroke is not cut: a cut pattern starts elsewhere.
+    if (!opaqueOnImage() || painter_.hasClipping() ||
+        painter_.device()->devType() != QInternal::Image ||
+        !QRect(0, 0, painter_.device()->width(), painter_.device()->height())
+             .contains(cells.translated(int(t.dx()), int(t.dy()))))
+        return false;
+    const int dx = ex > x1 ? 1 : ex < x1 ? -1 : 0, dy = ey > y1 ? 1 : ey < y1 ? -1 : 0;
+    auto& stamps = dashStamps();
+    const DashKey key{int(pen().style), pen().color.rgba(), dx, dy, cells.width() + cells.height()};
+    auto found = stamps.find(key);
+    if (found == stamps.end()) {
+        if (stamps.size() >= 64)
+            stamps.clear();
+        QImage stamp(cells.size(), QImage::Format_ARGB32_Premultiplied);
+        stamp.fill(Qt::transparent);
+        QPainter painter(&stamp);
+        PainterCanvas canvas(painter);
+        canvas.setPen(pen());
+        canvas.stroke(x1 - cells.left(), y1 - cells.top(), ex - cells.left(), ey - cells.top());
+        painter.end();
+        found = stamps.emplace(key, stamp).first;
+    }
+    painter_.drawImage(cells.topLeft(), found->second);
+    return true;
 }
 
 void PainterCanvas::lines(const std::vector<QLine>& segments) {
@@ -62,22 +115,48 @@ void PainterCanvas::lines(const std::vector<QLine>& segments) {
         return;
     }
     applyPen();
-    // Runs of lines and of single pixels are drawn in batches, but in their order: the painter's
-    // joins between consecutive lines depend on what came just before.
+    // An opaque pen on an image leaves the same pixels in any order, and a level or upright line
+    // covers the cells of a rectangle one pixel wide, which are filled far faster than stroked.
+    // Else runs of lines and of single pixels are drawn in batches, but in their order: the
+    // joins between consecutive lines, and a translucent pen's overlaps, depend on it.
+    const bool anyOrder = opaqueOnImage();
     for (const QLine& l : segments) {
         int ex, ey;
         if (!shortened(l.x1(), l.y1(), l.x2(), l.y2(), ex, ey))
             continue;
         if (ex == l.x1() && ey == l.y1()) {
-            flushLines();
+            if (!anyOrder)
+                flushLines();
             points_.emplace_back(ex, ey);
+        } else if (anyOrder && (ex == l.x1() || ey == l.y1())) {
+            rects_.push_back(QRect(QPoint(std::min(l.x1(), ex), std::min(l.y1(), ey)),
+                                   QPoint(std::max(l.x1(), ex), std::max(l.y1(), ey))));
         } else {
-            flushPoints();
+            if (!anyOrder)
+                flushPoints();
             shortened_.emplace_back(l.x1(), l.y1(), ex, ey);
         }
     }
     flushLines();
     flushPoints();
+    if (!rects_.empty()) {
+        painter_.setPen(Qt::NoPen);
+        painter_.setBrush(pen().color);
+        painter_.drawRects(rects_.data(), int(rects_.size()));
+        painter_.setBrush(Qt::NoBrush);
+        rects_.clear();
+    }
+}
+
+bool PainterCanvas::opaqueOnImage() const {
+    // Device pixels, so that a picture's pixel ratio counts as a scale.
+    const QTransform& t = painter_.deviceTransform();
+    return pen().width <= 1 && pen().color.alpha() == 255 &&
+           painter_.paintEngine()->type() == QPaintEngine::Raster &&
+           painter_.compositionMode() == QPainter::CompositionMode_SourceOver &&
+           painter_.opacity() == 1 && !painter_.testRenderHint(QPainter::Antialiasing) &&
+           t.type() <= QTransform::TxTranslate && t.dx() == std::round(t.dx()) &&
+           t.dy() == std::round(t.dy());
 }
 
 void PainterCanvas::flushLines() {

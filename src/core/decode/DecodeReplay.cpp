@@ -219,7 +219,6 @@ void TDecodedProfile::ReplayDecoModel() {
             gasSetup.setTemperature(s.Temperature);
             gasSetup.setCurrentGas(static_cast<std::uint8_t>(gas));
 
-            TCalcResultB alternate;
             std::uint8_t phase = 5;
             if (i > 0) {
                 switch (kind) {
@@ -228,11 +227,12 @@ void TDecodedProfile::ReplayDecoModel() {
                     phase = static_cast<std::uint8_t>(calc.GetPhase() + 1 + 4 * (gas + 1));
                     // The alternate plans cost as much as the step; they are made only for the
                     // families whose alternate result is read (the others read ResultA).
+                    // Made in the sample itself, whose alternate result is empty till now.
                     if (alternateRead) {
                         TCalcState stateCopy = state;
                         TCalcInput inputCopy = input;
-                        alternate = resultB;
-                        checkStep(calc.ComputeAlternate(stateCopy, inputCopy, alternate));
+                        s.AltResultB = resultB;
+                        checkStep(calc.ComputeAlternate(stateCopy, inputCopy, s.AltResultB));
                     }
                     break;
                 }
@@ -278,9 +278,9 @@ void TDecodedProfile::ReplayDecoModel() {
             s.ModelState = state;
             s.ResultA = resultA;
             s.ResultB = resultB;
-            s.AltResultB = alternate;
             s.CalcInput = input;
         } catch (const StepFailed&) {
+            s.AltResultB = TCalcResultB{};
             s.Phase = 0;
             Report(TDecodeDiagnosticKind::CalculatorStep, QObject::tr("Error in Calculate.dll"),
                    static_cast<int>(i));

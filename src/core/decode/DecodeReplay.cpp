@@ -51,9 +51,22 @@ std::int64_t floorDiv(std::int64_t a, std::int64_t b) {
     return q;
 }
 
+// Code that ran before on this thread (the raster paint engine's AVX paths, for one) may leave
+// the upper halves of the vector registers in use. The calculator's SSE code then pays a state
+// transition on its floating-point work, which more than doubles its time; clearing them once
+// before the replay costs a few cycles.
+void clearUpperVectorHalves() {
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+    static const bool avx = __builtin_cpu_supports("avx");
+    if (avx)
+        asm volatile("vzeroupper");
+#endif
+}
+
 } // namespace
 
 void TDecodedProfile::ReplayDecoModel() {
+    clearUpperVectorHalves();
     ICalc& calc = *m_calc;
     const TFamilyLayout& rules = FamilyLayoutOf(ModelFamily);
     const TReplayLayout* layout = rules.Replay;

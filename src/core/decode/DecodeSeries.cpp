@@ -105,8 +105,10 @@ void TDecodedProfile::BuildSeries(float Tank1Volume, float DPressure, float Tank
     const bool fahrenheit = TemperatureUnit() == 1;
     const double tFactor = fahrenheit ? 1.8 : 1.0;
     const double tOffset = fahrenheit ? 32.0 : 0.0;
-    const double oneMetre = LengthUnit() == 1 ? 3.2808 : 1.0;
-    const bool gaugeNoMod = IsGaugeModeNoAlarms() || IsGaugeModeNoPpO2();
+    const bool feet = LengthUnit() == 1;
+    const double oneMetre = feet ? 3.2808 : 1.0;
+    const bool gaugeNoPpO2 = IsGaugeModeNoPpO2();
+    const bool gaugeNoMod = IsGaugeModeNoAlarms() || gaugeNoPpO2;
     const bool salt = (SettingsWord & 0x00100000u) != 0;
     const TFamilyLayout& rules = FamilyLayoutOf(ModelFamily);
     const bool centralAscent = rules.CentralAscent;
@@ -137,8 +139,8 @@ void TDecodedProfile::BuildSeries(float Tank1Volume, float DPressure, float Tank
     for (std::size_t i = 0; i < n; ++i) {
         TProfileSample& s = Samples[i];
         s.Owner = this;
-        const double depth = GetSampleDepth(s);
         const double metres = GetSampleDepthMetres(s);
+        const double depth = feet ? GetSampleDepth(s) : metres; // in metres the same
         DepthSeries[i] = depth;
         if (static_cast<int>(i) <= count - 76)
             depthSum += depth;
@@ -217,7 +219,7 @@ void TDecodedProfile::BuildSeries(float Tank1Volume, float DPressure, float Tank
             if (!centralAscent) {
                 const double fall = metresOf(i - 1) - metresOf(i);
                 ascent = fall > 0 ? AscentSpeedPercent(fall, metresOf(i), AscentRateLimit) : 0;
-            } else if (rules.GaugeAscentFromPressure && IsGaugeModeNoPpO2()) {
+            } else if (rules.GaugeAscentFromPressure && gaugeNoPpO2) {
                 double fall;
                 if (LengthUnit() == 1)
                     fall = PressureToFeet(Samples[i - 1].Pressure - SurfacePressure, salt) -

@@ -11,6 +11,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
 using namespace fixtures;
 
 namespace {
@@ -236,6 +239,40 @@ TEST_F(ProfileAccessorsTest, ConsumptionWithoutDataIsZeroNotADivisionByZero) {
     EXPECT_EQ(p->TankSac[0], 0.f);
     EXPECT_EQ(p->AverageSac, 0.f);
     EXPECT_EQ(p->TemperatureSeries, p->RawTemperatureSeries);
+}
+
+TEST_F(ProfileAccessorsTest, TemperatureIsTheMeanOfSevenWindowMedians) {
+    QByteArray rest = bytes({0xF1, 0x03, 0xE8});
+    rest += bytes({0xCF, 0xCF, 0xCF, 0xCF, 0xCE});
+    auto p = dive0(Block(0).bytes, rest);
+    const std::size_t n = p->Samples.size();
+    ASSERT_EQ(n, 76u);
+    // Steps, spikes, repeats and a long flat run: every way a window's order can change.
+    for (std::size_t i = 0; i < n; ++i)
+        p->RawTemperatureSeries[i] = i % 17 == 3 ? 30.5 : i < 40 ? 20 - double(i * 7 % 11) / 10 : 18;
+    p->BuildAggregates();
+
+    // Each sample's median over the samples within h of it (sample 0 left out), then the mean
+    // of the medians within 3 samples (sample 0 left out).
+    const std::size_t h = std::size_t(FamilyLayoutOf(p->ModelFamily).MedianWindow);
+    const std::size_t last = n - 1;
+    std::vector<double> medians(n);
+    for (std::size_t i = 0; i < n; ++i) {
+        const std::size_t lo = std::max<std::size_t>(i >= h ? i - h : 0, 1);
+        const std::size_t hi = std::min(i + h, last);
+        std::vector<double> w(p->RawTemperatureSeries.begin() + long(lo),
+                              p->RawTemperatureSeries.begin() + long(hi) + 1);
+        std::sort(w.begin(), w.end());
+        medians[i] = w.size() <= 2 ? p->RawTemperatureSeries[lo] : w[(w.size() - 1) / 2];
+    }
+    for (std::size_t i = 0; i < n; ++i) {
+        const std::size_t lo = std::max<std::size_t>(i >= 3 ? i - 3 : 0, 1);
+        const std::size_t hi = std::min(i + 3, last);
+        double sum = 0;
+        for (std::size_t j = lo; j <= hi; ++j)
+            sum += medians[j];
+        EXPECT_EQ(p->TemperatureSeries[i], sum / double(hi - lo + 1)) << i;
+    }
 }
 
 TEST_F(ProfileAccessorsTest, AscentRateByFamily) {

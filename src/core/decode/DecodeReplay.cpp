@@ -51,9 +51,22 @@ std::int64_t floorDiv(std::int64_t a, std::int64_t b) {
     return q;
 }
 
+// Code that ran before on this thread (the raster paint engine's AVX paths, for one) may leave
+// the upper halves of the vector registers in use. The calculator's SSE code then pays a state
+// transition on its floating-point work, which more than doubles its time; clearing them once
+// before the replay costs a few cycles.
+void clearUpperVectorHalves() {
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+    static const bool avx = __builtin_cpu_supports("avx");
+    if (avx)
+        asm volatile("vzeroupper");
+#endif
+}
+
 } // namespace
 
 void TDecodedProfile::ReplayDecoModel() {
+    clearUpperVectorHalves();
     ICalc& calc = *m_calc;
     const TFamilyLayout& rules = FamilyLayoutOf(ModelFamily);
     const TReplayLayout* layout = rules.Replay;
@@ -219,7 +232,6 @@ void TDecodedProfile::ReplayDecoModel() {
             gasSetup.setTemperature(s.Temperature);
             gasSetup.setCurrentGas(static_cast<std::uint8_t>(gas));
 
-            TCalcResultB alternate;
             std::uint8_t phase = 5;
             if (i > 0) {
                 switch (kind) {
@@ -228,11 +240,12 @@ void TDecodedProfile::ReplayDecoModel() {
                     phase = static_cast<std::uint8_t>(calc.GetPhase() + 1 + 4 * (gas + 1));
                     // The alternate plans cost as much as the step; they are made only for the
                     // families whose alternate result is read (the others read ResultA).
+                    // Made in the sample itself, whose alternate result is empty till now.
                     if (alternateRead) {
                         TCalcState stateCopy = state;
                         TCalcInput inputCopy = input;
-                        alternate = resultB;
-                        checkStep(calc.ComputeAlternate(stateCopy, inputCopy, alternate));
+                        s.AltResultB = resultB;
+                        checkStep(calc.ComputeAlternate(stateCopy, inputCopy, s.AltResultB));
                     }
                     break;
                 }
@@ -278,9 +291,9 @@ void TDecodedProfile::ReplayDecoModel() {
             s.ModelState = state;
             s.ResultA = resultA;
             s.ResultB = resultB;
-            s.AltResultB = alternate;
             s.CalcInput = input;
         } catch (const StepFailed&) {
+            s.AltResultB = TCalcResultB{};
             s.Phase = 0;
             Report(TDecodeDiagnosticKind::CalculatorStep, QObject::tr("Error in Calculate.dll"),
                    static_cast<int>(i));

@@ -1,6 +1,7 @@
 // Series, warning and alarm rows and summary values of a decoded dive.
 
 #include "core/decode/DecodeProfile.h"
+#include "core/base/ProgramOptions.h"
 #include "core/decode/ProfileAccessors.h"
 #include "core/decode/ProfileConversions.h"
 #include "core/units/Units.h"
@@ -38,12 +39,52 @@ double logbookSac(double volume, double drop, double pressureSum) {
     return volume * drop * 310 / divisor;
 }
 
-double medianOf(std::vector<double> values) {
-    if (values.size() <= 2)
-        return values.front();
-    std::sort(values.begin(), values.end());
-    return values[(values.size() - 1) / 2];
-}
+// The lower median of a window sliding forward over a series, kept sorted as it slides: each step
+// takes out the values that leave and puts in those that enter, instead of sorting the window.
+class SlidingMedian {
+public:
+    explicit SlidingMedian(const TDoubleArray& series) : m_series(series) {}
+
+    double at(std::size_t lo, std::size_t hi) {
+        bool slid = !m_sorted.empty() && lo >= m_lo && lo <= m_hi && hi >= m_hi;
+        // One value leaves and an equal one enters (a steady temperature): the window's values
+        // stay as they are.
+        if (slid && lo == m_lo + 1 && hi == m_hi + 1 && m_series[m_lo] == m_series[hi]) {
+            m_lo = lo;
+            m_hi = hi;
+            return median();
+        }
+        for (std::size_t j = m_lo; slid && j < lo; ++j) {
+            const auto it = std::lower_bound(m_sorted.begin(), m_sorted.end(), m_series[j]);
+            slid = it != m_sorted.end() && *it == m_series[j]; // never false but for a NaN
+            if (slid)
+                m_sorted.erase(it);
+        }
+        if (slid) {
+            for (std::size_t j = m_hi + 1; j <= hi; ++j)
+                m_sorted.insert(std::upper_bound(m_sorted.begin(), m_sorted.end(), m_series[j]),
+                                m_series[j]);
+        } else {
+            m_sorted.assign(m_series.begin() + static_cast<std::ptrdiff_t>(lo),
+                            m_series.begin() + static_cast<std::ptrdiff_t>(hi) + 1);
+            std::sort(m_sorted.begin(), m_sorted.end());
+        }
+        m_lo = lo;
+        m_hi = hi;
+        return median();
+    }
+
+private:
+    double median() const {
+        if (m_sorted.size() <= 2)
+            return m_series[m_lo];
+        return m_sorted[(m_sorted.size() - 1) / 2];
+    }
+
+    const TDoubleArray& m_series;
+    std::vector<double> m_sorted;
+    std::size_t m_lo = 0, m_hi = 0;
+};
 
 } // namespace
 
@@ -64,8 +105,10 @@ void TDecodedProfile::BuildSeries(float Tank1Volume, float DPressure, float Tank
     const bool fahrenheit = TemperatureUnit() == 1;
     const double tFactor = fahrenheit ? 1.8 : 1.0;
     const double tOffset = fahrenheit ? 32.0 : 0.0;
-    const double oneMetre = LengthUnit() == 1 ? 3.2808 : 1.0;
-    const bool gaugeNoMod = IsGaugeModeNoAlarms() || IsGaugeModeNoPpO2();
+    const bool feet = LengthUnit() == 1;
+    const double oneMetre = feet ? 3.2808 : 1.0;
+    const bool gaugeNoPpO2 = IsGaugeModeNoPpO2();
+    const bool gaugeNoMod = IsGaugeModeNoAlarms() || gaugeNoPpO2;
     const bool salt = (SettingsWord & 0x00100000u) != 0;
     const TFamilyLayout& rules = FamilyLayoutOf(ModelFamily);
     const bool centralAscent = rules.CentralAscent;
@@ -86,6 +129,8 @@ void TDecodedProfile::BuildSeries(float Tank1Volume, float DPressure, float Tank
     std::array<bool, 3> pressureKnown{};
     int confirmedTank = -1;
     int confirmCounter = 0;
+    std::array<double, 3> modOfGas{};
+    std::array<bool, 3> modKnown{};
 
     auto metresOf = [this](std::size_t i) {
         return (Samples[i].Pressure - SurfacePressure) * 0.01;
@@ -94,8 +139,8 @@ void TDecodedProfile::BuildSeries(float Tank1Volume, float DPressure, float Tank
     for (std::size_t i = 0; i < n; ++i) {
         TProfileSample& s = Samples[i];
         s.Owner = this;
-        const double depth = GetSampleDepth(s);
         const double metres = GetSampleDepthMetres(s);
+        const double depth = feet ? GetSampleDepth(s) : metres; // in metres the same
         DepthSeries[i] = depth;
         if (static_cast<int>(i) <= count - 76)
             depthSum += depth;
@@ -115,7 +160,17 @@ void TDecodedProfile::BuildSeries(float Tank1Volume, float DPressure, float Tank
         if (rules.MaxDepthMarkAlways)
             s.MaxDepthMark = MaxDepth;
 
-        ModSeries[i] = gaugeNoMod ? -1 : GetSampleMod(s);
+        if (gaugeNoMod) {
+            ModSeries[i] = -1;
+        } else {
+            // The MOD depends on the sample only through its gas.
+            const auto gas = static_cast<std::size_t>(std::clamp<int>(s.TankIndex, 1, 3) - 1);
+            if (!modKnown[gas]) {
+                modOfGas[gas] = GetSampleMod(s);
+                modKnown[gas] = true;
+            }
+            ModSeries[i] = modOfGas[gas];
+        }
 
         if (s.StopwatchReset >= 0)
             stopwatchStart = static_cast<int>(i);
@@ -164,7 +219,7 @@ void TDecodedProfile::BuildSeries(float Tank1Volume, float DPressure, float Tank
             if (!centralAscent) {
                 const double fall = metresOf(i - 1) - metresOf(i);
                 ascent = fall > 0 ? AscentSpeedPercent(fall, metresOf(i), AscentRateLimit) : 0;
-            } else if (rules.GaugeAscentFromPressure && IsGaugeModeNoPpO2()) {
+            } else if (rules.GaugeAscentFromPressure && gaugeNoPpO2) {
                 double fall;
                 if (LengthUnit() == 1)
                     fall = PressureToFeet(Samples[i - 1].Pressure - SurfacePressure, salt) -
@@ -286,25 +341,34 @@ void TDecodedProfile::BuildWarningSeries() {
         s.SafetyStopTimer = static_cast<std::int16_t>(t);
     }
 
+    // The Show tests of the accessors with their options and the profile's own gates read once:
+    // both are the same for every sample.
     using Test = bool (*)(const TProfileSample&);
-    static const Test alarmTests[9] = {ShowSampleMissedDeco,
-                                       ShowSampleWorkload,
-                                       ShowSampleAscentAlarm,
-                                       ShowSampleRbt0,
-                                       ShowSamplePpO2High,
-                                       ShowSampleCns100,
-                                       [](const TProfileSample& s) { return s.LevelReduced != 0; },
-                                       nullptr,
-                                       nullptr};
-    static const Test warningTests[9] = {nullptr,
-                                         nullptr,
-                                         nullptr,
-                                         ShowSampleRbt3,
-                                         nullptr,
-                                         ShowSampleCns75,
-                                         nullptr,
-                                         ShowSampleDepthLimit,
-                                         ShowSampleDiveTimeLimit};
+    struct Row {
+        bool on = false;
+        Test test = nullptr;
+    };
+    const TProgramOptions& o = ProgramOptions();
+    const bool alarmsOn = !IsGaugeModeNoAlarms();
+    const Row alarmTests[9] = {
+        {o.AlarmMissedDeco, IsSampleMissedDeco},
+        {o.AlarmWorkLoad, IsSampleWorkload},
+        {o.AlarmAscent, IsSampleAscentAlarm},
+        {o.AlarmRBT0 && alarmsOn && !SuppressesRbtZeroAlarm(), IsSampleRbt0},
+        {o.AlarmppO2, IsSamplePpO2High},
+        {o.AlarmCNS100, IsSampleCns100},
+        {true, [](const TProfileSample& s) { return s.LevelReduced != 0; }},
+        {},
+        {}};
+    const Row warningTests[9] = {{},
+                                 {},
+                                 {},
+                                 {o.AlarmRBT3 && alarmsOn, IsSampleRbt3},
+                                 {},
+                                 {o.AlarmCNS75, IsSampleCns75},
+                                 {},
+                                 {o.AlarmDepthLimit, IsSampleDepthLimit},
+                                 {o.AlarmDiveTimeLimit, IsSampleDiveTimeLimit}};
     const std::size_t n = Samples.size();
     AnyWarningSeries[0] = -1;
     AnyAlarmSeries[0] = -1;
@@ -312,13 +376,13 @@ void TDecodedProfile::BuildWarningSeries() {
         const TProfileSample& s = Samples[i];
         bool anyWarning = false, anyAlarm = false;
         for (int row = 0; row < 9; ++row) {
-            if (alarmTests[row] && alarmTests[row](s)) {
+            if (alarmTests[row].on && alarmTests[row].test(s)) {
                 AlarmFlags[row] = 1;
                 AlarmRows[row][i] = TimeAxis[i];
                 AlarmRows[row][i - 1] = TimeAxis[i - 1];
                 anyAlarm = true;
             }
-            if (warningTests[row] && warningTests[row](s)) {
+            if (warningTests[row].on && warningTests[row].test(s)) {
                 WarningFlags[row] = 1;
                 WarningRows[row][i] = TimeAxis[i];
                 WarningRows[row][i - 1] = TimeAxis[i - 1];
@@ -349,18 +413,29 @@ void TDecodedProfile::BuildAggregates() {
     const std::size_t last = n - 1;
     const int count = SampleCount();
 
+    // Running sums of the levels: a window's sum is the difference of two (whole numbers, so the
+    // same as adding the window up).
+    struct Levels {
+        std::int64_t workload = 0, bubble = 0, thermal = 0;
+    };
+    std::vector<Levels> upTo(n + 1);
+    for (std::size_t i = 0; i < n; ++i) {
+        const TProfileSample& s = Samples[i];
+        upTo[i + 1] = {upTo[i].workload + GetSampleWorkloadLevel(s),
+                       upTo[i].bubble + GetSampleBubbleLevel(s),
+                       upTo[i].thermal + GetSampleThermalLevel(s)};
+    }
     for (std::size_t i = 0; i < n; ++i) {
         const std::size_t lo = i >= 3 ? i - 2 : 1;
         const std::size_t hi = std::min(i + 2, last);
-        const TProfileSample& twice = Samples[i == 0 ? 1 : i];
-        double workload = GetSampleWorkloadLevel(twice);
-        double bubble = GetSampleBubbleLevel(twice);
-        double thermal = GetSampleThermalLevel(twice);
-        for (std::size_t j = lo; j <= hi; ++j) {
-            workload += GetSampleWorkloadLevel(Samples[j]);
-            bubble += GetSampleBubbleLevel(Samples[j]);
-            thermal += GetSampleThermalLevel(Samples[j]);
-        }
+        const std::size_t twice = i == 0 ? 1 : i;
+        const auto sum = [&](std::int64_t Levels::*level) {
+            return static_cast<double>(upTo[twice + 1].*level - upTo[twice].*level +
+                                       upTo[hi + 1].*level - upTo[lo].*level);
+        };
+        double workload = sum(&Levels::workload);
+        double bubble = sum(&Levels::bubble);
+        double thermal = sum(&Levels::thermal);
         const double length = static_cast<double>(hi - lo + 1) + 1;
         workload /= length;
         bubble /= length;
@@ -403,11 +478,11 @@ void TDecodedProfile::BuildAggregates() {
 
     const auto h = static_cast<std::size_t>(FamilyLayoutOf(ModelFamily).MedianWindow);
     std::vector<double> medians(n);
+    SlidingMedian median(RawTemperatureSeries);
     for (std::size_t i = 0; i < n; ++i) {
         const std::size_t lo = std::max<std::size_t>(i >= h ? i - h : 0, 1);
         const std::size_t hi = std::min(i + h, last);
-        medians[i] = medianOf(std::vector<double>(RawTemperatureSeries.begin() + lo,
-                                                  RawTemperatureSeries.begin() + hi + 1));
+        medians[i] = median.at(lo, hi);
     }
     for (std::size_t i = 0; i < n; ++i) {
         const std::size_t lo = std::max<std::size_t>(i >= 3 ? i - 3 : 0, 1);

@@ -65,8 +65,9 @@ private:
             return;
         }
         const bool byteFamily = m_layout.AlarmResetMarks;
-        TProfileSample s;
-        s.Index = static_cast<std::int32_t>(m_p.Samples.size());
+        // Built in place: a sample is over half a kilobyte.
+        TProfileSample& s = m_p.Samples.emplace_back();
+        s.Index = static_cast<std::int32_t>(m_p.Samples.size() - 1);
         s.Pressure = static_cast<std::int32_t>(2u * static_cast<std::uint32_t>(m_depth));
         s.Temperature = wrap16(4 * m_temp);
         s.AlarmBits = static_cast<std::int16_t>(m_alarm);
@@ -108,7 +109,6 @@ private:
         s.PressureSignal = signal;
         s.RbtInvalid = (m_lowHold > 0 || m_rbtInvalid || m_p.IsGaugeMode()) ? 1 : 0;
 
-        m_p.Samples.push_back(s);
         if (m_lowHold > 0)
             --m_lowHold;
     }

@@ -49,6 +49,8 @@ int MaxOperatingPressure(int S, int L, int p) {
 TPdis::TPdis(const TDecodedProfile& profile) : m_profile(profile) {
     const bool salt = (profile.SettingsWord & 0x00100000u) != 0;
     const bool feet = LengthUnit() == 1;
+    m_salt = salt;
+    m_feet = feet;
     m_band = salt ? (feet ? 62 : 51) : (feet ? 61 : 50);
     m_stepT = salt ? (feet ? 312 : 308) : (feet ? 305 : 300);
     m_minimum = salt ? (feet ? 781 : 820) : (feet ? 762 : 800);
@@ -127,8 +129,8 @@ int TPdis::ComputePdisDepth(const TCalcState& state, const TCalcInput& input,
 
 void TPdis::Step(TProfileSample& s, const TCalcState& state, const TCalcInput& input,
                  const TCalcResultB& result, int O) {
-    const bool salt = (m_profile.SettingsWord & 0x00100000u) != 0;
-    const bool feet = LengthUnit() == 1;
+    const bool salt = m_salt;
+    const bool feet = m_feet;
     const int gasInUse = std::clamp<int>(s.TankIndex, 1, 3) - 1;
     // The sample's limits were asked for its own state; a workload taken from the stream after
     // the step makes the state another one.

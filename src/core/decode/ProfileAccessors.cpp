@@ -449,22 +449,24 @@ bool ShowSampleWorkload(const TProfileSample& s) {
 }
 
 bool IsSamplePpO2High(const TProfileSample& s) {
+    if (s.PpO2High == 0)
+        return false;
     const TDecodedProfile& p = owner(s);
     // At most one of the two applies to a family.
-    const bool suppressed = p.IsGaugeModeNoAlarms() || p.IsGaugeModeNoPpO2();
-    return s.PpO2High != 0 && !suppressed;
+    return !p.IsGaugeModeNoAlarms() && !p.IsGaugeModeNoPpO2();
 }
 bool ShowSamplePpO2High(const TProfileSample& s) {
     return ProgramOptions().AlarmppO2 && IsSamplePpO2High(s);
 }
 
 bool IsSampleDepthLimit(const TProfileSample& s) {
+    if (!DepthLimitHeld(s))
+        return false;
     const TDecodedProfile& p = owner(s);
     const TFamilyLayout& f = rules(s);
-    const bool armed = p.IsGaugeModeNoAlarms() ||
-                       (f.LimitsInSettingsWord && (p.SettingsWord & 0x00040000u) != 0) ||
-                       (f.LimitsInSettingsWord2 && (p.SettingsWord2 & 0x3u) != 0);
-    return armed && DepthLimitHeld(s);
+    return p.IsGaugeModeNoAlarms() ||
+           (f.LimitsInSettingsWord && (p.SettingsWord & 0x00040000u) != 0) ||
+           (f.LimitsInSettingsWord2 && (p.SettingsWord2 & 0x3u) != 0);
 }
 bool ShowSampleDepthLimit(const TProfileSample& s) {
     return ProgramOptions().AlarmDepthLimit && IsSampleDepthLimit(s);
@@ -472,10 +474,11 @@ bool ShowSampleDepthLimit(const TProfileSample& s) {
 
 bool IsSampleDiveTimeLimit(const TProfileSample& s) {
     const TDecodedProfile& p = owner(s);
+    if (s.Index < p.DiveTimeLimit * 15)
+        return false;
     const TFamilyLayout& f = rules(s);
-    const bool armed = (f.LimitsInSettingsWord && (p.SettingsWord & 0x00080000u) != 0) ||
-                       (f.LimitsInSettingsWord2 && (p.SettingsWord2 & 0xCu) != 0);
-    return armed && s.Index >= p.DiveTimeLimit * 15;
+    return (f.LimitsInSettingsWord && (p.SettingsWord & 0x00080000u) != 0) ||
+           (f.LimitsInSettingsWord2 && (p.SettingsWord2 & 0xCu) != 0);
 }
 bool ShowSampleDiveTimeLimit(const TProfileSample& s) {
     return ProgramOptions().AlarmDiveTimeLimit && IsSampleDiveTimeLimit(s);

@@ -151,8 +151,10 @@ divelayout::TInfoStack TDiveForm::infoMinimum(bool legible) const {
 void TDiveForm::takeLegibleSizes() {
     // What the display and the panels draw sets their least heights (the display's changes with
     // its type and width): the window's least size follows, and the instrument panel shares its
-    // height out again.
-    setMinimumSize(leastSize());
+    // height out again. A shown window of its own (the dump tool's, offscreen) keeps the least
+    // size it was shown with: its platform takes no new size hints.
+    if (leastSize() != minimumSize() && !(isWindow() && testAttribute(Qt::WA_WState_Created)))
+        setMinimumSize(leastSize());
     FInfoPanelHeight = 0;
     layOutInfoPanel();
 }

@@ -42,10 +42,6 @@ const QStringList Exceptions = {
     // The site icon's 20 px cell reaches 2 px into the tank icon's row below it; both icons are
     // 16 px pictures centred in their cells, so nothing of either is hidden.
     "DiveForm / Panel12: lies over TankPanel",
-    // At the dive window's smallest width the data row's depth values are placed past the row's
-    // right edge; the row's placement is being reworked with the dive window's displays.
-    "DiveForm / DBText4: is cut by DiveInfoPanel",
-    "DiveForm / DBText5: is cut by DiveInfoPanel",
     // While the alarm is off, a cover showing "--" lies over the alarm time's picker on purpose.
     "DiveComputerSettings / dtpAlarmTm: lies over eAlarmClockCover",
 };

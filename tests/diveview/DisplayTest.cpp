@@ -5,6 +5,8 @@
 #include "diveview/display/QRDisplay.h"
 #include "platform/draw/RecordingCanvas.h"
 
+#include <algorithm>
+#include <cstdlib>
 #include <functional>
 #include <gtest/gtest.h>
 #include <map>
@@ -600,4 +602,57 @@ TEST(PrintedDisplay, HiddenDrawsNothing) {
     printed.Paint(canvas);
     printed.Print(canvas, QRect(0, 0, 500, 400));
     EXPECT_TRUE(canvas.ops.empty());
+}
+
+namespace {
+
+// The smallest text a display draws, at its box's em height on the screen.
+class SmallestText final : public TLCDTrace {
+public:
+    void ModelBegins(const TLCD&) override {}
+    void BoxText(const TLCD& model, const TLCDBox& box) override {
+        smallest = std::min(smallest, std::abs(box.Box.FontHeight) * model.Scale);
+    }
+    double smallest = 1e9;
+};
+
+double smallestTextAt(TDisplay& d, int width, int height) {
+    SmallestText trace;
+    for (TLCD* m : std::initializer_list<TLCD*>{&d.Orvisto, &d.Brev, &d.KestoRul, &d.HockeyPuck,
+                                                &d.Zenthra})
+        m->Trace = &trace;
+    RecordingCanvas canvas;
+    d.Paint(canvas, QRect(0, 0, width, height));
+    for (TLCD* m : std::initializer_list<TLCD*>{&d.Orvisto, &d.Brev, &d.KestoRul, &d.HockeyPuck,
+                                                &d.Zenthra})
+        m->Trace = nullptr;
+    return trace.smallest;
+}
+
+} // namespace
+
+TEST(DisplayTypes, LegibleHeightIsTheLeastThatDrawsEveryTextLegibly) {
+    for (const TDCom type : {dsDCZ, dsDCKP, dsDCKC, dsDCKZ, dsDCKT, dsDCHP, dsDCKL}) {
+        for (const int width : {230, 400}) {
+            SCOPED_TRACE(testing::Message() << "type " << int(type) << " width " << width);
+            TDisplay d;
+            d.SetLCDType(type);
+            // Kesto Rul's smallest signs: no stop (Z) and the tank symbols (T).
+            d.KestoRul.StopState = 0;
+            d.KestoRul.TankSymbols = 1;
+            const int height = d.LegibleHeight(width);
+            EXPECT_GE(smallestTextAt(d, width, height), platform::draw::kLegibleTextHeight);
+            EXPECT_LT(smallestTextAt(d, width, height - 1), platform::draw::kLegibleTextHeight);
+        }
+    }
+}
+
+TEST(DisplayTypes, TooNarrowADisplayGetsTheHeightOfItsLargestText) {
+    // The Zenthra's smallest texts are 6 picture pixels of 130: 100 pixels show them at 4.6.
+    TDisplay d;
+    d.SetLCDType(dsDCKL);
+    const int height = d.LegibleHeight(100);
+    EXPECT_LT(smallestTextAt(d, 100, 400), platform::draw::kLegibleTextHeight);
+    EXPECT_DOUBLE_EQ(smallestTextAt(d, 100, height), smallestTextAt(d, 100, 400));
+    EXPECT_LT(smallestTextAt(d, 100, height - 1), smallestTextAt(d, 100, 400));
 }

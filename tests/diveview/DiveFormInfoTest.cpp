@@ -30,6 +30,21 @@ TEST(ProfileInfoRowTest, MiddleBlockStartsAtThreeEighthsAndEndsBeforeTheDesatura
         EXPECT_EQ(DiveInfoPanelSpan(c.rowWidth, c.desatLeft), c.span) << c.rowWidth;
 }
 
+TEST(ProfileInfoRowTest, LeastRowWidthIsTheFirstThatHoldsTheMiddleBlocksFirstColumn) {
+    struct Case {
+        int firstColumn, right, width;
+    } const cases[] = {
+        {73, 109, 294}, // 293 leaves the block 72
+        {10, 50, 99},   // 98 leaves it 9
+        {0, 0, 3},      // the 2-pixel gap before the right end
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(LeastRowWidth(c.firstColumn, c.right), c.width) << c.firstColumn;
+        EXPECT_GE(DiveInfoPanelSpan(c.width, c.width - c.right).Width, c.firstColumn);
+        EXPECT_LT(DiveInfoPanelSpan(c.width - 1, c.width - 1 - c.right).Width, c.firstColumn);
+    }
+}
+
 TEST(ProfileInfoRowTest, GasValuesStandAtTheWiderShownCaption) {
     const QRect narrow(100, 0, 50, 16), wide(100, 16, 60, 16);
     struct Case {

@@ -1,35 +1,101 @@
 #include "diveview/display/Display.h"
 
-void DrawLCDType(const TDisplayModels& models, TDCom type, platform::draw::Canvas& canvas,
-                 TRect r) {
+#include <algorithm>
+#include <cstdlib>
+#include <limits>
+
+void FitLCDType(const TDisplayModels& models, TDCom type, TRect r) {
     switch (type) {
     case dsDCKC: {
         r.Bottom = r.Top + LCDRound(6.0 * (r.Bottom - r.Top) / 10);
         const int h = models.Orvisto.FitLCDPicture(r, 2);
-        models.Orvisto.Draw(canvas);
         r.Top = r.Bottom;
         r.Bottom = r.Top + h;
         models.Brev.FitLCDPicture(r, 1);
-        models.Brev.Draw(canvas);
         break;
     }
     case dsDCKZ:
     case dsDCKT:
         models.KestoRul.FitLCDPicture(r, 0);
-        models.KestoRul.Draw(canvas, type);
         break;
     case dsDCHP:
         models.HockeyPuck.FitLCDPicture(r, 0);
-        models.HockeyPuck.Draw(canvas);
         break;
     case dsDCKL:
         models.Zenthra.FitLCDPicture(r, 0);
-        models.Zenthra.Draw(canvas);
         break;
     default:
         models.Orvisto.FitLCDPicture(r, 0);
-        models.Orvisto.Draw(canvas);
     }
+}
+
+void DrawLCDType(const TDisplayModels& models, TDCom type, platform::draw::Canvas& canvas,
+                 TRect r) {
+    FitLCDType(models, type, r);
+    RedrawLCDType(models, type, canvas);
+}
+
+namespace {
+
+template <std::size_t N> int smallestText(const TLCDBox (&boxes)[N]) {
+    int smallest = std::numeric_limits<int>::max();
+    for (const TLCDBox& b : boxes)
+        smallest = std::min(smallest, std::abs(b.Box.FontHeight));
+    return smallest;
+}
+
+// The smallest text of a fitted model in screen pixels.
+double shownText(const TLCD& model, int smallest) {
+    return model.PicWidth > 0 ? double(model.DrawRect.Width()) * smallest / model.PicWidth : 0;
+}
+
+} // namespace
+
+int TDisplay::LegibleHeight(int width) const {
+    // Fitted on copies: the models keep the rectangle they were last drawn in.
+    TOrvisto orvisto = Orvisto;
+    TBrev brev = Brev;
+    TKestoRul kestoRul = KestoRul;
+    THockeyPuck hockeyPuck = HockeyPuck;
+    TZenthra zenthra = Zenthra;
+    const TDisplayModels models{orvisto, brev, kestoRul, hockeyPuck, zenthra};
+    const auto text = [&](int height) {
+        FitLCDType(models, FLCDType, {0, 0, width, height});
+        switch (FLCDType) {
+        case dsDCKC:
+            return std::min(shownText(orvisto, smallestText(TOrvisto::Boxes)),
+                            shownText(brev, smallestText(TBrev::Boxes)));
+        case dsDCKZ: {
+            // Variant Z writes the depth, dive and stop times of the shared boxes and its own.
+            int smallest = std::numeric_limits<int>::max();
+            for (int box : {3, 4, 5, 8})
+                smallest = std::min(smallest, std::abs(TKestoRul::Boxes[box].Box.FontHeight));
+            for (int box = 24; box < 39; ++box)
+                smallest = std::min(smallest, std::abs(TKestoRul::Boxes[box].Box.FontHeight));
+            return shownText(kestoRul, smallest);
+        }
+        case dsDCKT: {
+            int smallest = std::numeric_limits<int>::max();
+            for (int box = 0; box < 24; ++box)
+                smallest = std::min(smallest, std::abs(TKestoRul::Boxes[box].Box.FontHeight));
+            return shownText(kestoRul, smallest);
+        }
+        case dsDCHP:
+            return shownText(hockeyPuck, smallestText(THockeyPuck::Boxes));
+        case dsDCKL:
+            return shownText(zenthra, smallestText(TZenthra::TextBoxes));
+        default:
+            return shownText(orvisto, smallestText(TOrvisto::Boxes));
+        }
+    };
+    // Past a height of twice the width every picture is bound by the width.
+    const int highest = std::max(1, 2 * width);
+    const double largest = text(highest);
+    const double wanted = std::min<double>(platform::draw::kLegibleTextHeight, largest);
+    for (int height = 1; height < highest; ++height)
+        if (text(height) >= wanted)
+            return height;
+    return highest;
 }
 
 void RedrawLCDType(const TDisplayModels& models, TDCom type, platform::draw::Canvas& canvas) {

@@ -34,6 +34,8 @@ struct TDisplayModels {
 
 // Fits and draws the models of a type in r.
 void DrawLCDType(const TDisplayModels& models, TDCom type, platform::draw::Canvas& canvas, TRect r);
+// Fits the models of a type in r without drawing them.
+void FitLCDType(const TDisplayModels& models, TDCom type, TRect r);
 // Draws the type's models again in their last DrawRect, without fitting.
 void RedrawLCDType(const TDisplayModels& models, TDCom type, platform::draw::Canvas& canvas);
 
@@ -52,6 +54,10 @@ public:
     TDCom LCDType() const { return FLCDType; }
     // A new type: the host clears the control with the button face and paints it again.
     void SetLCDType(TDCom value);
+    // The least control height at which the current type's smallest text is drawn at least
+    // platform::draw::kLegibleTextHeight high in a control `width` wide; where no height does
+    // that, the least height at which its text is as large as the width lets it be.
+    int LegibleHeight(int width) const;
     // Fits and draws the current type on the control's client rectangle.
     void Paint(platform::draw::Canvas& canvas, const QRect& client);
     // The master values of Orvisto and Brev copied into the other models (the readout writes the

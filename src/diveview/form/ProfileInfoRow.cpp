@@ -1,5 +1,6 @@
 #include "diveview/form/ProfileInfoRow.h"
 
+#include <algorithm>
 #include <cmath>
 
 TRowSpan DiveInfoPanelSpan(int rowWidth, int desatCaptionLeft) {
@@ -11,4 +12,13 @@ int GasValuesLeft(const QRect& averageCaption, const QRect& maxCaption, bool max
     const QRect& caption =
         maxShown && averageCaption.width() < maxCaption.width() ? maxCaption : averageCaption;
     return caption.x() + caption.width();
+}
+
+int LeastRowWidth(int firstColumnWidth, int rightWidth) {
+    // The block's share of the row is five eighths less the 2-pixel gap; rounding of its left
+    // edge is settled by stepping to the first width that holds the column.
+    int width = std::max(0, int(std::ceil((firstColumnWidth + rightWidth + 2) / 0.625)) - 2);
+    while (DiveInfoPanelSpan(width, width - rightWidth).Width < firstColumnWidth)
+        ++width;
+    return width;
 }

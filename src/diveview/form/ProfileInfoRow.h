@@ -16,3 +16,8 @@ TRowSpan DiveInfoPanelSpan(int rowWidth, int desatCaptionLeft);
 // Both gas values stand at the right edge of one caption: the maximum's when it shows and the
 // average's is narrower, else the average's.
 int GasValuesLeft(const QRect& averageCaption, const QRect& maxCaption, bool maxShown);
+
+// The least row width at which the middle block still holds its first column (depth over dive
+// time, `firstColumnWidth` wide) beside a right end block of `rightWidth`: the window's least
+// width follows from it, so the row's values are never placed past the block.
+int LeastRowWidth(int firstColumnWidth, int rightWidth);

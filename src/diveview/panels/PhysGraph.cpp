@@ -78,6 +78,15 @@ void TArrow::Draw(platform::draw::Canvas& canvas) const {
 
 TPhysGraph::TPhysGraph() : Color(platform::draw::ColorFromInt(platform::draw::clBtnFace)) {}
 
+int TPhysGraph::LegibleHeight() const {
+    const int wanted = std::min(platform::draw::kLegibleTextHeight, PhysFont.height);
+    // The captions are held to two rows' height.
+    int height = 1;
+    while (RoundEven(2.0 * height / kRows) < wanted)
+        ++height;
+    return height;
+}
+
 void TPhysGraph::Arrange(const QRect& r) {
     FColumns = TachoVisible ? 29 : 18;
     FDrawable = r.width() > 0 && r.height() > 0;

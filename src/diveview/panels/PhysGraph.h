@@ -71,6 +71,10 @@ public:
     QRect PanelRect;
 
     static constexpr int kRows = 14;
+    // The least panel height at which the captions keep at least
+    // platform::draw::kLegibleTextHeight (or PhysFont's own height, when smaller) in a panel
+    // wide enough for them.
+    int LegibleHeight() const;
     int Columns() const { return FColumns; }
     const QRect& BarBackRect() const { return FBarBackRect; }
     const QRect& BarLabelRect() const { return FBarLabelRect; }

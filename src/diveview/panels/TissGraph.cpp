@@ -55,6 +55,16 @@ double TTissGraph::FitGrid(const QRect& r, platform::draw::Canvas& canvas) {
     return u;
 }
 
+int TTissGraph::LegibleHeight() const {
+    const int wanted = std::min(platform::draw::kLegibleTextHeight, TissFont.height);
+    // Below ten font heights the font follows the height, passing through whole points.
+    int height = 1;
+    while (height < 10 * TissFont.height &&
+           panels::PixelHeightOf(panels::PointSizeOf(std::max(1, height / 10))) < wanted)
+        ++height;
+    return height;
+}
+
 void TTissGraph::Arrange(const QRect& r, platform::draw::Canvas& canvas) {
     FDrawable = r.width() > 0 && r.height() > 0;
     if (!FDrawable)

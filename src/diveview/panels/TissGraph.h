@@ -59,6 +59,10 @@ public:
     // twenty character heights, and places the grid; returns the grid's column unit.
     double FitGrid(const QRect& r, platform::draw::Canvas& canvas);
     void Arrange(const QRect& r, platform::draw::Canvas& canvas);
+    // The least panel height at which FitGrid keeps the captions at least
+    // platform::draw::kLegibleTextHeight high (or at TissFont's own height, when smaller) in a
+    // panel wide enough for them.
+    int LegibleHeight() const;
     // Percent scale and captions in the canvas font that Arrange left.
     void DrawLabels(platform::draw::Canvas& canvas) const;
     void PrepareGrid(int height, int width);

@@ -146,9 +146,9 @@ void TDiveForm::buildWidgets() {
 
     // The instrument side: display, buzzer, summary labels, physiology and tissue panels.
     Display->setObjectName(QStringLiteral("Display"));
-    // The instrument panel places the display; its least height is that panel's rule.
-    Display->setMinimumSize(0, 0);
+    // The instrument panel places the display; its least height follows its type's texts.
     Display->installEventFilter(this);
+    connect(&Display->Display, &TDisplay::lcdTypeChanged, this, [this] { takeLegibleSizes(); });
     PanelBuzzer = new QFrame(this);
     PanelBuzzer->setObjectName(QStringLiteral("PanelBuzzer"));
     auto* buzzer = new QHBoxLayout(PanelBuzzer);

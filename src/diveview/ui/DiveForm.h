@@ -211,6 +211,8 @@ private:
     // The window shrank: the bottom panel gives up height before the profile does.
     void keepProfileRoom();
     int ProfileExtra() const;
+    // The window's least size: the profile's, the instrument panel's and the top panel's needs.
+    QSize leastSize() const;
     void moveInfoSplitter(int x);
     void moveBottomSplitter(int y);
     void moveTopSplitter(int y);
@@ -223,7 +225,11 @@ private:
     void moveUpperInfoSplitter(int y);
     void moveLowerInfoSplitter(int y);
     void takeInfoHeights();
-    divelayout::TInfoStack infoMinimum() const;
+    // The parts' least heights: where the window places them (legible) or for a drag.
+    divelayout::TInfoStack infoMinimum(bool legible) const;
+    // The window's least size and the instrument panel's heights after the display's or the
+    // panels' needs changed.
+    void takeLegibleSizes();
     // The picture strip (DiveFormPictures.cpp) and the temperature panel (DiveFormTemperature.cpp).
     void buildPictureStrip();
     void layOutPictureStrip();

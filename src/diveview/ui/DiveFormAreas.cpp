@@ -47,8 +47,6 @@ QWidget* TDiveForm::buildInfoPanel(QLayout* values) {
     Splitter3->setObjectName(QStringLiteral("Splitter3"));
     Tissue->setParent(panel);
     PhData->setParent(panel);
-    Tissue->setMinimumSize(0, 0);
-    PhData->setMinimumSize(0, 0);
     FInfoTags = kInfoDesign;
     panel->installEventFilter(this);
     return panel;
@@ -131,17 +129,34 @@ void TDiveForm::buildAreas(QLayout* profile, QWidget* instruments) {
     main->addLayout(middle, 1);
     main->addWidget(BottomSplit);
     main->addWidget(BottomPanel);
-    setMinimumSize(divelayout::MinFormWidth(InfoPanel->width()),
-                   ProfileExtra() + divelayout::MinFormHeight(TopPanel->height()));
+    takeLegibleSizes();
 }
 
 // --- the instrument panel
 
-divelayout::TInfoStack TDiveForm::infoMinimum() const {
+divelayout::TInfoStack TDiveForm::infoMinimum(bool legible) const {
     const auto* lines = DisplayPart->findChild<QWidget*>(QStringLiteral("DisplayLines"));
     const int buzzer = PanelBuzzer->isHidden() ? 0 : PanelBuzzer->sizeHint().height();
-    return {kDisplayMinHeight + buzzer + lines->sizeHint().height(), divelayout::kInfoMinHeight,
-            divelayout::kInfoMinHeight};
+    const int around = buzzer + lines->sizeHint().height();
+    // A splitter the user drags is held to the splitter's own limits; a height the window gives
+    // the panel keeps what the display and the panels need to be read.
+    if (!legible)
+        return {kDisplayMinHeight + around, divelayout::kInfoMinHeight,
+                divelayout::kInfoMinHeight};
+    return {Display->Display.LegibleHeight(InfoPanel->minimumWidth()) + around,
+            std::max(divelayout::kInfoMinHeight, Tissue->minimumSizeHint().height()),
+            std::max(divelayout::kInfoMinHeight, PhData->minimumSizeHint().height())};
+}
+
+void TDiveForm::takeLegibleSizes() {
+    // What the display and the panels draw sets their least heights (the display's changes with
+    // its type and width): the window's least size follows, and the instrument panel shares its
+    // height out again. A shown window of its own (the dump tool's, offscreen) keeps the least
+    // size it was shown with: its platform takes no new size hints.
+    if (leastSize() != minimumSize() && !(isWindow() && testAttribute(Qt::WA_WState_Created)))
+        setMinimumSize(leastSize());
+    FInfoPanelHeight = 0;
+    layOutInfoPanel();
 }
 
 void TDiveForm::layOutDisplayPart() {
@@ -162,7 +177,7 @@ void TDiveForm::layOutInfoPanel() {
     const int h = InfoPanel->height();
     const int w = InfoPanel->width();
     if (h != FInfoPanelHeight) {
-        FInfoHeights = divelayout::FitInfoStack(h, FInfoTags, infoMinimum());
+        FInfoHeights = divelayout::FitInfoStack(h, FInfoTags, infoMinimum(true));
         FInfoPanelHeight = h;
     }
     const divelayout::TInfoStack& s = FInfoHeights;
@@ -182,7 +197,7 @@ void TDiveForm::takeInfoHeights() {
 void TDiveForm::moveUpperInfoSplitter(int y) {
     const int top = InfoPanel->mapTo(this, QPoint(0, 0)).y();
     const std::optional<divelayout::TInfoStack> next =
-        divelayout::DragUpperInfoSplitter(FInfoHeights, y - top, infoMinimum());
+        divelayout::DragUpperInfoSplitter(FInfoHeights, y - top, infoMinimum(false));
     if (!next)
         return;
     FInfoHeights = *next;
@@ -194,7 +209,7 @@ void TDiveForm::moveLowerInfoSplitter(int y) {
     const int top = InfoPanel->mapTo(this, QPoint(0, 0)).y();
     const int phData = InfoPanel->height() - (y - top) - divelayout::kInfoSplitterRoom;
     const std::optional<divelayout::TInfoStack> next =
-        divelayout::DragLowerInfoSplitter(FInfoHeights, phData, infoMinimum());
+        divelayout::DragLowerInfoSplitter(FInfoHeights, phData, infoMinimum(false));
     if (!next)
         return;
     FInfoHeights = *next;
@@ -205,10 +220,11 @@ void TDiveForm::moveLowerInfoSplitter(int y) {
 void TDiveForm::moveInfoSplitter(int x) {
     const int newWidth = width() - x - InfoSplitter->width();
     if (newWidth < InfoPanel->minimumSizeHint().width() ||
-        divelayout::InfoSplitterRefused(newWidth, width()))
+        divelayout::InfoSplitterRefused(newWidth, width()) ||
+        width() - newWidth - InfoSplitter->width() < FProfilPanel->minimumWidth())
         return;
     InfoPanel->setFixedWidth(newWidth);
-    setMinimumWidth(divelayout::MinFormWidth(newWidth));
+    takeLegibleSizes();
 }
 
 // --- top, temperature and bottom splitters
@@ -224,7 +240,7 @@ void TDiveForm::moveTopSplitter(int y) {
         newHeight, TopPanelTag, {!SpeedButton1->isHidden(), !SpeedButton2->isHidden()});
     SpeedButton1->setVisible(b.Collapse);
     SpeedButton2->setVisible(b.Expand);
-    setMinimumHeight(ProfileExtra() + divelayout::MinFormHeight(newHeight));
+    setMinimumSize(leastSize());
     arrangeTopPanel();
 }
 
@@ -264,6 +280,7 @@ void TDiveForm::movePictureSplitter(int y) {
 void TDiveForm::ShowPanels(bool visible) {
     InfoPanel->setVisible(visible);
     InfoSplitter->setVisible(visible);
+    setMinimumSize(leastSize());
 }
 
 void TDiveForm::ShowTemperature(bool visible) {
@@ -278,9 +295,25 @@ void TDiveForm::ShowRemarks(bool visible) {
 }
 
 int TDiveForm::ProfileExtra() const {
-    // What the profile panel needs beyond the room the window's least height counts for it.
-    return FProfilPanel ? std::max(0, FProfilPanel->minimumHeight() - divelayout::kProfileMinHeight)
-                        : 0;
+    // What the profile panel, or the instrument panel beside it, needs beyond the room the
+    // window's least height counts for the profile.
+    if (!FProfilPanel)
+        return 0;
+    int middle = FProfilPanel->minimumHeight();
+    if (InfoPanel && !InfoPanel->isHidden()) {
+        const divelayout::TInfoStack least = infoMinimum(true);
+        middle = std::max(middle, least.Display + least.Tissue + least.PhData +
+                                      2 * divelayout::kInfoSplitterRoom);
+    }
+    return std::max(0, middle - divelayout::kProfileMinHeight);
+}
+
+QSize TDiveForm::leastSize() const {
+    // The profile panel's own least width (its data row) beyond the room the rule counts for it.
+    const int extraWidth =
+        std::max(0, FProfilPanel->minimumWidth() - divelayout::kProfileMinWidth);
+    return {divelayout::MinFormWidth(InfoPanel->minimumWidth()) + extraWidth,
+            ProfileExtra() + divelayout::MinFormHeight(TopPanel->minimumHeight())};
 }
 
 void TDiveForm::keepProfileRoom() {
@@ -382,14 +415,14 @@ void TDiveForm::ApplyStoredLayout(const divelayout::TStoredLayout& l) {
                  l.PhDataTag > 0 ? l.PhDataTag : kInfoDesign.PhData};
     FInfoPanelHeight = 0;
     InfoPanel->setFixedWidth(l.InfoPanelWidth);
+    takeLegibleSizes();
     BottomPanel->setFixedHeight(l.BottomPanelHeight);
     FBottomChoice = l.BottomPanelHeight;
     RemarksShare = l.RemarksShare;
     PicturesShare = l.PicturesShare;
     PanelShift->move(l.PanelShiftLeft, l.PanelShiftTop);
     SetRemarksFontSize(l.RemarksFontSize);
-    setMinimumSize(divelayout::MinFormWidth(l.InfoPanelWidth),
-                   ProfileExtra() + divelayout::MinFormHeight(l.TopPanelHeight));
+    setMinimumSize(leastSize());
     layOutBottom();
     layOutInfoPanel();
     arrangeTopPanel();

@@ -56,6 +56,14 @@ int textWidth(const QLabel* label) {
     return label->fontMetrics().horizontalAdvance(label->text()) + 2;
 }
 
+// The value columns are as wide as their widest usual text, so nothing moves between dives.
+int timeColumnWidth(const QFontMetrics& metrics) {
+    return metrics.horizontalAdvance(QStringLiteral("88:88 AM")) + kGap + 2;
+}
+int depthColumnWidth(const QFontMetrics& metrics) {
+    return metrics.horizontalAdvance(QStringLiteral("888.8 ft")) + 2;
+}
+
 } // namespace
 
 void TDiveForm::buildProfileInfo(QBoxLayout* profile) {
@@ -98,6 +106,12 @@ void TDiveForm::buildProfileInfo(QBoxLayout* profile) {
     Image4 = icon(row, "Image4", QStringLiteral("⬈"), out);
     DBText17 = rowLabel(row, "DBText17", {}, out);
 
+    // The row is never narrower than its middle block's first column and the right end need.
+    const QFontMetrics metrics(row->font());
+    const int right =
+        std::max(textWidth(Label10), kIconSize) + kGap + timeColumnWidth(metrics) + kGap;
+    row->setMinimumWidth(LeastRowWidth(kIconSize + 2 + depthColumnWidth(metrics), right));
+
     row->Resized = [this] { layOutProfileInfo(); };
     profile->addWidget(row);
 }
@@ -114,9 +128,8 @@ void TDiveForm::showProfileInfo(const TTopTexts& texts) {
 
 void TDiveForm::layOutProfileInfo() {
     const QFontMetrics metrics(ProfileInfoPanel->font());
-    // The value columns are as wide as their widest usual text, so nothing moves between dives.
-    const int timeWidth = metrics.horizontalAdvance(QStringLiteral("88:88 AM")) + kGap + 2;
-    const int depthWidth = metrics.horizontalAdvance(QStringLiteral("888.8 ft")) + 2;
+    const int timeWidth = timeColumnWidth(metrics);
+    const int depthWidth = depthColumnWidth(metrics);
     const auto place = [](QLabel* l, int x, int y, int w) { l->setGeometry(x, y, w, kLineHeight); };
 
     // Right: desaturation over out time, at the row's right end.

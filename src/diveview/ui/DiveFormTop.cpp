@@ -148,7 +148,7 @@ void TDiveForm::swapTopPanelHeight() {
     const bool larger = TopPanel->height() > TopPanelTag;
     SpeedButton1->setVisible(!larger);
     SpeedButton2->setVisible(larger);
-    setMinimumHeight(ProfileExtra() + divelayout::MinFormHeight(TopPanel->height()));
+    setMinimumSize(leastSize());
     arrangeTopPanel();
 }
 

@@ -15,6 +15,10 @@ TFormDisplay::TFormDisplay(QWidget* parent) : QWidget(parent) {
     connect(&Display, &TDisplay::redrawRequested, this, &TFormDisplay::redrawValues);
 }
 
+QSize TFormDisplay::minimumSizeHint() const {
+    return {0, Display.LegibleHeight(width())};
+}
+
 void TFormDisplay::render() {
     FRendered = QImage(size(), QImage::Format_RGB32);
     FRendered.fill(platform::draw::ColorFromInt(platform::draw::clBtnFace));

@@ -15,6 +15,8 @@ public:
 
     TDisplay Display;
     const QImage& Rendered() const { return FRendered; }
+    // The least height at which the display's texts are read at its width.
+    QSize minimumSizeHint() const override;
 
 protected:
     void paintEvent(QPaintEvent* event) override;

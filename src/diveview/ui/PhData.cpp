@@ -16,6 +16,10 @@ TPhData::TPhData(QWidget* parent) : QWidget(parent) {
     PhysGraph.PictBarBack = BarGridArtwork();
 }
 
+QSize TPhData::minimumSizeHint() const {
+    return {0, PhysGraph.LegibleHeight()};
+}
+
 void TPhData::render() {
     if (FRendered.size() != size())
         FRendered = QImage(size(), QImage::Format_RGB32);

@@ -25,6 +25,8 @@ public:
     // Draws the dial with the arrow's current position again (when the dial shows).
     void RedrawDial();
     const QImage& Rendered() const { return FRendered; }
+    // The least height at which the captions are read.
+    QSize minimumSizeHint() const override;
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -17,6 +17,10 @@ TTissue::TTissue(QWidget* parent) : QWidget(parent) {
         TissGraph.Bars[i].SetValue(values[i]);
 }
 
+QSize TTissue::minimumSizeHint() const {
+    return {0, TissGraph.LegibleHeight()};
+}
+
 void TTissue::render() {
     if (FRendered.size() != size())
         FRendered = QImage(size(), QImage::Format_RGB32);

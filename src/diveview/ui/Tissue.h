@@ -19,6 +19,8 @@ public:
     // Replaces the grid picture behind the bars and paints the panel again.
     void SetGrid(const QImage& picture);
     const QImage& Rendered() const { return FRendered; }
+    // The least height at which the captions and percentages are read.
+    QSize minimumSizeHint() const override;
 
 protected:
     void paintEvent(QPaintEvent* event) override;

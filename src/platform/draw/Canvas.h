@@ -34,6 +34,10 @@ struct Font {
     bool operator==(const Font&) const = default;
 };
 
+// The least em height in pixels that a text on screen is read at: the display and panels keep
+// their texts at least this high at their least sizes.
+constexpr int kLegibleTextHeight = 8;
+
 // The QFont drawn and measured for a Font.
 QFont toQFont(const Font& font);
 // Canvases keep the measures of the texts they measured; font substitutions made after a text

@@ -336,3 +336,29 @@ TEST(PhysPrintable, BarsLeaveTheirEmptyPartBlankAndTakeTheScreenValues) {
     // One pixel inside the printable's rectangle: e = 998 / 14, round(0.5e) = 36.
     EXPECT_EQ(printable.PhysGraph.BarLabelRect().bottom() + 1, 1199 - 36);
 }
+
+TEST(PhysLabels, LegibleHeightIsTheLeastThatKeepsTheCaptionsLegible) {
+    platform::draw::RegisterArialStandIn();
+    struct Case {
+        int fontHeight, wanted;
+    } const cases[] = {{11, platform::draw::kLegibleTextHeight}, {6, 6}}; // a smaller font: its own
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.fontHeight);
+        TPhysGraph g;
+        g.PhysFont.height = c.fontHeight;
+        const int height = g.LegibleHeight();
+        // In a panel wide enough that only its height counts.
+        const auto captions = [&g](int h) {
+            const QRect r(0, 0, 1000, h);
+            g.Arrange(r);
+            RecordingCanvas canvas;
+            g.DrawLabels(canvas, r);
+            int least = 1000;
+            for (const auto& t : opsOf(canvas, DrawOp::Text))
+                least = std::min(least, t.font.height);
+            return least;
+        };
+        EXPECT_GE(captions(height), c.wanted);
+        EXPECT_LT(captions(height - 1), c.wanted);
+    }
+}

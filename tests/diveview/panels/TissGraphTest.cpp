@@ -200,3 +200,22 @@ TEST(TissPrintable, TakesTheScreenValuesAndLeavesEmptyPartsBlank) {
     printable.Paint(hidden);
     EXPECT_TRUE(hidden.ops.empty());
 }
+
+TEST(TissLayout, LegibleHeightIsTheLeastThatKeepsTheCaptionsLegible) {
+    platform::draw::RegisterArialStandIn();
+    struct Case {
+        int fontHeight, wanted;
+    } const cases[] = {{11, platform::draw::kLegibleTextHeight}, {6, 6}}; // a smaller font: its own
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.fontHeight);
+        TTissGraph g;
+        g.TissFont.height = c.fontHeight;
+        const int height = g.LegibleHeight();
+        // In a panel wide enough that only its height counts.
+        RecordingCanvas at, below;
+        g.FitGrid(QRect(0, 0, 1000, height), at);
+        g.FitGrid(QRect(0, 0, 1000, height - 1), below);
+        EXPECT_GE(at.font().height, c.wanted);
+        EXPECT_LT(below.font().height, c.wanted);
+    }
+}

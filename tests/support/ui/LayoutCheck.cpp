@@ -160,9 +160,13 @@ private:
     }
 
     // A widget given a least size (a chart, a panel) squeezed below it by a window too small for
-    // its layout: what it draws is cut.
+    // its layout: what it draws is cut. A widget of the program's own that draws its content
+    // (no layout, not a control) may say what it needs in its least size hint instead: drawn
+    // smaller its texts shrink past reading.
     void CheckLeastSize(const QWidget& w) {
-        const QSize least = w.minimumSize();
+        QSize least = w.minimumSize();
+        if (!IsControl(w) && !w.layout() && w.metaObject()->className()[0] != 'Q')
+            least = least.expandedTo(w.minimumSizeHint());
         if ((least.width() > 0 && w.width() + Slack < least.width()) ||
             (least.height() > 0 && w.height() + Slack < least.height()))
             Fault(w, QStringLiteral("is squeezed to %1x%2 below its least size %3x%4")

@@ -249,7 +249,9 @@ TEST_F(ProfileAccessorsTest, TemperatureIsTheMeanOfSevenWindowMedians) {
     ASSERT_EQ(n, 76u);
     // Steps, spikes, repeats and a long flat run: every way a window's order can change.
     for (std::size_t i = 0; i < n; ++i)
-        p->RawTemperatureSeries[i] = i % 17 == 3 ? 30.5 : i < 40 ? 20 - double(i * 7 % 11) / 10 : 18;
+        p->RawTemperatureSeries[i] = i % 17 == 3 ? 30.5
+                                     : i < 40    ? 20 - double(i * 7 % 11) / 10
+                                                 : 18;
     p->BuildAggregates();
 
     // Each sample's median over the samples within h of it (sample 0 left out), then the mean

@@ -419,10 +419,15 @@ TEST(ChartTraces, RedrawAfterAChangeDrawsWhatAFreshChartDraws) {
         {"regular range",
          [](Chart& c) { c.g.Trace(0)->SetRegularMin(3), c.g.Trace(0)->SetRegularMax(7); }},
         {"alarm band", [](Chart& c) { c.g.Alarms.Visible = 0b101; }},
-        {"wide pen", [](Chart& c) { c.g.Trace(0)->SetTraceStyle(TPen{Qt::black, 3}); }},
+        {"wide pen",
+         [](Chart& c) {
+             c.g.Trace(0)->SetTraceStyle(TPen{Qt::black, 3});
+         }},
         {"sample changed in place", [](Chart& c) { c.g.Trace(0)->Y[600] = 9.5; }},
-        {"sample removed", [](Chart& c) { c.g.Trace(0)->X.pop_back(), c.g.Trace(0)->Y.pop_back(); }},
-        {"other dive", [](Chart& c) {
+        {"sample removed",
+         [](Chart& c) { c.g.Trace(0)->X.pop_back(), c.g.Trace(0)->Y.pop_back(); }},
+        {"other dive",
+         [](Chart& c) {
              for (double& y : c.g.Trace(0)->Y)
                  y = 10 - y;
          }},

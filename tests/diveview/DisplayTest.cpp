@@ -618,13 +618,13 @@ public:
 
 double smallestTextAt(TDisplay& d, int width, int height) {
     SmallestText trace;
-    for (TLCD* m : std::initializer_list<TLCD*>{&d.Orvisto, &d.Brev, &d.KestoRul, &d.HockeyPuck,
-                                                &d.Zenthra})
+    for (TLCD* m :
+         std::initializer_list<TLCD*>{&d.Orvisto, &d.Brev, &d.KestoRul, &d.HockeyPuck, &d.Zenthra})
         m->Trace = &trace;
     RecordingCanvas canvas;
     d.Paint(canvas, QRect(0, 0, width, height));
-    for (TLCD* m : std::initializer_list<TLCD*>{&d.Orvisto, &d.Brev, &d.KestoRul, &d.HockeyPuck,
-                                                &d.Zenthra})
+    for (TLCD* m :
+         std::initializer_list<TLCD*>{&d.Orvisto, &d.Brev, &d.KestoRul, &d.HockeyPuck, &d.Zenthra})
         m->Trace = nullptr;
     return trace.smallest;
 }

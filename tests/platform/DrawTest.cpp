@@ -6,9 +6,9 @@
 #include "platform/draw/PainterCanvas.h"
 
 #include <QGuiApplication>
-#include <algorithm>
 #include <QPainter>
 #include <QPalette>
+#include <algorithm>
 #include <gtest/gtest.h>
 
 using namespace platform::draw;
@@ -81,8 +81,8 @@ TEST(Canvas, LinesLeaveOutTheirEndPixelAlsoWhenDrawnTogether) {
     EXPECT_EQ(single.done(), batch.done());
 }
 
-// A dense trace in one call leaves the pixels of its lines drawn one by one, whatever the pen: level,
-// upright and slanted lines, single pixels and lines running off the image.
+// A dense trace in one call leaves the pixels of its lines drawn one by one, whatever the pen:
+// level, upright and slanted lines, single pixels and lines running off the image.
 TEST(Canvas, BatchOfADenseTraceDrawsItsLinesPixels) {
     std::vector<QLine> trace;
     QPoint at(-3, 60);

@@ -1,7 +1,7 @@
 // Series, warning and alarm rows and summary values of a decoded dive.
 
-#include "core/decode/DecodeProfile.h"
 #include "core/base/ProgramOptions.h"
+#include "core/decode/DecodeProfile.h"
 #include "core/decode/ProfileAccessors.h"
 #include "core/decode/ProfileConversions.h"
 #include "core/units/Units.h"
@@ -350,16 +350,15 @@ void TDecodedProfile::BuildWarningSeries() {
     };
     const TProgramOptions& o = ProgramOptions();
     const bool alarmsOn = !IsGaugeModeNoAlarms();
-    const Row alarmTests[9] = {
-        {o.AlarmMissedDeco, IsSampleMissedDeco},
-        {o.AlarmWorkLoad, IsSampleWorkload},
-        {o.AlarmAscent, IsSampleAscentAlarm},
-        {o.AlarmRBT0 && alarmsOn && !SuppressesRbtZeroAlarm(), IsSampleRbt0},
-        {o.AlarmppO2, IsSamplePpO2High},
-        {o.AlarmCNS100, IsSampleCns100},
-        {true, [](const TProfileSample& s) { return s.LevelReduced != 0; }},
-        {},
-        {}};
+    const Row alarmTests[9] = {{o.AlarmMissedDeco, IsSampleMissedDeco},
+                               {o.AlarmWorkLoad, IsSampleWorkload},
+                               {o.AlarmAscent, IsSampleAscentAlarm},
+                               {o.AlarmRBT0 && alarmsOn && !SuppressesRbtZeroAlarm(), IsSampleRbt0},
+                               {o.AlarmppO2, IsSamplePpO2High},
+                               {o.AlarmCNS100, IsSampleCns100},
+                               {true, [](const TProfileSample& s) { return s.LevelReduced != 0; }},
+                               {},
+                               {}};
     const Row warningTests[9] = {{},
                                  {},
                                  {},

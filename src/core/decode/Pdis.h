@@ -38,5 +38,5 @@ private:
     int m_gas = 0; // 0-based PDIS gas
     int m_heldValue = 0;
     int m_band = 50, m_stepT = 300, m_minimum = 800; // H, T, E
-    bool m_salt = false, m_feet = false;              // read once: the same for every step
+    bool m_salt = false, m_feet = false;             // read once: the same for every step
 };

@@ -141,8 +141,7 @@ divelayout::TInfoStack TDiveForm::infoMinimum(bool legible) const {
     // A splitter the user drags is held to the splitter's own limits; a height the window gives
     // the panel keeps what the display and the panels need to be read.
     if (!legible)
-        return {kDisplayMinHeight + around, divelayout::kInfoMinHeight,
-                divelayout::kInfoMinHeight};
+        return {kDisplayMinHeight + around, divelayout::kInfoMinHeight, divelayout::kInfoMinHeight};
     return {Display->Display.LegibleHeight(InfoPanel->minimumWidth()) + around,
             std::max(divelayout::kInfoMinHeight, Tissue->minimumSizeHint().height()),
             std::max(divelayout::kInfoMinHeight, PhData->minimumSizeHint().height())};
@@ -310,8 +309,7 @@ int TDiveForm::ProfileExtra() const {
 
 QSize TDiveForm::leastSize() const {
     // The profile panel's own least width (its data row) beyond the room the rule counts for it.
-    const int extraWidth =
-        std::max(0, FProfilPanel->minimumWidth() - divelayout::kProfileMinWidth);
+    const int extraWidth = std::max(0, FProfilPanel->minimumWidth() - divelayout::kProfileMinWidth);
     return {divelayout::MinFormWidth(InfoPanel->minimumWidth()) + extraWidth,
             ProfileExtra() + divelayout::MinFormHeight(TopPanel->minimumHeight())};
 }

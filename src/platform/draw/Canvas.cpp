@@ -47,7 +47,8 @@ private:
         if (watching_ || !qGuiApp)
             return;
         watching_ = true;
-        QObject::connect(qGuiApp, &QGuiApplication::fontDatabaseChanged, [] { instance().clear(); });
+        QObject::connect(qGuiApp, &QGuiApplication::fontDatabaseChanged,
+                         [] { instance().clear(); });
         // The font engines go with the application; another application starts afresh.
         qAddPostRoutine([] {
             instance().clear();

@@ -5,9 +5,9 @@
 #include <QPaintEngine>
 #include <QPainter>
 #include <cmath>
+#include <cstdlib>
 #include <map>
 #include <tuple>
-#include <cstdlib>
 
 namespace platform::draw {
 

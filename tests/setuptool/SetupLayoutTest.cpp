@@ -54,7 +54,9 @@ TEST_F(SetupLayout, EveryWindowShowsItsWholeTextAtItsFirstAndSmallestSize) {
     ASSERT_TRUE(WaitUntil([&] { return window.DevicePresent() && !window.Busy(); }));
 
     QStringList faults = layoutcheck::FaultsAtBothSizes(window);
+    // The wait window as the program shows it when it closes with the device still polled.
     TWaitForm wait(&window);
+    wait.SetText(QStringLiteral("Please wait! Closing infrared communication."));
     wait.show();
     faults << layoutcheck::FaultsAtBothSizes(wait);
     wait.hide();

@@ -7,6 +7,7 @@
 #include "link/DCSettingsWarnings.h"
 #include "link/ui/DCSettingsWindowInternal.h"
 #include "link/ui/Stepper.h"
+#include "platform/ui/WrappedText.h"
 
 #include <QCheckBox>
 #include <QFormLayout>
@@ -15,6 +16,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTabWidget>
+#include <algorithm>
 
 using namespace dcsettings;
 using namespace dcsettings_window;
@@ -73,6 +75,7 @@ QWidget* TDiveComputerSettings::BuildWarningsPage() {
         grid->addWidget(cbWarningVisual[r], r + 1, 1);
         grid->addWidget(cbWarningAudible[r], r + 1, 2);
     }
+    KeepWarningTextsWhole();
     form->addRow(grid);
     PrintAttentionsBtn = new QPushButton(QStringLiteral("Print attentions"), page);
     PrintAttentionsBtn->setObjectName(QStringLiteral("PrintAttentionsBtn"));
@@ -128,8 +131,19 @@ void TDiveComputerSettings::ShowWarnings() {
         lWarning[int(TWarningRow::AirAttentionOn)]->setText(QStringLiteral("RBT = 3 minutes"));
         lWarning[int(TWarningRow::TankSwitch)]->setText(QStringLiteral("Tank pressure"));
         lWarning[int(TWarningRow::RBTAlarmWarn)]->setText(QStringLiteral("Pressure signal"));
+        KeepWarningTextsWhole();
     }
     EnableLimitEdits();
+}
+
+// The warning texts share their column: it is as wide as the longest needs to break into two
+// lines, and each text keeps the height it needs there.
+void TDiveComputerSettings::KeepWarningTextsWhole() {
+    int width = 0;
+    for (QLabel* label : lWarning)
+        width = std::max(width, platform::wrapWidth(*label, 2));
+    for (QLabel* label : lWarning)
+        platform::keepWrappedTextWhole(*label, width);
 }
 
 void TDiveComputerSettings::EnableLimitEdits() {

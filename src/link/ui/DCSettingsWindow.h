@@ -207,6 +207,7 @@ private:
     // Warnings page.
     void ShowWarnings();
     void EnableLimitEdits();
+    void KeepWarningTextsWhole();
 
     // Gas page.
     void ShowMods();

@@ -1,5 +1,6 @@
 #include "setuptool/ui/LangDisclaimerForm.h"
 
+#include "platform/ui/WrappedText.h"
 #include "setuptool/main/DisclaimerTexts.h"
 
 #include <QCheckBox>
@@ -77,9 +78,14 @@ void TLangDisclaimerForm::SetLanguageTexts(const QString& languageName) {
         return s.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     };
     m_disclaimer->setPlainText(plain(t.Disclaimer));
-    findChild<QLabel*>(QStringLiteral("cbConfirmText"))->setText(plain(t.Confirm));
-    m_affected->setText(plain(t.Affected));
-    findChild<QLabel*>(QStringLiteral("cbUnderstandText"))->setText(plain(t.Understand));
+    const std::pair<QLabel*, QString> texts[] = {
+        {findChild<QLabel*>(QStringLiteral("cbConfirmText")), plain(t.Confirm)},
+        {m_affected, plain(t.Affected)},
+        {findChild<QLabel*>(QStringLiteral("cbUnderstandText")), plain(t.Understand)}};
+    for (const auto& [label, text] : texts) {
+        label->setText(text);
+        platform::keepWrappedTextWhole(*label, platform::wrapWidth(*label, 4));
+    }
 }
 
 void TLangDisclaimerForm::showEvent(QShowEvent* event) {

@@ -1,5 +1,7 @@
 #include "setuptool/ui/WaitForm.h"
 
+#include "platform/ui/WrappedText.h"
+
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QStyle>
@@ -26,4 +28,5 @@ TWaitForm::TWaitForm(QWidget* parent) : QDialog(parent) {
 
 void TWaitForm::SetText(const QString& text) {
     m_text->setText(text);
+    platform::keepWrappedTextWhole(*m_text, platform::wrapWidth(*m_text, 3));
 }

@@ -250,8 +250,18 @@ private:
         QStyle* style = w.style();
         if (auto* label = qobject_cast<QLabel*>(&w)) {
             if (label->textFormat() == Qt::RichText || label->wordWrap() ||
-                (label->textFormat() == Qt::AutoText && Qt::mightBeRichText(label->text())))
+                (label->textFormat() == Qt::AutoText && Qt::mightBeRichText(label->text()))) {
+                // Wrapped or rich text: the lines it breaks into at its width must fit its height.
+                if (label->text().isEmpty() || !label->pixmap().isNull())
+                    return;
+                const int needed = label->heightForWidth(label->width());
+                if (needed > label->height() + Slack)
+                    Fault(w, QStringLiteral("\"%1\" needs %2 px of height at its width, has %3")
+                                 .arg(label->text().left(40))
+                                 .arg(needed)
+                                 .arg(label->height()));
                 return;
+            }
             const QString text = label->buddy() ? Shown(label->text()) : label->text();
             if (text.isEmpty())
                 return;

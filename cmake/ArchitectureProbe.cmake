@@ -8,7 +8,8 @@
 # outside a ui/ folder that uses Widgets fails even when no library lists it; a library missing
 # from the document's diagram, or a signal missing from its signals table, fails; a public
 # dependency no header needs fails, and so does a header that needs a private one, and a table
-# that does not show a public dependency in bold.
+# that does not show a public dependency in bold; two top folders under src/ that depend on each
+# other through their libraries fail.
 #
 # On a small tree built with the project's helpers, where a plain build must fail at the check:
 # a logic file that includes "../ui/RunCommand.h" and calls it; a window library linked into a
@@ -104,6 +105,24 @@ run_check(notBold "${libraries}${user}" ""
     "${userTable}| `probe_user` | `src/user` | user | `probe_base` |\n\n${fence}\n  probe_user ── probe_base\n${fence}\n")
 run_check(bold "${libraries}${user}" "" ""
     "${userTable}| `probe_user` | `src/user` | user | **`probe_base`** |\n\n${fence}\n  probe_user ── probe_base\n${fence}\n")
+
+# Folders are layers: probe_a (src/a) uses probe_b (src/b), which uses probe_c; with probe_c in
+# src/a the folders depend on each other though the libraries do not.
+function(folder_manifest out lib folder links)
+    set(interface "")
+    if(links)
+        set(interface "$<LINK_ONLY:${links}>")
+    endif()
+    set(${out} "set(FL_SOURCE_DIR_${lib} \"${PROBE_DIR}/src/${folder}\")\nset(FL_LINKS_${lib} \"${links}\")\nset(FL_INTERFACE_${lib} \"${interface}\")\n" PARENT_SCOPE)
+endfunction()
+folder_manifest(a probe_a a probe_b)
+folder_manifest(b probe_b b probe_c)
+folder_manifest(c probe_c a "")
+set(folderLibraries "set(FL_LIBRARIES \"probe_a;probe_b;probe_c\")\n")
+run_check(folderCycle "${folderLibraries}${a}${b}${c}" ""
+    "src/a depends on src/b \\(probe_a -> probe_b\\), which depends on src/a again")
+folder_manifest(c probe_c c "")
+run_check(folderLayers "${folderLibraries}${a}${b}${c}" "" "")
 
 file(RENAME ${probe} ${PROBE_DIR}/src/logic/Probe.cpp)
 run_check(outside "set(FL_LIBRARIES \"\")\n" ${PROBE_DIR}/src "Probe.cpp: uses Qt Widgets outside a ui/ folder")

@@ -1,6 +1,6 @@
 #include "link/DCSettingsPersonal.h"
 
-#include "setuptool/files/FileHeader.h"
+#include "link/files/FileHeader.h"
 
 #include <algorithm>
 

@@ -1,7 +1,7 @@
 // The dive window taken for the dive reports: the chart copied into the report's chart, the
 // window's controls as they stand, and the profile report laid out from a loaded dive.
 
-#include "diveview/ui/DiveSnapshot.h"
+#include "print/ui/DiveSnapshot.h"
 #include "demodives/SyntheticDives.h"
 #include "diveview/QRMultGraph.h"
 #include "diveview/ui/DiveForm.h"

@@ -1,10 +1,10 @@
 // The main window's "Dive Computer Settings" action opens the settings window on the computer.
 
 #include "core/base/AppContext.h"
-#include "core/shell/LinkSession.h"
 #include "core/shell/ui/ActionRegistry.h"
 #include "core/ui/Main.h"
 #include "dcsim/DcSimulator.h"
+#include "link/session/LinkSession.h"
 #include "link/ui/DCSettingsWindow.h"
 #include "link/ui/LinkCommands.h"
 #include "link/ui/LinkForms.h"

@@ -2,10 +2,10 @@
 // the open logbook.
 
 #include "core/base/AppContext.h"
-#include "core/shell/LinkSession.h"
 #include "core/shell/ui/ActionRegistry.h"
 #include "core/ui/Main.h"
 #include "dcsim/DcSimulator.h"
+#include "link/session/LinkSession.h"
 #include "link/ui/LinkCommands.h"
 #include "link/ui/LinkForms.h"
 #include "platform/time/DateTime.h"

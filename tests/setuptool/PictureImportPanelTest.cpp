@@ -2,7 +2,7 @@
 // ">>" and the saving of text and device pictures.
 
 #include "setuptool/ui/PictureImportPanel.h"
-#include "setuptool/files/FileHeader.h"
+#include "link/files/FileHeader.h"
 #include "setuptool/pictures/PictureFileTypes.h"
 
 #include <QComboBox>

@@ -1,7 +1,7 @@
 // The Pictures page's rules: the grey bands and sliders, text pictures, the picture files of an
 // export and their names, and reading pictures within limits.
 
-#include "setuptool/files/FileHeader.h"
+#include "link/files/FileHeader.h"
 #include "setuptool/pictures/GifEncoder.h"
 #include "setuptool/pictures/GreyConversion.h"
 #include "setuptool/pictures/PictureExport.h"

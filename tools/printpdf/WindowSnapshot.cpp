@@ -6,9 +6,9 @@
 #include "diveview/form/DiveRecord.h"
 #include "diveview/form/TopTexts.h"
 #include "diveview/ui/DiveForm.h"
-#include "diveview/ui/DiveSnapshot.h"
 #include "diveview/ui/MarkerForm.h"
 #include "platform/db/Field.h"
+#include "print/ui/DiveSnapshot.h"
 
 #include <QCoreApplication>
 #include <stdexcept>

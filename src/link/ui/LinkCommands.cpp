@@ -1,10 +1,10 @@
 #include "link/ui/LinkCommands.h"
 
 #include "core/data/DataModul.h"
-#include "core/shell/LinkSession.h"
 #include "core/shell/ui/ActionRegistry.h"
 #include "core/shell/ui/RunCommand.h"
 #include "core/shell/ui/Shell.h"
+#include "link/session/LinkSession.h"
 #include "link/ui/TransferSettingsDialog.h"
 #include "platform/time/DateTime.h"
 

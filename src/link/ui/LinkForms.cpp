@@ -1,7 +1,7 @@
 #include "link/ui/LinkForms.h"
 
 #include "core/base/AppContext.h"
-#include "core/shell/LinkSession.h"
+#include "link/session/LinkSession.h"
 #include "link/ui/DCSettingsWindow.h"
 #include "link/ui/LinkMonitorWindow.h"
 #include "link/ui/TransferSettingsDialog.h"

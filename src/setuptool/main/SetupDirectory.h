@@ -4,7 +4,7 @@
 // own that never changes while it is held, so a list item names its entry by key and never by
 // arithmetic on list positions. One entry at most is marked active; none marked is -1.
 
-#include "setuptool/files/FileHeader.h"
+#include "link/files/FileHeader.h"
 
 #include <cstdint>
 #include <optional>

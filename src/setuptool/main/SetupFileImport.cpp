@@ -1,6 +1,6 @@
 #include "setuptool/main/SetupFileImport.h"
 
-#include "setuptool/files/FileHeader.h"
+#include "link/files/FileHeader.h"
 
 #include <QFileInfo>
 

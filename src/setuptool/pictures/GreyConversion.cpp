@@ -1,7 +1,7 @@
 #include "setuptool/pictures/GreyConversion.h"
 
+#include "link/files/FileHeader.h"
 #include "logbook/ColorConv.h"
-#include "setuptool/files/FileHeader.h"
 
 #include <cmath>
 

@@ -1,6 +1,6 @@
 #include "setuptool/pictures/TextPicture.h"
 
-#include "setuptool/files/FileHeader.h"
+#include "link/files/FileHeader.h"
 
 #include <QFontMetrics>
 #include <QPainter>

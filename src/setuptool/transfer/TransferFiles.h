@@ -3,7 +3,7 @@
 // its checksums, which entry is active, the stored pictures of a read, the checks an upload must
 // pass before its first byte is sent, and the entries a delete still has to remove.
 
-#include "setuptool/files/FileHeader.h"
+#include "link/files/FileHeader.h"
 
 #include <optional>
 #include <string>

@@ -5,7 +5,7 @@
 //
 // Threads: called on the thread that runs the action (see TIrDAThread).
 
-#include "setuptool/files/FileHeader.h"
+#include "link/files/FileHeader.h"
 #include "setuptool/transfer/DeviceInfo.h"
 
 #include <vector>

@@ -1,5 +1,4 @@
 #include "core/base/AppContext.h"
-#include "core/shell/LinkSession.h"
 #include "core/shell/ui/ActionRegistry.h"
 #include "core/ui/AboutBox.h"
 #include "core/ui/DBNav.h"
@@ -8,6 +7,7 @@
 #include "core/ui/Main.h"
 #include "core/ui/SetUnits.h"
 #include "core/units/Units.h"
+#include "link/session/LinkSession.h"
 #include "link/ui/LinkCommands.h"
 #include "link/ui/LinkForms.h"
 #include "platform/dialogs/Prompts.h"

@@ -1,4 +1,4 @@
-#include "core/shell/LinkSession.h"
+#include "link/session/LinkSession.h"
 
 #include "core/base/AppContext.h"
 #include "platform/dialogs/Prompts.h"

@@ -1,4 +1,4 @@
-#include "setuptool/files/FileHeader.h"
+#include "link/files/FileHeader.h"
 
 #include <algorithm>
 #include <cstring>

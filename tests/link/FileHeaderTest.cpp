@@ -1,7 +1,7 @@
 // The dive computer's directory entries, directory answer and pictures, with the reads that
 // must refuse what does not fit.
 
-#include "setuptool/files/FileHeader.h"
+#include "link/files/FileHeader.h"
 
 #include <gtest/gtest.h>
 

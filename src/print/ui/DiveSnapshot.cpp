@@ -1,4 +1,4 @@
-#include "diveview/ui/DiveSnapshot.h"
+#include "print/ui/DiveSnapshot.h"
 
 #include "core/data/DataModul.h"
 #include "diveview/QRMultGraph.h"

@@ -1,7 +1,9 @@
 // Switching the dive window to another two-hour dive (1,800 samples of 4 s): the row read from
 // the logbook, the decode and replay through the real libCalculate.so, the scales, the readout
 // and the first paint of the chart, display and panels at 1280 x 800. The calculator's own time
-// is summed by a wrapper around each of its calls. Goal: under 8 ms, half a 60 Hz frame.
+// is summed by a wrapper around each of its calls, in switches of their own after the timed ones:
+// its two clock reads around each of some 30,000 calls would otherwise count in the switch's
+// time. Goal: under 8 ms, half a 60 Hz frame.
 
 #include "core/base/AppContext.h"
 #include "core/base/DatabasePassword.h"
@@ -19,6 +21,7 @@
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 
 namespace {
@@ -163,10 +166,11 @@ void SwitchToAnotherDive(benchmark::State& state) {
     TAppContext context(prompts);
     const platform::com::ServerRegistry registry(QString::fromUtf8(FL_BENCH_BIN_DIR));
     double calcMs = 0;
+    bool timeCalculator = false;
     const TCalcFactory factory = [&](QString* error) -> std::unique_ptr<ICalc> {
         auto inner = registry.create<ICalc>(QString::fromLatin1(ProgIdCalculate), error);
-        if (!inner)
-            return nullptr;
+        if (!inner || !timeCalculator)
+            return inner;
         return std::make_unique<TimingCalc>(std::move(inner), calcMs);
     };
     TwoDives logbook;
@@ -178,7 +182,7 @@ void SwitchToAnotherDive(benchmark::State& state) {
     TDiveRecord dive;
     form.Links.CurrentDive = [&] { return dive; };
     int samples = 0;
-    for (auto _ : state) {
+    const auto switchDive = [&] {
         const auto t0 = Clock::now();
         if (logbook.dives->eof() || logbook.dives->recNo() > 1)
             logbook.dives->first();
@@ -195,18 +199,26 @@ void SwitchToAnotherDive(benchmark::State& state) {
         paintMs += msSince(t2);
         totalMs += msSince(t0);
         samples = form.View().LastIndex() + 1;
-    }
+    };
+    for (auto _ : state)
+        switchDive();
+    const double n = double(state.iterations());
+    const double load = loadMs, view = viewMs, paint = paintMs, total = totalMs;
+    // The calculator's share, over an even number of switches so both dives count alike.
+    timeCalculator = true;
+    const int timed = 2 * int(std::min<std::int64_t>(state.iterations(), 10));
+    for (int i = 0; i < timed; ++i)
+        switchDive();
     if (!form.View().HasProfile() || samples < 1700)
         state.SkipWithError(("the dive did not load: " + std::to_string(samples) + " samples; " +
                              prompts.texts().join(QLatin1Char('|')).toStdString())
                                 .c_str());
-    const double n = double(state.iterations());
     state.counters["samples"] = samples;
-    state.counters["load_ms"] = loadMs / n;
-    state.counters["decode_scale_readout_ms"] = viewMs / n;
-    state.counters["calculator_ms"] = calcMs / n;
-    state.counters["paint_ms"] = paintMs / n;
-    state.counters["total_ms"] = totalMs / n;
+    state.counters["load_ms"] = load / n;
+    state.counters["decode_scale_readout_ms"] = view / n;
+    state.counters["calculator_ms"] = calcMs / timed;
+    state.counters["paint_ms"] = paint / n;
+    state.counters["total_ms"] = total / n;
 }
 BENCHMARK(SwitchToAnotherDive)->Unit(benchmark::kMillisecond);
 

@@ -26,6 +26,7 @@
 #include <QMdiSubWindow>
 #include <QPointer>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QTabWidget>
 #include <QTimer>
 #include <QToolButton>
@@ -316,6 +317,25 @@ TEST_F(LayoutCheck, EveryWindowShowsItsWholeTextAtItsFirstAndSmallestSize) {
                 if (window->parentWidget() && window->parentWidget()->inherits("QMdiSubWindow"))
                     for (const QString& f : layoutcheck::FaultsAtBothSizes(*window))
                         faults << QStringLiteral("in a 640x420 main window ") + f;
+            // A document window the area cannot hold is reached by scrolling the area.
+            if (auto* area = MainForm()->findChild<QMdiArea*>()) {
+                QCoreApplication::processEvents();
+                for (QMdiSubWindow* sub : area->subWindowList()) {
+                    const QRect inArea = sub->geometry();
+                    const QRect view = area->viewport()->rect();
+                    const bool wide = inArea.right() > view.right();
+                    const bool tall = inArea.bottom() > view.bottom();
+                    if ((wide && !area->horizontalScrollBar()->isVisible()) ||
+                        (tall && !area->verticalScrollBar()->isVisible()))
+                        faults << QStringLiteral("in a 640x420 main window %1 reaches past the "
+                                                 "area (%2x%3 in %4x%5) with no scroll bar")
+                                      .arg(layoutcheck::WindowName(*sub->widget()))
+                                      .arg(inArea.width())
+                                      .arg(inArea.height())
+                                      .arg(view.width())
+                                      .arg(view.height());
+                }
+            }
             MainForm()->close();
         };
         auto* poll = new QTimer;

@@ -61,6 +61,10 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent), FMdiArea(new QMdiAr
     setObjectName(QStringLiteral("MainForm"));
     setWindowTitle(QStringLiteral("Fathomlog"));
     setCentralWidget(FMdiArea);
+    // A document window keeps the least size its contents need; in a small main window the area
+    // scrolls to the part it cannot hold.
+    FMdiArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    FMdiArea->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setMinimumSize(626, 152);
     FActions = new TActionRegistry(this);
     FActions->SetBeforeCommand([this] { ActionList1Execute(); });

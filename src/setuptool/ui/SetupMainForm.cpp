@@ -185,10 +185,7 @@ TMainForm::~TMainForm() {
     m_worker.reset(); // cancels and joins
     m_presence->Terminate();
     if (!m_presence->WaitFinished(0)) {
-        TWaitForm wait(this);
-        wait.setWindowTitle(QStringLiteral("Zenthra setup"));
-        wait.SetText(QStringLiteral("Please wait! Closing infrared communication."));
-        wait.show();
+        const std::unique_ptr<TWaitForm> wait = ShowClosingWait(this);
         for (int i = 0; i < 200 && !m_presence->WaitFinished(100); ++i)
             QApplication::processEvents();
     }

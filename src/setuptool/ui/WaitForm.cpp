@@ -30,3 +30,11 @@ void TWaitForm::SetText(const QString& text) {
     m_text->setText(text);
     platform::keepWrappedTextWhole(*m_text, platform::wrapWidth(*m_text, 3));
 }
+
+std::unique_ptr<TWaitForm> ShowClosingWait(QWidget* owner) {
+    auto wait = std::make_unique<TWaitForm>(owner);
+    wait->setWindowTitle(QStringLiteral("Zenthra setup"));
+    wait->SetText(QStringLiteral("Please wait! Closing infrared communication."));
+    wait->show();
+    return wait;
+}

@@ -4,6 +4,8 @@
 
 #include <QDialog>
 
+#include <memory>
+
 class QLabel;
 
 class TWaitForm : public QDialog {
@@ -15,3 +17,7 @@ public:
 private:
     QLabel* m_text = nullptr;
 };
+
+// The wait window the main window shows, on top of `owner`, while it closes with the device poll
+// still ending.
+std::unique_ptr<TWaitForm> ShowClosingWait(QWidget* owner);

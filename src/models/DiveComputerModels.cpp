@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <string_view>
 
 namespace {
 
@@ -577,6 +578,17 @@ const char* OlderModelName(std::uint8_t type) {
     const auto* it =
         std::ranges::lower_bound(OlderModels, type, {}, &TOlderDiveComputerModel::Type);
     return (it != OlderModels.end() && it->Type == type) ? it->Name : nullptr;
+}
+
+std::optional<std::uint8_t> OlderModelFamily(std::uint8_t type) {
+    const char* name = OlderModelName(type);
+    if (!name)
+        return std::nullopt;
+    std::uint8_t family = type;
+    for (const TOlderDiveComputerModel& m : OlderModels)
+        if (std::string_view(m.Name) == name)
+            family = std::max(family, m.Type);
+    return family;
 }
 
 TOlderGas OlderModelGas(std::uint8_t type) {

@@ -1,37 +1,8 @@
 #include "diveview/form/DiveCaption.h"
 
-namespace {
+#include "models/DiveComputerModels.h"
 
-const char* oldModelName(std::uint8_t family) {
-    switch (family) {
-    case 4:
-    case 20:
-    case 36:
-    case 52:
-    case 68:
-    case 84:
-        return "Orvisto Brev J/Brev Q";
-    case 28:
-    case 44:
-        return "Orvisto Brev";
-    case 30:
-    case 46:
-    case 62:
-        return "Orvisto Varo/Varo Ilt";
-    case 31:
-    case 47:
-    case 63:
-        return "Orvisto Mek";
-    case 164:
-        return "Orvisto Brev J O2/Brev Q O2";
-    case 244:
-        return "Orvisto Brev J Nitrox/Brev Q Nitrox";
-    case 255:
-        return "Orvisto Mek Nitrox/Mek Quon";
-    default:
-        return nullptr;
-    }
-}
+namespace {
 
 const char* orvistoName(std::uint8_t family, std::uint32_t word) {
     switch (word) {
@@ -83,7 +54,7 @@ const char* currentModelName(std::uint8_t family, std::uint32_t word) {
 } // namespace
 
 QString DiveCaption(std::uint8_t family, bool oldFormat, std::uint32_t modelWord) {
-    const char* name = oldFormat ? oldModelName(family) : currentModelName(family, modelWord);
+    const char* name = oldFormat ? OlderModelName(family) : currentModelName(family, modelWord);
     QString caption = QStringLiteral("Dive");
     if (name)
         caption += QStringLiteral("  [") + QString::fromLatin1(name) + QLatin1Char(']');

@@ -37,8 +37,9 @@ TEST(Dl7Segments, ModelCodeOfEveryKnownType) {
     const struct {
         int type;
         const char* code;
-    } current[] = {{16, "JXQs10"}, {17, "JXQs11"}, {18, "JXQs12"}, {19, "JXQs13"}, {20, "JXQs14"},
-                   {24, "JXQs18"}, {28, "JXQs1C"}, {0, "JXQs??"},  {4, "JXQs??"},  {0x2011, "JXQs11"}};
+    } current[] = {{16, "JXQs10"}, {17, "JXQs11"},    {18, "JXQs12"}, {19, "JXQs13"},
+                   {20, "JXQs14"}, {24, "JXQs18"},    {28, "JXQs1C"}, {0, "JXQs??"},
+                   {4, "JXQs??"},  {0x2011, "JXQs11"}};
     for (const auto& c : current)
         EXPECT_EQ(dl7::ModelCode(DiveOf(c.type, false)), QString::fromLatin1(c.code)) << c.type;
 }

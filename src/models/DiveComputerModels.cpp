@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <string_view>
 
 namespace {
 
@@ -549,6 +550,32 @@ const TFamilyLayout& FamilyLayoutOf(int family) {
     return model ? *model->Layout : Unknown;
 }
 
+const char* ModelNameByDisplayFlags(int family, std::uint32_t flags) {
+    const TFamilyLayout& layout = FamilyLayoutOf(family);
+    if (!layout.NamedByDisplayFlags)
+        return nullptr;
+    switch (flags) {
+    case 0x0440793Eu:
+    case 0x0448793Eu:
+        return "Corvane Orvisto Osk";
+    case 0x0440F038u:
+    case 0x0640F038u:
+        return "Corvane Orvisto Yel";
+    case 0x0860101Au:
+        return "Corvane Orvisto Pim";
+    case 0x0860181Eu:
+        return "Corvane Orvisto Navrel";
+    case 0x3C6F7FFEu:
+        return "Corvane Orvisto Rul";
+    case 0x3D6F7FFEu:
+        return layout.NamesGasVariants ? "Corvane Orvisto Rul 2G" : nullptr;
+    case 0x3DEF7FFEu:
+        return layout.NamesGasVariants ? "Corvane Orvisto Rul 3G" : nullptr;
+    default:
+        return nullptr;
+    }
+}
+
 const TModelSettings& ModelSettingsOf(int modelCode) {
     const TDiveComputerModel* model = FindDiveComputerModel(modelCode);
     return model && model->Settings ? *model->Settings : NoSettings;
@@ -577,6 +604,17 @@ const char* OlderModelName(std::uint8_t type) {
     const auto* it =
         std::ranges::lower_bound(OlderModels, type, {}, &TOlderDiveComputerModel::Type);
     return (it != OlderModels.end() && it->Type == type) ? it->Name : nullptr;
+}
+
+std::optional<std::uint8_t> OlderModelFamily(std::uint8_t type) {
+    const char* name = OlderModelName(type);
+    if (!name)
+        return std::nullopt;
+    std::uint8_t family = type;
+    for (const TOlderDiveComputerModel& m : OlderModels)
+        if (std::string_view(m.Name) == name)
+            family = std::max(family, m.Type);
+    return family;
 }
 
 TOlderGas OlderModelGas(std::uint8_t type) {

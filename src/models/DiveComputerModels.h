@@ -8,6 +8,7 @@
 
 #include <QByteArray>
 #include <cstdint>
+#include <optional>
 #include <span>
 
 // How a family's sample stream is written: one byte a record, or records whose type is the
@@ -85,6 +86,15 @@ std::span<const TOlderDiveComputerModel> OlderDiveComputerModels();
 
 // The name of an older-format type byte; nullptr for one the logbook does not know.
 const char* OlderModelName(std::uint8_t type);
+
+// The model that a family's display flags (the model word of a dive) name more exactly than the
+// family's name; nullptr when the family's flags name none or these flags no model.
+const char* ModelNameByDisplayFlags(int family, std::uint32_t flags);
+
+// The family of an older type byte: the highest of the type bytes that share its name (the
+// generations of one model), which exports write for every generation; nullopt for a type byte
+// the logbook does not know.
+std::optional<std::uint8_t> OlderModelFamily(std::uint8_t type);
 
 // The gas an older type byte's generation breathes, from its high nibble (0xA oxygen, 0xF
 // nitrox), for type bytes the table lists and for any other.

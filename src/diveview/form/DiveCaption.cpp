@@ -1,89 +1,24 @@
 #include "diveview/form/DiveCaption.h"
 
+#include "models/DiveComputerModels.h"
+
 namespace {
 
-const char* oldModelName(std::uint8_t family) {
-    switch (family) {
-    case 4:
-    case 20:
-    case 36:
-    case 52:
-    case 68:
-    case 84:
-        return "Orvisto Brev J/Brev Q";
-    case 28:
-    case 44:
-        return "Orvisto Brev";
-    case 30:
-    case 46:
-    case 62:
-        return "Orvisto Varo/Varo Ilt";
-    case 31:
-    case 47:
-    case 63:
-        return "Orvisto Mek";
-    case 164:
-        return "Orvisto Brev J O2/Brev Q O2";
-    case 244:
-        return "Orvisto Brev J Nitrox/Brev Q Nitrox";
-    case 255:
-        return "Orvisto Mek Nitrox/Mek Quon";
-    default:
-        return nullptr;
-    }
-}
-
-const char* orvistoName(std::uint8_t family, std::uint32_t word) {
-    switch (word) {
-    case 0x0440793E:
-    case 0x0448793E:
-        return "Corvane Orvisto Osk";
-    case 0x0440F038:
-    case 0x0640F038:
-        return "Corvane Orvisto Yel";
-    case 0x0860101A:
-        return "Corvane Orvisto Pim";
-    case 0x0860181E:
-        return "Corvane Orvisto Navrel";
-    case 0x3C6F7FFE:
-        return "Corvane Orvisto Rul";
-    case 0x3D6F7FFE:
-        return family == 19 ? "Corvane Orvisto Rul 2G" : "Corvane Orvisto";
-    case 0x3DEF7FFE:
-        return family == 19 ? "Corvane Orvisto Rul 3G" : "Corvane Orvisto";
-    default:
-        return "Corvane Orvisto";
-    }
-}
-
 const char* currentModelName(std::uint8_t family, std::uint32_t word) {
-    switch (family) {
-    case 0:
-        return word != 0 ? "Corvane Zenthra Pryn" : nullptr;
-    case 1:
-        return "Corvane Zenthra Vexa";
-    case 2:
-        return "Corvane Zenthra Holt";
-    case 16:
-        return "Corvane Kesto Mek";
-    case 20:
-        return "Corvane Kesto Dax";
-    case 24:
-        return "Corvane Kesto Rul";
-    case 28:
-        return "Corvane Kesto Q";
-    case 18:
-    case 19:
-        return orvistoName(family, word);
-    default:
+    // A family-0 dive without a model word does not say which Zenthra it is.
+    if (family == 0 && word == 0)
         return nullptr;
-    }
+    const TDiveComputerModel* model = FindDiveComputerModel(family);
+    if (!model || !*model->Name)
+        return nullptr;
+    const char* exact = ModelNameByDisplayFlags(family, word);
+    return exact ? exact : model->Name;
 }
 
 } // namespace
 
 QString DiveCaption(std::uint8_t family, bool oldFormat, std::uint32_t modelWord) {
-    const char* name = oldFormat ? oldModelName(family) : currentModelName(family, modelWord);
+    const char* name = oldFormat ? OlderModelName(family) : currentModelName(family, modelWord);
     QString caption = QStringLiteral("Dive");
     if (name)
         caption += QStringLiteral("  [") + QString::fromLatin1(name) + QLatin1Char(']');

@@ -4,6 +4,7 @@
 #include "core/base/ProgramIdentity.h"
 #include "exchange/dl7/Dl7Text.h"
 #include "logbook/details/Countries.h"
+#include "models/DiveComputerModels.h"
 
 namespace dl7 {
 
@@ -64,34 +65,10 @@ QString ModelCode(const TDive& first) {
             return QStringLiteral("JXQs??");
         }
     }
-    switch (type) {
-    case 4:
-    case 20:
-    case 36:
-    case 52:
-    case 68:
-    case 84:
-        return QStringLiteral("JXQa54");
-    case 28:
-    case 44:
-        return QStringLiteral("JXQa2C");
-    case 30:
-    case 46:
-    case 62:
-        return QStringLiteral("JXQa3E");
-    case 31:
-    case 47:
-    case 63:
-        return QStringLiteral("JXQa3F");
-    case 164:
-        return QStringLiteral("JXQaA4");
-    case 244:
-        return QStringLiteral("JXQaF4");
-    case 255:
-        return QStringLiteral("JXQaFF");
-    default:
-        return QStringLiteral("JXQa??");
-    }
+    const std::optional<std::uint8_t> family = OlderModelFamily(std::uint8_t(type));
+    return QStringLiteral("JXQa") +
+           (family ? QStringLiteral("%1").arg(int(*family), 2, 16, QLatin1Char('0')).toUpper()
+                   : QStringLiteral("??"));
 }
 
 QString RecordHeader(const TDive& first) {

@@ -15,30 +15,6 @@ constexpr std::uint32_t kTankBit = 0x80000000u;      // DisplayFlags
 constexpr std::uint32_t kHeartRateBit = 0x80000000u; // SettingsWord
 constexpr std::uint32_t kSaltWaterBit = 0x00100000u; // SettingsWord
 
-// The display flags that name a model of the family more exactly; nullptr when none do.
-const char* nameByDisplayFlags(std::uint32_t flags, bool gasVariants) {
-    switch (flags) {
-    case 0x0440793Eu:
-    case 0x0448793Eu:
-        return "Corvane Orvisto Osk";
-    case 0x0440F038u:
-    case 0x0640F038u:
-        return "Corvane Orvisto Yel";
-    case 0x0860101Au:
-        return "Corvane Orvisto Pim";
-    case 0x0860181Eu:
-        return "Corvane Orvisto Navrel";
-    case 0x3C6F7FFEu:
-        return "Corvane Orvisto Rul";
-    case 0x3D6F7FFEu:
-        return gasVariants ? "Corvane Orvisto Rul 2G" : nullptr;
-    case 0x3DEF7FFEu:
-        return gasVariants ? "Corvane Orvisto Rul 3G" : nullptr;
-    default:
-        return nullptr;
-    }
-}
-
 std::vector<TExcelColumn> headColumns(const TExcelUnits& units) {
     return {{QStringLiteral("Dive Time"), excelformat::Time},
             {units.Feet ? QStringLiteral("ft") : QStringLiteral("m"),
@@ -71,9 +47,7 @@ QString ProfileModelName(int family, std::uint32_t displayFlags) {
     if (!model)
         return QStringLiteral("Unknown new type");
     const TFamilyLayout& layout = *model->Layout;
-    const char* exact = layout.NamedByDisplayFlags
-                            ? nameByDisplayFlags(displayFlags, layout.NamesGasVariants)
-                            : nullptr;
+    const char* exact = ModelNameByDisplayFlags(family, displayFlags);
     return QString::fromLatin1(exact ? exact : layout.SheetName ? layout.SheetName : model->Name);
 }
 

@@ -1,0 +1,45 @@
+#include "exchange/dl7/Dl7Segments.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+dl7::TDive DiveOf(qint64 type, bool older) {
+    dl7::TDive d;
+    d.DiveComputerType = type;
+    if (older)
+        d.Log = QByteArray("\x10\0Format92", 10);
+    return d;
+}
+
+} // namespace
+
+// Every generation of an older model writes its family's code; current dives write their own type.
+TEST(Dl7Segments, ModelCodeOfEveryKnownType) {
+    const struct {
+        const char* code;
+        std::vector<int> types;
+    } older[] = {
+        {"JXQa54", {4, 20, 36, 52, 68, 84}},
+        {"JXQa2C", {28, 44}},
+        {"JXQa3E", {30, 46, 62}},
+        {"JXQa3F", {31, 47, 63}},
+        {"JXQaA4", {164}},
+        {"JXQaF4", {244}},
+        {"JXQaFF", {255}},
+        {"JXQa??", {0, 5, 16, 24, 165, 254}},
+    };
+    for (const auto& c : older)
+        for (const int type : c.types)
+            EXPECT_EQ(dl7::ModelCode(DiveOf(type, true)), QString::fromLatin1(c.code)) << type;
+    EXPECT_EQ(dl7::ModelCode(DiveOf(0x154, true)), QStringLiteral("JXQa54")) << "low byte only";
+
+    const struct {
+        int type;
+        const char* code;
+    } current[] = {{16, "JXQs10"}, {17, "JXQs11"},    {18, "JXQs12"}, {19, "JXQs13"},
+                   {20, "JXQs14"}, {24, "JXQs18"},    {28, "JXQs1C"}, {0, "JXQs??"},
+                   {4, "JXQs??"},  {0x2011, "JXQs11"}};
+    for (const auto& c : current)
+        EXPECT_EQ(dl7::ModelCode(DiveOf(c.type, false)), QString::fromLatin1(c.code)) << c.type;
+}

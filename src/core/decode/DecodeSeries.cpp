@@ -110,7 +110,7 @@ void TDecodedProfile::BuildSeries(float Tank1Volume, float DPressure, float Tank
     const bool gaugeNoPpO2 = IsGaugeModeNoPpO2();
     const bool gaugeNoMod = IsGaugeModeNoAlarms() || gaugeNoPpO2;
     const bool salt = (SettingsWord & 0x00100000u) != 0;
-    const TFamilyLayout& rules = FamilyLayoutOf(ModelFamily);
+    const TFamilyLayout& rules = Layout();
     const bool centralAscent = rules.CentralAscent;
     const int minuteWrap = rules.MinuteWrap;
     const std::array<double, 3> volume{Tank1Volume, Tank2Volume, Tank3Volume};
@@ -282,7 +282,7 @@ void TDecodedProfile::BuildSeries(float Tank1Volume, float DPressure, float Tank
 
     std::array<double, 3> weight{};
     TankSac = {0, 0, 0};
-    const TSacRule sacRule = FamilyLayoutOf(ModelFamily).Sac;
+    const TSacRule sacRule = Layout().Sac;
     auto used = [this](int t) {
         return t == 0 || (t == 2 && TanksSeen > 1) || (t == 1 && TanksSeen == 3);
     };
@@ -322,7 +322,7 @@ void TDecodedProfile::BuildSeries(float Tank1Volume, float DPressure, float Tank
 
 void TDecodedProfile::BuildWarningSeries() {
     BuildHeldTests(*this);
-    const bool timerRunsOut = FamilyLayoutOf(ModelFamily).SafetyStopTimerRunsOut;
+    const bool timerRunsOut = Layout().SafetyStopTimerRunsOut;
     int t = -1;
     for (TProfileSample& s : Samples) {
         t -= 4;
@@ -405,7 +405,7 @@ void TDecodedProfile::BuildWarningSeries() {
 
 void TDecodedProfile::BuildAggregates() {
     TemperatureSeries = RawTemperatureSeries;
-    NostopDecoMin = static_cast<std::int16_t>(FamilyLayoutOf(ModelFamily).NoStopMinutesCap);
+    NostopDecoMin = static_cast<std::int16_t>(Layout().NoStopMinutesCap);
     const std::size_t n = Samples.size();
     if (n < 2)
         return;
@@ -475,7 +475,7 @@ void TDecodedProfile::BuildAggregates() {
             std::min(nostop, IsSampleNoStop(s) ? GetSampleAscentTime(s) : -GetSampleStopTime(s));
     NostopDecoMin = static_cast<std::int16_t>(nostop);
 
-    const auto h = static_cast<std::size_t>(FamilyLayoutOf(ModelFamily).MedianWindow);
+    const auto h = static_cast<std::size_t>(Layout().MedianWindow);
     std::vector<double> medians(n);
     SlidingMedian median(RawTemperatureSeries);
     for (std::size_t i = 0; i < n; ++i) {

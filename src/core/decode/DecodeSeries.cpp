@@ -368,24 +368,35 @@ void TDecodedProfile::BuildWarningSeries() {
                                  {},
                                  {o.AlarmDepthLimit, IsSampleDepthLimit},
                                  {o.AlarmDiveTimeLimit, IsSampleDiveTimeLimit}};
+    // Only the rows switched on are tested, in the order of the rows.
+    struct Active {
+        Test test;
+        std::uint8_t* flag;
+        TDoubleArray* row;
+        bool alarm;
+    };
+    std::array<Active, 18> active{};
+    std::size_t activeCount = 0;
+    for (std::size_t row = 0; row < 9; ++row) {
+        if (alarmTests[row].on)
+            active[activeCount++] = {alarmTests[row].test, &AlarmFlags[row], &AlarmRows[row], true};
+        if (warningTests[row].on)
+            active[activeCount++] = {warningTests[row].test, &WarningFlags[row],
+                                     &WarningRows[row], false};
+    }
     const std::size_t n = Samples.size();
     AnyWarningSeries[0] = -1;
     AnyAlarmSeries[0] = -1;
     for (std::size_t i = 1; i < n; ++i) {
         const TProfileSample& s = Samples[i];
         bool anyWarning = false, anyAlarm = false;
-        for (int row = 0; row < 9; ++row) {
-            if (alarmTests[row].on && alarmTests[row].test(s)) {
-                AlarmFlags[row] = 1;
-                AlarmRows[row][i] = TimeAxis[i];
-                AlarmRows[row][i - 1] = TimeAxis[i - 1];
-                anyAlarm = true;
-            }
-            if (warningTests[row].on && warningTests[row].test(s)) {
-                WarningFlags[row] = 1;
-                WarningRows[row][i] = TimeAxis[i];
-                WarningRows[row][i - 1] = TimeAxis[i - 1];
-                anyWarning = true;
+        for (std::size_t k = 0; k < activeCount; ++k) {
+            const Active& a = active[k];
+            if (a.test(s)) {
+                *a.flag = 1;
+                (*a.row)[i] = TimeAxis[i];
+                (*a.row)[i - 1] = TimeAxis[i - 1];
+                (a.alarm ? anyAlarm : anyWarning) = true;
             }
         }
         if (anyWarning) {

@@ -54,6 +54,28 @@ public:
             m_hi = hi;
             return median();
         }
+        // One value leaves and another enters: the entering one takes the leaving one's place and
+        // moves to its own, the values between shifting by one (no erase and insert).
+        if (slid && lo == m_lo + 1 && hi == m_hi + 1) {
+            const double out = m_series[m_lo];
+            const double in = m_series[hi];
+            const auto it = std::lower_bound(m_sorted.begin(), m_sorted.end(), out);
+            if (it != m_sorted.end() && *it == out) {
+                auto k = static_cast<std::size_t>(it - m_sorted.begin());
+                if (in > out) {
+                    for (; k + 1 < m_sorted.size() && m_sorted[k + 1] < in; ++k)
+                        m_sorted[k] = m_sorted[k + 1];
+                } else {
+                    for (; k > 0 && m_sorted[k - 1] > in; --k)
+                        m_sorted[k] = m_sorted[k - 1];
+                }
+                m_sorted[k] = in;
+                m_lo = lo;
+                m_hi = hi;
+                return median();
+            }
+            slid = false; // never but for a NaN
+        }
         for (std::size_t j = m_lo; slid && j < lo; ++j) {
             const auto it = std::lower_bound(m_sorted.begin(), m_sorted.end(), m_series[j]);
             slid = it != m_sorted.end() && *it == m_series[j]; // never false but for a NaN

@@ -252,8 +252,8 @@ TEST_F(ProfileAccessorsTest, FamilyRulesFollowTheProfilesFamilyWhenItChanges) {
         EXPECT_EQ(p->IsFamilyB(), FamilyLayoutOf(family).CallKind != TCallKind::A);
         EXPECT_EQ(GetSampleStopTime(p->Samples.back()),
                   std::min<int>(p->IsFamilyB() ? p->Samples.back().ResultB.u16(38)
-                                          : p->Samples.back().ResultA.u16(32),
-                           FamilyLayoutOf(family).StopTimeCap));
+                                               : p->Samples.back().ResultA.u16(32),
+                                FamilyLayoutOf(family).StopTimeCap));
     }
 }
 

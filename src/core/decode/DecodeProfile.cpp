@@ -130,8 +130,7 @@ bool TDecodedProfile::IsGaugeModeNoPpO2() const {
 }
 
 bool TDecodedProfile::SuppressesRbtZeroAlarm() const {
-    return Layout().MultiGasSilencesRbtZero && (SettingsWord & 0x800u) != 0 &&
-           GasMode > 1;
+    return Layout().MultiGasSilencesRbtZero && (SettingsWord & 0x800u) != 0 && GasMode > 1;
 }
 
 bool TDecodedProfile::IsFamilyB() const {

@@ -403,8 +403,8 @@ void TDecodedProfile::BuildWarningSeries() {
         if (alarmTests[row].on)
             active[activeCount++] = {alarmTests[row].test, &AlarmFlags[row], &AlarmRows[row], true};
         if (warningTests[row].on)
-            active[activeCount++] = {warningTests[row].test, &WarningFlags[row],
-                                     &WarningRows[row], false};
+            active[activeCount++] = {warningTests[row].test, &WarningFlags[row], &WarningRows[row],
+                                     false};
     }
     const std::size_t n = Samples.size();
     AnyWarningSeries[0] = -1;

@@ -241,6 +241,22 @@ TEST_F(ProfileAccessorsTest, ConsumptionWithoutDataIsZeroNotADivisionByZero) {
     EXPECT_EQ(p->TemperatureSeries, p->RawTemperatureSeries);
 }
 
+TEST_F(ProfileAccessorsTest, FamilyRulesFollowTheProfilesFamilyWhenItChanges) {
+    auto p = dive0(Block(0).bytes, bytes({0xF1, 0x03, 0xE8}));
+    ASSERT_TRUE(p->IsFamilyB());
+    // The family's layout is kept between samples; a family set afterwards must still count.
+    for (const int family : {3, 0, 24, 7, 28}) {
+        SCOPED_TRACE(family);
+        p->ModelFamily = std::uint8_t(family);
+        EXPECT_EQ(&p->Layout(), &FamilyLayoutOf(family));
+        EXPECT_EQ(p->IsFamilyB(), FamilyLayoutOf(family).CallKind != TCallKind::A);
+        EXPECT_EQ(GetSampleStopTime(p->Samples.back()),
+                  std::min<int>(p->IsFamilyB() ? p->Samples.back().ResultB.u16(38)
+                                               : p->Samples.back().ResultA.u16(32),
+                                FamilyLayoutOf(family).StopTimeCap));
+    }
+}
+
 TEST_F(ProfileAccessorsTest, TemperatureIsTheMeanOfSevenWindowMedians) {
     QByteArray rest = bytes({0xF1, 0x03, 0xE8});
     rest += bytes({0xCF, 0xCF, 0xCF, 0xCF, 0xCE});

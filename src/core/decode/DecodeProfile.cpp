@@ -73,7 +73,7 @@ TDecodedProfile::~TDecodedProfile() {
 
 bool TDecodedProfile::CheckBlock(const QByteArray& block) {
     if (!FitsPreDiveBlock(ModelFamily, block.size())) {
-        const double stopDepth = FamilyLayoutOf(ModelFamily).SafetyStopMaxDepth;
+        const double stopDepth = Layout().SafetyStopMaxDepth;
         Report(TDecodeDiagnosticKind::BadPreDiveBlock,
                QObject::tr("This dive has incorrect pre-dive data block."));
         ModelFamily = 0;
@@ -90,7 +90,7 @@ bool TDecodedProfile::CheckBlock(const QByteArray& block) {
 
 void TDecodedProfile::SetBlockFields() {
     const platform::bytes::ByteReader b(PreDive);
-    const TFamilyLayout& layout = FamilyLayoutOf(ModelFamily);
+    const TFamilyLayout& layout = Layout();
     const TBlockFields& f = layout.Block;
     SafetyStopMaxDepth = layout.SafetyStopMaxDepth;
     if (f.SettingsWord < 0)
@@ -122,20 +122,24 @@ void TDecodedProfile::GetSample(int Index, TProfileSample& Sample) const {
 }
 
 bool TDecodedProfile::IsGaugeModeNoAlarms() const {
-    return FamilyLayoutOf(ModelFamily).GaugeSilencesAlarms && IsGaugeMode();
+    return Layout().GaugeSilencesAlarms && IsGaugeMode();
 }
 
 bool TDecodedProfile::IsGaugeModeNoPpO2() const {
-    return FamilyLayoutOf(ModelFamily).GaugeDropsPpO2 && IsGaugeMode();
+    return Layout().GaugeDropsPpO2 && IsGaugeMode();
 }
 
 bool TDecodedProfile::SuppressesRbtZeroAlarm() const {
-    return FamilyLayoutOf(ModelFamily).MultiGasSilencesRbtZero && (SettingsWord & 0x800u) != 0 &&
-           GasMode > 1;
+    return Layout().MultiGasSilencesRbtZero && (SettingsWord & 0x800u) != 0 && GasMode > 1;
 }
 
 bool TDecodedProfile::IsFamilyB() const {
-    return FamilyLayoutOf(ModelFamily).CallKind != TCallKind::A;
+    return Layout().CallKind != TCallKind::A;
+}
+
+void TDecodedProfile::FindLayout() const {
+    m_layout = &FamilyLayoutOf(ModelFamily);
+    m_layoutFamily = ModelFamily;
 }
 
 void TDecodedProfile::Report(TDecodeDiagnosticKind kind, const QString& text, int sample) {

@@ -27,6 +27,7 @@
 #include <vector>
 
 class TDecodedProfile;
+struct TFamilyLayout;
 
 // Raised when the dive calculator cannot be created or one of its start or end calls fails.
 class TCalcError : public std::runtime_error {
@@ -121,6 +122,14 @@ public:
     // True for the families whose results are in ResultB (0-2, 19, 24, 28).
     bool IsFamilyB() const;
 
+    // FamilyLayoutOf(ModelFamily), looked up again only when ModelFamily has changed: the
+    // accessors ask for it several times per sample.
+    const TFamilyLayout& Layout() const {
+        if (m_layoutFamily != ModelFamily) [[unlikely]]
+            FindLayout();
+        return *m_layout;
+    }
+
     // The most samples a stream may yield (48 hours).
     static constexpr int MaxSamples = 43200;
 
@@ -209,6 +218,10 @@ private:
     void SetBlockFields();
 
     void AskStopTables();
+    void FindLayout() const;
+
+    mutable const TFamilyLayout* m_layout = nullptr;
+    mutable int m_layoutFamily = -1;
 
     std::unique_ptr<ICalc> m_calc;
     // By altitude flag and level; filled by the replay.

@@ -68,7 +68,7 @@ void clearUpperVectorHalves() {
 void TDecodedProfile::ReplayDecoModel() {
     clearUpperVectorHalves();
     ICalc& calc = *m_calc;
-    const TFamilyLayout& rules = FamilyLayoutOf(ModelFamily);
+    const TFamilyLayout& rules = Layout();
     const TReplayLayout* layout = rules.Replay;
     const CallKind kind = rules.CallKind;
     const platform::bytes::ByteReader b(PreDive);

@@ -54,6 +54,28 @@ public:
             m_hi = hi;
             return median();
         }
+        // One value leaves and another enters: the entering one takes the leaving one's place and
+        // moves to its own, the values between shifting by one (no erase and insert).
+        if (slid && lo == m_lo + 1 && hi == m_hi + 1) {
+            const double out = m_series[m_lo];
+            const double in = m_series[hi];
+            const auto it = std::lower_bound(m_sorted.begin(), m_sorted.end(), out);
+            if (it != m_sorted.end() && *it == out) {
+                auto k = static_cast<std::size_t>(it - m_sorted.begin());
+                if (in > out) {
+                    for (; k + 1 < m_sorted.size() && m_sorted[k + 1] < in; ++k)
+                        m_sorted[k] = m_sorted[k + 1];
+                } else {
+                    for (; k > 0 && m_sorted[k - 1] > in; --k)
+                        m_sorted[k] = m_sorted[k - 1];
+                }
+                m_sorted[k] = in;
+                m_lo = lo;
+                m_hi = hi;
+                return median();
+            }
+            slid = false; // never but for a NaN
+        }
         for (std::size_t j = m_lo; slid && j < lo; ++j) {
             const auto it = std::lower_bound(m_sorted.begin(), m_sorted.end(), m_series[j]);
             slid = it != m_sorted.end() && *it == m_series[j]; // never false but for a NaN
@@ -110,7 +132,7 @@ void TDecodedProfile::BuildSeries(float Tank1Volume, float DPressure, float Tank
     const bool gaugeNoPpO2 = IsGaugeModeNoPpO2();
     const bool gaugeNoMod = IsGaugeModeNoAlarms() || gaugeNoPpO2;
     const bool salt = (SettingsWord & 0x00100000u) != 0;
-    const TFamilyLayout& rules = FamilyLayoutOf(ModelFamily);
+    const TFamilyLayout& rules = Layout();
     const bool centralAscent = rules.CentralAscent;
     const int minuteWrap = rules.MinuteWrap;
     const std::array<double, 3> volume{Tank1Volume, Tank2Volume, Tank3Volume};
@@ -282,7 +304,7 @@ void TDecodedProfile::BuildSeries(float Tank1Volume, float DPressure, float Tank
 
     std::array<double, 3> weight{};
     TankSac = {0, 0, 0};
-    const TSacRule sacRule = FamilyLayoutOf(ModelFamily).Sac;
+    const TSacRule sacRule = Layout().Sac;
     auto used = [this](int t) {
         return t == 0 || (t == 2 && TanksSeen > 1) || (t == 1 && TanksSeen == 3);
     };
@@ -322,7 +344,7 @@ void TDecodedProfile::BuildSeries(float Tank1Volume, float DPressure, float Tank
 
 void TDecodedProfile::BuildWarningSeries() {
     BuildHeldTests(*this);
-    const bool timerRunsOut = FamilyLayoutOf(ModelFamily).SafetyStopTimerRunsOut;
+    const bool timerRunsOut = Layout().SafetyStopTimerRunsOut;
     int t = -1;
     for (TProfileSample& s : Samples) {
         t -= 4;
@@ -368,24 +390,35 @@ void TDecodedProfile::BuildWarningSeries() {
                                  {},
                                  {o.AlarmDepthLimit, IsSampleDepthLimit},
                                  {o.AlarmDiveTimeLimit, IsSampleDiveTimeLimit}};
+    // Only the rows switched on are tested, in the order of the rows.
+    struct Active {
+        Test test;
+        std::uint8_t* flag;
+        TDoubleArray* row;
+        bool alarm;
+    };
+    std::array<Active, 18> active{};
+    std::size_t activeCount = 0;
+    for (std::size_t row = 0; row < 9; ++row) {
+        if (alarmTests[row].on)
+            active[activeCount++] = {alarmTests[row].test, &AlarmFlags[row], &AlarmRows[row], true};
+        if (warningTests[row].on)
+            active[activeCount++] = {warningTests[row].test, &WarningFlags[row], &WarningRows[row],
+                                     false};
+    }
     const std::size_t n = Samples.size();
     AnyWarningSeries[0] = -1;
     AnyAlarmSeries[0] = -1;
     for (std::size_t i = 1; i < n; ++i) {
         const TProfileSample& s = Samples[i];
         bool anyWarning = false, anyAlarm = false;
-        for (int row = 0; row < 9; ++row) {
-            if (alarmTests[row].on && alarmTests[row].test(s)) {
-                AlarmFlags[row] = 1;
-                AlarmRows[row][i] = TimeAxis[i];
-                AlarmRows[row][i - 1] = TimeAxis[i - 1];
-                anyAlarm = true;
-            }
-            if (warningTests[row].on && warningTests[row].test(s)) {
-                WarningFlags[row] = 1;
-                WarningRows[row][i] = TimeAxis[i];
-                WarningRows[row][i - 1] = TimeAxis[i - 1];
-                anyWarning = true;
+        for (std::size_t k = 0; k < activeCount; ++k) {
+            const Active& a = active[k];
+            if (a.test(s)) {
+                *a.flag = 1;
+                (*a.row)[i] = TimeAxis[i];
+                (*a.row)[i - 1] = TimeAxis[i - 1];
+                (a.alarm ? anyAlarm : anyWarning) = true;
             }
         }
         if (anyWarning) {
@@ -405,7 +438,7 @@ void TDecodedProfile::BuildWarningSeries() {
 
 void TDecodedProfile::BuildAggregates() {
     TemperatureSeries = RawTemperatureSeries;
-    NostopDecoMin = static_cast<std::int16_t>(FamilyLayoutOf(ModelFamily).NoStopMinutesCap);
+    NostopDecoMin = static_cast<std::int16_t>(Layout().NoStopMinutesCap);
     const std::size_t n = Samples.size();
     if (n < 2)
         return;
@@ -475,7 +508,7 @@ void TDecodedProfile::BuildAggregates() {
             std::min(nostop, IsSampleNoStop(s) ? GetSampleAscentTime(s) : -GetSampleStopTime(s));
     NostopDecoMin = static_cast<std::int16_t>(nostop);
 
-    const auto h = static_cast<std::size_t>(FamilyLayoutOf(ModelFamily).MedianWindow);
+    const auto h = static_cast<std::size_t>(Layout().MedianWindow);
     std::vector<double> medians(n);
     SlidingMedian median(RawTemperatureSeries);
     for (std::size_t i = 0; i < n; ++i) {

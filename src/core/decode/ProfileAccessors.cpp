@@ -31,7 +31,7 @@ const TDecodedProfile& owner(const TProfileSample& s) {
     return *s.Owner;
 }
 const TFamilyLayout& rules(const TProfileSample& s) {
-    return FamilyLayoutOf(owner(s).ModelFamily);
+    return owner(s).Layout();
 }
 bool readsResultB(const TProfileSample& s) {
     return rules(s).ReadsResultB;

@@ -24,6 +24,20 @@
 #include <string>
 #include <vector>
 
+namespace {
+
+// The main window as the program block makes it for a transfer: the link's windows and commands.
+TMainForm& MainWindowWithTransfer(TAppContext& context) {
+    TMainForm& main = *Own(context, std::make_unique<TMainForm>());
+    CreateTransferForms(context, &main);
+    CreateLinkMonitorForm(context, &main);
+    RegisterLinkCommands(main, *LinkSession());
+    main.show();
+    return main;
+}
+
+} // namespace
+
 TEST_F(FormsTest, TransferStoresTheComputersDives) {
     QTemporaryDir rendezvous;
     ::setenv("FATHOMLOG_IRDA_DIR", rendezvous.path().toLocal8Bit().constData(), 1);
@@ -44,11 +58,7 @@ TEST_F(FormsTest, TransferStoresTheComputersDives) {
     TDiveData* opened = OpenNewContextLogbook(context, file);
     ASSERT_NE(opened, nullptr) << prompts.texts().join("|").toStdString();
     TDiveData& data = *opened;
-    TMainForm& main = *Own(context, std::make_unique<TMainForm>());
-    CreateTransferForms(context, &main);
-    CreateLinkMonitorForm(context, &main);
-    RegisterLinkCommands(main, *LinkSession());
-    main.show();
+    TMainForm& main = MainWindowWithTransfer(context);
     QAction* transferAction = main.Actions().Action("TransferAction");
     ASSERT_NE(transferAction, nullptr);
 
@@ -119,11 +129,7 @@ TEST_P(TransferGeneratedDives, StoresEachDiveAsItsProfileRecordsIt) {
     const QString file = dir.filePath("transfer.flb");
     ASSERT_NE(OpenNewContextLogbook(context, file), nullptr)
         << prompts.texts().join("|").toStdString();
-    TMainForm& main = *Own(context, std::make_unique<TMainForm>());
-    CreateTransferForms(context, &main);
-    CreateLinkMonitorForm(context, &main);
-    RegisterLinkCommands(main, *LinkSession());
-    main.show();
+    TMainForm& main = MainWindowWithTransfer(context);
     QAction* transferAction = main.Actions().Action("TransferAction");
     ASSERT_NE(transferAction, nullptr);
     ASSERT_TRUE(transferAction->isEnabled());

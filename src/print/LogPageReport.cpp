@@ -7,6 +7,8 @@
 #include "print/ReportItems.h"
 #include "print/ReportPens.h"
 
+#include <algorithm>
+
 namespace print {
 
 using namespace platform::report;
@@ -37,6 +39,8 @@ QString JoinedGear(const QStringList& items, double memoWidth, const ReportFont&
 namespace {
 
 constexpr double kPx = kMmPerScreenPixel;
+// The least room between two texts of one line.
+constexpr double kGap = 2;
 const QColor kNavy(0, 0, 128);
 
 class LogPageLayout {
@@ -126,16 +130,24 @@ private:
         const double timeRight =
             Text(title_, QStringLiteral("QRLabelTime"), 80 * kPx, 3.6, timeCaption).bounds.right;
         const double valueLeft = timeCaption.size() < dateCaption.size() ? dateRight : timeRight;
-        Field(title_, QStringLiteral("QRDBDate"), valueLeft, 0.4, QStringLiteral("Date"));
-        Field(title_, QStringLiteral("QRDBTimeIn"), valueLeft, 3.6, QStringLiteral("Immersion"));
-        const QString location = w_.Field("Location.Text"), site = w_.Field("Site.Text");
-        const bool locationLonger = location.size() > site.size();
+        const double dateEnd =
+            Field(title_, QStringLiteral("QRDBDate"), valueLeft, 0.4, QStringLiteral("Date"))
+                .bounds.right;
+        const double timeEnd =
+            Field(title_, QStringLiteral("QRDBTimeIn"), valueLeft, 3.6, QStringLiteral("Immersion"))
+                .bounds.right;
         const ReportFont bold = Font(7, true);
-        // Both end inside the frame by the inset "No." keeps from its left edge.
-        const double left = kLogPageWidth - TextWidthMm(bold, locationLonger ? location : site) - 1;
+        // Both start where the wider of them ends inside the frame by the inset "No." keeps from
+        // its left edge, but never before the date and time have ended: a longer text is cut.
+        const double right = kLogPageWidth - 1;
+        const double widest = std::max(TextWidthMm(bold, w_.Field("Location.Text")),
+                                       TextWidthMm(bold, w_.Field("Site.Text")));
+        const double left = std::max(std::max(dateEnd, timeEnd) + kGap, right - widest);
         Field(title_, QStringLiteral("QRDBLocation"), left, 0.4, QStringLiteral("Location.Text"),
-              bold);
-        Field(title_, QStringLiteral("QRDBSite"), left, 3.6, QStringLiteral("Site.Text"), bold);
+              bold)
+            .bounds.right = right;
+        Field(title_, QStringLiteral("QRDBSite"), left, 3.6, QStringLiteral("Site.Text"), bold)
+            .bounds.right = right;
     }
 
     void DataLine() {
@@ -180,6 +192,7 @@ private:
     Printable& Memo(const QString& name, const RectMm& bounds, const QString& text) {
         Printable& p = Add(main_, name, ItemKind::Memo, bounds);
         p.text = text;
+        p.stretch = false; // the page is a logbook's page: its blocks keep their places
         return p;
     }
 
@@ -198,7 +211,10 @@ private:
         const bool weight = w_.Field("Weight") != QLatin1String("0");
         if (weight)
             suit += QStringLiteral("; ");
-        const Printable& suitLabel = Text(main_, QStringLiteral("QRLabelSuit"), 7, suitTop, suit);
+        Printable& suitLabel = Text(main_, QStringLiteral("QRLabelSuit"), 7, suitTop, suit);
+        // Suit and weight end before the tank's icon; a longer suit is cut.
+        const double weightWidth = weight ? TextWidthMm(Font(), w_.Field("Weight")) : 0;
+        suitLabel.bounds.right = std::min(suitLabel.bounds.right, half - kGap / 2 - weightWidth);
         Field(main_, QStringLiteral("QRDBWeight"), suitLabel.bounds.right, suitTop,
               QStringLiteral("Weight"))
             .enabled = weight;
@@ -221,11 +237,16 @@ private:
         Printable& remarks = Add(main_, QStringLiteral("QRDBText27"), ItemKind::Memo,
                                  RectOfSize(1, 107.5, kLogPageWidth - 2, 18));
         remarks.field = QStringLiteral("Remarks");
+        remarks.stretch = false;
         const ReportFont small = Font(5);
-        Text(main_, QStringLiteral("QRLabelDC4"), 1, 128.5, DiveComputerText(w_.caption), small);
+        const double dcRight =
+            Text(main_, QStringLiteral("QRLabelDC4"), 1, 128.5, DiveComputerText(w_.caption), small)
+                .bounds.right;
         Printable& file =
             Text(main_, QStringLiteral("QRLabelFile4"), 0, 128.5, w_.fileLabel, small);
+        // Right-aligned; a name too long to end there starts after the dive computer's line.
         MoveTo(file, kLogPageWidth - file.bounds.width() - 1);
+        file.bounds.left = std::max(file.bounds.left, dcRight + kGap);
     }
 
     // Right-aligned at the frame's edge: altitude, its icon, the safety level.

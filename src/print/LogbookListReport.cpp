@@ -62,7 +62,10 @@ ReportDefinition BuildLogbookList(const LogbookListInput& input) {
     titleFont.bold = false;
     Printable fileLabel =
         Text(QStringLiteral("QRLabelFile2"), ItemKind::Label,
-             RectOfSize(logbookWidth + 2, 0, TextWidthMm(titleFont, input.fileLabel), titleHeight),
+             RectOfSize(logbookWidth + 2, 0,
+                        std::min(TextWidthMm(titleFont, input.fileLabel),
+                                 std::max(0.0, input.pageWidth - logbookWidth - 2)),
+                        titleHeight),
              titleFont);
     fileLabel.text = input.fileLabel;
     header.items.push_back(fileLabel);

@@ -152,6 +152,7 @@ private:
                     const ReportFont& font) {
         Printable& p = Add(detail_, name, ItemKind::Memo, bounds, font);
         p.text = lines.join(QLatin1Char('\n'));
+        p.stretch = false; // the page's blocks stand where the window shows them
         return p;
     }
 
@@ -180,11 +181,13 @@ private:
         bold.bold = true;
         const Printable& logbook =
             Label(title_, QStringLiteral("QRLabelLogbook1"), 0, 0, QStringLiteral("Logbook"), bold);
-        Label(title_, QStringLiteral("QRLabelFile1"), logbook.bounds.width() + 2 * k, 0,
-              w_.fileLabel, font);
         const QString dc = DiveComputerText(w_.caption);
-        Label(title_, QStringLiteral("QRLabelDC1"), W - TextWidthMm(font, dc), 0, dc, font)
-            .alignment = Qt::AlignRight;
+        const double dcLeft = W - TextWidthMm(font, dc);
+        // The file's name ends before the dive computer's line; a longer one is cut.
+        Printable& file = Label(title_, QStringLiteral("QRLabelFile1"),
+                                logbook.bounds.width() + 2 * k, 0, w_.fileLabel, font);
+        file.bounds.right = std::max(file.bounds.left, std::min(file.bounds.right, dcLeft - 2 * k));
+        Label(title_, QStringLiteral("QRLabelDC1"), dcLeft, 0, dc, font).alignment = Qt::AlignRight;
     }
 
     void EquipmentBlock() {
@@ -302,7 +305,9 @@ private:
                                 number.bounds.left + TextWidthMm(vt, w_.Field("DiveNumber") + two),
                                 d, w_.Control("Label7").text, vt);
         date.bounds.bottom = d + c;
-        FieldText(QStringLiteral("DBDate"), date.bounds.right, d, QStringLiteral("Date"), vt);
+        const double dateRight =
+            FieldText(QStringLiteral("DBDate"), date.bounds.right, d, QStringLiteral("Date"), vt)
+                .bounds.right;
         const double altitudeLeft = W - TextWidthMm(vt, w_.altitudeText + two);
         Add(detail_, QStringLiteral("DBAltitude"), ItemKind::Label,
             RectOfSize(altitudeLeft, d, TextWidthMm(vt, w_.altitudeText), LineHeightMm(vt)), vt)
@@ -317,10 +322,27 @@ private:
         const ReportFont vl = Font(Size("DBText7", 0), true);
         const double K = Y(R("PanelLocation").top());
         const double siteLeft = X(R("DBText6").left() + R("PanelLocation").left());
-        FieldText(QStringLiteral("DBSite"), siteLeft, K, QStringLiteral("Site.Text"), vl);
-        FieldText(QStringLiteral("DBLocation"),
-                  siteLeft - TextWidthMm(vl, w_.Field("Location.Text") + two), K,
-                  QStringLiteral("Location.Text"), vl);
+        // Where the location line shares its height with the date line, the location starts
+        // after the date and the site ends before the safety level; else the page bounds both.
+        const double lineHeight = LineHeightMm(vl);
+        const bool sharesRow = K < d + std::max(c, LineHeightMm(vt)) && d < K + lineHeight;
+        const double twoWide = TextWidthMm(vl, two);
+        double lowest = 0, highest = W;
+        if (sharesRow) {
+            lowest = dateRight + twoWide;
+            for (const Printable& p : detail_.items)
+                if (p.name == QLatin1String("QRLabelSL"))
+                    highest = std::min(highest, p.bounds.left - twoWide);
+        }
+        const double siteWidth =
+            std::min(TextWidthMm(vl, w_.Field("Site.Text")), std::max(0.0, highest - siteLeft));
+        FieldText(QStringLiteral("DBSite"), siteLeft, K, QStringLiteral("Site.Text"), vl,
+                  siteWidth);
+        const double locationRight = siteLeft - twoWide;
+        const double locationLeft =
+            std::max(lowest, locationRight - TextWidthMm(vl, w_.Field("Location.Text")));
+        FieldText(QStringLiteral("DBLocation"), locationLeft, K, QStringLiteral("Location.Text"),
+                  vl, std::max(0.0, locationRight - locationLeft));
     }
 
     void DiveDataBlock() {
@@ -478,6 +500,7 @@ private:
                                  RectOfSize(5 * k, top + 0.2, W - 10 * k, height - 0.4),
                                  Font(int(std::trunc(n * k))));
         remarks.field = QStringLiteral("Remarks");
+        remarks.stretch = false;
     }
 
     const ProfileReportInput& in_;

@@ -3,6 +3,8 @@
 #include "platform/report/TextMeasure.h"
 #include "print/ReportPens.h"
 
+#include <algorithm>
+
 namespace print {
 
 using namespace platform::report;
@@ -85,7 +87,10 @@ ReportDefinition BuildStatisticsReport(const StatisticsReportInput& input) {
     titleFont.bold = false;
     header.items.push_back(
         Label(QStringLiteral("QRLabelFile3"), input.fileLabel,
-              RectOfSize(logbookWidth + 2, 0, TextWidthMm(titleFont, input.fileLabel), titleHeight),
+              RectOfSize(logbookWidth + 2, 0,
+                         std::min(TextWidthMm(titleFont, input.fileLabel),
+                                  std::max(0.0, input.pageWidth - logbookWidth - 2)),
+                         titleHeight),
               titleFont));
     report.bands.push_back(std::move(header));
 

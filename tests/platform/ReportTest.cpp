@@ -247,6 +247,160 @@ TEST_F(ReportTest, MemoWrapsWordsAndStretchesItsBand) {
     EXPECT_NEAR(memos[1]->rect.height(), 4, 0.01);
 }
 
+// A4 with 10 mm margins; one band holding the printable under test.
+DisplayList LaidOutAlone(const Printable& item, double bandHeight = 20) {
+    ReportDefinition r;
+    r.bands.push_back(MakeBand("Detail", BandKind::Detail, bandHeight, {item}));
+    ReportRows rows;
+    rows.fields = {"Text"};
+    rows.rows = {{item.text}};
+    return LayOut(r, rows);
+}
+
+TEST_F(ReportTest, SingleLineTextsStayInTheirFrameAndOnThePaper) {
+    const ReportFont font;
+    const QString name50 = QString(50, QChar(0x0174)); // fifty wide capitals
+    const double wide = TextWidthMm(font, name50);
+    struct Case {
+        const char* what;
+        ItemKind kind;
+        RectMm bounds; // band-relative; the band's corner is at (10, 10) on the sheet
+        QString text;
+        bool whole;
+    };
+    const Case cases[] = {
+        {"fits its frame", ItemKind::Label, RectOfSize(0, 0, 60, 5), "Logbook", true},
+        {"wider than its frame", ItemKind::Label, RectOfSize(0, 0, 30, 5), name50, false},
+        {"a field wider than its column", ItemKind::FieldText, RectOfSize(20, 0, 25, 5), name50,
+         false},
+        {"starts left of the paper", ItemKind::Label, RectOfSize(-30, 0, wide, 5), name50, false},
+        {"runs past the right edge", ItemKind::Label, RectOfSize(150, 0, wide, 5), name50, false},
+        {"starts below the paper", ItemKind::Label, RectOfSize(0, 295, 30, 5), "Logbook", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Printable p = Label("Text", c.bounds, c.text);
+        p.kind = c.kind;
+        if (c.kind == ItemKind::FieldText)
+            p.field = "Text";
+        const DisplayList list = LaidOutAlone(p);
+        const auto placed = Items(list, "Text");
+        if (c.bounds.top > 280) { // nothing of it lies on the paper
+            EXPECT_TRUE(placed.empty());
+            continue;
+        }
+        ASSERT_EQ(placed.size(), 1u);
+        const PlacedItem& t = *placed[0];
+        EXPECT_GE(t.rect.left, -1e-6);
+        EXPECT_LE(t.rect.right, 210 + 1e-6);
+        EXPECT_LE(TextWidthMm(t.font, t.text), t.rect.width() + 1e-6) << t.text.toStdString();
+        EXPECT_EQ(t.text == c.text, c.whole) << t.text.toStdString();
+        if (!c.whole) {
+            EXPECT_TRUE(t.text.endsWith(QChar(0x2026))) << t.text.toStdString();
+            EXPECT_TRUE(c.text.startsWith(t.text.chopped(1))) << t.text.toStdString();
+            EXPECT_GT(t.text.size(), 1);
+        }
+    }
+}
+
+TEST_F(ReportTest, MemoBreaksAWordWiderThanItsLine) {
+    const QString word = QString(300, QLatin1Char('W'));
+    Printable memo = Label("Remarks", RectOfSize(5, 1, 40, 5), "before " + word + " after");
+    memo.kind = ItemKind::Memo;
+    const DisplayList list = LaidOutAlone(memo);
+    const auto placed = Items(list, "Remarks");
+    ASSERT_EQ(placed.size(), 1u);
+    const PlacedItem& m = *placed[0];
+    ASSERT_GT(m.lines.size(), 2);
+    for (const QString& line : m.lines)
+        EXPECT_LE(TextWidthMm(m.font, line), 40 + 1e-6) << line.toStdString();
+    EXPECT_EQ(m.lines.front(), "before");
+    EXPECT_TRUE(m.lines.back().endsWith(" after")) << m.lines.back().toStdString();
+    EXPECT_EQ(m.lines.join(QString()).remove(' '), "before" + word + "after");
+}
+
+// A memo of a hundred lines: in a fixed frame it keeps the frame; stretching, its band grows no
+// further than the page allows. Either way the last line shown ends in an ellipsis.
+TEST_F(ReportTest, MemoTooLongForItsRoomIsCutWithAnEllipsis) {
+    QStringList hundred;
+    for (int i = 1; i <= 100; ++i)
+        hundred << QStringLiteral("Remark line %1 of a long dive story").arg(i);
+    const double lineHeight = LineHeightMm(ReportFont());
+    struct Case {
+        const char* what;
+        bool stretch;
+        int lineCount;
+        double bottom; // on the sheet
+        double nextRowTop;
+    };
+    // 297 mm less two 10 mm margins, less the memo's 1 mm from the band's top.
+    const int pageLines = int(276 / lineHeight);
+    const Case cases[] = {
+        {"fixed frame", false, int(18 / lineHeight), 10 + 1 + 18, 10 + 20},
+        {"stretching", true, pageLines, 10 + 1 + pageLines * lineHeight, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Printable memo = Label("Remarks", RectOfSize(5, 1, 150, 18), QString());
+        memo.kind = ItemKind::Memo;
+        memo.field = "Text";
+        memo.stretch = c.stretch;
+        ReportDefinition r;
+        r.bands.push_back(MakeBand("Detail", BandKind::Detail, 20, {memo}));
+        ReportRows rows;
+        rows.fields = {"Text"};
+        rows.rows = {{hundred.join('\n')}, {"short"}};
+        const DisplayList list = LayOut(r, rows);
+        const auto placed = Items(list, "Remarks");
+        ASSERT_EQ(placed.size(), 2u);
+        const PlacedItem& m = *placed[0];
+        ASSERT_EQ(m.lines.size(), c.lineCount);
+        EXPECT_LE(m.rect.bottom, 287 + 1e-6);
+        EXPECT_NEAR(m.rect.bottom, c.bottom, 0.01);
+        EXPECT_EQ(m.lines.front(), hundred.front());
+        EXPECT_TRUE(m.lines.back().endsWith(QChar(0x2026))) << m.lines.back().toStdString();
+        for (const QString& line : m.lines)
+            EXPECT_LE(TextWidthMm(m.font, line), 150 + 1e-6) << line.toStdString();
+        // The next row follows the memo's band: at once, or on the next page.
+        EXPECT_NEAR(placed[1]->rect.top, c.stretch ? 10 + 1 : c.nextRowTop + 1, 0.01);
+        EXPECT_EQ(placed[1]->page, c.stretch ? 2 : 1);
+    }
+}
+
+// A label exactly as wide as its measured text prints whole at any resolution: the page image
+// equals the one of the same label in a far wider frame.
+TEST_F(ReportTest, PageImagesPrintTextsAsWideAsMeasured) {
+    struct Case {
+        const char* text;
+        double size;
+        bool bold;
+    };
+    const Case texts[] = {{"Logbook", 12, true},
+                          {"Warning", 10, false},
+                          {"Select individual attentions", 8, false},
+                          {"Dive Computer: Kesto Rul 2", 5, false}};
+    for (const double dpi : {96.0, 72.0, 150.0, 600.0}) {
+        for (const Case& c : texts) {
+            SCOPED_TRACE(std::string(c.text) + " at " + std::to_string(dpi));
+            const ReportFont font{QStringLiteral("Arial"), c.size, c.bold, Qt::black};
+            const auto image = [&](double extra) {
+                Printable p =
+                    Label("Caption",
+                          RectOfSize(2, 2, TextWidthMm(font, c.text) + extra, LineHeightMm(font)),
+                          c.text);
+                p.font = font;
+                ReportDefinition r;
+                r.page = {120, 20, 0, 0, 0, 0, false};
+                r.bands.push_back(MakeBand("Detail", BandKind::Detail, 20, {p}));
+                return RenderPageImage(LayOut(r, NumberedRows(1)), 1, dpi);
+            };
+            const QImage measured = image(0);
+            EXPECT_NE(measured, QImage(measured.size(), measured.format()));
+            EXPECT_TRUE(measured == image(30));
+        }
+    }
+}
+
 TEST_F(ReportTest, CustomItemPaintsInItsDeviceRectangle) {
     ReportDefinition r;
     Printable custom;

@@ -3,6 +3,7 @@
 // printed over each other. Each finding reads as one line naming the items and their rectangles.
 
 #include "platform/report/DisplayList.h"
+#include "print/DiveWindowSnapshot.h"
 
 #include <QString>
 #include <QStringList>
@@ -82,6 +83,31 @@ inline void ExpectInsideAndApart(const platform::report::DisplayList& list,
     const QStringList over = OverlappingTexts(list);
     EXPECT_TRUE(over.isEmpty()) << "texts over each other:\n"
                                 << over.join(QLatin1Char('\n')).toStdString();
+}
+
+// A name as long as its column allows (50), of the widest letters, numbered at its end.
+inline QString LongestName(int number = 1) {
+    const QString tag = QString::number(number);
+    return QString(50 - tag.size(), QLatin1Char('W')) + tag;
+}
+
+// Remarks of forty lines with one word longer than any line.
+inline QString LongestRemarks() {
+    QStringList lines;
+    for (int i = 1; i <= 40; ++i)
+        lines << QStringLiteral("Line %1 of the remarks: a long drift along the wall").arg(i);
+    lines.insert(20, QString(300, QLatin1Char('M')));
+    return lines.join(QLatin1Char('\n'));
+}
+
+// The dive window of a dive whose every text holds its longest value.
+inline void MakeLongest(print::DiveWindowSnapshot& w) {
+    for (const char* field : {"Location.Text", "Site.Text", "Suit.Text"})
+        w.fields[QString::fromLatin1(field)] = LongestName();
+    w.fields[QStringLiteral("Remarks")] = LongestRemarks();
+    w.buddies = w.gear = w.types = {LongestName(1), LongestName(2), LongestName(3), LongestName(4)};
+    w.conditions = {LongestName(1), LongestName(2), LongestName(3)};
+    w.fileLabel = LongestName() + QStringLiteral(".flb - ") + LongestName(2);
 }
 
 } // namespace print_test

@@ -9,6 +9,7 @@
 
 #include "DisplayListChecks.h"
 
+#include <functional>
 #include <gtest/gtest.h>
 
 using namespace platform::report;
@@ -74,15 +75,32 @@ TEST_F(LogPageReportTest, PageHasItsBandsTitleAndDiveComputerLine) {
     }
 }
 
-// Every text of the page stays inside its frame, also where the longer of location and site decides
-// where both start, and none prints over another.
+// Every text of the page stays inside its frame, also where the wider of location and site decides
+// where both start, with every text at its longest, and none prints over another.
 TEST_F(LogPageReportTest, TextsStayInsideTheFrameApart) {
-    for (const auto& [location, site] :
-         {std::pair{"Red Sea", "North Wall"}, std::pair{"Great Barrier Reef", "Cod Hole"}}) {
-        SCOPED_TRACE(location);
+    struct Case {
+        const char* what;
+        std::function<void(print::DiveWindowSnapshot&)> change;
+    };
+    const Case cases[] = {
+        {"short", [](print::DiveWindowSnapshot&) {}},
+        {"longer location",
+         [](print::DiveWindowSnapshot& w) {
+             w.fields["Location.Text"] = "Great Barrier Reef";
+             w.fields["Site.Text"] = "Cod Hole";
+         }},
+        // More characters, yet narrower than the site.
+        {"wider site",
+         [](print::DiveWindowSnapshot& w) {
+             w.fields["Location.Text"] = "illicit little lilli";
+             w.fields["Site.Text"] = "WWWWWWWWWWWWWWW";
+         }},
+        {"longest texts", [](print::DiveWindowSnapshot& w) { print_test::MakeLongest(w); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
         print::DiveWindowSnapshot w = Dive("6");
-        w.fields["Location.Text"] = QString::fromLatin1(location);
-        w.fields["Site.Text"] = QString::fromLatin1(site);
+        c.change(w);
         const DisplayList list = LayOut(print::BuildLogPageReport(w), print::ProfileRows(w));
         RectMm frame;
         for (const PlacedItem& p : list.items) {
@@ -98,6 +116,7 @@ TEST_F(LogPageReportTest, TextsStayInsideTheFrameApart) {
         ASSERT_GT(frame.right, frame.left);
         ASSERT_GT(frame.bottom, frame.top);
         print_test::ExpectInsideAndApart(list, frame, true);
+        EXPECT_EQ(list.pageCount, 1);
     }
 }
 

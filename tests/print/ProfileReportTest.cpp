@@ -310,4 +310,43 @@ TEST_F(ProfileReportTest, IconsOfBothDiveReportsCarryTheirPictures) {
     EXPECT_NE(Find(profile, "QRBuddyImage")->picture, Find(profile, "QRTankImage")->picture);
 }
 
+// Every text at its longest: the location right-aligned against the site starts after the date
+// instead of over it, the site ends at the page's edge, the remarks keep to their frame, and no
+// text leaves the paper or prints over another, at full and half scale.
+TEST_F(ProfileReportTest, LongestTextsStayInTheirFramesApart) {
+    for (const double scale : {1.0, 0.5}) {
+        SCOPED_TRACE(scale);
+        print::ProfileReportInput in = Input(1000, 700, scale);
+        // The title row above the icons and their lists, as in the dive window.
+        in.window.controls["PanelDate"] = Ctl(0, 4, 1000, 20);
+        in.window.controls["PanelLocation"] = Ctl(400, 4, 600, 20);
+        for (const char* icon :
+             {"BuddyPanel", "ConditionsPanel", "GearPanel", "TankPanel", "TypePanel"})
+            in.window.controls[icon].rect.moveTop(28);
+        in.window.controls["PanelBuzzer"].rect.moveTop(28);
+        print_test::MakeLongest(in.window);
+        const DisplayList list =
+            LayOut(print::BuildProfileReport(in), print::ProfileRows(in.window));
+        print_test::ExpectInsideAndApart(list, print_test::Paper(list));
+        const auto placed = [&](const char* name) -> const PlacedItem* {
+            for (const PlacedItem& p : list.items)
+                if (p.item == QLatin1String(name))
+                    return &p;
+            return nullptr;
+        };
+        const PlacedItem* location = placed("DBLocation");
+        const PlacedItem* date = placed("DBDate");
+        const PlacedItem* site = placed("DBSite");
+        const PlacedItem* remarks = placed("RemarksText");
+        const PlacedItem* frame = placed("RemRect");
+        ASSERT_TRUE(location && date && site && remarks && frame);
+        EXPECT_GE(location->rect.left, date->rect.right);
+        EXPECT_LE(site->rect.right, 18 + kPageWidth * scale + 1e-6);
+        EXPECT_TRUE(location->text.endsWith(QChar(0x2026))) << location->text.toStdString();
+        EXPECT_GE(remarks->rect.top, frame->rect.top);
+        EXPECT_LE(remarks->rect.bottom, frame->rect.bottom + 1e-6);
+        EXPECT_TRUE(remarks->lines.back().endsWith(QChar(0x2026)));
+    }
+}
+
 } // namespace

@@ -69,12 +69,15 @@ struct Printable {
     PictureFit fit = PictureFit::Stretch;
     std::shared_ptr<const CustomPaint> custom;
     bool enabled = true;
+    // Memo: lines beyond the frame make the band taller (as far as a page allows); else the
+    // frame keeps its height and the text is cut to it.
+    bool stretch = true;
 };
 
 struct Band {
     QString name;
     BandKind kind = BandKind::Detail;
-    double height = 10; // mm; a Memo that needs more makes the band taller
+    double height = 10; // mm; a stretching Memo that needs more makes the band taller
     bool enabled = true;
     bool forceNewPage = false; // starts on a new page unless the page has no body band yet
     QString groupField;        // GroupHeader: printed whenever this field's value changes

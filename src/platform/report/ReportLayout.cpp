@@ -3,6 +3,8 @@
 #include "platform/report/TextMeasure.h"
 
 #include <algorithm>
+#include <tuple>
+#include <utility>
 
 namespace platform::report {
 
@@ -70,18 +72,54 @@ private:
     double Height(const Band& band, int row) const {
         double height = band.height;
         for (const Printable& item : band.items)
-            if (item.enabled && item.kind == ItemKind::Memo)
-                height = std::max(height, item.bounds.top + MemoHeight(item, row));
-        return height;
+            if (item.enabled && item.kind == ItemKind::Memo && item.stretch)
+                height = std::max(height, item.bounds.top + LaidOutMemo(item, row).height);
+        return std::max(band.height, std::min(height, BandRoom()));
     }
 
-    double MemoHeight(const Printable& item, int row) const {
-        const double lines = static_cast<double>(MemoLines(item, row).size());
-        return std::max(item.bounds.height(), lines * LineHeightMm(item.font));
+    // The most a band may grow to: a page's body under its header and above its footer.
+    double BandRoom() const {
+        const PageGeometry& g = report_.page;
+        return g.length - g.topMargin - g.bottomMargin - (header_ ? header_->height : 0) -
+               (footer_ ? footer_->height : 0);
     }
 
-    QStringList MemoLines(const Printable& item, int row) const {
-        return WrapText(item.font, ItemText(item, row), item.bounds.width());
+    // The item's left and right on the sheet, kept on the paper.
+    std::pair<double, double> Across(const Printable& item) const {
+        const double left = report_.page.leftMargin;
+        return {std::max(0.0, left + item.bounds.left),
+                std::min(report_.page.width, left + item.bounds.right)};
+    }
+
+    struct MemoText {
+        QStringList lines;
+        double height = 0;
+    };
+
+    // The memo's lines wrapped to its width on the paper, as many as its frame holds (a
+    // stretching one: as many as a page's body holds); the last one shown ends in an ellipsis
+    // when more would follow.
+    MemoText LaidOutMemo(const Printable& item, int row, double bottomRoom = -1) const {
+        const auto [left, right] = Across(item);
+        const double width = std::max(0.0, right - left);
+        const double lineHeight = LineHeightMm(item.font);
+        MemoText memo;
+        memo.lines = WrapText(item.font, ItemText(item, row), width);
+        double room = item.stretch ? std::max(item.bounds.height(), BandRoom() - item.bounds.top)
+                                   : item.bounds.height();
+        if (bottomRoom >= 0)
+            room = std::min(room, bottomRoom);
+        const qsizetype fitting =
+            std::max<qsizetype>(1, static_cast<qsizetype>(room / lineHeight + kEpsilon));
+        if (memo.lines.size() > fitting) {
+            memo.lines.resize(fitting);
+            memo.lines.back() = ElideText(item.font, memo.lines.back() + QChar(0x2026), width);
+        }
+        const double needed = static_cast<double>(memo.lines.size()) * lineHeight;
+        memo.height = item.stretch ? std::max(item.bounds.height(), needed) : item.bounds.height();
+        if (bottomRoom >= 0)
+            memo.height = std::min(memo.height, std::max(bottomRoom, 0.0));
+        return memo;
     }
 
     QString ItemText(const Printable& item, int row) const {
@@ -116,7 +154,7 @@ private:
     }
 
     void Place(const Band& band, int row, double top) {
-        const double left = report_.page.leftMargin;
+        const PageGeometry& g = report_.page;
         for (const Printable& item : band.items) {
             if (!item.enabled)
                 continue;
@@ -125,8 +163,8 @@ private:
             placed.band = band.name;
             placed.item = item.name;
             placed.kind = item.kind;
-            placed.rect = {left + item.bounds.left, top + item.bounds.top, left + item.bounds.right,
-                           top + item.bounds.bottom};
+            placed.rect = {g.leftMargin + item.bounds.left, top + item.bounds.top,
+                           g.leftMargin + item.bounds.right, top + item.bounds.bottom};
             placed.font = item.font;
             placed.alignment = item.alignment;
             placed.shape = item.shape;
@@ -137,13 +175,25 @@ private:
             placed.picture = item.picture;
             placed.fit = item.fit;
             placed.custom = item.custom;
-            if (item.kind == ItemKind::Label || item.kind == ItemKind::FieldText ||
-                item.kind == ItemKind::Memo)
-                placed.text = ItemText(item, row);
-            if (item.kind == ItemKind::Memo) {
-                placed.lines = MemoLines(item, row);
-                placed.lineHeight = LineHeightMm(item.font);
-                placed.rect.bottom = placed.rect.top + MemoHeight(item, row);
+            const bool text = item.kind == ItemKind::Label || item.kind == ItemKind::FieldText ||
+                              item.kind == ItemKind::Memo;
+            if (text) {
+                // A text prints inside its frame and on the paper, or not at all.
+                std::tie(placed.rect.left, placed.rect.right) = Across(item);
+                placed.rect.top = std::max(0.0, placed.rect.top);
+                const double bottomRoom = g.length - placed.rect.top;
+                if (placed.rect.width() <= kEpsilon || bottomRoom <= kEpsilon)
+                    continue;
+                if (item.kind == ItemKind::Memo) {
+                    const MemoText memo = LaidOutMemo(item, row, bottomRoom);
+                    placed.lines = memo.lines;
+                    placed.text = ItemText(item, row);
+                    placed.lineHeight = LineHeightMm(item.font);
+                    placed.rect.bottom = placed.rect.top + memo.height;
+                } else {
+                    placed.text = ElideText(item.font, ItemText(item, row), placed.rect.width());
+                    placed.rect.bottom = std::min(placed.rect.bottom, g.length);
+                }
             }
             out_.items.push_back(std::move(placed));
         }

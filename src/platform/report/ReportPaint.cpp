@@ -19,19 +19,28 @@ QRectF DeviceRectF(const RectMm& rect, double dpi) {
     return QRectF(QPointF(rect.left * k, rect.top * k), QPointF(rect.right * k, rect.bottom * k));
 }
 
+// Texts are laid out at the resolution they were measured at and scaled to the device: a font
+// sized for a coarse device (the preview at 96 dots per inch) would set its glyphs wider than
+// measured and lose the text's end at its frame. The layout has fitted every text to its frame,
+// so a glyph's ink reaching past its advance is not clipped either.
 void PaintText(const PlacedItem& item, QPainter& painter, double dpi) {
-    painter.setFont(DeviceFont(item.font, dpi));
+    const double scale = dpi / kMeasureDotsPerInch;
+    painter.scale(scale, scale);
+    painter.setFont(DeviceFont(item.font, kMeasureDotsPerInch));
     painter.setPen(item.font.color);
-    const QRectF r = DeviceRectF(item.rect, dpi);
+    const QRectF r = DeviceRectF(item.rect, kMeasureDotsPerInch);
     if (item.kind != ItemKind::Memo) {
-        painter.drawText(r, static_cast<int>(item.alignment | Qt::AlignTop | Qt::TextSingleLine),
-                         item.text);
+        painter.drawText(
+            r,
+            static_cast<int>(item.alignment | Qt::AlignTop | Qt::TextSingleLine | Qt::TextDontClip),
+            item.text);
         return;
     }
-    const double lineHeight = item.lineHeight * dpi / kMmPerInch;
+    const double lineHeight = item.lineHeight * kMeasureDotsPerInch / kMmPerInch;
     for (int i = 0; i < item.lines.size(); ++i) {
         const QRectF line(r.left(), r.top() + i * lineHeight, r.width(), lineHeight);
-        painter.drawText(line, static_cast<int>(item.alignment | Qt::AlignTop), item.lines[i]);
+        painter.drawText(line, static_cast<int>(item.alignment | Qt::AlignTop | Qt::TextDontClip),
+                         item.lines[i]);
     }
 }
 

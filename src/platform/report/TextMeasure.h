@@ -8,12 +8,19 @@
 
 namespace platform::report {
 
+// The resolution texts are measured and laid out at; painting scales from it to the device, so a
+// text takes on every device the width it was measured with.
+inline constexpr double kMeasureDotsPerInch = 1200;
+
 // The font at dotsPerInch: its pixel size is the point size scaled to that resolution.
 QFont DeviceFont(const ReportFont& font, double dotsPerInch);
 double TextWidthMm(const ReportFont& font, const QString& text);
 double LineHeightMm(const ReportFont& font);
-// Words that fit in widthMm per line; a word wider than the line stands alone on its line.
-// Line breaks in the text are kept.
+// Words that fit in widthMm per line; a word wider than the line is broken where it reaches the
+// line's end. Line breaks in the text are kept.
 QStringList WrapText(const ReportFont& font, const QString& text, double widthMm);
+// The text when it fits in widthMm; else as much of its start as fits with an ellipsis after it
+// (the ellipsis alone when nothing more fits).
+QString ElideText(const ReportFont& font, const QString& text, double widthMm);
 
 } // namespace platform::report

@@ -7,6 +7,8 @@
 #include <QCoreApplication>
 #include <QScrollArea>
 #include <QTemporaryDir>
+#include <QToolBar>
+#include <cmath>
 #include <gtest/gtest.h>
 
 using platform::report::DisplayList;
@@ -161,6 +163,38 @@ TEST_F(PrintPreviewTest, PrintAndSaveAsPdfRunTheirCommands) {
     form.ToolButton("ToolButtonPrint")->trigger();
     EXPECT_EQ(printed, 2);
     EXPECT_FALSE(form.isVisible());
+}
+
+// How far a button's picture stands out from its background (its corner): the summed difference
+// of every pixel's lightness.
+double Contrast(const QImage& image) {
+    const int background = qGray(image.pixel(0, 0));
+    double sum = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            sum += std::abs(qGray(image.pixel(x, y)) - background);
+    return sum;
+}
+
+// A disabled tool button looks disabled: its picture stands out from the bar less than half as
+// much as when enabled.
+TEST_F(PrintPreviewTest, DisabledButtonsLookDisabled) {
+    TPrintPrevForm form(Pages(3), {}, Storage());
+    auto* bar = form.findChild<QToolBar*>();
+    ASSERT_TRUE(bar);
+    for (const char* name :
+         {"ToolButtonFirstPage", "ToolButtonPriorPage", "ToolButtonNextPage", "ToolButtonLastPage",
+          "ToolButtonZoomOut", "ToolButtonZoomIn", "ToolButtonPrint", "ToolButtonSaveAsPdf"}) {
+        QAction* action = form.ToolButton(name);
+        QWidget* button = bar->widgetForAction(action);
+        ASSERT_TRUE(button) << name;
+        action->setEnabled(true);
+        const double enabled = Contrast(button->grab().toImage());
+        action->setEnabled(false);
+        const double disabled = Contrast(button->grab().toImage());
+        EXPECT_GT(enabled, 0) << name;
+        EXPECT_LT(disabled, 0.5 * enabled) << name;
+    }
 }
 
 } // namespace

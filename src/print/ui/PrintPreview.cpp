@@ -23,6 +23,28 @@ const QString kZoom = QStringLiteral("QRPreview");
 const QString kFit = QStringLiteral("ToolButtonZoomToFit");
 const QString k100 = QStringLiteral("ToolButtonZoom100");
 const QString kWidth = QStringLiteral("ToolButtonZoomToWidth");
+const QSize kIconSize(24, 19);
+
+// The styles' own disabled pictures of these small, dark glyphs hardly differ from the enabled
+// ones; a disabled button shows its picture grey and faint.
+QIcon WithFaintDisabled(const QIcon& icon, qreal ratio) {
+    if (icon.isNull())
+        return icon;
+    const QPixmap normal = icon.pixmap(kIconSize, ratio, QIcon::Normal);
+    QImage faint = normal.toImage().convertToFormat(QImage::Format_ARGB32);
+    for (int y = 0; y < faint.height(); ++y)
+        for (int x = 0; x < faint.width(); ++x) {
+            const QRgb p = faint.pixel(x, y);
+            const int grey = qGray(p);
+            faint.setPixel(x, y, qRgba(grey, grey, grey, qAlpha(p) * 3 / 10));
+        }
+    QPixmap disabled = QPixmap::fromImage(faint);
+    disabled.setDevicePixelRatio(normal.devicePixelRatio());
+    QIcon result;
+    result.addPixmap(normal, QIcon::Normal);
+    result.addPixmap(disabled, QIcon::Disabled);
+    return result;
+}
 } // namespace
 
 TPrintPrevForm::TPrintPrevForm(platform::report::DisplayList list, TCommands commands,
@@ -40,7 +62,7 @@ TPrintPrevForm::TPrintPrevForm(platform::report::DisplayList list, TCommands com
 
     auto* top = new QHBoxLayout;
     auto* bar = new QToolBar(this);
-    bar->setIconSize(QSize(24, 19));
+    bar->setIconSize(kIconSize);
     const auto icon = [this](QStyle::StandardPixmap p) { return style()->standardIcon(p); };
     auto* modes = new QActionGroup(this);
     for (const auto& [name, hint] : {std::pair{kFit, "Zoom to fit"}, std::pair{k100, "100%"},
@@ -148,7 +170,7 @@ TPrintPrevForm::TPrintPrevForm(platform::report::DisplayList list, TCommands com
 TPrintPrevForm::~TPrintPrevForm() = default;
 
 QAction* TPrintPrevForm::AddButton(const QString& name, const QString& hint, const QIcon& icon) {
-    auto* a = new QAction(icon, hint, this);
+    auto* a = new QAction(WithFaintDisabled(icon, devicePixelRatioF()), hint, this);
     a->setObjectName(name);
     a->setToolTip(hint);
     FButtons << a;

@@ -1,7 +1,9 @@
 // mkbigbook: writes a logbook of many dives (ten lifetimes of diving: 100,000 by default) from the
 // template logbook, for the dive list's scale benchmark. Sites, locations, buddies, and dives of a
 // Kesto Rul as a download stores them: a pre-dive block and a sample stream the program decodes,
-// their depth and time in the dive's columns too; one transaction.
+// their depth and time in the dive's columns too; one transaction. The dives are dated as a
+// diver's: two to four a day on consecutive diving days, the last one before the end of
+// November 2026, each with its surface interval since the one before.
 //
 //   mkbigbook TEMPLATE TARGET [COUNT]
 //
@@ -18,6 +20,54 @@
 #include <QRandomGenerator>
 #include <QString>
 #include <cstdio>
+#include <vector>
+
+namespace {
+
+// Days from 30 December 1899, the logbook's day 0, to 30 November 2026.
+constexpr int kLastDay = 46356;
+
+// When a dive starts: its day, the time of day in minutes from midnight, and the surface interval
+// since the previous dive ended, in minutes (0 for the first dive).
+struct TDiveTime {
+    int Day = 0;
+    int Start = 0;
+    int Interval = 0;
+};
+
+// The days and times of `count` dives of the given lengths (minutes), in order: each diving day
+// starts with a dive between 8:00 and 10:00 and has two to four dives an hour to three apart; the
+// last day is kLastDay.
+std::vector<TDiveTime> DiveTimes(const std::vector<int>& minutes, QRandomGenerator& random) {
+    const int count = int(minutes.size());
+    std::vector<TDiveTime> times(count);
+    int day = 0, perDay = 0, onDay = 0, end = 0;
+    for (int n = 0; n < count; ++n) {
+        if (onDay == perDay) { // a new diving day
+            ++day;
+            perDay = 2 + int(random.bounded(3));
+            onDay = 0;
+            times[n].Start = 8 * 60 + int(random.bounded(121));
+        } else {
+            times[n].Start = end + 60 + int(random.bounded(121));
+        }
+        times[n].Day = day;
+        ++onDay;
+        end = times[n].Start + minutes[n];
+    }
+    // Counted back from the last day; intervals from the previous dive's end.
+    const int first = kLastDay - day;
+    for (int n = 0; n < count; ++n) {
+        times[n].Day += first;
+        if (n > 0) {
+            const int previousEnd = times[n - 1].Day * 1440 + times[n - 1].Start + minutes[n - 1];
+            times[n].Interval = times[n].Day * 1440 + times[n].Start - previousEnd;
+        }
+    }
+    return times;
+}
+
+} // namespace
 
 int main(int argc, char** argv) {
     toolargs::TCommandLine args(argc, argv, "usage: mkbigbook TEMPLATE TARGET [COUNT]\n", {}, 2, 3);
@@ -64,28 +114,37 @@ int main(int argc, char** argv) {
             buddy.execute();
         }
         platform::db::Statement dive(
-            db, "INSERT INTO Dives (DiveNumber, Date, Immersion, DiveTime, MaxDepth, SiteIdx, "
-                "PStart, PEnd, O2Fraction, MinWaterTemperature, Remarks, DiveComputerType, Log, "
-                "Profile) VALUES (:n, :d, :im, :dt, :m, :s, :ps, :pe, :o2, :tw, :r, :type, :log, "
-                ":profile)");
+            db,
+            "INSERT INTO Dives (DiveNumber, Date, Immersion, Intvl, DiveTime, MaxDepth, SiteIdx, "
+            "PStart, PEnd, O2Fraction, MinWaterTemperature, Remarks, DiveComputerType, Log, "
+            "Profile) VALUES (:n, :d, :im, :iv, :dt, :m, :s, :ps, :pe, :o2, :tw, :r, :type, "
+            ":log, :profile)");
         platform::db::Statement relation(
             db, "INSERT INTO BuddyRelation (DiveIdx, Idx) VALUES (:d, :b)");
         constexpr int kModelType = 24;
         // The block as stored: the model table's full length, which decoding checks.
         const int blockLength = FindDiveComputerModel(kModelType)->BlockLength;
+        std::vector<demodives::TSyntheticDive> dives(static_cast<std::size_t>(count));
+        std::vector<int> minutes(dives.size());
         for (int n = 1; n <= count; ++n) {
-            demodives::TSyntheticDive d;
+            demodives::TSyntheticDive& d = dives[std::size_t(n - 1)];
             d.ModelType = kModelType;
             d.Counter = std::uint32_t(n) * 7200u;
             d.MaxDepthCm = 500 + int(random.bounded(4000));
             d.BottomMinutes = 10 + int(random.bounded(50));
             d.O2 = n % 4 ? 21 : 32;
             d.WaterTemperature = 100 + int(random.bounded(200));
-            const int minutes = int(demodives::DepthTrack(d).size() * 4 / 60);
+            minutes[std::size_t(n - 1)] = int(demodives::DepthTrack(d).size() * 4 / 60);
+        }
+        const std::vector<TDiveTime> times = DiveTimes(minutes, random);
+        for (int n = 1; n <= count; ++n) {
+            const demodives::TSyntheticDive& d = dives[std::size_t(n - 1)];
+            const TDiveTime& t = times[std::size_t(n - 1)];
             dive.bind("n", n);
-            dive.bind("d", 30000.0 + n / 3);
-            dive.bind("im", 0.3 + (n % 3) * 0.12);
-            dive.bind("dt", minutes / 1440.0);
+            dive.bind("d", double(t.Day));
+            dive.bind("im", t.Start / 1440.0);
+            dive.bind("iv", t.Interval / 1440.0);
+            dive.bind("dt", minutes[std::size_t(n - 1)] / 1440.0);
             dive.bind("m", d.MaxDepthCm / 100.0);
             dive.bind("s", 100 + random.bounded(1000));
             dive.bind("ps", 200.0);

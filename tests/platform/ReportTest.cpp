@@ -303,6 +303,25 @@ TEST_F(ReportTest, SingleLineTextsStayInTheirFrameAndOnThePaper) {
     }
 }
 
+TEST_F(ReportTest, ElisionKeepsWhatFitsBesideTheEllipsis) {
+    const ReportFont font;
+    const QString text = "Log book", ellipsis(QChar(0x2026));
+    const double dots = TextWidthMm(font, ellipsis);
+    struct Case {
+        double width;
+        QString expected;
+    };
+    const Case cases[] = {
+        {TextWidthMm(font, text), text},
+        {TextWidthMm(font, "Log") + dots, "Log" + ellipsis},
+        {TextWidthMm(font, "Log ") + dots, "Log" + ellipsis}, // no blank before the ellipsis
+        {dots, ellipsis},
+        {dots / 2, ""}, // not even the ellipsis fits
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ElideText(font, text, c.width), c.expected) << c.width;
+}
+
 TEST_F(ReportTest, MemoBreaksAWordWiderThanItsLine) {
     const QString word = QString(300, QLatin1Char('W'));
     Printable memo = Label("Remarks", RectOfSize(5, 1, 40, 5), "before " + word + " after");

@@ -7,6 +7,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -167,8 +168,9 @@ TEST_F(PrintPdfTool, LogbookReportsPrintTheDemoLogbook) {
     EXPECT_FALSE(QFile::exists(pdf()));
 }
 
-// What a dump shows wrong: items off the A4 sheet and texts over each other, one per line.
-QStringList SheetFaults(const QByteArray& dump) {
+// What a dump shows wrong: items off the sheet (A4 portrait unless given) and texts over each
+// other, one per line.
+QStringList SheetFaults(const QByteArray& dump, double width = 210, double length = 297) {
     struct Item {
         QString name, text;
         int page;
@@ -186,7 +188,7 @@ QStringList SheetFaults(const QByteArray& dump) {
         faults << "no items";
     const auto describe = [](const Item& i) {
         return QStringLiteral("%1 \"%2\" [%3, %4, %5, %6]")
-            .arg(i.name, i.text)
+            .arg(i.name, i.text.left(60))
             .arg(i.left)
             .arg(i.top)
             .arg(i.right)
@@ -195,7 +197,7 @@ QStringList SheetFaults(const QByteArray& dump) {
     const double hair = 0.01;
     for (std::size_t a = 0; a < items.size(); ++a) {
         const Item& i = items[a];
-        if (i.left < -hair || i.top < -hair || i.right > 210 + hair || i.bottom > 297 + hair)
+        if (i.left < -hair || i.top < -hair || i.right > width + hair || i.bottom > length + hair)
             faults << "off the paper: " + describe(i);
         if (i.text.trimmed().isEmpty())
             continue;
@@ -237,6 +239,61 @@ TEST_F(PrintPdfTool, EveryReportStaysOnThePaperWithItsTextsApart) {
         const QStringList faults = SheetFaults(r.Out);
         EXPECT_TRUE(faults.isEmpty()) << line.mid(1).join(' ').toStdString() << ":\n"
                                       << faults.join('\n').toStdString();
+    }
+}
+
+// Every report of a logbook whose every text holds its longest value (names of fifty wide
+// letters, remarks of forty lines with a word longer than any line), on A4 and Letter, upright
+// and across: nothing off the paper, no text over another.
+TEST_F(PrintPdfTool, LongestTextsStayOnEveryPaperApart) {
+    const QString demo = QDir(qEnvironmentVariable("FL_BIN_DIR")).filePath("FLIni.cfg");
+    const QString wide = folder.filePath(QString(46, QLatin1Char('W')) + ".flb");
+    const tooltest::TRun made =
+        tooltest::Run(QStringLiteral(FL_TOOL_MKWIDEBOOK), {demo, wide}, folder.path(),
+                      QProcessEnvironment::systemEnvironment());
+    ASSERT_TRUE(made.Finished && made.Status == 0) << made.Err.toStdString();
+    struct Paper {
+        const char* name;
+        int code; // the printer's paper code
+        double width, length;
+    };
+    const Paper papers[] = {{"A4", 9, 210, 297}, {"Letter", 1, 215.9, 279.4}};
+    const QStringList reports[] = {{"--report", "logbook"},
+                                   {"--report", "statistics"},
+                                   {"--report", "profile", "--dive", "2"},
+                                   {"--report", "logpage", "--dive", "2"},
+                                   {"--report", "profile", "--dive", "2", "--window"},
+                                   {"--report", "logpage", "--dive", "2", "--window"}};
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("XDG_CONFIG_HOME", folder.filePath("config"));
+    const QString settings = folder.filePath("config/Fathomlog/Fathomlog.ini");
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(settings).path()));
+    for (const Paper& paper : papers) {
+        for (const bool across : {false, true}) {
+            QFile ini(settings);
+            ASSERT_TRUE(ini.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            ini.write(QStringLiteral("[Print]\nPaperSize=%1\nOrientation=%2\n")
+                          .arg(paper.code)
+                          .arg(across ? 1 : 0)
+                          .toUtf8());
+            ini.close();
+            for (const QStringList& report : reports) {
+                const QString what =
+                    QStringLiteral("%1 %2 %3")
+                        .arg(paper.name, across ? "landscape" : "portrait", report.join(' '));
+                const tooltest::TRun r =
+                    tooltest::Run(QStringLiteral(FL_TOOL_PRINTPDF),
+                                  QStringList{wide} + report + QStringList{"--dump", pdf()},
+                                  folder.path(), environment);
+                ASSERT_TRUE(r.Finished) << what.toStdString();
+                EXPECT_EQ(r.Status, 0) << what.toStdString() << r.Err.toStdString();
+                const QStringList faults = SheetFaults(r.Out, across ? paper.length : paper.width,
+                                                       across ? paper.width : paper.length);
+                EXPECT_TRUE(faults.isEmpty()) << what.toStdString() << ":\n"
+                                              << faults.join('\n').toStdString();
+                EXPECT_TRUE(r.Out.contains("WWWWWWWWWW")) << what.toStdString();
+            }
+        }
     }
 }
 

@@ -182,8 +182,11 @@ private:
                 std::tie(placed.rect.left, placed.rect.right) = Across(item);
                 placed.rect.top = std::max(0.0, placed.rect.top);
                 const double bottomRoom = g.length - placed.rect.top;
-                if (placed.rect.width() <= kEpsilon || bottomRoom <= kEpsilon)
+                const bool empty = ItemText(item, row).isEmpty();
+                if (bottomRoom <= kEpsilon || placed.rect.right < placed.rect.left - kEpsilon ||
+                    (!empty && placed.rect.width() <= kEpsilon))
                     continue;
+                placed.rect.right = std::max(placed.rect.right, placed.rect.left);
                 if (item.kind == ItemKind::Memo) {
                     const MemoText memo = LaidOutMemo(item, row, bottomRoom);
                     placed.lines = memo.lines;

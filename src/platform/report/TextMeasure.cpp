@@ -89,8 +89,8 @@ QString ElideText(const ReportFont& font, const QString& text, double widthMm) {
     const QString ellipsis(QChar(0x2026));
     // The ellipsis takes its room first; the text's start fills what is left.
     const double room = width - metrics.horizontalAdvance(ellipsis);
-    if (room <= 0)
-        return ellipsis;
+    if (room < 0)
+        return {};
     qsizetype n = FittingPrefix(metrics, text, room);
     if (metrics.horizontalAdvance(text.left(n)) > room)
         n = 0; // not even the first character fits beside the ellipsis

@@ -20,7 +20,7 @@ double LineHeightMm(const ReportFont& font);
 // line's end. Line breaks in the text are kept.
 QStringList WrapText(const ReportFont& font, const QString& text, double widthMm);
 // The text when it fits in widthMm; else as much of its start as fits with an ellipsis after it
-// (the ellipsis alone when nothing more fits).
+// (the ellipsis alone when nothing more fits; nothing when not even the ellipsis fits).
 QString ElideText(const ReportFont& font, const QString& text, double widthMm);
 
 } // namespace platform::report

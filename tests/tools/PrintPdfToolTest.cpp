@@ -11,7 +11,10 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QProcess>
 #include <gtest/gtest.h>
+#include <iterator>
+#include <memory>
 
 namespace {
 
@@ -277,21 +280,34 @@ TEST_F(PrintPdfTool, LongestTextsStayOnEveryPaperApart) {
                           .arg(across ? 1 : 0)
                           .toUtf8());
             ini.close();
-            for (const QStringList& report : reports) {
+            // The reports of one paper run side by side, each writing its own file.
+            std::vector<std::unique_ptr<QProcess>> runs;
+            for (std::size_t i = 0; i < std::size(reports); ++i) {
+                auto p = std::make_unique<QProcess>();
+                p->setWorkingDirectory(folder.path());
+                p->setProcessEnvironment(environment);
+                p->start(
+                    QStringLiteral(FL_TOOL_PRINTPDF),
+                    QStringList{wide} + reports[i] +
+                        QStringList{"--dump", folder.filePath(QStringLiteral("%1.pdf").arg(i))});
+                runs.push_back(std::move(p));
+            }
+            for (std::size_t i = 0; i < runs.size(); ++i) {
+                QProcess& p = *runs[i];
                 const QString what =
                     QStringLiteral("%1 %2 %3")
-                        .arg(paper.name, across ? "landscape" : "portrait", report.join(' '));
-                const tooltest::TRun r =
-                    tooltest::Run(QStringLiteral(FL_TOOL_PRINTPDF),
-                                  QStringList{wide} + report + QStringList{"--dump", pdf()},
-                                  folder.path(), environment);
-                ASSERT_TRUE(r.Finished) << what.toStdString();
-                EXPECT_EQ(r.Status, 0) << what.toStdString() << r.Err.toStdString();
-                const QStringList faults = SheetFaults(r.Out, across ? paper.length : paper.width,
+                        .arg(paper.name, across ? "landscape" : "portrait", reports[i].join(' '));
+                const bool finished =
+                    p.waitForFinished(120000) && p.exitStatus() == QProcess::NormalExit;
+                ASSERT_TRUE(finished) << what.toStdString();
+                const QByteArray out = p.readAllStandardOutput();
+                EXPECT_EQ(p.exitCode(), 0)
+                    << what.toStdString() << p.readAllStandardError().toStdString();
+                const QStringList faults = SheetFaults(out, across ? paper.length : paper.width,
                                                        across ? paper.width : paper.length);
                 EXPECT_TRUE(faults.isEmpty()) << what.toStdString() << ":\n"
                                               << faults.join('\n').toStdString();
-                EXPECT_TRUE(r.Out.contains("WWWWWWWWWW")) << what.toStdString();
+                EXPECT_TRUE(out.contains("WWWWWWWWWW")) << what.toStdString();
             }
         }
     }

@@ -97,7 +97,7 @@ TEST_F(EditFormTest, CancelAndTheCloseBoxPutTheDepthAndTheRowBack) {
             return data->tblDive.recNo();
         }();
         edit(30, [&] {
-            EXPECT_EQ(form->windowTitle(), "Edit dive [nr. 5 ]");
+            EXPECT_EQ(form->windowTitle(), "Edit dive [nr. 5]");
             EXPECT_TRUE(data->Connection.inTransaction());
             type("MaxDepth", "42");
             form->PageControl1->setCurrentIndex(NotesSheet); // posts the page's values

@@ -282,7 +282,7 @@ TEST_F(FieldTexts, BindingTableAndDispatch) {
     EXPECT_EQ(EntryValue(volume->Entry, "2400", tankRow), QVariant(12.0));
     const FieldTextBinding* intvl = FindFieldTextBinding("Dives", "Intvl");
     ASSERT_NE(intvl, nullptr);
-    EXPECT_EQ(DisplayText(intvl->Display, QVariant(), {}), " 0:00"); // null reads as 0
+    EXPECT_EQ(DisplayText(intvl->Display, QVariant(), {}), "---"); // null is no value
     // An emptied date is no day 0 (30 December 1899).
     for (const char* field : {"Built", "Sank"}) {
         const FieldTextBinding* date = FindFieldTextBinding("Wreck", field);
@@ -294,6 +294,59 @@ TEST_F(FieldTexts, BindingTableAndDispatch) {
     }
     EXPECT_EQ(EntryValue(intvl->Entry, "1:3x", {}), std::nullopt);
     EXPECT_EQ(FindFieldTextBinding("Dives", "Remarks"), nullptr);
+}
+
+TEST_F(FieldTexts, AnEmptiedValueIsStoredAsNotSetAndShowsNoValue) {
+    for (const std::uint8_t units : {0, 1}) {
+        setUnits(units);
+        for (const FieldTextBinding& b : FieldTextBindings()) {
+            SCOPED_TRACE(std::string(b.Table) + "." + b.Field + " units " + std::to_string(units));
+            const QVariant none;
+            switch (b.Display) {
+            case DisplayHandler::None:
+            case DisplayHandler::GetWaterType: // a choice: empty when not set
+            case DisplayHandler::GetDateYear:
+                EXPECT_EQ(DisplayText(b.Display, none, {}), "");
+                break;
+            default:
+                EXPECT_EQ(DisplayText(b.Display, none, {}), "---");
+            }
+            switch (b.Entry) {
+            case EntryHandler::None:
+            case EntryHandler::SetDate: // a dive keeps its date
+            case EntryHandler::SetUniversalTime:
+                break;
+            default:
+                for (const char* emptied : {"", "  ", "---"}) {
+                    const std::optional<QVariant> v = EntryValue(b.Entry, emptied, {});
+                    ASSERT_TRUE(v.has_value()) << '"' << emptied << '"';
+                    EXPECT_TRUE(v->isNull())
+                        << '"' << emptied << "\" gives " << v->toString().toStdString();
+                }
+            }
+        }
+    }
+}
+
+TEST_F(FieldTexts, ACoordinateThatIsNoPositionLeavesTheFieldUnchanged) {
+    const FieldTextBinding* latitude = FindFieldTextBinding("Site", "Latitude");
+    ASSERT_NE(latitude, nullptr);
+    struct Case {
+        const char* text;
+        std::optional<QVariant> stored;
+    } const cases[] = {
+        {"4706.000'", QVariant(47.1)},     {"47 06.000'", QVariant(47.1)},
+        {"47°06.000' S", QVariant(-47.1)}, {"47d06", std::nullopt},
+        {"47°x'", std::nullopt},
+    };
+    for (const Case& c : cases) {
+        const std::optional<QVariant> v =
+            EntryValue(latitude->Entry, QString::fromUtf8(c.text), {});
+        ASSERT_EQ(v.has_value(), c.stored.has_value()) << c.text;
+        if (v) {
+            EXPECT_NEAR(v->toDouble(), c.stored->toDouble(), 1e-12) << c.text;
+        }
+    }
 }
 
 TEST(LookupPostError, BeepsAndNamesTheList) {

@@ -105,6 +105,77 @@ TEST_F(UnitTexts, ParseCoordinate) {
         EXPECT_NEAR(ParseCoordinate(QString::fromUtf8(c.text)), c.degrees, 1e-12) << c.text;
 }
 
+TEST_F(UnitTexts, ReadCoordinate) {
+    using A = TCoordinateAxis;
+    const double d4706 = 47 + 6 / 60.0;
+    struct Case {
+        const char* text;
+        A axis;
+        std::optional<double> degrees; // none: not a position
+    } const cases[] = {
+        // decimal degrees
+        {"47.1", A::Latitude, 47.1},
+        {"47,1", A::Latitude, 47.1},
+        {"-47.1", A::Latitude, -47.1},
+        {"+47.1", A::Latitude, 47.1},
+        {"47.1°", A::Latitude, 47.1},
+        {"4706", A::Latitude, 4706}, // a number, left to the range to refuse
+        // degrees and minutes, with and without the degree sign
+        {"47°06.000'", A::Latitude, d4706},
+        {"47°06.000", A::Latitude, d4706},
+        {"47° 06.000'", A::Latitude, d4706},
+        {"47º06'", A::Latitude, d4706},
+        {"47 06.000'", A::Latitude, d4706},
+        {"47 06.000", A::Latitude, d4706},
+        {"47 6", A::Latitude, d4706},
+        {"4706.000'", A::Latitude, d4706},
+        {"4706'", A::Latitude, d4706},
+        {"00830.000'", A::Longitude, 8.5},
+        {"47°06,000'", A::Latitude, d4706},
+        {"-0°30.000'", A::Latitude, -0.5},
+        // with seconds
+        {"47°06'30\"", A::Latitude, d4706 + 30 / 3600.0},
+        {"47°06'30.00\"", A::Latitude, d4706 + 30 / 3600.0},
+        {"47 06 30", A::Latitude, d4706 + 30 / 3600.0},
+        {"47 06' 30''", A::Latitude, d4706 + 30 / 3600.0},
+        {"4706'30\"", A::Latitude, d4706 + 30 / 3600.0},
+        // hemisphere letters, before or after, either case
+        {"N 47°06.000'", A::Latitude, d4706},
+        {"S 47°06.000'", A::Latitude, -d4706},
+        {"47°06.000' S", A::Latitude, -d4706},
+        {"47 06.000 s", A::Latitude, -d4706},
+        {"s47.1", A::Latitude, -47.1},
+        {"8°30' W", A::Longitude, -8.5},
+        {"e 8 30", A::Longitude, 8.5},
+        {"W8.5", A::Any, -8.5},
+        // not a position
+        {"", A::Latitude, std::nullopt},
+        {"abc", A::Latitude, std::nullopt},
+        {"47d06", A::Latitude, std::nullopt},
+        {"47°x'", A::Latitude, std::nullopt},
+        {"47°61'", A::Latitude, std::nullopt},
+        {"4761.0'", A::Latitude, std::nullopt},
+        {"47°06'60\"", A::Latitude, std::nullopt},
+        {"47.5°30'", A::Latitude, std::nullopt}, // a fraction before the last part
+        {"47 06 30 10", A::Latitude, std::nullopt},
+        {"47'06°", A::Latitude, std::nullopt},
+        {"S -47", A::Latitude, std::nullopt},
+        {"N 47 S", A::Latitude, std::nullopt},
+        {"47°06' E", A::Latitude, std::nullopt},
+        {"8°30' N", A::Longitude, std::nullopt},
+        {"47..1", A::Latitude, std::nullopt},
+        {"--47", A::Latitude, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        const std::optional<double> read = ReadCoordinate(QString::fromUtf8(c.text), c.axis);
+        ASSERT_EQ(read.has_value(), c.degrees.has_value());
+        if (read) {
+            EXPECT_NEAR(*read, *c.degrees, 1e-12);
+        }
+    }
+}
+
 TEST_F(UnitTexts, CoordinatesRoundTrip) {
     for (std::uint8_t format : {0, 1}) {
         FContext.Units.CoordinateFormat = format;

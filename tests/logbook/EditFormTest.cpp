@@ -14,6 +14,7 @@
 #include "platform/db/Statement.h"
 #include "platform/settings/FormStorage.h"
 #include "support/LogbookFixture.h"
+#include "support/ui/FocusTakingPrompts.h"
 #include "support/ui/FormsTestApp.h"
 
 #include <QAction>
@@ -97,7 +98,7 @@ TEST_F(EditFormTest, CancelAndTheCloseBoxPutTheDepthAndTheRowBack) {
             return data->tblDive.recNo();
         }();
         edit(30, [&] {
-            EXPECT_EQ(form->windowTitle(), "Edit dive [nr. 5 ]");
+            EXPECT_EQ(form->windowTitle(), "Edit dive [nr. 5]");
             EXPECT_TRUE(data->Connection.inTransaction());
             type("MaxDepth", "42");
             form->PageControl1->setCurrentIndex(NotesSheet); // posts the page's values
@@ -260,6 +261,68 @@ TEST_F(EditFormTest, ATextThatCannotBeStoredIsRefusedAndKeepsTheValue) {
         });
         EXPECT_EQ(stored(c.field, 30), before);
     }
+}
+
+TEST_F(EditFormTest, ARefusalIsShownOnceForOneEnter) {
+    FocusTakingPrompts modal;
+    context.UsePrompts(modal);
+    edit(30, [&] {
+        ASSERT_TRUE(QTest::qWaitForWindowActive(form));
+        type("MaxDepth", "abc");
+        QTest::keyClick(field("MaxDepth"), Qt::Key_Return);
+        EXPECT_EQ(modal.texts("error").size(), 1) << modal.texts("error").join("|").toStdString();
+        QTest::keyClick(field("MaxDepth"), Qt::Key_Escape);
+        form->ButtonCancel->click();
+    });
+    context.UsePrompts(prompts);
+}
+
+TEST_F(EditFormTest, AnEmptiedValueIsStoredAsNotSetAndShowsNoValue) {
+    struct Case {
+        const char* field;
+        const char* typed;
+    } const cases[] = {
+        {"MaxWaterTemperature", "21"},
+        {"MinWaterTemperature", "18"},
+        {"DiveTime", "45"},
+        {"Intvl", "1:30"},
+        {"TimeLimit", "50"},
+        {"SecFact", "2"},
+        {"DepthLimit", "30"},
+        {"RepetitiveNo", "2"},
+        {"DesatBefore", "2:00"},
+        {"NoFly", "12:00"},
+    };
+    // Dive 10 was entered by hand with none of these values.
+    edit(10, [&] {
+        for (const Case& c : cases) {
+            EXPECT_EQ(field(c.field)->text(), "---") << c.field;
+            type(c.field, QString::fromLatin1(c.typed));
+            QTest::keyClick(field(c.field), Qt::Key_Return);
+        }
+        form->ButtonOK->click();
+    });
+    for (const Case& c : cases)
+        EXPECT_FALSE(stored(c.field, 10).isNull()) << c.field;
+    edit(10, [&] {
+        for (const Case& c : cases) {
+            TDBFieldEdit* e = field(c.field);
+            e->setFocus();
+            e->selectAll();
+            QTest::keyClick(e, Qt::Key_Backspace);
+            QTest::keyClick(e, Qt::Key_Return);
+        }
+        form->ButtonOK->click();
+    });
+    EXPECT_TRUE(prompts.texts("error").isEmpty()) << prompts.texts().join("|").toStdString();
+    for (const Case& c : cases)
+        EXPECT_TRUE(stored(c.field, 10).isNull())
+            << c.field << " holds " << stored(c.field, 10).toString().toStdString();
+    edit(10, [&] {
+        for (const Case& c : cases)
+            EXPECT_EQ(field(c.field)->text(), "---") << c.field;
+        form->ButtonCancel->click();
+    });
 }
 
 TEST_F(EditFormTest, ThePagesPlugInThroughItsHooks) {

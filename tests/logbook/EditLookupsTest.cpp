@@ -11,6 +11,7 @@
 #include "platform/db/Statement.h"
 #include "platform/settings/FormStorage.h"
 #include "support/LogbookFixture.h"
+#include "support/ui/FocusTakingPrompts.h"
 #include "support/ui/FormsTestApp.h"
 
 #include <QAction>
@@ -203,6 +204,40 @@ TEST_F(EditLookupsTest, ANameLongerThanItsColumnIsRefused) {
         QTest::keyClick(name, Qt::Key_Escape);
     });
     EXPECT_EQ(rows("Suit"), QStringList({"1:Dry", "2:Wet"}));
+}
+
+TEST_F(EditLookupsTest, ATooLongNameIsRefusedOnceForOneEnter) {
+    FocusTakingPrompts modal;
+    context.UsePrompts(modal);
+    const QString longName(51, QLatin1Char('s'));
+    struct Case {
+        const char* Where;
+        bool Panel; // the edit panel's name edit, else the combo's own edit
+    } const cases[] = {{"combo", false}, {"panel", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Where);
+        modal.clear();
+        edit(GearSheet, [&] {
+            ASSERT_TRUE(QTest::qWaitForWindowActive(form));
+            auto* suit = child<TDBLookupCombo>("DBLookupComboPlusSuit");
+            QLineEdit* name = suit->lineEdit();
+            suit->setFocus();
+            if (c.Panel) {
+                QTest::mouseClick(suit->lineEdit(), Qt::LeftButton);
+                menu("MenuItemEdit");
+                name = child<QLineEdit>("EditSuits");
+            }
+            name->selectAll();
+            QTest::keyClicks(name, longName);
+            QTest::keyClick(name, Qt::Key_Return);
+            EXPECT_EQ(modal.texts("error").size(), 1)
+                << modal.texts("error").join("|").toStdString();
+            if (c.Panel)
+                QTest::keyClick(name, Qt::Key_Escape);
+        });
+        EXPECT_EQ(rows("Suit"), QStringList({"1:Dry", "2:Wet"}));
+    }
+    context.UsePrompts(prompts);
 }
 
 TEST_F(EditLookupsTest, TheTankButtonsMoveTheOneTankCombo) {

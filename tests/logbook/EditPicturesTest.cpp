@@ -221,6 +221,82 @@ TEST_F(EditPicturesTest, AFileThatIsNoPictureIsRefusedAndNothingIsStored) {
     });
 }
 
+TEST_F(EditPicturesTest, APictureRowExistsOnlyWithItsPicture) {
+    const QString wall = Picture("wall.png", Qt::red);
+    struct Case {
+        const char* Sheet;
+        const char* Grid;
+        const char* Caption;
+        const char* Table;
+        Qt::KeyboardModifiers Keys; // Insert inserts at the current row, Ctrl+Insert appends
+        bool Chosen;                // the file dialog returns a picture
+    } const cases[] = {
+        {"TabSheetSite", "DBCtrlGridSitePics", "DBEditSitePic", "SitePictures", Qt::NoModifier,
+         true},
+        {"TabSheetSite", "DBCtrlGridSitePics", "DBEditSitePic", "SitePictures", Qt::ControlModifier,
+         false},
+        {"TabSheetWreckPic", "DBCtrlGridWreckPics", "DBEditWreckPic", "WreckPictures",
+         Qt::ControlModifier, true},
+        {"TabSheetWreckPic", "DBCtrlGridWreckPics", "DBEditWreckPic", "WreckPictures",
+         Qt::NoModifier, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.Grid) + (c.Chosen ? " chosen" : " cancelled"));
+        const QString table = QString::fromLatin1(c.Table);
+        edit(
+            10, LocationSheet,
+            [&] {
+                sheet(c.Sheet);
+                if (count("SELECT COUNT(*) FROM " + table) == 0) {
+                    dialogs.queuePath(reef);
+                    pictures->ContainerLoad->trigger();
+                }
+                const qint64 before = count("SELECT COUNT(*) FROM " + table);
+                auto* grid = child<TDBViewGrid>(c.Grid);
+                grid->setFocus();
+                if (c.Chosen)
+                    dialogs.queuePath(wall);
+                QTest::keyClick(grid, Qt::Key_Insert, c.Keys);
+                auto* caption = child<TDBPanelEdit>(c.Caption);
+                caption->selectAll();
+                QTest::keyClicks(caption, "nopic");
+                EXPECT_EQ(count("SELECT COUNT(*) FROM " + table), before + (c.Chosen ? 1 : 0));
+            },
+            false);
+        EXPECT_EQ(count("SELECT COUNT(*) FROM " + table + " WHERE Picture IS NULL OR Picture = ''"),
+                  0);
+        if (c.Chosen) {
+            EXPECT_EQ(text("SELECT Picture FROM " + table + " WHERE Text = 'nopic'"), wall);
+        }
+        platform::db::Statement(data->Connection, "DELETE FROM " + table + " WHERE Text = 'nopic'")
+            .execute();
+    }
+}
+
+TEST_F(EditPicturesTest, NoBuddyOrFishRowIsMadeForAPictureAlone) {
+    struct Case {
+        int Page;
+        const char* Button;
+        const char* Table;
+    } const cases[] = {
+        {BuddiesSheet, "ButtonLoad", "Buddy"},
+        {TabSheetFish, "ButtonFishPic", "Fish"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Table);
+        const QString table = QString::fromLatin1(c.Table);
+        platform::db::Statement(data->Connection, "DELETE FROM " + table).execute();
+        edit(
+            10, c.Page,
+            [&] {
+                dialogs.queuePath(reef);
+                child<QPushButton>(c.Button)->click();
+            },
+            false);
+        EXPECT_EQ(count("SELECT COUNT(*) FROM " + table), 0);
+    }
+}
+
 TEST_F(EditPicturesTest, WithoutWrecksTheWreckCommandsNeverReachAWreckOfAnotherSite) {
     const QString hidden = "SELECT COUNT(*) FROM WreckPictures WHERE WreckIdx = 2";
     edit(20, LocationSheet, [&] {

@@ -24,6 +24,8 @@
 #include <QTimer>
 #include <QToolButton>
 
+#include <optional>
+
 namespace {
 
 class EditSiteDanTest : public FormsTest {
@@ -226,6 +228,65 @@ TEST_F(EditSiteDanTest, TheSiteSheetsShowEmptyValuesAsNotSet) {
                 EXPECT_EQ(child<QLineEdit>(name)->text(), "---") << name;
             child<QPushButton>("ButtonSEdit2Cancel")->click();
             child<QPushButton>("ButtonSEditCancel")->click();
+        });
+    }
+}
+
+TEST_F(EditSiteDanTest, APositionIsStoredAsTypedOrRefusedAndAnEmptiedOneIsNotSet) {
+    const double d4706 = 47 + 6 / 60.0;
+    struct Case {
+        const char* edit;
+        const char* column;
+        const char* typed;
+        std::optional<QVariant> stored; // none: refused, the site keeps its value
+    } const cases[] = {
+        {"DBEditSLatitude", "Latitude", "4706.000'", QVariant(d4706)},
+        {"DBEditSLatitude", "Latitude", "47 06.000'", QVariant(d4706)},
+        {"DBEditSLatitude", "Latitude", "47 06.000 S", QVariant(-d4706)},
+        {"DBEditSLongitude", "Longitude", "00830.000'", QVariant(8.5)},
+        {"DBEditSLongitude", "Longitude", "8 30 W", QVariant(-8.5)},
+        {"DBEditSLatitude", "Latitude", "", QVariant()},
+        {"DBEditSLongitude", "Longitude", "", QVariant()},
+        {"DBEditSLatitude", "Latitude", "47d06", std::nullopt},
+        {"DBEditSLatitude", "Latitude", "4706", std::nullopt},
+        {"DBEditSLongitude", "Longitude", "8 30 N", std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.edit) + " " + c.typed);
+        edit(10, LocationSheet, [&] {
+            // A position to begin with, so that emptying it has something to clear.
+            openSiteEdit();
+            type(c.edit, "10.5");
+            child<QPushButton>("ButtonSEditOK")->click();
+            const QVariant before = stored("Site", c.column, 1);
+            ASSERT_DOUBLE_EQ(before.toDouble(), 10.5);
+            prompts.clear();
+            openSiteEdit();
+            auto* e = child<QLineEdit>(c.edit);
+            e->selectAll();
+            QTest::keyClick(e, Qt::Key_Backspace);
+            QTest::keyClicks(e, QString::fromUtf8(c.typed));
+            QTest::keyClick(e, Qt::Key_Return);
+            if (!c.stored) {
+                ASSERT_EQ(prompts.texts("error").size(), 1);
+                EXPECT_TRUE(
+                    prompts.texts("error").first().startsWith(QString::fromLatin1(c.column) + ":"))
+                    << prompts.texts("error").first().toStdString();
+                QTest::keyClick(e, Qt::Key_Escape);
+            } else {
+                EXPECT_TRUE(prompts.texts("error").isEmpty())
+                    << prompts.texts("error").join("|").toStdString();
+            }
+            child<QPushButton>("ButtonSEditOK")->click();
+            const QVariant after = stored("Site", c.column, 1);
+            const QVariant expected = c.stored ? *c.stored : before;
+            EXPECT_EQ(after.isNull(), expected.isNull()) << after.toString().toStdString();
+            EXPECT_NEAR(after.toDouble(), expected.toDouble(), 1e-12);
+            openSiteEdit();
+            if (c.stored && c.stored->isNull()) {
+                EXPECT_EQ(child<QLineEdit>(c.edit)->text(), "---");
+            }
+            child<QPushButton>("ButtonSEditOK")->click();
         });
     }
 }

@@ -60,6 +60,71 @@ TEST_F(EntryChecksTest, RefusesWhatCannotBeReadOrIsOutOfRangeNamingTheField) {
             << c.column << " " << c.text;
 }
 
+TEST_F(EntryChecksTest, APositionIsReadInEveryFormItCanTakeAndTheRestIsRefused) {
+    struct Case {
+        const char* column;
+        const char* text;
+        bool refused;
+    } const cases[] = {
+        {"Latitude", "4706.000'", false},
+        {"Latitude", "47 06.000'", false},
+        {"Latitude", "47 06.000", false},
+        {"Latitude", "47.1", false},
+        {"Latitude", "47°06.000'", false},
+        {"Latitude", "-47°06.000'", false},
+        {"Latitude", "47°06'30.00\"", false},
+        {"Latitude", "N 47 06", false},
+        {"Latitude", "47 06 s", false},
+        {"Latitude", "", false},
+        {"Latitude", "---", false},
+        {"Longitude", "8 30 W", false},
+        {"Longitude", "00830.000'", false},
+        {"Longitude", "179°59.999'", false},
+        {"Latitude", "4706", true}, // 4706 degrees
+        {"Latitude", "47d06", true},
+        {"Latitude", "47°06' E", true},
+        {"Latitude", "91", true},
+        {"Latitude", "47°61'", true},
+        {"Longitude", "8°30' N", true},
+        {"Longitude", "181", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.column) + " " + c.text);
+        const std::optional<QString> r = refusal(c.column, QString::fromUtf8(c.text), "Site");
+        EXPECT_EQ(r.has_value(), c.refused) << (r ? r->toStdString() : "");
+        if (r) {
+            EXPECT_TRUE(r->startsWith(QString::fromLatin1(c.column) + ":")) << r->toStdString();
+        }
+    }
+}
+
+TEST_F(EntryChecksTest, ARefusalQuotesOnlyTheHeadOfALongText) {
+    const QString head = QStringLiteral("601 metres and then a long pasted line");
+    struct Case {
+        const char* column;
+        const char* table;
+        QString text;
+    } const cases[] = {
+        {"MaxDepth", "Dives", head + QString(500, QLatin1Char('m'))},                // out of range
+        {"MaxDepth", "Dives", QStringLiteral("x") + QString(500, QLatin1Char('y'))}, // unreadable
+        {"Latitude", "Site", QStringLiteral("47 ") + QString(500, QLatin1Char('z'))},
+        {"DiveTime", "Dives", QString(500, QLatin1Char('9'))},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.column);
+        const std::optional<QString> r = refusal(c.column, c.text, c.table);
+        ASSERT_TRUE(r.has_value());
+        EXPECT_LT(r->size(), 120) << r->toStdString();
+        EXPECT_TRUE(r->contains(c.text.left(30))) << r->toStdString();
+        EXPECT_TRUE(r->contains(QChar(0x2026))) << r->toStdString();
+    }
+    // A short text is quoted whole.
+    const std::optional<QString> shortOne = refusal("MaxDepth", "601");
+    ASSERT_TRUE(shortOne.has_value());
+    EXPECT_TRUE(shortOne->contains("601")) << shortOne->toStdString();
+    EXPECT_FALSE(shortOne->contains(QChar(0x2026))) << shortOne->toStdString();
+}
+
 TEST_F(EntryChecksTest, TheRangeAppliesInTheUsersUnits) {
     context.Units.LengthUnit = 1;                          // feet
     context.Units.TemperatureUnit = 1;                     // Fahrenheit

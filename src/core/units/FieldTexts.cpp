@@ -698,6 +698,12 @@ QString DisplayText(DisplayHandler handler, const QVariant& value, const RowValu
     auto other = [&](const char* name) {
         return row ? row(QString::fromLatin1(name)) : QVariant();
     };
+    // An empty column holds no value: it is not shown as 0 of its unit.
+    if (value.isNull() && handler != D::None) {
+        if (handler == D::GetWaterType || handler == D::GetDateYear)
+            return {};
+        return NotSetText;
+    }
     switch (handler) {
     case D::None:
         return value.toString();
@@ -740,9 +746,7 @@ QString DisplayText(DisplayHandler handler, const QVariant& value, const RowValu
     case D::GetBar:
         return GetBar(f);
     case D::GetCoordinate:
-        // A position is not set while its column is NULL; 0 is the equator or the meridian.
-        if (value.isNull())
-            return NotSetText;
+        // 0 is the equator or the meridian; a position that is not set is NULL.
         return GetCoordinate(f);
     case D::GetNostopDeco:
         return GetNostopDeco(i);
@@ -757,8 +761,6 @@ QString DisplayText(DisplayHandler handler, const QVariant& value, const RowValu
     case D::GetPositive:
         return GetPositive(i);
     case D::GetDateYear:
-        if (value.isNull())
-            return {};
         return GetDateYear(f, FourDigitYearDateFormat(localeFormats().ShortDateFormat));
     case D::AltitudeGetText:
         return AltitudeGetText(i);
@@ -772,6 +774,12 @@ std::optional<QVariant> EntryValue(EntryHandler handler, const QString& text, co
             return std::nullopt;
         return QVariant(*v);
     };
+    // An emptied number, or the text shown for no value left as it stands, clears the field
+    // rather than storing 0, which would read as a value. A dive keeps its date and times.
+    const QString trimmed = text.trimmed();
+    if ((trimmed.isEmpty() || trimmed == NotSetText) && handler != E::None &&
+        handler != E::SetDate && handler != E::SetUniversalTime)
+        return QVariant();
     switch (handler) {
     case E::None:
         return QVariant(text);
@@ -788,9 +796,6 @@ std::optional<QVariant> EntryValue(EntryHandler handler, const QString& text, co
     case E::SetDate:
         return wrap(SetDate(text));
     case E::SetDateYear:
-        // An emptied month and year clears the date.
-        if (text.trimmed().isEmpty())
-            return QVariant();
         return wrap(SetDateYear(text));
     case E::SetP:
         return QVariant(SetP(text));
@@ -808,7 +813,8 @@ std::optional<QVariant> EntryValue(EntryHandler handler, const QString& text, co
         return QVariant(
             SetVolTank(text, row ? row(QStringLiteral("NominalPressure")).toDouble() : 0.0));
     case E::SetCoordinate:
-        return QVariant(SetCoordinate(text));
+        // Text that is no position leaves the field as it was, not on the equator.
+        return wrap(ReadCoordinate(text));
     case E::SetPieces:
         return QVariant(SetPieces(text));
     }

@@ -145,12 +145,13 @@ const FieldTextBinding* FindFieldTextBinding(const QString& table, const QString
 // Reads another field of the same row by name (a null value reads as 0).
 using RowValue = std::function<QVariant(const QString& field)>;
 
-// The text of a stored value (null reads as 0; a null coordinate is "---"). Handlers that depend on
-// another field of the row read it through row: GetDepth "Mode"; GetVol1..3
+// The text of a stored value; a null value is "---" (empty for a water type and a month). Handlers
+// that depend on another field of the row read it through row: GetDepth "Mode"; GetVol1..3
 // "Tank1Query.NominalPressure"..; GetVolTank "NominalPressure". GetDateYear uses the four-digit
 // form of the locale's short date format.
 QString DisplayText(DisplayHandler handler, const QVariant& value, const RowValue& row);
-// The value to store for typed text; none when the field stays unchanged. SetVolTank reads
+// The value to store for typed text; none when the field stays unchanged. An empty text, or
+// "---", is a null value (not set) for every number, duration and coordinate. SetVolTank reads
 // "NominalPressure" through row.
 std::optional<QVariant> EntryValue(EntryHandler handler, const QString& text, const RowValue& row);
 

@@ -4,8 +4,11 @@
 #include "core/base/LocaleFormats.h"
 #include "core/units/Units.h"
 
+#include <QLocale>
+
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 const char* const AltitudeClassTexts[2][6] = {
     {"0m ... 850m", "850m ... 1650m", "1650m ... 2650m", "2650m ... 4000m", ">4000m", "Vacuum"},
@@ -177,76 +180,168 @@ QString FormatCoordinate(double x) {
                          hundredths);
 }
 
-double ParseCoordinate(const QString& text) {
-    if (text.isEmpty())
-        return 0;
-    const QChar sep = localeFormats().DecimalSeparator;
-    QString work;
-    bool skipping = false;
-    bool negative = false;
-    bool sawDigit = false;
-    for (QChar c : text.toLower()) {
-        if (skipping && !isDigit(c))
-            continue;
-        skipping = false;
-        if (c == 's' || c == 'w') {
-            // Before the numbers the letter gives the sign; after them it still applies.
-            if (sawDigit)
-                negative = true;
-            else
-                work += '-';
-            skipping = true;
-        } else if (c == 'n' || c == 'e') {
-            skipping = true;
-        } else if (c == '.' || c == ',' || c == sep) {
-            work += sep;
-        } else if (isDigit(c)) {
-            work += c;
-            sawDigit = true;
-        } else if (c == '-' || c == Degree || c == '\'' || c == '"') {
-            work += c;
-        } else if (c == Acute || c == '`') {
-            work += '\'';
-        }
+namespace {
+
+enum class TCoordinateUnit { None, Degrees, Minutes, Seconds };
+
+struct TCoordinatePart {
+    double Value = 0;
+    bool Fraction = false;
+    TCoordinateUnit Unit = TCoordinateUnit::None;
+};
+
+bool IsDecimalMark(QChar c) {
+    return c == '.' || c == ',' || c == localeFormats().DecimalSeparator;
+}
+
+TCoordinateUnit MarkOf(QChar c) {
+    switch (c.unicode()) {
+    case 0x00B0: // degree sign
+    case 0x00BA: // masculine ordinal, the degree sign of many keyboards
+        return TCoordinateUnit::Degrees;
+    case '\'':
+    case '`':
+    case 0x00B4: // acute accent
+    case 0x2019: // right single quotation mark
+    case 0x2032: // prime
+        return TCoordinateUnit::Minutes;
+    case '"':
+    case 0x201D: // right double quotation mark
+    case 0x2033: // double prime
+        return TCoordinateUnit::Seconds;
+    default:
+        return TCoordinateUnit::None;
     }
-    double result = 0;
-    const qsizetype degreeAt = work.indexOf(Degree);
-    if (degreeAt >= 0) {
-        const QString degreesText = work.left(degreeAt);
-        double degrees = 0;
-        if (!ReadFloatText(degreesText, degrees))
-            return 0;
-        // Judged by the text, so that "-0°30'" stays negative.
-        if (degreesText.trimmed().startsWith('-'))
-            negative = true;
-        result = std::fabs(degrees);
-        const QString rest = work.mid(degreeAt + 1);
-        const qsizetype minuteAt = rest.indexOf('\'');
-        if (minuteAt >= 0) {
-            double minutes = 0;
-            if (!ReadFloatText(rest.left(minuteAt), minutes))
-                return 0;
-            result += minutes / 60;
-            const QString after = rest.mid(minuteAt + 1);
-            const qsizetype secondAt = after.indexOf('"');
-            const QString secondsText = secondAt >= 0 ? after.left(secondAt) : after;
-            if (secondAt >= 0 || !after.isEmpty()) {
-                double seconds = 0;
-                if (!ReadFloatText(secondsText, seconds))
-                    return 0;
-                result += seconds / 3600;
+}
+
+// +1 north or east, -1 south or west, 0 for any other character.
+int HemisphereOf(QChar c, TCoordinateAxis axis) {
+    const QChar l = c.toLower();
+    const bool latitude = axis != TCoordinateAxis::Longitude;
+    const bool longitude = axis != TCoordinateAxis::Latitude;
+    if (latitude && (l == 'n' || l == 's'))
+        return l == 'n' ? 1 : -1;
+    if (longitude && (l == 'e' || l == 'w'))
+        return l == 'e' ? 1 : -1;
+    return 0;
+}
+
+// The numbers of a position and their marks; none when anything else stands between them.
+std::optional<std::vector<TCoordinatePart>> CoordinateParts(const QString& body) {
+    std::vector<TCoordinatePart> parts;
+    qsizetype i = 0;
+    const qsizetype n = body.size();
+    auto skipBlanks = [&] {
+        while (i < n && body[i].isSpace())
+            ++i;
+    };
+    skipBlanks();
+    while (i < n) {
+        if (parts.size() == 3)
+            return std::nullopt;
+        QString number;
+        bool fraction = false;
+        while (i < n && (isDigit(body[i]) || (IsDecimalMark(body[i]) && !fraction))) {
+            if (IsDecimalMark(body[i])) {
+                fraction = true;
+                number += '.';
+            } else {
+                number += body[i];
             }
-        } else if (!rest.isEmpty()) {
-            double minutes = 0;
-            if (!ReadFloatText(rest, minutes))
-                return 0;
-            result += minutes / 60;
+            ++i;
         }
-    } else if (!work.isEmpty()) {
-        if (!ReadFloatText(work, result))
-            return 0;
+        bool ok = false;
+        const double value = QLocale::c().toDouble(number, &ok);
+        if (!ok)
+            return std::nullopt;
+        skipBlanks();
+        TCoordinateUnit unit = i < n ? MarkOf(body[i]) : TCoordinateUnit::None;
+        if (unit != TCoordinateUnit::None) {
+            ++i;
+            // Two minute marks are a seconds mark.
+            if (unit == TCoordinateUnit::Minutes && i < n && MarkOf(body[i]) == unit) {
+                unit = TCoordinateUnit::Seconds;
+                ++i;
+            }
+        }
+        parts.push_back({value, fraction, unit});
+        skipBlanks();
     }
-    return negative ? -std::fabs(result) : result;
+    if (parts.empty())
+        return std::nullopt;
+    return parts;
+}
+
+} // namespace
+
+std::optional<double> ReadCoordinate(const QString& text, TCoordinateAxis axis) {
+    QString body = text.trimmed();
+    int hemisphere = 0;
+    if (!body.isEmpty()) {
+        if (const int h = HemisphereOf(body.front(), axis)) {
+            hemisphere = h;
+            body = body.mid(1).trimmed();
+        } else if (const int t = HemisphereOf(body.back(), axis)) {
+            hemisphere = t;
+            body.chop(1);
+            body = body.trimmed();
+        }
+    }
+    int sign = 1;
+    if (!body.isEmpty() && (body.front() == '-' || body.front() == '+')) {
+        if (hemisphere != 0)
+            return std::nullopt; // "S -47" says the sign twice
+        sign = body.front() == '-' ? -1 : 1;
+        body = body.mid(1);
+    }
+    if (hemisphere != 0)
+        sign = hemisphere;
+    std::optional<std::vector<TCoordinatePart>> parts = CoordinateParts(body);
+    if (!parts)
+        return std::nullopt;
+    // A single number with a minutes mark holds degrees and minutes: 4706.5' is 47°06.5'.
+    if (parts->front().Unit == TCoordinateUnit::Minutes) {
+        const double whole = std::floor(parts->front().Value);
+        const double degrees = std::floor(whole / 100);
+        parts->front().Value -= degrees * 100;
+        parts->insert(parts->begin(), {degrees, false, TCoordinateUnit::Degrees});
+        if (parts->size() > 3)
+            return std::nullopt;
+    }
+    double degrees = 0;
+    TCoordinateUnit last = TCoordinateUnit::None;
+    for (size_t k = 0; k < parts->size(); ++k) {
+        TCoordinatePart& part = (*parts)[k];
+        const auto next = TCoordinateUnit(int(last) + 1);
+        if (part.Unit == TCoordinateUnit::None)
+            part.Unit = next;
+        // In order, each unit once, and only the last part with a fraction.
+        if (part.Unit != next || (part.Fraction && k + 1 < parts->size()))
+            return std::nullopt;
+        switch (part.Unit) {
+        case TCoordinateUnit::Degrees:
+            degrees += part.Value;
+            break;
+        case TCoordinateUnit::Minutes:
+            if (part.Value >= 60)
+                return std::nullopt;
+            degrees += part.Value / 60;
+            break;
+        case TCoordinateUnit::Seconds:
+            if (part.Value >= 60)
+                return std::nullopt;
+            degrees += part.Value / 3600;
+            break;
+        case TCoordinateUnit::None:
+            return std::nullopt;
+        }
+        last = part.Unit;
+    }
+    return sign * degrees;
+}
+
+double ParseCoordinate(const QString& text) {
+    return ReadCoordinate(text).value_or(0);
 }
 
 CoordinatePair SplitCoordinatePair(const QString& text) {

@@ -7,6 +7,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+
 // Names of the altitude classes 0-5, by LengthUnit.
 extern const char* const AltitudeClassTexts[2][6];
 
@@ -38,8 +40,20 @@ QString FormatWholeHours(double days);
 // Degrees in the CoordinateFormat; a value between -1 and 0 keeps its minus sign.
 QString FormatCoordinate(double degrees);
 
-// Degrees from a typed coordinate: "N 47° 30' 36", "S 47°30'", "-47.25", "47°30' S"; a hemisphere
-// letter S or W before or after the numbers makes the value negative; 0 when unreadable.
+// Which hemisphere letters a position may carry: N and S for a latitude, E and W for a
+// longitude, all four when the text may be either.
+enum class TCoordinateAxis { Any, Latitude, Longitude };
+
+// Degrees from a typed position, negative for south and west. Read are decimal degrees
+// ("47.1"), degrees and minutes ("47°06.000'", "47 06.000", "4706.000'": the minutes are the two
+// digits before the decimal point), and degrees, minutes and seconds ("47°06'30\"", "47 06 30"),
+// with a sign or a hemisphere letter before or after ("S 47°06'", "47 06.5 s"). The marks may
+// stand or be left out; a part without its mark takes the unit after the one before it.
+// None for anything else: minutes or seconds of 60 or more, a fraction before the last part,
+// a sign and a letter, a letter of the other axis.
+std::optional<double> ReadCoordinate(const QString& text,
+                                     TCoordinateAxis axis = TCoordinateAxis::Any);
+// ReadCoordinate, 0 when the text is not a position.
 double ParseCoordinate(const QString& text);
 
 struct CoordinatePair {

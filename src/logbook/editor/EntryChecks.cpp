@@ -111,8 +111,16 @@ bool ReadableNumber(const QString& text, bool whole) {
     return (whole ? integer : decimal).match(text).hasMatch();
 }
 
-bool Readable(EntryHandler handler, const QString& text) {
+TCoordinateAxis AxisOf(const QString& column) {
+    return column.compare(QLatin1String("Longitude"), Qt::CaseInsensitive) == 0
+               ? TCoordinateAxis::Longitude
+               : TCoordinateAxis::Latitude;
+}
+
+bool Readable(EntryHandler handler, const QString& column, const QString& text) {
     const QString t = text.trimmed();
+    if (t.isEmpty() || t == NotSetText)
+        return true; // not set
     switch (handler) {
     case EntryHandler::SetIntValue:
         // A lone sign or letter marks the value as not set.
@@ -122,7 +130,7 @@ bool Readable(EntryHandler handler, const QString& text) {
     case EntryHandler::SetPieces:
         return t.isEmpty() || ReadableNumber(t, true);
     case EntryHandler::SetCoordinate:
-        return t.isEmpty() || t.contains(QRegularExpression(QStringLiteral(R"(\d)")));
+        return ReadCoordinate(t, AxisOf(column)).has_value();
     case EntryHandler::SetTime:
     case EntryHandler::SetUniversalTime:
     case EntryHandler::SetDate:
@@ -141,7 +149,7 @@ bool NotSet(EntryHandler handler, double value) {
 
 QString Unreadable(const char* name, const QString& text) {
     return QStringLiteral("%1: \"%2\" is not a valid value.")
-        .arg(QString::fromUtf8(name), text.trimmed());
+        .arg(QString::fromUtf8(name), QuotedHead(text));
 }
 
 // A tank's end pressure above its start would be a negative consumption.
@@ -166,6 +174,13 @@ std::optional<QString> PressureOrder(const QString& column, double bar, const Ro
 
 } // namespace
 
+QString QuotedHead(const QString& typed) {
+    // A pasted page would make the message box as wide as the screen.
+    constexpr qsizetype Shown = 40;
+    const QString t = typed.trimmed();
+    return t.size() <= Shown ? t : t.left(Shown) + QChar(0x2026);
+}
+
 std::optional<QString> EntryRefusal(const QString& table, const QString& column,
                                     const QString& text,
                                     const std::function<QVariant(const QString&)>& row) {
@@ -174,7 +189,7 @@ std::optional<QString> EntryRefusal(const QString& table, const QString& column,
         return std::nullopt;
     const FieldTextBinding* binding = FindFieldTextBinding(range->Table, range->Column);
     const EntryHandler handler = binding ? binding->Entry : EntryHandler::SetValue;
-    if (!Readable(handler, text))
+    if (!Readable(handler, column, text))
         return Unreadable(range->Name, text);
     const std::optional<QVariant> value = EntryValue(handler, text, row);
     if (!value)
@@ -186,7 +201,7 @@ std::optional<QString> EntryRefusal(const QString& table, const QString& column,
         return std::nullopt;
     if (!std::isfinite(v) || v < range->Min || v > range->Max)
         return QStringLiteral("%1: %2 is outside the range %3 to %4.")
-            .arg(QString::fromUtf8(range->Name), text.trimmed(), range->Text(range->Min),
+            .arg(QString::fromUtf8(range->Name), QuotedHead(text), range->Text(range->Min),
                  range->Text(range->Max));
     return PressureOrder(column, v, row);
 }

@@ -61,6 +61,8 @@ TDBFieldEdit::TDBFieldEdit(Dataset& dataset, QString fieldName, QWidget* parent)
 }
 
 bool TDBFieldEdit::UpdateRecord() {
+    if (m_refusing)
+        return false;
     if (!m_typed || !m_dataset || !m_dataset->isEditing())
         return true;
     platform::db::Field& field = m_dataset->field(m_field);
@@ -73,8 +75,10 @@ bool TDBFieldEdit::UpdateRecord() {
             EntryRefusal(field.originTable(), field.originColumn(), text(), row)) {
         // The typed text stays for the user to correct; the field keeps its value.
         m_refused = true;
+        m_refusing = true;
         prompts().beep(platform::Beep::Error);
         prompts().error(*refusal);
+        m_refusing = false;
         setFocus();
         selectAll();
         return false;

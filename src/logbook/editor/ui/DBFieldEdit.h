@@ -47,6 +47,8 @@ private:
     QString m_field;
     bool m_typed = false;
     bool m_refused = false;
+    // A refusal is being shown: the focus its message box takes does not refuse again.
+    bool m_refusing = false;
 };
 
 class TDBFieldMemo : public QPlainTextEdit, public TDBFieldControl {

@@ -87,7 +87,8 @@ void TDBLookupCombo::Choose(int item) {
 
 void TDBLookupCombo::TypedNameDone() {
     const QString typed = currentText();
-    if (typed.isEmpty() || !m_record || !m_record->isActive() || m_record->isEmpty())
+    if (m_takingName || typed.isEmpty() || !m_record || !m_record->isActive() ||
+        m_record->isEmpty())
         return;
     const int item = findText(typed, Qt::MatchExactly | Qt::MatchCaseSensitive);
     if (item >= 0) {
@@ -95,7 +96,9 @@ void TDBLookupCombo::TypedNameDone() {
             Choose(item);
         return;
     }
+    m_takingName = true;
     emit newLookupRec(typed);
+    m_takingName = false;
 }
 
 void TDBLookupCombo::focusInEvent(QFocusEvent* event) {

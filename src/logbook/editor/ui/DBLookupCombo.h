@@ -52,5 +52,7 @@ private:
     QPointer<platform::db::Dataset> m_list;
     QString m_field;
     bool m_filling = false;
+    // A typed name is being taken: the focus a refusal's message box takes does not take it again.
+    bool m_takingName = false;
     QString m_hint; // switched off while the list is down
 };

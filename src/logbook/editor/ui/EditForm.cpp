@@ -315,7 +315,7 @@ void TEditForm::FormShow() {
     });
     setWindowTitle(QStringLiteral("Edit dive [nr. ") +
                    m_data.tblDive.field(QStringLiteral("DiveNumber")).asString() +
-                   QStringLiteral(" ]"));
+                   QStringLiteral("]"));
     if (Hooks.SelectTankPage)
         Hooks.SelectTankPage(1);
     ButtonCancel->setFocus();

@@ -50,14 +50,15 @@ QString PictureFilter() {
 // A key pressed on a watched control runs `run` instead of the control's own handling.
 class TKeyFilter : public QObject {
 public:
-    TKeyFilter(QObject* parent, int key, std::function<void()> run)
-        : QObject(parent), m_key(key), m_run(std::move(run)) {}
+    TKeyFilter(QObject* parent, int key, std::function<void()> run,
+               Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+        : QObject(parent), m_key(key), m_modifiers(modifiers), m_run(std::move(run)) {}
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (event->type() == QEvent::KeyPress) {
             auto* key = static_cast<QKeyEvent*>(event);
-            if (key->key() == m_key && key->modifiers() == Qt::NoModifier) {
+            if (key->key() == m_key && (key->modifiers() & ~m_modifiers) == Qt::NoModifier) {
                 m_run();
                 return true;
             }
@@ -67,6 +68,7 @@ protected:
 
 private:
     int m_key;
+    Qt::KeyboardModifiers m_modifiers; // may be held besides the key
     std::function<void()> m_run;
 };
 
@@ -185,6 +187,11 @@ TEditPictures::TGrid TEditPictures::MakeGrid(QWidget* parent, platform::db::Data
     // The Delete key deletes the picture, except in the caption, which takes the key itself.
     g.Grid->installEventFilter(
         new TKeyFilter(g.Grid, Qt::Key_Delete, [this] { ContainerDeleteClick(); }));
+    // A picture row exists only with its picture: Insert and Ctrl+Insert load one, as
+    // "Load/Insert Image" does, instead of adding an empty row.
+    g.Grid->AllowInsert = false;
+    g.Grid->installEventFilter(new TKeyFilter(
+        g.Grid, Qt::Key_Insert, [this] { ContainerLoadClick(); }, Qt::ControlModifier));
     connect(g.Image, &TDBLinkedImage::doubleClicked, this,
             [this] { ContainerShowImageViewWindow(); });
     AddContainerPopup(g.Grid);
@@ -467,7 +474,10 @@ void TEditPictures::ImagePopupPopup() {
 }
 
 void TEditPictures::LoadSingle(TDBLinkedImage* image) {
-    if (!image)
+    // The picture belongs to the buddy or fish shown; with none there is nothing to give it to.
+    const platform::db::DataSource* source = image ? image->DataSource() : nullptr;
+    const Dataset* shown = source ? source->dataset() : nullptr;
+    if (!shown || !shown->isActive() || (shown->isEmpty() && !shown->isEditing()))
         return;
     const std::optional<QString> path = ChoosePicture();
     if (!path)
@@ -532,8 +542,17 @@ void TEditPictures::SavePictureRows() {
     m_site.Caption->UpdateRecord();
     m_wreck.Caption->UpdateRecord();
     RunCommand(QStringLiteral("Save pictures"), [this] {
-        for (Dataset* d :
-             {&m_data.tblSitePictures, &m_data.tblWreckPictures, &m_data.tblBuddy, &m_data.tblFish})
+        for (Dataset* d : {&m_data.tblSitePictures, &m_data.tblWreckPictures}) {
+            if (!d->isEditing())
+                continue;
+            // A new row that never got its picture is no picture: only its caption was typed.
+            if (d->state() == platform::db::DatasetState::Insert &&
+                d->field(QStringLiteral("Picture")).asString().isEmpty())
+                d->cancel();
+            else
+                d->post();
+        }
+        for (Dataset* d : {&m_data.tblBuddy, &m_data.tblFish})
             if (d->isEditing())
                 d->post();
     });

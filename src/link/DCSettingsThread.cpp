@@ -114,11 +114,16 @@ void TDCSettingsThread::Run(bool writeMode, TDCSettings work, TDCSettings asRead
             });
     }
     if (!cancelled())
-        Synchronize([&] { emit progressReset(); });
-    if (!link.LinkOK && !cancelled())
         Synchronize([&] {
-            monitor_.CloseLink();
-            emit windowClose();
-            emit message(CommError);
+            if (!link.LinkOK) {
+                monitor_.CloseLink();
+                // A failed write may have left the computer half written: its window closes. A
+                // failed read changed nothing: the window stays as it was, edits and all.
+                if (writeMode)
+                    emit windowClose();
+                emit message(CommError);
+            }
+            // After the close began: the window enables what a closed link leaves usable.
+            emit progressReset();
         });
 }

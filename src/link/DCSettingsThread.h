@@ -45,7 +45,8 @@ signals:
     void progressMaximum(int maximum);
     void progressLowered(int by);
     void progressStepped();
-    // Read mode: the values read (the window's SnapshotAsRead, then ShowSettings(ok)).
+    // Read mode: the values read (the window's SnapshotAsRead, then ShowSettings(ok)); with ok
+    // false the read failed and the values are not the computer's.
     void settingsRead(const TDCSettings& work, bool ok);
     // Write mode: the values written become the reference (SnapshotAsRead).
     void asReadTaken(const TDCSettings& asRead);
@@ -53,7 +54,8 @@ signals:
     void verified(const TDCSettings& work, bool ok);
     // Progress 0, maximum 15, controls enabled again.
     void progressReset();
-    // The link failed: its close has begun; the window closes.
+    // A write failed on the link: its close has begun; the window closes. (A failed read closes
+    // the link but leaves the window.)
     void windowClose();
     void message(const QString& text);
     // The worker ended; ClientBusy is clear.

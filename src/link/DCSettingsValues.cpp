@@ -290,6 +290,10 @@ std::string MaxDepthEverText(std::uint16_t centimetres, bool feet) {
     return Format("%.1f m", centimetres / 100.0);
 }
 
+int BatteryPercent(std::uint16_t level) {
+    return int(std::nearbyint(level * 100.0 / 65536.0));
+}
+
 std::string BatteryInfoText(int state) {
     switch (state) {
     case 1:

@@ -76,6 +76,8 @@ std::string MixResetText(int hours);
 std::string AmbientPressureText(const TDCSettings& s);
 std::string MaxDepthEverText(std::uint16_t centimetres, bool feet);
 std::string BatteryInfoText(int state);
+// The battery gauge of the models outside 17-19: the charge (of 65536) in percent.
+int BatteryPercent(std::uint16_t level);
 // The PC-time panels: "9:05:07" with a blank before a one-digit hour (and the morning or
 // afternoon text in 12-hour mode); the date as "d.MM.yy" or "M/dd/yy", a one-digit first part
 // again after a blank.

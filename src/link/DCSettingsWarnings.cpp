@@ -45,7 +45,53 @@ constexpr TWarningRow AudibleRows[] = {
     TWarningRow::TankSwitch,  TWarningRow::RBTAlarmWarn,
 };
 
+struct TRowText {
+    const char* Name;
+    const char* Caption;
+    const char* Model17Caption; // null: the same
+};
+// In the order of TWarningRow.
+constexpr TRowText RowTexts[WarningRowCount] = {
+    {"MaxDepth", "Maximum depth is reached", nullptr},
+    {"DiveTm", "Maximum dive time is reached", nullptr},
+    {"PPO2", "Maximum operating depth / max. ppO2 is reached", nullptr},
+    {"CNSO2", "CNS O2 reaches 75%", nullptr},
+    {"MBNoStopEnd", "No-stop time = 2 minutes", nullptr},
+    {"NoStopEnd", "L0 no-stop time = 2 minutes", nullptr},
+    {"MBStopStart", "Entering level stops", nullptr},
+    {"MBStopMissed", "MB level stop ignored", nullptr},
+    {"DecoMBStart", "Entering decompression when diving with MB level L1-L5", nullptr},
+    {"DecoStart", "Entering decompression when diving with MB level L0", nullptr},
+    {"ReduceMB", "MB level reduced", nullptr},
+    {"AirAttentionOn",
+     "Air integration: RBT < 3 minutes + tank pressure has reached set warning level + increased "
+     "workload",
+     "RBT = 3 minutes"},
+    {"TankSwitch", "Depth for tank switch has been reached", "Tank pressure"},
+    {"RBTAlarmWarn",
+     "RBT=0 when more than 1 gas is used: toggle between attention beep (box not checked) and "
+     "alarm (box checked)",
+     "Pressure signal"},
+};
+
 } // namespace
+
+std::vector<TWarningRow> WarningRowsOf(const TDCSettings& s) {
+    std::vector<TWarningRow> rows;
+    for (int r = 0; r < WarningRowCount; ++r)
+        if (TWarningRow(r) != TWarningRow::NoStopEnd || s.IsZenthra())
+            rows.push_back(TWarningRow(r));
+    return rows;
+}
+
+const char* WarningRowName(TWarningRow row) {
+    return RowTexts[Index(row)].Name;
+}
+
+const char* WarningRowCaption(TWarningRow row, bool zenthra) {
+    const TRowText& t = RowTexts[Index(row)];
+    return zenthra && t.Model17Caption ? t.Model17Caption : t.Caption;
+}
 
 std::uint32_t AvailableWarnings(const TDCSettings& s) {
     std::uint32_t available = s.WarningMask();

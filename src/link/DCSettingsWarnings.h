@@ -41,6 +41,14 @@ struct TWarningRowState {
 };
 using TWarningPage = std::array<TWarningRowState, WarningRowCount>;
 
+// The rows the warnings page shows for the connected model, in its order: every row on model 17,
+// all but its own L0 no-stop row on the others. The attentions sheet prints the same rows.
+std::vector<TWarningRow> WarningRowsOf(const TDCSettings& s);
+// A row's name in the page's control names (cbMaxDepthVisual, LabelMaxDepth, ...).
+const char* WarningRowName(TWarningRow row);
+// A row's caption as the page words it for the model (model 17 names three rows its own way).
+const char* WarningRowCaption(TWarningRow row, bool zenthra);
+
 // The warning bits whose boxes are usable.
 std::uint32_t AvailableWarnings(const TDCSettings& s);
 // The boxes as the page shows them after a read.

@@ -187,7 +187,7 @@ void AddBattery(TSheetBand& b, const TSettingsSnapshot& s) {
     }
     const double frameTop = y + 22, frameHeight = 101;
     const int position = std::clamp(s.batteryPosition, 0, 100);
-    const double fill = std::round(frameHeight * position / 100.0);
+    const double fill = Nearest(frameHeight * position / 100.0);
     b.Frame(QStringLiteral("QRShapeGauge.frame"), x + 12, frameTop, 30, frameHeight, false,
             s.greyScale ? kWhite : kRed);
     if (fill > 0)
@@ -535,41 +535,27 @@ ReportDefinition BuildAttentionsSheet(const TAttentionsSnapshot& s, const QDate&
     b.Group(QStringLiteral("Attention"), 32, 82, 659, 319, QStringLiteral("Selected attentions:"),
             s.useSelected ? SheetState::Normal : SheetState::Unavailable);
 
-    static const char* const texts[] = {
-        "Maximum operating depth / max. ppO2 is reached",
-        "Maximum depth is reached or dive time is reached",
-        "CNS O2 reaches 75%",
-        "L0 no-stop time = 2 minutes",
-        "Entering level stops",
-        "MB level stop ignored",
-        "MB level reduced",
-        "Entering decompression when diving with MB level L0",
-        "Entering decompression when diving with MB level L1-L5",
-        "Air integration: RBT < 3 minutes + tank pressure has reached set warning level + "
-        "increased workload",
-        "Depth for tank switch has been reached",
-        "RBT=0 when more than 1 gas is used: toggle between attention beep (box not checked) and "
-        "alarm (box checked)"};
-    // Column (0 left, 1 right) and top of each row.
-    struct Place {
-        int column;
-        double top;
-    };
-    static const Place places[] = {{0, 100}, {0, 130}, {0, 160}, {0, 190}, {0, 220}, {1, 100},
-                                   {1, 130}, {1, 160}, {1, 190}, {0, 268}, {0, 340}, {1, 268}};
-    Printable& rule = b.Add(QStringLiteral("QRShapeRule"), ItemKind::Shape, 42, 252, 639, 2);
-    rule.shape = ShapeKind::HorizontalLine;
-    rule.penColor = s.useSelected ? kBlack : kGray;
-    for (int i = 0; i < 12; ++i) {
-        const TAttentionRow& row = s.rows[static_cast<std::size_t>(i)];
+    // The rows flow down two columns, each as tall as its wrapped text.
+    const std::size_t count = std::min<std::size_t>(s.rows.size(), kAttentionRowsMost);
+    const std::size_t leftCount = (count + 1) / 2;
+    constexpr double textWidth = 290, rowGap = 8, firstTop = 100;
+    double tops[2] = {firstTop, firstTop};
+    for (std::size_t i = 0; i < count; ++i) {
+        const TAttentionRow& row = s.rows[i];
+        const int column = i < leftCount ? 0 : 1;
         const bool black = s.useSelected && row.enabled;
-        const double x = places[i].column == 0 ? 44 : 366;
+        const double x = column == 0 ? 44 : 366;
+        const double top = tops[column];
         const QString id = QStringLiteral("QRLabelAtt%1").arg(i + 1);
-        b.Check(id, x, places[i].top, row.checked, !black);
-        // A long row wraps inside its column.
-        Printable& text = b.Add(id, ItemKind::Memo, x + 16, places[i].top - 1, 290, 14);
-        text.text = QString::fromLatin1(texts[i]);
+        b.Check(id, x, top, row.checked, !black);
+        Printable& text = b.Add(id, ItemKind::Memo, x + 16, top - 1, textWidth, 14);
+        text.text = row.text;
         text.font.color = black ? kBlack : kGreyText;
+        const qsizetype lines = std::max<qsizetype>(
+            1, platform::report::WrapText(text.font, row.text, textWidth * kSheetUnitMm).size());
+        const double height =
+            std::max(12.0, lines * platform::report::LineHeightMm(text.font) / kSheetUnitMm);
+        tops[column] = top + height + rowGap;
     }
     report.bands.push_back(std::move(detail));
     return report;

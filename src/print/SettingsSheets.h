@@ -12,6 +12,7 @@
 #include <QTime>
 #include <array>
 #include <cstdint>
+#include <vector>
 
 namespace print {
 
@@ -89,18 +90,21 @@ struct TSettingsSnapshot {
     bool greyScale = false;   // the print dialog's grey-scale option
 };
 
+// One warning row as the warnings page shows it: its words and its attention beep's box.
 struct TAttentionRow {
+    QString text;
     bool checked = false;
     bool enabled = true;
 };
 
-// The warnings selection window's rows in the order the sheet lists them (left 1-5, right 1-4,
-// air integration, tank switch, RBT alarm).
+// The rows the warnings page shows for the model, in its order; the sheet lists the first half
+// in its left column and the rest in its right one.
+inline constexpr int kAttentionRowsMost = 14; // the warnings page's rows
 struct TAttentionsSnapshot {
     int modelCode = 0;
     std::uint32_t deviceId = 0;
     bool useSelected = false;
-    std::array<TAttentionRow, 12> rows{};
+    std::vector<TAttentionRow> rows;
 };
 
 // The name printed after the sheet's name; empty for an unknown model (printed as "---").

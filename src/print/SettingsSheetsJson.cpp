@@ -9,6 +9,9 @@ namespace print {
 
 namespace {
 
+// While set, every key a reader asks for is listed here.
+QStringList* askedKeys = nullptr;
+
 [[noreturn]] void Fail(const QString& what) {
     throw std::runtime_error(("snapshot: " + what).toStdString());
 }
@@ -113,7 +116,11 @@ public:
 
 private:
     TFields() : present_(false) {}
-    QJsonValue Value(const char* key) const { return object_.value(QLatin1String(key)); }
+    QJsonValue Value(const char* key) const {
+        if (askedKeys && !askedKeys->contains(QLatin1String(key)))
+            askedKeys->append(QLatin1String(key));
+        return object_.value(QLatin1String(key));
+    }
     QString Name(const char* key) const {
         return path_.isEmpty() ? QString::fromLatin1(key) : path_ + '.' + QLatin1String(key);
     }
@@ -206,16 +213,36 @@ TAttentionsSnapshot AttentionsSnapshotFromJson(const QByteArray& json) {
     const TFields f = top.Object("attentions");
     f.Bool("useSelected", s.useSelected);
     const QJsonArray rows = f.Array("rows");
-    if (!rows.isEmpty() && rows.size() != static_cast<qsizetype>(s.rows.size()))
-        Fail(QStringLiteral("\"attentions.rows\" has %1 rows, not 12").arg(rows.size()));
+    if (rows.size() > kAttentionRowsMost)
+        Fail(QStringLiteral("\"attentions.rows\" has %1 rows, more than %2")
+                 .arg(rows.size())
+                 .arg(kAttentionRowsMost));
     for (qsizetype i = 0; i < rows.size(); ++i) {
         if (!rows[i].isObject())
             Fail(QStringLiteral("row %1 is not an object").arg(i + 1));
-        const TFields row(rows[i].toObject(), QStringLiteral("attentions.rows[%1]").arg(i));
-        row.Bool("checked", s.rows[static_cast<std::size_t>(i)].checked);
-        row.Bool("enabled", s.rows[static_cast<std::size_t>(i)].enabled);
+        const QString path = QStringLiteral("attentions.rows[%1]").arg(i);
+        const TFields row(rows[i].toObject(), path);
+        TAttentionRow r;
+        row.Text("text", r.text);
+        if (r.text.isEmpty())
+            Fail(QStringLiteral("\"%1.text\" is missing: a row prints its words").arg(path));
+        row.Bool("checked", r.checked);
+        row.Bool("enabled", r.enabled);
+        s.rows.push_back(std::move(r));
     }
     return s;
+}
+
+QStringList SnapshotFieldNames() {
+    QStringList names;
+    struct TAsking {
+        explicit TAsking(QStringList& names) { askedKeys = &names; }
+        ~TAsking() { askedKeys = nullptr; }
+    } asking(names);
+    SettingsSnapshotFromJson("{}");
+    // One row, so that a row's own fields are asked for too.
+    AttentionsSnapshotFromJson(R"({"attentions": {"rows": [{"text": "x"}]}})");
+    return names;
 }
 
 } // namespace print

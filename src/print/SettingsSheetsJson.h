@@ -6,11 +6,14 @@
 #include "print/SettingsSheets.h"
 
 #include <QByteArray>
+#include <QStringList>
 
 namespace print {
 
 // Throws std::runtime_error naming the fault when the document or a field has the wrong type.
 TSettingsSnapshot SettingsSnapshotFromJson(const QByteArray& json);
 TAttentionsSnapshot AttentionsSnapshotFromJson(const QByteArray& json);
+// Every field name the two readers take, at any depth: what a snapshot may hold.
+QStringList SnapshotFieldNames();
 
 } // namespace print

@@ -104,14 +104,25 @@ TEST_F(DCSettingsWorker, IgnoredWriteReportsVerifyFailure) {
     EXPECT_EQ(windowCloses, 0);
 }
 
-TEST_F(DCSettingsWorker, FailedExchangeClosesTheWindow) {
+// A failed exchange closes the link with its message. A failed read changed nothing: the window
+// stays; a write whose exchanges fail may have left the computer half written: its window closes.
+TEST_F(DCSettingsWorker, FailedExchangeClosesTheLink) {
+    const QString commError = QStringLiteral("Error in infrared communication -- retry");
     Sim({"--model", "17", "--short-answer=FF3B"});
     Run(false);
     EXPECT_EQ(readOk, std::vector<bool>{false});
-    EXPECT_EQ(windowCloses, 1);
-    EXPECT_EQ(seen.messages, QStringList{"Error in infrared communication -- retry"});
+    EXPECT_EQ(windowCloses, 0);
+    EXPECT_EQ(seen.messages, QStringList{commError});
     EXPECT_TRUE(Closed(1));
     EXPECT_EQ(resets, 1);
+
+    work.Backlight = std::uint8_t(work.Backlight + 1);
+    Run(true);
+    EXPECT_EQ(verifiedOk, std::vector<bool>{false});
+    EXPECT_EQ(windowCloses, 1);
+    EXPECT_EQ(seen.messages.count(commError), 2) << seen.messages.join("|").toStdString();
+    EXPECT_TRUE(Closed(2));
+    EXPECT_EQ(resets, 2);
 }
 
 } // namespace

@@ -12,6 +12,8 @@
 #include "link/ui/DCSettingsSheetSnapshot.h"
 #include "link/ui/DCSettingsWindow.h"
 #include "link/ui/DefaultSetDialog.h"
+#include "link/ui/LinkFormPlacement.h"
+#include "link/ui/LinkMonitorWindow.h"
 #include "link/ui/Stepper.h"
 #include "platform/dialogs/Prompts.h"
 #include "platform/report/ReportLayout.h"
@@ -30,15 +32,20 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
+#include <QScreen>
 #include <QSlider>
 #include <QTabWidget>
 #include <QToolButton>
 
+#include <array>
 #include <cmath>
 
 using namespace dcsettings;
 
 namespace {
+
+const QString CommError = QStringLiteral("Error in infrared communication -- retry");
 
 // What the clock pickers show for a clock and offset.
 QDateTime PickerDateTime(std::uint32_t clock, int utcOffset) {
@@ -84,6 +91,8 @@ protected:
         window->RunDialog = [this, code](QDialog& d) {
             auto& form = dynamic_cast<TAccessCodeForm&>(d);
             titles << form.windowTitle();
+            for (const QLabel* label : form.findChildren<QLabel*>())
+                shownTexts << label->text();
             form.CodeEdit()->setText(code);
             form.Apply();
             return form.result();
@@ -94,7 +103,28 @@ protected:
     dcsim::Simulator* sim = nullptr;
     std::unique_ptr<TDiveComputerSettings> window;
     QStringList titles;
+    QStringList shownTexts; // every text the safety-code dialogs showed
 };
+
+// A row of the attentions sheet as printed: its words and whether its box is marked.
+struct TPrintedRow {
+    QString text;
+    bool checked;
+    bool operator==(const TPrintedRow&) const = default;
+};
+void PrintTo(const TPrintedRow& r, std::ostream* os) {
+    *os << (r.checked ? "[x] " : "[ ] ") << r.text.toStdString();
+}
+
+// Sentences of a text that run into each other: a full stop with a letter right after it.
+QStringList RunTogether(const QStringList& texts) {
+    QStringList found;
+    static const QRegularExpression joined(QStringLiteral("[a-z]\\.[A-Za-z]"));
+    for (const QString& t : texts)
+        for (auto it = joined.globalMatch(t); it.hasNext();)
+            found << it.next().captured();
+    return found;
+}
 
 TEST_F(DCSettingsWindow, ShowsTheSimulatorsValues) {
     OpenWindow({"--model", "18", "--serial", "1234567"});
@@ -217,6 +247,28 @@ TEST_F(DCSettingsWindow, NextComputerShowsOnlyItsOwnValues) {
     EXPECT_EQ(window->lMOD[0]->text(), "186 ft");
 }
 
+// The warnings page words its rows for the computer connected now: model 17's own words and L0
+// no-stop row do not stay for the next computer.
+TEST_F(DCSettingsWindow, NextComputerGetsItsOwnWarningRows) {
+    OpenWindow({"--model", "17"});
+    QLabel* tank = window->lWarning[int(TWarningRow::TankSwitch)];
+    QLabel* l0 = window->lWarning[int(TWarningRow::NoStopEnd)];
+    ASSERT_EQ(tank->text(), "Tank pressure");
+    ASSERT_FALSE(l0->isHidden());
+    window->close();
+    ASSERT_TRUE(RunUntil([&] { return !monitor->ThreadRunning(); }));
+    sims.clear();
+
+    sim = &Sim({"--model", "18"});
+    monitor->OpenLink();
+    ASSERT_TRUE(RunUntil([&] { return Idle(); })) << seen.messages.join("|").toStdString();
+    EXPECT_EQ(tank->text(), "Depth for tank switch has been reached");
+    EXPECT_EQ(window->lWarning[int(TWarningRow::AirAttentionOn)]->text(),
+              "Air integration: RBT < 3 minutes + tank pressure has reached set warning level + "
+              "increased workload");
+    EXPECT_TRUE(l0->isHidden());
+}
+
 TEST_F(DCSettingsWindow, ClockCases) {
     OpenWindow({"--model", "18"});
     const std::uint32_t clock = window->Work().DeviceClock;
@@ -297,6 +349,8 @@ TEST_F(DCSettingsWindow, SafetyCodeGuardsAllSilentMode) {
     }
     EXPECT_EQ(titles.size(), 4);
     EXPECT_EQ(titles.front(), "Setting sound off");
+    EXPECT_TRUE(shownTexts.join('|').contains("no audible warnings. Without audible"));
+    EXPECT_EQ(RunTogether(shownTexts), QStringList{});
     for (const auto& e : Prompts().log())
         EXPECT_FALSE(e.text.contains("742")) << e.text.toStdString();
 }
@@ -335,11 +389,124 @@ TEST_F(DCSettingsWindow, AWriteGoesAheadOnlyWhenEveryWarningWasAnsweredOk) {
     EXPECT_EQ(Prompts().texts("okCancel"), (QStringList{PPO2Warning}));
 }
 
+// A read that fails says so and leaves the window as it was: on opening nothing was read, on the
+// Read button the user's edits stay. The link is closed; Read opens it again.
+TEST_F(DCSettingsWindow, FailedReadOnOpeningSaysSoAndKeepsTheWindow) {
+    sim = &Sim({"--model", "18", "--short-answer=14"});
+    Make();
+    window = std::make_unique<TDiveComputerSettings>(*monitor);
+    monitor->ClientMode = TClientMode::Settings;
+    monitor->OpenLink();
+    ASSERT_TRUE(RunUntil([&] { return Prompts().texts().contains(CommError); }))
+        << Prompts().texts().join("|").toStdString();
+    ASSERT_TRUE(RunUntil([&] { return Idle() && !monitor->ThreadRunning(); }));
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_FALSE(window->WriteBtn->isEnabled()) << "nothing was read";
+    EXPECT_EQ(monitor->LinkState(), TLinkState::Close);
+    // Read tries again over a new link (the computer is asked again), and fails the same way.
+    RunToEnd([&] { window->ReadBtn->click(); });
+    ASSERT_TRUE(RunUntil([&] { return Prompts().texts().count(CommError) == 2; }));
+    EXPECT_TRUE(window->isVisible());
+}
+
+TEST_F(DCSettingsWindow, FailedReadKeepsTheEditsAndReadRetries) {
+    // The requests of one read, from a computer that answers them all.
+    OpenWindow({"--model", "18"});
+    const std::size_t oneRead = sim->Counters().Requests;
+    window.reset();
+    sim->Stop();
+    // The same computer drops its first link on the request after one read.
+    OpenWindow(
+        {"--model", "18", "--drop-connections", "1", "--drop-after", std::to_string(oneRead)});
+    const TDCSettings read = window->Work();
+    window->eUTCOffset->stepBy(1);
+    ASSERT_EQ(window->Work().UTCOffset, read.UTCOffset + 15);
+    const QString shown = window->eUTCOffset->text();
+    window->ReadBtn->click();
+    ASSERT_TRUE(RunUntil([&] { return Prompts().texts().contains(CommError); }))
+        << Prompts().texts().join("|").toStdString();
+    ASSERT_TRUE(RunUntil([&] { return Idle() && !monitor->ThreadRunning(); }));
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(window->Work().UTCOffset, read.UTCOffset + 15);
+    EXPECT_EQ(window->eUTCOffset->text(), shown);
+    EXPECT_TRUE(window->eUTCOffset->isEnabledTo(window.get())) << "the pages stay usable";
+    EXPECT_FALSE(window->IsUnchanged());
+    EXPECT_FALSE(window->WriteBtn->isEnabled()) << "the link is closed";
+    EXPECT_EQ(Prompts().texts().count(CommError), 1);
+    // Read opens the link again and shows what the computer holds.
+    RunToEnd([&] { window->ReadBtn->click(); });
+    EXPECT_EQ(window->Work().UTCOffset, read.UTCOffset);
+    EXPECT_TRUE(window->WriteBtn->isEnabled());
+    EXPECT_TRUE(window->IsUnchanged());
+    EXPECT_EQ(Prompts().texts().count(CommError), 1);
+}
+
+// The link monitor sits beside the settings window as it is once its pages are filled, and goes
+// when the window closes.
+TEST_F(DCSettingsWindow, MonitorSitsBesideTheFilledWindowAndGoesWithIt) {
+    QWidget main;
+    main.show();
+    sim = &Sim({"--model", "17"});
+    Make();
+    TIrDAMonitorDialog monitorWindow(*monitor, &main);
+    window = std::make_unique<TDiveComputerSettings>(*monitor, &main);
+    monitor->ClientMode = TClientMode::Settings;
+    monitor->OpenLink();
+    ASSERT_TRUE(RunUntil([&] { return window->isVisible() && Idle(); }));
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(monitorWindow.isVisible());
+    const QRect screen = window->screen()->availableGeometry();
+    EXPECT_EQ(
+        monitorWindow.pos(),
+        MonitorPlaceBeside(window->frameGeometry(), monitorWindow.frameGeometry().size(), screen));
+    window->BitBtnCloseClick();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_FALSE(monitorWindow.isVisible()) << "gone with the window";
+    ASSERT_TRUE(Closed(1));
+    window.reset();
+}
+
 TEST_F(DCSettingsWindow, LostDeviceWhileIdleClosesTheWindow) {
     OpenWindow({"--model", "18"});
     sim->Stop();
     ASSERT_TRUE(RunUntil([&] { return !window->isVisible(); }));
     EXPECT_TRUE(seen.info.contains("Lost Device")) << seen.info.join("|").toStdString();
+}
+
+// Model 17 with gas integration sets its tank pressure warning beside the warning's row while
+// either of the row's boxes is checked: after the read, after a write and as the boxes change.
+TEST_F(DCSettingsWindow, Model17TankWarningFollowsItsRow) {
+    OpenWindow({"--model", "17", "--gas", "--caps", "0,0,0,0"});
+    TStepper* limit = window->eTankWarningSL;
+    const auto usable = [&] { return limit->isEnabledTo(window.get()) && !limit->Blank(); };
+    EXPECT_TRUE(usable());
+    const std::uint16_t read = window->Work().TankWarning;
+    limit->stepBy(1);
+    EXPECT_EQ(window->Work().TankWarning, read + 5 * 128);
+    RunToEnd([&] { window->WriteBtnClick(); });
+    EXPECT_EQ(window->Work().TankWarning, read + 5 * 128) << "written and read back";
+    EXPECT_TRUE(usable()) << "after the write";
+
+    QCheckBox* visual = window->cbWarningVisual[int(TWarningRow::TankSwitch)];
+    QCheckBox* audible = window->cbWarningAudible[int(TWarningRow::TankSwitch)];
+    ASSERT_TRUE(visual->isChecked());
+    ASSERT_TRUE(audible->isChecked());
+    struct Case {
+        QCheckBox* box;
+        bool usable;
+    } cases[] = {
+        {visual, true}, {audible, false}, {visual, true}, {visual, false}, {audible, true}};
+    for (const Case& c : cases) {
+        c.box->click();
+        EXPECT_EQ(usable(), c.usable)
+            << (c.box == visual ? "visual " : "audible ") << c.box->isChecked();
+    }
+    limit->stepBy(-2);
+    EXPECT_EQ(window->Work().TankWarning, read - 5 * 128);
+    // In gauge mode the gas values are not written: the limit is not usable.
+    window->rbGauge.Button(0)->setChecked(true);
+    EXPECT_FALSE(usable());
 }
 
 TEST_F(DCSettingsWindow, SafetyStopModesAndGaugeMode) {
@@ -405,6 +572,7 @@ TEST_F(DCSettingsWindow, DesaturateNeedsTheSafetyCodeAndChangesNothingElse) {
     window->cbResetSat->setChecked(false);
     ASSERT_TRUE(window->ResetSatButton->isEnabled());
     EXPECT_EQ(titles.back(), "Reset remaining saturation");
+    EXPECT_EQ(RunTogether(shownTexts), QStringList{});
     const TDCSettings before = window->Work();
     const std::size_t requests = sim->Counters().Requests;
     window->ResetSatButton->click();
@@ -470,26 +638,23 @@ TEST_F(DCSettingsWindow, WarningsPagePrintsTheAttentionsSheet) {
     EXPECT_EQ(a.modelCode, 18);
     EXPECT_EQ(a.deviceId, std::uint32_t(window->Work().DeviceId));
     EXPECT_TRUE(a.useSelected);
-    // The sheet's rows: left 1-5, right 1-4, air integration, tank switch, RBT = 0.
-    const TWarningRow rows[] = {
-        TWarningRow::PPO2,           TWarningRow::MaxDepth,    TWarningRow::CNSO2,
-        TWarningRow::MBNoStopEnd,    TWarningRow::MBStopStart, TWarningRow::MBStopMissed,
-        TWarningRow::ReduceMB,       TWarningRow::DecoStart,   TWarningRow::DecoMBStart,
-        TWarningRow::AirAttentionOn, TWarningRow::TankSwitch,  TWarningRow::RBTAlarmWarn};
+    // The sheet's rows: the page's, in its order, without model 17's own L0 no-stop row.
+    std::vector<TWarningRow> rows;
+    for (int r = 0; r < WarningRowCount; ++r)
+        if (TWarningRow(r) != TWarningRow::NoStopEnd)
+            rows.push_back(TWarningRow(r));
+    ASSERT_EQ(a.rows.size(), rows.size());
     for (std::size_t i = 0; i < a.rows.size(); ++i) {
         SCOPED_TRACE(i);
         QCheckBox* box = audible(rows[i]);
-        if (rows[i] == TWarningRow::MaxDepth) {
-            EXPECT_EQ(a.rows[i].checked,
-                      box->isChecked() || audible(TWarningRow::DiveTime)->isChecked());
-            continue;
-        }
+        EXPECT_EQ(a.rows[i].text, window->lWarning[int(rows[i])]->text());
         EXPECT_EQ(a.rows[i].checked, box->isChecked());
         EXPECT_EQ(a.rows[i].enabled, box->isEnabledTo(box->parentWidget()));
     }
-    EXPECT_FALSE(a.rows[0].checked);
-    EXPECT_TRUE(a.rows[2].checked);
-    EXPECT_FALSE(a.rows[6].enabled);
+    EXPECT_EQ(a.rows[2].text, "Maximum operating depth / max. ppO2 is reached");
+    EXPECT_FALSE(a.rows[2].checked);
+    EXPECT_TRUE(a.rows[3].checked);
+    EXPECT_FALSE(a.rows[9].enabled);
 
     auto* print = window->tsWarnSet->findChild<QPushButton*>("PrintAttentionsBtn");
     ASSERT_NE(print, nullptr);
@@ -511,17 +676,134 @@ TEST_F(DCSettingsWindow, WarningsPagePrintsTheAttentionsSheet) {
     preview->close();
 }
 
-// Model 17 shows its own L0 no-stop row; the sheet's no-stop row follows it.
-TEST_F(DCSettingsWindow, AttentionsSheetNoStopRowOfModel17) {
+// The attentions sheet prints the rows the warnings page shows for the model, in its words, each
+// row's mark as its attention beep's box: silencing a warning on the page silences it on the
+// sheet.
+TEST_F(DCSettingsWindow, AttentionsSheetPrintsThePagesRows) {
+    using Row = TPrintedRow;
+    const auto printed = [&] {
+        const platform::report::DisplayList list =
+            platform::report::LayOut(print::BuildAttentionsSheet(AttentionsSheetSnapshot(*window),
+                                                                 QDate(2026, 3, 14), QLocale::c()),
+                                     print::SheetRows());
+        std::vector<Row> rows;
+        for (int i = 1;; ++i) {
+            const QString id = QStringLiteral("QRLabelAtt%1").arg(i);
+            const platform::report::PlacedItem* text = nullptr;
+            bool on = false;
+            for (const auto& item : list.items) {
+                if (item.item == id && item.kind == platform::report::ItemKind::Memo)
+                    text = &item;
+                on |= item.item == id + ".on";
+            }
+            if (!text)
+                return rows;
+            rows.push_back({text->text, on});
+        }
+    };
+    const auto shown = [&] {
+        std::vector<Row> rows;
+        for (int r = 0; r < WarningRowCount; ++r)
+            if (!window->lWarning[r]->isHidden())
+                rows.push_back(
+                    {window->lWarning[r]->text(), window->cbWarningAudible[r]->isChecked()});
+        return rows;
+    };
+    struct Case {
+        std::vector<std::string> sim;
+        std::size_t rows;
+        const char* tankRow;
+    } cases[] = {
+        {{"--model", "17", "--gas", "--caps", "0,0,0,0"}, 14, "Tank pressure"},
+        {{"--model", "18"}, 13, "Depth for tank switch has been reached"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.sim[1]);
+        window.reset();
+        if (sim)
+            sim->Stop();
+        OpenWindow(c.sim);
+        EXPECT_EQ(printed(), shown());
+        EXPECT_EQ(printed().size(), c.rows);
+        EXPECT_EQ(printed()[std::size_t(TWarningRow::TankSwitch) - (c.rows == 14 ? 0 : 1)].text,
+                  c.tankRow);
+        for (const TWarningRow row : {TWarningRow::MBNoStopEnd, TWarningRow::DiveTime}) {
+            QCheckBox* audible = window->cbWarningAudible[int(row)];
+            if (!audible->isEnabled())
+                continue;
+            audible->click();
+            EXPECT_EQ(printed(), shown()) << int(row);
+        }
+    }
+}
+
+// A user maximum the model does not have shows "--", not the value its edit happens to hold.
+TEST_F(DCSettingsWindow, UserMaximaTheModelLacksShowNoValue) {
+    struct Case {
+        const char* model;
+        std::array<bool, 3> userShown;
+    } cases[] = {{"16", {false, false, false}},
+                 {"20", {false, false, false}},
+                 {"24", {true, false, false}},
+                 {"28", {true, false, false}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.model);
+        window.reset();
+        if (sim)
+            sim->Stop();
+        OpenWindow({"--model", c.model});
+        const auto check = [&](const char* when) {
+            for (std::size_t t = 0; t < 3; ++t) {
+                const QString text = window->ePO2MaxUser[t]->text();
+                EXPECT_EQ(text != "--", c.userShown[t])
+                    << when << ", tank " << t + 1 << ": " << text.toStdString();
+            }
+        };
+        check("as read");
+        // Tanks switched on by their mixes keep them so.
+        for (const int t : {2, 1})
+            if (window->eMix[t]->isEnabled()) {
+                window->eMix[t]->stepBy(t == 2 ? 20 : 10);
+                check("tank switched on");
+            }
+        // The model's own maxima keep their values.
+        EXPECT_TRUE(window->ePO2Max[0]->text().endsWith(" bar"));
+    }
+}
+
+// The older models show their battery charge as a gauge, and the sheet fills its gauge as far:
+// the simulator's 50000 of 65536 is 76 %.
+TEST_F(DCSettingsWindow, BatteryGaugeOfTheOlderModels) {
+    struct Case {
+        const char* model;
+        int position; // 0: the six segments instead
+    } cases[] = {{"20", 76}, {"24", 76}, {"18", 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.model);
+        window.reset();
+        if (sim)
+            sim->Stop();
+        OpenWindow({"--model", c.model});
+        EXPECT_EQ(SettingsSheetSnapshot(*window, false).batteryPosition, c.position);
+    }
+}
+
+// Model 17 shows its own L0 no-stop row beside the no-stop row of every level; the sheet prints
+// both, each by its own box.
+TEST_F(DCSettingsWindow, AttentionsSheetNoStopRowsOfModel17) {
     OpenWindow({"--model", "17"});
     QCheckBox* own = window->cbWarningAudible[int(TWarningRow::NoStopEnd)];
     QCheckBox* every = window->cbWarningAudible[int(TWarningRow::MBNoStopEnd)];
-    own->setChecked(true);
-    every->setChecked(false);
-    EXPECT_TRUE(AttentionsSheetSnapshot(*window).rows[3].checked);
-    own->setChecked(false);
-    every->setChecked(true);
-    EXPECT_FALSE(AttentionsSheetSnapshot(*window).rows[3].checked);
+    for (const bool ownOn : {true, false}) {
+        own->setChecked(ownOn);
+        every->setChecked(!ownOn);
+        const print::TAttentionsSnapshot a = AttentionsSheetSnapshot(*window);
+        ASSERT_EQ(a.rows.size(), std::size_t(WarningRowCount));
+        EXPECT_EQ(a.rows[int(TWarningRow::NoStopEnd)].text, "L0 no-stop time = 2 minutes");
+        EXPECT_EQ(a.rows[int(TWarningRow::NoStopEnd)].checked, ownOn);
+        EXPECT_EQ(a.rows[int(TWarningRow::MBNoStopEnd)].text, "No-stop time = 2 minutes");
+        EXPECT_EQ(a.rows[int(TWarningRow::MBNoStopEnd)].checked, !ownOn);
+    }
 }
 
 // The sheet's depth and dive-time marks and its ppO2 maximum are those the window shows.
@@ -817,6 +1099,7 @@ TEST_F(DCSettingsWindow, PPO2MaxOffNeedsTheSafetyCode) {
     TypeCode("742");
     window->cbPPO2MaxOff->setChecked(true);
     EXPECT_EQ(titles.last(), "Setting pp02max to OFF");
+    EXPECT_EQ(RunTogether(shownTexts), QStringList{});
     EXPECT_TRUE(window->cbPPO2MaxOff->isChecked());
     EXPECT_EQ(window->Work().PPO2Max, 0xFFFF);
     EXPECT_EQ(window->Work().PPO2MaxUser, 0xFFFF);

@@ -165,6 +165,33 @@ TEST(GasPage, PPO2LimitsPerModel) {
     }
 }
 
+// A user maximum the model does not have shows "--": tank 1's on the fixed-mix models, tanks 2
+// and D's on model 24, whose own maxima are the absolute ones.
+TEST(GasPage, UserMaximaTheModelLacksShowNoValue) {
+    struct Case {
+        const char* name;
+        TDCSettings s;
+        std::array<bool, 3> userShown, absoluteShown;
+    } cases[] = {
+        {"16", Gases(16, 21, 0, 0), {false, false, false}, {true, false, false}},
+        {"20", Gases(20, 21, 0, 0), {false, false, false}, {true, false, false}},
+        {"24", Gases(24, 21, 32, 50), {true, false, false}, {true, true, true}},
+        {"24 tanks off", Gases(24, 32, 30, 30), {true, false, false}, {true, true, true}},
+        {"28", Gases(28, 32, 0, 0), {true, false, false}, {true, false, false}},
+        {"18", Gases(18, 32, 0, 0, 0x40), {true, false, false}, {true, false, false}},
+        {"Rul 2G", Gases(18, 32, 50, 50, 0x3D6F7FFE), {true, false, true}, {true, false, true}},
+    };
+    for (Case& c : cases) {
+        if (c.s.IsOrvistoRul2G())
+            c.s.SetPMG(true);
+        const TGasPage page = ShowGasPage(c.s);
+        for (std::size_t t = 0; t < 3; ++t) {
+            EXPECT_EQ(page.Tank[t].UserShown, c.userShown[t]) << c.name << " tank " << t + 1;
+            EXPECT_EQ(page.Tank[t].PPO2Shown, c.absoluteShown[t]) << c.name << " tank " << t + 1;
+        }
+    }
+}
+
 TEST(GasPage, Rul2GTankDNotSetShowsNoModAndKeepsItsMaximum) {
     TDCSettings s = Gases(18, 32, 0, 0, 0x3D6F7FFE);
     s.SetPMG(true);

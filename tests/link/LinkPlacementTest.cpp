@@ -10,6 +10,8 @@
 #include "platform/settings/FormStorage.h"
 #include "support/ui/FormsTestApp.h"
 
+#include <QScreen>
+
 #include <functional>
 #include <memory>
 
@@ -97,4 +99,54 @@ TEST(LinkPlacement, TheMonitorKeepsOffTheWindowThatOpenedIt) {
     const QPoint at = MonitorPlaceBeside(whole, monitor, screen);
     EXPECT_TRUE(screen.contains(QRect(at, monitor)));
     EXPECT_EQ((QRect(at, monitor) & whole).height(), 70);
+}
+
+// The monitor sits beside the link window it serves, whatever size that window takes (the
+// settings window widens once its pages are filled), and goes when that window goes.
+TEST_F(FormsTest, TheMonitorFollowsTheWindowItServes) {
+    TLinkMonitor monitor{TLinkTiming{}};
+    QWidget main;
+    main.setGeometry(0, 0, 1000, 700);
+    main.show();
+    TIrDAMonitorDialog monitorWindow(monitor, &main);
+    QDialog served(&main);
+    const QRect screen = main.screen()->availableGeometry();
+    const QPoint origin = screen.topLeft();
+    served.setGeometry(QRect(origin + QPoint(100, 100), QSize(300, 200)));
+    const auto apart = [&] {
+        QCoreApplication::processEvents();
+        return monitorWindow.isVisible() &&
+               !monitorWindow.frameGeometry().intersects(served.frameGeometry());
+    };
+    served.show();
+    monitorWindow.Serve(served);
+    monitorWindow.show();
+    EXPECT_TRUE(apart()) << "shown after the window it serves";
+
+    struct Case {
+        const char* what;
+        QRect geometry;
+    } cases[] = {
+        {"wider", {origin + QPoint(100, 100), QSize(500, 200)}},
+        {"taller and moved", {origin + QPoint(50, 50), QSize(400, 450)}},
+    };
+    for (const Case& c : cases) {
+        served.setGeometry(c.geometry);
+        EXPECT_TRUE(apart()) << c.what;
+    }
+    served.move(monitorWindow.pos());
+    EXPECT_TRUE(apart()) << "moved under the monitor";
+
+    // A window served from the start: the monitor, shown first, moves off it when it shows.
+    served.hide();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(monitorWindow.isVisible()) << "gone with the window it serves";
+    monitorWindow.show();
+    monitorWindow.move(served.geometry().topLeft());
+    monitorWindow.Serve(served);
+    served.show();
+    EXPECT_TRUE(apart()) << "the window shown over the monitor";
+    served.close();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(monitorWindow.isVisible()) << "gone when the window closes";
 }

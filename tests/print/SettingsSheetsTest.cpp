@@ -3,9 +3,11 @@
 #include "print/SettingsSheets.h"
 #include "platform/report/ReportLayout.h"
 #include "print/ReportPageSetup.h"
+#include "print/SettingsSheetsJson.h"
 
 #include "DisplayListChecks.h"
 
+#include <QFile>
 #include <cmath>
 #include <gtest/gtest.h>
 
@@ -44,6 +46,14 @@ const PlacedItem& Get(const DisplayList& list, const QString& name) {
 
 double Units(double mm) {
     return mm / kSheetUnitMm;
+}
+
+// A sheet of `count` rows, each its own words, every other one checked.
+TAttentionsSnapshot AttentionRows(int count) {
+    TAttentionsSnapshot s;
+    for (int i = 0; i < count; ++i)
+        s.rows.push_back({QStringLiteral("Warning %1").arg(i + 1), i % 2 == 0, true});
+    return s;
 }
 
 TEST(SettingsSheetTest, ModelNameInTitle) {
@@ -177,12 +187,13 @@ TEST(SettingsSheetTest, BatterySegmentsInColourAndGrey) {
     }
 }
 
+// The fill rounds as the ticks do: halves to the even unit (50 % of 101 is 50.5).
 TEST(SettingsSheetTest, BatteryGaugeHeldToItsRange) {
     struct Case {
         int position;
         double fill; // design units
     };
-    const Case cases[] = {{50, 51}, {100, 101}, {150, 101}, {-20, 0}, {33, 33}};
+    const Case cases[] = {{50, 50}, {100, 101}, {150, 101}, {-20, 0}, {33, 33}, {49, 49}, {51, 52}};
     for (const Case& c : cases) {
         TSettingsSnapshot s;
         s.batteryPosition = c.position;
@@ -255,9 +266,15 @@ TEST(SettingsSheetTest, EverySheetKeepsItsItemsInsideThePageApart) {
         }
     }
     for (bool master : {false, true}) {
-        TAttentionsSnapshot a;
+        // Model 17's fourteen rows, the longest words where they wrap most.
+        TAttentionsSnapshot a = AttentionRows(14);
+        for (const int i : {0, 11, 13})
+            a.rows[std::size_t(i)].text = QStringLiteral(
+                "Air integration: RBT < 3 minutes + tank pressure has reached set warning level + "
+                "increased workload");
         a.useSelected = master;
-        a.rows.fill({master, master});
+        for (TAttentionRow& row : a.rows)
+            row.checked = row.enabled = master;
         sheets.emplace_back(master ? "attentions selected" : "attentions",
                             BuildAttentionsSheet(a, kToday, QLocale::c()));
     }
@@ -336,35 +353,77 @@ TEST(SettingsSheetTest, BothBandsOnOnePageInLandscape) {
 }
 
 TEST(AttentionsSheetTest, MasterSwitchGreysEveryRow) {
-    TAttentionsSnapshot s;
-    for (std::size_t i = 0; i < s.rows.size(); ++i)
-        s.rows[i].checked = i % 2 == 0;
+    TAttentionsSnapshot s = AttentionRows(13);
     s.rows[3].enabled = false;
     for (bool master : {true, false}) {
         s.useSelected = master;
         const DisplayList list = Lay(BuildAttentionsSheet(s, kToday, QLocale::c()));
         EXPECT_EQ(Get(list, "QRShapeAttention").penStyle, master ? Qt::SolidLine : Qt::DotLine);
-        for (int i = 1; i <= 12; ++i) {
+        for (int i = 1; i <= 13; ++i) {
             const QString id = QStringLiteral("QRLabelAtt%1").arg(i);
             const bool black = master && i != 4;
+            EXPECT_EQ(Get(list, id).text, QStringLiteral("Warning %1").arg(i));
             EXPECT_EQ(Get(list, id).font.color, black ? QColor(0, 0, 0) : QColor(109, 109, 109))
                 << master << " row " << i;
             EXPECT_EQ(Find(list, id + ".on") != nullptr, (i - 1) % 2 == 0) << i;
             EXPECT_EQ(Get(list, id + ".mark").penColor,
                       black ? QColor(0, 0, 0) : QColor(128, 128, 128));
         }
+        EXPECT_EQ(Find(list, "QRLabelAtt14"), nullptr);
     }
 }
 
-TEST(AttentionsSheetTest, LongRowWrapsInsideItsColumn) {
-    const DisplayList list = Lay(BuildAttentionsSheet(TAttentionsSnapshot{}, kToday, QLocale::c()));
-    const PlacedItem& rbt = Get(list, "QRLabelAtt12");
-    EXPECT_GT(rbt.lines.size(), 1);
-    EXPECT_LE(rbt.rect.right, Get(list, "QRShapeAttention").rect.right);
-    const PlacedItem& air = Get(list, "QRLabelAtt10");
-    EXPECT_GT(air.lines.size(), 1);
-    EXPECT_LE(air.rect.right, Get(list, "QRLabelAtt12.mark").rect.left);
-    EXPECT_EQ(Get(list, "QRLabelAtt3").lines.size(), 1);
+// The rows flow down two columns, the first half on the left, each below the wrapped text of
+// the one before, all inside the frame: model 17's fourteen rows and the others' thirteen with
+// their long texts.
+TEST(AttentionsSheetTest, RowsFlowDownTwoColumnsInsideTheFrame) {
+    const QString longText = QStringLiteral(
+        "RBT=0 when more than 1 gas is used: toggle between attention beep (box not checked) and "
+        "alarm (box checked)");
+    for (const int count : {13, 14}) {
+        TAttentionsSnapshot s = AttentionRows(count);
+        for (const int i : {0, count - 3, count - 2, count - 1})
+            s.rows[std::size_t(i)].text = longText;
+        const DisplayList list = Lay(BuildAttentionsSheet(s, kToday, QLocale::c()));
+        const PlacedItem& frame = Get(list, "QRShapeAttention");
+        const int left = (count + 1) / 2;
+        for (int i = 1; i <= count; ++i) {
+            const PlacedItem& text = Get(list, QStringLiteral("QRLabelAtt%1").arg(i));
+            const PlacedItem& mark = Get(list, QStringLiteral("QRLabelAtt%1.mark").arg(i));
+            EXPECT_LE(text.rect.right, frame.rect.right) << i;
+            EXPECT_LE(text.rect.top + text.lines.size() * text.lineHeight, frame.rect.bottom) << i;
+            const bool inLeft = i <= left;
+            EXPECT_EQ(mark.rect.left < Get(list, "QRLabelAtt1.mark").rect.left + 1, inLeft) << i;
+            // A long row wraps inside its column, short of the right column's marks.
+            if (inLeft)
+                EXPECT_LE(text.rect.right,
+                          Get(list, QStringLiteral("QRLabelAtt%1.mark").arg(left + 1)).rect.left)
+                    << i;
+            if (i == 1 || i == left + 1)
+                continue;
+            // Below the row before it in its column, its text not reached.
+            const PlacedItem& before = Get(list, QStringLiteral("QRLabelAtt%1").arg(i - 1));
+            EXPECT_GE(text.rect.top, before.rect.top + before.lines.size() * before.lineHeight)
+                << count << " row " << i;
+        }
+        EXPECT_GT(Get(list, QStringLiteral("QRLabelAtt%1").arg(count)).lines.size(), 1);
+    }
+}
+
+// printpdf prints the sheets from a snapshot file: its README names every field the snapshot
+// readers take (a field left out there is one nobody knows to give).
+TEST(SettingsSheetJsonTest, PrintPdfReadmeNamesEveryField) {
+    QFile readme(qEnvironmentVariable("FL_SOURCE_DIR") + "/tools/printpdf/README.md");
+    ASSERT_TRUE(readme.open(QIODevice::ReadOnly)) << readme.fileName().toStdString();
+    const QString text = QString::fromUtf8(readme.readAll());
+    const QStringList names = SnapshotFieldNames();
+    for (const char* known :
+         {"settings", "attentions", "ppo2Max", "batteryPosition", "rows", "text"})
+        EXPECT_TRUE(names.contains(QLatin1String(known))) << known;
+    // A field is named in backquotes, or quoted inside an example object.
+    for (const QString& name : names)
+        EXPECT_TRUE(text.contains('`' + name + '`') || text.contains('"' + name + '"'))
+            << name.toStdString();
 }
 
 } // namespace

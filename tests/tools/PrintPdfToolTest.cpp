@@ -88,12 +88,46 @@ TEST_F(PrintPdfTool, SheetsPrintFromASnapshot) {
     }
 }
 
+// The attentions sheet prints the rows it is given, in their own words; without rows, the rows
+// the warnings page shows for the snapshot's model.
+TEST_F(PrintPdfTool, AttentionsSheetRowsOfTheSnapshotOrItsModel) {
+    struct Case {
+        QByteArray json;
+        QStringList printed, absent;
+    } cases[] = {
+        {R"({"modelCode": 17, "attentions": {"useSelected": true}})",
+         {"Tank pressure", "L0 no-stop time = 2 minutes", "No-stop time = 2 minutes",
+          "Maximum dive time is reached"},
+         {"Depth for tank switch has been reached"}},
+        {R"({"modelCode": 18})",
+         {"Depth for tank switch has been reached", "No-stop time = 2 minutes"},
+         {"L0 no-stop time = 2 minutes", "Tank pressure"}},
+        {R"({"modelCode": 17, "attentions": {"rows": [{"text": "Only this row", "checked": true}]}})",
+         {"Only this row"},
+         {"Tank pressure"}},
+    };
+    for (const Case& c : cases) {
+        QFile::remove(pdf());
+        const tooltest::TRun r = run({snapshot(c.json), "--report", "attentions", "--dump", pdf()});
+        ASSERT_TRUE(r.Finished);
+        EXPECT_EQ(r.Status, 0) << r.Err.toStdString();
+        for (const QString& text : c.printed)
+            EXPECT_TRUE(r.Out.contains(('"' + text + '"').toUtf8()))
+                << c.json.constData() << ": " << text.toStdString();
+        for (const QString& text : c.absent)
+            EXPECT_FALSE(r.Out.contains(('"' + text + '"').toUtf8()))
+                << c.json.constData() << ": " << text.toStdString();
+    }
+}
+
 TEST_F(PrintPdfTool, MalformedSnapshotIsRefused) {
     const QByteArray documents[] = {
         "not json",
         R"({"modelCode": "18"})",
         R"({"settings": {"batteryState": 2.5}})",
-        R"({"attentions": {"rows": [{"checked": true}]}})",
+        R"({"attentions": {"rows": [{"checked": true}]}})", // a row without its words
+        "{\"attentions\": {\"rows\": [" + QByteArray("{\"text\": \"x\"},").repeated(14) +
+            "{\"text\": \"x\"}]}}", // more rows than the page has
         R"({"settings": {"alarmTime": "25:99"}})",
     };
     for (const QByteArray& json : documents) {

@@ -14,6 +14,7 @@
 #include "core/base/Registry.h"
 #include "core/data/DataModul.h"
 #include "core/units/UnitSettings.h"
+#include "link/DCSettingsWarnings.h"
 #include "platform/db/Field.h"
 #include "platform/dialogs/Prompts.h"
 #include "platform/draw/Fonts.h"
@@ -122,6 +123,21 @@ print::ReportPage StoredPage(const TToolReport& report) {
         report.TopMm);
 }
 
+// The attentions sheet of a snapshot; without rows, the rows the warnings page shows for the
+// snapshot's model, every box unchecked.
+print::TAttentionsSnapshot AttentionsSnapshot(const QByteArray& json) {
+    print::TAttentionsSnapshot s = print::AttentionsSnapshotFromJson(json);
+    if (!s.rows.empty())
+        return s;
+    TDCSettings model;
+    model.ModelCode = std::uint8_t(s.modelCode);
+    model.DeviceId = std::int32_t(s.deviceId);
+    for (const dcsettings::TWarningRow row : dcsettings::WarningRowsOf(model))
+        s.rows.push_back({QString::fromUtf8(dcsettings::WarningRowCaption(row, model.IsZenthra())),
+                          false, true});
+    return s;
+}
+
 const std::vector<TToolReport>& Reports() {
     static const std::vector<TToolReport> reports = {
         {QStringLiteral("settings"), print::kReportLeftMm, print::kReportTopMm,
@@ -134,7 +150,7 @@ const std::vector<TToolReport>& Reports() {
         {QStringLiteral("attentions"), print::kReportLeftMm, print::kReportTopMm,
          [](const QString& input, int, bool, const print::ReportPage&) {
              return TBuiltReport{
-                 print::BuildAttentionsSheet(print::AttentionsSnapshotFromJson(ReadSnapshot(input)),
+                 print::BuildAttentionsSheet(AttentionsSnapshot(ReadSnapshot(input)),
                                              QDate::currentDate(), QLocale()),
                  print::SheetRows()};
          }},

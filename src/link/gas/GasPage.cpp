@@ -194,11 +194,20 @@ TGasPage Layout(TDCSettings& w, bool switchOff) {
     for (auto* t : {&t2, &t3})
         if (!t->MixShown && model != 24)
             t->PPO2Shown = false;
+    // A user maximum the model lacks shows "--": the fixed-mix models have none, model 24 has
+    // only tank 1's, which mirrors its absolute one.
+    if (model == 16 || model == 20)
+        t1.UserShown = false;
+    if (model == 24)
+        t2.UserShown = t3.UserShown = false;
     // Model 17 with ppO2max OFF: tank 1's maxima and MOD show "--".
     if (ppo2Off) {
         t1.ModShown = t1.PPO2Shown = false;
         t1.UserEnabled = t1.AbsoluteEnabled = false;
     }
+
+    for (auto& t : page.Tank)
+        t.UserShown = t.UserShown && t.PPO2Shown;
 
     // 8. Pairing.
     const std::uint16_t pairing[3] = {w.PairingT1, w.PairingT2, w.PairingT3};

@@ -20,6 +20,7 @@ struct TTankControls {
     bool AbsoluteEnabled = false;
     int AbsoluteMin = 1000, AbsoluteMax = 1950;
     bool PPO2Shown = true; // else "--" in both maxima
+    bool UserShown = true; // else "--" in the user maximum
     bool ModShown = false;
     bool Paired = false;
     bool DeleteEnabled = false;

@@ -197,7 +197,7 @@ void TDiveComputerSettings::rbBuzzerToggleClick() {
         const bool ok = AskSafetyCode(
             QStringLiteral("Setting sound off"),
             QStringLiteral("WARNING!\r\n\r\nIf you turn off the sound you will have no audible "
-                           "warnings.Without audible\r\nwarnings you could inadvertently get "
+                           "warnings. Without audible\r\nwarnings you could inadvertently get "
                            "into potentially hazardous situations\r\nwhich could result in "
                            "death or serious injury."),
             QStringLiteral("Serious injury or death may result from failing to immediately "

@@ -297,7 +297,7 @@ void TDiveComputerSettings::ShowGasLayout(const gasrules::TGasPage& page) {
                                  gasrules::PPO2Step);
         ePO2MaxUser[t]->SetValue(PPO2OnStep(users[t]));
         ePO2MaxUser[t]->setEnabled(gases && c.UserEnabled);
-        ePO2MaxUser[t]->SetBlank(!c.PPO2Shown);
+        ePO2MaxUser[t]->SetBlank(!c.UserShown);
         CheckBoxPair[t]->setChecked(c.Paired);
         ButtonDel[t]->setEnabled(gases && c.DeleteEnabled);
         modShown_[t] = c.ModShown;

@@ -196,8 +196,7 @@ void TDiveComputerSettings::ShowGasIntegration() {
     pressure(eTankWarning, gas && !gauge && !zenthra);
     eTankWarning->setVisible(!zenthra);
     findChild<QLabel*>(QStringLiteral("lTankPressLimit"))->setVisible(!zenthra);
-    pressure(eTankWarningSL,
-             zenthra && gas && !gauge && (w.SwitchesB & 0x2000000 || w.SwitchesB & 0x1000000));
+    EnableTankWarningSL();
     eTankWarningSL->setVisible(zenthra);
     findChild<QLabel*>(QStringLiteral("lTankPressLimitSL"))->setVisible(zenthra);
     rbBarGraph.Box->setVisible(zenthra);
@@ -216,6 +215,16 @@ void TDiveComputerSettings::ShowGasIntegration() {
         rgRBT0.Box->setEnabled(gas && !gauge && w.CapsAllows(0x40000000) && w.CapsAllows(0x800));
     }
     updating_ = was;
+}
+
+// Model 17 with gas integration sets its tank pressure warning beside the warning's row, while
+// either of the row's boxes ("Tank pressure") is on; gauge mode writes no gas value.
+void TDiveComputerSettings::EnableTankWarningSL() {
+    const TDCSettings& w = work_;
+    const bool on = editable_ && w.IsZenthra() && w.HasGasIntegration() && !w.IsGaugeMode() &&
+                    (w.SwitchesB & 0x3000000u) != 0;
+    eTankWarningSL->setEnabled(on);
+    eTankWarningSL->SetBlank(!on);
 }
 
 void TDiveComputerSettings::ShowOtherPages() {

@@ -11,6 +11,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProgressBar>
 #include <QRadioButton>
 #include <QSlider>
 
@@ -111,6 +112,8 @@ print::TSettingsSnapshot SettingsSheetSnapshot(const TDiveComputerSettings& w, b
     s.resetSatGroupEnabled = OwnEnabled(w.gbDesat);
     s.resetSatDisabled = w.cbResetSat->isChecked();
     s.batteryState = work.BatteryState;
+    if (!work.IsNewGeneration())
+        s.batteryPosition = w.gBat->value();
     s.tankReserve = w.eTankReserve->text();
     // Model 17 sets its tank warning beside the warning's row.
     s.tankPressure = (work.IsZenthra() ? w.eTankWarningSL : w.eTankWarning)->text();
@@ -120,34 +123,17 @@ print::TSettingsSnapshot SettingsSheetSnapshot(const TDiveComputerSettings& w, b
 }
 
 print::TAttentionsSnapshot AttentionsSheetSnapshot(const TDiveComputerSettings& w) {
-    using dcsettings::TWarningRow;
     const TDCSettings& work = w.Work();
     print::TAttentionsSnapshot a;
     a.modelCode = work.ModelCode;
     a.deviceId = std::uint32_t(work.DeviceId);
     a.useSelected = true;
-    const auto box = [&w](TWarningRow row) { return w.cbWarningAudible[int(row)]; };
-    const auto row = [&box](TWarningRow r) {
-        const QCheckBox* b = box(r);
-        return print::TAttentionRow{b->isChecked(), OwnEnabled(b)};
-    };
-    // The L0 no-stop row is model 17's own; the others show the no-stop row of every level.
-    const TWarningRow noStop =
-        box(TWarningRow::NoStopEnd)->isHidden() ? TWarningRow::MBNoStopEnd : TWarningRow::NoStopEnd;
-    // One row of the sheet stands for both the depth and the dive time limit.
-    const print::TAttentionRow depth = row(TWarningRow::MaxDepth);
-    const print::TAttentionRow time = row(TWarningRow::DiveTime);
-    a.rows = {row(TWarningRow::PPO2),
-              {depth.checked || time.checked, depth.enabled || time.enabled},
-              row(TWarningRow::CNSO2),
-              row(noStop),
-              row(TWarningRow::MBStopStart),
-              row(TWarningRow::MBStopMissed),
-              row(TWarningRow::ReduceMB),
-              row(TWarningRow::DecoStart),
-              row(TWarningRow::DecoMBStart),
-              row(TWarningRow::AirAttentionOn),
-              row(TWarningRow::TankSwitch),
-              row(TWarningRow::RBTAlarmWarn)};
+    // Every row the page shows, in its words, each with its attention beep's box.
+    for (int r = 0; r < dcsettings::WarningRowCount; ++r) {
+        if (w.lWarning[r]->isHidden())
+            continue;
+        const QCheckBox* box = w.cbWarningAudible[r];
+        a.rows.push_back({w.lWarning[r]->text(), box->isChecked(), OwnEnabled(box)});
+    }
     return a;
 }

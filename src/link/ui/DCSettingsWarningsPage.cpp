@@ -41,30 +41,12 @@ QWidget* TDiveComputerSettings::BuildWarningsPage() {
     limits->addWidget(eTankWarningSL);
     limits->addStretch();
     form->addRow(limits);
-    static const char* const rows[WarningRowCount][2] = {
-        {"MaxDepth", "Maximum depth is reached"},
-        {"DiveTm", "Maximum dive time is reached"},
-        {"PPO2", "Maximum operating depth / max. ppO2 is reached"},
-        {"CNSO2", "CNS O2 reaches 75%"},
-        {"MBNoStopEnd", "No-stop time = 2 minutes"},
-        {"NoStopEnd", "L0 no-stop time = 2 minutes"},
-        {"MBStopStart", "Entering level stops"},
-        {"MBStopMissed", "MB level stop ignored"},
-        {"DecoMBStart", "Entering decompression when diving with MB level L1-L5"},
-        {"DecoStart", "Entering decompression when diving with MB level L0"},
-        {"ReduceMB", "MB level reduced"},
-        {"AirAttentionOn", "Air integration: RBT < 3 minutes + tank pressure has reached set "
-                           "warning level + increased workload"},
-        {"TankSwitch", "Depth for tank switch has been reached"},
-        {"RBTAlarmWarn", "RBT=0 when more than 1 gas is used: toggle between attention beep (box "
-                         "not checked) and alarm (box checked)"},
-    };
     auto* grid = new QGridLayout;
     grid->addWidget(new QLabel(QStringLiteral("Visual"), page), 0, 1);
     grid->addWidget(new QLabel(QStringLiteral("Audible"), page), 0, 2);
     for (int r = 0; r < WarningRowCount; ++r) {
-        const QString name = QLatin1String(rows[r][0]);
-        lWarning[r] = new QLabel(QString::fromUtf8(rows[r][1]), page);
+        const QString name = QLatin1String(WarningRowName(TWarningRow(r)));
+        lWarning[r] = new QLabel(QString::fromUtf8(WarningRowCaption(TWarningRow(r), false)), page);
         lWarning[r]->setObjectName(QStringLiteral("Label") + name);
         lWarning[r]->setWordWrap(true);
         cbWarningVisual[r] = new QCheckBox(page);
@@ -104,6 +86,8 @@ void TDiveComputerSettings::ConnectWarningsPage() {
                     other->setChecked(c.Checked);
                 }
                 EnableLimitEdits();
+                if (TWarningRow(r) == TWarningRow::TankSwitch)
+                    EnableTankWarningSL();
             });
         }
     connect(eDepthLimit, &TStepper::valueChanged, this, [this](int p) {
@@ -123,16 +107,17 @@ void TDiveComputerSettings::ShowWarnings() {
         cbWarningAudible[r]->setChecked(row.Audible.Checked);
         lWarning[r]->setEnabled(row.LabelEnabled);
     }
-    const int noStop = int(TWarningRow::NoStopEnd);
-    for (QWidget* w : std::initializer_list<QWidget*>{lWarning[noStop], cbWarningVisual[noStop],
-                                                      cbWarningAudible[noStop]})
-        w->setVisible(work_.IsZenthra());
-    if (work_.IsZenthra()) {
-        lWarning[int(TWarningRow::AirAttentionOn)]->setText(QStringLiteral("RBT = 3 minutes"));
-        lWarning[int(TWarningRow::TankSwitch)]->setText(QStringLiteral("Tank pressure"));
-        lWarning[int(TWarningRow::RBTAlarmWarn)]->setText(QStringLiteral("Pressure signal"));
-        KeepWarningTextsWhole();
+    // The rows and their words as the model has them; the attentions sheet prints the same.
+    const std::vector<TWarningRow> shown = WarningRowsOf(work_);
+    for (int r = 0; r < WarningRowCount; ++r) {
+        const bool visible = std::find(shown.begin(), shown.end(), TWarningRow(r)) != shown.end();
+        for (QWidget* w :
+             std::initializer_list<QWidget*>{lWarning[r], cbWarningVisual[r], cbWarningAudible[r]})
+            w->setVisible(visible);
+        lWarning[r]->setText(
+            QString::fromUtf8(WarningRowCaption(TWarningRow(r), work_.IsZenthra())));
     }
+    KeepWarningTextsWhole();
     EnableLimitEdits();
 }
 

@@ -190,6 +190,14 @@ void TDiveComputerSettings::BuildPages() {
         bat->addWidget(rBat[i], 5 - i, 0);
         bat->addWidget(lBat[i], i, 1);
     }
+    gBat = new QProgressBar(gbBat);
+    gBat->setObjectName(QStringLiteral("gBat"));
+    gBat->setOrientation(Qt::Vertical);
+    gBat->setRange(0, 100);
+    gBat->setValue(0);
+    gBat->setTextVisible(false);
+    gBat->hide();
+    bat->addWidget(gBat, 0, 2, 6, 1);
     side->addWidget(gbBat);
     side->addStretch();
     middle->addLayout(side);
@@ -250,9 +258,14 @@ void TDiveComputerSettings::ConnectHandlers() {
     connect(t, &TDCSettingsThread::progressStepped, this,
             [this] { ProgressBar->setValue(ProgressBar->value() + 1); });
     connect(t, &TDCSettingsThread::settingsRead, this, [this](const TDCSettings& s, bool ok) {
+        if (!ok) {
+            // Nothing of a failed read is the computer's: the window keeps what it showed.
+            ShowSettings(false);
+            return;
+        }
         work_ = s;
         SnapshotAsRead();
-        ShowSettings(ok);
+        ShowSettings(true);
     });
     connect(t, &TDCSettingsThread::asReadTaken, this, [this](const TDCSettings& s) {
         clockChanged_ = CheckBoxPCTime->isChecked() || work_.DeviceClock != asRead_.DeviceClock;
@@ -294,6 +307,13 @@ void TDiveComputerSettings::ConnectHandlers() {
         if (mode == TClientMode::Settings && isVisible())
             close();
     });
+    // The link closed under the open window (a failed read, or an open again that found no
+    // computer): Read stays usable, Write waits for the link.
+    connect(&monitor_, &TLinkMonitor::linkClosed, this, [this] {
+        const bool opening = monitor_.LinkState() != TLinkState::Close || monitor_.OpenWaiting();
+        if (isVisible() && !thread_->Running() && !opening)
+            EnableControls(true);
+    });
 }
 
 void TDiveComputerSettings::OnItem(TRadioGroup& g, std::function<void(int)> handler) {
@@ -304,6 +324,9 @@ void TDiveComputerSettings::OnItem(TRadioGroup& g, std::function<void(int)> hand
 }
 
 void TDiveComputerSettings::Start() {
+    // A window opened afresh may be writable only after its first read.
+    if (!isVisible())
+        editable_ = false;
     show();
     writeMode_ = false;
     StartThread();
@@ -318,13 +341,32 @@ void TDiveComputerSettings::StartThread() {
     thread_->Start();
 }
 
+bool TDiveComputerSettings::Connected() const {
+    return monitor_.ClientMode == TClientMode::Settings &&
+           monitor_.LinkState() == TLinkState::Watch;
+}
+
 void TDiveComputerSettings::ReadBtnClick() {
     BitBtnClose->setFocus();
     writeMode_ = false;
-    StartThread();
+    if (Connected()) {
+        StartThread();
+        return;
+    }
+    // The link closed after a failed read: Read opens it again, and reads once connected
+    // (Start). Not while the link serves another client or opens already.
+    if (monitor_.LinkState() != TLinkState::Close || monitor_.OpenWaiting())
+        return;
+    EnableControls(false);
+    restoreGroups_ = true;
+    monitor_.ClientMode = TClientMode::Settings;
+    monitor_.OpenLink();
 }
 
 void TDiveComputerSettings::WriteBtnClick() {
+    // Written only to the computer these values were read from, over its open link.
+    if (!Connected())
+        return;
     if (!EnforceModSpacing())
         return;
     // Every warning shown must be answered OK for the write to go ahead.
@@ -371,7 +413,9 @@ void TDiveComputerSettings::BitBtnCloseClick() {
 void TDiveComputerSettings::closeEvent(QCloseEvent* e) {
     pcClock_->stop();
     resize(width(), width() * 564 / 797);
-    monitor_.CloseLink();
+    // The link is this window's unless it closed and serves a transfer now.
+    if (monitor_.ClientMode == TClientMode::Settings)
+        monitor_.CloseLink();
     ShowGroups(false);
     QDialog::closeEvent(e);
 }
@@ -381,12 +425,12 @@ void TDiveComputerSettings::showEvent(QShowEvent* e) {
         const QWidget* main = parentWidget()->window();
         move(DCSettingsFirstPlace(main->frameGeometry(), size()));
     }
-    // The link monitor, shown before this window while the link opened, moves off it.
+    // The link monitor keeps beside this window, at whatever size its pages give it, and goes
+    // with it.
     if (parentWidget())
         if (auto* monitor = parentWidget()->findChild<TIrDAMonitorDialog*>(
-                QString(), Qt::FindDirectChildrenOnly);
-            monitor && monitor->isVisible())
-            monitor->KeepOff(*this);
+                QString(), Qt::FindDirectChildrenOnly))
+            monitor->Serve(*this);
     QDialog::showEvent(e);
     currentPage_ = 0;
     pcDCSettings->setCurrentIndex(0);

@@ -95,6 +95,7 @@ public:
     QWidget *tsO2Set, *tsDiveSet, *tsCompass, *tsWarnSet, *tsClockSet, *tsOtherSet, *tsPersonal;
     QGroupBox *gbInfo, *gbPersStatistic, *gbBat, *gbSafetyStop, *gbMBLevel, *gbDesat, *gbClock,
         *gbUTCOffset, *gbAlarmClock, *gbBacklight, *gbContrast, *gbCompass;
+    QProgressBar* gBat; // the charge of the models outside 17-19
     QLabel* rBat[6];
     QLabel* lBat[6];
     // Dive settings.
@@ -165,6 +166,8 @@ private:
     void OnItem(TRadioGroup& group, std::function<void(int)> handler);
 
     void StartThread();
+    // The link is open for this window (it closes after a failed exchange).
+    bool Connected() const;
     void EnableControls(bool enable);
     void ShowGroups(bool visible);
     void EnableGroups();
@@ -223,6 +226,7 @@ private:
     // Other settings page; ShowOtherPages fills it, the compass and the personalization.
     void ShowOtherPages();
     void ShowGasIntegration();
+    void EnableTankWarningSL();
     void eBacklightChange();
     void cbBcklOnOffClick();
 
@@ -248,6 +252,9 @@ private:
     bool clockChanged_ = false;
     bool updating_ = false;
     bool resetSatArmed_ = false;
+    // The groups were disabled without a read that fills the pages again (a failed read, an open
+    // of the link again): enabling the controls enables them by Work.
+    bool restoreGroups_ = false;
     int readDelay_ = 30;
     int currentPage_ = 0;
     bool mix80Notice_[3] = {false, false, false};

@@ -18,6 +18,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
@@ -30,7 +31,7 @@ using namespace dcsettings_window;
 
 void TDiveComputerSettings::EnableControls(bool enable) {
     ReadBtn->setEnabled(enable);
-    WriteBtn->setEnabled(enable && editable_);
+    WriteBtn->setEnabled(enable && editable_ && Connected());
     PrintBtn->setEnabled(enable);
     PrintAttentionsBtn->setEnabled(enable);
     pcDCSettings->setEnabled(enable);
@@ -69,7 +70,8 @@ void TDiveComputerSettings::EnableControls(bool enable) {
             for (QWidget* w : std::initializer_list<QWidget*>{static_cast<QWidget*>(eMix[t]),
                                                               ePO2MaxUser[t], ePO2Max[t]})
                 w->setEnabled(false);
-    } else if (writeMode_) {
+    } else if (writeMode_ || restoreGroups_) {
+        restoreGroups_ = false;
         EnableGroups();
     }
 }
@@ -155,6 +157,7 @@ void TDiveComputerSettings::EnableGroups() {
         g->setEnabled(editable && zenthra);
     if (zenthra)
         EnableWorkloadGroup();
+    EnableTankWarningSL();
     ShowGasLayout(gasrules::GasPageOf(w));
     updating_ = false;
 }
@@ -219,10 +222,12 @@ void TDiveComputerSettings::rbPsiClick() {
 }
 
 void TDiveComputerSettings::ShowSettings(bool readOk) {
+    // A failed read leaves the window as it was; the controls come back as they were.
     if (!readOk) {
-        close();
+        restoreGroups_ = true;
         return;
     }
+    restoreGroups_ = false;
     TDCSettings& w = work_;
     const bool zenthra = w.IsZenthra();
     const bool newGen = w.IsNewGeneration();
@@ -328,7 +333,12 @@ void TDiveComputerSettings::ShowSettings(bool readOk) {
     } else {
         for (int i = 0; i < 6; ++i)
             lBat[i]->setText(QStringLiteral("%1%").arg(100 - 20 * i));
+        gBat->setValue(BatteryPercent(w.BatteryLevel));
     }
+    // The six segments on models 17-19, the gauge on the others.
+    gBat->setVisible(!newGen);
+    for (QLabel* segment : rBat)
+        segment->setVisible(newGen);
 
     // 9.
     ApplyGaugeMode();

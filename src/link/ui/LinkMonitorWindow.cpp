@@ -129,8 +129,11 @@ void TIrDAMonitorDialog::showEvent(QShowEvent* e) {
             *this,
             QRect(QPoint(area.right() - width() - CornerInset, area.top() + CornerInset), size()));
     }
-    // The link windows already shown (the settings or transfer window): the monitor keeps off them.
-    if (parentWidget())
+    // The window it serves, once shown: the monitor sits beside it. Else it keeps off the link
+    // windows already shown.
+    if (served_ && served_->isVisible())
+        PlaceBeside(*served_);
+    else if (parentWidget())
         for (const QDialog* w : parentWidget()->findChildren<QDialog*>(Qt::FindDirectChildrenOnly))
             if (w != this && w->isVisible())
                 KeepOff(*w);
@@ -145,6 +148,50 @@ void TIrDAMonitorDialog::KeepOff(const QWidget& window) {
     const QRect available =
         screen ? screen->availableGeometry() : other.adjusted(-4000, -4000, 4000, 4000);
     move(MonitorPlaceBeside(other, frameGeometry().size(), available));
+}
+
+void TIrDAMonitorDialog::Serve(QWidget& window) {
+    if (served_ != &window) {
+        if (served_)
+            served_->removeEventFilter(this);
+        served_ = &window;
+        window.installEventFilter(this);
+    }
+    if (isVisible() && window.isVisible())
+        PlaceBeside(window);
+}
+
+void TIrDAMonitorDialog::PlaceBeside(const QWidget& window) {
+    const QRect other = window.frameGeometry();
+    const QScreen* screen = window.screen();
+    const QRect available =
+        screen ? screen->availableGeometry() : other.adjusted(-4000, -4000, 4000, 4000);
+    move(MonitorPlaceBeside(other, frameGeometry().size(), available));
+}
+
+bool TIrDAMonitorDialog::eventFilter(QObject* watched, QEvent* e) {
+    if (served_ && watched == served_.data()) {
+        switch (e->type()) {
+        case QEvent::Show:
+        case QEvent::Move:
+        case QEvent::Resize:
+            // The window takes its final size only once it is filled: follow it.
+            if (isVisible() && served_->isVisible())
+                PlaceBeside(*served_);
+            break;
+        case QEvent::Hide:
+            // Gone with the window it serves (not when the desktop merely hides it).
+            if (!e->spontaneous()) {
+                served_->removeEventFilter(this);
+                served_ = nullptr;
+                hide();
+            }
+            break;
+        default:
+            break;
+        }
+    }
+    return QDialog::eventFilter(watched, e);
 }
 
 void TIrDAMonitorDialog::hideEvent(QHideEvent* e) {

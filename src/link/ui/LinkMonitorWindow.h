@@ -6,6 +6,7 @@
 #include "link/ui/LinkFormPlacement.h"
 
 #include <QDialog>
+#include <QPointer>
 
 class QLabel;
 class QPlainTextEdit;
@@ -30,8 +31,12 @@ public:
     // Moves the monitor beside `window` (a link window shown while the monitor is) when it lies
     // over it.
     void KeepOff(const QWidget& window);
+    // The link window the monitor serves (the settings or the transfer window): while it shows,
+    // the monitor keeps beside it as it shows, moves or changes size, and hides when it hides.
+    void Serve(QWidget& window);
 
 protected:
+    bool eventFilter(QObject* watched, QEvent* e) override;
     void showEvent(QShowEvent* e) override;
     void hideEvent(QHideEvent* e) override;
     void mousePressEvent(QMouseEvent* e) override;
@@ -40,6 +45,8 @@ protected:
 
 private:
     void ShowPanel(QWidget* panel);
+    void PlaceBeside(const QWidget& window);
+    QPointer<QWidget> served_;
     QPoint dragStart_;
     bool dragging_ = false;
     TLinkFormPlacement placement_{IrDAMonitorSection};

@@ -2,6 +2,7 @@
 
 #include "link/Download.h"
 #include "link/LinkMonitor.h"
+#include "link/ui/LinkMonitorWindow.h"
 
 #include <QCloseEvent>
 #include <QGridLayout>
@@ -69,6 +70,11 @@ void TTransferDialog::closeEvent(QCloseEvent* e) {
 
 void TTransferDialog::showEvent(QShowEvent* e) {
     placement_.Shown(*this);
+    // The link monitor keeps beside this window, off the windows behind it, and goes with it.
+    if (parentWidget())
+        if (auto* monitor = parentWidget()->findChild<TIrDAMonitorDialog*>(
+                QString(), Qt::FindDirectChildrenOnly))
+            monitor->Serve(*this);
     QDialog::showEvent(e);
 }
 

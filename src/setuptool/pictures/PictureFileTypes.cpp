@@ -5,7 +5,6 @@
 #include <QBuffer>
 #include <QFile>
 #include <QImageWriter>
-#include <QSaveFile>
 
 const std::vector<TPictureFileType>& PictureFileTypes() {
     static const std::vector<TPictureFileType> types{
@@ -73,6 +72,9 @@ QString SafeFileName(const QByteArray& rawName, const QString& fallback) {
             c = QChar('_');
     if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String(".."))
         return fallback;
+    // A name starting with a point would be hidden from the folder's file list.
+    for (qsizetype i = 0; i < name.size() && name[i] == QChar('.'); ++i)
+        name[i] = QChar('_');
     return name;
 }
 
@@ -101,10 +103,10 @@ QByteArray EncodePictureFile(const QImage& picture, TPictureFormat format) {
     return bytes;
 }
 
-bool WritePictureFile(const QImage& picture, TPictureFormat format, const QString& path) {
+std::optional<platform::sys::TFileReplace>
+WritePictureFile(const QImage& picture, TPictureFormat format, const QString& path) {
     const QByteArray bytes = EncodePictureFile(picture, format);
     if (bytes.isEmpty())
-        return false;
-    QSaveFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit();
+        return std::nullopt;
+    return platform::sys::ReplaceFile(path, bytes);
 }

@@ -4,10 +4,13 @@
 //
 // Thread: any thread that may use QImage.
 
+#include "platform/sys/FileReplace.h"
+
 #include <QByteArray>
 #include <QImage>
 #include <QString>
 #include <QStringList>
+#include <optional>
 #include <vector>
 
 enum class TPictureFormat { Bitmap, Jpeg, Tiff, Gif };
@@ -37,7 +40,7 @@ QString WithoutExtension(const QString& shownName);
 
 // A name read from the device as a file name inside a folder: the bytes up to the first NUL,
 // path separators and control characters replaced by "_", and `fallback` for an empty name,
-// "." or "..".
+// "." or "..". Leading points become "_" too, so no written file is hidden.
 QString SafeFileName(const QByteArray& rawName, const QString& fallback);
 
 // Names already given in one export: a repeated name gets " (2)", " (3)", ... before its
@@ -52,5 +55,7 @@ private:
 
 // The picture encoded as a file of the format (GIF through EncodeGif); empty on failure.
 QByteArray EncodePictureFile(const QImage& picture, TPictureFormat format);
-// Writes the encoded picture to `path` (replacing it); false when it cannot be encoded or written.
-bool WritePictureFile(const QImage& picture, TPictureFormat format, const QString& path);
+// Writes the encoded picture to `path` (replacing it) as every file the programs write is written
+// (platform::sys::ReplaceFile); nothing when the picture cannot be encoded in the format.
+std::optional<platform::sys::TFileReplace>
+WritePictureFile(const QImage& picture, TPictureFormat format, const QString& path);

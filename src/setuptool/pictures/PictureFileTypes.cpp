@@ -3,7 +3,9 @@
 #include "setuptool/pictures/GifEncoder.h"
 
 #include <QBuffer>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImageWriter>
 
 const std::vector<TPictureFileType>& PictureFileTypes() {
@@ -76,6 +78,34 @@ QString SafeFileName(const QByteArray& rawName, const QString& fallback) {
     for (qsizetype i = 0; i < name.size() && name[i] == QChar('.'); ++i)
         name[i] = QChar('_');
     return name;
+}
+
+namespace {
+
+// The folder above an absolute clean path; empty above the root. Always shorter, so every walk
+// upwards ends.
+QString Above(const QString& path) {
+    const qsizetype slash = path.lastIndexOf(QChar('/'));
+    if (slash < 0 || path.size() <= 1)
+        return {};
+    return slash == 0 ? QStringLiteral("/") : path.left(slash);
+}
+
+} // namespace
+
+QString NearestExistingFolder(const QString& folder) {
+    QString path = QDir::cleanPath(QDir(folder).absolutePath());
+    while (!path.isEmpty() && !QFileInfo(path).isDir())
+        path = Above(path);
+    return path.isEmpty() ? QDir::rootPath() : path;
+}
+
+QStringList FolderAndParents(const QString& folder) {
+    QStringList list;
+    for (QString path = QDir::cleanPath(QDir(folder).absolutePath()); !path.isEmpty();
+         path = Above(path))
+        list << path;
+    return list;
 }
 
 QString TExportNames::Take(const QString& base, const QString& extension) {

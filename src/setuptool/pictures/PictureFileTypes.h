@@ -43,6 +43,13 @@ QString WithoutExtension(const QString& shownName);
 // "." or "..". Leading points become "_" too, so no written file is hidden.
 QString SafeFileName(const QByteArray& rawName, const QString& fallback);
 
+// The folder itself when it is still there, else the nearest folder above it that is: what the
+// folder list shows after its folder was removed outside the program.
+QString NearestExistingFolder(const QString& folder);
+// The folder and every folder above it: watching them all sees the folder itself removed, which
+// the folder's own watch does not report while it is the program's current folder.
+QStringList FolderAndParents(const QString& folder);
+
 // Names already given in one export: a repeated name gets " (2)", " (3)", ... before its
 // extension, so two pictures of one name never write one file.
 class TExportNames {

@@ -9,7 +9,10 @@
 
 #include <QFile>
 #include <QTemporaryDir>
+#include <cerrno>
+#include <cstring>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 using namespace fixtures;
 
@@ -37,6 +40,44 @@ QStringList linesOf(const QByteArray& text) {
     QStringList lines = QString::fromUtf8(text).split(QStringLiteral("\r\n"));
     EXPECT_EQ(lines.takeLast(), QString()) << "every line ends in CR LF";
     return lines;
+}
+
+// A file that cannot be written is reported with the system's reason and counts as not written;
+// the file there before stays as it was.
+TEST(ProfileText, AFileThatCannotBeWrittenIsReportedAndKept) {
+    platform::ScriptedPrompts prompts;
+    TAppContext context{prompts};
+    QTemporaryDir dir;
+    auto p = profileOf(24, 2);
+    const QString readOnly = dir.filePath("kept.txt");
+    {
+        QFile old(readOnly);
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+        old.write("kept");
+    }
+    ASSERT_TRUE(QFile::setPermissions(readOnly, QFileDevice::ReadOwner));
+    const QString fifo = dir.filePath("pipe.txt");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    struct Case {
+        QString Path;
+        QString Reason;
+    };
+    const Case cases[] = {
+        {dir.filePath("gone/profile.txt"), QString::fromLocal8Bit(std::strerror(ENOENT))},
+        {readOnly, QString::fromLocal8Bit(std::strerror(EACCES))},
+        {fifo, "not a regular file"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Path.toStdString());
+        prompts.clear();
+        prompts.queue(platform::Answer::Yes); // replace the existing file
+        EXPECT_FALSE(WriteProfileText(c.Path, *p));
+        EXPECT_EQ(prompts.texts("error"),
+                  QStringList{"Cannot create file " + c.Path + " (" + c.Reason + ")."});
+    }
+    QFile kept(readOnly);
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), QByteArray("kept"));
 }
 
 } // namespace

@@ -151,4 +151,134 @@ TEST(PictureFiles, ADecodeAtTheDrawnSizeAllocatesOnlyThat) {
     }
 }
 
+// A run-length BMP: `bits` 8 (one byte a pixel) or 4, a grey palette, `data` the runs.
+QByteArray RleBmp(int width, int height, int bits, const QByteArray& data) {
+    const int colours = 1 << bits;
+    const quint32 offset = 14 + 40 + 4 * colours;
+    QByteArray b;
+    const auto put = [&](quint32 v, int n) {
+        for (int i = 0; i < n; ++i)
+            b.append(char((v >> (8 * i)) & 0xFF));
+    };
+    b.append("BM");
+    put(offset + data.size(), 4);
+    put(0, 4);
+    put(offset, 4);
+    put(40, 4);
+    put(quint32(width), 4);
+    put(quint32(height), 4);
+    put(1, 2);
+    put(quint32(bits), 2);
+    put(bits == 8 ? 1 : 2, 4); // run-length compression of its depth
+    put(quint32(data.size()), 4);
+    put(2835, 4);
+    put(2835, 4);
+    put(quint32(colours), 4);
+    put(0, 4);
+    for (int i = 0; i < colours; ++i)
+        put(quint32(i * (255 / (colours - 1))) * 0x010101u, 4);
+    return b + data;
+}
+
+QByteArray Bytes(std::initializer_list<int> values) {
+    QByteArray b;
+    for (const int v : values)
+        b.append(char(v));
+    return b;
+}
+
+// Rows of `width` pixels of one value each, written as runs, then the end of the picture.
+QByteArray WholeRuns(int width, int height) {
+    QByteArray b;
+    for (int y = 0; y < height; ++y)
+        b += Bytes({width, 16 + y, 0, 0});
+    return b + Bytes({0, 1});
+}
+
+void WriteFile(const QString& path, const QByteArray& bytes) {
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    ASSERT_EQ(f.write(bytes), bytes.size());
+}
+
+// A run-length picture whose runs end before its pixels do is refused: the reader would leave the
+// pixels no run wrote as whatever memory held. Every picture that loads reads the same twice.
+TEST(PictureFiles, RunLengthBmpMustWriteEveryPixel) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    struct Case {
+        const char* Name;
+        int Bits;
+        QByteArray Data;
+        PictureOutcome Outcome;
+    };
+    const Case cases[] = {
+        {"whole rle8", 8, WholeRuns(16, 16), PictureOutcome::Loaded},
+        {"whole rle8, absolute runs", 8,
+         Bytes({0, 4, 1, 2, 3, 4, 12, 9, 0, 0}).repeated(16) + Bytes({0, 1}),
+         PictureOutcome::Loaded},
+        {"whole rle4", 4, WholeRuns(16, 16), PictureOutcome::Loaded},
+        {"whole rle4, odd absolute run", 4,
+         Bytes({0, 3, 0x12, 0x30, 13, 0x45, 0, 0}).repeated(16) + Bytes({0, 1}),
+         PictureOutcome::Loaded},
+        {"rle8 ends after 4 pixels", 8, Bytes({4, 1, 0, 0, 0, 1}), PictureOutcome::Unreadable},
+        {"rle8 ends after 15 rows", 8, WholeRuns(16, 15), PictureOutcome::Unreadable},
+        {"rle8 data end without the end mark", 8, WholeRuns(16, 15).chopped(2),
+         PictureOutcome::Unreadable},
+        {"rle8 line ended early", 8, Bytes({8, 1, 0, 0}) + WholeRuns(16, 15),
+         PictureOutcome::Unreadable},
+        {"rle8 delta skips pixels", 8, Bytes({0, 2, 3, 1}) + WholeRuns(16, 15),
+         PictureOutcome::Unreadable},
+        {"rle4 ends after 4 pixels", 4, Bytes({4, 0x11, 0, 0, 0, 1}), PictureOutcome::Unreadable},
+        {"rle4 ends after 15 rows", 4, WholeRuns(16, 15), PictureOutcome::Unreadable},
+        {"rle4 absolute run cut", 4, WholeRuns(16, 15) + Bytes({0, 16, 0x12}),
+         PictureOutcome::Unreadable},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const QString path = dir.filePath("rle.bmp");
+        WriteFile(path, RleBmp(16, 16, c.Bits, c.Data));
+        const PictureRead first = ReadPictureFile(path);
+        const PictureRead second = ReadPictureFile(path);
+        EXPECT_EQ(first.Outcome, c.Outcome);
+        EXPECT_EQ(second.Outcome, c.Outcome);
+        if (c.Outcome == PictureOutcome::Loaded) {
+            EXPECT_EQ(first.Image.size(), QSize(16, 16));
+            EXPECT_EQ(first.Image, second.Image);
+        }
+    }
+    // The short file as found: its 6 bytes of runs end after 4 of 256 pixels.
+    EXPECT_EQ(RleBmp(16, 16, 8, Bytes({4, 1, 0, 0, 0, 1})).size(), 1084);
+}
+
+// Whatever one flipped bit does to the header or the runs, a picture that loads is the same on
+// every read.
+TEST(PictureFiles, RunLengthBmpWithAFlippedBitNeverLoadsUnwrittenPixels) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = dir.filePath("flip.bmp");
+    for (const int bits : {8, 4}) {
+        const QByteArray whole = RleBmp(8, 4, bits, WholeRuns(8, 4));
+        const qsizetype runs = 14 + 40 + 4 * (1 << bits);
+        int loaded = 0;
+        for (qsizetype at = 0; at < whole.size(); ++at) {
+            if (at == 54)
+                at = runs; // the palette only colours pixels
+            for (int bit = 0; bit < 8; ++bit) {
+                QByteArray flipped = whole;
+                flipped[at] = char(flipped[at] ^ (1 << bit));
+                WriteFile(path, flipped);
+                const PictureRead first = ReadPictureFile(path);
+                if (first.Outcome != PictureOutcome::Loaded)
+                    continue;
+                ++loaded;
+                const PictureRead second = ReadPictureFile(path);
+                ASSERT_EQ(second.Outcome, PictureOutcome::Loaded) << at << " " << bit;
+                ASSERT_EQ(first.Image, second.Image) << bits << ": byte " << at << " bit " << bit;
+            }
+        }
+        EXPECT_GT(loaded, 0) << bits; // flips of a run's colour still load
+    }
+}
+
 } // namespace

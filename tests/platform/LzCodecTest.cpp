@@ -6,10 +6,15 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
+#include <cerrno>
+#include <cstring>
+#include <functional>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 namespace lz = platform::lz;
 
@@ -159,6 +164,101 @@ TEST(LzFile, CopiesAreCreatedForTheOwnerOnly) {
                            QFileDevice::ReadUser | QFileDevice::WriteUser;
     for (const QString& file : {packed, expanded})
         EXPECT_EQ(QFile::permissions(file), ownerOnly) << file.toStdString();
+}
+
+int runTool(const QStringList& args, QByteArray* message = nullptr) {
+    QProcess p;
+    p.start(QStringLiteral(FL_LZFILE_PATH), args);
+    p.waitForFinished(60000);
+    if (message)
+        *message = p.readAllStandardError();
+    return p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+}
+
+// Only a regular file is read: a device that never ends, a pipe or a folder is refused before
+// anything is read, by the program's own expansion and by the tool.
+TEST(LzFile, ReadsOnlyRegularFiles) {
+    QTemporaryDir dir;
+    const QString fifo = dir.filePath("pipe.fl_");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    const QString target = dir.filePath("out.flb");
+    for (const QString& source : {QStringLiteral("/dev/zero"), fifo, dir.path()}) {
+        SCOPED_TRACE(source.toStdString());
+        QString error, failed;
+        EXPECT_FALSE(lz::ExpandFile(source, target, &error, &failed));
+        EXPECT_EQ(error, "not a regular file");
+        EXPECT_EQ(failed, source);
+        EXPECT_FALSE(lz::CompressFile(source, target, &error, &failed));
+        EXPECT_EQ(error, "not a regular file");
+        EXPECT_TRUE(lz::ExpandedName(source, &error).isEmpty());
+        EXPECT_EQ(error, "not a regular file");
+        EXPECT_FALSE(QFile::exists(target));
+        QByteArray message;
+        EXPECT_EQ(runTool({"-x", source, target}, &message), 1);
+        EXPECT_EQ(message, "lzfile: " + source.toLocal8Bit() + ": not a regular file\n");
+    }
+}
+
+// A large compressed file expands whole, read and written in pieces.
+TEST(LzFile, ExpandsAFileOfManyPieces) {
+    QTemporaryDir dir;
+    const QString plain = dir.filePath("big.flb"), packed = dir.filePath("big.fl_");
+    const QString back = dir.filePath("back.flb");
+    QByteArray data = structured(300000);
+    QRandomGenerator noise(7);
+    for (int i = 0; i < data.size(); i += 2)
+        data[i] = char(noise.bounded(256));
+    ASSERT_TRUE(writeFile(plain, data));
+    QString error;
+    ASSERT_TRUE(lz::CompressFile(plain, packed, &error)) << error.toStdString();
+    ASSERT_GT(QFileInfo(packed).size(), 3 * 64 * 1024);
+    ASSERT_TRUE(lz::ExpandFile(packed, back, &error)) << error.toStdString();
+    EXPECT_EQ(readFile(back), data);
+}
+
+// Every file written follows one rule: a read-only file or one that is not a regular file is
+// refused and left as it is, by the compressed copies, the expansion and the tool alike.
+TEST(LzFile, WritesOnlyWhereEveryWrittenFileMay) {
+    QTemporaryDir dir;
+    const QString plain = dir.filePath("log.flb"), packed = dir.filePath("log.fl_");
+    ASSERT_TRUE(writeFile(plain, structured(4000)));
+    QString error;
+    ASSERT_TRUE(lz::CompressFile(plain, packed, &error)) << error.toStdString();
+    const QString readOnly = dir.filePath("kept.bin"), fifo = dir.filePath("pipe.bin");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    struct Case {
+        const char* Name;
+        QStringList Tool;
+        std::function<bool(const QString& target, QString* error)> Run;
+    };
+    const Case cases[] = {
+        {"compress",
+         {"-c", plain},
+         [&](const QString& t, QString* e) { return lz::CompressFile(plain, t, e); }},
+        {"expand",
+         {"-x", packed},
+         [&](const QString& t, QString* e) { return lz::ExpandFile(packed, t, e); }},
+    };
+    const QString denied = QString::fromLocal8Bit(std::strerror(EACCES));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        ASSERT_TRUE(writeFile(readOnly, "keep me"));
+        ASSERT_EQ(::chmod(QFile::encodeName(readOnly).constData(), 0444), 0);
+        EXPECT_FALSE(c.Run(readOnly, &error));
+        EXPECT_EQ(error, denied);
+        EXPECT_FALSE(c.Run(fifo, &error));
+        EXPECT_EQ(error, "not a regular file");
+        QByteArray message;
+        EXPECT_EQ(runTool(c.Tool + QStringList{readOnly}, &message), 1);
+        EXPECT_EQ(message,
+                  "lzfile: " + readOnly.toLocal8Bit() + ": " + denied.toLocal8Bit() + "\n");
+        EXPECT_EQ(readFile(readOnly), "keep me");
+        struct stat st {};
+        ASSERT_EQ(::lstat(QFile::encodeName(fifo).constData(), &st), 0);
+        EXPECT_TRUE(S_ISFIFO(st.st_mode));
+        ASSERT_EQ(::chmod(QFile::encodeName(readOnly).constData(), 0644), 0);
+        EXPECT_TRUE(c.Run(readOnly, &error)) << error.toStdString();
+    }
 }
 
 TEST(LzFile, ToolExpandsAndRefusesDamage) {

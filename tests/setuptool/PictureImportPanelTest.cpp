@@ -134,14 +134,14 @@ TEST_F(PanelFixture, ATypedNameIsAskedSavedAndUploadedAsTheNameWritten) {
     Child<QPushButton>("bSaveApply")->click();
     EXPECT_TRUE(prompts.texts(QStringLiteral("yesNo"))
                     .value(0)
-                    .startsWith(QStringLiteral("Do you wish to save the text as .._esc.TIF ")))
+                    .startsWith(QStringLiteral("Do you wish to save the text as ___esc.TIF ")))
         << prompts.texts().join(" | ").toStdString();
-    EXPECT_TRUE(QFileInfo::exists(dir.filePath(QStringLiteral(".._esc.TIF"))));
+    EXPECT_TRUE(QFileInfo::exists(dir.filePath(QStringLiteral("___esc.TIF"))));
     Child<QPushButton>("WrdPicButton")->click(); // saved
 
     ASSERT_EQ(uploads.size(), 2u);
     for (const TPictureUpload& upload : uploads)
-        EXPECT_EQ(QByteArray(upload.Name.data(), 16), QByteArray(".._esc").leftJustified(16, '\0'));
+        EXPECT_EQ(QByteArray(upload.Name.data(), 16), QByteArray("___esc").leftJustified(16, '\0'));
 }
 
 TEST_F(PanelFixture, AnImportFollowsThePresenceLampAndAnUnreadableFileKeepsThePreview) {
@@ -203,6 +203,40 @@ TEST_F(PanelFixture, TheListsFollowChangesOfTheFolder) {
     ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("Wrecks")));
     ASSERT_TRUE(RowsArrive(folders));
     EXPECT_FALSE(folders->findItems(QStringLiteral("Wrecks"), Qt::MatchExactly).isEmpty());
+}
+
+// The current folder removed outside the program: the lists and the path shown go to the nearest
+// folder that is still there, and pictures are saved there.
+TEST_F(PanelFixture, ARemovedFolderGivesWayToItsNearestExistingParent) {
+    struct Case {
+        const char* Removed; // below the test folder
+        const char* Left;    // the folder shown afterwards, below the test folder
+    };
+    const Case cases[] = {{"Trip/Day1", "Trip"}, {"Trip", ""}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Removed);
+        ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("Trip/Day1")));
+        Picture("Trip/left.bmp", qRgb(0, 0, 0));
+        QDir::setCurrent(dir.path());
+        panel->PageShown();
+        auto* folders = Child<QListWidget>("DirectoryListBox");
+        for (const char* step : {"Trip", "Day1"}) {
+            const auto found = folders->findItems(QLatin1String(step), Qt::MatchExactly);
+            ASSERT_EQ(found.size(), 1);
+            emit folders->itemDoubleClicked(found[0]);
+        }
+        ASSERT_EQ(panel->CurrentFolder(), dir.filePath(QStringLiteral("Trip/Day1")));
+
+        ASSERT_TRUE(QDir(dir.filePath(QLatin1String(c.Removed))).removeRecursively());
+        ASSERT_TRUE(RowsArrive(folders));
+        const QString left = QDir::cleanPath(dir.path() + QLatin1Char('/') + c.Left);
+        EXPECT_EQ(panel->CurrentFolder(), left);
+        EXPECT_EQ(Child<QLabel>("DirectoryLabel")->text(), QDir::toNativeSeparators(left));
+        EXPECT_EQ(QDir::currentPath(), left);
+        const bool tripLeft = *c.Left != 0;
+        EXPECT_EQ(Child<QListWidget>("FileListBox")->findItems("left.bmp", Qt::MatchExactly).size(),
+                  tripLeft ? 1 : 0);
+    }
 }
 
 TEST_F(PanelFixture, SavingDevicePicturesWithGifChosenWritesJpeg) {

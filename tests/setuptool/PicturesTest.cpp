@@ -12,12 +12,15 @@
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QFontDatabase>
 #include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QTextLayout>
+#include <cerrno>
+#include <cstring>
 #include <gtest/gtest.h>
 
 namespace {
@@ -214,7 +217,10 @@ TEST(PictureFileTypes, DeviceNamesBecomeSafeFileNames) {
     const Case cases[] = {
         {QByteArray("Shark\0junk", 10), "Shark"},
         {QByteArray("Reef  "), "Reef  "},
-        {QByteArray("../../etc"), ".._.._etc"},
+        {QByteArray("../../etc"), "___.._etc"},
+        {QByteArray("../esc"), "___esc"},
+        {QByteArray(".hidden"), "_hidden"},
+        {QByteArray("..."), "___"},
         {QByteArray("a\\b"), "a_b"},
         {QByteArray("tab\there"), "tab_here"},
         {QByteArray("."), "Picture"},
@@ -394,14 +400,69 @@ TEST_F(ExportFixture, ATextPictureIsSavedInTheFormatItsExtensionNames) {
     }
 }
 
-TEST_F(ExportFixture, AFailedWriteSaysUnknownPictureFileFormat) {
-    prompts.queue(platform::Answer::Yes);
+// A picture that cannot be written says why in the system's words: a missing folder, a read-only
+// file. The device pictures go on with the next one.
+TEST_F(ExportFixture, AFailedWriteSaysTheSystemsReason) {
     const QImage preview = PreviewOf(PictureOfDevicePixels(DevicePixels(2)), 96);
-    EXPECT_TRUE(SaveTextPicture(preview, dir.filePath(QStringLiteral("missing")),
-                                QStringLiteral("Hello"), QStringLiteral(".BMP"), prompts)
-                    .isEmpty());
-    EXPECT_EQ(prompts.texts(QStringLiteral("error")),
-              QStringList{QStringLiteral("Unknown picture file format")});
+    const QString missing = dir.filePath(QStringLiteral("missing"));
+    // The text picture keeps the extension's case, a device picture is written as ".bmp".
+    const QString text = QStringLiteral("/Hello.BMP"), device = QStringLiteral("/Hello.bmp");
+    for (const QString& name : {text, device}) {
+        WriteAll(dir.path() + name, QByteArray("keep"));
+        ASSERT_TRUE(QFile::setPermissions(dir.path() + name, QFileDevice::ReadOwner));
+    }
+    const auto cannot = [](const QString& path, int error) {
+        return QStringLiteral("Cannot create file %1 (%2).")
+            .arg(QDir::toNativeSeparators(path), QString::fromLocal8Bit(std::strerror(error)));
+    };
+    struct Case {
+        const char* Name;
+        QString Folder;
+        int Error;
+    };
+    const Case cases[] = {
+        {"missing folder", missing, ENOENT},
+        {"read-only file", dir.path(), EACCES},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        prompts.clear();
+        prompts.queue(platform::Answer::Yes); // the save question
+        prompts.queue(platform::Answer::Yes); // replace the existing file
+        EXPECT_TRUE(SaveTextPicture(preview, c.Folder, QStringLiteral("Hello"),
+                                    QStringLiteral(".BMP"), prompts)
+                        .isEmpty());
+        EXPECT_EQ(prompts.texts(QStringLiteral("error")).join("|").toStdString(),
+                  cannot(c.Folder + text, c.Error).toStdString());
+
+        prompts.clear();
+        prompts.queue(platform::Answer::Yes);
+        prompts.queue(platform::Answer::Yes);
+        const QStringList written =
+            SaveDevicePictures(Pictures({"Hello", "Hello"}), c.Folder, 0, 96, prompts);
+        EXPECT_EQ(prompts.texts(QStringLiteral("error")).value(0).toStdString(),
+                  cannot(c.Folder + device, c.Error).toStdString());
+        EXPECT_EQ(written.size(), c.Error == EACCES ? 1 : 0); // "Hello (2).bmp" still follows
+    }
+    for (const QString& name : {text, device})
+        EXPECT_EQ(ReadAll(dir.path() + name), QByteArray("keep"));
+}
+
+// No name written starts with a point: the folder's list would hide the file.
+TEST_F(ExportFixture, NoWrittenNameStartsWithAPoint) {
+    prompts.queue(platform::Answer::Yes);
+    const QStringList written =
+        SaveDevicePictures(Pictures({"../esc", ".hidden"}), dir.path(), 2, 96, prompts);
+    ASSERT_EQ(written.size(), 2);
+    prompts.queue(platform::Answer::Yes);
+    const QString text =
+        SaveTextPicture(PreviewOf(PictureOfDevicePixels(DevicePixels(1)), 96), dir.path(),
+                        QStringLiteral(".notes"), QStringLiteral(".TIF"), prompts);
+    ASSERT_FALSE(text.isEmpty());
+    for (const QString& path : written + QStringList{text})
+        EXPECT_FALSE(QFileInfo(path).fileName().startsWith(QChar('.'))) << path.toStdString();
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files, QDir::Name),
+              QStringList({"___esc.bmp", "_hidden.bmp", "_notes.TIF"}));
 }
 
 // --- reading and the workbench

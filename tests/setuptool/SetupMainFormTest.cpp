@@ -17,6 +17,7 @@
 #include <QLayout>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -306,6 +307,87 @@ TEST_F(SetupWindow, TheWizardedFirmwareArrivesPartByPartByteForByte) {
             frames.push_back(trace[i]);
     EXPECT_EQ(frames, expected.lines);
     EXPECT_EQ(DeviceDirectory(FileTypeFirmware).at(0).Version, 0x0200);
+}
+
+// The frames of the data-frame requests the device saw after `before`.
+std::vector<std::string> FramesSince(const std::vector<std::string>& trace, std::size_t before) {
+    std::vector<std::string> frames;
+    for (std::size_t i = before; i < trace.size(); ++i)
+        if (trace[i].rfind("FF D2", 0) == 0)
+            frames.push_back(trace[i]);
+    return frames;
+}
+
+// Closing the window while a transfer runs asks first. Yes: a picture is written whole and a
+// firmware write ends with the part it is in, the user is told what the device now holds, and
+// the window closes then; No: the transfer goes on and the window stays.
+TEST_F(SetupWindow, ClosingDuringATransferAsksAndEndsAtAWholeFileOrPart) {
+    struct Case {
+        const char* Name;
+        bool Firmware;
+        platform::Answer Answer;
+        int FramesSent; // data frames the device saw
+        QString Told;   // information or warning after the transfer
+    };
+    const int pictureFrames = 1 + int((PictureBytes + 53) / 54);
+    const Case cases[] = {
+        {"picture, yes", false, platform::Answer::Yes, pictureFrames, {}},
+        {"picture, no", false, platform::Answer::No, pictureFrames, {}},
+        {"firmware, yes", true, platform::Answer::Yes, 1 + 20,
+         "Firmware loading was stopped after part 1 of 3. Zenthra now holds only this part of the "
+         "new firmware; write the firmware again before you dive with it."},
+        {"firmware, no", true, platform::Answer::No, 3 * (1 + 20), {}},
+    };
+    const std::string firmware =
+        Entry(32 + 54 * 20, FileTypeFirmware, 2, 2, 0, "Zenthra FW") + Pattern(54 * 20, 1) +
+        Entry(32 + 54 * 20, FileTypeFirmware, 0, 2, 0, "Zenthra FW") + Pattern(54 * 20, 2) +
+        Entry(32 + 54 * 20, FileTypeFirmware, 0, 2, 0, "Zenthra FW") + Pattern(54 * 20, 3);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        Sim({"--busy", "1", "--firmware", "1.1"});
+        prompts.clear();
+        Open();
+        window->show();
+        dialogs.wizard = [this](QWidget* owner) { return CompleteWizard(owner, prompts); };
+        if (c.Firmware) {
+            ASSERT_TRUE(WaitUntil([&] { return Idle(); }));
+            ShowPage(3);
+            files.queuePath(WriteFile("update.enc", firmware));
+            window->LoadSWFileButtonClick();
+        } else {
+            ShowPicturesFilled(2, 0);
+        }
+        const int before = transfers;
+        const std::size_t traced = Trace().size();
+        if (c.Firmware)
+            Child<QPushButton>("WriteSWButton")->click();
+        else
+            window->findChild<TPictureImportPanel*>()->OnUpload(
+                {NameToEntry("Turtle.bmp"),
+                 std::vector<std::uint8_t>(PictureWidth * PictureHeight, 2)});
+        auto* bar = Child<QProgressBar>("ProgressBar");
+        ASSERT_TRUE(WaitUntil([&] { return window->Busy() && bar->value() >= 4; }));
+        prompts.queue(c.Answer);
+        const QStringList toldBefore =
+            prompts.texts(QStringLiteral("information")) + prompts.texts(QStringLiteral("warning"));
+        EXPECT_FALSE(window->close());
+        EXPECT_TRUE(window->isVisible()); // never while the transfer runs
+        ASSERT_EQ(prompts.texts(QStringLiteral("yesNo")).size(), 1);
+        ASSERT_TRUE(WaitUntil([&] { return transfers == before + 1; }));
+        const std::size_t served = std::size_t(sim->Connections());
+        sim->WaitUntil([&](const dcsim::Counts& n) { return n.Closed >= served; });
+
+        EXPECT_EQ(int(FramesSince(Trace(), traced).size()), c.FramesSent);
+        EXPECT_EQ(window->isVisible(), c.Answer == platform::Answer::No);
+        const QStringList told =
+            prompts.texts(QStringLiteral("information")) + prompts.texts(QStringLiteral("warning"));
+        EXPECT_EQ(told.mid(toldBefore.size()),
+                  c.Told.isEmpty() ? QStringList{} : QStringList{c.Told});
+        if (!c.Firmware)
+            EXPECT_EQ(DeviceDirectory(FileTypePicture).size(), 3u);
+        window.reset();
+        sim.reset();
+    }
 }
 
 TEST_F(SetupWindow, ARetriedPictureWriteAddsItsEntryOnce) {

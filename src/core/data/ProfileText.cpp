@@ -9,6 +9,7 @@
 #include "platform/db/Field.h"
 #include "platform/dialogs/Prompts.h"
 
+#include "platform/sys/FileReplace.h"
 #include <QFile>
 #include <cmath>
 
@@ -47,16 +48,17 @@ bool askReplace(const QString& path) {
     if (!QFile::exists(path))
         return true;
     prompts().beep(platform::Beep::Question);
-    if (prompts().yesNo(ReplaceFileQuestion(path)) != platform::Answer::Yes)
-        return false;
-    QFile::remove(path);
-    return true;
+    return prompts().yesNo(ReplaceFileQuestion(path)) == platform::Answer::Yes;
 }
 
-void writeFile(const QString& path, const QByteArray& text) {
-    QFile file(path);
-    if (file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        file.write(text);
+// Written as every file the program writes: the old file stays whole until the new one is.
+bool writeFile(const QString& path, const QByteArray& text) {
+    const platform::sys::TFileReplace written = platform::sys::ReplaceFile(path, text);
+    if (written.Ok())
+        return true;
+    prompts().beep(platform::Beep::Error);
+    prompts().error(written.Message(path));
+    return false;
 }
 
 } // namespace
@@ -131,8 +133,7 @@ QByteArray OldProfileText(const std::vector<TOldTextPoint>& points, int lengthUn
 bool WriteProfileText(const QString& path, const TDecodedProfile& profile) {
     if (!askReplace(path))
         return false;
-    writeFile(path, ProfileText(profile, TProfileTextUnits::Current()));
-    return true;
+    return writeFile(path, ProfileText(profile, TProfileTextUnits::Current()));
 }
 
 bool WriteOldProfileText(const QString& path, TOldDecodedProfile& profile) {
@@ -144,8 +145,7 @@ bool WriteOldProfileText(const QString& path, TOldDecodedProfile& profile) {
         profile.GetPoint(i, p);
         points.push_back({p.Depth, GetPointO2Percent(p)});
     }
-    writeFile(path, OldProfileText(points, LengthUnit()));
-    return true;
+    return writeFile(path, OldProfileText(points, LengthUnit()));
 }
 
 int WriteShownProfileText(const platform::db::Dataset& dives, const QString& path,

@@ -32,7 +32,8 @@ QByteArray ProfileText(const TDecodedProfile& profile, const TProfileTextUnits& 
 QByteArray OldProfileText(const std::vector<TOldTextPoint>& points, int lengthUnit);
 
 // Write the table to `path`, asking before an existing file is replaced: false when the user
-// refused. A file that cannot be created is not reported (true all the same).
+// refused, or when the file cannot be written (reported with the system's reason; the old file
+// stays as it was).
 bool WriteProfileText(const QString& path, const TDecodedProfile& profile);
 bool WriteOldProfileText(const QString& path, TOldDecodedProfile& profile);
 

@@ -104,71 +104,108 @@ QByteArray Compress(const QByteArray& data, char lastChar) {
     return out;
 }
 
+bool ReadHeader(const QByteArray& head, THeader& header, QString* error) {
+    const auto refuse = [&](const QString& why) {
+        if (error)
+            *error = why;
+        return false;
+    };
+    if (head.size() < HeaderSize || !IsCompressed(head))
+        return refuse(QStringLiteral("not a compressed file"));
+    if (head[8] != 'A')
+        return refuse(QStringLiteral("unknown compression mode"));
+    header.LastChar = head[9];
+    header.Length = qFromLittleEndian<quint32>(head.constData() + 10);
+    return true;
+}
+
+bool LengthFits(quint32 length, qint64 dataBytes) {
+    // A literal costs at least 9/8 of a byte and a reference expands at most 18 from 2.
+    return quint64(length) <= quint64(std::max<qint64>(dataBytes, 0)) * 9 + 18;
+}
+
+TExpander::TExpander(quint32 length) : m_length(length) {
+    m_window.fill(' ');
+}
+
+bool TExpander::Feed(const char* data, qsizetype size, QByteArray& out) {
+    if (!m_error.isEmpty())
+        return false;
+    const auto* in = reinterpret_cast<const unsigned char*>(data);
+    for (qsizetype i = 0; i < size; ++i) {
+        const unsigned char c = in[i];
+        if (m_produced == m_length) {
+            m_error = QStringLiteral("data runs past the recorded length");
+            return false;
+        }
+        if (m_bit == 8) {
+            m_flags = c;
+            m_bit = 0;
+            continue;
+        }
+        if (m_flags & (1u << m_bit)) {
+            out.append(char(c));
+            put(c);
+            ++m_produced;
+            ++m_bit;
+            continue;
+        }
+        if (!m_haveLow) {
+            m_low = c;
+            m_haveLow = true;
+            continue;
+        }
+        m_haveLow = false;
+        int src = m_low | ((c & 0xF0) << 4);
+        const int count = (c & 0x0F) + MinMatch;
+        if (m_produced + quint64(count) > m_length) {
+            m_error = QStringLiteral("data runs past the recorded length");
+            return false;
+        }
+        for (int k = 0; k < count; ++k) {
+            const unsigned char v = m_window[std::size_t(src)];
+            src = (src + 1) & WindowMask;
+            out.append(char(v));
+            put(v);
+        }
+        m_produced += quint64(count);
+        ++m_bit;
+    }
+    return true;
+}
+
+bool TExpander::Finish() {
+    if (!m_error.isEmpty())
+        return false;
+    if (m_haveLow)
+        m_error = QStringLiteral("truncated reference");
+    else if (m_produced != m_length)
+        m_error = QStringLiteral("truncated data");
+    return m_error.isEmpty();
+}
+
+void TExpander::put(unsigned char c) {
+    m_window[std::size_t(m_w)] = c;
+    m_w = (m_w + 1) & WindowMask;
+}
+
 TExpanded Expand(const QByteArray& file) {
     TExpanded r;
-    if (!IsCompressed(file) || file.size() < HeaderSize) {
-        r.Error = QStringLiteral("not a compressed file");
+    THeader header;
+    if (!ReadHeader(file, header, &r.Error))
         return r;
-    }
-    if (file[8] != 'A') {
-        r.Error = QStringLiteral("unknown compression mode");
-        return r;
-    }
-    r.LastChar = file[9];
-    const quint32 length = qFromLittleEndian<quint32>(file.constData() + 10);
-    const auto* in = reinterpret_cast<const unsigned char*>(file.constData());
-    const qsizetype end = file.size();
-    // A literal costs at least 9/8 of a byte and a reference expands at most 18 from 2, so a
-    // length beyond that bound is damage, not a reason to reserve memory.
-    if (quint64(length) > quint64(end - HeaderSize) * 9 + 18) {
+    r.LastChar = header.LastChar;
+    // A length beyond what the data can hold is damage, not a reason to reserve memory.
+    if (!LengthFits(header.Length, file.size() - HeaderSize)) {
         r.Error = QStringLiteral("recorded length exceeds what the data can hold");
         return r;
     }
-    std::array<unsigned char, WindowSize> window;
-    window.fill(' ');
-    int w = WindowStart;
+    TExpander expander(header.Length);
     QByteArray out;
-    out.resize(qsizetype(length));
-    auto* o = reinterpret_cast<unsigned char*>(out.data());
-    qsizetype produced = 0;
-    qsizetype p = HeaderSize;
-    while (p < end && produced < qsizetype(length)) {
-        const unsigned char flags = in[p++];
-        for (int bit = 0; bit < 8 && p < end && produced < qsizetype(length); ++bit) {
-            if (flags & (1u << bit)) {
-                const unsigned char c = in[p++];
-                o[produced++] = c;
-                window[std::size_t(w)] = c;
-                w = (w + 1) & WindowMask;
-                continue;
-            }
-            if (p + 2 > end) {
-                r.Error = QStringLiteral("truncated reference");
-                return r;
-            }
-            const int b0 = in[p], b1 = in[p + 1];
-            p += 2;
-            int src = b0 | ((b1 & 0xF0) << 4);
-            const int count = (b1 & 0x0F) + MinMatch;
-            if (produced + count > qsizetype(length)) {
-                r.Error = QStringLiteral("data runs past the recorded length");
-                return r;
-            }
-            for (int i = 0; i < count; ++i) {
-                const unsigned char c = window[std::size_t(src)];
-                src = (src + 1) & WindowMask;
-                o[produced++] = c;
-                window[std::size_t(w)] = c;
-                w = (w + 1) & WindowMask;
-            }
-        }
-    }
-    if (produced != qsizetype(length)) {
-        r.Error = QStringLiteral("truncated data");
-        return r;
-    }
-    if (p != end) {
-        r.Error = QStringLiteral("data runs past the recorded length");
+    out.reserve(qsizetype(header.Length));
+    if (!expander.Feed(file.constData() + HeaderSize, file.size() - HeaderSize, out) ||
+        !expander.Finish()) {
+        r.Error = expander.Error();
         return r;
     }
     r.Data = std::move(out);

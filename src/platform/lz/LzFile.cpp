@@ -1,42 +1,99 @@
 #include "platform/lz/LzFile.h"
 
 #include "platform/lz/LzCodec.h"
+#include "platform/sys/FileReplace.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace platform::lz {
 namespace {
 
-bool readAll(const QString& path, QByteArray& data, QString* error) {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) {
-        if (error)
-            *error = f.errorString();
-        return false;
-    }
-    data = f.readAll();
-    if (f.error() != QFileDevice::NoError) {
-        if (error)
-            *error = f.errorString();
-        return false;
-    }
-    return true;
+constexpr qint64 kChunk = 64 * 1024;
+
+bool fail(QString* error, const QString& why) {
+    if (error)
+        *error = why;
+    return false;
 }
 
-bool writeAll(const QString& path, const QByteArray& data, QString* error) {
-    QSaveFile f(path);
+// A source file opened for reading: only a regular file, so that a read never waits for a
+// device or a pipe, and its size is known before anything is read.
+class TSource {
+public:
+    explicit TSource(const QString& path) {
+        // Not blocking: opening a FIFO must not wait for a writer before it is refused.
+        m_fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+        if (m_fd < 0) {
+            m_error = QString::fromLocal8Bit(std::strerror(errno));
+            return;
+        }
+        struct stat st {};
+        if (::fstat(m_fd, &st) != 0) {
+            m_error = QString::fromLocal8Bit(std::strerror(errno));
+        } else if (!S_ISREG(st.st_mode)) {
+            m_error = QStringLiteral("not a regular file");
+        } else {
+            m_size = st.st_size;
+            ::fcntl(m_fd, F_SETFL, ::fcntl(m_fd, F_GETFL) & ~O_NONBLOCK);
+        }
+    }
+    ~TSource() {
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+    TSource(const TSource&) = delete;
+    TSource& operator=(const TSource&) = delete;
+
+    bool Ok() const { return m_error.isEmpty(); }
+    const QString& Error() const { return m_error; }
+    qint64 Size() const { return m_size; }
+
+    // Up to `max` next bytes; empty at the end. False on a read error.
+    bool Read(qint64 max, QByteArray& out) {
+        out.resize(qsizetype(max));
+        for (;;) {
+            const ssize_t n = ::read(m_fd, out.data(), std::size_t(max));
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n < 0) {
+                m_error = QString::fromLocal8Bit(std::strerror(errno));
+                out.clear();
+                return false;
+            }
+            out.resize(qsizetype(n));
+            return true;
+        }
+    }
+
+private:
+    int m_fd = -1;
+    qint64 m_size = 0;
+    QString m_error;
+};
+
+// Opens the target the way every file the programs write is opened: only where the one rule
+// for written files allows, into a temporary file renamed into place on commit.
+bool openTarget(QSaveFile& f, QString* error) {
+    const platform::sys::TFileReplace allowed = platform::sys::CheckWriteTarget(f.fileName());
+    if (!allowed.Ok())
+        return fail(error, allowed.Reason);
     // Both sides of the codec hold logbooks: private to the owner, like every logbook file, and
     // not the permissions of a file being replaced.
     if (!f.open(QIODevice::WriteOnly) ||
-        !f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner) ||
-        f.write(data) != data.size() || !f.commit()) {
-        if (error)
-            *error = f.errorString();
-        return false;
-    }
+        !f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner))
+        return fail(error, f.errorString());
     return true;
+}
+
+bool write(QSaveFile& f, const QByteArray& data, QString* error) {
+    return f.write(data) == data.size() || fail(error, f.errorString());
 }
 
 // Names the file a failure concerns; always false.
@@ -53,52 +110,88 @@ bool isLetterOrDigit(char c) {
 } // namespace
 
 bool CompressFile(const QString& source, const QString& target, QString* error, QString* failed) {
+    TSource in(source);
+    if (!in.Ok())
+        return fail(error, in.Error()) || blame(failed, source);
+    // The format records the length in 32 bits; the codec holds the whole file.
+    if (in.Size() > qint64(MaxCompressedSourceBytes))
+        return fail(error, QStringLiteral("the file is larger than the %1 bytes a compressed "
+                                          "file may hold")
+                               .arg(MaxCompressedSourceBytes)) ||
+               blame(failed, source);
     QByteArray data;
-    if (!readAll(source, data, error))
-        return blame(failed, source);
+    if (!in.Read(in.Size() + 1, data))
+        return fail(error, in.Error()) || blame(failed, source);
+    if (data.size() != in.Size())
+        return fail(error, QStringLiteral("the file changed while it was read")) ||
+               blame(failed, source);
     const QString name = QFileInfo(source).fileName();
     const QByteArray last = name.right(1).toLatin1();
-    if (!writeAll(target, Compress(data, last.isEmpty() ? '\0' : last[0]), error))
+    QSaveFile out(target);
+    if (!openTarget(out, error) ||
+        !write(out, Compress(data, last.isEmpty() ? '\0' : last[0]), error) ||
+        (!out.commit() && !fail(error, out.errorString())))
         return blame(failed, target);
     return true;
 }
 
 bool ExpandFile(const QString& source, const QString& target, QString* error, QString* failed) {
-    QByteArray data;
-    if (!readAll(source, data, error))
+    TSource in(source);
+    if (!in.Ok())
+        return fail(error, in.Error()) || blame(failed, source);
+    QByteArray head;
+    THeader header;
+    if (!in.Read(HeaderSize, head))
+        return fail(error, in.Error()) || blame(failed, source);
+    if (!ReadHeader(head, header, error))
         return blame(failed, source);
-    TExpanded e = Expand(data);
-    if (!e.Ok) {
-        if (error)
-            *error = e.Error;
-        return blame(failed, source);
-    }
-    if (!writeAll(target, e.Data, error))
+    if (!LengthFits(header.Length, in.Size() - HeaderSize))
+        return fail(error, QStringLiteral("recorded length exceeds what the data can hold")) ||
+               blame(failed, source);
+    QSaveFile out(target);
+    if (!openTarget(out, error))
         return blame(failed, target);
+    // Read and written piece by piece: no more than a piece is held, and nothing is read past
+    // the size the file had when it was opened.
+    TExpander expander(header.Length);
+    qint64 left = in.Size() - HeaderSize;
+    QByteArray piece, expanded;
+    while (left > 0) {
+        if (!in.Read(std::min(left, kChunk), piece))
+            return fail(error, in.Error()) || blame(failed, source);
+        if (piece.isEmpty())
+            break;
+        left -= piece.size();
+        expanded.clear();
+        if (!expander.Feed(piece.constData(), piece.size(), expanded))
+            return fail(error, expander.Error()) || blame(failed, source);
+        if (!write(out, expanded, error))
+            return blame(failed, target);
+    }
+    if (!expander.Finish())
+        return fail(error, expander.Error()) || blame(failed, source);
+    if (!out.commit())
+        return fail(error, out.errorString()) || blame(failed, target);
     return true;
 }
 
 QString ExpandedName(const QString& path, QString* error) {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) {
-        if (error)
-            *error = f.errorString();
+    TSource in(path);
+    QByteArray head;
+    if (!in.Ok() || !in.Read(HeaderSize, head)) {
+        // Not a regular file, or unreadable: nothing is named after it.
+        fail(error, in.Error());
         return {};
     }
-    const QByteArray head = f.read(HeaderSize);
-    if (head.size() < HeaderSize || !IsCompressed(head)) {
-        if (error)
-            *error = QStringLiteral("not a compressed file");
+    THeader header;
+    if (!ReadHeader(head, header, error))
         return {};
-    }
-    const char last = head[9];
-    if (!isLetterOrDigit(last)) {
-        if (error)
-            *error = QStringLiteral("the file records no usable name");
+    if (!isLetterOrDigit(header.LastChar)) {
+        fail(error, QStringLiteral("the file records no usable name"));
         return {};
     }
     QString result = path;
-    result[result.size() - 1] = QLatin1Char(last);
+    result[result.size() - 1] = QLatin1Char(header.LastChar);
     return result;
 }
 

@@ -1,12 +1,20 @@
 #pragma once
-// Compressing and expanding whole files in the LZ format (LzCodec.h). Output is written to a
-// temporary file in the target's folder and renamed onto the target only when complete, so a
-// failure leaves the target as it was; it is created readable and writable by its owner only.
+// Compressing and expanding whole files in the LZ format (LzCodec.h). Only a regular file is read
+// (a device or a pipe is refused before anything is read), and a compressed file is expanded
+// piece by piece, never held whole. The target follows the rule for every file the programs
+// write (platform::sys::CheckWriteTarget): a read-only file or one that is not a regular file is
+// refused. Output is written to a temporary file in the target's folder and renamed onto the
+// target only when complete, so a failure leaves the target as it was; it is created readable
+// and writable by its owner only.
 // Synchronous; any thread. Failures return false with a reason in `error`; nothing throws.
 
 #include <QString>
+#include <QtGlobal>
 
 namespace platform::lz {
+
+// The largest file the format can record the length of.
+inline constexpr qint64 MaxCompressedSourceBytes = 0xFFFFFFFFLL;
 
 // Compresses `source` into `target`, recording the last character of `source`'s file name.
 // `failed` receives the file a failure concerns: `source` (unreadable) or `target` (unwritable).

@@ -1,6 +1,7 @@
 #include "platform/picture/PictureCompleteness.h"
 
 #include <QList>
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 
@@ -27,10 +28,54 @@ private:
     bool m_big;
 };
 
+// Run-length rows (RLE8, RLE4): the reader fills only the pixels the runs name and leaves the
+// rest as the memory held, so the runs must write every pixel, row by row from the bottom. A run
+// past its row's end, a delta that skips pixels or a row ended early is refused, as is data that
+// ends before the last row.
+bool WholeRunLength(const TBytes& b, qint64 offset, qint64 width, qint64 height,
+                    std::uint32_t depth, std::uint32_t bits) {
+    if (bits != depth || width <= 0 || height <= 0)
+        return false;
+    qint64 at = offset, x = 0, y = 0;
+    while (y < height && b.Has(at, 2)) {
+        const std::uint32_t count = b.U8(at), value = b.U8(at + 1);
+        at += 2;
+        if (count != 0) {
+            if (x + count > width)
+                return false;
+            x += count;
+            continue;
+        }
+        switch (value) {
+        case 0: // end of row
+            if (x != width)
+                return false;
+            x = 0;
+            ++y;
+            break;
+        case 1: // end of picture
+            return y == height - 1 && x == width;
+        case 2: // delta: any move leaves the pixels it passes unwritten
+            if (!b.Has(at, 2) || b.U8(at) != 0 || b.U8(at + 1) != 0)
+                return false;
+            at += 2;
+            break;
+        default: { // a run of literal pixels, padded to a whole word
+            const qint64 bytes = depth == 4 ? (value + 1) / 2 : value;
+            if (x + value > width || !b.Has(at, bytes))
+                return false;
+            x += value;
+            at += bytes + (bytes & 1);
+        }
+        }
+    }
+    // The reader stops after the last row's end, with or without an end-of-picture mark.
+    return y == height;
+}
+
 bool WholeBmp(const TBytes& b) {
     if (!b.Has(0, 30))
         return false;
-    const qint64 offset = b.U(10, 4);
     const std::uint32_t header = b.U(14, 4);
     qint64 width = 0, height = 0;
     std::uint32_t bits = 0, compression = 0;
@@ -42,33 +87,27 @@ bool WholeBmp(const TBytes& b) {
         if (!b.Has(0, 34))
             return false;
         width = std::int32_t(b.U(18, 4));
-        height = std::abs(qint64(std::int32_t(b.U(22, 4))));
+        height = std::int32_t(b.U(22, 4));
         bits = b.U(28, 2);
         compression = b.U(30, 4);
     }
-    if (compression == 1 || compression == 2) {
-        // Run-length rows: the stream must reach its end-of-bitmap escape.
-        const bool fourBit = compression == 2;
-        qint64 at = offset;
-        while (b.Has(at, 2)) {
-            const std::uint32_t count = b.U8(at), value = b.U8(at + 1);
-            at += 2;
-            if (count != 0 || value == 0)
-                continue;
-            if (value == 1)
-                return true;
-            if (value == 2) {
-                at += 2;
-                continue;
-            }
-            const qint64 bytes = fourBit ? (value + 1) / 2 : value;
-            at += bytes + (bytes & 1);
-        }
-        return false;
+    // The reader takes the palette right after the header and only skips forward to the stated
+    // offset: a palette that reaches past the offset moves the pixels' start.
+    qint64 offset = b.U(10, 4);
+    if (bits <= 8) {
+        const qint64 colours = header == 12 ? 0 : b.U(46, 4);
+        const qint64 entries = colours != 0 ? colours : qint64(1) << bits;
+        if (entries > 256)
+            return false;
+        offset = std::max(offset, 14 + qint64(header) + entries * (header == 12 ? 3 : 4));
     }
+    // Run-length rows are stored bottom-up only: a top-down height is refused with them.
+    if (compression == 1 || compression == 2)
+        return WholeRunLength(b, offset, width, height, compression == 2 ? 4 : 8, bits);
     // Other compressions hold no plain rows; the reader decides on them.
     if (compression != 0 && compression != 3 && compression != 6)
         return true;
+    height = std::abs(height);
     if (width <= 0 || bits == 0)
         return false;
     const qint64 stride = (width * bits + 31) / 32 * 4;

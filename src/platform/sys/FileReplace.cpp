@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -27,6 +28,23 @@ QString realPath(const QString& fileName) {
     return info.absoluteFilePath();
 }
 
+bool inGroup(gid_t gid) {
+    if (gid == ::getegid())
+        return true;
+    gid_t groups[256];
+    const int n = ::getgroups(256, groups);
+    return std::find(groups, groups + std::max(n, 0), gid) != groups + std::max(n, 0);
+}
+
+// What the permission bits allow this user, as for anyone without the superuser's rights.
+bool bitsAllowWriting(const struct stat& st) {
+    if (st.st_uid == ::geteuid())
+        return st.st_mode & S_IWUSR;
+    if (inGroup(st.st_gid))
+        return st.st_mode & S_IWGRP;
+    return st.st_mode & S_IWOTH;
+}
+
 // Writes everything and puts it on disk; errno tells why not.
 bool writeAll(int fd, const QByteArray& bytes) {
     qsizetype done = 0;
@@ -44,12 +62,60 @@ bool writeAll(int fd, const QByteArray& bytes) {
     return ::fsync(fd) == 0;
 }
 
+// Writes `bytes` from the file's start; errno tells why not.
+bool writeAt(int fd, const QByteArray& bytes) {
+    qsizetype done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n =
+            ::pwrite(fd, bytes.constData() + done, std::size_t(bytes.size() - done), off_t(done));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            if (n == 0)
+                errno = EIO;
+            return false;
+        }
+        done += n;
+    }
+    return true;
+}
+
+bool readWhole(int fd, qint64 size, QByteArray& out) {
+    out.resize(qsizetype(size));
+    qsizetype done = 0;
+    while (done < out.size()) {
+        const ssize_t n =
+            ::pread(fd, out.data() + done, std::size_t(out.size() - done), off_t(done));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            if (n == 0)
+                errno = EIO;
+            return false;
+        }
+        done += n;
+    }
+    return true;
+}
+
+// With no room for a second file the new content goes over the old one, which is kept in memory
+// meanwhile: the file is not cut first, and a write that fails part way puts the old bytes back
+// over the blocks the file already holds, so the failure leaves the old content whole.
 TFileReplace writeInPlace(const QByteArray& real, const QByteArray& bytes) {
-    const int fd = ::open(real.constData(), O_WRONLY | O_TRUNC | O_CLOEXEC);
+    const int fd = ::open(real.constData(), O_RDWR | O_CLOEXEC);
     if (fd < 0)
         return failed(TFailure::Create, errno);
-    const bool ok = writeAll(fd, bytes);
+    struct stat st {};
+    QByteArray old;
+    if (::fstat(fd, &st) != 0 || !readWhole(fd, st.st_size, old)) {
+        const int error = errno;
+        ::close(fd);
+        return failed(TFailure::Create, error);
+    }
+    bool ok = writeAt(fd, bytes) && ::ftruncate(fd, off_t(bytes.size())) == 0 && ::fsync(fd) == 0;
     const int error = errno;
+    if (!ok && writeAt(fd, old))
+        (void)(::ftruncate(fd, off_t(old.size())) == 0 && ::fsync(fd) == 0);
     if (::close(fd) != 0 && ok)
         return failed(TFailure::Write, errno);
     return ok ? TFileReplace{} : failed(TFailure::Write, error);
@@ -69,15 +135,34 @@ QString TFileReplace::Message(const QString& fileName) const {
     return {};
 }
 
+TFileReplace CheckWriteTarget(const QString& fileName) {
+    const QByteArray real = QFile::encodeName(realPath(fileName));
+    struct stat st {};
+    if (::stat(real.constData(), &st) != 0)
+        return errno == ENOENT ? TFileReplace{} : failed(TFailure::Create, errno);
+    if (!S_ISREG(st.st_mode))
+        return {TFailure::Create, QStringLiteral("not a regular file")};
+    if (!bitsAllowWriting(st))
+        return failed(TFailure::Create, EACCES);
+    // The file system decides too (a read-only mount, access lists); opening for writing alone
+    // changes nothing.
+    const int fd = ::open(real.constData(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return failed(TFailure::Create, errno);
+    ::close(fd);
+    return {};
+}
+
 TFileReplace ReplaceFile(const QString& fileName, const QByteArray& bytes, const QString& backup) {
+    const TFileReplace allowed = CheckWriteTarget(fileName);
+    if (!allowed.Ok())
+        return allowed;
     const QString realName = realPath(fileName);
     const QByteArray real = QFile::encodeName(realName);
     struct stat st {};
     const bool exists = ::stat(real.constData(), &st) == 0;
     if (!exists && errno != ENOENT)
         return failed(TFailure::Create, errno);
-    if (exists && !S_ISREG(st.st_mode))
-        return {TFailure::Create, QStringLiteral("not a regular file")};
 
     const QFileInfo info(realName);
     QByteArray temp;
@@ -93,8 +178,7 @@ TFileReplace ReplaceFile(const QString& fileName, const QByteArray& bytes, const
     }
     if (fd < 0) {
         const int error = errno;
-        if (exists && (error == EACCES || error == EPERM || error == EROFS) &&
-            ::access(real.constData(), W_OK) == 0)
+        if (exists && (error == EACCES || error == EPERM || error == EROFS))
             return writeInPlace(real, bytes); // a folder the user may not write
         return failed(TFailure::Create, error);
     }

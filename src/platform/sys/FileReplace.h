@@ -1,9 +1,9 @@
 #pragma once
-// Writing a file whole, for the exports. Only a new file or an existing regular file is written:
-// a FIFO, a device or a folder of that name is refused and left as it is (a symbolic link leads
-// to the file it names). The new content is made in a temporary file beside the file and renamed
+// Writing a file whole, for the exports. Only a file the programs may write is written (see
+// CheckWriteTarget). The new content is made in a temporary file beside the file and renamed
 // over it, so a failure leaves the old content whole; when the folder may not be written but the
-// file may, the file is rewritten in place. Thread: any. Nothing throws.
+// file may, the file is rewritten in place, and a failure there puts the old content back.
+// Thread: any. Nothing throws.
 
 #include <QByteArray>
 #include <QString>
@@ -19,6 +19,12 @@ struct TFileReplace {
     // "Cannot create file NAME (REASON)." or "Cannot write file NAME (REASON)."; empty when Ok.
     QString Message(const QString& fileName) const;
 };
+
+// The one rule for every file the programs write: a file not there yet, or an existing regular
+// file (a symbolic link leads to the file it names) whose permissions let this user write it.
+// A FIFO, a device or a folder is refused and left as it is, and so is a read-only file, also
+// where the superuser could write it anyway. A refusal is a Create failure with its reason.
+TFileReplace CheckWriteTarget(const QString& fileName);
 
 // Writes `bytes` as the content of `fileName`. With a `backup` name the old file, when there is
 // one, is kept under that name (an older backup is replaced); rewritten in place it keeps none.

@@ -19,12 +19,15 @@ bool MayWrite(const QString& path, platform::Prompts& prompts) {
                              .arg(QDir::toNativeSeparators(path))) == platform::Answer::Yes;
 }
 
+// A picture the format cannot hold is an unknown format; a file that cannot be written says why.
 bool Write(const QImage& picture, TPictureFormat format, const QString& path,
            platform::Prompts& prompts) {
-    if (WritePictureFile(picture, format, path))
+    const std::optional<platform::sys::TFileReplace> written =
+        WritePictureFile(picture, format, path);
+    if (written && written->Ok())
         return true;
     prompts.beep(platform::Beep::Error);
-    prompts.error(UnknownFormat);
+    prompts.error(written ? written->Message(QDir::toNativeSeparators(path)) : UnknownFormat);
     return false;
 }
 

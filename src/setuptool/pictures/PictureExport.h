@@ -1,7 +1,8 @@
 #pragma once
 // Saving pictures to the PC: the selected device pictures, and the picture made from text. Both
 // ask before they write, replace an existing file only after a second question, and report a
-// picture that cannot be written with "Unknown picture file format" and go on.
+// picture that cannot be encoded with "Unknown picture file format", one that cannot be written
+// with the system's reason, and go on.
 //
 // Thread: UI thread (asks through the prompts).
 

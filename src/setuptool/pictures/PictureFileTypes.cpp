@@ -3,9 +3,10 @@
 #include "setuptool/pictures/GifEncoder.h"
 
 #include <QBuffer>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImageWriter>
-#include <QSaveFile>
 
 const std::vector<TPictureFileType>& PictureFileTypes() {
     static const std::vector<TPictureFileType> types{
@@ -73,7 +74,38 @@ QString SafeFileName(const QByteArray& rawName, const QString& fallback) {
             c = QChar('_');
     if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String(".."))
         return fallback;
+    // A name starting with a point would be hidden from the folder's file list.
+    for (qsizetype i = 0; i < name.size() && name[i] == QChar('.'); ++i)
+        name[i] = QChar('_');
     return name;
+}
+
+namespace {
+
+// The folder above an absolute clean path; empty above the root. Always shorter, so every walk
+// upwards ends.
+QString Above(const QString& path) {
+    const qsizetype slash = path.lastIndexOf(QChar('/'));
+    if (slash < 0 || path.size() <= 1)
+        return {};
+    return slash == 0 ? QStringLiteral("/") : path.left(slash);
+}
+
+} // namespace
+
+QString NearestExistingFolder(const QString& folder) {
+    QString path = QDir::cleanPath(QDir(folder).absolutePath());
+    while (!path.isEmpty() && !QFileInfo(path).isDir())
+        path = Above(path);
+    return path.isEmpty() ? QDir::rootPath() : path;
+}
+
+QStringList FolderAndParents(const QString& folder) {
+    QStringList list;
+    for (QString path = QDir::cleanPath(QDir(folder).absolutePath()); !path.isEmpty();
+         path = Above(path))
+        list << path;
+    return list;
 }
 
 QString TExportNames::Take(const QString& base, const QString& extension) {
@@ -101,10 +133,10 @@ QByteArray EncodePictureFile(const QImage& picture, TPictureFormat format) {
     return bytes;
 }
 
-bool WritePictureFile(const QImage& picture, TPictureFormat format, const QString& path) {
+std::optional<platform::sys::TFileReplace>
+WritePictureFile(const QImage& picture, TPictureFormat format, const QString& path) {
     const QByteArray bytes = EncodePictureFile(picture, format);
     if (bytes.isEmpty())
-        return false;
-    QSaveFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit();
+        return std::nullopt;
+    return platform::sys::ReplaceFile(path, bytes);
 }

@@ -4,10 +4,13 @@
 //
 // Thread: any thread that may use QImage.
 
+#include "platform/sys/FileReplace.h"
+
 #include <QByteArray>
 #include <QImage>
 #include <QString>
 #include <QStringList>
+#include <optional>
 #include <vector>
 
 enum class TPictureFormat { Bitmap, Jpeg, Tiff, Gif };
@@ -37,8 +40,15 @@ QString WithoutExtension(const QString& shownName);
 
 // A name read from the device as a file name inside a folder: the bytes up to the first NUL,
 // path separators and control characters replaced by "_", and `fallback` for an empty name,
-// "." or "..".
+// "." or "..". Leading points become "_" too, so no written file is hidden.
 QString SafeFileName(const QByteArray& rawName, const QString& fallback);
+
+// The folder itself when it is still there, else the nearest folder above it that is: what the
+// folder list shows after its folder was removed outside the program.
+QString NearestExistingFolder(const QString& folder);
+// The folder and every folder above it: watching them all sees the folder itself removed, which
+// the folder's own watch does not report while it is the program's current folder.
+QStringList FolderAndParents(const QString& folder);
 
 // Names already given in one export: a repeated name gets " (2)", " (3)", ... before its
 // extension, so two pictures of one name never write one file.
@@ -52,5 +62,7 @@ private:
 
 // The picture encoded as a file of the format (GIF through EncodeGif); empty on failure.
 QByteArray EncodePictureFile(const QImage& picture, TPictureFormat format);
-// Writes the encoded picture to `path` (replacing it); false when it cannot be encoded or written.
-bool WritePictureFile(const QImage& picture, TPictureFormat format, const QString& path);
+// Writes the encoded picture to `path` (replacing it) as every file the programs write is written
+// (platform::sys::ReplaceFile); nothing when the picture cannot be encoded in the format.
+std::optional<platform::sys::TFileReplace>
+WritePictureFile(const QImage& picture, TPictureFormat format, const QString& path);

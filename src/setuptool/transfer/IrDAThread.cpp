@@ -47,6 +47,10 @@ void TIrDAThread::Terminate() {
         irda_->Shutdown();
 }
 
+void TIrDAThread::StopAfterPart() {
+    stopAfterPart_ = true;
+}
+
 bool TIrDAThread::LinkOk() const {
     return irda_ && irda_->LinkOK;
 }
@@ -381,7 +385,7 @@ void TIrDAThread::WriteFirmware() {
     ReadyPoll();
 
     const std::string& file = Info.Upload;
-    const int parts = std::uint8_t(file[6]) == FileTypeFirmware ? std::uint8_t(file[5]) + 1 : 1;
+    const int parts = FirmwarePartCount(file);
     std::size_t frames = 0;
     for (std::size_t k = 0, at = 0; k < std::size_t(parts); ++k) { // checked by CheckUpload
         frames += 1 + FramesOf(SizeAt(file, at) - FileEntrySize);
@@ -391,7 +395,8 @@ void TIrDAThread::WriteFirmware() {
     host_.SetProgressPosition(0);
     host_.SetProgressMax(int(std::min<std::size_t>(frames, INT_MAX)));
     std::size_t at = 0;
-    for (int k = 1; k <= parts && !Stopped(); ++k) {
+    // The device keeps each part it received: a stop comes between parts, never inside one.
+    for (int k = 1; k <= parts && !Stopped() && !stopAfterPart_; ++k) {
         const std::size_t size = SizeAt(file, at);
         Send('\x00' + file.substr(at, FileEntrySize), scDataFrame);
         ReadyPoll();

@@ -71,6 +71,29 @@ std::string PlainFileName(std::string_view deviceName) {
     return out.empty() ? "picture" : out;
 }
 
+int FirmwarePartCount(std::string_view file) {
+    return file.size() > 6 && std::uint8_t(file[6]) == FileTypeFirmware ? std::uint8_t(file[5]) + 1
+                                                                        : 1;
+}
+
+std::string FirmwareStoppedText(int sent, int total) {
+    if (sent >= total)
+        return "Firmware loading has finished.";
+    if (sent <= 0)
+        return "Firmware loading was stopped before its first part. Zenthra keeps the firmware "
+               "it had.";
+    return "Firmware loading was stopped after part " + std::to_string(sent) + " of " +
+           std::to_string(total) + ". Zenthra now holds only " +
+           (sent == 1 ? std::string("this part") : std::string("these parts")) +
+           " of the new firmware; write the firmware again before you dive with it.";
+}
+
+std::string CloseDuringTransferQuestion(bool firmware) {
+    return firmware ? "Firmware is being written to Zenthra. Stop after the part being written "
+                      "and close?"
+                    : "A transfer with Zenthra is running. Close when it is complete?";
+}
+
 std::optional<std::string> CheckUpload(TSetupAction action, const TDeviceInfo& info) {
     switch (action) {
     case saWritePic: {

@@ -35,6 +35,14 @@ std::string PlainFileName(std::string_view deviceName);
 // nothing when it can. Actions without an upload always pass.
 std::optional<std::string> CheckUpload(TSetupAction action, const TDeviceInfo& info);
 
+// The parts a firmware file is sent in: byte 5 + 1 when byte 6 names firmware, else 1.
+int FirmwarePartCount(std::string_view file);
+// What the user is told when a firmware write was stopped after `sent` of `total` parts: the
+// device keeps each part it received, so it may hold part of the new version.
+std::string FirmwareStoppedText(int sent, int total);
+// The question when the window is closed while a transfer runs.
+std::string CloseDuringTransferQuestion(bool firmware);
+
 // Where the `selected` entries stand in a fresh directory: each is matched by name, size and
 // checksum (its old index first, then the first entry not matched yet). Entries no longer there
 // are left out; the result is ordered by index from the last to the first.

@@ -85,9 +85,14 @@ TPictureImportPanel::TPictureImportPanel(platform::Prompts& prompts, QWidget* pa
     layout->addLayout(left, 1);
     layout->addLayout(right);
 
-    // Files and folders made or removed by others show without a change of folder.
+    // Files and folders made or removed by others show without a change of folder; when the
+    // folder itself is removed, the nearest folder left above it is shown and made current.
     m_watcher = new QFileSystemWatcher(this);
     connect(m_watcher, &QFileSystemWatcher::directoryChanged, this, [this] {
+        if (!QFileInfo(m_folder).isDir()) {
+            SetFolder(NearestExistingFolder(m_folder));
+            return;
+        }
         RefreshFolders();
         RefreshFiles();
     });
@@ -319,11 +324,14 @@ QWidget* TPictureImportPanel::BuildPreview() {
 }
 
 QString TPictureImportPanel::CurrentFolder() const {
-    return QDir::currentPath();
+    return m_folder;
 }
 
 void TPictureImportPanel::PageShown() {
-    SetFolder(CurrentFolder());
+    // The program's current folder; when it was removed, the nearest one left of the folder shown.
+    const QString current = QDir::currentPath();
+    SetFolder(!current.isEmpty() && QFileInfo(current).isDir() ? current
+                                                               : NearestExistingFolder(m_folder));
     ShowSource(false);
     ShowPreview(false);
     m_savePictures->setEnabled(false);
@@ -390,9 +398,10 @@ void TPictureImportPanel::UpdateUploadButton() {
 void TPictureImportPanel::SetFolder(const QString& folder) {
     if (!QDir::setCurrent(folder))
         return;
+    m_folder = QDir::currentPath();
     if (!m_watcher->directories().isEmpty())
         m_watcher->removePaths(m_watcher->directories());
-    m_watcher->addPath(CurrentFolder());
+    m_watcher->addPaths(FolderAndParents(m_folder));
     RefreshFolders();
     RefreshFiles();
 }

@@ -92,7 +92,8 @@ private:
     bool m_inTextChange = false;
     QFont m_textFont;
 
-    QFileSystemWatcher* m_watcher = nullptr; // the current folder
+    QString m_folder;                        // the folder shown, the program's current one
+    QFileSystemWatcher* m_watcher = nullptr; // the folder shown and those above it
     QTabWidget* m_pages = nullptr;
     QLabel* m_source = nullptr;
     QComboBox* m_filter = nullptr;

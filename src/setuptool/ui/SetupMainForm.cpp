@@ -3,6 +3,7 @@
 #include "platform/thread/WorkerThread.h"
 #include "setuptool/main/SetupFileImport.h"
 #include "setuptool/pictures/GreyConversion.h"
+#include "setuptool/transfer/TransferFiles.h"
 #include "setuptool/transfer/TransferRunner.h"
 #include "setuptool/ui/PictureImportPanel.h"
 #include "setuptool/ui/TransferBridge.h"
@@ -571,6 +572,21 @@ void TMainForm::TransferThreadEnded() {
         close();
         return;
     }
+    if (m_closeWhenDone) {
+        if (m_action == saWriteFirmware) {
+            const int total = FirmwarePartCount(m_fileBuffer);
+            const QString told = QString::fromStdString(FirmwareStoppedText(m_partsSent, total));
+            m_prompts.beep(platform::Beep::Information);
+            if (m_partsSent > 0 && m_partsSent < total)
+                m_prompts.warning(told);
+            else
+                m_prompts.information(told);
+        }
+        emit transferEnded(failed);
+        m_closing = true;
+        close();
+        return;
+    }
     m_presence->Continue();
     const TSetupAction done = m_action;
     emit transferEnded(failed);
@@ -617,8 +633,11 @@ void TMainForm::SetProgressPosition(int position) {
 void TMainForm::PrepareUpload(TDeviceInfo& info) {
     switch (m_action) {
     case saWriteLang:
+        info.Upload = m_fileBuffer;
+        break;
     case saWriteFirmware:
         info.Upload = m_fileBuffer;
+        m_partsSent = 0; // each attempt starts again with the first part
         break;
     case saWritePic:
         info.Header = m_uploadHeader.BuildEntry();
@@ -1041,6 +1060,25 @@ void TMainForm::ExitButtonClick() {
 }
 
 void TMainForm::closeEvent(QCloseEvent* event) {
+    // A transfer is never cut off by closing: a file broken off part-way stays on the device.
+    if (Busy() && !m_closing) {
+        event->ignore();
+        if (m_closeWhenDone)
+            return;
+        const bool firmware = m_action == saWriteFirmware;
+        m_prompts.beep(platform::Beep::Question);
+        if (m_prompts.yesNo(QString::fromStdString(CloseDuringTransferQuestion(firmware))) !=
+            platform::Answer::Yes)
+            return;
+        if (Busy()) {
+            m_closeWhenDone = true;
+            if (firmware && m_runner)
+                m_runner->StopAfterPart();
+            return;
+        }
+        // The transfer ended while the question was open.
+        event->accept();
+    }
     m_closing = true;
     if (m_runner)
         m_runner->Terminate();

@@ -58,7 +58,10 @@ public:
     void SetProgressMax(int max) override;
     void StepProgress() override;
     void SetProgressPosition(int position) override;
-    void SetLastPartSent(bool last) override { m_lastPartSent = last; }
+    void SetLastPartSent(bool last) override {
+        m_lastPartSent = last;
+        ++m_partsSent;
+    }
     void TransferDone(bool write, const TDeviceInfo& info) override;
     void Finish(bool failed) override;
     void EndProgram() override { m_endProgram = true; }
@@ -151,6 +154,9 @@ private:
     bool m_failed = false;
     bool m_endProgram = false;
     bool m_closing = false;
+    // Closing was asked for while a transfer ran: the window closes when it has ended.
+    bool m_closeWhenDone = false;
+    int m_partsSent = 0; // firmware parts the current attempt has sent
     bool m_socketsStarted = false;
 
     TIrDA m_transport;

@@ -7,6 +7,8 @@
 // Pure functions, called on the user-interface thread; nothing is thrown. An entry handler that
 // returns no value leaves the field unchanged.
 
+#include "core/units/TypedNumber.h"
+
 #include <QString>
 #include <QVariant>
 
@@ -150,6 +152,9 @@ using RowValue = std::function<QVariant(const QString& field)>;
 // "Tank1Query.NominalPressure"..; GetVolTank "NominalPressure". GetDateYear uses the four-digit
 // form of the locale's short date format.
 QString DisplayText(DisplayHandler handler, const QVariant& value, const RowValue& row);
+// The quantity whose units a handler's typed text may carry (core/units/TypedNumber.h); none for
+// the handlers that read no unit.
+std::optional<TypedQuantity> QuantityOf(EntryHandler handler);
 // The value to store for typed text; none when the field stays unchanged. SetVolTank reads
 // "NominalPressure" through row.
 std::optional<QVariant> EntryValue(EntryHandler handler, const QString& text, const RowValue& row);

@@ -119,6 +119,31 @@ TEST_F(EntryChecksTest, AUnitOfAnotherQuantityOrAnyOtherWordIsRefusedNamingTheFi
     }
 }
 
+TEST_F(EntryChecksTest, DatesTakeTheIsoAndTheShortFormAndARefusalShowsBoth) {
+    struct Case {
+        const char* table;
+        const char* column;
+        const char* text;
+        bool taken;
+    } const cases[] = {
+        {"Dives", "Date", "2024-03-12", true},
+        {"Dives", "Date", "3/12/2024", true},
+        {"Dives", "Date", "12 Mar 2024", true},
+        {"Dives", "Date", "2024-13-12", false},
+        {"Dives", "Date", "3/12/2024 x", false},
+        {"Buddy", "DateOfBirth", "1980-03-12", true},
+        {"Buddy", "DateOfBirth", "1980-03-12\n", false},
+        {"Buddy", "DateOfBirth", "abc", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.column) + " " + c.text);
+        const std::optional<QString> r = refusal(c.column, QString::fromUtf8(c.text), c.table);
+        EXPECT_EQ(!r.has_value(), c.taken) << r.value_or(QString()).toStdString();
+        if (r)
+            EXPECT_TRUE(r->contains("yyyy-mm-dd")) << r->toStdString();
+    }
+}
+
 TEST_F(EntryChecksTest, AnEndPressureAboveTheStartIsRefused) {
     row = {{"PStart", 200.0}, {"PEnd", 50.0}, {"PStart3", 0.0}};
     EXPECT_TRUE(refusal("PEnd", "210").has_value());

@@ -610,7 +610,15 @@ std::optional<double> SetUniversalTime(const QString& text) {
 }
 
 std::optional<double> SetDate(const QString& text) {
+    // The ISO form reads the same in every locale.
+    static const QRegularExpression iso(QStringLiteral(R"(^\s*(\d{4})-(\d{1,2})-(\d{1,2})\s*$)"));
+    if (const QRegularExpressionMatch m = iso.match(text); m.hasMatch())
+        return dayNumber(m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt());
     return readDate(dateDigits(text));
+}
+
+QString DateEntryHint() {
+    return QStringLiteral("yyyy-mm-dd or ") + localeFormats().ShortDateFormat.toLower();
 }
 
 std::optional<double> SetDateYear(const QString& text) {

@@ -61,8 +61,11 @@ std::int32_t SetIntValue(const QString& text);
 std::optional<double> SetTime(const QString& text);
 // A time of day (fraction of a day) from "14.30", "2:30pm".
 std::optional<double> SetUniversalTime(const QString& text);
-// A day number from a date typed in the locale's order, month names allowed.
+// A day number from a date typed in the ISO form (1980-03-12) or in the locale's order, month
+// names allowed.
 std::optional<double> SetDate(const QString& text);
+// The forms a typed date takes, shown beside date fields: "yyyy-mm-dd or m/d/yyyy".
+QString DateEntryHint();
 // The first day of a typed month and year ("3/1912", "1912"), or a full date.
 std::optional<double> SetDateYear(const QString& text);
 double SetP(const QString& text);

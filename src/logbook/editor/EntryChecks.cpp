@@ -213,11 +213,13 @@ std::optional<QString> EntryRefusal(const QString& table, const QString& column,
         return std::nullopt;
     const FieldTextBinding* binding = FindFieldTextBinding(range->Table, range->Column);
     const EntryHandler handler = binding ? binding->Entry : EntryHandler::SetValue;
-    if (!Readable(handler, text, range->Quantity))
+    if (!Readable(handler, text, range->Quantity) || !EntryValue(handler, text, row)) {
+        if (handler == EntryHandler::SetDate)
+            return Unreadable(range->Name, text) +
+                   QStringLiteral(" Type it as %1.").arg(DateEntryHint());
         return Unreadable(range->Name, text);
+    }
     const std::optional<QVariant> value = EntryValue(handler, text, row);
-    if (!value)
-        return Unreadable(range->Name, text);
     if (value->isNull())
         return std::nullopt;
     const double v = value->toDouble();

@@ -4,6 +4,7 @@
 #include "core/base/LocaleFormats.h"
 #include "core/data/DataModul.h"
 #include "core/data/DiveList.h"
+#include "core/units/FieldTexts.h"
 #include "logbook/details/Countries.h"
 #include "logbook/details/DiverDetails.h"
 #include "platform/db/Dataset.h"
@@ -107,14 +108,33 @@ TUserDetailsForm::TUserDetailsForm(platform::db::Connection& db, platform::db::D
     form->addRow(QStringLiteral("Language:"), DBComboBox2);
     auto* birth = new QLineEdit(details);
     birth->setToolTip(localeFormats().ShortDateFormat);
-    const QVariant born = m_details->Value(QStringLiteral("DateOfBirth"));
-    if (!born.isNull())
-        birth->setText(
-            kDayZero.addDays(qint64(born.toDouble())).toString(localeFormats().ShortDateFormat));
-    connect(birth, &QLineEdit::editingFinished, this, [this, birth] {
-        const QDate date = QDate::fromString(birth->text(), localeFormats().ShortDateFormat);
-        write(QStringLiteral("DateOfBirth"),
-              date.isValid() ? QVariant(double(kDayZero.daysTo(date))) : QVariant());
+    birth->setPlaceholderText(DateEntryHint());
+    const auto shown = [this] {
+        const QVariant born = m_details->Value(QStringLiteral("DateOfBirth"));
+        return born.isNull() ? QString()
+                             : kDayZero.addDays(qint64(born.toDouble()))
+                                   .toString(localeFormats().ShortDateFormat);
+    };
+    birth->setText(shown());
+    connect(birth, &QLineEdit::editingFinished, this, [this, birth, shown] {
+        const QString typed = birth->text().trimmed();
+        if (typed == shown())
+            return;
+        if (typed.isEmpty()) {
+            write(QStringLiteral("DateOfBirth"), QVariant());
+            return;
+        }
+        const std::optional<double> day = SetDate(typed);
+        if (!day) {
+            // The stored date stays; the window shows it again.
+            prompts().beep(platform::Beep::Error);
+            prompts().error(QStringLiteral("Date of birth: \"%1\" is not a date. Type it as %2.")
+                                .arg(typed, DateEntryHint()));
+            birth->setText(shown());
+            return;
+        }
+        write(QStringLiteral("DateOfBirth"), *day);
+        birth->setText(shown());
     });
     m_edits[QStringLiteral("DateOfBirth")] = birth;
     form->addRow(QStringLiteral("Date of birth:"), birth);

@@ -1,6 +1,7 @@
 #include "logbook/editor/ui/DBFieldEdit.h"
 
 #include "core/base/AppContext.h"
+#include "core/units/FieldTexts.h"
 #include "logbook/editor/EntryChecks.h"
 #include "platform/db/Error.h"
 #include "platform/db/Field.h"
@@ -51,6 +52,12 @@ void ColourReadOnly(QWidget& control, bool readOnly) {
 TDBFieldEdit::TDBFieldEdit(Dataset& dataset, QString fieldName, QWidget* parent)
     : QLineEdit(parent), m_dataset(&dataset), m_field(std::move(fieldName)) {
     setObjectName(m_field);
+    // A date field shows the forms it takes.
+    if (const platform::db::Field* f = dataset.findField(m_field)) {
+        const FieldTextBinding* b = FindFieldTextBinding(f->originTable(), f->originColumn());
+        if (b && b->Entry == EntryHandler::SetDate)
+            setPlaceholderText(DateEntryHint());
+    }
     FollowDataset(this, dataset, m_field);
     connect(this, &QLineEdit::textEdited, this, [this] {
         m_refused = false;

@@ -86,7 +86,7 @@ void TDBLookupCombo::Choose(int item) {
 }
 
 void TDBLookupCombo::TypedNameDone() {
-    const QString typed = currentText();
+    const QString typed = currentText().trimmed();
     if (typed.isEmpty() || !m_record || !m_record->isActive() || m_record->isEmpty())
         return;
     const int item = findText(typed, Qt::MatchExactly | Qt::MatchCaseSensitive);

@@ -106,6 +106,11 @@ TEST_F(EntryChecksTest, AUnitOfAnotherQuantityOrAnyOtherWordIsRefusedNamingTheFi
         {"FishRelation", "Amount", "3 pieces", ""},
         {"Tank", "Volume", "12 bar", "Volume"},
         {"Tank", "Volume", "12 l", ""},
+        // A whole number of drinks: a group separator or a fraction would not store.
+        {"Dives", "AlcoholBeforeDive", "18,5", "Alcohol Before Dive"},
+        {"Dives", "AlcoholBeforeDive", "12345", ""},
+        {"Dives", "AlcoholBeforeDive", "40000", "Alcohol Before Dive"},
+        {"Dives", "AlcoholBeforeDive", "2", ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.column) + " " + c.text);

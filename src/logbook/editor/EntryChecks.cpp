@@ -49,6 +49,7 @@ struct Range {
     BoundText Text;
     // The units the typed number may carry, where the entry handler does not tell.
     std::optional<TypedQuantity> Quantity = std::nullopt;
+    bool Whole = false; // a column of whole numbers
 };
 
 QString Tons(double kg) {
@@ -108,6 +109,8 @@ const std::vector<Range>& Ranges() {
             {"Fish", "MaxLength", "Max. length", 0, 5000, Centimetres},
             {"FishRelation", "Length", "Length", 0, 5000, Centimetres},
             {"FishRelation", "Amount", "Amount", 0, 1e6, Pieces},
+            {"Dives", "AlcoholBeforeDive", "Alcohol Before Dive", 0, 32767, Plain, std::nullopt,
+             true},
             {"Buddy", "DateOfBirth", "Date of birth", DayOf(1800, 1, 1), DayOf(2099, 12, 31), Date},
         };
         // The three tanks of a dive.
@@ -144,10 +147,13 @@ bool ReadableInteger(const QString& text, bool pieces) {
     return (pieces ? amount : integer).match(text).hasMatch();
 }
 
-bool Readable(EntryHandler handler, const QString& text, std::optional<TypedQuantity> quantity) {
+bool Readable(EntryHandler handler, const QString& text, std::optional<TypedQuantity> quantity,
+              bool whole) {
     if (text.contains(QLatin1Char('\n')) || text.contains(QLatin1Char('\r')))
         return false; // a pasted line break is no part of a value
     const QString t = text.trimmed();
+    if (whole)
+        return t.isEmpty() || ReadableInteger(t, false);
     if (!quantity)
         quantity = QuantityOf(handler);
     if (quantity)
@@ -213,7 +219,8 @@ std::optional<QString> EntryRefusal(const QString& table, const QString& column,
         return std::nullopt;
     const FieldTextBinding* binding = FindFieldTextBinding(range->Table, range->Column);
     const EntryHandler handler = binding ? binding->Entry : EntryHandler::SetValue;
-    if (!Readable(handler, text, range->Quantity) || !EntryValue(handler, text, row)) {
+    if (!Readable(handler, text, range->Quantity, range->Whole) ||
+        !EntryValue(handler, text, row)) {
         if (handler == EntryHandler::SetDate)
             return Unreadable(range->Name, text) +
                    QStringLiteral(" Type it as %1.").arg(DateEntryHint());

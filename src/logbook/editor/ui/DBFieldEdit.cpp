@@ -71,6 +71,12 @@ bool TDBFieldEdit::UpdateRecord() {
     if (!m_typed || !m_dataset || !m_dataset->isEditing())
         return true;
     platform::db::Field& field = m_dataset->field(m_field);
+    if (text() == field.text()) {
+        // The field's own text ("---" of a value not set) leaves the value as it is.
+        m_typed = false;
+        m_refused = false;
+        return true;
+    }
     const platform::db::Dataset* dataset = m_dataset;
     const auto row = [dataset](const QString& name) {
         const platform::db::Field* other = dataset->findField(name);

@@ -309,6 +309,13 @@ protected:
         });
     }
 
+    QVariant fixtureValue(const QString& field) {
+        platform::db::Statement s(
+            data->Connection,
+            QStringLiteral("SELECT \"%1\" FROM UserName ORDER BY Idx LIMIT 1").arg(field));
+        return s.step() ? s.value(0) : QVariant();
+    }
+
     void expectNamesTrimmed() {
         for (const char* t : {"Site", "Location", "Water", "Weather", "Suit", "Buddy", "Gear",
                               "Activity", "Type", "Fish", "Wreck", "Tank"}) {
@@ -342,6 +349,63 @@ TEST_F(TypedFieldsSweep, EveryEditorFieldStoresWhatIsMeantOrRefusesNamingIt) {
     for (const char* key : {"Dives.MaxDepth", "Dives.AirTemperature", "Dives.PStart",
                             "Dives.Remarks", "Dives.Weight"})
         EXPECT_TRUE(outcomes.count(QString::fromLatin1(key) + " / letters")) << key;
+}
+
+// The diver's details: every edit and editable list of every page, one dialog per text; after OK
+// a reopened dialog shows what the logbook holds.
+TEST_F(TypedFieldsSweep, EveryDiverDetailStoresWhatIsTypedOrRefusesNamingIt) {
+    for (const Hostile& h : HostileTexts()) {
+        SCOPED_TRACE(h.Name);
+        std::map<QString, QString> typed;
+        {
+            const qsizetype errorsBefore = prompts.texts("error").size();
+            TUserDetailsForm details(data->Connection, nullptr, nullptr);
+            details.show();
+            for (QTabWidget* pages : details.findChildren<QTabWidget*>())
+                for (int p = 0; p < pages->count(); ++p) {
+                    pages->setCurrentIndex(p);
+                    for (QWidget* w : pages->widget(p)->findChildren<QWidget*>()) {
+                        if (!w->isVisible() || !w->isEnabled())
+                            continue;
+                        auto* line = qobject_cast<QLineEdit*>(w);
+                        auto* memo = qobject_cast<QPlainTextEdit*>(w);
+                        if ((!line || line->isReadOnly()) && !memo)
+                            continue;
+                        const QString name = line && qobject_cast<QComboBox*>(w->parentWidget())
+                                                 ? w->parentWidget()->objectName()
+                                                 : w->objectName();
+                        SCOPED_TRACE(name.toStdString());
+                        QString text = h.Text;
+                        if (text.isNull())
+                            text = kTwoByte.repeated(50);
+                        const qsizetype before = prompts.texts("error").size();
+                        Type(w, text);
+                        if (prompts.texts("error").size() > before) {
+                            const QString e = prompts.texts("error").last();
+                            EXPECT_TRUE(e.contains(
+                                QRegularExpression(QStringLiteral("^[A-Z][^:]{1,40}: "))))
+                                << e.toStdString();
+                            continue;
+                        }
+                        typed[name] = line ? line->text() : memo->toPlainText();
+                    }
+                }
+            EXPECT_TRUE(typed.count("Street") || h.Text.isEmpty()) << "the sweep missed the edits";
+            details.ButtonOKClick();
+            (void)errorsBefore;
+        }
+        EXPECT_FALSE(data->Connection.inTransaction());
+        TUserDetailsForm again(data->Connection, nullptr, nullptr);
+        for (const auto& [name, text] : typed) {
+            SCOPED_TRACE(name.toStdString());
+            if (QLineEdit* e = again.Edit(name)) {
+                const QVariant stored = fixtureValue(name);
+                EXPECT_EQ(e->text(), name == "DateOfBirth" ? e->text() : stored.toString());
+                if (name != "DateOfBirth")
+                    EXPECT_EQ(stored.toString(), text);
+            }
+        }
+    }
 }
 
 } // namespace

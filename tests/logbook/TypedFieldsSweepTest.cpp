@@ -19,6 +19,7 @@
 #include "support/LogbookFixture.h"
 #include "support/ui/FormsTestApp.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
@@ -31,6 +32,7 @@
 #include <QTimer>
 
 #include <cmath>
+#include <iostream>
 #include <map>
 
 namespace {
@@ -98,7 +100,11 @@ std::optional<double> MeantInShownUnit(TypedQuantity q, const QString& text) {
 
 // Known faults mended on other branches, by "<field> / <text name>": the sound behaviour is
 // asserted everywhere else; these are only reported.
-const QStringList kMendedOnOtherBranches = {};
+const QStringList kMendedOnOtherBranches = {
+    // Typed positions: taken without a degree sign, other words dropped.
+    "Site.Latitude",
+    "Site.Longitude",
+};
 
 class TypedFieldsSweep : public FormsTest {
 protected:
@@ -181,7 +187,8 @@ protected:
     }
 
     // Types `text` as the user would: keys, and a paste for a line break.
-    static void Type(QWidget* w, const QString& text) {
+    // `finish` by Return, else by leaving the field (Return in a dialog presses its OK).
+    static void Type(QWidget* w, const QString& text, bool byReturn = true) {
         if (auto* line = qobject_cast<QLineEdit*>(w)) {
             line->setFocus();
             line->selectAll();
@@ -192,7 +199,10 @@ protected:
             } else {
                 QTest::keyClicks(line, text);
             }
-            QTest::keyClick(line, Qt::Key_Return);
+            if (byReturn)
+                QTest::keyClick(line, Qt::Key_Return);
+            else
+                line->clearFocus();
         } else if (auto* memo = qobject_cast<QPlainTextEdit*>(w)) {
             memo->setFocus();
             memo->selectAll();
@@ -207,6 +217,15 @@ protected:
         m_seen.clear();
         edit([&] {
             forEveryShownEdit([&](TDBFieldControl& c) { typeAndCheck(c, h); });
+            // The site's detail sheet opens from its button; its OK writes the site.
+            form->SelectPage(LocationSheet);
+            if (auto* siteEdit = form->findChild<QAbstractButton*>("SpeedButtonSiteEdit");
+                siteEdit && siteEdit->isEnabled()) {
+                siteEdit->click();
+                forShown([&](TDBFieldControl& c) { typeAndCheck(c, h); });
+                if (auto* ok = form->findChild<QPushButton*>("ButtonSEditOK"))
+                    ok->click();
+            }
             // Written with the dive before OK.
             form->SelectPage(NotesSheet);
         });
@@ -219,6 +238,17 @@ protected:
         platform::db::Field& f = d.field(c.FieldName());
         const QString key = Key(c);
         SCOPED_TRACE((key + " / " + h.Name).toStdString());
+        // A case mended on another branch is reported, not failed.
+        const bool excused = kMendedOnOtherBranches.contains(key) ||
+                             kMendedOnOtherBranches.contains(key + " / " + h.Name);
+        const auto expect = [&](bool ok, const QString& what) {
+            if (ok)
+                return;
+            if (excused)
+                excusedFaults.insert(key + " / " + h.Name + ": " + what);
+            else
+                ADD_FAILURE() << what.toStdString();
+        };
         const QVariant old = f.value();
         QString text = h.Text;
         auto* line = qobject_cast<QLineEdit*>(w);
@@ -228,12 +258,11 @@ protected:
         Type(w, text);
         const QStringList errors = prompts.texts("error").mid(errorsBefore);
         if (!errors.isEmpty()) {
-            EXPECT_EQ(errors.size(), 1) << errors.join("|").toStdString();
+            expect(errors.size() == 1, "one message: " + errors.join("|"));
             // The refusal names the field; the field keeps its value.
-            EXPECT_TRUE(
-                errors[0].contains(QRegularExpression(QStringLiteral("^[A-Z][^:]{1,40}: "))))
-                << errors[0].toStdString();
-            EXPECT_EQ(f.value(), old);
+            expect(errors[0].contains(QRegularExpression(QStringLiteral("^[A-Z][^:]{1,40}: "))),
+                   "the message names the field: " + errors[0]);
+            expect(f.value() == old, "the old value kept: " + f.value().toString());
             if (line) {
                 // The user gives up on the text: the stored value shown again.
                 c.Reload();
@@ -248,7 +277,7 @@ protected:
         const QString typed = line ? line->text() : qobject_cast<QPlainTextEdit*>(w)->toPlainText();
         if (handler == EntryHandler::None) {
             // Free text is stored as the edit holds it.
-            EXPECT_EQ(f.value().toString(), typed);
+            expect(f.value().toString() == typed, "stored as typed: " + f.value().toString());
         } else {
             std::optional<TypedQuantity> q = QuantityOf(handler);
             if (handler == EntryHandler::SetValue)
@@ -257,8 +286,7 @@ protected:
             std::optional<QVariant> meant;
             if (q) {
                 const std::optional<double> shown = MeantInShownUnit(*q, text);
-                EXPECT_TRUE(shown.has_value())
-                    << "taken without a message: " << f.value().toString().toStdString();
+                expect(shown.has_value(), "taken without a message: " + f.value().toString());
                 if (shown)
                     meant = EntryValue(handler, QString::number(*shown, 'g', 17),
                                        [&d](const QString& n) {
@@ -270,10 +298,17 @@ protected:
                     const auto* o = d.findField(n);
                     return o ? o->value() : QVariant();
                 });
-                EXPECT_TRUE(meant.has_value()) << "dropped without a message";
+                expect(meant.has_value(), QStringLiteral("dropped without a message"));
+                // A position takes degrees, minutes, seconds and a hemisphere, no other word.
+                if (handler == EntryHandler::SetCoordinate)
+                    expect(!text.contains(
+                               QRegularExpression(QStringLiteral("[a-df-mo-rt-vx-z]"),
+                                                  QRegularExpression::CaseInsensitiveOption)),
+                           "a position taken from a text with other words: " + text);
             }
             if (meant && !meant->isNull())
-                EXPECT_NEAR(f.value().toDouble(), meant->toDouble(), 1e-6);
+                expect(std::abs(f.value().toDouble() - meant->toDouble()) < 1e-6,
+                       "stored " + f.value().toString() + ", meant " + meant->toString());
         }
         outcomes[key + " / " + h.Name] = "taken";
     }
@@ -336,6 +371,7 @@ protected:
     TEditForm* form = nullptr;
     QSet<QString> m_seen;
     std::map<QString, QString> outcomes;
+    QSet<QString> excusedFaults;
 };
 
 TEST_F(TypedFieldsSweep, EveryEditorFieldStoresWhatIsMeantOrRefusesNamingIt) {
@@ -347,8 +383,10 @@ TEST_F(TypedFieldsSweep, EveryEditorFieldStoresWhatIsMeantOrRefusesNamingIt) {
     expectNamesTrimmed();
     // The sweep reached the pages' fields.
     for (const char* key : {"Dives.MaxDepth", "Dives.AirTemperature", "Dives.PStart",
-                            "Dives.Remarks", "Dives.Weight"})
+                            "Dives.Remarks", "Dives.Weight", "Site.Altitude"})
         EXPECT_TRUE(outcomes.count(QString::fromLatin1(key) + " / letters")) << key;
+    for (const QString& fault : excusedFaults)
+        std::cerr << "mended on another branch: " << fault.toStdString() << "\n";
 }
 
 // The diver's details: every edit and editable list of every page, one dialog per text; after OK
@@ -379,7 +417,7 @@ TEST_F(TypedFieldsSweep, EveryDiverDetailStoresWhatIsTypedOrRefusesNamingIt) {
                         if (text.isNull())
                             text = kTwoByte.repeated(50);
                         const qsizetype before = prompts.texts("error").size();
-                        Type(w, text);
+                        Type(w, text, false);
                         if (prompts.texts("error").size() > before) {
                             const QString e = prompts.texts("error").last();
                             EXPECT_TRUE(e.contains(
@@ -390,7 +428,10 @@ TEST_F(TypedFieldsSweep, EveryDiverDetailStoresWhatIsTypedOrRefusesNamingIt) {
                         typed[name] = line ? line->text() : memo->toPlainText();
                     }
                 }
-            EXPECT_TRUE(typed.count("Street") || h.Text.isEmpty()) << "the sweep missed the edits";
+            QStringList names;
+            for (const auto& [n, t] : typed)
+                names << n;
+            EXPECT_TRUE(typed.count("Street")) << names.join(",").toStdString();
             details.ButtonOKClick();
             (void)errorsBefore;
         }

@@ -154,6 +154,68 @@ TEST_F(FieldTexts, NumberEntries) {
     EXPECT_DOUBLE_EQ(SetT("68"), 20);
 }
 
+// A unit typed after the number: the shown one is taken, the other of the same quantity is
+// converted, anything else leaves the field unchanged.
+TEST_F(FieldTexts, AUnitTypedAfterTheNumberIsReadOrRefused) {
+    const auto none = [](const QString&) { return QVariant(); };
+    struct Case {
+        std::uint8_t units; // 0 metric, 1 imperial shown
+        EntryHandler handler;
+        const char* text;
+        std::optional<double> stored; // none: refused, the field keeps its value
+    } const cases[] = {
+        {0, EntryHandler::SetLength, "60 ft", 18.288},
+        {0, EntryHandler::SetLength, "60ft", 18.288},
+        {0, EntryHandler::SetLength, "1500 ft", 457.2},
+        {0, EntryHandler::SetLength, "60 m", 60},
+        {0, EntryHandler::SetLength, "60m", 60},
+        {0, EntryHandler::SetLength, "  60  ", 60},
+        {0, EntryHandler::SetLength, "18,5", 18.5},
+        {0, EntryHandler::SetLength, "", 0},
+        {0, EntryHandler::SetLength, "3 bar", std::nullopt},
+        {0, EntryHandler::SetLength, "20 °F", std::nullopt},
+        {0, EntryHandler::SetLength, "abc", std::nullopt},
+        {0, EntryHandler::SetLength, "1e39", std::nullopt},
+        {0, EntryHandler::SetLength, "6\n0", std::nullopt},
+        {0, EntryHandler::SetLength, "1 2", std::nullopt},
+        {1, EntryHandler::SetLength, "10 m", 10},
+        {1, EntryHandler::SetLength, "10 ft", 3.048},
+        {0, EntryHandler::SetT, "20 °F", (20 - 32) * 5.0 / 9},
+        {0, EntryHandler::SetT, "20°C", 20},
+        {0, EntryHandler::SetT, "20 C", 20},
+        {0, EntryHandler::SetT, "20 m", std::nullopt},
+        {1, EntryHandler::SetT, "20 °C", 20},
+        {1, EntryHandler::SetT, "68 °F", 20},
+        {0, EntryHandler::SetP, "3 bar", 3},
+        {0, EntryHandler::SetP, "145.037737730209215165 psi", 10},
+        {0, EntryHandler::SetP, "3 ft", std::nullopt},
+        {1, EntryHandler::SetP, "10 bar", 10},
+        {0, EntryHandler::SetWeight, "10 lbs", 4.5359237},
+        {0, EntryHandler::SetWeight, "10 kg", 10},
+        {0, EntryHandler::SetWeight, "10 bar", std::nullopt},
+        {0, EntryHandler::SetLengthCm, "10 inch", 25.4},
+        {0, EntryHandler::SetLengthCm, "10 m", std::nullopt},
+        {0, EntryHandler::SetCurrent, "1 ft/s", 0.3048},
+        {0, EntryHandler::SetCurrent, "1 m", std::nullopt},
+        {0, EntryHandler::SetWeightTons, "3 tons", 3000},
+        {0, EntryHandler::SetWeightTons, "3 kg", std::nullopt},
+        {0, EntryHandler::SetValue, "32 %", 32},
+        {0, EntryHandler::SetValue, "1.4 bar", 1.4},
+        {0, EntryHandler::SetValue, "32 ft", std::nullopt},
+        {0, EntryHandler::SetVolTank, "12 l", 12},
+        {0, EntryHandler::SetVolTank, "677 cin", 677 * 0.016387064},
+        {0, EntryHandler::SetVolTank, "12 bar", std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.text) + (c.units ? " imperial" : " metric"));
+        setUnits(c.units);
+        const std::optional<QVariant> v = EntryValue(c.handler, QString::fromUtf8(c.text), none);
+        ASSERT_EQ(v.has_value(), c.stored.has_value());
+        if (c.stored)
+            EXPECT_NEAR(v->toDouble(), *c.stored, 1e-9);
+    }
+}
+
 TEST_F(FieldTexts, IntegerEntries) {
     struct Case {
         const char* text;

@@ -136,6 +136,84 @@ TEST_F(EntryChecksTest, TheRangeAppliesInTheUsersUnits) {
     EXPECT_TRUE(refusal("MaxWaterTemperature", "130").has_value());  // 54.4 °C
 }
 
+TEST_F(EntryChecksTest, AUnitOfAnotherQuantityOrAnyOtherWordIsRefusedNamingTheField) {
+    struct Case {
+        const char* table;
+        const char* column;
+        const char* text;
+        const char* name; // the field named in the refusal; empty: taken
+    } const cases[] = {
+        {"Dives", "MaxDepth", "60 ft", ""},
+        {"Dives", "MaxDepth", "60m", ""},
+        {"Dives", "MaxDepth", "3 bar", "Max. Depth"},
+        {"Dives", "MaxDepth", "60 fathoms", "Max. Depth"},
+        {"Dives", "MaxDepth", "1e39", "Max. Depth"},
+        {"Dives", "MaxDepth", "6\n0", "Max. Depth"},
+        {"Dives", "MaxWaterTemperature", "40 °F", ""},
+        {"Dives", "MaxWaterTemperature", "20 °F", "Max. Temp."}, // -6.7 °C
+        {"Dives", "MaxWaterTemperature", "20 bar", "Max. Temp."},
+        {"Dives", "PStart", "200 psi", ""},
+        {"Dives", "PStart", "200 m", "Start pressure"},
+        {"Dives", "O2Fraction", "32 %", ""},
+        {"Dives", "O2Fraction", "32 bar", "Oxygen fraction"},
+        {"Dives", "PPO2Limit", "1.4 bar", ""},
+        {"Dives", "PPO2Limit", "1.4 %", "Max. ppO2"},
+        {"Dives", "Weight", "8 lbs", ""},
+        {"Dives", "Weight", "8 m", "Weight"},
+        {"Dives", "RepetitiveNo", "3 bar", "Rep. No"},
+        {"Dives", "SecFact", "2 m", "MB-level"},
+        {"Site", "Altitude", "1500 ft", ""},
+        {"Site", "Altitude", "1500 psi", "Altitude"},
+        {"Wreck", "Length", "60 bar", "Length"},
+        {"Wreck", "Displacement", "3 m", "Displacement"},
+        {"Fish", "TypLength", "3 bar", "Typical length"},
+        {"FishRelation", "Amount", "3 m", "Amount"},
+        {"FishRelation", "Amount", "3 pieces", ""},
+        {"Tank", "Volume", "12 bar", "Volume"},
+        {"Tank", "Volume", "12 l", ""},
+        // A whole number of drinks: a group separator or a fraction would not store.
+        {"Dives", "AlcoholBeforeDive", "18,5", "Alcohol Before Dive"},
+        {"Dives", "AlcoholBeforeDive", "12345", ""},
+        {"Dives", "AlcoholBeforeDive", "40000", "Alcohol Before Dive"},
+        {"Dives", "AlcoholBeforeDive", "2", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.column) + " " + c.text);
+        const std::optional<QString> r = refusal(c.column, QString::fromUtf8(c.text), c.table);
+        if (*c.name == 0) {
+            EXPECT_FALSE(r.has_value()) << r.value_or(QString()).toStdString();
+            continue;
+        }
+        ASSERT_TRUE(r.has_value());
+        EXPECT_TRUE(r->startsWith(QString::fromUtf8(c.name) + ":")) << r->toStdString();
+    }
+}
+
+TEST_F(EntryChecksTest, DatesTakeTheIsoAndTheShortFormAndARefusalShowsBoth) {
+    struct Case {
+        const char* table;
+        const char* column;
+        const char* text;
+        bool taken;
+    } const cases[] = {
+        {"Dives", "Date", "2024-03-12", true},
+        {"Dives", "Date", "3/12/2024", true},
+        {"Dives", "Date", "12 Mar 2024", true},
+        {"Dives", "Date", "2024-13-12", false},
+        {"Dives", "Date", "3/12/2024 x", false},
+        {"Buddy", "DateOfBirth", "1980-03-12", true},
+        {"Buddy", "DateOfBirth", "1980-03-12\n", false},
+        {"Buddy", "DateOfBirth", "abc", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.column) + " " + c.text);
+        const std::optional<QString> r = refusal(c.column, QString::fromUtf8(c.text), c.table);
+        EXPECT_EQ(!r.has_value(), c.taken) << r.value_or(QString()).toStdString();
+        if (r)
+            EXPECT_TRUE(r->contains("yyyy-mm-dd")) << r->toStdString();
+    }
+}
+
 TEST_F(EntryChecksTest, AnEndPressureAboveTheStartIsRefused) {
     row = {{"PStart", 200.0}, {"PEnd", 50.0}, {"PStart3", 0.0}};
     EXPECT_TRUE(refusal("PEnd", "210").has_value());

@@ -140,6 +140,35 @@ TEST_F(LookupValuesTest, FindOrAddReusesOrAddsTypedNames) {
     EXPECT_EQ(rows("Suit"), QStringList({"1:Dry", "2:Wet", "3:Shorty"}));
 }
 
+// Blanks around a typed name are no part of it: "  Rain  " is Rain, wherever a name is taken.
+TEST_F(LookupValuesTest, NamesAreTrimmedBeforeTheyAreComparedAndStored) {
+    open(10);
+    EXPECT_EQ(values.FindOrAddLookupValue(data.tblWeather, "  Rain  "), 3);
+    EXPECT_EQ(values.FindOrAddLookupValue(data.tblWeather, "\tSnow "), 4);
+    EXPECT_EQ(values.AddLookupValue(data.tblSuit, " Dry "), 3);
+    EXPECT_EQ(values.AddLookupValue(data.tblSuit, "  Semi  "), 4);
+    EXPECT_EQ(values.AddTypedSite("  Cave  "), 4);
+    EXPECT_EQ(rows("Weather"), QStringList({"1:Sunny", "2:Cloudy", "3:Rain", "4:Snow"}));
+    EXPECT_EQ(rows("Suit"), QStringList({"1:Dry", "2:Wet", "3:--", "4:Semi"}));
+    EXPECT_EQ(stored("Site", "Text", 4), "Cave");
+    session.Cancel();
+    session.End();
+    // The panel: a name with blanks adopts the row of that name, or renames without them.
+    open(10);
+    panel.Open(3, false);
+    panel.Ok(" Wet ");
+    EXPECT_EQ(rows("Suit"), QStringList({"1:Dry", "2:Wet"}));
+    EXPECT_EQ(stored("Dives", "SuitIdx", 10).toInt(), 2);
+    session.Cancel();
+    session.End();
+    open(10);
+    panel.Open(3, false);
+    panel.Ok("  Drysuit ");
+    EXPECT_EQ(rows("Suit"), QStringList({"1:Drysuit", "2:Wet"}));
+    session.Cancel();
+    session.End();
+}
+
 // The suit panel (code 3) on dive 10, whose suit is Dry.
 TEST_F(LookupValuesTest, PanelRenamesOrAdopts) {
     struct Case {

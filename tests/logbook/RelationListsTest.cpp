@@ -179,6 +179,18 @@ TEST_F(RelationListsTest, NamesOfNewAndRenamedItems) {
     EXPECT_EQ(buddies.SelectedText(), "Aa");
 }
 
+TEST_F(RelationListsTest, NamesOfNewAndRenamedItemsAreTrimmed) {
+    gear.Load(0);
+    EXPECT_EQ(gear.Rename("  Fins  "),
+              "The name already exists in the database. Choose another name!");
+    ASSERT_EQ(gear.Rename("  Hood "), "");
+    EXPECT_EQ(gear.SelectedText(), "Hood");
+    gear.AddNew(" Fins ");
+    EXPECT_EQ(gear.SelectedText(), "--");
+    gear.AddNew("  Torch  ");
+    EXPECT_EQ(gear.SelectedText(), "Torch");
+}
+
 TEST_F(RelationListsTest, TheDefaultFlagMarksAtOnceAndLeavesDivesAlone) {
     gear.Load(2);
     gear.SetDefault(true);

@@ -8,6 +8,7 @@
 #include "support/ui/FormsTestApp.h"
 
 #include <QComboBox>
+#include <QDate>
 #include <QLineEdit>
 #include <QTest>
 
@@ -68,6 +69,57 @@ TEST_F(UserDetailsFormTest, OkCommitsTheChanges) {
     EXPECT_EQ(again.DBComboBox1->currentText(), "Guinea");
     EXPECT_EQ(again.ComboBox2->currentText(), "Guinea");
     EXPECT_EQ(again.DBComboBox1->count(), CountryCount);
+}
+
+// The date of birth takes the ISO form and the locale's short form, shows which it expects, and
+// refuses anything else naming the field, the stored date kept.
+TEST_F(UserDetailsFormTest, TheDateOfBirthTakesIsoAndTheShortFormAndRefusesTheRest) {
+    platform::ScriptedPrompts prompts;
+    TAppContext scripted{prompts};
+    scripted.Locale.ShortDateFormat = "dd.MM.yyyy";
+    scripted.Locale.DateSeparator = '.';
+    const double born = double(QDate(1899, 12, 30).daysTo(QDate(1980, 3, 12)));
+    struct Case {
+        const char* text;
+        std::optional<double> stored; // none: refused, the earlier date kept
+    } const cases[] = {
+        {"1980-03-12", born},
+        {"12.03.1980", born},
+        {" 12.03.1980 ", born},
+        {"12 Mar 1980", born},
+        {"1980-3-12", born},
+        {"abc", std::nullopt},
+        {"1980-13-45", std::nullopt},
+        {"12.03.1980 x", std::nullopt},
+        {"99999999999999999999", std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        platform::db::Statement(db, "UPDATE UserName SET DateOfBirth = 1").execute();
+        prompts.clear();
+        TUserDetailsForm form(db, nullptr, nullptr);
+        QLineEdit* birth = form.Edit("DateOfBirth");
+        ASSERT_NE(birth, nullptr);
+        EXPECT_TRUE(birth->placeholderText().contains("yyyy-mm-dd"))
+            << birth->placeholderText().toStdString();
+        EXPECT_TRUE(birth->placeholderText().contains("dd.mm.yyyy"))
+            << birth->placeholderText().toStdString();
+        birth->setText(QString::fromUtf8(c.text));
+        emit birth->editingFinished();
+        if (c.stored) {
+            EXPECT_TRUE(prompts.texts().isEmpty()) << prompts.texts().join("|").toStdString();
+            EXPECT_DOUBLE_EQ(stored("DateOfBirth").toDouble(), *c.stored);
+        } else {
+            ASSERT_EQ(prompts.texts("error").size(), 1) << prompts.texts().join("|").toStdString();
+            EXPECT_TRUE(prompts.texts("error")[0].startsWith("Date of birth:"));
+            EXPECT_EQ(stored("DateOfBirth"), "1");
+        }
+        form.ButtonOKClick();
+        // Reopened, the window shows what is stored.
+        TUserDetailsForm again(db, nullptr, nullptr);
+        EXPECT_EQ(again.Edit("DateOfBirth")->text(),
+                  c.stored ? QStringLiteral("12.03.1980") : QStringLiteral("31.12.1899"));
+    }
 }
 
 TEST(FillCountryCombo, SelectsExactFirstThenCutNameThenAddsTheStoredText) {

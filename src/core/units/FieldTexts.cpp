@@ -5,6 +5,7 @@
 #include "core/base/DelphiFormat.h"
 #include "core/base/LocaleFormats.h"
 #include "core/units/TankVolume.h"
+#include "core/units/TypedNumber.h"
 #include "core/units/UnitTexts.h"
 #include "core/units/Units.h"
 #include "platform/dialogs/Prompts.h"
@@ -255,6 +256,12 @@ int numberInRange(const QString& text, int low, int high) {
 
 double number(const QString& text) {
     return ExtractNumber(text);
+}
+
+// A number typed with or without a unit, in the unit the field shows; a text the typed-number
+// rule refuses reads as before, for the callers that do not refuse.
+double typed(const QString& text, TypedQuantity quantity) {
+    return ReadTypedNumber(text, quantity).value_or(number(text));
 }
 
 struct ListName {
@@ -527,7 +534,8 @@ double SetValue(const QString& text) {
 }
 
 double SetCurrent(const QString& text) {
-    return LengthUnit() == 0 ? number(text) : number(text) * MetresPerFoot;
+    const double v = typed(text, TypedQuantity::Speed);
+    return LengthUnit() == 0 ? v : v * MetresPerFoot;
 }
 
 std::int32_t SetIntValue(const QString& text) {
@@ -602,7 +610,15 @@ std::optional<double> SetUniversalTime(const QString& text) {
 }
 
 std::optional<double> SetDate(const QString& text) {
+    // The ISO form reads the same in every locale.
+    static const QRegularExpression iso(QStringLiteral(R"(^\s*(\d{4})-(\d{1,2})-(\d{1,2})\s*$)"));
+    if (const QRegularExpressionMatch m = iso.match(text); m.hasMatch())
+        return dayNumber(m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt());
     return readDate(dateDigits(text));
+}
+
+QString DateEntryHint() {
+    return QStringLiteral("yyyy-mm-dd or ") + localeFormats().ShortDateFormat.toLower();
 }
 
 std::optional<double> SetDateYear(const QString& text) {
@@ -629,31 +645,37 @@ std::optional<double> SetDateYear(const QString& text) {
 }
 
 double SetP(const QString& text) {
-    return PressureUnit() == 0 ? number(text) : number(text) / PsiPerBar;
+    const double v = typed(text, TypedQuantity::Pressure);
+    return PressureUnit() == 0 ? v : v / PsiPerBar;
 }
 
 double SetLength(const QString& text) {
-    return LengthUnit() == 0 ? number(text) : number(text) * MetresPerFoot;
+    const double v = typed(text, TypedQuantity::Length);
+    return LengthUnit() == 0 ? v : v * MetresPerFoot;
 }
 
 double SetLengthCm(const QString& text) {
-    return LengthUnit() == 0 ? number(text) : number(text) * 0.0254 * 100;
+    const double v = typed(text, TypedQuantity::SmallLength);
+    return LengthUnit() == 0 ? v : v * 0.0254 * 100;
 }
 
 double SetWeight(const QString& text) {
-    return WeightUnit() == 0 ? number(text) : number(text) * KilogramsPerPound;
+    const double v = typed(text, TypedQuantity::Weight);
+    return WeightUnit() == 0 ? v : v * KilogramsPerPound;
 }
 
 double SetWeightTons(const QString& text) {
-    return WeightUnit() == 0 ? number(text) * 1000 : number(text) * KilogramsPerShortTon;
+    const double v = typed(text, TypedQuantity::Displacement);
+    return WeightUnit() == 0 ? v * 1000 : v * KilogramsPerShortTon;
 }
 
 double SetT(const QString& text) {
-    return TemperatureUnit() == 0 ? number(text) : FahrenheitToCelsius(number(text));
+    const double v = typed(text, TypedQuantity::Temperature);
+    return TemperatureUnit() == 0 ? v : FahrenheitToCelsius(v);
 }
 
 double SetVolTank(const QString& text, double nominalPressure) {
-    const double n = number(text);
+    const double n = typed(text, TypedQuantity::TankVolume);
     if (ShowFullVolume() && nominalPressure > 0) {
         const double w =
             UseVanDerWaals() ? WaterVolumeFromFreeGas(n, nominalPressure) : n / nominalPressure;
@@ -768,7 +790,36 @@ QString DisplayText(DisplayHandler handler, const QVariant& value, const RowValu
     return value.toString();
 }
 
+std::optional<TypedQuantity> QuantityOf(EntryHandler handler) {
+    switch (handler) {
+    case E::SetCurrent:
+        return TypedQuantity::Speed;
+    case E::SetP:
+        return TypedQuantity::Pressure;
+    case E::SetLength:
+        return TypedQuantity::Length;
+    case E::SetLengthCm:
+        return TypedQuantity::SmallLength;
+    case E::SetWeight:
+        return TypedQuantity::Weight;
+    case E::SetWeightTons:
+        return TypedQuantity::Displacement;
+    case E::SetT:
+        return TypedQuantity::Temperature;
+    case E::SetVolTank:
+        return TypedQuantity::TankVolume;
+    default:
+        return std::nullopt;
+    }
+}
+
 std::optional<QVariant> EntryValue(EntryHandler handler, const QString& text, const RowValue& row) {
+    // A text with a unit of another quantity, or none at all, leaves the field as it was.
+    if (const std::optional<TypedQuantity> q = QuantityOf(handler); q && !ReadTypedNumber(text, *q))
+        return std::nullopt;
+    if (handler == E::SetValue && !ReadTypedNumber(text, TypedQuantity::Percent) &&
+        !ReadTypedNumber(text, TypedQuantity::PartialPressure))
+        return std::nullopt;
     auto wrap = [](std::optional<double> v) -> std::optional<QVariant> {
         if (!v)
             return std::nullopt;

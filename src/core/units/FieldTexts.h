@@ -7,6 +7,8 @@
 // Pure functions, called on the user-interface thread; nothing is thrown. An entry handler that
 // returns no value leaves the field unchanged.
 
+#include "core/units/TypedNumber.h"
+
 #include <QString>
 #include <QVariant>
 
@@ -59,8 +61,11 @@ std::int32_t SetIntValue(const QString& text);
 std::optional<double> SetTime(const QString& text);
 // A time of day (fraction of a day) from "14.30", "2:30pm".
 std::optional<double> SetUniversalTime(const QString& text);
-// A day number from a date typed in the locale's order, month names allowed.
+// A day number from a date typed in the ISO form (1980-03-12) or in the locale's order, month
+// names allowed.
 std::optional<double> SetDate(const QString& text);
+// The forms a typed date takes, shown beside date fields: "yyyy-mm-dd or m/d/yyyy".
+QString DateEntryHint();
 // The first day of a typed month and year ("3/1912", "1912"), or a full date.
 std::optional<double> SetDateYear(const QString& text);
 double SetP(const QString& text);
@@ -150,6 +155,9 @@ using RowValue = std::function<QVariant(const QString& field)>;
 // "Tank1Query.NominalPressure"..; GetVolTank "NominalPressure". GetDateYear uses the four-digit
 // form of the locale's short date format.
 QString DisplayText(DisplayHandler handler, const QVariant& value, const RowValue& row);
+// The quantity whose units a handler's typed text may carry (core/units/TypedNumber.h); none for
+// the handlers that read no unit.
+std::optional<TypedQuantity> QuantityOf(EntryHandler handler);
 // The value to store for typed text; none when the field stays unchanged. An empty text, or
 // "---", is a null value (not set) for every number, duration and coordinate. SetVolTank reads
 // "NominalPressure" through row.

@@ -1,6 +1,7 @@
 #include "logbook/editor/EntryChecks.h"
 
 #include "core/units/FieldTexts.h"
+#include "core/units/TypedNumber.h"
 #include "core/units/UnitTexts.h"
 
 #include <QDate>
@@ -46,7 +47,26 @@ struct Range {
     double Min;
     double Max;
     BoundText Text;
+    // The units the typed number may carry, where the entry handler does not tell.
+    std::optional<TypedQuantity> Quantity = std::nullopt;
+    bool Whole = false; // a column of whole numbers
 };
+
+QString Tons(double kg) {
+    return GetWeightTons(kg);
+}
+QString Centimetres(double cm) {
+    return GetLengthCm(cm);
+}
+QString Volume(double litres) {
+    return TankVolumeText(litres, 0);
+}
+QString Pieces(double n) {
+    return GetPieces(std::int32_t(n));
+}
+QString MonthYear(double day) {
+    return GetDateYear(day, FourDigitYearDateFormat(QLocale().dateFormat(QLocale::ShortFormat)));
+}
 
 const std::vector<Range>& Ranges() {
     static const std::vector<Range> ranges = [] {
@@ -77,6 +97,21 @@ const std::vector<Range>& Ranges() {
             {"Site", "Depth", "Depth", 0, 600, Length},
             {"Location", "Depth", "Depth", 0, 600, Length},
             {"Tank", "NominalPressure", "Pressure", 0, 450, GetP},
+            {"Tank", "Volume", "Volume", 0, 50, Volume},
+            {"Wreck", "Length", "Length", 0, 500, Length},
+            {"Wreck", "Beam", "Beam", 0, 100, Length},
+            {"Wreck", "Draught", "Draught", 0, 50, Length},
+            {"Wreck", "Displacement", "Displacement", 0, 1e9, Tons},
+            {"Wreck", "Built", "Built", DayOf(1, 1, 1), DayOf(9999, 12, 1), MonthYear},
+            {"Wreck", "Sank", "Sank", DayOf(1, 1, 1), DayOf(9999, 12, 1), MonthYear},
+            {"Wreck", "SankTime", "Sank time", 0, day, Duration},
+            {"Fish", "TypLength", "Typical length", 0, 5000, Centimetres},
+            {"Fish", "MaxLength", "Max. length", 0, 5000, Centimetres},
+            {"FishRelation", "Length", "Length", 0, 5000, Centimetres},
+            {"FishRelation", "Amount", "Amount", 0, 1e6, Pieces},
+            {"Dives", "AlcoholBeforeDive", "Alcohol Before Dive", 0, 32767, Plain, std::nullopt,
+             true},
+            {"Buddy", "DateOfBirth", "Date of birth", DayOf(1800, 1, 1), DayOf(2099, 12, 31), Date},
         };
         // The three tanks of a dive.
         static const char* const kTank[3][4] = {
@@ -87,8 +122,9 @@ const std::vector<Range>& Ranges() {
         for (const auto& t : kTank) {
             r.push_back({"Dives", t[0], "Start pressure", 0, 450, GetP});
             r.push_back({"Dives", t[1], "End pressure", 0, 450, GetP});
-            r.push_back({"Dives", t[2], "Oxygen fraction", 0, 100, Percent});
-            r.push_back({"Dives", t[3], "Max. ppO2", 0, 3, Bar});
+            r.push_back(
+                {"Dives", t[2], "Oxygen fraction", 0, 100, Percent, TypedQuantity::Percent});
+            r.push_back({"Dives", t[3], "Max. ppO2", 0, 3, Bar, TypedQuantity::PartialPressure});
         }
         return r;
     }();
@@ -103,12 +139,12 @@ const Range* RangeOf(const QString& table, const QString& column) {
     return nullptr;
 }
 
-// A number with an optional unit after it ("18", "18.5 m", "-2,5°C"); nothing else.
-bool ReadableNumber(const QString& text, bool whole) {
-    static const QRegularExpression decimal(
-        QStringLiteral(R"(^[+-]?(\d+([.,]\d*)?|[.,]\d+)\s*[^\d+\-.,]*$)"));
-    static const QRegularExpression integer(QStringLiteral(R"(^[+-]?\d+\s*[^\d+\-.,]*$)"));
-    return (whole ? integer : decimal).match(text).hasMatch();
+// A whole number, with the pieces' word after it where the field shows one.
+bool ReadableInteger(const QString& text, bool pieces) {
+    static const QRegularExpression integer(QStringLiteral(R"(^[+-]?\d{1,9}$)"));
+    static const QRegularExpression amount(QStringLiteral(R"(^\d{1,9}(\s*pieces?)?$)"),
+                                           QRegularExpression::CaseInsensitiveOption);
+    return (pieces ? amount : integer).match(text).hasMatch();
 }
 
 TCoordinateAxis AxisOf(const QString& column) {
@@ -117,18 +153,27 @@ TCoordinateAxis AxisOf(const QString& column) {
                : TCoordinateAxis::Latitude;
 }
 
-bool Readable(EntryHandler handler, const QString& column, const QString& text) {
+bool Readable(EntryHandler handler, const QString& column, const QString& text,
+              std::optional<TypedQuantity> quantity, bool whole) {
+    if (text.contains(QLatin1Char('\n')) || text.contains(QLatin1Char('\r')))
+        return false; // a pasted line break is no part of a value
     const QString t = text.trimmed();
     if (t.isEmpty() || t == NotSetText)
         return true; // not set
+    if (whole)
+        return t.isEmpty() || ReadableInteger(t, false);
+    if (!quantity)
+        quantity = QuantityOf(handler);
+    if (quantity)
+        return ReadTypedNumber(t, *quantity).has_value();
     switch (handler) {
     case EntryHandler::SetIntValue:
         // A lone sign or letter marks the value as not set.
         if (t.isEmpty() || (t.size() == 1 && !t[0].isDigit()))
             return true;
-        return ReadableNumber(t, true);
+        return ReadableInteger(t, false);
     case EntryHandler::SetPieces:
-        return t.isEmpty() || ReadableNumber(t, true);
+        return t.isEmpty() || ReadableInteger(t, true);
     case EntryHandler::SetCoordinate:
         return ReadCoordinate(t, AxisOf(column)).has_value();
     case EntryHandler::SetTime:
@@ -137,7 +182,7 @@ bool Readable(EntryHandler handler, const QString& column, const QString& text) 
     case EntryHandler::SetDateYear:
         return true; // the handler itself tells
     default:
-        return t.isEmpty() || ReadableNumber(t, false);
+        return ReadTypedNumber(t, TypedQuantity::Number).has_value();
     }
 }
 
@@ -189,11 +234,14 @@ std::optional<QString> EntryRefusal(const QString& table, const QString& column,
         return std::nullopt;
     const FieldTextBinding* binding = FindFieldTextBinding(range->Table, range->Column);
     const EntryHandler handler = binding ? binding->Entry : EntryHandler::SetValue;
-    if (!Readable(handler, column, text))
+    if (!Readable(handler, column, text, range->Quantity, range->Whole) ||
+        !EntryValue(handler, text, row)) {
+        if (handler == EntryHandler::SetDate)
+            return Unreadable(range->Name, text) +
+                   QStringLiteral(" Type it as %1.").arg(DateEntryHint());
         return Unreadable(range->Name, text);
+    }
     const std::optional<QVariant> value = EntryValue(handler, text, row);
-    if (!value)
-        return Unreadable(range->Name, text);
     if (value->isNull())
         return std::nullopt;
     const double v = value->toDouble();

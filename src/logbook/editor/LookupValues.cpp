@@ -149,7 +149,7 @@ QString TankFieldOfSlot(int slot) {
 std::optional<QString> LookupNameRefusal(const Dataset& table, const QString& name) {
     const platform::db::Field* text = table.findField(QStringLiteral("Text"));
     const int size = text ? text->size() : 0;
-    if (size <= 0 || name.size() <= size)
+    if (size <= 0 || name.trimmed().size() <= size)
         return std::nullopt;
     QString lookup = table.tableName();
     if (lookup == QLatin1String("TankType"))
@@ -192,7 +192,7 @@ QVariant TLookupValues::DefaultOf(const QString& table, const QString& field) {
 std::int32_t TLookupValues::AddLookupValue(Dataset& table, const QString& nameIn) {
     EnsureOpen(table);
     PostIfEditing(table);
-    QString name = nameIn.isEmpty() ? QStringLiteral("--") : nameIn;
+    QString name = nameIn.trimmed().isEmpty() ? QStringLiteral("--") : nameIn.trimmed();
     if (IdxOfName(table, name) >= 0) {
         // The shortest run of dashes no row bears; each row can push it one longer at most.
         name = QStringLiteral("--");
@@ -234,7 +234,8 @@ std::int32_t TLookupValues::AddLookupValue(Dataset& table, const QString& nameIn
     return idx;
 }
 
-std::int32_t TLookupValues::FindOrAddLookupValue(Dataset& table, const QString& name) {
+std::int32_t TLookupValues::FindOrAddLookupValue(Dataset& table, const QString& typed) {
+    const QString name = typed.trimmed();
     EnsureOpen(table);
     if (name.isEmpty())
         return CurrentIdx(table, QStringLiteral("Idx"));
@@ -253,7 +254,8 @@ std::int32_t TLookupValues::FindOrAddLookupValue(Dataset& table, const QString& 
     return idx;
 }
 
-std::int32_t TLookupValues::AddTypedSite(const QString& name) {
+std::int32_t TLookupValues::AddTypedSite(const QString& typed) {
+    const QString name = typed.trimmed();
     Dataset& site = Data.tblSite;
     EnsureOpen(site);
     PostIfEditing(site);
@@ -272,7 +274,8 @@ std::int32_t TLookupValues::AddTypedSite(const QString& name) {
 }
 
 std::int32_t TLookupValues::RenameLookupValue(Dataset& table, Dataset& target, const QString& field,
-                                              const QString& name) {
+                                              const QString& typed) {
+    const QString name = typed.trimmed();
     if (name.isEmpty()) {
         if (NewLookupRow) {
             table.cancel();

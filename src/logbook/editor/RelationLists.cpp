@@ -185,11 +185,12 @@ void TRelationList::SetChecked(int item, bool checked) {
 
 void TRelationList::AddNew(const QString& name) {
     Dataset& table = Table();
-    m_values.AddLookupValue(table, name);
+    m_values.AddLookupValue(table, name.trimmed());
     Load(table.recNo() - 1);
 }
 
-QString TRelationList::Rename(const QString& name) {
+QString TRelationList::Rename(const QString& typed) {
+    const QString name = typed.trimmed();
     Dataset& table = Table();
     if (!StandOnSelected() || name.isEmpty())
         return {};

@@ -64,7 +64,8 @@ void TWreckList::AddNew(const QString& name) {
     Show(m_values.AddLookupValue(m_data.tblWreck, name));
 }
 
-void TWreckList::Rename(const QString& name) {
+void TWreckList::Rename(const QString& typed) {
+    const QString name = typed.trimmed();
     if (m_selected < 0 || name.isEmpty())
         return;
     const std::int32_t key = m_keys[size_t(m_selected)];

@@ -4,9 +4,12 @@
 #include "core/base/LocaleFormats.h"
 #include "core/data/DataModul.h"
 #include "core/data/DiveList.h"
+#include "core/units/FieldTexts.h"
 #include "logbook/details/Countries.h"
 #include "logbook/details/DiverDetails.h"
+#include "platform/db/Connection.h"
 #include "platform/db/Dataset.h"
+#include "platform/db/Error.h"
 
 #include <QComboBox>
 #include <QDate>
@@ -55,7 +58,8 @@ void FillCountryCombo(QComboBox& combo, const QString& stored, int fieldSize) {
 
 TUserDetailsForm::TUserDetailsForm(platform::db::Connection& db, platform::db::Dataset* userName,
                                    QWidget* parent)
-    : QDialog(parent), m_details(std::make_unique<TDiverDetails>(db)), m_userName(userName) {
+    : QDialog(parent), m_details(std::make_unique<TDiverDetails>(db)), m_userName(userName),
+      m_db(db) {
     setObjectName(QStringLiteral("UserDetailsForm"));
     setWindowTitle(QStringLiteral("User Information"));
     setProperty("helpContext", 107); // its page of the user guide
@@ -107,14 +111,33 @@ TUserDetailsForm::TUserDetailsForm(platform::db::Connection& db, platform::db::D
     form->addRow(QStringLiteral("Language:"), DBComboBox2);
     auto* birth = new QLineEdit(details);
     birth->setToolTip(localeFormats().ShortDateFormat);
-    const QVariant born = m_details->Value(QStringLiteral("DateOfBirth"));
-    if (!born.isNull())
-        birth->setText(
-            kDayZero.addDays(qint64(born.toDouble())).toString(localeFormats().ShortDateFormat));
-    connect(birth, &QLineEdit::editingFinished, this, [this, birth] {
-        const QDate date = QDate::fromString(birth->text(), localeFormats().ShortDateFormat);
-        write(QStringLiteral("DateOfBirth"),
-              date.isValid() ? QVariant(double(kDayZero.daysTo(date))) : QVariant());
+    birth->setPlaceholderText(DateEntryHint());
+    const auto shown = [this] {
+        const QVariant born = m_details->Value(QStringLiteral("DateOfBirth"));
+        return born.isNull() ? QString()
+                             : kDayZero.addDays(qint64(born.toDouble()))
+                                   .toString(localeFormats().ShortDateFormat);
+    };
+    birth->setText(shown());
+    connect(birth, &QLineEdit::editingFinished, this, [this, birth, shown] {
+        const QString typed = birth->text().trimmed();
+        if (typed == shown())
+            return;
+        if (typed.isEmpty()) {
+            write(QStringLiteral("DateOfBirth"), QVariant());
+            return;
+        }
+        const std::optional<double> day = SetDate(typed);
+        if (!day) {
+            // The stored date stays; the window shows it again.
+            prompts().beep(platform::Beep::Error);
+            prompts().error(QStringLiteral("Date of birth: \"%1\" is not a date. Type it as %2.")
+                                .arg(typed, DateEntryHint()));
+            birth->setText(shown());
+            return;
+        }
+        write(QStringLiteral("DateOfBirth"), *day);
+        birth->setText(shown());
     });
     m_edits[QStringLiteral("DateOfBirth")] = birth;
     form->addRow(QStringLiteral("Date of birth:"), birth);
@@ -182,9 +205,16 @@ TUserDetailsForm::~TUserDetailsForm() {
 QLineEdit* TUserDetailsForm::addEdit(QWidget* page, const QString& label, const QString& field) {
     auto* edit = new QLineEdit(page);
     edit->setObjectName(field);
+    // No more can be typed than the column holds.
+    if (const platform::db::TableInfo* table = m_db.catalogue().table(QStringLiteral("UserName")))
+        if (const platform::db::ColumnInfo* column = table->column(field);
+            column && column->size > 0)
+            edit->setMaxLength(column->size);
     edit->setText(m_details->Value(field).toString());
-    connect(edit, &QLineEdit::textEdited, this,
-            [this, field](const QString& text) { write(field, text); });
+    connect(edit, &QLineEdit::textEdited, this, [this, field, edit, label](const QString& text) {
+        if (!write(field, text, label))
+            edit->setText(m_details->Value(field).toString());
+    });
     static_cast<QFormLayout*>(page->layout())->addRow(label, edit);
     m_edits[field] = edit;
     return edit;
@@ -195,9 +225,21 @@ QLineEdit* TUserDetailsForm::Edit(const QString& field) const {
     return it == m_edits.end() ? nullptr : it->second;
 }
 
-void TUserDetailsForm::write(const QString& field, const QVariant& value) {
-    if (!m_done)
+bool TUserDetailsForm::write(const QString& field, const QVariant& value, const QString& label) {
+    if (m_done)
+        return true;
+    try {
         m_details->SetValue(field, value);
+        return true;
+    } catch (const platform::db::Error& e) {
+        // The stored value stays; the message names the field as the dialog labels it.
+        QString name = label.isEmpty() ? field : label;
+        if (name.endsWith(QLatin1Char(':')))
+            name.chop(1);
+        prompts().beep(platform::Beep::Error);
+        prompts().error(QStringLiteral("%1: %2").arg(name, e.message()));
+        return false;
+    }
 }
 
 void TUserDetailsForm::finish(bool commit) {

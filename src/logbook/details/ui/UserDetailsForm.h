@@ -48,11 +48,13 @@ protected:
 
 private:
     QLineEdit* addEdit(QWidget* page, const QString& label, const QString& field);
-    void write(const QString& field, const QVariant& value);
+    // False when the logbook refused the value: the user was told, naming the field.
+    bool write(const QString& field, const QVariant& value, const QString& label = {});
     void finish(bool commit);
 
     std::unique_ptr<TDiverDetails> m_details;
     platform::db::Dataset* m_userName;
+    platform::db::Connection& m_db;
     std::map<QString, QLineEdit*> m_edits;
     bool m_done = false;
 };

@@ -1,6 +1,7 @@
 #include "logbook/editor/ui/DBFieldEdit.h"
 
 #include "core/base/AppContext.h"
+#include "core/units/FieldTexts.h"
 #include "logbook/editor/EntryChecks.h"
 #include "platform/db/Error.h"
 #include "platform/db/Field.h"
@@ -51,6 +52,12 @@ void ColourReadOnly(QWidget& control, bool readOnly) {
 TDBFieldEdit::TDBFieldEdit(Dataset& dataset, QString fieldName, QWidget* parent)
     : QLineEdit(parent), m_dataset(&dataset), m_field(std::move(fieldName)) {
     setObjectName(m_field);
+    // A date field shows the forms it takes.
+    if (const platform::db::Field* f = dataset.findField(m_field)) {
+        const FieldTextBinding* b = FindFieldTextBinding(f->originTable(), f->originColumn());
+        if (b && b->Entry == EntryHandler::SetDate)
+            setPlaceholderText(DateEntryHint());
+    }
     FollowDataset(this, dataset, m_field);
     connect(this, &QLineEdit::textEdited, this, [this] {
         m_refused = false;
@@ -66,6 +73,12 @@ bool TDBFieldEdit::UpdateRecord() {
     if (!m_typed || !m_dataset || !m_dataset->isEditing())
         return true;
     platform::db::Field& field = m_dataset->field(m_field);
+    if (text() == field.text()) {
+        // The field's own text ("---" of a value not set) leaves the value as it is.
+        m_typed = false;
+        m_refused = false;
+        return true;
+    }
     const platform::db::Dataset* dataset = m_dataset;
     const auto row = [dataset](const QString& name) {
         const platform::db::Field* other = dataset->findField(name);

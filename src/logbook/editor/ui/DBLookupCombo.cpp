@@ -86,7 +86,7 @@ void TDBLookupCombo::Choose(int item) {
 }
 
 void TDBLookupCombo::TypedNameDone() {
-    const QString typed = currentText();
+    const QString typed = currentText().trimmed();
     if (m_takingName || typed.isEmpty() || !m_record || !m_record->isActive() ||
         m_record->isEmpty())
         return;

@@ -1,0 +1,29 @@
+#pragma once
+// The one rule by which a number typed into a field that shows a quantity is read: the number may
+// carry a unit after it, with or without a blank ("60", "60 m", "60m", "18,5 bar"). The unit the
+// field shows is taken as it is; the other unit of the same quantity (feet where metres are shown,
+// °F where °C are) is converted to the shown one; any other text is refused, so that "60 ft" is
+// never stored as 60 m. Pure functions, user-interface thread (they read the unit settings).
+
+#include <QString>
+
+#include <optional>
+
+enum class TypedQuantity {
+    Number,          // no unit
+    Length,          // m / ft
+    SmallLength,     // cm / inch
+    Speed,           // m/s / ft/s
+    Pressure,        // bar / psi
+    Temperature,     // °C / °F
+    Weight,          // kg / lbs
+    Displacement,    // tons (metric or short, as shown)
+    TankVolume,      // liter / cft or cin, as the tank volume is shown
+    Percent,         // %
+    PartialPressure, // bar in both unit settings
+};
+
+// The typed number in the unit the field shows; 0 for an empty text. None for a text that is not
+// one number with at most one unit of the quantity after it (letters, an exponent, a second number,
+// a unit of another quantity, a line break), or a number that is not finite.
+std::optional<double> ReadTypedNumber(const QString& text, TypedQuantity quantity);

@@ -98,14 +98,6 @@ std::optional<double> MeantInShownUnit(TypedQuantity q, const QString& text) {
     return PlainNumber(text);
 }
 
-// Known faults mended on other branches, by "<field> / <text name>": the sound behaviour is
-// asserted everywhere else; these are only reported.
-const QStringList kMendedOnOtherBranches = {
-    // Typed positions: taken without a degree sign, other words dropped.
-    "Site.Latitude",
-    "Site.Longitude",
-};
-
 class TypedFieldsSweep : public FormsTest {
 protected:
     void SetUp() override {
@@ -238,15 +230,8 @@ protected:
         platform::db::Field& f = d.field(c.FieldName());
         const QString key = Key(c);
         SCOPED_TRACE((key + " / " + h.Name).toStdString());
-        // A case mended on another branch is reported, not failed.
-        const bool excused = kMendedOnOtherBranches.contains(key) ||
-                             kMendedOnOtherBranches.contains(key + " / " + h.Name);
         const auto expect = [&](bool ok, const QString& what) {
-            if (ok)
-                return;
-            if (excused)
-                excusedFaults.insert(key + " / " + h.Name + ": " + what);
-            else
+            if (!ok)
                 ADD_FAILURE() << what.toStdString();
         };
         const QVariant old = f.value();
@@ -371,7 +356,6 @@ protected:
     TEditForm* form = nullptr;
     QSet<QString> m_seen;
     std::map<QString, QString> outcomes;
-    QSet<QString> excusedFaults;
 };
 
 TEST_F(TypedFieldsSweep, EveryEditorFieldStoresWhatIsMeantOrRefusesNamingIt) {
@@ -385,8 +369,6 @@ TEST_F(TypedFieldsSweep, EveryEditorFieldStoresWhatIsMeantOrRefusesNamingIt) {
     for (const char* key : {"Dives.MaxDepth", "Dives.AirTemperature", "Dives.PStart",
                             "Dives.Remarks", "Dives.Weight", "Site.Altitude"})
         EXPECT_TRUE(outcomes.count(QString::fromLatin1(key) + " / letters")) << key;
-    for (const QString& fault : excusedFaults)
-        std::cerr << "mended on another branch: " << fault.toStdString() << "\n";
 }
 
 // The diver's details: every edit and editable list of every page, one dialog per text; after OK

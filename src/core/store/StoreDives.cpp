@@ -1,5 +1,7 @@
 #include "core/store/StoreDives.h"
 
+#include "core/store/StoredRanges.h"
+
 #include "core/base/AppContext.h"
 #include "core/units/UnitTexts.h"
 
@@ -21,6 +23,7 @@
 #include "platform/time/DateTime.h"
 
 #include <QStringList>
+#include <algorithm>
 #include <cmath>
 
 using platform::db::Statement;
@@ -141,6 +144,7 @@ int TDiveStore::StoreDownloadedDives(const QByteArray& Image, const TDCIdent& Id
         m_services.ShowStoreProgress(true, int(std::min<qsizetype>(Image.size(), INT32_MAX)));
     m_services.BeginStore();
     m_uncalculated.clear();
+    m_unstored.clear();
     int count = 0;
     try {
         platform::db::Transaction transaction(m_db);
@@ -164,7 +168,33 @@ int TDiveStore::StoreDownloadedDives(const QByteArray& Image, const TDCIdent& Id
         prompts().beep(platform::Beep::Information);
         prompts().warning(UncalculatedProfilesText(m_uncalculated));
     }
+    ReportUnstoredValues();
     return count;
+}
+
+void TDiveStore::ReportUnstoredValues() {
+    if (m_unstored.isEmpty())
+        return;
+    // Named by the number the dive list shows, known only after the renumbering.
+    std::vector<std::pair<qint64, TUnstoredDive>> numbered;
+    Statement number(m_db,
+                     QStringLiteral(R"(SELECT "DiveNumber" FROM "Dives" WHERE "Idx" = :idx)"));
+    for (auto it = m_unstored.cbegin(); it != m_unstored.cend(); ++it) {
+        number.reset();
+        number.bind(QStringLiteral(":idx"), it.key());
+        const bool known = number.step() && !number.isNull(0);
+        const qint64 n = known ? number.integer(0) : 0;
+        numbered.push_back(
+            {n, {known ? QStringLiteral("Dive %1").arg(n) : QStringLiteral("A dive"), it.value()}});
+    }
+    std::stable_sort(numbered.begin(), numbered.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    QList<TUnstoredDive> dives;
+    for (const auto& d : numbered)
+        dives << d.second;
+    m_unstored.clear();
+    prompts().beep(platform::Beep::Information);
+    prompts().warning(UnstoredValuesText(dives));
 }
 
 void TDiveStore::LoadKnownDives() {
@@ -339,7 +369,8 @@ int TDiveStore::StoreInTransaction(const QByteArray& Image, TDCIdent id, double 
     return count;
 }
 
-int TDiveStore::InsertDive(const TDiveRow& row) {
+int TDiveStore::InsertDive(TDiveRow row) {
+    const QStringList refused = DropUnstorableValues(row);
     Statement st(m_db, InsertDiveSql(row));
     int i = 0;
     for (auto it = row.Values().cbegin(); it != row.Values().cend(); ++it, ++i)
@@ -347,6 +378,8 @@ int TDiveStore::InsertDive(const TDiveRow& row) {
     st.execute();
     const int idx = int(m_db.lastInsertRowId());
     SetOutTime(idx);
+    if (!refused.isEmpty())
+        m_unstored[idx] << refused;
     return idx;
 }
 
@@ -356,7 +389,10 @@ void TDiveStore::SetOutTime(int idx) {
     st.execute();
 }
 
-void TDiveStore::WriteColumns(int idx, const TDiveRow& row) {
+void TDiveStore::WriteColumns(int idx, TDiveRow row) {
+    const QStringList refused = DropUnstorableValues(row);
+    if (!refused.isEmpty())
+        m_unstored[idx] << refused;
     if (row.Values().isEmpty())
         return;
     Statement st(m_db, WriteDiveColumnsSql(row));

@@ -879,7 +879,7 @@ TEST_F(Store, ValuesOutsideTheirRangesAreLeftOutAndNamed) {
         const char* Source;
         QByteArray Image;
         THandheldRecords Run;
-        const char* Column;
+        const char* Column; // of Dives, or a query of the value
         const char* Field;
         bool Remarks;
     };
@@ -920,6 +920,18 @@ TEST_F(Store, ValuesOutsideTheirRangesAreLeftOutAndNamed) {
          "MinWaterTemperature",
          "Min. Temp.",
          true},
+        {"CE tank volume", MakeImage({Record16(1)}), ce([](TLogEntryCE& r) {
+             r.Tank1Type = "Steel";
+             r.Tank1Volume = 4000000000u;
+         }),
+         R"(SELECT "Volume" FROM "Tank" JOIN "Dives" ON "Dives"."Tank1Idx" = "Tank"."Idx")",
+         "Volume", true},
+        {"CE latitude", MakeImage({Record16(1)}), ce([](TLogEntryCE& r) {
+             r.Site = "Nowhere";
+             r.Coordinates = QString::fromUtf8("N 95°00' W 3°15'");
+         }),
+         R"(SELECT "Latitude" FROM "Site" JOIN "Dives" ON "Dives"."SiteIdx" = "Site"."Idx")",
+         "Latitude", true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Source);
@@ -929,8 +941,10 @@ TEST_F(Store, ValuesOutsideTheirRangesAreLeftOutAndNamed) {
                                              false),
                   1);
         const QString column = QString::fromLatin1(c.Column);
-        EXPECT_EQ(lb.Value(QStringLiteral(R"(SELECT "%1" FROM "Dives")").arg(column)).toDouble(),
-                  0);
+        const QString query = column.startsWith(QLatin1String("SELECT"))
+                                  ? column
+                                  : QStringLiteral(R"(SELECT "%1" FROM "Dives")").arg(column);
+        EXPECT_EQ(lb.Value(query).toDouble(), 0);
         if (c.Remarks) {
             EXPECT_EQ(lb.Value(R"(SELECT "Remarks" FROM "Dives")"), "kept");
         }

@@ -1,6 +1,7 @@
 #include "core/store/StoreDives.h"
 
 #include "core/store/StoredRanges.h"
+#include "core/units/ColumnRanges.h"
 
 #include "core/base/AppContext.h"
 #include "core/units/UnitTexts.h"
@@ -531,8 +532,18 @@ void TDiveStore::UpdateFromCE(int idx, const TLogEntryCE& r) {
                    !older && !rules.ComputerKeepsLaterTankPressures);
 
     const TDiveRow tmpl = m_services.TemplateValues();
-    const auto tank = [&](const QString& type, std::uint32_t volume,
+    // A value of the dive's tanks or site outside its range is left out like the row's own.
+    const auto storable = [&](const char* table, const char* column, double value) {
+        const TColumnRange* range =
+            ColumnRangeOf(QString::fromLatin1(table), QString::fromLatin1(column));
+        if (!range || StorableValue(*range, value))
+            return true;
+        m_unstored[idx] << OutsideRangeText(*range, RangeValueText(*range, value));
+        return false;
+    };
+    const auto tank = [&](const QString& type, std::uint32_t millilitres,
                           const TDivesColumn& templateTank) {
+        const double volume = storable("Tank", "Volume", millilitres / 1000.0) ? millilitres : 0;
         int tankIdx = -1;
         const int typeIdx =
             m_services.FindOrAddLookupRow(QStringLiteral("TankType"), type, 1, 1, 1, 1);
@@ -578,6 +589,10 @@ void TDiveStore::UpdateFromCE(int idx, const TLogEntryCE& r) {
             row.Set(dives::SiteIdx, siteIdx);
             std::optional<double> lat, lon;
             SplitCoordinates(r.Coordinates, &lat, &lon);
+            if (lat && !storable("Site", "Latitude", *lat))
+                lat.reset();
+            if (lon && !storable("Site", "Longitude", *lon))
+                lon.reset();
             for (const auto& [sql, value] : {std::pair{sql::lookups::SetSiteLatitude, lat},
                                              {sql::lookups::SetSiteLongitude, lon}}) {
                 if (!value)

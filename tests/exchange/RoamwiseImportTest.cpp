@@ -361,7 +361,7 @@ TEST_F(RoamwiseImport, AnOlderProfileOldRefusesKeepsItsDiveAndNamesIt) {
               QStringLiteral("5,-9999")); // the mark of no value
     EXPECT_TRUE(prompts.texts("error").isEmpty()) << prompts.texts().join('|').toStdString();
     EXPECT_EQ(prompts.texts("warning"),
-              QStringList("The profile of the dive of 2009-07-07 12:00 could not be calculated; "
+              QStringList("The profile of dive 2 (2009-07-07 12:00) could not be calculated; "
                           "the dive was imported without its no-stop time."));
 }
 

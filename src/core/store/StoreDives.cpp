@@ -165,12 +165,24 @@ int TDiveStore::StoreDownloadedDives(const QByteArray& Image, const TDCIdent& Id
     m_services.EndStore();
     if (ProgressByPosition)
         m_services.ShowStoreProgress(false, 0);
-    if (!m_uncalculated.isEmpty()) {
+    if (!m_uncalculated.empty()) {
+        // Named by the number the dive list shows, known only after the renumbering.
+        QStringList names;
+        for (const auto& [idx, date] : m_uncalculated)
+            names << QStringLiteral("dive %1 (%2)").arg(DiveNumberOf(idx)).arg(date);
+        m_uncalculated.clear();
         prompts().beep(platform::Beep::Information);
-        prompts().warning(UncalculatedProfilesText(m_uncalculated));
+        prompts().warning(UncalculatedProfilesText(names));
     }
     ReportUnstoredValues();
     return count;
+}
+
+qint64 TDiveStore::DiveNumberOf(int idx) {
+    Statement number(m_db,
+                     QStringLiteral(R"(SELECT "DiveNumber" FROM "Dives" WHERE "Idx" = :idx)"));
+    number.bind(QStringLiteral(":idx"), idx);
+    return number.step() && !number.isNull(0) ? number.integer(0) : 0;
 }
 
 void TDiveStore::ReportUnstoredValues() {
@@ -178,15 +190,9 @@ void TDiveStore::ReportUnstoredValues() {
         return;
     // Named by the number the dive list shows, known only after the renumbering.
     std::vector<std::pair<qint64, TUnstoredDive>> numbered;
-    Statement number(m_db,
-                     QStringLiteral(R"(SELECT "DiveNumber" FROM "Dives" WHERE "Idx" = :idx)"));
     for (auto it = m_unstored.cbegin(); it != m_unstored.cend(); ++it) {
-        number.reset();
-        number.bind(QStringLiteral(":idx"), it.key());
-        const bool known = number.step() && !number.isNull(0);
-        const qint64 n = known ? number.integer(0) : 0;
-        numbered.push_back(
-            {n, {known ? QStringLiteral("Dive %1").arg(n) : QStringLiteral("A dive"), it.value()}});
+        const qint64 n = DiveNumberOf(it.key());
+        numbered.push_back({n, {QStringLiteral("Dive %1").arg(n), it.value()}});
     }
     std::stable_sort(numbered.begin(), numbered.end(),
                      [](const auto& a, const auto& b) { return a.first < b.first; });
@@ -641,9 +647,8 @@ void TDiveStore::UpdateFromCE(int idx, const TLogEntryCE& r) {
                                                   0, used, d.Profile);
             } catch (const EProfileNotCalculated&) {
                 // The dive stays, without the values only its profile gives.
-                m_uncalculated << QStringLiteral("the dive of %1")
-                                      .arg(DateTimeOfDay(r.Date).toString(
-                                          QStringLiteral("yyyy-MM-dd HH:mm")));
+                m_uncalculated.push_back(
+                    {idx, DateTimeOfDay(r.Date).toString(QStringLiteral("yyyy-MM-dd HH:mm"))});
             }
             if (old) {
                 const int n = old->NZDecFresh;

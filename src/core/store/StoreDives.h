@@ -137,12 +137,14 @@ private:
     void WriteColumns(int idx, TDiveRow row);
     int InsertDive(TDiveRow row);
     void ReportUnstoredValues();
+    qint64 DiveNumberOf(int idx);
     void SetOutTime(int idx);
     void PlaceMarkers(int diveIdx, const TProfileFacts& p, const std::vector<TAutoMarker>& markers);
 
     platform::db::Connection& m_db;
     TStoreServices& m_services;
-    TKnownDives m_known;        // during a store
-    QStringList m_uncalculated; // older-format dives whose profile Old refused, during a store
+    TKnownDives m_known; // during a store
+    // Older-format dives whose profile Old refused, by Idx with their date, during a store.
+    std::vector<std::pair<int, QString>> m_uncalculated;
     QMap<int, QStringList> m_unstored; // by Idx: values left out as outside their ranges
 };

@@ -301,11 +301,82 @@ TEST_F(PelagrinImportTest, AProfileOldCannotCalculateKeepsItsDiveWithoutTheNoSto
     EXPECT_FALSE(diveValue(3, "NostopDeco").isNull());
     const QStringList warnings = prompts.texts("warning");
     ASSERT_EQ(warnings.size(), 1) << prompts.texts().join('|').toStdString();
-    EXPECT_TRUE(warnings[0].contains(QStringLiteral("dive 2 of the file (1998-06-02 09:00)")))
+    EXPECT_TRUE(warnings[0].contains(QStringLiteral("dive 2 (1998-06-02 09:00)")))
         << warnings[0].toStdString();
     EXPECT_FALSE(warnings[0].contains(QStringLiteral(".dll")));
     EXPECT_FALSE(warnings[0].contains(QStringLiteral("  ")));
     EXPECT_EQ(progress.last(), QStringLiteral("hide"));
+}
+
+// The warning names a dive by the number the dive list gives it once the imported dives take
+// their places among the logbook's own, not by its place in the file.
+TEST_F(PelagrinImportTest, TheWarningNamesTheDiveByItsNumberInTheLogbook) {
+    std::vector<old::TDiveRec> earlier;
+    for (int day = 1; day <= 3; ++day) {
+        old::TDiveRec r = profileDive();
+        r.Date = oldtest::Day(1997, 3, day);
+        r.DiveId = 500 + day;
+        earlier.push_back(r);
+    }
+    ASSERT_EQ(ImportPelagrinLogbook(module, writeLogbook(earlier)), 3);
+    prompts.clear();
+    old::TDiveRec broken = profileDive();
+    broken.DiveId = 99;
+    broken.Profile = {1, 2, 3};
+    ASSERT_EQ(ImportPelagrinLogbook(module, writeLogbook({listDive(), broken})), 2);
+    EXPECT_TRUE(diveValue(5, "NostopDeco").isNull());
+    const QStringList warnings = prompts.texts("warning");
+    ASSERT_EQ(warnings.size(), 1) << prompts.texts().join('|').toStdString();
+    EXPECT_TRUE(warnings[0].contains(QStringLiteral("dive 5 (1998-06-02 09:00)")))
+        << warnings[0].toStdString();
+}
+
+// Values the older format can hold but no dive has are left out of their dive, which is kept,
+// and named by the dive's number in the logbook.
+TEST_F(PelagrinImportTest, ValuesOutsideTheirRangesAreLeftOutAndNamed) {
+    struct Case {
+        const char* Name;
+        void (*Change)(old::TDiveRec&);
+        const char* Column;
+        QVariant Stored;
+        const char* Named;
+    };
+    const Case cases[] = {
+        {"air temperature",
+         [](old::TDiveRec& r) { r.AirTemp = 15000; },
+         "AirTemperature",
+         {},
+         "Air Temperature: "},
+        {"water temperature",
+         [](old::TDiveRec& r) { r.MinTemp = -9000; },
+         "MinWaterTemperature",
+         {},
+         "Min. Temp.: "},
+        {"negative depth", [](old::TDiveRec& r) { r.MaxDepth = -500; }, "MaxDepth", 0,
+         "Max. Depth: "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        module.Connection.executeScript(QStringLiteral(R"(DELETE FROM "Dives")"));
+        prompts.clear();
+        old::TDiveRec odd = profileDive();
+        c.Change(odd);
+        ASSERT_EQ(ImportPelagrinLogbook(module, writeLogbook({listDive(), odd})), 2);
+        EXPECT_DOUBLE_EQ(diveValue(2, "Intvl").toDouble(), 2.0 / 24) << "the rest is kept";
+        const QVariant stored = diveValue(2, c.Column);
+        if (c.Stored.isNull()) {
+            EXPECT_TRUE(stored.isNull()) << stored.toString().toStdString();
+        } else {
+            EXPECT_EQ(stored.toDouble(), c.Stored.toDouble());
+        }
+        const QStringList warnings = prompts.texts("warning");
+        ASSERT_EQ(warnings.size(), 1) << prompts.texts().join('|').toStdString();
+        EXPECT_TRUE(warnings[0].contains(QStringLiteral("Dive 2: ") + QLatin1String(c.Named)))
+            << warnings[0].toStdString();
+        // Imported again, the dive is found as the one already there.
+        prompts.clear();
+        EXPECT_EQ(ImportPelagrinLogbook(module, writeLogbook({listDive(), odd})), 0);
+    }
 }
 
 TEST_F(PelagrinImportTest, WithoutTheTableFilesTheImportStopsAndLeavesNothing) {

@@ -20,6 +20,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <random>
 
 using namespace storefixture;
@@ -703,10 +704,12 @@ TEST_F(Store, CraftedAndTruncatedImagesAreReadWithinTheirBytes) {
             EXPECT_GE(n, 0);
             EXPECT_LE(n, 3);
         }
+        // Damaged blocks are reported by the decoder, their absurd values by the store; the
+        // store itself never failed.
+        for (const QString& text : prompts.texts("error"))
+            EXPECT_FALSE(text.startsWith("The dives could not be stored")) << text.toStdString();
+        prompts.clear();
     }
-    // Damaged blocks are reported by the decoder; the store itself never failed.
-    for (const QString& text : prompts.texts("error"))
-        EXPECT_FALSE(text.startsWith("The dives could not be stored")) << text.toStdString();
 }
 
 // Handheld records that do not match the image: Palm entries of any model type split a
@@ -845,7 +848,113 @@ TEST_F(Store, Kind1RecordsWithAndWithoutRawData) {
         store.StoreDownloadedDives({}, ident, 45000, olderRun, ImportVersion, -1, false, false), 1);
     EXPECT_EQ(lb.Value(R"(SELECT "Log" FROM "Dives" WHERE "DiveTimeCounter" = 7777)"),
               QByteArray("\x00\x02", 2) + "Format92");
-    EXPECT_TRUE(prompts.texts("warning").isEmpty());
+    EXPECT_TRUE(prompts.texts("warning").isEmpty()) << prompts.texts().join("|").toStdString();
+}
+
+// A download or an import may carry values no dive has (a depth word of 655 m, a weight of a
+// thousand tonnes, a temperature of 9,727 °C): the dive is stored without them, the rest of it
+// kept, and one warning names the dive by its number and each value left out.
+TEST_F(Store, ValuesOutsideTheirRangesAreLeftOutAndNamed) {
+    const auto ce = [](std::function<void(TLogEntryCE&)> change) {
+        THandheldRecords run;
+        run.Kind = 1;
+        TLogEntryCE r;
+        r.Date = 40000.25;
+        r.Remarks = "kept";
+        change(r);
+        run.CE = {r};
+        return run;
+    };
+    const auto palm = [](std::function<void(TLogEntryPalm&)> change) {
+        THandheldRecords run;
+        run.Kind = 2;
+        TLogEntryPalm r;
+        r.Date = 40000.25;
+        r.Remarks = "kept";
+        change(r);
+        run.Palm = {r};
+        return run;
+    };
+    struct Case {
+        const char* Source;
+        QByteArray Image;
+        THandheldRecords Run;
+        const char* Column; // of Dives, or a query of the value
+        const char* Field;
+        bool Remarks;
+    };
+    const Case cases[] = {
+        {"download depth word",
+         MakeImage({Record16(1, 65535)}),
+         {},
+         "MaxDepth",
+         "Max. Depth",
+         false},
+        {"CE weight", MakeImage({Record16(1)}), ce([](TLogEntryCE& r) { r.Weight = 1000000000; }),
+         "Weight", "Weight", true},
+        {"CE visibility", MakeImage({Record16(1)}),
+         ce([](TLogEntryCE& r) { r.Visibility = 65535; }), "Visibility", "Visibility", true},
+        {"CE end pressure", MakeImage({Record16(1)}), ce([](TLogEntryCE& r) { r.PEnd2 = 65535; }),
+         "PEnd2", "End pressure", true},
+        {"Palm depth",
+         {},
+         palm([](TLogEntryPalm& r) { r.MaxDepth = 3.4e38f; }),
+         "MaxDepth",
+         "Max. Depth",
+         true},
+        {"Palm negative depth",
+         {},
+         palm([](TLogEntryPalm& r) { r.MaxDepth = -5; }),
+         "MaxDepth",
+         "Max. Depth",
+         true},
+        {"Palm air temperature",
+         {},
+         palm([](TLogEntryPalm& r) { r.AirTemperature = 9727; }),
+         "AirTemperature",
+         "Air Temperature",
+         true},
+        {"Palm water temperature",
+         {},
+         palm([](TLogEntryPalm& r) { r.WaterTemperature = 9727; }),
+         "MinWaterTemperature",
+         "Min. Temp.",
+         true},
+        {"CE tank volume", MakeImage({Record16(1)}), ce([](TLogEntryCE& r) {
+             r.Tank1Type = "Steel";
+             r.Tank1Volume = 4000000000u;
+         }),
+         R"(SELECT "Volume" FROM "Tank" JOIN "Dives" ON "Dives"."Tank1Idx" = "Tank"."Idx")",
+         "Volume", true},
+        {"CE latitude", MakeImage({Record16(1)}), ce([](TLogEntryCE& r) {
+             r.Site = "Nowhere";
+             r.Coordinates = QString::fromUtf8("N 95°00' W 3°15'");
+         }),
+         R"(SELECT "Latitude" FROM "Site" JOIN "Dives" ON "Dives"."SiteIdx" = "Site"."Idx")",
+         "Latitude", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Source);
+        lb.db.executeScript(QStringLiteral(R"(DELETE FROM "Dives";)"));
+        prompts.clear();
+        EXPECT_EQ(store.StoreDownloadedDives(c.Image, ident, 45000, c.Run, ImportVersion, -1, false,
+                                             false),
+                  1);
+        const QString column = QString::fromLatin1(c.Column);
+        const QString query = column.startsWith(QLatin1String("SELECT"))
+                                  ? column
+                                  : QStringLiteral(R"(SELECT "%1" FROM "Dives")").arg(column);
+        EXPECT_EQ(lb.Value(query).toDouble(), 0);
+        if (c.Remarks) {
+            EXPECT_EQ(lb.Value(R"(SELECT "Remarks" FROM "Dives")"), "kept");
+        }
+        const QStringList warnings = prompts.texts("warning");
+        EXPECT_EQ(warnings.size(), 1);
+        EXPECT_TRUE(warnings.value(0).contains(QLatin1String("\nDive 1: ")));
+        EXPECT_TRUE(warnings.value(0).contains(QStringLiteral("%1: ").arg(QLatin1String(c.Field))))
+            << warnings.value(0).toStdString();
+        EXPECT_TRUE(warnings.value(0).contains(QLatin1String("is outside the range")));
+    }
 }
 
 TEST_F(Store, Kind2RecordsSplitWithTheirOwnModelType) {

@@ -244,8 +244,8 @@ TEST_F(Dl7ExportTest, LevelThreeRefusesMissingDiverData) {
     }
     insertDives(db, 1, sampleStream());
     const QString lines = "Diver's last name is not set.\r\nDiver's first name is not set.\r\n"
-                          "Diver's date of birth is not set.\r\nDiver's phone number is not "
-                          "set.\r\n";
+                          "Diver's date of birth is not set (Program Options > Details).\r\n"
+                          "Diver's phone number is not set.\r\n";
     dl7::TExportResult r = dl7::ExportDL7(db, path("old.zxl"), allDives(db), true, stamp);
     EXPECT_TRUE(r.Refused);
     EXPECT_EQ(r.Box(), dl7::TExportResult::TBox::Error);
@@ -271,7 +271,7 @@ TEST_F(Dl7ExportTest, LevelOneLeavesOutOtherComputersAndDivesWithoutProfile) {
     const dl7::TExportResult r = dl7::ExportDL7(db, file, allDives(db), false, stamp);
     EXPECT_EQ(r.Written, 1);
     EXPECT_EQ(r.Box(), dl7::TExportResult::TBox::Warning);
-    EXPECT_EQ(r.Message(), "1 dives exported.\r\n\n2 dives not exported.\r\n"
+    EXPECT_EQ(r.Message(), "1 dive exported.\r\n\n2 dives not exported.\r\n"
                            "Dives not exported: 2, 3.\r\nPossible reasons:\r\n"
                            "- no dive profile data.\r\n"
                            "- dives made with different dive computers.");

@@ -212,7 +212,7 @@ TEST_F(ExcelExportTest, DivesWithoutProfileAreSkippedAndMakeNoEmptyWorkbook) {
     const TExcelExportResult some = ExportExcel(module, path("some.xlsx"), dives({20, 3}));
     EXPECT_EQ(some.Written, 1);
     EXPECT_EQ(some.Skipped, 1);
-    EXPECT_EQ(ExcelExportMessage(some), "1 dives exported. 1 dive(s) without a profile skipped.");
+    EXPECT_EQ(ExcelExportMessage(some), "1 dive exported. 1 dive without a profile skipped.");
     EXPECT_EQ(names(probe("read", path("some.xlsx"))), QStringList({"Dive 3"}));
     EXPECT_EQ(progress, (std::vector<QString>{"max 1", "show", "step", "hide", "max 2", "show",
                                               "step", "step", "hide"}));
@@ -505,7 +505,7 @@ TEST_F(ExcelExportTest, ClosingMessageCountsDivesCut) {
     r.Written = 3;
     r.Cut = 2;
     EXPECT_EQ(ExcelExportMessage(r),
-              "3 dives exported. 2 dive(s) longer than a sheet holds were cut short.");
+              "3 dives exported. 2 dives longer than a sheet holds were cut short.");
 }
 
 } // namespace

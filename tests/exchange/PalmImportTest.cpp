@@ -426,6 +426,67 @@ TEST_F(PalmImport, RefusedFilesLeaveTheLogbookAsItWas) {
          palmfixture::Document(items + dive("<equipment_used><tank_used><pressure_end>-1e45"
                                             "</pressure_end></tank_used></equipment_used>")),
          "\"-1e45\" of \"pressure_end\""},
+        // Values no dive has, refused by the range of the logbook field they land in.
+        {"negative depth", palmfixture::Document(items + dive("<max_depth>-5</max_depth>")),
+         "\"-5\" of \"max_depth\" is outside the range"},
+        {"depth of a single's maximum",
+         palmfixture::Document(items + dive("<max_depth>3.4e38</max_depth>")),
+         "\"3.4e38\" of \"max_depth\" is outside the range"},
+        {"air temperature",
+         palmfixture::Document(items + dive("<condition><air_temp>10000</air_temp></condition>")),
+         "\"10000\" of \"air_temp\" is outside the range"},
+        {"water temperature",
+         palmfixture::Document(items +
+                               dive("<condition><water_temp>10000</water_temp></condition>")),
+         "\"10000\" of \"water_temp\" is outside the range"},
+        {"visibility",
+         palmfixture::Document(items + dive("<condition><visibility>1e6</visibility></condition>")),
+         "\"1e6\" of \"visibility\" is outside the range"},
+        {"weight",
+         palmfixture::Document(items + dive("<equipment_used><weight_used>-3</weight_used>"
+                                            "</equipment_used>")),
+         "\"-3\" of \"weight_used\" is outside the range"},
+        {"start pressure",
+         palmfixture::Document(items + dive("<equipment_used><tank_used><pressure_start>"
+                                            "90000000</pressure_start></tank_used>"
+                                            "</equipment_used>")),
+         "\"90000000\" of \"pressure_start\" is outside the range"},
+        {"ppO2 limit",
+         palmfixture::Document("<gas_def><gas_mix id=\"x\"><mod ppo2=\"14\">1</mod></gas_mix>"
+                               "</gas_def>" +
+                               items +
+                               dive("<equipment_used><tank_used><gas_ref ref=\"x\"/></tank_used>"
+                                    "</equipment_used>")),
+         "\"14\" of the attribute \"ppo2\" of \"mod\" is outside the range"},
+        {"dive of three days",
+         palmfixture::Document(items + dive("<dive_duration>259200</dive_duration>")),
+         "\"259200\" of \"dive_duration\" is outside the range"},
+        {"interval of years",
+         palmfixture::Document(items + dive("<repetitive><surface_interval><hour>90000</hour>"
+                                            "</surface_interval></repetitive>")),
+         "of \"surface_interval\" is outside the range"},
+        {"tank volume",
+         palmfixture::Document("<equipment id=\"t\"><tank><volume>1e39</volume></tank>"
+                               "</equipment>" +
+                               items),
+         "\"1e39\" of \"volume\" is outside the range"},
+        {"tank pressure",
+         palmfixture::Document("<equipment id=\"t\"><tank><default_pressure>1e9"
+                               "</default_pressure></tank></equipment>" +
+                               items),
+         "\"1e9\" of \"default_pressure\" is outside the range"},
+        {"latitude",
+         palmfixture::Document(items + "<dive_site id=\"s\"><name>Pole</name><geography><gps>"
+                                       "<latitude>95</latitude></gps></geography></dive_site>"),
+         "\"95\" of \"latitude\" is outside the range"},
+        {"altitude",
+         palmfixture::Document(items + "<dive_site id=\"s\"><name>High</name><geography><gps>"
+                                       "<altitude>20000</altitude></gps></geography></dive_site>"),
+         "\"20000\" of \"altitude\" is outside the range"},
+        {"site depth",
+         palmfixture::Document(items + "<dive_site id=\"s\"><name>Deep</name><dive_site_data>"
+                                       "<max_depth>1e39</max_depth></dive_site_data></dive_site>"),
+         "\"1e39\" of \"max_depth\" is outside the range"},
         {"negative duration",
          palmfixture::Document(items + dive("<dive_duration>-60</dive_duration>")),
          "\"-60\" of \"dive_duration\""},

@@ -40,6 +40,29 @@ roamwise::TExportDive Dive(qint64 counter, double date, bool older = false) {
     return d;
 }
 
+// The closing message counts in words that fit the number, and says how many dives went without
+// their profile.
+TEST(RoamwiseExportRules, ClosingMessage) {
+    const struct {
+        int Written, WithoutProfile;
+        const char* Message;
+    } cases[] = {
+        {0, 0, "0 dives exported."},
+        {1, 0, "1 dive exported."},
+        {3, 0, "3 dives exported."},
+        {1, 1,
+         "1 dive exported.\n1 dive was written without its profile: the handheld takes "
+         "only the profiles of the dive computers it knows."},
+        {5, 2,
+         "5 dives exported.\n2 dives were written without their profile: the handheld takes "
+         "only the profiles of the dive computers it knows."},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(roamwise::ExportMessage(c.Written, c.WithoutProfile),
+                  QString::fromUtf8(c.Message))
+            << c.Written << "/" << c.WithoutProfile;
+}
+
 TEST(RoamwiseExportRules, SlotsByCounterNumberAndDate) {
     std::vector<asd::TEntry> entries;
     EXPECT_EQ(roamwise::FindOrInsertEntry(entries, Dive(10, 40010), true), 0);
@@ -333,7 +356,11 @@ TEST_F(RoamwiseExport, LogbookSurvivesTheTripThroughAnArchive) {
 
     roamwise::TExportSettings settings;
     settings.Title = QStringLiteral("Fathomlog");
-    EXPECT_EQ(roamwise::ExportRoamwiseCE(a.db, Path("out.asd"), AllDives(a), settings), 3);
+    int withoutProfile = -1;
+    EXPECT_EQ(roamwise::ExportRoamwiseCE(a.db, Path("out.asd"), AllDives(a), settings, nullptr,
+                                         &withoutProfile),
+              3);
+    EXPECT_EQ(withoutProfile, 0);
     EXPECT_EQ(roamwise::ImportRoamwiseCE(b.db, servicesB, TStoreOptions(), Path("out.asd")), 3);
 
     const QStringList before = Summary(a), after = Summary(b);
@@ -358,7 +385,10 @@ TEST_F(RoamwiseExport, DiveWithoutSamplesComesBackOnce) {
                        R"("MaxDepth", "Log") VALUES (1, 40000, 0.5, 16, 7, 5000, 15.5, :l))"));
     add.bind(QStringLiteral(":l"), block);
     add.execute();
-    ASSERT_EQ(roamwise::ExportRoamwiseCE(a.db, Path("out.asd"), {1}, {}), 1);
+    int withoutProfile = -1;
+    ASSERT_EQ(roamwise::ExportRoamwiseCE(a.db, Path("out.asd"), {1}, {}, nullptr, &withoutProfile),
+              1);
+    EXPECT_EQ(withoutProfile, 0) << "it has no profile to leave behind";
     for (const int expected : {1, 0}) {
         EXPECT_EQ(roamwise::ImportRoamwiseCE(b.db, servicesB, TStoreOptions(), Path("out.asd")),
                   expected);
@@ -381,7 +411,10 @@ TEST_F(RoamwiseExport, DiveOfAModelWithoutABlockGoesOutAsItsImportTakesIt) {
                        R"(VALUES (1, 40000, 0.5, 21, 7, 5000, 15.5, :p))"));
     add.bind(QStringLiteral(":p"), QByteArray(40, '\x22'));
     add.execute();
-    ASSERT_EQ(roamwise::ExportRoamwiseCE(a.db, Path("out.asd"), {1}, {}), 1);
+    int withoutProfile = -1;
+    ASSERT_EQ(roamwise::ExportRoamwiseCE(a.db, Path("out.asd"), {1}, {}, nullptr, &withoutProfile),
+              1);
+    EXPECT_EQ(withoutProfile, 1) << "its profile stays behind";
     const asd::TArchive archive = asd::ReadArchive(ReadFile(Path("out.asd")));
     ASSERT_EQ(archive.Entries.size(), 1u);
     EXPECT_EQ(archive.Entries[0].HeaderU32(12), 0u);

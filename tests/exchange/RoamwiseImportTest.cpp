@@ -2,6 +2,7 @@
 // import into a logbook through the store routine in one transaction.
 #include "exchange/roamwise/RoamwiseImport.h"
 #include "core/base/AppContext.h"
+#include "core/data/LogbookTables.h"
 #include "core/decode/DecodeOldProfile.h"
 #include "exchange/asd/AsdArchive.h"
 #include "exchange/roamwise/LogImage.h"
@@ -259,6 +260,58 @@ TEST_F(RoamwiseImport, BlockWithoutSamplesLastInItsGroupIsStoredOnce) {
     }
 }
 
+// The changed-computer question compares the computer as the logbook stores it: a model 17
+// with a variant keeps its variant in the stored type, so its own dives imported again are no
+// new computer, and a computer the logbook does not hold still is.
+TEST_F(RoamwiseImport, AComputerWithAVariantIsKnownByItsStoredType) {
+    // The logbook's own test of a known computer instead of the fake's flag.
+    struct Services : FakeServices {
+        using FakeServices::FakeServices;
+        TLogbookTables* Tables = nullptr;
+        bool IsNewDiveComputer(std::uint32_t number, int type, int variant) override {
+            return Tables->IsNewDiveComputer(number, type, variant);
+        }
+    };
+    struct Case {
+        const char* Name;
+        std::uint32_t Variant;
+    };
+    for (const Case& c : {Case{"variant 1", 1}, Case{"variant 2", 2}, Case{"no variant", 0}}) {
+        SCOPED_TRACE(c.Name);
+        TestLogbook fresh;
+        TLogbookTables tables(fresh.db);
+        Services real(fresh.db);
+        real.Tables = &tables;
+        real.Decode = services.Decode;
+        prompts.clear();
+        asd::TArchive a = Archive();
+        a.Entries = {Entry(17, 7, 1000, 40000.5), Entry(17, 7, 2000, 40001.5)};
+        for (asd::TEntry& e : a.Entries)
+            e.SetHeaderU32(4, c.Variant);
+        const QString path = Save(a, "variant.asd");
+        EXPECT_EQ(roamwise::ImportRoamwiseCE(fresh.db, real, TStoreOptions(), path), 2);
+        EXPECT_EQ(fresh.Value(R"(SELECT DISTINCT "DiveComputerType" FROM "Dives")").toInt(),
+                  17 + 4096 * int(c.Variant));
+
+        // The same computer again, with one dive more: no question.
+        a.Entries.push_back(Entry(17, 7, 3000, 40002.5));
+        a.Entries.back().SetHeaderU32(4, c.Variant);
+        EXPECT_EQ(
+            roamwise::ImportRoamwiseCE(fresh.db, real, TStoreOptions(), Save(a, "variant.asd")), 1);
+        EXPECT_TRUE(prompts.texts("yesNo").isEmpty());
+
+        // Another computer is asked about; No imports nothing.
+        for (asd::TEntry& e : a.Entries)
+            e.SetHeaderU32(8, 8);
+        prompts.queue(platform::Answer::No);
+        EXPECT_EQ(
+            roamwise::ImportRoamwiseCE(fresh.db, real, TStoreOptions(), Save(a, "variant.asd")),
+            -1);
+        EXPECT_EQ(prompts.texts("yesNo").size(), 1);
+        EXPECT_EQ(fresh.Count("Dives"), 3);
+    }
+}
+
 // A model 17 whose variant names no family the store decodes: its rebuilt entries are left out
 // and counted; the archive's other computers are stored.
 TEST_F(RoamwiseImport, EntriesOfAnUndecodableVariantAreLeftOutAndCounted) {
@@ -308,7 +361,7 @@ TEST_F(RoamwiseImport, AnOlderProfileOldRefusesKeepsItsDiveAndNamesIt) {
               QStringLiteral("5,-9999")); // the mark of no value
     EXPECT_TRUE(prompts.texts("error").isEmpty()) << prompts.texts().join('|').toStdString();
     EXPECT_EQ(prompts.texts("warning"),
-              QStringList("The profile of the dive of 2009-07-07 12:00 could not be calculated; "
+              QStringList("The profile of dive 2 (2009-07-07 12:00) could not be calculated; "
                           "the dive was imported without its no-stop time."));
 }
 

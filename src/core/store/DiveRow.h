@@ -20,6 +20,7 @@ public:
         for (auto it = other.m_values.cbegin(); it != other.m_values.cend(); ++it)
             m_values.insert(it.key(), it.value());
     }
+    void Remove(const QString& name) { m_values.remove(name); }
     bool Has(const TDivesColumn& column) const { return m_values.contains(column.name()); }
     QVariant Get(const TDivesColumn& column) const { return m_values.value(column.name()); }
     double Num(const TDivesColumn& column) const { return Get(column).toDouble(); }

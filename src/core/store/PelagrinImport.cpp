@@ -10,6 +10,8 @@
 #include "core/decode/OldWrapper.h"
 #include "core/store/StoreDives.h"
 #include "core/store/StoreServices.h"
+#include "core/store/StoredRanges.h"
+#include "core/units/ColumnRanges.h"
 #include "core/units/UnitTexts.h"
 #include "core/units/Units.h"
 #include "old/PelagrinText.h"
@@ -19,12 +21,22 @@
 #include "platform/time/DateTime.h"
 
 #include <QFile>
+#include <QMap>
+#include <algorithm>
 #include <memory>
 #include <optional>
+#include <tuple>
+#include <vector>
 
 using platform::db::Dataset;
 
 namespace {
+
+namespace divesColumn {
+const QString Table = QStringLiteral("Dives");
+const QString MaxDepth = QStringLiteral("MaxDepth");
+const QString DiveTime = QStringLiteral("DiveTime");
+} // namespace divesColumn
 
 const QByteArray OlderFormatMark = QByteArrayLiteral("Format92");
 
@@ -54,10 +66,17 @@ TPelagrinKey keyOf(IOldPelagrin& old) {
     const std::int32_t id = old.GetDiveId();
     k.Counter = id != 0 ? id : OlderFormatTimeCounter(old.GetDate(), old.GetImmersion());
     k.ComputerNumber = old.GetDiveComputerNumber();
+    // A value outside its column's range is not stored either; the key is what is stored.
     const double depth = old.GetMaxDepth();
-    k.MaxDepth = depth < PelagrinUnknownValue ? depth : 0;
+    k.MaxDepth = depth < PelagrinUnknownValue &&
+                         StorableValue(divesColumn::Table, divesColumn::MaxDepth, depth)
+                     ? depth
+                     : 0;
     const double time = old.GetDiveTime();
-    k.DiveTime = time < PelagrinUnknownDuration ? time : 0;
+    k.DiveTime = time < PelagrinUnknownDuration &&
+                         StorableValue(divesColumn::Table, divesColumn::DiveTime, time)
+                     ? time
+                     : 0;
     return k;
 }
 
@@ -136,7 +155,9 @@ int ImportPelagrinLogbook(TDiveData& data, const QString& FileName) {
     TDiveStore store(data.Connection, services);
 
     int added = 0;
-    QStringList uncalculated;
+    // By Idx: dives whose profile Old refused (with their date), values left out as absurd.
+    std::vector<std::pair<std::int32_t, QString>> uncalculated;
+    QMap<std::int32_t, QStringList> unstored;
     for (int i = 0; i < n; ++i) {
         const std::int32_t r = old.SetDiveIndex(static_cast<std::uint16_t>(i));
         if (r != 0)
@@ -156,9 +177,26 @@ int ImportPelagrinLogbook(TDiveData& data, const QString& FileName) {
             continue;
 
         Dataset& d = data.tblDiveTmp;
-        auto set = [&d](const char* name, const QVariant& value) {
-            d.field(QString::fromLatin1(name)).setValue(value);
+        QStringList refused;
+        auto set = [&d, &refused](const char* name, const QVariant& value) {
+            const QString column = QString::fromLatin1(name);
+            if (const TColumnRange* range = ColumnRangeOf(divesColumn::Table, column)) {
+                const double number = value.toDouble();
+                if (!value.isNull() && !StorableValue(*range, number)) {
+                    refused << OutsideRangeText(*range, RangeValueText(*range, number));
+                    return;
+                }
+            }
+            d.field(column).setValue(value);
         };
+        // Refused here only to be named: the key stores them as 0.
+        for (const auto& [column, value, unknown] :
+             {std::tuple{divesColumn::MaxDepth, old.GetMaxDepth(), PelagrinUnknownValue},
+              std::tuple{divesColumn::DiveTime, old.GetDiveTime(), PelagrinUnknownDuration}}) {
+            const TColumnRange* range = ColumnRangeOf(divesColumn::Table, column);
+            if (range && value < unknown && !StorableValue(*range, value))
+                refused << OutsideRangeText(*range, RangeValueText(*range, value));
+        }
         d.append();
         set("DiveNumber", old.GetDiveNumber());
         set("Date", old.GetDate());
@@ -274,6 +312,7 @@ int ImportPelagrinLogbook(TDiveData& data, const QString& FileName) {
         set("PPO2Limit", ppO2Limit > 0 ? ppO2Limit : -1.0);
 
         std::optional<int> m = old.GetNZDec();
+        bool calculated = true;
         if (*m == 0 && !profile.isEmpty()) {
             const double lengthFactor = LengthUnit() == 1 ? 1 / MetresPerFoot : 1.0;
             try {
@@ -284,10 +323,7 @@ int ImportPelagrinLogbook(TDiveData& data, const QString& FileName) {
             } catch (const EProfileNotCalculated&) {
                 // The dive is kept without the value only the profile gives.
                 m.reset();
-                uncalculated << QStringLiteral("dive %1 of the file (%2)")
-                                    .arg(i + 1)
-                                    .arg(DateTimeOfDay(old.GetDate() + old.GetImmersion())
-                                             .toString(QStringLiteral("yyyy-MM-dd HH:mm")));
+                calculated = false;
             }
         }
         if (m)
@@ -300,6 +336,11 @@ int ImportPelagrinLogbook(TDiveData& data, const QString& FileName) {
         const std::int32_t diveIdx = std::int32_t(d.lastInsertKey());
         showIdx = diveIdx;
         ++added;
+        if (!calculated)
+            uncalculated.push_back({diveIdx, DateTimeOfDay(old.GetDate() + old.GetImmersion())
+                                                 .toString(QStringLiteral("yyyy-MM-dd HH:mm"))});
+        if (!refused.isEmpty())
+            unstored.insert(diveIdx, refused);
 
         const QString activityRel = QStringLiteral("ActivityRelation");
         const QString activity = QStringLiteral("Activity");
@@ -323,10 +364,38 @@ int ImportPelagrinLogbook(TDiveData& data, const QString& FileName) {
 
     data.tblDiveTmp.close();
     data.List.RenumberDives(firstNumber, showIdx);
+
+    // The dives are named by the numbers the dive list shows, known only after the renumbering.
+    platform::db::Statement number(
+        data.Connection, QStringLiteral(R"(SELECT "DiveNumber" FROM "Dives" WHERE "Idx" = :idx)"));
+    const auto numberOf = [&number](std::int32_t idx) {
+        number.reset();
+        number.bind(QStringLiteral(":idx"), idx);
+        const qint64 n = number.step() ? number.integer(0) : 0;
+        number.reset();
+        return n;
+    };
+    QStringList uncalculatedNames;
+    for (const auto& [idx, date] : uncalculated)
+        uncalculatedNames << QStringLiteral("dive %1 (%2)").arg(numberOf(idx)).arg(date);
+    std::vector<std::pair<qint64, TUnstoredDive>> numbered;
+    for (auto it = unstored.cbegin(); it != unstored.cend(); ++it) {
+        const qint64 n = numberOf(it.key());
+        numbered.push_back({n, {QStringLiteral("Dive %1").arg(n), it.value()}});
+    }
+    std::stable_sort(numbered.begin(), numbered.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    QList<TUnstoredDive> unstoredDives;
+    for (const auto& n : numbered)
+        unstoredDives << n.second;
     transaction.commit();
-    if (!uncalculated.isEmpty()) {
+    if (!uncalculatedNames.isEmpty()) {
         prompts().beep(platform::Beep::Information);
-        prompts().warning(UncalculatedProfilesText(uncalculated));
+        prompts().warning(UncalculatedProfilesText(uncalculatedNames));
+    }
+    if (!unstoredDives.isEmpty()) {
+        prompts().beep(platform::Beep::Information);
+        prompts().warning(UnstoredValuesText(unstoredDives));
     }
     return added;
 }

@@ -10,6 +10,8 @@ class TDiveData;
 // A damaged file ("Invalid dataformat") adds nothing unless the user, asked through prompts(),
 // accepts the dives read before the damage; a file of no readable dive is reported as an error.
 // A dive whose profile Old refuses is kept without its no-stop time, and the user is told which
-// dives those are. Throws EMissingTabFile when Old cannot make a dive current or a table file is
-// missing, platform::db::Error on a database failure; nothing of the import stays then.
+// dives those are, by the numbers the dive list gives them. A value outside its column's sensible
+// range is left out of its dive, and the user is told which. Throws EMissingTabFile when Old cannot
+// make a dive current or a table file is missing, platform::db::Error on a database failure;
+// nothing of the import stays then.
 int ImportPelagrinLogbook(TDiveData& data, const QString& FileName);

@@ -1,5 +1,8 @@
 #include "core/store/StoreDives.h"
 
+#include "core/store/StoredRanges.h"
+#include "core/units/ColumnRanges.h"
+
 #include "core/base/AppContext.h"
 #include "core/units/UnitTexts.h"
 
@@ -21,6 +24,7 @@
 #include "platform/time/DateTime.h"
 
 #include <QStringList>
+#include <algorithm>
 #include <cmath>
 
 using platform::db::Statement;
@@ -141,6 +145,7 @@ int TDiveStore::StoreDownloadedDives(const QByteArray& Image, const TDCIdent& Id
         m_services.ShowStoreProgress(true, int(std::min<qsizetype>(Image.size(), INT32_MAX)));
     m_services.BeginStore();
     m_uncalculated.clear();
+    m_unstored.clear();
     int count = 0;
     try {
         platform::db::Transaction transaction(m_db);
@@ -160,11 +165,43 @@ int TDiveStore::StoreDownloadedDives(const QByteArray& Image, const TDCIdent& Id
     m_services.EndStore();
     if (ProgressByPosition)
         m_services.ShowStoreProgress(false, 0);
-    if (!m_uncalculated.isEmpty()) {
+    if (!m_uncalculated.empty()) {
+        // Named by the number the dive list shows, known only after the renumbering.
+        QStringList names;
+        for (const auto& [idx, date] : m_uncalculated)
+            names << QStringLiteral("dive %1 (%2)").arg(DiveNumberOf(idx)).arg(date);
+        m_uncalculated.clear();
         prompts().beep(platform::Beep::Information);
-        prompts().warning(UncalculatedProfilesText(m_uncalculated));
+        prompts().warning(UncalculatedProfilesText(names));
     }
+    ReportUnstoredValues();
     return count;
+}
+
+qint64 TDiveStore::DiveNumberOf(int idx) {
+    Statement number(m_db,
+                     QStringLiteral(R"(SELECT "DiveNumber" FROM "Dives" WHERE "Idx" = :idx)"));
+    number.bind(QStringLiteral(":idx"), idx);
+    return number.step() && !number.isNull(0) ? number.integer(0) : 0;
+}
+
+void TDiveStore::ReportUnstoredValues() {
+    if (m_unstored.isEmpty())
+        return;
+    // Named by the number the dive list shows, known only after the renumbering.
+    std::vector<std::pair<qint64, TUnstoredDive>> numbered;
+    for (auto it = m_unstored.cbegin(); it != m_unstored.cend(); ++it) {
+        const qint64 n = DiveNumberOf(it.key());
+        numbered.push_back({n, {QStringLiteral("Dive %1").arg(n), it.value()}});
+    }
+    std::stable_sort(numbered.begin(), numbered.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    QList<TUnstoredDive> dives;
+    for (const auto& d : numbered)
+        dives << d.second;
+    m_unstored.clear();
+    prompts().beep(platform::Beep::Information);
+    prompts().warning(UnstoredValuesText(dives));
 }
 
 void TDiveStore::LoadKnownDives() {
@@ -339,7 +376,8 @@ int TDiveStore::StoreInTransaction(const QByteArray& Image, TDCIdent id, double 
     return count;
 }
 
-int TDiveStore::InsertDive(const TDiveRow& row) {
+int TDiveStore::InsertDive(TDiveRow row) {
+    const QStringList refused = DropUnstorableValues(row);
     Statement st(m_db, InsertDiveSql(row));
     int i = 0;
     for (auto it = row.Values().cbegin(); it != row.Values().cend(); ++it, ++i)
@@ -347,6 +385,8 @@ int TDiveStore::InsertDive(const TDiveRow& row) {
     st.execute();
     const int idx = int(m_db.lastInsertRowId());
     SetOutTime(idx);
+    if (!refused.isEmpty())
+        m_unstored[idx] << refused;
     return idx;
 }
 
@@ -356,7 +396,10 @@ void TDiveStore::SetOutTime(int idx) {
     st.execute();
 }
 
-void TDiveStore::WriteColumns(int idx, const TDiveRow& row) {
+void TDiveStore::WriteColumns(int idx, TDiveRow row) {
+    const QStringList refused = DropUnstorableValues(row);
+    if (!refused.isEmpty())
+        m_unstored[idx] << refused;
     if (row.Values().isEmpty())
         return;
     Statement st(m_db, WriteDiveColumnsSql(row));
@@ -495,8 +538,18 @@ void TDiveStore::UpdateFromCE(int idx, const TLogEntryCE& r) {
                    !older && !rules.ComputerKeepsLaterTankPressures);
 
     const TDiveRow tmpl = m_services.TemplateValues();
-    const auto tank = [&](const QString& type, std::uint32_t volume,
+    // A value of the dive's tanks or site outside its range is left out like the row's own.
+    const auto storable = [&](const char* table, const char* column, double value) {
+        const TColumnRange* range =
+            ColumnRangeOf(QString::fromLatin1(table), QString::fromLatin1(column));
+        if (!range || StorableValue(*range, value))
+            return true;
+        m_unstored[idx] << OutsideRangeText(*range, RangeValueText(*range, value));
+        return false;
+    };
+    const auto tank = [&](const QString& type, std::uint32_t millilitres,
                           const TDivesColumn& templateTank) {
+        const double volume = storable("Tank", "Volume", millilitres / 1000.0) ? millilitres : 0;
         int tankIdx = -1;
         const int typeIdx =
             m_services.FindOrAddLookupRow(QStringLiteral("TankType"), type, 1, 1, 1, 1);
@@ -542,6 +595,10 @@ void TDiveStore::UpdateFromCE(int idx, const TLogEntryCE& r) {
             row.Set(dives::SiteIdx, siteIdx);
             std::optional<double> lat, lon;
             SplitCoordinates(r.Coordinates, &lat, &lon);
+            if (lat && !storable("Site", "Latitude", *lat))
+                lat.reset();
+            if (lon && !storable("Site", "Longitude", *lon))
+                lon.reset();
             for (const auto& [sql, value] : {std::pair{sql::lookups::SetSiteLatitude, lat},
                                              {sql::lookups::SetSiteLongitude, lon}}) {
                 if (!value)
@@ -590,9 +647,8 @@ void TDiveStore::UpdateFromCE(int idx, const TLogEntryCE& r) {
                                                   0, used, d.Profile);
             } catch (const EProfileNotCalculated&) {
                 // The dive stays, without the values only its profile gives.
-                m_uncalculated << QStringLiteral("the dive of %1")
-                                      .arg(DateTimeOfDay(r.Date).toString(
-                                          QStringLiteral("yyyy-MM-dd HH:mm")));
+                m_uncalculated.push_back(
+                    {idx, DateTimeOfDay(r.Date).toString(QStringLiteral("yyyy-MM-dd HH:mm"))});
             }
             if (old) {
                 const int n = old->NZDecFresh;

@@ -10,8 +10,9 @@
 // which the data module implements; tests give their own.
 //
 // Ownership: borrows the connection and the services, which outlive it. Thread: UI thread only.
-// Errors: StoreDownloadedDives runs in one transaction and reports an engine error itself (the
-// store is rolled back); AppendDive and UpdateDive throw platform::db::Error.
+// Values outside their columns' sensible ranges are left out of the rows and named in one warning
+// after the store. Errors: StoreDownloadedDives runs in one transaction and reports an engine error
+// itself (the store is rolled back); AppendDive and UpdateDive throw platform::db::Error.
 
 #include "core/store/DCIdent.h"
 #include "core/store/DiveAutomatics.h"
@@ -20,6 +21,7 @@
 #include "core/store/MemoryImage.h"
 
 #include <QByteArray>
+#include <QMap>
 #include <QString>
 #include <QStringList>
 #include <cstdint>
@@ -131,13 +133,18 @@ private:
     void LoadKnownDives();
     void UpdateFromCE(int idx, const TLogEntryCE& r);
     void UpdateFromPalm(int idx, const TLogEntryPalm& r);
-    void WriteColumns(int idx, const TDiveRow& row);
-    int InsertDive(const TDiveRow& row);
+    // Both leave out the values outside their columns' ranges and note them for the warning.
+    void WriteColumns(int idx, TDiveRow row);
+    int InsertDive(TDiveRow row);
+    void ReportUnstoredValues();
+    qint64 DiveNumberOf(int idx);
     void SetOutTime(int idx);
     void PlaceMarkers(int diveIdx, const TProfileFacts& p, const std::vector<TAutoMarker>& markers);
 
     platform::db::Connection& m_db;
     TStoreServices& m_services;
-    TKnownDives m_known;        // during a store
-    QStringList m_uncalculated; // older-format dives whose profile Old refused, during a store
+    TKnownDives m_known; // during a store
+    // Older-format dives whose profile Old refused, by Idx with their date, during a store.
+    std::vector<std::pair<int, QString>> m_uncalculated;
+    QMap<int, QStringList> m_unstored; // by Idx: values left out as outside their ranges
 };

@@ -1,5 +1,6 @@
 #include "exchange/dl7/Dl7Export.h"
 
+#include "core/base/CountTexts.h"
 #include "core/decode/DecodeOldProfile.h"
 #include "core/decode/DecodeProfile.h"
 #include "exchange/dl7/Dl7Profile.h"
@@ -191,7 +192,7 @@ TExportResult::TBox TExportResult::Box() const {
 }
 
 QString TExportResult::Message() const {
-    QString text = QString::number(Written) + QStringLiteral(" dives exported.");
+    QString text = DivesExportedText(Written);
     QString named;
     if (!Skipped.empty()) {
         QStringList numbers;
@@ -209,8 +210,8 @@ QString TExportResult::Message() const {
     case TBox::Information:
         return text;
     case TBox::Warning:
-        return text + QStringLiteral("\r\n\n") + QString::number(Selected - Written) +
-               QStringLiteral(" dives not exported.") + CrLf + named + CrLf +
+        return text + QStringLiteral("\r\n\n") + CountText(Selected - Written, "dive", "dives") +
+               QStringLiteral(" not exported.") + CrLf + named + CrLf +
                QStringLiteral("Possible reasons:") + CrLf +
                QStringLiteral("- no dive profile data.") + CrLf +
                QStringLiteral("- dives made with different dive computers.");
@@ -225,7 +226,8 @@ QStringList DiverProblems(const TDiver& diver) {
     if (diver.FirstName.isEmpty())
         out << QStringLiteral("Diver's first name is not set.") + CrLf;
     if (diver.DateOfBirth == 0)
-        out << QStringLiteral("Diver's date of birth is not set.") + CrLf;
+        out << QStringLiteral("Diver's date of birth is not set (Program Options > Details).") +
+                   CrLf;
     if (FormatPhone(diver.Phone).isEmpty())
         out << QStringLiteral("Diver's phone number is not set.") + CrLf;
     return out;

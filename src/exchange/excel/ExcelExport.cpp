@@ -1,5 +1,6 @@
 #include "exchange/excel/ExcelExport.h"
 
+#include "core/base/CountTexts.h"
 #include "core/data/DataModul.h"
 #include "core/data/statements/KeyTable.h"
 #include "core/decode/DecodeOldProfile.h"
@@ -174,12 +175,15 @@ TExcelExportResult ExportExcel(TDiveData& data, const QString& fileName,
 }
 
 QString ExcelExportMessage(const TExcelExportResult& result) {
-    QString text = QStringLiteral("%1 dives exported.").arg(result.Written);
+    QString text = DivesExportedText(result.Written);
     if (result.Skipped > 0)
-        text += QStringLiteral(" %1 dive(s) without a profile skipped.").arg(result.Skipped);
+        text += QLatin1Char(' ') + CountText(result.Skipped, "dive", "dives") +
+                QStringLiteral(" without a profile skipped.");
     if (result.Cut > 0)
-        text +=
-            QStringLiteral(" %1 dive(s) longer than a sheet holds were cut short.").arg(result.Cut);
+        text += QLatin1Char(' ') +
+                CountText(result.Cut, "dive longer than a sheet holds was",
+                          "dives longer than a sheet holds were") +
+                QStringLiteral(" cut short.");
     if (result.Written == 0)
         text += QStringLiteral(" No workbook was written.");
     return text;

@@ -1,5 +1,6 @@
 #include "exchange/roamwise/RoamwiseExport.h"
 
+#include "core/base/CountTexts.h"
 #include "core/units/UnitTexts.h"
 #include "exchange/roamwise/ExportStatements.h"
 #include "platform/db/Statement.h"
@@ -189,7 +190,9 @@ void FillEntry(asd::TEntry& e, const TExportDive& d) {
 
 int ExportRoamwiseCE(platform::db::Connection& db, const QString& fileName,
                      const std::vector<int>& diveIdx, const TExportSettings& settings,
-                     IReadProgress* progress) {
+                     IReadProgress* progress, int* withoutProfile) {
+    if (withoutProfile)
+        *withoutProfile = 0;
     const bool exists = QFileInfo::exists(fileName);
     asd::TArchive archive;
     if (exists) {
@@ -256,6 +259,8 @@ int ExportRoamwiseCE(platform::db::Connection& db, const QString& fileName,
             SetMarker(std::uint32_t(RoundHalfUp(markers.real(0) * 15)), markers.value(1).toString(),
                       e);
         ++count;
+        if (withoutProfile && !d.Profile.isEmpty() && !d.ProfileTravels())
+            ++*withoutProfile;
     }
 
     if (count > 0 && !archive.Entries.empty()) {
@@ -275,6 +280,17 @@ int ExportRoamwiseCE(platform::db::Connection& db, const QString& fileName,
         progress->SetPosition(int(diveIdx.size() + archive.Entries.size()));
     ReplaceArchiveFile(fileName, bytes);
     return count;
+}
+
+QString ExportMessage(int written, int withoutProfile) {
+    QString text = DivesExportedText(written);
+    if (withoutProfile > 0)
+        text += QLatin1Char('\n') +
+                CountText(withoutProfile, "dive was written without its profile",
+                          "dives were written without their profile") +
+                QStringLiteral(": the handheld takes only the profiles of the dive computers it "
+                               "knows.");
+    return text;
 }
 
 void ReplaceArchiveFile(const QString& fileName, const QByteArray& bytes) {

@@ -43,10 +43,15 @@ int FindOrInsertEntry(std::vector<asd::TEntry>& entries, const TExportDive& dive
 void FillEntry(asd::TEntry& entry, const TExportDive& dive);
 
 // Writes the dives with `diveIdx` (exported in date order) into `fileName`; returns the number of
-// dives written (new or rewritten).
+// dives written (new or rewritten). `withoutProfile` receives how many of them went without the
+// profile the logbook holds (a dive of a computer the handheld's import cannot rebuild goes as
+// its header alone).
 int ExportRoamwiseCE(platform::db::Connection& db, const QString& fileName,
                      const std::vector<int>& diveIdx, const TExportSettings& settings,
-                     IReadProgress* progress = nullptr);
+                     IReadProgress* progress = nullptr, int* withoutProfile = nullptr);
+
+// The closing message: the dives written, and those written without their profile.
+QString ExportMessage(int written, int withoutProfile);
 
 // Puts `bytes` in place of `fileName` (a regular file or a new one), keeping an existing file as
 // ".bak"; a writable file in a folder that may not be written is rewritten in place, with no

@@ -64,9 +64,12 @@ private:
 };
 
 // Asks once about the first group whose computer the logbook does not know; false: refused.
+// The computer is compared as the logbook stores it: its type with the variant above the model
+// code, so that a model 17 of a variant is known by its own dives.
 bool AcceptComputers(TStoreServices& services, const std::vector<TComputerGroup>& groups) {
     for (const TComputerGroup& g : groups) {
-        if (!services.IsNewDiveComputer(g.Ident.SerialNumber, g.Ident.ModelCode, -1))
+        if (!services.IsNewDiveComputer(g.Ident.SerialNumber, g.Ident.ModelCode,
+                                        g.Ident.ModelVariant))
             continue;
         prompts().beep(platform::Beep::Question);
         return prompts().yesNo(QStringLiteral("The dive computer has changed! Do you want to read "

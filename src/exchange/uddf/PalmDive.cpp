@@ -58,13 +58,16 @@ public:
                     m_dive.DiveNumber = n;
             } else if (m_walk.Is("dive_duration")) {
                 const QString element = m_walk.Name();
-                r.DiveTime = DurationDays(element, m_walk.Text());
+                const QString text = m_walk.Text();
+                r.DiveTime =
+                    InRange(element, text, DurationDays(element, text), "Dives", "DiveTime");
             } else if (m_walk.Is("max_depth")) {
-                r.MaxDepth = SingleValue();
+                r.MaxDepth = SingleValue("MaxDepth");
             } else if (m_walk.Is("repetitive")) {
                 while (m_walk.NextChild()) {
                     if (m_walk.Is("surface_interval"))
-                        r.Interval = ReadTime(true);
+                        r.Interval =
+                            InRange("surface_interval", {}, ReadTime(true), "Dives", "Intvl");
                     else
                         m_walk.Skip();
                 }
@@ -98,12 +101,13 @@ private:
         return Number(element, m_walk.Text());
     }
 
-    // The current element's number divided by `divisor` plus `offset`, for a single-precision
-    // field.
-    float SingleValue(double offset = 0, double divisor = 1) {
+    // The current element's number divided by `divisor` plus `offset`, for the single-precision
+    // field that lands in the Dives column `column`.
+    float SingleValue(const char* column, double offset = 0, double divisor = 1) {
         const QString element = m_walk.Name();
         const QString text = m_walk.Text();
-        return Single(element, text, Number(element, text) / divisor + offset);
+        const double value = Number(element, text) / divisor + offset;
+        return Single(element, text, InRange(element, text, value, "Dives", column));
     }
 
     // The current element's "index" attribute; the element is consumed.
@@ -190,9 +194,9 @@ private:
             if (m_walk.Is("weather")) {
                 r.Weather = m_walk.Text();
             } else if (m_walk.Is("air_temp")) {
-                r.AirTemperature = SingleValue(-273.0);
+                r.AirTemperature = SingleValue("AirTemperature", -273.0);
             } else if (m_walk.Is("water_temp")) {
-                r.WaterTemperature = SingleValue(-273.0);
+                r.WaterTemperature = SingleValue("MinWaterTemperature", -273.0);
             } else if (m_walk.Is("waves")) {
                 r.SurfaceIdx =
                     m_tables.FindOrAddLookupRow(QStringLiteral("Surface"), WavesText(Value()));
@@ -202,7 +206,7 @@ private:
                 if (index >= 1 && index <= 4)
                     r.Current = speeds[index - 1];
             } else if (m_walk.Is("visibility")) {
-                r.Visibility = SingleValue();
+                r.Visibility = SingleValue("Visibility");
             } else if (m_walk.Is("workload")) {
                 const qint64 index = Index();
                 if (index >= 1 && index <= 5)
@@ -226,13 +230,16 @@ private:
                         Integer(QStringLiteral("suit"), s->Texts.value(0), INT32_MIN, INT32_MAX));
                     if (r.Weight == 0) {
                         const QString weight = s->Texts.value(1);
-                        r.Weight = Single("weight_used", weight, Number("weight_used", weight));
+                        r.Weight =
+                            Single("weight_used", weight,
+                                   InRange("weight_used", weight, Number("weight_used", weight),
+                                           "Dives", "Weight"));
                     }
                 }
             } else if (m_walk.Is("tank_used")) {
                 ReadTankUsed();
             } else if (m_walk.Is("weight_used")) {
-                r.Weight = SingleValue();
+                r.Weight = SingleValue("Weight");
             } else {
                 m_walk.Skip();
             }
@@ -253,15 +260,17 @@ private:
                 if (tank && tanks.size() <= 3)
                     t.Idx = tank->RowIdx;
             } else if (m_walk.Is("pressure_start")) {
-                t.PStart = SingleValue(0, 100000);
+                t.PStart = SingleValue("PStart", 0, 100000);
             } else if (m_walk.Is("pressure_end")) {
-                t.PEnd = SingleValue(0, 100000);
+                t.PEnd = SingleValue("PEnd", 0, 100000);
             } else if (m_walk.Is("gas_ref")) {
                 if (const TRelation* gas = Ref(m_relations.Gases)) {
                     t.O2 = float(gas->RowIdx);
                     const TValueName ppo2 = TValueName::Attribute("mod", "ppo2");
                     const QString limit = gas->Texts.value(0);
-                    t.PPO2Limit = Single(ppo2, limit, Number(ppo2, limit));
+                    t.PPO2Limit =
+                        Single(ppo2, limit,
+                               InRange(ppo2, limit, Number(ppo2, limit), "Dives", "PPO2Limit"));
                 }
             } else {
                 m_walk.Skip();

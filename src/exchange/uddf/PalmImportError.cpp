@@ -33,3 +33,10 @@ EKelpmarkImport InvalidPalmValue(const TValueName& name, const QString& value) {
     return InvalidPalmLogbook(
         QStringLiteral("The value \"%1\" of %2 is not valid.").arg(value.left(40), name.Text()));
 }
+
+EKelpmarkImport OutOfRangePalmValue(const TValueName& name, const QString& value,
+                                    const QString& min, const QString& max) {
+    return InvalidPalmLogbook(
+        QStringLiteral("The value \"%1\" of %2 is outside the range %3 to %4.")
+            .arg(value.left(40), name.Text(), min, max));
+}

@@ -33,3 +33,7 @@ EKelpmarkImport InvalidPalmLogbook(const QString& detail);
 
 // A value that does not convert or lies outside its range.
 EKelpmarkImport InvalidPalmValue(const TValueName& name, const QString& value);
+
+// A value beyond the sensible range of the logbook field it lands in, from `min` to `max`.
+EKelpmarkImport OutOfRangePalmValue(const TValueName& name, const QString& value,
+                                    const QString& min, const QString& max);

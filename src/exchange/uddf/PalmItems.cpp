@@ -50,6 +50,13 @@ QString NumberOf(TXmlWalk& walk) {
     return NumberText(Number(element, walk.Text()));
 }
 
+// The current element's number for `column` of `table`, within the column's range.
+QString NumberIn(TXmlWalk& walk, const char* table, const char* column) {
+    const QString element = walk.Name();
+    const QString text = walk.Text();
+    return NumberText(InRange(element, text, Number(element, text), table, column));
+}
+
 // The day number of the current "date" element (its "day", "month" and "year").
 QString DateOf(TXmlWalk& walk) {
     QString day, month, year;
@@ -282,11 +289,13 @@ void ReadEquipment(TXmlWalk& walk, TLogbookTables& tables, TRelations& relations
                 } else if (walk.Is("material")) {
                     tankType = walk.Text();
                 } else if (walk.Is("volume")) {
-                    columns.Add("Volume", NumberOf(walk));
+                    columns.Add("Volume", NumberIn(walk, "Tank", "Volume"));
                 } else if (walk.Is("default_pressure")) {
+                    const QString text = walk.Text();
+                    const TValueName name(QStringLiteral("default_pressure"));
                     columns.Add("NominalPressure",
-                                NumberText(Number(QStringLiteral("default_pressure"), walk.Text()) /
-                                           100000));
+                                NumberText(InRange(name, text, Number(name, text) / 100000, "Tank",
+                                                   "NominalPressure")));
                 } else {
                     walk.Skip();
                 }
@@ -459,10 +468,11 @@ void ReadDiveSite(TXmlWalk& walk, TLogbookTables& tables, TRelations& relations)
     std::int32_t bottomRow = tables.FindOrAddLookupRow(QStringLiteral("Bottom"), NotSet);
     std::int32_t locationRow = notSetLocation;
 
-    const auto coordinate = [&walk] {
+    const auto coordinate = [&walk](const char* column) {
         const QString element = walk.Name();
         const QString sign = CoordinateSign(walk.Attribute("compass"));
-        return NumberText(Number(element, sign + walk.Text()));
+        const QString text = sign + walk.Text();
+        return NumberText(InRange(element, text, Number(element, text), "Site", column));
     };
     while (walk.NextChild()) {
         if (walk.Is("name")) {
@@ -481,11 +491,11 @@ void ReadDiveSite(TXmlWalk& walk, TLogbookTables& tables, TRelations& relations)
                 } else if (walk.Is("gps")) {
                     while (walk.NextChild()) {
                         if (walk.Is("latitude"))
-                            columns.Add("Latitude", coordinate());
+                            columns.Add("Latitude", coordinate("Latitude"));
                         else if (walk.Is("longitude"))
-                            columns.Add("Longitude", coordinate());
+                            columns.Add("Longitude", coordinate("Longitude"));
                         else if (walk.Is("altitude"))
-                            columns.Add("Altitude", NumberOf(walk));
+                            columns.Add("Altitude", NumberIn(walk, "Site", "Altitude"));
                         else
                             walk.Skip();
                     }
@@ -496,7 +506,7 @@ void ReadDiveSite(TXmlWalk& walk, TLogbookTables& tables, TRelations& relations)
         } else if (walk.Is("dive_site_data")) {
             while (walk.NextChild()) {
                 if (walk.Is("max_depth")) {
-                    columns.Add("Depth", NumberOf(walk));
+                    columns.Add("Depth", NumberIn(walk, "Site", "Depth"));
                 } else if (walk.Is("freshwater")) {
                     waterKind = 1;
                     walk.Skip();

@@ -1,5 +1,6 @@
 #include "exchange/uddf/PalmValues.h"
 
+#include "core/units/ColumnRanges.h"
 #include "core/units/UnitTexts.h"
 #include "exchange/uddf/PalmImportError.h"
 #include "platform/time/DateTime.h"
@@ -36,6 +37,16 @@ float Single(const TValueName& name, const QString& text, double value) {
     if (!(std::fabs(value) <= double(std::numeric_limits<float>::max())))
         throw InvalidPalmValue(name, text);
     return float(value);
+}
+
+double InRange(const TValueName& name, const QString& text, double value, const char* table,
+               const char* column) {
+    const TColumnRange* range =
+        ColumnRangeOf(QString::fromLatin1(table), QString::fromLatin1(column));
+    if (range && !StorableValue(*range, value))
+        throw OutOfRangePalmValue(name, text.isEmpty() ? RangeValueText(*range, value) : text,
+                                  range->Text(range->Min), range->Text(range->Max));
+    return value;
 }
 
 double DurationDays(const TValueName& name, const QString& text) {

@@ -23,6 +23,11 @@ qint64 Integer(const TValueName& name, const QString& text, qint64 min, qint64 m
 // `value`, converted from `text`, for a single-precision field: refused beyond that type's range,
 // where it would turn into infinity.
 float Single(const TValueName& name, const QString& text, double value);
+// `value`, converted from `text`, where it lands in `column` of `table`: refused beyond the
+// column's sensible range (core/units/ColumnRanges.h), naming `name` and the range (and the value
+// as the range shows it when `text` is empty: a time read from its parts).
+double InRange(const TValueName& name, const QString& text, double value, const char* table,
+               const char* column);
 // A duration given in seconds, as days: neither negative nor longer than a time value's hours.
 double DurationDays(const TValueName& name, const QString& text);
 // The number as the text a numeric column takes.

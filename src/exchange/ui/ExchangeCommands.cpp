@@ -1,6 +1,7 @@
 #include "exchange/ui/ExchangeCommands.h"
 
 #include "core/base/AppContext.h"
+#include "core/base/CountTexts.h"
 #include "core/data/DataModul.h"
 #include "core/data/LogbookFileRules.h"
 #include "core/data/ProfileText.h"
@@ -113,9 +114,9 @@ void ShowImportResult(std::optional<int> count) {
     if (!count)
         return;
     prompts().beep(platform::Beep::Warning);
-    prompts().information(*count < 0
-                              ? QStringLiteral("Nothing was imported.")
-                              : QString::number(*count) + QStringLiteral(" new dives inserted."));
+    prompts().information(*count < 0 ? QStringLiteral("Nothing was imported.")
+                                     : CountText(*count, "new dive", "new dives") +
+                                           QStringLiteral(" inserted."));
 }
 
 void TExchangeCommands::ExportSelectedDives() {
@@ -165,7 +166,7 @@ void TExchangeCommands::ExportFile(const QString& fileName, TExportFormat format
     case TExportFormat::ProfileText: {
         const int count = WriteShownProfileText(data.tblDive, fileName, ShownProfile);
         prompts().beep(platform::Beep::Default);
-        prompts().information(QString::number(count) + QStringLiteral(" dives exported."));
+        prompts().information(DivesExportedText(count));
         return;
     }
     case TExportFormat::DL7Level3:
@@ -181,7 +182,7 @@ void TExchangeCommands::ExportFile(const QString& fileName, TExportFormat format
         prompts().beep(platform::Beep::Default);
         const int count = data.ExportDivesToLogbook(fileName, &selection);
         if (count >= 0)
-            prompts().information(QString::number(count) + QStringLiteral(" dives exported."));
+            prompts().information(DivesExportedText(count));
         return;
     }
     }

@@ -58,15 +58,16 @@ int TExchangeCommands::ExportRoamwiseFile(const QString& fileName,
     settings.TemperatureUnit = TemperatureUnit();
     const std::unique_ptr<IReadProgress> progress = CreateReadProgress();
     int count = -1;
+    int withoutProfile = 0;
     try {
-        count =
-            roamwise::ExportRoamwiseCE(data.Connection, target, dives, settings, progress.get());
+        count = roamwise::ExportRoamwiseCE(data.Connection, target, dives, settings, progress.get(),
+                                           &withoutProfile);
     } catch (const ERoamwiseImport& e) {
         prompts().beep(platform::Beep::Error);
         prompts().error(e.Message());
         return -1;
     }
     prompts().beep(platform::Beep::Default);
-    prompts().information(QString::number(count) + QStringLiteral(" dives exported."));
+    prompts().information(roamwise::ExportMessage(count, withoutProfile));
     return count;
 }

@@ -1,8 +1,8 @@
 #pragma once
 // What the editor's edits refuse of a typed text before it reaches the logbook: text the column's
-// entry handler cannot read, and values outside the column's sensible range. The ranges are held
-// in metric, one per column; the typed text is read in the user's units (core/units) and the
-// message shows the range in them too. Pure functions, UI thread (they read the unit settings).
+// entry handler cannot read, and values outside the column's sensible range (the logbook's one
+// table of ranges, core/units/ColumnRanges.h); the typed text is read in the user's units and
+// the message shows the range in them too. Pure functions, UI thread (they read the unit settings).
 
 #include <QString>
 #include <QVariant>

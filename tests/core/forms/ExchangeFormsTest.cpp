@@ -82,7 +82,7 @@ TEST_F(ExchangeFormsTest, ImportsAPelagrinFileChosenUnderAllFiles) {
               QByteArray(reinterpret_cast<const char*>(bytes.data()), qsizetype(bytes.size())));
     dialogs.queuePath(path("pelagrin.flb"), ImportFilterIndexOf(TImportFormat::All));
     EXPECT_EQ(exchange->ImportLogbookFile(), int(TImportFormat::All));
-    EXPECT_EQ(prompts.texts("information"), QStringList{"1 new dives inserted."})
+    EXPECT_EQ(prompts.texts("information"), QStringList{"1 new dive inserted."})
         << prompts.texts().join('|').toStdString();
     EXPECT_EQ(diveCount(data->Connection), 4);
 }
@@ -110,7 +110,7 @@ TEST_F(ExchangeFormsTest, ARoamwiseCEExportTakesTheExtensionAsd) {
     data->List.LocateDive(12);
     dialogs.queuePath(path("dives.2007.txt"), 2);
     action("ExportAction")->trigger();
-    EXPECT_EQ(prompts.texts("information"), QStringList{"1 dives exported."})
+    EXPECT_EQ(prompts.texts("information"), QStringList{"1 dive exported."})
         << prompts.texts().join('|').toStdString();
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), (QStringList{"a.flb", "dives.asd"}));
 }
@@ -126,7 +126,7 @@ TEST_F(ExchangeFormsTest, AnExportNameWithoutExtensionTakesItsTypes) {
     const int profileText = 6;
     dialogs.queuePath(path("profile"), profileText);
     action("ExportAction")->trigger();
-    EXPECT_EQ(prompts.texts("information"), QStringList{"1 dives exported."})
+    EXPECT_EQ(prompts.texts("information"), QStringList{"1 dive exported."})
         << prompts.texts().join('|').toStdString();
     EXPECT_TRUE(QFile::exists(path("profile.txt")));
     EXPECT_FALSE(QFile::exists(path("profile.flb")));
@@ -156,7 +156,7 @@ TEST_F(ExchangeFormsTest, ExportsTheProfileTheDiveWindowShowsAsText) {
         dialogs.queuePath(path(name), profileText);
         action("ExportAction")->trigger();
         if (idx == 12) {
-            EXPECT_EQ(prompts.texts("information"), QStringList{"1 dives exported."});
+            EXPECT_EQ(prompts.texts("information"), QStringList{"1 dive exported."});
             EXPECT_EQ(readFile(name), expected);
         } else {
             EXPECT_EQ(prompts.texts("information"), QStringList{"0 dives exported."});
@@ -201,7 +201,7 @@ TEST_F(ExchangeFormsTest, ADl7ExportAsksBeforeReplacingAFile) {
     prompts.queue(platform::Answer::Yes);
     action("ExportAction")->trigger();
     EXPECT_EQ(dialogs.requests().size(), 3u);
-    EXPECT_EQ(prompts.texts("information"), QStringList{"1 dives exported."})
+    EXPECT_EQ(prompts.texts("information"), QStringList{"1 dive exported."})
         << prompts.texts().join('|').toStdString();
     EXPECT_TRUE(readFile("dives.zxu").startsWith("FSH|^~\\&{}|QFLw01^"));
 }

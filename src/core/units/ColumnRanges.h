@@ -1,0 +1,42 @@
+#pragma once
+// The sensible values of the logbook's stored columns: one table for every way a value reaches
+// the logbook (typed into the editor, imported, downloaded). Ranges are held in the units the
+// logbook stores (metres, °C, bar, kg, litres, percent, days); the texts show a bound in the
+// user's units. Pure functions; the texts read the unit settings (UI thread).
+
+#include "core/units/TypedNumber.h"
+
+#include <QString>
+#include <optional>
+
+struct TColumnRange {
+    const char* Table;  // "Dives", "Site", "Tank", ...
+    const char* Column; // as stored
+    const char* Name;   // as the editor labels the field
+    double Min;
+    double Max;
+    QString (*Text)(double); // a bound as the user reads it
+    // Whole values from -9 to -1 are the logbook's own marks of a value not given (an interval
+    // or a limit the dive computer did not report, a desaturation that was reset).
+    bool Marks = false;
+    // The value a decoded profile leaves when it measured nothing (a water temperature of -199 °C).
+    std::optional<double> Unmeasured = std::nullopt;
+    // The units a typed number may carry, where the field's entry handler does not tell.
+    std::optional<TypedQuantity> Quantity = std::nullopt;
+    bool Whole = false; // a column of whole numbers
+};
+
+// The range of `column` of `table` (names compared without case); none for a column without one.
+const TColumnRange* ColumnRangeOf(const QString& table, const QString& column);
+
+// Whether a value read from outside (an import, a download) may be stored in the column: finite,
+// within the range, one of the column's marks or its unmeasured value. Columns without a range take
+// any finite value.
+bool StorableValue(const TColumnRange& range, double value);
+bool StorableValue(const QString& table, const QString& column, double value);
+
+// "Max. Depth: -5 m is outside the range 0 m to 600 m." with the value as `shown`.
+QString OutsideRangeText(const TColumnRange& range, const QString& shown);
+
+// A value as the column's bounds are shown; one far outside any sensible range as a bare number.
+QString RangeValueText(const TColumnRange& range, double value);

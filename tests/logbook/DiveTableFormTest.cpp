@@ -7,6 +7,7 @@
 #include "platform/dialogs/Prompts.h"
 #include "support/LogbookFixture.h"
 #include "support/ui/FormsTestApp.h"
+#include "support/ui/LayoutCheck.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -123,6 +124,55 @@ TEST_F(DiveTableFormTest, FirstStartWidensToTheTextsOfTheFirstRowsThatArrive) {
     data->List.SetDiveFilter("");
     const QString text = form->DBGridDive->Model()->index(0, date).data().toString();
     EXPECT_GE(header->sectionSize(date), form->DBGridDive->fontMetrics().horizontalAdvance(text));
+}
+
+// Each column keeps room for its title and for every text in view as the list changes.
+TEST_F(DiveTableFormTest, ColumnsFitTheirTextsAsRowsArriveUnitsChangeAndRowsAreMarked) {
+    auto gridFaults = [](TDiveTableForm& form) {
+        QCoreApplication::processEvents();
+        QStringList out;
+        for (const QString& f : layoutcheck::Faults(form))
+            if (f.contains(QLatin1String("DBGridDive: ")))
+                out << f;
+        return out;
+    };
+    std::unique_ptr<TDiveTableForm> form;
+    auto fresh = [&] {
+        form.reset(); // saved when the window goes
+        form = makeForm();
+        form->resize(2600, 400); // every shown column in view
+    };
+    struct Step {
+        const char* what;
+        std::function<void()> act;
+    } steps[] = {
+        {"first start", fresh},
+        {"a download adds a dive with wider texts",
+         [&] {
+             Exec(data->Connection, "INSERT INTO Dives (DiveNumber, Date, DiveTime, MaxDepth, "
+                                    "PStart, PEnd) VALUES (1234567, 45100.5, 0.2, 123.4, 300, 20)");
+             data->List.RefreshDiveList();
+         }},
+        {"pressures in psi",
+         [&] {
+             context.Units.PressureUnit = 1;
+             data->List.RefreshDiveList();
+         }},
+        {"every row marked: the titles bold", [&] { form->SelectAll(); }},
+        {"a stored layout narrower than its texts",
+         [&] {
+             form->ClearSelection();
+             QHeaderView* header = form->DBGridDive->horizontalHeader();
+             for (const char* field : {"Date", "PStart", "DiveNumber"})
+                 header->resizeSection(logical(*form, field), 12);
+             fresh();
+         }},
+    };
+    for (const Step& step : steps) {
+        step.act();
+        const QStringList faults = gridFaults(*form);
+        EXPECT_TRUE(faults.isEmpty()) << step.what << ":\n" << faults.join("\n").toStdString();
+    }
 }
 
 TEST_F(DiveTableFormTest, LayoutSurvivesTheProgramEnd) {

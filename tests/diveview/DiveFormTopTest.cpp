@@ -66,6 +66,7 @@ TEST_F(DiveFormTopTest, ClicksOpenTheEditorAtTheColumnsPage) {
 }
 
 TEST_F(DiveFormTopTest, CollapseAndExpandSwapTheTwoHeights) {
+    form.ShowPanels(false); // the instrument panel's own least height is not what is measured
     ASSERT_TRUE(topHeightBecomes(75));
     EXPECT_TRUE(form.SpeedButton1->isVisible());
     EXPECT_FALSE(form.SpeedButton2->isVisible());

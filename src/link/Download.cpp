@@ -121,9 +121,9 @@ void TDownload::Run() {
     }
     TCommandDescriptor sizeRequest, readRequest;
     if (alive()) {
-        std::uint32_t first = Synchronize([this] {
+        std::uint32_t first = Synchronize([this, &dives] {
             FirstRequestWord = 0;
-            emit requestWordNeeded();
+            emit requestWordNeeded(dives.Ident);
             return FirstRequestWord;
         });
         sizeRequest = Request(cmdGetMemorySize, first);

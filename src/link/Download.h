@@ -4,8 +4,9 @@
 //
 // Threads: create, start and destroy it on the UI thread; its worker exchanges through the
 // monitor's link and reaches the UI thread only by synchronised calls and posted timer switches.
-// Every signal is emitted on the UI thread. Receivers of requestWordNeeded set FirstRequestWord
-// (the logbook's last time counter for new dives only, else 0).
+// Every signal is emitted on the UI thread. Receivers of requestWordNeeded set FirstRequestWord:
+// for new dives only the time counter of the newest stored dive of the computer `ident` names,
+// else 0.
 
 #include "link/LinkMonitor.h"
 
@@ -58,7 +59,7 @@ public:
 
 signals:
     void started();
-    void requestWordNeeded();
+    void requestWordNeeded(const TDownloadIdent& ident);
     void sizeKnown(quint32 size);
     void progressed(quint32 received);
     // The exchanges ended: the window hides and the link closes.

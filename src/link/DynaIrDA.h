@@ -7,6 +7,7 @@
 // at a time). Nothing throws; a failed exchange clears LinkOK.
 
 #include "link/IrDAUnit.h"
+#include "models/AnswerLength.h"
 
 #include <cstdint>
 #include <string>
@@ -28,7 +29,7 @@ struct TCommandDescriptor {
 class TDynaIrDA : public TIrDA {
 public:
     // A length-prefixed answer announcing more than this fails the exchange.
-    static constexpr std::int32_t MaxAnswerLength = 16 * 1024 * 1024;
+    static constexpr std::int32_t MaxAnswerLength = MaxPrefixedAnswerLength;
 
     TDynaIrDA();
 

@@ -267,7 +267,7 @@ TEST_F(LogbookTablesTest, TankNames) {
 
 TEST_F(LogbookTablesTest, DiveComputersAndTimeCounter) {
     EXPECT_FALSE(t.IsNewDiveComputer(5, 17, -1)); // empty logbook
-    EXPECT_EQ(t.LastDiveTimeCounter(), 0);
+    EXPECT_EQ(t.LastDiveTimeCounter(6, 18, -1), 0);
     dive({{"DiveNumber", 1},
           {"DiveComputerNumber", 5},
           {"DiveComputerType", 17 + 3 * 4096},
@@ -284,9 +284,28 @@ TEST_F(LogbookTablesTest, DiveComputersAndTimeCounter) {
     EXPECT_TRUE(t.IsNewDiveComputer(5, 17, -1));
     EXPECT_TRUE(t.IsNewDiveComputer(7, 18, -1));
     EXPECT_FALSE(t.IsNewDiveComputer(6, 18, -1));
-    EXPECT_EQ(t.LastDiveTimeCounter(), 222);
-    db.executeScript("UPDATE Dives SET DiveComputerType = 17 + 4096 WHERE DiveNumber = 2");
-    EXPECT_EQ(t.LastDiveTimeCounter(), 0); // a model with a variant does not count
+
+    // Newer dives of other computers, one of them with the same serial number.
+    dive({{"DiveNumber", 4},
+          {"DiveComputerNumber", 7},
+          {"DiveComputerType", 24},
+          {"DiveTimeCounter", 333}});
+    dive({{"DiveNumber", 5},
+          {"DiveComputerNumber", 6},
+          {"DiveComputerType", 24},
+          {"DiveTimeCounter", 444}});
+    struct Case {
+        std::int64_t number, type, variant, counter;
+    } cases[] = {
+        {6, 18, -1, 222}, // its newest with a counter, past the others' newer ones
+        {5, 17, 3, 111},  // model 17 with its variant
+        {5, 17, 0, 0},    // the same serial with another variant
+        {5, 17, -1, 0},   {7, 24, -1, 333},
+        {6, 24, -1, 444}, {8, 18, -1, 0}, // a computer the logbook does not know
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(t.LastDiveTimeCounter(c.number, c.type, c.variant), c.counter)
+            << c.number << " " << c.type << " " << c.variant;
 }
 
 TEST_F(LogbookTablesTest, TemplateValues) {

@@ -19,8 +19,10 @@ protected:
             QObject::connect(monitor.get(), &TLinkMonitor::clientStart, d, &TDownload::Start);
             QObject::connect(monitor.get(), &TLinkMonitor::clientStopRequested, d,
                              &TDownload::Stop);
-            QObject::connect(d, &TDownload::requestWordNeeded,
-                             [this] { download->FirstRequestWord = word; });
+            QObject::connect(d, &TDownload::requestWordNeeded, [this](const TDownloadIdent& ident) {
+                asked.push_back(ident);
+                download->FirstRequestWord = word;
+            });
             QObject::connect(d, &TDownload::divesReady, [this](const TDownloadedDives& dives) {
                 // The link's close has begun before the dives are handed over.
                 closeBegunFirst.push_back(monitor->LinkState() == TLinkState::Close);
@@ -44,6 +46,7 @@ protected:
         SetUp();
         download.reset();
         monitor.reset();
+        asked.clear();
         stored.clear();
         closeBegunFirst.clear();
         seen = {};
@@ -52,6 +55,7 @@ protected:
 
     std::unique_ptr<TDownload> download;
     std::uint32_t word = 0;
+    std::vector<TDownloadIdent> asked; // the identities the request word was asked for
     std::vector<TDownloadedDives> stored;
     std::vector<bool> closeBegunFirst;
     int notices = 0;
@@ -87,6 +91,32 @@ TEST_F(Download, BothMemoryRequestsCarryTheLastTimeCounter) {
             ++carrying;
         }
     EXPECT_EQ(carrying, 2);
+}
+
+// The request word is asked for the connected computer, as its dives will be stored.
+TEST_F(Download, TheRequestWordIsAskedForTheConnectedComputer) {
+    struct Case {
+        std::vector<std::string> args;
+        int model, variant;
+        std::uint32_t serial;
+    } cases[] = {
+        {{"--model", "16", "--serial", "4711"}, 16, 0, 4711},
+        {{"--model", "24", "--serial", "4712"}, 24, 0, 4712},
+        {{"--model", "17", "--variant", "1", "--serial", "99"}, 17, 1, 99},
+        {{"--model", "17", "--variant", "1", "--software", "50", "--serial", "99"}, 17, 0, 99},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args[1] + " " + c.args[3]);
+        std::vector<std::string> args = c.args;
+        args.insert(args.end(), {"--dives", "1"});
+        Sim(args);
+        Begin();
+        ASSERT_EQ(asked.size(), 1u);
+        EXPECT_EQ(asked[0].ModelCode, c.model);
+        EXPECT_EQ(asked[0].ModelVariant, c.variant);
+        EXPECT_EQ(asked[0].SerialNumber, c.serial);
+        Reset();
+    }
 }
 
 TEST_F(Download, NothingNewStoresNothing) {

@@ -20,6 +20,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -34,6 +35,28 @@ TMainForm& MainWindowWithTransfer(TAppContext& context) {
     RegisterLinkCommands(main, *LinkSession());
     main.show();
     return main;
+}
+
+// A simulated computer in the rendezvous folder, serving until the test ends.
+std::unique_ptr<dcsim::Simulator> StartedComputer(const std::vector<std::string>& args) {
+    dcsim::Options o;
+    bool help = false;
+    std::string error;
+    EXPECT_TRUE(dcsim::ParseOptions(args, o, help, error)) << error;
+    auto sim = std::make_unique<dcsim::Simulator>(o);
+    EXPECT_TRUE(sim->Start(error)) << error;
+    return sim;
+}
+
+// Triggers the Transfer command and waits until the link is free again.
+void RunTransfer(QAction* transferAction) {
+    ASSERT_TRUE(transferAction->isEnabled());
+    transferAction->trigger();
+    QElapsedTimer clock;
+    clock.start();
+    while (!transferAction->isEnabled() && clock.elapsed() < 30000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    QCoreApplication::processEvents();
 }
 
 } // namespace
@@ -169,3 +192,55 @@ INSTANTIATE_TEST_SUITE_P(EveryModel, TransferGeneratedDives,
                                          ? "Software" + std::to_string(info.param.Software)
                                          : std::string());
                          });
+
+// "New Dives Only" asks the connected computer for the dives after its own newest stored one: a
+// second computer's dives are not cut off by the first computer's newer ones, and back on the
+// first computer only its one new dive comes.
+TEST_F(FormsTest, NewDivesOnlyAsksEachComputerAfterItsOwnNewestDive) {
+    QTemporaryDir rendezvous;
+    ::setenv("FATHOMLOG_IRDA_DIR", rendezvous.path().toLocal8Bit().constData(), 1);
+    platform::ScriptedPrompts prompts;
+    TAppContext context(prompts);
+    context.CalcFactory = fakeCalcFactory();
+    QTemporaryDir dir;
+    TDiveData* data = OpenNewContextLogbook(context, dir.filePath("computers.flb"));
+    ASSERT_NE(data, nullptr) << prompts.texts().join("|").toStdString();
+    TMainForm& main = MainWindowWithTransfer(context);
+    QAction* transferAction = main.Actions().Action("TransferAction");
+    ASSERT_NE(transferAction, nullptr);
+    const QString changed =
+        QStringLiteral("The dive computer has changed! Do you want to read with this computer?");
+
+    // Each computer's generated dives end a day before its clock, two hours apart: the later
+    // clocks put all but the newest dive of a computer before the other's newest.
+    struct Step {
+        std::vector<std::string> Computer;
+        bool Changed;
+        int Stored; // dives in the logbook afterwards
+    } steps[] = {
+        {{"--model", "24", "--serial", "2400", "--dives", "3", "--clock", "2026-05-01 12:00:00"},
+         false,
+         3},
+        {{"--model", "17", "--serial", "1700", "--dives", "4", "--clock", "2026-05-01 14:00:00"},
+         true,
+         7},
+        {{"--model", "24", "--serial", "2400", "--dives", "4", "--clock", "2026-05-01 14:00:00"},
+         false,
+         8},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE("model " + step.Computer[1] + ", " + step.Computer[7]);
+        prompts.clear();
+        if (step.Changed)
+            prompts.queue(platform::Answer::Yes);
+        std::unique_ptr<dcsim::Simulator> sim = StartedComputer(step.Computer);
+        RunTransfer(transferAction);
+        sim->Stop();
+        EXPECT_EQ(prompts.texts("yesNo").contains(changed), step.Changed)
+            << prompts.texts().join("|").toStdString();
+        data->tblDive.refresh();
+        EXPECT_EQ(data->tblDive.recordCount(), step.Stored)
+            << prompts.texts().join("|").toStdString();
+    }
+    ::unsetenv("FATHOMLOG_IRDA_DIR");
+}

@@ -147,7 +147,7 @@ TEST_F(PrintPdfTool, SettingsSheetOfTheSimulator) {
     EXPECT_TRUE(QFile::exists(pdf()));
     EXPECT_TRUE(r.Out.contains("Dive Computer Settings - Orvisto"))
         << r.Out.left(400).toStdString();
-    EXPECT_TRUE(r.Out.contains("0123456728")) << "the simulator's serial number";
+    EXPECT_TRUE(r.Out.contains("0180456731")) << "the simulated model 18's serial number";
 }
 
 TEST_F(PrintPdfTool, SimulatorPrintsOnlyTheSettingsSheet) {

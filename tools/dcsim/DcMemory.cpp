@@ -124,8 +124,13 @@ bool LoadImage(const std::string& path, Bytes& image, std::string& error) {
         return false;
     }
     std::streamoff size = in.tellg();
-    if (size < 4 || static_cast<std::size_t>(size) > MaxImageBytes) {
+    if (size < 4) {
         error = path + ": not a memory image (size)";
+        return false;
+    }
+    if (static_cast<std::size_t>(size) > MaxImageBytes) {
+        error = path + ": larger than the " + std::to_string(MaxImageBytes) +
+                " bytes a memory read carries";
         return false;
     }
     image.resize(static_cast<std::size_t>(size));

@@ -2,6 +2,8 @@
 // The dive memory of the simulated computer: a memory image (4-byte total length, then records
 // that each open with a pre-dive block: marker 0x5A5AA5A5, record length, time counter, ...).
 
+#include "models/AnswerLength.h"
+
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -11,7 +13,8 @@ namespace dcsim {
 using Bytes = std::vector<std::uint8_t>;
 
 inline constexpr std::uint32_t RecordMarker = 0x5A5AA5A5;
-inline constexpr std::size_t MaxImageBytes = 64u * 1024 * 1024;
+// What the link reads of one memory read: no image is built or loaded beyond it.
+inline constexpr std::size_t MaxImageBytes = std::size_t(MaxPrefixedAnswerLength);
 
 // Length of the pre-dive block a model writes; 0 for an unknown model.
 int PreDiveBlockLength(int model, int softwareVersion);
@@ -19,7 +22,8 @@ int PreDiveBlockLength(int model, int softwareVersion);
 // `dives` records of dives of their own (depths, durations, temperatures and gas use differ), each
 // with a pre-dive block whose summary values are what its sample stream records; the streams hold
 // about `sampleBytes` samples, some dives fewer and some more. Time counters from `firstCounter`
-// two hours apart; `variant` names model 17's family. The result starts with its total length.
+// two hours apart; `variant` names model 17's family. Dives past MaxImageBytes are left out. The
+// result starts with its total length.
 Bytes GenerateImage(int model, int variant, int softwareVersion, int dives, int sampleBytes,
                     std::uint32_t firstCounter);
 

@@ -117,7 +117,7 @@ FactoryState FactorySettings(const Options& o) {
     set(0x10, static_cast<std::uint32_t>(m));
     set(0x11, static_cast<std::uint32_t>(o.Hardware));
     set(0x13, static_cast<std::uint32_t>(o.Software));
-    set(0x14, o.Serial);
+    set(0x14, static_cast<std::uint32_t>(o.Serial));
     set(0x18, 12345); // minutes
     set(0x34, 50000); // battery charge of 65536
     set(0xF1, 1032);  // 1013 mbar as the older models count it

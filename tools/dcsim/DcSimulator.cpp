@@ -1,5 +1,7 @@
 #include "DcSimulator.h"
 
+#include "models/DiveComputerModels.h"
+
 #include <ctime>
 
 #include <algorithm>
@@ -167,7 +169,63 @@ bool ParseCaps(const std::string& text, std::vector<std::uint32_t>& out) {
     return true;
 }
 
+// The families a model's variant may name: those that arrive only as a variant.
+std::string VariantChoices() {
+    std::string out;
+    for (const TDiveComputerModel& m : DiveComputerModels())
+        if (!m.ReportedCode && m.Supported)
+            out += (out.empty() ? "" : ", ") + std::to_string(m.Family) + " " + m.Name;
+    return out;
+}
+
+bool NamesVariant(int variant) {
+    const TDiveComputerModel* family = FindDiveComputerModel(variant);
+    return family && !family->ReportedCode && family->Supported;
+}
+
+// Options that only some models have: the program would read a computer with them as something
+// it is not, or not read them at all.
+bool FitsModel(const Options& o, std::string& error) {
+    const std::string model = "model " + std::to_string(o.Model);
+    const TModelSettings& settings = ModelSettingsOf(o.Model);
+    if (o.Variant >= 0 && !ReadsModelVariant(o.Model)) {
+        error = "--variant: a " + model + " computer has no variant";
+        return false;
+    }
+    if (o.Variant >= 0 && !NamesVariant(o.Variant)) {
+        error = "--variant: " + model + " has no variant " + std::to_string(o.Variant) + " (" +
+                VariantChoices() + ")";
+        return false;
+    }
+    if (o.GasIntegration && settings.GasIntegration != TGasIntegration::WhenDeviceIdNegative) {
+        error = "--gas: only a model 17 computer comes with or without gas integration";
+        return false;
+    }
+    if (o.DeviceIdValue >= 0 && !settings.NewGeneration) {
+        error = "--device-id: a " + model + " computer answers no identifier";
+        return false;
+    }
+    if (!o.Caps.empty() && !settings.NewGeneration) {
+        error = "--caps: a " + model + " computer answers no capability words";
+        return false;
+    }
+    if (o.Caps.size() > 2 && !settings.Zenthra) {
+        error = "--caps: a " + model + " computer answers only A1 and A2";
+        return false;
+    }
+    return true;
+}
+
 } // namespace
+
+std::uint32_t DefaultSerial(int model) {
+    return static_cast<std::uint32_t>(model) * 100000u + 4567u;
+}
+
+std::string DefaultName(int model, int variant) {
+    const TDiveComputerModel* m = FindDiveComputerModel(ReadsModelVariant(model) ? variant : model);
+    return m ? m->Name : std::string();
+}
 
 std::string Hex(const std::uint8_t* data, std::size_t size) {
     std::string out;
@@ -187,10 +245,10 @@ std::string HelpText() {
            "\n"
            "Device:\n"
            "  --model N            model code: 16, 17, 18, 19, 20, 24 or 28 (default 17)\n"
-           "  --variant N          model 17 variant (default 2)\n"
+           "  --variant N          model 17 variant: 0, 1 or 2 (default 2)\n"
            "  --software N         software version (default 55 for model 17, else 30)\n"
            "  --hardware N         hardware version (default 1)\n"
-           "  --serial N           serial number (default 1234567)\n"
+           "  --serial N           serial number (default: the model code, then 04567)\n"
            "  --clock \"YYYY-MM-DD HH:MM[:SS]\"  the computer's clock (default: now); the "
            "generated\n"
            "                       dives end a day before it\n"
@@ -198,7 +256,8 @@ std::string HelpText() {
            "  --caps A1,A2[,B1,B2] capability words in hex, as models 17-19 answer them (B1, B2:\n"
            "                       model 17); a set bit takes a feature away\n"
            "  --gas                model 17 with gas integration\n"
-           "  --name TEXT          name shown in discovery (at most 22 bytes)\n"
+           "  --name TEXT          name shown in discovery (at most 22 bytes; default: the\n"
+           "                       model's name)\n"
            "  --id N               fixed 32-bit device id (default: random)\n"
            "Setup files (languages, pictures, firmware):\n"
            "  --battery N          battery segments (default 6)\n"
@@ -310,7 +369,7 @@ bool ParseOptions(const std::vector<std::string>& args, Options& o, bool& help,
         } else if (arg == "--serial") {
             if (!number(0, 0xFFFFFFFFll))
                 return false;
-            o.Serial = static_cast<std::uint32_t>(n);
+            o.Serial = n;
         } else if (arg == "--device-id") {
             if (!number(0, 0xFFFFFFFFll))
                 return false;
@@ -328,6 +387,11 @@ bool ParseOptions(const std::vector<std::string>& args, Options& o, bool& help,
         } else if (arg == "--name") {
             if (!need())
                 return false;
+            if (value.size() > platform::irda::NameBytes) {
+                error = arg + ": '" + value + "' is longer than " +
+                        std::to_string(platform::irda::NameBytes) + " bytes";
+                return false;
+            }
             o.Name = value;
         } else if (arg == "--id") {
             if (!number(1, 0xFFFFFFFFll))
@@ -433,7 +497,7 @@ bool ParseOptions(const std::vector<std::string>& args, Options& o, bool& help,
             return false;
         }
     }
-    return true;
+    return FitsModel(o, error);
 }
 
 // --- Simulator
@@ -462,6 +526,8 @@ void Simulator::BuildModel() {
         options_.Software = options_.Model == 17 ? 55 : 30;
     if (options_.Variant < 0)
         options_.Variant = 2;
+    if (options_.Serial < 0)
+        options_.Serial = DefaultSerial(options_.Model);
     FactoryState factory = FactorySettings(options_);
     registers_ = std::move(factory.registers);
     std::memcpy(ownerBlocks_, factory.owner, sizeof ownerBlocks_);
@@ -495,9 +561,7 @@ bool Simulator::Publish(std::string& error) {
         BuildModel();
     }
     platform::irda::PublishOptions p;
-    p.name = !options_.Name.empty() ? options_.Name
-             : options_.Model == 17 ? "Corvane Zenthra"
-                                    : "Corvane Orvisto";
+    p.name = !options_.Name.empty() ? options_.Name : DefaultName(options_.Model, options_.Variant);
     p.id = options_.FixedId;
     if (!publication_.publish(p, &error))
         return false;

@@ -60,7 +60,7 @@ struct Options {
     int Variant = -1;  // model 17 variant; -1 = default
     int Software = -1; // -1 = model default
     int Hardware = 1;
-    std::uint32_t Serial = 1234567;
+    long long Serial = -1;           // -1 = model default: each model a number of its own
     long long DeviceIdValue = -1;    // -1 = model default
     std::vector<std::uint32_t> Caps; // CapsA1, CapsA2[, CapsB1, CapsB2]; empty = model default
     bool GasIntegration = false;
@@ -80,9 +80,15 @@ struct Options {
 };
 
 // Parses dcsim's command line (without the program name). false + error; `help` set for --help.
+// Options that the chosen model cannot have are refused like unknown ones.
 bool ParseOptions(const std::vector<std::string>& args, Options& options, bool& help,
                   std::string& error);
 std::string HelpText();
+
+// The serial number and the discovery name a computer of this model and variant has unless the
+// command line gives them.
+std::uint32_t DefaultSerial(int model);
+std::string DefaultName(int model, int variant);
 
 class Simulator {
 public:

@@ -46,6 +46,10 @@ int main(int argc, char** argv) {
     }
     std::printf("dcsim: model %d published as device %08x (%zu bytes of dive memory)\n",
                 options.Model, sim.DeviceId(), sim.Memory().size());
+    if (const int stored = dcsim::CountRecords(sim.Memory());
+        options.MemoryFile.empty() && stored < options.Dives)
+        std::fprintf(stderr, "dcsim: %d of %d dives fit in the %zu bytes a memory read carries\n",
+                     stored, options.Dives, dcsim::MaxImageBytes);
     std::fflush(stdout);
     sim.Serve();
     running = nullptr;

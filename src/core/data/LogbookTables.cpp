@@ -9,7 +9,6 @@
 #include "core/units/TankVolume.h"
 #include "core/units/UnitTexts.h"
 #include "core/units/Units.h"
-#include "models/DiveComputerModels.h"
 #include "platform/db/Statement.h"
 #include "platform/picture/PictureFiles.h"
 
@@ -507,15 +506,18 @@ bool TLogbookTables::IsNewDiveComputer(std::int64_t number, std::int64_t type,
     return !st.step();
 }
 
-std::int64_t TLogbookTables::LastDiveTimeCounter() {
-    Statement st(m_db, sql::dives::CountersNewestFirst);
+std::int64_t TLogbookTables::LastDiveTimeCounter(std::int64_t number, std::int64_t type,
+                                                 std::int64_t variant) {
+    // Only the computer's own dives: another computer's counters run on another clock, and
+    // asking after them would leave this computer's older dives unread.
+    if (variant >= 0)
+        type += variant * 4096;
+    Statement st(m_db, sql::dives::ComputerCountersNewestFirst);
+    st.bind(QStringLiteral(":n"), qint64(number));
+    st.bind(QStringLiteral(":t"), qint64(type));
     while (st.step()) {
         const qint64 counter = integerOf(st.value(0)).value_or(0);
-        const qint64 type = integerOf(st.value(1)).value_or(-1);
-        // The whole value: a model-17 dive with a variant does not count.
-        const TDiveComputerModel* model =
-            (type >= 0 && type <= 0xFF) ? FindDiveComputerModel(int(type)) : nullptr;
-        if (counter != 0 && model && model->ReportedCode)
+        if (counter != 0)
             return counter;
     }
     return 0;

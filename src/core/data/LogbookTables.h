@@ -104,8 +104,11 @@ public:
     std::int32_t AddNamedTank(const QString& text);
 
     // --- dive computers and new dives
+    // `type` is the model code; a `variant` of 0 or more is stored with it (times 4096).
     bool IsNewDiveComputer(std::int64_t number, std::int64_t type, std::int64_t variant);
-    std::int64_t LastDiveTimeCounter();
+    // The time counter of the newest dive of this computer (number, type and variant as above);
+    // 0 when the logbook holds none.
+    std::int64_t LastDiveTimeCounter(std::int64_t number, std::int64_t type, std::int64_t variant);
     // Fills TemplateValues from the template dive (or the defaults); templateDiveIdx is the
     // logbook's template dive (TemplateDiveIdx, -1 or 0 when none). Returns the logbook's template
     // dive afterwards (the last dive becomes it when none was set and one is wanted).

@@ -20,12 +20,15 @@ void RegisterLinkCommands(TShell& shell, TLinkSession& link) {
                          *busy = b;
                          actions.UpdateEnabled();
                      });
-    QObject::connect(&link.Download, &TDownload::requestWordNeeded, &actions, [&link] {
-        link.Download.FirstRequestWord =
-            DiveData() && !TransferSettingsDialog()->AllDives()
-                ? std::uint32_t(DiveData()->Tables.LastDiveTimeCounter())
-                : 0;
-    });
+    // The computer's model and serial number as its dives are stored.
+    QObject::connect(&link.Download, &TDownload::requestWordNeeded, &actions,
+                     [&link](const TDownloadIdent& ident) {
+                         link.Download.FirstRequestWord =
+                             DiveData() && !TransferSettingsDialog()->AllDives()
+                                 ? std::uint32_t(DiveData()->Tables.LastDiveTimeCounter(
+                                       ident.SerialNumber, ident.ModelCode, ident.ModelVariant))
+                                 : 0;
+                     });
     QObject::connect(
         &link.Download, &TDownload::divesReady, &actions, [&shell](const TDownloadedDives& dives) {
             RunCommand(QStringLiteral("Transfer"), [&] {

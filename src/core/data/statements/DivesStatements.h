@@ -29,8 +29,9 @@ inline constexpr QLatin1String TankKeys{
 inline constexpr QLatin1String ComputerKnown{
     R"(SELECT 1 FROM "Dives" WHERE "DiveComputerNumber" = :n AND "DiveComputerType" = :t )"
     R"(LIMIT 1)"};
-inline constexpr QLatin1String CountersNewestFirst{
-    R"(SELECT "DiveTimeCounter", "DiveComputerType" FROM "Dives" )"
+inline constexpr QLatin1String ComputerCountersNewestFirst{
+    R"(SELECT "DiveTimeCounter" FROM "Dives" )"
+    R"(WHERE "DiveComputerNumber" = :n AND "DiveComputerType" = :t )"
     R"(ORDER BY "DiveNumber" DESC, "Idx" DESC)"};
 inline constexpr QLatin1String KnownDives{
     R"(SELECT "DiveTimeCounter", "DiveComputerNumber" FROM "Dives")"};
@@ -85,7 +86,7 @@ inline TStatementList All() {
         {"WholeRow", WholeRow},
         {"TankKeys", TankKeys},
         {"ComputerKnown", ComputerKnown},
-        {"CountersNewestFirst", CountersNewestFirst},
+        {"ComputerCountersNewestFirst", ComputerCountersNewestFirst},
         {"KnownDives", KnownDives},
         {"StoredDiveByIdx", StoredDiveByIdx},
         {"StoredDiveByCounter", StoredDiveByCounter},

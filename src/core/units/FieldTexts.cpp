@@ -814,6 +814,12 @@ std::optional<TypedQuantity> QuantityOf(EntryHandler handler) {
 }
 
 std::optional<QVariant> EntryValue(EntryHandler handler, const QString& text, const RowValue& row) {
+    // An emptied number, or the text shown for no value left as it stands, clears the field
+    // rather than storing 0, which would read as a value. A dive keeps its date and times.
+    const QString trimmed = text.trimmed();
+    if ((trimmed.isEmpty() || trimmed == NotSetText) && handler != E::None &&
+        handler != E::SetDate && handler != E::SetUniversalTime)
+        return QVariant();
     // A text with a unit of another quantity, or none at all, leaves the field as it was.
     if (const std::optional<TypedQuantity> q = QuantityOf(handler); q && !ReadTypedNumber(text, *q))
         return std::nullopt;
@@ -825,12 +831,6 @@ std::optional<QVariant> EntryValue(EntryHandler handler, const QString& text, co
             return std::nullopt;
         return QVariant(*v);
     };
-    // An emptied number, or the text shown for no value left as it stands, clears the field
-    // rather than storing 0, which would read as a value. A dive keeps its date and times.
-    const QString trimmed = text.trimmed();
-    if ((trimmed.isEmpty() || trimmed == NotSetText) && handler != E::None &&
-        handler != E::SetDate && handler != E::SetUniversalTime)
-        return QVariant();
     switch (handler) {
     case E::None:
         return QVariant(text);

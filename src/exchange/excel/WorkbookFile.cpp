@@ -1,6 +1,7 @@
 #include "exchange/excel/WorkbookFile.h"
 
 #include "exchange/excel/WorkbookWriters.h"
+#include "platform/sys/FileReplace.h"
 
 #include <QDir>
 #include <QFile>
@@ -29,30 +30,6 @@ QByteArray encoded(const QString& path) {
 
 QString reasonOf(int error) {
     return QString::fromLocal8Bit(std::strerror(error));
-}
-
-bool inGroup(gid_t gid) {
-    if (gid == ::getegid())
-        return true;
-    const int n = ::getgroups(0, nullptr);
-    if (n <= 0)
-        return false;
-    std::vector<gid_t> groups(std::size_t(n), 0);
-    const int got = ::getgroups(n, groups.data());
-    for (int i = 0; i < got; ++i)
-        if (groups[std::size_t(i)] == gid)
-            return true;
-    return false;
-}
-
-// The write bit of the class the user falls into; the superuser is not exempt, so a read-only
-// workbook means read-only to everyone.
-bool bitsAllowWriting(const struct stat& st) {
-    if (st.st_uid == ::geteuid())
-        return st.st_mode & S_IWUSR;
-    if (inGroup(st.st_gid))
-        return st.st_mode & S_IWGRP;
-    return st.st_mode & S_IWOTH;
 }
 
 class Descriptor {
@@ -147,7 +124,7 @@ void CheckWorkbookWritable(const QString& fileName) {
         refuse(QStringLiteral("The workbook '%1' may not be written: it is not a regular file. "
                               "Nothing was exported.")
                    .arg(fileName));
-    if (!bitsAllowWriting(st) || ::access(real.constData(), W_OK) != 0)
+    if (!platform::sys::PermissionBitsAllowWriting(st) || ::access(real.constData(), W_OK) != 0)
         refuse(QStringLiteral("The workbook '%1' may not be written: it is read-only or belongs "
                               "to another user. Nothing was exported.")
                    .arg(fileName));

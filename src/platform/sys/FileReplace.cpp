@@ -10,8 +10,33 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 namespace platform::sys {
+
+namespace {
+
+bool inGroup(gid_t gid) {
+    if (gid == ::getegid())
+        return true;
+    const int n = ::getgroups(0, nullptr);
+    if (n <= 0)
+        return false;
+    std::vector<gid_t> groups(std::size_t(n), 0);
+    const int got = ::getgroups(n, groups.data());
+    return std::find(groups.begin(), groups.begin() + std::max(got, 0), gid) !=
+           groups.begin() + std::max(got, 0);
+}
+
+} // namespace
+
+bool PermissionBitsAllowWriting(const struct stat& st) {
+    if (st.st_uid == ::geteuid())
+        return st.st_mode & S_IWUSR;
+    if (inGroup(st.st_gid))
+        return st.st_mode & S_IWGRP;
+    return st.st_mode & S_IWOTH;
+}
 namespace {
 
 using TFailure = TFileReplace::TFailure;
@@ -28,74 +53,47 @@ QString realPath(const QString& fileName) {
     return info.absoluteFilePath();
 }
 
-bool inGroup(gid_t gid) {
-    if (gid == ::getegid())
-        return true;
-    gid_t groups[256];
-    const int n = ::getgroups(256, groups);
-    return std::find(groups, groups + std::max(n, 0), gid) != groups + std::max(n, 0);
-}
-
-// What the permission bits allow this user, as for anyone without the superuser's rights.
-bool bitsAllowWriting(const struct stat& st) {
-    if (st.st_uid == ::geteuid())
-        return st.st_mode & S_IWUSR;
-    if (inGroup(st.st_gid))
-        return st.st_mode & S_IWGRP;
-    return st.st_mode & S_IWOTH;
+// Runs `step` (one read or write of at most `size - done` bytes at `done`) until all `size`
+// bytes are done; errno tells why not.
+template <typename Step> bool allBytes(qsizetype size, Step step) {
+    qsizetype done = 0;
+    while (done < size) {
+        const ssize_t n = step(done);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            if (n == 0)
+                errno = EIO;
+            return false;
+        }
+        done += n;
+    }
+    return true;
 }
 
 // Writes everything and puts it on disk; errno tells why not.
 bool writeAll(int fd, const QByteArray& bytes) {
-    qsizetype done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.constData() + done, std::size_t(bytes.size() - done));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0) {
-            if (n == 0)
-                errno = EIO;
-            return false;
-        }
-        done += n;
-    }
-    return ::fsync(fd) == 0;
+    return allBytes(bytes.size(),
+                    [&](qsizetype done) {
+                        return ::write(fd, bytes.constData() + done,
+                                       std::size_t(bytes.size() - done));
+                    }) &&
+           ::fsync(fd) == 0;
 }
 
 // Writes `bytes` from the file's start; errno tells why not.
 bool writeAt(int fd, const QByteArray& bytes) {
-    qsizetype done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n =
-            ::pwrite(fd, bytes.constData() + done, std::size_t(bytes.size() - done), off_t(done));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0) {
-            if (n == 0)
-                errno = EIO;
-            return false;
-        }
-        done += n;
-    }
-    return true;
+    return allBytes(bytes.size(), [&](qsizetype done) {
+        return ::pwrite(fd, bytes.constData() + done, std::size_t(bytes.size() - done),
+                        off_t(done));
+    });
 }
 
 bool readWhole(int fd, qint64 size, QByteArray& out) {
     out.resize(qsizetype(size));
-    qsizetype done = 0;
-    while (done < out.size()) {
-        const ssize_t n =
-            ::pread(fd, out.data() + done, std::size_t(out.size() - done), off_t(done));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0) {
-            if (n == 0)
-                errno = EIO;
-            return false;
-        }
-        done += n;
-    }
-    return true;
+    return allBytes(out.size(), [&](qsizetype done) {
+        return ::pread(fd, out.data() + done, std::size_t(out.size() - done), off_t(done));
+    });
 }
 
 // With no room for a second file the new content goes over the old one, which is kept in memory
@@ -142,7 +140,7 @@ TFileReplace CheckWriteTarget(const QString& fileName) {
         return errno == ENOENT ? TFileReplace{} : failed(TFailure::Create, errno);
     if (!S_ISREG(st.st_mode))
         return {TFailure::Create, QStringLiteral("not a regular file")};
-    if (!bitsAllowWriting(st))
+    if (!PermissionBitsAllowWriting(st))
         return failed(TFailure::Create, EACCES);
     // The file system decides too (a read-only mount, access lists); opening for writing alone
     // changes nothing.

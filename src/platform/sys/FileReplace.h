@@ -7,6 +7,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <sys/stat.h>
 
 namespace platform::sys {
 
@@ -19,6 +20,10 @@ struct TFileReplace {
     // "Cannot create file NAME (REASON)." or "Cannot write file NAME (REASON)."; empty when Ok.
     QString Message(const QString& fileName) const;
 };
+
+// What the permission bits of a file allow this user, as for anyone without the superuser's
+// rights: the superuser is not exempt, so a read-only file is read-only to everyone.
+bool PermissionBitsAllowWriting(const struct stat& st);
 
 // The one rule for every file the programs write: a file not there yet, or an existing regular
 // file (a symbolic link leads to the file it names) whose permissions let this user write it.

@@ -13,6 +13,8 @@
 #include <QVBoxLayout>
 #include <QWidget>
 
+#include <cmath>
+
 namespace {
 
 class LayoutCheckRulesTest : public FormsTest {};
@@ -143,4 +145,49 @@ TEST_F(LayoutCheckRulesTest, EveryWindowShownIsHandledOnceAndClosedAModalOneFrom
     EXPECT_EQ(shown.Waiting(), 0);
     EXPECT_FALSE(plain.isVisible()) << "closed once handled";
     EXPECT_EQ(handled, (QStringList{"Plain", "Dialog modal"}));
+}
+
+// The item view cuts a cell's text once its exact advance exceeds the room left, fractions of a
+// pixel included: a text whose advance rounds down is cut at the width its rounded advance fits.
+TEST_F(LayoutCheckRulesTest, ATableCellIsCutByAFractionOfAPixel) {
+    QWidget window;
+    window.setObjectName(QStringLiteral("Window"));
+    auto* view = new QTableView(&window);
+    view->setObjectName(QStringLiteral("Grid"));
+    const QFontMetricsF exact(view->font());
+    QString text;
+    for (const char* candidate : {"29 Jun 2025", "28 Jun 2025", "13 Dec 2026", "1 Jul 2025",
+                                  "21.5 m", "Wreck of the Thistle", "Mixed gas", "00:41"}) {
+        const qreal advance = exact.horizontalAdvance(QString::fromLatin1(candidate));
+        const qreal fraction = advance - std::floor(advance);
+        if (fraction > 0.01 && fraction < 0.5) {
+            text = QString::fromLatin1(candidate);
+            break;
+        }
+    }
+    ASSERT_FALSE(text.isEmpty()) << "no text with an advance rounding down in this font";
+    QStandardItemModel model(1, 1);
+    model.setItem(0, 0, new QStandardItem(text));
+    view->setModel(&model);
+    const int margin =
+        2 * (view->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view) + 1);
+    const int rounded = view->fontMetrics().horizontalAdvance(text);
+    const int whole = int(std::ceil(exact.horizontalAdvance(text)));
+    ASSERT_EQ(whole, rounded + 1);
+    view->setGeometry(0, 0, 300, 120);
+    window.resize(320, 140);
+    window.show();
+    const struct {
+        int textRoom; // the cell's width less the margins and the grid line
+        bool cut;
+    } cases[] = {{rounded, true}, {whole, false}};
+    for (const auto& c : cases) {
+        view->setColumnWidth(0, c.textRoom + margin + 1);
+        QStringList faults;
+        for (const QString& f : layoutcheck::Faults(window))
+            if (f.contains(QLatin1String("/ Grid:")) && f.contains(QLatin1String("cell 0")))
+                faults << f;
+        EXPECT_EQ(faults.size(), c.cut ? 1 : 0) << text.toStdString() << " in " << c.textRoom
+                                                << " px: " << faults.join("\n").toStdString();
+    }
 }

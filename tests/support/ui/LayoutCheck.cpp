@@ -33,6 +33,7 @@
 #include <QToolButton>
 
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 namespace layoutcheck {
@@ -59,6 +60,13 @@ int TextWidth(const QFontMetrics& fm, const QString& text) {
     for (const QString& line : text.split(QLatin1Char('\n')))
         widest = std::max(widest, fm.horizontalAdvance(line));
     return widest;
+}
+
+int ExactTextWidth(const QFontMetricsF& fm, const QString& text) {
+    qreal widest = 0;
+    for (const QString& line : text.split(QLatin1Char('\n')))
+        widest = std::max(widest, fm.horizontalAdvance(line));
+    return int(std::ceil(widest));
 }
 
 // A number, a time or a measure cut with an ellipsis: a believable other value.
@@ -247,15 +255,17 @@ private:
                 if (text.isEmpty())
                     continue;
                 const QVariant font = index.data(Qt::FontRole);
-                const QFontMetrics fm(font.canConvert<QFont>() ? font.value<QFont>()
-                                                               : view->font());
-                const int needed = TextWidth(fm, text) + margin;
-                if (needed > width - grid + Slack) {
-                    Cut(w,
-                        QStringLiteral("cell %1 of column %2: %3")
-                            .arg(row)
-                            .arg(model->headerData(column, Qt::Horizontal).toString(), text),
-                        needed, width - grid);
+                const QFontMetricsF fm(font.canConvert<QFont>() ? font.value<QFont>()
+                                                                : view->font());
+                // The view cuts a text whose exact advance exceeds the room by any fraction of
+                // a pixel, so its arithmetic is exact here: no slack.
+                const int needed = ExactTextWidth(fm, text) + margin;
+                if (needed > width - grid) {
+                    Fault(w, QStringLiteral("\"cell %1 of column %2: %3\" needs %4 px, has %5")
+                                 .arg(row)
+                                 .arg(model->headerData(column, Qt::Horizontal).toString(), text)
+                                 .arg(needed)
+                                 .arg(width - grid));
                     break;
                 }
             }

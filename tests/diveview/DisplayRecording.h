@@ -2,10 +2,14 @@
 // What a display model wrote on a recording canvas: each text with the box it went into and its
 // em height, in drawing order.
 
+#include "diveview/display/Display.h"
 #include "diveview/display/LCD.h"
 #include "platform/draw/GlyphFace.h"
 #include "platform/draw/RecordingCanvas.h"
 
+#include <QFontMetricsF>
+#include <QString>
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <map>
 #include <ostream>
@@ -103,4 +107,22 @@ inline void ExpectTextsInsideTheirBoxes(const platform::draw::RecordingCanvas& c
             << reach.bottom() << ", box " << clip.left() << ".." << clip.x() + clip.width() << " x "
             << clip.top() << ".." << clip.y() + clip.height();
     }
+}
+
+// The height of the smallest digit drawn, read from what the display drew (a value too wide for
+// its box is written smaller than its box's font): the ink of a segment digit, whose em holds much
+// blank; the em of a digit in an installed font, as the layout check reads any text.
+inline double SmallestDigitDrawn(TDisplay& d, int width, int height) {
+    platform::draw::RecordingCanvas canvas;
+    d.Paint(canvas, QRect(0, 0, width, height));
+    double smallest = 1e9;
+    for (const platform::draw::DrawOp& op : canvas.ops)
+        for (const QChar c : op.kind == platform::draw::DrawOp::Text ? op.text : QString())
+            if (c.isDigit())
+                smallest = std::min(
+                    smallest,
+                    op.font.glyphs
+                        ? op.font.glyphs->outline(c, op.font.height).boundingRect().height()
+                        : double(op.font.height));
+    return smallest;
 }

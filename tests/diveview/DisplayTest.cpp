@@ -3,8 +3,10 @@
 
 #include "DisplayRecording.h"
 #include "diveview/display/QRDisplay.h"
+#include "platform/draw/GlyphFace.h"
 #include "platform/draw/RecordingCanvas.h"
 
+#include <QFontMetricsF>
 #include <algorithm>
 #include <cstdlib>
 #include <functional>
@@ -604,55 +606,33 @@ TEST(PrintedDisplay, HiddenDrawsNothing) {
     EXPECT_TRUE(canvas.ops.empty());
 }
 
-namespace {
+namespace {} // namespace
 
-// The smallest text a display draws, at its box's em height on the screen.
-class SmallestText final : public TLCDTrace {
-public:
-    void ModelBegins(const TLCD&) override {}
-    void BoxText(const TLCD& model, const TLCDBox& box) override {
-        smallest = std::min(smallest, std::abs(box.Box.FontHeight) * model.Scale);
-    }
-    double smallest = 1e9;
-};
-
-double smallestTextAt(TDisplay& d, int width, int height) {
-    SmallestText trace;
-    for (TLCD* m :
-         std::initializer_list<TLCD*>{&d.Orvisto, &d.Brev, &d.KestoRul, &d.HockeyPuck, &d.Zenthra})
-        m->Trace = &trace;
-    RecordingCanvas canvas;
-    d.Paint(canvas, QRect(0, 0, width, height));
-    for (TLCD* m :
-         std::initializer_list<TLCD*>{&d.Orvisto, &d.Brev, &d.KestoRul, &d.HockeyPuck, &d.Zenthra})
-        m->Trace = nullptr;
-    return trace.smallest;
-}
-
-} // namespace
-
-TEST(DisplayTypes, LegibleHeightIsTheLeastThatDrawsEveryTextLegibly) {
+TEST(DisplayTypes, LegibleSizesAreTheLeastThatDrawEveryDigitLegibly) {
     for (const TDCom type : {dsDCZ, dsDCKP, dsDCKC, dsDCKZ, dsDCKT, dsDCHP, dsDCKL}) {
-        for (const int width : {230, 400}) {
-            SCOPED_TRACE(testing::Message() << "type " << int(type) << " width " << width);
-            TDisplay d;
-            d.SetLCDType(type);
-            // Kesto Rul's smallest signs: no stop (Z) and the tank symbols (T).
-            d.KestoRul.StopState = 0;
-            d.KestoRul.TankSymbols = 1;
+        TDisplay d;
+        d.SetLCDType(type);
+        const int least = d.LegibleWidth();
+        SCOPED_TRACE(testing::Message() << "type " << int(type) << " least width " << least);
+        EXPECT_GE(SmallestDigitDrawn(d, least, 2 * least), platform::draw::kLegibleTextHeight);
+        EXPECT_LT(SmallestDigitDrawn(d, least - 1, 2 * least), platform::draw::kLegibleTextHeight);
+        for (const int width : {least, 230, 400}) {
+            if (width < least)
+                continue;
+            SCOPED_TRACE(testing::Message() << "width " << width);
             const int height = d.LegibleHeight(width);
-            EXPECT_GE(smallestTextAt(d, width, height), platform::draw::kLegibleTextHeight);
-            EXPECT_LT(smallestTextAt(d, width, height - 1), platform::draw::kLegibleTextHeight);
+            EXPECT_GE(SmallestDigitDrawn(d, width, height), platform::draw::kLegibleTextHeight);
+            EXPECT_LT(SmallestDigitDrawn(d, width, height - 1), platform::draw::kLegibleTextHeight);
         }
     }
 }
 
-TEST(DisplayTypes, TooNarrowADisplayGetsTheHeightOfItsLargestText) {
-    // The Zenthra's smallest texts are 6 picture pixels of 130: 100 pixels show them at 4.6.
+TEST(DisplayTypes, TooNarrowADisplayGetsTheHeightOfItsLargestDigits) {
     TDisplay d;
     d.SetLCDType(dsDCKL);
-    const int height = d.LegibleHeight(100);
-    EXPECT_LT(smallestTextAt(d, 100, 400), platform::draw::kLegibleTextHeight);
-    EXPECT_DOUBLE_EQ(smallestTextAt(d, 100, height), smallestTextAt(d, 100, 400));
-    EXPECT_LT(smallestTextAt(d, 100, height - 1), smallestTextAt(d, 100, 400));
+    const int width = d.LegibleWidth() - 20;
+    const int height = d.LegibleHeight(width);
+    EXPECT_LT(SmallestDigitDrawn(d, width, 2 * width), platform::draw::kLegibleTextHeight);
+    EXPECT_DOUBLE_EQ(SmallestDigitDrawn(d, width, height), SmallestDigitDrawn(d, width, 2 * width));
+    EXPECT_LT(SmallestDigitDrawn(d, width, height - 1), SmallestDigitDrawn(d, width, 2 * width));
 }

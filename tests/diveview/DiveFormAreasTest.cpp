@@ -2,11 +2,13 @@
 // and bottom panels (remarks and pictures), the splitters refuse moves that would leave the
 // profile or a part too small, and the instrument panel's lines never cover the display.
 
+#include "DisplayRecording.h"
 #include "diveview/ui/DiveForm.h"
 #include "diveview/ui/SplitBar.h"
 #include "diveview/ui/TemperaturePanel.h"
 #include "support/FakeCalc.h"
 
+#include <QCoreApplication>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QTest>
@@ -175,6 +177,29 @@ TEST_F(DiveFormAreasTest, BuzzerAndValueLinesNeverCoverTheDisplay) {
     }
 }
 
+// Whatever size the window is given, down to its least, the display's digits are drawn legible:
+// the least size keeps the room the display needs.
+TEST(DiveFormDisplay, TheDisplaysDigitsAreLegibleAtEverySizeTheWindowTakes) {
+    for (const TDCom type : {dsDCKP, dsDCKC, dsDCKZ, dsDCKT, dsDCHP, dsDCKL}) {
+        // A window of its own keeps the least size it was first shown with: a window per type.
+        TDiveForm form{fakeCalcFactory()};
+        form.Display->Display.SetLCDType(type);
+        form.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+        // The tile of a 1024 x 700 main window, the window's own first size, and its least.
+        for (const QSize size : {QSize(505, 300), QSize(900, 560), QSize(1, 1)}) {
+            form.resize(size);
+            QCoreApplication::processEvents();
+            const double ink = SmallestDigitDrawn(form.Display->Display, form.Display->width(),
+                                                  form.Display->height());
+            EXPECT_GE(ink, platform::draw::kLegibleTextHeight)
+                << "type " << int(type) << " window " << form.width() << "x" << form.height()
+                << " display " << form.Display->width() << "x" << form.Display->height()
+                << " least width " << form.Display->Display.LegibleWidth();
+        }
+    }
+}
+
 TEST_F(DiveFormAreasTest, TemperaturePanelShowsAndHides) {
     EXPECT_FALSE(form.TempPanel->isVisible());
     form.ShowTemperature(true);
@@ -216,6 +241,7 @@ TEST_F(DiveFormAreasTest, StoredLayoutIsPutBack) {
 }
 
 TEST_F(DiveFormAreasTest, ShrinkingTheWindowShrinksTheBottomPanel) {
+    form.ShowPanels(false); // the instrument panel's own least height is not what is measured
     form.ShowPictures(true, false);
     // The profile panel holds the data row and the tool bar above the chart's 150 pixels.
     const int above = form.FMGraph->parentWidget()->minimumHeight() - 150;

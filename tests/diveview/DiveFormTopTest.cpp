@@ -5,6 +5,7 @@
 #include "diveview/ui/DiveForm.h"
 #include "platform/dialogs/Prompts.h"
 #include "support/FakeCalc.h"
+#include "support/ui/LayoutCheck.h"
 
 #include <QLabel>
 #include <QSignalSpy>
@@ -66,6 +67,7 @@ TEST_F(DiveFormTopTest, ClicksOpenTheEditorAtTheColumnsPage) {
 }
 
 TEST_F(DiveFormTopTest, CollapseAndExpandSwapTheTwoHeights) {
+    form.ShowPanels(false); // the instrument panel's own least height is not what is measured
     ASSERT_TRUE(topHeightBecomes(75));
     EXPECT_TRUE(form.SpeedButton1->isVisible());
     EXPECT_FALSE(form.SpeedButton2->isVisible());
@@ -110,6 +112,34 @@ TEST_F(DiveFormTopTest, TheDiveTypesKeepAReadableSizeInANarrowWindow) {
         showTexts(texts);
         EXPECT_EQ(form.TypeViewGrid->font().pointSize(), 8) << width;
         EXPECT_LE(form.TypeViewGrid->geometry().right(), form.TopPanel->width()) << width;
+    }
+}
+
+// A list longer than its column's lines is written smaller, every line whole, never cut.
+TEST_F(DiveFormTopTest, AListLongerThanItsLinesShowsEveryLineWhole) {
+    TTopTexts texts;
+    texts.Types = {QStringLiteral("Single ascent"), QStringLiteral("Sea water"),
+                   QStringLiteral("Nitrox"), QStringLiteral("Decompression")};
+    texts.Buddies = {QStringLiteral("Anna"), QStringLiteral("Ben"), QStringLiteral("Cleo"),
+                     QStringLiteral("Dan"), QStringLiteral("Eve")};
+    showTexts(texts);
+    for (const bool expanded : {false, true}) {
+        if (expanded) {
+            QTest::mouseClick(form.SpeedButton1, Qt::LeftButton);
+            ASSERT_TRUE(topHeightBecomes(125));
+        }
+        for (QLabel* list : {form.TypeViewGrid, form.BuddyViewGrid}) {
+            const int lines = int(list->text().count(QLatin1Char('\n'))) + 1;
+            EXPECT_LE(lines * list->fontMetrics().lineSpacing(), list->height())
+                << list->objectName().toStdString() << (expanded ? " expanded" : " collapsed");
+            EXPECT_LE(list->geometry().bottom(), form.TopPanel->height())
+                << list->objectName().toStdString();
+        }
+        QStringList cut;
+        for (const QString& f : layoutcheck::Faults(form))
+            if (f.contains(QLatin1String("ViewGrid")))
+                cut << f;
+        EXPECT_TRUE(cut.isEmpty()) << cut.join("\n").toStdString();
     }
 }
 

@@ -316,7 +316,12 @@ TEST_F(DiveSelectionTest, JsonCriteriaByCaption) {
         {R"({"Number": {"From": 4}})", {"6", "5", "4"}, nullptr},
         {R"({"Number": {"To": 2}})", {"2", "1"}, nullptr},
         {R"({"Dive Time": {"From": 60, "To": 6e1}})", {"5", "1"}, nullptr},
-        {R"({"Dive Time": {"From": 1e30}})", {}, nullptr}, // digits no integer holds: 0..0
+        // Beyond the longest dive, however many digits: refused, not read as 0.
+        {R"({"Dive Time": {"From": 1e30}})", {}, "Dive Time: "},
+        {R"({"Dive Time": {"From": "99999999999999999999"}})", {}, "Dive Time: "},
+        {R"({"Dive Time": {"From": "0", "To": "9999999999"}})", {}, "Dive Time: "},
+        {R"({"Max Depth": {"To": "1e3"}})", {}, "Max Depth: "},
+        {R"({"Max Depth": {"From": "700"}})", {}, "Max Depth: "},
         {R"({"Dive Time": {"From": 45.5}})", {}, "Dive Time: "},
         {R"({"Dive Time": {"From": -5}})", {}, "Dive Time: "},
         {R"({"Remarks": "a_b", "Remarks": "O'Brien"})", {}, "Remarks: "},
@@ -351,6 +356,165 @@ TEST_F(DiveSelectionTest, JsonCriteriaByCaption) {
             continue;
         }
         EXPECT_EQ(select(*r.Criteria, r.Formats), k.expected) << k.json;
+    }
+}
+
+TEST_F(DiveSelectionTest, JsonNumbersWithoutABoundReachTheLowestAndHighest) {
+    // Stored last, numbered lowest: the first dive in table order is not the lowest number.
+    insert(db, "Dives", {{"DiveNumber", 0}, {"Date", kDay + 5}});
+    struct Case {
+        const char* json;
+        QStringList expected;
+    } cases[] = {
+        {R"({"Number": {}})", {"6", "5", "4", "3", "2", "1", "0"}},
+        {R"({"Number": {"From": 4}})", {"6", "5", "4"}},
+        {R"({"Number": {"To": 2}})", {"2", "1", "0"}},
+    };
+    for (const Case& k : cases) {
+        const TCriteriaReading r = ReadSelectCriteria(QByteArray(k.json), db);
+        ASSERT_TRUE(r.Criteria) << k.json << " " << r.Error.toStdString();
+        EXPECT_EQ(select(*r.Criteria, r.Formats), k.expected) << k.json;
+    }
+}
+
+// What Apply searched, as the dialog's fields then show it.
+TEST_F(DiveSelectionTest, SearchedBoundsAreTheOnesTheFilterUses) {
+    using Range = std::pair<QString, QString>;
+    struct Case {
+        const char* name;
+        Set set;
+        Range time, depth, date;
+        std::pair<std::optional<qint64>, std::optional<qint64>> number;
+    } cases[] = {
+        {"To below From is From",
+         [](auto& c, auto&) {
+             c.DiveTime = TSelectRange{"30", "20"};
+             c.MaxDepth = TSelectRange{"20", "10.5"};
+             c.Number = {{4}, {2}};
+         },
+         {"30", "30"},
+         {"20", "20"},
+         {},
+         {{4}, {4}}},
+        {"empty bounds",
+         [](auto& c, auto&) {
+             c.DiveTime = TSelectRange{};
+             c.MaxDepth = TSelectRange{" ", ""};
+             c.Date = TSelectRange{};
+         },
+         {"0", "0"},
+         {"0.0", "0.0"},
+         {dateText(kDay + 4), dateText(kDay + 4)},
+         {}},
+        {"empty To is From, decimal comma",
+         [](auto& c, auto& f) {
+             c.DiveTime = TSelectRange{"45", ""};
+             c.MaxDepth = TSelectRange{"", ""};
+             f.DecimalSeparator = QLatin1Char(',');
+         },
+         {"45", "45"},
+         {"0,0", "0,0"},
+         {},
+         {}},
+        {"unreadable makes both 0",
+         [](auto& c, auto&) {
+             c.DiveTime = TSelectRange{"x", "60"};
+             c.MaxDepth = TSelectRange{"12", "."};
+         },
+         {"0", "0"},
+         {"0.0", "0.0"},
+         {},
+         {}},
+        {"in order stays",
+         [](auto& c, auto&) {
+             c.DiveTime = TSelectRange{"20", "30"};
+             c.MaxDepth = TSelectRange{"9.5", "10"};
+             c.Date = TSelectRange{dateText(kDay + 1), dateText(kDay + 2)};
+             c.Number = {{2}, {4}};
+         },
+         {"20", "30"},
+         {"9.5", "10"},
+         {dateText(kDay + 1), dateText(kDay + 2)},
+         {{2}, {4}}},
+    };
+    for (const Case& k : cases) {
+        TSelectCriteria c;
+        TSelectFormats f;
+        k.set(c, f);
+        const TSelectCriteria s = SearchedCriteria(c, f, DateOfDay(kDay + 4));
+        auto pair = [](const std::optional<TSelectRange>& r) {
+            return r ? Range{r->From, r->To} : Range{};
+        };
+        EXPECT_EQ(pair(s.DiveTime), k.time) << k.name;
+        EXPECT_EQ(pair(s.MaxDepth), k.depth) << k.name;
+        EXPECT_EQ(pair(s.Date), k.date) << k.name;
+        EXPECT_EQ(s.Number.value_or(decltype(k.number){}), k.number) << k.name;
+        // The filter of the shown bounds finds the same dives.
+        const QStringList searched = select(s, f);
+        EXPECT_EQ(select(c, f), searched) << k.name;
+    }
+}
+
+TEST_F(DiveSelectionTest, BoundsBeyondAnyDiveAreRefusedByName) {
+    struct Case {
+        Set set;
+        const char* refusal; // start of the message, or null: searched
+    } cases[] = {
+        {[](auto& c, auto&) {
+             c.DiveTime = TSelectRange{"99999999999999999999", ""};
+         },
+         "Dive Time: 99999999999999999999 is outside"},
+        {[](auto& c, auto&) {
+             c.DiveTime = TSelectRange{"0", "9999999999"};
+         },
+         "Dive Time: "},
+        {[](auto& c, auto&) {
+             c.DiveTime = TSelectRange{"2881", ""};
+         },
+         "Dive Time: "},
+        {[](auto& c, auto&) {
+             c.DiveTime = TSelectRange{"0", "2880"};
+         },
+         nullptr},
+        {[](auto& c, auto&) {
+             c.MaxDepth = TSelectRange{"600.1", ""};
+         },
+         "Max Depth: "},
+        {[](auto& c, auto&) {
+             c.MaxDepth = TSelectRange{QString(400, '9'), ""};
+         },
+         "Max Depth: "},
+        {[](auto& c, auto&) {
+             c.MaxDepth = TSelectRange{"12.", "600"};
+         },
+         nullptr},
+        {[](auto& c, auto& f) {
+             c.MaxDepth = TSelectRange{"0", "1969"};
+             f.LengthUnit = 1;
+         },
+         nullptr},
+        {[](auto& c, auto& f) {
+             c.MaxDepth = TSelectRange{"0", "1970"};
+             f.LengthUnit = 1;
+         },
+         "Max Depth: 1970 is outside the range 0 to 1969 ft."},
+        {[](auto& c, auto&) {
+             c.Number = {{1}, {99999}};
+         },
+         nullptr},
+    };
+    int i = 0;
+    for (const Case& k : cases) {
+        TSelectCriteria c;
+        TSelectFormats f;
+        k.set(c, f);
+        const std::optional<QString> refusal = SelectionRefusal(c, f);
+        if (k.refusal)
+            EXPECT_TRUE(refusal && refusal->startsWith(k.refusal))
+                << i << " " << refusal.value_or("none").toStdString();
+        else
+            EXPECT_FALSE(refusal) << i << " " << refusal->toStdString();
+        ++i;
     }
 }
 

@@ -4,8 +4,10 @@
 #include "core/data/DataModul.h"
 #include "core/shell/MainRules.h"
 #include "logbook/ui/DiveListForms.h"
+#include "platform/dialogs/Prompts.h"
 #include "support/LogbookFixture.h"
 #include "support/ui/FormsTestApp.h"
+#include "support/ui/LayoutCheck.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -122,6 +124,55 @@ TEST_F(DiveTableFormTest, FirstStartWidensToTheTextsOfTheFirstRowsThatArrive) {
     data->List.SetDiveFilter("");
     const QString text = form->DBGridDive->Model()->index(0, date).data().toString();
     EXPECT_GE(header->sectionSize(date), form->DBGridDive->fontMetrics().horizontalAdvance(text));
+}
+
+// Each column keeps room for its title and for every text in view as the list changes.
+TEST_F(DiveTableFormTest, ColumnsFitTheirTextsAsRowsArriveUnitsChangeAndRowsAreMarked) {
+    auto gridFaults = [](TDiveTableForm& form) {
+        QCoreApplication::processEvents();
+        QStringList out;
+        for (const QString& f : layoutcheck::Faults(form))
+            if (f.contains(QLatin1String("DBGridDive: ")))
+                out << f;
+        return out;
+    };
+    std::unique_ptr<TDiveTableForm> form;
+    auto fresh = [&] {
+        form.reset(); // saved when the window goes
+        form = makeForm();
+        form->resize(2600, 400); // every shown column in view
+    };
+    struct Step {
+        const char* what;
+        std::function<void()> act;
+    } steps[] = {
+        {"first start", fresh},
+        {"a download adds a dive with wider texts",
+         [&] {
+             Exec(data->Connection, "INSERT INTO Dives (DiveNumber, Date, DiveTime, MaxDepth, "
+                                    "PStart, PEnd) VALUES (1234567, 45100.5, 0.2, 123.4, 300, 20)");
+             data->List.RefreshDiveList();
+         }},
+        {"pressures in psi",
+         [&] {
+             context.Units.PressureUnit = 1;
+             data->List.RefreshDiveList();
+         }},
+        {"every row marked: the titles bold", [&] { form->SelectAll(); }},
+        {"a stored layout narrower than its texts",
+         [&] {
+             form->ClearSelection();
+             QHeaderView* header = form->DBGridDive->horizontalHeader();
+             for (const char* field : {"Date", "PStart", "DiveNumber"})
+                 header->resizeSection(logical(*form, field), 12);
+             fresh();
+         }},
+    };
+    for (const Step& step : steps) {
+        step.act();
+        const QStringList faults = gridFaults(*form);
+        EXPECT_TRUE(faults.isEmpty()) << step.what << ":\n" << faults.join("\n").toStdString();
+    }
 }
 
 TEST_F(DiveTableFormTest, LayoutSurvivesTheProgramEnd) {
@@ -288,6 +339,104 @@ TEST_F(DiveTableFormTest, SelectionOpenedByPrintingKeepsItsDivesWhenClosed) {
     EXPECT_EQ(marked.size(), 12u);
     select.ResetSelection();
     EXPECT_TRUE(marked.empty());
+}
+
+TEST_F(DiveTableFormTest, SelectionDialogShowsTheBoundsItSearched) {
+    // Stored last, numbered lowest: the dialog's first number is still the lowest.
+    Exec(data->Connection, "INSERT INTO Dives (DiveNumber, Date, DiveTime, MaxDepth) VALUES "
+                           "(0, 45100, 0.5, 3)");
+    auto form = makeForm();
+    struct Case {
+        const char* name;
+        std::function<void(TSelectForm&)> set;
+        std::function<QString(TSelectForm&)> shown; // the To field after Apply
+        QString expectedTo;
+        QStringList dives;
+    } cases[] = {
+        {"dive time To below From is From",
+         [](TSelectForm& s) {
+             s.cbImmers->setChecked(true);
+             s.FromImm->setText("30");
+             s.ToImm->setText("20");
+         },
+         [](TSelectForm& s) { return s.ToImm->text(); },
+         "30",
+         {"6"}},
+        {"depth To below From is From",
+         [](TSelectForm& s) {
+             s.cbDepth->setChecked(true);
+             s.FromDepth->setText("15");
+             s.ToDepth->setText("10");
+         },
+         [](TSelectForm& s) { return s.ToDepth->text(); },
+         "15",
+         {"5"}},
+        {"number To below From is From",
+         [](TSelectForm& s) {
+             s.cbNumber->setChecked(true);
+             s.FromNumber->setCurrentText("9");
+             s.ToNumber->setCurrentText("3");
+         },
+         [](TSelectForm& s) { return s.ToNumber->currentText(); },
+         "9",
+         {"9"}},
+        {"first to last number is every dive",
+         [](TSelectForm& s) { s.cbNumber->setChecked(true); },
+         [](TSelectForm& s) {
+             return s.FromNumber->currentText() + "-" + s.ToNumber->currentText();
+         },
+         "0-12",
+         {"12", "11", "10", "9", "8", "7", "6", "5", "4", "3", "2", "1", "0"}},
+    };
+    for (const Case& k : cases) {
+        UserSettings().removeSection(QString()); // no picks kept from the case before
+        TSelectForm select(*data);
+        ConnectSelectForm(select, *form);
+        select.ShowFrom(false);
+        k.set(select);
+        QTest::mouseClick(select.BitBtnOK, Qt::LeftButton);
+        EXPECT_EQ(k.shown(select), k.expectedTo) << k.name;
+        EXPECT_EQ(numbers(), k.dives) << k.name;
+        select.close();
+    }
+}
+
+TEST_F(DiveTableFormTest, SelectionDialogRefusesABoundBeyondAnyDiveAndKeepsTheSelection) {
+    auto& prompts = static_cast<platform::ScriptedPrompts&>(context.Prompts());
+    auto form = makeForm();
+    TSelectForm select(*data);
+    ConnectSelectForm(select, *form);
+    select.ShowFrom(false);
+    select.cbImmers->setChecked(true);
+    select.FromImm->setText("30");
+    QTest::mouseClick(select.BitBtnOK, Qt::LeftButton);
+    ASSERT_EQ(numbers(), QStringList{"6"});
+    const struct {
+        QLineEdit* edit;
+        QCheckBox* box;
+        const char* text;
+        const char* refusal;
+    } cases[] = {
+        {select.ToImm, select.cbImmers, "99999999999999999999",
+         "Dive Time: 99999999999999999999 is outside the range"},
+        {select.ToImm, select.cbImmers, "9999999999", "Dive Time: 9999999999 is outside"},
+        {select.FromDepth, select.cbDepth, "700", "Max Depth: 700 is outside"},
+    };
+    for (const auto& k : cases) {
+        prompts.clear();
+        const QString before = k.edit->text();
+        k.box->setChecked(true);
+        k.edit->setText(k.text);
+        QTest::mouseClick(select.BitBtnOK, Qt::LeftButton);
+        ASSERT_EQ(prompts.texts("error").size(), 1) << k.text;
+        EXPECT_TRUE(prompts.texts("error").first().startsWith(k.refusal))
+            << prompts.texts("error").first().toStdString();
+        EXPECT_EQ(numbers(), QStringList{"6"}) << k.text;
+        EXPECT_EQ(marked.size(), 1u) << k.text;
+        k.edit->setText(before);
+        k.box->setChecked(k.box == select.cbImmers);
+    }
+    select.close();
 }
 
 TEST_F(DiveTableFormTest, SelectionDialogCentresOnceAndKeepsItsFieldsAndPicksByKey) {

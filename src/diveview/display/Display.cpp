@@ -1,7 +1,13 @@
 #include "diveview/display/Display.h"
 
+#include "platform/draw/GlyphFace.h"
+#include "platform/draw/RecordingCanvas.h"
+
+#include <QFontMetricsF>
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
+#include <initializer_list>
 #include <limits>
 
 void FitLCDType(const TDisplayModels& models, TDCom type, TRect r) {
@@ -35,67 +41,96 @@ void DrawLCDType(const TDisplayModels& models, TDCom type, platform::draw::Canva
     RedrawLCDType(models, type, canvas);
 }
 
-namespace {
-
-template <std::size_t N> int smallestText(const TLCDBox (&boxes)[N]) {
-    int smallest = std::numeric_limits<int>::max();
-    for (const TLCDBox& b : boxes)
-        smallest = std::min(smallest, std::abs(b.Box.FontHeight));
-    return smallest;
-}
-
-// The smallest text of a fitted model in screen pixels.
-double shownText(const TLCD& model, int smallest) {
-    return model.PicWidth > 0 ? double(model.DrawRect.Width()) * smallest / model.PicWidth : 0;
-}
-
-} // namespace
-
-int TDisplay::LegibleHeight(int width) const {
-    // Fitted on copies: the models keep the rectangle they were last drawn in.
+double TDisplay::SmallestDigitInk(int width, int height) const {
+    // Drawn on copies into a record: the models keep the rectangle they were last drawn in.
     TOrvisto orvisto = Orvisto;
     TBrev brev = Brev;
     TKestoRul kestoRul = KestoRul;
     THockeyPuck hockeyPuck = HockeyPuck;
     TZenthra zenthra = Zenthra;
+    for (TLCD* model :
+         std::initializer_list<TLCD*>{&orvisto, &brev, &kestoRul, &hockeyPuck, &zenthra})
+        model->Trace = nullptr;
     const TDisplayModels models{orvisto, brev, kestoRul, hockeyPuck, zenthra};
-    const auto text = [&](int height) {
-        FitLCDType(models, FLCDType, {0, 0, width, height});
-        switch (FLCDType) {
-        case dsDCKC:
-            return std::min(shownText(orvisto, smallestText(TOrvisto::Boxes)),
-                            shownText(brev, smallestText(TBrev::Boxes)));
-        case dsDCKZ: {
-            // Variant Z writes the depth, dive and stop times of the shared boxes and its own.
-            int smallest = std::numeric_limits<int>::max();
-            for (int box : {3, 4, 5, 8})
-                smallest = std::min(smallest, std::abs(TKestoRul::Boxes[box].Box.FontHeight));
-            for (int box = 24; box < 39; ++box)
-                smallest = std::min(smallest, std::abs(TKestoRul::Boxes[box].Box.FontHeight));
-            return shownText(kestoRul, smallest);
+    platform::draw::RecordingCanvas canvas;
+    DrawLCDType(models, FLCDType, canvas, {0, 0, width, height});
+    double smallest = std::numeric_limits<double>::infinity();
+    for (const platform::draw::DrawOp& op : canvas.ops) {
+        if (op.kind != platform::draw::DrawOp::Text)
+            continue;
+        // The digits as drawn, after a value too wide for its box was written smaller: the ink of
+        // the segment face (its em holds much blank), the em of an installed font as any text.
+        for (const QChar c : op.text) {
+            if (!c.isDigit())
+                continue;
+            const double ink =
+                op.font.glyphs ? op.font.glyphs->outline(c, op.font.height).boundingRect().height()
+                               : double(op.font.height);
+            smallest = std::min(smallest, ink);
         }
-        case dsDCKT: {
-            int smallest = std::numeric_limits<int>::max();
-            for (int box = 0; box < 24; ++box)
-                smallest = std::min(smallest, std::abs(TKestoRul::Boxes[box].Box.FontHeight));
-            return shownText(kestoRul, smallest);
-        }
-        case dsDCHP:
-            return shownText(hockeyPuck, smallestText(THockeyPuck::Boxes));
-        case dsDCKL:
-            return shownText(zenthra, smallestText(TZenthra::TextBoxes));
-        default:
-            return shownText(orvisto, smallestText(TOrvisto::Boxes));
-        }
-    };
+    }
+    return std::isinf(smallest) ? 0 : smallest;
+}
+
+int TDisplay::LegibleHeight(int width) const {
+    const auto known = FLegible.find({int(FLCDType), width});
+    if (known != FLegible.end())
+        return known->second;
+    const int least = findLegibleHeight(width);
+    FLegible[{int(FLCDType), width}] = least;
+    return least;
+}
+
+int TDisplay::LegibleWidth() const {
+    const auto known = FLegible.find({int(FLCDType), -1});
+    if (known != FLegible.end())
+        return known->second;
+    const int least = findLegibleWidth();
+    FLegible[{int(FLCDType), -1}] = least;
+    return least;
+}
+
+int TDisplay::findLegibleHeight(int width) const {
     // Past a height of twice the width every picture is bound by the width.
     const int highest = std::max(1, 2 * width);
-    const double largest = text(highest);
-    const double wanted = std::min<double>(platform::draw::kLegibleTextHeight, largest);
-    for (int height = 1; height < highest; ++height)
-        if (text(height) >= wanted)
+    const double wanted =
+        std::min<double>(platform::draw::kLegibleTextHeight, SmallestDigitInk(width, highest));
+    // The digits grow with the height until the width bounds the picture: the least height that
+    // reaches the wanted size, checked upwards past a size that rounds below it.
+    int low = 1, high = highest;
+    while (low < high) {
+        const int middle = low + (high - low) / 2;
+        if (SmallestDigitInk(width, middle) >= wanted)
+            high = middle;
+        else
+            low = middle + 1;
+    }
+    for (int height = low; height < highest; ++height)
+        if (SmallestDigitInk(width, height) >= wanted &&
+            SmallestDigitInk(width, height + 1) >= wanted)
             return height;
     return highest;
+}
+
+int TDisplay::findLegibleWidth() const {
+    // The least width at which the digits can be drawn legible at all, the height not binding.
+    const auto legible = [this](int width) {
+        return SmallestDigitInk(width, 2 * width) >= platform::draw::kLegibleTextHeight;
+    };
+    constexpr int kWidest = 4096;
+    if (!legible(kWidest))
+        return kWidest;
+    int low = 1, high = kWidest;
+    while (low < high) {
+        const int middle = low + (high - low) / 2;
+        if (legible(middle))
+            high = middle;
+        else
+            low = middle + 1;
+    }
+    while (low < kWidest && !legible(low + 1))
+        ++low;
+    return low;
 }
 
 void RedrawLCDType(const TDisplayModels& models, TDCom type, platform::draw::Canvas& canvas) {

@@ -11,6 +11,8 @@
 
 #include <QObject>
 #include <cstdint>
+#include <map>
+#include <utility>
 
 // Which display is drawn. Stored as a byte: any value above dsDCKL draws the Orvisto display.
 enum TDCom : std::uint8_t {
@@ -54,10 +56,15 @@ public:
     TDCom LCDType() const { return FLCDType; }
     // A new type: the host clears the control with the button face and paints it again.
     void SetLCDType(TDCom value);
-    // The least control height at which the current type's smallest text is drawn at least
+    // The height in pixels of the smallest digit the current type draws in a control of that
+    // size: the ink of a segment digit, the em of a digit in an installed font (0: none drawn).
+    double SmallestDigitInk(int width, int height) const;
+    // The least control height at which the current type's smallest digit is drawn at least
     // platform::draw::kLegibleTextHeight high in a control `width` wide; where no height does
-    // that, the least height at which its text is as large as the width lets it be.
+    // that, the least height at which its digits are as large as the width lets them be.
     int LegibleHeight(int width) const;
+    // The least control width at which some height draws every digit legible.
+    int LegibleWidth() const;
     // Fits and draws the current type on the control's client rectangle.
     void Paint(platform::draw::Canvas& canvas, const QRect& client);
     // The master values of Orvisto and Brev copied into the other models (the readout writes the
@@ -78,5 +85,9 @@ signals:
     void redrawRequested();
 
 private:
+    int findLegibleHeight(int width) const;
+    int findLegibleWidth() const;
     TDCom FLCDType = dsDCKP;
+    // Least sizes found, by type and width (-1: the least width): drawing to find them is slow.
+    mutable std::map<std::pair<int, int>, int> FLegible;
 };

@@ -169,6 +169,12 @@ TFontChoice FitTextFont(int boxWidth, int textWidth) {
     return {QStringLiteral("MS Sans Serif"), 8};
 }
 
+int FitLinesSize(int size, int lines, int boxHeight, const std::function<int(int)>& lineSpacing) {
+    while (size > 2 && std::max(lines, 1) * lineSpacing(size) > boxHeight)
+        --size;
+    return size;
+}
+
 TFontChoice FitLocationFonts(int altitudeLeft, int dateWidth, int panel12Width, int fontSize,
                              int locationWidth) {
     if (locationWidth <= 0)

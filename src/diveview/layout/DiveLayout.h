@@ -6,6 +6,7 @@
 #include <QRect>
 #include <QString>
 #include <array>
+#include <functional>
 #include <optional>
 
 namespace divelayout {
@@ -125,6 +126,11 @@ struct TFontChoice {
 };
 // A text of textWidth pixels (in the standard 8-point font) in a box boxWidth wide.
 TFontChoice FitTextFont(int boxWidth, int textWidth);
+
+// The size a text of `lines` lines keeps in a box `boxHeight` high so that every line shows
+// whole: `size` when they fit, else the largest smaller size (at least 2) at which they do;
+// `lineSpacing` gives the line spacing in pixels of a size.
+int FitLinesSize(int size, int lines, int boxHeight, const std::function<int(int)>& lineSpacing);
 // Site and location share the room between the date and the altitude panels.
 TFontChoice FitLocationFonts(int altitudeLeft, int dateWidth, int panel12Width, int fontSize,
                              int locationWidth);

@@ -223,6 +223,17 @@ void TDiveForm::arrangeTopPanel() {
         label->setGeometry(columns.TextLeft[column], kColumnsTop + line * kLineHeight, w,
                            lines * kLineHeight);
         applyFont(label, divelayout::FitTextFont(w, widestLine(metrics, label->text())));
+        // A list longer than its lines is written smaller: every line whole, none cut.
+        const QFont fitted = label->font();
+        const int size = divelayout::FitLinesSize(fitted.pointSize(),
+                                                  int(label->text().count(QLatin1Char('\n'))) + 1,
+                                                  label->height(), [&fitted](int s) {
+                                                      QFont f = fitted;
+                                                      f.setPointSize(s);
+                                                      return QFontMetrics(f).lineSpacing();
+                                                  });
+        if (size != fitted.pointSize())
+            applyFont(label, {QStringLiteral("Small Fonts"), size});
     };
     const int listLines = std::max(1, listHeight / kLineHeight);
     place(BuddyViewGrid, 0, 0, listLines);

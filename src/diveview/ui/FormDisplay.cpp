@@ -4,6 +4,7 @@
 #include "platform/draw/PainterCanvas.h"
 
 #include <QPainter>
+#include <algorithm>
 
 TFormDisplay::TFormDisplay(QWidget* parent) : QWidget(parent) {
     resize(Display.Width, Display.Height);
@@ -16,7 +17,8 @@ TFormDisplay::TFormDisplay(QWidget* parent) : QWidget(parent) {
 }
 
 QSize TFormDisplay::minimumSizeHint() const {
-    return {0, Display.LegibleHeight(width())};
+    const int least = Display.LegibleWidth();
+    return {least, Display.LegibleHeight(std::max(width(), least))};
 }
 
 void TFormDisplay::render() {

@@ -15,7 +15,8 @@ public:
 
     TDisplay Display;
     const QImage& Rendered() const { return FRendered; }
-    // The least height at which the display's texts are read at its width.
+    // The least width at which the display's digits can be read, and the least height at which
+    // they are read at its width.
     QSize minimumSizeHint() const override;
 
 protected:

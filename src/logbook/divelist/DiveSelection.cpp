@@ -83,63 +83,84 @@ bool isDepthNumber(const QString& text, QChar decimalSeparator) {
            std::any_of(text.begin(), text.end(), [](QChar c) { return c.isDigit(); });
 }
 
+// The number bounds searched: an unset From has no lower bound; To below From is From.
+std::pair<std::optional<qint64>, std::optional<qint64>>
+searchedNumbers(const std::pair<std::optional<qint64>, std::optional<qint64>>& number) {
+    const auto& [from, to] = number;
+    return {from, to && (!from || *to >= *from) ? to : from};
+}
+
 void addNumber(TClauseBuilder& b, const TSelectCriteria& c) {
-    const auto& [from, to] = *c.Number;
-    // An unset From is the lowest number: no lower bound.
-    const qint64 low = from.value_or(std::numeric_limits<qint64>::min());
-    const qint64 high = to && (!from || *to >= *from) ? *to : low;
+    const auto [from, to] = searchedNumbers(*c.Number);
     if (!from && !to) {
         b.Add(QStringLiteral("Dives.DiveNumber = (SELECT MIN(DiveNumber) FROM Dives)"));
         return;
     }
+    // An unset From is the lowest number: no lower bound.
+    const qint64 low = from.value_or(std::numeric_limits<qint64>::min());
     b.Add(QStringLiteral("Dives.DiveNumber BETWEEN %1 AND %2")
               .arg(b.Bind(QStringLiteral("numberFrom"), low),
-                   b.Bind(QStringLiteral("numberTo"), high)));
+                   b.Bind(QStringLiteral("numberTo"), to.value_or(low))));
 }
 
-void addDate(TClauseBuilder& b, const TSelectRange& r, const TSelectFormats& f,
-             const QDate& today) {
-    QString fromText = r.From.trimmed(), toText = r.To.trimmed();
-    if (fromText.isEmpty())
-        fromText = today.toString(f.DateFormat);
-    if (toText.isEmpty())
-        toText = fromText;
+TSelectRange searchedDates(const TSelectRange& r, const TSelectFormats& f, const QDate& today) {
+    TSelectRange out{r.From.trimmed(), r.To.trimmed()};
+    if (out.From.isEmpty())
+        out.From = today.toString(f.DateFormat);
+    if (out.To.isEmpty())
+        out.To = out.From;
+    return out;
+}
+
+void addDate(TClauseBuilder& b, const TSelectRange& r, const TSelectFormats& f) {
     auto day = [&f](const QString& text) -> qint64 {
         const QDate d = QDate::fromString(text, f.DateFormat);
         return d.isValid() ? DayOf(d) : 0;
     };
     // A dive's date may carry a time of day: the whole of the last day counts.
     b.Add(QStringLiteral("Dives.Date >= %1 AND Dives.Date < %2")
-              .arg(b.Bind(QStringLiteral("dateFrom"), day(fromText)),
-                   b.Bind(QStringLiteral("dateTo"), day(toText) + 1)));
+              .arg(b.Bind(QStringLiteral("dateFrom"), day(r.From)),
+                   b.Bind(QStringLiteral("dateTo"), day(r.To) + 1)));
+}
+
+TSelectRange searchedMinutes(const TSelectRange& r) {
+    TSelectRange out{r.From.trimmed(), r.To.trimmed()};
+    if (out.From.isEmpty())
+        out.From = QStringLiteral("0");
+    if (out.To.isEmpty())
+        out.To = out.From;
+    const auto from = readInteger(out.From), to = readInteger(out.To);
+    if (!from || !to)
+        return {QStringLiteral("0"), QStringLiteral("0")};
+    if (*to < *from)
+        out.To = out.From;
+    return out;
 }
 
 void addDiveTime(TClauseBuilder& b, const TSelectRange& r) {
-    QString fromText = r.From.trimmed(), toText = r.To.trimmed();
-    if (fromText.isEmpty())
-        fromText = QStringLiteral("0");
-    if (toText.isEmpty())
-        toText = fromText;
-    auto from = readInteger(fromText), to = readInteger(toText);
-    if (!from || !to)
-        from = to = 0;
-    if (*to < *from)
-        to = from;
+    const qint64 from = readInteger(r.From).value_or(0), to = readInteger(r.To).value_or(0);
     // The list shows floor(days x 1440 + 0.5) minutes: compare that very value with the bounds.
-    addShownRange(b, QStringLiteral("Dives.DiveTime * 1440 + 0.5"), QStringLiteral("time"), *from,
-                  *to);
+    addShownRange(b, QStringLiteral("Dives.DiveTime * 1440 + 0.5"), QStringLiteral("time"), from,
+                  to);
+}
+
+TSelectRange searchedDepths(const TSelectRange& r, const TSelectFormats& f) {
+    TSelectRange out{r.From.trimmed(), r.To.trimmed()};
+    if (out.From.isEmpty())
+        out.From = QStringLiteral("0") + f.DecimalSeparator + QStringLiteral("0");
+    if (out.To.isEmpty())
+        out.To = out.From;
+    if (!isDepthNumber(out.From, f.DecimalSeparator) || !isDepthNumber(out.To, f.DecimalSeparator))
+        return {QStringLiteral("0") + f.DecimalSeparator + QStringLiteral("0"),
+                QStringLiteral("0") + f.DecimalSeparator + QStringLiteral("0")};
+    if (FirstNumberIn(out.To, f.DecimalSeparator) < FirstNumberIn(out.From, f.DecimalSeparator))
+        out.To = out.From;
+    return out;
 }
 
 void addDepth(TClauseBuilder& b, const TSelectRange& r, const TSelectFormats& f) {
-    QString fromText = r.From.trimmed(), toText = r.To.trimmed();
-    if (fromText.isEmpty())
-        fromText = QStringLiteral("0.0");
-    if (toText.isEmpty())
-        toText = fromText;
-    const bool readable =
-        isDepthNumber(fromText, f.DecimalSeparator) && isDepthNumber(toText, f.DecimalSeparator);
-    const double from = readable ? FirstNumberIn(fromText, f.DecimalSeparator) : 0;
-    const double to = std::max(from, readable ? FirstNumberIn(toText, f.DecimalSeparator) : 0);
+    const double from = FirstNumberIn(r.From, f.DecimalSeparator);
+    const double to = std::max(from, FirstNumberIn(r.To, f.DecimalSeparator));
     // The list shows tenths of a metre, floor(m x 10 + 0.5), or whole feet, floor(m / 0.3048 +
     // 0.5): the bounds count in those steps and meet the very value the list shows.
     const bool feet = f.LengthUnit == 1;
@@ -185,13 +206,63 @@ QString NoDiveClause() {
     return QStringLiteral("WHERE Dives.Idx = -1");
 }
 
-TSelectionClause BuildSelectionClause(const TSelectCriteria& criteria,
-                                      const TSelectFormats& formats, const QDate& today) {
+TSelectCriteria SearchedCriteria(const TSelectCriteria& criteria, const TSelectFormats& formats,
+                                 const QDate& today) {
+    TSelectCriteria c = criteria;
+    if (c.Number)
+        c.Number = searchedNumbers(*c.Number);
+    if (c.Date)
+        c.Date = searchedDates(*c.Date, formats, today);
+    if (c.DiveTime)
+        c.DiveTime = searchedMinutes(*c.DiveTime);
+    if (c.MaxDepth)
+        c.MaxDepth = searchedDepths(*c.MaxDepth, formats);
+    return c;
+}
+
+std::optional<QString> SelectionRefusal(const TSelectCriteria& criteria,
+                                        const TSelectFormats& formats) {
+    auto outside = [](const char* caption, const QString& text, const QString& range) {
+        return QStringLiteral("%1: %2 is outside the range %3.")
+            .arg(QString::fromLatin1(caption), text.trimmed(), range);
+    };
+    if (criteria.DiveTime) {
+        for (const QString& text : {criteria.DiveTime->From, criteria.DiveTime->To}) {
+            const QString t = text.trimmed();
+            // Digits no integer holds are as far out as a large number that fits.
+            if (!t.isEmpty() && IsDiveTimeText(t) &&
+                readInteger(t).value_or(kMaxSelectMinutes + 1) > kMaxSelectMinutes)
+                return outside("Dive Time", t,
+                               QStringLiteral("0 to %1 min").arg(kMaxSelectMinutes));
+        }
+    }
+    if (criteria.MaxDepth) {
+        const bool feet = formats.LengthUnit == 1;
+        const int most = feet ? kMaxSelectFeet : kMaxSelectMetres;
+        for (const QString& text : {criteria.MaxDepth->From, criteria.MaxDepth->To}) {
+            const QString t = text.trimmed();
+            if (!isDepthNumber(t, formats.DecimalSeparator))
+                continue;
+            // Digits no double holds read as no number at all, yet are the farthest out.
+            bool ok = false;
+            const double value =
+                QString(t).replace(formats.DecimalSeparator, QLatin1Char('.')).toDouble(&ok);
+            if (!ok || !(value <= most))
+                return outside("Max Depth", t,
+                               QStringLiteral("0 to %1 %2").arg(most).arg(feet ? "ft" : "m"));
+        }
+    }
+    return std::nullopt;
+}
+
+TSelectionClause BuildSelectionClause(const TSelectCriteria& given, const TSelectFormats& formats,
+                                      const QDate& today) {
+    const TSelectCriteria criteria = SearchedCriteria(given, formats, today);
     TClauseBuilder b;
     if (criteria.Number)
         addNumber(b, criteria);
     if (criteria.Date)
-        addDate(b, *criteria.Date, formats, today);
+        addDate(b, *criteria.Date, formats);
     if (criteria.DiveTime)
         addDiveTime(b, *criteria.DiveTime);
     if (criteria.MaxDepth)

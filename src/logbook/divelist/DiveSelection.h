@@ -84,6 +84,22 @@ TSelectionClause BuildSelectionClause(const TSelectCriteria& criteria,
 // The filter that lists no dive.
 QString NoDiveClause();
 
+// The bounds the filter searches, as the dialog's fields show them after Apply: an empty From is
+// 0 (a date: today), an empty To is From, a To below From is From, an unreadable dive time or
+// depth makes both bounds 0. Number bounds are dive numbers as given; a To below From is From.
+TSelectCriteria SearchedCriteria(const TSelectCriteria& criteria, const TSelectFormats& formats,
+                                 const QDate& today);
+
+// The longest dive time and the deepest depth a bound may name, as the dive editor takes them.
+inline constexpr qint64 kMaxSelectMinutes = 2 * 1440;
+inline constexpr int kMaxSelectMetres = 600;
+inline constexpr int kMaxSelectFeet = 1969; // the whole feet that reach 600 m
+
+// The refusal of a dive-time or depth bound beyond those, naming the criterion ("Dive Time: ...");
+// none when every bound may be searched.
+std::optional<QString> SelectionRefusal(const TSelectCriteria& criteria,
+                                        const TSelectFormats& formats);
+
 // --- what the dialog's edits accept (the tool refuses the rest with these rules)
 // Dive-time edits: digits only.
 bool IsDiveTimeText(const QString& text);

@@ -137,12 +137,13 @@ TSelectCriteria read(const QJsonObject& root, platform::db::Connection& db, TSel
         } else if (key == QLatin1String("Number")) {
             const QJsonObject o = rangeObject(key, v);
             const std::vector<qint64> numbers = AllDiveNumbers(db);
-            // As the dialog's lists: a side not picked is their first or last number.
+            // As the dialog's lists: a side not picked is their first or last number, the
+            // lowest or the highest whatever order the dives were stored in.
             std::optional<qint64> from = diveNumber(o, "From", numbers);
             std::optional<qint64> to = diveNumber(o, "To", numbers);
             if (!numbers.empty()) {
-                from = from.value_or(numbers.front());
-                to = to.value_or(numbers.back());
+                from = from.value_or(*std::min_element(numbers.begin(), numbers.end()));
+                to = to.value_or(*std::max_element(numbers.begin(), numbers.end()));
             }
             c.Number = {from, to};
         } else if (key == QLatin1String("Date")) {
@@ -217,7 +218,12 @@ TCriteriaReading ReadSelectCriteria(const QByteArray& json, platform::db::Connec
         return r;
     }
     try {
-        r.Criteria = read(doc.object(), db, r.Formats);
+        const TSelectCriteria criteria = read(doc.object(), db, r.Formats);
+        if (const auto refusal = SelectionRefusal(criteria, r.Formats)) {
+            r.Error = *refusal;
+            return r;
+        }
+        r.Criteria = criteria;
     } catch (const TRefusal& refusal) {
         r.Error = refusal.Text;
     }

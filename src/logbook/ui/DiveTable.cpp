@@ -9,6 +9,8 @@
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QMenu>
+#include <QScrollBar>
+#include <QStyle>
 #include <QVBoxLayout>
 #include <algorithm>
 
@@ -156,6 +158,12 @@ TDiveTableForm::TDiveTableForm(TDiveData& data, platform::settings::SettingsStor
             ApplyColumns(m_heldColumns);
         WidenToTexts();
     });
+    // New rows, values in other units and rows scrolled into view may be wider than before.
+    const auto widen = [this] { WidenToTexts(); };
+    connect(DBGridDive->Model(), &QAbstractItemModel::rowsInserted, this, widen);
+    connect(DBGridDive->Model(), &QAbstractItemModel::layoutChanged, this, widen);
+    connect(DBGridDive->Model(), &QAbstractItemModel::dataChanged, this, widen);
+    connect(DBGridDive->verticalScrollBar(), &QScrollBar::valueChanged, this, widen);
     connect(&m_data.tblDive, &platform::db::Dataset::datasetChanged, this, [this, followSelection] {
         followSelection();
         SelectionChanged();
@@ -235,8 +243,10 @@ void TDiveTableForm::RestoreLayout() {
 }
 
 void TDiveTableForm::FitColumnWidths() {
-    if (!m_noStoredLayout)
+    if (!m_noStoredLayout) {
+        WidenToTexts();
         return;
+    }
     QHeaderView* header = DBGridDive->horizontalHeader();
     const QFontMetrics metrics = header->fontMetrics();
     for (const TDiveColumn& c : m_design) {
@@ -254,26 +264,39 @@ void TDiveTableForm::FitColumnWidths() {
     m_layout = Columns();
 }
 
-// Once, when the list first has rows: the rows of a first screen show uncut. Enough rows to see
-// how wide the texts run, few enough to read at once in a logbook of any size.
+// A shown column is at least as wide as its title, drawn bold while rows are marked, and as the
+// texts of the rows in view, in the units chosen now. Only widens: a wider column stays.
 void TDiveTableForm::WidenToTexts() {
-    const int sampled = std::min(DBGridDive->Model()->rowCount(), 40);
-    if (!m_noStoredLayout || m_textsFitted || sampled == 0)
+    platform::db::DatasetModel* model = DBGridDive->Model();
+    if (!model)
         return;
-    m_textsFitted = true;
     QHeaderView* header = DBGridDive->horizontalHeader();
+    QStyle* style = DBGridDive->style();
+    QFont bold = header->font();
+    bold.setBold(true);
+    const QFontMetrics titles(bold);
+    const int titleMargin = 2 * style->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header);
     const QFontMetrics cells = DBGridDive->fontMetrics();
-    for (const TDiveColumn& c : m_design) {
-        const int logical = LogicalOfField(c.FieldName);
-        if (logical < 0 || c.HiddenMarker)
+    // The item view keeps a margin each side of a cell's text and draws the grid line inside it.
+    const int cellMargin =
+        2 * (style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, DBGridDive) + 1) +
+        (DBGridDive->showGrid() ? 1 : 0);
+    // The rows in view, at least as many as a first screen holds before the grid is laid out.
+    const int rowHeight = std::max(1, DBGridDive->verticalHeader()->defaultSectionSize());
+    const int first = std::max(0, DBGridDive->rowAt(0));
+    const int inView = std::max(40, DBGridDive->viewport()->height() / rowHeight + 2);
+    const int last = std::min(model->rowCount(), first + inView);
+    for (int logical = 0; logical < model->columnCount(); ++logical) {
+        if (header->isSectionHidden(logical))
             continue;
-        int width = header->sectionSize(logical);
-        for (int row = 0; row < sampled; ++row) {
-            const QString text =
-                DBGridDive->Model()->index(row, logical).data(Qt::DisplayRole).toString();
-            width = std::max(width, cells.horizontalAdvance(text) + 8);
-        }
-        header->resizeSection(logical, width);
+        const QString title = model->headerData(logical, Qt::Horizontal).toString();
+        int needed = titles.horizontalAdvance(title) + titleMargin;
+        for (int row = first; row < last; ++row)
+            needed = std::max(
+                needed,
+                cells.horizontalAdvance(model->index(row, logical).data().toString()) + cellMargin);
+        if (header->sectionSize(logical) < needed)
+            header->resizeSection(logical, needed);
     }
 }
 
@@ -299,6 +322,7 @@ void TDiveTableForm::RefreshColumnMenu() {
         item->setChecked(c.Visible);
         connect(item, &QAction::toggled, this, [this, logical](bool shown) {
             DBGridDive->horizontalHeader()->setSectionHidden(logical, !shown);
+            WidenToTexts();
         });
     }
 }

@@ -67,7 +67,6 @@ private:
     std::vector<TDiveColumn> m_design;
     std::vector<TDiveColumn> m_layout; // every design column, as restored last
     bool m_noStoredLayout = true;
-    bool m_textsFitted = false;
     TSelectionCountLabel m_countLabel;
     std::vector<TDiveColumn> m_heldColumns;
 };

@@ -24,6 +24,7 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace {
 
@@ -241,8 +242,12 @@ void TSelectForm::FillLists() {
             combo->addItem(text, key);
         combo->setCurrentIndex(kept.isValid() ? combo->findData(kept) : -1);
     };
+    // In rising order, so that the first to the last item is every dive and a To item above the
+    // From item is a higher number, whatever order the dives were stored in.
+    std::vector<qint64> diveNumbers = AllDiveNumbers(db);
+    std::sort(diveNumbers.begin(), diveNumbers.end());
     std::vector<std::pair<qint64, QString>> numbers;
-    for (const qint64 n : AllDiveNumbers(db))
+    for (const qint64 n : diveNumbers)
         numbers.emplace_back(n, QString::number(n));
     refill(FromNumber, numbers);
     refill(ToNumber, numbers);
@@ -343,10 +348,19 @@ TSelectCriteria TSelectForm::Criteria() const {
 }
 
 void TSelectForm::BitBtnOKClick() {
+    const TSelectCriteria criteria = Criteria();
+    const TSelectFormats formats = Formats();
+    // A bound no dive can reach is refused before anything changes: the selection stays.
+    if (const auto refusal = SelectionRefusal(criteria, formats)) {
+        m_data.Context.Prompts().beep(platform::Beep::Error);
+        m_data.Context.Prompts().error(*refusal);
+        return;
+    }
     if (OnClearMarks)
         OnClearMarks();
-    const TSelectionClause clause =
-        BuildSelectionClause(Criteria(), Formats(), QDate::currentDate());
+    const QDate today = QDate::currentDate();
+    ShowSearched(SearchedCriteria(criteria, formats, today));
+    const TSelectionClause clause = BuildSelectionClause(criteria, formats, today);
     m_data.List.SetDiveFilter(clause.Text, clause.Values);
     if (OnSelectAllListed)
         OnSelectAllListed();
@@ -355,6 +369,26 @@ void TSelectForm::BitBtnOKClick() {
     if (OnRefreshNavigator)
         OnRefreshNavigator();
     StoreFields();
+}
+
+void TSelectForm::ShowSearched(const TSelectCriteria& searched) {
+    if (searched.Number) {
+        const auto& [from, to] = *searched.Number;
+        if (from)
+            FromNumber->setCurrentIndex(FromNumber->findData(*from));
+        if (to)
+            ToNumber->setCurrentIndex(ToNumber->findData(*to));
+    }
+    const std::tuple<const std::optional<TSelectRange>&, QLineEdit*, QLineEdit*> ranges[] = {
+        {searched.Date, FromDate, ToDate},
+        {searched.DiveTime, FromImm, ToImm},
+        {searched.MaxDepth, FromDepth, ToDepth}};
+    for (const auto& [range, from, to] : ranges) {
+        if (!range)
+            continue;
+        from->setText(range->From);
+        to->setText(range->To);
+    }
 }
 
 void TSelectForm::ResetSelection() {

@@ -57,6 +57,8 @@ protected:
 
 private:
     void FillLists();
+    // The fields show the bounds the selection searched.
+    void ShowSearched(const TSelectCriteria& searched);
     void StoreFields();
     void RestoreFields();
     // The pickers by their stored names ("FromNumber", "Locations", ...).

@@ -10,6 +10,7 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QHeaderView>
+#include <QItemSelectionModel>
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
@@ -129,6 +130,7 @@ public:
             CheckText(*w);
             CheckLeastSize(*w);
             CheckRows(*w);
+            CheckCells(*w);
             if (IsControl(*w) && !InsideControl(*w, m_window) &&
                 !SeenPart(*w, m_window).isEmpty()) {
                 if (auto* label = qobject_cast<QLabel*>(w); label && label->text().isEmpty())
@@ -212,6 +214,52 @@ private:
         // Rows twice as high as their text show half the rows the grid has room for.
         if (row >= 2 * text)
             Fault(w, QStringLiteral("rows of %1 px for text of %2 px").arg(row).arg(text));
+    }
+
+    // A table's cells in view show their whole text: each column wholly in view is as wide as
+    // its texts in the rows shown, with the margins the view keeps. One fault per column.
+    void CheckCells(QWidget& w) {
+        auto* view = qobject_cast<QTableView*>(&w);
+        if (!view || !view->model())
+            return;
+        const QAbstractItemModel* model = view->model();
+        const QModelIndex root = view->rootIndex();
+        const int first = view->rowAt(0);
+        if (first < 0)
+            return;
+        int last = view->rowAt(view->viewport()->height() - 1);
+        if (last < 0)
+            last = model->rowCount(root) - 1;
+        const int margin =
+            2 * (w.style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view) + 1);
+        const int grid = view->showGrid() ? 1 : 0;
+        for (int column = 0; column < model->columnCount(root); ++column) {
+            const int at = view->columnViewportPosition(column);
+            const int width = view->columnWidth(column);
+            if (view->isColumnHidden(column) || width <= 0 || at < 0 ||
+                at + width > view->viewport()->width())
+                continue; // not wholly in view: scrolled to
+            for (int row = first; row <= last; ++row) {
+                if (view->isRowHidden(row))
+                    continue;
+                const QModelIndex index = model->index(row, column, root);
+                const QString text = index.data(Qt::DisplayRole).toString();
+                if (text.isEmpty())
+                    continue;
+                const QVariant font = index.data(Qt::FontRole);
+                const QFontMetrics fm(font.canConvert<QFont>() ? font.value<QFont>()
+                                                               : view->font());
+                const int needed = TextWidth(fm, text) + margin;
+                if (needed > width - grid + Slack) {
+                    Cut(w,
+                        QStringLiteral("cell %1 of column %2: %3")
+                            .arg(row)
+                            .arg(model->headerData(column, Qt::Horizontal).toString(), text),
+                        needed, width - grid);
+                    break;
+                }
+            }
+        }
     }
 
     // A combo box shows its current text in its edit field and offers every item in the same
@@ -346,6 +394,16 @@ private:
                 return;
             const int margin = style->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header);
             const QFontMetrics hfm(header->font());
+            // A title over a column with selected cells is drawn bold.
+            QFont bold = header->font();
+            bold.setBold(true);
+            const QFontMetrics boldMetrics(bold);
+            const auto* view = qobject_cast<const QAbstractItemView*>(header->parentWidget());
+            const auto highlighted = [&](int section) {
+                return header->highlightSections() && view && view->selectionModel() &&
+                       view->selectionModel()->columnIntersectsSelection(section,
+                                                                         view->rootIndex());
+            };
             for (int section = 0; section < header->count(); ++section) {
                 if (header->isSectionHidden(section))
                     continue;
@@ -357,7 +415,7 @@ private:
                     header->model()->headerData(section, Qt::Horizontal).toString();
                 if (text.isEmpty())
                     continue;
-                int needed = TextWidth(hfm, text) + 2 * margin;
+                int needed = TextWidth(highlighted(section) ? boldMetrics : hfm, text) + 2 * margin;
                 if (header->isSortIndicatorShown() && header->sortIndicatorSection() == section)
                     needed +=
                         style->pixelMetric(QStyle::PM_HeaderMarkSize, nullptr, header) + margin;

@@ -1,7 +1,9 @@
 #pragma once
 // The layout check of the window tests: what a window shows a person, read from its widgets. A
 // fault is a visible label, edit, button, check box, tab or column title that shows less than its
-// whole text (its text wider than its content area, or a number elided), two visible controls
+// whole text (its text wider than its content area, or a number elided), a table cell in view
+// narrower than its text or a column title narrower than its text (bold while its column has
+// selected cells), two visible controls
 // over each other, or a control outside its window or cut by its parent. Each fault reads
 // "<window> / <control>: <what>", so a test can name a rare legitimate one by its prefix.
 

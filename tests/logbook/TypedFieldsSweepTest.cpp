@@ -5,7 +5,9 @@
 // One editor session per text, every field typed in it.
 
 #include "core/base/AppContext.h"
+#include "core/base/Registry.h"
 #include "core/data/DataModul.h"
+#include "core/ui/UserName.h"
 #include "core/units/FieldTexts.h"
 #include "logbook/details/ui/UserDetailsForm.h"
 #include "logbook/editor/ui/DBFieldEdit.h"
@@ -24,9 +26,11 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QPalette>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QStyle>
 #include <QTabWidget>
 #include <QTest>
 #include <QTimer>
@@ -428,6 +432,101 @@ TEST_F(TypedFieldsSweep, EveryDiverDetailStoresWhatIsTypedOrRefusesNamingIt) {
                     EXPECT_EQ(stored.toString(), text);
             }
         }
+    }
+}
+
+// With no buddy, fish or tank on the list, the detail edits have no row to keep a text in: they
+// are read-only, not only coloured so, and a key typed into them changes nothing.
+TEST_F(TypedFieldsSweep, DetailEditsOfAnEmptyListAreReadOnly) {
+    const QPalette standard = QApplication::style()->standardPalette();
+    edit([&] {
+        for (const int page : {int(BuddiesSheet), int(TabSheetFish), int(GasTankSheet)}) {
+            form->SelectPage(page);
+            std::vector<QWidget*> shown;
+            for (QWidget* w : form->Sheet(page)->findChildren<QWidget*>()) {
+                auto* control = dynamic_cast<TDBFieldControl*>(w);
+                if (!control || !w->isVisible())
+                    continue;
+                const platform::db::Dataset* d = control->BoundDataset();
+                const bool noRow = !d || !d->isActive() || d->isEmpty();
+                const bool looksReadOnly =
+                    w->palette().color(QPalette::Base) == standard.color(QPalette::Button);
+                if (!noRow && !looksReadOnly)
+                    continue;
+                SCOPED_TRACE((QString::number(page) + " " + w->objectName()).toStdString());
+                shown.push_back(w);
+                EXPECT_TRUE(control->IsReadOnly());
+                EXPECT_TRUE(looksReadOnly);
+                auto* line = qobject_cast<QLineEdit*>(w);
+                const QString before =
+                    line ? line->text() : qobject_cast<QPlainTextEdit*>(w)->toPlainText();
+                w->setFocus();
+                QTest::keyClicks(w, "7");
+                EXPECT_EQ(line ? line->text() : qobject_cast<QPlainTextEdit*>(w)->toPlainText(),
+                          before);
+            }
+            // The lists are empty: their detail edits were there to check.
+            if (page != GasTankSheet)
+                EXPECT_FALSE(shown.empty()) << page;
+        }
+        form->ButtonCancel->click();
+    });
+}
+
+// The program options: every edit of the window, one opening per text; after OK the window opened
+// again shows what the options and the logbook hold.
+TEST_F(TypedFieldsSweep, EveryProgramOptionStoresWhatIsMeantOrRefusesNamingIt) {
+    TUserNameForm form;
+    form.SetUserNameTable(&data->tblUserName);
+    const auto edits = [&form] {
+        std::vector<QLineEdit*> found;
+        for (QLineEdit* e : form.findChildren<QLineEdit*>())
+            if (e->isVisible() && e->isEnabled() && !e->isReadOnly())
+                found.push_back(e);
+        return found;
+    };
+    for (const Hostile& h : HostileTexts()) {
+        SCOPED_TRACE(h.Name);
+        form.show();
+        QApplication::setActiveWindow(&form);
+        std::vector<QLineEdit*> typed = edits();
+        ASSERT_EQ(typed.size(), 2u); // the nickname and the markers' maximum
+        for (QLineEdit* e : typed) {
+            SCOPED_TRACE(e->objectName().toStdString());
+            const TProgramOptions old = ProgramOptions();
+            QString text = h.Text.isNull() ? kTwoByte.repeated(e->maxLength()) : h.Text;
+            const qsizetype before = prompts.texts("error").size();
+            Type(e, text, false);
+            if (prompts.texts("error").size() > before) {
+                const QString error = prompts.texts("error").last();
+                EXPECT_TRUE(
+                    error.contains(QRegularExpression(QStringLiteral("^[A-Z][^:]{1,40}: "))))
+                    << error.toStdString();
+                EXPECT_EQ(ProgramOptions(), old);
+                continue;
+            }
+            if (e == form.EditMax) {
+                // A number of markers: what the field shows is what is kept.
+                bool ok = false;
+                const int shown = e->text().toInt(&ok);
+                EXPECT_TRUE(ok) << "dropped without a message: " << e->text().toStdString();
+                EXPECT_EQ(ProgramOptions().UpDownMax, shown) << e->text().toStdString();
+            }
+        }
+        const QString nickname = form.DBEdit1->text();
+        form.ButtonOK->click();
+        ASSERT_FALSE(form.isVisible()) << prompts.texts().join("|").toStdString();
+        EXPECT_FALSE(data->Connection.inTransaction());
+        form.SaveOptions();
+        form.show();
+        EXPECT_EQ(form.EditMax->text(), ReadRegString("\\UserName", "UpDownMax_Position"));
+        EXPECT_EQ(form.EditMax->text(), QString::number(ProgramOptions().UpDownMax));
+        EXPECT_EQ(form.DBEdit1->text(), nickname);
+        platform::db::Statement s(data->Connection,
+                                  QStringLiteral("SELECT Text FROM UserName ORDER BY Idx LIMIT 1"));
+        ASSERT_TRUE(s.step());
+        EXPECT_EQ(s.value(0).toString(), nickname);
+        form.ButtonCancel->click();
     }
 }
 

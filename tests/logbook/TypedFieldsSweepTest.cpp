@@ -15,6 +15,7 @@
 #include "logbook/editor/ui/EditForm.h"
 #include "logbook/editor/ui/EditLookups.h"
 #include "logbook/editor/ui/EditRelations.h"
+#include "logbook/ui/Query.h"
 #include "platform/db/Field.h"
 #include "platform/db/Statement.h"
 #include "platform/settings/FormStorage.h"
@@ -23,6 +24,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
 #include <QLineEdit>
@@ -527,6 +529,88 @@ TEST_F(TypedFieldsSweep, EveryProgramOptionStoresWhatIsMeantOrRefusesNamingIt) {
         ASSERT_TRUE(s.step());
         EXPECT_EQ(s.value(0).toString(), nickname);
         form.ButtonCancel->click();
+    }
+}
+
+// The selection dialog: each bound field alone, every text, one dialog per text. A text is
+// refused with a message naming the criterion or searched as meant; after Apply the fields show
+// the bounds searched, and a dialog made again shows them too.
+TEST_F(TypedFieldsSweep, EverySelectionBoundIsSearchedAsMeantOrRefusedNamingIt) {
+    const QStringList numeric = {"FromImm", "ToImm", "FromDepth", "ToDepth"};
+    for (const Hostile& h : HostileTexts()) {
+        SCOPED_TRACE(h.Name);
+        TSelectForm select(*data);
+        select.ShowFrom(false);
+        QApplication::setActiveWindow(&select);
+        std::vector<QLineEdit*> fields;
+        for (int p = 0; p < select.Pages->count(); ++p) {
+            select.Pages->setCurrentIndex(p);
+            for (QLineEdit* e : select.Pages->widget(p)->findChildren<QLineEdit*>())
+                if (e->isVisible() && e->isEnabled() && !e->isReadOnly() &&
+                    !qobject_cast<QComboBox*>(e->parentWidget()))
+                    fields.push_back(e);
+        }
+        ASSERT_GE(fields.size(), 7u);
+        std::map<QString, QString> shownAfterApply;
+        for (QLineEdit* e : fields) {
+            SCOPED_TRACE(e->objectName().toStdString());
+            for (QCheckBox* b : select.findChildren<QCheckBox*>())
+                b->setChecked(false);
+            for (QLineEdit* other : fields)
+                other->clear();
+            select.Pages->setCurrentWidget(e->parentWidget());
+            QString text = h.Text.isNull()
+                               ? kTwoByte.repeated(e->maxLength() < 32767 ? e->maxLength() : 50)
+                               : h.Text;
+            Type(e, text, false);
+            const QString held = e->text();
+            const qsizetype before = prompts.texts("error").size();
+            select.BitBtnOK->click();
+            if (prompts.texts("error").size() > before) {
+                const QString error = prompts.texts("error").last();
+                EXPECT_EQ(prompts.texts("error").size(), before + 1);
+                EXPECT_TRUE(
+                    error.contains(QRegularExpression(QStringLiteral("^[A-Z][^:]{1,40}: "))))
+                    << error.toStdString();
+                EXPECT_EQ(e->text(), held); // kept for the user to correct
+                continue;
+            }
+            const TSelectCriteria shown = select.Criteria();
+            // The fields show the bounds searched: searching them again searches the same.
+            const TSelectCriteria again =
+                SearchedCriteria(shown, select.Formats(), QDate::currentDate());
+            const auto same = [](const std::optional<TSelectRange>& a,
+                                 const std::optional<TSelectRange>& b) {
+                return a.has_value() == b.has_value() &&
+                       (!a || (a->From == b->From && a->To == b->To));
+            };
+            EXPECT_TRUE(same(shown.Date, again.Date) && same(shown.DiveTime, again.DiveTime) &&
+                        same(shown.MaxDepth, again.MaxDepth))
+                << e->text().toStdString();
+            const QString name = e->objectName();
+            ASSERT_FALSE(name.isEmpty());
+            if (name.endsWith("Date") && shown.Date) {
+                // A bound searched is a date the dialog reads.
+                EXPECT_TRUE(SetDate(e->text()).has_value())
+                    << "\"" << e->text().toStdString() << "\"";
+            } else if (numeric.contains(name) && held == text.trimmed()) {
+                // All that was typed was kept: it is searched as meant.
+                const std::optional<double> meant = MeantInShownUnit(
+                    name.endsWith("Depth") ? TypedQuantity::Length : TypedQuantity::Percent, text);
+                EXPECT_TRUE(meant.has_value()) << "searched without a message";
+                if (meant && !text.trimmed().isEmpty())
+                    EXPECT_NEAR(e->text().replace(',', '.').toDouble(), *meant, 1e-6);
+            } else if (name == "Remarks") {
+                EXPECT_EQ(e->text(), held);
+            }
+            shownAfterApply[name] = e->text();
+        }
+        select.close();
+        // Made again, the dialog shows what the last Apply searched.
+        TSelectForm reopened(*data);
+        for (QLineEdit* e : reopened.findChildren<QLineEdit*>())
+            if (e->objectName() == "Remarks" && shownAfterApply.count("Remarks"))
+                EXPECT_EQ(e->text(), shownAfterApply["Remarks"]);
     }
 }
 

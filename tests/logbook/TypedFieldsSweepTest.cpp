@@ -21,6 +21,7 @@
 #include "platform/settings/FormStorage.h"
 #include "support/LogbookFixture.h"
 #include "support/ui/FormsTestApp.h"
+#include "support/ui/HostileTexts.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -42,34 +43,6 @@
 #include <map>
 
 namespace {
-
-struct Hostile {
-    const char* Name;
-    QString Text;
-};
-
-// The column's limit in two-byte characters is filled by the edit's own limit (or 50).
-const QString kTwoByte = QStringLiteral("\u00c4");
-
-std::vector<Hostile> HostileTexts() {
-    return {
-        {"letters", "Rain"},
-        {"feet", "60 ft"},
-        {"metres without blank", "60m"},
-        {"fahrenheit", QStringLiteral("20 \u00b0F")},
-        {"altitude in feet", "1500 ft"},
-        {"bar", "3 bar"},
-        {"decimal comma", "18,5"},
-        {"blanks around", "  42  "},
-        {"twenty digits", "12345678901234567890"},
-        {"negative", "-5"},
-        {"exponent", "1e39"},
-        {"empty", ""},
-        {"long word", QString(300, QLatin1Char('w'))},
-        {"two-byte at the limit", QString()}, // filled per field
-        {"pasted line break", "4\n2"},
-    };
-}
 
 // What a text means in a field of a quantity, in the unit the field shows (metric here): the
 // plain number, or none when the field must refuse it. Texts not listed mean their number.
@@ -184,32 +157,6 @@ protected:
         return f.originTable() + "." + f.originColumn();
     }
 
-    // Types `text` as the user would: keys, and a paste for a line break.
-    // `finish` by Return, else by leaving the field (Return in a dialog presses its OK).
-    static void Type(QWidget* w, const QString& text, bool byReturn = true) {
-        if (auto* line = qobject_cast<QLineEdit*>(w)) {
-            line->setFocus();
-            line->selectAll();
-            QTest::keyClick(line, Qt::Key_Delete);
-            if (text.contains(QLatin1Char('\n'))) {
-                QApplication::clipboard()->setText(text);
-                QTest::keySequence(line, QKeySequence::Paste);
-            } else {
-                QTest::keyClicks(line, text);
-            }
-            if (byReturn)
-                QTest::keyClick(line, Qt::Key_Return);
-            else
-                line->clearFocus();
-        } else if (auto* memo = qobject_cast<QPlainTextEdit*>(w)) {
-            memo->setFocus();
-            memo->selectAll();
-            QTest::keyClick(memo, Qt::Key_Delete);
-            QApplication::clipboard()->setText(text);
-            QTest::keySequence(memo, QKeySequence::Paste);
-        }
-    }
-
     // One text into every field; checks each field's outcome at once.
     void sweep(const Hostile& h) {
         m_seen.clear();
@@ -246,7 +193,7 @@ protected:
         if (text.isNull())
             text = kTwoByte.repeated(line && line->maxLength() < 32767 ? line->maxLength() : 50);
         const qsizetype errorsBefore = prompts.texts("error").size();
-        Type(w, text);
+        TypeAsUser(w, text);
         const QStringList errors = prompts.texts("error").mid(errorsBefore);
         if (!errors.isEmpty()) {
             expect(errors.size() == 1, "one message: " + errors.join("|"));
@@ -405,7 +352,7 @@ TEST_F(TypedFieldsSweep, EveryDiverDetailStoresWhatIsTypedOrRefusesNamingIt) {
                         if (text.isNull())
                             text = kTwoByte.repeated(50);
                         const qsizetype before = prompts.texts("error").size();
-                        Type(w, text, false);
+                        TypeAsUser(w, text, false);
                         if (prompts.texts("error").size() > before) {
                             const QString e = prompts.texts("error").last();
                             EXPECT_TRUE(e.contains(
@@ -498,7 +445,7 @@ TEST_F(TypedFieldsSweep, EveryProgramOptionStoresWhatIsMeantOrRefusesNamingIt) {
             const TProgramOptions old = ProgramOptions();
             QString text = h.Text.isNull() ? kTwoByte.repeated(e->maxLength()) : h.Text;
             const qsizetype before = prompts.texts("error").size();
-            Type(e, text, false);
+            TypeAsUser(e, text, false);
             if (prompts.texts("error").size() > before) {
                 const QString error = prompts.texts("error").last();
                 EXPECT_TRUE(
@@ -562,7 +509,7 @@ TEST_F(TypedFieldsSweep, EverySelectionBoundIsSearchedAsMeantOrRefusedNamingIt) 
             QString text = h.Text.isNull()
                                ? kTwoByte.repeated(e->maxLength() < 32767 ? e->maxLength() : 50)
                                : h.Text;
-            Type(e, text, false);
+            TypeAsUser(e, text, false);
             const QString held = e->text();
             const qsizetype before = prompts.texts("error").size();
             select.BitBtnOK->click();

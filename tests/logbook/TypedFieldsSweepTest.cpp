@@ -479,6 +479,49 @@ TEST_F(TypedFieldsSweep, EveryProgramOptionStoresWhatIsMeantOrRefusesNamingIt) {
     }
 }
 
+// The markers' maximum takes only digits from the keys, but a paste brings any text, and a zero
+// passes the key filter: what the field shows after it is left is what the options hold, and a
+// text that is no number is refused naming the field.
+TEST_F(TypedFieldsSweep, TheMarkerMaximumShowsWhatItKeeps) {
+    TUserNameForm form;
+    form.show();
+    QApplication::setActiveWindow(&form);
+    form.UpDownMax->SetPosition(42);
+    const struct {
+        const char* text;
+        bool paste;
+        const char* shown;
+        int kept;
+        bool refused;
+    } cases[] = {
+        {"0", false, "1", 1, false},     {"000", false, "1", 1, false},
+        {"Rain", true, "1", 1, true},    {"7", false, "7", 7, false},
+        {"-5", true, "7", 7, true},      {"1e39", true, "7", 7, true},
+        {" 12 ", true, "12", 12, false}, {"1500 ft", true, "150", 150, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        const qsizetype before = prompts.texts("error").size();
+        form.EditMax->setFocus();
+        form.EditMax->selectAll();
+        QTest::keyClick(form.EditMax, Qt::Key_Delete);
+        if (c.paste) {
+            QApplication::clipboard()->setText(QString::fromUtf8(c.text));
+            form.EditMax->paste(); // as the context menu's Paste does
+        } else {
+            QTest::keyClicks(form.EditMax, QString::fromUtf8(c.text));
+        }
+        form.EditMax->clearFocus();
+        EXPECT_EQ(form.EditMax->text(), c.shown);
+        EXPECT_EQ(ProgramOptions().UpDownMax, c.kept);
+        const QStringList errors = prompts.texts("error").mid(before);
+        EXPECT_EQ(errors.size(), c.refused ? 1 : 0) << errors.join("|").toStdString();
+        for (const QString& e : errors)
+            EXPECT_TRUE(e.startsWith("Generate maximum of: ")) << e.toStdString();
+    }
+    form.ButtonCancel->click();
+}
+
 // The selection dialog: each bound field alone, every text, one dialog per text. A text is
 // refused with a message naming the criterion or searched as meant; after Apply the fields show
 // the bounds searched, and a dialog made again shows them too.

@@ -19,10 +19,12 @@
 #include "platform/report/ReportLayout.h"
 #include "print/ui/PrintPreview.h"
 #include "print/ui/ReportForm.h"
+#include "support/ui/HostileTexts.h"
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
 #include <QDateTimeEdit>
 #include <QGroupBox>
@@ -36,10 +38,12 @@
 #include <QScreen>
 #include <QSlider>
 #include <QTabWidget>
+#include <QTest>
 #include <QToolButton>
 
 #include <array>
 #include <cmath>
+#include <map>
 
 using namespace dcsettings;
 
@@ -1307,6 +1311,91 @@ TEST_F(DCSettingsWindow, Rul2GTankDNoticeOnceUntilTankDIsPressed) {
     QCoreApplication::sendEvent(window->eMix[2], &press);
     lowerTankD();
     EXPECT_EQ(Prompts().texts().count(notice), 2);
+}
+
+// Keys for a text, a paste for one with a line break.
+void KeysOrPaste(QWidget* w, const QString& text) {
+    w->setFocus();
+    if (text.contains(QLatin1Char('\n'))) {
+        QApplication::clipboard()->setText(text);
+        QTest::keySequence(w, QKeySequence::Paste);
+    } else {
+        QTest::keyClicks(w, text);
+    }
+}
+
+// Hostile texts typed into every typed field of every page, one write per text: a text is kept as
+// shown (cut to the computer's room with a message naming the field) and, written and read
+// back, the window shows what the computer holds. The arrows' values take no typing.
+TEST_F(DCSettingsWindow, EveryTypedFieldKeepsWhatItShowsThroughAWriteAndARead) {
+    OpenWindow({"--model", "17"});
+    for (const Hostile& h : HostileTexts()) {
+        SCOPED_TRACE(h.Name);
+        std::map<QString, QString> shown;
+        std::map<QString, int> steps;
+        for (int p = 0; p < window->pcDCSettings->count(); ++p) {
+            window->pcDCSettings->setCurrentIndex(p);
+            for (QWidget* w : window->pcDCSettings->widget(p)->findChildren<QWidget*>()) {
+                if (!w->isVisible() || !w->isEnabled())
+                    continue;
+                const QString name = w->objectName();
+                SCOPED_TRACE(name.toStdString());
+                const QString text = h.Text.isNull() ? kTwoByte.repeated(31) : h.Text;
+                const auto messages = [this] {
+                    return Prompts().texts("warning") + Prompts().texts("error") +
+                           Prompts().texts("information");
+                };
+                const qsizetype before = messages().size();
+                if (auto* stepper = qobject_cast<TStepper*>(w)) {
+                    const int value = stepper->Value();
+                    const QString was = stepper->text();
+                    KeysOrPaste(stepper, text);
+                    EXPECT_EQ(stepper->Value(), value);
+                    EXPECT_EQ(stepper->text(), was);
+                    steps[name] = value;
+                } else if (auto* picker = qobject_cast<QDateTimeEdit*>(w)) {
+                    KeysOrPaste(picker, text);
+                    EXPECT_TRUE(picker->dateTime().isValid());
+                } else if (auto* memo = qobject_cast<QPlainTextEdit*>(w);
+                           memo && !memo->isReadOnly()) {
+                    TypeAsUser(memo, text);
+                    shown[name] = memo->toPlainText();
+                } else if (auto* line = qobject_cast<QLineEdit*>(w);
+                           line && !line->isReadOnly() &&
+                           !qobject_cast<QAbstractSpinBox*>(w->parentWidget())) {
+                    TypeAsUser(line, text, false);
+                    shown[name] = line->text();
+                } else {
+                    continue;
+                }
+                // A message about a typed text names its field.
+                for (const QString& m : messages().mid(before))
+                    EXPECT_TRUE(
+                        m.contains(QRegularExpression(QStringLiteral("^[A-Z][^:]{1,40}[:\n]"))) ||
+                        m.startsWith("Sorry"))
+                        << "[" << m.toStdString() << "]";
+            }
+        }
+        ASSERT_TRUE(shown.count("reOwnerText")) << "the owner's text was swept";
+        RunToEnd([&] { window->WriteBtnClick(); });
+        QCoreApplication::processEvents();
+        EXPECT_FALSE(Prompts().texts().contains(
+            "Verify data failed (data not correctly set in DC) -- retry"))
+            << Prompts().texts().join("|").toStdString();
+        RunToEnd([&] { window->ReadBtnClick(); });
+        for (const auto& [name, text] : shown) {
+            SCOPED_TRACE(name.toStdString());
+            QWidget* w = window->findChild<QWidget*>(name);
+            ASSERT_NE(w, nullptr);
+            if (auto* memo = qobject_cast<QPlainTextEdit*>(w))
+                EXPECT_EQ(memo->toPlainText(), text);
+            else if (auto* line = qobject_cast<QLineEdit*>(w))
+                EXPECT_EQ(line->text(), text);
+        }
+        for (const auto& [name, value] : steps)
+            EXPECT_EQ(window->findChild<TStepper*>(name)->Value(), value) << name.toStdString();
+        Prompts().clear();
+    }
 }
 
 } // namespace

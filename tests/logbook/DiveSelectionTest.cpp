@@ -502,6 +502,23 @@ TEST_F(DiveSelectionTest, BoundsBeyondAnyDiveAreRefusedByName) {
              c.Number = {{1}, {99999}};
          },
          nullptr},
+        // A date bound is a date in the user's form or the ISO one; other words are refused.
+        {[](auto& c, auto&) {
+             c.Date = TSelectRange{"Rain", ""};
+         },
+         "Date: Rain is not a date"},
+        {[](auto& c, auto&) {
+             c.Date = TSelectRange{"12.03.2020", "60 ft"};
+         },
+         "Date: 60 ft is not a date"},
+        {[](auto& c, auto&) {
+             c.Date = TSelectRange{" 12.03.2020 ", "2020-04-01"};
+         },
+         nullptr},
+        {[](auto& c, auto&) {
+             c.Date = TSelectRange{"", ""};
+         },
+         nullptr},
     };
     int i = 0;
     for (const Case& k : cases) {

@@ -5,7 +5,9 @@
 // One editor session per text, every field typed in it.
 
 #include "core/base/AppContext.h"
+#include "core/base/Registry.h"
 #include "core/data/DataModul.h"
+#include "core/ui/UserName.h"
 #include "core/units/FieldTexts.h"
 #include "logbook/details/ui/UserDetailsForm.h"
 #include "logbook/editor/ui/DBFieldEdit.h"
@@ -13,20 +15,25 @@
 #include "logbook/editor/ui/EditForm.h"
 #include "logbook/editor/ui/EditLookups.h"
 #include "logbook/editor/ui/EditRelations.h"
+#include "logbook/ui/Query.h"
 #include "platform/db/Field.h"
 #include "platform/db/Statement.h"
 #include "platform/settings/FormStorage.h"
 #include "support/LogbookFixture.h"
 #include "support/ui/FormsTestApp.h"
+#include "support/ui/HostileTexts.h"
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QPalette>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QStyle>
 #include <QTabWidget>
 #include <QTest>
 #include <QTimer>
@@ -36,34 +43,6 @@
 #include <map>
 
 namespace {
-
-struct Hostile {
-    const char* Name;
-    QString Text;
-};
-
-// The column's limit in two-byte characters is filled by the edit's own limit (or 50).
-const QString kTwoByte = QStringLiteral("\u00c4");
-
-std::vector<Hostile> HostileTexts() {
-    return {
-        {"letters", "Rain"},
-        {"feet", "60 ft"},
-        {"metres without blank", "60m"},
-        {"fahrenheit", QStringLiteral("20 \u00b0F")},
-        {"altitude in feet", "1500 ft"},
-        {"bar", "3 bar"},
-        {"decimal comma", "18,5"},
-        {"blanks around", "  42  "},
-        {"twenty digits", "12345678901234567890"},
-        {"negative", "-5"},
-        {"exponent", "1e39"},
-        {"empty", ""},
-        {"long word", QString(300, QLatin1Char('w'))},
-        {"two-byte at the limit", QString()}, // filled per field
-        {"pasted line break", "4\n2"},
-    };
-}
 
 // What a text means in a field of a quantity, in the unit the field shows (metric here): the
 // plain number, or none when the field must refuse it. Texts not listed mean their number.
@@ -178,32 +157,6 @@ protected:
         return f.originTable() + "." + f.originColumn();
     }
 
-    // Types `text` as the user would: keys, and a paste for a line break.
-    // `finish` by Return, else by leaving the field (Return in a dialog presses its OK).
-    static void Type(QWidget* w, const QString& text, bool byReturn = true) {
-        if (auto* line = qobject_cast<QLineEdit*>(w)) {
-            line->setFocus();
-            line->selectAll();
-            QTest::keyClick(line, Qt::Key_Delete);
-            if (text.contains(QLatin1Char('\n'))) {
-                QApplication::clipboard()->setText(text);
-                QTest::keySequence(line, QKeySequence::Paste);
-            } else {
-                QTest::keyClicks(line, text);
-            }
-            if (byReturn)
-                QTest::keyClick(line, Qt::Key_Return);
-            else
-                line->clearFocus();
-        } else if (auto* memo = qobject_cast<QPlainTextEdit*>(w)) {
-            memo->setFocus();
-            memo->selectAll();
-            QTest::keyClick(memo, Qt::Key_Delete);
-            QApplication::clipboard()->setText(text);
-            QTest::keySequence(memo, QKeySequence::Paste);
-        }
-    }
-
     // One text into every field; checks each field's outcome at once.
     void sweep(const Hostile& h) {
         m_seen.clear();
@@ -240,7 +193,7 @@ protected:
         if (text.isNull())
             text = kTwoByte.repeated(line && line->maxLength() < 32767 ? line->maxLength() : 50);
         const qsizetype errorsBefore = prompts.texts("error").size();
-        Type(w, text);
+        TypeAsUser(w, text);
         const QStringList errors = prompts.texts("error").mid(errorsBefore);
         if (!errors.isEmpty()) {
             expect(errors.size() == 1, "one message: " + errors.join("|"));
@@ -399,7 +352,7 @@ TEST_F(TypedFieldsSweep, EveryDiverDetailStoresWhatIsTypedOrRefusesNamingIt) {
                         if (text.isNull())
                             text = kTwoByte.repeated(50);
                         const qsizetype before = prompts.texts("error").size();
-                        Type(w, text, false);
+                        TypeAsUser(w, text, false);
                         if (prompts.texts("error").size() > before) {
                             const QString e = prompts.texts("error").last();
                             EXPECT_TRUE(e.contains(
@@ -428,6 +381,226 @@ TEST_F(TypedFieldsSweep, EveryDiverDetailStoresWhatIsTypedOrRefusesNamingIt) {
                     EXPECT_EQ(stored.toString(), text);
             }
         }
+    }
+}
+
+// With no buddy, fish or tank on the list, the detail edits have no row to keep a text in: they
+// are read-only, not only coloured so, and a key typed into them changes nothing.
+TEST_F(TypedFieldsSweep, DetailEditsOfAnEmptyListAreReadOnly) {
+    const QPalette standard = QApplication::style()->standardPalette();
+    edit([&] {
+        for (const int page : {int(BuddiesSheet), int(TabSheetFish), int(GasTankSheet)}) {
+            form->SelectPage(page);
+            std::vector<QWidget*> shown;
+            for (QWidget* w : form->Sheet(page)->findChildren<QWidget*>()) {
+                auto* control = dynamic_cast<TDBFieldControl*>(w);
+                if (!control || !w->isVisible())
+                    continue;
+                const platform::db::Dataset* d = control->BoundDataset();
+                const bool noRow = !d || !d->isActive() || d->isEmpty();
+                const bool looksReadOnly =
+                    w->palette().color(QPalette::Base) == standard.color(QPalette::Button);
+                if (!noRow && !looksReadOnly)
+                    continue;
+                SCOPED_TRACE((QString::number(page) + " " + w->objectName()).toStdString());
+                shown.push_back(w);
+                EXPECT_TRUE(control->IsReadOnly());
+                EXPECT_TRUE(looksReadOnly);
+                auto* line = qobject_cast<QLineEdit*>(w);
+                const QString before =
+                    line ? line->text() : qobject_cast<QPlainTextEdit*>(w)->toPlainText();
+                w->setFocus();
+                QTest::keyClicks(w, "7");
+                EXPECT_EQ(line ? line->text() : qobject_cast<QPlainTextEdit*>(w)->toPlainText(),
+                          before);
+            }
+            // The lists are empty: their detail edits were there to check.
+            if (page != GasTankSheet)
+                EXPECT_FALSE(shown.empty()) << page;
+        }
+        form->ButtonCancel->click();
+    });
+}
+
+// The program options: every edit of the window, one opening per text; after OK the window opened
+// again shows what the options and the logbook hold.
+TEST_F(TypedFieldsSweep, EveryProgramOptionStoresWhatIsMeantOrRefusesNamingIt) {
+    TUserNameForm form;
+    form.SetUserNameTable(&data->tblUserName);
+    const auto edits = [&form] {
+        std::vector<QLineEdit*> found;
+        for (QLineEdit* e : form.findChildren<QLineEdit*>())
+            if (e->isVisible() && e->isEnabled() && !e->isReadOnly())
+                found.push_back(e);
+        return found;
+    };
+    for (const Hostile& h : HostileTexts()) {
+        SCOPED_TRACE(h.Name);
+        form.show();
+        QApplication::setActiveWindow(&form);
+        std::vector<QLineEdit*> typed = edits();
+        ASSERT_EQ(typed.size(), 2u); // the nickname and the markers' maximum
+        for (QLineEdit* e : typed) {
+            SCOPED_TRACE(e->objectName().toStdString());
+            const TProgramOptions old = ProgramOptions();
+            QString text = h.Text.isNull() ? kTwoByte.repeated(e->maxLength()) : h.Text;
+            const qsizetype before = prompts.texts("error").size();
+            TypeAsUser(e, text, false);
+            if (prompts.texts("error").size() > before) {
+                const QString error = prompts.texts("error").last();
+                EXPECT_TRUE(
+                    error.contains(QRegularExpression(QStringLiteral("^[A-Z][^:]{1,40}: "))))
+                    << error.toStdString();
+                EXPECT_EQ(ProgramOptions(), old);
+                continue;
+            }
+            if (e == form.EditMax) {
+                // A number of markers: what the field shows is what is kept.
+                bool ok = false;
+                const int shown = e->text().toInt(&ok);
+                EXPECT_TRUE(ok) << "dropped without a message: " << e->text().toStdString();
+                EXPECT_EQ(ProgramOptions().UpDownMax, shown) << e->text().toStdString();
+            }
+        }
+        const QString nickname = form.DBEdit1->text();
+        form.ButtonOK->click();
+        ASSERT_FALSE(form.isVisible()) << prompts.texts().join("|").toStdString();
+        EXPECT_FALSE(data->Connection.inTransaction());
+        form.SaveOptions();
+        form.show();
+        EXPECT_EQ(form.EditMax->text(), ReadRegString("\\UserName", "UpDownMax_Position"));
+        EXPECT_EQ(form.EditMax->text(), QString::number(ProgramOptions().UpDownMax));
+        EXPECT_EQ(form.DBEdit1->text(), nickname);
+        platform::db::Statement s(data->Connection,
+                                  QStringLiteral("SELECT Text FROM UserName ORDER BY Idx LIMIT 1"));
+        ASSERT_TRUE(s.step());
+        EXPECT_EQ(s.value(0).toString(), nickname);
+        form.ButtonCancel->click();
+    }
+}
+
+// The markers' maximum takes only digits from the keys, but a paste brings any text, and a zero
+// passes the key filter: what the field shows after it is left is what the options hold, and a
+// text that is no number is refused naming the field.
+TEST_F(TypedFieldsSweep, TheMarkerMaximumShowsWhatItKeeps) {
+    TUserNameForm form;
+    form.show();
+    QApplication::setActiveWindow(&form);
+    form.UpDownMax->SetPosition(42);
+    const struct {
+        const char* text;
+        bool paste;
+        const char* shown;
+        int kept;
+        bool refused;
+    } cases[] = {
+        {"0", false, "1", 1, false},     {"000", false, "1", 1, false},
+        {"Rain", true, "1", 1, true},    {"7", false, "7", 7, false},
+        {"-5", true, "7", 7, true},      {"1e39", true, "7", 7, true},
+        {" 12 ", true, "12", 12, false}, {"1500 ft", true, "150", 150, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        const qsizetype before = prompts.texts("error").size();
+        form.EditMax->setFocus();
+        form.EditMax->selectAll();
+        QTest::keyClick(form.EditMax, Qt::Key_Delete);
+        if (c.paste) {
+            QApplication::clipboard()->setText(QString::fromUtf8(c.text));
+            form.EditMax->paste(); // as the context menu's Paste does
+        } else {
+            QTest::keyClicks(form.EditMax, QString::fromUtf8(c.text));
+        }
+        form.EditMax->clearFocus();
+        EXPECT_EQ(form.EditMax->text(), c.shown);
+        EXPECT_EQ(ProgramOptions().UpDownMax, c.kept);
+        const QStringList errors = prompts.texts("error").mid(before);
+        EXPECT_EQ(errors.size(), c.refused ? 1 : 0) << errors.join("|").toStdString();
+        for (const QString& e : errors)
+            EXPECT_TRUE(e.startsWith("Generate maximum of: ")) << e.toStdString();
+    }
+    form.ButtonCancel->click();
+}
+
+// The selection dialog: each bound field alone, every text, one dialog per text. A text is
+// refused with a message naming the criterion or searched as meant; after Apply the fields show
+// the bounds searched, and a dialog made again shows them too.
+TEST_F(TypedFieldsSweep, EverySelectionBoundIsSearchedAsMeantOrRefusedNamingIt) {
+    const QStringList numeric = {"FromImm", "ToImm", "FromDepth", "ToDepth"};
+    for (const Hostile& h : HostileTexts()) {
+        SCOPED_TRACE(h.Name);
+        TSelectForm select(*data);
+        select.ShowFrom(false);
+        QApplication::setActiveWindow(&select);
+        std::vector<QLineEdit*> fields;
+        for (int p = 0; p < select.Pages->count(); ++p) {
+            select.Pages->setCurrentIndex(p);
+            for (QLineEdit* e : select.Pages->widget(p)->findChildren<QLineEdit*>())
+                if (e->isVisible() && e->isEnabled() && !e->isReadOnly() &&
+                    !qobject_cast<QComboBox*>(e->parentWidget()))
+                    fields.push_back(e);
+        }
+        ASSERT_GE(fields.size(), 7u);
+        std::map<QString, QString> shownAfterApply;
+        for (QLineEdit* e : fields) {
+            SCOPED_TRACE(e->objectName().toStdString());
+            for (QCheckBox* b : select.findChildren<QCheckBox*>())
+                b->setChecked(false);
+            for (QLineEdit* other : fields)
+                other->clear();
+            select.Pages->setCurrentWidget(e->parentWidget());
+            QString text = h.Text.isNull()
+                               ? kTwoByte.repeated(e->maxLength() < 32767 ? e->maxLength() : 50)
+                               : h.Text;
+            TypeAsUser(e, text, false);
+            const QString held = e->text();
+            const qsizetype before = prompts.texts("error").size();
+            select.BitBtnOK->click();
+            if (prompts.texts("error").size() > before) {
+                const QString error = prompts.texts("error").last();
+                EXPECT_EQ(prompts.texts("error").size(), before + 1);
+                EXPECT_TRUE(
+                    error.contains(QRegularExpression(QStringLiteral("^[A-Z][^:]{1,40}: "))))
+                    << error.toStdString();
+                EXPECT_EQ(e->text(), held); // kept for the user to correct
+                continue;
+            }
+            const TSelectCriteria shown = select.Criteria();
+            // The fields show the bounds searched: searching them again searches the same.
+            const TSelectCriteria again =
+                SearchedCriteria(shown, select.Formats(), QDate::currentDate());
+            const auto same = [](const std::optional<TSelectRange>& a,
+                                 const std::optional<TSelectRange>& b) {
+                return a.has_value() == b.has_value() &&
+                       (!a || (a->From == b->From && a->To == b->To));
+            };
+            EXPECT_TRUE(same(shown.Date, again.Date) && same(shown.DiveTime, again.DiveTime) &&
+                        same(shown.MaxDepth, again.MaxDepth))
+                << e->text().toStdString();
+            const QString name = e->objectName();
+            ASSERT_FALSE(name.isEmpty());
+            if (name.endsWith("Date") && shown.Date) {
+                // A bound searched is a date the dialog reads.
+                EXPECT_TRUE(SetDate(e->text()).has_value())
+                    << "\"" << e->text().toStdString() << "\"";
+            } else if (numeric.contains(name) && held == text.trimmed()) {
+                // All that was typed was kept: it is searched as meant.
+                const std::optional<double> meant = MeantInShownUnit(
+                    name.endsWith("Depth") ? TypedQuantity::Length : TypedQuantity::Percent, text);
+                EXPECT_TRUE(meant.has_value()) << "searched without a message";
+                if (meant && !text.trimmed().isEmpty())
+                    EXPECT_NEAR(e->text().replace(',', '.').toDouble(), *meant, 1e-6);
+            } else if (name == "Remarks") {
+                EXPECT_EQ(e->text(), held);
+            }
+            shownAfterApply[name] = e->text();
+        }
+        select.close();
+        // Made again, the dialog shows what the last Apply searched.
+        TSelectForm reopened(*data);
+        for (QLineEdit* e : reopened.findChildren<QLineEdit*>())
+            if (e->objectName() == "Remarks" && shownAfterApply.count("Remarks"))
+                EXPECT_EQ(e->text(), shownAfterApply["Remarks"]);
     }
 }
 

@@ -98,3 +98,23 @@ void TProgramOptions::WriteShowToolTips(bool show) {
 QString EditMaxTextOnExit(const QString& text) {
     return text.isEmpty() ? QString::number(UpDownMaxMin) : text;
 }
+
+std::optional<int> SpinnerNumber(const QString& text, int min, int max) {
+    const QString t = text.trimmed();
+    if (t.isEmpty() || t.size() > 64)
+        return std::nullopt;
+    for (const QChar c : t)
+        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+            return std::nullopt;
+    // More digits than an int holds are past the top.
+    bool ok = false;
+    const qlonglong v = t.size() > 18 ? qlonglong(max) + 1 : t.toLongLong(&ok);
+    return int(std::clamp<qlonglong>(ok || t.size() > 18 ? v : max, min, max));
+}
+
+QString EditMaxRefusal(const QString& text) {
+    return QStringLiteral("Generate maximum of: %1 is not a number from %2 to %3.")
+        .arg(text.trimmed())
+        .arg(UpDownMaxMin)
+        .arg(UpDownMaxMax);
+}

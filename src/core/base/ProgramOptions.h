@@ -7,6 +7,7 @@
 #include <QString>
 #include <array>
 #include <functional>
+#include <optional>
 #include <source_location>
 
 struct TProgramOptions {
@@ -72,3 +73,9 @@ void WriteProgramOptions(const TProgramOptions& o,
 
 // The maximum field's text after it is left: an empty text becomes the minimum.
 QString EditMaxTextOnExit(const QString& text);
+
+// A spinner's typed text: the number of a text of digits (blanks around it allowed), clamped to
+// min..max; none for any other text (a paste brings any).
+std::optional<int> SpinnerNumber(const QString& text, int min, int max);
+// Why the maximum field's text is no number it takes, naming the field.
+QString EditMaxRefusal(const QString& text);

@@ -40,17 +40,15 @@ TUpDown::TUpDown(QLineEdit* associate, int min, int max, QWidget* parent)
     }
     // The edit's number is taken over before each step, as typed.
     const auto step = [this](int delta) {
-        bool ok = false;
-        const int typed = FAssociate->text().toInt(&ok);
-        SetPosition((ok ? typed : FPosition) + delta);
+        const std::optional<int> typed = SpinnerNumber(FAssociate->text(), FMin, FMax);
+        SetPosition(typed.value_or(FPosition) + delta);
     };
     connect(FUp, &QToolButton::clicked, this, [step] { step(1); });
     connect(FDown, &QToolButton::clicked, this, [step] { step(-1); });
     connect(FAssociate, &QLineEdit::textEdited, this, [this](const QString& text) {
-        bool ok = false;
-        const int typed = text.toInt(&ok);
-        if (ok && typed != FPosition) {
-            FPosition = std::clamp(typed, FMin, FMax);
+        const std::optional<int> typed = SpinnerNumber(text, FMin, FMax);
+        if (typed && *typed != FPosition) {
+            FPosition = *typed;
             emit PositionChanged(FPosition);
         }
     });
@@ -166,8 +164,16 @@ TUserNameForm::TUserNameForm(QWidget* parent) : QDialog(parent) {
             [](int position) { AppContext().Options.UpDownMax = position; });
     connect(EditMax, &QLineEdit::editingFinished, this, [this] {
         const QString text = EditMaxTextOnExit(EditMax->text());
-        if (text != EditMax->text())
-            UpDownMax->SetPosition(text.toInt());
+        const std::optional<int> typed = SpinnerNumber(text, UpDownMaxMin, UpDownMaxMax);
+        if (!typed) {
+            // A pasted text that is no number: the field shows the kept value again.
+            const QString refused = EditMax->text();
+            UpDownMax->SetPosition(UpDownMax->Position());
+            prompts().beep(platform::Beep::Error);
+            prompts().error(EditMaxRefusal(refused));
+        } else if (QString::number(*typed) != EditMax->text()) {
+            UpDownMax->SetPosition(*typed); // "0" is the minimum, blanks go
+        }
     });
     auto* maxRow = new QHBoxLayout;
     maxRow->addWidget(LabelMax);

@@ -103,6 +103,15 @@ void addNumber(TClauseBuilder& b, const TSelectCriteria& c) {
                    b.Bind(QStringLiteral("numberTo"), to.value_or(low))));
 }
 
+// A date bound in the user's form or the ISO one; none when the text is neither.
+std::optional<QDate> readDate(const QString& text, const TSelectFormats& f) {
+    const QString t = text.trimmed();
+    QDate d = QDate::fromString(t, f.DateFormat);
+    if (!d.isValid())
+        d = QDate::fromString(t, Qt::ISODate);
+    return d.isValid() ? std::optional<QDate>(d) : std::nullopt;
+}
+
 TSelectRange searchedDates(const TSelectRange& r, const TSelectFormats& f, const QDate& today) {
     TSelectRange out{r.From.trimmed(), r.To.trimmed()};
     if (out.From.isEmpty())
@@ -114,8 +123,8 @@ TSelectRange searchedDates(const TSelectRange& r, const TSelectFormats& f, const
 
 void addDate(TClauseBuilder& b, const TSelectRange& r, const TSelectFormats& f) {
     auto day = [&f](const QString& text) -> qint64 {
-        const QDate d = QDate::fromString(text, f.DateFormat);
-        return d.isValid() ? DayOf(d) : 0;
+        const std::optional<QDate> d = readDate(text, f);
+        return d ? DayOf(*d) : 0;
     };
     // A dive's date may carry a time of day: the whole of the last day counts.
     b.Add(QStringLiteral("Dives.Date >= %1 AND Dives.Date < %2")
@@ -226,6 +235,15 @@ std::optional<QString> SelectionRefusal(const TSelectCriteria& criteria,
         return QStringLiteral("%1: %2 is outside the range %3.")
             .arg(QString::fromLatin1(caption), text.trimmed(), range);
     };
+    if (criteria.Date) {
+        // An empty bound is today or the other bound; any other text must be a date.
+        for (const QString& text : {criteria.Date->From, criteria.Date->To}) {
+            const QString t = text.trimmed();
+            if (!t.isEmpty() && !readDate(t, formats))
+                return QStringLiteral("Date: %1 is not a date (%2 or yyyy-mm-dd).")
+                    .arg(t, formats.DateFormat.toLower());
+        }
+    }
     if (criteria.DiveTime) {
         for (const QString& text : {criteria.DiveTime->From, criteria.DiveTime->To}) {
             const QString t = text.trimmed();

@@ -94,6 +94,13 @@ TSelectForm::TSelectForm(TDiveData& data, QWidget* parent) : QDialog(parent), m_
     cbDepth = box(Logbook, "Max Depth", pages[Logbook]);
     FromDepth = new QLineEdit(pages[Logbook]);
     ToDepth = new QLineEdit(pages[Logbook]);
+    for (QLineEdit* e : {FromDate, ToDate, FromImm, ToImm, FromDepth, ToDepth})
+        e->setObjectName(e == FromDate    ? QStringLiteral("FromDate")
+                         : e == ToDate    ? QStringLiteral("ToDate")
+                         : e == FromImm   ? QStringLiteral("FromImm")
+                         : e == ToImm     ? QStringLiteral("ToImm")
+                         : e == FromDepth ? QStringLiteral("FromDepth")
+                                          : QStringLiteral("ToDepth"));
     const std::tuple<QCheckBox*, QWidget*, QWidget*> rows[] = {{cbNumber, FromNumber, ToNumber},
                                                                {cbDate, FromDate, ToDate},
                                                                {cbImmers, FromImm, ToImm},
@@ -155,6 +162,7 @@ TSelectForm::TSelectForm(TDiveData& data, QWidget* parent) : QDialog(parent), m_
     }
     cbRemarks = box(RemarksPage, "Remarks", pages[RemarksPage]);
     Remarks = new QLineEdit(pages[RemarksPage]);
+    Remarks->setObjectName(QStringLiteral("Remarks"));
     pages[RemarksPage]->layout()->addWidget(cbRemarks);
     pages[RemarksPage]->layout()->addWidget(Remarks);
     connect(Remarks, &QLineEdit::textEdited, this, tickOn(cbRemarks));

@@ -167,6 +167,27 @@ TEST(ProgramOptionsStorage, RoundTripAndDamagedValues) {
     EXPECT_EQ(EditMaxTextOnExit("12"), "12");
 }
 
+// The spinner takes a text of digits, clamped; a paste of anything else is no number.
+TEST(ProgramOptionsRules, SpinnerNumberTakesDigitsOnly) {
+    const struct {
+        const char* text;
+        std::optional<int> number;
+    } cases[] = {{"7", 7},
+                 {" 12 ", 12},
+                 {"0", 1},
+                 {"5000", 999},
+                 {"12345678901234567890", 999},
+                 {"-5", std::nullopt},
+                 {"1e3", std::nullopt},
+                 {"Rain", std::nullopt},
+                 {"", std::nullopt},
+                 {"4\n2", std::nullopt},
+                 {"\u0663", std::nullopt}};
+    for (const auto& c : cases)
+        EXPECT_EQ(SpinnerNumber(QString::fromUtf8(c.text), 1, 999), c.number) << c.text;
+    EXPECT_TRUE(EditMaxRefusal("Rain").startsWith("Generate maximum of: Rain"));
+}
+
 namespace {
 // A list of n rows with a cursor; records which operation ran.
 class FakeList : public TNavigatorDataset {

@@ -37,6 +37,9 @@ void FollowDataset(Control* control, Dataset& dataset, const QString& field) {
                              control->Reload();
                      });
     QObject::connect(&dataset, &Dataset::datasetChanged, control, [control] { control->Reload(); });
+    // A first row being appended can be typed into.
+    QObject::connect(&dataset, &Dataset::stateChanged, control,
+                     [control] { control->SetLocked(control->Locked()); });
 }
 
 } // namespace
@@ -48,6 +51,22 @@ void ColourReadOnly(QWidget& control, bool readOnly) {
                readOnly ? standard.color(QPalette::Button) : standard.color(QPalette::Base));
     control.setPalette(p);
 }
+
+bool ControlReadOnly(const Dataset* dataset, bool byRule, bool locked) {
+    return byRule || locked || !dataset || !dataset->isActive() || dataset->isEmpty();
+}
+
+namespace {
+
+template <class Control>
+void ApplyReadOnly(Control& control, const Dataset* dataset, bool byRule, bool locked) {
+    const bool readOnly = ControlReadOnly(dataset, byRule, locked);
+    if (control.isReadOnly() != readOnly)
+        control.setReadOnly(readOnly);
+    ColourReadOnly(control, readOnly);
+}
+
+} // namespace
 
 TDBFieldEdit::TDBFieldEdit(Dataset& dataset, QString fieldName, QWidget* parent)
     : QLineEdit(parent), m_dataset(&dataset), m_field(std::move(fieldName)) {
@@ -108,11 +127,17 @@ void TDBFieldEdit::Reload() {
     m_typed = false;
     m_refused = false;
     setText(FieldText(m_dataset, m_field));
+    ApplyReadOnly(*this, m_dataset, m_ruleReadOnly, m_locked);
 }
 
 void TDBFieldEdit::SetReadOnlyColoured(bool readOnly) {
-    setReadOnly(readOnly);
-    ColourReadOnly(*this, readOnly);
+    m_ruleReadOnly = readOnly;
+    ApplyReadOnly(*this, m_dataset, m_ruleReadOnly, m_locked);
+}
+
+void TDBFieldEdit::SetLocked(bool locked) {
+    m_locked = locked;
+    ApplyReadOnly(*this, m_dataset, m_ruleReadOnly, m_locked);
 }
 
 TDBFieldMemo::TDBFieldMemo(Dataset& dataset, QString fieldName, QWidget* parent)
@@ -141,11 +166,17 @@ void TDBFieldMemo::Reload() {
     m_loading = true;
     setPlainText(FieldText(m_dataset, m_field));
     m_loading = false;
+    ApplyReadOnly(*this, m_dataset, m_ruleReadOnly, m_locked);
 }
 
 void TDBFieldMemo::SetReadOnlyColoured(bool readOnly) {
-    setReadOnly(readOnly);
-    ColourReadOnly(*this, readOnly);
+    m_ruleReadOnly = readOnly;
+    ApplyReadOnly(*this, m_dataset, m_ruleReadOnly, m_locked);
+}
+
+void TDBFieldMemo::SetLocked(bool locked) {
+    m_locked = locked;
+    ApplyReadOnly(*this, m_dataset, m_ruleReadOnly, m_locked);
 }
 
 void TDBFieldMemo::focusOutEvent(QFocusEvent* event) {

@@ -23,6 +23,8 @@ public:
     // Shows the field's value again, dropping what was typed.
     virtual void Reload() = 0;
     virtual void SetReadOnlyColoured(bool readOnly) = 0;
+    // Read-only while `locked` too, whatever the rules say (a detail of an empty list).
+    virtual void SetLocked(bool locked) = 0;
     virtual bool IsReadOnly() const = 0;
     virtual QWidget* Widget() = 0;
 };
@@ -37,6 +39,8 @@ public:
     bool UpdateRecord() override;
     void Reload() override;
     void SetReadOnlyColoured(bool readOnly) override;
+    void SetLocked(bool locked) override;
+    bool Locked() const { return m_locked; }
     bool IsReadOnly() const override { return isReadOnly(); }
     QWidget* Widget() override { return this; }
     // The typed text was refused and has not been changed since.
@@ -45,6 +49,8 @@ public:
 private:
     QPointer<platform::db::Dataset> m_dataset;
     QString m_field;
+    bool m_ruleReadOnly = false;
+    bool m_locked = false;
     bool m_typed = false;
     bool m_refused = false;
     // A refusal is being shown: the focus its message box takes does not refuse again.
@@ -61,6 +67,8 @@ public:
     bool UpdateRecord() override;
     void Reload() override;
     void SetReadOnlyColoured(bool readOnly) override;
+    void SetLocked(bool locked) override;
+    bool Locked() const { return m_locked; }
     bool IsReadOnly() const override { return isReadOnly(); }
     QWidget* Widget() override { return this; }
 
@@ -70,9 +78,15 @@ protected:
 private:
     QPointer<platform::db::Dataset> m_dataset;
     QString m_field;
+    bool m_ruleReadOnly = false;
+    bool m_locked = false;
     bool m_typed = false;
     bool m_loading = false;
 };
 
 // The two colours of a data-aware control's state.
 void ColourReadOnly(QWidget& control, bool readOnly);
+
+// A control is read-only by the rules, while locked, and while its dataset has no row to keep a
+// typed text in.
+bool ControlReadOnly(const platform::db::Dataset* dataset, bool byRule, bool locked);

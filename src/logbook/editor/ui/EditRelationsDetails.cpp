@@ -61,7 +61,7 @@ const TDetailField kFishOnDive[] = {
     {"Length:", "Length", 0},
 };
 
-// The edits an empty list shows in the read-only colour.
+// The edits an empty list keeps read-only.
 const char* const kBuddyMain[] = {"FirstName", "Name", "DivingLicenseNo", "DivingLicenseOrg"};
 const char* const kFishMain[] = {"LatinName", "TypLength", "Name", "MaxLength"};
 
@@ -278,8 +278,9 @@ void TEditRelations::LockDetailSheets(TPage& page) {
     const char* const* main = buddies ? kBuddyMain : kFishMain;
     const QString prefix = buddies ? QStringLiteral("DBEditBuddy") : QStringLiteral("DBEditFish");
     for (int i = 0; i < 4; ++i)
-        if (auto* edit = pages->findChild<QWidget*>(prefix + QString::fromLatin1(main[i])))
-            ColourReadOnly(*edit, !any);
+        if (auto* edit = dynamic_cast<TDBFieldControl*>(
+                pages->findChild<QWidget*>(prefix + QString::fromLatin1(main[i]))))
+            edit->SetLocked(!any);
 }
 
 void TEditRelations::PostDetails(TPage& page) {

@@ -211,8 +211,9 @@ TEST_F(FieldTexts, AUnitTypedAfterTheNumberIsReadOrRefused) {
         setUnits(c.units);
         const std::optional<QVariant> v = EntryValue(c.handler, QString::fromUtf8(c.text), none);
         ASSERT_EQ(v.has_value(), c.stored.has_value());
-        if (c.stored)
+        if (c.stored) {
             EXPECT_NEAR(v->toDouble(), *c.stored, 1e-9);
+        }
     }
 }
 

@@ -293,11 +293,12 @@ TEST_F(LayoutCheck, EveryWindowShowsItsWholeTextAtItsFirstAndSmallestSize) {
             // that opened it.
             auto* monitor = MainForm()->findChild<TIrDAMonitorDialog*>();
             EXPECT_TRUE(monitor && monitor->isVisible());
-            if (window && monitor && monitor->isVisible())
+            if (window && monitor && monitor->isVisible()) {
                 EXPECT_FALSE(monitor->frameGeometry().intersects(window->frameGeometry()))
                     << "monitor " << monitor->frameGeometry().x() << ","
                     << monitor->frameGeometry().y() << " settings " << window->frameGeometry().x()
                     << "," << window->frameGeometry().y();
+            }
             for (QWidget* window : ProgramWindows()) {
                 if (window == MainForm())
                     continue;

@@ -1188,8 +1188,9 @@ TEST_F(DCSettingsWindow, EveryEnabledGasControlChangesItsSettingOnEachModel) {
         RunToEnd([&] { window->WriteBtnClick(); });
         RunToEnd([&] { window->ReadBtnClick(); });
         EXPECT_TRUE(window->Work().SameValues(expected, false));
-        if (window->Work().IsZenthra()) // switched on by its boxes, with PMG
+        if (window->Work().IsZenthra()) { // switched on by its boxes, with PMG
             EXPECT_TRUE(window->Work().GetTankOnT2());
+        }
         EXPECT_FALSE(Prompts().texts().contains(
             "Verify data failed (data not correctly set in DC) -- retry"));
         window->close();
@@ -1387,10 +1388,11 @@ TEST_F(DCSettingsWindow, EveryTypedFieldKeepsWhatItShowsThroughAWriteAndARead) {
             SCOPED_TRACE(name.toStdString());
             QWidget* w = window->findChild<QWidget*>(name);
             ASSERT_NE(w, nullptr);
-            if (auto* memo = qobject_cast<QPlainTextEdit*>(w))
+            if (auto* memo = qobject_cast<QPlainTextEdit*>(w)) {
                 EXPECT_EQ(memo->toPlainText(), text);
-            else if (auto* line = qobject_cast<QLineEdit*>(w))
+            } else if (auto* line = qobject_cast<QLineEdit*>(w)) {
                 EXPECT_EQ(line->text(), text);
+            }
         }
         for (const auto& [name, value] : steps)
             EXPECT_EQ(window->findChild<TStepper*>(name)->Value(), value) << name.toStdString();

@@ -209,8 +209,9 @@ TEST_F(EntryChecksTest, DatesTakeTheIsoAndTheShortFormAndARefusalShowsBoth) {
         SCOPED_TRACE(std::string(c.column) + " " + c.text);
         const std::optional<QString> r = refusal(c.column, QString::fromUtf8(c.text), c.table);
         EXPECT_EQ(!r.has_value(), c.taken) << r.value_or(QString()).toStdString();
-        if (r)
+        if (r) {
             EXPECT_TRUE(r->contains("yyyy-mm-dd")) << r->toStdString();
+        }
     }
 }
 

@@ -377,8 +377,9 @@ TEST_F(TypedFieldsSweep, EveryDiverDetailStoresWhatIsTypedOrRefusesNamingIt) {
             if (QLineEdit* e = again.Edit(name)) {
                 const QVariant stored = fixtureValue(name);
                 EXPECT_EQ(e->text(), name == "DateOfBirth" ? e->text() : stored.toString());
-                if (name != "DateOfBirth")
+                if (name != "DateOfBirth") {
                     EXPECT_EQ(stored.toString(), text);
+                }
             }
         }
     }
@@ -415,8 +416,9 @@ TEST_F(TypedFieldsSweep, DetailEditsOfAnEmptyListAreReadOnly) {
                           before);
             }
             // The lists are empty: their detail edits were there to check.
-            if (page != GasTankSheet)
+            if (page != GasTankSheet) {
                 EXPECT_FALSE(shown.empty()) << page;
+            }
         }
         form->ButtonCancel->click();
     });
@@ -588,8 +590,9 @@ TEST_F(TypedFieldsSweep, EverySelectionBoundIsSearchedAsMeantOrRefusedNamingIt) 
                 const std::optional<double> meant = MeantInShownUnit(
                     name.endsWith("Depth") ? TypedQuantity::Length : TypedQuantity::Percent, text);
                 EXPECT_TRUE(meant.has_value()) << "searched without a message";
-                if (meant && !text.trimmed().isEmpty())
+                if (meant && !text.trimmed().isEmpty()) {
                     EXPECT_NEAR(e->text().replace(',', '.').toDouble(), *meant, 1e-6);
+                }
             } else if (name == "Remarks") {
                 EXPECT_EQ(e->text(), held);
             }
@@ -599,8 +602,9 @@ TEST_F(TypedFieldsSweep, EverySelectionBoundIsSearchedAsMeantOrRefusedNamingIt) 
         // Made again, the dialog shows what the last Apply searched.
         TSelectForm reopened(*data);
         for (QLineEdit* e : reopened.findChildren<QLineEdit*>())
-            if (e->objectName() == "Remarks" && shownAfterApply.count("Remarks"))
+            if (e->objectName() == "Remarks" && shownAfterApply.count("Remarks")) {
                 EXPECT_EQ(e->text(), shownAfterApply["Remarks"]);
+            }
     }
 }
 

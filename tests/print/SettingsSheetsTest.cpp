@@ -395,10 +395,11 @@ TEST(AttentionsSheetTest, RowsFlowDownTwoColumnsInsideTheFrame) {
             const bool inLeft = i <= left;
             EXPECT_EQ(mark.rect.left < Get(list, "QRLabelAtt1.mark").rect.left + 1, inLeft) << i;
             // A long row wraps inside its column, short of the right column's marks.
-            if (inLeft)
+            if (inLeft) {
                 EXPECT_LE(text.rect.right,
                           Get(list, QStringLiteral("QRLabelAtt%1.mark").arg(left + 1)).rect.left)
                     << i;
+            }
             if (i == 1 || i == left + 1)
                 continue;
             // Below the row before it in its column, its text not reached.

@@ -383,8 +383,9 @@ TEST_F(SetupWindow, ClosingDuringATransferAsksAndEndsAtAWholeFileOrPart) {
             prompts.texts(QStringLiteral("information")) + prompts.texts(QStringLiteral("warning"));
         EXPECT_EQ(told.mid(toldBefore.size()),
                   c.Told.isEmpty() ? QStringList{} : QStringList{c.Told});
-        if (!c.Firmware)
+        if (!c.Firmware) {
             EXPECT_EQ(DeviceDirectory(FileTypePicture).size(), 3u);
+        }
         window.reset();
         sim.reset();
     }

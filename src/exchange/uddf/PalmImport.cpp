@@ -120,7 +120,8 @@ int ImportUDDF(TLogbookTables& tables, TStoreServices& services, const TStoreOpt
         return 0;
     if (file.size() > kMaxFileSize)
         throw InvalidPalmLogbook(QStringLiteral("The file is larger than any handheld's logbook."));
-    const QByteArray bytes = file.read(kMaxFileSize + 1);
+    // As much as the file holds, and one byte more to see it grow past the bound.
+    const QByteArray bytes = file.read(file.size() + 1);
     if (bytes.size() < kMinFileSize)
         return 0;
     if (bytes.size() > kMaxFileSize)

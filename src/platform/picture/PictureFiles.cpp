@@ -97,7 +97,8 @@ PictureRead ReadPictureFile(const QString& path, const PictureLimits& limits,
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly) || file.size() > kMaxFileBytes)
         return result;
-    QByteArray bytes = file.read(kMaxFileBytes + 1);
+    // Asking for the most a picture may hold would allocate all of it on every read.
+    QByteArray bytes = file.read(std::min(file.size(), kMaxFileBytes) + 1);
     if (bytes.size() > kMaxFileBytes || !HoldsWholePicture(format, bytes))
         return result;
     QBuffer buffer(&bytes);

@@ -70,6 +70,15 @@ protected:
         ASSERT_TRUE(RunUntil([&] { return Idle(); })) << seen.messages.join("|").toStdString();
         ASSERT_TRUE(window->isVisible());
     }
+    // Closes the window and reopens it on another computer, its first read shown.
+    void ConnectNextComputer(const std::vector<std::string>& simArgs) {
+        window->close();
+        ASSERT_TRUE(RunUntil([&] { return !monitor->ThreadRunning(); }));
+        sims.clear();
+        sim = &Sim(simArgs);
+        monitor->OpenLink();
+        ASSERT_TRUE(RunUntil([&] { return Idle(); })) << seen.messages.join("|").toStdString();
+    }
     bool Idle() const {
         return window->isVisible() && !window->Busy() && window->ReadBtn->isEnabled();
     }
@@ -234,13 +243,7 @@ TEST_F(DCSettingsWindow, NextComputerShowsOnlyItsOwnValues) {
     ASSERT_EQ(window->Work().PPO2Max, 1450);
     RunToEnd([&] { window->WriteBtnClick(); });
     ASSERT_EQ(window->lMOD[0]->text(), "59.0 m");
-    window->close();
-    ASSERT_TRUE(RunUntil([&] { return !monitor->ThreadRunning(); }));
-    sims.clear();
-
-    sim = &Sim({"--model", "28"});
-    monitor->OpenLink();
-    ASSERT_TRUE(RunUntil([&] { return Idle(); })) << seen.messages.join("|").toStdString();
+    ASSERT_NO_FATAL_FAILURE(ConnectNextComputer({"--model", "28"}));
     EXPECT_EQ(window->Work().PPO2Max, 1400);
     EXPECT_EQ(window->ePO2Max[0]->text(), "1.40 bar");
     EXPECT_EQ(window->lMOD[0]->text(), "56.7 m");
@@ -259,13 +262,7 @@ TEST_F(DCSettingsWindow, NextComputerGetsItsOwnWarningRows) {
     QLabel* l0 = window->lWarning[int(TWarningRow::NoStopEnd)];
     ASSERT_EQ(tank->text(), "Tank pressure");
     ASSERT_FALSE(l0->isHidden());
-    window->close();
-    ASSERT_TRUE(RunUntil([&] { return !monitor->ThreadRunning(); }));
-    sims.clear();
-
-    sim = &Sim({"--model", "18"});
-    monitor->OpenLink();
-    ASSERT_TRUE(RunUntil([&] { return Idle(); })) << seen.messages.join("|").toStdString();
+    ASSERT_NO_FATAL_FAILURE(ConnectNextComputer({"--model", "18"}));
     EXPECT_EQ(tank->text(), "Depth for tank switch has been reached");
     EXPECT_EQ(window->lWarning[int(TWarningRow::AirAttentionOn)]->text(),
               "Air integration: RBT < 3 minutes + tank pressure has reached set warning level + "

@@ -155,13 +155,7 @@ TEST_P(TransferGeneratedDives, StoresEachDiveAsItsProfileRecordsIt) {
     TMainForm& main = MainWindowWithTransfer(context);
     QAction* transferAction = main.Actions().Action("TransferAction");
     ASSERT_NE(transferAction, nullptr);
-    ASSERT_TRUE(transferAction->isEnabled());
-    transferAction->trigger();
-    QElapsedTimer clock;
-    clock.start();
-    while (!transferAction->isEnabled() && clock.elapsed() < 30000)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    QCoreApplication::processEvents();
+    ASSERT_NO_FATAL_FAILURE(RunTransfer(transferAction));
     sim.Stop();
     ::unsetenv("FATHOMLOG_IRDA_DIR");
     EXPECT_TRUE(prompts.log().empty()) << prompts.texts().join("|").toStdString();

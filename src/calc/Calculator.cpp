@@ -22,6 +22,12 @@ constexpr std::size_t kLeadWord = 36;
 // Residual nitrogen at the start of a record: any compartment this far above the equilibrium the
 // diver rested at (hasResidual).
 constexpr double kResidualMargin = 0.002; // bar
+// Air pressure moves by up to about 50 mbar with the weather. Loads every compartment shares up to
+// that much above today's equilibrium are yesterday's rest, not a dive.
+constexpr double kWeatherBand = 0.05 * kAirInert; // bar
+// The residual load at which a record takes the whole repetitive factor: an hour after 18 m for
+// 50 min still holds about 0.3 bar, three hours after it about 0.13 bar.
+constexpr double kFullResidual = 0.2; // bar
 constexpr double kColdFree = 20.0;        // degC
 constexpr int kStepsPerLevel = 15;        // one minute
 constexpr int kRecoverySteps = 5;
@@ -64,18 +70,31 @@ double surfaceInState(const TCalcState& state, const TCalcInput& input) {
     return stored > 0 ? stored / 4096.0 : restSurfaceOf(state, input);
 }
 
-// A record that starts with residual nitrogen (flag byte 42) allows this share of the factors:
-// the fixed gradient factor alone lets a dive an hour after a long one run past what the NOAA
-// repetitive method allows (docs/calculator.md).
+// A record that starts with residual nitrogen allows down to this share of the factors: the fixed
+// gradient factor alone lets a dive an hour after a long one run past what the NOAA repetitive
+// method allows (docs/calculator.md). Byte 42 holds how much of the way there the record starts
+// (0-255), in step with its residual load, so that no small difference halves a limit.
 constexpr std::size_t kRepetitiveByte = 42;
 constexpr double kRepetitiveFactor = 0.68;
+
+// What lies above the equilibrium at the rest pressure, less what all compartments share within
+// the weather's range.
+double residualLoad(const Tensions& t, double rest) {
+    const auto [least, most] = std::minmax_element(t.begin(), t.end());
+    const double weather = std::clamp(*least - rest, 0.0, kWeatherBand);
+    return std::max(0.0, *most - rest - weather);
+}
+
+std::uint8_t repetitiveShare(double residual) {
+    return static_cast<std::uint8_t>(std::lround(std::clamp(residual / kFullResidual, 0.0, 1.0) * 255));
+}
 
 Factors computeFactors(const TCalcState& state, int level) {
     const double deepest = state.u16(kDeepestWord) / 4096.0 / kBarPerMetre;
     Factors f = levelFactors(std::min(level, kMaxMbLevel), state.bubbleLevel(), deepest);
-    if (state.u8(kRepetitiveByte) != 0)
-        for (double& v : f)
-            v *= kRepetitiveFactor;
+    const double share = state.u8(kRepetitiveByte) / 255.0;
+    for (double& v : f)
+        v *= 1.0 - (1.0 - kRepetitiveFactor) * share;
     return f;
 }
 
@@ -112,8 +131,7 @@ Calculator::Calculator() {
 }
 
 Factors Calculator::factorsOf(const TCalcState& state, int level) const {
-    const FactorKey key{state.bubbleLevel(), state.u16(kDeepestWord),
-                        state.u8(kRepetitiveByte) != 0};
+    const FactorKey key{state.bubbleLevel(), state.u16(kDeepestWord), state.u8(kRepetitiveByte)};
     return m_memo.factors(std::clamp(level, 0, kMaxMbLevel), key,
                           [&] { return computeFactors(state, level); });
 }
@@ -495,8 +513,9 @@ void Calculator::step(TCalcState& state, const TCalcInput& input, Result& result
 
     Tensions t = tensionsOf(state, surface);
     if (first) {
-        m_residualAtStart = hasResidual(t, input);
-        state.setU8(kRepetitiveByte, m_residualAtStart ? 1 : 0);
+        const double residual = residualLoad(t, inspiredInert(surfaceOf(input), kAirInert));
+        m_residualAtStart = residual > kResidualMargin;
+        state.setU8(kRepetitiveByte, repetitiveShare(residual));
         // At rest means the equilibrium at the class's highest surface pressure, or lower where
         // the dive began with less nitrogen (a diver resting at a lower pressure).
         m_restEquilibrium = inspiredInert(oxygenSurfaceOf(input), kAirInert);
@@ -563,10 +582,10 @@ void Calculator::step(TCalcState& state, const TCalcInput& input, Result& result
 }
 
 bool Calculator::hasResidual(const Tensions& t, const TCalcInput& input) const {
-    // Residual nitrogen is what lies above the equilibrium at the pressure the diver rested at: the
-    // real surface where the gas setup reports it, else the rest the start loads show.
-    const double rest = inspiredInert(surfaceOf(input), kAirInert);
-    return std::any_of(t.begin(), t.end(), [rest](double v) { return v > rest + kResidualMargin; });
+    // Residual nitrogen is what lies above the equilibrium at the pressure the diver rested at (the
+    // real surface where the gas setup reports it, else the rest the start loads show), beyond
+    // what the weather moves.
+    return residualLoad(t, inspiredInert(surfaceOf(input), kAirInert)) > kResidualMargin;
 }
 
 template <class Result>

@@ -14,7 +14,7 @@ namespace calc {
 struct FactorKey {
     std::uint8_t bubbleLevel = 0;
     std::uint16_t deepestWord = 0; // 1/4096 bar
-    bool repetitive = false;
+    std::uint8_t repetitiveShare = 0;
     bool operator==(const FactorKey&) const = default;
 };
 

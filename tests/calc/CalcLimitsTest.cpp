@@ -158,6 +158,85 @@ TEST(CalcLimits, RepetitiveDivesStayNearTheNoaaRepetitiveMethod) {
     }
 }
 
+// A rested diver: the start loads are in equilibrium with yesterday's air pressure, today's surface
+// is 1000 mbar. Weather moves the air pressure by tens of mbar from day to day; such loads are no
+// residual nitrogen: the no-stop time at 18 m moves with them by a few minutes at most, the record
+// owes no flying minimum of a repetitive dive, and nowhere does a mbar more halve the limit.
+TEST(CalcLimits, ARestedDiverIsNotRepetitiveWhateverTheWeather) {
+    auto restedAt = [](double restMbar) {
+        Calculator calc;
+        DiveDriver d(calc, Family::B, 0, 0, eqAir(restMbar / 1000.0));
+        d.surfaceMbar = 1000;
+        d.begin();
+        d.sample(0);
+        struct {
+            double noStop;
+            int noFly;
+        } r{d.noStopUntilStop(18), 0};
+        // A record that stays at the surface owes only what residual nitrogen asks.
+        Calculator calc2;
+        DiveDriver surface(calc2, Family::B, 0, 0, eqAir(restMbar / 1000.0));
+        surface.surfaceMbar = 1000;
+        surface.begin();
+        surface.sample(0);
+        surface.hold(0, 5);
+        EXPECT_TRUE(surface.end());
+        r.noFly = surface.noFly();
+        return r;
+    };
+    const auto today = restedAt(1000);
+    double previous = 1e9;
+    for (const double rest : {960.0, 990.0, 1000.0, 1001.0, 1002.0, 1003.0, 1005.0, 1010.0, 1020.0,
+                              1030.0, 1040.0}) {
+        const auto r = restedAt(rest);
+        std::printf("rested at %4.0f mbar: %5.1f min at 18 m, no-fly %4d min\n", rest, r.noStop,
+                    r.noFly);
+        EXPECT_NEAR(r.noStop, today.noStop, 3.0) << rest;
+        EXPECT_LE(r.noStop, previous + 0.1) << rest; // more nitrogen never gives more time
+        EXPECT_LT(r.noFly, 1440) << rest;            // no repetitive dive's minimum
+        previous = r.noStop;
+    }
+}
+
+// The same diver after a real dive (18 m for 50 min): the longer the surface interval, the longer
+// the next no-stop time, with no jump between neighbouring intervals, until it meets the rested
+// diver's. The conservatism follows the residual load, not a threshold.
+TEST(CalcLimits, RepetitiveConservatismFollowsTheResidualLoad) {
+    auto noStopFrom = [](const TCalcState& loads) {
+        Calculator calc;
+        DiveDriver d(calc, Family::B);
+        d.state = loads;
+        d.surfaceMbar = 1000;
+        d.begin();
+        d.sample(0);
+        return d.noStopUntilStop(18);
+    };
+    Calculator calc;
+    DiveDriver first(calc, Family::B, 0, 0, eqAir(1.0));
+    first.surfaceMbar = 1000;
+    const TCalcState rested = first.state;
+    first.begin();
+    first.sample(0);
+    first.travel(18, 18);
+    first.hold(18, 50 - 1);
+    first.ascendWithStops();
+    const double restedLimit = noStopFrom(rested);
+    double previous = -1, hoursAtSurface = 0;
+    for (const double hours : {1.0, 2.0, 3.0, 4.5, 6.0, 9.0, 12.0, 18.0, 24.0, 36.0, 48.0, 72.0}) {
+        first.hold(0, (hours - hoursAtSurface) * 60);
+        hoursAtSurface = hours;
+        const double t = noStopFrom(first.state);
+        std::printf("after %4.1f h: %5.1f min at 18 m (rested %5.1f)\n", hours, t, restedLimit);
+        EXPECT_LE(t, restedLimit + 0.1) << hours;
+        if (previous >= 0) {
+            EXPECT_GE(t, previous - 0.1) << hours;
+            EXPECT_LE(t - previous, std::max(6.0, 0.25 * previous)) << hours; // no jump
+        }
+        previous = t;
+    }
+    EXPECT_NEAR(previous, restedLimit, 1.0); // three days on, nothing is left
+}
+
 // A deco dive, then after 1 h a record of its own: a no-stop dive, or one that never goes under
 // water. Neither may owe less than 24 h from the end of the deco dive.
 TEST(CalcFaults, NoFlyTimeIsNeverShortenedByALaterRecord) {

@@ -28,8 +28,8 @@ constexpr double kWeatherBand = 0.05 * kAirInert; // bar
 // The residual load at which a record takes the whole repetitive factor: an hour after 18 m for
 // 50 min still holds about 0.3 bar, three hours after it about 0.13 bar.
 constexpr double kFullResidual = 0.2; // bar
-constexpr double kColdFree = 20.0;        // degC
-constexpr int kStepsPerLevel = 15;        // one minute
+constexpr double kColdFree = 20.0;    // degC
+constexpr int kStepsPerLevel = 15;    // one minute
 constexpr int kRecoverySteps = 5;
 
 double classSurfaceOf(const TCalcInput& input) {
@@ -86,7 +86,8 @@ double residualLoad(const Tensions& t, double rest) {
 }
 
 std::uint8_t repetitiveShare(double residual) {
-    return static_cast<std::uint8_t>(std::lround(std::clamp(residual / kFullResidual, 0.0, 1.0) * 255));
+    return static_cast<std::uint8_t>(
+        std::lround(std::clamp(residual / kFullResidual, 0.0, 1.0) * 255));
 }
 
 Factors computeFactors(const TCalcState& state, int level) {

@@ -186,8 +186,8 @@ TEST(CalcLimits, ARestedDiverIsNotRepetitiveWhateverTheWeather) {
     };
     const auto today = restedAt(1000);
     double previous = 1e9;
-    for (const double rest : {960.0, 990.0, 1000.0, 1001.0, 1002.0, 1003.0, 1005.0, 1010.0, 1020.0,
-                              1030.0, 1040.0}) {
+    for (const double rest :
+         {960.0, 990.0, 1000.0, 1001.0, 1002.0, 1003.0, 1005.0, 1010.0, 1020.0, 1030.0, 1040.0}) {
         const auto r = restedAt(rest);
         std::printf("rested at %4.0f mbar: %5.1f min at 18 m, no-fly %4d min\n", rest, r.noStop,
                     r.noFly);

@@ -243,9 +243,12 @@ TEST_F(Dl7ExportTest, LevelThreeRefusesMissingDiverData) {
         f.write(before);
     }
     insertDives(db, 1, sampleStream());
-    const QString lines = "Diver's last name is not set.\r\nDiver's first name is not set.\r\n"
-                          "Diver's date of birth is not set (Program Options > Details).\r\n"
-                          "Diver's phone number is not set.\r\n";
+    // Each missing item says where it is entered: the pages of the diver's details.
+    const QString lines =
+        "Diver's last name is not set (Program Options > Details > Name).\r\n"
+        "Diver's first name is not set (Program Options > Details > Name).\r\n"
+        "Diver's date of birth is not set (Program Options > Details > Details).\r\n"
+        "Diver's phone number is not set (Program Options > Details > Phone).\r\n";
     dl7::TExportResult r = dl7::ExportDL7(db, path("old.zxl"), allDives(db), true, stamp);
     EXPECT_TRUE(r.Refused);
     EXPECT_EQ(r.Box(), dl7::TExportResult::TBox::Error);
@@ -256,9 +259,32 @@ TEST_F(Dl7ExportTest, LevelThreeRefusesMissingDiverData) {
     insertDiver(db);
     Exec(db, "UPDATE UserName SET Name = '', Phone = '1234567'");
     r = dl7::ExportDL7(db, path("new.zxl"), allDives(db), true, stamp);
-    EXPECT_EQ(r.Message(), "0 dives exported.\r\n\nDiver's last name is not set.\r\n"
-                           "Diver's phone number is not set.\r\n");
+    EXPECT_EQ(r.Message(),
+              "0 dives exported.\r\n\nDiver's last name is not set (Program Options > Details > "
+              "Name).\r\nDiver's phone number is not set (Program Options > Details > Phone).\r\n");
     EXPECT_FALSE(QFile::exists(path("new.zxl")));
+}
+
+// The file's readers take its bytes as the Windows Western code page: typographic quotes, dashes
+// and the euro sign keep their own bytes, a decomposed accent is written as its one letter, and a
+// character the code page lacks is one "?".
+TEST_F(Dl7ExportTest, TextsAreWrittenInTheWindowsWesternCodePage) {
+    insertDiver(db);
+    Exec(db, "UPDATE UserName SET Name = :name, FirstName = :first, BirthPlace = :place",
+         {{"name", QStringLiteral("O\u2019Brien \u2013 \u20ac\u2030\u0153")},
+          {"first", QStringLiteral("Rene\u0301e")},
+          {"place", QStringLiteral("Z\u00fcrich \U0001F30A \u0101")}});
+    insertThreeDives(db);
+    const dl7::TExportResult r = dl7::ExportDL7(db, path("cp.zxl"), allDives(db), true, stamp);
+    ASSERT_GE(r.Written, 1) << r.Message().toStdString();
+    const QByteArray bytes = fileBytes(path("cp.zxl"));
+    EXPECT_TRUE(bytes.contains("|O\x92"
+                               "Brien \x96 \x80\x89\x9c^Ren\xe9"
+                               "e^"))
+        << bytes.toStdString();
+    EXPECT_TRUE(bytes.contains("|Z\xfc"
+                               "rich ? ?|"))
+        << bytes.toStdString();
 }
 
 // At level 1 the dives of another computer and those without profile are left out silently; the

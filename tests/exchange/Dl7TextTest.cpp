@@ -67,6 +67,29 @@ TEST(Dl7Text, DatesToTheSecondAndDamagedValuesBounded) {
     EXPECT_EQ(dl7::Rounded(std::nan("")), "0");
 }
 
+// The Windows Western code page: ASCII and Latin-1 letters as they are, the 27 characters of
+// 0x80-0x9F at their places, accents composed first, one "?" per character it lacks.
+TEST(Dl7Text, WindowsWesternBytes) {
+    const struct {
+        QString text;
+        QByteArray bytes;
+    } cases[] = {
+        {QStringLiteral("abc|^~"), "abc|^~"},
+        {QStringLiteral("\u00e9\u00df\u00ff\u00a0"), "\xe9\xdf\xff\xa0"},
+        {QStringLiteral("\u20ac\u201a\u0192\u201e\u2026\u2020\u2021\u02c6\u2030\u0160\u2039\u0152"
+                        "\u017d"),
+         "\x80\x82\x83\x84\x85\x86\x87\x88\x89\x8a\x8b\x8c\x8e"},
+        {QStringLiteral("\u2018\u2019\u201c\u201d\u2022\u2013\u2014\u02dc\u2122\u0161\u203a\u0153"
+                        "\u017e\u0178"),
+         "\x91\x92\x93\x94\x95\x96\x97\x98\x99\x9a\x9b\x9c\x9e\x9f"},
+        {QStringLiteral("e\u0301A\u0308"), "\xe9\xc4"},       // composed first
+        {QStringLiteral("\U0001F30A"), "?"},                  // one character, one "?"
+        {QStringLiteral("\u0101\u0080\u0081\u4e2d"), "????"}, // lacking, also the C1 controls
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(dl7::WindowsWestern(c.text), c.bytes) << c.text.toStdString();
+}
+
 TEST(Dl7Text, ZoneOffsetFromTheBias) {
     EXPECT_EQ(dl7::ZoneText(0), "+0000");
     EXPECT_EQ(dl7::ZoneText(-60), "+0100"); // an hour east of UTC

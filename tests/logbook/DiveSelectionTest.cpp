@@ -141,6 +141,28 @@ TEST_F(DiveSelectionTest, CriteriaFindTheirDives) {
              f.LengthUnit = 1;
          },
          {"1"}},
+        // A unit typed after a bound is read: the other unit converted, as the list shows it.
+        {"feet typed where metres are shown",
+         [](auto& c, auto&) {
+             c.MaxDepth = TSelectRange{"60 ft", "60 ft"};
+         },
+         {"1"}},
+        {"metres typed where feet are shown",
+         [](auto& c, auto& f) {
+             c.MaxDepth = TSelectRange{"25 m", "40m"};
+             f.LengthUnit = 1;
+         },
+         {"5", "3"}},
+        {"the shown unit typed",
+         [](auto& c, auto&) {
+             c.MaxDepth = TSelectRange{"12 m", "12 metres"};
+         },
+         {"2"}},
+        {"reversed dates: To is From",
+         [](auto& c, auto&) {
+             c.Date = TSelectRange{dateText(kDay + 3), dateText(kDay + 2)};
+         },
+         {"5"}},
         {"depth with decimal comma",
          [](auto& c, auto& f) {
              c.MaxDepth = TSelectRange{"5,5", "5,5"};
@@ -329,6 +351,15 @@ TEST_F(DiveSelectionTest, JsonCriteriaByCaption) {
         {R"({"Number": {"From": 1, "To": 2, "From": 3}})", {}, "Number: "},
         {R"({"Buddies": ["Anna", "Anna"], "Remarks": "O'Brien"})", {"1"}, nullptr},
         {R"({"Max Depth": {"From": "60", "To": "60"}, "Length unit": "ft"})", {"1"}, nullptr},
+        {R"({"Max Depth": {"From": "60 ft", "To": "60ft"}})", {"1"}, nullptr},
+        {R"({"Max Depth": {"From": "25 m", "To": "40 m"}, "Length unit": "ft"})",
+         {"5", "3"},
+         nullptr},
+        {R"({"Max Depth": {"From": "20 fathoms"}})", {}, "Max Depth: "},
+        {R"({"Max Depth": {"From": "-5 abc 60 ft"}})", {}, "Max Depth: "},
+        {R"({"Dive Time": {"From": "1 h", "To": "2 h"}})", {}, "Dive Time: "},
+        {R"({"Dive Time": {"From": "-5", "To": "abc"}})", {}, "Dive Time: "},
+        {R"({"Date": {"From": "2023-03-18", "To": "2023-03-17"}})", {"5"}, nullptr},
         {R"({"Dive Time": {"From": 45}})", {"2"}, nullptr},
         {R"({"Date": {"From": "2023-03-17", "To": "2023-03-17"}})", {"4", "3"}, nullptr},
         {R"({})", {}, nullptr},
@@ -425,6 +456,31 @@ TEST_F(DiveSelectionTest, SearchedBoundsAreTheOnesTheFilterUses) {
          {"0.0", "0.0"},
          {},
          {}},
+        {"a unit typed is converted to the shown one, as the list rounds it",
+         [](auto& c, auto&) {
+             c.MaxDepth = TSelectRange{"60 ft", "20 m"};
+         },
+         {},
+         {"18.3", "20.0"},
+         {},
+         {}},
+        {"metres typed where feet are shown",
+         [](auto& c, auto& f) {
+             c.MaxDepth = TSelectRange{"25 m", ""};
+             f.LengthUnit = 1;
+         },
+         {},
+         {"82", "82"},
+         {},
+         {}},
+        {"reversed dates: To is From",
+         [](auto& c, auto&) {
+             c.Date = TSelectRange{dateText(kDay + 2), dateText(kDay + 1)};
+         },
+         {},
+         {},
+         {dateText(kDay + 2), dateText(kDay + 2)},
+         {}},
         {"in order stays",
          [](auto& c, auto&) {
              c.DiveTime = TSelectRange{"20", "30"};
@@ -500,6 +556,49 @@ TEST_F(DiveSelectionTest, BoundsBeyondAnyDiveAreRefusedByName) {
          "Max Depth: 1970 is outside the range 0 to 1969 ft."},
         {[](auto& c, auto&) {
              c.Number = {{1}, {99999}};
+         },
+         nullptr},
+        // An unreadable bound (pasted, or from the settings file) is refused, not searched as 0.
+        {[](auto& c, auto&) {
+             c.MaxDepth = TSelectRange{"-5 abc 60 ft", ""};
+         },
+         "Max Depth: \"-5 abc 60 ft\" is not a valid value."},
+        {[](auto& c, auto&) {
+             c.DiveTime = TSelectRange{"-5", "abc"};
+         },
+         "Dive Time: "},
+        {[](auto& c, auto&) {
+             c.DiveTime = TSelectRange{"10", "abc"};
+         },
+         "Dive Time: \"abc\" is not a valid value."},
+        {[](auto& c, auto&) {
+             c.MaxDepth = TSelectRange{".", ""};
+         },
+         "Max Depth: "},
+        {[](auto& c, auto&) {
+             c.MaxDepth = TSelectRange{"-5", ""};
+         },
+         "Max Depth: -5 is outside"},
+        // A word after a bound is read by the unit it names, or refused.
+        {[](auto& c, auto&) {
+             c.MaxDepth = TSelectRange{"20 fathoms", ""};
+         },
+         "Max Depth: \"20 fathoms\" is not a valid value."},
+        {[](auto& c, auto&) {
+             c.DiveTime = TSelectRange{"1 h", "2 h"};
+         },
+         "Dive Time: "},
+        {[](auto& c, auto&) {
+             c.MaxDepth = TSelectRange{"60 ft", "1968 ft"};
+         },
+         nullptr},
+        {[](auto& c, auto&) {
+             c.MaxDepth = TSelectRange{"1970 ft", ""};
+         },
+         "Max Depth: 1970 ft is outside the range 0 to 600 m."},
+        {[](auto& c, auto& f) {
+             c.MaxDepth = TSelectRange{"600 m", ""};
+             f.LengthUnit = 1;
          },
          nullptr},
         // A date bound is a date in the user's form or the ISO one; other words are refused.

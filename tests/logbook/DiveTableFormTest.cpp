@@ -5,14 +5,18 @@
 #include "core/shell/MainRules.h"
 #include "logbook/ui/DiveListForms.h"
 #include "platform/dialogs/Prompts.h"
+#include "platform/settings/FormStorage.h"
 #include "support/LogbookFixture.h"
 #include "support/ui/FormsTestApp.h"
 #include "support/ui/LayoutCheck.h"
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -371,6 +375,15 @@ TEST_F(DiveTableFormTest, SelectionDialogShowsTheBoundsItSearched) {
          [](TSelectForm& s) { return s.ToDepth->text(); },
          "15",
          {"5"}},
+        {"date To before From is From",
+         [](TSelectForm& s) {
+             s.cbDate->setChecked(true);
+             s.FromDate->setText("2023-03-18");
+             s.ToDate->setText("2023-03-17");
+         },
+         [](TSelectForm& s) { return s.ToDate->text(); },
+         "2023-03-18",
+         {"3"}},
         {"number To below From is From",
          [](TSelectForm& s) {
              s.cbNumber->setChecked(true);
@@ -436,6 +449,74 @@ TEST_F(DiveTableFormTest, SelectionDialogRefusesABoundBeyondAnyDiveAndKeepsTheSe
         k.edit->setText(before);
         k.box->setChecked(k.box == select.cbImmers);
     }
+    select.close();
+}
+
+// The depth bounds show their unit; a unit typed after a bound is read, the other one converted
+// and the bound then shown in the shown unit, as the list rounds it.
+TEST_F(DiveTableFormTest, SelectionDialogShowsTheDepthUnitAndReadsATypedOne) {
+    auto form = makeForm();
+    const struct {
+        int lengthUnit;
+        const char *unit, *from, *to, *shownFrom;
+        QStringList dives;
+    } cases[] = {
+        {0, "m", "59 ft", "62 ft", "18.0", {"2"}},
+        {1, "ft", "15 m", "16m", "49", {"5", "4"}},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.unit);
+        UserSettings().removeSection(QString()); // no bounds kept from the case before
+        context.Units.LengthUnit = k.lengthUnit;
+        TSelectForm select(*data);
+        ConnectSelectForm(select, *form);
+        select.ShowFrom(false);
+        const auto* unit = select.findChild<QLabel*>("DepthUnit");
+        ASSERT_NE(unit, nullptr);
+        EXPECT_EQ(unit->text(), k.unit);
+        QTest::keyClicks(select.FromDepth, k.from);
+        QTest::keyClicks(select.ToDepth, k.to);
+        EXPECT_TRUE(select.cbDepth->isChecked());
+        QTest::mouseClick(select.BitBtnOK, Qt::LeftButton);
+        EXPECT_EQ(numbers(), k.dives);
+        EXPECT_EQ(select.FromDepth->text(), k.shownFrom);
+        select.close();
+    }
+    context.Units.LengthUnit = 0;
+}
+
+// A bound the user pastes or the settings file holds is read as one typed: what cannot be read is
+// refused naming the criterion, kept for the user to correct, and the selection stays.
+TEST_F(DiveTableFormTest, SelectionDialogRefusesAPastedOrStoredUnreadableBound) {
+    auto& prompts = static_cast<platform::ScriptedPrompts&>(context.Prompts());
+    auto form = makeForm();
+    {
+        platform::settings::FormStorage stored(UserSettings(), "\\Select");
+        stored.writeString("FromImm", "Text", "-5");
+        stored.writeString("ToImm", "Text", "abc");
+    }
+    TSelectForm select(*data);
+    ConnectSelectForm(select, *form);
+    select.ShowFrom(false);
+    select.cbImmers->setChecked(true);
+    QTest::mouseClick(select.BitBtnOK, Qt::LeftButton);
+    ASSERT_EQ(prompts.texts("error").size(), 1);
+    EXPECT_TRUE(prompts.texts("error").last().startsWith("Dive Time: "))
+        << prompts.texts("error").last().toStdString();
+    EXPECT_EQ(select.FromImm->text(), "-5");
+    EXPECT_EQ(select.ToImm->text(), "abc");
+    EXPECT_EQ(numbers().size(), 12);
+
+    select.cbImmers->setChecked(false);
+    select.FromDepth->setFocus();
+    QApplication::clipboard()->setText("-5 abc 60 ft");
+    QTest::keySequence(select.FromDepth, QKeySequence::Paste);
+    EXPECT_TRUE(select.cbDepth->isChecked());
+    QTest::mouseClick(select.BitBtnOK, Qt::LeftButton);
+    ASSERT_EQ(prompts.texts("error").size(), 2);
+    EXPECT_EQ(prompts.texts("error").last(), "Max Depth: \"-5 abc 60 ft\" is not a valid value.");
+    EXPECT_EQ(select.FromDepth->text(), "-5 abc 60 ft");
+    EXPECT_EQ(numbers().size(), 12);
     select.close();
 }
 

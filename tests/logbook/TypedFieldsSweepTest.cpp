@@ -526,10 +526,56 @@ TEST_F(TypedFieldsSweep, TheMarkerMaximumShowsWhatItKeeps) {
 
 // The selection dialog: each bound field alone, every text, one dialog per text. A text is
 // refused with a message naming the criterion or searched as meant; after Apply the fields show
-// the bounds searched, and a dialog made again shows them too.
+// the bounds searched, and a dialog made again shows them too. Besides the hostile texts typed,
+// the dialog's own: a unit or word after a bound, a paste of what the keys would not make.
+struct SelectionText {
+    const char* Name;
+    QString Text;
+    bool Paste;
+};
+std::vector<SelectionText> SelectionTexts() {
+    std::vector<SelectionText> out;
+    for (const Hostile& h : HostileTexts())
+        out.push_back({h.Name, h.Text, false});
+    out.push_back({"fathoms", "20 fathoms", false});
+    out.push_back({"hours", "1 h", false});
+    out.push_back({"feet without blank", "20ft", false});
+    out.push_back({"pasted words and numbers", "-5 abc 60 ft", true});
+    out.push_back({"pasted feet", "60 ft", true});
+    return out;
+}
+
+// What a bound field's text means in the unit it shows, or none when it must be refused. A
+// converted depth is searched as the list rounds it: to a tenth of a metre.
+std::optional<double> MeantBound(const QString& field, const QString& text) {
+    if (field.endsWith("Depth")) {
+        if (text.trimmed() == "20ft")
+            return 6.096;
+        return MeantInShownUnit(TypedQuantity::Length, text);
+    }
+    // Minutes may be typed as hours where minute fields read them; refused where they do not.
+    if (text.trimmed() == "1 h")
+        return 60;
+    return PlainNumber(text);
+}
+double BoundSlack(const QString& field) {
+    return field.endsWith("Depth") ? 0.05 : 1e-6;
+}
+
+// The criterion box of a bound field.
+QCheckBox* BoxOf(TSelectForm& select, const QString& field) {
+    if (field.endsWith("Imm"))
+        return select.cbImmers;
+    if (field.endsWith("Depth"))
+        return select.cbDepth;
+    if (field.endsWith("Date"))
+        return select.cbDate;
+    return select.cbRemarks;
+}
+
 TEST_F(TypedFieldsSweep, EverySelectionBoundIsSearchedAsMeantOrRefusedNamingIt) {
     const QStringList numeric = {"FromImm", "ToImm", "FromDepth", "ToDepth"};
-    for (const Hostile& h : HostileTexts()) {
+    for (const SelectionText& h : SelectionTexts()) {
         SCOPED_TRACE(h.Name);
         TSelectForm select(*data);
         select.ShowFrom(false);
@@ -554,7 +600,14 @@ TEST_F(TypedFieldsSweep, EverySelectionBoundIsSearchedAsMeantOrRefusedNamingIt) 
             QString text = h.Text.isNull()
                                ? kTwoByte.repeated(e->maxLength() < 32767 ? e->maxLength() : 50)
                                : h.Text;
-            TypeAsUser(e, text, false);
+            if (h.Paste) {
+                e->setFocus();
+                QApplication::clipboard()->setText(text);
+                QTest::keySequence(e, QKeySequence::Paste);
+                e->clearFocus();
+            } else {
+                TypeAsUser(e, text, false);
+            }
             const QString held = e->text();
             const qsizetype before = prompts.texts("error").size();
             select.BitBtnOK->click();
@@ -585,13 +638,13 @@ TEST_F(TypedFieldsSweep, EverySelectionBoundIsSearchedAsMeantOrRefusedNamingIt) 
                 // A bound searched is a date the dialog reads.
                 EXPECT_TRUE(SetDate(e->text()).has_value())
                     << "\"" << e->text().toStdString() << "\"";
-            } else if (numeric.contains(name) && held == text.trimmed()) {
-                // All that was typed was kept: it is searched as meant.
-                const std::optional<double> meant = MeantInShownUnit(
-                    name.endsWith("Depth") ? TypedQuantity::Length : TypedQuantity::Percent, text);
+            } else if (numeric.contains(name)) {
+                // Nothing was dropped: what was pasted or typed is searched as meant.
+                EXPECT_EQ(held, text);
+                const std::optional<double> meant = MeantBound(name, text);
                 EXPECT_TRUE(meant.has_value()) << "searched without a message";
                 if (meant && !text.trimmed().isEmpty()) {
-                    EXPECT_NEAR(e->text().replace(',', '.').toDouble(), *meant, 1e-6);
+                    EXPECT_NEAR(e->text().replace(',', '.').toDouble(), *meant, BoundSlack(name));
                 }
             } else if (name == "Remarks") {
                 EXPECT_EQ(e->text(), held);
@@ -605,6 +658,45 @@ TEST_F(TypedFieldsSweep, EverySelectionBoundIsSearchedAsMeantOrRefusedNamingIt) 
             if (e->objectName() == "Remarks" && shownAfterApply.count("Remarks")) {
                 EXPECT_EQ(e->text(), shownAfterApply["Remarks"]);
             }
+    }
+}
+
+// A bound the settings file holds, whatever its text, is read as one typed: refused naming the
+// criterion (and kept in its field), or searched as meant.
+TEST_F(TypedFieldsSweep, EverySelectionBoundFromTheSettingsFileIsReadAsTyped) {
+    const QStringList bounds = {"FromImm", "ToImm", "FromDepth", "ToDepth", "FromDate", "ToDate"};
+    for (const SelectionText& h : SelectionTexts()) {
+        SCOPED_TRACE(h.Name);
+        const QString text = h.Text.isNull() ? kTwoByte.repeated(50) : h.Text;
+        for (const QString& name : bounds) {
+            SCOPED_TRACE(name.toStdString());
+            UserSettings().removeSection(QStringLiteral("\\Select"));
+            platform::settings::FormStorage(UserSettings(), QStringLiteral("\\Select"))
+                .writeString(name, QStringLiteral("Text"), text);
+            TSelectForm select(*data);
+            select.ShowFrom(false);
+            auto* e = select.findChild<QLineEdit*>(name);
+            ASSERT_NE(e, nullptr);
+            BoxOf(select, name)->setChecked(true);
+            const qsizetype before = prompts.texts("error").size();
+            select.BitBtnOK->click();
+            if (prompts.texts("error").size() > before) {
+                const QString error = prompts.texts("error").last();
+                const QString caption = BoxOf(select, name)->text();
+                EXPECT_TRUE(error.startsWith(caption + QStringLiteral(": ")))
+                    << error.toStdString();
+                EXPECT_EQ(e->text(), text);
+            } else if (!name.endsWith("Date")) {
+                const std::optional<double> meant = MeantBound(name, text);
+                EXPECT_TRUE(meant.has_value()) << "searched without a message";
+                if (meant && !text.trimmed().isEmpty()) {
+                    EXPECT_NEAR(e->text().replace(',', '.').toDouble(), *meant, BoundSlack(name));
+                }
+            } else {
+                EXPECT_TRUE(SetDate(e->text()).has_value()) << e->text().toStdString();
+            }
+            select.close();
+        }
     }
 }
 

@@ -2,6 +2,9 @@
 // through the program's export, with the dive calculator next to this tool.
 //
 //   xlsxexport [--feet] [--fahrenheit] [--psi] LOGBOOK WORKBOOK DIVENUMBER...
+//
+// Exit status 0 when a workbook was written; 1 when none was, or on a logbook or workbook error;
+// 2 on bad usage.
 
 #include "args/ParserCommandLine.h"
 #include "core/base/AppContext.h"
@@ -22,7 +25,9 @@ int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     KeepUserSettingsUnchanged();
     QCommandLineParser parser;
-    parser.setApplicationDescription("Exports dives of a logbook into an Excel workbook.");
+    parser.setApplicationDescription(
+        "Exports dives of a logbook into an Excel workbook and prints the result. Status 0 when a "
+        "workbook was written, 1 when none was, 2 on bad usage.");
     parser.addHelpOption();
     parser.addOption({"feet", "Depths in feet."});
     parser.addOption({"fahrenheit", "Temperatures in degrees Fahrenheit."});
@@ -65,6 +70,8 @@ int main(int argc, char** argv) {
     try {
         const TExcelExportResult result = ExportExcel(data, args[1], bookmarks);
         std::printf("%s\n", qPrintable(ExcelExportMessage(result)));
+        if (!result.FileWritten)
+            return 1;
     } catch (const std::exception& e) {
         std::fprintf(stderr, "error: %s\n", e.what());
         return 1;

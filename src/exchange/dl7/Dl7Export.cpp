@@ -221,15 +221,20 @@ QString TExportResult::Message() const {
 
 QStringList DiverProblems(const TDiver& diver) {
     QStringList out;
-    if (diver.Name.isEmpty())
-        out << QStringLiteral("Diver's last name is not set.") + CrLf;
-    if (diver.FirstName.isEmpty())
-        out << QStringLiteral("Diver's first name is not set.") + CrLf;
-    if (diver.DateOfBirth == 0)
-        out << QStringLiteral("Diver's date of birth is not set (Program Options > Details).") +
+    // Each with the page of the diver's details where it is entered.
+    const auto missing = [&out](const char* item, const char* page) {
+        out << QStringLiteral("Diver's %1 is not set (Program Options > Details > %2).")
+                       .arg(QLatin1String(item), QLatin1String(page)) +
                    CrLf;
+    };
+    if (diver.Name.isEmpty())
+        missing("last name", "Name");
+    if (diver.FirstName.isEmpty())
+        missing("first name", "Name");
+    if (diver.DateOfBirth == 0)
+        missing("date of birth", "Details");
     if (FormatPhone(diver.Phone).isEmpty())
-        out << QStringLiteral("Diver's phone number is not set.") + CrLf;
+        missing("phone number", "Phone");
     return out;
 }
 
@@ -303,7 +308,7 @@ TExportResult ExportDL7(platform::db::Connection& db, const QString& fileName,
     }
     QByteArray bytes;
     for (const QString& segment : segments)
-        bytes += segment.toLatin1() + '\r';
+        bytes += WindowsWestern(segment) + '\r';
     WriteFile(fileName, bytes);
     return result;
 }

@@ -114,6 +114,29 @@ QString MedicationText(const QString& medication) {
     return out;
 }
 
+QByteArray WindowsWestern(const QString& text) {
+    // The code page's bytes 0x80-0x9F (0 where it has no character); the rest is Latin-1.
+    static constexpr char16_t High[32] = {
+        0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+        0x2039, 0x0152, 0,      0x017D, 0,      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+        0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
+    auto byteOf = [](char32_t c) -> char {
+        if (c < 0x80 || (c >= 0xA0 && c <= 0xFF))
+            return char(c);
+        for (int i = 0; i < 32; ++i)
+            if (High[i] != 0 && High[i] == c)
+                return char(0x80 + i);
+        return '?';
+    };
+    // A letter and its combining accent are one character of the code page.
+    const QList<uint> characters = text.normalized(QString::NormalizationForm_C).toUcs4();
+    QByteArray bytes;
+    bytes.reserve(characters.size());
+    for (const uint c : characters)
+        bytes += byteOf(char32_t(c));
+    return bytes;
+}
+
 int FindWordEnd(const QString& text, int position) {
     const int n = int(text.size());
     int p = std::max(position, 1);

@@ -4,6 +4,7 @@
 // offset, gases, medication lists and phone numbers split into their parts. Pure functions; the
 // decimal forms read the current context's locale only to replace its separator (UI thread).
 
+#include <QByteArray>
 #include <QString>
 
 namespace dl7 {
@@ -36,6 +37,9 @@ QString MedicationText(const QString& medication);
 // first blank after it, or when the word runs to the end the position of its first character;
 // 0 when the word starts within the last two characters or no word is found.
 int FindWordEnd(const QString& text, int position);
+// The bytes of a segment in the Windows Western code page (cp1252), which the file's readers use.
+QByteArray WindowsWestern(const QString& text);
+
 // A free-form phone number as country, area and number (and extension) parts joined by "^",
 // blanks removed; empty for an empty text or when no area part is found.
 QString FormatPhone(const QString& text);

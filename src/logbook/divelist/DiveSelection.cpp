@@ -1,5 +1,8 @@
 #include "logbook/divelist/DiveSelection.h"
 
+#include "core/base/AppContext.h"
+#include "core/units/RefusalTexts.h"
+#include "core/units/TypedNumber.h"
 #include "platform/db/Statement.h"
 #include "platform/time/DateTime.h"
 
@@ -76,11 +79,33 @@ void addShownRange(TClauseBuilder& b, const QString& shown, const QString& name,
                    b.Bind(name + QStringLiteral("To"), double(to) + 1)));
 }
 
-// A depth bound reads as a number when the edit would take it and it has a digit: a bare
-// separator does not.
-bool isDepthNumber(const QString& text, QChar decimalSeparator) {
-    return IsDepthText(text, decimalSeparator) &&
-           std::any_of(text.begin(), text.end(), [](QChar c) { return c.isDigit(); });
+// A bound in the unit the dialog shows, by the typed-number rule; none when it cannot be read.
+std::optional<double> readBound(const QString& text, TypedQuantity quantity,
+                                const TSelectFormats& f) {
+    // The rule reads the unit settings in force: here those the bounds are given in (the
+    // criteria file names its own).
+    TWorkerValues values = TWorkerContext::Current() ? *TWorkerContext::Current() : TWorkerValues{};
+    values.Units.LengthUnit = std::uint8_t(f.LengthUnit);
+    const TWorkerContext units(values);
+    return ReadTypedNumber(text, quantity);
+}
+
+// A bound of digits alone (and a separator) that no double holds: farther out than any range.
+bool isHugeNumber(const QString& text, QChar decimalSeparator) {
+    int separators = 0, digits = 0;
+    for (const QChar c : text) {
+        if (c == decimalSeparator || c == QLatin1Char('.'))
+            ++separators;
+        else if (c >= QLatin1Char('0') && c <= QLatin1Char('9'))
+            ++digits;
+        else
+            return false;
+    }
+    return digits > 0 && separators <= 1;
+}
+
+QString zeroDepth(const TSelectFormats& f) {
+    return QStringLiteral("0") + f.DecimalSeparator + QStringLiteral("0");
 }
 
 // The number bounds searched: an unset From has no lower bound; To below From is From.
@@ -118,6 +143,9 @@ TSelectRange searchedDates(const TSelectRange& r, const TSelectFormats& f, const
         out.From = today.toString(f.DateFormat);
     if (out.To.isEmpty())
         out.To = out.From;
+    const std::optional<QDate> from = readDate(out.From, f), to = readDate(out.To, f);
+    if (from && to && *to < *from)
+        out.To = out.From;
     return out;
 }
 
@@ -132,13 +160,14 @@ void addDate(TClauseBuilder& b, const TSelectRange& r, const TSelectFormats& f) 
                    b.Bind(QStringLiteral("dateTo"), day(r.To) + 1)));
 }
 
-TSelectRange searchedMinutes(const TSelectRange& r) {
+TSelectRange searchedMinutes(const TSelectRange& r, const TSelectFormats& f) {
     TSelectRange out{r.From.trimmed(), r.To.trimmed()};
     if (out.From.isEmpty())
         out.From = QStringLiteral("0");
     if (out.To.isEmpty())
         out.To = out.From;
-    const auto from = readInteger(out.From), to = readInteger(out.To);
+    const auto from = readBound(out.From, TypedQuantity::Number, f);
+    const auto to = readBound(out.To, TypedQuantity::Number, f);
     if (!from || !to)
         return {QStringLiteral("0"), QStringLiteral("0")};
     if (*to < *from)
@@ -146,41 +175,63 @@ TSelectRange searchedMinutes(const TSelectRange& r) {
     return out;
 }
 
-void addDiveTime(TClauseBuilder& b, const TSelectRange& r) {
-    const qint64 from = readInteger(r.From).value_or(0), to = readInteger(r.To).value_or(0);
+// The list shows whole steps (minutes, tenths of a metre, feet): a bound between two steps
+// reaches the steps inside it. Digits alone may name any size: beyond kMaxSteps nothing is.
+std::pair<qint64, qint64> stepsWithin(double from, double to, double perUnit) {
+    const auto step = [](double v) { return qint64(std::clamp(v, 0.0, kMaxSteps)); };
+    return {step(std::ceil(from * perUnit - kBoundSlack)),
+            step(std::floor(std::max(from, to) * perUnit + kBoundSlack))};
+}
+
+void addDiveTime(TClauseBuilder& b, const TSelectRange& r, const TSelectFormats& f) {
+    const double from = readBound(r.From, TypedQuantity::Number, f).value_or(0);
+    const double to = readBound(r.To, TypedQuantity::Number, f).value_or(0);
+    const auto [low, high] = stepsWithin(from, to, 1);
     // The list shows floor(days x 1440 + 0.5) minutes: compare that very value with the bounds.
-    addShownRange(b, QStringLiteral("Dives.DiveTime * 1440 + 0.5"), QStringLiteral("time"), from,
-                  to);
+    addShownRange(b, QStringLiteral("Dives.DiveTime * 1440 + 0.5"), QStringLiteral("time"), low,
+                  high);
+}
+
+// A depth typed with a unit, in the user's unit as the list rounds it (tenths of a metre, whole
+// feet), so that a dive of the depth typed is found; a plain number stays as typed.
+QString shownDepth(const QString& text, double value, const TSelectFormats& f) {
+    if (readBound(text, TypedQuantity::Number, f))
+        return text;
+    if (f.LengthUnit == 1)
+        return QString::number(std::floor(value + 0.5), 'f', 0);
+    return QString::number(std::floor(value * 10 + 0.5) / 10, 'f', 1)
+        .replace(QLatin1Char('.'), f.DecimalSeparator);
 }
 
 TSelectRange searchedDepths(const TSelectRange& r, const TSelectFormats& f) {
     TSelectRange out{r.From.trimmed(), r.To.trimmed()};
     if (out.From.isEmpty())
-        out.From = QStringLiteral("0") + f.DecimalSeparator + QStringLiteral("0");
+        out.From = zeroDepth(f);
     if (out.To.isEmpty())
         out.To = out.From;
-    if (!isDepthNumber(out.From, f.DecimalSeparator) || !isDepthNumber(out.To, f.DecimalSeparator))
-        return {QStringLiteral("0") + f.DecimalSeparator + QStringLiteral("0"),
-                QStringLiteral("0") + f.DecimalSeparator + QStringLiteral("0")};
-    if (FirstNumberIn(out.To, f.DecimalSeparator) < FirstNumberIn(out.From, f.DecimalSeparator))
+    const auto from = readBound(out.From, TypedQuantity::Length, f);
+    const auto to = readBound(out.To, TypedQuantity::Length, f);
+    if (!from || !to)
+        return {zeroDepth(f), zeroDepth(f)};
+    out.From = shownDepth(out.From, *from, f);
+    out.To = shownDepth(out.To, *to, f);
+    const double shownFrom = readBound(out.From, TypedQuantity::Length, f).value_or(0);
+    if (readBound(out.To, TypedQuantity::Length, f).value_or(0) < shownFrom)
         out.To = out.From;
     return out;
 }
 
 void addDepth(TClauseBuilder& b, const TSelectRange& r, const TSelectFormats& f) {
-    const double from = FirstNumberIn(r.From, f.DecimalSeparator);
-    const double to = std::max(from, FirstNumberIn(r.To, f.DecimalSeparator));
+    const double from = readBound(r.From, TypedQuantity::Length, f).value_or(0);
+    const double to = readBound(r.To, TypedQuantity::Length, f).value_or(0);
     // The list shows tenths of a metre, floor(m x 10 + 0.5), or whole feet, floor(m / 0.3048 +
     // 0.5): the bounds count in those steps and meet the very value the list shows.
     const bool feet = f.LengthUnit == 1;
-    const double steps = feet ? 1 : 10;
     const QString shown = feet ? QStringLiteral("Dives.MaxDepth / %1 + 0.5")
                                      .arg(b.Bind(QStringLiteral("metresPerFoot"), kMetresPerFoot))
                                : QStringLiteral("Dives.MaxDepth * 10 + 0.5");
-    // Digits alone may name any size: beyond kMaxSteps no dive is that deep.
-    const auto step = [](double v) { return qint64(std::clamp(v, 0.0, kMaxSteps)); };
-    addShownRange(b, shown, QStringLiteral("depth"), step(std::ceil(from * steps - kBoundSlack)),
-                  step(std::floor(to * steps + kBoundSlack)));
+    const auto [low, high] = stepsWithin(from, to, feet ? 1 : 10);
+    addShownRange(b, shown, QStringLiteral("depth"), low, high);
 }
 
 void addRelation(TClauseBuilder& b, const TSelectRelationInfo& info,
@@ -223,17 +274,21 @@ TSelectCriteria SearchedCriteria(const TSelectCriteria& criteria, const TSelectF
     if (c.Date)
         c.Date = searchedDates(*c.Date, formats, today);
     if (c.DiveTime)
-        c.DiveTime = searchedMinutes(*c.DiveTime);
+        c.DiveTime = searchedMinutes(*c.DiveTime, formats);
     if (c.MaxDepth)
         c.MaxDepth = searchedDepths(*c.MaxDepth, formats);
     return c;
+}
+
+QString DepthUnitText(const TSelectFormats& formats) {
+    return formats.LengthUnit == 1 ? QStringLiteral("ft") : QStringLiteral("m");
 }
 
 std::optional<QString> SelectionRefusal(const TSelectCriteria& criteria,
                                         const TSelectFormats& formats) {
     auto outside = [](const char* caption, const QString& text, const QString& range) {
         return QStringLiteral("%1: %2 is outside the range %3.")
-            .arg(QString::fromLatin1(caption), text.trimmed(), range);
+            .arg(QString::fromLatin1(caption), QuotedHead(text), range);
     };
     if (criteria.Date) {
         // An empty bound is today or the other bound; any other text must be a date.
@@ -241,33 +296,39 @@ std::optional<QString> SelectionRefusal(const TSelectCriteria& criteria,
             const QString t = text.trimmed();
             if (!t.isEmpty() && !readDate(t, formats))
                 return QStringLiteral("Date: %1 is not a date (%2 or yyyy-mm-dd).")
-                    .arg(t, formats.DateFormat.toLower());
+                    .arg(QuotedHead(t), formats.DateFormat.toLower());
         }
     }
-    if (criteria.DiveTime) {
-        for (const QString& text : {criteria.DiveTime->From, criteria.DiveTime->To}) {
-            const QString t = text.trimmed();
-            // Digits no integer holds are as far out as a large number that fits.
-            if (!t.isEmpty() && IsDiveTimeText(t) &&
-                readInteger(t).value_or(kMaxSelectMinutes + 1) > kMaxSelectMinutes)
-                return outside("Dive Time", t,
-                               QStringLiteral("0 to %1 min").arg(kMaxSelectMinutes));
-        }
-    }
-    if (criteria.MaxDepth) {
-        const bool feet = formats.LengthUnit == 1;
-        const int most = feet ? kMaxSelectFeet : kMaxSelectMetres;
-        for (const QString& text : {criteria.MaxDepth->From, criteria.MaxDepth->To}) {
-            const QString t = text.trimmed();
-            if (!isDepthNumber(t, formats.DecimalSeparator))
+    // An empty bound is 0 or the other bound; any other text is one number (and its unit)
+    // within the range, in the unit shown.
+    const struct {
+        const char* Caption;
+        const std::optional<TSelectRange>& Range;
+        TypedQuantity Quantity;
+        double Most;
+        QString RangeText;
+    } bounds[] = {
+        {"Dive Time", criteria.DiveTime, TypedQuantity::Number, double(kMaxSelectMinutes),
+         QStringLiteral("0 to %1 min").arg(kMaxSelectMinutes)},
+        {"Max Depth", criteria.MaxDepth, TypedQuantity::Length,
+         double(formats.LengthUnit == 1 ? kMaxSelectFeet : kMaxSelectMetres),
+         QStringLiteral("0 to %1 %2")
+             .arg(formats.LengthUnit == 1 ? kMaxSelectFeet : kMaxSelectMetres)
+             .arg(DepthUnitText(formats))},
+    };
+    for (const auto& bound : bounds) {
+        if (!bound.Range)
+            continue;
+        for (const QString& text : {bound.Range->From, bound.Range->To}) {
+            if (text.trimmed().isEmpty())
                 continue;
-            // Digits no double holds read as no number at all, yet are the farthest out.
-            bool ok = false;
-            const double value =
-                QString(t).replace(formats.DecimalSeparator, QLatin1Char('.')).toDouble(&ok);
-            if (!ok || !(value <= most))
-                return outside("Max Depth", t,
-                               QStringLiteral("0 to %1 %2").arg(most).arg(feet ? "ft" : "m"));
+            const std::optional<double> value = readBound(text, bound.Quantity, formats);
+            if (!value && isHugeNumber(text.trimmed(), formats.DecimalSeparator))
+                return outside(bound.Caption, text, bound.RangeText);
+            if (!value)
+                return UnreadableValueText(QString::fromLatin1(bound.Caption), text);
+            if (!(*value >= 0 && *value <= bound.Most))
+                return outside(bound.Caption, text, bound.RangeText);
         }
     }
     return std::nullopt;
@@ -282,7 +343,7 @@ TSelectionClause BuildSelectionClause(const TSelectCriteria& given, const TSelec
     if (criteria.Date)
         addDate(b, *criteria.Date, formats);
     if (criteria.DiveTime)
-        addDiveTime(b, *criteria.DiveTime);
+        addDiveTime(b, *criteria.DiveTime, formats);
     if (criteria.MaxDepth)
         addDepth(b, *criteria.MaxDepth, formats);
     for (int i = 0; i < kSelectLookupCount; ++i) {
@@ -307,48 +368,6 @@ TSelectionClause BuildSelectionClause(const TSelectCriteria& given, const TSelec
         b.Add(condition);
     }
     return b.Result();
-}
-
-bool IsDiveTimeText(const QString& text) {
-    for (const QChar c : text)
-        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
-            return false;
-    return true;
-}
-
-bool IsDepthText(const QString& text, QChar decimalSeparator) {
-    int separators = 0;
-    for (const QChar c : text) {
-        if (c == decimalSeparator)
-            ++separators;
-        else if (c < QLatin1Char('0') || c > QLatin1Char('9'))
-            return false;
-    }
-    return separators <= 1;
-}
-
-double FirstNumberIn(const QString& text, QChar decimalSeparator) {
-    auto isMark = [decimalSeparator](QChar c) {
-        return c == QLatin1Char('.') || c == decimalSeparator;
-    };
-    auto isDigit = [](QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); };
-    qsizetype i = 0;
-    while (i < text.size() && !isDigit(text[i]) && !isMark(text[i]))
-        ++i;
-    QString number;
-    bool mark = false;
-    for (; i < text.size(); ++i) {
-        if (isDigit(text[i]))
-            number += text[i];
-        else if (isMark(text[i]) && !mark) {
-            mark = true;
-            number += QLatin1Char('.');
-        } else
-            break;
-    }
-    bool ok = false;
-    const double v = number.toDouble(&ok);
-    return ok ? v : 0;
 }
 
 std::vector<TLookupItem> LookupItems(platform::db::Connection& db, const QString& table) {

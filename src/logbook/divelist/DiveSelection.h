@@ -55,9 +55,11 @@ struct TSelectCriteria {
     // Dive numbers (not list positions); an unset From is the lowest dive number, an unset To
     // (or one below From) is From.
     std::optional<std::pair<std::optional<qint64>, std::optional<qint64>>> Number;
-    std::optional<TSelectRange> Date;     // in the user's date format
-    std::optional<TSelectRange> DiveTime; // whole minutes, digits only
-    std::optional<TSelectRange> MaxDepth; // in the user's length unit
+    std::optional<TSelectRange> Date; // in the user's date format
+    // Minutes, and depths in the user's length unit, read by the typed-number rule: a number,
+    // with a unit after it where the quantity has one (the other unit converted).
+    std::optional<TSelectRange> DiveTime;
+    std::optional<TSelectRange> MaxDepth;
     // The key of the picked lookup row; a key no longer in its table finds no dive.
     std::array<std::optional<qint64>, kSelectLookupCount> Lookup;
     // The keys of the checked items; an empty list adds nothing (nothing checked).
@@ -84,9 +86,14 @@ TSelectionClause BuildSelectionClause(const TSelectCriteria& criteria,
 // The filter that lists no dive.
 QString NoDiveClause();
 
+// The unit the depth bounds are read and shown in: "m" or "ft".
+QString DepthUnitText(const TSelectFormats& formats);
+
 // The bounds the filter searches, as the dialog's fields show them after Apply: an empty From is
-// 0 (a date: today), an empty To is From, a To below From is From, an unreadable dive time or
-// depth makes both bounds 0. Number bounds are dive numbers as given; a To below From is From.
+// 0 (a date: today), an empty To is From, a To below From is From (dates too), a depth typed with
+// a unit is shown in the user's unit as the list rounds it, an unreadable dive time or depth
+// (which the refusal below names first) makes both bounds 0. Number bounds are dive numbers as
+// given; a To below From is From.
 TSelectCriteria SearchedCriteria(const TSelectCriteria& criteria, const TSelectFormats& formats,
                                  const QDate& today);
 
@@ -95,19 +102,11 @@ inline constexpr qint64 kMaxSelectMinutes = 2 * 1440;
 inline constexpr int kMaxSelectMetres = 600;
 inline constexpr int kMaxSelectFeet = 1969; // the whole feet that reach 600 m
 
-// The refusal of a dive-time or depth bound beyond those, naming the criterion ("Dive Time: ...");
-// none when every bound may be searched.
+// The refusal of a bound that cannot be read (a word, a unit of another quantity, a date that is
+// none) or that lies beyond those, naming the criterion ("Dive Time: ..."); none when every bound
+// may be searched.
 std::optional<QString> SelectionRefusal(const TSelectCriteria& criteria,
                                         const TSelectFormats& formats);
-
-// --- what the dialog's edits accept (the tool refuses the rest with these rules)
-// Dive-time edits: digits only.
-bool IsDiveTimeText(const QString& text);
-// Depth edits: digits and at most one decimal separator.
-bool IsDepthText(const QString& text, QChar decimalSeparator);
-
-// The first number in a text, "." or the separator marking its decimals; 0 when there is none.
-double FirstNumberIn(const QString& text, QChar decimalSeparator);
 
 // --- the lists the dialog offers
 // Idx and Text of every row of a lookup table, in table order.

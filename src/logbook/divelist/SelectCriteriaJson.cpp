@@ -152,15 +152,10 @@ TSelectCriteria read(const QJsonObject& root, platform::db::Connection& db, TSel
                     refuse(key, QStringLiteral("\"%1\" is not a date (YYYY-MM-DD).").arg(t));
             });
         } else if (key == QLatin1String("Dive Time")) {
-            c.DiveTime = range(key, v, [&](const QString& t) {
-                if (!IsDiveTimeText(t))
-                    refuse(key, QStringLiteral("\"%1\" is not a number of minutes.").arg(t));
-            });
+            // Read, and refused naming the key, as the dialog's Apply reads them.
+            c.DiveTime = range(key, v, [](const QString&) {});
         } else if (key == QLatin1String("Max Depth")) {
-            c.MaxDepth = range(key, v, [&](const QString& t) {
-                if (!IsDepthText(t, f.DecimalSeparator))
-                    refuse(key, QStringLiteral("\"%1\" is not a depth.").arg(t));
-            });
+            c.MaxDepth = range(key, v, [](const QString&) {});
         } else if (key == QLatin1String("Remarks")) {
             if (!v.isString())
                 refuse(key, QStringLiteral("a text is expected."));

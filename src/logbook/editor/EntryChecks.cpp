@@ -2,6 +2,7 @@
 
 #include "core/units/ColumnRanges.h"
 #include "core/units/FieldTexts.h"
+#include "core/units/RefusalTexts.h"
 #include "core/units/TypedNumber.h"
 #include "core/units/UnitTexts.h"
 
@@ -66,8 +67,7 @@ bool NotSet(EntryHandler handler, double value) {
 }
 
 QString Unreadable(const char* name, const QString& text) {
-    return QStringLiteral("%1: \"%2\" is not a valid value.")
-        .arg(QString::fromUtf8(name), QuotedHead(text));
+    return UnreadableValueText(QString::fromUtf8(name), text);
 }
 
 // A tank's end pressure above its start would be a negative consumption.
@@ -91,13 +91,6 @@ std::optional<QString> PressureOrder(const QString& column, double bar, const Ro
 }
 
 } // namespace
-
-QString QuotedHead(const QString& typed) {
-    // A pasted page would make the message box as wide as the screen.
-    constexpr qsizetype Shown = 40;
-    const QString t = typed.trimmed();
-    return t.size() <= Shown ? t : t.left(Shown) + QChar(0x2026);
-}
 
 std::optional<QString> EntryRefusal(const QString& table, const QString& column,
                                     const QString& text,

@@ -15,7 +15,3 @@
 std::optional<QString> EntryRefusal(const QString& table, const QString& column,
                                     const QString& text,
                                     const std::function<QVariant(const QString&)>& row);
-
-// The typed text as a refusal quotes it: trimmed, and a long one cut to its first 40
-// characters and an ellipsis.
-QString QuotedHead(const QString& typed);

@@ -20,7 +20,6 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
-#include <QRegularExpressionValidator>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -113,23 +112,19 @@ TSelectForm::TSelectForm(TDiveData& data, QWidget* parent) : QDialog(parent), m_
         ++r;
     }
     grid->addWidget(new QLabel(QStringLiteral("min."), pages[Logbook]), 2, 3);
+    DepthUnit = new QLabel(pages[Logbook]);
+    DepthUnit->setObjectName(QStringLiteral("DepthUnit"));
+    grid->addWidget(DepthUnit, 3, 3);
     for (QComboBox* c : {FromNumber, ToNumber})
         connect(c, &QComboBox::activated, this, tickOn(cbNumber));
     for (QLineEdit* e : {FromDate, ToDate})
         connect(e, &QLineEdit::textEdited, this, tickOn(cbDate));
-    auto* minutes =
-        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), this);
-    for (QLineEdit* e : {FromImm, ToImm}) {
-        e->setValidator(minutes);
+    // Any text is taken, typed or pasted: a unit after the number is read, and what cannot be
+    // read is refused on Apply naming the criterion.
+    for (QLineEdit* e : {FromImm, ToImm})
         connect(e, &QLineEdit::textEdited, this, tickOn(cbImmers));
-    }
-    const QString sep = QRegularExpression::escape(QString(localeFormats().DecimalSeparator));
-    auto* depth = new QRegularExpressionValidator(
-        QRegularExpression(QStringLiteral("[0-9]*(%1[0-9]*)?").arg(sep)), this);
-    for (QLineEdit* e : {FromDepth, ToDepth}) {
-        e->setValidator(depth);
+    for (QLineEdit* e : {FromDepth, ToDepth})
         connect(e, &QLineEdit::textEdited, this, tickOn(cbDepth));
-    }
     connect(cbNumber, &QCheckBox::toggled, this, [this] {
         if (FromNumber->currentIndex() < 0 && FromNumber->count())
             FromNumber->setCurrentIndex(0);
@@ -291,6 +286,7 @@ void TSelectForm::showEvent(QShowEvent* event) {
         platform::restoreFormPlacement(
             platform::settings::FormStorage(UserSettings(), kSelectSection), *this);
     }
+    DepthUnit->setText(DepthUnitText(Formats()));
     m_data.List.SelectionDialogOpen = true;
     if (OnInUse)
         OnInUse(true);
@@ -358,7 +354,9 @@ TSelectCriteria TSelectForm::Criteria() const {
 void TSelectForm::BitBtnOKClick() {
     const TSelectCriteria criteria = Criteria();
     const TSelectFormats formats = Formats();
-    // A bound no dive can reach is refused before anything changes: the selection stays.
+    DepthUnit->setText(DepthUnitText(formats)); // the units may have changed meanwhile
+    // A bound that cannot be read or that no dive can reach is refused before anything changes: the
+    // selection stays.
     if (const auto refusal = SelectionRefusal(criteria, formats)) {
         m_data.Context.Prompts().beep(platform::Beep::Error);
         m_data.Context.Prompts().error(*refusal);

@@ -13,6 +13,7 @@
 
 class QCheckBox;
 class QComboBox;
+class QLabel;
 class QLineEdit;
 class QListWidget;
 class QPushButton;
@@ -50,6 +51,7 @@ public:
     QComboBox* Lookups[kSelectLookupCount];
     QListWidget* Relations[kSelectRelationCount];
     QPushButton *BitBtnOK, *BitBtnClose;
+    QLabel* DepthUnit; // the length unit the depth bounds are in
 
 protected:
     void showEvent(QShowEvent* event) override;

@@ -1,0 +1,60 @@
+// The xlsxexport tool tells by its status whether it wrote a workbook.
+
+#include "demodives/SyntheticDives.h"
+#include "support/LogbookFixture.h"
+
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+struct TRun {
+    int Status = -1;
+    QByteArray Out, Err;
+};
+
+TRun runTool(const QStringList& arguments) {
+    QProcess p;
+    p.start(QStringLiteral(FL_XLSXEXPORT), arguments);
+    TRun r;
+    if (!p.waitForFinished(120000))
+        return r;
+    r.Status = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+    r.Out = p.readAllStandardOutput();
+    r.Err = p.readAllStandardError();
+    return r;
+}
+
+TEST(ExcelExportTool, StatusOneWhenNoWorkbookWasWritten) {
+    QTemporaryDir dir;
+    const QString book = dir.filePath("book.flb");
+    {
+        platform::db::Connection db;
+        MakeLogbook(book, db);
+        demodives::TSyntheticDive s;
+        s.ModelType = 24;
+        Exec(db,
+             "INSERT INTO Dives (DiveNumber, Date, Profile, Log, DiveComputerType, "
+             "DiveComputerNumber) VALUES (1, 45001, :p, :l, 24, 4711)",
+             {{"p", demodives::SyntheticStream(s)}, {"l", demodives::SyntheticBlock(s, 132)}});
+        Exec(db, "INSERT INTO Dives (DiveNumber, Date, Profile) VALUES (2, 45002, x'0102')");
+    }
+    const struct {
+        const char* dive;
+        int status;
+        bool written;
+    } cases[] = {{"2", 1, false}, {"1", 0, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.dive);
+        const QString workbook = dir.filePath(QStringLiteral("dive%1.xlsx").arg(c.dive));
+        const TRun run = runTool({book, workbook, QString::fromLatin1(c.dive)});
+        EXPECT_EQ(run.Status, c.status) << run.Out.toStdString() << run.Err.toStdString();
+        EXPECT_EQ(QFile::exists(workbook), c.written);
+        EXPECT_EQ(run.Out.contains("No workbook was written."), !c.written)
+            << run.Out.toStdString();
+    }
+}
+
+} // namespace

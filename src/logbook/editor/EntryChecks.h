@@ -16,6 +16,10 @@ std::optional<QString> EntryRefusal(const QString& table, const QString& column,
                                     const QString& text,
                                     const std::function<QVariant(const QString&)>& row);
 
+// The text as the field of `column` takes it once EntryRefusal let it pass: a whole number's digits
+// without their grouping ("1,500" -> "1500"); any other text as it stands.
+QString EntryText(const QString& table, const QString& column, const QString& text);
+
 // The typed text as a refusal quotes it: trimmed, and a long one cut to its first 40
 // characters and an ellipsis.
 QString QuotedHead(const QString& typed);

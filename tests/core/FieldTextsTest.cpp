@@ -217,6 +217,55 @@ TEST_F(FieldTexts, AUnitTypedAfterTheNumberIsReadOrRefused) {
     }
 }
 
+// Digits grouped as the locale groups them ("1,500" where the decimal mark is a point) are read
+// grouped; a lone mark of the other kind not followed by a group of three digits is a decimal mark;
+// any other mix is refused. A grouped number is never read as a fraction.
+TEST_F(FieldTexts, AGroupedNumberIsReadGroupedNeverAsAFraction) {
+    const auto none = [](const QString&) { return QVariant(); };
+    struct Case {
+        char decimal; // the locale's decimal mark
+        EntryHandler handler;
+        const char* text;
+        std::optional<double> stored; // none: refused, the field keeps its value
+    } const cases[] = {
+        {'.', EntryHandler::SetLength, "1,500", 1500},
+        {'.', EntryHandler::SetLength, "1,500 ft", 457.2},
+        {'.', EntryHandler::SetLength, "-1,500", -1500},
+        {'.', EntryHandler::SetLength, "1,500,000", 1500000},
+        {'.', EntryHandler::SetLength, "12,345.6", 12345.6},
+        {'.', EntryHandler::SetLength, "1,5", 1.5},
+        {'.', EntryHandler::SetLength, "1,50", 1.5},
+        {'.', EntryHandler::SetLength, "1,5000", 1.5},
+        {'.', EntryHandler::SetLength, "18,5", 18.5},
+        {'.', EntryHandler::SetLength, "1.500", 1.5},
+        {'.', EntryHandler::SetLength, "1,50,000", std::nullopt},
+        {'.', EntryHandler::SetLength, "1.500,5", std::nullopt},
+        {'.', EntryHandler::SetLength, "1,500,5", std::nullopt},
+        {'.', EntryHandler::SetLength, "1.5.0", std::nullopt},
+        {'.', EntryHandler::SetP, "3,000 psi", 3000 / 14.5037737730209215165},
+        {'.', EntryHandler::SetValue, "1,500 %", 1500},
+        {'.', EntryHandler::SetPieces, "1,500", 1500},
+        {',', EntryHandler::SetLength, "1.500", 1500},
+        {',', EntryHandler::SetT, "1.500", 1500},
+        {',', EntryHandler::SetLength, "12.345,6", 12345.6},
+        {',', EntryHandler::SetLength, "1,500", 1.5},
+        {',', EntryHandler::SetLength, "18.5", 18.5},
+        {',', EntryHandler::SetLength, "1,500.5", std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.text) + " with the decimal mark " + c.decimal);
+        TAppContext pin;
+        pin.Locale = pinnedLocale();
+        pin.Locale.DecimalSeparator = QChar::fromLatin1(c.decimal);
+        pin.Locale.ThousandSeparator = c.decimal == '.' ? ',' : '.';
+        const std::optional<QVariant> v = EntryValue(c.handler, QString::fromUtf8(c.text), none);
+        ASSERT_EQ(v.has_value(), c.stored.has_value()) << (v ? v->toString().toStdString() : "");
+        if (c.stored) {
+            EXPECT_NEAR(v->toDouble(), *c.stored, 1e-9);
+        }
+    }
+}
+
 TEST_F(FieldTexts, IntegerEntries) {
     struct Case {
         const char* text;
@@ -237,8 +286,30 @@ TEST_F(FieldTexts, DurationEntries) {
         const char* text;
         std::optional<double> minutes; // none: the field stays unchanged
     } const cases[] = {
-        {"90", 90}, {"1:30", 90},  {"1h30", 90},           {":45", 45},          {"2:", 120},
-        {"", 0},    {" 0:05 ", 5}, {"1:3x", std::nullopt}, {"::", std::nullopt},
+        {"90", 90},
+        {"1:30", 90},
+        {"1h30", 90},
+        {":45", 45},
+        {"2:", 120},
+        {"", 0},
+        {" 0:05 ", 5},
+        {"1:3x", std::nullopt},
+        {"::", std::nullopt},
+        // A decimal number is minutes, as a whole one is; the minutes of h:mm stay below 60; the
+        // unit of minutes may follow the number.
+        {"45.5", 45.5},
+        {"45,5", 45.5},
+        {"1,500", 1500},
+        {"45 min", 45},
+        {"45min", 45},
+        {"45.5 min.", 45.5},
+        {"45 minutes", 45},
+        {"1:75", std::nullopt},
+        {"1h75", std::nullopt},
+        {":75", std::nullopt},
+        {"1:59", 119},
+        {"45 ft", std::nullopt},
+        {"4.5.5", std::nullopt},
     };
     for (const Case& c : cases) {
         const auto v = SetTime(c.text);

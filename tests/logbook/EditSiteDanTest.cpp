@@ -167,18 +167,45 @@ TEST_F(EditSiteDanTest, EscapeReadsTheDanFieldsAndTheEditableAltitudeAgain) {
     }
 }
 
-TEST_F(EditSiteDanTest, TheAlcoholEditTakesAWholeNumber) {
-    edit(10, DANSheet, [&] {
-        auto* alcohol = child<QLineEdit>("DBEditAlcohol");
-        alcohol->selectAll();
-        QTest::keyClicks(alcohol, "2x.5");
-        EXPECT_EQ(alcohol->text(), "25");
-        QTest::keyClick(alcohol, Qt::Key_Return);
-        form->SelectPage(NotesSheet);
-        const QVariant v = stored("Dives", "AlcoholBeforeDive", 10);
-        EXPECT_EQ(v.typeId(), QMetaType::LongLong);
-        EXPECT_EQ(v.toInt(), 25);
-    });
+// The number of drinks is a whole number: a fraction or a number too large is refused naming the
+// field as soon as the field is left, the stored number kept; digits grouped are read grouped.
+TEST_F(EditSiteDanTest, TheAlcoholEditTakesAWholeNumberAndRefusesTheRestWhenLeft) {
+    const struct {
+        const char* text;
+        int stored;   // what the logbook holds after the field is left
+        bool refused; // then the logbook keeps what it held
+    } cases[] = {
+        {"25", 25, false}, {"18,5", 0, true},  {"18.5", 0, true},
+        {"2x.5", 0, true}, {"32768", 0, true}, {"1,500", 1500, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        prompts.clear();
+        const QVariant before = stored("Dives", "AlcoholBeforeDive", 10);
+        edit(10, DANSheet, [&] {
+            auto* alcohol = child<QLineEdit>("DBEditAlcohol");
+            alcohol->setFocus();
+            alcohol->selectAll();
+            QTest::keyClicks(alcohol, c.text);
+            EXPECT_EQ(alcohol->text(), c.text); // no mark dropped on the way
+            QTest::keyClick(alcohol, Qt::Key_Tab);
+            const QStringList errors = prompts.texts("error");
+            ASSERT_EQ(errors.size(), c.refused ? 1 : 0) << errors.join("|").toStdString();
+            if (c.refused) {
+                EXPECT_TRUE(errors[0].startsWith("Alcohol Before Dive: "))
+                    << errors[0].toStdString();
+                alcohol->setText(before.toString()); // the user gives up on the text
+            }
+            form->SelectPage(NotesSheet);
+            const QVariant v = stored("Dives", "AlcoholBeforeDive", 10);
+            if (c.refused) {
+                EXPECT_EQ(v, before);
+            } else {
+                EXPECT_EQ(v.typeId(), QMetaType::LongLong);
+                EXPECT_EQ(v.toInt(), c.stored);
+            }
+        });
+    }
 }
 
 TEST_F(EditSiteDanTest, SiteEditCancelPutsTheSiteBack) {

@@ -5,6 +5,8 @@
 #include "core/base/AppContext.h"
 #include "support/LogbookFixture.h"
 
+#include <QDate>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -212,6 +214,55 @@ TEST_F(EntryChecksTest, DatesTakeTheIsoAndTheShortFormAndARefusalShowsBoth) {
         if (r) {
             EXPECT_TRUE(r->contains("yyyy-mm-dd")) << r->toStdString();
         }
+    }
+}
+
+// Numbers, durations and dates as people type them: digits grouped, a fraction where only whole
+// numbers are stored, minutes with their unit or as h:mm, a date of birth not yet come.
+TEST_F(EntryChecksTest, GroupedDigitsFractionsDurationsAndBirthDatesAsTyped) {
+    const QString tomorrow = QDate::currentDate().addDays(1).toString(Qt::ISODate);
+    const QString today = QDate::currentDate().toString(Qt::ISODate);
+    struct Case {
+        const char* table;
+        const char* column;
+        QString text;
+        const char* name; // the field named in the refusal; empty: taken
+    } const cases[] = {
+        {"Site", "Altitude", "1,500 ft", ""},
+        {"Site", "Altitude", "1,500", ""},
+        {"Site", "Altitude", "1,50,0", "Altitude"},
+        {"Dives", "AlcoholBeforeDive", "1,500", ""},
+        {"Dives", "AlcoholBeforeDive", "1,5", "Alcohol Before Dive"},
+        {"Dives", "AlcoholBeforeDive", "1.5", "Alcohol Before Dive"},
+        {"Dives", "AlcoholBeforeDive", "32768", "Alcohol Before Dive"},
+        {"Dives", "RepetitiveNo", "1,5", "Rep. No"},
+        {"Dives", "SecFact", "2.5", "MB-level"},
+        {"Dives", "TimeLimit", "1,5", "Dive Time Alarm"},
+        {"FishRelation", "Amount", "1,500", ""},
+        {"FishRelation", "Amount", "1,500 pieces", ""},
+        {"FishRelation", "Amount", "18,5", "Amount"},
+        {"Dives", "DiveTime", "45.5", ""},
+        {"Dives", "DiveTime", "45 min", ""},
+        {"Dives", "DiveTime", "1:75", "Dive Time"},
+        {"Dives", "DiveTime", "45 ft", "Dive Time"},
+        {"Dives", "Intvl", "1:75", "Interval"},
+        {"Dives", "Intvl", "45 min", ""},
+        {"Dives", "NoFly", "12:75", "No Fly Time"},
+        {"Buddy", "DateOfBirth", today, ""},
+        {"Buddy", "DateOfBirth", tomorrow, "Date of birth"},
+        {"Buddy", "DateOfBirth", "2030-01-01", "Date of birth"},
+        {"UserName", "DateOfBirth", "1980-03-12", ""},
+        {"UserName", "DateOfBirth", tomorrow, "Date of birth"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.table) + "." + c.column + " " + c.text.toStdString());
+        const std::optional<QString> r = refusal(c.column, c.text, c.table);
+        if (*c.name == 0) {
+            EXPECT_FALSE(r.has_value()) << r.value_or(QString()).toStdString();
+            continue;
+        }
+        ASSERT_TRUE(r.has_value());
+        EXPECT_TRUE(r->startsWith(QString::fromUtf8(c.name) + ":")) << r->toStdString();
     }
 }
 

@@ -80,10 +80,13 @@ TEST_F(UserDetailsFormTest, TheDateOfBirthTakesIsoAndTheShortFormAndRefusesTheRe
     scripted.Locale.DateSeparator = '.';
     const double born = double(QDate(1899, 12, 30).daysTo(QDate(1980, 3, 12)));
     struct Case {
-        const char* text;
+        QString text;
         std::optional<double> stored; // none: refused, the earlier date kept
     } const cases[] = {
         {"1980-03-12", born},
+        // Nobody is born after today.
+        {"2030-01-01", std::nullopt},
+        {QDate::currentDate().addDays(1).toString(Qt::ISODate), std::nullopt},
         {"12.03.1980", born},
         {" 12.03.1980 ", born},
         {"12 Mar 1980", born},
@@ -94,7 +97,7 @@ TEST_F(UserDetailsFormTest, TheDateOfBirthTakesIsoAndTheShortFormAndRefusesTheRe
         {"99999999999999999999", std::nullopt},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.text);
+        SCOPED_TRACE(c.text.toStdString());
         platform::db::Statement(db, "UPDATE UserName SET DateOfBirth = 1").execute();
         prompts.clear();
         TUserDetailsForm form(db, nullptr, nullptr);
@@ -104,7 +107,7 @@ TEST_F(UserDetailsFormTest, TheDateOfBirthTakesIsoAndTheShortFormAndRefusesTheRe
             << birth->placeholderText().toStdString();
         EXPECT_TRUE(birth->placeholderText().contains("dd.mm.yyyy"))
             << birth->placeholderText().toStdString();
-        birth->setText(QString::fromUtf8(c.text));
+        birth->setText(c.text);
         emit birth->editingFinished();
         if (c.stored) {
             EXPECT_TRUE(prompts.texts().isEmpty()) << prompts.texts().join("|").toStdString();

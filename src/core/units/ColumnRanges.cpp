@@ -5,6 +5,7 @@
 
 #include <QDate>
 #include <QLocale>
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -97,7 +98,10 @@ const std::vector<TColumnRange>& Ranges() {
             {"FishRelation", "Amount", "Amount", 0, 1e6, Pieces},
             {"Dives", "AlcoholBeforeDive", "Alcohol Before Dive", 0, 32767, Plain, false,
              std::nullopt, std::nullopt, true},
-            {"Buddy", "DateOfBirth", "Date of birth", DayOf(1800, 1, 1), DayOf(2099, 12, 31), Date},
+            {"Buddy", "DateOfBirth", "Date of birth", DayOf(1800, 1, 1), DayOf(2099, 12, 31), Date,
+             false, std::nullopt, std::nullopt, false, true},
+            {"UserName", "DateOfBirth", "Date of birth", DayOf(1800, 1, 1), DayOf(2099, 12, 31),
+             Date, false, std::nullopt, std::nullopt, false, true},
         };
         // The three tanks of a dive.
         static const char* const kTank[3][4] = {
@@ -120,6 +124,12 @@ const std::vector<TColumnRange>& Ranges() {
 
 } // namespace
 
+double UpperBound(const TColumnRange& range) {
+    if (!range.UpToToday)
+        return range.Max;
+    return std::min(range.Max, double(QDate(1899, 12, 30).daysTo(QDate::currentDate())));
+}
+
 const TColumnRange* ColumnRangeOf(const QString& table, const QString& column) {
     for (const TColumnRange& r : Ranges())
         if (table.compare(QLatin1String(r.Table), Qt::CaseInsensitive) == 0 &&
@@ -135,7 +145,7 @@ bool StorableValue(const TColumnRange& range, double value) {
         return true;
     if (range.Marks && value >= -9 && value <= -1 && std::trunc(value) == value)
         return true;
-    return value >= range.Min && value <= range.Max;
+    return value >= range.Min && value <= UpperBound(range);
 }
 
 bool StorableValue(const QString& table, const QString& column, double value) {
@@ -145,7 +155,8 @@ bool StorableValue(const QString& table, const QString& column, double value) {
 
 QString OutsideRangeText(const TColumnRange& range, const QString& shown) {
     return QStringLiteral("%1: %2 is outside the range %3 to %4.")
-        .arg(QString::fromUtf8(range.Name), shown, range.Text(range.Min), range.Text(range.Max));
+        .arg(QString::fromUtf8(range.Name), shown, range.Text(range.Min),
+             range.Text(UpperBound(range)));
 }
 
 QString RangeValueText(const TColumnRange& range, double value) {

@@ -23,8 +23,12 @@ struct TColumnRange {
     std::optional<double> Unmeasured = std::nullopt;
     // The units a typed number may carry, where the field's entry handler does not tell.
     std::optional<TypedQuantity> Quantity = std::nullopt;
-    bool Whole = false; // a column of whole numbers
+    bool Whole = false;     // a column of whole numbers
+    bool UpToToday = false; // a day that has come (a date of birth): Max is today at most
 };
+
+// The largest value the column takes now: its Max, or today where that comes first.
+double UpperBound(const TColumnRange& range);
 
 // The range of `column` of `table` (names compared without case); none for a column without one.
 const TColumnRange* ColumnRangeOf(const QString& table, const QString& column);

@@ -530,7 +530,9 @@ QString FourDigitYearDateFormat(const QString& shortDateFormat) {
 // --- Entry handlers ---------------------------------------------------------------------------
 
 double SetValue(const QString& text) {
-    return number(text);
+    // A percentage or a partial pressure, its digits grouped as the locale groups them.
+    const std::optional<double> v = ReadTypedNumber(text, TypedQuantity::Percent);
+    return v ? *v : typed(text, TypedQuantity::PartialPressure);
 }
 
 double SetCurrent(const QString& text) {
@@ -546,33 +548,38 @@ std::int32_t SetIntValue(const QString& text) {
         t[0] = '-';
     if (t.size() == 1 && !isDigit(t[0]))
         return -1;
-    return readInteger(t).value_or(0);
+    if (const std::optional<std::int32_t> v = readInteger(t))
+        return *v;
+    // Digits grouped as the locale groups them.
+    const std::optional<std::int64_t> whole = ReadWholeNumber(t);
+    return whole && *whole >= std::numeric_limits<std::int32_t>::min() &&
+                   *whole <= std::numeric_limits<std::int32_t>::max()
+               ? std::int32_t(*whole)
+               : 0;
 }
 
 std::optional<double> SetTime(const QString& text) {
     const QString t = text.trimmed();
+    if (t.startsWith(QLatin1Char('-')))
+        return -1.0; // not set
+    // A number is minutes, with a fraction or the unit the field shows after it, unless its mark
+    // is the locale's time separator.
     const QChar sep = localeFormats().TimeSeparator;
-    const QString work = replaceNonDigits(t, sep);
-    const qsizetype p = work.indexOf(sep);
-    if (p < 0) {
-        if (work.isEmpty())
-            return 0.0;
-        const auto minutes = digitsValue(work);
-        return minutes ? std::optional(*minutes / 1440.0) : std::nullopt;
+    if (!t.contains(sep)) {
+        if (const std::optional<double> minutes = ReadTypedNumber(t, TypedQuantity::Minutes))
+            return *minutes / 1440.0;
     }
-    if (p == 0) {
-        if (t.startsWith('-'))
-            return -1.0;
-        const auto minutes = digitsValue(work.mid(1, 2));
-        return minutes ? std::optional(*minutes / 1440.0) : std::nullopt;
-    }
-    const auto hours = digitsValue(work.left(p));
-    if (!hours)
+    // Hours and minutes ("1:30", "1h30", ":45", "2:"); the minutes of an hour stay below 60.
+    const QRegularExpression hoursMinutes(
+        QStringLiteral(
+            R"(^(\d*)(?:\s*(?:[:hH]|%1)\s*|\s+)(\d{0,2})(?:(?<=\d)\s*(?:m|min\.?|minutes?))?$)")
+            .arg(QRegularExpression::escape(QString(sep))));
+    const QRegularExpressionMatch m = hoursMinutes.match(t);
+    if (!m.hasMatch() || (m.captured(1).isEmpty() && m.captured(2).isEmpty()))
         return std::nullopt;
-    if (p == work.size() - 1)
-        return *hours / 24.0;
-    const auto minutes = digitsValue(work.mid(p + 1, 2));
-    if (!minutes)
+    const auto hours = m.captured(1).isEmpty() ? std::optional(0) : digitsValue(m.captured(1));
+    const auto minutes = m.captured(2).isEmpty() ? std::optional(0) : digitsValue(m.captured(2));
+    if (!hours || !minutes || *minutes > 59)
         return std::nullopt;
     return *hours / 24.0 + *minutes / 1440.0;
 }
@@ -689,6 +696,12 @@ double SetCoordinate(const QString& text) {
 }
 
 std::int32_t SetPieces(const QString& text) {
+    // A number, grouped or not, with the pieces' word after it.
+    static const QRegularExpression word(QStringLiteral(R"(\s*pieces?\s*$)"),
+                                         QRegularExpression::CaseInsensitiveOption);
+    if (const std::optional<std::int64_t> whole = ReadWholeNumber(QString(text).remove(word));
+        whole && *whole >= 0 && *whole <= std::numeric_limits<std::int32_t>::max())
+        return std::int32_t(*whole);
     qint64 value = 0;
     for (QChar c : text) {
         if (isDigit(c)) {

@@ -57,7 +57,8 @@ double SetValue(const QString& text);   // ExtractNumber, unconverted
 double SetCurrent(const QString& text); // m/s from m/s or ft/s
 // -1 (not set) for a lone "-" or letter; 0 for anything else that is not an integer.
 std::int32_t SetIntValue(const QString& text);
-// A duration in days from "90", "1:30", "1h30", ":45", "2:"; -1 for "-" (not set).
+// A duration in days from minutes ("90", "45.5", "45 min") or hours and minutes below 60 ("1:30",
+// "1h30", ":45", "2:"); -1 for "-" (not set).
 std::optional<double> SetTime(const QString& text);
 // A time of day (fraction of a day) from "14.30", "2:30pm".
 std::optional<double> SetUniversalTime(const QString& text);
@@ -77,6 +78,7 @@ double SetT(const QString& text);
 // A water volume in litres from a typed volume, with the tank's nominal pressure.
 double SetVolTank(const QString& text, double nominalPressure);
 double SetCoordinate(const QString& text);
+// A whole number with or without the pieces' word ("1,500 pieces"), else the text's digits.
 std::int32_t SetPieces(const QString& text);
 
 // --- Binding ----------------------------------------------------------------------------------

@@ -1,5 +1,6 @@
 #include "core/units/TypedNumber.h"
 
+#include "core/base/LocaleFormats.h"
 #include "core/units/Units.h"
 
 #include <QRegularExpression>
@@ -83,8 +84,40 @@ UnitPair PairOf(TypedQuantity q) {
         return {{"%"}, {}, Same, Same, false};
     case TypedQuantity::PartialPressure:
         return {{"bar"}, {}, Same, Same, false};
+    case TypedQuantity::Minutes:
+        return {{"min", "min.", "minute", "minutes"}, {}, Same, Same, false};
     }
     return {{}, {}, Same, Same, false};
+}
+
+// The digits and marks of a number read by the locale's grouping; none when the marks cannot be
+// told apart.
+std::optional<double> ReadDigits(QString digits) {
+    const QChar localeMark = localeFormats().DecimalSeparator;
+    const QChar decimal = localeMark == QLatin1Char(',') ? QLatin1Char(',') : QLatin1Char('.');
+    const QChar group = decimal == QLatin1Char('.') ? QLatin1Char(',') : QLatin1Char('.');
+    const qsizetype decimals = digits.count(decimal);
+    const qsizetype groups = digits.count(group);
+    if (decimals > 1)
+        return std::nullopt;
+    if (groups > 0) {
+        const QString d = QRegularExpression::escape(QString(decimal));
+        const QString g = QRegularExpression::escape(QString(group));
+        const QRegularExpression grouped(
+            QStringLiteral(R"(^[+-]?\d{1,3}(?:%1\d{3})+(?:%2\d*)?$)").arg(g, d));
+        if (grouped.match(digits).hasMatch())
+            digits.remove(group);
+        else if (groups == 1 && decimals == 0)
+            digits.replace(group, decimal); // a decimal mark of the other kind
+        else
+            return std::nullopt;
+    }
+    digits.replace(decimal, QLatin1Char('.'));
+    bool ok = false;
+    const double value = digits.toDouble(&ok);
+    if (!ok || !std::isfinite(value))
+        return std::nullopt;
+    return value;
 }
 
 } // namespace
@@ -97,16 +130,14 @@ std::optional<double> ReadTypedNumber(const QString& text, TypedQuantity quantit
     if (t.isEmpty())
         return 0.0;
     static const QRegularExpression shape(
-        QStringLiteral(R"(^([+-]?(?:\d+(?:[.,]\d*)?|[.,]\d+))\s*(\S.*)?$)"));
+        QStringLiteral(R"(^([+-]?(?:\d[\d.,]*|[.,]\d+))\s*(\S.*)?$)"));
     const QRegularExpressionMatch m = shape.match(t);
     if (!m.hasMatch())
         return std::nullopt;
-    QString digits = m.captured(1);
-    digits.replace(QLatin1Char(','), QLatin1Char('.'));
-    bool ok = false;
-    const double typed = digits.toDouble(&ok);
-    if (!ok || !std::isfinite(typed))
+    const std::optional<double> read = ReadDigits(m.captured(1));
+    if (!read)
         return std::nullopt;
+    const double typed = *read;
     QString unit = m.captured(2).toLower();
     unit.remove(QLatin1Char(' '));
     if (unit.isEmpty())
@@ -121,4 +152,11 @@ std::optional<double> ReadTypedNumber(const QString& text, TypedQuantity quantit
     const double metric = p.ImperialShown ? typed : p.ToMetric(typed);
     const double inShown = p.ImperialShown ? p.FromMetric(metric) : metric;
     return std::isfinite(inShown) ? std::optional(inShown) : std::nullopt;
+}
+
+std::optional<std::int64_t> ReadWholeNumber(const QString& text) {
+    const std::optional<double> n = ReadTypedNumber(text, TypedQuantity::Number);
+    if (!n || std::trunc(*n) != *n || std::fabs(*n) > 999999999)
+        return std::nullopt;
+    return std::int64_t(*n);
 }

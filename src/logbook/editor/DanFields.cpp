@@ -35,13 +35,12 @@ const std::vector<TDanCombo>& DanCombos() {
 const std::vector<TDanEdit>& DanEdits() {
     static const std::vector<TDanEdit> edits = {
         {QStringLiteral("DBEditAlcohol"), QStringLiteral("AlcoholBeforeDive"),
-         QStringLiteral("Alcohol Before Dive:"), QStringLiteral("Number of drinks before dive"),
-         true},
+         QStringLiteral("Alcohol Before Dive:"), QStringLiteral("Number of drinks before dive")},
         {QStringLiteral("DBEditMedication"), QStringLiteral("Medication"),
          QStringLiteral("Medication Before Dive:"),
-         QStringLiteral("A list of medications separated with comma"), false},
+         QStringLiteral("A list of medications separated with comma")},
         {QStringLiteral("DBEditCurrent"), QStringLiteral("Current"), QStringLiteral("Current:"),
-         QString(), false},
+         QString()},
     };
     return edits;
 }

@@ -29,7 +29,6 @@ struct TDanEdit {
     QString Field;
     QString Label;
     QString Hint;
-    bool Number = false; // a whole number of things (the column is an integer)
 };
 // The free edits of the Safety and Outcome Report sheet.
 const std::vector<TDanEdit>& DanEdits();

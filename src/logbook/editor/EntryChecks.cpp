@@ -13,12 +13,15 @@
 
 namespace {
 
-// A whole number, with the pieces' word after it where the field shows one.
+// A whole number, its digits grouped or not, with the pieces' word after it where the field shows
+// one (and then no sign); a fraction is no whole number.
 bool ReadableInteger(const QString& text, bool pieces) {
-    static const QRegularExpression integer(QStringLiteral(R"(^[+-]?\d{1,9}$)"));
-    static const QRegularExpression amount(QStringLiteral(R"(^\d{1,9}(\s*pieces?)?$)"),
-                                           QRegularExpression::CaseInsensitiveOption);
-    return (pieces ? amount : integer).match(text).hasMatch();
+    static const QRegularExpression word(QStringLiteral(R"(\s*pieces?$)"),
+                                         QRegularExpression::CaseInsensitiveOption);
+    if (!pieces)
+        return ReadWholeNumber(text).has_value();
+    return !text.startsWith(QLatin1Char('-')) && !text.startsWith(QLatin1Char('+')) &&
+           ReadWholeNumber(QString(text).remove(word)).has_value();
 }
 
 TCoordinateAxis AxisOf(const QString& column) {
@@ -92,6 +95,14 @@ std::optional<QString> PressureOrder(const QString& column, double bar, const Ro
 
 } // namespace
 
+QString EntryText(const QString& table, const QString& column, const QString& text) {
+    const TColumnRange* range = ColumnRangeOf(table, column);
+    if (!range || !range->Whole)
+        return text;
+    const std::optional<std::int64_t> whole = ReadWholeNumber(text.trimmed());
+    return whole ? QString::number(*whole) : text;
+}
+
 std::optional<QString> EntryRefusal(const QString& table, const QString& column,
                                     const QString& text,
                                     const std::function<QVariant(const QString&)>& row) {
@@ -110,10 +121,12 @@ std::optional<QString> EntryRefusal(const QString& table, const QString& column,
     const std::optional<QVariant> value = EntryValue(handler, text, row);
     if (value->isNull())
         return std::nullopt;
-    const double v = value->toDouble();
+    // A whole number keeps its grouping in the text: its value is the number read.
+    const double v =
+        range->Whole ? double(ReadWholeNumber(text.trimmed()).value_or(0)) : value->toDouble();
     if (NotSet(handler, v))
         return std::nullopt;
-    if (!std::isfinite(v) || v < range->Min || v > range->Max)
+    if (!std::isfinite(v) || v < range->Min || v > UpperBound(*range))
         return OutsideRangeText(*range, QuotedHead(text));
     return PressureOrder(column, v, row);
 }

@@ -4,6 +4,7 @@
 #include "core/base/LocaleFormats.h"
 #include "core/data/DataModul.h"
 #include "core/data/DiveList.h"
+#include "core/units/ColumnRanges.h"
 #include "core/units/FieldTexts.h"
 #include "logbook/details/Countries.h"
 #include "logbook/details/DiverDetails.h"
@@ -133,6 +134,15 @@ TUserDetailsForm::TUserDetailsForm(platform::db::Connection& db, platform::db::D
             prompts().beep(platform::Beep::Error);
             prompts().error(QStringLiteral("Date of birth: \"%1\" is not a date. Type it as %2.")
                                 .arg(typed, DateEntryHint()));
+            birth->setText(shown());
+            return;
+        }
+        // Nobody is born after today.
+        const TColumnRange* range =
+            ColumnRangeOf(QStringLiteral("UserName"), QStringLiteral("DateOfBirth"));
+        if (range && !StorableValue(*range, *day)) {
+            prompts().beep(platform::Beep::Error);
+            prompts().error(OutsideRangeText(*range, typed));
             birth->setText(shown());
             return;
         }

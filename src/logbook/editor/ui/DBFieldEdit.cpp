@@ -117,7 +117,7 @@ bool TDBFieldEdit::UpdateRecord() {
     }
     m_typed = false;
     m_refused = false;
-    field.setText(text());
+    field.setText(EntryText(field.originTable(), field.originColumn(), text()));
     return true;
 }
 

@@ -8,11 +8,8 @@
 
 #include <QComboBox>
 #include <QFormLayout>
-#include <QIntValidator>
 #include <QTabWidget>
 #include <QVBoxLayout>
-
-#include <limits>
 
 TEditDan::TEditDan(TEditForm& form, TDiveData& data) : QObject(&form), m_form(form), m_data(data) {
     QWidget* page = form.Sheet(DANSheet);
@@ -46,9 +43,6 @@ TEditDan::TEditDan(TEditForm& form, TDiveData& data) : QObject(&form), m_form(fo
         edit->setObjectName(e.Name);
         if (!e.Hint.isEmpty())
             edit->setToolTip(e.Hint);
-        // The column holds a whole number, which the DAN export writes as it stands.
-        if (e.Number)
-            edit->setValidator(new QIntValidator(0, std::numeric_limits<qint16>::max(), edit));
         forms[1]->addRow(e.Label, edit);
         form.AddDiveControl(edit);
     }

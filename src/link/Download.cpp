@@ -126,6 +126,10 @@ void TDownload::Run() {
             emit requestWordNeeded(dives.Ident);
             return FirstRequestWord;
         });
+        // A clock set back (a battery change) lies before the newest stored dive, and the newer
+        // dives would never be asked for: ask for all, the store drops those it holds.
+        if (first > dives.Ident.DeviceClock)
+            first = 0;
         sizeRequest = Request(cmdGetMemorySize, first);
         readRequest = Request(cmdReadMemory, first);
     }

@@ -6,7 +6,7 @@
 // monitor's link and reaches the UI thread only by synchronised calls and posted timer switches.
 // Every signal is emitted on the UI thread. Receivers of requestWordNeeded set FirstRequestWord:
 // for new dives only the time counter of the newest stored dive of the computer `ident` names,
-// else 0.
+// else 0. A word after the computer's clock (its clock was set back) asks for every dive.
 
 #include "link/LinkMonitor.h"
 

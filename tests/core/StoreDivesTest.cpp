@@ -496,6 +496,34 @@ TEST_F(Store, KnownAndRepeatedDivesAreSkipped) {
     EXPECT_EQ(StoreImage(MakeImage({Record16(500)})), 1);
 }
 
+// Two computers with one serial number: the same counters are dives of each, unless the type and
+// its variant are the same too.
+TEST_F(Store, ASecondComputerWithTheSameSerialKeepsItsDives) {
+    struct Case {
+        int firstModel, firstVariant, secondModel, secondVariant, blockLength, stored;
+    } cases[] = {
+        {24, 0, 28, 0, 132, 2},
+        {17, 0, 17, 1, 152, 2},
+        {16, 0, 16, 0, 92, 0},
+        {17, 2, 17, 2, 152, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.firstModel) + "/" + std::to_string(c.firstVariant) + " " +
+                     std::to_string(c.secondModel) + "/" + std::to_string(c.secondVariant));
+        lb.db.executeScript(R"(DELETE FROM "Dives")");
+        const QByteArray image = MakeImage(
+            {MakeRecord(MakeBlock(c.blockLength, 500)), MakeRecord(MakeBlock(c.blockLength, 600))});
+        ident.SerialNumber = 111;
+        ident.ModelCode = std::uint8_t(c.firstModel);
+        ident.ModelVariant = std::uint8_t(c.firstVariant);
+        EXPECT_EQ(StoreImage(image), 2);
+        ident.ModelCode = std::uint8_t(c.secondModel);
+        ident.ModelVariant = std::uint8_t(c.secondVariant);
+        EXPECT_EQ(StoreImage(image), c.stored);
+        EXPECT_EQ(lb.Count("Dives"), 2 + c.stored);
+    }
+}
+
 TEST_F(Store, DamagedRecordKeepsTheDivesBeforeIt) {
     QByteArray bad = Record16(3);
     bad[1] = 0;
@@ -744,7 +772,9 @@ TEST_F(Store, HandheldRecordsOfAnyShapeAreReadWithinTheirBytes) {
             store.StoreDownloadedDives(image.left(random() % (image.size() + 1)), ident, 45000,
                                        palm, ImportVersion, -1, false, round % 2);
         EXPECT_GE(stored, 0);
-        EXPECT_LE(stored, int(palm.Palm.size()));
+        // The walk goes on past the records with the last record's computer, whose type may be
+        // new to the logbook: at most one dive per record of the image or per Palm record.
+        EXPECT_LE(stored, int(std::max(palm.Palm.size(), dives.size())));
 
         THandheldRecords ce;
         ce.Kind = 1;

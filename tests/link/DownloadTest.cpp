@@ -119,11 +119,30 @@ TEST_F(Download, TheRequestWordIsAskedForTheConnectedComputer) {
     }
 }
 
+// The computer's own clock as the request word: no dive lies after it.
+std::uint32_t ClockOf(const dcsim::Simulator& sim) {
+    const dcsim::Bytes bytes = sim.Register(dcsim::ClockKey);
+    return LittleEndian(std::string(bytes.begin(), bytes.end()), 0, 4);
+}
+
 TEST_F(Download, NothingNewStoresNothing) {
-    Sim({"--model", "16", "--dives", "3"});
-    Begin(0xFFFFFFF0);
+    auto& sim = Sim({"--model", "16", "--dives", "3"});
+    Begin(ClockOf(sim));
     EXPECT_TRUE(stored.empty());
     EXPECT_EQ(seen.messages, QStringList{"No new dive data"});
+}
+
+// After a battery change the computer's clock runs behind the newest stored dive: every dive is
+// asked for, and the store drops those it holds.
+TEST_F(Download, AClockBehindTheNewestStoredDiveAsksForAllDives) {
+    auto& sim = Sim({"--model", "16", "--dives", "3", "--clock", "2001-01-01 00:00"});
+    Begin(ClockOf(sim) + 172800);
+    ASSERT_EQ(stored.size(), 1u) << seen.messages.join("|").toStdString();
+    EXPECT_EQ(stored[0].Image, QByteArray(reinterpret_cast<const char*>(sim.Memory().data()),
+                                          qsizetype(sim.Memory().size())));
+    for (const auto& request : sim.Requests())
+        if (request.rfind("C6", 0) == 0 || request.rfind("C4", 0) == 0)
+            EXPECT_EQ(request.substr(2), " 00 00 00 00 46 4C 4F 47") << request;
 }
 
 TEST_F(Download, AFailedReadStoresNothing) {
@@ -206,9 +225,9 @@ TEST_F(Download, TheVariantIsReadOnlyForItsSoftwareVersions) {
 }
 
 TEST_F(Download, TheRecallNoticeShowsOncePerSerial) {
-    Sim({"--model", "16", "--software", "20", "--dives", "1"});
+    auto& sim = Sim({"--model", "16", "--software", "20", "--dives", "1"});
     Begin();
-    Begin(0xFFFFFFF0);
+    Begin(ClockOf(sim));
     EXPECT_EQ(stored.size(), 1u);
     EXPECT_EQ(notices, 1);
     download->LastRecallNoticeNumber = -1; // another computer was warned in between

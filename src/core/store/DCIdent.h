@@ -9,3 +9,8 @@ struct TDCIdent {
     std::uint8_t ModelVariant = 0; // model type 17 only: the family of the variant
     std::uint32_t SerialNumber = 0;
 };
+
+// The computer type its dives are stored under: the model type with the variant above it.
+inline std::int64_t DiveComputerTypeOf(const TDCIdent& ident) {
+    return std::int64_t(ident.ModelCode) + std::int64_t(ident.ModelVariant) * 4096;
+}

@@ -99,10 +99,16 @@ int LocalUtcOffsetMinutes() {
     return QDateTime::currentDateTime().offsetFromUtc() / 60;
 }
 
-void TKnownDives::Add(std::uint32_t counter, std::uint32_t number) {
-    m_keys.insert(std::uint64_t(counter) << 32 | number);
+void TKnownDives::Add(std::uint32_t counter, std::uint32_t number, std::int64_t type) {
+    m_keys.insert({counter, number, type});
+    m_pairs.insert(std::uint64_t(counter) << 32 | number);
+}
+
+bool TKnownDives::IsKnownDive(std::uint32_t counter, std::uint32_t number,
+                              std::int64_t type) const {
+    return m_keys.count({counter, number, type}) != 0;
 }
 
 bool TKnownDives::IsKnownDive(std::uint32_t counter, std::uint32_t number) const {
-    return m_keys.count(std::uint64_t(counter) << 32 | number) != 0;
+    return m_pairs.count(std::uint64_t(counter) << 32 | number) != 0;
 }

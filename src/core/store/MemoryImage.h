@@ -66,13 +66,30 @@ double DiveRecordDate(const QByteArray& block, int modelType, const TDatingConte
 // The local offset from UTC now, in minutes.
 int LocalUtcOffsetMinutes();
 
-// Dives the logbook holds (time counter, computer number), extended while a store appends.
+// Dives the logbook holds, extended while a store appends. A dive read from a computer is known
+// by its computer's serial number, its type with the variant (as stored, type + variant x 4096)
+// and its time counter: two computers may share a serial number, and their counters run on
+// clocks of their own. A dive rebuilt from a handheld record carries no type of its computer and
+// is known by counter and number alone.
 class TKnownDives {
 public:
-    void Add(std::uint32_t counter, std::uint32_t number);
+    void Add(std::uint32_t counter, std::uint32_t number, std::int64_t type);
+    bool IsKnownDive(std::uint32_t counter, std::uint32_t number, std::int64_t type) const;
     bool IsKnownDive(std::uint32_t counter, std::uint32_t number) const;
     std::size_t size() const { return m_keys.size(); }
 
 private:
-    std::unordered_set<std::uint64_t> m_keys;
+    struct TKey {
+        std::uint32_t Counter, Number;
+        std::int64_t Type;
+        bool operator==(const TKey&) const = default;
+    };
+    struct THash {
+        std::size_t operator()(const TKey& k) const {
+            return std::hash<std::uint64_t>()(std::uint64_t(k.Counter) << 32 | k.Number) ^
+                   std::hash<std::int64_t>()(k.Type) * 31;
+        }
+    };
+    std::unordered_set<TKey, THash> m_keys;
+    std::unordered_set<std::uint64_t> m_pairs; // counter and number
 };

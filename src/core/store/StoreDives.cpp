@@ -208,7 +208,7 @@ void TDiveStore::LoadKnownDives() {
     m_known = TKnownDives();
     Statement st(m_db, sql::dives::KnownDives);
     while (st.step())
-        m_known.Add(std::uint32_t(st.integer(0)), std::uint32_t(st.integer(1)));
+        m_known.Add(std::uint32_t(st.integer(0)), std::uint32_t(st.integer(1)), st.integer(2));
 }
 
 int TDiveStore::StoreInTransaction(const QByteArray& Image, TDCIdent id, double PCTime,
@@ -279,7 +279,8 @@ int TDiveStore::StoreInTransaction(const QByteArray& Image, TDCIdent id, double 
         }
 
         const auto appended = [&](const TWalked& w, const TKnownDives& known) {
-            return !known.IsKnownDive(w.Counter, w.Ident.SerialNumber) &&
+            return !known.IsKnownDive(w.Counter, w.Ident.SerialNumber,
+                                      DiveComputerTypeOf(w.Ident)) &&
                    !(shallow && w.Depth < Options.ShallowLimitCm);
         };
         std::vector<TProfileRequest> expected;
@@ -287,7 +288,7 @@ int TDiveStore::StoreInTransaction(const QByteArray& Image, TDCIdent id, double 
         for (const TWalked& w : walked) {
             if (appended(w, known)) {
                 expected.push_back({w.Record.Stream, w.Record.Block, ModelFamilyOf(w.Ident)});
-                known.Add(w.Counter, w.Ident.SerialNumber);
+                known.Add(w.Counter, w.Ident.SerialNumber, DiveComputerTypeOf(w.Ident));
             }
         }
         struct TExpectation {
@@ -297,7 +298,7 @@ int TDiveStore::StoreInTransaction(const QByteArray& Image, TDCIdent id, double 
         m_services.ExpectProfiles(std::move(expected));
 
         for (TWalked& w : walked) {
-            if (m_known.IsKnownDive(w.Counter, w.Ident.SerialNumber)) {
+            if (m_known.IsKnownDive(w.Counter, w.Ident.SerialNumber, DiveComputerTypeOf(w.Ident))) {
                 if (Options.Update)
                     UpdateDive(-1, w.Counter, w.Ident.SerialNumber, w.Ref);
             } else if (appended(w, m_known)) {
@@ -306,7 +307,7 @@ int TDiveStore::StoreInTransaction(const QByteArray& Image, TDCIdent id, double 
                 showIdx = AppendDive(facts ? &*facts : nullptr, &w.Ident, w.Date, w.Record.Block,
                                      w.Record.Stream, w.Ref);
                 ++count;
-                m_known.Add(w.Counter, w.Ident.SerialNumber);
+                m_known.Add(w.Counter, w.Ident.SerialNumber, DiveComputerTypeOf(w.Ident));
             }
             progress(int(std::min<qsizetype>(w.Next, INT32_MAX)));
         }
@@ -431,8 +432,7 @@ int TDiveStore::AppendDive(const TProfileFacts* Profile, const TDCIdent* Ident, 
     if (withBlock) {
         block = WidenPreDiveBlock(PreDive, modelType);
         if (Ident) {
-            row.Set(dives::DiveComputerType,
-                    qint64(Ident->ModelCode) + qint64(Ident->ModelVariant) * 4096);
+            row.Set(dives::DiveComputerType, qint64(DiveComputerTypeOf(*Ident)));
             row.Set(dives::DiveComputerNumber, qint64(Ident->SerialNumber));
         }
         row.Set(dives::Log, block);

@@ -34,7 +34,7 @@ inline constexpr QLatin1String ComputerCountersNewestFirst{
     R"(WHERE "DiveComputerNumber" = :n AND "DiveComputerType" = :t )"
     R"(ORDER BY "DiveNumber" DESC, "Idx" DESC)"};
 inline constexpr QLatin1String KnownDives{
-    R"(SELECT "DiveTimeCounter", "DiveComputerNumber" FROM "Dives")"};
+    R"(SELECT "DiveTimeCounter", "DiveComputerNumber", "DiveComputerType" FROM "Dives")"};
 
 // --- storing dives
 // What a handheld record's update reads of a stored dive, by key or by counter and computer.

@@ -180,6 +180,18 @@ TEST_F(EditLookupsTest, ATypedNameTakesTheRowThatDiffersOnlyInCase) {
     }
 }
 
+TEST_F(EditLookupsTest, ATypedSiteNameTakesTheSiteThatDiffersOnlyInCase) {
+    edit(LocationSheet, [&] {
+        auto* site = child<TDBLookupCombo>("DBLookupComboPlusSites");
+        site->setFocus();
+        site->lineEdit()->selectAll();
+        QTest::keyClicks(site->lineEdit(), " wall ");
+        QTest::keyClick(site->lineEdit(), Qt::Key_Return);
+        EXPECT_EQ(rows("Site"), QStringList({"1:Reef", "2:Wall"}));
+        EXPECT_EQ(stored("Dives", "SiteIdx", 10).toInt(), 2);
+    });
+}
+
 TEST_F(EditLookupsTest, ANameLongerThanItsColumnIsRefused) {
     const QString longName(51, QLatin1Char('s'));
     edit(GearSheet, [&] {

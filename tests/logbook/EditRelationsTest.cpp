@@ -173,6 +173,62 @@ TEST_F(EditRelationsTest, CheckingGearLinksTheDiveAndDeleteRefusalsAreTold) {
     });
 }
 
+// The item ticked becomes the one Change, Delete and the default box act on.
+TEST_F(EditRelationsTest, TickingAnItemMakesItTheOneTheButtonsActOn) {
+    edit(GearSheet, [&] {
+        auto* list = child<TCheckListBoxU>("clbGear");
+        ASSERT_EQ(list->currentRow(), 0);
+        list->item(1)->setCheckState(Qt::Checked);
+        EXPECT_EQ(list->currentRow(), 1);
+        EXPECT_EQ(child<QLineEdit>("EditGear")->text(), "Fins");
+        child<QCheckBox>("DefaultGearCheckBox")->click();
+        EXPECT_EQ(count("SELECT COUNT(*) FROM Gear WHERE DefaultItem = 1 AND Idx = 2"), 1);
+        EXPECT_EQ(count("SELECT COUNT(*) FROM Gear WHERE DefaultItem = 1"), 1);
+        child<QLineEdit>("EditGear")->setText("Flippers");
+        child<QPushButton>("ChangeGearBtn")->click();
+        EXPECT_EQ(texts(list), QStringList({"Mask", "Flippers"}));
+        EXPECT_TRUE(prompts.texts("error").isEmpty()) << prompts.texts().join("|").toStdString();
+    });
+}
+
+// A name that differs from another item's only in letter case is refused, and the user is told.
+TEST_F(EditRelationsTest, ANameThatDiffersOnlyInCaseIsRefusedWithAMessage) {
+    const QString taken = "The name already exists in the database. Choose another name!";
+    edit(BuddiesSheet, [&] {
+        auto* list = child<TCheckListBoxU>("clbBuddies");
+        auto* name = child<QLineEdit>("EditBuddy");
+        name->setText("anna");
+        child<QPushButton>("InsertBuddyBtn")->click();
+        EXPECT_EQ(prompts.texts("error"), QStringList({taken}));
+        EXPECT_EQ(texts(list), QStringList({"Anna", "Ben"}));
+        list->setCurrentRow(1);
+        name->setText("ANNA");
+        child<QPushButton>("ChangeBuddyBtn")->click();
+        EXPECT_EQ(prompts.texts("error"), QStringList({taken, taken}));
+        EXPECT_EQ(texts(list), QStringList({"Anna", "Ben"}));
+        // Its own name in another case.
+        list->setCurrentRow(0);
+        name->setText("ANNA");
+        child<QPushButton>("ChangeBuddyBtn")->click();
+        EXPECT_EQ(texts(list), QStringList({"ANNA", "Ben"}));
+        EXPECT_EQ(prompts.texts("error").size(), 2);
+    });
+    edit(LocationSheet, [&] {
+        auto* wrecks = child<QListWidget>("clbWreck");
+        exec("INSERT INTO Wreck (Idx, SiteIdx, Text) VALUES (4, 1, 'Delta')");
+        ReopenDataSet(data->tblWreck);
+        relations->ShowWreckList(-1);
+        ASSERT_EQ(texts(wrecks), QStringList({"Alpha", "Delta"}));
+        auto* name = child<QLineEdit>("EditWreck");
+        name->setText("delta");
+        child<QPushButton>("ChangeWreckBtn")->click();
+        name->setText("BETA");
+        child<QPushButton>("InsertWreckBtn")->click();
+        EXPECT_EQ(prompts.texts("error"), QStringList({taken, taken, taken, taken}));
+        EXPECT_EQ(texts(wrecks), QStringList({"Alpha", "Delta"}));
+    });
+}
+
 TEST_F(EditRelationsTest, DeleteAfterCtrlClickClearedTheHighlightAsksForAnItem) {
     edit(GearSheet, [&] {
         auto* list = child<TCheckListBoxU>("clbGear");
@@ -351,6 +407,33 @@ TEST_F(EditRelationsTest, APressureEditReloadsTheDiveWindowOnce) {
 } // namespace
 
 namespace {
+
+// An emptied pressure is not set: it shows "---", and so does the pressure drop, which needs
+// both pressures.
+TEST_F(EditRelationsTest, AnEmptiedPressureIsStoredAsNotSet) {
+    for (const char* field : {"PEnd", "PStart"}) {
+        SCOPED_TRACE(field);
+        edit(
+            GasTankSheet,
+            [&] {
+                auto* pressure = child<TDBFieldEdit>(field);
+                pressure->selectAll();
+                QTest::keyClick(pressure, Qt::Key_Backspace);
+                // Offscreen the dialog never holds the focus: leaving the edit is told.
+                emit pressure->editingFinished();
+                EXPECT_EQ(pressure->text(), "---");
+                EXPECT_EQ(child<TDBFieldEdit>("DPressure")->text(), "---");
+            },
+            true);
+        EXPECT_EQ(text(qPrintable(QStringLiteral("SELECT COALESCE(%1, 'null') FROM Dives WHERE "
+                                                 "Idx = 10")
+                                      .arg(field))),
+                  "null");
+        EXPECT_TRUE(prompts.texts("error").isEmpty()) << prompts.texts().join("|").toStdString();
+        exec("UPDATE Dives SET PStart = 200, PEnd = 50 WHERE Idx = 10");
+        ReopenDataSet(data->tblDive);
+    }
+}
 
 TEST_F(EditRelationsTest, TheSizeChoiceOfTheShownSheetDrivesAllThreeAndCancelRestoresIt) {
     context.Units.ShowFullVolume = false;

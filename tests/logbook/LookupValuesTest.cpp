@@ -96,7 +96,7 @@ TEST_F(LookupValuesTest, NewValuesTakeAFreeNameAndTheNextKey) {
         {"(3, '--'), (4, '---')", "", "5:----"},
         {"(3, '--'), (4, '---')", "Wet", "5:----"},
         {"(7, '---')", "Dry", "8:--"},
-        {"", "dry", "3:dry"}, // letter case counts
+        {"", "dry", "3:--"}, // another letter case is the same name
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.existing) + " / " + c.name);
@@ -119,18 +119,43 @@ TEST_F(LookupValuesTest, NewRowsTakeTheirTablesDefaults) {
     EXPECT_EQ(stored("Tank", "TankTypeIdx", tank).toInt(), 2);
     EXPECT_DOUBLE_EQ(stored("Tank", "NominalPressure", tank).toDouble(),
                      TLogbookTables::DefaultTankPressure());
-    ASSERT_TRUE(data.tblLocation.locate("Idx", 2));
     const std::int32_t site = values.AddLookupValue(data.tblSite, "Arch");
-    EXPECT_EQ(stored("Site", "LocationIdx", site).toInt(), 2);
-    // A name typed into the site combo: no search, the attributes shown.
-    const std::int32_t typed = values.AddTypedSite("Reef");
+    EXPECT_EQ(stored("Site", "LocationIdx", site).toInt(), 1);
+    // A name typed into the site combo: a site that bears it is taken, else a new one added.
+    EXPECT_EQ(values.AddTypedSite("WALL"), 2);
+    const std::int32_t typed = values.AddTypedSite("Cove");
     EXPECT_EQ(typed, site + 1);
-    EXPECT_EQ(stored("Site", "LocationIdx", typed).toInt(), 2);
+    EXPECT_EQ(stored("Site", "LocationIdx", typed).toInt(), 1);
     data.tblWreck.open();
     const std::int32_t wreck = values.AddLookupValue(data.tblWreck, "");
     EXPECT_EQ(stored("Wreck", "SiteIdx", wreck).toInt(), 1);
     EXPECT_DOUBLE_EQ(stored("Wreck", "Built", wreck).toDouble(), -693594.0);
     EXPECT_DOUBLE_EQ(stored("Wreck", "Sank", wreck).toDouble(), -693594.0);
+}
+
+// A new site, typed into the site combo or inserted through its panel, takes the location,
+// platform, water and bottom of the site shown, wherever their tables stand.
+TEST_F(LookupValuesTest, ANewSiteTakesTheAttributesOfTheSiteShown) {
+    const char* attributes[] = {"Location", "Platform", "Water", "Bottom"};
+    for (const char* t : {"Platform", "Water", "Bottom"}) {
+        Exec(data.Connection, QStringLiteral("DELETE FROM %1").arg(t));
+        Exec(data.Connection,
+             QStringLiteral("INSERT INTO %1 (Idx, Text) VALUES (1, 'A'), (2, 'B')").arg(t));
+    }
+    Exec(data.Connection, "UPDATE Site SET LocationIdx = 2, PlatformIdx = 2, WaterIdx = 2, "
+                          "BottomIdx = 2 WHERE Idx = 1");
+    open(10); // site 1
+    for (platform::db::Dataset* d :
+         {&data.tblLocation, &data.tblPlatform, &data.tblWater, &data.tblBottom}) {
+        ReopenDataSet(*d);
+        ASSERT_TRUE(d->locate("Idx", 1)); // the first row by name, not the site's
+    }
+    const std::int32_t typed = values.AddTypedSite("Arch");
+    const std::int32_t inserted = values.AddLookupValue(data.tblSite, "--");
+    for (const std::int32_t site : {typed, inserted})
+        for (const char* a : attributes)
+            EXPECT_EQ(stored("Site", qPrintable(QStringLiteral("%1Idx").arg(a)), site).toInt(), 2)
+                << a << " of site " << site;
 }
 
 TEST_F(LookupValuesTest, FindOrAddReusesOrAddsTypedNames) {

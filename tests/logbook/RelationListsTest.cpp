@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace {
 
 class RelationListsTest : public ::testing::Test {
@@ -167,9 +169,11 @@ TEST_F(RelationListsTest, NamesOfNewAndRenamedItems) {
         EXPECT_EQ(gear.Rename(c.name), c.error) << c.name;
         EXPECT_EQ(gear.SelectedText(), c.selected);
     }
-    gear.AddNew("");
+    EXPECT_EQ(gear.AddNew(""), "");
     EXPECT_EQ(gear.SelectedText(), "--");
-    gear.AddNew("Fins");
+    EXPECT_EQ(gear.AddNew("Fins"), "The name already exists in the database. Choose another name!");
+    EXPECT_EQ(gear.SelectedText(), "--");
+    EXPECT_EQ(gear.AddNew(""), "");
     EXPECT_EQ(gear.SelectedText(), "---");
     EXPECT_EQ(items(gear), (QStringList{"Hood+", "Fins+", "Light", "--", "---"}));
     // A renamed buddy moves to its place in name order and stays selected.
@@ -185,10 +189,67 @@ TEST_F(RelationListsTest, NamesOfNewAndRenamedItemsAreTrimmed) {
               "The name already exists in the database. Choose another name!");
     ASSERT_EQ(gear.Rename("  Hood "), "");
     EXPECT_EQ(gear.SelectedText(), "Hood");
-    gear.AddNew(" Fins ");
-    EXPECT_EQ(gear.SelectedText(), "--");
+    EXPECT_EQ(gear.AddNew(" Fins "),
+              "The name already exists in the database. Choose another name!");
+    EXPECT_EQ(gear.SelectedText(), "Hood");
     gear.AddNew("  Torch  ");
     EXPECT_EQ(gear.SelectedText(), "Torch");
+}
+
+// One rule for every name: the blanks around it and its letter case make no other name. An item
+// renamed to its own name in another case is renamed.
+TEST_F(RelationListsTest, ANameThatDiffersOnlyInCaseIsTaken) {
+    const QString taken = NameExistsText;
+    TWreckList wrecks{data, values};
+    struct Case {
+        const char* what;
+        std::function<QString()> run;
+        QString refusal;
+        QStringList after;
+    } cases[] = {
+        {"gear renamed to another's",
+         [&] { return gear.Rename("fins"); },
+         taken,
+         {"Mask+", "Fins+", "Light"}},
+        {"gear renamed with blanks",
+         [&] { return gear.Rename(" LIGHT "); },
+         taken,
+         {"Mask+", "Fins+", "Light"}},
+        {"gear renamed in case",
+         [&] { return gear.Rename("MASK"); },
+         "",
+         {"MASK+", "Fins+", "Light"}},
+        {"gear unchanged", [&] { return gear.Rename("MASK"); }, taken, {"MASK+", "Fins+", "Light"}},
+        {"gear added", [&] { return gear.AddNew(" mask "); }, taken, {"MASK+", "Fins+", "Light"}},
+        {"buddy added", [&] { return buddies.AddNew("al"); }, taken, {"Al", "Bea"}},
+        {"buddy renamed", [&] { return buddies.Rename("BEA"); }, taken, {"Al", "Bea"}},
+        {"buddy renamed in case", [&] { return buddies.Rename("AL"); }, "", {"AL", "Bea"}},
+        {"wreck renamed", [&] { return wrecks.Rename("beta"); }, taken, {"Alpha", "Beta", "Gamma"}},
+        {"wreck renamed to another site's",
+         [&] { return wrecks.Rename("OTHER"); },
+         taken,
+         {"Alpha", "Beta", "Gamma"}},
+        {"wreck added", [&] { return wrecks.AddNew(" gamma"); }, taken, {"Alpha", "Beta", "Gamma"}},
+        {"wreck renamed in case",
+         [&] { return wrecks.Rename("ALPHA"); },
+         "",
+         {"ALPHA", "Beta", "Gamma"}},
+    };
+    gear.Load(0);
+    buddies.Load(0);
+    wrecks.Show(-1);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(c.run(), c.refusal);
+        const QString what = QString::fromLatin1(c.what);
+        EXPECT_EQ(what.startsWith("gear")    ? items(gear)
+                  : what.startsWith("buddy") ? items(buddies)
+                                             : wrecks.Names(),
+                  c.after);
+    }
+    EXPECT_EQ(count("SELECT COUNT(*) FROM Gear"), 3);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM Buddy"), 2);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM Wreck"), 4);
 }
 
 TEST_F(RelationListsTest, TheDefaultFlagMarksAtOnceAndLeavesDivesAlone) {
@@ -239,8 +300,11 @@ TEST_F(RelationListsTest, WrecksOfTheSiteAndTheSelectionAfterADelete) {
     EXPECT_EQ(wrecks.Names(), (QStringList{"Gamma"}));
     EXPECT_EQ(wrecks.SelectedText(), "Gamma");
 
-    // A name another site's wreck bears is taken.
-    wrecks.AddNew("Other");
+    // A name another site's wreck bears is taken; an empty one gives a free run of dashes.
+    EXPECT_EQ(wrecks.AddNew("Other"),
+              "The name already exists in the database. Choose another name!");
+    EXPECT_EQ(wrecks.Names(), (QStringList{"Gamma"}));
+    EXPECT_EQ(wrecks.AddNew(""), "");
     EXPECT_EQ(wrecks.Names(), (QStringList{"Gamma", "--"}));
     EXPECT_EQ(wrecks.SelectedText(), "--");
     EXPECT_EQ(count("SELECT SiteIdx FROM Wreck WHERE Text = '--'"), 1);

@@ -166,9 +166,18 @@ void DiveListCalcFields(Dataset& d) {
         if (platform::db::Field* f = d.findField(QString::fromLatin1(name)))
             f->setValue(v);
     };
-    set("DPressure", num("PStart") - num("PEnd"));
-    set("DPressure2", num("PStart2") - num("PEnd2"));
-    set("DPressure3", num("PStart3") - num("PEnd3"));
+    // A drop needs both pressures: with one not set there is none, rather than the other one.
+    auto drop = [&d, &num](const char* start, const char* end) {
+        for (const char* name : {start, end}) {
+            const platform::db::Field* f = d.findField(QString::fromLatin1(name));
+            if (!f || f->isNull())
+                return QVariant();
+        }
+        return QVariant(num(start) - num(end));
+    };
+    set("DPressure", drop("PStart", "PEnd"));
+    set("DPressure2", drop("PStart2", "PEnd2"));
+    set("DPressure3", drop("PStart3", "PEnd3"));
     const char* const fractions[] = {"O2Fraction", "O2Fraction2", "O2Fraction3"};
     const char* const limits[] = {"PPO2Limit", "PPO2Limit2", "PPO2Limit3"};
     const char* const mods[] = {"MODT1", "MODT2", "MODT3"};

@@ -2,6 +2,7 @@
 
 #include "core/data/DataModul.h"
 #include "logbook/editor/EditSession.h"
+#include "logbook/editor/LookupNames.h"
 #include "logbook/editor/PageTables.h"
 #include "platform/db/ControlsDisabled.h"
 #include "platform/db/Dataset.h"
@@ -26,23 +27,6 @@ void PostIfEditing(Dataset& d) {
 void EnsureOpen(Dataset& d) {
     if (!d.isActive())
         d.open();
-}
-
-// The Idx of the first row (in table order) named `name`; -1 when none. The table does not move.
-std::int32_t IdxOfName(Dataset& table, const QString& name,
-                       Qt::CaseSensitivity cs = Qt::CaseSensitive) {
-    const int idx = table.field(QStringLiteral("Idx")).index();
-    const int text = table.field(QStringLiteral("Text")).index();
-    for (int row = 0; row < table.recordCount(); ++row)
-        if (table.valueAt(row, text).toString().compare(name, cs) == 0)
-            return std::int32_t(table.valueAt(row, idx).toLongLong());
-    return -1;
-}
-
-// The row a typed name means: its exact name, else one differing only in letter case.
-std::int32_t IdxOfTypedName(Dataset& table, const QString& name) {
-    const std::int32_t exact = IdxOfName(table, name);
-    return exact >= 0 ? exact : IdxOfName(table, name, Qt::CaseInsensitive);
 }
 
 bool HasIdx(Dataset& table, std::int32_t value) {
@@ -189,10 +173,28 @@ QVariant TLookupValues::DefaultOf(const QString& table, const QString& field) {
     return idx < 0 ? QVariant() : QVariant(idx);
 }
 
+std::vector<std::pair<QString, QVariant>> TLookupValues::ShownSiteAttributes() {
+    Dataset& sites = Data.tblSite;
+    EnsureOpen(sites);
+    const std::int32_t shown = CurrentIdx(Data.tblDive, QStringLiteral("SiteIdx"));
+    const int idx = sites.field(QStringLiteral("Idx")).index();
+    int row = -1;
+    for (int r = 0; shown >= 0 && r < sites.recordCount() && row < 0; ++r)
+        if (sites.valueAt(r, idx).toLongLong() == shown)
+            row = r;
+    std::vector<std::pair<QString, QVariant>> values;
+    for (const char* attribute : {"LocationIdx", "PlatformIdx", "WaterIdx", "BottomIdx"}) {
+        const QString field = QString::fromLatin1(attribute);
+        values.emplace_back(field,
+                            row < 0 ? QVariant() : sites.valueAt(row, sites.field(field).index()));
+    }
+    return values;
+}
+
 std::int32_t TLookupValues::AddLookupValue(Dataset& table, const QString& nameIn) {
     EnsureOpen(table);
     PostIfEditing(table);
-    QString name = nameIn.trimmed().isEmpty() ? QStringLiteral("--") : nameIn.trimmed();
+    QString name = StoredName(nameIn).isEmpty() ? QStringLiteral("--") : StoredName(nameIn);
     if (IdxOfName(table, name) >= 0) {
         // The shortest run of dashes no row bears; each row can push it one longer at most.
         name = QStringLiteral("--");
@@ -208,11 +210,9 @@ std::int32_t TLookupValues::AddLookupValue(Dataset& table, const QString& nameIn
                       : QVariant(CurrentIdx(Data.tblDive, QStringLiteral("SiteIdx")));
     const QVariant tankType =
         t == QLatin1String("Tank") ? DefaultOf("TankType", "Idx") : QVariant();
-    std::vector<std::pair<QString, QVariant>> site;
-    if (t == QLatin1String("Site"))
-        for (const char* attribute : {"Location", "Platform", "Water", "Bottom"})
-            site.emplace_back(QString::fromLatin1(attribute) + QStringLiteral("Idx"),
-                              DefaultOf(QString::fromLatin1(attribute), QStringLiteral("Idx")));
+    const std::vector<std::pair<QString, QVariant>> site =
+        t == QLatin1String("Site") ? ShownSiteAttributes()
+                                   : std::vector<std::pair<QString, QVariant>>{};
 
     table.append();
     table.field(QStringLiteral("Idx")).setValue(idx);
@@ -235,12 +235,12 @@ std::int32_t TLookupValues::AddLookupValue(Dataset& table, const QString& nameIn
 }
 
 std::int32_t TLookupValues::FindOrAddLookupValue(Dataset& table, const QString& typed) {
-    const QString name = typed.trimmed();
+    const QString name = StoredName(typed);
     EnsureOpen(table);
     if (name.isEmpty())
         return CurrentIdx(table, QStringLiteral("Idx"));
     PostIfEditing(table);
-    if (const std::int32_t found = IdxOfTypedName(table, name); found >= 0)
+    if (const std::int32_t found = IdxOfName(table, name); found >= 0)
         return found;
     const std::int32_t idx = Data.Tables.NextFreeIdx(table.tableName());
     const bool tank = table.tableName() == QLatin1String("Tank");
@@ -255,15 +255,14 @@ std::int32_t TLookupValues::FindOrAddLookupValue(Dataset& table, const QString& 
 }
 
 std::int32_t TLookupValues::AddTypedSite(const QString& typed) {
-    const QString name = typed.trimmed();
+    const QString name = StoredName(typed);
     Dataset& site = Data.tblSite;
     EnsureOpen(site);
     PostIfEditing(site);
+    if (const std::int32_t found = IdxOfName(site, name); found >= 0)
+        return found;
     const std::int32_t idx = Data.Tables.NextFreeIdx(QStringLiteral("Site"));
-    std::vector<std::pair<QString, QVariant>> attributes;
-    for (const char* attribute : {"Location", "Platform", "Water", "Bottom"})
-        attributes.emplace_back(QString::fromLatin1(attribute) + QStringLiteral("Idx"),
-                                DefaultOf(QString::fromLatin1(attribute), QStringLiteral("Idx")));
+    const std::vector<std::pair<QString, QVariant>> attributes = ShownSiteAttributes();
     site.append();
     site.field(QStringLiteral("Idx")).setValue(idx);
     site.field(QStringLiteral("Text")).setValue(name);
@@ -275,7 +274,7 @@ std::int32_t TLookupValues::AddTypedSite(const QString& typed) {
 
 std::int32_t TLookupValues::RenameLookupValue(Dataset& table, Dataset& target, const QString& field,
                                               const QString& typed) {
-    const QString name = typed.trimmed();
+    const QString name = StoredName(typed);
     if (name.isEmpty()) {
         if (NewLookupRow) {
             table.cancel();
@@ -287,7 +286,7 @@ std::int32_t TLookupValues::RenameLookupValue(Dataset& table, Dataset& target, c
         return -1;
     }
     const std::int32_t old = CurrentIdx(table, QStringLiteral("Idx"));
-    const std::int32_t found = IdxOfTypedName(table, name);
+    const std::int32_t found = IdxOfName(table, name);
     if (found < 0 || (found == old && !NewLookupRow)) {
         if (!table.isEditing())
             table.edit();
@@ -302,7 +301,7 @@ std::int32_t TLookupValues::RenameLookupValue(Dataset& table, Dataset& target, c
         table.cancel();
     }
     Reopen(table, -1);
-    const std::int32_t idx = IdxOfTypedName(table, name);
+    const std::int32_t idx = IdxOfName(table, name);
     if (idx >= 0)
         table.locate(QStringLiteral("Idx"), idx);
     if (!target.isEditing())

@@ -4,14 +4,15 @@
 // edit panel, and deleting a value after counting its uses, with the record re-pointed to another
 // row. Everything runs inside the editor's transaction; nothing here touches a window.
 //
-// A typed name finds the row named exactly so, else the first whose name differs only in letter
-// case; rows that already differ only in case stay apart. The imports keep their own matching key
-// (LookupTextKey). UI thread only. Database errors throw
+// Names are compared by the one rule of LookupNames.h. UI thread only. Database errors throw
 // platform::db::Error (a refused post of a lookup row has been reported by its table's handler).
 
 #include <QString>
+#include <QVariant>
 #include <cstdint>
 #include <optional>
+#include <utility>
+#include <vector>
 
 class TDiveData;
 class TDiveEditSession;
@@ -51,8 +52,8 @@ public:
     // The Idx of the row named `name`, added when missing; an empty name gives the current row's
     // Idx (-1 when there is none).
     std::int32_t FindOrAddLookupValue(platform::db::Dataset& table, const QString& name);
-    // A name typed into the site combo: a new site with the location, platform, water and bottom
-    // now shown; no search (the combo offers the names it holds). Returns its Idx.
+    // A name typed into the site combo: the site that bears it, else a new site with the
+    // location, platform, water and bottom of the site shown. Returns its Idx.
     std::int32_t AddTypedSite(const QString& name);
     // The OK of an edit panel on the table's current row: a free name renames it, another row's
     // name makes the record adopt that row (a new row is then dropped). The record's `field` takes
@@ -78,6 +79,9 @@ public:
 
 private:
     QVariant DefaultOf(const QString& table, const QString& field);
+    // A new site's location, platform, water and bottom: those of the dive's site (the one its
+    // combos show), not the rows their tables happen to stand on.
+    std::vector<std::pair<QString, QVariant>> ShownSiteAttributes();
     void DeleteSiteDependants(std::int32_t siteIdx);
 
     TDiveEditSession& m_session;

@@ -183,21 +183,26 @@ void TRelationList::SetChecked(int item, bool checked) {
     RelationChanged();
 }
 
-void TRelationList::AddNew(const QString& name) {
+QString TRelationList::AddNew(const QString& typed) {
+    const QString name = StoredName(typed);
     Dataset& table = Table();
-    m_values.AddLookupValue(table, name.trimmed());
+    EnsureOpen(table);
+    if (!name.isEmpty())
+        if (const std::optional<QString> refusal = NameTakenRefusal(table, name, -1))
+            return *refusal;
+    m_values.AddLookupValue(table, name);
     Load(table.recNo() - 1);
+    return {};
 }
 
 QString TRelationList::Rename(const QString& typed) {
-    const QString name = typed.trimmed();
+    const QString name = StoredName(typed);
     Dataset& table = Table();
     if (!StandOnSelected() || name.isEmpty())
         return {};
-    const int text = table.field(QStringLiteral("Text")).index();
-    for (int row = 0; row < table.recordCount(); ++row)
-        if (table.valueAt(row, text).toString() == name)
-            return Name(NameExistsText);
+    if (const std::optional<QString> refusal =
+            NameTakenRefusal(table, name, CurrentIdx(table, QStringLiteral("Idx"))))
+        return *refusal;
     table.edit();
     table.field(QStringLiteral("Text")).setValue(name);
     table.post();

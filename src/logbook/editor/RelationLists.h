@@ -5,6 +5,8 @@
 // and passes the user's clicks on. Everything runs inside the editor's transaction on the data
 // module's datasets. UI thread only; database errors throw platform::db::Error.
 
+#include "logbook/editor/LookupNames.h"
+
 #include <QString>
 #include <cstdint>
 #include <vector>
@@ -34,8 +36,6 @@ struct TRelationItem {
     bool Marked = false; // the row's DefaultItem
 };
 
-inline constexpr const char* NameExistsText =
-    "The name already exists in the database. Choose another name!";
 inline constexpr const char* NothingToDeleteText = "There are no more records to delete.";
 inline constexpr const char* ChooseItemText = "You have to choose an item to be deleted first!";
 inline constexpr const char* StillUsedText =
@@ -62,9 +62,11 @@ public:
 
     // Links the edited dive to the item, or removes every link between them (duplicates too).
     void SetChecked(int item, bool checked);
-    // A new row named `name` (made unique), unchecked and selected.
-    void AddNew(const QString& name);
-    // Renames the selected item's row; the refusal to show when the name is taken (its own too).
+    // A new row named `name` ("--", "---" ... when empty), unchecked and selected; the refusal to
+    // show when a row bears the name.
+    QString AddNew(const QString& name);
+    // Renames the selected item's row; the refusal to show when the name is taken (its own too,
+    // unless only its letter case changes).
     QString Rename(const QString& name);
     // Deletes the selected item's row when no dive but the edited one uses it (its link goes
     // with it); otherwise the refusal to show. Uses count distinct dives.

@@ -1,6 +1,7 @@
 #include "logbook/editor/WreckList.h"
 
 #include "core/data/DataModul.h"
+#include "logbook/editor/LookupNames.h"
 #include "logbook/editor/LookupValues.h"
 #include "platform/db/Dataset.h"
 #include "platform/db/Statement.h"
@@ -60,21 +61,32 @@ void TWreckList::StandOnSelected() {
     wrecks.locate(QStringLiteral("Idx"), m_keys[size_t(m_selected)]);
 }
 
-void TWreckList::AddNew(const QString& name) {
-    Show(m_values.AddLookupValue(m_data.tblWreck, name));
+QString TWreckList::AddNew(const QString& typed) {
+    const QString name = StoredName(typed);
+    Dataset& wrecks = m_data.tblWreck;
+    if (!wrecks.isActive())
+        wrecks.open();
+    if (!name.isEmpty())
+        if (const std::optional<QString> refusal = NameTakenRefusal(wrecks, name, -1))
+            return *refusal;
+    Show(m_values.AddLookupValue(wrecks, name));
+    return {};
 }
 
-void TWreckList::Rename(const QString& typed) {
-    const QString name = typed.trimmed();
+QString TWreckList::Rename(const QString& typed) {
+    const QString name = StoredName(typed);
     if (m_selected < 0 || name.isEmpty())
-        return;
+        return {};
     const std::int32_t key = m_keys[size_t(m_selected)];
     StandOnSelected();
     Dataset& wrecks = m_data.tblWreck;
+    if (const std::optional<QString> refusal = NameTakenRefusal(wrecks, name, key))
+        return *refusal;
     wrecks.edit();
     wrecks.field(QStringLiteral("Text")).setValue(name);
     wrecks.post();
     Show(key);
+    return {};
 }
 
 void TWreckList::Delete() {

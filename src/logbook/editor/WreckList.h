@@ -27,9 +27,11 @@ public:
     // The title of the wreck's picture and notes groups.
     QString Caption(const QString& name) const;
 
-    // A new wreck of the dive's site, its name unique among the wrecks of every site.
-    void AddNew(const QString& name);
-    void Rename(const QString& name);
+    // A new wreck of the dive's site ("--", "---" ... when the name is empty). Wreck names are
+    // unique among the wrecks of every site: the refusal to show when a wreck bears the name
+    // (the selected one too, unless only its letter case changes).
+    QString AddNew(const QString& name);
+    QString Rename(const QString& name);
     // Deletes the selected wreck and its pictures; the wreck before it is selected, or the new
     // first one.
     void Delete();

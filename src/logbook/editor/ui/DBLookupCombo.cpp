@@ -1,5 +1,6 @@
 #include "logbook/editor/ui/DBLookupCombo.h"
 
+#include "logbook/editor/LookupNames.h"
 #include "platform/db/Field.h"
 
 #include <QCompleter>
@@ -90,7 +91,10 @@ void TDBLookupCombo::TypedNameDone() {
     if (m_takingName || typed.isEmpty() || !m_record || !m_record->isActive() ||
         m_record->isEmpty())
         return;
-    const int item = findText(typed, Qt::MatchExactly | Qt::MatchCaseSensitive);
+    // The items are the list's rows in order; a name that a row bears by the one rule is its.
+    const int row = m_list ? RowOfName(*m_list, typed) : -1;
+    const int item =
+        row < 0 ? -1 : findData(m_list->valueAt(row, m_list->field(QStringLiteral("Idx")).index()));
     if (item >= 0) {
         if (item != findData(Value()))
             Choose(item);

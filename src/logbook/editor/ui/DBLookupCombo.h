@@ -2,7 +2,8 @@
 // A drop-down lookup combo bound to a record's key field: it lists the `Text` of a lookup table's
 // rows, shows the row whose `Idx` the field holds, writes the chosen row's `Idx` into the field
 // (leaving the record in edit state), and completes typed names incrementally. A typed name that
-// no row bears is handed on (newLookupRec) rather than stored. The field it writes can be changed
+// a row bears by the one rule of names (LookupNames.h) chooses that row; one that no row bears is
+// handed on (newLookupRec) rather than stored. The field it writes can be changed
 // at run time (one tank combo serves three tank slots).
 
 #include "platform/db/Dataset.h"

@@ -174,6 +174,9 @@ void TEditRelations::BuildPage(TRelationKind kind) {
             return;
         const int row = p->Items->row(item);
         const bool checked = item->checkState() == Qt::Checked;
+        // The item ticked is the one the buttons act on from now on.
+        if (row != p->Items->currentRow())
+            p->Items->setCurrentRow(row);
         Run(QStringLiteral("Link item"), [p, row, checked] { p->List->SetChecked(row, checked); });
         p->Summary->setText(p->List->Summary());
         // The selected item's dive details follow its link.
@@ -181,7 +184,13 @@ void TEditRelations::BuildPage(TRelationKind kind) {
             ShowDetails(*p);
     });
     connect(page.Insert, &QPushButton::clicked, this, [this, p] {
-        Run(QStringLiteral("Add item"), [p] { p->List->AddNew(p->Name->text()); });
+        QString refusal;
+        Run(QStringLiteral("Add item"), [&] { refusal = p->List->AddNew(p->Name->text()); });
+        if (!refusal.isEmpty()) {
+            Tell(true, refusal);
+            p->Name->setFocus();
+            return;
+        }
         ShowItems(*p, false);
         p->Name->setFocus();
     });
@@ -309,7 +318,13 @@ void TEditRelations::BuildWreckList(QWidget* sheet) {
         ShowSelectedWreck();
     });
     connect(InsertWreckBtn, &QPushButton::clicked, this, [this] {
-        Run(QStringLiteral("Add wreck"), [this] { m_wrecks.AddNew(EditWreck->text()); });
+        QString refusal;
+        Run(QStringLiteral("Add wreck"), [&] { refusal = m_wrecks.AddNew(EditWreck->text()); });
+        if (!refusal.isEmpty()) {
+            Tell(true, refusal);
+            EditWreck->setFocus();
+            return;
+        }
         ShowWreckList(m_wrecks.Selected() < 0 ? -1 : m_wrecks.Keys()[size_t(m_wrecks.Selected())]);
         EditWreck->selectAll();
         EditWreck->setFocus();
@@ -317,7 +332,10 @@ void TEditRelations::BuildWreckList(QWidget* sheet) {
     connect(ChangeWreckBtn, &QPushButton::clicked, this, [this] {
         if (m_wrecks.Names().isEmpty() || EditWreck->text().isEmpty())
             return;
-        Run(QStringLiteral("Rename wreck"), [this] { m_wrecks.Rename(EditWreck->text()); });
+        QString refusal;
+        Run(QStringLiteral("Rename wreck"), [&] { refusal = m_wrecks.Rename(EditWreck->text()); });
+        if (!refusal.isEmpty())
+            Tell(true, refusal);
         ShowWreckList(m_wrecks.Keys()[size_t(m_wrecks.Selected())]);
     });
     connect(DeleteWreckBtn, &QPushButton::clicked, this, [this] {

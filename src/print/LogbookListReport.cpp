@@ -76,26 +76,65 @@ ReportDefinition BuildLogbookList(const LogbookListInput& input) {
     const float r = float(s * 5.3 / 10); // single precision, as the band height is kept
     detail.height = r;
 
-    std::vector<double> bounds{0};
+    const double t = s * 2.0 / 10;
+    const ReportFont boldFont{QStringLiteral("Arial"), double(s), true, input.colour};
+    const ReportFont textFont{QStringLiteral("Arial"), double(s), false, input.colour};
     std::vector<const ListColumn*> printed;
+    std::vector<double> widths;
+    double designed = 0;
     for (const ListColumn& c : input.columns) {
         if (!c.visible)
             continue;
         if (c.titleTextHeight <= 0)
             throw std::invalid_argument("the column \"" + c.title.toStdString() +
                                         "\" has a title of no height");
-        const double next = bounds.back() + double(r) * c.width / c.titleTextHeight;
-        if (next > input.pageWidth)
+        const double width = double(r) * c.width / c.titleTextHeight;
+        if (designed + width > input.pageWidth)
             break;
-        bounds.push_back(next);
+        designed += width;
         printed.push_back(&c);
+        widths.push_back(width);
     }
+    // A value is never cut: its column takes its widest text and the gap after it.
+    double values = 0, freeTexts = 0;
+    for (std::size_t i = 0; i < printed.size(); ++i) {
+        if (printed[i]->freeText) {
+            freeTexts += widths[i];
+            continue;
+        }
+        for (std::size_t row = 0; row < input.rows.rows.size(); ++row)
+            widths[i] =
+                std::max(widths[i],
+                         TextWidthMm(textFont, input.rows.value(int(row), printed[i]->field)) + t);
+        values += widths[i];
+    }
+    // The free texts give up the room the values took, each down to its title at the least;
+    // when that is not room enough, the last columns are left out.
+    while (!printed.empty() && values + freeTexts > input.pageWidth + 1e-9) {
+        double floors = 0;
+        std::vector<double> floor(printed.size(), 0);
+        for (std::size_t i = 0; i < printed.size(); ++i)
+            if (printed[i]->freeText) {
+                floor[i] = std::min(widths[i], TextWidthMm(boldFont, printed[i]->title) + t);
+                floors += floor[i];
+            }
+        if (freeTexts > floors && values + floors <= input.pageWidth) {
+            const double share = (input.pageWidth - values - floors) / (freeTexts - floors);
+            for (std::size_t i = 0; i < printed.size(); ++i)
+                if (printed[i]->freeText)
+                    widths[i] = floor[i] + (widths[i] - floor[i]) * share;
+            break;
+        }
+        (printed.back()->freeText ? freeTexts : values) -= widths.back();
+        printed.pop_back();
+        widths.pop_back();
+    }
+    std::vector<double> bounds{0};
+    for (const double width : widths)
+        bounds.push_back(bounds.back() + width);
 
-    const double t = s * 2.0 / 10;
     const double frameHeight = s * 6.6 / 10;
     const int n = int(printed.size()) - 1;
-    const ReportFont boldFont{QStringLiteral("Arial"), double(s), true, input.colour};
-    const ReportFont textFont{QStringLiteral("Arial"), double(s), false, input.colour};
     for (int i = 0; i <= n; ++i) {
         const ListColumn& c = *printed[size_t(i)];
         const double bi = bounds[size_t(i)];

@@ -2,7 +2,9 @@
 // The logbook list: the dive list as its window shows it, one row per dive and one column per
 // shown column in the window's order, each column as wide on paper relative to the row height
 // as on screen relative to its title text's height. Columns that no longer fit the usable width
-// are left out with every later one. Pure: the window's columns and the dives come in as values.
+// are left out with every later one. A value (a date, number, depth or time) is never cut: as on
+// screen its column is at least as wide as its widest text, and the free-text columns give up
+// that room. Pure: the window's columns and the dives come in as values.
 
 #include "platform/report/ReportDefinition.h"
 
@@ -19,6 +21,7 @@ struct ListColumn {
     Qt::Alignment titleAlignment = Qt::AlignLeft;
     Qt::Alignment alignment = Qt::AlignLeft;
     bool visible = true;
+    bool freeText = false; // names and remarks: may be cut where the values need the room
 };
 
 struct LogbookListInput {
@@ -27,6 +30,7 @@ struct LogbookListInput {
     QColor colour = Qt::black;
     double pageWidth = 0; // usable, mm
     std::vector<ListColumn> columns;
+    platform::report::ReportRows rows; // the dives as printed: the values' widths come from them
 };
 
 inline constexpr int kMinListFontSize = 5;

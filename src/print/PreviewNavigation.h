@@ -44,6 +44,9 @@ public:
     bool Last();
     // Navigation is offered only when there is more than one page.
     bool NavigationEnabled() const { return pageCount_ > 1; }
+    // First and Previous are offered after the first page, Next and Last before the last.
+    bool CanMoveBack() const { return page_ > 1; }
+    bool CanMoveOn() const { return page_ < pageCount_; }
     QString StatusText() const { return PageStatusText(page_, pageCount_); }
 
 private:

@@ -42,6 +42,8 @@ TEST_F(FieldTexts, DisplayHandlersMetric) {
         {GetLengthCm(35.5), "36 cm"},
         {GetSpeed(0.25), "0.3 m/s"},
         {GetP(199.6), "200 bar"},
+        {GetP(0), "---"}, // no pressure was recorded
+        {GetP(-3), "---"},
         {GetT(21.25), "21.2 °C"}, // half to even
         {GetWeight(6.5), "6.500 kg"},
         {GetWeightTons(2500), "3 tons"},
@@ -80,6 +82,7 @@ TEST_F(FieldTexts, DisplayHandlersImperial) {
     EXPECT_EQ(GetLengthCm(30), "12 inch");
     EXPECT_EQ(GetSpeed(0.3048), "1.0 ft/s");
     EXPECT_EQ(GetP(200), "2901 psi");
+    EXPECT_EQ(GetP(0), "---");
     EXPECT_EQ(GetT(20), QString::fromUtf8("68.0 °F"));
     EXPECT_EQ(GetWeight(10), "22.05 lbs");
     EXPECT_EQ(GetWeightTons(2000000), "2205 tons");

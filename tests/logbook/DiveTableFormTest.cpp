@@ -179,6 +179,47 @@ TEST_F(DiveTableFormTest, ColumnsFitTheirTextsAsRowsArriveUnitsChangeAndRowsAreM
     }
 }
 
+// A dive whose tank pressures were never recorded (stored 0, or left empty) shows no value in
+// its pressure columns, in either unit, where a recorded one shows its pressure.
+TEST_F(DiveTableFormTest, PressuresNotRecordedShowNoValue) {
+    Exec(data->Connection, "INSERT INTO Dives (DiveNumber, Date, PStart, PEnd) VALUES "
+                           "(20, 45100, 0, 0)");
+    Exec(data->Connection, "INSERT INTO Dives (DiveNumber, Date) VALUES (21, 45101)");
+    Exec(data->Connection, "INSERT INTO Dives (DiveNumber, Date, PStart, PEnd) VALUES "
+                           "(22, 45102, 200, 50)");
+    data->List.RefreshDiveList();
+    auto form = makeForm();
+    platform::db::DatasetModel* model = form->DBGridDive->Model();
+    const auto cell = [&](int dive, const char* field) {
+        const int number = logical(*form, "DiveNumber");
+        for (int row = 0; row < model->rowCount(); ++row)
+            if (model->index(row, number).data().toString() == QString::number(dive))
+                return model->index(row, logical(*form, field)).data().toString();
+        return QStringLiteral("no dive %1").arg(dive);
+    };
+    struct Case {
+        int pressureUnit;
+        int dive;
+        const char* start;
+        const char* end;
+        const char* consumption;
+    };
+    const Case cases[] = {{0, 20, "---", "---", "---"},
+                          {0, 21, "---", "---", "---"},
+                          {0, 22, "200 bar", "50 bar", "150 bar"},
+                          {1, 20, "---", "---", "---"},
+                          {1, 21, "---", "---", "---"},
+                          {1, 22, "2901 psi", "725 psi", "2176 psi"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "dive " << c.dive << " unit " << c.pressureUnit);
+        context.Units.PressureUnit = std::uint8_t(c.pressureUnit);
+        data->List.RefreshDiveList();
+        EXPECT_EQ(cell(c.dive, "PStart"), c.start);
+        EXPECT_EQ(cell(c.dive, "PEnd"), c.end);
+        EXPECT_EQ(cell(c.dive, "DPressure"), c.consumption);
+    }
+}
+
 TEST_F(DiveTableFormTest, LayoutSurvivesTheProgramEnd) {
     {
         auto form = makeForm();

@@ -1,9 +1,11 @@
 #pragma once
-// Checks a laid-out report as a reader sees the sheet: every item inside a frame and no two texts
-// printed over each other. Each finding reads as one line naming the items and their rectangles.
+// Checks a laid-out report as a reader sees the sheet: every item inside a frame, no two texts
+// printed over each other and no value (a date, number, depth or time) cut by an ellipsis. Each
+// finding reads as one line naming the items and their rectangles.
 
 #include "platform/report/DisplayList.h"
 #include "print/DiveWindowSnapshot.h"
+#include "support/CutValues.h"
 
 #include <QString>
 #include <QStringList>
@@ -74,7 +76,17 @@ inline QStringList OverlappingTexts(const platform::report::DisplayList& list) {
     return found;
 }
 
-// Both checks, each finding on its own line of the failure message.
+// The values printed cut (a memo is free text, wrapped and cut as it must).
+inline QStringList CutValues(const platform::report::DisplayList& list) {
+    QStringList found;
+    for (const platform::report::PlacedItem& item : list.items)
+        if (IsText(item) && item.kind != platform::report::ItemKind::Memo &&
+            test_support::IsCutValue(item.text))
+            found << Describe(item);
+    return found;
+}
+
+// The three checks, each finding on its own line of the failure message.
 inline void ExpectInsideAndApart(const platform::report::DisplayList& list,
                                  const platform::report::RectMm& frame, bool textsOnly = false) {
     const QStringList outside = ItemsOutside(list, frame, textsOnly);
@@ -83,6 +95,8 @@ inline void ExpectInsideAndApart(const platform::report::DisplayList& list,
     const QStringList over = OverlappingTexts(list);
     EXPECT_TRUE(over.isEmpty()) << "texts over each other:\n"
                                 << over.join(QLatin1Char('\n')).toStdString();
+    const QStringList cut = CutValues(list);
+    EXPECT_TRUE(cut.isEmpty()) << "values cut:\n" << cut.join(QLatin1Char('\n')).toStdString();
 }
 
 // A name as long as its column allows (50), of the widest letters, numbered at its end.

@@ -6,6 +6,8 @@
 #include "print/LogbookListReport.h"
 #include "print/StatisticsReport.h"
 
+#include "DisplayListChecks.h"
+
 #include <gtest/gtest.h>
 #include <stdexcept>
 
@@ -137,6 +139,62 @@ TEST_F(LogbookReportsTest, ListPrintsOneRowPerDiveWithItsFields) {
     EXPECT_EQ(sites[48]->page, 1);
     EXPECT_EQ(sites[49]->page, 2);
     EXPECT_EQ(Placed(list, "ColumnTitle0").size(), 2u);
+}
+
+// The dive list at its design widths (titles 16 px high, as on screen), two free-text columns
+// among the values; on paper of every size and at every font size the values print whole, on
+// the paper and apart, and the names give up the room they need.
+TEST_F(LogbookReportsTest, ValuesPrintWholeAndFreeTextGivesUpTheRoom) {
+    struct Case {
+        const char* what;
+        double width, length;
+        int fontSize;
+    };
+    const Case cases[] = {
+        {"A4 portrait", 210, 297, 10},         {"A4 landscape", 297, 210, 10},
+        {"Letter portrait", 215.9, 279.4, 10}, {"Letter landscape", 279.4, 215.9, 10},
+        {"A4 portrait, large", 210, 297, 16},  {"A4 portrait, small", 210, 297, 5}};
+    const auto column = [](const char* field, int width, bool freeText, Qt::Alignment align) {
+        print::ListColumn c;
+        c.title = QString::fromLatin1(field);
+        c.field = c.title;
+        c.width = width;
+        c.titleTextHeight = 16;
+        c.alignment = align;
+        c.freeText = freeText;
+        return c;
+    };
+    const std::vector<print::ListColumn> columns = {
+        column("DiveNumber", 32, false, Qt::AlignLeft),
+        column("Date", 56, false, Qt::AlignLeft),
+        column("Location.Text", 112, true, Qt::AlignLeft),
+        column("Site.Text", 112, true, Qt::AlignLeft),
+        column("DiveTime", 32, false, Qt::AlignRight),
+        column("MaxDepth", 48, false, Qt::AlignRight),
+        column("Immersion", 40, false, Qt::AlignRight),
+        column("PStart", 48, false, Qt::AlignRight),
+        column("MinWaterTemperature", 48, false, Qt::AlignRight)};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        print::LogbookListInput in;
+        in.fontSize = c.fontSize;
+        in.pageWidth = c.width - 28;
+        in.columns = columns;
+        in.rows.fields = print::ListFields(columns);
+        in.rows.rows = {
+            {"1008", "28 Jun 2019", print_test::LongestName(1), print_test::LongestName(2), "125",
+             "123.4 m", "14:05", "3046 psi", "-12.5 °C"},
+            {"7", "1 May 2020", "Red Sea", "Reef", "9", "5.0 m", " 9:00", "---", "21.0 °C"}};
+        ReportDefinition r = print::BuildLogbookList(in);
+        r.page = {c.width, c.length, 18, 10, 10, 10, c.width > c.length};
+        const DisplayList list = LayOut(r, in.rows);
+        print_test::ExpectInsideAndApart(list, print_test::Paper(list), true);
+        const auto date = Placed(list, "ColumnText1");
+        ASSERT_EQ(date.size(), 2u);
+        EXPECT_EQ(date[0]->text, "28 Jun 2019");
+        EXPECT_TRUE(Placed(list, "ColumnText2")[0]->text.endsWith(QChar(0x2026)))
+            << "the name gives up its room";
+    }
 }
 
 print::StatisticsReportInput Statistics(std::array<bool, 9> sections) {

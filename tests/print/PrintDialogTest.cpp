@@ -16,6 +16,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QPushButton>
@@ -160,6 +161,42 @@ TEST_F(PrintDialogTest, PreviewGetsTheReportForTheScreenItsPdfTheOneForPrinting)
     ASSERT_EQ(dots.size(), 2u);
     EXPECT_NEAR(dots[1], 25.4 / std::hypot(600, 600), 1e-4) << "the dot of the PDF written";
     EXPECT_GT(QFileInfo(pdf).size(), 0);
+}
+
+// Save as PDF starts where the exports start, beside the open logbook, and tells where the file
+// went; a file that cannot be written is named in an error and nothing is said to be saved.
+TEST_F(PrintDialogTest, SaveAsPdfStartsBesideTheLogbookAndTellsWhereItSaved) {
+    const QString logbooks = folder.filePath("My Logbooks");
+    ASSERT_TRUE(QDir().mkpath(logbooks));
+    context.Switches.LogbookFileName = logbooks + "/demo.flb";
+    form.SetBuilder(1,
+                    [](const print::ReportPage&, const print::PrintChoices&, print::ReportOutput) {
+                        print::BuiltReport built;
+                        platform::report::Band detail;
+                        detail.height = 100;
+                        built.definition.bands.push_back(detail);
+                        built.rows.rows = {{"1"}};
+                        return built;
+                    });
+    form.PreviewReport(1, dialog.Choices());
+    ASSERT_EQ(Previews().size(), 1);
+    const QString pdf = logbooks + "/list.pdf";
+    const QString unwritable = folder.filePath("no such folder/list.pdf");
+    files.queuePath(pdf);
+    files.queuePath(unwritable);
+    QAction* save = Previews()[0]->ToolButton("ToolButtonSaveAsPdf");
+    save->trigger();
+    ASSERT_EQ(files.requests().size(), 1u);
+    EXPECT_EQ(files.requests()[0].options.initialDir, logbooks);
+    EXPECT_GT(QFileInfo(pdf).size(), 0);
+    EXPECT_EQ(prompts.texts("information"), QStringList{"The report was saved as " + pdf + "."});
+    EXPECT_TRUE(prompts.texts("error").isEmpty());
+    prompts.clear();
+    save->trigger();
+    EXPECT_TRUE(prompts.texts("information").isEmpty());
+    ASSERT_EQ(prompts.texts("error").size(), 1);
+    EXPECT_TRUE(prompts.texts("error")[0].contains(unwritable))
+        << prompts.texts("error")[0].toStdString();
 }
 
 // The dive window's chart as the profile report draws it: grey in both (the dialog's grey scale

@@ -51,6 +51,38 @@ TEST_F(PrintPreviewTest, PageMovesFollowTheButtons) {
     EXPECT_EQ(form.PageStatus(), " Page 1 of 3");
 }
 
+// A page button is offered only where it can move: not back from the first page, not on from
+// the last, also after printing found nothing to print on.
+TEST_F(PrintPreviewTest, PageButtonsAreDisabledWhereTheyCannotMove) {
+    int printed = 0;
+    TPrintPrevForm::TCommands commands;
+    commands.Print = [&] { return ++printed < 0; };
+    TPrintPrevForm form(Pages(3), commands, Storage());
+    struct Step {
+        const char* button; // pressed before the check; null: none
+        const char* status;
+        bool back, on;
+    };
+    const Step steps[] = {{nullptr, " Page 1 of 3", false, true},
+                          {"ToolButtonNextPage", " Page 2 of 3", true, true},
+                          {"ToolButtonLastPage", " Page 3 of 3", true, false},
+                          {"ToolButtonPrint", " Page 3 of 3", true, false},
+                          {"ToolButtonPriorPage", " Page 2 of 3", true, true},
+                          {"ToolButtonFirstPage", " Page 1 of 3", false, true},
+                          {"ToolButtonPrint", " Page 1 of 3", false, true}};
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.button ? step.button : "opened");
+        if (step.button)
+            form.ToolButton(step.button)->trigger();
+        EXPECT_EQ(form.PageStatus(), step.status);
+        EXPECT_EQ(form.ToolButton("ToolButtonFirstPage")->isEnabled(), step.back);
+        EXPECT_EQ(form.ToolButton("ToolButtonPriorPage")->isEnabled(), step.back);
+        EXPECT_EQ(form.ToolButton("ToolButtonNextPage")->isEnabled(), step.on);
+        EXPECT_EQ(form.ToolButton("ToolButtonLastPage")->isEnabled(), step.on);
+    }
+    EXPECT_EQ(printed, 2);
+}
+
 // The page on screen is as large as the zoom says, from the first preview on, where the 100 %
 // button is down.
 TEST_F(PrintPreviewTest, PageShowsAtTheSizeItsZoomSays) {

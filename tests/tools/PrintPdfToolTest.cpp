@@ -4,6 +4,7 @@
 // over another.
 
 #include "ToolRun.h"
+#include "support/CutValues.h"
 
 #include <QDir>
 #include <QFile>
@@ -205,20 +206,20 @@ TEST_F(PrintPdfTool, LogbookReportsPrintTheDemoLogbook) {
     EXPECT_FALSE(QFile::exists(pdf()));
 }
 
-// What a dump shows wrong: items off the sheet (A4 portrait unless given) and texts over each
-// other, one per line.
+// What a dump shows wrong: items off the sheet (A4 portrait unless given), texts over each
+// other and values cut by an ellipsis, one per line.
 QStringList SheetFaults(const QByteArray& dump, double width = 210, double length = 297) {
     struct Item {
-        QString name, text;
+        QString name, kind, text;
         int page;
         double left, top, right, bottom;
     };
     std::vector<Item> items;
     for (const QJsonValue& v : QJsonDocument::fromJson(dump).array()) {
         const QJsonObject o = v.toObject();
-        items.push_back({o["item"].toString(), o["text"].toString(), o["page"].toInt(),
-                         o["left"].toDouble(), o["top"].toDouble(), o["right"].toDouble(),
-                         o["bottom"].toDouble()});
+        items.push_back({o["item"].toString(), o["kind"].toString(), o["text"].toString(),
+                         o["page"].toInt(), o["left"].toDouble(), o["top"].toDouble(),
+                         o["right"].toDouble(), o["bottom"].toDouble()});
     }
     QStringList faults;
     if (items.empty())
@@ -238,6 +239,8 @@ QStringList SheetFaults(const QByteArray& dump, double width = 210, double lengt
             faults << "off the paper: " + describe(i);
         if (i.text.trimmed().isEmpty())
             continue;
+        if (i.kind != QLatin1String("memo") && test_support::IsCutValue(i.text))
+            faults << "value cut: " + describe(i);
         for (std::size_t b = a + 1; b < items.size(); ++b) {
             const Item& j = items[b];
             if (j.text.trimmed().isEmpty() || j.page != i.page)

@@ -167,9 +167,8 @@ const std::vector<TToolReport>& Reports() {
              const QFontMetrics titleFont(QGuiApplication::font());
              in.columns = print::ListColumnsOf(DiveListColumns(logbook.Data, titleFont),
                                                logbook.Data.tblDive, titleFont);
-             return TBuiltReport{
-                 print::BuildLogbookList(in),
-                 print::ListRows(logbook.Data.tblDive, print::ListFields(in.columns))};
+             in.rows = print::ListRows(logbook.Data.tblDive, print::ListFields(in.columns));
+             return TBuiltReport{print::BuildLogbookList(in), in.rows};
          }},
         {QStringLiteral("statistics"), print::kReportLeftMm, print::kReportTopMm,
          [](const QString& input, int, bool, const print::ReportPage& page) {

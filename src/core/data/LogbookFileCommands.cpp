@@ -19,14 +19,9 @@ namespace {
 const QString kLogbookFilter =
     QStringLiteral("Fathomlog Logbook|*.flb|Compressed Logbook|*.fl_|All files (*.*)|*.*");
 
-// The dialogs start beside the open logbook, not in the program's working folder.
-QString logbookFolder(const QString& logbook) {
-    return logbook.isEmpty() ? QString() : QFileInfo(logbook).absolutePath();
-}
-
 FileDialogOptions openOptions(const QString& logbook) {
     FileDialogOptions o;
-    o.initialDir = logbookFolder(logbook);
+    o.initialDir = LogbookFolder(logbook);
     o.filter = kLogbookFilter;
     o.defaultExt = QStringLiteral(".flb");
     return o;
@@ -47,7 +42,7 @@ void TLogbookFileCommands::New() {
     o.filter = QStringLiteral("Fathomlog Logbook|*.flb|All files (*.*)|*.*");
     o.defaultExt = QStringLiteral(".flb");
     o.fileName = NewFileName;
-    o.initialDir = logbookFolder(OpenLogbookName());
+    o.initialDir = LogbookFolder(OpenLogbookName());
     std::optional<QString> chosen = fileDialogs().saveFile(o);
     while (chosen) {
         const QString name = DropInnerExtensions(*chosen);

@@ -4,6 +4,10 @@
 #include <QFileInfo>
 #include <filesystem>
 
+QString LogbookFolder(const QString& logbook) {
+    return logbook.isEmpty() ? QString() : QFileInfo(logbook).absolutePath();
+}
+
 QString DropInnerExtensions(const QString& fileName) {
     const qsizetype slash = fileName.lastIndexOf(QLatin1Char('/'));
     const QString folder = fileName.left(slash + 1);

@@ -5,6 +5,10 @@
 #include <QString>
 #include <array>
 
+// The folder the file dialogs start in: beside the open logbook; empty (the dialog's choice)
+// while none is open.
+QString LogbookFolder(const QString& logbook);
+
 // "log.2007.flb" -> "log.flb": the file name keeps its part before the first point and its last
 // extension; a name without extension, and points in folder names, are left alone.
 QString DropInnerExtensions(const QString& fileName);

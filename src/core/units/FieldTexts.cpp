@@ -426,6 +426,8 @@ QString GetSpeed(double metresPerSecond) {
 }
 
 QString GetP(double bar) {
+    if (bar <= 0) // no tank pressure was recorded
+        return NotSetText;
     if (PressureUnit() == 0)
         return Format("%.0f", bar) + " " + "bar";
     return Format("%.0f", bar * PsiPerBar) + " " + "psi";

@@ -28,7 +28,7 @@ QString GetLength(double metres);
 QString GetMOD(double metres);
 QString GetLengthCm(double centimetres);
 QString GetSpeed(double metresPerSecond);
-QString GetP(double bar);
+QString GetP(double bar); // 0 or less "---": not recorded
 QString GetT(double celsius);
 // GetVol1 .. GetVol3 and GetVolTank: a water volume with its tank's nominal pressure.
 QString TankVolumeText(double waterVolume, double nominalPressure);

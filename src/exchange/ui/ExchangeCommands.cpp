@@ -28,9 +28,7 @@ platform::FileDialogOptions exchangeDialog(const QString& title, const QString& 
     o.title = title;
     o.defaultExt = QStringLiteral(".flb");
     o.filter = filter;
-    const QString logbook = data.Context.Switches.LogbookFileName;
-    if (!logbook.isEmpty())
-        o.initialDir = QFileInfo(logbook).absolutePath();
+    o.initialDir = LogbookFolder(data.Context.Switches.LogbookFileName);
     return o;
 }
 

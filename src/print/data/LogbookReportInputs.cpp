@@ -42,6 +42,8 @@ std::vector<ListColumn> ListColumnsOf(const std::vector<TDiveColumn>& columns,
         column.titleTextHeight = titleFont.boundingRect(column.title).height();
         column.alignment = AlignmentOf(c.Alignment);
         column.visible = c.Visible;
+        column.freeText = field->type() == platform::db::FieldType::Text ||
+                          field->type() == platform::db::FieldType::Memo;
         out.push_back(column);
     }
     return out;

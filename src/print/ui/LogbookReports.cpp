@@ -36,8 +36,8 @@ void RegisterLogbookReports(TPrintForm& form) {
             in.pageWidth = page.pageWidth;
             in.columns = print::ListColumnsOf(table->Columns(), data.tblDive,
                                               table->DBGridDive->horizontalHeader()->fontMetrics());
-            return print::BuiltReport{print::BuildLogbookList(in),
-                                      print::ListRows(data.tblDive, print::ListFields(in.columns))};
+            in.rows = print::ListRows(data.tblDive, print::ListFields(in.columns));
+            return print::BuiltReport{print::BuildLogbookList(in), in.rows};
         });
     form.SetBuilder(
         print::kStatistics,

@@ -138,9 +138,7 @@ TPrintPrevForm::TPrintPrevForm(platform::report::DisplayList list, TCommands com
         const bool done = !FCommands.Print || FCommands.Print();
         EnableButtons(true);
         SetMode(FMode); // the zoom steps and page moves follow their own rules again
-        for (const char* name : {"ToolButtonFirstPage", "ToolButtonPriorPage", "ToolButtonNextPage",
-                                 "ToolButtonLastPage"})
-            ToolButton(name)->setEnabled(FPages.NavigationEnabled());
+        UpdatePageButtons();
         if (done)
             close();
     });
@@ -159,10 +157,6 @@ TPrintPrevForm::TPrintPrevForm(platform::report::DisplayList list, TCommands com
         mode = print::ZoomMode::Width;
     if (!platform::restoreFormPlacement(FStorage, *this))
         resize(760, 600);
-    const bool navigation = FPages.NavigationEnabled();
-    for (const char* name :
-         {"ToolButtonFirstPage", "ToolButtonPriorPage", "ToolButtonNextPage", "ToolButtonLastPage"})
-        ToolButton(name)->setEnabled(navigation);
     SetMode(mode);
     ShowPage();
 }
@@ -242,6 +236,14 @@ void TPrintPrevForm::ShowPage() {
 void TPrintPrevForm::UpdateStatus() {
     FZoomStatus->setText(print::ZoomStatusText(FZoom));
     FPageStatus->setText(FPages.StatusText());
+    UpdatePageButtons();
+}
+
+void TPrintPrevForm::UpdatePageButtons() {
+    ToolButton("ToolButtonFirstPage")->setEnabled(FPages.CanMoveBack());
+    ToolButton("ToolButtonPriorPage")->setEnabled(FPages.CanMoveBack());
+    ToolButton("ToolButtonNextPage")->setEnabled(FPages.CanMoveOn());
+    ToolButton("ToolButtonLastPage")->setEnabled(FPages.CanMoveOn());
 }
 
 void TPrintPrevForm::SaveAsPdf() {

@@ -56,6 +56,7 @@ private:
     void ShowPage();
     void FitZoom();
     void UpdateStatus();
+    void UpdatePageButtons();
     void SaveAsPdf();
     void Store();
 

@@ -2,6 +2,7 @@
 
 #include "core/base/AppContext.h"
 #include "core/base/Registry.h"
+#include "core/data/LogbookFileRules.h"
 #include "platform/report/ReportLayout.h"
 #include "platform/report/ReportPaint.h"
 #include "print/PrintOptions.h"
@@ -10,6 +11,7 @@
 #include "print/ui/PrinterDescription.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QPointer>
 #include <QPrinterInfo>
 #include <stdexcept>
@@ -104,17 +106,22 @@ void TPrintForm::OpenPreview(platform::report::DisplayList list, QWidget* owner,
         options.filter = QStringLiteral("PDF files (*.pdf)|*.pdf");
         options.confirmOverwrite = true;
         options.mustExist = false;
+        options.initialDir = LogbookFolder(AppContext().Switches.LogbookFileName);
         return AppContext().FileDialogs().saveFile(options).value_or(QString());
     };
     auto shared = std::make_shared<const platform::report::DisplayList>(list);
     commands.SaveAsPdf = [shared, forPdf](const QString& path) {
         try {
             if (forPdf) {
-                if (const std::optional<platform::report::DisplayList> printed = forPdf())
-                    platform::report::WritePdf(*printed, path);
-                return;
+                const std::optional<platform::report::DisplayList> printed = forPdf();
+                if (!printed)
+                    return; // the build told why
+                platform::report::WritePdf(*printed, path);
+            } else {
+                platform::report::WritePdf(*shared, path);
             }
-            platform::report::WritePdf(*shared, path);
+            AppContext().Prompts().information(
+                QStringLiteral("The report was saved as %1.").arg(QDir::toNativeSeparators(path)));
         } catch (const std::exception& e) {
             AppContext().Prompts().error(QString::fromUtf8(e.what()));
         }

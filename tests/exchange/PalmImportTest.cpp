@@ -11,6 +11,7 @@
 #include "platform/dialogs/Prompts.h"
 #include "platform/progress/ReadProgressSink.h"
 #include "support/FakeCalc.h"
+#include "support/FifoReads.h"
 #include "support/LogbookFixture.h"
 #include "support/QtPrinters.h"
 
@@ -566,6 +567,25 @@ TEST_F(PalmImport, FilesTooShortOrMissingImportNothingAndSayNothing) {
     EXPECT_EQ(Import(palmfixture::Document(palmfixture::Items())), 0);
     EXPECT_EQ(Value("SELECT COUNT(*) FROM Site").toInt(), 1);
     EXPECT_TRUE(prompts.log().empty());
+}
+
+// A pipe is refused before anything is read from it: the import neither waits for a writer nor
+// takes what one would send.
+TEST_F(PalmImport, APipeIsRefusedBeforeItIsRead) {
+    const QString fifo = dir.filePath("pipe.xml");
+    ASSERT_TRUE(fiforeads::MakeFifo(fifo));
+    const QStringList before = Snapshot();
+    QString message;
+    EXPECT_TRUE(fiforeads::ReturnsWithin(fifo, [&] {
+        try {
+            palm::ImportUDDF(tables, services, TStoreOptions(), fifo);
+        } catch (const EKelpmarkImport& e) {
+            message = e.Message();
+        }
+    }));
+    EXPECT_EQ(message,
+              QStringLiteral("Invalid Roamwise Palm logbook:\r\nThe file is not a regular file."));
+    EXPECT_EQ(Snapshot(), before);
 }
 
 class RecordedProgress : public IReadProgress {

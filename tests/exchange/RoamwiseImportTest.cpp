@@ -8,6 +8,7 @@
 #include "exchange/roamwise/LogImage.h"
 #include "platform/dialogs/Prompts.h"
 #include "platform/progress/ReadProgressSink.h"
+#include "support/FifoReads.h"
 #include "support/StoreFixture.h"
 
 #include <gtest/gtest.h>
@@ -456,6 +457,24 @@ TEST_F(RoamwiseImport, FirstDiveNumberOfTheArchiveNumbersAnEmptyLogbook) {
         ASSERT_EQ(roamwise::ImportRoamwiseCE(empty.db, fresh, TStoreOptions(), Save(a)), 1);
         EXPECT_EQ(fresh.RenumberStart, c.start);
     }
+}
+
+// A pipe is refused before anything is read from it: the import neither waits for a writer nor
+// takes what one would send.
+TEST_F(RoamwiseImport, APipeIsRefusedBeforeItIsRead) {
+    const QString fifo = lb.dir.filePath(QStringLiteral("pipe.asd"));
+    ASSERT_TRUE(fiforeads::MakeFifo(fifo));
+    QString message;
+    EXPECT_TRUE(fiforeads::ReturnsWithin(fifo, [&] {
+        try {
+            Import(fifo);
+        } catch (const ERoamwiseImport& e) {
+            message = e.Message();
+        }
+    }));
+    EXPECT_EQ(message,
+              QStringLiteral("Invalid Roamwise logbook. Error: the file is not a regular file."));
+    EXPECT_EQ(lb.Count("Dives"), 0);
 }
 
 } // namespace

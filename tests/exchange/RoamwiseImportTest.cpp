@@ -477,4 +477,28 @@ TEST_F(RoamwiseImport, APipeIsRefusedBeforeItIsRead) {
     EXPECT_EQ(lb.Count("Dives"), 0);
 }
 
+// A value outside its range is not stored: the dive keeps no value there (a temperature the
+// logbook's mark of none), not the template's or a zero, and the warning shows the value with the
+// digits that tell it from the bound.
+TEST_F(RoamwiseImport, AValueLeftOutStaysUnset) {
+    asd::TArchive a = Archive();
+    a.Entries = {Entry(272, 7, 100, 40000.5)};
+    asd::TEntry& e = a.Entries[0];
+    e.Visibility = 2001;     // 200.1 m
+    e.Weight = 100001;       // 100.001 kg
+    e.Tank1Volume = 100001;  // 100.001 l
+    e.SetHeaderU16(46, 501); // 50.1 °C
+    ASSERT_EQ(Import(Save(a)), 1);
+    EXPECT_EQ(lb.Value(R"(SELECT IFNULL("Visibility", 'none') || '|' || IFNULL("Weight", 'none') )"
+                       R"(|| '|' || IFNULL("MinWaterTemperature", 'none') FROM "Dives")")
+                  .toString(),
+              QStringLiteral("none|none|-199.0"));
+    // A tank of no known volume is no tank of the dive's.
+    EXPECT_EQ(lb.Value(R"(SELECT IFNULL("Tank1Idx", 'none') FROM "Dives")").toString(),
+              QStringLiteral("none"));
+    const QString warning = prompts.texts("warning").join(QLatin1Char('\n'));
+    EXPECT_TRUE(warning.contains(QStringLiteral("Volume: 100.001 l is outside the range")))
+        << warning.toStdString();
+}
+
 } // namespace

@@ -26,6 +26,7 @@
 #include <QStringList>
 #include <algorithm>
 #include <cmath>
+#include <tuple>
 
 using platform::db::Statement;
 
@@ -146,6 +147,7 @@ int TDiveStore::StoreDownloadedDives(const QByteArray& Image, const TDCIdent& Id
     m_services.BeginStore();
     m_uncalculated.clear();
     m_unstored.clear();
+    m_appended.clear();
     int count = 0;
     try {
         platform::db::Transaction transaction(m_db);
@@ -377,13 +379,14 @@ int TDiveStore::StoreInTransaction(const QByteArray& Image, TDCIdent id, double 
 }
 
 int TDiveStore::InsertDive(TDiveRow row) {
-    const QStringList refused = DropUnstorableValues(row);
+    const QStringList refused = UnsetUnstorableValues(row);
     Statement st(m_db, InsertDiveSql(row));
     int i = 0;
     for (auto it = row.Values().cbegin(); it != row.Values().cend(); ++it, ++i)
         st.bind(QStringLiteral(":p%1").arg(i), it.value());
     st.execute();
     const int idx = int(m_db.lastInsertRowId());
+    m_appended.insert(idx);
     SetOutTime(idx);
     if (!refused.isEmpty())
         m_unstored[idx] << refused;
@@ -397,7 +400,8 @@ void TDiveStore::SetOutTime(int idx) {
 }
 
 void TDiveStore::WriteColumns(int idx, TDiveRow row) {
-    const QStringList refused = DropUnstorableValues(row);
+    const QStringList refused =
+        IsAppended(idx) ? UnsetUnstorableValues(row) : DropUnstorableValues(row);
     if (!refused.isEmpty())
         m_unstored[idx] << refused;
     if (row.Values().isEmpty())
@@ -548,8 +552,11 @@ void TDiveStore::UpdateFromCE(int idx, const TLogEntryCE& r) {
         return false;
     };
     const auto tank = [&](const QString& type, std::uint32_t millilitres,
-                          const TDivesColumn& templateTank) {
-        const double volume = storable("Tank", "Volume", millilitres / 1000.0) ? millilitres : 0;
+                          const TDivesColumn& templateTank) -> QVariant {
+        // No tank of a volume it does not have; a dive stored before keeps its own.
+        if (!storable("Tank", "Volume", millilitres / 1000.0))
+            return QVariant();
+        const double volume = millilitres;
         int tankIdx = -1;
         const int typeIdx =
             m_services.FindOrAddLookupRow(QStringLiteral("TankType"), type, 1, 1, 1, 1);
@@ -560,9 +567,14 @@ void TDiveStore::UpdateFromCE(int idx, const TLogEntryCE& r) {
         }
         return tankIdx >= 0 ? tankIdx : m_services.AddNamedTank(QStringLiteral("---"));
     };
-    row.Set(dives::Tank1Idx, tank(r.Tank1Type, r.Tank1Volume, dives::Tank1Idx));
-    row.Set(dives::Tank2Idx, tank(r.Tank2Type, r.Tank2Volume, dives::Tank2Idx));
-    row.Set(dives::Tank3Idx, tank(r.Tank3Type, r.Tank3Volume, dives::Tank3Idx));
+    for (const auto& [column, type, volume] :
+         {std::tuple{dives::Tank1Idx, r.Tank1Type, r.Tank1Volume},
+          {dives::Tank2Idx, r.Tank2Type, r.Tank2Volume},
+          {dives::Tank3Idx, r.Tank3Type, r.Tank3Volume}}) {
+        const QVariant tankIdx = tank(type, volume, column);
+        if (!tankIdx.isNull() || IsAppended(idx))
+            row.Set(column, tankIdx);
+    }
 
     const auto lookup = [&](const TDivesColumn& column, const char* table, const QString& text) {
         const int i = m_services.FindOrAddLookupRow(QString::fromLatin1(table), text, 1, 1, 1, 1);

@@ -22,6 +22,7 @@
 
 #include <QByteArray>
 #include <QMap>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <cstdint>
@@ -147,4 +148,7 @@ private:
     // Older-format dives whose profile Old refused, by Idx with their date, during a store.
     std::vector<std::pair<int, QString>> m_uncalculated;
     QMap<int, QStringList> m_unstored; // by Idx: values left out as outside their ranges
+    // Dives appended by this store: a value of theirs left out is unset, not kept.
+    QSet<int> m_appended;
+    bool IsAppended(int idx) const { return m_appended.contains(idx); }
 };

@@ -459,6 +459,37 @@ TEST_F(RoamwiseImport, FirstDiveNumberOfTheArchiveNumbersAnEmptyLogbook) {
     }
 }
 
+// An entry without a record of its computer (image length 0) is stored with its computer, so
+// that the archive imported again is no changed computer.
+TEST_F(RoamwiseImport, AnEntryWithoutARecordKeepsItsComputer) {
+    struct Services : FakeServices {
+        using FakeServices::FakeServices;
+        TLogbookTables* Tables = nullptr;
+        bool IsNewDiveComputer(std::uint32_t number, int type, int variant) override {
+            return Tables->IsNewDiveComputer(number, type, variant);
+        }
+    };
+    TLogbookTables tables(lb.db);
+    Services real(lb.db);
+    real.Tables = &tables;
+    real.Decode = services.Decode;
+    asd::TArchive a = Archive();
+    a.Entries = {Entry(16, 7, 1000, 40000.5)};
+    a.Entries[0].ProfileData.clear();
+    a.Entries[0].SetHeaderU32(12, 0);
+    a.Entries[0].Tank1Volume = 12000;
+    a.Entries[0].SetHeaderU16(54, 210 * 128);
+    const QString path = Save(a, "norecord.asd");
+    ASSERT_EQ(roamwise::ImportRoamwiseCE(lb.db, real, TStoreOptions(), path), 1);
+    EXPECT_EQ(lb.Value(R"(SELECT "DiveComputerType" || '|' || "DiveComputerNumber" || '|' || )"
+                       R"("PStart" FROM "Dives")")
+                  .toString(),
+              QStringLiteral("16|7|210.0"));
+    EXPECT_EQ(roamwise::ImportRoamwiseCE(lb.db, real, TStoreOptions(), path), 0);
+    EXPECT_TRUE(prompts.texts("yesNo").isEmpty());
+    EXPECT_EQ(lb.Count("Dives"), 1);
+}
+
 // A pipe is refused before anything is read from it: the import neither waits for a writer nor
 // takes what one would send.
 TEST_F(RoamwiseImport, APipeIsRefusedBeforeItIsRead) {

@@ -467,9 +467,13 @@ int TDiveStore::AppendDive(const TProfileFacts* Profile, const TDCIdent* Ident, 
         row.Set(dives::NostopDeco, -9999);
         row.Set(dives::TimeLimit, -1);
         row.Set(dives::DiveTimeCounter, qint64(TimeCounterOfDate(Date)));
-        // Kept so that a re-import finds the dive again by counter and computer.
-        if (Ident)
+        // Kept so that a re-import finds the dive again by counter and computer, and knows the
+        // computer as its own.
+        if (Ident) {
+            row.Set(dives::DiveComputerType,
+                    qint64(Ident->ModelCode) + qint64(Ident->ModelVariant) * 4096);
             row.Set(dives::DiveComputerNumber, qint64(Ident->SerialNumber));
+        }
     }
 
     const int idx = InsertDive(row);
@@ -538,8 +542,10 @@ void TDiveStore::UpdateFromCE(int idx, const TLogEntryCE& r) {
     const int family = ModelFamily(std::int32_t(d.DiveComputerType));
     TDiveRow row;
     const TFamilyLayout& rules = FamilyLayoutOf(family);
-    WriteCEColumns(row, r, !older && !rules.ComputerKeepsFirstTankPressures,
-                   !older && !rules.ComputerKeepsLaterTankPressures);
+    // Only a dive with its computer's block has pressures the computer keeps.
+    const bool block = !d.Log.isEmpty();
+    WriteCEColumns(row, r, !older && !(block && rules.ComputerKeepsFirstTankPressures),
+                   !older && !(block && rules.ComputerKeepsLaterTankPressures));
 
     const TDiveRow tmpl = m_services.TemplateValues();
     // A value of the dive's tanks or site outside its range is left out like the row's own.

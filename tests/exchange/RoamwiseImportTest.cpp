@@ -490,6 +490,26 @@ TEST_F(RoamwiseImport, AnEntryWithoutARecordKeepsItsComputer) {
     EXPECT_EQ(lb.Count("Dives"), 1);
 }
 
+// The values left out are warned about once, after the whole import, each dive named by the
+// number it keeps: a later group dated earlier renumbers the dives stored before it.
+TEST_F(RoamwiseImport, OneWarningNamesEachDiveByItsFinalNumber) {
+    TLogbookTables tables(lb.db);
+    services.OnRenumber = [&] { tables.RenumberByDate(1); };
+    asd::TArchive a = Archive();
+    a.Entries = {Entry(16, 7, 1000, 40010.5), Entry(18, 9, 2000, 40001.5),
+                 Entry(18, 9, 3000, 40002.5)};
+    a.Entries[0].Tank1Volume = 150000;
+    a.Entries[2].Visibility = 2500;
+    ASSERT_EQ(Import(Save(a)), 3);
+    EXPECT_EQ(lb.Value(R"(SELECT "DiveNumber" FROM "Dives" WHERE "DiveTimeCounter" = 1000)"), 3);
+    const QStringList warnings = prompts.texts("warning");
+    ASSERT_EQ(warnings.size(), 1) << warnings.join('\n').toStdString();
+    EXPECT_TRUE(warnings[0].contains(QStringLiteral("Dive 2: Visibility: 250.0 m")))
+        << warnings[0].toStdString();
+    EXPECT_TRUE(warnings[0].contains(QStringLiteral("Dive 3: Volume: 150 l")))
+        << warnings[0].toStdString();
+}
+
 // A pipe is refused before anything is read from it: the import neither waits for a writer nor
 // takes what one would send.
 TEST_F(RoamwiseImport, APipeIsRefusedBeforeItIsRead) {

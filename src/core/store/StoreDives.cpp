@@ -145,8 +145,13 @@ int TDiveStore::StoreDownloadedDives(const QByteArray& Image, const TDCIdent& Id
     if (ProgressByPosition)
         m_services.ShowStoreProgress(true, int(std::min<qsizetype>(Image.size(), INT32_MAX)));
     m_services.BeginStore();
-    m_uncalculated.clear();
-    m_unstored.clear();
+    if (!DeferWarnings) {
+        m_uncalculated.clear();
+        m_unstored.clear();
+    }
+    // A store that fails keeps no warning about its dives, which are gone.
+    const auto uncalculatedBefore = m_uncalculated;
+    const auto unstoredBefore = m_unstored;
     m_appended.clear();
     int count = 0;
     try {
@@ -156,6 +161,8 @@ int TDiveStore::StoreDownloadedDives(const QByteArray& Image, const TDCIdent& Id
         transaction.commit();
     } catch (const std::exception& e) {
         count = 0;
+        m_uncalculated = uncalculatedBefore;
+        m_unstored = unstoredBefore;
         m_services.EndStore();
         if (ProgressByPosition)
             m_services.ShowStoreProgress(false, 0);
@@ -167,6 +174,12 @@ int TDiveStore::StoreDownloadedDives(const QByteArray& Image, const TDCIdent& Id
     m_services.EndStore();
     if (ProgressByPosition)
         m_services.ShowStoreProgress(false, 0);
+    if (!DeferWarnings)
+        ReportWarnings();
+    return count;
+}
+
+void TDiveStore::ReportWarnings() {
     if (!m_uncalculated.empty()) {
         // Named by the number the dive list shows, known only after the renumbering.
         QStringList names;
@@ -177,7 +190,6 @@ int TDiveStore::StoreDownloadedDives(const QByteArray& Image, const TDCIdent& Id
         prompts().warning(UncalculatedProfilesText(names));
     }
     ReportUnstoredValues();
-    return count;
 }
 
 qint64 TDiveStore::DiveNumberOf(int idx) {

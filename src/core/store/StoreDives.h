@@ -105,6 +105,11 @@ public:
     TDiveStore(platform::db::Connection& db, TStoreServices& services);
 
     TStoreOptions Options;
+    // Several stores of one import (a CE archive's groups): their warnings about values left out
+    // and profiles not calculated wait for ReportWarnings after the last store, when every dive
+    // has the number it keeps.
+    bool DeferWarnings = false;
+    void ReportWarnings();
 
     // The whole store: the number of dives appended, or -1 when the user refused a changed
     // computer (nothing stored). An engine error rolls back the store, is reported and gives 0.

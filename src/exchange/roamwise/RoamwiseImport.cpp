@@ -206,9 +206,10 @@ int ImportRoamwiseCE(platform::db::Connection& db, TStoreServices& services,
     services.ShowStoreProgress(true, int(archive.Entries.size()));
     const int firstNumber =
         archive.Document.FirstDiveNumber > 0 ? int(archive.Document.FirstDiveNumber) : -1;
+    TDiveStore store(db, services);
+    store.Options = options;
+    store.DeferWarnings = true;
     for (const TComputerGroup& g : groups) {
-        TDiveStore store(db, services);
-        store.Options = options;
         const int stored = store.StoreDownloadedDives(
             g.Image, g.Ident, DateOfTimeCounter(g.LastDateCounter, CounterEpoch), g.Records,
             ImportVersion, firstNumber, false, false);
@@ -217,6 +218,7 @@ int ImportRoamwiseCE(platform::db::Connection& db, TStoreServices& services,
     }
     services.ShowStoreProgress(false, 0);
     transaction.commit();
+    store.ReportWarnings();
     ShowLeftOut(leftOut);
     return count;
 }

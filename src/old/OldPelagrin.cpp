@@ -2,6 +2,8 @@
 
 #include "old/Real48.h"
 
+#include "platform/fileread/RegularFile.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <cmath>
@@ -50,12 +52,11 @@ const char* TOldPelagrin::ReturnPChar(const std::string& text) {
 int32_t TOldPelagrin::OpenLogbook(const char* Filename) {
     if (!Filename)
         return -1;
-    QFile file(QFile::decodeName(Filename));
-    if (!file.open(QIODevice::ReadOnly) || file.size() > kMaxLogbookBytes)
+    const platform::fileread::TFileBytes file =
+        platform::fileread::ReadRegularFile(QFile::decodeName(Filename), kMaxLogbookBytes);
+    if (!file.Ok())
         return -1;
-    const QByteArray data = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        return -1;
+    const QByteArray& data = file.Bytes;
     TLogbookRead read = ReadLogbook(
         std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(data.constData()), data.size()));
     // The previous logbook goes, and with it any dive of it this object pointed at.

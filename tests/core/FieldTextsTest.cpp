@@ -1,6 +1,7 @@
 #include "core/units/FieldTexts.h"
 #include "core/base/AppContext.h"
 
+#include "core/units/ColumnRanges.h"
 #include "core/units/TankVolume.h"
 #include "platform/dialogs/Prompts.h"
 #include "support/QtPrinters.h"
@@ -496,6 +497,41 @@ TEST(LookupPostError, BeepsAndNamesTheList) {
     ASSERT_FALSE(scripted.log().empty());
     EXPECT_EQ(scripted.log().front().kind, "beep:error");
     EXPECT_EQ(LookupPostErrorText("tblUserName").left(10), "User name:");
+}
+
+// A value just beyond a bound is shown with the digits that tell it from the bound, in the user's
+// units; a value well apart, or inside, keeps the usual digits.
+TEST_F(FieldTexts, ARangeValueNeverReadsAsItsBound) {
+    struct Case {
+        const char* Table;
+        const char* Column;
+        double Value;
+        std::uint8_t Units;
+        const char* Expected;
+    } const cases[] = {
+        {"Tank", "Volume", 100.001, 0, "100.001 l"},
+        {"Tank", "Volume", 150, 0, "150 l"},
+        {"Tank", "Volume", 12.5, 0, "12.5 l"},
+        {"Dives", "MaxDepth", 600.04, 0, "600.04 m"},
+        {"Dives", "MaxDepth", -0.01, 0, "-0.01 m"},
+        {"Dives", "MaxDepth", 600.04, 1, "1968.6 ft"},
+        {"Dives", "Visibility", 200.1, 0, "200.1 m"},
+        {"Dives", "MinWaterTemperature", 50.04, 0, "50.04 °C"},
+        {"Dives", "MinWaterTemperature", -5.01, 0, "-5.01 °C"},
+        {"Dives", "MinWaterTemperature", 50.04, 1, "122.1 °F"},
+        {"Dives", "Weight", 100.0001, 0, "100.0001 kg"},
+        {"Dives", "Weight", 100.001, 1, "220.464 lbs"},
+        {"Dives", "PStart", 450.4, 0, "450.4 bar"},
+        {"Dives", "O2Fraction", 100.001, 0, "100.001 %"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.Table << "." << c.Column << " " << c.Value);
+        setUnits(c.Units);
+        const TColumnRange* range =
+            ColumnRangeOf(QString::fromLatin1(c.Table), QString::fromLatin1(c.Column));
+        ASSERT_NE(range, nullptr);
+        EXPECT_EQ(RangeValueText(*range, c.Value), QString::fromUtf8(c.Expected));
+    }
 }
 
 } // namespace

@@ -974,7 +974,14 @@ TEST_F(Store, ValuesOutsideTheirRangesAreLeftOutAndNamed) {
         const QString query = column.startsWith(QLatin1String("SELECT"))
                                   ? column
                                   : QStringLiteral(R"(SELECT "%1" FROM "Dives")").arg(column);
-        EXPECT_EQ(lb.Value(query).toDouble(), 0);
+        // Left out means unset: no value, or the logbook's mark of a temperature not measured;
+        // never a zero, which is a value of its own.
+        const QVariant stored = lb.Value(query);
+        if (column == QLatin1String("MinWaterTemperature")) {
+            EXPECT_EQ(stored.toDouble(), -199);
+        } else {
+            EXPECT_TRUE(stored.isNull()) << stored.toString().toStdString();
+        }
         if (c.Remarks) {
             EXPECT_EQ(lb.Value(R"(SELECT "Remarks" FROM "Dives")"), "kept");
         }

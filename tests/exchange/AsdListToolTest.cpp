@@ -8,6 +8,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -16,12 +17,17 @@ struct TRun {
     QByteArray Out, Err;
 };
 
+// A tool still running after the wait is killed and reported with status -1.
 TRun RunTool(const QStringList& arguments) {
     QProcess p;
     p.start(QStringLiteral(FL_ASDLIST), arguments);
-    p.waitForFinished(30000);
-    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, p.readAllStandardOutput(),
-            p.readAllStandardError()};
+    const bool ended = p.waitForFinished(30000);
+    if (!ended) {
+        p.kill();
+        p.waitForFinished();
+    }
+    return {ended && p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1,
+            p.readAllStandardOutput(), p.readAllStandardError()};
 }
 
 QString Write(const QTemporaryDir& dir, const QString& name, const QByteArray& bytes) {
@@ -83,5 +89,19 @@ TEST(AsdListTool, ListsAndRefuses) {
         EXPECT_EQ(refused.Status, 1);
         EXPECT_TRUE(refused.Out.isEmpty());
         EXPECT_TRUE(refused.Err.startsWith("Invalid Roamwise logbook. Error: "));
+    }
+}
+
+// Only a regular file is read: a pipe or a device is refused at once, never read without end.
+TEST(AsdListTool, RefusesWhatIsNoRegularFile) {
+    QTemporaryDir dir;
+    const QString fifo = dir.filePath(QStringLiteral("pipe.asd"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    for (const QString& path : {fifo, QStringLiteral("/dev/zero")}) {
+        SCOPED_TRACE(path.toStdString());
+        const TRun refused = RunTool({path});
+        EXPECT_EQ(refused.Status, 1);
+        EXPECT_TRUE(refused.Out.isEmpty());
+        EXPECT_EQ(refused.Err, (path + QStringLiteral(": not a regular file\n")).toLocal8Bit());
     }
 }

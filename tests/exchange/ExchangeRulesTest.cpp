@@ -4,6 +4,7 @@
 #include "exchange/rules/ExchangeRules.h"
 #include "core/base/AppContext.h"
 #include "platform/dialogs/Prompts.h"
+#include "support/FifoReads.h"
 
 #include <QFile>
 #include <QRegularExpression>
@@ -73,6 +74,16 @@ TEST(ExchangeRules, PelagrinLogbookIsRecognisedByItsFirstWordNotItsName) {
         EXPECT_EQ(IsPelagrinLogbookFile(path), pelagrin) << bytes.toHex().constData();
     }
     EXPECT_FALSE(IsPelagrinLogbookFile(dir.filePath("missing.log")));
+}
+
+// A pipe is no older-format logbook: recognised as none without waiting for a writer.
+TEST(ExchangeRules, APipeIsNoPelagrinLogbook) {
+    QTemporaryDir dir;
+    const QString fifo = dir.filePath(QStringLiteral("pipe.log"));
+    ASSERT_TRUE(fiforeads::MakeFifo(fifo));
+    bool pelagrin = true;
+    EXPECT_TRUE(fiforeads::ReturnsWithin(fifo, [&] { pelagrin = IsPelagrinLogbookFile(fifo); }));
+    EXPECT_FALSE(pelagrin);
 }
 
 // The user guide's tables name each file type with the patterns the dialogs offer.

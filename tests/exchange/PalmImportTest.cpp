@@ -11,6 +11,7 @@
 #include "platform/dialogs/Prompts.h"
 #include "platform/progress/ReadProgressSink.h"
 #include "support/FakeCalc.h"
+#include "support/FifoReads.h"
 #include "support/LogbookFixture.h"
 #include "support/QtPrinters.h"
 
@@ -487,6 +488,27 @@ TEST_F(PalmImport, RefusedFilesLeaveTheLogbookAsItWas) {
          palmfixture::Document(items + "<dive_site id=\"s\"><name>Deep</name><dive_site_data>"
                                        "<max_depth>1e39</max_depth></dive_site_data></dive_site>"),
          "\"1e39\" of \"max_depth\" is outside the range"},
+        {"dive before 1900",
+         palmfixture::Document(items + dive("<date><day>31</day><month>12</month><year>1899"
+                                            "</year></date>")),
+         "of \"date\" is outside the range"},
+        {"dive after 2099",
+         palmfixture::Document(items + dive("<date><day>1</day><month>1</month><year>2100"
+                                            "</year></date>")),
+         "of \"date\" is outside the range"},
+        {"oxygen just above all",
+         palmfixture::Document(QString(items).replace("<o2>0.32</o2>", "<o2>1.001</o2>")),
+         "\"1.001\" of \"o2\""},
+        {"oxygen rounding to all",
+         palmfixture::Document(QString(items).replace("<o2>0.32</o2>", "<o2>1.005</o2>")),
+         "\"1.005\" of \"o2\""},
+        {"wreck displacement",
+         palmfixture::Document(QString(items).replace("<displacement>250000</displacement>",
+                                                      "<displacement>1.0001e12</displacement>")),
+         "\"1.0001e12\" of \"displacement\" is outside the range"},
+        {"owner born before 1800",
+         palmfixture::Document(QString(items).replace("<year>1980</year>", "<year>1799</year>")),
+         "of \"date\" is outside the range"},
         {"negative duration",
          palmfixture::Document(items + dive("<dive_duration>-60</dive_duration>")),
          "\"-60\" of \"dive_duration\""},
@@ -545,6 +567,25 @@ TEST_F(PalmImport, FilesTooShortOrMissingImportNothingAndSayNothing) {
     EXPECT_EQ(Import(palmfixture::Document(palmfixture::Items())), 0);
     EXPECT_EQ(Value("SELECT COUNT(*) FROM Site").toInt(), 1);
     EXPECT_TRUE(prompts.log().empty());
+}
+
+// A pipe is refused before anything is read from it: the import neither waits for a writer nor
+// takes what one would send.
+TEST_F(PalmImport, APipeIsRefusedBeforeItIsRead) {
+    const QString fifo = dir.filePath("pipe.xml");
+    ASSERT_TRUE(fiforeads::MakeFifo(fifo));
+    const QStringList before = Snapshot();
+    QString message;
+    EXPECT_TRUE(fiforeads::ReturnsWithin(fifo, [&] {
+        try {
+            palm::ImportUDDF(tables, services, TStoreOptions(), fifo);
+        } catch (const EKelpmarkImport& e) {
+            message = e.Message();
+        }
+    }));
+    EXPECT_EQ(message,
+              QStringLiteral("Invalid Roamwise Palm logbook:\r\nThe file is not a regular file."));
+    EXPECT_EQ(Snapshot(), before);
 }
 
 class RecordedProgress : public IReadProgress {

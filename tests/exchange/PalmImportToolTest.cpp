@@ -74,4 +74,18 @@ TEST(PalmImportTool, ImportsOnceAndRefusesABadFileWithoutChangingTheLogbook) {
     EXPECT_EQ(run.Out, "0 new dives inserted.\n");
 }
 
+// A device is no logbook: refused with the import's message, not read as an empty file.
+TEST(PalmImportTool, TheZeroDeviceIsRefused) {
+    QTemporaryDir dir;
+    const QString logbook = dir.filePath("log.flb");
+    {
+        platform::db::Connection db;
+        MakeLogbook(logbook, db);
+    }
+    const TRun run = RunTool({logbook, QStringLiteral("/dev/zero")});
+    EXPECT_EQ(run.Status, 1);
+    EXPECT_TRUE(run.Out.isEmpty()) << run.Out.toStdString();
+    EXPECT_EQ(run.Err, "Invalid Roamwise Palm logbook:\r\nThe file is not a regular file.\n");
+}
+
 } // namespace

@@ -8,6 +8,7 @@
 #include "exchange/roamwise/LogImage.h"
 #include "exchange/roamwise/RoamwiseImport.h"
 #include "platform/dialogs/Prompts.h"
+#include "support/FifoReads.h"
 #include "support/FileFailures.h"
 #include "support/StoreFixture.h"
 
@@ -568,6 +569,21 @@ TEST_F(RoamwiseExport, ExistingNameThatCannotBeReadIsRefused) {
         EXPECT_EQ(e.Message(), QStringLiteral("Invalid Roamwise logbook. Error: File load error."));
     }
     EXPECT_TRUE(QFileInfo(out).isDir());
+}
+
+// A pipe of the chosen name is refused before it is read: no wait for a writer.
+TEST_F(RoamwiseExport, ExistingPipeIsRefusedBeforeItIsRead) {
+    const QString out = Path("pipe.asd");
+    ASSERT_TRUE(fiforeads::MakeFifo(out));
+    QString message;
+    EXPECT_TRUE(fiforeads::ReturnsWithin(out, [&] {
+        try {
+            roamwise::ExportRoamwiseCE(a.db, out, {}, roamwise::TExportSettings());
+        } catch (const ERoamwiseImport& e) {
+            message = e.Message();
+        }
+    }));
+    EXPECT_EQ(message, QStringLiteral("Invalid Roamwise logbook. Error: File load error."));
 }
 
 TEST(RoamwiseArchiveFile, ReplacementKeepsTheFileMode) {

@@ -8,6 +8,7 @@
 #include "exchange/roamwise/LogImage.h"
 #include "platform/dialogs/Prompts.h"
 #include "platform/progress/ReadProgressSink.h"
+#include "support/FifoReads.h"
 #include "support/StoreFixture.h"
 
 #include <gtest/gtest.h>
@@ -456,6 +457,99 @@ TEST_F(RoamwiseImport, FirstDiveNumberOfTheArchiveNumbersAnEmptyLogbook) {
         ASSERT_EQ(roamwise::ImportRoamwiseCE(empty.db, fresh, TStoreOptions(), Save(a)), 1);
         EXPECT_EQ(fresh.RenumberStart, c.start);
     }
+}
+
+// An entry without a record of its computer (image length 0) is stored with its computer, so
+// that the archive imported again is no changed computer.
+TEST_F(RoamwiseImport, AnEntryWithoutARecordKeepsItsComputer) {
+    struct Services : FakeServices {
+        using FakeServices::FakeServices;
+        TLogbookTables* Tables = nullptr;
+        bool IsNewDiveComputer(std::uint32_t number, int type, int variant) override {
+            return Tables->IsNewDiveComputer(number, type, variant);
+        }
+    };
+    TLogbookTables tables(lb.db);
+    Services real(lb.db);
+    real.Tables = &tables;
+    real.Decode = services.Decode;
+    asd::TArchive a = Archive();
+    a.Entries = {Entry(16, 7, 1000, 40000.5)};
+    a.Entries[0].ProfileData.clear();
+    a.Entries[0].SetHeaderU32(12, 0);
+    a.Entries[0].Tank1Volume = 12000;
+    a.Entries[0].SetHeaderU16(54, 210 * 128);
+    const QString path = Save(a, "norecord.asd");
+    ASSERT_EQ(roamwise::ImportRoamwiseCE(lb.db, real, TStoreOptions(), path), 1);
+    EXPECT_EQ(lb.Value(R"(SELECT "DiveComputerType" || '|' || "DiveComputerNumber" || '|' || )"
+                       R"("PStart" FROM "Dives")")
+                  .toString(),
+              QStringLiteral("16|7|210.0"));
+    EXPECT_EQ(roamwise::ImportRoamwiseCE(lb.db, real, TStoreOptions(), path), 0);
+    EXPECT_TRUE(prompts.texts("yesNo").isEmpty());
+    EXPECT_EQ(lb.Count("Dives"), 1);
+}
+
+// The values left out are warned about once, after the whole import, each dive named by the
+// number it keeps: a later group dated earlier renumbers the dives stored before it.
+TEST_F(RoamwiseImport, OneWarningNamesEachDiveByItsFinalNumber) {
+    TLogbookTables tables(lb.db);
+    services.OnRenumber = [&] { tables.RenumberByDate(1); };
+    asd::TArchive a = Archive();
+    a.Entries = {Entry(16, 7, 1000, 40010.5), Entry(18, 9, 2000, 40001.5),
+                 Entry(18, 9, 3000, 40002.5)};
+    a.Entries[0].Tank1Volume = 150000;
+    a.Entries[2].Visibility = 2500;
+    ASSERT_EQ(Import(Save(a)), 3);
+    EXPECT_EQ(lb.Value(R"(SELECT "DiveNumber" FROM "Dives" WHERE "DiveTimeCounter" = 1000)"), 3);
+    const QStringList warnings = prompts.texts("warning");
+    ASSERT_EQ(warnings.size(), 1) << warnings.join('\n').toStdString();
+    EXPECT_TRUE(warnings[0].contains(QStringLiteral("Dive 2: Visibility: 250.0 m")))
+        << warnings[0].toStdString();
+    EXPECT_TRUE(warnings[0].contains(QStringLiteral("Dive 3: Volume: 150 l")))
+        << warnings[0].toStdString();
+}
+
+// A pipe is refused before anything is read from it: the import neither waits for a writer nor
+// takes what one would send.
+TEST_F(RoamwiseImport, APipeIsRefusedBeforeItIsRead) {
+    const QString fifo = lb.dir.filePath(QStringLiteral("pipe.asd"));
+    ASSERT_TRUE(fiforeads::MakeFifo(fifo));
+    QString message;
+    EXPECT_TRUE(fiforeads::ReturnsWithin(fifo, [&] {
+        try {
+            Import(fifo);
+        } catch (const ERoamwiseImport& e) {
+            message = e.Message();
+        }
+    }));
+    EXPECT_EQ(message,
+              QStringLiteral("Invalid Roamwise logbook. Error: the file is not a regular file."));
+    EXPECT_EQ(lb.Count("Dives"), 0);
+}
+
+// A value outside its range is not stored: the dive keeps no value there (a temperature the
+// logbook's mark of none), not the template's or a zero, and the warning shows the value with the
+// digits that tell it from the bound.
+TEST_F(RoamwiseImport, AValueLeftOutStaysUnset) {
+    asd::TArchive a = Archive();
+    a.Entries = {Entry(272, 7, 100, 40000.5)};
+    asd::TEntry& e = a.Entries[0];
+    e.Visibility = 2001;     // 200.1 m
+    e.Weight = 100001;       // 100.001 kg
+    e.Tank1Volume = 100001;  // 100.001 l
+    e.SetHeaderU16(46, 501); // 50.1 °C
+    ASSERT_EQ(Import(Save(a)), 1);
+    EXPECT_EQ(lb.Value(R"(SELECT IFNULL("Visibility", 'none') || '|' || IFNULL("Weight", 'none') )"
+                       R"(|| '|' || IFNULL("MinWaterTemperature", 'none') FROM "Dives")")
+                  .toString(),
+              QStringLiteral("none|none|-199.0"));
+    // A tank of no known volume is no tank of the dive's.
+    EXPECT_EQ(lb.Value(R"(SELECT IFNULL("Tank1Idx", 'none') FROM "Dives")").toString(),
+              QStringLiteral("none"));
+    const QString warning = prompts.texts("warning").join(QLatin1Char('\n'));
+    EXPECT_TRUE(warning.contains(QStringLiteral("Volume: 100.001 l is outside the range")))
+        << warning.toStdString();
 }
 
 } // namespace

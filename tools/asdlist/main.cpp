@@ -4,9 +4,9 @@
 // A damaged archive prints the import's message on standard error and exits with status 1.
 #include "args/CommandLine.h"
 #include "exchange/asd/AsdArchive.h"
+#include "platform/fileread/RegularFile.h"
 
 #include <QDate>
-#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -134,13 +134,14 @@ int main(int argc, char** argv) {
         return *args.Exit;
     const bool json = args.Has("--json");
     const QString file = QString::fromLocal8Bit(args.Files[0].c_str());
-    QFile f(file);
-    if (!f.open(QIODevice::ReadOnly)) {
-        std::fprintf(stderr, "%s: %s\n", qPrintable(file), qPrintable(f.errorString()));
-        return 1;
-    }
     try {
-        const asd::TArchive archive = asd::ReadArchive(f.readAll());
+        const platform::fileread::TFileBytes read =
+            platform::fileread::ReadRegularFile(file, asd::kMaxFileSize);
+        if (!read.Ok()) {
+            std::fprintf(stderr, "%s: %s\n", qPrintable(file), qPrintable(read.Error));
+            return 1;
+        }
+        const asd::TArchive archive = asd::ReadArchive(read.Bytes);
         if (json) {
             QJsonArray entries;
             for (const asd::TEntry& e : archive.Entries)

@@ -21,6 +21,8 @@ public:
             m_values.insert(it.key(), it.value());
     }
     void Remove(const QString& name) { m_values.remove(name); }
+    // A column's mark of no value (NULL, or a value of its own such as -199 °C), by name.
+    void SetNone(const QString& name, const QVariant& none) { m_values.insert(name, none); }
     bool Has(const TDivesColumn& column) const { return m_values.contains(column.name()); }
     QVariant Get(const TDivesColumn& column) const { return m_values.value(column.name()); }
     double Num(const TDivesColumn& column) const { return Get(column).toDouble(); }

@@ -26,6 +26,7 @@
 #include <QStringList>
 #include <algorithm>
 #include <cmath>
+#include <tuple>
 
 using platform::db::Statement;
 
@@ -144,8 +145,14 @@ int TDiveStore::StoreDownloadedDives(const QByteArray& Image, const TDCIdent& Id
     if (ProgressByPosition)
         m_services.ShowStoreProgress(true, int(std::min<qsizetype>(Image.size(), INT32_MAX)));
     m_services.BeginStore();
-    m_uncalculated.clear();
-    m_unstored.clear();
+    if (!DeferWarnings) {
+        m_uncalculated.clear();
+        m_unstored.clear();
+    }
+    // A store that fails keeps no warning about its dives, which are gone.
+    const auto uncalculatedBefore = m_uncalculated;
+    const auto unstoredBefore = m_unstored;
+    m_appended.clear();
     int count = 0;
     try {
         platform::db::Transaction transaction(m_db);
@@ -154,6 +161,8 @@ int TDiveStore::StoreDownloadedDives(const QByteArray& Image, const TDCIdent& Id
         transaction.commit();
     } catch (const std::exception& e) {
         count = 0;
+        m_uncalculated = uncalculatedBefore;
+        m_unstored = unstoredBefore;
         m_services.EndStore();
         if (ProgressByPosition)
             m_services.ShowStoreProgress(false, 0);
@@ -165,6 +174,12 @@ int TDiveStore::StoreDownloadedDives(const QByteArray& Image, const TDCIdent& Id
     m_services.EndStore();
     if (ProgressByPosition)
         m_services.ShowStoreProgress(false, 0);
+    if (!DeferWarnings)
+        ReportWarnings();
+    return count;
+}
+
+void TDiveStore::ReportWarnings() {
     if (!m_uncalculated.empty()) {
         // Named by the number the dive list shows, known only after the renumbering.
         QStringList names;
@@ -175,7 +190,6 @@ int TDiveStore::StoreDownloadedDives(const QByteArray& Image, const TDCIdent& Id
         prompts().warning(UncalculatedProfilesText(names));
     }
     ReportUnstoredValues();
-    return count;
 }
 
 qint64 TDiveStore::DiveNumberOf(int idx) {
@@ -378,13 +392,14 @@ int TDiveStore::StoreInTransaction(const QByteArray& Image, TDCIdent id, double 
 }
 
 int TDiveStore::InsertDive(TDiveRow row) {
-    const QStringList refused = DropUnstorableValues(row);
+    const QStringList refused = UnsetUnstorableValues(row);
     Statement st(m_db, InsertDiveSql(row));
     int i = 0;
     for (auto it = row.Values().cbegin(); it != row.Values().cend(); ++it, ++i)
         st.bind(QStringLiteral(":p%1").arg(i), it.value());
     st.execute();
     const int idx = int(m_db.lastInsertRowId());
+    m_appended.insert(idx);
     SetOutTime(idx);
     if (!refused.isEmpty())
         m_unstored[idx] << refused;
@@ -398,7 +413,8 @@ void TDiveStore::SetOutTime(int idx) {
 }
 
 void TDiveStore::WriteColumns(int idx, TDiveRow row) {
-    const QStringList refused = DropUnstorableValues(row);
+    const QStringList refused =
+        IsAppended(idx) ? UnsetUnstorableValues(row) : DropUnstorableValues(row);
     if (!refused.isEmpty())
         m_unstored[idx] << refused;
     if (row.Values().isEmpty())
@@ -463,9 +479,13 @@ int TDiveStore::AppendDive(const TProfileFacts* Profile, const TDCIdent* Ident, 
         row.Set(dives::NostopDeco, -9999);
         row.Set(dives::TimeLimit, -1);
         row.Set(dives::DiveTimeCounter, qint64(TimeCounterOfDate(Date)));
-        // Kept so that a re-import finds the dive again by counter and computer.
-        if (Ident)
+        // Kept so that a re-import finds the dive again by counter and computer, and knows the
+        // computer as its own.
+        if (Ident) {
+            row.Set(dives::DiveComputerType,
+                    qint64(Ident->ModelCode) + qint64(Ident->ModelVariant) * 4096);
             row.Set(dives::DiveComputerNumber, qint64(Ident->SerialNumber));
+        }
     }
 
     const int idx = InsertDive(row);
@@ -534,8 +554,10 @@ void TDiveStore::UpdateFromCE(int idx, const TLogEntryCE& r) {
     const int family = ModelFamily(std::int32_t(d.DiveComputerType));
     TDiveRow row;
     const TFamilyLayout& rules = FamilyLayoutOf(family);
-    WriteCEColumns(row, r, !older && !rules.ComputerKeepsFirstTankPressures,
-                   !older && !rules.ComputerKeepsLaterTankPressures);
+    // Only a dive with its computer's block has pressures the computer keeps.
+    const bool block = !d.Log.isEmpty();
+    WriteCEColumns(row, r, !older && !(block && rules.ComputerKeepsFirstTankPressures),
+                   !older && !(block && rules.ComputerKeepsLaterTankPressures));
 
     const TDiveRow tmpl = m_services.TemplateValues();
     // A value of the dive's tanks or site outside its range is left out like the row's own.
@@ -548,8 +570,11 @@ void TDiveStore::UpdateFromCE(int idx, const TLogEntryCE& r) {
         return false;
     };
     const auto tank = [&](const QString& type, std::uint32_t millilitres,
-                          const TDivesColumn& templateTank) {
-        const double volume = storable("Tank", "Volume", millilitres / 1000.0) ? millilitres : 0;
+                          const TDivesColumn& templateTank) -> QVariant {
+        // No tank of a volume it does not have; a dive stored before keeps its own.
+        if (!storable("Tank", "Volume", millilitres / 1000.0))
+            return QVariant();
+        const double volume = millilitres;
         int tankIdx = -1;
         const int typeIdx =
             m_services.FindOrAddLookupRow(QStringLiteral("TankType"), type, 1, 1, 1, 1);
@@ -560,9 +585,14 @@ void TDiveStore::UpdateFromCE(int idx, const TLogEntryCE& r) {
         }
         return tankIdx >= 0 ? tankIdx : m_services.AddNamedTank(QStringLiteral("---"));
     };
-    row.Set(dives::Tank1Idx, tank(r.Tank1Type, r.Tank1Volume, dives::Tank1Idx));
-    row.Set(dives::Tank2Idx, tank(r.Tank2Type, r.Tank2Volume, dives::Tank2Idx));
-    row.Set(dives::Tank3Idx, tank(r.Tank3Type, r.Tank3Volume, dives::Tank3Idx));
+    for (const auto& [column, type, volume] :
+         {std::tuple{dives::Tank1Idx, r.Tank1Type, r.Tank1Volume},
+          {dives::Tank2Idx, r.Tank2Type, r.Tank2Volume},
+          {dives::Tank3Idx, r.Tank3Type, r.Tank3Volume}}) {
+        const QVariant tankIdx = tank(type, volume, column);
+        if (!tankIdx.isNull() || IsAppended(idx))
+            row.Set(column, tankIdx);
+    }
 
     const auto lookup = [&](const TDivesColumn& column, const char* table, const QString& text) {
         const int i = m_services.FindOrAddLookupRow(QString::fromLatin1(table), text, 1, 1, 1, 1);

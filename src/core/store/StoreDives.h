@@ -22,6 +22,7 @@
 
 #include <QByteArray>
 #include <QMap>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <cstdint>
@@ -104,6 +105,11 @@ public:
     TDiveStore(platform::db::Connection& db, TStoreServices& services);
 
     TStoreOptions Options;
+    // Several stores of one import (a CE archive's groups): their warnings about values left out
+    // and profiles not calculated wait for ReportWarnings after the last store, when every dive
+    // has the number it keeps.
+    bool DeferWarnings = false;
+    void ReportWarnings();
 
     // The whole store: the number of dives appended, or -1 when the user refused a changed
     // computer (nothing stored). An engine error rolls back the store, is reported and gives 0.
@@ -147,4 +153,7 @@ private:
     // Older-format dives whose profile Old refused, by Idx with their date, during a store.
     std::vector<std::pair<int, QString>> m_uncalculated;
     QMap<int, QStringList> m_unstored; // by Idx: values left out as outside their ranges
+    // Dives appended by this store: a value of theirs left out is unset, not kept.
+    QSet<int> m_appended;
+    bool IsAppended(int idx) const { return m_appended.contains(idx); }
 };

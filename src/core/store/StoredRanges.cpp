@@ -2,7 +2,9 @@
 
 #include "core/units/ColumnRanges.h"
 
-QStringList DropUnstorableValues(TDiveRow& row) {
+namespace {
+
+QStringList LeaveOutUnstorableValues(TDiveRow& row, bool unset) {
     QStringList refused;
     const QMap<QString, QVariant> values = row.Values();
     for (auto it = values.cbegin(); it != values.cend(); ++it) {
@@ -14,9 +16,22 @@ QStringList DropUnstorableValues(TDiveRow& row) {
         if (number && StorableValue(*range, value))
             continue;
         refused << OutsideRangeText(*range, RangeValueText(*range, value));
-        row.Remove(it.key());
+        if (unset)
+            row.SetNone(it.key(), range->Unmeasured ? QVariant(*range->Unmeasured) : QVariant());
+        else
+            row.Remove(it.key());
     }
     return refused;
+}
+
+} // namespace
+
+QStringList DropUnstorableValues(TDiveRow& row) {
+    return LeaveOutUnstorableValues(row, false);
+}
+
+QStringList UnsetUnstorableValues(TDiveRow& row) {
+    return LeaveOutUnstorableValues(row, true);
 }
 
 QString UnstoredValuesText(const QList<TUnstoredDive>& dives, int maxLines) {

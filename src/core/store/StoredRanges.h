@@ -12,6 +12,10 @@
 // Removes from `row` every value outside its Dives column's range and returns one text per value
 // removed ("Max. Depth: 3.4e+38 is outside the range 0 m to 600 m.").
 QStringList DropUnstorableValues(TDiveRow& row);
+// As DropUnstorableValues, but each value left out becomes its column's mark of no value (the
+// unmeasured value where the column has one, else NULL): a new dive's row would otherwise keep
+// what the template or a zero put there.
+QStringList UnsetUnstorableValues(TDiveRow& row);
 
 // The warning after a store: one line per dive ("Dive 27: ..." with the texts of its values);
 // at most `maxLines` lines, then how many more dives had such values.

@@ -2,11 +2,15 @@
 
 #include "core/units/FieldTexts.h"
 #include "core/units/UnitTexts.h"
+#include "core/units/Units.h"
+
+#include "core/base/DelphiFormat.h"
 
 #include <QDate>
 #include <QLocale>
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -122,6 +126,55 @@ const std::vector<TColumnRange>& Ranges() {
     return ranges;
 }
 
+// A value as a range's text shows it: the number in the user's unit, its usual decimals, the unit
+// after it and whether the number takes the program's own format or the locale's.
+struct TShownNumber {
+    double Number;
+    int Decimals;
+    const char* Unit;
+    bool Delphi;
+};
+
+std::optional<TShownNumber> ShownNumber(QString (*text)(double), double v) {
+    const bool metric = [&] {
+        if (text == Length)
+            return LengthUnit() == 0;
+        if (text == GetT)
+            return TemperatureUnit() == 0;
+        if (text == GetWeight)
+            return WeightUnit() == 0;
+        if (text == GetP)
+            return PressureUnit() == 0;
+        return true;
+    }();
+    const int plain = std::trunc(v) == v ? 0 : 1;
+    if (text == Length)
+        return metric ? TShownNumber{v, 1, " m", true}
+                      : TShownNumber{v / MetresPerFoot, 0, " ft", true};
+    if (text == GetT)
+        return TShownNumber{metric ? v : CelsiusToFahrenheit(v), 1, metric ? " °C" : " °F", true};
+    if (text == GetWeight)
+        return metric ? TShownNumber{v, 3, " kg", true}
+                      : TShownNumber{v / KilogramsPerPound, 2, " lbs", true};
+    if (text == GetP)
+        return metric ? TShownNumber{v, 0, " bar", true}
+                      : TShownNumber{v * PsiPerBar, 0, " psi", true};
+    if (text == Plain)
+        return TShownNumber{v, plain, "", false};
+    if (text == Percent)
+        return TShownNumber{v, plain, " %", false};
+    if (text == Bar)
+        return TShownNumber{v, plain, " bar", false};
+    if (text == Litres)
+        return TShownNumber{v, plain, " l", false};
+    return std::nullopt;
+}
+
+QString NumberText(const TShownNumber& n, int decimals) {
+    return n.Delphi ? Format(QStringLiteral("%.%1f").arg(decimals), n.Number)
+                    : QLocale().toString(n.Number, 'f', decimals);
+}
+
 } // namespace
 
 double UpperBound(const TColumnRange& range) {
@@ -163,5 +216,14 @@ QString RangeValueText(const TColumnRange& range, double value) {
     // Far outside any range the bounds' own texts would run to dozens of digits or wrap around.
     if (!std::isfinite(value) || std::fabs(value) >= 1e7)
         return QLocale().toString(value, 'g', 3);
-    return range.Text(value);
+    const std::optional<TShownNumber> shown = ShownNumber(range.Text, value);
+    if (!shown || (value >= range.Min && value <= range.Max))
+        return range.Text(value);
+    // A value just beyond a bound takes the decimals that tell it from the bound.
+    const TShownNumber bound = *ShownNumber(range.Text, value < range.Min ? range.Min : range.Max);
+    int decimals = shown->Decimals;
+    const auto rounded = [&](double v) { return std::round(v * std::pow(10.0, decimals)); };
+    while (decimals < 6 && rounded(shown->Number) == rounded(bound.Number))
+        ++decimals;
+    return NumberText(*shown, decimals) + QString::fromUtf8(shown->Unit);
 }

@@ -35,6 +35,8 @@ constexpr int kHeaderSize = 171;
 constexpr int kMinimumFileSize = 389;
 // A text longer than this would not read back in the handheld's own reader.
 constexpr int kMaxTextLength = 32767;
+// No handheld's logbook comes near this; a larger file is no archive.
+constexpr qint64 kMaxFileSize = 64 * 1024 * 1024;
 // Older-format entries of schema 0-3 count the dive time from a later epoch.
 constexpr std::uint32_t kOlderCounterShift = 378604800;
 

@@ -6,6 +6,7 @@
 #include "exchange/excel/WorkbookWriters.h"
 #include "exchange/excel/XmlParts.h"
 #include "exchange/excel/ZipPackage.h"
+#include "platform/fileread/RegularFile.h"
 
 #include <QDir>
 #include <QFile>
@@ -16,6 +17,9 @@
 #include <set>
 
 namespace {
+
+// No workbook of dive sheets comes near this; a larger file is not read into memory.
+constexpr qint64 kMaxWorkbookBytes = 512LL * 1024 * 1024;
 
 const QString kWorkbook = QStringLiteral("xl/workbook.xml");
 const QString kWorkbookRels = QStringLiteral("xl/_rels/workbook.xml.rels");
@@ -252,11 +256,11 @@ void UpdateWorkbook(const QString& fileName, const std::vector<TExcelSheet>& she
     CheckWorkbookWritable(fileName);
     CheckWorkbookNotOpen(fileName);
     const QString real = RealWorkbookPath(fileName);
-    QFile original(real);
-    if (!original.open(QIODevice::ReadOnly))
+    const platform::fileread::TFileBytes original =
+        platform::fileread::ReadRegularFile(real, kMaxWorkbookBytes);
+    if (!original.Ok())
         refuse(QStringLiteral("The workbook '%1' cannot be opened.").arg(fileName));
-    const QByteArray bytes = original.readAll();
-    original.close();
+    const QByteArray& bytes = original.Bytes;
     if (bytes.startsWith(QByteArray::fromHex("D0CF11E0")))
         refuse(QStringLiteral("The workbook '%1' is a legacy Excel workbook. Dives can be "
                               "exported only into an Excel workbook (*.xlsx).")

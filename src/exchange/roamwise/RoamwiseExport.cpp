@@ -8,6 +8,8 @@
 #include "platform/sys/FileReplace.h"
 #include "platform/time/DateTime.h"
 
+#include "platform/fileread/RegularFile.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <algorithm>
@@ -196,11 +198,12 @@ int ExportRoamwiseCE(platform::db::Connection& db, const QString& fileName,
     const bool exists = QFileInfo::exists(fileName);
     asd::TArchive archive;
     if (exists) {
-        QFile file(fileName);
-        if (!file.open(QIODevice::ReadOnly))
+        const platform::fileread::TFileBytes read =
+            platform::fileread::ReadRegularFile(fileName, asd::kMaxFileSize);
+        if (!read.Ok())
             throw ERoamwiseImport(
                 QStringLiteral("Invalid Roamwise logbook. Error: File load error."), 0, 0);
-        archive = asd::ReadArchive(file.readAll());
+        archive = asd::ReadArchive(read.Bytes);
     } else {
         archive.Document.Title = settings.Title;
         archive.Document.LengthUnit = settings.LengthUnit;

@@ -6,10 +6,10 @@
 #include "exchange/roamwise/LogImage.h"
 #include "platform/db/Connection.h"
 #include "platform/dialogs/Prompts.h"
+#include "platform/fileread/RegularFile.h"
 #include "platform/progress/ReadProgressSink.h"
 #include "platform/time/DateTime.h"
 
-#include <QFile>
 #include <algorithm>
 
 namespace roamwise {
@@ -173,12 +173,18 @@ std::vector<TComputerGroup> GroupEntries(const std::vector<asd::TEntry>& entries
 int ImportRoamwiseCE(platform::db::Connection& db, TStoreServices& services,
                      const TStoreOptions& options, const QString& fileName,
                      IReadProgress* progress) {
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly))
+    using platform::fileread::ReadOutcome;
+    const platform::fileread::TFileBytes read =
+        platform::fileread::ReadRegularFile(fileName, asd::kMaxFileSize);
+    if (read.Outcome == ReadOutcome::NotRegular || read.Outcome == ReadOutcome::TooLarge)
+        throw ERoamwiseImport(QStringLiteral("Invalid Roamwise logbook. Error: the file is %1.")
+                                  .arg(read.Outcome == ReadOutcome::NotRegular
+                                           ? QStringLiteral("not a regular file")
+                                           : QStringLiteral("larger than any handheld's logbook")),
+                              0, 0);
+    if (!read.Ok() || read.Bytes.size() < asd::kMinimumFileSize)
         return 0;
-    const QByteArray bytes = file.readAll();
-    if (bytes.size() < asd::kMinimumFileSize)
-        return 0;
+    const QByteArray& bytes = read.Bytes;
 
     asd::TArchive archive;
     std::vector<TComputerGroup> groups;
@@ -200,9 +206,10 @@ int ImportRoamwiseCE(platform::db::Connection& db, TStoreServices& services,
     services.ShowStoreProgress(true, int(archive.Entries.size()));
     const int firstNumber =
         archive.Document.FirstDiveNumber > 0 ? int(archive.Document.FirstDiveNumber) : -1;
+    TDiveStore store(db, services);
+    store.Options = options;
+    store.DeferWarnings = true;
     for (const TComputerGroup& g : groups) {
-        TDiveStore store(db, services);
-        store.Options = options;
         const int stored = store.StoreDownloadedDives(
             g.Image, g.Ident, DateOfTimeCounter(g.LastDateCounter, CounterEpoch), g.Records,
             ImportVersion, firstNumber, false, false);
@@ -211,6 +218,7 @@ int ImportRoamwiseCE(platform::db::Connection& db, TStoreServices& services,
     }
     services.ShowStoreProgress(false, 0);
     transaction.commit();
+    store.ReportWarnings();
     ShowLeftOut(leftOut);
     return count;
 }

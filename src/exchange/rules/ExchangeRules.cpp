@@ -2,6 +2,7 @@
 
 #include "core/base/LocaleFormats.h"
 #include "core/data/LogbookFileRules.h"
+#include "platform/fileread/RegularFile.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -95,11 +96,9 @@ QString ExcelExportName(const QString& chosen) {
 }
 
 bool IsPelagrinLogbookFile(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return false;
-    char word[2];
-    if (file.read(word, 2) != 2)
+    platform::fileread::TRegularFile file(path);
+    QByteArray word;
+    if (!file.Read(2, word) || word.size() != 2)
         return false;
     return (static_cast<unsigned char>(word[0]) | static_cast<unsigned char>(word[1]) << 8) == 161;
 }

@@ -38,5 +38,6 @@ QString RoamwiseCEExportName(const QString& chosen);
 // A macro-enabled or binary workbook name is kept, for the writer to refuse in words.
 QString ExcelExportName(const QString& chosen);
 
-// True when the file begins with the little-endian word 161; false when it cannot be read.
+// True when the file begins with the little-endian word 161; false when it cannot be read or is
+// no regular file (a pipe is not waited for).
 bool IsPelagrinLogbookFile(const QString& path);

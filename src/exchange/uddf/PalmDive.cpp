@@ -34,7 +34,7 @@ public:
                     m_walk.Skip();
             } else if (m_walk.Is("date")) {
                 Once(m_dated, "date");
-                r.Date += ReadDate();
+                r.Date += InRange(QStringLiteral("date"), {}, ReadDate(), "Dives", "Date");
             } else if (m_walk.Is("time")) {
                 Once(m_timed, "time");
                 r.Date += ReadTime(false);

@@ -7,6 +7,7 @@
 #include "exchange/uddf/PalmItems.h"
 #include "exchange/uddf/XmlWalk.h"
 #include "platform/db/Connection.h"
+#include "platform/fileread/RegularFile.h"
 #include "platform/progress/ReadProgressSink.h"
 
 #include <QFile>
@@ -115,17 +116,16 @@ THandOver ReadUDDF(const QString& text, TLogbookTables& tables, IReadProgress* p
 
 int ImportUDDF(TLogbookTables& tables, TStoreServices& services, const TStoreOptions& options,
                const QString& fileName, IReadProgress* progress) {
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly) || file.size() < kMinFileSize)
-        return 0;
-    if (file.size() > kMaxFileSize)
+    using platform::fileread::ReadOutcome;
+    const platform::fileread::TFileBytes read =
+        platform::fileread::ReadRegularFile(fileName, kMaxFileSize);
+    if (read.Outcome == ReadOutcome::NotRegular)
+        throw InvalidPalmLogbook(QStringLiteral("The file is not a regular file."));
+    if (read.Outcome == ReadOutcome::TooLarge)
         throw InvalidPalmLogbook(QStringLiteral("The file is larger than any handheld's logbook."));
-    // As much as the file holds, and one byte more to see it grow past the bound.
-    const QByteArray bytes = file.read(file.size() + 1);
-    if (bytes.size() < kMinFileSize)
+    if (!read.Ok() || read.Bytes.size() < kMinFileSize)
         return 0;
-    if (bytes.size() > kMaxFileSize)
-        throw InvalidPalmLogbook(QStringLiteral("The file is larger than any handheld's logbook."));
+    const QByteArray& bytes = read.Bytes;
     const QString text = QString::fromUtf8(bytes);
 
     platform::db::Transaction transaction(tables.connection());

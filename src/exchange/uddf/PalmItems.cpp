@@ -58,7 +58,7 @@ QString NumberIn(TXmlWalk& walk, const char* table, const char* column) {
 }
 
 // The day number of the current "date" element (its "day", "month" and "year").
-QString DateOf(TXmlWalk& walk) {
+double DateValueOf(TXmlWalk& walk) {
     QString day, month, year;
     while (walk.NextChild()) {
         if (walk.Is("day"))
@@ -70,7 +70,19 @@ QString DateOf(TXmlWalk& walk) {
         else
             walk.Skip();
     }
-    return NumberText(DateValue(QStringLiteral("date"), day, month, year));
+    return DateValue(QStringLiteral("date"), day, month, year);
+}
+
+QString DateOf(TXmlWalk& walk) {
+    return NumberText(DateValueOf(walk));
+}
+
+// The current "displacement" element's kilograms as the logbook's tons, within their range.
+QString DisplacementOf(TXmlWalk& walk) {
+    const QString element = walk.Name();
+    const QString text = walk.Text();
+    return NumberText(
+        InRange(element, text, Number(element, text) / 1000, "Wreck", "Displacement"));
 }
 
 // Reads the children of the current element into columns by their names.
@@ -143,9 +155,7 @@ TWreck ReadWreck(TXmlWalk& walk) {
                 else if (walk.Is("draught"))
                     w.Columns.Add("Draught", NumberOf(walk));
                 else if (walk.Is("displacement"))
-                    w.Columns.Add(
-                        "Displacement",
-                        NumberText(Number(QStringLiteral("displacement"), walk.Text()) / 1000));
+                    w.Columns.Add("Displacement", DisplacementOf(walk));
                 else
                     walk.Skip();
             }
@@ -204,9 +214,11 @@ void ReadGasDefinitions(TXmlWalk& walk, TRelations& relations) {
         while (walk.NextChild()) {
             if (walk.Is("o2")) {
                 const QString text = walk.Text();
-                const double percent = std::floor(Number(QStringLiteral("o2"), text) * 100 + 0.5);
-                if (percent < 0 || percent > 100)
+                const double fraction = Number(QStringLiteral("o2"), text);
+                // Checked before rounding: a fraction just above 1 is no 100 %.
+                if (fraction < 0 || fraction > 1)
                     throw InvalidPalmValue(QStringLiteral("o2"), text);
+                const double percent = std::floor(fraction * 100 + 0.5);
                 relations.Gases[at].RowIdx = std::int32_t(percent);
             } else if (walk.Is("mod")) {
                 relations.Gases[at].Texts = QStringList{walk.Attribute("ppo2")};
@@ -359,7 +371,9 @@ void ReadDiver(TXmlWalk& walk, TLogbookTables& tables, TRelations& relations) {
                 } else if (walk.Is("birth")) {
                     while (walk.NextChild()) {
                         if (walk.Is("date"))
-                            columns.Add("DateOfBirth", DateOf(walk));
+                            columns.Add("DateOfBirth", NumberText(InRange(QStringLiteral("date"),
+                                                                          {}, DateValueOf(walk),
+                                                                          "Buddy", "DateOfBirth")));
                         else if (walk.Is("address"))
                             ReadColumns(walk, columns, {{"city", "BirthPlace"}});
                         else

@@ -1,16 +1,12 @@
 #include "platform/lz/LzFile.h"
 
+#include "platform/fileread/RegularFile.h"
 #include "platform/lz/LzCodec.h"
 #include "platform/sys/FileReplace.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
-#include <cerrno>
-#include <cstring>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace platform::lz {
 namespace {
@@ -23,60 +19,9 @@ bool fail(QString* error, const QString& why) {
     return false;
 }
 
-// A source file opened for reading: only a regular file, so that a read never waits for a
-// device or a pipe, and its size is known before anything is read.
-class TSource {
-public:
-    explicit TSource(const QString& path) {
-        // Not blocking: opening a FIFO must not wait for a writer before it is refused.
-        m_fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-        if (m_fd < 0) {
-            m_error = QString::fromLocal8Bit(std::strerror(errno));
-            return;
-        }
-        struct stat st {};
-        if (::fstat(m_fd, &st) != 0) {
-            m_error = QString::fromLocal8Bit(std::strerror(errno));
-        } else if (!S_ISREG(st.st_mode)) {
-            m_error = QStringLiteral("not a regular file");
-        } else {
-            m_size = st.st_size;
-            ::fcntl(m_fd, F_SETFL, ::fcntl(m_fd, F_GETFL) & ~O_NONBLOCK);
-        }
-    }
-    ~TSource() {
-        if (m_fd >= 0)
-            ::close(m_fd);
-    }
-    TSource(const TSource&) = delete;
-    TSource& operator=(const TSource&) = delete;
-
-    bool Ok() const { return m_error.isEmpty(); }
-    const QString& Error() const { return m_error; }
-    qint64 Size() const { return m_size; }
-
-    // Up to `max` next bytes; empty at the end. False on a read error.
-    bool Read(qint64 max, QByteArray& out) {
-        out.resize(qsizetype(max));
-        for (;;) {
-            const ssize_t n = ::read(m_fd, out.data(), std::size_t(max));
-            if (n < 0 && errno == EINTR)
-                continue;
-            if (n < 0) {
-                m_error = QString::fromLocal8Bit(std::strerror(errno));
-                out.clear();
-                return false;
-            }
-            out.resize(qsizetype(n));
-            return true;
-        }
-    }
-
-private:
-    int m_fd = -1;
-    qint64 m_size = 0;
-    QString m_error;
-};
+// A source file: only a regular file, so that a read never waits for a device or a pipe, and
+// its size is known before anything is read.
+using TSource = platform::fileread::TRegularFile;
 
 // Opens the target the way every file the programs write is opened: only where the one rule
 // for written files allows, into a temporary file renamed into place on commit.

@@ -1,9 +1,9 @@
 #include "platform/picture/PictureFiles.h"
 
+#include "platform/fileread/RegularFile.h"
 #include "platform/picture/PictureCompleteness.h"
 
 #include <QBuffer>
-#include <QFile>
 #include <QImageReader>
 #include <algorithm>
 #include <filesystem>
@@ -93,14 +93,12 @@ PictureRead ReadPictureFile(const QString& path, const PictureLimits& limits,
         format = ext.toLatin1();
     else
         return result;
-    // The file is read once: checked whole, then decoded from memory.
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly) || file.size() > kMaxFileBytes)
+    // The file is read once, by the one rule for files from outside (a file swapped for a pipe
+    // after the check above is refused, not waited for): checked whole, then decoded from memory.
+    platform::fileread::TFileBytes read = platform::fileread::ReadRegularFile(path, kMaxFileBytes);
+    if (!read.Ok() || !HoldsWholePicture(format, read.Bytes))
         return result;
-    // Asking for the most a picture may hold would allocate all of it on every read.
-    QByteArray bytes = file.read(std::min(file.size(), kMaxFileBytes) + 1);
-    if (bytes.size() > kMaxFileBytes || !HoldsWholePicture(format, bytes))
-        return result;
+    QByteArray& bytes = read.Bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::ReadOnly);
     QImageReader reader(&buffer, format);

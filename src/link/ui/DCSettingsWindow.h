@@ -255,6 +255,11 @@ private:
     // The groups were disabled without a read that fills the pages again (a failed read, an open
     // of the link again): enabling the controls enables them by Work.
     bool restoreGroups_ = false;
+    // Close was asked while a write ran: the window closes once the write verified.
+    bool closeAfterWrite_ = false;
+    bool lastWriteVerified_ = false;
+    // The worker (a failed exchange) or the monitor (a lost computer) closes the window now.
+    bool closingByLink_ = false;
     int readDelay_ = 30;
     int currentPage_ = 0;
     bool mix80Notice_[3] = {false, false, false};

@@ -410,6 +410,33 @@ TEST_F(DCSettingsWindow, FailedReadOnOpeningSaysSoAndKeepsTheWindow) {
     EXPECT_TRUE(window->isVisible());
 }
 
+// A read that fails on opening leaves no pages to show: the window says in their place what
+// happened and what Read does, until a read shows the pages.
+TEST_F(DCSettingsWindow, FailedReadOnOpeningSaysInTheWindowWhatToDo) {
+    const QString notRead = QStringLiteral(
+        "The settings could not be read from the dive computer, and the link to it is closed. "
+        "Read connects again and reads them.");
+    // The computer drops its first link at the first request and answers the next one.
+    sim = &Sim({"--model", "18", "--drop-connections", "1", "--drop-after", "0"});
+    Make();
+    window = std::make_unique<TDiveComputerSettings>(*monitor);
+    monitor->ClientMode = TClientMode::Settings;
+    monitor->OpenLink();
+    ASSERT_TRUE(RunUntil([&] { return Prompts().texts().contains(CommError); }))
+        << Prompts().texts().join("|").toStdString();
+    ASSERT_TRUE(RunUntil([&] { return Idle() && !monitor->ThreadRunning(); }));
+    EXPECT_FALSE(window->pcDCSettings->isVisibleTo(window.get()));
+    EXPECT_TRUE(window->lNotRead->isVisibleTo(window.get()));
+    EXPECT_EQ(window->lNotRead->text(), notRead);
+    RunToEnd([&] { window->ReadBtn->click(); });
+    EXPECT_TRUE(window->pcDCSettings->isVisibleTo(window.get()));
+    EXPECT_FALSE(window->lNotRead->isVisibleTo(window.get()));
+    // A window opened again starts without it.
+    window->close();
+    ASSERT_TRUE(RunUntil([&] { return !monitor->ThreadRunning(); }));
+    EXPECT_FALSE(window->lNotRead->isVisibleTo(window.get()));
+}
+
 TEST_F(DCSettingsWindow, FailedReadKeepsTheEditsAndReadRetries) {
     // The requests of one read, from a computer that answers them all.
     OpenWindow({"--model", "18"});

@@ -216,6 +216,16 @@ void TDiveComputerSettings::BuildPages() {
     tsOtherSet = BuildOtherPage();
     tsPersonal = BuildPersonalPage();
     middle->addWidget(pcDCSettings, 1);
+    lNotRead =
+        new QLabel(QStringLiteral("The settings could not be read from the dive computer, and "
+                                  "the link to it is closed. Read connects again and reads "
+                                  "them."),
+                   this);
+    lNotRead->setObjectName(QStringLiteral("lNotRead"));
+    lNotRead->setWordWrap(true);
+    lNotRead->setAlignment(Qt::AlignCenter);
+    lNotRead->hide();
+    middle->addWidget(lNotRead, 1);
     root->addLayout(middle, 1);
 
     auto* bottom = new QHBoxLayout;

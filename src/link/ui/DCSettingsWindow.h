@@ -92,6 +92,8 @@ public:
     QProgressBar* ProgressBar;
     QPushButton *BitBtnClose, *DefaultSetButton, *ResetSatButton;
     QTabWidget* pcDCSettings;
+    // In place of the pages while a failed read left nothing to show: what happened, what to do.
+    QLabel* lNotRead;
     QWidget *tsO2Set, *tsDiveSet, *tsCompass, *tsWarnSet, *tsClockSet, *tsOtherSet, *tsPersonal;
     QGroupBox *gbInfo, *gbPersStatistic, *gbBat, *gbSafetyStop, *gbMBLevel, *gbDesat, *gbClock,
         *gbUTCOffset, *gbAlarmClock, *gbBacklight, *gbContrast, *gbCompass;

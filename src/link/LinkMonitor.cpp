@@ -1,5 +1,7 @@
 #include "link/LinkMonitor.h"
 
+#include "models/DiveComputerModels.h"
+
 #include "platform/thread/Synchronize.h"
 #include "platform/thread/WorkerThread.h"
 
@@ -46,6 +48,15 @@ std::string LinkDisplayName(const std::string& deviceName) {
     if (name.rfind(maker + " Orvisto", 0) != 0)
         return ReplaceFirstNoCase(name, "Orvisto Kesto", Upper(maker) + " Kesto");
     return ReplaceFirstNoCase(name, maker + " Orvisto", Upper(maker) + " Orvisto");
+}
+
+std::vector<std::string> LinkInfoLines() {
+    std::vector<std::string> lines{"Searching", "Closing communication", NotConnected,
+                                   "Lost Device"};
+    for (const TDiveComputerModel& m : DiveComputerModels())
+        if (*m.Name)
+            lines.push_back("Connected with " + LinkDisplayName(m.Name));
+    return lines;
 }
 
 TLinkMonitor::TLinkMonitor(const TLinkTiming& timing, QObject* parent)

@@ -21,6 +21,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace platform::thread {
 class WorkerThread;
@@ -31,6 +32,10 @@ enum class TClientMode : std::uint8_t { Transfer = 0, Settings = 2 };
 
 // The found device's name as the monitor shows it, cut at its first zero character.
 std::string LinkDisplayName(const std::string& deviceName);
+
+// Every line the monitor's state line can show: its fixed texts and the connected line of each
+// known dive computer, so the window can keep room for the widest.
+std::vector<std::string> LinkInfoLines();
 
 class TLinkMonitor : public QObject {
     Q_OBJECT

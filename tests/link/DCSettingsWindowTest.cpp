@@ -410,6 +410,33 @@ TEST_F(DCSettingsWindow, FailedReadOnOpeningSaysSoAndKeepsTheWindow) {
     EXPECT_TRUE(window->isVisible());
 }
 
+// A read that fails on opening leaves no pages to show: the window says in their place what
+// happened and what Read does, until a read shows the pages.
+TEST_F(DCSettingsWindow, FailedReadOnOpeningSaysInTheWindowWhatToDo) {
+    const QString notRead = QStringLiteral(
+        "The settings could not be read from the dive computer, and the link to it is closed. "
+        "Read connects again and reads them.");
+    // The computer drops its first link at the first request and answers the next one.
+    sim = &Sim({"--model", "18", "--drop-connections", "1", "--drop-after", "0"});
+    Make();
+    window = std::make_unique<TDiveComputerSettings>(*monitor);
+    monitor->ClientMode = TClientMode::Settings;
+    monitor->OpenLink();
+    ASSERT_TRUE(RunUntil([&] { return Prompts().texts().contains(CommError); }))
+        << Prompts().texts().join("|").toStdString();
+    ASSERT_TRUE(RunUntil([&] { return Idle() && !monitor->ThreadRunning(); }));
+    EXPECT_FALSE(window->pcDCSettings->isVisibleTo(window.get()));
+    EXPECT_TRUE(window->lNotRead->isVisibleTo(window.get()));
+    EXPECT_EQ(window->lNotRead->text(), notRead);
+    RunToEnd([&] { window->ReadBtn->click(); });
+    EXPECT_TRUE(window->pcDCSettings->isVisibleTo(window.get()));
+    EXPECT_FALSE(window->lNotRead->isVisibleTo(window.get()));
+    // A window opened again starts without it.
+    window->close();
+    ASSERT_TRUE(RunUntil([&] { return !monitor->ThreadRunning(); }));
+    EXPECT_FALSE(window->lNotRead->isVisibleTo(window.get()));
+}
+
 TEST_F(DCSettingsWindow, FailedReadKeepsTheEditsAndReadRetries) {
     // The requests of one read, from a computer that answers them all.
     OpenWindow({"--model", "18"});
@@ -440,6 +467,64 @@ TEST_F(DCSettingsWindow, FailedReadKeepsTheEditsAndReadRetries) {
     EXPECT_TRUE(window->WriteBtn->isEnabled());
     EXPECT_TRUE(window->IsUnchanged());
     EXPECT_EQ(Prompts().texts().count(CommError), 1);
+}
+
+// After a failed read the link is closed and the edits cannot be written: Yes to the save question
+// says so and what Read will do, and the window keeps the edits.
+TEST_F(DCSettingsWindow, SavingAfterAFailedReadSaysWhyAndKeepsTheEdits) {
+    OpenWindow({"--model", "18"});
+    const std::size_t oneRead = sim->Counters().Requests;
+    window.reset();
+    sim->Stop();
+    OpenWindow(
+        {"--model", "18", "--drop-connections", "1", "--drop-after", std::to_string(oneRead)});
+    const TDCSettings read = window->Work();
+    window->eUTCOffset->stepBy(1);
+    window->ReadBtn->click();
+    ASSERT_TRUE(RunUntil([&] { return Prompts().texts().contains(CommError); }));
+    ASSERT_TRUE(RunUntil([&] { return Idle() && !monitor->ThreadRunning(); }));
+    Prompts().queue(platform::Answer::Yes);
+    window->BitBtnCloseClick();
+    EXPECT_EQ(Prompts().texts("yesNoCancel"),
+              QStringList{"Do you want to save your changes to the dive computer?"});
+    EXPECT_TRUE(Prompts().texts().contains(
+        "Your changes cannot be written: the link to the dive computer is closed. Read connects "
+        "again and shows the dive computer's values in place of your changes."))
+        << Prompts().texts().join("|").toStdString();
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(window->Work().UTCOffset, read.UTCOffset + 15);
+}
+
+// Closing while a write runs waits for the write and its check: a failed check is reported and
+// the window stays with the user's values; a verified write closes it.
+TEST_F(DCSettingsWindow, ClosingDuringAWriteWaitsForItsOutcome) {
+    for (bool ignored : {true, false}) {
+        SCOPED_TRACE(ignored);
+        std::vector<std::string> args{"--model", "18"};
+        if (ignored)
+            args.push_back("--ignore-writes");
+        OpenWindow(args);
+        const TDCSettings read = window->Work();
+        window->eUTCOffset->stepBy(1);
+        window->WriteBtnClick();
+        ASSERT_TRUE(window->Busy());
+        window->close();
+        EXPECT_TRUE(window->isVisible()) << "the write goes on";
+        ASSERT_TRUE(RunUntil([&] { return !window->Busy(); }));
+        QCoreApplication::processEvents();
+        EXPECT_EQ(Prompts().texts().contains(
+                      "Verify data failed (data not correctly set in DC) -- retry"),
+                  ignored)
+            << Prompts().texts().join("|").toStdString();
+        EXPECT_EQ(window->isVisible(), ignored);
+        EXPECT_EQ(window->Work().UTCOffset, read.UTCOffset + 15);
+        window->close();
+        ASSERT_TRUE(RunUntil([&] { return !monitor->ThreadRunning() && !window->isVisible(); }));
+        window.reset();
+        monitor.reset();
+        sims.clear();
+        Prompts().clear();
+    }
 }
 
 // The link monitor sits beside the settings window as it is once its pages are filled, and goes

@@ -216,6 +216,16 @@ void TDiveComputerSettings::BuildPages() {
     tsOtherSet = BuildOtherPage();
     tsPersonal = BuildPersonalPage();
     middle->addWidget(pcDCSettings, 1);
+    lNotRead =
+        new QLabel(QStringLiteral("The settings could not be read from the dive computer, and "
+                                  "the link to it is closed. Read connects again and reads "
+                                  "them."),
+                   this);
+    lNotRead->setObjectName(QStringLiteral("lNotRead"));
+    lNotRead->setWordWrap(true);
+    lNotRead->setAlignment(Qt::AlignCenter);
+    lNotRead->hide();
+    middle->addWidget(lNotRead, 1);
     root->addLayout(middle, 1);
 
     auto* bottom = new QHBoxLayout;
@@ -272,6 +282,7 @@ void TDiveComputerSettings::ConnectHandlers() {
         asRead_ = s;
     });
     connect(t, &TDCSettingsThread::verified, this, [this](const TDCSettings& s, bool ok) {
+        lastWriteVerified_ = ok;
         work_ = s;
         // The pages show what the computer now holds.
         SetPickers();
@@ -282,7 +293,18 @@ void TDiveComputerSettings::ConnectHandlers() {
     });
     connect(t, &TDCSettingsThread::progressReset, this, &TDiveComputerSettings::ResetProgress);
     connect(t, &TDCSettingsThread::windowClose, this, [this] {
+        closeAfterWrite_ = false;
+        closingByLink_ = true;
         if (isVisible())
+            close();
+        closingByLink_ = false;
+    });
+    connect(t, &TDCSettingsThread::ended, this, [this] {
+        if (!closeAfterWrite_)
+            return;
+        closeAfterWrite_ = false;
+        // A failed check was reported; the window keeps the user's values for another try.
+        if (lastWriteVerified_ && isVisible())
             close();
     });
     // Messages wait for the user without holding the worker up.
@@ -304,8 +326,13 @@ void TDiveComputerSettings::ConnectHandlers() {
             thread_->Stop();
     });
     connect(&monitor_, &TLinkMonitor::clientWindowClose, this, [this](TClientMode mode) {
-        if (mode == TClientMode::Settings && isVisible())
-            close();
+        if (mode != TClientMode::Settings || !isVisible())
+            return;
+        // A lost computer or a stalled exchange ends a write too.
+        closeAfterWrite_ = false;
+        closingByLink_ = true;
+        close();
+        closingByLink_ = false;
     });
     // The link closed under the open window (a failed read, or an open again that found no
     // computer): Read stays usable, Write waits for the link.
@@ -333,6 +360,7 @@ void TDiveComputerSettings::Start() {
 }
 
 void TDiveComputerSettings::StartThread() {
+    lastWriteVerified_ = false;
     EnableControls(false);
     thread_->WriteMode = writeMode_;
     thread_->Work = work_;
@@ -387,6 +415,13 @@ void TDiveComputerSettings::WriteBtnClick() {
     defaultsPending_ = false;
 }
 
+namespace {
+// Said when the edits have no link to be written over; Read would replace them.
+const char* const NotWrittenText =
+    "Your changes cannot be written: the link to the dive computer is closed. Read connects again "
+    "and shows the dive computer's values in place of your changes.";
+} // namespace
+
 void TDiveComputerSettings::BitBtnCloseClick() {
     if ((IsUnchanged() || !editable_) && !defaultsPending_) {
         close();
@@ -399,6 +434,10 @@ void TDiveComputerSettings::BitBtnCloseClick() {
         QStringLiteral("Do you want to save your changes to the dive computer?"))) {
     case platform::Answer::Yes:
         defaultsPending_ = false;
+        if (!Connected()) {
+            prompts().warning(QString::fromLatin1(NotWrittenText));
+            break;
+        }
         WriteBtnClick();
         break;
     case platform::Answer::No:
@@ -411,6 +450,12 @@ void TDiveComputerSettings::BitBtnCloseClick() {
 }
 
 void TDiveComputerSettings::closeEvent(QCloseEvent* e) {
+    // Closing would stop the write and its check unseen: the window waits for their outcome.
+    if (writeMode_ && thread_->Running() && !closingByLink_) {
+        closeAfterWrite_ = true;
+        e->ignore();
+        return;
+    }
     pcClock_->stop();
     resize(width(), width() * 564 / 797);
     // The link is this window's unless it closed and serves a transfer now.

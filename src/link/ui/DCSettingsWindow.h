@@ -92,6 +92,8 @@ public:
     QProgressBar* ProgressBar;
     QPushButton *BitBtnClose, *DefaultSetButton, *ResetSatButton;
     QTabWidget* pcDCSettings;
+    // In place of the pages while a failed read left nothing to show: what happened, what to do.
+    QLabel* lNotRead;
     QWidget *tsO2Set, *tsDiveSet, *tsCompass, *tsWarnSet, *tsClockSet, *tsOtherSet, *tsPersonal;
     QGroupBox *gbInfo, *gbPersStatistic, *gbBat, *gbSafetyStop, *gbMBLevel, *gbDesat, *gbClock,
         *gbUTCOffset, *gbAlarmClock, *gbBacklight, *gbContrast, *gbCompass;
@@ -255,6 +257,11 @@ private:
     // The groups were disabled without a read that fills the pages again (a failed read, an open
     // of the link again): enabling the controls enables them by Work.
     bool restoreGroups_ = false;
+    // Close was asked while a write ran: the window closes once the write verified.
+    bool closeAfterWrite_ = false;
+    bool lastWriteVerified_ = false;
+    // The worker (a failed exchange) or the monitor (a lost computer) closes the window now.
+    bool closingByLink_ = false;
     int readDelay_ = 30;
     int currentPage_ = 0;
     bool mix80Notice_[3] = {false, false, false};

@@ -83,6 +83,7 @@ void TDiveComputerSettings::ShowGroups(bool visible) {
              rbGauge.Box, rbSaltWaterCal.Box, rbWaterContacts.Box, rbBuzzerToggle.Box,
              static_cast<QWidget*>(pcDCSettings), CheckBoxPCTime})
         g->setVisible(visible);
+    lNotRead->hide();
     const bool newGen = work_.IsNewGeneration();
     eBatInfo->setVisible(visible && newGen);
     gbUnitsOld.Box->setVisible(visible && !work_.IsZenthra());
@@ -225,6 +226,9 @@ void TDiveComputerSettings::ShowSettings(bool readOk) {
     // A failed read leaves the window as it was; the controls come back as they were.
     if (!readOk) {
         restoreGroups_ = true;
+        // Nothing was shown yet: the window says why it is empty.
+        if (!pcDCSettings->isVisibleTo(this))
+            lNotRead->show();
         return;
     }
     restoreGroups_ = false;

@@ -13,9 +13,10 @@
 #include <QScreen>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace {
 constexpr int CornerInset = 16;
-constexpr int InfoLineChars = 40;
 } // namespace
 
 TIrDAMonitorDialog::TIrDAMonitorDialog(TLinkMonitor& monitor, QWidget* parent)
@@ -66,9 +67,14 @@ TIrDAMonitorDialog::TIrDAMonitorDialog(TLinkMonitor& monitor, QWidget* parent)
     InfoLb->setContentsMargins(panelMargins.left(), 0, panelMargins.right(),
                                8 - layout->contentsMargins().bottom());
     layout->addWidget(InfoLb);
-    // Room for a device's name and the longest state line, so the window keeps its size (and
-    // its corner) as the lines change.
-    InfoLb->setMinimumWidth(InfoLineChars * fontMetrics().averageCharWidth());
+    // Room for the widest state line as drawn (an average letter's width cuts names of wide
+    // capitals), so the window keeps its size (and its corner) as the lines change.
+    int widest = 0;
+    for (const std::string& line : LinkInfoLines())
+        widest =
+            std::max(widest, InfoLb->fontMetrics().horizontalAdvance(QString::fromStdString(line)));
+    InfoLb->setMinimumWidth(widest + InfoLb->contentsMargins().left() +
+                            InfoLb->contentsMargins().right());
     InfoMemo = new QPlainTextEdit(this);
     InfoMemo->setReadOnly(true);
     InfoMemo->hide();

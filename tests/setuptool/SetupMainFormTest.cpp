@@ -318,9 +318,9 @@ std::vector<std::string> FramesSince(const std::vector<std::string>& trace, std:
     return frames;
 }
 
-// Closing the window while a transfer runs asks first. Yes: a picture is written whole and a
-// firmware write ends with the part it is in, the user is told what the device now holds, and
-// the window closes then; No: the transfer goes on and the window stays.
+// Closing the window while a transfer runs asks first. Yes: a picture or a firmware is written
+// whole, the user is told what the device lists after a firmware, and the window closes then; No:
+// the transfer goes on and the window stays.
 TEST_F(SetupWindow, ClosingDuringATransferAsksAndEndsAtAWholeFileOrPart) {
     struct Case {
         const char* Name;
@@ -333,10 +333,10 @@ TEST_F(SetupWindow, ClosingDuringATransferAsksAndEndsAtAWholeFileOrPart) {
     const Case cases[] = {
         {"picture, yes", false, platform::Answer::Yes, pictureFrames, {}},
         {"picture, no", false, platform::Answer::No, pictureFrames, {}},
-        {"firmware, yes", true, platform::Answer::Yes, 1 + 20,
-         "Firmware loading was stopped after part 1 of 3. Zenthra now holds only this part of the "
-         "new firmware; write the firmware again before you dive with it."},
-        {"firmware, no", true, platform::Answer::No, 3 * (1 + 20), {}},
+        {"firmware, yes", true, platform::Answer::Yes, 3 * (1 + 20),
+         "Firmware loading has finished."},
+        {"firmware, no", true, platform::Answer::No, 3 * (1 + 20),
+         "Firmware loading has finished."},
     };
     const std::string firmware =
         Entry(32 + 54 * 20, FileTypeFirmware, 2, 2, 0, "Zenthra FW") + Pattern(54 * 20, 1) +

@@ -30,6 +30,8 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include <utility>
+
 namespace {
 
 const QString NoValue = QStringLiteral("---");
@@ -573,25 +575,36 @@ void TMainForm::TransferThreadEnded() {
         return;
     }
     if (m_closeWhenDone) {
-        if (m_action == saWriteFirmware) {
-            const int total = FirmwarePartCount(m_fileBuffer);
-            const QString told = QString::fromStdString(FirmwareStoppedText(m_partsSent, total));
-            m_prompts.beep(platform::Beep::Information);
-            if (m_partsSent > 0 && m_partsSent < total)
-                m_prompts.warning(told);
-            else
-                m_prompts.information(told);
-        }
+        if (m_action == saWriteFirmware && !failed)
+            ReportFirmwareCheck(true);
         emit transferEnded(failed);
         m_closing = true;
         close();
         return;
     }
+    if (m_action == saWriteFirmware && !failed)
+        ReportFirmwareCheck(false);
     m_presence->Continue();
     const TSetupAction done = m_action;
     emit transferEnded(failed);
     if (!failed && done == saReadPicDir)
         LEDLabelIrDAChangeState();
+}
+
+void TMainForm::ReportFirmwareCheck(bool closing) {
+    const TFirmwareCheck check = std::exchange(m_firmwareCheck, TFirmwareCheck::NotWritten);
+    // Unchecked: the device went away after the last part; its lamp going out tells the user.
+    if (check == TFirmwareCheck::NotWritten || (check == TFirmwareCheck::Unchecked && !closing))
+        return;
+    m_progress->setValue(0);
+    unsetCursor();
+    m_lastPartSent = false;
+    const QString text = QString::fromStdString(FirmwareCheckText(check, m_firmwareDirectory));
+    m_prompts.beep(platform::Beep::Information);
+    if (check == TFirmwareCheck::NotListed)
+        m_prompts.warning(text);
+    else
+        m_prompts.information(text);
 }
 
 void TMainForm::EnableUI(bool enable, bool failed) {
@@ -637,7 +650,6 @@ void TMainForm::PrepareUpload(TDeviceInfo& info) {
         break;
     case saWriteFirmware:
         info.Upload = m_fileBuffer;
-        m_partsSent = 0; // each attempt starts again with the first part
         break;
     case saWritePic:
         info.Header = m_uploadHeader.BuildEntry();
@@ -682,6 +694,10 @@ std::vector<TFileHeader> TMainForm::SelectedEntries() const {
 
 void TMainForm::TransferDone(bool, const TDeviceInfo& info) {
     switch (m_action) {
+    case saWriteFirmware:
+        m_firmwareCheck = info.FirmwareCheck;
+        m_firmwareDirectory = info.DirData;
+        break;
     case saReadAllPics:
         ParseReplies(info);
         ShowPictureCount();
@@ -1065,15 +1081,12 @@ void TMainForm::closeEvent(QCloseEvent* event) {
         event->ignore();
         if (m_closeWhenDone)
             return;
-        const bool firmware = m_action == saWriteFirmware;
         m_prompts.beep(platform::Beep::Question);
-        if (m_prompts.yesNo(QString::fromStdString(CloseDuringTransferQuestion(firmware))) !=
+        if (m_prompts.yesNo(QString::fromStdString(CloseDuringTransferQuestion())) !=
             platform::Answer::Yes)
             return;
         if (Busy()) {
             m_closeWhenDone = true;
-            if (firmware && m_runner)
-                m_runner->StopAfterPart();
             return;
         }
         // The transfer ended while the question was open.

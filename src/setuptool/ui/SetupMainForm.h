@@ -58,10 +58,7 @@ public:
     void SetProgressMax(int max) override;
     void StepProgress() override;
     void SetProgressPosition(int position) override;
-    void SetLastPartSent(bool last) override {
-        m_lastPartSent = last;
-        ++m_partsSent;
-    }
+    void SetLastPartSent(bool last) override { m_lastPartSent = last; }
     void TransferDone(bool write, const TDeviceInfo& info) override;
     void Finish(bool failed) override;
     void EndProgram() override { m_endProgram = true; }
@@ -106,6 +103,8 @@ private:
     void StartTransfer(bool write);
     void TransferThreadEnded();
     void EnableUI(bool enable, bool failed);
+    // After a firmware write: what the device lists, told once (also when closing).
+    void ReportFirmwareCheck(bool closing);
 
     void ReadOnlyListBoxClick(QListWidgetItem* item);
     void PicturesListBoxClick(QListWidgetItem* item);
@@ -156,7 +155,9 @@ private:
     bool m_closing = false;
     // Closing was asked for while a transfer ran: the window closes when it has ended.
     bool m_closeWhenDone = false;
-    int m_partsSent = 0; // firmware parts the current attempt has sent
+    // What the device listed after the last firmware write, and its firmware directory then.
+    TFirmwareCheck m_firmwareCheck = TFirmwareCheck::NotWritten;
+    std::string m_firmwareDirectory;
     bool m_socketsStarted = false;
 
     TIrDA m_transport;

@@ -552,3 +552,44 @@ TEST_F(TransferTrace, AfterAFirmwareWriteTheDeviceListIsChecked) {
               "Zenthra does not list the firmware just written: it lists Zenthra FW V1.1. Write "
               "the firmware again before you dive with it.");
 }
+
+// The device goes away at the firmware's last frame, or right after it: the tool has not read what
+// it lists, so the write is unchecked (the user is told, no retry writes the file unasked); a
+// device that lost the last frame keeps the firmware it had.
+TEST_F(TransferTrace, ADeviceGoneAtTheLastFrameLeavesTheFirmwareUnchecked) {
+    const std::string file = Firmware(2, 0);
+    Sim({"--busy", "1", "--firmware", "1.1"});
+    host.Action = saWriteFirmware;
+    host.Upload = file;
+    ASSERT_EQ(Run(true), TAttemptEnd::Done);
+    const std::vector<std::string> clean = Trace();
+    std::size_t last = 0;
+    for (std::size_t i = 0; i < clean.size(); ++i)
+        if (clean[i].rfind("FF D2 02", 0) == 0)
+            last = i;
+    struct Case {
+        const char* Name;
+        std::vector<std::string> Fault;
+        std::int16_t Held; // the version the device lists then
+    };
+    const Case cases[] = {
+        {"dropped at the last frame",
+         {"--drop-connections", "1", "--drop-after", std::to_string(last)},
+         0x0101},
+        {"gone after the last frame", {"--vanish-after", std::to_string(last + 1)}, 0x0200},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        std::vector<std::string> args = {"--busy", "1", "--firmware", "1.1"};
+        args.insert(args.end(), c.Fault.begin(), c.Fault.end());
+        Sim(args);
+        host = RecordingHost{};
+        host.Action = saWriteFirmware;
+        host.Upload = file;
+        EXPECT_EQ(Run(true), TAttemptEnd::Done);
+        EXPECT_EQ(retries, 0);
+        ASSERT_EQ(host.Done.size(), 1u);
+        EXPECT_EQ(host.Done[0].FirmwareCheck, TFirmwareCheck::Unchecked);
+        EXPECT_EQ(DeviceDirectory(FileTypeFirmware).at(0).Version, c.Held);
+    }
+}

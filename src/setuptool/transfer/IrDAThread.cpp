@@ -115,8 +115,8 @@ TAttemptEnd TIrDAThread::Attempt() {
             irda_->CloseClient();
         }
     }
-    // A device that restarts after a firmware's last part is gone, not failed: what it holds now
-    // cannot be read, and writing the firmware again would not tell more.
+    // A device gone after a firmware's last part does not fail the attempt: a retry would write
+    // the whole file again unasked. The host tells the user the write was not confirmed.
     const bool linkHeld = LinkOk() || firmwareWritten_;
     if (!programEnds_ && linkHeld && !terminated_)
         host_.TransferDone(Write, Info);

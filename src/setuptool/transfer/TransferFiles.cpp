@@ -83,12 +83,21 @@ bool ListsFirmware(std::string_view directory, std::string_view file) {
     if (directory.size() < 4 + FileEntrySize || file.size() < FileEntrySize)
         return false;
     const std::string_view listed = directory.substr(4, FileEntrySize);
+    // A device may list the whole file's size or its first part's; any other size is a part of
+    // it, or another file, under the same name and version.
+    const std::uint32_t size = U32(listed, 0);
+    if (size != U32(file, 0) && size != file.size())
+        return false;
     return listed[6] == file[6] && listed.substr(10) == file.substr(10, FileEntrySize - 10);
 }
 
 std::string FirmwareCheckText(TFirmwareCheck check, std::string_view directory) {
-    if (check != TFirmwareCheck::NotListed)
+    if (check == TFirmwareCheck::Listed || check == TFirmwareCheck::NotWritten)
         return "Firmware loading has finished.";
+    // Gone before its list was read: the last frame may have been lost with it.
+    if (check == TFirmwareCheck::Unchecked)
+        return "Zenthra went away before it listed the firmware just written. Write the "
+               "firmware again before you dive with it.";
     std::string listed = "no firmware";
     if (directory.size() >= 4 + FileEntrySize) {
         const std::string_view entry = directory.substr(4, FileEntrySize);

@@ -39,9 +39,11 @@ std::optional<std::string> CheckUpload(TSetupAction action, const TDeviceInfo& i
 // The parts a firmware file is sent in: byte 5 + 1 when byte 6 names firmware, else 1.
 int FirmwarePartCount(std::string_view file);
 // Whether the firmware directory answer lists the firmware of `file` as its first entry (same
-// type, version, name and checksum as the file's first part).
+// type, version, name and checksum as the file's first part, the size of that part or of the
+// whole file).
 bool ListsFirmware(std::string_view directory, std::string_view file);
-// What the user is told after a firmware write, by what the device listed then (`directory`).
+// What the user is told after a firmware write, by what the device listed then (`directory`); a
+// warning unless the device listed the file's firmware.
 std::string FirmwareCheckText(TFirmwareCheck check, std::string_view directory);
 // The question when the window is closed while a transfer runs.
 std::string CloseDuringTransferQuestion();

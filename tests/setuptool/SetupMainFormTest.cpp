@@ -391,6 +391,44 @@ TEST_F(SetupWindow, ClosingDuringATransferAsksAndEndsAtAWholeFileOrPart) {
     }
 }
 
+// The device goes away right after the firmware's last frame: what it holds was never read, so the
+// user is warned to write again, and its lamp going out does not say the loading has finished.
+TEST_F(SetupWindow, AFirmwareWriteTheDeviceLeftUncheckedIsNotCalledFinished) {
+    const std::string firmware =
+        Entry(32 + 54 * 3, FileTypeFirmware, 2, 2, 0, "Zenthra FW") + Pattern(54 * 3, 1) +
+        Entry(32 + 54 * 2, FileTypeFirmware, 0, 2, 0, "Zenthra FW") + Pattern(54 * 2, 2) +
+        Entry(32 + 54, FileTypeFirmware, 0, 2, 0, "Zenthra FW") + Pattern(54, 3);
+    // Where the last frame of the write comes, from the same write without a fault.
+    Sim({"--busy", "1", "--firmware", "1.1"});
+    host.Action = saWriteFirmware;
+    host.Upload = firmware;
+    ASSERT_EQ(Run(true), TAttemptEnd::Done);
+    std::size_t last = 0;
+    const std::vector<std::string> clean = Trace();
+    for (std::size_t i = 0; i < clean.size(); ++i)
+        if (clean[i].rfind("FF D2 02", 0) == 0)
+            last = i;
+
+    Sim({"--busy", "1", "--firmware", "1.1", "--vanish-after", std::to_string(last + 1)});
+    Open();
+    dialogs.wizard = [this](QWidget* owner) { return CompleteWizard(owner, prompts); };
+    ASSERT_TRUE(WaitUntil([&] { return Idle(); }));
+    ShowPage(3);
+    files.queuePath(WriteFile("update.enc", firmware));
+    window->LoadSWFileButtonClick();
+    const int before = transfers;
+    Child<QPushButton>("WriteSWButton")->click();
+    ASSERT_TRUE(WaitUntil([&] { return transfers == before + 1; }));
+    ASSERT_TRUE(WaitUntil([&] { return !window->DevicePresent(); }));
+
+    EXPECT_EQ(DeviceDirectory(FileTypeFirmware).at(0).Version, 0x0200);
+    EXPECT_EQ(prompts.texts(QStringLiteral("warning")),
+              QStringList{"Zenthra went away before it listed the firmware just written. Write "
+                          "the firmware again before you dive with it."});
+    EXPECT_TRUE(prompts.texts(QStringLiteral("information")).isEmpty())
+        << prompts.texts(QStringLiteral("information")).join("\n").toStdString();
+}
+
 TEST_F(SetupWindow, ARetriedPictureWriteAddsItsEntryOnce) {
     // The directory read and the read of all pictures take 2 and 4 requests; the write's first
     // connection breaks off after 10.

@@ -1,6 +1,7 @@
 #include "setuptool/ui/SetupMainForm.h"
 
 #include "platform/thread/WorkerThread.h"
+#include "platform/ui/FormPlacement.h"
 #include "setuptool/main/SetupFileImport.h"
 #include "setuptool/pictures/GreyConversion.h"
 #include "setuptool/transfer/TransferFiles.h"
@@ -178,8 +179,22 @@ TMainForm::TMainForm(platform::Prompts& prompts, platform::FileDialogs& files,
     SetSelectionText({});
     ClearPictures();
     ClearLanguages();
+    PlaceFirst(int(FirstPlaceMargin * q));
     if (m_socketsStarted)
         m_presence->Start();
+}
+
+void TMainForm::PlaceFirst(int margin) {
+    // Its size as the layout allows, centred on the available area a margin inside its edges;
+    // a stored placement replaces this one.
+    ensurePolished(); // the styles' sizes, so that the layout's least size is the one shown
+    if (layout())
+        layout()->activate();
+    const QSize client = size().expandedTo(minimumSizeHint());
+    const QMargins frame = platform::frameMarginsOf(*this);
+    const QRect area = platform::availableAreaFor(QRect(QPoint(), client).marginsAdded(frame));
+    if (!area.isEmpty())
+        setGeometry(platform::centredInArea(client, area, frame, margin));
 }
 
 TMainForm::~TMainForm() {
@@ -576,14 +591,14 @@ void TMainForm::TransferThreadEnded() {
     }
     if (m_closeWhenDone) {
         if (m_action == saWriteFirmware && !failed)
-            ReportFirmwareCheck(true);
+            ReportFirmwareCheck();
         emit transferEnded(failed);
         m_closing = true;
         close();
         return;
     }
     if (m_action == saWriteFirmware && !failed)
-        ReportFirmwareCheck(false);
+        ReportFirmwareCheck();
     m_presence->Continue();
     const TSetupAction done = m_action;
     emit transferEnded(failed);
@@ -591,17 +606,16 @@ void TMainForm::TransferThreadEnded() {
         LEDLabelIrDAChangeState();
 }
 
-void TMainForm::ReportFirmwareCheck(bool closing) {
+void TMainForm::ReportFirmwareCheck() {
     const TFirmwareCheck check = std::exchange(m_firmwareCheck, TFirmwareCheck::NotWritten);
-    // Unchecked: the device went away after the last part; its lamp going out tells the user.
-    if (check == TFirmwareCheck::NotWritten || (check == TFirmwareCheck::Unchecked && !closing))
+    if (check == TFirmwareCheck::NotWritten)
         return;
     m_progress->setValue(0);
     unsetCursor();
     m_lastPartSent = false;
     const QString text = QString::fromStdString(FirmwareCheckText(check, m_firmwareDirectory));
     m_prompts.beep(platform::Beep::Information);
-    if (check == TFirmwareCheck::NotListed)
+    if (check != TFirmwareCheck::Listed)
         m_prompts.warning(text);
     else
         m_prompts.information(text);

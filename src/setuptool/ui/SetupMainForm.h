@@ -49,6 +49,10 @@ public:
               TSetupTiming timing, QWidget* parent = nullptr);
     ~TMainForm() override;
 
+    // Pixels at 96 dpi between the window, frame included, and the available screen area's edges
+    // at its first place.
+    static constexpr int FirstPlaceMargin = 16;
+
     // TTransferHost, called by the engine through the bridge.
     TSetupAction SetupAction() const override { return m_action; }
     void PrepareUpload(TDeviceInfo& info) override;
@@ -101,10 +105,11 @@ private:
     void LEDLabelIrDAChangeState();
     void StartAction(TSetupAction action, bool write, const QString& status);
     void StartTransfer(bool write);
+    void PlaceFirst(int margin);
     void TransferThreadEnded();
     void EnableUI(bool enable, bool failed);
     // After a firmware write: what the device lists, told once (also when closing).
-    void ReportFirmwareCheck(bool closing);
+    void ReportFirmwareCheck();
 
     void ReadOnlyListBoxClick(QListWidgetItem* item);
     void PicturesListBoxClick(QListWidgetItem* item);

@@ -14,6 +14,7 @@
 #include "support/ui/LayoutCheck.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QListWidget>
@@ -202,17 +203,25 @@ TEST_F(SetupLayout, TheWindowOpensCentredOnTheScreenAMarginInside) {
     }
 }
 
-// At the window's smallest size the picture file list still shows four whole rows.
+// At the window's smallest size the picture file list still shows four whole rows, also when its
+// names are too long for it and its horizontal scroll bar shows, and with a larger font than the
+// other controls need.
 TEST_F(SetupLayout, AtItsSmallestSizeThePictureFileListShowsFourWholeRows) {
     QTemporaryDir folder;
     for (int i = 0; i < 12; ++i) {
         QImage picture(8, 8, QImage::Format_RGB32);
         picture.fill(Qt::gray);
-        ASSERT_TRUE(picture.save(folder.filePath(QStringLiteral("picture-%1.bmp").arg(i))));
+        ASSERT_TRUE(picture.save(folder.filePath(
+            QStringLiteral("Reef wall at the blue hole, morning dive %1.bmp").arg(i))));
     }
     const QString previous = QDir::currentPath();
     ASSERT_TRUE(QDir::setCurrent(folder.path()));
-    {
+    const QFont font = QApplication::font();
+    for (const int points : {font.pointSize(), font.pointSize() * 3 / 2}) {
+        SCOPED_TRACE(points);
+        QFont larger = font;
+        larger.setPointSize(points);
+        QApplication::setFont(larger);
         platform::ScriptedFileDialogs files;
         TModalSetupDialogs dialogs(prompts);
         TMainForm window(prompts, files, dialogs, timing);
@@ -232,5 +241,6 @@ TEST_F(SetupLayout, AtItsSmallestSizeThePictureFileListShowsFourWholeRows) {
         EXPECT_GE(whole, 4) << "list " << list->height() << " px high at window " << window.width()
                             << "x" << window.height();
     }
+    QApplication::setFont(font);
     QDir::setCurrent(previous);
 }

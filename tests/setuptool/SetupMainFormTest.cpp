@@ -40,6 +40,10 @@ std::string Entry(std::uint32_t size, std::uint8_t type, std::uint8_t flag, int 
     return e;
 }
 
+std::string Bytes(const dcsim::Bytes& b) {
+    return std::string(b.begin(), b.end());
+}
+
 std::string Pattern(std::size_t n, int seed) {
     std::string out(n, '\0');
     for (std::size_t i = 0; i < n; ++i)
@@ -389,6 +393,47 @@ TEST_F(SetupWindow, ClosingDuringATransferAsksAndEndsAtAWholeFileOrPart) {
         window.reset();
         sim.reset();
     }
+}
+
+// A write of three 1,500-byte parts whose link breaks after the first part: the retry writes the
+// file again from its first part, the device holds the file whole and lists it, the user is told
+// the loading has finished, and only then does a second write find the version loaded.
+TEST_F(SetupWindow, AFirmwareBrokenAfterItsFirstPartIsWrittenWholeByTheRetry) {
+    std::string firmware;
+    for (int k = 0; k < 3; ++k)
+        firmware += Entry(1500, FileTypeFirmware, k == 0 ? 2 : 0, 1, 9, "Zenthra FW") +
+                    Pattern(1500 - 32, k + 1);
+    Sim({"--model", "17", "--busy", "30", "--firmware", "1.1", "--drop-connections", "1",
+         "--drop-after", "120"});
+    Open();
+    dialogs.wizard = [this](QWidget* owner) { return CompleteWizard(owner, prompts); };
+    ASSERT_TRUE(WaitUntil([&] { return Idle(); }));
+    ShowPage(3);
+    files.queuePath(WriteFile("update.enc", firmware));
+    window->LoadSWFileButtonClick();
+    int before = transfers;
+    Child<QPushButton>("WriteSWButton")->click();
+    ASSERT_TRUE(WaitUntil([&] { return transfers == before + 1; }));
+
+    // The first connection ended inside the second part.
+    std::size_t entries = 0;
+    for (const std::string& line : Trace())
+        entries += line.rfind("FF D2 00", 0) == 0 ? 1 : 0;
+    EXPECT_EQ(entries, 2u + 3u);
+    EXPECT_EQ(sim->Connections(), 2);
+    EXPECT_EQ(Bytes(sim->StoredFile(FileTypeFirmware, 1)), firmware);
+    EXPECT_EQ(prompts.texts(QStringLiteral("information")),
+              QStringList{"Firmware loading has finished."});
+    EXPECT_TRUE(prompts.texts(QStringLiteral("warning")).isEmpty());
+    EXPECT_EQ(Child<QProgressBar>("ProgressBar")->value(), 0);
+
+    prompts.queue(platform::Answer::No);
+    before = transfers;
+    Child<QPushButton>("WriteSWButton")->click();
+    ASSERT_TRUE(WaitUntil([&] { return transfers == before + 1; }));
+    EXPECT_EQ(prompts.texts(QStringLiteral("yesNo")),
+              QStringList{"Chosen software version already loaded - continue?"});
+    EXPECT_EQ(Bytes(sim->StoredFile(FileTypeFirmware, 1)), firmware);
 }
 
 // The device goes away right after the firmware's last frame: what it holds was never read, so the

@@ -7,13 +7,17 @@
 #include "TransferFixture.h"
 
 #include "platform/dialogs/FileDialogs.h"
+#include "platform/ui/FormPlacement.h"
 #include "setuptool/ui/ModalSetupDialogs.h"
 #include "setuptool/ui/SetupMainForm.h"
 #include "setuptool/ui/WaitForm.h"
 #include "support/ui/LayoutCheck.h"
 
 #include <QAbstractButton>
+#include <QApplication>
+#include <QDir>
 #include <QFile>
+#include <QListWidget>
 #include <QPointer>
 #include <QRadioButton>
 #include <QTabWidget>
@@ -150,4 +154,93 @@ TEST_F(SetupLayout, EveryWindowShowsItsWholeTextAtItsFirstAndSmallestSize) {
         faults << QStringLiteral("failed: ") + error;
 
     EXPECT_TRUE(faults.isEmpty()) << faults.join("\n").toStdString();
+}
+
+// A first place: the window with its frame centred on the available area a margin inside its
+// edges; where the area is too small, as much of it as fits, the margin kept.
+TEST(FirstPlace, TheFrameIsCentredAMarginInsideTheArea) {
+    struct Case {
+        const char* Name;
+        QSize Client;
+        QRect Area;
+        QRect Placed;
+    };
+    const QMargins frame(2, 30, 2, 2);
+    const Case cases[] = {
+        {"room to spare", {780, 600}, {0, 0, 1920, 1040}, {570, 234, 780, 600}},
+        {"a screen to the right", {780, 600}, {1920, 40, 1280, 984}, {2170, 246, 780, 600}},
+        {"just fits", {780, 600}, {0, 0, 816, 664}, {18, 46, 780, 600}},
+        {"too tall", {780, 600}, {0, 0, 1024, 600}, {122, 46, 780, 536}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        EXPECT_EQ(platform::centredInArea(c.Client, c.Area, frame, 16), c.Placed);
+    }
+}
+
+// Without a stored place the window opens at that first place for its size.
+TEST_F(SetupLayout, TheWindowOpensCentredOnTheScreenAMarginInside) {
+    platform::ScriptedFileDialogs files;
+    TModalSetupDialogs dialogs(prompts);
+    TMainForm window(prompts, files, dialogs, timing);
+    const QRect placed = window.geometry();
+    // The frame the place was made for: a window manager's real one is known only once it shows.
+    const QMargins frame = platform::frameMarginsOf(window);
+    window.show();
+    layoutcheck::Faults(window); // lets it settle
+    EXPECT_EQ(window.geometry(), placed);
+
+    const QRect outer = window.geometry().marginsAdded(frame);
+    const QRect area = platform::availableAreaFor(outer);
+    const int top = outer.top() - area.top(), bottom = area.bottom() - outer.bottom();
+    EXPECT_GE(top, TMainForm::FirstPlaceMargin);
+    EXPECT_LE(std::abs(top - bottom), 1);
+    // The offscreen screen is narrower than the window can be: it starts a margin inside.
+    if (outer.width() + 2 * TMainForm::FirstPlaceMargin <= area.width()) {
+        EXPECT_LE(std::abs((outer.left() - area.left()) - (area.right() - outer.right())), 1);
+    } else {
+        EXPECT_EQ(outer.left() - area.left(), TMainForm::FirstPlaceMargin);
+    }
+}
+
+// At the window's smallest size the picture file list still shows four whole rows, also when its
+// names are too long for it and its horizontal scroll bar shows, and with a larger font than the
+// other controls need.
+TEST_F(SetupLayout, AtItsSmallestSizeThePictureFileListShowsFourWholeRows) {
+    QTemporaryDir folder;
+    for (int i = 0; i < 12; ++i) {
+        QImage picture(8, 8, QImage::Format_RGB32);
+        picture.fill(Qt::gray);
+        ASSERT_TRUE(picture.save(folder.filePath(
+            QStringLiteral("Reef wall at the blue hole, morning dive %1.bmp").arg(i))));
+    }
+    const QString previous = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(folder.path()));
+    const QFont font = QApplication::font();
+    for (const int points : {font.pointSize(), font.pointSize() * 3 / 2}) {
+        SCOPED_TRACE(points);
+        QFont larger = font;
+        larger.setPointSize(points);
+        QApplication::setFont(larger);
+        platform::ScriptedFileDialogs files;
+        TModalSetupDialogs dialogs(prompts);
+        TMainForm window(prompts, files, dialogs, timing);
+        window.show();
+        window.findChild<QTabWidget*>(QStringLiteral("TabPageControl"))->setCurrentIndex(1);
+        window.resize(layoutcheck::SmallestSize(window));
+        layoutcheck::FaultsOnEveryPage(window); // settles; keeps pictures with FL_LAYOUT_SHOTS
+
+        auto* list = window.findChild<QListWidget*>(QStringLiteral("FileListBox"));
+        ASSERT_NE(list, nullptr);
+        ASSERT_TRUE(list->isVisible());
+        ASSERT_EQ(list->count(), 12);
+        int whole = 0;
+        for (int i = 0; i < list->count(); ++i)
+            if (list->viewport()->rect().contains(list->visualItemRect(list->item(i))))
+                ++whole;
+        EXPECT_GE(whole, 4) << "list " << list->height() << " px high at window " << window.width()
+                            << "x" << window.height();
+    }
+    QApplication::setFont(font);
+    QDir::setCurrent(previous);
 }

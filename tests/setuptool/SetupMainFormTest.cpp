@@ -40,6 +40,10 @@ std::string Entry(std::uint32_t size, std::uint8_t type, std::uint8_t flag, int 
     return e;
 }
 
+std::string Bytes(const dcsim::Bytes& b) {
+    return std::string(b.begin(), b.end());
+}
+
 std::string Pattern(std::size_t n, int seed) {
     std::string out(n, '\0');
     for (std::size_t i = 0; i < n; ++i)
@@ -318,9 +322,9 @@ std::vector<std::string> FramesSince(const std::vector<std::string>& trace, std:
     return frames;
 }
 
-// Closing the window while a transfer runs asks first. Yes: a picture is written whole and a
-// firmware write ends with the part it is in, the user is told what the device now holds, and
-// the window closes then; No: the transfer goes on and the window stays.
+// Closing the window while a transfer runs asks first. Yes: a picture or a firmware is written
+// whole, the user is told what the device lists after a firmware, and the window closes then; No:
+// the transfer goes on and the window stays.
 TEST_F(SetupWindow, ClosingDuringATransferAsksAndEndsAtAWholeFileOrPart) {
     struct Case {
         const char* Name;
@@ -333,10 +337,10 @@ TEST_F(SetupWindow, ClosingDuringATransferAsksAndEndsAtAWholeFileOrPart) {
     const Case cases[] = {
         {"picture, yes", false, platform::Answer::Yes, pictureFrames, {}},
         {"picture, no", false, platform::Answer::No, pictureFrames, {}},
-        {"firmware, yes", true, platform::Answer::Yes, 1 + 20,
-         "Firmware loading was stopped after part 1 of 3. Zenthra now holds only this part of the "
-         "new firmware; write the firmware again before you dive with it."},
-        {"firmware, no", true, platform::Answer::No, 3 * (1 + 20), {}},
+        {"firmware, yes", true, platform::Answer::Yes, 3 * (1 + 20),
+         "Firmware loading has finished."},
+        {"firmware, no", true, platform::Answer::No, 3 * (1 + 20),
+         "Firmware loading has finished."},
     };
     const std::string firmware =
         Entry(32 + 54 * 20, FileTypeFirmware, 2, 2, 0, "Zenthra FW") + Pattern(54 * 20, 1) +
@@ -389,6 +393,85 @@ TEST_F(SetupWindow, ClosingDuringATransferAsksAndEndsAtAWholeFileOrPart) {
         window.reset();
         sim.reset();
     }
+}
+
+// A write of three 1,500-byte parts whose link breaks after the first part: the retry writes the
+// file again from its first part, the device holds the file whole and lists it, the user is told
+// the loading has finished, and only then does a second write find the version loaded.
+TEST_F(SetupWindow, AFirmwareBrokenAfterItsFirstPartIsWrittenWholeByTheRetry) {
+    std::string firmware;
+    for (int k = 0; k < 3; ++k)
+        firmware += Entry(1500, FileTypeFirmware, k == 0 ? 2 : 0, 1, 9, "Zenthra FW") +
+                    Pattern(1500 - 32, k + 1);
+    Sim({"--model", "17", "--busy", "30", "--firmware", "1.1", "--drop-connections", "1",
+         "--drop-after", "120"});
+    Open();
+    dialogs.wizard = [this](QWidget* owner) { return CompleteWizard(owner, prompts); };
+    ASSERT_TRUE(WaitUntil([&] { return Idle(); }));
+    ShowPage(3);
+    files.queuePath(WriteFile("update.enc", firmware));
+    window->LoadSWFileButtonClick();
+    int before = transfers;
+    Child<QPushButton>("WriteSWButton")->click();
+    ASSERT_TRUE(WaitUntil([&] { return transfers == before + 1; }));
+
+    // The first connection ended inside the second part.
+    std::size_t entries = 0;
+    for (const std::string& line : Trace())
+        entries += line.rfind("FF D2 00", 0) == 0 ? 1 : 0;
+    EXPECT_EQ(entries, 2u + 3u);
+    EXPECT_EQ(sim->Connections(), 2);
+    EXPECT_EQ(Bytes(sim->StoredFile(FileTypeFirmware, 1)), firmware);
+    EXPECT_EQ(prompts.texts(QStringLiteral("information")),
+              QStringList{"Firmware loading has finished."});
+    EXPECT_TRUE(prompts.texts(QStringLiteral("warning")).isEmpty());
+    EXPECT_EQ(Child<QProgressBar>("ProgressBar")->value(), 0);
+
+    prompts.queue(platform::Answer::No);
+    before = transfers;
+    Child<QPushButton>("WriteSWButton")->click();
+    ASSERT_TRUE(WaitUntil([&] { return transfers == before + 1; }));
+    EXPECT_EQ(prompts.texts(QStringLiteral("yesNo")),
+              QStringList{"Chosen software version already loaded - continue?"});
+    EXPECT_EQ(Bytes(sim->StoredFile(FileTypeFirmware, 1)), firmware);
+}
+
+// The device goes away right after the firmware's last frame: what it holds was never read, so the
+// user is warned to write again, and its lamp going out does not say the loading has finished.
+TEST_F(SetupWindow, AFirmwareWriteTheDeviceLeftUncheckedIsNotCalledFinished) {
+    const std::string firmware =
+        Entry(32 + 54 * 3, FileTypeFirmware, 2, 2, 0, "Zenthra FW") + Pattern(54 * 3, 1) +
+        Entry(32 + 54 * 2, FileTypeFirmware, 0, 2, 0, "Zenthra FW") + Pattern(54 * 2, 2) +
+        Entry(32 + 54, FileTypeFirmware, 0, 2, 0, "Zenthra FW") + Pattern(54, 3);
+    // Where the last frame of the write comes, from the same write without a fault.
+    Sim({"--busy", "1", "--firmware", "1.1"});
+    host.Action = saWriteFirmware;
+    host.Upload = firmware;
+    ASSERT_EQ(Run(true), TAttemptEnd::Done);
+    std::size_t last = 0;
+    const std::vector<std::string> clean = Trace();
+    for (std::size_t i = 0; i < clean.size(); ++i)
+        if (clean[i].rfind("FF D2 02", 0) == 0)
+            last = i;
+
+    Sim({"--busy", "1", "--firmware", "1.1", "--vanish-after", std::to_string(last + 1)});
+    Open();
+    dialogs.wizard = [this](QWidget* owner) { return CompleteWizard(owner, prompts); };
+    ASSERT_TRUE(WaitUntil([&] { return Idle(); }));
+    ShowPage(3);
+    files.queuePath(WriteFile("update.enc", firmware));
+    window->LoadSWFileButtonClick();
+    const int before = transfers;
+    Child<QPushButton>("WriteSWButton")->click();
+    ASSERT_TRUE(WaitUntil([&] { return transfers == before + 1; }));
+    ASSERT_TRUE(WaitUntil([&] { return !window->DevicePresent(); }));
+
+    EXPECT_EQ(DeviceDirectory(FileTypeFirmware).at(0).Version, 0x0200);
+    EXPECT_EQ(prompts.texts(QStringLiteral("warning")),
+              QStringList{"Zenthra went away before it listed the firmware just written. Write "
+                          "the firmware again before you dive with it."});
+    EXPECT_TRUE(prompts.texts(QStringLiteral("information")).isEmpty())
+        << prompts.texts(QStringLiteral("information")).join("\n").toStdString();
 }
 
 TEST_F(SetupWindow, ARetriedPictureWriteAddsItsEntryOnce) {

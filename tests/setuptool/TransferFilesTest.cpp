@@ -135,4 +135,56 @@ TEST(TransferFiles, DirectoryEntriesCarryTheirChecksums) {
     EXPECT_FALSE(ReadDirectoryEntries(answer, error));
 }
 
+// A firmware entry of `size` bytes: `flag` at byte 5, version 1.9, name "Zenthra FW", a checksum.
+std::string FirmwareEntry(std::uint32_t size, int flag, int minor = 9) {
+    std::string e = Le32(size) + std::string(28, '\0');
+    e[5] = char(flag);
+    e[6] = char(FileTypeFirmware);
+    e[10] = char(minor);
+    e[11] = char(1);
+    e.replace(12, 10, "Zenthra FW");
+    e.replace(28, 4, Le32(0x5A5A));
+    return e;
+}
+
+// The device lists the file's firmware only with the file's first entry, by the size of that part
+// or of the whole file: a part of it listed alone under the same name and version is not it.
+TEST(TransferFiles, AFirmwareIsListedByItsFirstEntryAndItsSize) {
+    const std::string file = FirmwareEntry(1532, 2) + std::string(1500, 'a') +
+                             FirmwareEntry(1032, 0) + std::string(1000, 'b') +
+                             FirmwareEntry(1532, 0) + std::string(1500, 'c');
+    struct Case {
+        const char* Name;
+        std::string Listed; // the directory's first entry; none when empty
+        bool Lists;
+    };
+    const Case cases[] = {
+        {"its first part", FirmwareEntry(1532, 2), true},
+        {"the whole file", FirmwareEntry(std::uint32_t(file.size()), 0xFF), true},
+        {"its second part alone", FirmwareEntry(1032, 0), false},
+        {"another version", FirmwareEntry(1532, 2, 8), false},
+        {"nothing", "", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const std::string directory = Le32(std::uint32_t(4 + c.Listed.size())) + c.Listed;
+        EXPECT_EQ(ListsFirmware(directory, file), c.Lists);
+    }
+}
+
+// After a write the user is told what the device lists; anything but the file's firmware warns.
+TEST(TransferFiles, WhatTheUserIsToldAfterAFirmwareWrite) {
+    const std::string old = Le32(4 + 32) + FirmwareEntry(1532, 2, 1);
+    EXPECT_EQ(FirmwareCheckText(TFirmwareCheck::Listed, old), "Firmware loading has finished.");
+    EXPECT_EQ(FirmwareCheckText(TFirmwareCheck::NotListed, old),
+              "Zenthra does not list the firmware just written: it lists Zenthra FW V1.1. Write "
+              "the firmware again before you dive with it.");
+    EXPECT_EQ(FirmwareCheckText(TFirmwareCheck::NotListed, Le32(4)),
+              "Zenthra does not list the firmware just written: it lists no firmware. Write the "
+              "firmware again before you dive with it.");
+    EXPECT_EQ(FirmwareCheckText(TFirmwareCheck::Unchecked, {}),
+              "Zenthra went away before it listed the firmware just written. Write the firmware "
+              "again before you dive with it.");
+}
+
 } // namespace

@@ -2,6 +2,8 @@
 
 #include "TransferFixture.h"
 
+#include "dcsim/DcFiles.h"
+#include "models/AnswerLength.h"
 #include "setuptool/transfer/SetupCommands.h"
 
 namespace {
@@ -224,7 +226,7 @@ TEST_F(TransferTrace, FirmwarePartsEachPollAfterTheirEntryAndBetweenParts) {
     t.Add(frame0 + f.substr(92, 32)).Polls(2);
     t.Add("\xFF\xD2\x02" + f.substr(124, 10)).Polls(2);
     t.Add(frame0 + f.substr(134, 32)).Polls(2);
-    t.Add("\xFF\xD2\x02" + f.substr(166, 54));
+    t.Add("\xFF\xD2\x02" + f.substr(166, 54)).Polls(2).Add("\xFF\xFA\xFF\x05\xFF");
     EXPECT_EQ(Trace(), t.lines);
     EXPECT_EQ(host.LastParts, (std::vector<bool>{false, false, true}));
     EXPECT_EQ(DeviceDirectory(FileTypeFirmware).at(0).Version, 0x0200);
@@ -238,8 +240,9 @@ TEST_F(TransferTrace, FirmwareProgressFollowsTheFramesNotTheWaits) {
 
     EXPECT_EQ(Run(true), TAttemptEnd::Done);
 
-    // Three entry frames and 2 + 1 + 1 data frames; the device is busy 30 polls after each store.
-    EXPECT_EQ(host.ProgressMax, 7);
+    // Three entry frames and 2 + 1 + 1 data frames, and the check of what the device lists; the
+    // device is busy 30 polls after each store.
+    EXPECT_EQ(host.ProgressMax, 8);
     EXPECT_EQ(host.BarAtParts, (std::vector<int>{3, 5, 7}));
     EXPECT_EQ(host.Bar, host.ProgressMax);
 }
@@ -456,3 +459,137 @@ TEST_F(TransferTrace, EveryFaultSwitchEndsWithoutAHang) {
 }
 
 } // namespace
+
+// The link breaks after part k of three: the retry writes the file again from its first part, and
+// the device holds that firmware whole, after the retry and after a second write alike.
+TEST_F(TransferTrace, AFirmwareBrokenAfterAPartIsHeldWholeAfterTheRetry) {
+    const std::string file = Firmware(2, 0);
+    const std::string held = "file 5.1=FW " + std::to_string(file.size()) + " V2.0\n";
+    for (int k = 0; k <= 2; ++k) {
+        SCOPED_TRACE("broken after part " + std::to_string(k));
+        // Where part k + 1 begins in a write that is not broken.
+        Sim({"--busy", "1", "--firmware", "1.1"});
+        host = RecordingHost{};
+        host.Action = saWriteFirmware;
+        host.Upload = file;
+        ASSERT_EQ(Run(true), TAttemptEnd::Done);
+        const std::vector<std::string> clean = Trace();
+        std::vector<std::size_t> entries;
+        for (std::size_t i = 0; i < clean.size(); ++i)
+            if (clean[i].rfind("FF D2 00", 0) == 0)
+                entries.push_back(i);
+        ASSERT_EQ(entries.size(), 3u);
+
+        Sim({"--busy", "1", "--firmware", "1.1", "--drop-connections", "1", "--drop-after",
+             std::to_string(entries[std::size_t(k)])});
+        host = RecordingHost{};
+        prompts.clear();
+        host.Action = saWriteFirmware;
+        host.Upload = file;
+        EXPECT_EQ(Run(true), TAttemptEnd::Done);
+        EXPECT_EQ(retries, 1);
+        EXPECT_NE(sim->StateDump().find(held), std::string::npos) << sim->StateDump();
+        ASSERT_EQ(host.Done.size(), 1u);
+        EXPECT_EQ(host.Done[0].FirmwareCheck, TFirmwareCheck::Listed);
+
+        prompts.queue(platform::Answer::Yes); // the version is there now
+        EXPECT_EQ(Run(true), TAttemptEnd::Done);
+        EXPECT_EQ(prompts.texts("yesNo"),
+                  QStringList{"Chosen software version already loaded - continue?"});
+        EXPECT_NE(sim->StateDump().find(held), std::string::npos) << sim->StateDump();
+        EXPECT_EQ(DeviceDirectory(FileTypeFirmware).size(), 1u);
+        EXPECT_EQ(Bytes(sim->StoredFile(FileTypeFirmware, 1)), file);
+    }
+}
+
+// A file larger than the device keeps: the device refuses it at its entry, so the tool tells the
+// user before it sends anything.
+TEST(DcsimFiles, AnUploadLargerThanTheDeviceKeepsIsRefusedAtItsEntry) {
+    for (const std::uint32_t size : {std::uint32_t(ZenthraLargestFile), ZenthraLargestFile + 1u}) {
+        dcsim::FileStore files(dcsim::Bytes{4, 0, 0, 0}, 1, 1);
+        const std::string entry = '\0' + Entry(size, 3, 0, 1, 0, "Huge");
+        EXPECT_EQ(files.Frame(dcsim::Bytes(entry.begin(), entry.end())) ==
+                      dcsim::FileStore::Stored::Refused,
+                  size > std::uint32_t(ZenthraLargestFile));
+    }
+}
+
+TEST_F(TransferTrace, AFileLargerThanTheDeviceKeepsIsRefusedBeforeAnythingIsSent) {
+    Sim({"--busy", "1"});
+    const std::size_t size = std::size_t(ZenthraLargestFile) + 1;
+    host.Action = saWriteLang;
+    host.Upload = Entry(std::uint32_t(size), 3, 0, 1, 0, "Huge") + Pattern(size - 32, 1);
+    EXPECT_EQ(Run(true), TAttemptEnd::Refused);
+    ASSERT_EQ(prompts.texts("error").size(), 1);
+    EXPECT_TRUE(prompts.texts("error")[0].contains("4 MiB"))
+        << prompts.texts("error")[0].toStdString();
+    EXPECT_TRUE(Trace().empty());
+}
+
+// After the last part the tool reads what the device lists: a device that kept its old firmware
+// is told apart from one that lists the file's, and one gone after the last part fails nothing.
+TEST_F(TransferTrace, AfterAFirmwareWriteTheDeviceListIsChecked) {
+    struct Case {
+        std::vector<std::string> Args;
+        TFirmwareCheck Check;
+    };
+    const Case cases[] = {
+        {{"--busy", "1", "--firmware", "1.1"}, TFirmwareCheck::Listed},
+        {{"--busy", "1", "--firmware", "1.1", "--ignore-writes"}, TFirmwareCheck::NotListed},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Args.back());
+        Sim(c.Args);
+        host = RecordingHost{};
+        host.Action = saWriteFirmware;
+        host.Upload = Firmware(2, 0);
+        EXPECT_EQ(Run(true), TAttemptEnd::Done);
+        ASSERT_EQ(host.Done.size(), 1u);
+        EXPECT_EQ(host.Done[0].FirmwareCheck, c.Check);
+    }
+    const dcsim::Bytes old = sim->Directory(FileTypeFirmware);
+    EXPECT_EQ(FirmwareCheckText(TFirmwareCheck::NotListed, Bytes(old)),
+              "Zenthra does not list the firmware just written: it lists Zenthra FW V1.1. Write "
+              "the firmware again before you dive with it.");
+}
+
+// The device goes away at the firmware's last frame, or right after it: the tool has not read what
+// it lists, so the write is unchecked (the user is told, no retry writes the file unasked); a
+// device that lost the last frame keeps the firmware it had.
+TEST_F(TransferTrace, ADeviceGoneAtTheLastFrameLeavesTheFirmwareUnchecked) {
+    const std::string file = Firmware(2, 0);
+    Sim({"--busy", "1", "--firmware", "1.1"});
+    host.Action = saWriteFirmware;
+    host.Upload = file;
+    ASSERT_EQ(Run(true), TAttemptEnd::Done);
+    const std::vector<std::string> clean = Trace();
+    std::size_t last = 0;
+    for (std::size_t i = 0; i < clean.size(); ++i)
+        if (clean[i].rfind("FF D2 02", 0) == 0)
+            last = i;
+    struct Case {
+        const char* Name;
+        std::vector<std::string> Fault;
+        std::int16_t Held; // the version the device lists then
+    };
+    const Case cases[] = {
+        {"dropped at the last frame",
+         {"--drop-connections", "1", "--drop-after", std::to_string(last)},
+         0x0101},
+        {"gone after the last frame", {"--vanish-after", std::to_string(last + 1)}, 0x0200},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        std::vector<std::string> args = {"--busy", "1", "--firmware", "1.1"};
+        args.insert(args.end(), c.Fault.begin(), c.Fault.end());
+        Sim(args);
+        host = RecordingHost{};
+        host.Action = saWriteFirmware;
+        host.Upload = file;
+        EXPECT_EQ(Run(true), TAttemptEnd::Done);
+        EXPECT_EQ(retries, 0);
+        ASSERT_EQ(host.Done.size(), 1u);
+        EXPECT_EQ(host.Done[0].FirmwareCheck, TFirmwareCheck::Unchecked);
+        EXPECT_EQ(DeviceDirectory(FileTypeFirmware).at(0).Version, c.Held);
+    }
+}

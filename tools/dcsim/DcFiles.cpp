@@ -1,5 +1,7 @@
 #include "DcFiles.h"
 
+#include "models/AnswerLength.h"
+
 #include <algorithm>
 #include <cstring>
 #include <utility>
@@ -9,7 +11,6 @@ namespace dcsim {
 namespace {
 
 constexpr std::size_t EntryBytes = 32;
-constexpr std::size_t LargestFile = 4u * 1024 * 1024;
 
 std::uint32_t Le32(const Bytes& b, std::size_t at) {
     std::uint32_t v = 0;
@@ -134,8 +135,15 @@ FileStore::Stored FileStore::Frame(const Bytes& frame) {
         uploadType_ = upload_.size() > 6 ? upload_[6] : 0;
         if (!firmwareParts_.empty()) // the next part of a firmware, whatever its entry says
             uploadType_ = FileFirmware;
+        std::size_t whole = uploadSize_;
+        for (const Bytes& part : firmwareParts_)
+            whole += part.size();
+        if (whole > std::size_t(ZenthraLargestFile)) {
+            DropUnfinished();
+            return Stored::Refused;
+        }
         uploading_ = upload_.size() == EntryBytes && uploadSize_ > EntryBytes &&
-                     uploadSize_ <= LargestFile && List(uploadType_) != nullptr;
+                     List(uploadType_) != nullptr;
         return Stored::Entry;
     }
     if (!uploading_)
@@ -151,13 +159,22 @@ FileStore::Stored FileStore::Frame(const Bytes& frame) {
         const Bytes& first = firmwareParts_.front();
         const std::size_t parts = first[6] == FileFirmware ? first[5] + 1u : 1u;
         if (firmwareParts_.size() >= parts) {
-            firmware_ = {first};
+            Bytes whole;
+            for (const Bytes& part : firmwareParts_)
+                whole.insert(whole.end(), part.begin(), part.end());
+            firmware_ = {std::move(whole)};
             firmwareParts_.clear();
         }
     } else {
         List(uploadType_)->push_back(upload_);
     }
     return Stored::File;
+}
+
+void FileStore::DropUnfinished() {
+    upload_.clear();
+    uploading_ = false;
+    firmwareParts_.clear();
 }
 
 std::string FileStore::Dump() const {

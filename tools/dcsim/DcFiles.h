@@ -2,7 +2,9 @@
 // The files a Zenthra keeps: languages, pictures and firmware, each stored as its 32-byte entry
 // followed by its data, listed per type as a directory. Uploads arrive in frames: an entry frame,
 // full data frames of 54 bytes and a last frame with the rest; the file is stored when its last
-// byte has come. Not thread-safe: the simulator guards it with its own lock.
+// byte has come. A firmware comes in parts and is stored whole, in one connection: the parts of a
+// connection that ended early are dropped and the firmware held before stays. Not thread-safe:
+// the simulator guards it with its own lock.
 
 #include "DcMemory.h"
 
@@ -36,9 +38,12 @@ public:
     // Data bytes the last frame of the running upload carries (at most 54); -1 when no upload
     // runs.
     long LastFrameData() const;
-    enum class Stored { Nothing, Entry, File };
+    // Refused: an entry announcing a file larger than the device keeps.
+    enum class Stored { Nothing, Entry, File, Refused };
     // One frame after its command bytes: frame byte 0 (entry), 1 (full data) or 2 (last).
     Stored Frame(const Bytes& frame);
+    // The connection ended: an upload not yet stored, and the parts of a firmware, are dropped.
+    void DropUnfinished();
     // The type of the file last stored or begun.
     std::uint8_t UploadType() const { return uploadType_; }
 
@@ -57,7 +62,7 @@ private:
     bool uploading_ = false;
     std::uint8_t uploadType_ = 0;
     // Firmware parts: the first part's entry names the part count; the parts are kept until all
-    // have come, then they replace the stored firmware.
+    // have come, then the whole file replaces the stored firmware (listed by its first entry).
     std::vector<Bytes> firmwareParts_;
 };
 

@@ -1,5 +1,6 @@
 #include "DcSimulator.h"
 
+#include "models/AnswerLength.h"
 #include "models/DiveComputerModels.h"
 
 #include <ctime>
@@ -263,6 +264,9 @@ std::string HelpText() {
            "  --battery N          battery segments (default 6)\n"
            "  --firmware M.N       version of the stored firmware (default 1.1)\n"
            "  --busy N             device-type polls answered 0 after a store (default 2)\n"
+           "  A firmware is stored whole when all its parts came in one connection; a\n"
+           "  connection that ends early leaves the firmware held before. An upload larger\n"
+           "  than 4 MiB is refused: the connection is closed at its entry.\n"
            "Dive memory:\n"
            "  --memory FILE        memory image file (4-byte total length, then dive records)\n"
            "  --dives N            otherwise generate N dives (default 5)\n"
@@ -740,6 +744,12 @@ Simulator::Outcome Simulator::Handle(const Bytes& request) {
             break;
         case Ext | 0xD2: {
             const FileStore::Stored stored = files_->Frame(data);
+            if (stored == FileStore::Stored::Refused) {
+                std::fprintf(stderr, "dcsim: upload refused: larger than %d bytes\n",
+                             int(ZenthraLargestFile));
+                out.close = true;
+                break;
+            }
             const std::uint8_t type = files_->UploadType();
             if ((stored == FileStore::Stored::Entry && type == FileFirmware) ||
                 (stored == FileStore::Stored::File && type != FilePicture))
@@ -1052,6 +1062,8 @@ void Simulator::ServeConnection(int fd) {
                 }
             }
             WriteDump();
+            if (out.close)
+                return;
 
             bool keepOpen = true;
             if (unaskedOwed) {
@@ -1137,6 +1149,7 @@ void Simulator::Serve() {
         {
             std::lock_guard guard(lock_);
             busy_ = 0; // done storing (or given up) by the next connection
+            files_->DropUnfinished();
             ++counts_.Closed;
             changed_.notify_all();
         }

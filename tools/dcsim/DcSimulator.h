@@ -128,6 +128,7 @@ private:
         Bytes bytes;
         bool isImage = false;
         bool write = false;
+        bool close = false; // the device ends the connection after this request
     };
 
     void BuildModel();

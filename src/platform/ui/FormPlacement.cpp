@@ -29,6 +29,13 @@ QRect fitFrameToArea(const QRect& wanted, const QRect& area, const QMargins& fra
     return QRect(client.topLeft(), client.size().expandedTo(QSize(1, 1)));
 }
 
+QRect centredInArea(const QSize& client, const QRect& area, const QMargins& frame, int margin) {
+    const QRect inner = area.marginsRemoved(QMargins(margin, margin, margin, margin));
+    QRect outer = QRect(QPoint(), client).marginsAdded(frame);
+    outer.moveCenter(inner.center());
+    return fitFrameToArea(outer.marginsRemoved(frame), inner, frame);
+}
+
 QMargins frameMarginsOf(const QWidget& window) {
     if (const QWindow* handle = window.windowHandle()) {
         const QMargins real = handle->frameMargins();

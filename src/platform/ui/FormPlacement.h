@@ -5,6 +5,7 @@
 
 class QMargins;
 class QRect;
+class QSize;
 class QWidget;
 
 namespace platform {
@@ -17,6 +18,9 @@ QRect fitToArea(const QRect& wanted, const QRect& area);
 // The client rectangle for wanted such that the whole window, its frame (title bar included)
 // around the client, fits the area: a title bar above the screen could not be grabbed.
 QRect fitFrameToArea(const QRect& wanted, const QRect& area, const QMargins& frame);
+// The client rectangle of a window of client size `client` whose frame is centred on the area
+// `margin` inside its edges, fitted there as fitFrameToArea does; centred on an empty area.
+QRect centredInArea(const QSize& client, const QRect& area, const QMargins& frame, int margin);
 // The frame a window manager puts around window: the real one once the window is framed, else an
 // estimate from the style's title bar (a window not yet shown has none to measure).
 QMargins frameMarginsOf(const QWidget& window);

@@ -21,6 +21,10 @@ enum TSetupAction : int {
     saSetLanguage,
 };
 
+// What the device lists after a firmware write: the file's firmware, another one, or nothing
+// read (the device went away after the last part).
+enum class TFirmwareCheck { NotWritten, Listed, NotListed, Unchecked };
+
 struct TDeviceInfo {
     std::uint8_t DeviceType = 0; // last answer to the device-type command
     std::uint8_t Battery = 0;
@@ -34,4 +38,5 @@ struct TDeviceInfo {
     std::string DirData;        // last directory read, length prefix included
     std::int32_t Param = 0;
     std::vector<std::string> Files; // every stored file a read of all pictures brought, in order
+    TFirmwareCheck FirmwareCheck = TFirmwareCheck::NotWritten;
 };

@@ -47,10 +47,6 @@ void TIrDAThread::Terminate() {
         irda_->Shutdown();
 }
 
-void TIrDAThread::StopAfterPart() {
-    stopAfterPart_ = true;
-}
-
 bool TIrDAThread::LinkOk() const {
     return irda_ && irda_->LinkOK;
 }
@@ -119,9 +115,12 @@ TAttemptEnd TIrDAThread::Attempt() {
             irda_->CloseClient();
         }
     }
-    if (!programEnds_ && LinkOk() && !terminated_)
+    // A device gone after a firmware's last part does not fail the attempt: a retry would write
+    // the whole file again unasked. The host tells the user the write was not confirmed.
+    const bool linkHeld = LinkOk() || firmwareWritten_;
+    if (!programEnds_ && linkHeld && !terminated_)
         host_.TransferDone(Write, Info);
-    Failed = !LinkOk() || terminated_;
+    Failed = !linkHeld || terminated_;
     StatusText = irda_->StatusText();
     {
         std::lock_guard guard(irdaLock_);
@@ -391,12 +390,13 @@ void TIrDAThread::WriteFirmware() {
         frames += 1 + FramesOf(SizeAt(file, at) - FileEntrySize);
         at += SizeAt(file, at);
     }
-    // From here on each frame is one step, so the bar is full when the last frame is out.
+    // From here on each frame is one step, and the check of what the device lists one more.
     host_.SetProgressPosition(0);
-    host_.SetProgressMax(int(std::min<std::size_t>(frames, INT_MAX)));
+    host_.SetProgressMax(int(std::min<std::size_t>(frames + 1, INT_MAX)));
     std::size_t at = 0;
-    // The device keeps each part it received: a stop comes between parts, never inside one.
-    for (int k = 1; k <= parts && !Stopped() && !stopAfterPart_; ++k) {
+    // The device stores a firmware only when all its parts came in this connection: a retry
+    // starts again with the first part.
+    for (int k = 1; k <= parts && !Stopped(); ++k) {
         const std::size_t size = SizeAt(file, at);
         Send('\x00' + file.substr(at, FileEntrySize), scDataFrame);
         ReadyPoll();
@@ -405,7 +405,16 @@ void TIrDAThread::WriteFirmware() {
         if (k < parts)
             ReadyPoll();
         host_.SetLastPartSent(k == parts);
+        firmwareWritten_ = k == parts && LinkOk() && !terminated_;
     }
+    if (!firmwareWritten_)
+        return;
+    Info.FirmwareCheck = TFirmwareCheck::Unchecked;
+    ReadyPoll();
+    Info.DirId = IdOf(0xFF, FileTypeFirmware, 0xFF);
+    if (Request(Bytes3(Info.DirId), scDirectory, 0, Info.DirData) && CheckDirectory(Info.DirData))
+        Info.FirmwareCheck =
+            ListsFirmware(Info.DirData, file) ? TFirmwareCheck::Listed : TFirmwareCheck::NotListed;
 }
 
 void TIrDAThread::Delete() {

@@ -49,9 +49,6 @@ public:
 
     TAttemptEnd Execute();
     void Terminate();
-    // A firmware write ends after the part being sent (none is started after it); other actions
-    // run to their end. Any thread.
-    void StopAfterPart();
 
     bool Failed = true;
     TDeviceInfo Info;
@@ -91,8 +88,8 @@ private:
     TSetupAction action_ = saIdle;
     bool programEnds_ = false;
     std::atomic<bool> terminated_{false};
-    std::atomic<bool> stopAfterPart_{false};
-    mutable std::mutex irdaLock_; // guards the pointer for Terminate
+    bool firmwareWritten_ = false; // its last part went out: a link lost after it fails nothing
+    mutable std::mutex irdaLock_;  // guards the pointer for Terminate
     std::unique_ptr<TSetupIrDA> irda_;
     TReceiveWatchdog* watchdog_ = nullptr; // while a sequence runs
 };

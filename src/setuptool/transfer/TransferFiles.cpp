@@ -1,10 +1,13 @@
 #include "setuptool/transfer/TransferFiles.h"
 
+#include "models/AnswerLength.h"
 #include "setuptool/transfer/DeviceInfo.h"
 
 #include <algorithm>
 
 namespace {
+
+const std::string TooLargeText = "The file is larger than the 4 MiB Zenthra keeps.";
 
 std::uint32_t U32(std::string_view b, std::size_t at) {
     std::uint32_t v = 0;
@@ -76,22 +79,39 @@ int FirmwarePartCount(std::string_view file) {
                                                                         : 1;
 }
 
-std::string FirmwareStoppedText(int sent, int total) {
-    if (sent >= total)
-        return "Firmware loading has finished.";
-    if (sent <= 0)
-        return "Firmware loading was stopped before its first part. Zenthra keeps the firmware "
-               "it had.";
-    return "Firmware loading was stopped after part " + std::to_string(sent) + " of " +
-           std::to_string(total) + ". Zenthra now holds only " +
-           (sent == 1 ? std::string("this part") : std::string("these parts")) +
-           " of the new firmware; write the firmware again before you dive with it.";
+bool ListsFirmware(std::string_view directory, std::string_view file) {
+    if (directory.size() < 4 + FileEntrySize || file.size() < FileEntrySize)
+        return false;
+    const std::string_view listed = directory.substr(4, FileEntrySize);
+    // A device may list the whole file's size or its first part's; any other size is a part of
+    // it, or another file, under the same name and version.
+    const std::uint32_t size = U32(listed, 0);
+    if (size != U32(file, 0) && size != file.size())
+        return false;
+    return listed[6] == file[6] && listed.substr(10) == file.substr(10, FileEntrySize - 10);
 }
 
-std::string CloseDuringTransferQuestion(bool firmware) {
-    return firmware ? "Firmware is being written to Zenthra. Stop after the part being written "
-                      "and close?"
-                    : "A transfer with Zenthra is running. Close when it is complete?";
+std::string FirmwareCheckText(TFirmwareCheck check, std::string_view directory) {
+    if (check == TFirmwareCheck::Listed || check == TFirmwareCheck::NotWritten)
+        return "Firmware loading has finished.";
+    // Gone before its list was read: the last frame may have been lost with it.
+    if (check == TFirmwareCheck::Unchecked)
+        return "Zenthra went away before it listed the firmware just written. Write the "
+               "firmware again before you dive with it.";
+    std::string listed = "no firmware";
+    if (directory.size() >= 4 + FileEntrySize) {
+        const std::string_view entry = directory.substr(4, FileEntrySize);
+        std::string name(entry.substr(12, 16));
+        name.resize(std::min(name.find('\0'), name.size()));
+        listed = PlainFileName(name) + " V" + std::to_string(std::uint8_t(entry[11])) + "." +
+                 std::to_string(std::uint8_t(entry[10]));
+    }
+    return "Zenthra does not list the firmware just written: it lists " + listed +
+           ". Write the firmware again before you dive with it.";
+}
+
+std::string CloseDuringTransferQuestion() {
+    return "A transfer with Zenthra is running. Close when it is complete?";
 }
 
 std::optional<std::string> CheckUpload(TSetupAction action, const TDeviceInfo& info) {
@@ -107,6 +127,8 @@ std::optional<std::string> CheckUpload(TSetupAction action, const TDeviceInfo& i
         return std::nullopt;
     }
     case saWriteLang: {
+        if (info.Upload.size() > std::size_t(ZenthraLargestFile))
+            return TooLargeText;
         if (info.Upload.size() < FileEntrySize)
             return "The language file is shorter than its 32-byte entry.";
         const std::int64_t size = std::int32_t(U32(info.Upload, 0));
@@ -117,6 +139,8 @@ std::optional<std::string> CheckUpload(TSetupAction action, const TDeviceInfo& i
     }
     case saWriteFirmware: {
         const std::string& file = info.Upload;
+        if (file.size() > std::size_t(ZenthraLargestFile))
+            return TooLargeText;
         if (file.size() < FileEntrySize)
             return "The firmware file is shorter than its 32-byte entry.";
         const int parts = std::uint8_t(file[6]) == FileTypeFirmware ? std::uint8_t(file[5]) + 1 : 1;

@@ -12,6 +12,7 @@
 
 struct TDeviceInfo;
 enum TSetupAction : int;
+enum class TFirmwareCheck;
 
 // The directory answer's entries (see ReadDirectory), each with its checksum and version too, so
 // an entry can later be found again by name, size and checksum.
@@ -37,11 +38,15 @@ std::optional<std::string> CheckUpload(TSetupAction action, const TDeviceInfo& i
 
 // The parts a firmware file is sent in: byte 5 + 1 when byte 6 names firmware, else 1.
 int FirmwarePartCount(std::string_view file);
-// What the user is told when a firmware write was stopped after `sent` of `total` parts: the
-// device keeps each part it received, so it may hold part of the new version.
-std::string FirmwareStoppedText(int sent, int total);
+// Whether the firmware directory answer lists the firmware of `file` as its first entry (same
+// type, version, name and checksum as the file's first part, the size of that part or of the
+// whole file).
+bool ListsFirmware(std::string_view directory, std::string_view file);
+// What the user is told after a firmware write, by what the device listed then (`directory`); a
+// warning unless the device listed the file's firmware.
+std::string FirmwareCheckText(TFirmwareCheck check, std::string_view directory);
 // The question when the window is closed while a transfer runs.
-std::string CloseDuringTransferQuestion(bool firmware);
+std::string CloseDuringTransferQuestion();
 
 // Where the `selected` entries stand in a fresh directory: each is matched by name, size and
 // checksum (its old index first, then the first entry not matched yet). Entries no longer there

@@ -13,13 +13,6 @@ void TTransferRunner::Terminate() {
         running_->Terminate();
 }
 
-void TTransferRunner::StopAfterPart() {
-    stopAfterPart_ = true;
-    std::lock_guard guard(lock_);
-    if (running_)
-        running_->StopAfterPart();
-}
-
 TAttemptEnd TTransferRunner::Run(const std::array<std::uint8_t, 4>& deviceAddress, bool write) {
     retryCount_ = 0;
     bool interrupted = false;
@@ -29,8 +22,6 @@ TAttemptEnd TTransferRunner::Run(const std::array<std::uint8_t, 4>& deviceAddres
         {
             std::lock_guard guard(lock_);
             running_ = &attempt;
-            if (stopAfterPart_)
-                attempt.StopAfterPart();
         }
         const TAttemptEnd end = terminated_ ? TAttemptEnd::Failed : attempt.Execute();
         {
@@ -51,10 +42,6 @@ TAttemptEnd TTransferRunner::Run(const std::array<std::uint8_t, 4>& deviceAddres
         }
         if (terminated_)
             return end;
-        if (stopAfterPart_) { // a new attempt would start the file again
-            host_.Finish(true);
-            return end;
-        }
         interrupted = true;
         if (retryCount_ < MaxRetries) {
             ++retryCount_;

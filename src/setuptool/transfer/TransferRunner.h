@@ -23,9 +23,6 @@ public:
     TAttemptEnd Run(const std::array<std::uint8_t, 4>& deviceAddress, bool write);
     // Ends the running attempt and starts no other.
     void Terminate();
-    // Lets the running attempt end at its next whole part (see TIrDAThread::StopAfterPart) and
-    // starts no other.
-    void StopAfterPart();
 
     // Failed attempts before the last one of the latest Run.
     int RetryCount() const { return retryCount_; }
@@ -39,7 +36,6 @@ private:
     int retryCount_ = 0;
     std::string lastStatus_;
     std::atomic<bool> terminated_{false};
-    std::atomic<bool> stopAfterPart_{false};
     std::mutex lock_;
     TIrDAThread* running_ = nullptr;
 };

@@ -22,6 +22,7 @@
 #include <QSpinBox>
 #include <QStorageInfo>
 #include <QStyle>
+#include <QStyleOptionViewItem>
 #include <QTabWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -35,6 +36,34 @@ const QString DefaultFolderName = QStringLiteral("New Folder");
 constexpr int SourceWidth = 175, SourceHeight = 108;
 // Small icons keep the rows of the file and folder lists close, so many show at once.
 constexpr QSize ListIconSize(16, 16);
+// Whole rows the picture file list shows at its least height: fewer leave too little to choose
+// from.
+constexpr int FileListRows = 4;
+
+// A list of icon-and-text rows whose least height shows `rows` whole rows, a horizontal scroll bar
+// below them included, before any row exists.
+class TRowsListWidget : public QListWidget {
+public:
+    TRowsListWidget(int rows, QWidget* parent) : QListWidget(parent), m_rows(rows) {}
+
+    QSize minimumSizeHint() const override {
+        QStyleOptionViewItem option;
+        initViewItemOption(&option);
+        option.features |= QStyleOptionViewItem::HasDisplay | QStyleOptionViewItem::HasDecoration;
+        option.text = QStringLiteral("Xg");
+        option.decorationSize = iconSize();
+        const int row =
+            style()->sizeFromContents(QStyle::CT_ItemViewItem, &option, QSize(), this).height() +
+            2 * spacing();
+        int height = m_rows * row + 2 * frameWidth();
+        if (horizontalScrollBarPolicy() != Qt::ScrollBarAlwaysOff)
+            height += horizontalScrollBar()->sizeHint().height();
+        return QListWidget::minimumSizeHint().expandedTo(QSize(0, height));
+    }
+
+private:
+    int m_rows;
+};
 
 QComboBox* FileTypeBox(QWidget* parent, const char* name) {
     auto* box = new QComboBox(parent);
@@ -106,7 +135,7 @@ QWidget* TPictureImportPanel::BuildPicturePage() {
     page->setObjectName(QStringLiteral("tsPictureImport"));
     m_source = PicturePanel(page, "TrueImage", {SourceWidth, SourceHeight});
     m_filter = FileTypeBox(page, "FilterComboBox");
-    m_files = new QListWidget(page);
+    m_files = new TRowsListWidget(FileListRows, page);
     m_files->setObjectName(QStringLiteral("FileListBox"));
     m_files->setIconSize(ListIconSize);
     connect(m_filter, &QComboBox::currentIndexChanged, this, [this] { RefreshFiles(); });

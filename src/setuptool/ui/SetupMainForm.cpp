@@ -1,6 +1,7 @@
 #include "setuptool/ui/SetupMainForm.h"
 
 #include "platform/thread/WorkerThread.h"
+#include "platform/ui/FormPlacement.h"
 #include "setuptool/main/SetupFileImport.h"
 #include "setuptool/pictures/GreyConversion.h"
 #include "setuptool/transfer/TransferFiles.h"
@@ -29,6 +30,8 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
+
+#include <utility>
 
 namespace {
 
@@ -176,8 +179,22 @@ TMainForm::TMainForm(platform::Prompts& prompts, platform::FileDialogs& files,
     SetSelectionText({});
     ClearPictures();
     ClearLanguages();
+    PlaceFirst(int(FirstPlaceMargin * q));
     if (m_socketsStarted)
         m_presence->Start();
+}
+
+void TMainForm::PlaceFirst(int margin) {
+    // Its size as the layout allows, centred on the available area a margin inside its edges;
+    // a stored placement replaces this one.
+    ensurePolished(); // the styles' sizes, so that the layout's least size is the one shown
+    if (layout())
+        layout()->activate();
+    const QSize client = size().expandedTo(minimumSizeHint());
+    const QMargins frame = platform::frameMarginsOf(*this);
+    const QRect area = platform::availableAreaFor(QRect(QPoint(), client).marginsAdded(frame));
+    if (!area.isEmpty())
+        setGeometry(platform::centredInArea(client, area, frame, margin));
 }
 
 TMainForm::~TMainForm() {
@@ -573,25 +590,35 @@ void TMainForm::TransferThreadEnded() {
         return;
     }
     if (m_closeWhenDone) {
-        if (m_action == saWriteFirmware) {
-            const int total = FirmwarePartCount(m_fileBuffer);
-            const QString told = QString::fromStdString(FirmwareStoppedText(m_partsSent, total));
-            m_prompts.beep(platform::Beep::Information);
-            if (m_partsSent > 0 && m_partsSent < total)
-                m_prompts.warning(told);
-            else
-                m_prompts.information(told);
-        }
+        if (m_action == saWriteFirmware && !failed)
+            ReportFirmwareCheck();
         emit transferEnded(failed);
         m_closing = true;
         close();
         return;
     }
+    if (m_action == saWriteFirmware && !failed)
+        ReportFirmwareCheck();
     m_presence->Continue();
     const TSetupAction done = m_action;
     emit transferEnded(failed);
     if (!failed && done == saReadPicDir)
         LEDLabelIrDAChangeState();
+}
+
+void TMainForm::ReportFirmwareCheck() {
+    const TFirmwareCheck check = std::exchange(m_firmwareCheck, TFirmwareCheck::NotWritten);
+    if (check == TFirmwareCheck::NotWritten)
+        return;
+    m_progress->setValue(0);
+    unsetCursor();
+    m_lastPartSent = false;
+    const QString text = QString::fromStdString(FirmwareCheckText(check, m_firmwareDirectory));
+    m_prompts.beep(platform::Beep::Information);
+    if (check != TFirmwareCheck::Listed)
+        m_prompts.warning(text);
+    else
+        m_prompts.information(text);
 }
 
 void TMainForm::EnableUI(bool enable, bool failed) {
@@ -637,7 +664,6 @@ void TMainForm::PrepareUpload(TDeviceInfo& info) {
         break;
     case saWriteFirmware:
         info.Upload = m_fileBuffer;
-        m_partsSent = 0; // each attempt starts again with the first part
         break;
     case saWritePic:
         info.Header = m_uploadHeader.BuildEntry();
@@ -682,6 +708,10 @@ std::vector<TFileHeader> TMainForm::SelectedEntries() const {
 
 void TMainForm::TransferDone(bool, const TDeviceInfo& info) {
     switch (m_action) {
+    case saWriteFirmware:
+        m_firmwareCheck = info.FirmwareCheck;
+        m_firmwareDirectory = info.DirData;
+        break;
     case saReadAllPics:
         ParseReplies(info);
         ShowPictureCount();
@@ -1065,15 +1095,12 @@ void TMainForm::closeEvent(QCloseEvent* event) {
         event->ignore();
         if (m_closeWhenDone)
             return;
-        const bool firmware = m_action == saWriteFirmware;
         m_prompts.beep(platform::Beep::Question);
-        if (m_prompts.yesNo(QString::fromStdString(CloseDuringTransferQuestion(firmware))) !=
+        if (m_prompts.yesNo(QString::fromStdString(CloseDuringTransferQuestion())) !=
             platform::Answer::Yes)
             return;
         if (Busy()) {
             m_closeWhenDone = true;
-            if (firmware && m_runner)
-                m_runner->StopAfterPart();
             return;
         }
         // The transfer ended while the question was open.

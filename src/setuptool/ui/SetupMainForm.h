@@ -49,6 +49,10 @@ public:
               TSetupTiming timing, QWidget* parent = nullptr);
     ~TMainForm() override;
 
+    // Pixels at 96 dpi between the window, frame included, and the available screen area's edges
+    // at its first place.
+    static constexpr int FirstPlaceMargin = 16;
+
     // TTransferHost, called by the engine through the bridge.
     TSetupAction SetupAction() const override { return m_action; }
     void PrepareUpload(TDeviceInfo& info) override;
@@ -58,10 +62,7 @@ public:
     void SetProgressMax(int max) override;
     void StepProgress() override;
     void SetProgressPosition(int position) override;
-    void SetLastPartSent(bool last) override {
-        m_lastPartSent = last;
-        ++m_partsSent;
-    }
+    void SetLastPartSent(bool last) override { m_lastPartSent = last; }
     void TransferDone(bool write, const TDeviceInfo& info) override;
     void Finish(bool failed) override;
     void EndProgram() override { m_endProgram = true; }
@@ -104,8 +105,11 @@ private:
     void LEDLabelIrDAChangeState();
     void StartAction(TSetupAction action, bool write, const QString& status);
     void StartTransfer(bool write);
+    void PlaceFirst(int margin);
     void TransferThreadEnded();
     void EnableUI(bool enable, bool failed);
+    // After a firmware write: what the device lists, told once (also when closing).
+    void ReportFirmwareCheck();
 
     void ReadOnlyListBoxClick(QListWidgetItem* item);
     void PicturesListBoxClick(QListWidgetItem* item);
@@ -156,7 +160,9 @@ private:
     bool m_closing = false;
     // Closing was asked for while a transfer ran: the window closes when it has ended.
     bool m_closeWhenDone = false;
-    int m_partsSent = 0; // firmware parts the current attempt has sent
+    // What the device listed after the last firmware write, and its firmware directory then.
+    TFirmwareCheck m_firmwareCheck = TFirmwareCheck::NotWritten;
+    std::string m_firmwareDirectory;
     bool m_socketsStarted = false;
 
     TIrDA m_transport;

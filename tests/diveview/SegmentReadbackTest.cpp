@@ -10,6 +10,7 @@
 
 #include <QImage>
 #include <QPainter>
+#include <algorithm>
 #include <cmath>
 #include <gtest/gtest.h>
 
@@ -110,6 +111,33 @@ TEST(SegmentReadback, EveryDigitAndLabelReadsBackAtTheLeastSizes) {
                 readBack(d, width, height);
                 if (testing::Test::HasFailure())
                     return;
+            }
+        }
+    }
+}
+
+// The least size of every display lays each digit whole on the pixel grid: every bar a pixel or
+// more, a blank column to the glyph after it.
+TEST(SegmentReadback, EveryDisplaysLeastSizeDrawsItsDigitsWhole) {
+    for (const TDCom type : {dsDCKP, dsDCKC, dsDCKZ, dsDCKT, dsDCHP}) {
+        TDisplay d;
+        d.SetLCDType(type);
+        writeDigit(d, 8);
+        const int least = d.LegibleWidth();
+        for (int width = least; width <= least + 60; width += 6) {
+            const int height = d.LegibleHeight(width);
+            platform::draw::RecordingCanvas record;
+            d.Paint(record, QRect(0, 0, width, height));
+            for (const DrawOp& op : record.ops) {
+                if (op.kind != DrawOp::Text || !op.font.glyphs ||
+                    std::none_of(op.text.begin(), op.text.end(),
+                                 [](QChar c) { return c.isDigit(); }))
+                    continue;
+                for (const QChar c : QStringLiteral("0123456789"))
+                    EXPECT_TRUE(OrvistoGlyphWhole(c, op.font.height))
+                        << "type " << int(type) << " at " << width << " x " << height << ": '"
+                        << QString(c).toStdString() << "' at em " << op.font.height << " in \""
+                        << op.text.toStdString() << "\"";
             }
         }
     }

@@ -62,6 +62,23 @@ TEST(ProfileInfoRowTest, GasValuesStandAtTheWiderShownCaption) {
             << c.average.width() << " " << c.max.width() << " " << c.maxShown;
 }
 
+TEST(ProfileInfoRowTest, TheHiddenValuesHintListsEveryValueLeftOut) {
+    const TRowValue interval{"Interval", "1:30", true};
+    const TRowValue cns{"CNS", "12%", false};
+    const TRowValue depth{"Average depth", "9.8 m", false};
+    struct Case {
+        std::vector<TRowValue> values;
+        QString hint;
+    } const cases[] = {
+        {{}, {}},
+        {{interval}, {}},
+        {{interval, cns}, "CNS: 12%"},
+        {{depth, interval, cns}, "Average depth: 9.8 m\nCNS: 12%"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(HiddenValuesHint(c.values), c.hint) << c.hint.toStdString();
+}
+
 class DiveFormInfoTest : public ::testing::Test {
 protected:
     platform::ScriptedPrompts prompts;
@@ -178,6 +195,40 @@ TEST_F(DiveFormInfoTest, MiddleBlockFollowsTheRowsWidth) {
             EXPECT_EQ(w->isVisibleTo(&form), fits) << width;
             if (fits) {
                 EXPECT_LT(w->geometry().right(), left) << width;
+            }
+        }
+    }
+}
+
+// Where the row has no room for a value, a "…" says so and its hint holds every value left out.
+TEST_F(DiveFormInfoTest, ARowTooNarrowForSomeValuesSaysSoAndHintsThem) {
+    form.RefreshDive();
+    auto* more = form.ProfileInfoPanel->findChild<QLabel*>(QStringLiteral("LabelHiddenValues"));
+    ASSERT_NE(more, nullptr);
+    for (const int width : {300, 340, 400, 480, 560, 640, 1000}) {
+        SCOPED_TRACE(width);
+        form.ProfileInfoPanel->resize(width, 33);
+        const std::pair<const QLabel*, QString> values[] = {
+            {form.DBText3, "Interval: " + form.DBText3->text()},
+            {form.DBText16, "Immersion: " + form.DBText16->text()},
+            {form.LbAvDepth, "Average depth: " + form.LbAvDepth->text()},
+            {form.vCns, "CNS: " + form.vCns->text()},
+            {form.LabelAirAverage, "Gas cons: " + form.LabelAirAverage->text()},
+        };
+        bool anyHidden = false;
+        for (const auto& [label, line] : values) {
+            const bool hidden = !shown(label);
+            anyHidden = anyHidden || hidden;
+            EXPECT_EQ(more->toolTip().split('\n').contains(line), hidden) << line.toStdString();
+        }
+        EXPECT_EQ(shown(more), anyHidden);
+        if (anyHidden) {
+            EXPECT_EQ(more->text(), QStringLiteral("\u2026"));
+            EXPECT_GE(more->width(), more->fontMetrics().horizontalAdvance(more->text()));
+            EXPECT_LT(more->geometry().right(), form.DiveInfoPanel->x());
+            if (shown(form.Label4)) {
+                EXPECT_LT(more->geometry().right(), form.Label4->x());
+                EXPECT_LT(more->geometry().right(), form.Image3->x());
             }
         }
     }

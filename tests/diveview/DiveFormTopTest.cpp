@@ -143,4 +143,40 @@ TEST_F(DiveFormTopTest, AListLongerThanItsLinesShowsEveryLineWhole) {
     }
 }
 
+// The longest lists keep a font a diver reads; what does not fit is cut with "…" and the whole
+// list is the hint.
+TEST_F(DiveFormTopTest, TheLongestListsStayReadableAndTheirHintHoldsThemWhole) {
+    QStringList many;
+    for (int k = 0; k < 14; ++k)
+        many << QStringLiteral("Buddy number %1 with a long family name").arg(k);
+    TTopTexts texts;
+    texts.Buddies = many;
+    texts.Gear = many;
+    texts.Types = many;
+    texts.Suit = QString(80, QLatin1Char('W'));
+    showTexts(texts);
+    for (const int width : {560, 900}) {
+        form.resize(width, 560);
+        QTest::qWait(0);
+        for (QLabel* list : {form.BuddyViewGrid, form.GearViewGrid, form.TypeViewGrid}) {
+            const std::string name = list->objectName().toStdString() + " " + std::to_string(width);
+            EXPECT_GE(QFontInfo(list->font()).pixelSize(), 8) << name;
+            EXPECT_TRUE(list->text().contains(QChar(0x2026))) << name;
+            EXPECT_EQ(list->toolTip(), many.join(QLatin1Char('\n'))) << name;
+            const int lines = int(list->text().count(QLatin1Char('\n'))) + 1;
+            EXPECT_LE(lines * list->fontMetrics().lineSpacing(), list->height()) << name;
+            EXPECT_LE(list->fontMetrics().boundingRect(list->rect(), 0, list->text()).width(),
+                      list->width())
+                << name;
+        }
+        EXPECT_GE(QFontInfo(form.LabelSuit->font()).pixelSize(), 8) << width;
+        EXPECT_EQ(form.LabelSuit->toolTip(), texts.Suit) << width;
+    }
+    // A short list keeps the editor's hint.
+    texts.Buddies = {QStringLiteral("Ann")};
+    showTexts(texts);
+    EXPECT_EQ(form.BuddyViewGrid->toolTip(), QStringLiteral("Edit Buddies"));
+    EXPECT_EQ(form.BuddyViewGrid->text(), QStringLiteral("Ann"));
+}
+
 } // namespace

@@ -116,6 +116,46 @@ TEST(DiveLayout, FontsShrinkToFitDownToTheirFloors) {
     EXPECT_EQ(LocationLeft(800, 100, 300, 120), 240);
 }
 
+// A list never drawn below the least text size: what does not fit is cut with "…".
+TEST(DiveLayout, AListKeepsAReadableFontAndCutsWhatDoesNotFit) {
+    // A character is `size` pixels wide, a line twice the size high; 96 dots an inch.
+    const TTextMeasure measure{
+        [](const TFontChoice& f, const QString& t) { return int(t.size()) * f.Size; },
+        [](const TFontChoice& f) { return 2 * f.Size; },
+        [](const TFontChoice& f) { return (f.Size * 4 + 1) / 3; }};
+    const QStringList eight = {"Ann", "Ben", "Cleo", "Dan", "Eve", "Fay", "Gus", "Hal"};
+    const QString wide(40, QLatin1Char('M'));
+    struct Case {
+        const char* name;
+        TFittedList fit;
+        TFittedList expected;
+    } cases[] = {
+        {"fits",
+         FitList({"Ann", "Ben"}, 100, 40, measure),
+         {{"MS Sans Serif", 8}, {"Ann", "Ben"}, false}},
+        {"smaller, still readable",
+         FitList({"Ann", "Ben", "Cleo"}, 100, 40, measure),
+         {{"Small Fonts", 6}, {"Ann", "Ben", "Cleo"}, false}},
+        {"lines left out",
+         FitList(eight, 100, 45, measure),
+         {{"Small Fonts", 6}, {"Ann", "Ben", "Cleo \u2026"}, true}},
+        {"a line too wide",
+         FitList({"Ann", wide}, 100, 40, measure),
+         {{"Small Fonts", 6}, {"Ann", QString(15, QLatin1Char('M')) + "\u2026"}, true}},
+        {"one line of many",
+         FitList(eight, 100, 15, measure),
+         {{"Small Fonts", 6}, {"Ann \u2026"}, true}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(c.fit, c.expected)
+            << c.name << ": " << c.fit.Font.Size << " " << c.fit.Lines.join('|').toStdString();
+    for (const int height : {4, 15, 30, 45, 60})
+        for (const int width : {6, 20, 60, 200})
+            EXPECT_GE(measure.PixelSize(FitList(eight, width, height, measure).Font),
+                      kLeastTextPixels)
+                << width << " x " << height;
+}
+
 TEST(DiveLayout, LayoutManagerCentresOnTheMainWindow) {
     EXPECT_EQ(CentredOnMain(QRect(10, 20, 800, 600), QSize(281, 423)), QPoint(269, 108));
     // a main window smaller than the dialog: 150 below and 100 right of its corner

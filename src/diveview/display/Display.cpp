@@ -1,4 +1,5 @@
 #include "diveview/display/Display.h"
+#include "diveview/display/SegmentGlyphs.h"
 
 #include "platform/draw/GlyphFace.h"
 #include "platform/draw/RecordingCanvas.h"
@@ -60,6 +61,14 @@ double TDisplay::SmallestDigitInk(int width, int height) const {
             continue;
         // The digits as drawn, after a value too wide for its box was written smaller: the ink of
         // the segment face (its em holds much blank), the em of an installed font as any text.
+        // A segment digit with a bar lost or run into its neighbour at this size is no digit at
+        // all; any digit may come at the place of another, so a number holds all ten to it.
+        if (op.font.glyphs &&
+            std::any_of(op.text.begin(), op.text.end(), [](QChar c) { return c.isDigit(); })) {
+            for (const QChar c : QStringLiteral("0123456789"))
+                if (HasOrvistoGlyph(c) && !OrvistoGlyphWhole(c, op.font.height))
+                    return 0;
+        }
         for (const QChar c : op.text) {
             if (!c.isDigit())
                 continue;

@@ -3,8 +3,13 @@
 #include <QPainterPathStroker>
 #include <QPolygonF>
 #include <QTransform>
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <map>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -12,15 +17,24 @@ constexpr double kEm = 100;
 constexpr double kAscent = 76;
 constexpr double kDigitAdvance = 34;
 
-struct Glyph {
-    double advance = kDigitAdvance;
-    QPainterPath path; // in em units
-};
-
 // A segment digit's frame: outer edges, middle line, half thickness, gap at the corners.
 struct Frame {
     double l, r, t, b, h, g;
     double m() const { return (t + b) / 2; }
+};
+
+// Seven segments in a frame, those of the mask lit.
+struct Cell {
+    Frame frame;
+    const char* mask;
+};
+
+struct Glyph {
+    explicit Glyph(double advance = kDigitAdvance, QPainterPath path = {})
+        : advance(advance), path(std::move(path)) {}
+    double advance;
+    QPainterPath path; // in em units: what is not a segment cell
+    std::vector<Cell> cells;
 };
 
 constexpr Frame kDigit{5, 29, 6, 70, 2.6, 1.2};
@@ -107,17 +121,17 @@ QPainterPath stroke(std::initializer_list<QPointF> points, double width) {
 }
 
 Glyph segmentGlyph(const char* mask, double advance = kDigitAdvance, Frame f = kDigit) {
-    Glyph g{advance, {}};
-    segments(g.path, mask, f);
+    Glyph g(advance);
+    g.cells.push_back({f, mask});
     return g;
 }
 
 // A row of small segment letters (labels such as "CNS").
 Glyph letters(std::initializer_list<const char*> masks, double width, double t, double b) {
-    Glyph g{4 + width * double(masks.size()) + 2, {}};
+    Glyph g(4 + width * double(masks.size()) + 2);
     double x = 4;
     for (const char* mask : masks) {
-        segments(g.path, mask, small(x, x + width - 6, t, b));
+        g.cells.push_back({small(x, x + width - 6, t, b), mask});
         x += width;
     }
     return g;
@@ -125,16 +139,16 @@ Glyph letters(std::initializer_list<const char*> masks, double width, double t, 
 
 // A ring of the degree sign followed by a segment letter.
 Glyph degrees(const char* mask) {
-    Glyph g{40, {}};
+    Glyph g(40);
     g.path.setFillRule(Qt::OddEvenFill);
     rect(g.path, 2, 6, 12, 16);
     rect(g.path, 4.5, 8.5, 9.5, 13.5);
-    segments(g.path, mask, Frame{16, 35, 6, 70, 2.6, 1.2});
+    g.cells.push_back({Frame{16, 35, 6, 70, 2.6, 1.2}, mask});
     return g;
 }
 
 Glyph metres() {
-    Glyph g{36, {}};
+    Glyph g(36);
     hexH(g.path, 5, 31, 38, 2.6);
     for (double x : {5.0, 18.0, 31.0})
         hexV(g.path, x, 39.2, 68.8, 2.6);
@@ -142,14 +156,14 @@ Glyph metres() {
 }
 
 Glyph hourglass() {
-    Glyph g{40, {}};
+    Glyph g(40);
     poly(g.path, {{5, 8}, {33, 8}, {19, 37}});
     poly(g.path, {{19, 39}, {33, 68}, {5, 68}});
     return g;
 }
 
 Glyph tank(int bands) {
-    Glyph g{30, {}};
+    Glyph g(30);
     g.path.setFillRule(Qt::OddEvenFill);
     rect(g.path, 6, 14, 24, 72);
     rect(g.path, 9, 17, 21, 69);
@@ -161,7 +175,7 @@ Glyph tank(int bands) {
 
 // A small percent sign from x0 in a cell of the given advance.
 Glyph percent(double advance, double x0) {
-    Glyph g{advance, {}};
+    Glyph g(advance);
     g.path.setFillRule(Qt::OddEvenFill);
     rect(g.path, x0 + 1, 44, x0 + 8, 51);
     rect(g.path, x0 + 3, 46, x0 + 6, 49);
@@ -173,7 +187,7 @@ Glyph percent(double advance, double x0) {
 
 // Stop icons: the ceiling bar and what the diver should do about it.
 Glyph stopIcon(int kind) {
-    Glyph g{100, {}};
+    Glyph g(100);
     auto upArrow = [&](double top) {
         poly(g.path, {{50, top},
                       {76, top + 24},
@@ -220,10 +234,10 @@ std::map<char16_t, Glyph> buildTable() {
     t[u'-'] = segmentGlyph("g");
     t[u'_'] = segmentGlyph("g"); // the minus sign
     {
-        Glyph dot{8, {}};
+        Glyph dot(8);
         rect(dot.path, 1.5, 67.4, 6.5, 72.6);
         t[u'.'] = dot;
-        Glyph colon{8, {}};
+        Glyph colon(8);
         rect(colon.path, 1.5, 21, 6.5, 26.2);
         rect(colon.path, 1.5, 50, 6.5, 55.2);
         t[u':'] = colon;
@@ -261,11 +275,11 @@ std::map<char16_t, Glyph> buildTable() {
     t[u'>'] = t[u'F'];
     // The O2 sign: a ring with a small 2.
     {
-        Glyph g{40, {}};
+        Glyph g(40);
         g.path.setFillRule(Qt::OddEvenFill);
         rect(g.path, 4, 20, 26, 62);
         rect(g.path, 9, 25, 21, 57);
-        segments(g.path, "abged", small(29, 37, 46, 70));
+        g.cells.push_back({small(29, 37, 46, 70), "abged"});
         t[u'O'] = g;
         t[u'@'] = g;
     }
@@ -283,12 +297,12 @@ std::map<char16_t, Glyph> buildTable() {
     // The slow and attention signs share their cells' height with the depth digits above them:
     // they sit in the lower half.
     {
-        Glyph g{30, {}}; // slow: an upward arrow
+        Glyph g(30); // slow: an upward arrow
         poly(g.path, {{15, 48}, {28, 60}, {19, 60}, {19, 77}, {11, 77}, {11, 60}, {2, 60}});
         t[u's'] = g;
     }
     {
-        Glyph g{38, {}}; // attention: a triangle with an exclamation mark
+        Glyph g(38); // attention: a triangle with an exclamation mark
         g.path.setFillRule(Qt::OddEvenFill);
         poly(g.path, {{19, 48}, {37, 77}, {1, 77}});
         poly(g.path, {{19, 55.5}, {31.5, 74}, {6.5, 74}});
@@ -301,28 +315,28 @@ std::map<char16_t, Glyph> buildTable() {
     t[u'%'] = percent(92, 72);
     t[u'J'] = percent(22, 2);
     {
-        Glyph g{92, {}}; // ascent: rising chevrons
+        Glyph g(92); // ascent: rising chevrons
         for (double y : {8.0, 24.0, 40.0, 56.0})
             poly(g.path,
                  {{82, y}, {91, y + 8}, {91, y + 13}, {82, y + 5}, {73, y + 13}, {73, y + 8}});
         t[u'p'] = g;
     }
     {
-        Glyph g{100, {}}; // no profile: a dive profile struck through
+        Glyph g(100); // no profile: a dive profile struck through
         g.path.addPath(stroke({{4, 12}, {28, 58}, {72, 58}, {96, 12}}, 6));
         g.path.addPath(stroke({{14, 72}, {86, 4}}, 6));
         g.path.setFillRule(Qt::WindingFill);
         t[u'g'] = g;
     }
     {
-        Glyph g{60, {}}; // MB level: steps
+        Glyph g(60); // MB level: steps
         rect(g.path, 4, 52, 20, 70);
         rect(g.path, 22, 34, 38, 70);
         rect(g.path, 40, 16, 56, 70);
         t[u'v'] = g;
     }
     {
-        Glyph g{60, {}}; // safety factor: a plus
+        Glyph g(60); // safety factor: a plus
         poly(g.path, {{24, 14},
                       {36, 14},
                       {36, 34},
@@ -338,7 +352,7 @@ std::map<char16_t, Glyph> buildTable() {
         t[u'b'] = g;
     }
     {
-        Glyph g{70, {}}; // reserve pressure: a nearly empty tank
+        Glyph g(70); // reserve pressure: a nearly empty tank
         g.path.setFillRule(Qt::OddEvenFill);
         rect(g.path, 14, 14, 56, 72);
         rect(g.path, 20, 20, 50, 66);
@@ -348,7 +362,7 @@ std::map<char16_t, Glyph> buildTable() {
         t[u'H'] = g;
     }
     {
-        Glyph g{60, {}}; // remaining bottom time: a clock
+        Glyph g(60); // remaining bottom time: a clock
         g.path.setFillRule(Qt::OddEvenFill);
         g.path.addEllipse(QPointF(30, 40), 26, 26);
         g.path.addEllipse(QPointF(30, 40), 20, 20);
@@ -363,13 +377,13 @@ std::map<char16_t, Glyph> buildTable() {
         t[u'W'] = g; // workload: a pulse trace
     }
     {
-        Glyph g{56, {}}; // flag
+        Glyph g(56); // flag
         rect(g.path, 6, 6, 12, 72);
         poly(g.path, {{12, 8}, {52, 8}, {40, 24}, {52, 40}, {12, 40}});
         t[u'w'] = g;
     }
     {
-        Glyph g{20, {}}; // no pressure signal
+        Glyph g(20); // no pressure signal
         rect(g.path, 6, 6, 14, 52);
         rect(g.path, 6, 60, 14, 70);
         t[u'!'] = g;
@@ -379,7 +393,7 @@ std::map<char16_t, Glyph> buildTable() {
         t[u'Z'] = z;
     }
     {
-        Glyph g{30, {}}; // marks a depth-like value: a small down-pointing triangle
+        Glyph g(30); // marks a depth-like value: a small down-pointing triangle
         poly(g.path, {{4, 40}, {26, 40}, {15, 62}});
         t[u'X'] = g;
         t[u'?'] = g;
@@ -387,12 +401,12 @@ std::map<char16_t, Glyph> buildTable() {
     t[u'x'] = tank(1);
     t[u'y'] = tank(2);
     t[u'z'] = tank(3);
-    t[u'*'] = Glyph{30, {}}; // an empty tank slot
+    t[u'*'] = Glyph(30); // an empty tank slot
     // Nitrogen bar: 0x85 lowest (first) to 0x80 highest (sixth), thin bars in one narrow column
     // drawn at one place (the hockey puck's bar box is a quarter em wide), each longer than the
     // one below.
     for (int i = 0; i < 6; ++i) {
-        Glyph g{24, {}};
+        Glyph g(24);
         const double y = 64 - i * 11;
         rect(g.path, 13 - i, y, 22, y + 3.5);
         t[char16_t(0x85 - i)] = g;
@@ -421,18 +435,103 @@ int roundEven(double x) {
     return int(std::nearbyint(x));
 }
 
+int pixelAdvance(const Glyph* g, int height) {
+    return roundEven((g ? g->advance : kDigitAdvance) * height / kEm);
+}
+
+// Below two pixels a bar filled without antialiasing loses rows or vanishes where it falls
+// between pixel centres: the segments are then laid on the pixel grid, every bar at least a pixel
+// thick and long, the corners left open so that neighbouring bars stay apart.
+bool onGrid(const Frame& f, double s) {
+    return 2 * f.h * s < 2;
+}
+
+struct Placed {
+    QRectF bars[7]; // a to g
+    bool whole = true;
+};
+
+constexpr char kSegmentNames[] = "abcdefg";
+
+// A frame's segments at scale s (pixels per em unit); its ink must end before column `limit` to
+// keep a blank column to what follows, and within the em `height`.
+Placed placeOnGrid(const Frame& f, double s, int limit, int height) {
+    Placed p;
+    const int th = std::max(1, roundEven(2 * f.h * s));
+    const int x0 = std::max(0, roundEven((f.l - f.h) * s));
+    int x1 = std::min(roundEven((f.r + f.h) * s), limit);
+    const int y0 = std::max(0, roundEven((f.t - f.h) * s));
+    int y1 = roundEven((f.b + f.h) * s);
+    x1 = std::max(x1, x0 + 2 * th + 1);
+    y1 = std::max(y1, y0 + 3 * th + 2);
+    p.whole = x1 <= limit && y1 <= height;
+    const int ym = y0 + (y1 - y0 - th) / 2;
+    const int across = x1 - x0 - 2 * th;
+    const int upper = ym - y0 - th, lower = y1 - th - ym - th;
+    p.bars[0] = QRectF(x0 + th, y0, across, th);
+    p.bars[1] = QRectF(x1 - th, y0 + th, th, upper);
+    p.bars[2] = QRectF(x1 - th, ym + th, th, lower);
+    p.bars[3] = QRectF(x0 + th, y1 - th, across, th);
+    p.bars[4] = QRectF(x0, ym + th, th, lower);
+    p.bars[5] = QRectF(x0, y0 + th, th, upper);
+    p.bars[6] = QRectF(x0 + th, ym, across, th);
+    return p;
+}
+
+// The segments of every cell of g at em `height`, in pixels from the cell's top left.
+std::vector<Placed> placeCells(const Glyph& g, int height) {
+    const double s = height / kEm;
+    std::vector<Placed> out;
+    for (std::size_t i = 0; i < g.cells.size(); ++i) {
+        const Frame& f = g.cells[i].frame;
+        if (!onGrid(f, s)) {
+            Placed p;
+            for (int k = 0; k < 7; ++k) {
+                QPainterPath bar;
+                segments(bar, std::string(1, kSegmentNames[k]).c_str(), f);
+                p.bars[k] = QTransform::fromScale(s, s).map(bar).boundingRect();
+            }
+            out.push_back(p);
+            continue;
+        }
+        // The next cell's left edge, or the glyph's advance, less a blank column.
+        int limit = pixelAdvance(&g, height) - 1;
+        if (i + 1 < g.cells.size()) {
+            const Frame& next = g.cells[i + 1].frame;
+            limit = std::max(0, roundEven((next.l - next.h) * s)) - 1;
+        }
+        out.push_back(placeOnGrid(f, s, limit, height));
+    }
+    return out;
+}
+
+bool lights(const Cell& cell, int segment) {
+    return std::strchr(cell.mask, kSegmentNames[segment]) != nullptr;
+}
+
 class OrvistoFace final : public platform::draw::GlyphFace {
 public:
-    int advance(QChar c, int height) const override {
-        const Glyph* g = find(c);
-        return roundEven((g ? g->advance : kDigitAdvance) * height / kEm);
-    }
+    int advance(QChar c, int height) const override { return pixelAdvance(find(c), height); }
     QPainterPath outline(QChar c, int height) const override {
         const Glyph* g = find(c);
-        if (!g || g->path.isEmpty())
+        if (!g || (g->path.isEmpty() && g->cells.empty()))
             return {};
         const double s = height / kEm;
-        return QTransform::fromScale(s, s).map(g->path);
+        QPainterPath out = QTransform::fromScale(s, s).map(g->path);
+        const std::vector<Placed> placed = placeCells(*g, height);
+        for (std::size_t i = 0; i < g->cells.size(); ++i) {
+            const Cell& cell = g->cells[i];
+            if (!onGrid(cell.frame, s)) {
+                QPainterPath bars;
+                segments(bars, cell.mask, cell.frame);
+                out.addPath(QTransform::fromScale(s, s).map(bars));
+                continue;
+            }
+            for (int k = 0; k < 7; ++k)
+                if (lights(cell, k))
+                    out.addRect(placed[i].bars[k]);
+        }
+        return out;
     }
     int cellHeight(int height) const override { return height; }
     int ascent(int height) const override { return roundEven(kAscent * height / kEm); }
@@ -454,4 +553,26 @@ int OrvistoTextWidth(const QString& text, int height) {
     for (const QChar c : text)
         width += OrvistoGlyphs().advance(c, height);
     return width;
+}
+
+std::vector<OrvistoSegment> OrvistoSegments(QChar c, int height) {
+    const Glyph* g = find(c);
+    if (!g)
+        return {};
+    std::vector<OrvistoSegment> out;
+    const std::vector<Placed> placed = placeCells(*g, height);
+    for (std::size_t i = 0; i < g->cells.size(); ++i)
+        for (int k = 0; k < 7; ++k)
+            out.push_back({kSegmentNames[k], lights(g->cells[i], k), placed[i].bars[k]});
+    return out;
+}
+
+bool OrvistoGlyphWhole(QChar c, int height) {
+    const Glyph* g = find(c);
+    if (!g)
+        return true;
+    for (const Placed& p : placeCells(*g, height))
+        if (!p.whole)
+            return false;
+    return true;
 }

@@ -1,5 +1,7 @@
 #include "diveview/form/ProfileInfoRow.h"
 
+#include <QStringList>
+
 #include <algorithm>
 #include <cmath>
 
@@ -21,4 +23,12 @@ int LeastRowWidth(int firstColumnWidth, int rightWidth) {
     while (DiveInfoPanelSpan(width, width - rightWidth).Width < firstColumnWidth)
         ++width;
     return width;
+}
+
+QString HiddenValuesHint(const std::vector<TRowValue>& values) {
+    QStringList lines;
+    for (const TRowValue& v : values)
+        if (!v.Shown)
+            lines << v.Caption + QStringLiteral(": ") + v.Value;
+    return lines.join(QLatin1Char('\n'));
 }

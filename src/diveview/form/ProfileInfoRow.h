@@ -3,6 +3,9 @@
 // row width, and where the gas consumption values stand beside their captions.
 
 #include <QRect>
+#include <QString>
+
+#include <vector>
 
 struct TRowSpan {
     int Left = 0, Width = 0;
@@ -21,3 +24,13 @@ int GasValuesLeft(const QRect& averageCaption, const QRect& maxCaption, bool max
 // time, `firstColumnWidth` wide) beside a right end block of `rightWidth`: the window's least
 // width follows from it, so the row's values are never placed past the block.
 int LeastRowWidth(int firstColumnWidth, int rightWidth);
+
+// A value of the row and whether the row has room to show it.
+struct TRowValue {
+    QString Caption;
+    QString Value;
+    bool Shown = true;
+};
+// The hint of the row's "…" marker: each value left out as "caption: value", one a line; empty
+// when every value shows (the marker then hides).
+QString HiddenValuesHint(const std::vector<TRowValue>& values);

@@ -175,6 +175,51 @@ int FitLinesSize(int size, int lines, int boxHeight, const std::function<int(int
     return size;
 }
 
+namespace {
+
+// `text` shortened until it and the ellipsis fit `width`; "…" alone when nothing does.
+QString Elided(QString text, int width, const TFontChoice& font, const TTextMeasure& measure) {
+    const QString mark = QStringLiteral("\u2026");
+    while (!text.isEmpty() && measure.Width(font, text + mark) > width)
+        text.chop(1);
+    return text + mark;
+}
+
+} // namespace
+
+TFittedList FitList(const QStringList& lines, int boxWidth, int boxHeight,
+                    const TTextMeasure& measure) {
+    const TFontChoice standard{QStringLiteral("MS Sans Serif"), 8};
+    int widest = 0;
+    for (const QString& line : lines)
+        widest = std::max(widest, measure.Width(standard, line));
+    TFittedList fit;
+    fit.Font = FitTextFont(boxWidth, widest);
+    const int count = std::max<int>(1, static_cast<int>(lines.size()));
+    while (fit.Font.Size > 2 && count * measure.LineSpacing(fit.Font) > boxHeight)
+        fit.Font = {QStringLiteral("Small Fonts"), fit.Font.Size - 1};
+    while (fit.Font.Size < 8 && measure.PixelSize(fit.Font) < kLeastTextPixels)
+        fit.Font.Size += 1;
+    if (fit.Font.Size >= 8)
+        fit.Font = standard;
+
+    const int room = std::max(1, boxHeight / std::max(1, measure.LineSpacing(fit.Font)));
+    const bool linesLeftOut = lines.size() > room;
+    fit.Lines = linesLeftOut ? lines.mid(0, room) : lines;
+    fit.Cut = linesLeftOut;
+    for (int k = 0; k < fit.Lines.size(); ++k) {
+        QString& line = fit.Lines[k];
+        const bool last = linesLeftOut && k + 1 == fit.Lines.size();
+        if (measure.Width(fit.Font, line) > boxWidth) {
+            line = Elided(line, boxWidth, fit.Font, measure);
+            fit.Cut = true;
+        } else if (last) {
+            line = Elided(line + QLatin1Char(' '), boxWidth, fit.Font, measure);
+        }
+    }
+    return fit;
+}
+
 TFontChoice FitLocationFonts(int altitudeLeft, int dateWidth, int panel12Width, int fontSize,
                              int locationWidth) {
     if (locationWidth <= 0)

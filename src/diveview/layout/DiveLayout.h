@@ -5,6 +5,7 @@
 #include <QPoint>
 #include <QRect>
 #include <QString>
+#include <QStringList>
 #include <array>
 #include <functional>
 #include <optional>
@@ -131,6 +132,24 @@ TFontChoice FitTextFont(int boxWidth, int textWidth);
 // whole: `size` when they fit, else the largest smaller size (at least 2) at which they do;
 // `lineSpacing` gives the line spacing in pixels of a size.
 int FitLinesSize(int size, int lines, int boxHeight, const std::function<int(int)>& lineSpacing);
+// A list of texts in a box: a font no smaller than kLeastTextPixels, and what does not fit cut
+// with "…" (a line too wide ends in it; when lines are left out, the last shown line does), since
+// a smaller font would make stripes no one reads. `Cut` tells that the box hides part of the list.
+constexpr int kLeastTextPixels = 8;
+struct TTextMeasure {
+    std::function<int(const TFontChoice&, const QString&)> Width;
+    std::function<int(const TFontChoice&)> LineSpacing;
+    std::function<int(const TFontChoice&)> PixelSize;
+};
+struct TFittedList {
+    TFontChoice Font;
+    QStringList Lines;
+    bool Cut = false;
+    bool operator==(const TFittedList&) const = default;
+};
+TFittedList FitList(const QStringList& lines, int boxWidth, int boxHeight,
+                    const TTextMeasure& measure);
+
 // Site and location share the room between the date and the altitude panels.
 TFontChoice FitLocationFonts(int altitudeLeft, int dateWidth, int panel12Width, int fontSize,
                              int locationWidth);

@@ -76,6 +76,7 @@ public:
     TTissue* Tissue = new TTissue(this);
     QLabel *LbAvDepth = nullptr, *vCns = nullptr, *LbSecFactD = nullptr;
     QLabel *LabelAirMax = nullptr, *LabelAirAverage = nullptr;
+    QLabel* LabelHiddenValues = nullptr; // "…" while the row has no room for some values
     QLabel *LabelAirMaxT = nullptr, *LabelAirAverageT = nullptr;
     // The data row above the chart (DiveFormInfo.cpp): interval and immersion on the left; depth,
     // dive time, CNS and gas consumption in the middle block; desaturation and out time right.

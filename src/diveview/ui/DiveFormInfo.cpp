@@ -79,6 +79,9 @@ void TDiveForm::buildProfileInfo(QBoxLayout* profile) {
     DBText16 = rowLabel(row, "DBText16", {}, immersion);
     Image3 = icon(row, "Image3", QStringLiteral("⬊"), immersion);
 
+    LabelHiddenValues = rowLabel(row, "LabelHiddenValues", QStringLiteral("\u2026"), {});
+    LabelHiddenValues->hide();
+
     DiveInfoPanel = new QWidget(row);
     DiveInfoPanel->setObjectName(QStringLiteral("DiveInfoPanel"));
     QWidget* block = DiveInfoPanel;
@@ -148,9 +151,11 @@ void TDiveForm::layOutProfileInfo() {
     // caption and icon before their values. In a row too narrow for them they give way rather
     // than print over the middle block (their hints stay).
     const int captionWidth = std::max(textWidth(Label4), kIconSize);
+    // They show only where the "…" that stands for hidden values keeps its place before them.
     const int room = span.Left - kColumnGap - captionWidth - kGap - timeWidth;
+    const int marker = kGap + textWidth(LabelHiddenValues) + kGap;
     for (QWidget* w : std::initializer_list<QWidget*>{DBText3, Label4, DBText16, Image3})
-        w->setVisible(room >= kGap);
+        w->setVisible(room >= marker);
     const int captions = std::max(kGap, room);
     const int leftValues = captions + captionWidth + kGap;
     place(Label4, captions, kFirstLine, textWidth(Label4));
@@ -193,4 +198,21 @@ void TDiveForm::layOutProfileInfo() {
     LabelAirAverage->setVisible(labels.AirAverageShown && gasFits);
     LabelAirMaxT->setVisible(labels.AirMaxShown && gasFits);
     LabelAirMax->setVisible(labels.AirMaxShown && gasFits);
+
+    // What gave way is not lost without a sign: a "…" where the interval stands, its hint the
+    // values left out.
+    const auto caption = [](const QLabel* l) { return l->text().trimmed().chopped(1); };
+    std::vector<TRowValue> values{
+        {caption(Label4), DBText3->text(), DBText3->isVisibleTo(ProfileInfoPanel)},
+        {Image3->toolTip(), DBText16->text(), DBText16->isVisibleTo(ProfileInfoPanel)},
+        {LbAvDepth->toolTip(), LbAvDepth->text(), secondFits},
+        {caption(Label1), vCns->text(), secondFits}};
+    if (labels.AirAverageShown)
+        values.push_back({caption(LabelAirAverageT), LabelAirAverage->text(), gasFits});
+    if (labels.AirMaxShown)
+        values.push_back({caption(LabelAirMaxT), LabelAirMax->text(), gasFits});
+    const QString hidden = HiddenValuesHint(values);
+    LabelHiddenValues->setToolTip(hidden);
+    place(LabelHiddenValues, kGap, kFirstLine, textWidth(LabelHiddenValues));
+    LabelHiddenValues->setVisible(!hidden.isEmpty());
 }

@@ -27,10 +27,21 @@ constexpr int kTankPage = 4;
 constexpr int kGearPage = 5;
 constexpr int kTypePage = 7;
 
+// A column text's whole value and the hint it has while nothing of it is cut: the label itself
+// may show it shortened.
+constexpr const char* kWholeText = "wholeText";
+constexpr const char* kEditHint = "editHint";
+
+void setWhole(QLabel* label, const QString& text) {
+    label->setProperty(kWholeText, text);
+    label->setText(text);
+}
+
 QLabel* topLabel(QWidget* parent, const char* name, const QString& hint = {}) {
     auto* l = new QLabel(parent);
     l->setObjectName(QString::fromLatin1(name));
     l->setToolTip(hint);
+    l->setProperty(kEditHint, hint);
     return l;
 }
 
@@ -51,11 +62,11 @@ void applyFont(QLabel* label, const divelayout::TFontChoice& choice) {
     label->setFont(font);
 }
 
-int widestLine(const QFontMetrics& metrics, const QString& text) {
-    int widest = 0;
-    for (const QString& line : text.split(QLatin1Char('\n')))
-        widest = std::max(widest, metrics.horizontalAdvance(line));
-    return widest;
+QFont fontOf(const QFont& base, const divelayout::TFontChoice& choice) {
+    QFont font = base;
+    font.setFamily(choice.Family);
+    font.setPointSize(choice.Size);
+    return font;
 }
 
 } // namespace
@@ -158,16 +169,16 @@ void TDiveForm::showTopTexts(const TTopTexts& texts) {
     LabelSite->setText(texts.Site);
     LabelLocation->setText(texts.Location);
     LabelAltitude->setText(texts.Altitude);
-    BuddyViewGrid->setText(texts.Buddies.join(QLatin1Char('\n')));
-    LabelWeather->setText(texts.Weather);
-    LabelSurface->setText(texts.Surface);
-    LabelUnderwater->setText(texts.Underwater);
-    GearViewGrid->setText(texts.Gear.join(QLatin1Char('\n')));
-    LabelSuit->setText(texts.Suit);
-    LabelO2Fraction->setText(texts.O2Fraction);
-    LabelTankVolume->setText(texts.TankVolume);
-    LabelDPressure->setText(texts.DPressure);
-    TypeViewGrid->setText(texts.Types.join(QLatin1Char('\n')));
+    setWhole(BuddyViewGrid, texts.Buddies.join(QLatin1Char('\n')));
+    setWhole(LabelWeather, texts.Weather);
+    setWhole(LabelSurface, texts.Surface);
+    setWhole(LabelUnderwater, texts.Underwater);
+    setWhole(GearViewGrid, texts.Gear.join(QLatin1Char('\n')));
+    setWhole(LabelSuit, texts.Suit);
+    setWhole(LabelO2Fraction, texts.O2Fraction);
+    setWhole(LabelTankVolume, texts.TankVolume);
+    setWhole(LabelDPressure, texts.DPressure);
+    setWhole(TypeViewGrid, texts.Types.join(QLatin1Char('\n')));
     arrangeTopPanel();
     showProfileInfo(texts);
 }
@@ -222,18 +233,26 @@ void TDiveForm::arrangeTopPanel() {
         const int w = column == 4 ? typesWidth : columns.TextWidth;
         label->setGeometry(columns.TextLeft[column], kColumnsTop + line * kLineHeight, w,
                            lines * kLineHeight);
-        applyFont(label, divelayout::FitTextFont(w, widestLine(metrics, label->text())));
-        // A list longer than its lines is written smaller: every line whole, none cut.
-        const QFont fitted = label->font();
-        const int size = divelayout::FitLinesSize(fitted.pointSize(),
-                                                  int(label->text().count(QLatin1Char('\n'))) + 1,
-                                                  label->height(), [&fitted](int s) {
-                                                      QFont f = fitted;
-                                                      f.setPointSize(s);
-                                                      return QFontMetrics(f).lineSpacing();
-                                                  });
-        if (size != fitted.pointSize())
-            applyFont(label, {QStringLiteral("Small Fonts"), size});
+        // Too long a text is cut, not shrunk past reading; the hint then holds it whole.
+        const QString whole = label->property(kWholeText).toString();
+        const QFont font = label->font();
+        const divelayout::TTextMeasure measure{
+            [&font](const divelayout::TFontChoice& c, const QString& t) {
+                // A glyph's overhang counts too: the last letter is not clipped.
+                const QFontMetrics m(fontOf(font, c));
+                return std::max(m.horizontalAdvance(t), m.boundingRect(QRect(), 0, t).width());
+            },
+            [&font](const divelayout::TFontChoice& c) {
+                return QFontMetrics(fontOf(font, c)).lineSpacing();
+            },
+            [&font](const divelayout::TFontChoice& c) {
+                return QFontInfo(fontOf(font, c)).pixelSize();
+            }};
+        const divelayout::TFittedList fit =
+            divelayout::FitList(whole.split(QLatin1Char('\n')), w, label->height(), measure);
+        applyFont(label, fit.Font);
+        label->setText(fit.Lines.join(QLatin1Char('\n')));
+        label->setToolTip(fit.Cut ? whole : label->property(kEditHint).toString());
     };
     const int listLines = std::max(1, listHeight / kLineHeight);
     place(BuddyViewGrid, 0, 0, listLines);

@@ -277,9 +277,7 @@ void TDiveTableForm::WidenToTexts() {
     bold.setBold(true);
     const QFontMetrics titles(bold);
     const int titleMargin = 2 * style->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header);
-    // Cells are measured exactly: the view cuts a text longer than its room by a fraction of a
-    // pixel, which a rounded advance hides.
-    const QFontMetricsF cells(DBGridDive->font());
+    const QFont cells = DBGridDive->font();
     // The item view keeps a margin each side of a cell's text and draws the grid line inside it.
     const int cellMargin =
         2 * (style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, DBGridDive) + 1) +
@@ -295,9 +293,9 @@ void TDiveTableForm::WidenToTexts() {
         const QString title = model->headerData(logical, Qt::Horizontal).toString();
         int needed = titles.horizontalAdvance(title) + titleMargin;
         for (int row = first; row < last; ++row)
-            needed = std::max(needed, int(std::ceil(cells.horizontalAdvance(
-                                          model->index(row, logical).data().toString()))) +
-                                          cellMargin);
+            needed = std::max(
+                needed, m_cellWidths.Width(cells, model->index(row, logical).data().toString()) +
+                            cellMargin);
         if (header->sectionSize(logical) < needed)
             header->resizeSection(logical, needed);
     }

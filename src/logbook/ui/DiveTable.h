@@ -7,6 +7,7 @@
 
 #include "logbook/divelist/DiveTableRules.h"
 #include "logbook/ui/DBGrid.h"
+#include "logbook/ui/TextWidths.h"
 #include "platform/db/Dataset.h"
 
 #include <QWidget>
@@ -69,6 +70,7 @@ private:
     bool m_noStoredLayout = true;
     TSelectionCountLabel m_countLabel;
     std::vector<TDiveColumn> m_heldColumns;
+    TTextWidths m_cellWidths;
 };
 
 // Creates the dive list window, kept by the context, in the main window's document area, after

@@ -1,0 +1,144 @@
+// Each segment display drawn at the least sizes the dive window gives it and read back from the
+// pixels: every segment of every digit and label lit or dark as its glyph has it, and a blank
+// column between a segment glyph and the glyph after it.
+
+#include "diveview/display/Display.h"
+#include "diveview/display/SegmentGlyphs.h"
+#include "platform/draw/Colors.h"
+#include "platform/draw/PainterCanvas.h"
+#include "platform/draw/RecordingCanvas.h"
+
+#include <QImage>
+#include <QPainter>
+#include <algorithm>
+#include <cmath>
+#include <gtest/gtest.h>
+
+using platform::draw::DrawOp;
+
+namespace {
+
+// The master values written with one digit throughout (the test pattern for -1).
+void writeDigit(TDisplay& d, int digit) {
+    if (digit >= 0) {
+        d.Orvisto.Temperature = 11 * digit;
+        d.Orvisto.MbLevel = digit;
+        d.Orvisto.O2Percent = std::uint8_t(11 * digit);
+        d.Orvisto.Depth = 11.1 * digit;
+        d.Orvisto.MaxDepth = 11.1 * digit;
+        d.Orvisto.DiveTime = std::uint16_t(111 * digit);
+        d.Orvisto.StopTime = std::uint8_t(11 * digit);
+        d.Orvisto.StopDepth = std::uint8_t(digit);
+        d.Orvisto.AscentTime = std::uint8_t(11 * digit);
+        d.Orvisto.AscentCns = std::uint8_t(11 * digit);
+        d.Brev.TankPressure = 111 * digit;
+        d.Brev.Rbt = 11 * digit;
+    }
+    d.CopyToKestoRul();
+    d.CopyToHockeyPuck();
+    d.CopyToZenthra();
+}
+
+// Reads back every segment glyph the display wrote in a control of w x h.
+void readBack(const TDisplay& shown, int w, int h) {
+    TDisplay& d = const_cast<TDisplay&>(shown);
+    QImage image(w, h, QImage::Format_RGB32);
+    image.fill(platform::draw::ColorFromInt(platform::draw::clBtnFace));
+    {
+        QPainter painter(&image);
+        platform::draw::PainterCanvas canvas(painter);
+        d.Paint(canvas, image.rect());
+    }
+    platform::draw::RecordingCanvas record;
+    d.Paint(record, image.rect());
+    QRect clip = image.rect();
+    int glyphs = 0;
+    for (const DrawOp& op : record.ops) {
+        if (op.kind == DrawOp::Clip)
+            clip = op.rect;
+        if (op.kind == DrawOp::Unclip)
+            clip = image.rect();
+        if (op.kind != DrawOp::Text || !op.font.glyphs)
+            continue;
+        const QRgb ink = op.font.color.rgb();
+        int x = op.x1;
+        for (int i = 0; i < op.text.size(); ++i) {
+            const QChar c = op.text[i];
+            const int advance = op.font.glyphs->advance(c, op.font.height);
+            const std::vector<OrvistoSegment> segments = OrvistoSegments(c, op.font.height);
+            QRectF ink_area;
+            for (const OrvistoSegment& s : segments) {
+                const QPoint at(x + int(std::floor(s.area.center().x())),
+                                op.y1 + int(std::floor(s.area.center().y())));
+                if (!clip.contains(at))
+                    continue;
+                ++glyphs;
+                EXPECT_EQ(image.pixel(at) == ink, s.lit)
+                    << "'" << QString(c).toStdString() << "' of \"" << op.text.toStdString()
+                    << "\" at em " << op.font.height << ": segment " << s.name;
+                ink_area |= s.area;
+            }
+            // The column before the next glyph stays blank beside this one's segments.
+            if (!segments.empty() && i + 1 < op.text.size()) {
+                const int column = x + advance - 1;
+                for (int y = op.y1 + int(ink_area.top()); y < op.y1 + int(ink_area.bottom()); ++y) {
+                    if (!clip.contains(column, y))
+                        continue;
+                    EXPECT_NE(image.pixel(column, y), ink)
+                        << "'" << QString(c).toStdString() << "' of \"" << op.text.toStdString()
+                        << "\" at em " << op.font.height << " touches the next glyph";
+                }
+            }
+            x += advance;
+        }
+    }
+    EXPECT_GT(glyphs, 0);
+}
+
+} // namespace
+
+TEST(SegmentReadback, EveryDigitAndLabelReadsBackAtTheLeastSizes) {
+    for (const TDCom type : {dsDCKP, dsDCKC}) {
+        TDisplay d;
+        d.SetLCDType(type);
+        const int least = d.LegibleWidth();
+        for (int width = least; width <= least + 60; width += 6) {
+            const int height = d.LegibleHeight(width);
+            for (int digit = -1; digit <= 9; ++digit) {
+                SCOPED_TRACE(testing::Message() << "type " << int(type) << " at " << width << " x "
+                                                << height << " digit " << digit);
+                writeDigit(d, digit);
+                readBack(d, width, height);
+                if (testing::Test::HasFailure())
+                    return;
+            }
+        }
+    }
+}
+
+// The least size of every display lays each digit whole on the pixel grid: every bar a pixel or
+// more, a blank column to the glyph after it.
+TEST(SegmentReadback, EveryDisplaysLeastSizeDrawsItsDigitsWhole) {
+    for (const TDCom type : {dsDCKP, dsDCKC, dsDCKZ, dsDCKT, dsDCHP}) {
+        TDisplay d;
+        d.SetLCDType(type);
+        writeDigit(d, 8);
+        const int least = d.LegibleWidth();
+        for (int width = least; width <= least + 60; width += 6) {
+            const int height = d.LegibleHeight(width);
+            platform::draw::RecordingCanvas record;
+            d.Paint(record, QRect(0, 0, width, height));
+            for (const DrawOp& op : record.ops) {
+                if (op.kind != DrawOp::Text || !op.font.glyphs ||
+                    std::none_of(op.text.begin(), op.text.end(),
+                                 [](QChar c) { return c.isDigit(); }))
+                    continue;
+                for (const QChar c : QStringLiteral("0123456789"))
+                    EXPECT_TRUE(OrvistoGlyphWhole(c, op.font.height))
+                        << "type " << int(type) << " at " << width << " x " << height << ": '"
+                        << QString(c).toStdString() << "' at em " << op.font.height << " in \""
+                        << op.text.toStdString() << "\"";
+            }
+        }
+    }
+}

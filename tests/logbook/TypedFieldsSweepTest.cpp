@@ -792,7 +792,10 @@ TEST_F(TypedFieldsSweep, EverySelectionBoundIsSearchedAsMeantOrRefusedNamingIt) 
                 const std::optional<double> meant = MeantBound(name, text);
                 EXPECT_TRUE(meant.has_value()) << "searched without a message";
                 if (meant && !text.trimmed().isEmpty()) {
-                    EXPECT_NEAR(e->text().replace(',', '.').toDouble(), *meant, BoundSlack(name));
+                    // The field read as a number is typed: digits grouped by a comma too.
+                    const std::optional<double> shown = MeantBound(name, e->text());
+                    ASSERT_TRUE(shown.has_value()) << e->text().toStdString();
+                    EXPECT_NEAR(*shown, *meant, BoundSlack(name));
                 }
             } else if (name == "Remarks") {
                 EXPECT_EQ(e->text(), held);
@@ -838,7 +841,10 @@ TEST_F(TypedFieldsSweep, EverySelectionBoundFromTheSettingsFileIsReadAsTyped) {
                 const std::optional<double> meant = MeantBound(name, text);
                 EXPECT_TRUE(meant.has_value()) << "searched without a message";
                 if (meant && !text.trimmed().isEmpty()) {
-                    EXPECT_NEAR(e->text().replace(',', '.').toDouble(), *meant, BoundSlack(name));
+                    // The field read as a number is typed: digits grouped by a comma too.
+                    const std::optional<double> shown = MeantBound(name, e->text());
+                    ASSERT_TRUE(shown.has_value()) << e->text().toStdString();
+                    EXPECT_NEAR(*shown, *meant, BoundSlack(name));
                 }
             } else {
                 EXPECT_TRUE(SetDate(e->text()).has_value()) << e->text().toStdString();

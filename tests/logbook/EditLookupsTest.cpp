@@ -17,6 +17,7 @@
 #include <QAction>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
@@ -315,6 +316,46 @@ TEST_F(EditLookupsTest, TankSheetCancelPutsAnExistingTankBack) {
         EXPECT_EQ(rows("Tank"), QStringList({"1:12l", "2:15l"}));
         EXPECT_EQ(stored("Dives", "Tank1Idx", 10).toInt(), 1);
     });
+}
+
+// What is typed on the tank sheet is the tank row's once the sheet is left: by its OK, or by the
+// page being left while the sheet is shown.
+TEST_F(EditLookupsTest, TankSheetValuesAreStored) {
+    for (const bool byOk : {true, false}) {
+        SCOPED_TRACE(byOk ? "OK" : "page left");
+        edit(GasTankSheet, [&] {
+            child<QToolButton>("SpeedButtonTank1Edit")->click();
+            auto* pages = child<QTabWidget>("PageControlTank");
+            ASSERT_EQ(pages->currentWidget(), child<QWidget>("TabSheetTankEdit"));
+            QWidget* sheet = pages->currentWidget();
+            const auto type = [&](const char* field, const char* text) {
+                QWidget* w = sheet->findChild<QWidget*>(QString::fromLatin1(field));
+                ASSERT_NE(w, nullptr) << field;
+                w->setFocus();
+                if (auto* line = qobject_cast<QLineEdit*>(w)) {
+                    line->selectAll();
+                    QTest::keyClicks(line, QString::fromLatin1(text));
+                    QTest::keyClick(line, Qt::Key_Tab);
+                } else {
+                    auto* memo = qobject_cast<QPlainTextEdit*>(w);
+                    ASSERT_NE(memo, nullptr) << field;
+                    memo->selectAll();
+                    QTest::keyClicks(memo, QString::fromLatin1(text));
+                }
+            };
+            type("NominalPressure", "300");
+            type("Volume", "15");
+            type("Notes", "Twin set");
+            if (byOk)
+                child<QPushButton>("ButtonTankOK")->click();
+            else
+                form->SelectPage(LocationSheet);
+            EXPECT_DOUBLE_EQ(stored("Tank", "NominalPressure", 1).toDouble(), 300.0);
+            EXPECT_DOUBLE_EQ(stored("Tank", "Volume", 1).toDouble(), 15.0);
+            EXPECT_EQ(stored("Tank", "Notes", 1).toString(), "Twin set");
+            EXPECT_TRUE(form->ButtonOK->isEnabled());
+        });
+    }
 }
 
 TEST_F(EditLookupsTest, ChoosingALocationWritesTheDivesSite) {

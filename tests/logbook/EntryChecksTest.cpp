@@ -266,6 +266,14 @@ TEST_F(EntryChecksTest, GroupedDigitsFractionsDurationsAndBirthDatesAsTyped) {
     }
 }
 
+// A whole number is stored as the number read; an emptied field as no value, not as 0.
+TEST_F(EntryChecksTest, AWholeNumberIsWrittenAsReadAndAnEmptiedOneAsNoValue) {
+    EXPECT_EQ(EntryText("Dives", "AlcoholBeforeDive", "1,500"), "1500");
+    EXPECT_EQ(EntryText("Dives", "AlcoholBeforeDive", " 2 "), "2");
+    EXPECT_EQ(EntryText("Dives", "AlcoholBeforeDive", ""), "");
+    EXPECT_EQ(EntryText("Dives", "AlcoholBeforeDive", "  "), "  ");
+}
+
 TEST_F(EntryChecksTest, AnEndPressureAboveTheStartIsRefused) {
     row = {{"PStart", 200.0}, {"PEnd", 50.0}, {"PStart3", 0.0}};
     EXPECT_TRUE(refusal("PEnd", "210").has_value());

@@ -8,7 +8,9 @@
 #include "core/base/Registry.h"
 #include "core/data/DataModul.h"
 #include "core/ui/UserName.h"
+#include "core/units/ColumnRanges.h"
 #include "core/units/FieldTexts.h"
+#include "core/units/Units.h"
 #include "logbook/details/ui/UserDetailsForm.h"
 #include "logbook/editor/ui/DBFieldEdit.h"
 #include "logbook/editor/ui/EditDan.h"
@@ -28,6 +30,7 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
+#include <QDate>
 #include <QLineEdit>
 #include <QPalette>
 #include <QPlainTextEdit>
@@ -44,27 +47,34 @@
 
 namespace {
 
-// What a text means in a field of a quantity, in the unit the field shows (metric here): the
-// plain number, or none when the field must refuse it. Texts not listed mean their number.
+// What a text means in a field of a quantity, in the unit the field shows (metric, imperial), or
+// none when the field must refuse it. Texts not listed mean their number.
 struct Meaning {
     const char* Text;
     TypedQuantity Quantity;
-    std::optional<double> Shown;
+    std::optional<double> Metric;
+    std::optional<double> Imperial;
 };
 const Meaning kMeanings[] = {
-    {"60 ft", TypedQuantity::Length, 18.288},
-    {"60m", TypedQuantity::Length, 60},
-    {"1500 ft", TypedQuantity::Length, 457.2},
-    {"20 \u00b0F", TypedQuantity::Temperature, (20 - 32) * 5.0 / 9},
-    {"3 bar", TypedQuantity::Pressure, 3},
-    {"3 bar", TypedQuantity::PartialPressure, 3},
+    {"60 ft", TypedQuantity::Length, 18.288, 60},
+    {"60m", TypedQuantity::Length, 60, 60 / 0.3048},
+    {"1500 ft", TypedQuantity::Length, 457.2, 1500},
+    {"20 \u00b0F", TypedQuantity::Temperature, (20 - 32) * 5.0 / 9, 20},
+    {"3 bar", TypedQuantity::Pressure, 3, 3 * 14.5037737730209215165},
+    {"3 bar", TypedQuantity::PartialPressure, 3, 3},
+    {"3,000 psi", TypedQuantity::Pressure, 3000 / 14.5037737730209215165, 3000},
 };
 
+// A number as a person types it where the decimal mark is a point: digits grouped by commas, or
+// one decimal mark (a comma too where it cannot be a group of three).
 std::optional<double> PlainNumber(const QString& text) {
     const QString t = text.trimmed();
     if (t.isEmpty())
         return 0.0;
-    static const QRegularExpression plain(QStringLiteral(R"(^-?\d{1,19}(,\d+)?$)"));
+    static const QRegularExpression grouped(QStringLiteral(R"(^-?\d{1,3}(,\d{3})+(\.\d+)?$)"));
+    static const QRegularExpression plain(QStringLiteral(R"(^-?\d{1,19}([.,]\d+)?$)"));
+    if (grouped.match(t).hasMatch())
+        return QString(t).remove(QLatin1Char(',')).toDouble();
     if (!plain.match(t).hasMatch())
         return std::nullopt;
     return QString(t).replace(QLatin1Char(','), QLatin1Char('.')).toDouble();
@@ -73,8 +83,39 @@ std::optional<double> PlainNumber(const QString& text) {
 std::optional<double> MeantInShownUnit(TypedQuantity q, const QString& text) {
     for (const Meaning& m : kMeanings)
         if (m.Quantity == q && text == QString::fromUtf8(m.Text))
-            return m.Shown;
+            return LengthUnit() == 0 ? m.Metric : m.Imperial;
     return PlainNumber(text);
+}
+
+// A duration as the user means it, in days: minutes (with a fraction, with their unit) or hours
+// and minutes below sixty; a leading minus marks it as not set.
+std::optional<double> MeantDuration(const QString& text) {
+    QString t = text.trimmed();
+    if (t.startsWith(QLatin1Char('-')))
+        return -1.0;
+    static const QRegularExpression unit(QStringLiteral(R"(\s*min(\.|utes?)?$)"));
+    t.remove(unit);
+    static const QRegularExpression hm(QStringLiteral(R"(^(\d{1,5})\s*[:h]\s*(\d{1,2})$)"));
+    if (const QRegularExpressionMatch m = hm.match(t); m.hasMatch()) {
+        if (m.captured(2).toInt() > 59)
+            return std::nullopt;
+        return (m.captured(1).toInt() * 60 + m.captured(2).toInt()) / 1440.0;
+    }
+    const std::optional<double> minutes = PlainNumber(t);
+    return minutes ? std::optional(*minutes / 1440) : std::nullopt;
+}
+
+// A whole number: no fraction, however it is written.
+std::optional<double> MeantWhole(const QString& text) {
+    QString t = text.trimmed();
+    static const QRegularExpression pieces(QStringLiteral(R"(\s*pieces?$)"));
+    t.remove(pieces);
+    const std::optional<double> n = PlainNumber(t);
+    return n && std::trunc(*n) == *n ? n : std::nullopt;
+}
+
+double Today() {
+    return double(QDate(1899, 12, 30).daysTo(QDate::currentDate()));
 }
 
 class TypedFieldsSweep : public FormsTest {
@@ -82,6 +123,10 @@ protected:
     void SetUp() override {
         FormsTest::SetUp();
         ASSERT_TRUE(dir.isValid());
+        // A row on each list, so that the lists' detail fields are swept too; or none.
+        const auto row = [this](const char* sql) {
+            return QString::fromLatin1(withListRows() ? sql : "DELETE FROM Marker WHERE 0");
+        };
         data = OpenNewContextLogbook(
             context, dir.filePath("sweep.flb"),
             {"DELETE FROM Site", "DELETE FROM Location", "DELETE FROM Water", "DELETE FROM Weather",
@@ -91,7 +136,15 @@ protected:
              "INSERT INTO Site (Idx, Text, LocationIdx, WaterIdx, Altitude) VALUES "
              "(1, 'Reef', 1, 1, 10)",
              "INSERT INTO Dives (Idx, DiveNumber, Date, Immersion, SiteIdx, WeatherIdx, "
-             "Profile) VALUES (10, 1, 45001, 0.5, 1, 1, NULL)"});
+             "Tank1Idx, Profile) VALUES (10, 1, 45001, 0.5, 1, 1, 1, NULL)",
+             row("INSERT INTO Buddy (Idx, Text, Name, DateOfBirth) VALUES (1, 'Ann', 'Lee', "
+                 "29000)"),
+             row("INSERT INTO BuddyRelation (DiveIdx, Idx) VALUES (10, 1)"),
+             row("INSERT INTO Fish (Idx, Text, TypLength) VALUES (1, 'Grouper', 80)"),
+             row("INSERT INTO FishRelation (DiveIdx, Idx, Length, Amount) VALUES (10, 1, 60, 2)"),
+             row("INSERT INTO Tank (Idx, Text, Volume, NominalPressure) VALUES "
+                 "(1, 'Steel', 12, 232)"),
+             row("INSERT INTO Wreck (Idx, SiteIdx, Text, Length) VALUES (1, 1, 'Hull', 120)")});
         ASSERT_NE(data, nullptr) << prompts.texts().join("|").toStdString();
         form = Own(context, std::make_unique<TEditForm>(
                                 *data, platform::settings::FormStorage(store, "Edit"), nullptr));
@@ -99,6 +152,7 @@ protected:
         InstallEditRelations(*form, *data);
         InstallEditDan(*form, *data);
     }
+    virtual bool withListRows() const { return true; }
 
     // Runs `inside` in the editor on dive 10, then presses OK.
     void edit(const std::function<void()>& inside) {
@@ -157,17 +211,21 @@ protected:
         return f.originTable() + "." + f.originColumn();
     }
 
-    // One text into every field; checks each field's outcome at once.
-    void sweep(const Hostile& h) {
+    // One text into every field; checks each field's outcome at once, and after OK what the
+    // logbook holds. The fields are left by Return, Tab and a click in turn.
+    void sweep(const Hostile& h, int round) {
         m_seen.clear();
+        m_expected.clear();
+        int field = round;
         edit([&] {
-            forEveryShownEdit([&](TDBFieldControl& c) { typeAndCheck(c, h); });
+            QApplication::setActiveWindow(form);
+            forEveryShownEdit([&](TDBFieldControl& c) { typeAndCheck(c, h, LeaveOf(field++)); });
             // The site's detail sheet opens from its button; its OK writes the site.
             form->SelectPage(LocationSheet);
             if (auto* siteEdit = form->findChild<QAbstractButton*>("SpeedButtonSiteEdit");
                 siteEdit && siteEdit->isEnabled()) {
                 siteEdit->click();
-                forShown([&](TDBFieldControl& c) { typeAndCheck(c, h); });
+                forShown([&](TDBFieldControl& c) { typeAndCheck(c, h, LeaveOf(field++)); });
                 if (auto* ok = form->findChild<QPushButton*>("ButtonSEditOK"))
                     ok->click();
             }
@@ -175,9 +233,47 @@ protected:
             form->SelectPage(NotesSheet);
         });
         EXPECT_FALSE(data->Connection.inTransaction());
+        expectStoredAsMeant();
+    }
+    static Leave LeaveOf(int field) {
+        static const Leave ways[] = {Leave::Return, Leave::Tab, Leave::Click};
+        return ways[field % 3];
     }
 
-    void typeAndCheck(TDBFieldControl& c, const Hostile& h) {
+    // What the logbook holds after OK: the value meant, or the one kept when the text was refused.
+    struct Expected {
+        QString Table, Column;
+        QVariant Idx;
+        QVariant Value;
+    };
+    void expectStoredAsMeant() {
+        for (const auto& [key, e] : m_expected) {
+            SCOPED_TRACE(key.toStdString());
+            QString sql =
+                QStringLiteral("SELECT \"%1\" FROM \"%2\" WHERE Idx = :i").arg(e.Column, e.Table);
+            if (e.Table.endsWith(QLatin1String("Relation")))
+                sql += QStringLiteral(" AND DiveIdx = 10");
+            platform::db::Statement s(data->Connection, sql);
+            s.bind("i", e.Idx);
+            ASSERT_TRUE(s.step());
+            const QVariant stored = s.value(0);
+            if (e.Value.isNull() || stored.isNull()) {
+                EXPECT_EQ(stored.isNull(), e.Value.isNull())
+                    << "stored " << stored.toString().toStdString() << ", meant "
+                    << e.Value.toString().toStdString();
+                continue;
+            }
+            if (e.Value.typeId() == QMetaType::QString) {
+                EXPECT_EQ(stored.toString(), e.Value.toString());
+            } else {
+                const double meant = e.Value.toDouble();
+                EXPECT_NEAR(stored.toDouble(), meant, 1e-6 + 1e-6 * std::abs(meant))
+                    << "stored " << stored.toString().toStdString();
+            }
+        }
+    }
+
+    void typeAndCheck(TDBFieldControl& c, const Hostile& h, Leave leave) {
         QWidget* w = c.Widget();
         platform::db::Dataset& d = *c.BoundDataset();
         platform::db::Field& f = d.field(c.FieldName());
@@ -187,13 +283,22 @@ protected:
             if (!ok)
                 ADD_FAILURE() << what.toStdString();
         };
+        // What the logbook is to hold after OK, by table, column and row.
+        const platform::db::Field* idx = d.findField("Idx");
+        const bool kept = !f.originTable().isEmpty() && idx && !idx->value().isNull();
+        const auto remember = [&](const QVariant& value) {
+            if (kept)
+                m_expected[f.originTable() + "." + f.originColumn() + "#" +
+                           idx->value().toString()] = {f.originTable(), f.originColumn(),
+                                                       idx->value(), value};
+        };
         const QVariant old = f.value();
         QString text = h.Text;
         auto* line = qobject_cast<QLineEdit*>(w);
         if (text.isNull())
             text = kTwoByte.repeated(line && line->maxLength() < 32767 ? line->maxLength() : 50);
         const qsizetype errorsBefore = prompts.texts("error").size();
-        TypeAsUser(w, text);
+        TypeAsUser(w, text, leave);
         const QStringList errors = prompts.texts("error").mid(errorsBefore);
         if (!errors.isEmpty()) {
             expect(errors.size() == 1, "one message: " + errors.join("|"));
@@ -206,48 +311,62 @@ protected:
                 c.Reload();
                 line->setText(f.text());
             }
+            remember(old);
             outcomes[key + " / " + h.Name] = "refused";
             return;
         }
+        if (line && leave != Leave::Return)
+            expect(!line->hasFocus(), QStringLiteral("the field was not left"));
         c.UpdateRecord();
         const FieldTextBinding* b = FindFieldTextBinding(f.originTable(), f.originColumn());
         const EntryHandler handler = b ? b->Entry : EntryHandler::None;
+        const TColumnRange* range = ColumnRangeOf(f.originTable(), f.originColumn());
         const QString typed = line ? line->text() : qobject_cast<QPlainTextEdit*>(w)->toPlainText();
-        if (handler == EntryHandler::None) {
+        const auto rowValue = [&d](const QString& n) {
+            const auto* o = d.findField(n);
+            return o ? o->value() : QVariant();
+        };
+        std::optional<TypedQuantity> q = QuantityOf(handler);
+        if (handler == EntryHandler::SetValue)
+            q = f.originColumn().startsWith("PPO2") ? TypedQuantity::PartialPressure
+                                                    : TypedQuantity::Percent;
+        const bool whole = handler == EntryHandler::SetIntValue ||
+                           handler == EntryHandler::SetPieces || (range && range->Whole);
+        std::optional<QVariant> meant;
+        if (whole || q || handler == EntryHandler::SetTime) {
+            // Read from what was typed, not from what the field shows now.
+            const std::optional<double> number = whole ? MeantWhole(text)
+                                                 : q   ? MeantInShownUnit(*q, text)
+                                                       : MeantDuration(text);
+            expect(number.has_value(), "taken without a message: " + f.value().toString());
+            if (number && text.trimmed().isEmpty())
+                meant = QVariant();
+            else if (number && (whole || handler == EntryHandler::SetTime))
+                meant = QVariant(*number);
+            else if (number)
+                meant = EntryValue(handler, QString::number(*number, 'g', 17), rowValue);
+        } else if (handler == EntryHandler::None) {
             // Free text is stored as the edit holds it.
             expect(f.value().toString() == typed, "stored as typed: " + f.value().toString());
+            meant = QVariant(typed);
         } else {
-            std::optional<TypedQuantity> q = QuantityOf(handler);
-            if (handler == EntryHandler::SetValue)
-                q = f.originColumn().startsWith("PPO2") ? TypedQuantity::PartialPressure
-                                                        : TypedQuantity::Percent;
-            std::optional<QVariant> meant;
-            if (q) {
-                const std::optional<double> shown = MeantInShownUnit(*q, text);
-                expect(shown.has_value(), "taken without a message: " + f.value().toString());
-                if (shown)
-                    meant = EntryValue(handler, QString::number(*shown, 'g', 17),
-                                       [&d](const QString& n) {
-                                           const auto* o = d.findField(n);
-                                           return o ? o->value() : QVariant();
-                                       });
-            } else {
-                meant = EntryValue(handler, text, [&d](const QString& n) {
-                    const auto* o = d.findField(n);
-                    return o ? o->value() : QVariant();
-                });
-                expect(meant.has_value(), QStringLiteral("dropped without a message"));
-                // A position takes degrees, minutes, seconds and a hemisphere, no other word.
-                if (handler == EntryHandler::SetCoordinate)
-                    expect(!text.contains(
-                               QRegularExpression(QStringLiteral("[a-df-mo-rt-vx-z]"),
-                                                  QRegularExpression::CaseInsensitiveOption)),
-                           "a position taken from a text with other words: " + text);
-            }
-            if (meant && !meant->isNull())
-                expect(std::abs(f.value().toDouble() - meant->toDouble()) < 1e-6,
-                       "stored " + f.value().toString() + ", meant " + meant->toString());
+            meant = EntryValue(handler, text, rowValue);
+            expect(meant.has_value(), QStringLiteral("dropped without a message"));
+            // A position takes degrees, minutes, seconds and a hemisphere, no other word.
+            if (handler == EntryHandler::SetCoordinate)
+                expect(
+                    !text.contains(QRegularExpression(QStringLiteral("[a-df-mo-rt-vx-z]"),
+                                                      QRegularExpression::CaseInsensitiveOption)),
+                    "a position taken from a text with other words: " + text);
+            // Nobody is born after today.
+            if (f.originColumn() == "DateOfBirth" && meant && !meant->isNull())
+                expect(meant->toDouble() <= Today(), "a date of birth to come taken: " + text);
         }
+        if (meant && !meant->isNull() && meant->typeId() != QMetaType::QString)
+            expect(std::abs(f.value().toDouble() - meant->toDouble()) < 1e-6,
+                   "stored " + f.value().toString() + ", meant " + meant->toString());
+        if (meant)
+            remember(*meant);
         outcomes[key + " / " + h.Name] = "taken";
     }
 
@@ -308,13 +427,15 @@ protected:
     TDiveData* data = nullptr;
     TEditForm* form = nullptr;
     QSet<QString> m_seen;
+    std::map<QString, Expected> m_expected;
     std::map<QString, QString> outcomes;
 };
 
 TEST_F(TypedFieldsSweep, EveryEditorFieldStoresWhatIsMeantOrRefusesNamingIt) {
+    int round = 0;
     for (const Hostile& h : HostileTexts()) {
         SCOPED_TRACE(h.Name);
-        sweep(h);
+        sweep(h, round++);
         reopenShowsWhatIsStored();
     }
     expectNamesTrimmed();
@@ -322,6 +443,21 @@ TEST_F(TypedFieldsSweep, EveryEditorFieldStoresWhatIsMeantOrRefusesNamingIt) {
     for (const char* key : {"Dives.MaxDepth", "Dives.AirTemperature", "Dives.PStart",
                             "Dives.Remarks", "Dives.Weight", "Site.Altitude"})
         EXPECT_TRUE(outcomes.count(QString::fromLatin1(key) + " / letters")) << key;
+}
+
+// The same with imperial units shown, for the texts that hold a number.
+TEST_F(TypedFieldsSweep, WithImperialUnitsEveryEditorFieldStoresWhatIsMeantOrRefusesNamingIt) {
+    TUnitChoices& units = context.Units;
+    units.LengthUnit = units.TemperatureUnit = units.PressureUnit = units.VolumeUnit =
+        units.WeightUnit = 1;
+    int round = 0;
+    for (const Hostile& h : HostileTexts()) {
+        if (!h.Text.contains(QRegularExpression(QStringLiteral("\\d"))) || h.Text.size() > 20)
+            continue;
+        SCOPED_TRACE(h.Name);
+        sweep(h, round++);
+    }
+    EXPECT_TRUE(outcomes.count("Dives.MaxDepth / feet"));
 }
 
 // The diver's details: every edit and editable list of every page, one dialog per text; after OK
@@ -379,15 +515,27 @@ TEST_F(TypedFieldsSweep, EveryDiverDetailStoresWhatIsTypedOrRefusesNamingIt) {
                 EXPECT_EQ(e->text(), name == "DateOfBirth" ? e->text() : stored.toString());
                 if (name != "DateOfBirth") {
                     EXPECT_EQ(stored.toString(), text);
+                } else if (!h.Text.trimmed().isEmpty()) {
+                    // The date typed, never one to come.
+                    const std::optional<double> day = SetDate(h.Text);
+                    ASSERT_TRUE(day.has_value()) << "taken without a message";
+                    EXPECT_DOUBLE_EQ(stored.toDouble(), *day);
+                    EXPECT_LE(stored.toDouble(), Today());
                 }
             }
         }
     }
 }
 
+// The same logbook with no row on the lists.
+class TypedFieldsSweepEmptyLists : public TypedFieldsSweep {
+protected:
+    bool withListRows() const override { return false; }
+};
+
 // With no buddy, fish or tank on the list, the detail edits have no row to keep a text in: they
 // are read-only, not only coloured so, and a key typed into them changes nothing.
-TEST_F(TypedFieldsSweep, DetailEditsOfAnEmptyListAreReadOnly) {
+TEST_F(TypedFieldsSweepEmptyLists, DetailEditsOfAnEmptyListAreReadOnly) {
     const QPalette standard = QApplication::style()->standardPalette();
     edit([&] {
         for (const int page : {int(BuddiesSheet), int(TabSheetFish), int(GasTankSheet)}) {
@@ -644,7 +792,10 @@ TEST_F(TypedFieldsSweep, EverySelectionBoundIsSearchedAsMeantOrRefusedNamingIt) 
                 const std::optional<double> meant = MeantBound(name, text);
                 EXPECT_TRUE(meant.has_value()) << "searched without a message";
                 if (meant && !text.trimmed().isEmpty()) {
-                    EXPECT_NEAR(e->text().replace(',', '.').toDouble(), *meant, BoundSlack(name));
+                    // The field read as a number is typed: digits grouped by a comma too.
+                    const std::optional<double> shown = MeantBound(name, e->text());
+                    ASSERT_TRUE(shown.has_value()) << e->text().toStdString();
+                    EXPECT_NEAR(*shown, *meant, BoundSlack(name));
                 }
             } else if (name == "Remarks") {
                 EXPECT_EQ(e->text(), held);
@@ -690,7 +841,10 @@ TEST_F(TypedFieldsSweep, EverySelectionBoundFromTheSettingsFileIsReadAsTyped) {
                 const std::optional<double> meant = MeantBound(name, text);
                 EXPECT_TRUE(meant.has_value()) << "searched without a message";
                 if (meant && !text.trimmed().isEmpty()) {
-                    EXPECT_NEAR(e->text().replace(',', '.').toDouble(), *meant, BoundSlack(name));
+                    // The field read as a number is typed: digits grouped by a comma too.
+                    const std::optional<double> shown = MeantBound(name, e->text());
+                    ASSERT_TRUE(shown.has_value()) << e->text().toStdString();
+                    EXPECT_NEAR(*shown, *meant, BoundSlack(name));
                 }
             } else {
                 EXPECT_TRUE(SetDate(e->text()).has_value()) << e->text().toStdString();

@@ -97,7 +97,8 @@ std::optional<QString> PressureOrder(const QString& column, double bar, const Ro
 
 QString EntryText(const QString& table, const QString& column, const QString& text) {
     const TColumnRange* range = ColumnRangeOf(table, column);
-    if (!range || !range->Whole)
+    // An emptied field holds no value, not the number 0.
+    if (!range || !range->Whole || text.trimmed().isEmpty())
         return text;
     const std::optional<std::int64_t> whole = ReadWholeNumber(text.trimmed());
     return whole ? QString::number(*whole) : text;

@@ -3,6 +3,8 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QComboBox>
+#include <QDate>
 #include <QKeySequence>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -36,12 +38,32 @@ inline std::vector<Hostile> HostileTexts() {
         {"long word", QString(300, QLatin1Char('w'))},
         {"two-byte at the limit", QString()}, // filled per field
         {"pasted line break", "4\n2"},
+        // Digits grouped as people group them, and the forms of durations and dates.
+        {"grouped with a comma", "1,500"},
+        {"grouped with a point", "1.500"},
+        {"grouped pressure", "3,000 psi"},
+        {"minutes with a fraction", "45.5"},
+        {"minutes past sixty", "1:75"},
+        {"minutes with their unit", "45 min"},
+        {"a day to come", QDate::currentDate().addDays(1).toString(Qt::ISODate)},
     };
 }
 
-// Types `text` as the user would: keys, and a paste for a line break.
-// `finish` by Return, else by leaving the field (Return in a dialog presses its OK).
-inline void TypeAsUser(QWidget* w, const QString& text, bool byReturn = true) {
+// How the user leaves a field: Return (in a dialog it presses OK), Tab, a click into another
+// field, or the field losing the focus to the program.
+enum class Leave { Return, Tab, Click, Unfocus };
+
+// Another field of `w`'s window that takes a click: a line edit that is no combo's, not `w`.
+inline QWidget* OtherField(QWidget* w) {
+    for (QLineEdit* e : w->window()->findChildren<QLineEdit*>())
+        if (e != w && e->isVisible() && e->isEnabled() &&
+            !qobject_cast<QComboBox*>(e->parentWidget()) && (e->focusPolicy() & Qt::ClickFocus))
+            return e;
+    return nullptr;
+}
+
+// Types `text` as the user would: keys, and a paste for a line break; then leaves the field.
+inline void TypeAsUser(QWidget* w, const QString& text, Leave leave) {
     if (auto* line = qobject_cast<QLineEdit*>(w)) {
         line->setFocus();
         line->selectAll();
@@ -52,10 +74,23 @@ inline void TypeAsUser(QWidget* w, const QString& text, bool byReturn = true) {
         } else {
             QTest::keyClicks(line, text);
         }
-        if (byReturn)
+        switch (leave) {
+        case Leave::Return:
             QTest::keyClick(line, Qt::Key_Return);
-        else
+            break;
+        case Leave::Tab:
+            QTest::keyClick(line, Qt::Key_Tab);
+            break;
+        case Leave::Click:
+            if (QWidget* other = OtherField(line)) {
+                QTest::mouseClick(other, Qt::LeftButton);
+                break;
+            }
+            [[fallthrough]];
+        case Leave::Unfocus:
             line->clearFocus();
+            break;
+        }
     } else if (auto* memo = qobject_cast<QPlainTextEdit*>(w)) {
         memo->setFocus();
         memo->selectAll();
@@ -63,4 +98,9 @@ inline void TypeAsUser(QWidget* w, const QString& text, bool byReturn = true) {
         QApplication::clipboard()->setText(text);
         QTest::keySequence(memo, QKeySequence::Paste);
     }
+}
+
+// `finish` by Return, else by the field losing the focus (Return in a dialog presses its OK).
+inline void TypeAsUser(QWidget* w, const QString& text, bool byReturn = true) {
+    TypeAsUser(w, text, byReturn ? Leave::Return : Leave::Unfocus);
 }

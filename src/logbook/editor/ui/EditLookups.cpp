@@ -327,7 +327,7 @@ void TEditLookups::CloseEditPanels() {
         ButtonSEdit2OKClick();
     if (m_siteSheets.SiteEditOpen())
         ButtonSEditOKClick();
-    if (m_tankSheet.IsOpen())
+    if (m_tankSheet.IsOpen() || TankEditSheetShown())
         TankSheetOk();
 }
 

@@ -104,6 +104,7 @@ private:
     bool RefuseName(const platform::db::Dataset& table, const QString& name);
     void OpenTankEditSheet(bool wasNew, std::int32_t savedTankIdx);
     void TankSheetOk();
+    bool TankEditSheetShown() const;
     void TankSheetCancel();
     void ShowGasType();
     // The site row the attribute combos write: the dive's site.

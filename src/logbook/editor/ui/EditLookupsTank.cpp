@@ -201,8 +201,13 @@ void TEditLookups::ShowGasType() {
     ComboBoxGasType->setCurrentIndex(gas.isNull() ? -1 : gas.toInt());
 }
 
+bool TEditLookups::TankEditSheetShown() const {
+    return PageControlTank && PageControlTank->currentWidget() == TabSheetTankEdit;
+}
+
 void TEditLookups::TankSheetOk() {
-    if (!m_tankSheet.IsOpen())
+    // What the sheet shows is the tank row's, however the sheet came to be shown.
+    if (!m_tankSheet.IsOpen() && !TankEditSheetShown())
         return;
     for (TDBFieldControl* c : m_tankEdits)
         if (!c->UpdateRecord())

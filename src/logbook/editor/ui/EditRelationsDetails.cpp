@@ -90,9 +90,10 @@ TDBFieldControl* TEditRelations::DetailEdit(Dataset& dataset, const char* prefix
         control = new TDBFieldMemo(dataset, name, parent);
     } else {
         auto* edit = new TDBFieldEdit(dataset, name, parent);
+        // A refused text keeps the focus: going on to OK would leave it again, refusing twice.
         edit->installEventFilter(new TKeyAction(edit, Qt::Key_Return, [this, edit] {
-            edit->UpdateRecord();
-            m_form.ButtonOK->setFocus();
+            if (edit->UpdateRecord())
+                m_form.ButtonOK->setFocus();
         }));
         control = edit;
     }

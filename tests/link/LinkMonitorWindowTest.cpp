@@ -1,8 +1,8 @@
 // The link monitor's window offscreen: its state line at the window's own size.
 
+#include "link/ui/LinkMonitorWindow.h"
 #include "core/base/AppContext.h"
 #include "link/LinkMonitor.h"
-#include "link/ui/LinkMonitorWindow.h"
 
 #include <QCoreApplication>
 #include <QLabel>
@@ -23,8 +23,9 @@ TEST(LinkMonitorWindow, EveryStateLineShowsWhole) {
     QCoreApplication::processEvents();
     const QSize size = window.size();
     const std::vector<std::string> lines = LinkInfoLines();
-    for (const char* line : {"Connected with Corvane Zenthra Holt", "Connected with Corvane Kesto Dax",
-                             "Not connected with Corvane dive computer"})
+    for (const char* line :
+         {"Connected with Corvane Zenthra Holt", "Connected with Corvane Kesto Dax",
+          "Not connected with Corvane dive computer"})
         EXPECT_NE(std::find(lines.begin(), lines.end(), line), lines.end()) << line;
     for (const std::string& line : lines) {
         const QString text = QString::fromStdString(line);

@@ -19,4 +19,3 @@ std::optional<QString> EntryRefusal(const QString& table, const QString& column,
 // The text as the field of `column` takes it once EntryRefusal let it pass: a whole number's digits
 // without their grouping ("1,500" -> "1500"); any other text as it stands.
 QString EntryText(const QString& table, const QString& column, const QString& text);
-

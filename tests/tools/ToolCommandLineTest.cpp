@@ -4,6 +4,9 @@
 
 #include "ToolRun.h"
 
+#include <QFile>
+#include <sys/stat.h>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -89,6 +92,31 @@ TEST_P(ToolCommandLine, NameStartingWithDashIsNoFile) {
     EXPECT_TRUE(run.Err.toLower().contains("usage")) << run.Err.toStdString();
     EXPECT_TRUE(tooltest::Entries(folder.path()).isEmpty())
         << tooltest::Entries(folder.path()).join(' ').toStdString();
+}
+
+// The selection criteria a tool reads are a regular file: a pipe or a device that never ends is
+// refused naming it before anything is read, so the tool neither waits for a writer nor grows.
+TEST(SelectionCriteriaFile, WhatIsNoRegularFileIsRefusedBeforeItIsRead) {
+    QTemporaryDir folder;
+    const QString fifo = folder.filePath(QStringLiteral("criteria.json"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    const struct {
+        const char* Program;
+        QStringList Arguments; // the criteria's path follows
+    } tools[] = {
+        {FL_TOOL_DIVESEL, {QStringLiteral("logbook.flb")}},
+        {FL_TOOL_LOGSTATS, {QStringLiteral("logbook.flb"), QStringLiteral("--selection")}}};
+    for (const auto& tool : tools)
+        for (const QString& criteria : {fifo, QStringLiteral("/dev/zero")}) {
+            SCOPED_TRACE(std::string(tool.Program) + " " + criteria.toStdString());
+            const tooltest::TRun run = tooltest::Run(
+                QString::fromUtf8(tool.Program), QStringList(tool.Arguments) << criteria,
+                folder.path(), QProcessEnvironment::systemEnvironment(), 20000);
+            ASSERT_TRUE(run.Finished) << "still reading";
+            EXPECT_EQ(run.Status, 1);
+            EXPECT_TRUE(run.Err.contains(QFile::encodeName(criteria) + ": not a regular file"))
+                << run.Err.toStdString();
+        }
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryTool, ToolCommandLine, ::testing::ValuesIn(kTools),

@@ -14,11 +14,11 @@
 #include "logbook/divelist/SelectCriteriaJson.h"
 #include "platform/db/Field.h"
 #include "platform/dialogs/Prompts.h"
+#include "platform/fileread/RegularFile.h"
 #include "prompts/StderrPrompts.h"
 
 #include <QCoreApplication>
 #include <QDate>
-#include <QFile>
 #include <QFileInfo>
 #include <cstdio>
 
@@ -31,13 +31,16 @@ int main(int argc, char** argv) {
     const QString logbook = QString::fromLocal8Bit(args.Files[0].c_str());
     const QString criteriaPath = QString::fromLocal8Bit(args.Files[1].c_str());
 
-    QFile criteriaFile(criteriaPath);
-    if (!criteriaFile.open(QIODevice::ReadOnly)) {
+    // Criteria are a few hundred bytes; a pipe or a device that never ends is no criteria file.
+    constexpr qint64 kMaxCriteriaBytes = 1 << 20;
+    const platform::fileread::TFileBytes criteria =
+        platform::fileread::ReadRegularFile(criteriaPath, kMaxCriteriaBytes);
+    if (!criteria.Ok()) {
         std::fprintf(stderr, "divesel: %s: %s\n", qPrintable(criteriaPath),
-                     qPrintable(criteriaFile.errorString()));
+                     qPrintable(criteria.Error));
         return 1;
     }
-    const QByteArray json = criteriaFile.readAll();
+    const QByteArray& json = criteria.Bytes;
 
     toolprompts::TStderrPrompts prompts{"divesel"};
     TAppContext context(prompts);

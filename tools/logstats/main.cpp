@@ -15,11 +15,11 @@
 #include "logbook/stats/StatisticPages.h"
 #include "platform/db/Connection.h"
 #include "platform/dialogs/Prompts.h"
+#include "platform/fileread/RegularFile.h"
 #include "prompts/StderrPrompts.h"
 
 #include <QCoreApplication>
 #include <QDate>
-#include <QFile>
 #include <QFileInfo>
 #include <QJsonDocument>
 #include <cstdio>
@@ -35,13 +35,16 @@ void print(TDiveStatistics& statistics, std::uint8_t lengthUnit) {
 
 // The figures of the dives the selection leaves in the dive list.
 int printSelection(const QString& logbook, const QString& criteriaPath) {
-    QFile criteriaFile(criteriaPath);
-    if (!criteriaFile.open(QIODevice::ReadOnly)) {
+    // Criteria are a few hundred bytes; a pipe or a device that never ends is no criteria file.
+    constexpr qint64 kMaxCriteriaBytes = 1 << 20;
+    const platform::fileread::TFileBytes criteria =
+        platform::fileread::ReadRegularFile(criteriaPath, kMaxCriteriaBytes);
+    if (!criteria.Ok()) {
         std::fprintf(stderr, "logstats: %s: %s\n", qPrintable(criteriaPath),
-                     qPrintable(criteriaFile.errorString()));
+                     qPrintable(criteria.Error));
         return 1;
     }
-    const QByteArray json = criteriaFile.readAll();
+    const QByteArray& json = criteria.Bytes;
     toolprompts::TStderrPrompts prompts{"logstats"};
     TAppContext context(prompts);
     context.SetProgramFolder(QCoreApplication::applicationDirPath());

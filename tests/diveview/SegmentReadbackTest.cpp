@@ -55,7 +55,7 @@ void readBack(const TDisplay& shown, int w, int h) {
     int glyphs = 0;
     for (const DrawOp& op : record.ops) {
         if (op.kind == DrawOp::Clip)
-            clip = op.rect;
+            clip = op.rect & image.rect();
         if (op.kind == DrawOp::Unclip)
             clip = image.rect();
         if (op.kind != DrawOp::Text || !op.font.glyphs)
@@ -98,19 +98,24 @@ void readBack(const TDisplay& shown, int w, int h) {
 } // namespace
 
 TEST(SegmentReadback, EveryDigitAndLabelReadsBackAtTheLeastSizes) {
-    for (const TDCom type : {dsDCKP, dsDCKC}) {
+    for (const TDCom type : {dsDCKP, dsDCKC, dsDCKZ, dsDCKT, dsDCHP}) {
         TDisplay d;
         d.SetLCDType(type);
         const int least = d.LegibleWidth();
         for (int width = least; width <= least + 60; width += 6) {
             const int height = d.LegibleHeight(width);
             for (int digit = -1; digit <= 9; ++digit) {
-                SCOPED_TRACE(testing::Message() << "type " << int(type) << " at " << width << " x "
-                                                << height << " digit " << digit);
-                writeDigit(d, digit);
-                readBack(d, width, height);
-                if (testing::Test::HasFailure())
-                    return;
+                // The ascent/CNS value framed by the ascent sign, then by the CNS sign.
+                for (const bool ascent : {true, false}) {
+                    SCOPED_TRACE(testing::Message()
+                                 << "type " << int(type) << " at " << width << " x " << height
+                                 << " digit " << digit << (ascent ? " ascent" : " CNS"));
+                    d.Orvisto.AscentShown = ascent;
+                    writeDigit(d, digit);
+                    readBack(d, width, height);
+                    if (testing::Test::HasFailure())
+                        return;
+                }
             }
         }
     }

@@ -173,15 +173,16 @@ Glyph tank(int bands) {
     return g;
 }
 
-// A small percent sign from x0 in a cell of the given advance.
-Glyph percent(double advance, double x0) {
+// A small percent sign from x0 in a cell of the given advance, its width scaled by sx.
+Glyph percent(double advance, double x0, double sx = 1) {
     Glyph g(advance);
     g.path.setFillRule(Qt::OddEvenFill);
-    rect(g.path, x0 + 1, 44, x0 + 8, 51);
-    rect(g.path, x0 + 3, 46, x0 + 6, 49);
-    rect(g.path, x0 + 12, 66, x0 + 19, 73);
-    rect(g.path, x0 + 14, 68, x0 + 17, 71);
-    poly(g.path, {{x0 + 14, 43}, {x0 + 18, 43}, {x0 + 6, 74}, {x0 + 2, 74}});
+    const auto x = [&](double u) { return x0 + sx * u; };
+    rect(g.path, x(1), 44, x(8), 51);
+    rect(g.path, x(3), 46, x(6), 49);
+    rect(g.path, x(12), 66, x(19), 73);
+    rect(g.path, x(14), 68, x(17), 71);
+    poly(g.path, {{x(14), 43}, {x(18), 43}, {x(6), 74}, {x(2), 74}});
     return g;
 }
 
@@ -294,31 +295,35 @@ std::map<char16_t, Glyph> buildTable() {
     // Icons.
     t[u'l'] = hourglass(); // opens the stop-time field
     t[u'u'] = t[u'l'];
-    // The slow and attention signs share their cells' height with the depth digits above them:
-    // they sit in the lower half.
+    // The slow sign shares its cell's height with the depth digits above it: it sits in the lower
+    // half.
     {
         Glyph g(30); // slow: an upward arrow
         poly(g.path, {{15, 48}, {28, 60}, {19, 60}, {19, 77}, {11, 77}, {11, 60}, {2, 60}});
         t[u's'] = g;
     }
     {
-        Glyph g(38); // attention: a triangle with an exclamation mark
+        // Attention: a triangle with an exclamation mark, in a band of the cell that clears the
+        // depth digits above it (Orvisto, Kesto Rul T) and the maximum depth below it (Kesto Rul
+        // Z, whose sign's cell reaches down over that field's digits).
+        Glyph g(38);
         g.path.setFillRule(Qt::OddEvenFill);
-        poly(g.path, {{19, 48}, {37, 77}, {1, 77}});
-        poly(g.path, {{19, 55.5}, {31.5, 74}, {6.5, 74}});
-        rect(g.path, 17.8, 59, 20.2, 68);
-        rect(g.path, 17.8, 70, 20.2, 72.5);
+        poly(g.path, {{19, 36}, {31, 50}, {7, 50}});
+        poly(g.path, {{19, 39.4}, {27.6, 48.4}, {10.4, 48.4}});
+        rect(g.path, 18.2, 41.5, 19.8, 45.4);
+        rect(g.path, 18.2, 46.2, 19.8, 47.6);
         t[u'a'] = g;
     }
     // The ascent and CNS signs frame the value written over the left of their cell: they keep to
-    // a strip at the right.
-    t[u'%'] = percent(92, 72);
+    // a strip at the right, clear of the value's last digit, which on the Kesto Rul reaches to
+    // about 75 of the cell.
+    t[u'%'] = percent(92, 77, 14.0 / 19);
     t[u'J'] = percent(22, 2);
     {
         Glyph g(92); // ascent: rising chevrons
         for (double y : {8.0, 24.0, 40.0, 56.0})
             poly(g.path,
-                 {{82, y}, {91, y + 8}, {91, y + 13}, {82, y + 5}, {73, y + 13}, {73, y + 8}});
+                 {{84.5, y}, {91, y + 8}, {91, y + 13}, {84.5, y + 5}, {78, y + 13}, {78, y + 8}});
         t[u'p'] = g;
     }
     {

@@ -8,6 +8,7 @@
 #include <QFileInfo>
 #include <gtest/gtest.h>
 #include <map>
+#include <sys/stat.h>
 
 using platform::Answer;
 using platform::db::Connection;
@@ -392,6 +393,24 @@ TEST_F(LogbookTest, ConversionCopiesIntoWorkFileAndOpensTheResult) {
     platform::db::Statement version(db, "SELECT SWVersion FROM Fathomlog");
     ASSERT_TRUE(version.step());
     EXPECT_EQ(version.integer(0), 6000);
+}
+
+// Something of that name that is no regular file is named by its whole path and what it is.
+TEST_F(LogbookTest, AnArgumentThatIsNoRegularFileIsNamedWhole) {
+    const QString fifo = path("pipe.flb");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    ASSERT_TRUE(QDir().mkpath(path("folder.flb")));
+    const struct {
+        QString File;
+        const char* Kind;
+    } cases[] = {{fifo, "a pipe"}, {path("folder.flb"), "a folder"}, {"/dev/zero", "a device"}};
+    for (const auto& c : cases) {
+        prompts.clear();
+        EXPECT_FALSE(module.OpenLogbook(c.File));
+        EXPECT_EQ(prompts.texts("error"),
+                  QStringList{QStringLiteral("'%1' is not a logbook file: it is %2.")
+                                  .arg(c.File, QLatin1String(c.Kind))});
+    }
 }
 
 TEST_F(LogbookTest, MissingFilesTemplateAndForeignKeysAreReported) {

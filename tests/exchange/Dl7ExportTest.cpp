@@ -14,6 +14,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <cerrno>
 #include <cstring>
@@ -304,16 +305,24 @@ TEST_F(Dl7ExportTest, LevelOneLeavesOutOtherComputersAndDivesWithoutProfile) {
     EXPECT_EQ(segmentsOf(file, QStringLiteral("ZDH|")).size(), 1);
 }
 
-TEST_F(Dl7ExportTest, NoDiveWrittenLeavesNoFile) {
+// The old file (or the file a link names) stays as it was when no dive is written, and a
+// missing one is not made.
+TEST_F(Dl7ExportTest, NoDiveWrittenLeavesTheOldFileAsItWas) {
     insertDives(db, 2, QByteArray(3, '\0'));
     {
         QFile f(path("none.zxu"));
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write("old content");
     }
-    const dl7::TExportResult r = dl7::ExportDL7(db, path("none.zxu"), allDives(db), false, stamp);
-    EXPECT_EQ(r.Written, 0);
-    EXPECT_FALSE(QFile::exists(path("none.zxu")));
+    ASSERT_TRUE(QFile::link(path("none.zxu"), path("link.zxu")));
+    for (const char* name : {"none.zxu", "link.zxu"}) {
+        const dl7::TExportResult r = dl7::ExportDL7(db, path(name), allDives(db), false, stamp);
+        EXPECT_EQ(r.Written, 0) << name;
+        EXPECT_EQ(fileBytes(path(name)), "old content") << name;
+    }
+    EXPECT_EQ(QFileInfo(path("link.zxu")).symLinkTarget(), path("none.zxu"));
+    dl7::ExportDL7(db, path("new.zxu"), allDives(db), false, stamp);
+    EXPECT_FALSE(QFile::exists(path("new.zxu")));
 }
 
 // Every problem is counted, but only ten lines are listed; a dive from another computer adds one.

@@ -9,10 +9,13 @@
 #include "support/LogbookFixture.h"
 #include "support/ProfileFixtures.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -60,6 +63,14 @@ protected:
                 "--zone",  zone, "--install-id", "123456789012"};
     }
 
+    // A logbook without dives.
+    QString emptyBook() const {
+        const QString empty = dir.filePath("empty.flb");
+        platform::db::Connection db;
+        MakeLogbook(empty, db);
+        return empty;
+    }
+
     QTemporaryDir dir;
     const QString book = dir.filePath("book.flb");
     platform::ScriptedPrompts prompts;
@@ -102,6 +113,48 @@ TEST_F(Dl7ExportToolTest, WrongValuesAreRefusedWithTheUsage) {
         EXPECT_TRUE(run.Err.contains("Usage")) << args.join(' ').toStdString();
     }
     EXPECT_FALSE(QFile::exists(out));
+}
+
+// A logbook without dives writes nothing: the file of that name, or the one a link names, keeps
+// its content, and the link stays.
+TEST_F(Dl7ExportToolTest, NothingWrittenKeepsTheOldFile) {
+    const QString empty = emptyBook();
+    const QString keep = dir.filePath("k.zxu");
+    {
+        QFile f(keep);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("keep\n");
+    }
+    const QString link = dir.filePath("link.zxu");
+    ASSERT_TRUE(QFile::link(keep, link));
+    for (const QString& out : {keep, link}) {
+        const TRun run = runTool(QStringList{empty, out} + options("-60"));
+        EXPECT_EQ(run.Status, 1) << out.toStdString();
+        EXPECT_EQ(run.Out, "0 dives exported.\n") << out.toStdString();
+        EXPECT_EQ(fileBytes(out), "keep\n") << out.toStdString();
+    }
+    EXPECT_EQ(QFileInfo(link).symLinkTarget(), keep);
+}
+
+// A target that is not a regular file is refused by name before anything is written.
+TEST_F(Dl7ExportToolTest, RefusesATargetThatIsNotARegularFile) {
+    const QString fifo = dir.filePath("pipe.zxu");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    const QString folder = dir.filePath("folder.zxu");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    for (const QString& logbook : {book, emptyBook()})
+        for (const QString& out : {fifo, folder, QStringLiteral("/dev/zero")}) {
+            const TRun run = runTool(QStringList{logbook, out} + options("-60"));
+            EXPECT_EQ(run.Status, 1) << out.toStdString();
+            EXPECT_EQ(run.Out, "") << out.toStdString();
+            EXPECT_TRUE(run.Err.contains(
+                QStringLiteral("Cannot create file %1 (not a regular file).").arg(out).toUtf8()))
+                << run.Err.toStdString();
+        }
+    struct stat st {};
+    ASSERT_EQ(::lstat(QFile::encodeName(fifo).constData(), &st), 0);
+    EXPECT_TRUE(S_ISFIFO(st.st_mode));
+    EXPECT_TRUE(QFileInfo(folder).isDir());
 }
 
 } // namespace

@@ -344,7 +344,14 @@ TEST_F(DiveSelectionTest, JsonCriteriaByCaption) {
         {R"({"Dive Time": {"From": "0", "To": "9999999999"}})", {}, "Dive Time: "},
         {R"({"Max Depth": {"To": "1e3"}})", {}, "Max Depth: "},
         {R"({"Max Depth": {"From": "700"}})", {}, "Max Depth: "},
-        {R"({"Dive Time": {"From": 45.5}})", {}, "Dive Time: "},
+        // A fraction of a minute reaches no whole minute alone.
+        {R"({"Dive Time": {"From": 45.5}})", {}, nullptr},
+        {R"({"Dive Time": {"From": 44.5, "To": 45.4}})", {"2"}, nullptr},
+        {R"({"Dive Time": {"From": "45\n", "To": "\r\n45 min."}})", {"2"}, nullptr},
+        {R"({"Dive Time": {"From": "45min"}})", {"2"}, nullptr},
+        {R"({"Max Depth": {"From": "\n60 ft\r\n", "To": "60ft"}})", {"1"}, nullptr},
+        {R"({"Date": {"From": "2023-03-17\n", "To": "  "}})", {"4", "3"}, nullptr},
+        {R"({"Date": {"From": "-2023-03-17"}})", {}, "Date: "},
         {R"({"Dive Time": {"From": -5}})", {}, "Dive Time: "},
         {R"({"Remarks": "a_b", "Remarks": "O'Brien"})", {}, "Remarks: "},
         {R"({"Remarks": "a_b", "Rem\u0061rks": "O'Brien"})", {}, "Remarks: "},
@@ -357,7 +364,7 @@ TEST_F(DiveSelectionTest, JsonCriteriaByCaption) {
          nullptr},
         {R"({"Max Depth": {"From": "20 fathoms"}})", {}, "Max Depth: "},
         {R"({"Max Depth": {"From": "-5 abc 60 ft"}})", {}, "Max Depth: "},
-        {R"({"Dive Time": {"From": "1 h", "To": "2 h"}})", {}, "Dive Time: "},
+        {R"({"Dive Time": {"From": "1 h", "To": "1:00"}})", {"5", "1"}, nullptr},
         {R"({"Dive Time": {"From": "-5", "To": "abc"}})", {}, "Dive Time: "},
         {R"({"Date": {"From": "2023-03-18", "To": "2023-03-17"}})", {"5"}, nullptr},
         {R"({"Dive Time": {"From": 45}})", {"2"}, nullptr},
@@ -587,7 +594,54 @@ TEST_F(DiveSelectionTest, BoundsBeyondAnyDiveAreRefusedByName) {
         {[](auto& c, auto&) {
              c.DiveTime = TSelectRange{"1 h", "2 h"};
          },
+         nullptr},
+        // The field's unit, fractions and hours as the editor's minute fields read them; bounds
+        // count rounded to the minute.
+        {[](auto& c, auto&) {
+             c.DiveTime = TSelectRange{"45 min", "45min"};
+         },
+         nullptr},
+        {[](auto& c, auto&) {
+             c.DiveTime = TSelectRange{"45 min.", "45.5"};
+         },
+         nullptr},
+        {[](auto& c, auto&) {
+             c.DiveTime = TSelectRange{"0", "2880.4"};
+         },
+         nullptr},
+        {[](auto& c, auto&) {
+             c.DiveTime = TSelectRange{"2880.6", ""};
+         },
+         "Dive Time: 2880.6 is outside the range 0 to 2880 min."},
+        {[](auto& c, auto&) {
+             c.DiveTime = TSelectRange{"1:30", "48:00"};
+         },
+         nullptr},
+        {[](auto& c, auto&) {
+             c.DiveTime = TSelectRange{"1:60", ""};
+         },
+         "Dive Time: \"1:60\" is not a valid value."},
+        // A line break pasted around a bound counts as a blank; inside one it is refused.
+        {[](auto& c, auto&) {
+             c.DiveTime = TSelectRange{"45\n", "\r\n50\r"};
+         },
+         nullptr},
+        {[](auto& c, auto&) {
+             c.DiveTime = TSelectRange{"", "\n45"};
+         },
+         nullptr},
+        {[](auto& c, auto&) {
+             c.MaxDepth = TSelectRange{"12\r\n", "\n20"};
+         },
+         nullptr},
+        {[](auto& c, auto&) {
+             c.DiveTime = TSelectRange{"4\n5", ""};
+         },
          "Dive Time: "},
+        {[](auto& c, auto&) {
+             c.DiveTime = TSelectRange{"3000\n", ""};
+         },
+         "Dive Time: 3000 is outside"},
         {[](auto& c, auto&) {
              c.MaxDepth = TSelectRange{"60 ft", "1968 ft"};
          },
@@ -618,6 +672,18 @@ TEST_F(DiveSelectionTest, BoundsBeyondAnyDiveAreRefusedByName) {
              c.Date = TSelectRange{"", ""};
          },
          nullptr},
+        {[](auto& c, auto&) {
+             c.Date = TSelectRange{"  ", "\n"};
+         },
+         nullptr},
+        {[](auto& c, auto&) {
+             c.Date = TSelectRange{"-2023-01-01", ""};
+         },
+         "Date: -2023-01-01 is not a date"},
+        {[](auto& c, auto&) {
+             c.Date = TSelectRange{"2020-04-01", "-2023-01-01"};
+         },
+         "Date: -2023-01-01 is not a date"},
     };
     int i = 0;
     for (const Case& k : cases) {

@@ -21,6 +21,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLocale>
+#include <sys/stat.h>
 
 using platform::Answer;
 using platform::Beep;
@@ -531,8 +532,19 @@ bool TDiveData::OpenLogbook(const QString& fileName) {
     if (!QFileInfo(file).isFile()) {
         if (!file.isEmpty()) {
             prompts().beep(Beep::Error);
-            prompts().error(QStringLiteral("The logbook '") + QFileInfo(file).fileName() +
-                            QStringLiteral("' does not exist."));
+            struct stat st {};
+            if (::stat(QFile::encodeName(file).constData(), &st) != 0) {
+                prompts().error(QStringLiteral("The logbook '") + QFileInfo(file).fileName() +
+                                QStringLiteral("' does not exist."));
+            } else {
+                // There is something of that name: the whole path shows which one is meant.
+                const char* kind = S_ISDIR(st.st_mode)                          ? "a folder"
+                                   : S_ISCHR(st.st_mode) || S_ISBLK(st.st_mode) ? "a device"
+                                   : S_ISFIFO(st.st_mode)                       ? "a pipe"
+                                                                                : "a special file";
+                prompts().error(QStringLiteral("'%1' is not a logbook file: it is %2.")
+                                    .arg(file, QLatin1String(kind)));
+            }
         }
         return false;
     }

@@ -241,6 +241,10 @@ QStringList DiverProblems(const TDiver& diver) {
 TExportResult ExportDL7(platform::db::Connection& db, const QString& fileName,
                         const std::vector<int>& diveIdx, bool level3, const TFileStamp& stamp,
                         IReadProgress* progress) {
+    // A target that may not be written is refused before any work, whether dives follow or not.
+    const platform::sys::TFileReplace allowed = platform::sys::CheckWriteTarget(fileName);
+    if (!allowed.Ok())
+        throw EDl7Export(allowed.Message(fileName).toStdString());
     TExportResult result;
     TDiver diver;
     if (level3) {
@@ -302,10 +306,8 @@ TExportResult ExportDL7(platform::db::Connection& db, const QString& fileName,
         shown.Step();
     }
 
-    if (result.Written == 0) {
-        platform::sys::RemoveRegularFile(fileName);
-        return result;
-    }
+    if (result.Written == 0)
+        return result; // the old file stays as it was
     QByteArray bytes;
     for (const QString& segment : segments)
         bytes += WindowsWestern(segment) + '\r';

@@ -47,8 +47,9 @@ struct TExportResult {
 // The problems of the diver's data that refuse a level 3 export, one line each.
 QStringList DiverProblems(const TDiver& diver);
 
-// Writes the dives with `diveIdx` into `fileName` (replacing it when it is a regular file; deleted
-// when no dive is written). EDl7Export carries the system's reason when the file fails.
+// Writes the dives with `diveIdx` into `fileName` (replacing it when it is a regular file; left as
+// it was when no dive is written). A target that is not a regular file is refused before any
+// work. EDl7Export carries the system's reason when the file fails.
 TExportResult ExportDL7(platform::db::Connection& db, const QString& fileName,
                         const std::vector<int>& diveIdx, bool level3, const TFileStamp& stamp,
                         IReadProgress* progress = nullptr);

@@ -1,6 +1,7 @@
 #include "logbook/divelist/DiveSelection.h"
 
 #include "core/base/AppContext.h"
+#include "core/units/FieldTexts.h"
 #include "core/units/RefusalTexts.h"
 #include "core/units/TypedNumber.h"
 #include "platform/db/Statement.h"
@@ -10,6 +11,7 @@
 #include <QStringList>
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <set>
 
 namespace {
@@ -87,7 +89,24 @@ std::optional<double> readBound(const QString& text, TypedQuantity quantity,
     TWorkerValues values = TWorkerContext::Current() ? *TWorkerContext::Current() : TWorkerValues{};
     values.Units.LengthUnit = std::uint8_t(f.LengthUnit);
     const TWorkerContext units(values);
-    return ReadTypedNumber(text, quantity);
+    // A line break pasted around a bound is a blank; inside it the rule refuses it.
+    return ReadTypedNumber(text.trimmed(), quantity);
+}
+
+// A Dive Time bound in minutes, read as the editor's minute fields read a duration (a decimal
+// number of minutes, "min" after it, or hours and minutes); a negative number stays negative so
+// that it is refused as outside the range. None when it cannot be read.
+std::optional<double> readMinutes(const QString& text, const TSelectFormats& f) {
+    const QString t = text.trimmed();
+    if (t.startsWith(QLatin1Char('-')))
+        return readBound(t, TypedQuantity::Minutes, f);
+    if (t.isEmpty())
+        return 0.0;
+    // A line break inside is no part of a duration, as with any typed number.
+    if (t.contains(QLatin1Char('\n')) || t.contains(QLatin1Char('\r')))
+        return std::nullopt;
+    const std::optional<double> days = SetTime(t);
+    return days ? std::optional(*days * 1440.0) : std::nullopt;
 }
 
 // A bound of digits alone (and a separator) that no double holds: farther out than any range.
@@ -134,7 +153,8 @@ std::optional<QDate> readDate(const QString& text, const TSelectFormats& f) {
     QDate d = QDate::fromString(t, f.DateFormat);
     if (!d.isValid())
         d = QDate::fromString(t, Qt::ISODate);
-    return d.isValid() ? std::optional<QDate>(d) : std::nullopt;
+    // No dive was made before the common era: a signed year is a slip.
+    return d.isValid() && d.year() > 0 ? std::optional<QDate>(d) : std::nullopt;
 }
 
 TSelectRange searchedDates(const TSelectRange& r, const TSelectFormats& f, const QDate& today) {
@@ -166,8 +186,8 @@ TSelectRange searchedMinutes(const TSelectRange& r, const TSelectFormats& f) {
         out.From = QStringLiteral("0");
     if (out.To.isEmpty())
         out.To = out.From;
-    const auto from = readBound(out.From, TypedQuantity::Number, f);
-    const auto to = readBound(out.To, TypedQuantity::Number, f);
+    const auto from = readMinutes(out.From, f);
+    const auto to = readMinutes(out.To, f);
     if (!from || !to)
         return {QStringLiteral("0"), QStringLiteral("0")};
     if (*to < *from)
@@ -184,8 +204,8 @@ std::pair<qint64, qint64> stepsWithin(double from, double to, double perUnit) {
 }
 
 void addDiveTime(TClauseBuilder& b, const TSelectRange& r, const TSelectFormats& f) {
-    const double from = readBound(r.From, TypedQuantity::Number, f).value_or(0);
-    const double to = readBound(r.To, TypedQuantity::Number, f).value_or(0);
+    const double from = readMinutes(r.From, f).value_or(0);
+    const double to = readMinutes(r.To, f).value_or(0);
     const auto [low, high] = stepsWithin(from, to, 1);
     // The list shows floor(days x 1440 + 0.5) minutes: compare that very value with the bounds.
     addShownRange(b, QStringLiteral("Dives.DiveTime * 1440 + 0.5"), QStringLiteral("time"), low,
@@ -301,16 +321,24 @@ std::optional<QString> SelectionRefusal(const TSelectCriteria& criteria,
     }
     // An empty bound is 0 or the other bound; any other text is one number (and its unit)
     // within the range, in the unit shown.
+    // Minutes count rounded to the minute, as the search counts them.
+    const auto minutes = [&formats](const QString& t) {
+        const std::optional<double> m = readMinutes(t, formats);
+        return m ? std::optional(std::round(*m)) : std::nullopt;
+    };
+    const auto depth = [&formats](const QString& t) {
+        return readBound(t, TypedQuantity::Length, formats);
+    };
     const struct {
         const char* Caption;
         const std::optional<TSelectRange>& Range;
-        TypedQuantity Quantity;
+        std::function<std::optional<double>(const QString&)> Read;
         double Most;
         QString RangeText;
     } bounds[] = {
-        {"Dive Time", criteria.DiveTime, TypedQuantity::Number, double(kMaxSelectMinutes),
+        {"Dive Time", criteria.DiveTime, minutes, double(kMaxSelectMinutes),
          QStringLiteral("0 to %1 min").arg(kMaxSelectMinutes)},
-        {"Max Depth", criteria.MaxDepth, TypedQuantity::Length,
+        {"Max Depth", criteria.MaxDepth, depth,
          double(formats.LengthUnit == 1 ? kMaxSelectFeet : kMaxSelectMetres),
          QStringLiteral("0 to %1 %2")
              .arg(formats.LengthUnit == 1 ? kMaxSelectFeet : kMaxSelectMetres)
@@ -319,11 +347,12 @@ std::optional<QString> SelectionRefusal(const TSelectCriteria& criteria,
     for (const auto& bound : bounds) {
         if (!bound.Range)
             continue;
-        for (const QString& text : {bound.Range->From, bound.Range->To}) {
-            if (text.trimmed().isEmpty())
+        for (const QString& typed : {bound.Range->From, bound.Range->To}) {
+            const QString text = typed.trimmed();
+            if (text.isEmpty())
                 continue;
-            const std::optional<double> value = readBound(text, bound.Quantity, formats);
-            if (!value && isHugeNumber(text.trimmed(), formats.DecimalSeparator))
+            const std::optional<double> value = bound.Read(text);
+            if (!value && isHugeNumber(text, formats.DecimalSeparator))
                 return outside(bound.Caption, text, bound.RangeText);
             if (!value)
                 return UnreadableValueText(QString::fromLatin1(bound.Caption), text);

@@ -4,6 +4,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLocale>
 #include <algorithm>
 #include <cmath>
 #include <functional>
@@ -21,14 +22,20 @@ struct TRefusal {
     throw TRefusal{caption + QStringLiteral(": ") + why};
 }
 
-QString textOf(const QString& caption, const QJsonValue& v) {
+// With a decimal separator a number may have a fraction, written with that separator.
+QString textOf(const QString& caption, const QJsonValue& v, QChar decimalSeparator = QChar()) {
     if (v.isString())
         return v.toString();
     // A whole number stands for its digits, however many (the edit takes any number of them).
     const double d = v.toDouble(-1);
     if (v.isDouble() && std::isfinite(d) && d >= 0 && d == std::floor(d))
         return QString::number(d, 'f', 0);
-    refuse(caption, QStringLiteral("a text or a whole number is expected."));
+    if (!decimalSeparator.isNull() && v.isDouble() && std::isfinite(d) && d >= 0)
+        return QString::number(d, 'f', QLocale::FloatingPointShortest)
+            .replace(QLatin1Char('.'), decimalSeparator);
+    refuse(caption, decimalSeparator.isNull()
+                        ? QStringLiteral("a text or a whole number is expected.")
+                        : QStringLiteral("a text or a number is expected."));
 }
 
 QJsonObject rangeObject(const QString& caption, const QJsonValue& v) {
@@ -42,13 +49,14 @@ QJsonObject rangeObject(const QString& caption, const QJsonValue& v) {
 }
 
 TSelectRange range(const QString& caption, const QJsonValue& v,
-                   const std::function<void(const QString&)>& check) {
+                   const std::function<void(const QString&)>& check,
+                   QChar decimalSeparator = QChar()) {
     const QJsonObject o = rangeObject(caption, v);
     TSelectRange r;
     if (o.contains(QLatin1String("From")))
-        r.From = textOf(caption, o.value(QLatin1String("From")));
+        r.From = textOf(caption, o.value(QLatin1String("From")), decimalSeparator);
     if (o.contains(QLatin1String("To")))
-        r.To = textOf(caption, o.value(QLatin1String("To")));
+        r.To = textOf(caption, o.value(QLatin1String("To")), decimalSeparator);
     check(r.From);
     check(r.To);
     return r;
@@ -147,15 +155,20 @@ TSelectCriteria read(const QJsonObject& root, platform::db::Connection& db, TSel
             }
             c.Number = {from, to};
         } else if (key == QLatin1String("Date")) {
-            c.Date = range(key, v, [&](const QString& t) {
-                if (!t.isEmpty() && !QDate::fromString(t, kCriteriaDateFormat).isValid())
+            c.Date = range(key, v, [&](const QString& text) {
+                // Blanks alone are empty; no dive was made before the common era.
+                const QString t = text.trimmed();
+                const QDate d = QDate::fromString(t, kCriteriaDateFormat);
+                if (!t.isEmpty() && !(d.isValid() && d.year() > 0))
                     refuse(key, QStringLiteral("\"%1\" is not a date (YYYY-MM-DD).").arg(t));
             });
         } else if (key == QLatin1String("Dive Time")) {
             // Read, and refused naming the key, as the dialog's Apply reads them.
-            c.DiveTime = range(key, v, [](const QString&) {});
+            c.DiveTime = range(
+                key, v, [](const QString&) {}, f.DecimalSeparator);
         } else if (key == QLatin1String("Max Depth")) {
-            c.MaxDepth = range(key, v, [](const QString&) {});
+            c.MaxDepth = range(
+                key, v, [](const QString&) {}, f.DecimalSeparator);
         } else if (key == QLatin1String("Remarks")) {
             if (!v.isString())
                 refuse(key, QStringLiteral("a text is expected."));

@@ -209,9 +209,4 @@ TFileReplace ReplaceFile(const QString& fileName, const QByteArray& bytes, const
     return {};
 }
 
-void RemoveRegularFile(const QString& fileName) {
-    if (QFileInfo(fileName).isFile())
-        QFile::remove(fileName);
-}
-
 } // namespace platform::sys

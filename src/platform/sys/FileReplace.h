@@ -36,7 +36,4 @@ TFileReplace CheckWriteTarget(const QString& fileName);
 TFileReplace ReplaceFile(const QString& fileName, const QByteArray& bytes,
                          const QString& backup = QString());
 
-// Deletes the file when it is a regular file (or a link to one); anything else stays.
-void RemoveRegularFile(const QString& fileName);
-
 } // namespace platform::sys

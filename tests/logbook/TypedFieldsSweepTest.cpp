@@ -701,9 +701,12 @@ std::optional<double> MeantBound(const QString& field, const QString& text) {
             return 6.096;
         return MeantInShownUnit(TypedQuantity::Length, text);
     }
-    // Minutes may be typed as hours where minute fields read them; refused where they do not.
+    // Minutes may be typed as hours, or with the unit the field shows after them.
     if (text.trimmed() == "1 h")
         return 60;
+    static const QRegularExpression withUnit(QStringLiteral("^\\s*(\\S+?)\\s*min\\.?\\s*$"));
+    if (const QRegularExpressionMatch m = withUnit.match(text); m.hasMatch())
+        return PlainNumber(m.captured(1));
     return PlainNumber(text);
 }
 double BoundSlack(const QString& field) {

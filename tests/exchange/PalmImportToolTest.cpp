@@ -88,4 +88,25 @@ TEST(PalmImportTool, TheZeroDeviceIsRefused) {
     EXPECT_EQ(run.Err, "Invalid Roamwise Palm logbook:\r\nThe file is not a regular file.\n");
 }
 
+// A logbook the import cannot write to (here a table is missing) ends the tool with a message
+// naming the logbook and status 1, not with an abort.
+TEST(PalmImportTool, ALogbookThatRefusesTheWriteIsNamedNotAborted) {
+    QTemporaryDir dir;
+    const QString logbook = dir.filePath("log.flb");
+    {
+        platform::db::Connection db;
+        MakeLogbook(logbook, db);
+        db.executeScript(QStringLiteral("DROP TABLE Wreck;"));
+    }
+    QFile palm(dir.filePath("palm.xml"));
+    ASSERT_TRUE(palm.open(QIODevice::WriteOnly));
+    palm.write(palmfixture::Logbook().toUtf8());
+    palm.close();
+    const TRun run = RunTool({logbook, palm.fileName()});
+    EXPECT_EQ(run.Status, 1) << run.Err.toStdString();
+    EXPECT_TRUE(run.Out.isEmpty()) << run.Out.toStdString();
+    EXPECT_TRUE(run.Err.startsWith(("palmimport: " + logbook + ": ").toLocal8Bit()))
+        << run.Err.toStdString();
+}
+
 } // namespace

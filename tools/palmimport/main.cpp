@@ -16,6 +16,7 @@
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <cstdio>
+#include <exception>
 
 namespace {
 
@@ -57,6 +58,11 @@ int main(int argc, char** argv) {
         count = palm::ImportUDDF(data.Tables, services, TStoreOptions::Read(), file);
     } catch (const EKelpmarkImport& e) {
         std::fprintf(stderr, "%s\n", qPrintable(e.Message()));
+        return 1;
+    } catch (const std::exception& e) {
+        // The import rolled back; what the logbook refused is named with it, as the program's
+        // command boundary does.
+        std::fprintf(stderr, "palmimport: %s: %s\n", qPrintable(logbook), e.what());
         return 1;
     }
     if (count >= 0)

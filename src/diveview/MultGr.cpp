@@ -270,16 +270,27 @@ void TMultGraph::Layout(const QRect& area, Canvas& canvas) {
     AlarmBandHeight = n > 0 ? (PlotRect.height() / 20) * (n + 2) : 0;
     LabelFontHeight = std::min(Fh, (BandTop() - PlotRect.top()) / FyGrids);
 
-    // X labels wider than a division shrink the label font.
+    // X labels that would reach their neighbour shrink the label font. A label is centred on its
+    // number, the unit after it; a blank between neighbours keeps them apart.
     FXLabels.clear();
     canvas.setFont(NumberFont);
     const double division = double(PlotRect.width()) / FxGrids;
     const double xStep = (FXAxis->Max() - FXAxis->Min()) / FxGrids;
+    const int blank = canvas.textWidth(QStringLiteral(" "));
+    int lastTail = 0; // the previous label's reach right of its tick
     for (int i = 0; i <= FxGrids; ++i) {
         FXLabels.push_back(FXAxis->Label(FXAxis->Min() + i * xStep));
         const int width = canvas.textWidth(FXLabels.back());
-        if (width > division && width > 0)
-            LabelFontHeight = std::min(LabelFontHeight, RoundEven(Fh * division / width));
+        const int number = canvas.textWidth(
+            FXLabels.back().left(FXLabels.back().size() - FXAxis->AxisUnit().size()));
+        const int head = number / 2;
+        if (i > 0) {
+            const int reach = lastTail + head + blank;
+            if (reach > division && Fh > 0)
+                LabelFontHeight =
+                    std::min(LabelFontHeight, std::max(1, int(std::floor(Fh * division / reach))));
+        }
+        lastTail = width - head;
     }
     layoutAlarmIcons();
     layoutMarkerLabels(canvas);

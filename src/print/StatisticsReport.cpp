@@ -98,11 +98,8 @@ ReportDefinition BuildStatisticsReport(const StatisticsReportInput& input) {
     const double F = s * 0.8 / 10;
     const double w = s * 2.0 / 10;
     const double h = w / 2;
-    const double o = double(input.countColumnPixels) * s / 26;
+    double o = double(input.countColumnPixels) * s / 26;
     double m = double(input.textColumnPixels) * s / 26;
-    if (m + o > input.pageWidth)
-        m = input.pageWidth - o;
-    const double M = o + h;
     double u = double(input.depthColumnPixels) * s / 26;
     QStringList depthHeaders{"Depth Range", "Dive Count", "Dive Time", "Average", "Sum of Depths"};
     if (input.pageWidth < 5 * u) {
@@ -110,6 +107,36 @@ ReportDefinition BuildStatisticsReport(const StatisticsReportInput& input) {
         u = input.pageWidth / 5;
     }
     const ReportFont font{QStringLiteral("Arial"), double(s), false, input.colour};
+    // A value is never cut: its column is at least as wide as its widest text and a gap, so
+    // that the text stays inside its cell.
+    std::array<double, 5> need{};
+    for (const QStringList& row : input.depthRows)
+        for (int j = 0; j < 5 && j < row.size(); ++j)
+            need[size_t(j)] = std::max(need[size_t(j)], TextWidthMm(font, row[j]) + w);
+    // Columns wider than their values give up room to those that need it, down to their values.
+    std::array<double, 5> widths{};
+    double total = 0, surplus = 0;
+    for (size_t j = 0; j < 5; ++j) {
+        widths[j] = std::max(u, need[j]);
+        total += widths[j];
+        surplus += widths[j] - need[j];
+    }
+    if (total > input.pageWidth && surplus > 0) {
+        const double keep = std::max(0.0, 1 - (total - input.pageWidth) / surplus);
+        for (size_t j = 0; j < 5; ++j)
+            widths[j] = need[j] + (widths[j] - need[j]) * keep;
+    }
+    std::array<double, 6> xs{};
+    for (size_t j = 0; j < 5; ++j)
+        xs[j + 1] = xs[j] + widths[j];
+    const double depthWidth = xs[5];
+    // The counts likewise; the free-text column gives up the room.
+    for (const auto& [group, rows] : input.counts)
+        for (const QStringList& row : rows)
+            o = std::max(o, TextWidthMm(font, row.value(1)) + w);
+    if (m + o > input.pageWidth)
+        m = input.pageWidth - o;
+    const double M = o + h;
     const ReportFont bold{QStringLiteral("Arial"), double(s), true, input.colour};
     const QString dives = QStringLiteral("Dive Count");
 
@@ -123,29 +150,30 @@ ReportDefinition BuildStatisticsReport(const StatisticsReportInput& input) {
         const QString titleName = QString(title).remove(QLatin1Char(' ')) + QStringLiteral("Title");
         if (section == 0) {
             Band head = BodyBand(QStringLiteral("LogbookHeader"), 2 * E);
-            head.items.push_back(Label(titleName, title, RectOfSize(0, F, 5 * u, E - F), bold));
+            head.items.push_back(
+                Label(titleName, title, RectOfSize(0, F, depthWidth, E - F), bold));
             for (int j = 0; j < 5; ++j) {
-                const double x = j * u;
+                const double x = xs[size_t(j)], width = widths[size_t(j)];
                 head.items.push_back(Label(QStringLiteral("LogbookHead%1").arg(j), depthHeaders[j],
-                                           RectOfSize(x, E + F, u - w, E - F), font));
+                                           RectOfSize(x, E + F, width - w, E - F), font));
                 head.items.push_back(Cell(QStringLiteral("LogbookHeadCell%1").arg(j),
-                                          RectOfSize(x - h, E, u, E), 2));
+                                          RectOfSize(x - h, E, width, E), 2));
             }
             report.bands.push_back(std::move(head));
             for (const QStringList& row : input.depthRows) {
                 Band line = BodyBand(QStringLiteral("LogbookRow"), E);
                 for (int j = 0; j < 5 && j < row.size(); ++j) {
-                    const double x = j * u;
+                    const double x = xs[size_t(j)], width = widths[size_t(j)];
                     line.items.push_back(Label(QStringLiteral("LogbookText%1").arg(j), row[j],
-                                               RectOfSize(x - w, F, u, E - F), font,
+                                               RectOfSize(x - w, F, width, E - F), font,
                                                Qt::AlignRight));
                     line.items.push_back(Cell(QStringLiteral("LogbookCell%1").arg(j),
-                                              RectOfSize(x - h, 0, u, E), 1));
+                                              RectOfSize(x - h, 0, width, E), 1));
                 }
                 report.bands.push_back(std::move(line));
             }
             Band footer = BodyBand(QStringLiteral("LogbookFooter"), E);
-            footer.items.push_back(Line(QStringLiteral("LogbookLine"), -h, -0.1, 5 * u));
+            footer.items.push_back(Line(QStringLiteral("LogbookLine"), -h, -0.1, depthWidth));
             report.bands.push_back(std::move(footer));
             printedBefore = true;
             continue;

@@ -1,8 +1,9 @@
 #pragma once
 // The statistics report: the sections ticked in the print dialog, in a fixed order, each a
 // table of figures of the dives listed. A section after one already printed starts a new page
-// (the nitrox line never does). Pure: the figures come in as texts, so printing never touches
-// the statistics window.
+// (the nitrox line never does). A figure is never cut: its column is at least as wide as its
+// widest text, and the wider columns and the name column give up that room. Pure: the figures
+// come in as texts, so printing never touches the statistics window.
 
 #include "platform/report/ReportDefinition.h"
 

@@ -3,8 +3,10 @@
 
 #include "print/LogPageReport.h"
 #include "platform/draw/Fonts.h"
+#include "platform/draw/RecordingCanvas.h"
 #include "platform/report/ReportLayout.h"
 #include "platform/report/TextMeasure.h"
+#include "print/ChartForPrint.h"
 #include "print/ProfileReport.h"
 
 #include "DisplayListChecks.h"
@@ -142,6 +144,47 @@ TEST_F(LogPageReportTest, GearItemsBreakTheLineOnceTheTextIsWiderThanTheMemo) {
     const double narrow = TextWidthMm(font, "Computer") - 1;
     EXPECT_EQ(print::JoinedGear({"Computer", "Mask", "Fins"}, narrow, font),
               "Computer,\nMask, Fins");
+}
+
+// The chart's time labels, drawn where the page prints the chart, at the preview's and printers'
+// resolutions: each keeps clear of its neighbours.
+TEST_F(LogPageReportTest, ChartTimeLabelsKeepAGapBetweenThem) {
+    auto dive = std::make_shared<TQRMultGraph>();
+    TMultGraph& g = dive->MultGraph;
+    g.SetNTraces(5);
+    g.SetxGrids(10);
+    g.SetyGrids(10);
+    g.XAxis()->SetMin(0);
+    g.XAxis()->SetMax(39);
+    g.XAxis()->SetAxisUnit(QStringLiteral("'"));
+    g.XAxis()->SetCaption(QStringLiteral("Time [min]"));
+    g.Trace(0)->SetVisible(vCaption | vNumbers | vTrace);
+    g.Trace(1)->SetVisible(vCaption | vNumbers | vTrace);
+    g.Trace(1)->SetTAlignment(aRight);
+    for (const int x : {0, 10, 20, 39}) {
+        g.Trace(0)->AddPoint(x, x % 20);
+        g.Trace(1)->AddPoint(x, 20);
+    }
+    const std::shared_ptr<TQRMultGraph> chart = print::LogPageChart(*dive);
+    for (const double dpi : {96.0, 300.0, 600.0, 1200.0}) {
+        SCOPED_TRACE(dpi);
+        // The page's chart: 83.9 mm by 66 mm.
+        const QRect device(0, 0, int(83.9 / 25.4 * dpi), int(66 / 25.4 * dpi));
+        platform::draw::RecordingCanvas canvas;
+        chart->Print(canvas, device, dpi / 96);
+        std::vector<std::pair<int, int>> labels; // left, right
+        for (const platform::draw::DrawOp& op : canvas.ops)
+            if (op.kind == platform::draw::DrawOp::Text && op.text.endsWith(QLatin1Char('\''))) {
+                canvas.setFont(op.font);
+                labels.push_back({op.x1, op.x1 + canvas.textWidth(op.text)});
+            }
+        ASSERT_EQ(labels.size(), 11u);
+        std::sort(labels.begin(), labels.end());
+        for (std::size_t i = 1; i < labels.size(); ++i)
+            EXPECT_GT(labels[i].first, labels[i - 1].second)
+                << "label " << i - 1 << " [" << labels[i - 1].first << ", " << labels[i - 1].second
+                << "] touches label " << i << " at " << labels[i].first;
+    }
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 
 #include "platform/draw/Fonts.h"
 #include "platform/report/ReportLayout.h"
+#include "platform/report/TextMeasure.h"
 #include "print/LogbookListReport.h"
 #include "print/StatisticsReport.h"
 
@@ -230,6 +231,62 @@ TEST_F(LogbookReportsTest, StatisticsSectionsAfterAPrintedOneStartANewPage) {
     EXPECT_EQ(Placed(three, "QRLabelNitroxText")[0]->page, 1);
     EXPECT_EQ(Placed(three, "DiveSiteTitle")[0]->page, 2);
     EXPECT_EQ(Placed(three, "SiteLabel")[0]->page, 2) << "later groups of a section follow on";
+}
+
+// The statistics of a logbook whose figures are at their longest, metric and imperial, on A4 and
+// Letter, upright and across, at every font size the print dialog offers: every figure prints
+// whole inside its cell, on the paper and apart; the names give up the room.
+TEST_F(LogbookReportsTest, StatisticsLongestValuesPrintWholeAtEveryFontSize) {
+    struct Paper {
+        const char* what;
+        double width, length;
+    };
+    const Paper papers[] = {{"A4 portrait", 210, 297},
+                            {"A4 landscape", 297, 210},
+                            {"Letter portrait", 215.9, 279.4},
+                            {"Letter landscape", 279.4, 215.9}};
+    const std::vector<QStringList> metric = {
+        {"90 ... 100 m", "1008", "1234:56", "123:45", "12345.6 m"},
+        {"100 ... 110 m", "9999", "9999:59", "999:59", "99999.9 m"}};
+    const std::vector<QStringList> imperial = {
+        {"120 ... 130 ft", "1008", "1234:56", "123:45", "40504.6 ft"},
+        {"330 ... 360 ft", "9999", "9999:59", "999:59", "328083.9 ft"}};
+    const std::array<bool, 9> all{true, true, true, true, true, true, true, true, true};
+    for (const Paper& paper : papers)
+        for (const auto* rows : {&metric, &imperial})
+            for (int size = print::kMinListFontSize; size <= 20; ++size) {
+                SCOPED_TRACE(QStringLiteral("%1, %2, font %3")
+                                 .arg(paper.what, rows == &metric ? "metric" : "imperial")
+                                 .arg(size)
+                                 .toStdString());
+                print::StatisticsReportInput in = Statistics(all);
+                in.fontSize = size;
+                in.pageWidth = paper.width - 28;
+                in.depthRows = *rows;
+                in.counts["Location"] = {{print_test::LongestName(1), "9999"}};
+                in.counts["Fish"] = {{print_test::LongestName(2), "1008"}};
+                ReportDefinition r = print::BuildStatisticsReport(in);
+                r.page = {paper.width, paper.length, 18, 10, 10, 10, paper.width > paper.length};
+                const DisplayList list = LayOut(r, {});
+                print_test::ExpectInsideAndApart(list, print_test::Paper(list), true);
+                // Right-aligned, each figure's ink starts inside its cell.
+                for (int j = 0; j < 5; ++j) {
+                    const auto texts = Placed(list, QStringLiteral("LogbookText%1").arg(j));
+                    const auto cells = Placed(list, QStringLiteral("LogbookCell%1").arg(j));
+                    ASSERT_EQ(texts.size(), rows->size());
+                    ASSERT_EQ(cells.size(), rows->size());
+                    for (std::size_t k = 0; k < texts.size(); ++k)
+                        EXPECT_GE(texts[k]->rect.right -
+                                      TextWidthMm(texts[k]->font, texts[k]->text),
+                                  cells[k]->rect.left - print_test::kToleranceMm)
+                            << print_test::Describe(*texts[k]).toStdString();
+                }
+                for (const char* count : {"LocationCount", "FishCount"})
+                    for (const PlacedItem* p : Placed(list, QString::fromLatin1(count)))
+                        EXPECT_GE(p->rect.width() + print_test::kToleranceMm,
+                                  TextWidthMm(p->font, p->text))
+                            << print_test::Describe(*p).toStdString();
+            }
 }
 
 TEST_F(LogbookReportsTest, StatisticsNitroxLineAndColumnGeometry) {

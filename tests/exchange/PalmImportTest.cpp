@@ -551,7 +551,7 @@ TEST_F(PalmImport, RefusedFilesLeaveTheLogbookAsItWas) {
          "of \"date\" is outside the range"},
         {"oxygen just above all",
          palmfixture::Document(QString(items).replace("<o2>0.32</o2>", "<o2>1.001</o2>")),
-         "\"1.001\" of \"o2\""},
+         "\"1.001\" of \"o2\" is outside the range 0 to 1."},
         {"oxygen rounding to all",
          palmfixture::Document(QString(items).replace("<o2>0.32</o2>", "<o2>1.005</o2>")),
          "\"1.005\" of \"o2\""},

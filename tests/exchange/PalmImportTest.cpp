@@ -308,6 +308,59 @@ TEST_F(PalmImport, AFileWithoutRawDataImportedAgainAsksNothing) {
     EXPECT_EQ(Value("SELECT COUNT(*) FROM Dives").toInt(), 1);
 }
 
+// A value the file leaves out is stored as not set (the mark of a temperature not measured
+// where the column has one), never as a zero; a value given as 0 stays 0.
+TEST_F(PalmImport, ValuesTheFileLeavesOutAreStoredAsNotSet) {
+    const QString text = palmfixture::Document(
+        "<dive id=\"d1\"><date><day>5</day><month>3</month><year>2020</year></date>"
+        "<time><hour>10</hour></time><dive_number>1</dive_number>"
+        "<dive_duration>2700</dive_duration><max_depth>18.5</max_depth>"
+        "<equipment_used><tank_used><tank_ref ref=\"none\"/></tank_used></equipment_used>"
+        "</dive>"
+        "<dive id=\"d2\"><date><day>6</day><month>3</month><year>2020</year></date>"
+        "<time><hour>10</hour></time><dive_number>2</dive_number>"
+        "<dive_duration>2700</dive_duration><max_depth>18.5</max_depth>"
+        "<condition><air_temp>273</air_temp><water_temp>273</water_temp>"
+        "<visibility>0</visibility></condition>"
+        "<equipment_used><weight_used>0</weight_used><tank_used><pressure_start>0</pressure_start>"
+        "<pressure_end>0</pressure_end></tank_used></equipment_used>"
+        "<repetitive><surface_interval><hour>0</hour></surface_interval></repetitive>"
+        "</dive>");
+    ASSERT_EQ(Import(text), 2);
+    EXPECT_TRUE(prompts.texts("error").isEmpty()) << prompts.texts().join('|').toStdString();
+    const char* unset[] = {"Intvl",  "AirTemperature", "Visibility", "Current",
+                           "PStart", "PEnd",           "Weight"};
+    for (const char* column : unset) {
+        SCOPED_TRACE(column);
+        const QVariant v =
+            Value(QStringLiteral(R"(SELECT "%1" FROM Dives WHERE VoskID = 'd1')").arg(column));
+        EXPECT_TRUE(v.isNull()) << v.toString().toStdString();
+    }
+    for (const char* column : {"MinWaterTemperature", "MaxWaterTemperature"}) {
+        SCOPED_TRACE(column);
+        EXPECT_DOUBLE_EQ(
+            Value(QStringLiteral(R"(SELECT "%1" FROM Dives WHERE VoskID = 'd1')").arg(column))
+                .toDouble(),
+            -199);
+    }
+    EXPECT_DOUBLE_EQ(Value("SELECT MaxDepth FROM Dives WHERE VoskID = 'd1'").toDouble(), 18.5);
+    // Given as 0: kept as 0.
+    for (const char* column : {"Intvl", "Visibility", "PStart", "PEnd", "Weight"}) {
+        SCOPED_TRACE(column);
+        const QVariant v =
+            Value(QStringLiteral(R"(SELECT "%1" FROM Dives WHERE VoskID = 'd2')").arg(column));
+        EXPECT_FALSE(v.isNull());
+        EXPECT_DOUBLE_EQ(v.toDouble(), 0);
+    }
+    for (const char* column : {"AirTemperature", "MinWaterTemperature", "MaxWaterTemperature"}) {
+        SCOPED_TRACE(column);
+        EXPECT_DOUBLE_EQ(
+            Value(QStringLiteral(R"(SELECT "%1" FROM Dives WHERE VoskID = 'd2')").arg(column))
+                .toDouble(),
+            0);
+    }
+}
+
 TEST_F(PalmImport, AFileWithoutDiveNumbersNumbersFromOneInAnEmptyLogbook) {
     const QString dive =
         QStringLiteral("<dive><date><day>%1</day><month>3</month><year>2004</year></date></dive>");
@@ -498,7 +551,7 @@ TEST_F(PalmImport, RefusedFilesLeaveTheLogbookAsItWas) {
          "of \"date\" is outside the range"},
         {"oxygen just above all",
          palmfixture::Document(QString(items).replace("<o2>0.32</o2>", "<o2>1.001</o2>")),
-         "\"1.001\" of \"o2\""},
+         "\"1.001\" of \"o2\" is outside the range 0 to 1."},
         {"oxygen rounding to all",
          palmfixture::Document(QString(items).replace("<o2>0.32</o2>", "<o2>1.005</o2>")),
          "\"1.005\" of \"o2\""},

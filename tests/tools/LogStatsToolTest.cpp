@@ -12,6 +12,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 namespace {
 
 TEST(LogStatsTool, PrintsEveryPageOfTheDemoLogbook) {
@@ -100,6 +102,30 @@ TEST(LogStatsTool, ALogbookThatDoesNotOpenFails) {
     ASSERT_TRUE(run.Finished);
     EXPECT_EQ(run.Status, 1);
     EXPECT_TRUE(run.Out.isEmpty());
+}
+
+// A pipe or a device is no logbook: refused by name before anything is opened or read.
+TEST(LogStatsTool, APipeOrADeviceIsRefusedAsNoLogbook) {
+    QTemporaryDir folder;
+    const QString fifo = folder.filePath(QStringLiteral("logbook.flb"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    const struct {
+        QString Path;
+        const char* Kind;
+    } cases[] = {{fifo, "a pipe"}, {QStringLiteral("/dev/zero"), "a device"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Path.toStdString());
+        const tooltest::TRun run =
+            tooltest::Run(QString::fromUtf8(FL_TOOL_LOGSTATS), {c.Path}, folder.path(),
+                          QProcessEnvironment::systemEnvironment(), 20000);
+        ASSERT_TRUE(run.Finished) << "still reading";
+        EXPECT_EQ(run.Status, 1);
+        EXPECT_TRUE(run.Out.isEmpty());
+        EXPECT_TRUE(run.Err.contains(QStringLiteral("'%1' is not a logbook file: it is %2.")
+                                         .arg(c.Path, QLatin1String(c.Kind))
+                                         .toUtf8()))
+            << run.Err.toStdString();
+    }
 }
 
 } // namespace

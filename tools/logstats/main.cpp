@@ -67,11 +67,15 @@ int printSelection(const QString& logbook, const QString& criteriaPath) {
 }
 
 int printAll(const QString& logbook) {
-    TAppContext context;
+    toolprompts::TStderrPrompts prompts{"logstats"};
+    TAppContext context(prompts);
+    context.SetProgramFolder(QCoreApplication::applicationDirPath());
     ReadUnitSettings();
-    platform::db::Connection db;
-    db.open(logbook, DatabasePassword(), platform::db::Connection::OpenMode::ReadOnly);
-    TDiveStatistics statistics(db, context.Units.LengthUnit, TKeyCondition{true, {}});
+    // The program's own open refuses a pipe or a device by name before anything reads it.
+    TDiveData data{context};
+    if (!data.OpenLogbook(QFileInfo(logbook).absoluteFilePath()))
+        return 1;
+    TDiveStatistics statistics(data.Connection, context.Units.LengthUnit, TKeyCondition{true, {}});
     print(statistics, context.Units.LengthUnit);
     return 0;
 }

@@ -1,5 +1,7 @@
 #include "core/store/HandheldColumns.h"
 
+#include "core/units/ColumnRanges.h"
+
 #include <cmath>
 
 namespace {
@@ -13,7 +15,33 @@ std::int32_t IdxOr(const TDiveRow& row, const TDivesColumn& column) {
     return row.Has(column) ? std::int32_t(row.Int(column)) : -1;
 }
 
+// A Palm value, or its column's mark of no value when the file left it out.
+void SetPalm(TDiveRow& row, const TDivesColumn& column, double value) {
+    if (!std::isnan(value)) {
+        row.Set(column, value);
+        return;
+    }
+    const TColumnRange* range = ColumnRangeOf(QStringLiteral("Dives"), column.name());
+    row.SetNone(column.name(),
+                range && range->Unmeasured ? QVariant(*range->Unmeasured) : QVariant());
+}
+
+// A Palm value back from its column: absent when the column holds its mark of no value.
+double PalmOf(const TDiveRow& row, const TDivesColumn& column) {
+    if (!row.Has(column))
+        return 0;
+    const QVariant v = row.Get(column);
+    const TColumnRange* range = ColumnRangeOf(QStringLiteral("Dives"), column.name());
+    if (v.isNull() || (range && range->Unmeasured && v.toDouble() == *range->Unmeasured))
+        return kPalmAbsentDays;
+    return v.toDouble();
+}
+
 } // namespace
+
+void SetPalmColumn(TDiveRow& row, const TDivesColumn& column, double value) {
+    SetPalm(row, column, value);
+}
 
 void WriteCEColumns(TDiveRow& row, const TLogEntryCE& r, bool firstTank, bool laterTanks) {
     row.Set(dives::Weight, r.Weight / 1000.0);
@@ -52,21 +80,21 @@ void WritePalmColumns(TDiveRow& row, const TLogEntryPalm& r, bool withoutLog) {
         row.Set(dives::SuitIdx, r.SuitIdx);
     if (r.Dress >= 0)
         row.Set(dives::Dress, r.Dress);
-    row.Set(dives::Weight, double(r.Weight));
-    row.Set(dives::AirTemperature, double(r.AirTemperature));
+    SetPalm(row, dives::Weight, r.Weight);
+    SetPalm(row, dives::AirTemperature, r.AirTemperature);
     if (r.SurfaceIdx >= 0)
         row.Set(dives::SurfaceIdx, r.SurfaceIdx);
-    row.Set(dives::Current, double(r.Current));
-    row.Set(dives::Visibility, double(r.Visibility));
+    SetPalm(row, dives::Current, r.Current);
+    SetPalm(row, dives::Visibility, r.Visibility);
     row.Set(dives::Workload, r.Workload);
     row.Set(dives::Remarks, r.Remarks);
     row.Set(dives::VoskID, r.VoskID.left(20));
     if (withoutLog) {
-        row.Set(dives::MaxDepth, double(r.MaxDepth));
-        row.Set(dives::DiveTime, r.DiveTime);
-        row.Set(dives::Intvl, r.Interval);
-        row.Set(dives::MinWaterTemperature, double(r.WaterTemperature));
-        row.Set(dives::MaxWaterTemperature, double(r.WaterTemperature));
+        SetPalm(row, dives::MaxDepth, r.MaxDepth);
+        SetPalm(row, dives::DiveTime, r.DiveTime);
+        SetPalm(row, dives::Intvl, r.Interval);
+        SetPalm(row, dives::MinWaterTemperature, r.WaterTemperature);
+        SetPalm(row, dives::MaxWaterTemperature, r.WaterTemperature);
     }
 }
 
@@ -76,16 +104,16 @@ TLogEntryPalm PalmRecordOf(const TDiveRow& row) {
     r.SuitIdx = IdxOr(row, dives::SuitIdx);
     r.Dress = IdxOr(row, dives::Dress);
     r.SurfaceIdx = IdxOr(row, dives::SurfaceIdx);
-    r.Weight = float(row.Num(dives::Weight));
-    r.AirTemperature = float(row.Num(dives::AirTemperature));
-    r.Current = float(row.Num(dives::Current));
-    r.Visibility = float(row.Num(dives::Visibility));
+    r.Weight = float(PalmOf(row, dives::Weight));
+    r.AirTemperature = float(PalmOf(row, dives::AirTemperature));
+    r.Current = float(PalmOf(row, dives::Current));
+    r.Visibility = float(PalmOf(row, dives::Visibility));
     r.Workload = std::int32_t(row.Int(dives::Workload));
     r.Remarks = row.Get(dives::Remarks).toString();
     r.VoskID = row.Get(dives::VoskID).toString();
-    r.MaxDepth = float(row.Num(dives::MaxDepth));
-    r.DiveTime = row.Num(dives::DiveTime);
-    r.Interval = row.Num(dives::Intvl);
-    r.WaterTemperature = float(row.Num(dives::MinWaterTemperature));
+    r.MaxDepth = float(PalmOf(row, dives::MaxDepth));
+    r.DiveTime = PalmOf(row, dives::DiveTime);
+    r.Interval = PalmOf(row, dives::Intvl);
+    r.WaterTemperature = float(PalmOf(row, dives::MinWaterTemperature));
     return r;
 }

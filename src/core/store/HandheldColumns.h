@@ -17,5 +17,10 @@ TLogEntryCE CERecordOf(const TDiveRow& row);
 // water temperature from the record.
 void WritePalmColumns(TDiveRow& row, const TLogEntryPalm& record, bool withoutLog);
 
-// The Palm record of a row's columns; a lookup the row does not name reads -1.
+// A value of a Palm record into its column; one the file left out (NaN) becomes the column's mark
+// of no value.
+void SetPalmColumn(TDiveRow& row, const TDivesColumn& column, double value);
+
+// The Palm record of a row's columns; a lookup the row does not name reads -1, a column holding its
+// mark of no value reads as left out, one the row does not hold as 0.
 TLogEntryPalm PalmRecordOf(const TDiveRow& row);

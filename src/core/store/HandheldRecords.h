@@ -9,6 +9,7 @@
 #include <QString>
 #include <QStringList>
 #include <cstdint>
+#include <limits>
 #include <vector>
 
 // A marker of a CE entry: the sample it marks and its text.
@@ -36,10 +37,14 @@ struct TLogEntryCE {
     QByteArray OldProfile; // the older-format profile bytes of such an entry
 };
 
+// A Palm value the file leaves out: stored as not set, unlike a value given as 0.
+inline constexpr float kPalmAbsent = std::numeric_limits<float>::quiet_NaN();
+inline constexpr double kPalmAbsentDays = std::numeric_limits<double>::quiet_NaN();
+
 // One tank of a Palm entry.
 struct TPalmTank {
     std::int32_t Idx = -1; // Tank row, -1 none
-    float PStart = 0, PEnd = 0, O2 = 0, PPO2Limit = 0;
+    float PStart = kPalmAbsent, PEnd = kPalmAbsent, O2 = 0, PPO2Limit = 0;
 };
 
 // One dive of a Roamwise Palm (UDDF) logbook.
@@ -51,9 +56,9 @@ struct TLogEntryPalm {
     std::int32_t Workload = 0;
     QStringList Buddies, Gear, DiveTypes;
     std::vector<TPalmTank> Tanks;
-    float Weight = 0, AirTemperature = 0, WaterTemperature = 0, Current = 0, Visibility = 0;
-    float MaxDepth = 0;
-    double DiveTime = 0, Interval = 0; // days
+    float Weight = kPalmAbsent, AirTemperature = kPalmAbsent, WaterTemperature = kPalmAbsent;
+    float Current = kPalmAbsent, Visibility = kPalmAbsent, MaxDepth = kPalmAbsent;
+    double DiveTime = kPalmAbsentDays, Interval = kPalmAbsentDays; // days
     QString Weather, Remarks, VoskID;
 };
 

@@ -729,9 +729,9 @@ void TDiveStore::UpdateFromPalm(int idx, const TLogEntryPalm& r) {
         if (t.Idx >= 0)
             row.Set(idxCol[tank], t.Idx);
         if (d.PStart[tank] == 0)
-            row.Set(startCol[tank], double(t.PStart));
+            SetPalmColumn(row, startCol[tank], t.PStart);
         if (d.PEnd[tank] == 0)
-            row.Set(endCol[tank], double(t.PEnd));
+            SetPalmColumn(row, endCol[tank], t.PEnd);
         const bool gasAllowed = tank == 0 ? noLog : !rules.ComputerKeepsLaterGases;
         if (gas && gasAllowed) {
             row.Set(o2Col[tank], double(t.O2));

@@ -7,6 +7,7 @@
 #include "exchange/uddf/PalmValues.h"
 #include "exchange/uddf/XmlWalk.h"
 
+#include <cmath>
 #include <limits>
 
 namespace palm {
@@ -228,7 +229,7 @@ private:
                     r.SuitIdx = s->RowIdx;
                     r.Dress = std::int32_t(
                         Integer(QStringLiteral("suit"), s->Texts.value(0), INT32_MIN, INT32_MAX));
-                    if (r.Weight == 0) {
+                    if (std::isnan(r.Weight)) {
                         const QString weight = s->Texts.value(1);
                         r.Weight =
                             Single("weight_used", weight,

@@ -217,7 +217,8 @@ void ReadGasDefinitions(TXmlWalk& walk, TRelations& relations) {
                 const double fraction = Number(QStringLiteral("o2"), text);
                 // Checked before rounding: a fraction just above 1 is no 100 %.
                 if (fraction < 0 || fraction > 1)
-                    throw InvalidPalmValue(QStringLiteral("o2"), text);
+                    throw OutOfRangePalmValue(QStringLiteral("o2"), text, QStringLiteral("0"),
+                                              QStringLiteral("1"));
                 const double percent = std::floor(fraction * 100 + 0.5);
                 relations.Gases[at].RowIdx = std::int32_t(percent);
             } else if (walk.Is("mod")) {

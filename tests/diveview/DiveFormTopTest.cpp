@@ -157,7 +157,7 @@ TEST_F(DiveFormTopTest, TheLongestListsStayReadableAndTheirHintHoldsThemWhole) {
     showTexts(texts);
     for (const int width : {560, 900}) {
         form.resize(width, 560);
-        QTest::qWait(0);
+        showTexts(texts); // the top panel is placed anew at the new width
         for (QLabel* list : {form.BuddyViewGrid, form.GearViewGrid, form.TypeViewGrid}) {
             const std::string name = list->objectName().toStdString() + " " + std::to_string(width);
             EXPECT_GE(QFontInfo(list->font()).pixelSize(), 8) << name;

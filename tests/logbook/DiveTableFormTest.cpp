@@ -20,6 +20,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTabWidget>
 #include <QTest>
 #include <functional>
@@ -238,6 +239,24 @@ TEST_F(DiveTableFormTest, LayoutSurvivesTheProgramEnd) {
     EXPECT_TRUE(header->isSectionHidden(logical(*form, "Date")));
     EXPECT_FALSE(header->isSectionHidden(logical(*form, "Suit.Text")));
     EXPECT_TRUE(header->isSectionHidden(logical(*form, "RepetitiveNo")));
+}
+
+// The window's members are gone before its grid is: a grid that still moved its scroll bar while
+// it went would run the window's widening on them (a heap fault when a scrolled list closed).
+TEST_F(DiveTableFormTest, ClosingAScrolledMarkedListTellsNoOneOfItsScrollBars) {
+    auto form = makeForm();
+    form->resize(300, 120);
+    QCoreApplication::processEvents();
+    QScrollBar* rows = form->DBGridDive->verticalScrollBar();
+    ASSERT_GT(rows->maximum(), 0);
+    rows->setValue(rows->maximum());
+    form->SelectAll();
+    int told = 0;
+    QObject probe;
+    for (QScrollBar* bar : {rows, form->DBGridDive->horizontalScrollBar()})
+        QObject::connect(bar, &QScrollBar::valueChanged, &probe, [&told] { ++told; });
+    form.reset();
+    EXPECT_EQ(told, 0);
 }
 
 TEST_F(DiveTableFormTest, TitleClickOrdersByThatColumnExactly) {

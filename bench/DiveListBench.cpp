@@ -59,8 +59,9 @@ QApplication& app() {
     static char name[] = "divelist_bench";
     static char* argv[] = {name, nullptr};
     qputenv("QT_QPA_PLATFORM", "offscreen");
-    static QApplication application(argc, argv);
-    return application;
+    // Kept to the end: Qt's own objects go before a static application would.
+    static QApplication* application = new QApplication(argc, argv);
+    return *application;
 }
 
 void BM_DiveListAtScale(benchmark::State& state) {
@@ -109,7 +110,7 @@ void BM_DiveListAtScale(benchmark::State& state) {
         form.hide();
         QScrollBar* scroll = form.DBGridDive->verticalScrollBar();
         // Per step, so a slow page tells whether the scroll or the paint (its row reads) cost it.
-        double worst = 0, total = 0, worstScroll = 0, worstPaint = 0, worstCpu = 0, worstIdle = 0;
+        double worst = 0, total = 0, totalScroll = 0, totalPaint = 0, worstScroll = 0, worstPaint = 0, worstCpu = 0, worstIdle = 0;
         int pages = 0, worstPage = -1, overFrame = 0;
         const int rows = data.tblDive.recordCount();
         while (scroll->value() < scroll->maximum() && pages < rows) {
@@ -139,6 +140,8 @@ void BM_DiveListAtScale(benchmark::State& state) {
             worstPaint = std::max(worstPaint, painted);
             overFrame += ms > 1000.0 / 60 ? 1 : 0;
             total += ms;
+            totalScroll += scrolled;
+            totalPaint += painted;
             ++pages;
             if (scroll->value() <= before) {
                 state.SkipWithError("paging does not move the list");
@@ -153,6 +156,8 @@ void BM_DiveListAtScale(benchmark::State& state) {
         state.counters["page_worst_at"] = worstPage;
         state.counters["read_ahead_step_worst_ms"] = worstIdle;
         state.counters["page_scroll_worst_ms"] = worstScroll;
+        state.counters["page_scroll_mean_ms"] = pages ? totalScroll / pages : 0;
+        state.counters["page_paint_mean_ms"] = pages ? totalPaint / pages : 0;
         state.counters["page_paint_worst_ms"] = worstPaint;
         state.counters["pages_over_frame"] = overFrame;
         state.counters["rows_held_after_paging"] = data.tblDive.rowsHeld();

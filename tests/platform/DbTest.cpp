@@ -2,6 +2,7 @@
 #include "platform/db/Dataset.h"
 #include "platform/db/DatasetModel.h"
 #include "platform/db/Statement.h"
+#include "platform/time/DateTime.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -9,6 +10,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <ctime>
 #include <optional>
 #include <thread>
 
@@ -620,6 +622,46 @@ TEST_F(OnDemandTest, FetchesTheRowsOfARangeThatAreNotHeld) {
         EXPECT_EQ(lazy.rowsHeld(), held + c.read) << c.what;
     }
     EXPECT_EQ(eager.fetchRows(0, kRows - 1), 0);
+}
+
+// Rows read ahead of the screen are made ready whole then: showing them calculates nothing more.
+TEST_F(OnDemandTest, RowsReadAheadAreCalculatedThenNotWhenShown) {
+    Dataset lazy(db);
+    setUpList(lazy, true);
+    const Field& size = lazy.addCalculatedField("Size", FieldType::Integer);
+    int calculated = 0;
+    lazy.onCalcFields = [&calculated](Dataset& d) {
+        ++calculated;
+        d.field("Size").setValue(int(d.field("Data").asBytes().size()));
+    };
+    lazy.open();
+    ASSERT_EQ(lazy.fetchRows(5000, 5030), 31);
+    const int whenRead = calculated;
+    for (int row = 5000; row <= 5030; ++row)
+        ASSERT_EQ(lazy.valueAt(row, size.index()), QVariant(1)) << row;
+    EXPECT_EQ(calculated, whenRead);
+}
+
+// A stored date is a wall-clock time: its text is the time stored, also in the hour a change to
+// summer time skips where the system's zone has one.
+TEST_F(DbTest, DateTextsAreTheStoredWallClockTime) {
+    const QByteArray zone = qgetenv("TZ");
+    qputenv("TZ", "CET-1CEST,M3.5.0,M10.5.0/3"); // a rule, not a file: no zone data needed
+    tzset();
+    Statement st(db, "INSERT INTO Owner (Text, Born) VALUES ('Anna', :born)");
+    st.bind("born", double(DayOf(QDate(2025, 3, 30))) + 2.5 / 24); // 2:30, skipped in CET
+    st.execute();
+    Dataset ds(db);
+    ds.setTable("Owner");
+    ds.declareField("Born").setDisplayFormat("yyyy-MM-dd HH:mm");
+    ds.open();
+    const QString text = ds.field("Born").displayText();
+    if (zone.isNull())
+        qunsetenv("TZ");
+    else
+        qputenv("TZ", zone);
+    tzset();
+    EXPECT_EQ(text.toStdString(), "2025-03-30 02:30");
 }
 
 TEST_F(OnDemandTest, EditsRefreshesAndRowsDeletedMeanwhile) {

@@ -340,6 +340,9 @@ int Dataset::fetchRows(int first, int last, int atMost) {
         readBlock(
             std::vector<int>(wanted.begin() + qsizetype(at),
                              wanted.begin() + qsizetype(std::min(at + kBlockRows, wanted.size()))));
+    // Rows read ahead are made ready whole: their calculated fields read deferred columns too.
+    for (int i : wanted)
+        ensureCalc(m_rows[size_t(i)]);
     return int(wanted.size());
 }
 

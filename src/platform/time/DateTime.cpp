@@ -18,7 +18,7 @@ QDateTime DateTimeOfDay(TDateTime date) {
     const double whole = std::trunc(date);
     const double fraction = std::fabs(date - whole);
     const qint64 ms = qint64(std::llround(fraction * MSecsPerDay));
-    return QDateTime(DateOfDay(qint64(whole)), QTime(0, 0)).addMSecs(ms);
+    return QDateTime(DateOfDay(qint64(whole)), QTime(0, 0), Qt::UTC).addMSecs(ms);
 }
 
 TDateTime DayOfDateTime(const QDateTime& dateTime) {

@@ -23,7 +23,9 @@ QDate DayZeroDate();
 QDate DateOfDay(qint64 day);
 qint64 DayOf(const QDate& date);
 
-// A day number with its time of day (to the millisecond), and back.
+// A day number with its time of day (to the millisecond), and back. A day number is a wall-clock
+// time in no zone: it comes back as UTC, so that no summer-time rule moves it (and no call asks
+// the system for its zone, a file check each time).
 QDateTime DateTimeOfDay(TDateTime date);
 TDateTime DayOfDateTime(const QDateTime& dateTime);
 

@@ -30,3 +30,17 @@ TEST(TextWidths, EachTextInEachFontAsMeasured) {
     }
     EXPECT_GT(widths.Width(large, "12:45"), widths.Width(small, "12:45"));
 }
+
+// Paging through a large logbook shows ever new texts: what is kept stays within its bound, and a
+// text measured again after the bound was reached still has its width.
+TEST(TextWidths, KeepsAtMostTheirBoundWhileEveryTextComes) {
+    const QFont font;
+    TTextWidths widths;
+    qsizetype most = 0;
+    for (int dive = 1; dive <= 3 * int(TTextWidths::MostKept); ++dive) {
+        widths.Width(font, QString::number(dive));
+        most = std::max(most, widths.Kept());
+    }
+    EXPECT_LE(most, TTextWidths::MostKept);
+    EXPECT_EQ(widths.Width(font, "1"), measured(font, "1"));
+}

@@ -13,6 +13,8 @@ int TTextWidths::Width(const QFont& font, const QString& text) {
     if (known != m_widths.constEnd())
         return known.value();
     const int width = int(std::ceil(QFontMetricsF(m_font).horizontalAdvance(text)));
+    if (m_widths.size() >= MostKept)
+        m_widths.clear();
     m_widths.insert(text, width);
     return width;
 }

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <iterator>
 
 using platform::thread::Synchronize;
 using platform::thread::WorkerThread;
@@ -247,7 +248,14 @@ void TLinkMonitor::WatchSteps() {
     std::string created = link_.StatusText();
     link_.CheckDeviceList();
     Log(created + " / " + link_.StatusText());
-    bool found = link_.CheckList.numDevice > 0;
+    // The connected computer must be listed: another one in range (a computer switched under the
+    // open window) does not keep a link to one that is gone.
+    bool found = false;
+    const std::uint32_t listed = std::min<std::uint32_t>(link_.CheckList.numDevice, 16);
+    for (std::uint32_t i = 0; i < listed && !found; ++i)
+        found = std::equal(std::begin(link_.ConnectAddress.DeviceId),
+                           std::end(link_.ConnectAddress.DeviceId),
+                           std::begin(link_.CheckList.Device[i].irdaDeviceID));
     Synchronize([this, found] { CheckDone(found); });
     link_.CloseCheckSocket();
     Post([this] { presence_.start(); });
@@ -281,6 +289,10 @@ void TLinkMonitor::ConnectDone(const QString& name) {
 }
 
 void TLinkMonitor::CheckDone(bool found) {
+    // The link was closed or opened again while the watch looked: what it saw is of a link that
+    // is gone, and a late "Lost Device" would end the next one.
+    if (state_ != TLinkState::Watch)
+        return;
     emit devicePresent(found);
     if (found)
         return;

@@ -560,6 +560,24 @@ TEST_F(DCSettingsWindow, LostDeviceWhileIdleClosesTheWindow) {
     EXPECT_TRUE(seen.info.contains("Lost Device")) << seen.info.join("|").toStdString();
 }
 
+// A computer switched under the open window (the next one in range before the first one leaves)
+// is a lost device: the window closes, and the next opening shows the new computer.
+TEST_F(DCSettingsWindow, AComputerSwitchedUnderTheWindowIsLostAndTheNextOpeningShowsTheNewOne) {
+    OpenWindow({"--model", "18"});
+    dcsim::Simulator& next = Sim({"--model", "24"});
+    sim->Stop();
+    ASSERT_TRUE(RunUntil([&] { return !window->isVisible(); }));
+    EXPECT_TRUE(seen.info.contains("Lost Device")) << seen.info.join("|").toStdString();
+    ASSERT_TRUE(RunUntil([&] { return seen.closed == 1 && !monitor->ThreadRunning(); }));
+    sim = &next;
+    monitor->OpenLink();
+    ASSERT_TRUE(RunUntil([&] { return Idle() && monitor->LinkState() == TLinkState::Watch; }))
+        << seen.messages.join("|").toStdString();
+    EXPECT_EQ(window->Work().SerialNumber, dcsim::DefaultSerial(24));
+    EXPECT_EQ(seen.messages, QStringList{"Not connected with Corvane dive computer"})
+        << "only the lost computer's";
+}
+
 // Model 17 with gas integration sets its tank pressure warning beside the warning's row while
 // either of the row's boxes is checked: after the read, after a write and as the boxes change.
 TEST_F(DCSettingsWindow, Model17TankWarningFollowsItsRow) {

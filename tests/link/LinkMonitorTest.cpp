@@ -264,4 +264,91 @@ TEST_F(Monitor, AClientRunWaitsForTheRunningPresenceWatch) {
     }
 }
 
+// The device id of the computer the link is connected with, as discovery lists it.
+std::uint32_t ConnectedId(TLinkMonitor& m) {
+    std::uint32_t id = 0;
+    for (int b = 0; b < 4; ++b)
+        id |= std::uint32_t(m.Link().ConnectAddress.DeviceId[b]) << (8 * b);
+    return id;
+}
+
+// Another computer in range is no presence of the connected one: a computer switched while the
+// settings window is open is lost, and the next open connects with the new one.
+TEST_F(Monitor, AnotherComputerInRangeIsNoPresenceOfTheConnectedOne) {
+    auto& first = Sim({"--model", "18"});
+    Make();
+    monitor->ClientMode = TClientMode::Settings;
+    monitor->OpenLink();
+    ASSERT_TRUE(RunUntil([&] { return seen.starts.size() == 1; }));
+    ASSERT_EQ(ConnectedId(*monitor), first.DeviceId());
+    ASSERT_TRUE(RunUntil([&] { return !seen.log.filter(" / ").isEmpty(); }));
+
+    // The next computer is in range before the connected one leaves, so a device is always listed.
+    auto& next = Sim({"--model", "24"});
+    first.Stop();
+    ASSERT_TRUE(Closed(1)) << seen.log.join("|").toStdString();
+    EXPECT_TRUE(seen.info.contains("Lost Device")) << seen.info.join("|").toStdString();
+    EXPECT_EQ(seen.messages, QStringList{"Not connected with Corvane dive computer"});
+    EXPECT_EQ(seen.windowCloses, std::vector<TClientMode>{TClientMode::Settings});
+
+    monitor->OpenLink();
+    ASSERT_TRUE(RunUntil([&] { return seen.starts.size() == 2; }));
+    EXPECT_EQ(ConnectedId(*monitor), next.DeviceId());
+    EXPECT_EQ(monitor->LinkState(), TLinkState::Watch);
+    // Watches of the new link find it.
+    const auto watches = seen.log.filter(" / ").size();
+    ASSERT_TRUE(RunUntil([&] { return seen.log.filter(" / ").size() >= watches + 2; }));
+    EXPECT_EQ(seen.messages.size(), 1) << seen.messages.join("|").toStdString();
+    monitor->CloseLink();
+    ASSERT_TRUE(Closed(2));
+}
+
+// A watch whose link was closed or opened again while it ran reports nothing: its late "Lost
+// Device" would tell of a link that is gone, and would end the open that follows.
+TEST_F(Monitor, AWatchOutlivedByItsLinkReportsNothing) {
+    for (bool reopen : {false, true}) {
+        SCOPED_TRACE(reopen ? "closed and opened again" : "closed");
+        sims.clear();
+        monitor.reset();
+        seen = {};
+        auto& first = Sim({"--model", "18"});
+        TLinkTiming t = Fast();
+        t.CheckRetryMs = 600; // a length no other wait has
+        t.ReopenGapMs = 0;
+        Make(t);
+        monitor->ClientMode = TClientMode::Settings;
+        monitor->OpenLink();
+        ASSERT_TRUE(RunUntil([&] {
+            return seen.starts.size() == 1 && !seen.log.filter(" / ").isEmpty() &&
+                   !monitor->ThreadRunning();
+        }));
+
+        // The computer is switched off; the next watch misses it and waits for its second look.
+        const int held = clock.Held();
+        clock.Hold(t.CheckRetryMs);
+        first.Stop();
+        ASSERT_TRUE(RunUntil([&] { return clock.Held() == held + 1; }));
+        // Meanwhile the user closes the settings window (and opens it again on the next
+        // computer).
+        monitor->CloseLink();
+        auto* next = reopen ? &Sim({"--model", "24"}) : nullptr;
+        if (reopen)
+            monitor->OpenLink();
+        // The watch looks again: the computer it watched is gone.
+        clock.Release();
+        if (reopen) {
+            ASSERT_TRUE(RunUntil([&] { return seen.starts.size() == 2; }))
+                << seen.messages.join("|").toStdString();
+            EXPECT_EQ(ConnectedId(*monitor), next->DeviceId());
+            EXPECT_EQ(monitor->LinkState(), TLinkState::Watch);
+            monitor->CloseLink();
+        }
+        ASSERT_TRUE(Closed(1));
+        EXPECT_FALSE(seen.info.contains("Lost Device")) << seen.info.join("|").toStdString();
+        EXPECT_TRUE(seen.messages.isEmpty()) << seen.messages.join("|").toStdString();
+        EXPECT_TRUE(seen.windowCloses.empty());
+        EXPECT_FALSE(monitor->Link().HasDataSocket());
+    }
+}
+
 } // namespace

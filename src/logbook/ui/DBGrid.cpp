@@ -8,8 +8,8 @@
 #include <QWheelEvent>
 
 namespace {
-// Rows read in one idle step: about a screen, a few milliseconds of reading.
-constexpr int kReadAheadStep = 32;
+// Rows read in one idle step: half a screen, with their calculated fields a few milliseconds.
+constexpr int kReadAheadStep = 16;
 } // namespace
 
 TDBGridU::TDBGridU(QWidget* parent) : QTableView(parent) {

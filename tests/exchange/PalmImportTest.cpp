@@ -15,7 +15,9 @@
 #include "support/LogbookFixture.h"
 #include "support/QtPrinters.h"
 
+#include <QDate>
 #include <QFile>
+#include <QLocale>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -561,7 +563,7 @@ TEST_F(PalmImport, RefusedFilesLeaveTheLogbookAsItWas) {
          "\"1.0001e12\" of \"displacement\" is outside the range"},
         {"owner born before 1800",
          palmfixture::Document(QString(items).replace("<year>1980</year>", "<year>1799</year>")),
-         "of \"date\" is outside the range"},
+         "of \"date\" in \"birth\" (the diver's date of birth) is outside the range"},
         {"negative duration",
          palmfixture::Document(items + dive("<dive_duration>-60</dive_duration>")),
          "\"-60\" of \"dive_duration\""},
@@ -608,6 +610,78 @@ TEST_F(PalmImport, RefusedFilesLeaveTheLogbookAsItWas) {
         }
         EXPECT_FALSE(db.inTransaction());
         EXPECT_EQ(Snapshot(), before);
+    }
+}
+
+// A value beyond its field's range is refused naming the bound actually enforced, with the range
+// and the value as the file gives it both in the one unit the user reads.
+TEST_F(PalmImport, RangeMessagesStateTheEnforcedBoundInTheUsersUnit) {
+    const QString items = palmfixture::Items();
+    const auto dive = [](const QString& inside) {
+        return QStringLiteral("<dive id=\"bad\">") + inside + QStringLiteral("</dive>");
+    };
+    const auto date = [](const QDate& d) { return QLocale().toString(d, QLocale::ShortFormat); };
+    const QDate tomorrow = QDate::currentDate().addDays(1);
+    const QString bornTomorrow =
+        QString(items).replace("<day>3</day><month>4</month><year>1980</year>",
+                               QStringLiteral("<day>%1</day><month>%2</month><year>%3</year>")
+                                   .arg(tomorrow.day())
+                                   .arg(tomorrow.month())
+                                   .arg(tomorrow.year()));
+    struct Case {
+        const char* Name;
+        QString Text;
+        std::uint8_t Units;
+        QString Message;
+    };
+    const Case cases[] = {
+        {"displacement in the tons stored",
+         palmfixture::Document(QString(items).replace("<displacement>250000</displacement>",
+                                                      "<displacement>1.0001e12</displacement>")),
+         0,
+         "The value \"1.0001e12\" of \"displacement\" is outside the range 0 t to 1000000000 t "
+         "(read as 1000100000 t)."},
+        {"date of birth up to today", palmfixture::Document(bornTomorrow), 0,
+         QStringLiteral("The value \"%1\" of \"date\" in \"birth\" (the diver's date of birth) is "
+                        "outside the range %2 to %3.")
+             .arg(date(tomorrow), date(QDate(1800, 1, 1)), date(QDate::currentDate()))},
+        {"negative pressure",
+         palmfixture::Document(items + dive("<equipment_used><tank_used><pressure_start>-100000"
+                                            "</pressure_start></tank_used></equipment_used>")),
+         0,
+         "The value \"-100000\" of \"pressure_start\" is outside the range 0 bar to 450 bar "
+         "(read as -1 bar)."},
+        {"nominal pressure in psi",
+         palmfixture::Document("<equipment id=\"t\"><tank><default_pressure>-1e5"
+                               "</default_pressure></tank></equipment>" +
+                               items),
+         1,
+         "The value \"-1e5\" of \"default_pressure\" is outside the range 0 psi to 6527 psi "
+         "(read as -15 psi)."},
+        {"air temperature in kelvin, range in °C",
+         palmfixture::Document(items + dive("<condition><air_temp>400</air_temp></condition>")), 0,
+         QString::fromUtf8("The value \"400\" of \"air_temp\" is outside the range -60.0 °C to "
+                           "60.0 °C (read as 127.0 °C).")},
+        {"water temperature in kelvin, range in °F",
+         palmfixture::Document(items + dive("<condition><water_temp>400</water_temp></condition>")),
+         1,
+         QString::fromUtf8("The value \"400\" of \"water_temp\" is outside the range 23.0 °F to "
+                           "122.0 °F (read as 260.6 °F).")},
+        {"dive time in seconds, range in hours",
+         palmfixture::Document(items + dive("<dive_duration>259200</dive_duration>")), 0,
+         "The value \"259200\" of \"dive_duration\" is outside the range 0:00 to 48:00 "
+         "(read as 72:00)."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TUnitChoices& units = context.Units;
+        units.LengthUnit = units.TemperatureUnit = units.PressureUnit = units.WeightUnit = c.Units;
+        try {
+            Import(c.Text);
+            ADD_FAILURE() << "imported";
+        } catch (const EKelpmarkImport& e) {
+            EXPECT_EQ(e.Message(), "Invalid Roamwise Palm logbook:\r\n" + c.Message);
+        }
     }
 }
 

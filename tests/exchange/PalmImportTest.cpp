@@ -685,6 +685,26 @@ TEST_F(PalmImport, RangeMessagesStateTheEnforcedBoundInTheUsersUnit) {
     }
 }
 
+// A dive the file holds twice is one dive: stored once, with or without raw data.
+TEST_F(PalmImport, TheSameDiveTwiceInOneFileIsStoredOnce) {
+    const QString plain =
+        QStringLiteral("<dive id=\"p\"><date><day>2</day><month>3</month><year>2004</year></date>"
+                       "<time><hour>9</hour></time><max_depth>12</max_depth></dive>");
+    const QString raw = palmfixture::Dives(palmfixture::RawText(palmfixture::RawRecord()));
+    const QString rawOnly = raw.mid(raw.indexOf("<dive id=\"d2\""));
+    const struct {
+        const char* Name;
+        QString Body;
+    } cases[] = {{"without raw data", plain + plain}, {"with raw data", rawOnly + rawOnly}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        Exec(db, "DELETE FROM Dives");
+        prompts.queue(platform::Answer::Yes);
+        EXPECT_EQ(Import(palmfixture::Document(c.Body)), 1);
+        EXPECT_EQ(Value("SELECT COUNT(*) FROM Dives").toInt(), 1);
+    }
+}
+
 TEST_F(PalmImport, FilesTooShortOrMissingImportNothingAndSayNothing) {
     EXPECT_EQ(palm::ImportUDDF(tables, services, TStoreOptions(), dir.filePath("missing.xml")), 0);
     EXPECT_EQ(palm::ImportUDDF(tables, services, TStoreOptions(),

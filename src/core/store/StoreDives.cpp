@@ -359,8 +359,12 @@ int TDiveStore::StoreInTransaction(const QByteArray& Image, TDCIdent id, double 
                     appended = AppendDive(nullptr, &id, r.Date, log, r.OldProfile, ref);
                 }
             } else if (ref.Palm) {
-                if (!m_known.IsKnownDive(TimeCounterOfDate(ref.Palm->Date), 0))
+                const std::uint32_t counter = TimeCounterOfDate(ref.Palm->Date);
+                if (!m_known.IsKnownDive(counter, 0)) {
                     appended = AppendDive(nullptr, nullptr, ref.Palm->Date, {}, {}, ref);
+                    // A later record of the same dive finds it.
+                    m_known.Add(counter, 0, 0);
+                }
             }
             if (appended > 0) {
                 ++count;

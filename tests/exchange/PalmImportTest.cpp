@@ -705,6 +705,62 @@ TEST_F(PalmImport, TheSameDiveTwiceInOneFileIsStoredOnce) {
     }
 }
 
+// Updating a stored dive from the file: what the file gives replaces the stored value, what it
+// leaves out keeps it.
+TEST_F(PalmImport, AnUpdateKeepsTheValuesTheFileLeavesOut) {
+    const auto dive = [](const QString& inside) {
+        return palmfixture::Document(
+            QStringLiteral("<gas_def><gas_mix id=\"ean32\"><o2>0.32</o2></gas_mix></gas_def>"
+                           "<dive id=\"d2\"><date><day>11</day><month>6</month><year>2005</year>"
+                           "</date><time><hour>10</hour></time>"
+                           "<application_data app_id=\"Fathomlog\"><divecomputer>"
+                           "<model index=\"20\"/><serial>1234567</serial><rawdata>") +
+            palmfixture::RawText(palmfixture::RawRecord()) +
+            QStringLiteral("</rawdata></divecomputer></application_data>") + inside +
+            QStringLiteral("</dive>"));
+    };
+    prompts.queue(platform::Answer::Yes);
+    ASSERT_EQ(Import(dive("<condition><weather>Sunny</weather><air_temp>298.5</air_temp>"
+                          "<current index=\"2\"/><visibility>12</visibility>"
+                          "<workload index=\"3\"/></condition>"
+                          "<equipment_used><weight_used>6</weight_used><tank_used>"
+                          "<pressure_start>20000000</pressure_start></tank_used><tank_used>"
+                          "<gas_ref ref=\"ean32\"/></tank_used><tank_used>"
+                          "<gas_ref ref=\"ean32\"/></tank_used></equipment_used>"
+                          "<note><text>Kept</text></note>")),
+              1);
+    const char* columns[] = {"AirTemperature", "Current",     "Visibility", "Workload",
+                             "Weight",         "Remarks",     "VoskID",     "WeatherIdx",
+                             "PStart",         "O2Fraction2", "O2Fraction3"};
+    const auto stored = [&] {
+        QStringList values;
+        for (const char* column : columns)
+            values << Value(QStringLiteral(R"(SELECT "%1" FROM Dives)").arg(column)).toString();
+        return values;
+    };
+    QStringList before = stored();
+    EXPECT_EQ(before.value(6), "d2");
+    EXPECT_EQ(before.value(9), "32");
+    EXPECT_EQ(before.value(10), "32");
+
+    TStoreOptions update;
+    update.Update = true;
+    const auto reimport = [&](const QString& text) {
+        return palm::ImportUDDF(tables, services, update, Save(text, "again.xml"));
+    };
+    EXPECT_EQ(reimport(dive("<note><text>Kept</text></note>")), 0);
+    EXPECT_EQ(stored(), before);
+    // Tanks without a gas keep the gases stored.
+    EXPECT_EQ(reimport(dive("<equipment_used><tank_used/><tank_used/><tank_used/>"
+                            "</equipment_used>")),
+              0);
+    EXPECT_EQ(stored(), before);
+    // A value the file gives replaces the stored one.
+    EXPECT_EQ(reimport(dive("<condition><visibility>5</visibility></condition>")), 0);
+    before[2] = "5";
+    EXPECT_EQ(stored(), before);
+}
+
 TEST_F(PalmImport, FilesTooShortOrMissingImportNothingAndSayNothing) {
     EXPECT_EQ(palm::ImportUDDF(tables, services, TStoreOptions(), dir.filePath("missing.xml")), 0);
     EXPECT_EQ(palm::ImportUDDF(tables, services, TStoreOptions(),

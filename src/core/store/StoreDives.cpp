@@ -351,12 +351,16 @@ int TDiveStore::StoreInTransaction(const QByteArray& Image, TDCIdent id, double 
                 } else if (m_known.IsKnownDive(counter, id.SerialNumber)) {
                     if (Options.Update)
                         UpdateDive(-1, counter, id.SerialNumber, ref);
-                } else if (ReadU32(r.Header, 0) < 256) {
-                    appended = AppendDive(nullptr, &id, r.Date, {}, {}, ref);
                 } else {
-                    const QByteArray log =
-                        OlderFormatLog(OlderFormatFlags(id.ModelCode, r.OldProfile));
-                    appended = AppendDive(nullptr, &id, r.Date, log, r.OldProfile, ref);
+                    if (ReadU32(r.Header, 0) < 256) {
+                        appended = AppendDive(nullptr, &id, r.Date, {}, {}, ref);
+                    } else {
+                        const QByteArray log =
+                            OlderFormatLog(OlderFormatFlags(id.ModelCode, r.OldProfile));
+                        appended = AppendDive(nullptr, &id, r.Date, log, r.OldProfile, ref);
+                    }
+                    // A later record of the same dive finds it.
+                    m_known.Add(counter, id.SerialNumber, DiveComputerTypeOf(id));
                 }
             } else if (ref.Palm) {
                 const std::uint32_t counter = TimeCounterOfDate(ref.Palm->Date);

@@ -534,4 +534,31 @@ TEST_F(FieldTexts, ARangeValueNeverReadsAsItsBound) {
     }
 }
 
+// A refusal names its bounds as numbers in the user's units: a bound of 0 is no "not set".
+TEST_F(FieldTexts, ARefusalNamesItsBoundsAsNumbers) {
+    struct Case {
+        const char* Table;
+        const char* Column;
+        std::uint8_t Units;
+        const char* Shown;
+        const char* Expected;
+    } const cases[] = {
+        {"Dives", "PStart", 0, "-1 bar",
+         "Start pressure: -1 bar is outside the range 0 bar to 450 bar."},
+        {"Tank", "NominalPressure", 1, "-15 psi",
+         "Pressure: -15 psi is outside the range 0 psi to 6527 psi."},
+        {"Dives", "Weight", 0, "-1.000 kg",
+         "Weight: -1.000 kg is outside the range 0.000 kg to 100.000 kg."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.Table << "." << c.Column);
+        setUnits(c.Units);
+        const TColumnRange* range =
+            ColumnRangeOf(QString::fromLatin1(c.Table), QString::fromLatin1(c.Column));
+        ASSERT_NE(range, nullptr);
+        EXPECT_EQ(OutsideRangeText(*range, QString::fromLatin1(c.Shown)),
+                  QString::fromUtf8(c.Expected));
+    }
+}
+
 } // namespace

@@ -17,6 +17,7 @@
 #include <QMdiSubWindow>
 #include <QProcess>
 #include <QTimer>
+#include <csignal>
 #include <map>
 
 using ProgramBlock = StartupFixture;
@@ -85,6 +86,10 @@ TEST_F(ProgramBlock, StartsShowsTheMainWindowAndHandsASecondCopyOver) {
     ASSERT_GE(frames.size(), 2u);
     EXPECT_FALSE(frames[0].intersects(frames[1])) << "the dive window leaves the dive list usable";
     EXPECT_TRUE(prompts.log().empty()) << prompts.texts().join("\n").toStdString();
+    // A write beyond a file-size limit fails as a write error instead of ending the program.
+    struct sigaction xfsz {};
+    sigaction(SIGXFSZ, nullptr, &xfsz);
+    EXPECT_EQ(xfsz.sa_handler, SIG_IGN);
 }
 
 // After a damaged logbook, cancelling the open dialog leaves the program running with no logbook

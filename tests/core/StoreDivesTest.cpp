@@ -881,6 +881,33 @@ TEST_F(Store, Kind1RecordsWithAndWithoutRawData) {
     EXPECT_TRUE(prompts.texts("warning").isEmpty()) << prompts.texts().join("|").toStdString();
 }
 
+// A dive a run of handheld records holds twice is stored once: its later record finds the first.
+TEST_F(Store, ADiveTwiceInOneRunOfRecordsIsStoredOnce) {
+    TLogEntryCE ce;
+    ce.Date = 40001.5;
+    ce.Header = CEHeader(3, 5555);
+    TLogEntryPalm palm;
+    palm.Date = 40002.5;
+    THandheldRecords ceRun, palmRun;
+    ceRun.Kind = 1;
+    ceRun.CE = {ce, ce};
+    palmRun.Kind = 2;
+    palmRun.Palm = {palm, palm};
+    ident.ModelCode = 16;
+    const struct {
+        const char* Name;
+        const THandheldRecords& Records;
+    } cases[] = {{"Roamwise CE", ceRun}, {"Roamwise Palm", palmRun}};
+    int stored = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        EXPECT_EQ(store.StoreDownloadedDives({}, ident, 45000, c.Records, ImportVersion, -1, false,
+                                             false),
+                  1);
+        EXPECT_EQ(lb.Count("Dives"), ++stored);
+    }
+}
+
 // A download or an import may carry values no dive has (a depth word of 655 m, a weight of a
 // thousand tonnes, a temperature of 9,727 °C): the dive is stored without them, the rest of it
 // kept, and one warning names the dive by its number and each value left out.

@@ -15,7 +15,9 @@
 #include "support/LogbookFixture.h"
 #include "support/QtPrinters.h"
 
+#include <QDate>
 #include <QFile>
+#include <QLocale>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -561,7 +563,7 @@ TEST_F(PalmImport, RefusedFilesLeaveTheLogbookAsItWas) {
          "\"1.0001e12\" of \"displacement\" is outside the range"},
         {"owner born before 1800",
          palmfixture::Document(QString(items).replace("<year>1980</year>", "<year>1799</year>")),
-         "of \"date\" is outside the range"},
+         "of \"date\" in \"birth\" (the diver's date of birth) is outside the range"},
         {"negative duration",
          palmfixture::Document(items + dive("<dive_duration>-60</dive_duration>")),
          "\"-60\" of \"dive_duration\""},
@@ -609,6 +611,154 @@ TEST_F(PalmImport, RefusedFilesLeaveTheLogbookAsItWas) {
         EXPECT_FALSE(db.inTransaction());
         EXPECT_EQ(Snapshot(), before);
     }
+}
+
+// A value beyond its field's range is refused naming the bound actually enforced, with the range
+// and the value as the file gives it both in the one unit the user reads.
+TEST_F(PalmImport, RangeMessagesStateTheEnforcedBoundInTheUsersUnit) {
+    const QString items = palmfixture::Items();
+    const auto dive = [](const QString& inside) {
+        return QStringLiteral("<dive id=\"bad\">") + inside + QStringLiteral("</dive>");
+    };
+    const auto date = [](const QDate& d) { return QLocale().toString(d, QLocale::ShortFormat); };
+    const QDate tomorrow = QDate::currentDate().addDays(1);
+    const QString bornTomorrow =
+        QString(items).replace("<day>3</day><month>4</month><year>1980</year>",
+                               QStringLiteral("<day>%1</day><month>%2</month><year>%3</year>")
+                                   .arg(tomorrow.day())
+                                   .arg(tomorrow.month())
+                                   .arg(tomorrow.year()));
+    struct Case {
+        const char* Name;
+        QString Text;
+        std::uint8_t Units;
+        QString Message;
+    };
+    const Case cases[] = {
+        {"displacement in the tons stored",
+         palmfixture::Document(QString(items).replace("<displacement>250000</displacement>",
+                                                      "<displacement>1.0001e12</displacement>")),
+         0,
+         "The value \"1.0001e12\" of \"displacement\" is outside the range 0 t to 1000000000 t "
+         "(read as 1000100000 t)."},
+        {"date of birth up to today", palmfixture::Document(bornTomorrow), 0,
+         QStringLiteral("The value \"%1\" of \"date\" in \"birth\" (the diver's date of birth) is "
+                        "outside the range %2 to %3.")
+             .arg(date(tomorrow), date(QDate(1800, 1, 1)), date(QDate::currentDate()))},
+        {"negative pressure",
+         palmfixture::Document(items + dive("<equipment_used><tank_used><pressure_start>-100000"
+                                            "</pressure_start></tank_used></equipment_used>")),
+         0,
+         "The value \"-100000\" of \"pressure_start\" is outside the range 0 bar to 450 bar "
+         "(read as -1 bar)."},
+        {"nominal pressure in psi",
+         palmfixture::Document("<equipment id=\"t\"><tank><default_pressure>-1e5"
+                               "</default_pressure></tank></equipment>" +
+                               items),
+         1,
+         "The value \"-1e5\" of \"default_pressure\" is outside the range 0 psi to 6527 psi "
+         "(read as -15 psi)."},
+        {"air temperature in kelvin, range in °C",
+         palmfixture::Document(items + dive("<condition><air_temp>400</air_temp></condition>")), 0,
+         QString::fromUtf8("The value \"400\" of \"air_temp\" is outside the range -60.0 °C to "
+                           "60.0 °C (read as 127.0 °C).")},
+        {"water temperature in kelvin, range in °F",
+         palmfixture::Document(items + dive("<condition><water_temp>400</water_temp></condition>")),
+         1,
+         QString::fromUtf8("The value \"400\" of \"water_temp\" is outside the range 23.0 °F to "
+                           "122.0 °F (read as 260.6 °F).")},
+        {"dive time in seconds, range in hours",
+         palmfixture::Document(items + dive("<dive_duration>259200</dive_duration>")), 0,
+         "The value \"259200\" of \"dive_duration\" is outside the range 0:00 to 48:00 "
+         "(read as 72:00)."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TUnitChoices& units = context.Units;
+        units.LengthUnit = units.TemperatureUnit = units.PressureUnit = units.WeightUnit = c.Units;
+        try {
+            Import(c.Text);
+            ADD_FAILURE() << "imported";
+        } catch (const EKelpmarkImport& e) {
+            EXPECT_EQ(e.Message(), "Invalid Roamwise Palm logbook:\r\n" + c.Message);
+        }
+    }
+}
+
+// A dive the file holds twice is one dive: stored once, with or without raw data.
+TEST_F(PalmImport, TheSameDiveTwiceInOneFileIsStoredOnce) {
+    const QString plain =
+        QStringLiteral("<dive id=\"p\"><date><day>2</day><month>3</month><year>2004</year></date>"
+                       "<time><hour>9</hour></time><max_depth>12</max_depth></dive>");
+    const QString raw = palmfixture::Dives(palmfixture::RawText(palmfixture::RawRecord()));
+    const QString rawOnly = raw.mid(raw.indexOf("<dive id=\"d2\""));
+    const struct {
+        const char* Name;
+        QString Body;
+    } cases[] = {{"without raw data", plain + plain}, {"with raw data", rawOnly + rawOnly}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        Exec(db, "DELETE FROM Dives");
+        prompts.queue(platform::Answer::Yes);
+        EXPECT_EQ(Import(palmfixture::Document(c.Body)), 1);
+        EXPECT_EQ(Value("SELECT COUNT(*) FROM Dives").toInt(), 1);
+    }
+}
+
+// Updating a stored dive from the file: what the file gives replaces the stored value, what it
+// leaves out keeps it.
+TEST_F(PalmImport, AnUpdateKeepsTheValuesTheFileLeavesOut) {
+    const auto dive = [](const QString& inside) {
+        return palmfixture::Document(
+            QStringLiteral("<gas_def><gas_mix id=\"ean32\"><o2>0.32</o2></gas_mix></gas_def>"
+                           "<dive id=\"d2\"><date><day>11</day><month>6</month><year>2005</year>"
+                           "</date><time><hour>10</hour></time>"
+                           "<application_data app_id=\"Fathomlog\"><divecomputer>"
+                           "<model index=\"20\"/><serial>1234567</serial><rawdata>") +
+            palmfixture::RawText(palmfixture::RawRecord()) +
+            QStringLiteral("</rawdata></divecomputer></application_data>") + inside +
+            QStringLiteral("</dive>"));
+    };
+    prompts.queue(platform::Answer::Yes);
+    ASSERT_EQ(Import(dive("<condition><weather>Sunny</weather><air_temp>298.5</air_temp>"
+                          "<current index=\"2\"/><visibility>12</visibility>"
+                          "<workload index=\"3\"/></condition>"
+                          "<equipment_used><weight_used>6</weight_used><tank_used>"
+                          "<pressure_start>20000000</pressure_start></tank_used><tank_used>"
+                          "<gas_ref ref=\"ean32\"/></tank_used><tank_used>"
+                          "<gas_ref ref=\"ean32\"/></tank_used></equipment_used>"
+                          "<note><text>Kept</text></note>")),
+              1);
+    const char* columns[] = {"AirTemperature", "Current",     "Visibility", "Workload",
+                             "Weight",         "Remarks",     "VoskID",     "WeatherIdx",
+                             "PStart",         "O2Fraction2", "O2Fraction3"};
+    const auto stored = [&] {
+        QStringList values;
+        for (const char* column : columns)
+            values << Value(QStringLiteral(R"(SELECT "%1" FROM Dives)").arg(column)).toString();
+        return values;
+    };
+    QStringList before = stored();
+    EXPECT_EQ(before.value(6), "d2");
+    EXPECT_EQ(before.value(9), "32");
+    EXPECT_EQ(before.value(10), "32");
+
+    TStoreOptions update;
+    update.Update = true;
+    const auto reimport = [&](const QString& text) {
+        return palm::ImportUDDF(tables, services, update, Save(text, "again.xml"));
+    };
+    EXPECT_EQ(reimport(dive("<note><text>Kept</text></note>")), 0);
+    EXPECT_EQ(stored(), before);
+    // Tanks without a gas keep the gases stored.
+    EXPECT_EQ(reimport(dive("<equipment_used><tank_used/><tank_used/><tank_used/>"
+                            "</equipment_used>")),
+              0);
+    EXPECT_EQ(stored(), before);
+    // A value the file gives replaces the stored one.
+    EXPECT_EQ(reimport(dive("<condition><visibility>5</visibility></condition>")), 0);
+    before[2] = "5";
+    EXPECT_EQ(stored(), before);
 }
 
 TEST_F(PalmImport, FilesTooShortOrMissingImportNothingAndSayNothing) {

@@ -6,6 +6,7 @@
 #include "platform/dialogs/Prompts.h"
 #include "support/LogbookFixture.h"
 
+#include <QFileInfo>
 #include <QProcess>
 #include <gtest/gtest.h>
 
@@ -72,6 +73,48 @@ TEST(PalmImportTool, ImportsOnceAndRefusesABadFileWithoutChangingTheLogbook) {
     run = RunTool({logbook, good});
     EXPECT_EQ(run.Status, 0) << run.Err.toStdString();
     EXPECT_EQ(run.Out, "0 new dives inserted.\n");
+}
+
+// A file that does not exist is refused by name, not imported as a file without dives.
+TEST(PalmImportTool, AMissingFileIsRefusedByName) {
+    QTemporaryDir dir;
+    const QString logbook = dir.filePath("log.flb");
+    {
+        platform::db::Connection db;
+        MakeLogbook(logbook, db);
+    }
+    const QString missing = dir.filePath("missing.xml");
+    const TRun run = RunTool({logbook, missing});
+    EXPECT_EQ(run.Status, 1);
+    EXPECT_TRUE(run.Out.isEmpty()) << run.Out.toStdString();
+    EXPECT_EQ(run.Err, ("palmimport: " + missing + ": no such file.\n").toLocal8Bit());
+}
+
+// Under a file-size limit the logbook's write fails like any other: a message naming the logbook
+// and status 1, not the end by the limit's signal.
+TEST(PalmImportTool, AFileSizeLimitEndsTheToolWithAMessage) {
+    QTemporaryDir dir;
+    const QString logbook = dir.filePath("log.flb");
+    {
+        platform::db::Connection db;
+        MakeLogbook(logbook, db);
+    }
+    QFile palm(dir.filePath("palm.xml"));
+    ASSERT_TRUE(palm.open(QIODevice::WriteOnly));
+    palm.write(palmfixture::Logbook().toUtf8());
+    palm.close();
+    // Half the logbook's size, in the shell's blocks of 512 bytes.
+    const qint64 blocks = QFileInfo(logbook).size() / 1024;
+    QProcess p;
+    p.start(QStringLiteral("sh"),
+            {QStringLiteral("-c"), QStringLiteral("ulimit -f %1; exec \"$0\" \"$@\"").arg(blocks),
+             QStringLiteral(FL_PALMIMPORT), logbook, palm.fileName()});
+    ASSERT_TRUE(p.waitForFinished(60000));
+    const QByteArray err = p.readAllStandardError();
+    EXPECT_EQ(p.exitStatus(), QProcess::NormalExit) << "ended by a signal";
+    EXPECT_EQ(p.exitCode(), 1) << err.toStdString();
+    EXPECT_TRUE(err.contains(("palmimport: " + logbook + ": ").toLocal8Bit())) << err.toStdString();
+    EXPECT_TRUE(p.readAllStandardOutput().isEmpty());
 }
 
 // A device is no logbook: refused with the import's message, not read as an empty file.

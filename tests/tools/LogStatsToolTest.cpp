@@ -54,6 +54,20 @@ QString writeCriteria(const QTemporaryDir& folder, const QByteArray& json) {
     return path;
 }
 
+// Output cut short by a file-size limit is a failed write: named, with status 1, not a success.
+TEST(LogStatsTool, OutputCutShortByAFileSizeLimitIsAnError) {
+    QTemporaryDir folder;
+    const QString demo = QDir(qEnvironmentVariable("FL_BIN_DIR")).filePath("FLIni.cfg");
+    const tooltest::TRun run = tooltest::Run(QStringLiteral("sh"),
+                                             {"-c", "ulimit -f 1; exec \"$0\" \"$@\" > out.json",
+                                              QString::fromUtf8(FL_TOOL_LOGSTATS), demo},
+                                             folder.path());
+    ASSERT_TRUE(run.Finished) << "ended by a signal";
+    EXPECT_EQ(run.Status, 1);
+    EXPECT_TRUE(run.Err.startsWith("logstats: standard output: "))
+        << run.Err.toStdString();
+}
+
 TEST(LogStatsTool, ASelectionCountsTheDivesDiveselSelects) {
     QTemporaryDir folder;
     const QString demo = QDir(qEnvironmentVariable("FL_BIN_DIR")).filePath("FLIni.cfg");

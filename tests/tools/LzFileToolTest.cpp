@@ -4,6 +4,7 @@
 #include "ToolRun.h"
 
 #include <QFile>
+#include <cstdint>
 #include <gtest/gtest.h>
 
 namespace {
@@ -41,6 +42,32 @@ TEST(LzFileTool, MessageNamesTheFileThatFailed) {
         EXPECT_FALSE(run.Err.contains(c.notNamed.toLocal8Bit()))
             << what << ": " << run.Err.toStdString();
     }
+}
+
+// A target cut short by a file-size limit is named with the system's reason.
+TEST(LzFileTool, AFileSizeLimitIsNamedWithItsReason) {
+    QTemporaryDir folder;
+    const QString source = folder.filePath(QStringLiteral("plain.flb"));
+    {
+        QFile f(source);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        // Bytes without repeats: their compressed form is larger than the limit.
+        QByteArray bytes;
+        std::uint32_t x = 1;
+        for (int i = 0; i < 8192; ++i) {
+            x = x * 1103515245u + 12345u;
+            bytes.append(char(x >> 24));
+        }
+        f.write(bytes);
+    }
+    const QString packed = folder.filePath(QStringLiteral("packed.fl_"));
+    const tooltest::TRun run = tooltest::Run(QStringLiteral("sh"),
+                                             {"-c", "ulimit -f 1; exec \"$0\" \"$@\"",
+                                              QStringLiteral(FL_TOOL_LZFILE), "-c", source, packed},
+                                             folder.path());
+    ASSERT_TRUE(run.Finished) << "ended by a signal";
+    EXPECT_EQ(run.Status, 1);
+    EXPECT_EQ(run.Err, ("lzfile: " + packed + ": File too large\n").toLocal8Bit());
 }
 
 } // namespace

@@ -151,6 +151,19 @@ TEST_F(PrintPdfTool, SettingsSheetOfTheSimulator) {
     EXPECT_TRUE(r.Out.contains("0180456731")) << "the simulated model 18's serial number";
 }
 
+// A PDF cut short by a file-size limit is a failed write: named, with status 1, not a success.
+TEST_F(PrintPdfTool, AWriteCutShortByAFileSizeLimitIsAnError) {
+    const tooltest::TRun r =
+        tooltest::Run(QStringLiteral("sh"),
+                      {"-c", "ulimit -f 2; exec \"$0\" \"$@\"", QStringLiteral(FL_TOOL_PRINTPDF),
+                       "--dcsim", "18", "--report", "settings", pdf()},
+                      folder.path());
+    ASSERT_TRUE(r.Finished) << "ended by a signal";
+    EXPECT_EQ(r.Status, 1);
+    EXPECT_TRUE(r.Err.contains(("printpdf: " + pdf() + " cannot be written").toLocal8Bit()))
+        << r.Err.toStdString();
+}
+
 TEST_F(PrintPdfTool, SimulatorPrintsOnlyTheSettingsSheet) {
     struct Case {
         QStringList line;

@@ -3,6 +3,7 @@
 //   asdlist --json FILE.asd   every field as JSON
 // A damaged archive prints the import's message on standard error and exits with status 1.
 #include "args/CommandLine.h"
+#include "args/FileSizeLimit.h"
 #include "exchange/asd/AsdArchive.h"
 #include "platform/fileread/RegularFile.h"
 
@@ -129,6 +130,7 @@ void PrintText(const asd::TArchive& a) {
 } // namespace
 
 int main(int argc, char** argv) {
+    toolargs::ReportFileSizeLimitAsWriteError();
     toolargs::TCommandLine args(argc, argv, kUsage, {{"--json"}}, 1, 1);
     if (args.Exit)
         return *args.Exit;

@@ -2,6 +2,7 @@
 // With --dump it prints the layout and the drawing operations as JSON. See README.md.
 
 #include "args/CommandLine.h"
+#include "args/FileSizeLimit.h"
 #include "diveview/GraphCursor.h"
 #include "platform/draw/Fonts.h"
 #include "platform/draw/PainterCanvas.h"
@@ -158,6 +159,7 @@ QJsonObject opJson(const platform::draw::DrawOp& op) {
 } // namespace
 
 int main(int argc, char** argv) {
+    toolargs::ReportFileSizeLimitAsWriteError();
     toolargs::TCommandLine args(argc, argv,
                                 "usage: chartpng [--json chart.json] [--dump] out.png\n",
                                 {{"--json", true}, {"--dump"}}, 1, 1);

@@ -1,6 +1,7 @@
 // dcsim: a simulated dive computer in the IrDA rendezvous folder. See --help.
 
 #include "DcSimulator.h"
+#include "args/FileSizeLimit.h"
 
 #include <csignal>
 #include <cstdio>
@@ -19,6 +20,7 @@ extern "C" void OnSignal(int) {
 } // namespace
 
 int main(int argc, char** argv) {
+    toolargs::ReportFileSizeLimitAsWriteError();
     std::vector<std::string> args(argv + 1, argv + argc);
     dcsim::Options options;
     bool help = false;

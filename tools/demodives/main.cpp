@@ -3,6 +3,7 @@
 // the store routine, from synthetic downloads, with the calculator of the program folder.
 
 #include "args/CommandLine.h"
+#include "args/FileSizeLimit.h"
 #include "core/base/AppContext.h"
 #include "core/base/DatabasePassword.h"
 #include "core/base/ProgramIdentity.h"
@@ -66,6 +67,7 @@ QByteArray Download(const TDemoComputer& c, TDCIdent* ident, double* pcTime) {
 } // namespace
 
 int main(int argc, char* argv[]) {
+    toolargs::ReportFileSizeLimitAsWriteError();
     toolargs::TCommandLine args(
         argc, argv, "usage: mkdemo <template logbook> <demo logbook> <program folder>\n", {}, 3, 3);
     if (args.Exit)

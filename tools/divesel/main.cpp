@@ -7,6 +7,7 @@
 // refuse or a logbook that does not open; 2 on bad usage.
 
 #include "args/CommandLine.h"
+#include "args/FileSizeLimit.h"
 #include "core/base/AppContext.h"
 #include "core/base/Registry.h"
 #include "core/data/DataModul.h"
@@ -23,6 +24,7 @@
 #include <cstdio>
 
 int main(int argc, char** argv) {
+    toolargs::ReportFileSizeLimitAsWriteError();
     toolargs::TCommandLine args(argc, argv, "usage: divesel LOGBOOK CRITERIA.json\n", {}, 2, 2);
     if (args.Exit)
         return *args.Exit;

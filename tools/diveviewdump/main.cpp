@@ -6,6 +6,7 @@
 //                [--cursor SAMPLE]
 
 #include "args/CommandLine.h"
+#include "args/FileSizeLimit.h"
 #include "core/base/AppContext.h"
 #include "core/base/DatabasePassword.h"
 #include "core/base/Registry.h"
@@ -260,6 +261,7 @@ QJsonObject stateJson(TDiveForm& form) {
 } // namespace
 
 int main(int argc, char** argv) {
+    toolargs::ReportFileSizeLimitAsWriteError();
     toolargs::TCommandLine args(
         argc, argv, kUsage,
         {{"--size", true}, {"--do", true}, {"--cursor", true}, {"--partner", true}}, 2, 2);

@@ -6,6 +6,7 @@
 //   dl7export LOGBOOK OUT --level 1|3 --clock YYYY-MM-DDThh:mm:ss --zone MINUTES
 //             --install-id ID [DIVE_NUMBER...]
 
+#include "args/FileSizeLimit.h"
 #include "args/ParserCommandLine.h"
 #include "core/base/AppContext.h"
 #include "core/base/Registry.h"
@@ -41,6 +42,7 @@ std::optional<double> ClockOf(const QString& text) {
 } // namespace
 
 int main(int argc, char** argv) {
+    toolargs::ReportFileSizeLimitAsWriteError();
     QCoreApplication app(argc, argv);
     KeepUserSettingsUnchanged();
     QCommandLineParser parser;

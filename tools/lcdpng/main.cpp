@@ -1,6 +1,7 @@
 // Renders an emulated dive-computer display to PNG: the all-segments test pattern, or a display
 // described in JSON. With --dump it prints every drawing operation as JSON. See README.md.
 
+#include "args/FileSizeLimit.h"
 #include "diveview/display/Display.h"
 #include "platform/draw/Colors.h"
 #include "platform/draw/Fonts.h"
@@ -340,6 +341,7 @@ int usageError() {
 } // namespace
 
 int main(int argc, char** argv) {
+    toolargs::ReportFileSizeLimitAsWriteError();
     // A drawing tool: never needs a display server.
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);

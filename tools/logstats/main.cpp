@@ -5,6 +5,7 @@
 //   logstats LOGBOOK [--selection CRITERIA.json]
 
 #include "args/CommandLine.h"
+#include "args/FileSizeLimit.h"
 #include "core/base/AppContext.h"
 #include "core/base/DatabasePassword.h"
 #include "core/base/Registry.h"
@@ -83,6 +84,7 @@ int printAll(const QString& logbook) {
 } // namespace
 
 int main(int argc, char** argv) {
+    toolargs::ReportFileSizeLimitAsWriteError();
     toolargs::TCommandLine args(argc, argv,
                                 "usage: logstats LOGBOOK [--selection CRITERIA.json]\n"
                                 "Prints the statistics of the dives of LOGBOOK as JSON: all of "

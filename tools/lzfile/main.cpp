@@ -4,12 +4,14 @@
 // Exit status 0 on success, 1 with a message on a damaged or unreadable file, 2 on bad usage.
 
 #include "args/CommandLine.h"
+#include "args/FileSizeLimit.h"
 #include "platform/lz/LzFile.h"
 
 #include <QString>
 #include <cstdio>
 
 int main(int argc, char** argv) {
+    toolargs::ReportFileSizeLimitAsWriteError();
     toolargs::TCommandLine args(argc, argv, "usage: lzfile -c|-x SOURCE TARGET\n", {{"-c"}, {"-x"}},
                                 2, 2);
     if (args.Exit)

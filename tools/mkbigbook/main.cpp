@@ -10,6 +10,7 @@
 // Exit status 0 on success, 1 with a message when the logbook cannot be written, 2 on bad usage.
 
 #include "args/CommandLine.h"
+#include "args/FileSizeLimit.h"
 #include "core/base/DatabasePassword.h"
 #include "demodives/SyntheticDives.h"
 #include "models/DiveComputerModels.h"
@@ -70,6 +71,7 @@ std::vector<TDiveTime> DiveTimes(const std::vector<int>& minutes, QRandomGenerat
 } // namespace
 
 int main(int argc, char** argv) {
+    toolargs::ReportFileSizeLimitAsWriteError();
     toolargs::TCommandLine args(argc, argv, "usage: mkbigbook TEMPLATE TARGET [COUNT]\n", {}, 2, 3);
     if (args.Exit)
         return *args.Exit;

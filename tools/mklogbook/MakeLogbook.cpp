@@ -3,6 +3,7 @@
 // database password so that every logbook made from it opens with the same key.
 
 #include "args/CommandLine.h"
+#include "args/FileSizeLimit.h"
 #include "core/base/DatabasePassword.h"
 #include "platform/db/Connection.h"
 
@@ -11,6 +12,7 @@
 #include <cstdio>
 
 int main(int argc, char* argv[]) {
+    toolargs::ReportFileSizeLimitAsWriteError();
     toolargs::TCommandLine args(argc, argv, "usage: mklogbook <schema.sql> <output> [<copy> ...]\n",
                                 {}, 2, -1);
     if (args.Exit)

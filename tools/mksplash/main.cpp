@@ -5,6 +5,7 @@
 // every GIF reader decodes. The file is read back and compared before the tool succeeds.
 
 #include "args/CommandLine.h"
+#include "args/FileSizeLimit.h"
 
 #include <QFile>
 #include <QGuiApplication>
@@ -134,6 +135,7 @@ QByteArray encodeGif(const QImage& image) {
 } // namespace
 
 int main(int argc, char* argv[]) {
+    toolargs::ReportFileSizeLimitAsWriteError();
     toolargs::TCommandLine args(argc, argv, "usage: mksplash <output.gif>\n", {}, 1, 1);
     if (args.Exit)
         return *args.Exit;

@@ -9,6 +9,7 @@
 // Exit status 0 on success, 1 with a message when the logbook cannot be written, 2 on bad usage.
 
 #include "args/CommandLine.h"
+#include "args/FileSizeLimit.h"
 #include "core/base/DatabasePassword.h"
 #include "platform/db/Catalogue.h"
 #include "platform/db/Connection.h"
@@ -68,6 +69,7 @@ void FillTexts(db::Connection& connection, const db::TableInfo& table) {
 } // namespace
 
 int main(int argc, char** argv) {
+    toolargs::ReportFileSizeLimitAsWriteError();
     toolargs::TCommandLine args(argc, argv, "usage: mkwidebook SOURCE TARGET\n", {}, 2, 2);
     if (args.Exit)
         return *args.Exit;

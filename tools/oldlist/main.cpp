@@ -2,6 +2,7 @@
 //   oldlist <logbook>            one line per dive
 //   oldlist <logbook> <index>    the dive's points (index from 0, as listed)
 #include "args/CommandLine.h"
+#include "args/FileSizeLimit.h"
 #include "old/IOldPelagrin.h"
 #include "old/PelagrinText.h"
 #include "platform/com/ServerRegistry.h"
@@ -77,6 +78,7 @@ int printPoints(IOldPelagrin& old, int index) {
 } // namespace
 
 int main(int argc, char** argv) {
+    toolargs::ReportFileSizeLimitAsWriteError();
     toolargs::TCommandLine args(
         argc, argv, std::string("usage: ") + argv[0] + " <logbook.log|.pgl> [dive index]\n", {}, 1,
         2);

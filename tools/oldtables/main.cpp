@@ -1,6 +1,7 @@
 // Writes Old's four table files (PgASC.TAB, PgDoTox.TAB, PgREAL.TAB, PgFIKT.TAB) into the folder
 // named on the command line. Parameters and their sources: docs/old-tables.md.
 #include "args/CommandLine.h"
+#include "args/FileSizeLimit.h"
 #include "old/DecoTables.h"
 #include "old/Real48.h"
 
@@ -85,6 +86,7 @@ bool write(const std::string& folder, const char* name, const std::vector<uint8_
 } // namespace
 
 int main(int argc, char** argv) {
+    toolargs::ReportFileSizeLimitAsWriteError();
     toolargs::TCommandLine args(argc, argv, std::string("usage: ") + argv[0] + " <output folder>\n",
                                 {}, 1, 1);
     if (args.Exit)

@@ -1,10 +1,12 @@
 // Imports a Roamwise Palm logbook (*.xml) into a logbook through the program's import, with the
 // dive calculator next to this tool, and prints the count message. A refused file prints the
-// import's message on standard error, ends with status 1 and leaves the logbook as it was.
+// import's message on standard error, ends with status 1 and leaves the logbook as it was; so
+// does a file that does not exist.
 //
 //   palmimport LOGBOOK FILE
 
 #include "args/CommandLine.h"
+#include "args/FileSizeLimit.h"
 #include "core/base/AppContext.h"
 #include "core/base/Registry.h"
 #include "core/data/DataModul.h"
@@ -37,6 +39,7 @@ public:
 } // namespace
 
 int main(int argc, char** argv) {
+    toolargs::ReportFileSizeLimitAsWriteError();
     toolargs::TCommandLine line(argc, argv, kUsage, {}, 2, 2);
     if (line.Exit)
         return *line.Exit;
@@ -45,6 +48,11 @@ int main(int argc, char** argv) {
     const QString logbook =
         QFileInfo(QString::fromLocal8Bit(line.Files[0].c_str())).absoluteFilePath();
     const QString file = QString::fromLocal8Bit(line.Files[1].c_str());
+    // The import takes a missing file for one without dives; asked for by name, it is an error.
+    if (!QFileInfo::exists(file)) {
+        std::fprintf(stderr, "palmimport: %s: no such file.\n", qPrintable(file));
+        return 1;
+    }
 
     ToolPrompts prompts;
     TAppContext context(prompts);

@@ -10,6 +10,7 @@
 #include "DiveSnapshot.h"
 #include "WindowSnapshot.h"
 #include "args/CommandLine.h"
+#include "args/FileSizeLimit.h"
 #include "core/base/AppContext.h"
 #include "core/base/Registry.h"
 #include "core/data/DataModul.h"
@@ -229,6 +230,7 @@ QString KnownReports() {
 } // namespace
 
 int main(int argc, char** argv) {
+    toolargs::ReportFileSizeLimitAsWriteError();
     toolargs::TCommandLine args(
         argc, argv,
         "usage: printpdf LOGBOOK --report NAME [--dive N] [--window] [--dump] out.pdf\n"

@@ -3,6 +3,7 @@
 //
 //   profiledecode [--type HEX] [--tanks V1,DP1,V2,DP2,V3,DP3] [--feet] BLOCK STREAM
 
+#include "args/FileSizeLimit.h"
 #include "args/ParserCommandLine.h"
 #include "core/decode/DecodeProfile.h"
 #include "core/decode/ProfileAccessors.h"
@@ -33,6 +34,7 @@ bool readFile(const QString& path, QByteArray& out) {
 } // namespace
 
 int main(int argc, char** argv) {
+    toolargs::ReportFileSizeLimitAsWriteError();
     QCoreApplication app(argc, argv);
     QCommandLineParser parser;
     parser.setApplicationDescription(

@@ -2,6 +2,7 @@
 // The installed application icon comes in the fixed sizes of the icon theme, drawn from one SVG.
 
 #include "args/CommandLine.h"
+#include "args/FileSizeLimit.h"
 
 #include <QGuiApplication>
 #include <QImage>
@@ -11,6 +12,7 @@
 #include <string>
 
 int main(int argc, char* argv[]) {
+    toolargs::ReportFileSizeLimitAsWriteError();
     toolargs::TCommandLine args(argc, argv, "usage: svgpng <in.svg> <size> <out.png>\n", {}, 3, 3);
     if (args.Exit)
         return *args.Exit;

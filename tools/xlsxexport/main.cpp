@@ -6,6 +6,7 @@
 // Exit status 0 when a workbook was written; 1 when none was, or on a logbook or workbook error;
 // 2 on bad usage.
 
+#include "args/FileSizeLimit.h"
 #include "args/ParserCommandLine.h"
 #include "core/base/AppContext.h"
 #include "core/base/Registry.h"
@@ -22,6 +23,7 @@
 #include <set>
 
 int main(int argc, char** argv) {
+    toolargs::ReportFileSizeLimitAsWriteError();
     QCoreApplication app(argc, argv);
     KeepUserSettingsUnchanged();
     QCommandLineParser parser;

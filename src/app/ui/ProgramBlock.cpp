@@ -39,6 +39,7 @@
 
 #include <QApplication>
 #include <QFileInfo>
+#include <csignal>
 #include <memory>
 
 namespace {
@@ -75,6 +76,9 @@ void RestoreChildWindowStates(QWidget* diveTableForm, QWidget* diveForm) {
 
 int RunFathomlog(const QString& programPath, const QStringList& arguments,
                  platform::Prompts& prompts, platform::FileDialogs& fileDialogs) {
+    // Under a file-size limit a write beyond it would end the program by SIGXFSZ; ignored, the
+    // write fails (EFBIG) and the logbook's error path reports it like any failed write.
+    std::signal(SIGXFSZ, SIG_IGN);
     // The program's context: services, switches, records and the global forms for the whole run.
     DiveDataCloser closer; // outlives the context that points at it
     TAppContext context(prompts, fileDialogs);

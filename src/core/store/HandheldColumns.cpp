@@ -16,11 +16,13 @@ std::int32_t IdxOr(const TDiveRow& row, const TDivesColumn& column) {
 }
 
 // A Palm value, or its column's mark of no value when the file left it out.
-void SetPalm(TDiveRow& row, const TDivesColumn& column, double value) {
+void SetPalm(TDiveRow& row, const TDivesColumn& column, double value, bool keepLeftOut) {
     if (!std::isnan(value)) {
         row.Set(column, value);
         return;
     }
+    if (keepLeftOut)
+        return;
     const TColumnRange* range = ColumnRangeOf(QStringLiteral("Dives"), column.name());
     row.SetNone(column.name(),
                 range && range->Unmeasured ? QVariant(*range->Unmeasured) : QVariant());
@@ -39,8 +41,8 @@ double PalmOf(const TDiveRow& row, const TDivesColumn& column) {
 
 } // namespace
 
-void SetPalmColumn(TDiveRow& row, const TDivesColumn& column, double value) {
-    SetPalm(row, column, value);
+void SetPalmColumn(TDiveRow& row, const TDivesColumn& column, double value, bool keepLeftOut) {
+    SetPalm(row, column, value, keepLeftOut);
 }
 
 void WriteCEColumns(TDiveRow& row, const TLogEntryCE& r, bool firstTank, bool laterTanks) {
@@ -73,28 +75,34 @@ TLogEntryCE CERecordOf(const TDiveRow& row) {
     return r;
 }
 
-void WritePalmColumns(TDiveRow& row, const TLogEntryPalm& r, bool withoutLog) {
+void WritePalmColumns(TDiveRow& row, const TLogEntryPalm& r, bool withoutLog, bool keepLeftOut) {
+    const auto set = [&](const TDivesColumn& column, double value) {
+        SetPalm(row, column, value, keepLeftOut);
+    };
     if (r.SiteIdx >= 0)
         row.Set(dives::SiteIdx, r.SiteIdx);
     if (r.SuitIdx >= 0)
         row.Set(dives::SuitIdx, r.SuitIdx);
     if (r.Dress >= 0)
         row.Set(dives::Dress, r.Dress);
-    SetPalm(row, dives::Weight, r.Weight);
-    SetPalm(row, dives::AirTemperature, r.AirTemperature);
+    set(dives::Weight, r.Weight);
+    set(dives::AirTemperature, r.AirTemperature);
     if (r.SurfaceIdx >= 0)
         row.Set(dives::SurfaceIdx, r.SurfaceIdx);
-    SetPalm(row, dives::Current, r.Current);
-    SetPalm(row, dives::Visibility, r.Visibility);
-    row.Set(dives::Workload, r.Workload);
-    row.Set(dives::Remarks, r.Remarks);
-    row.Set(dives::VoskID, r.VoskID.left(20));
+    set(dives::Current, r.Current);
+    set(dives::Visibility, r.Visibility);
+    if (!keepLeftOut || r.Workload != 0)
+        row.Set(dives::Workload, r.Workload);
+    if (!keepLeftOut || !r.Remarks.isEmpty())
+        row.Set(dives::Remarks, r.Remarks);
+    if (!keepLeftOut || !r.VoskID.isEmpty())
+        row.Set(dives::VoskID, r.VoskID.left(20));
     if (withoutLog) {
-        SetPalm(row, dives::MaxDepth, r.MaxDepth);
-        SetPalm(row, dives::DiveTime, r.DiveTime);
-        SetPalm(row, dives::Intvl, r.Interval);
-        SetPalm(row, dives::MinWaterTemperature, r.WaterTemperature);
-        SetPalm(row, dives::MaxWaterTemperature, r.WaterTemperature);
+        set(dives::MaxDepth, r.MaxDepth);
+        set(dives::DiveTime, r.DiveTime);
+        set(dives::Intvl, r.Interval);
+        set(dives::MinWaterTemperature, r.WaterTemperature);
+        set(dives::MaxWaterTemperature, r.WaterTemperature);
     }
 }
 

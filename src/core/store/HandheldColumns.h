@@ -14,12 +14,15 @@ void WriteCEColumns(TDiveRow& row, const TLogEntryCE& record, bool firstTank, bo
 TLogEntryCE CERecordOf(const TDiveRow& row);
 
 // A Palm record's own columns; a dive without a pre-dive block also takes its depth, times and
-// water temperature from the record.
-void WritePalmColumns(TDiveRow& row, const TLogEntryPalm& record, bool withoutLog);
+// water temperature from the record. With `keepLeftOut` (a dive already stored) a value the file
+// left out (NaN, no workload, no text) is not written, so the stored one stays.
+void WritePalmColumns(TDiveRow& row, const TLogEntryPalm& record, bool withoutLog,
+                      bool keepLeftOut = false);
 
 // A value of a Palm record into its column; one the file left out (NaN) becomes the column's mark
-// of no value.
-void SetPalmColumn(TDiveRow& row, const TDivesColumn& column, double value);
+// of no value, or is not written with `keepLeftOut`.
+void SetPalmColumn(TDiveRow& row, const TDivesColumn& column, double value,
+                   bool keepLeftOut = false);
 
 // The Palm record of a row's columns; a lookup the row does not name reads -1, a column holding its
 // mark of no value reads as left out, one the row does not hold as 0.

@@ -351,16 +351,24 @@ int TDiveStore::StoreInTransaction(const QByteArray& Image, TDCIdent id, double 
                 } else if (m_known.IsKnownDive(counter, id.SerialNumber)) {
                     if (Options.Update)
                         UpdateDive(-1, counter, id.SerialNumber, ref);
-                } else if (ReadU32(r.Header, 0) < 256) {
-                    appended = AppendDive(nullptr, &id, r.Date, {}, {}, ref);
                 } else {
-                    const QByteArray log =
-                        OlderFormatLog(OlderFormatFlags(id.ModelCode, r.OldProfile));
-                    appended = AppendDive(nullptr, &id, r.Date, log, r.OldProfile, ref);
+                    if (ReadU32(r.Header, 0) < 256) {
+                        appended = AppendDive(nullptr, &id, r.Date, {}, {}, ref);
+                    } else {
+                        const QByteArray log =
+                            OlderFormatLog(OlderFormatFlags(id.ModelCode, r.OldProfile));
+                        appended = AppendDive(nullptr, &id, r.Date, log, r.OldProfile, ref);
+                    }
+                    // A later record of the same dive finds it.
+                    m_known.Add(counter, id.SerialNumber, DiveComputerTypeOf(id));
                 }
             } else if (ref.Palm) {
-                if (!m_known.IsKnownDive(TimeCounterOfDate(ref.Palm->Date), 0))
+                const std::uint32_t counter = TimeCounterOfDate(ref.Palm->Date);
+                if (!m_known.IsKnownDive(counter, 0)) {
                     appended = AppendDive(nullptr, nullptr, ref.Palm->Date, {}, {}, ref);
+                    // A later record of the same dive finds it.
+                    m_known.Add(counter, 0, 0);
+                }
             }
             if (appended > 0) {
                 ++count;
@@ -716,8 +724,10 @@ void TDiveStore::UpdateFromPalm(int idx, const TLogEntryPalm& r) {
     const TStoredDive d = *FindDive(m_db, idx, 0, 0);
     const TFamilyLayout& rules = FamilyLayoutOf(ModelFamily(std::int32_t(d.DiveComputerType)));
     const bool noLog = d.Log.isEmpty();
+    // A dive stored before keeps what the file leaves out.
+    const bool keep = !IsAppended(idx);
     TDiveRow row;
-    WritePalmColumns(row, r, noLog);
+    WritePalmColumns(row, r, noLog, keep);
 
     // Tanks: which record tank goes to which of the dive's tanks.
     static const TDivesColumn idxCol[] = {dives::Tank1Idx, dives::Tank2Idx, dives::Tank3Idx};
@@ -729,11 +739,12 @@ void TDiveStore::UpdateFromPalm(int idx, const TLogEntryPalm& r) {
         if (t.Idx >= 0)
             row.Set(idxCol[tank], t.Idx);
         if (d.PStart[tank] == 0)
-            SetPalmColumn(row, startCol[tank], t.PStart);
+            SetPalmColumn(row, startCol[tank], t.PStart, keep);
         if (d.PEnd[tank] == 0)
-            SetPalmColumn(row, endCol[tank], t.PEnd);
+            SetPalmColumn(row, endCol[tank], t.PEnd, keep);
         const bool gasAllowed = tank == 0 ? noLog : !rules.ComputerKeepsLaterGases;
-        if (gas && gasAllowed) {
+        // No gas reference leaves the oxygen at 0: a stored dive keeps its gas then.
+        if (gas && gasAllowed && !(keep && t.O2 == 0)) {
             row.Set(o2Col[tank], double(t.O2));
             row.Set(ppo2Col[tank], double(t.PPO2Limit));
         }

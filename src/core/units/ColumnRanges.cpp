@@ -208,8 +208,17 @@ bool StorableValue(const QString& table, const QString& column, double value) {
 
 QString OutsideRangeText(const TColumnRange& range, const QString& shown) {
     return QStringLiteral("%1: %2 is outside the range %3 to %4.")
-        .arg(QString::fromUtf8(range.Name), shown, range.Text(range.Min),
-             range.Text(UpperBound(range)));
+        .arg(QString::fromUtf8(range.Name), shown, RangeBoundText(range, range.Min),
+             RangeBoundText(range, UpperBound(range)));
+}
+
+QString RangeBoundText(const TColumnRange& range, double bound) {
+    const QString text = range.Text(bound);
+    if (text != NotSetText)
+        return text;
+    const std::optional<TShownNumber> shown = ShownNumber(range.Text, bound);
+    return shown ? NumberText(*shown, shown->Decimals) + QString::fromUtf8(shown->Unit)
+                 : Plain(bound);
 }
 
 QString RangeValueText(const TColumnRange& range, double value) {

@@ -39,8 +39,13 @@ const TColumnRange* ColumnRangeOf(const QString& table, const QString& column);
 bool StorableValue(const TColumnRange& range, double value);
 bool StorableValue(const QString& table, const QString& column, double value);
 
-// "Max. Depth: -5 m is outside the range 0 m to 600 m." with the value as `shown`.
+// "Max. Depth: -5 m is outside the range 0 m to 600 m." with the value as `shown` and the bounds
+// enforced (today for a day that has come).
 QString OutsideRangeText(const TColumnRange& range, const QString& shown);
 
 // A value as the column's bounds are shown; one far outside any sensible range as a bare number.
 QString RangeValueText(const TColumnRange& range, double value);
+
+// A bound of the range as the user reads it: always a number with its unit, never the text a field
+// shows for a value not set ("0 bar", not "---").
+QString RangeBoundText(const TColumnRange& range, double bound);

@@ -16,13 +16,22 @@ TValueName TValueName::Child(const QString& element, const char* child) {
     return name;
 }
 
+TValueName TValueName::Described(const char* what) const {
+    TValueName name = *this;
+    name.m_what = QString::fromUtf8(what);
+    return name;
+}
+
 QString TValueName::Text() const {
     const auto quoted = [](const QString& s) { return QLatin1Char('"') + s + QLatin1Char('"'); };
+    QString text;
     if (m_part.isEmpty())
-        return quoted(m_element);
-    if (m_attribute)
-        return QStringLiteral("the attribute %1 of %2").arg(quoted(m_part), quoted(m_element));
-    return QStringLiteral("%1 in %2").arg(quoted(m_part), quoted(m_element));
+        text = quoted(m_element);
+    else if (m_attribute)
+        text = QStringLiteral("the attribute %1 of %2").arg(quoted(m_part), quoted(m_element));
+    else
+        text = QStringLiteral("%1 in %2").arg(quoted(m_part), quoted(m_element));
+    return m_what.isEmpty() ? text : text + QStringLiteral(" (%1)").arg(m_what);
 }
 
 EKelpmarkImport InvalidPalmLogbook(const QString& detail) {
@@ -35,8 +44,9 @@ EKelpmarkImport InvalidPalmValue(const TValueName& name, const QString& value) {
 }
 
 EKelpmarkImport OutOfRangePalmValue(const TValueName& name, const QString& value,
-                                    const QString& min, const QString& max) {
+                                    const QString& min, const QString& max, const QString& readAs) {
+    const QString read = readAs.isEmpty() ? QString() : QStringLiteral(" (read as %1)").arg(readAs);
     return InvalidPalmLogbook(
-        QStringLiteral("The value \"%1\" of %2 is outside the range %3 to %4.")
-            .arg(value.left(40), name.Text(), min, max));
+        QStringLiteral("The value \"%1\" of %2 is outside the range %3 to %4%5.")
+            .arg(value.left(40), name.Text(), min, max, read));
 }

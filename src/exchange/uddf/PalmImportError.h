@@ -19,12 +19,15 @@ public:
     TValueName(const char* element) : m_element(QString::fromLatin1(element)) {}
     static TValueName Attribute(const QString& element, const char* attribute);
     static TValueName Child(const QString& element, const char* child);
+    // The same name with what the value is, for an element whose name alone does not say it.
+    TValueName Described(const char* what) const;
 
-    // "max_depth", the attribute "index" of "suit", "hour" in "time" (quotes included).
+    // "max_depth", the attribute "index" of "suit", "hour" in "time" (quotes included), with the
+    // description in parentheses after it.
     QString Text() const;
 
 private:
-    QString m_element, m_part;
+    QString m_element, m_part, m_what;
     bool m_attribute = false;
 };
 
@@ -34,6 +37,8 @@ EKelpmarkImport InvalidPalmLogbook(const QString& detail);
 // A value that does not convert or lies outside its range.
 EKelpmarkImport InvalidPalmValue(const TValueName& name, const QString& value);
 
-// A value beyond the sensible range of the logbook field it lands in, from `min` to `max`.
+// A value beyond the sensible range of the logbook field it lands in, from `min` to `max`;
+// `readAs`, when given, is the value in the unit of the bounds.
 EKelpmarkImport OutOfRangePalmValue(const TValueName& name, const QString& value,
-                                    const QString& min, const QString& max);
+                                    const QString& min, const QString& max,
+                                    const QString& readAs = {});

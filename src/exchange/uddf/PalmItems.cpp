@@ -77,12 +77,17 @@ QString DateOf(TXmlWalk& walk) {
     return NumberText(DateValueOf(walk));
 }
 
+// Tons as the import stores them: the column's own texts take its values for kilograms.
+QString StoredTons(double tons) {
+    return QString::number(tons, 'f', 0) + QStringLiteral(" t");
+}
+
 // The current "displacement" element's kilograms as the logbook's tons, within their range.
 QString DisplacementOf(TXmlWalk& walk) {
     const QString element = walk.Name();
     const QString text = walk.Text();
     return NumberText(
-        InRange(element, text, Number(element, text) / 1000, "Wreck", "Displacement"));
+        InRange(element, text, Number(element, text) / 1000, "Wreck", "Displacement", StoredTons));
 }
 
 // Reads the children of the current element into columns by their names.
@@ -371,14 +376,17 @@ void ReadDiver(TXmlWalk& walk, TLogbookTables& tables, TRelations& relations) {
                                                                    : QString());
                 } else if (walk.Is("birth")) {
                     while (walk.NextChild()) {
-                        if (walk.Is("date"))
-                            columns.Add("DateOfBirth", NumberText(InRange(QStringLiteral("date"),
-                                                                          {}, DateValueOf(walk),
-                                                                          "Buddy", "DateOfBirth")));
-                        else if (walk.Is("address"))
+                        if (walk.Is("date")) {
+                            const TValueName name = TValueName::Child("birth", "date")
+                                                        .Described("the diver's date of birth");
+                            columns.Add("DateOfBirth",
+                                        NumberText(InRange(name, {}, DateValueOf(walk), "Buddy",
+                                                           "DateOfBirth")));
+                        } else if (walk.Is("address")) {
                             ReadColumns(walk, columns, {{"city", "BirthPlace"}});
-                        else
+                        } else {
                             walk.Skip();
+                        }
                     }
                 } else {
                     static const std::pair<const char*, const char*> fields[] = {

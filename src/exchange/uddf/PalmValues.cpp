@@ -40,13 +40,18 @@ float Single(const TValueName& name, const QString& text, double value) {
 }
 
 double InRange(const TValueName& name, const QString& text, double value, const char* table,
-               const char* column) {
+               const char* column, QString (*shown)(double)) {
     const TColumnRange* range =
         ColumnRangeOf(QString::fromLatin1(table), QString::fromLatin1(column));
-    if (range && !StorableValue(*range, value))
-        throw OutOfRangePalmValue(name, text.isEmpty() ? RangeValueText(*range, value) : text,
-                                  range->Text(range->Min), range->Text(range->Max));
-    return value;
+    if (!range || StorableValue(*range, value))
+        return value;
+    const QString min = shown ? shown(range->Min) : RangeBoundText(*range, range->Min);
+    const QString max =
+        shown ? shown(UpperBound(*range)) : RangeBoundText(*range, UpperBound(*range));
+    const QString read = shown ? shown(value) : RangeValueText(*range, value);
+    if (text.isEmpty())
+        throw OutOfRangePalmValue(name, read, min, max);
+    throw OutOfRangePalmValue(name, text, min, max, read);
 }
 
 double DurationDays(const TValueName& name, const QString& text) {

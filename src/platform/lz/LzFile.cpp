@@ -31,14 +31,24 @@ bool openTarget(QSaveFile& f, QString* error) {
         return fail(error, allowed.Reason);
     // Both sides of the codec hold logbooks: private to the owner, like every logbook file, and
     // not the permissions of a file being replaced.
-    if (!f.open(QIODevice::WriteOnly) ||
+    // Unbuffered: a write the system cuts short (a full disk, a file-size limit) shows at once,
+    // where a buffered one could be committed short without a word.
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Unbuffered) ||
         !f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner))
         return fail(error, f.errorString());
     return true;
 }
 
+// A short write is followed by another for the rest, which fails with the system's reason.
 bool write(QSaveFile& f, const QByteArray& data, QString* error) {
-    return f.write(data) == data.size() || fail(error, f.errorString());
+    qint64 done = 0;
+    while (done < data.size()) {
+        const qint64 n = f.write(data.constData() + done, data.size() - done);
+        if (n <= 0)
+            return fail(error, f.errorString());
+        done += n;
+    }
+    return true;
 }
 
 // Names the file a failure concerns; always false.

@@ -150,18 +150,26 @@ void RenderPages(const DisplayList& list, QPagedPaintDevice& device) {
 }
 
 void WritePdf(const DisplayList& list, const QString& path) {
+    const auto failed = [&](const QString& reason) {
+        return std::runtime_error(
+            QStringLiteral("%1 cannot be written: %2").arg(path, reason).toStdString());
+    };
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        throw failed(file.errorString());
     {
-        QFile probe(path);
-        if (!probe.open(QIODevice::WriteOnly))
-            throw std::runtime_error(QStringLiteral("%1 cannot be written: %2")
-                                         .arg(path, probe.errorString())
-                                         .toStdString());
+        QPdfWriter writer(&file);
+        writer.setResolution(kPdfDotsPerInch);
+        writer.setTitle(list.title);
+        writer.setCreator(QStringLiteral("Fathomlog"));
+        RenderPages(list, writer);
     }
-    QPdfWriter writer(path);
-    writer.setResolution(kPdfDotsPerInch);
-    writer.setTitle(list.title);
-    writer.setCreator(QStringLiteral("Fathomlog"));
-    RenderPages(list, writer);
+    // The writer does not tell of a failed write (a full disk, a file-size limit): the file does.
+    if (!file.flush() || file.error() != QFileDevice::NoError)
+        throw failed(file.errorString());
+    file.close();
+    if (file.error() != QFileDevice::NoError)
+        throw failed(file.errorString());
 }
 
 } // namespace platform::report

@@ -288,6 +288,24 @@ TEST_F(DbTest, TransactionRollsBackOnScopeExitAndUndoesWhatAnotherDatasetSaw) {
     EXPECT_EQ(reader.recordCount(), 0);
 }
 
+// A failed write (a full disk, a file-size limit) can make the engine undo the whole transaction
+// itself: its commit then says so, rather than naming a savepoint the user never heard of.
+TEST_F(DbTest, ACommitAfterTheEngineUndidTheTransactionSaysNothingWasStored) {
+    Transaction t(db);
+    Statement(db, "INSERT INTO Owner (Text) VALUES ('Anna')").execute();
+    db.rollback(); // as the engine does after such a failure
+    try {
+        t.commit();
+        FAIL() << "the commit of an undone transaction succeeded";
+    } catch (const Error& e) {
+        EXPECT_EQ(e.kind(), Error::Kind::Storage);
+        EXPECT_EQ(e.message().toStdString(),
+                  "The logbook undid the whole change after the error before: none of it was "
+                  "stored.");
+    }
+    EXPECT_FALSE(db.inTransaction());
+}
+
 TEST_F(DbTest, TransactionsKeepTheCatalogueTheirCallersHold) {
     // Table operations run their own transactions while a caller walks catalogue entries.
     const ColumnInfo* text = db.catalogue().table("Item")->column("Text");

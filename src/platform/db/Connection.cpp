@@ -428,6 +428,15 @@ Transaction::~Transaction() {
 void Transaction::commit() {
     if (m_done)
         throw Error(Error::Kind::Usage, QStringLiteral("The transaction has already ended."));
+    // A failed write (a full disk, a file-size limit) can make the engine undo the whole
+    // transaction by itself; the savepoint is gone with it.
+    if (!m_connection.inTransaction()) {
+        m_done = true;
+        m_connection.m_catalogueLoaded = false;
+        throw Error(Error::Kind::Storage,
+                    QStringLiteral("The logbook undid the whole change after the error before: "
+                                   "none of it was stored."));
+    }
     m_connection.executeControl(QStringLiteral("RELEASE ") + m_name);
     m_done = true;
 }
@@ -437,7 +446,8 @@ void Transaction::rollback() {
         return;
     m_done = true;
     m_connection.m_catalogueLoaded = false;
-    m_connection.executeControl(QStringLiteral("ROLLBACK TO %1; RELEASE %1").arg(m_name));
+    if (m_connection.inTransaction()) // else the engine has undone it already
+        m_connection.executeControl(QStringLiteral("ROLLBACK TO %1; RELEASE %1").arg(m_name));
 }
 
 } // namespace platform::db

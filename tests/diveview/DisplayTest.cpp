@@ -636,7 +636,9 @@ TEST(DisplayTypes, TooNarrowADisplayGetsTheHeightOfItsLargestDigits) {
     d.SetLCDType(dsDCKL);
     const int width = d.LegibleWidth() - 20;
     const int height = d.LegibleHeight(width);
+    // Its digits, and the captions read beside them, as large as the width lets them be.
     EXPECT_LT(SmallestDigitDrawn(d, width, 2 * width), platform::draw::kLegibleTextHeight);
     EXPECT_DOUBLE_EQ(SmallestDigitDrawn(d, width, height), SmallestDigitDrawn(d, width, 2 * width));
-    EXPECT_LT(SmallestDigitDrawn(d, width, height - 1), SmallestDigitDrawn(d, width, 2 * width));
+    EXPECT_DOUBLE_EQ(d.SmallestDigitInk(width, height), d.SmallestDigitInk(width, 2 * width));
+    EXPECT_LT(d.SmallestDigitInk(width, height - 1), d.SmallestDigitInk(width, 2 * width));
 }

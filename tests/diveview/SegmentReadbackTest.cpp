@@ -271,3 +271,50 @@ TEST(SegmentReadback, EveryDisplaysLeastSizeDrawsItsDigitsWhole) {
         }
     }
 }
+
+// Below the least size (a splitter dragged small, lcdpng at any size) a text that cannot be drawn
+// whole is left out rather than drawn as something else: no segment glyph with a bar lost or run
+// into another.
+TEST(SegmentReadback, BelowTheLeastSizeOnlyWholeTextsAreDrawn) {
+    for (const TDCom type : {dsDCKP, dsDCKC, dsDCKZ, dsDCKT, dsDCHP}) {
+        TDisplay d;
+        d.SetLCDType(type);
+        for (const QSize size : {QSize(60, 45), QSize(100, 70), QSize(150, 100)}) {
+            platform::draw::RecordingCanvas record;
+            d.Paint(record, QRect(QPoint(0, 0), size));
+            for (const DrawOp& op : record.ops) {
+                if (op.kind != DrawOp::Text)
+                    continue;
+                SCOPED_TRACE(testing::Message() << "type " << int(type) << " at " << size.width()
+                                                << " x " << size.height() << ": \""
+                                                << op.text.toStdString() << "\" at em "
+                                                << op.font.height);
+                ASSERT_NE(op.font.glyphs, nullptr);
+                for (const QChar c : op.text)
+                    EXPECT_TRUE(OrvistoGlyphWhole(c, op.font.height)) << QString(c).toStdString();
+            }
+        }
+    }
+}
+
+// The Zenthra writes in an installed font: at its least size its captions and units are as
+// large as its digits must be.
+TEST(SegmentReadback, TheZenthrasCaptionsAreLegibleAtItsLeastSizes) {
+    TDisplay d;
+    d.SetLCDType(dsDCKL);
+    const int least = d.LegibleWidth();
+    for (int width = least; width <= least + 60; width += 12) {
+        const int height = d.LegibleHeight(width);
+        platform::draw::RecordingCanvas record;
+        d.Paint(record, QRect(0, 0, width, height));
+        int texts = 0;
+        for (const DrawOp& op : record.ops) {
+            if (op.kind != DrawOp::Text)
+                continue;
+            ++texts;
+            EXPECT_GE(op.font.height, platform::draw::kLegibleTextHeight)
+                << "at " << width << " x " << height << ": \"" << op.text.toStdString() << "\"";
+        }
+        EXPECT_GT(texts, 10);
+    }
+}

@@ -174,6 +174,10 @@ double TDisplay::smallestDigitInk(int width, int height, const TMeasuredValues* 
     const TDisplayModels models{orvisto, brev, kestoRul, hockeyPuck, zenthra};
     platform::draw::RecordingCanvas canvas;
     DrawLCDType(models, FLCDType, canvas, {0, 0, width, height});
+    for (const TLCD* model :
+         std::initializer_list<const TLCD*>{&orvisto, &brev, &kestoRul, &hockeyPuck, &zenthra})
+        if (model->TextsLeftOut > 0)
+            return 0;
     double smallest = std::numeric_limits<double>::infinity();
     for (const platform::draw::DrawOp& op : canvas.ops) {
         if (op.kind != platform::draw::DrawOp::Text)
@@ -191,6 +195,9 @@ double TDisplay::smallestDigitInk(int width, int height, const TMeasuredValues* 
                 if (HasOrvistoGlyph(c) && !OrvistoGlyphWhole(c, op.font.height))
                     return 0;
         }
+        // In an installed font the captions and units are read at the same size as the digits.
+        if (!op.font.glyphs && op.text.trimmed().size() > 0)
+            smallest = std::min(smallest, double(op.font.height));
         for (const QChar c : op.text) {
             if (!c.isDigit())
                 continue;

@@ -114,7 +114,8 @@ const LetterScene kLetterScenes[] = {
          d.KestoRul.SafetyStopShown = false;
          d.HockeyPuck.SafetyStopShown = false;
          d.HockeyPuck.IndicatorMode = 0;
-         d.Orvisto.SlowSign = false; // on the hockey puck its arrow stands in the O2 value's first digit
+         d.Orvisto.SlowSign =
+             false; // on the hockey puck its arrow stands in the O2 value's first digit
      }},
     {"level shown, CNS",
      [](TDisplay& d) {
@@ -197,12 +198,11 @@ TEST(SegmentReadback, EveryLetterUnitAndCaptionReadsBackAtTheLeastSizes) {
                         if (!seen.contains(c))
                             seen += c;
                         EXPECT_FALSE(OrvistoSegments(c, op.font.height).empty())
-                            << "'" << QString(c).toStdString() << "' of \""
-                            << op.text.toStdString() << "\" at em " << op.font.height
-                            << " has no form to read";
+                            << "'" << QString(c).toStdString() << "' of \"" << op.text.toStdString()
+                            << "\" at em " << op.font.height << " has no form to read";
                         EXPECT_TRUE(OrvistoGlyphWhole(c, op.font.height))
-                            << "'" << QString(c).toStdString() << "' of \""
-                            << op.text.toStdString() << "\" at em " << op.font.height;
+                            << "'" << QString(c).toStdString() << "' of \"" << op.text.toStdString()
+                            << "\" at em " << op.font.height;
                     }
                 }
                 if (testing::Test::HasFailure())
@@ -285,10 +285,10 @@ TEST(SegmentReadback, BelowTheLeastSizeOnlyWholeTextsAreDrawn) {
             for (const DrawOp& op : record.ops) {
                 if (op.kind != DrawOp::Text)
                     continue;
-                SCOPED_TRACE(testing::Message() << "type " << int(type) << " at " << size.width()
-                                                << " x " << size.height() << ": \""
-                                                << op.text.toStdString() << "\" at em "
-                                                << op.font.height);
+                SCOPED_TRACE(testing::Message()
+                             << "type " << int(type) << " at " << size.width() << " x "
+                             << size.height() << ": \"" << op.text.toStdString() << "\" at em "
+                             << op.font.height);
                 ASSERT_NE(op.font.glyphs, nullptr);
                 for (const QChar c : op.text)
                     EXPECT_TRUE(OrvistoGlyphWhole(c, op.font.height)) << QString(c).toStdString();

@@ -614,15 +614,19 @@ TEST(DisplayTypes, LegibleSizesAreTheLeastThatDrawEveryDigitLegibly) {
         d.SetLCDType(type);
         const int least = d.LegibleWidth();
         SCOPED_TRACE(testing::Message() << "type " << int(type) << " least width " << least);
+        // A pixel less, the digits drawn are too small or some digit or letter of the display is
+        // no longer laid whole (the readback tests read them at the least sizes).
         EXPECT_GE(SmallestDigitDrawn(d, least, 2 * least), platform::draw::kLegibleTextHeight);
-        EXPECT_LT(SmallestDigitDrawn(d, least - 1, 2 * least), platform::draw::kLegibleTextHeight);
+        EXPECT_GE(d.SmallestDigitInk(least, 2 * least), platform::draw::kLegibleTextHeight);
+        EXPECT_LT(d.SmallestDigitInk(least - 1, 2 * least), platform::draw::kLegibleTextHeight);
         for (const int width : {least, 230, 400}) {
             if (width < least)
                 continue;
             SCOPED_TRACE(testing::Message() << "width " << width);
             const int height = d.LegibleHeight(width);
             EXPECT_GE(SmallestDigitDrawn(d, width, height), platform::draw::kLegibleTextHeight);
-            EXPECT_LT(SmallestDigitDrawn(d, width, height - 1), platform::draw::kLegibleTextHeight);
+            EXPECT_GE(d.SmallestDigitInk(width, height), platform::draw::kLegibleTextHeight);
+            EXPECT_LT(d.SmallestDigitInk(width, height - 1), platform::draw::kLegibleTextHeight);
         }
     }
 }
@@ -632,7 +636,9 @@ TEST(DisplayTypes, TooNarrowADisplayGetsTheHeightOfItsLargestDigits) {
     d.SetLCDType(dsDCKL);
     const int width = d.LegibleWidth() - 20;
     const int height = d.LegibleHeight(width);
+    // Its digits, and the captions read beside them, as large as the width lets them be.
     EXPECT_LT(SmallestDigitDrawn(d, width, 2 * width), platform::draw::kLegibleTextHeight);
     EXPECT_DOUBLE_EQ(SmallestDigitDrawn(d, width, height), SmallestDigitDrawn(d, width, 2 * width));
-    EXPECT_LT(SmallestDigitDrawn(d, width, height - 1), SmallestDigitDrawn(d, width, 2 * width));
+    EXPECT_DOUBLE_EQ(d.SmallestDigitInk(width, height), d.SmallestDigitInk(width, 2 * width));
+    EXPECT_LT(d.SmallestDigitInk(width, height - 1), d.SmallestDigitInk(width, 2 * width));
 }

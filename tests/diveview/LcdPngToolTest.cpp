@@ -10,6 +10,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include "diveview/display/SegmentGlyphs.h"
+
 namespace {
 
 struct ToolRun {
@@ -102,6 +104,41 @@ TEST(LcdPngTool, DumpsTheDisplayDescribedInJson) {
     EXPECT_EQ(pictures, 2);
     EXPECT_TRUE(depth);
     EXPECT_TRUE(pressure);
+}
+
+// Sizes below the display's least size are drawn as before (status 0, an image of that size),
+// but with no value drawn in glyphs too small to be whole: the test pattern at 60 x 45 and at
+// 150 x 100 wrote "188O" in a 1 px font and "188°C" so that it read as "1887".
+TEST(LcdPngTool, BelowTheLeastSizeDrawsNoGlyphThatIsNotWhole) {
+    QTemporaryDir dir;
+    for (const QSize size : {QSize(60, 45), QSize(150, 100)}) {
+        const QString json = dir.filePath("values.json");
+        QFile f(json);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(QStringLiteral(R"({"width": %1, "height": %2})")
+                    .arg(size.width())
+                    .arg(size.height())
+                    .toUtf8());
+        f.close();
+        const QString png = dir.filePath("out.png");
+        const ToolRun r = lcdpng({"--json", json, "--dump", png});
+        ASSERT_EQ(r.status, 0) << r.err.constData();
+        EXPECT_EQ(QImage(png).size(), size);
+        int glyphs = 0;
+        for (const auto& v : QJsonDocument::fromJson(r.out).object()["ops"].toArray()) {
+            const QJsonObject op = v.toObject();
+            if (op["op"] != "glyph")
+                continue;
+            ++glyphs;
+            const int height = op["font"].toObject()["height"].toInt();
+            for (const QChar c : op["text"].toString())
+                EXPECT_TRUE(OrvistoGlyphWhole(c, height))
+                    << size.width() << " x " << size.height() << ": '" << QString(c).toStdString()
+                    << "' of \"" << op["text"].toString().toStdString() << "\" in "
+                    << op["box"].toString().toStdString() << " at em " << height;
+        }
+        EXPECT_GT(glyphs, 0);
+    }
 }
 
 TEST(LcdPngTool, DumpsTheLaterModelsWithTheirHeldState) {

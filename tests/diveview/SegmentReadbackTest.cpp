@@ -12,6 +12,7 @@
 #include <QPainter>
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <gtest/gtest.h>
 
 using platform::draw::DrawOp;
@@ -95,7 +96,130 @@ void readBack(const TDisplay& shown, int w, int h) {
     EXPECT_GT(glyphs, 0);
 }
 
+// Value sets that bring out the letters, units and captions of the segment displays: each
+// changes the test pattern where it says.
+struct LetterScene {
+    const char* name;
+    std::function<void(TDisplay&)> set;
+};
+
+const LetterScene kLetterScenes[] = {
+    {"test pattern", [](TDisplay&) {}},
+    {"Fahrenheit, feet, psi",
+     [](TDisplay& d) {
+         d.Orvisto.InfoMode = 4;
+         d.Orvisto.DepthUnit = 1;
+         d.Brev.PressureUnit = 1;
+         d.Orvisto.AscentShown = false;
+         d.KestoRul.SafetyStopShown = false;
+         d.HockeyPuck.SafetyStopShown = false;
+         d.HockeyPuck.IndicatorMode = 0;
+         d.Orvisto.SlowSign =
+             false; // on the hockey puck its arrow stands in the O2 value's first digit
+     }},
+    {"level shown, CNS",
+     [](TDisplay& d) {
+         d.Orvisto.LevelShown = true;
+         d.Orvisto.AscentShown = false;
+         d.Orvisto.InfoMode = 12;
+         d.KestoRul.SafetyStopShown = false;
+         d.HockeyPuck.SafetyStopShown = false;
+         d.HockeyPuck.IndicatorMode = 2;
+         d.HockeyPuck.CnsPercent = 15;
+     }},
+    {"no stop, average, O2",
+     [](TDisplay& d) {
+         d.Orvisto.StopState = 0;
+         d.Orvisto.InfoMode = 11;
+         d.HockeyPuck.AvgDepth = 9.3;
+         d.HockeyPuck.IndicatorMode = 0;
+     }},
+    {"maximum",
+     [](TDisplay& d) {
+         d.Orvisto.InfoMode = 10;
+         d.Orvisto.AscentShown = false;
+     }},
+    {"gas page, safety stop",
+     [](TDisplay& d) {
+         d.Orvisto.StopState = 2;
+         d.Orvisto.InfoMode = 5;
+         d.KestoRul.SafetyStopShown = true;
+         d.HockeyPuck.SafetyStopShown = false;
+         d.HockeyPuck.Mod = 33.2;
+     }},
+    {"gauge page, safety stop, feet",
+     [](TDisplay& d) {
+         d.Orvisto.StopState = 2;
+         d.Orvisto.InfoMode = 6;
+         d.Orvisto.DepthUnit = 1;
+         d.HockeyPuck.SafetyStopShown = true;
+         d.Orvisto.MaxDepth = 66;
+     }},
+    {"clock page, safety stop",
+     [](TDisplay& d) {
+         d.Orvisto.StopState = 2;
+         d.Orvisto.InfoMode = 1;
+         d.HockeyPuck.SafetyStopShown = true;
+     }},
+};
+
+// The letters, units and captions of the segment face: each has a form of its own on the pixel
+// grid that reads back (the icons are pictures, not read).
+bool IsLetter(QChar c) {
+    return QStringLiteral("CFDe<>%JO@LPBAGSdofYmVMcqtQnU").contains(c);
+}
+
 } // namespace
+
+TEST(SegmentReadback, EveryLetterUnitAndCaptionReadsBackAtTheLeastSizes) {
+    for (const TDCom type : {dsDCKP, dsDCKC, dsDCKZ, dsDCKT, dsDCHP}) {
+        TDisplay d;
+        d.SetLCDType(type);
+        const int least = d.LegibleWidth();
+        QString seen;
+        for (int width = least; width <= least + 60; width += 12) {
+            const int height = d.LegibleHeight(width);
+            for (const LetterScene& scene : kLetterScenes) {
+                SCOPED_TRACE(testing::Message() << "type " << int(type) << " at " << width << " x "
+                                                << height << ", " << scene.name);
+                TDisplay shown;
+                shown.SetLCDType(type);
+                scene.set(shown);
+                writeDigit(shown, -1);
+                readBack(shown, width, height);
+                platform::draw::RecordingCanvas record;
+                shown.Paint(record, QRect(0, 0, width, height));
+                for (const DrawOp& op : record.ops) {
+                    if (op.kind != DrawOp::Text || !op.font.glyphs)
+                        continue;
+                    for (const QChar c : op.text) {
+                        if (!IsLetter(c))
+                            continue;
+                        if (!seen.contains(c))
+                            seen += c;
+                        EXPECT_FALSE(OrvistoSegments(c, op.font.height).empty())
+                            << "'" << QString(c).toStdString() << "' of \"" << op.text.toStdString()
+                            << "\" at em " << op.font.height << " has no form to read";
+                        EXPECT_TRUE(OrvistoGlyphWhole(c, op.font.height))
+                            << "'" << QString(c).toStdString() << "' of \"" << op.text.toStdString()
+                            << "\" at em " << op.font.height;
+                    }
+                }
+                if (testing::Test::HasFailure())
+                    return;
+            }
+        }
+        // The sets bring out every unit and caption of the family.
+        const QString expected = type == dsDCHP   ? QStringLiteral("<>@JVYcqnUQGAS")
+                                 : type == dsDCKT ? QStringLiteral("DeO%mfcqtMoLBP")
+                                 : type == dsDCKZ ? QStringLiteral("CFO%mfcqLBP")
+                                 : type == dsDCKC ? QStringLiteral("CFO%mfcLBP")
+                                                  : QStringLiteral("CFO%mfcL");
+        for (const QChar c : expected)
+            EXPECT_TRUE(seen.contains(c))
+                << "type " << int(type) << " never drew " << QString(c).toStdString();
+    }
+}
 
 TEST(SegmentReadback, EveryDigitAndLabelReadsBackAtTheLeastSizes) {
     for (const TDCom type : {dsDCKP, dsDCKC, dsDCKZ, dsDCKT, dsDCHP}) {
@@ -145,5 +269,52 @@ TEST(SegmentReadback, EveryDisplaysLeastSizeDrawsItsDigitsWhole) {
                         << op.text.toStdString() << "\"";
             }
         }
+    }
+}
+
+// Below the least size (a splitter dragged small, lcdpng at any size) a text that cannot be drawn
+// whole is left out rather than drawn as something else: no segment glyph with a bar lost or run
+// into another.
+TEST(SegmentReadback, BelowTheLeastSizeOnlyWholeTextsAreDrawn) {
+    for (const TDCom type : {dsDCKP, dsDCKC, dsDCKZ, dsDCKT, dsDCHP}) {
+        TDisplay d;
+        d.SetLCDType(type);
+        for (const QSize size : {QSize(60, 45), QSize(100, 70), QSize(150, 100)}) {
+            platform::draw::RecordingCanvas record;
+            d.Paint(record, QRect(QPoint(0, 0), size));
+            for (const DrawOp& op : record.ops) {
+                if (op.kind != DrawOp::Text)
+                    continue;
+                SCOPED_TRACE(testing::Message()
+                             << "type " << int(type) << " at " << size.width() << " x "
+                             << size.height() << ": \"" << op.text.toStdString() << "\" at em "
+                             << op.font.height);
+                ASSERT_NE(op.font.glyphs, nullptr);
+                for (const QChar c : op.text)
+                    EXPECT_TRUE(OrvistoGlyphWhole(c, op.font.height)) << QString(c).toStdString();
+            }
+        }
+    }
+}
+
+// The Zenthra writes in an installed font: at its least size its captions and units are as
+// large as its digits must be.
+TEST(SegmentReadback, TheZenthrasCaptionsAreLegibleAtItsLeastSizes) {
+    TDisplay d;
+    d.SetLCDType(dsDCKL);
+    const int least = d.LegibleWidth();
+    for (int width = least; width <= least + 60; width += 12) {
+        const int height = d.LegibleHeight(width);
+        platform::draw::RecordingCanvas record;
+        d.Paint(record, QRect(0, 0, width, height));
+        int texts = 0;
+        for (const DrawOp& op : record.ops) {
+            if (op.kind != DrawOp::Text)
+                continue;
+            ++texts;
+            EXPECT_GE(op.font.height, platform::draw::kLegibleTextHeight)
+                << "at " << width << " x " << height << ": \"" << op.text.toStdString() << "\"";
+        }
+        EXPECT_GT(texts, 10);
     }
 }

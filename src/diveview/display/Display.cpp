@@ -8,8 +8,10 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <functional>
 #include <initializer_list>
 #include <limits>
+#include <vector>
 
 void FitLCDType(const TDisplayModels& models, TDCom type, TRect r) {
     switch (type) {
@@ -42,19 +44,140 @@ void DrawLCDType(const TDisplayModels& models, TDCom type, platform::draw::Canva
     RedrawLCDType(models, type, canvas);
 }
 
+// The values a segment display is measured with: the all-segments test pattern, then variants
+// that bring out the letters it shows only at other values (units, level, the pages, no stop,
+// safety stop). Its least size is then the type's, whatever it shows at the time.
+struct TMeasuredValues {
+    TOrvistoValues master;
+    TBrevValues brev;
+    TKestoRulValues kestoRul;
+    THockeyPuckValues hockeyPuck;
+};
+
+namespace {
+
+using Measured = TMeasuredValues;
+
+void setAll(Measured& m, const std::function<void(TOrvistoValues&)>& set) {
+    set(m.master);
+    set(m.kestoRul);
+}
+
+std::vector<Measured> measuredValues() {
+    std::vector<Measured> sets;
+    const auto variant = [&](const std::function<void(Measured&)>& change) {
+        Measured m;
+        m.master.StopState = 2; // as the hockey puck starts
+        change(m);
+        sets.push_back(m);
+    };
+    variant([](Measured&) {});
+    variant([](Measured& m) {
+        setAll(m, [](TOrvistoValues& o) { o.InfoMode = 3; });
+        m.master.StopState = m.kestoRul.StopState = 4;
+        m.master.AscentShown = m.kestoRul.AscentShown = false;
+        m.kestoRul.SafetyStopShown = false;
+    });
+    variant([](Measured& m) {
+        setAll(m, [](TOrvistoValues& o) {
+            o.InfoMode = 4;
+            o.DepthUnit = 1;
+            o.AscentShown = false;
+        });
+        m.brev.PressureUnit = 1;
+        m.kestoRul.PressureUnit = 0;
+        m.kestoRul.SafetyStopShown = false;
+        m.hockeyPuck.SafetyStopShown = false;
+        m.hockeyPuck.IndicatorMode = 0;
+    });
+    variant([](Measured& m) {
+        setAll(m, [](TOrvistoValues& o) {
+            o.LevelShown = true;
+            o.AscentShown = false;
+            o.InfoMode = 12;
+        });
+        m.kestoRul.SafetyStopShown = false;
+        m.hockeyPuck.SafetyStopShown = false;
+        m.hockeyPuck.IndicatorMode = 2;
+        m.hockeyPuck.CnsPercent = 15;
+    });
+    variant([](Measured& m) {
+        setAll(m, [](TOrvistoValues& o) {
+            o.StopState = 0;
+            o.InfoMode = 11;
+        });
+        m.hockeyPuck.AvgDepth = 9.3;
+        m.hockeyPuck.IndicatorMode = 0;
+    });
+    variant([](Measured& m) { setAll(m, [](TOrvistoValues& o) { o.InfoMode = 10; }); });
+    variant([](Measured& m) {
+        setAll(m, [](TOrvistoValues& o) {
+            o.StopState = 2;
+            o.InfoMode = 5;
+        });
+        m.hockeyPuck.SafetyStopShown = false;
+        m.hockeyPuck.Mod = 33.2;
+    });
+    variant([](Measured& m) {
+        setAll(m, [](TOrvistoValues& o) {
+            o.StopState = 2;
+            o.InfoMode = 6;
+            o.DepthUnit = 1;
+        });
+        m.hockeyPuck.SafetyStopShown = true;
+    });
+    variant([](Measured& m) {
+        setAll(m, [](TOrvistoValues& o) {
+            o.StopState = 2;
+            o.InfoMode = 1;
+        });
+        m.hockeyPuck.SafetyStopShown = true;
+    });
+    return sets;
+}
+
+} // namespace
+
 double TDisplay::SmallestDigitInk(int width, int height) const {
+    // The Zenthra writes in an installed font and is measured at its values; the segment
+    // displays at every measured set.
+    if (FLCDType == dsDCKL)
+        return smallestDigitInk(width, height, nullptr);
+    static const std::vector<Measured> sets = measuredValues();
+    double smallest = std::numeric_limits<double>::infinity();
+    for (const Measured& m : sets) {
+        smallest = std::min(smallest, smallestDigitInk(width, height, &m));
+        if (smallest == 0)
+            break;
+    }
+    return smallest;
+}
+
+double TDisplay::smallestDigitInk(int width, int height, const TMeasuredValues* values) const {
     // Drawn on copies into a record: the models keep the rectangle they were last drawn in.
     TOrvisto orvisto = Orvisto;
     TBrev brev = Brev;
     TKestoRul kestoRul = KestoRul;
     THockeyPuck hockeyPuck = HockeyPuck;
     TZenthra zenthra = Zenthra;
+    if (values) {
+        const TMeasuredValues& m = *values;
+        static_cast<TOrvistoValues&>(orvisto) = m.master;
+        static_cast<TBrevValues&>(brev) = m.brev;
+        static_cast<TKestoRulValues&>(kestoRul) = m.kestoRul;
+        static_cast<TOrvistoValues&>(hockeyPuck) = m.master;
+        static_cast<THockeyPuckValues&>(hockeyPuck) = m.hockeyPuck;
+    }
     for (TLCD* model :
          std::initializer_list<TLCD*>{&orvisto, &brev, &kestoRul, &hockeyPuck, &zenthra})
         model->Trace = nullptr;
     const TDisplayModels models{orvisto, brev, kestoRul, hockeyPuck, zenthra};
     platform::draw::RecordingCanvas canvas;
     DrawLCDType(models, FLCDType, canvas, {0, 0, width, height});
+    for (const TLCD* model :
+         std::initializer_list<const TLCD*>{&orvisto, &brev, &kestoRul, &hockeyPuck, &zenthra})
+        if (model->TextsLeftOut > 0)
+            return 0;
     double smallest = std::numeric_limits<double>::infinity();
     for (const platform::draw::DrawOp& op : canvas.ops) {
         if (op.kind != platform::draw::DrawOp::Text)
@@ -63,12 +186,18 @@ double TDisplay::SmallestDigitInk(int width, int height) const {
         // the segment face (its em holds much blank), the em of an installed font as any text.
         // A segment digit with a bar lost or run into its neighbour at this size is no digit at
         // all; any digit may come at the place of another, so a number holds all ten to it.
-        if (op.font.glyphs &&
-            std::any_of(op.text.begin(), op.text.end(), [](QChar c) { return c.isDigit(); })) {
-            for (const QChar c : QStringLiteral("0123456789"))
+        // The letters, units and captions beside them are read as well: each drawn whole.
+        if (op.font.glyphs) {
+            QString read = op.text;
+            if (std::any_of(op.text.begin(), op.text.end(), [](QChar c) { return c.isDigit(); }))
+                read += QStringLiteral("0123456789");
+            for (const QChar c : read)
                 if (HasOrvistoGlyph(c) && !OrvistoGlyphWhole(c, op.font.height))
                     return 0;
         }
+        // In an installed font the captions and units are read at the same size as the digits.
+        if (!op.font.glyphs && op.text.trimmed().size() > 0)
+            smallest = std::min(smallest, double(op.font.height));
         for (const QChar c : op.text) {
             if (!c.isDigit())
                 continue;
@@ -137,7 +266,9 @@ int TDisplay::findLegibleWidth() const {
         else
             low = middle + 1;
     }
-    while (low < kWidest && !legible(low + 1))
+    // Rounding makes legibility stray near the edge: the least width that is legible and stays
+    // so a pixel wider.
+    while (low < kWidest && !(legible(low) && legible(low + 1)))
         ++low;
     return low;
 }

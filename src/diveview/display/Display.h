@@ -25,6 +25,8 @@ enum TDCom : std::uint8_t {
     dsDCKL = 6, // Zenthra
 };
 
+struct TMeasuredValues;
+
 // The models a display draws from.
 struct TDisplayModels {
     TOrvisto& Orvisto;
@@ -57,7 +59,10 @@ public:
     // A new type: the host clears the control with the button face and paints it again.
     void SetLCDType(TDCom value);
     // The height in pixels of the smallest digit the current type draws in a control of that
-    // size: the ink of a segment digit, the em of a digit in an installed font (0: none drawn).
+    // size: the ink of a segment digit, the em of a digit in an installed font (0: none drawn, or
+    // a segment digit, letter, unit or caption not drawn whole). The segment displays are measured
+    // at their test pattern and the variants that show their other letters, not at the values
+    // shown.
     double SmallestDigitInk(int width, int height) const;
     // The least control height at which the current type's smallest digit is drawn at least
     // platform::draw::kLegibleTextHeight high in a control `width` wide; where no height does
@@ -85,6 +90,8 @@ signals:
     void redrawRequested();
 
 private:
+    // At a measured value set (null: the values shown).
+    double smallestDigitInk(int width, int height, const TMeasuredValues* values) const;
     int findLegibleHeight(int width) const;
     int findLegibleWidth() const;
     TDCom FLCDType = dsDCKP;

@@ -79,6 +79,7 @@ bool TLCD::BeginDraw(platform::draw::Canvas& canvas) {
     if (FPicture.Empty() || PicWidth <= 0 || DrawRect.Width() <= 0 || DrawRect.Height() <= 0)
         return false;
     Scale = double(DrawRect.Width()) / PicWidth;
+    TextsLeftOut = 0;
     if (Trace)
         Trace->ModelBegins(*this);
     const QRect target = DrawRect.toQRect();
@@ -128,6 +129,14 @@ bool fitsBox(const platform::draw::Canvas& canvas, const QString& text, const TR
            reach.bottom() <= r.Bottom;
 }
 
+// An installed font is the system's to draw at any size (the Zenthra's design writes 6 px).
+bool drawnWhole(const platform::draw::Font& font, const QString& text) {
+    if (!font.glyphs)
+        return true;
+    return std::all_of(text.begin(), text.end(),
+                       [&](QChar c) { return OrvistoGlyphWhole(c, font.height); });
+}
+
 } // namespace
 
 void TLCD::DrawBoxText(platform::draw::Canvas& canvas, const QString& text, const TLCDBox& box,
@@ -150,6 +159,10 @@ void TLCD::DrawBoxText(platform::draw::Canvas& canvas, const QString& text, cons
             --font.height;
             canvas.setFont(font);
         }
+    }
+    if (!drawnWhole(font, text)) {
+        ++TextsLeftOut;
+        return;
     }
     canvas.setBrushClear();
     const int x = textLeft(canvas, text, r, leftAlign);

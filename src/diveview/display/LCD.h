@@ -61,6 +61,8 @@ public:
     TRect DrawRect;
     // Not owned; null draws without telling anyone.
     TLCDTrace* Trace = nullptr;
+    // Texts the last Draw left out as too small to be drawn whole (below the least size).
+    int TextsLeftOut = 0;
 
     // Places the picture in r keeping its aspect (mode 1 at the top, 2 at the bottom, else
     // centred) and returns the height a picture hung below it gets; 0 and DrawRect unchanged for
@@ -73,7 +75,9 @@ protected:
     bool BeginDraw(platform::draw::Canvas& canvas);
     // Writes text into the box: right-aligned unless LeftAlign is 1, clipped to the box, on the
     // clear brush. A text that would not lie whole inside the box at the box's font height
-    // (its run, or the ink of outline glyphs) is written at the largest height that does.
+    // (its run, or the ink of outline glyphs) is written at the largest height that does. A text
+    // in the segment glyphs that cannot then be drawn whole (a bar lost or run into another) is
+    // left out rather than drawn as something else.
     void DrawLCDText(platform::draw::Canvas& canvas, const QString& text, const TLCDBox& box);
     // The same placing in another font (height taken from the box).
     void DrawBoxText(platform::draw::Canvas& canvas, const QString& text, const TLCDBox& box,

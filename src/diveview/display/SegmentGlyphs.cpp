@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <map>
 #include <string>
 #include <utility>
@@ -29,12 +30,26 @@ struct Cell {
     const char* mask;
 };
 
+// A letter's form in whole pixels: rows of '#' (ink) and '.' (blank) stretched over a box given
+// in em units by its left and bottom edges, width and height; each pixel of the form is at least
+// one pixel of the screen, so its strokes and the blanks between them survive at any size.
+struct Pattern {
+    std::vector<const char*> rows;
+    double left, bottom, width, height;
+    int columns() const { return int(std::strlen(rows.front())); }
+};
+
 struct Glyph {
     explicit Glyph(double advance = kDigitAdvance, QPainterPath path = {})
         : advance(advance), path(std::move(path)) {}
     double advance;
-    QPainterPath path; // in em units: what is not a segment cell
+    QPainterPath path; // in em units: what is neither a segment cell nor a pixel form
     std::vector<Cell> cells;
+    std::vector<Pattern> patterns;
+    // Drawn small, its parts are laid left to right a blank column apart and the advance widens
+    // to hold them: a letter of several parts stays readable where the digits' width would not
+    // hold it.
+    bool grows = false;
 };
 
 constexpr Frame kDigit{5, 29, 6, 70, 2.6, 1.2};
@@ -129,6 +144,7 @@ Glyph segmentGlyph(const char* mask, double advance = kDigitAdvance, Frame f = k
 // A row of small segment letters (labels such as "CNS").
 Glyph letters(std::initializer_list<const char*> masks, double width, double t, double b) {
     Glyph g(4 + width * double(masks.size()) + 2);
+    g.grows = true;
     double x = 4;
     for (const char* mask : masks) {
         g.cells.push_back({small(x, x + width - 6, t, b), mask});
@@ -140,18 +156,22 @@ Glyph letters(std::initializer_list<const char*> masks, double width, double t, 
 // A ring of the degree sign followed by a segment letter.
 Glyph degrees(const char* mask) {
     Glyph g(40);
-    g.path.setFillRule(Qt::OddEvenFill);
-    rect(g.path, 2, 6, 12, 16);
-    rect(g.path, 4.5, 8.5, 9.5, 13.5);
+    g.grows = true;
+    g.patterns.push_back({{"###", "#.#", "###"}, 2, 16, 10, 10});
     g.cells.push_back({Frame{16, 35, 6, 70, 2.6, 1.2}, mask});
     return g;
 }
 
-Glyph metres() {
+// Metres: three legs under a bar, as tall as the lower half of a digit; with a leg above the
+// bar on the left for the maximum.
+Glyph metres(bool maximum = false) {
     Glyph g(36);
-    hexH(g.path, 5, 31, 38, 2.6);
-    for (double x : {5.0, 18.0, 31.0})
-        hexV(g.path, x, 39.2, 68.8, 2.6);
+    g.grows = true;
+    if (maximum)
+        g.patterns.push_back(
+            {{"#....", "#....", "#####", "#.#.#", "#.#.#"}, 2.4, 71.4, 31.2, 66.8});
+    else
+        g.patterns.push_back({{"#####", "#.#.#", "#.#.#"}, 2.4, 71.4, 31.2, 36});
     return g;
 }
 
@@ -173,16 +193,10 @@ Glyph tank(int bands) {
     return g;
 }
 
-// A small percent sign from x0 in a cell of the given advance, its width scaled by sx.
-Glyph percent(double advance, double x0, double sx = 1) {
+// A small percent sign from x0 in a cell of the given advance, `width` wide.
+Glyph percent(double advance, double x0, double width) {
     Glyph g(advance);
-    g.path.setFillRule(Qt::OddEvenFill);
-    const auto x = [&](double u) { return x0 + sx * u; };
-    rect(g.path, x(1), 44, x(8), 51);
-    rect(g.path, x(3), 46, x(6), 49);
-    rect(g.path, x(12), 66, x(19), 73);
-    rect(g.path, x(14), 68, x(17), 71);
-    poly(g.path, {{x(14), 43}, {x(18), 43}, {x(6), 74}, {x(2), 74}});
+    g.patterns.push_back({{"#.#", "..#", ".#.", "#..", "#.#"}, x0, 74, width, 31});
     return g;
 }
 
@@ -262,11 +276,7 @@ std::map<char16_t, Glyph> buildTable() {
     t[u'Y'] = t[u'f'];
     t[u'm'] = metres();
     t[u'V'] = t[u'm'];
-    {
-        Glyph g = metres();
-        hexV(g.path, 5, 7.2, 36.8, 2.6);
-        t[u'M'] = g;
-    }
+    t[u'M'] = metres(true);
     // Temperature units.
     t[u'C'] = degrees("adef");
     t[u'F'] = degrees("aefg");
@@ -274,12 +284,11 @@ std::map<char16_t, Glyph> buildTable() {
     t[u'<'] = t[u'C'];
     t[u'e'] = t[u'F'];
     t[u'>'] = t[u'F'];
-    // The O2 sign: a ring with a small 2.
+    // The O2 sign: an O with a small 2.
     {
         Glyph g(40);
-        g.path.setFillRule(Qt::OddEvenFill);
-        rect(g.path, 4, 20, 26, 62);
-        rect(g.path, 9, 25, 21, 57);
+        g.grows = true;
+        g.cells.push_back({Frame{6.5, 23.5, 22.5, 59.5, 2.5, 1.1}, "abcdef"});
         g.cells.push_back({small(29, 37, 46, 70), "abged"});
         t[u'O'] = g;
         t[u'@'] = g;
@@ -294,7 +303,14 @@ std::map<char16_t, Glyph> buildTable() {
     t[u'U'] = letters({"abcefg", "bcdef"}, 24, 30, 70); // AV(erage)
     // Icons.
     t[u'l'] = hourglass(); // opens the stop-time field
-    t[u'u'] = t[u'l'];
+    {
+        // The hockey puck's, in a box that reaches over the colon of the stop time before it:
+        // kept to the right of its cell.
+        Glyph g(40);
+        poly(g.path, {{23, 8}, {39, 8}, {31, 37}});
+        poly(g.path, {{31, 39}, {39, 68}, {23, 68}});
+        t[u'u'] = g;
+    }
     // The slow sign shares its cell's height with the depth digits above it: it sits in the lower
     // half.
     {
@@ -317,8 +333,8 @@ std::map<char16_t, Glyph> buildTable() {
     // The ascent and CNS signs frame the value written over the left of their cell: they keep to
     // a strip at the right, clear of the value's last digit, which on the Kesto Rul reaches to
     // about 75 of the cell.
-    t[u'%'] = percent(92, 77, 14.0 / 19);
-    t[u'J'] = percent(22, 2);
+    t[u'%'] = percent(92, 77, 14);
+    t[u'J'] = percent(22, 2, 17);
     {
         Glyph g(92); // ascent: rising chevrons
         for (double y : {8.0, 24.0, 40.0, 56.0})
@@ -334,10 +350,12 @@ std::map<char16_t, Glyph> buildTable() {
         t[u'g'] = g;
     }
     {
-        Glyph g(60); // MB level: steps
-        rect(g.path, 4, 52, 20, 70);
-        rect(g.path, 22, 34, 38, 70);
-        rect(g.path, 40, 16, 56, 70);
+        // MB level: steps, clear of the right of the cell, where the Kesto Rul Z's temperature
+        // reaches over it
+        Glyph g(60);
+        rect(g.path, 4, 52, 16, 70);
+        rect(g.path, 18, 34, 30, 70);
+        rect(g.path, 32, 16, 44, 70);
         t[u'v'] = g;
     }
     {
@@ -440,10 +458,6 @@ int roundEven(double x) {
     return int(std::nearbyint(x));
 }
 
-int pixelAdvance(const Glyph* g, int height) {
-    return roundEven((g ? g->advance : kDigitAdvance) * height / kEm);
-}
-
 // Below two pixels a bar filled without antialiasing loses rows or vanishes where it falls
 // between pixel centres: the segments are then laid on the pixel grid, every bar at least a pixel
 // thick and long, the corners left open so that neighbouring bars stay apart.
@@ -454,23 +468,28 @@ bool onGrid(const Frame& f, double s) {
 struct Placed {
     QRectF bars[7]; // a to g
     bool whole = true;
+    bool grid = false;
 };
 
 constexpr char kSegmentNames[] = "abcdefg";
 
 // A frame's segments at scale s (pixels per em unit); its ink must end before column `limit` to
-// keep a blank column to what follows, and within the em `height`.
-Placed placeOnGrid(const Frame& f, double s, int limit, int height) {
+// keep a blank column to what follows, and within the em `height`. A letter lit only in its lower
+// half (n, o) is laid from its middle bar down: the blank upper half, grown to whole pixels, would
+// reach into what stands above it.
+Placed placeOnGrid(const Frame& f, double s, int limit, int height, bool lowerOnly = false) {
     Placed p;
+    p.grid = true;
     const int th = std::max(1, roundEven(2 * f.h * s));
     const int x0 = std::max(0, roundEven((f.l - f.h) * s));
     int x1 = std::min(roundEven((f.r + f.h) * s), limit);
-    const int y0 = std::max(0, roundEven((f.t - f.h) * s));
+    // (Its middle bar starts at the middle line, a row clear of what ends above it.)
+    const int y0 = std::max(0, roundEven(lowerOnly ? f.m() * s : (f.t - f.h) * s));
     int y1 = roundEven((f.b + f.h) * s);
     x1 = std::max(x1, x0 + 2 * th + 1);
-    y1 = std::max(y1, y0 + 3 * th + 2);
+    y1 = std::max(y1, y0 + (lowerOnly ? 2 * th + 1 : 3 * th + 2));
     p.whole = x1 <= limit && y1 <= height;
-    const int ym = y0 + (y1 - y0 - th) / 2;
+    const int ym = lowerOnly ? y0 : y0 + (y1 - y0 - th) / 2;
     const int across = x1 - x0 - 2 * th;
     const int upper = ym - y0 - th, lower = y1 - th - ym - th;
     p.bars[0] = QRectF(x0 + th, y0, across, th);
@@ -480,34 +499,125 @@ Placed placeOnGrid(const Frame& f, double s, int limit, int height) {
     p.bars[4] = QRectF(x0, ym + th, th, lower);
     p.bars[5] = QRectF(x0, y0 + th, th, upper);
     p.bars[6] = QRectF(x0 + th, ym, across, th);
+    if (lowerOnly)
+        p.bars[0] = p.bars[1] = p.bars[5] = QRectF();
     return p;
 }
 
-// The segments of every cell of g at em `height`, in pixels from the cell's top left.
-std::vector<Placed> placeCells(const Glyph& g, int height) {
+bool lowerOnly(const char* mask) {
+    return !std::strpbrk(mask, "abf");
+}
+
+Placed placeOutlined(const Frame& f, double s) {
+    Placed p;
+    for (int k = 0; k < 7; ++k) {
+        QPainterPath bar;
+        segments(bar, std::string(1, kSegmentNames[k]).c_str(), f);
+        p.bars[k] = QTransform::fromScale(s, s).map(bar).boundingRect();
+    }
+    return p;
+}
+
+// A pixel form placed: its top left and the screen pixels per pixel of the form.
+struct PlacedPattern {
+    const Pattern* pattern;
+    int x, y, kx, ky;
+    int right() const { return x + pattern->columns() * kx; }
+    QRectF pixel(int row, int column) const {
+        return QRectF(x + column * kx, y + row * ky, kx, ky);
+    }
+};
+
+struct Layout {
+    std::vector<Placed> cells; // as the glyph's cells
+    std::vector<PlacedPattern> patterns;
+    int advance = 0;
+    bool whole = true;
+};
+
+// Where the parts of g go at em `height`, in pixels from the cell's top left.
+Layout layOut(const Glyph* g, int height) {
     const double s = height / kEm;
-    std::vector<Placed> out;
-    for (std::size_t i = 0; i < g.cells.size(); ++i) {
-        const Frame& f = g.cells[i].frame;
-        if (!onGrid(f, s)) {
-            Placed p;
-            for (int k = 0; k < 7; ++k) {
-                QPainterPath bar;
-                segments(bar, std::string(1, kSegmentNames[k]).c_str(), f);
-                p.bars[k] = QTransform::fromScale(s, s).map(bar).boundingRect();
+    Layout out;
+    out.advance = roundEven((g ? g->advance : kDigitAdvance) * s);
+    if (!g)
+        return out;
+    for (const Pattern& p : g->patterns) {
+        const int kx = std::max(1, int(std::floor(p.width * s / p.columns())));
+        const int ky = std::max(1, int(std::floor(p.height * s / int(p.rows.size()))));
+        const int y = roundEven(p.bottom * s) - ky * int(p.rows.size());
+        // Too tall for its place above the bottom edge, it moves down but stays in the em.
+        out.patterns.push_back({&p, roundEven(p.left * s), std::max(0, y), kx, ky});
+        if (std::max(0, y) + ky * int(p.rows.size()) > height)
+            out.whole = false;
+    }
+    if (!g->grows) {
+        for (std::size_t i = 0; i < g->cells.size(); ++i) {
+            const Frame& f = g->cells[i].frame;
+            if (!onGrid(f, s)) {
+                out.cells.push_back(placeOutlined(f, s));
+                continue;
             }
-            out.push_back(p);
+            // The next cell's left edge, or the glyph's advance, less a blank column.
+            int limit = out.advance - 1;
+            if (i + 1 < g->cells.size()) {
+                const Frame& next = g->cells[i + 1].frame;
+                limit = std::max(0, roundEven((next.l - next.h) * s)) - 1;
+            }
+            out.cells.push_back(placeOnGrid(f, s, limit, height, lowerOnly(g->cells[i].mask)));
+            out.whole = out.whole && out.cells.back().whole;
+        }
+        return out;
+    }
+    // Parts laid left to right: one drawn on the grid starts a blank column after the ink of the
+    // part before it, and the advance keeps a blank column after the last.
+    struct Part {
+        double left;
+        int cell, pattern;
+    };
+    std::vector<Part> parts;
+    for (std::size_t i = 0; i < g->cells.size(); ++i)
+        parts.push_back({g->cells[i].frame.l - g->cells[i].frame.h, int(i), -1});
+    for (std::size_t i = 0; i < g->patterns.size(); ++i)
+        parts.push_back({g->patterns[i].left, -1, int(i)});
+    std::stable_sort(parts.begin(), parts.end(),
+                     [](const Part& a, const Part& b) { return a.left < b.left; });
+    out.cells.resize(g->cells.size());
+    int edge = 0; // the first column free for ink
+    for (const Part& part : parts) {
+        if (part.pattern >= 0) {
+            PlacedPattern& p = out.patterns[std::size_t(part.pattern)];
+            p.x = std::max(p.x, edge);
+            edge = p.right() + 1;
             continue;
         }
-        // The next cell's left edge, or the glyph's advance, less a blank column.
-        int limit = pixelAdvance(&g, height) - 1;
-        if (i + 1 < g.cells.size()) {
-            const Frame& next = g.cells[i + 1].frame;
-            limit = std::max(0, roundEven((next.l - next.h) * s)) - 1;
+        const Frame& f = g->cells[std::size_t(part.cell)].frame;
+        Placed& p = out.cells[std::size_t(part.cell)];
+        if (!onGrid(f, s)) {
+            p = placeOutlined(f, s);
+            QRectF ink;
+            for (const QRectF& bar : p.bars)
+                ink |= bar;
+            edge = std::max(edge, int(std::ceil(ink.right())) + 1);
+            continue;
         }
-        out.push_back(placeOnGrid(f, s, limit, height));
+        p = placeOnGrid(f, s, std::numeric_limits<int>::max(), height,
+                        lowerOnly(g->cells[std::size_t(part.cell)].mask));
+        const int x0 = int(p.bars[4].left());
+        const int shift = std::max(0, edge - x0);
+        for (QRectF& bar : p.bars)
+            bar.translate(shift, 0);
+        edge = int(p.bars[2].right()) + 1;
+        out.whole = out.whole && p.whole;
     }
+    out.advance = std::max(out.advance, edge);
     return out;
+}
+
+int pixelAdvance(const Glyph* g, int height) {
+    if (!g || !g->grows)
+        return roundEven((g ? g->advance : kDigitAdvance) * height / kEm);
+    return layOut(g, height).advance;
 }
 
 bool lights(const Cell& cell, int segment) {
@@ -519,14 +629,14 @@ public:
     int advance(QChar c, int height) const override { return pixelAdvance(find(c), height); }
     QPainterPath outline(QChar c, int height) const override {
         const Glyph* g = find(c);
-        if (!g || (g->path.isEmpty() && g->cells.empty()))
+        if (!g || (g->path.isEmpty() && g->cells.empty() && g->patterns.empty()))
             return {};
         const double s = height / kEm;
         QPainterPath out = QTransform::fromScale(s, s).map(g->path);
-        const std::vector<Placed> placed = placeCells(*g, height);
+        const Layout layout = layOut(g, height);
         for (std::size_t i = 0; i < g->cells.size(); ++i) {
             const Cell& cell = g->cells[i];
-            if (!onGrid(cell.frame, s)) {
+            if (!layout.cells[i].grid) {
                 QPainterPath bars;
                 segments(bars, cell.mask, cell.frame);
                 out.addPath(QTransform::fromScale(s, s).map(bars));
@@ -534,8 +644,13 @@ public:
             }
             for (int k = 0; k < 7; ++k)
                 if (lights(cell, k))
-                    out.addRect(placed[i].bars[k]);
+                    out.addRect(layout.cells[i].bars[k]);
         }
+        for (const PlacedPattern& p : layout.patterns)
+            for (int row = 0; row < int(p.pattern->rows.size()); ++row)
+                for (int column = 0; column < p.pattern->columns(); ++column)
+                    if (p.pattern->rows[std::size_t(row)][column] == '#')
+                        out.addRect(p.pixel(row, column));
         return out;
     }
     int cellHeight(int height) const override { return height; }
@@ -565,19 +680,31 @@ std::vector<OrvistoSegment> OrvistoSegments(QChar c, int height) {
     if (!g)
         return {};
     std::vector<OrvistoSegment> out;
-    const std::vector<Placed> placed = placeCells(*g, height);
-    for (std::size_t i = 0; i < g->cells.size(); ++i)
+    const Layout layout = layOut(g, height);
+    for (std::size_t i = 0; i < g->cells.size(); ++i) {
+        const QRectF* bars = layout.cells[i].bars;
         for (int k = 0; k < 7; ++k)
-            out.push_back({kSegmentNames[k], lights(g->cells[i], k), placed[i].bars[k]});
+            if (!bars[k].isEmpty())
+                out.push_back({kSegmentNames[k], lights(g->cells[i], k), bars[k]});
+        // The two counters inside the segments stay blank whatever is lit.
+        if (!bars[0].isEmpty())
+            out.push_back({'u', false,
+                           QRectF(QPointF(bars[5].right(), bars[0].bottom()),
+                                  QPointF(bars[1].left(), bars[6].top()))});
+        out.push_back({'l', false,
+                       QRectF(QPointF(bars[4].right(), bars[6].bottom()),
+                              QPointF(bars[2].left(), bars[3].top()))});
+    }
+    for (const PlacedPattern& p : layout.patterns)
+        for (int row = 0; row < int(p.pattern->rows.size()); ++row)
+            for (int column = 0; column < p.pattern->columns(); ++column) {
+                const bool ink = p.pattern->rows[std::size_t(row)][column] == '#';
+                out.push_back({ink ? '#' : '.', ink, p.pixel(row, column)});
+            }
     return out;
 }
 
 bool OrvistoGlyphWhole(QChar c, int height) {
     const Glyph* g = find(c);
-    if (!g)
-        return true;
-    for (const Placed& p : placeCells(*g, height))
-        if (!p.whole)
-            return false;
-    return true;
+    return !g || layOut(g, height).whole;
 }

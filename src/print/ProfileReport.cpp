@@ -1,5 +1,6 @@
 #include "print/ProfileReport.h"
 
+#include "platform/report/ReportLayout.h"
 #include "platform/report/TextMeasure.h"
 #include "print/ReportIcons.h"
 #include "print/ReportItems.h"
@@ -7,7 +8,10 @@
 #include <QFileInfo>
 #include <QImageReader>
 #include <QPainter>
+#include <algorithm>
 #include <cmath>
+#include <tuple>
+#include <vector>
 
 namespace print {
 
@@ -40,6 +44,10 @@ ProfileGeometry ProfileGeometryFor(QSize client, double pageWidth, double pageLe
     }
     g.unit = float(g.width / 270);
     return g;
+}
+
+int EquipmentTextPoints(int windowPoints, double unit) {
+    return std::max(kLeastEquipmentPoints, int(std::floor((windowPoints - 1) * unit)));
 }
 
 QString DiveComputerText(const QString& caption) {
@@ -113,6 +121,8 @@ public:
         RemarksPanel(w_.Control("RemarksPanel").visible);
         report.bands.push_back(std::move(title_));
         report.bands.push_back(std::move(detail_));
+        for (Band& band : beneath_)
+            report.bands.push_back(std::move(band));
         return report;
     }
 
@@ -247,26 +257,94 @@ private:
                 Centre(off, boxLeft, boxWidth);
             }
         }
+        // The texts beside the icons keep a legible size on paper; what their frames cut then
+        // prints whole beneath the window.
+        const ReportFont t = Font(EquipmentTextPoints(w_.Control("BuddyViewGrid").fontSize, k));
         const double D = Y(R("TopPanel").height() - R("BuddyPanel").top());
-        const double S = 0.8 * Y(R("DBTextSuit").height());
+        // The lines under the suit and the tank's first value start below them.
+        const double S = std::max(0.8 * Y(R("DBTextSuit").height()), LineHeightMm(t));
         const auto after = [&](int i) { return iconLeft[i] + gw + G; };
         const auto upTo = [&](int i, double next) { return next - after(i) - G; };
-        Memo(QStringLiteral("BuddyMemo"), RectOfSize(after(0), f, upTo(0, iconLeft[1]), D),
-             w_.buddies, v);
-        Memo(QStringLiteral("ConditionMemo"), RectOfSize(after(1), f, upTo(1, iconLeft[2]), D),
-             QStringList(w_.conditions.begin(), w_.conditions.end()), v);
+        const auto cut = [](const Printable& p, const QString& text) {
+            return !PrintsWhole(p, text);
+        };
+        const auto lines = [](const QStringList& l) { return l.join(QLatin1Char('\n')); };
+        const QStringList conditions(w_.conditions.begin(), w_.conditions.end());
+        WholeBeneath(0, w_.buddies, t,
+                     cut(Memo(QStringLiteral("BuddyMemo"),
+                              RectOfSize(after(0), f, upTo(0, iconLeft[1]), D), w_.buddies, t),
+                         lines(w_.buddies)));
+        WholeBeneath(1, conditions, t,
+                     cut(Memo(QStringLiteral("ConditionMemo"),
+                              RectOfSize(after(1), f, upTo(1, iconLeft[2]), D), conditions, t),
+                         lines(conditions)));
         const double gearWidth = upTo(2, iconLeft[3]);
-        FieldText(QStringLiteral("QRDBTextSuit"), after(2), f, QStringLiteral("Suit.Text"), v,
-                  gearWidth);
-        Memo(QStringLiteral("GearMemo"), RectOfSize(after(2), f + S, gearWidth, D - S), w_.gear, v);
+        const QString suit = w_.Field("Suit.Text");
+        bool gearCut = cut(FieldText(QStringLiteral("QRDBTextSuit"), after(2), f,
+                                     QStringLiteral("Suit.Text"), t, gearWidth),
+                           suit);
+        Printable& gear = Memo(QStringLiteral("GearMemo"),
+                               RectOfSize(after(2), f + S, gearWidth, D - S), w_.gear, t);
+        const bool gearRoom = Below(gear, f + D);
+        gearCut = (!gearRoom && !w_.gear.isEmpty()) || cut(gear, lines(w_.gear)) || gearCut;
+        WholeBeneath(2, (suit.isEmpty() ? QStringList() : QStringList{suit}) + w_.gear, t, gearCut);
         const double tankWidth = upTo(3, iconLeft[4]);
-        FieldText(QStringLiteral("QRDBTextO2"), after(3), f, QStringLiteral("O2Fraction"), v,
-                  tankWidth);
-        FieldText(QStringLiteral("QRDBTextTank"), after(3), f + S,
-                  QStringLiteral("Tank1Query.Volume"), v, tankWidth);
-        FieldText(QStringLiteral("QRDBTextDP"), after(3), f + 2 * S, QStringLiteral("DPressure"), v,
-                  tankWidth);
-        Memo(QStringLiteral("TypeMemo"), RectOfSize(after(4), f, upTo(4, boxLeft), D), w_.types, v);
+        bool tankCut = false;
+        QStringList tank;
+        for (const auto& [name, field, line] : {std::tuple{"QRDBTextO2", "O2Fraction", 0},
+                                                std::tuple{"QRDBTextTank", "Tank1Query.Volume", 1},
+                                                std::tuple{"QRDBTextDP", "DPressure", 2}}) {
+            const QString value = w_.Field(QLatin1String(field));
+            Printable& p = FieldText(QLatin1String(name), after(3), f + line * S,
+                                     QLatin1String(field), t, tankWidth);
+            const bool room = Below(p, f + D);
+            tankCut = (!room && !value.isEmpty()) || cut(p, value) || tankCut;
+            if (!value.isEmpty())
+                tank << value;
+        }
+        WholeBeneath(3, tank, t, tankCut);
+        WholeBeneath(4, w_.types, t,
+                     cut(Memo(QStringLiteral("TypeMemo"),
+                              RectOfSize(after(4), f, upTo(4, boxLeft), D), w_.types, t),
+                         lines(w_.types)));
+    }
+
+    // A text whose line would reach below `bottom` (a small copy of the window has no room for
+    // it) is left out, and false returned.
+    static bool Below(Printable& p, double bottom) {
+        const double line = LineHeightMm(p.font);
+        p.enabled = p.bounds.top + line <= bottom + 1e-9;
+        return p.enabled;
+    }
+
+    // A column of the equipment row that its frames cut prints whole beneath the window, in a
+    // band of its own beside the column's icon, one text a line over the page's width.
+    void WholeBeneath(int column, const QStringList& texts, const ReportFont& font, bool cut) {
+        if (!cut || texts.isEmpty())
+            return;
+        static const char* const names[] = {"Buddy", "Condition", "Gear", "Tank", "Type"};
+        static const char* const icons[] = {"QRBuddyImage", "QRWeatherImage", "QRGearImage",
+                                            "QRTankImage", "QRTypeImage"};
+        const QString name = QLatin1String(names[column]);
+        Band band;
+        band.name = QStringLiteral("Whole%1Band").arg(name);
+        band.kind = BandKind::Body;
+        const double gap = 2 * k;
+        const double iconWidth = X(R("BuddyPanel").width());
+        const double iconHeight = Y(R("BuddyPanel").height());
+        AddItem(band, QStringLiteral("Whole%1Image").arg(name), ItemKind::Picture,
+                RectOfSize(0, gap, iconWidth, iconHeight), {})
+            .picture = ReportIcon(QLatin1String(icons[column]));
+        const double left = iconWidth + gap;
+        const double width = std::max(0.0, in_.pageWidth - left);
+        const QString text = texts.join(QLatin1Char('\n'));
+        const double height = double(WrapText(font, text, width).size()) * LineHeightMm(font);
+        Printable& memo = AddItem(band, QStringLiteral("Whole%1Memo").arg(name), ItemKind::Memo,
+                                  RectOfSize(left, gap, width, height), font);
+        memo.text = text;
+        memo.stretch = false;
+        band.height = gap + std::max(iconHeight, height);
+        beneath_.push_back(std::move(band));
     }
 
     // Whether the control stands in one row with any of the visible others in the window.
@@ -508,6 +586,7 @@ private:
     const ProfileGeometry g_;
     const double W, H, k;
     Band title_, detail_;
+    std::vector<Band> beneath_; // the cut columns of the equipment row, whole
     double profileTop_ = 0, profileHeight_ = 0, profileWidth_ = 0, stripHeight_ = 0;
 };
 

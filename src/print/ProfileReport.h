@@ -35,6 +35,12 @@ struct ProfileReportInput {
     bool greyScale = false; // "Grey scale traces"
 };
 
+// The least size, in points, of a text beside the equipment icons on paper.
+inline constexpr int kLeastEquipmentPoints = 6;
+// The size of the texts beside the equipment icons on paper: the window's size less one point,
+// scaled by the window unit.
+int EquipmentTextPoints(int windowPoints, double unit);
+
 // "Dive Computer: " + the model of the caption + " ", or "Dive Computer: --- " without one.
 QString DiveComputerText(const QString& caption);
 

@@ -330,8 +330,11 @@ private:
         band.name = QStringLiteral("Whole%1Band").arg(name);
         band.kind = BandKind::Body;
         const double gap = 2 * k;
-        const double iconWidth = X(R("BuddyPanel").width());
-        const double iconHeight = Y(R("BuddyPanel").height());
+        // The icon as above, yet never smaller than a line of the texts beside it.
+        const double grow =
+            std::max(1.0, LineHeightMm(font) / std::max(Y(R("BuddyPanel").height()), 1e-9));
+        const double iconWidth = grow * X(R("BuddyPanel").width());
+        const double iconHeight = grow * Y(R("BuddyPanel").height());
         AddItem(band, QStringLiteral("Whole%1Image").arg(name), ItemKind::Picture,
                 RectOfSize(0, gap, iconWidth, iconHeight), {})
             .picture = ReportIcon(QLatin1String(icons[column]));

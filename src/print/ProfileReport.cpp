@@ -50,6 +50,10 @@ int EquipmentTextPoints(int windowPoints, double unit) {
     return std::max(kLeastEquipmentPoints, int(std::floor((windowPoints - 1) * unit)));
 }
 
+int SiteLinePoints(int windowPoints, double unit) {
+    return std::max(kLeastEquipmentPoints, int(std::floor(windowPoints * unit)));
+}
+
 QString DiveComputerText(const QString& caption) {
     const QString head = caption.left(caption.size() - 1);
     const QString dive = QStringLiteral("Dive");
@@ -317,15 +321,18 @@ private:
         return p.enabled;
     }
 
-    // A column of the equipment row that its frames cut prints whole beneath the window, in a
-    // band of its own beside the column's icon, one text a line over the page's width.
+    // A column of the equipment row (or the site line) that its frames cut prints whole beneath
+    // the window, in a band of its own beside its icon, one text a line over the page's width.
     void WholeBeneath(int column, const QStringList& texts, const ReportFont& font, bool cut) {
-        if (!cut || texts.isEmpty())
-            return;
         static const char* const names[] = {"Buddy", "Condition", "Gear", "Tank", "Type"};
         static const char* const icons[] = {"QRBuddyImage", "QRWeatherImage", "QRGearImage",
                                             "QRTankImage", "QRTypeImage"};
-        const QString name = QLatin1String(names[column]);
+        WholeBeneath(QLatin1String(names[column]), QLatin1String(icons[column]), texts, font, cut);
+    }
+    void WholeBeneath(const QString& name, const QString& icon, const QStringList& texts,
+                      const ReportFont& font, bool cut) {
+        if (!cut || texts.isEmpty())
+            return;
         Band band;
         band.name = QStringLiteral("Whole%1Band").arg(name);
         band.kind = BandKind::Body;
@@ -337,7 +344,7 @@ private:
         const double iconHeight = grow * Y(R("BuddyPanel").height());
         AddItem(band, QStringLiteral("Whole%1Image").arg(name), ItemKind::Picture,
                 RectOfSize(0, gap, iconWidth, iconHeight), {})
-            .picture = ReportIcon(QLatin1String(icons[column]));
+            .picture = ReportIcon(icon);
         const double left = iconWidth + gap;
         const double width = std::max(0.0, in_.pageWidth - left);
         const QString text = texts.join(QLatin1Char('\n'));
@@ -400,7 +407,7 @@ private:
         const QString level = w_.Control("LbSecFactD").text;
         Label(detail_, QStringLiteral("QRLabelSL"), imageLeft - imageWidth - TextWidthMm(vt, level),
               d, level, vt);
-        const ReportFont vl = Font(Size("DBText7", 0), true);
+        const ReportFont vl = Font(SiteLinePoints(w_.Control("DBText7").fontSize, k), true);
         const double K = Y(R("PanelLocation").top());
         const double siteLeft = X(R("DBText6").left() + R("PanelLocation").left());
         // Where the location line shares its height with the date line, the location starts
@@ -417,13 +424,31 @@ private:
         }
         const double siteWidth =
             std::min(TextWidthMm(vl, w_.Field("Site.Text")), std::max(0.0, highest - siteLeft));
-        FieldText(QStringLiteral("DBSite"), siteLeft, K, QStringLiteral("Site.Text"), vl,
-                  siteWidth);
+        const QString site = w_.Field("Site.Text");
+        const QString location = w_.Field("Location.Text");
+        // Above the icons, a line a small copy has no room for is left out (printed below).
+        const double icons = Y(R("BuddyPanel").top());
+        const auto cut = [&](Printable& p, const QString& text) {
+            const bool room = K >= icons || Below(p, icons);
+            return (!room && !text.isEmpty()) || !PrintsWhole(p, text);
+        };
+        const bool siteCut = cut(FieldText(QStringLiteral("DBSite"), siteLeft, K,
+                                           QStringLiteral("Site.Text"), vl, siteWidth),
+                                 site);
         const double locationRight = siteLeft - twoWide;
-        const double locationLeft =
-            std::max(lowest, locationRight - TextWidthMm(vl, w_.Field("Location.Text")));
-        FieldText(QStringLiteral("DBLocation"), locationLeft, K, QStringLiteral("Location.Text"),
-                  vl, std::max(0.0, locationRight - locationLeft));
+        const double locationLeft = std::max(lowest, locationRight - TextWidthMm(vl, location));
+        const bool locationCut = cut(FieldText(QStringLiteral("DBLocation"), locationLeft, K,
+                                               QStringLiteral("Location.Text"), vl,
+                                               std::max(0.0, locationRight - locationLeft)),
+                                     location);
+        // What the frames cut prints whole beneath the window, in the line's order on paper.
+        QStringList whole;
+        for (const QString& text : {location, site})
+            if (!text.isEmpty())
+                whole << text;
+        WholeBeneath(QStringLiteral("Site"), QStringLiteral("QRSiteImage"), whole,
+                     Font(EquipmentTextPoints(w_.Control("BuddyViewGrid").fontSize, k)),
+                     siteCut || locationCut);
     }
 
     void DiveDataBlock() {

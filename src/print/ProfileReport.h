@@ -41,6 +41,9 @@ inline constexpr int kLeastEquipmentPoints = 6;
 // The size of the texts beside the equipment icons on paper: the window's size less one point,
 // scaled by the window unit, never below kLeastEquipmentPoints.
 int EquipmentTextPoints(int windowPoints, double unit);
+// The size of the site line on paper: the window's size scaled by the window unit, never below
+// kLeastEquipmentPoints (the window may show the line in 6 points or, by older rules, in 3).
+int SiteLinePoints(int windowPoints, double unit);
 
 // "Dive Computer: " + the model of the caption + " ", or "Dive Computer: --- " without one.
 QString DiveComputerText(const QString& caption);

@@ -323,7 +323,8 @@ TEST_F(ProfileReportTest, IconsOfBothDiveReportsCarryTheirPictures) {
 
 // Every text at its longest: the location right-aligned against the site starts after the date
 // instead of over it, the site ends at the page's edge, the remarks keep to their frame, and no
-// text leaves the paper or prints over another, at full and half scale.
+// text leaves the paper or prints over another, at full and half scale. The half copy has no room
+// above its icons for the site line in its least legible size: the line prints whole below it.
 TEST_F(ProfileReportTest, LongestTextsStayInTheirFramesApart) {
     for (const double scale : {1.0, 0.5}) {
         SCOPED_TRACE(scale);
@@ -344,10 +345,19 @@ TEST_F(ProfileReportTest, LongestTextsStayInTheirFramesApart) {
         const PlacedItem* site = placed("DBSite");
         const PlacedItem* remarks = placed("RemarksText");
         const PlacedItem* frame = placed("RemRect");
-        ASSERT_TRUE(location && date && site && remarks && frame);
-        EXPECT_GE(location->rect.left, date->rect.right);
-        EXPECT_LE(site->rect.right, 18 + kPageWidth * scale + 1e-6);
-        EXPECT_TRUE(location->text.endsWith(QChar(0x2026))) << location->text.toStdString();
+        ASSERT_TRUE(date && remarks && frame);
+        if (scale == 1.0) {
+            ASSERT_TRUE(location && site);
+            EXPECT_GE(location->rect.left, date->rect.right);
+            EXPECT_LE(site->rect.right, 18 + kPageWidth * scale + 1e-6);
+            EXPECT_TRUE(location->text.endsWith(QChar(0x2026))) << location->text.toStdString();
+        } else {
+            EXPECT_FALSE(location || site);
+            const PlacedItem* whole = placed("WholeSiteMemo");
+            ASSERT_TRUE(whole);
+            EXPECT_EQ(whole->lines, QStringList({in.window.Field("Location.Text"),
+                                                 in.window.Field("Site.Text")}));
+        }
         EXPECT_GE(remarks->rect.top, frame->rect.top);
         EXPECT_LE(remarks->rect.bottom, frame->rect.bottom + 1e-6);
         EXPECT_TRUE(remarks->lines.back().endsWith(QChar(0x2026)));
@@ -421,6 +431,56 @@ TEST_F(ProfileReportTest, CutEquipmentTextsPrintWholeBeneathTheWindow) {
     const ReportDefinition r = print::BuildProfileReport(in);
     EXPECT_EQ(r.bands.size(), 2u);
     EXPECT_EQ(Find(r, "BuddyMemo")->text, "Ann\nBen");
+}
+
+// The site line of the longest site and location, which the window shows in its least font (6
+// points) or, shrunk further, in 3: on paper it keeps the least legible size; what its frames cut
+// prints whole beneath the window; nothing leaves the paper or prints over another. A line that
+// fits prints nothing beneath.
+TEST_F(ProfileReportTest, CutSiteLinePrintsLegibleAndWholeBeneathTheWindow) {
+    for (const double scale : {1.0, 0.5})
+        for (const int windowPoints : {6, 3}) {
+            SCOPED_TRACE(::testing::Message() << scale << " " << windowPoints);
+            print::ProfileReportInput in = Input(1000, 700, scale);
+            TitleRowAboveIcons(in.window);
+            in.window.controls["DBText7"].fontSize = windowPoints;
+            print_test::MakeLongest(in.window);
+            in.window.buddies = {"Ann"};
+            in.window.gear = {"Fins"};
+            in.window.types = {"Reef"};
+            in.window.conditions = {"Sunny"};
+            in.window.fields["Suit.Text"] = "5 mm";
+            const ReportDefinition r = print::BuildProfileReport(in);
+            // Each keeps the size, also one a small copy has no room for (left out, printed below).
+            int sized = 0;
+            for (const Printable& p : r.bands[1].items)
+                if (p.name == "DBSite" || p.name == "DBLocation") {
+                    ++sized;
+                    EXPECT_GE(p.font.size, print::kLeastEquipmentPoints) << p.name.toStdString();
+                }
+            EXPECT_EQ(sized, 2);
+            const DisplayList list = LayOut(r, print::ProfileRows(in.window));
+            print_test::ExpectInsideAndApart(list, print_test::Paper(list));
+            QStringList beneath;
+            for (const PlacedItem& p : list.items)
+                if (p.band != "TitleBand1" && p.band != "DetailBand1") {
+                    EXPECT_GE(p.rect.top, 10 + r.bands[0].height + r.bands[1].height - 1e-6)
+                        << p.item.toStdString();
+                    EXPECT_GE(p.font.size, print::kLeastEquipmentPoints) << p.item.toStdString();
+                    if (p.kind == ItemKind::Memo)
+                        beneath << p.lines;
+                }
+            for (const char* field : {"Site.Text", "Location.Text"})
+                EXPECT_TRUE(beneath.contains(in.window.Field(field))) << field;
+        }
+
+    // A site line that fits: the report is the window's copy alone.
+    print::ProfileReportInput in = Input(1000, 700, 1.0);
+    TitleRowAboveIcons(in.window);
+    in.window.fields["Site.Text"] = "Reef";
+    in.window.fields["Location.Text"] = "Bay";
+    const ReportDefinition r = print::BuildProfileReport(in);
+    EXPECT_EQ(r.bands.size(), 2u);
 }
 
 } // namespace

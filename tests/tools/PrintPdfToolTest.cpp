@@ -355,8 +355,9 @@ TEST_F(PrintPdfTool, LongestTextsStayOnEveryPaperApart) {
 }
 
 // The dive window of a dive whose lists hold the longest names: on paper its texts beside the
-// icons keep a legible size (6 points, the window's least 8 pixels at 96 per inch), and every
-// buddy, gear item and type the logbook stores for the dive reaches the PDF's text whole.
+// icons and its site line keep a legible size (6 points, the window's least 8 pixels at 96 per
+// inch), and every buddy, gear item and type, the site and the location the logbook stores for
+// the dive reach the PDF's text whole.
 TEST_F(PrintPdfTool, WidestListsPrintLegibleAndWhole) {
     const QString pdftotext = QStandardPaths::findExecutable("pdftotext");
     if (pdftotext.isEmpty())
@@ -379,8 +380,15 @@ TEST_F(PrintPdfTool, WidestListsPrintLegibleAndWhole) {
             while (names.step())
                 stored << names.value(0).toString();
         }
+        platform::db::Statement site(
+            connection, QStringLiteral("SELECT Site.\"Text\", Location.\"Text\" FROM \"Dives\" "
+                                       "JOIN Site ON Site.Idx = Dives.SiteIdx "
+                                       "JOIN Location ON Location.Idx = Site.LocationIdx "
+                                       "WHERE \"DiveNumber\" = 2"));
+        ASSERT_TRUE(site.step());
+        stored << site.value(0).toString() << site.value(1).toString();
     }
-    ASSERT_EQ(stored.size(), 12);
+    ASSERT_EQ(stored.size(), 14);
 
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert("XDG_CONFIG_HOME", folder.filePath("config"));
@@ -402,6 +410,13 @@ TEST_F(PrintPdfTool, WidestListsPrintLegibleAndWhole) {
         EXPECT_GE(o["font"].toObject()["size"].toDouble(), 6) << o["item"].toString().toStdString();
     }
     EXPECT_EQ(texts, 8);
+    for (const QJsonValue& v : QJsonDocument::fromJson(r.Out).array()) {
+        const QJsonObject o = v.toObject();
+        if (o["item"] == "DBSite" || o["item"] == "DBLocation") {
+            EXPECT_GE(o["font"].toObject()["size"].toDouble(), 6)
+                << o["item"].toString().toStdString();
+        }
+    }
 
     QProcess text;
     text.start(pdftotext, {"-layout", pdf(), "-"});

@@ -379,6 +379,22 @@ TEST_F(ProfileReportTest, EquipmentTextSizeKeepsTheLeastLegibleSize) {
     EXPECT_EQ(print::kLeastEquipmentPoints, 6);
 }
 
+// The site line's size: the window's scaled by the window unit, never below the least legible.
+TEST_F(ProfileReportTest, SiteLineSizeKeepsTheLeastLegibleSize) {
+    const struct {
+        int window;
+        double unit;
+        int points;
+    } cases[] = {{12, 1.0, 12},
+                 {12, 182 / 270.0, 8},
+                 {6, 182 / 270.0, 6},
+                 {3, 182 / 270.0, 6},
+                 {12, 91 / 270.0, 6}};
+    for (const auto& c : cases)
+        EXPECT_EQ(print::SiteLinePoints(c.window, c.unit), c.points)
+            << c.window << " pt at " << c.unit;
+}
+
 // The widest lists (the window then shows them in its least font, 6 points): on paper every text
 // beside the icons keeps the least legible size; what its frame cuts prints whole beneath the
 // window, beside the column's icon, on the page's width; nothing leaves the paper or prints over

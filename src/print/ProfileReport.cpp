@@ -1,5 +1,6 @@
 #include "print/ProfileReport.h"
 
+#include "platform/report/ReportLayout.h"
 #include "platform/report/TextMeasure.h"
 #include "print/ReportIcons.h"
 #include "print/ReportItems.h"
@@ -7,7 +8,10 @@
 #include <QFileInfo>
 #include <QImageReader>
 #include <QPainter>
+#include <algorithm>
 #include <cmath>
+#include <tuple>
+#include <vector>
 
 namespace print {
 
@@ -40,6 +44,14 @@ ProfileGeometry ProfileGeometryFor(QSize client, double pageWidth, double pageLe
     }
     g.unit = float(g.width / 270);
     return g;
+}
+
+int EquipmentTextPoints(int windowPoints, double unit) {
+    return std::max(kLeastEquipmentPoints, int(std::floor((windowPoints - 1) * unit)));
+}
+
+int SiteLinePoints(int windowPoints, double unit) {
+    return std::max(kLeastEquipmentPoints, int(std::floor(windowPoints * unit)));
 }
 
 QString DiveComputerText(const QString& caption) {
@@ -113,6 +125,8 @@ public:
         RemarksPanel(w_.Control("RemarksPanel").visible);
         report.bands.push_back(std::move(title_));
         report.bands.push_back(std::move(detail_));
+        for (Band& band : beneath_)
+            report.bands.push_back(std::move(band));
         return report;
     }
 
@@ -247,26 +261,100 @@ private:
                 Centre(off, boxLeft, boxWidth);
             }
         }
+        // The texts beside the icons keep a legible size on paper; what their frames cut then
+        // prints whole beneath the window.
+        const ReportFont t = Font(EquipmentTextPoints(w_.Control("BuddyViewGrid").fontSize, k));
         const double D = Y(R("TopPanel").height() - R("BuddyPanel").top());
-        const double S = 0.8 * Y(R("DBTextSuit").height());
+        // The lines under the suit and the tank's first value start below them.
+        const double S = std::max(0.8 * Y(R("DBTextSuit").height()), LineHeightMm(t));
         const auto after = [&](int i) { return iconLeft[i] + gw + G; };
         const auto upTo = [&](int i, double next) { return next - after(i) - G; };
-        Memo(QStringLiteral("BuddyMemo"), RectOfSize(after(0), f, upTo(0, iconLeft[1]), D),
-             w_.buddies, v);
-        Memo(QStringLiteral("ConditionMemo"), RectOfSize(after(1), f, upTo(1, iconLeft[2]), D),
-             QStringList(w_.conditions.begin(), w_.conditions.end()), v);
+        const auto cut = [](const Printable& p, const QString& text) {
+            return !PrintsWhole(p, text);
+        };
+        const auto lines = [](const QStringList& l) { return l.join(QLatin1Char('\n')); };
+        const QStringList conditions(w_.conditions.begin(), w_.conditions.end());
+        WholeBeneath(0, w_.buddies, t,
+                     cut(Memo(QStringLiteral("BuddyMemo"),
+                              RectOfSize(after(0), f, upTo(0, iconLeft[1]), D), w_.buddies, t),
+                         lines(w_.buddies)));
+        WholeBeneath(1, conditions, t,
+                     cut(Memo(QStringLiteral("ConditionMemo"),
+                              RectOfSize(after(1), f, upTo(1, iconLeft[2]), D), conditions, t),
+                         lines(conditions)));
         const double gearWidth = upTo(2, iconLeft[3]);
-        FieldText(QStringLiteral("QRDBTextSuit"), after(2), f, QStringLiteral("Suit.Text"), v,
-                  gearWidth);
-        Memo(QStringLiteral("GearMemo"), RectOfSize(after(2), f + S, gearWidth, D - S), w_.gear, v);
+        const QString suit = w_.Field("Suit.Text");
+        bool gearCut = cut(FieldText(QStringLiteral("QRDBTextSuit"), after(2), f,
+                                     QStringLiteral("Suit.Text"), t, gearWidth),
+                           suit);
+        Printable& gear = Memo(QStringLiteral("GearMemo"),
+                               RectOfSize(after(2), f + S, gearWidth, D - S), w_.gear, t);
+        const bool gearRoom = Below(gear, f + D);
+        gearCut = (!gearRoom && !w_.gear.isEmpty()) || cut(gear, lines(w_.gear)) || gearCut;
+        WholeBeneath(2, (suit.isEmpty() ? QStringList() : QStringList{suit}) + w_.gear, t, gearCut);
         const double tankWidth = upTo(3, iconLeft[4]);
-        FieldText(QStringLiteral("QRDBTextO2"), after(3), f, QStringLiteral("O2Fraction"), v,
-                  tankWidth);
-        FieldText(QStringLiteral("QRDBTextTank"), after(3), f + S,
-                  QStringLiteral("Tank1Query.Volume"), v, tankWidth);
-        FieldText(QStringLiteral("QRDBTextDP"), after(3), f + 2 * S, QStringLiteral("DPressure"), v,
-                  tankWidth);
-        Memo(QStringLiteral("TypeMemo"), RectOfSize(after(4), f, upTo(4, boxLeft), D), w_.types, v);
+        bool tankCut = false;
+        QStringList tank;
+        for (const auto& [name, field, line] : {std::tuple{"QRDBTextO2", "O2Fraction", 0},
+                                                std::tuple{"QRDBTextTank", "Tank1Query.Volume", 1},
+                                                std::tuple{"QRDBTextDP", "DPressure", 2}}) {
+            const QString value = w_.Field(QLatin1String(field));
+            Printable& p = FieldText(QLatin1String(name), after(3), f + line * S,
+                                     QLatin1String(field), t, tankWidth);
+            const bool room = Below(p, f + D);
+            tankCut = (!room && !value.isEmpty()) || cut(p, value) || tankCut;
+            if (!value.isEmpty())
+                tank << value;
+        }
+        WholeBeneath(3, tank, t, tankCut);
+        WholeBeneath(4, w_.types, t,
+                     cut(Memo(QStringLiteral("TypeMemo"),
+                              RectOfSize(after(4), f, upTo(4, boxLeft), D), w_.types, t),
+                         lines(w_.types)));
+    }
+
+    // A text whose line would reach below `bottom` (a small copy of the window has no room for
+    // it) is left out, and false returned.
+    static bool Below(Printable& p, double bottom) {
+        const double line = LineHeightMm(p.font);
+        p.enabled = p.bounds.top + line <= bottom + 1e-9;
+        return p.enabled;
+    }
+
+    // A column of the equipment row (or the site line) that its frames cut prints whole beneath
+    // the window, in a band of its own beside its icon, one text a line over the page's width.
+    void WholeBeneath(int column, const QStringList& texts, const ReportFont& font, bool cut) {
+        static const char* const names[] = {"Buddy", "Condition", "Gear", "Tank", "Type"};
+        static const char* const icons[] = {"QRBuddyImage", "QRWeatherImage", "QRGearImage",
+                                            "QRTankImage", "QRTypeImage"};
+        WholeBeneath(QLatin1String(names[column]), QLatin1String(icons[column]), texts, font, cut);
+    }
+    void WholeBeneath(const QString& name, const QString& icon, const QStringList& texts,
+                      const ReportFont& font, bool cut) {
+        if (!cut || texts.isEmpty())
+            return;
+        Band band;
+        band.name = QStringLiteral("Whole%1Band").arg(name);
+        band.kind = BandKind::Body;
+        const double gap = 2 * k;
+        // The icon as above, yet never smaller than a line of the texts beside it.
+        const double grow =
+            std::max(1.0, LineHeightMm(font) / std::max(Y(R("BuddyPanel").height()), 1e-9));
+        const double iconWidth = grow * X(R("BuddyPanel").width());
+        const double iconHeight = grow * Y(R("BuddyPanel").height());
+        AddItem(band, QStringLiteral("Whole%1Image").arg(name), ItemKind::Picture,
+                RectOfSize(0, gap, iconWidth, iconHeight), {})
+            .picture = ReportIcon(icon);
+        const double left = iconWidth + gap;
+        const double width = std::max(0.0, in_.pageWidth - left);
+        const QString text = texts.join(QLatin1Char('\n'));
+        const double height = double(WrapText(font, text, width).size()) * LineHeightMm(font);
+        Printable& memo = AddItem(band, QStringLiteral("Whole%1Memo").arg(name), ItemKind::Memo,
+                                  RectOfSize(left, gap, width, height), font);
+        memo.text = text;
+        memo.stretch = false;
+        band.height = gap + std::max(iconHeight, height);
+        beneath_.push_back(std::move(band));
     }
 
     // Whether the control stands in one row with any of the visible others in the window.
@@ -319,7 +407,7 @@ private:
         const QString level = w_.Control("LbSecFactD").text;
         Label(detail_, QStringLiteral("QRLabelSL"), imageLeft - imageWidth - TextWidthMm(vt, level),
               d, level, vt);
-        const ReportFont vl = Font(Size("DBText7", 0), true);
+        const ReportFont vl = Font(SiteLinePoints(w_.Control("DBText7").fontSize, k), true);
         const double K = Y(R("PanelLocation").top());
         const double siteLeft = X(R("DBText6").left() + R("PanelLocation").left());
         // Where the location line shares its height with the date line, the location starts
@@ -336,13 +424,31 @@ private:
         }
         const double siteWidth =
             std::min(TextWidthMm(vl, w_.Field("Site.Text")), std::max(0.0, highest - siteLeft));
-        FieldText(QStringLiteral("DBSite"), siteLeft, K, QStringLiteral("Site.Text"), vl,
-                  siteWidth);
+        const QString site = w_.Field("Site.Text");
+        const QString location = w_.Field("Location.Text");
+        // Above the icons, a line a small copy has no room for is left out (printed below).
+        const double icons = Y(R("BuddyPanel").top());
+        const auto cut = [&](Printable& p, const QString& text) {
+            const bool room = K >= icons || Below(p, icons);
+            return (!room && !text.isEmpty()) || !PrintsWhole(p, text);
+        };
+        const bool siteCut = cut(FieldText(QStringLiteral("DBSite"), siteLeft, K,
+                                           QStringLiteral("Site.Text"), vl, siteWidth),
+                                 site);
         const double locationRight = siteLeft - twoWide;
-        const double locationLeft =
-            std::max(lowest, locationRight - TextWidthMm(vl, w_.Field("Location.Text")));
-        FieldText(QStringLiteral("DBLocation"), locationLeft, K, QStringLiteral("Location.Text"),
-                  vl, std::max(0.0, locationRight - locationLeft));
+        const double locationLeft = std::max(lowest, locationRight - TextWidthMm(vl, location));
+        const bool locationCut = cut(FieldText(QStringLiteral("DBLocation"), locationLeft, K,
+                                               QStringLiteral("Location.Text"), vl,
+                                               std::max(0.0, locationRight - locationLeft)),
+                                     location);
+        // What the frames cut prints whole beneath the window, in the line's order on paper.
+        QStringList whole;
+        for (const QString& text : {location, site})
+            if (!text.isEmpty())
+                whole << text;
+        WholeBeneath(QStringLiteral("Site"), QStringLiteral("QRSiteImage"), whole,
+                     Font(EquipmentTextPoints(w_.Control("BuddyViewGrid").fontSize, k)),
+                     siteCut || locationCut);
     }
 
     void DiveDataBlock() {
@@ -508,6 +614,7 @@ private:
     const ProfileGeometry g_;
     const double W, H, k;
     Band title_, detail_;
+    std::vector<Band> beneath_; // the cut columns of the equipment row, whole
     double profileTop_ = 0, profileHeight_ = 0, profileWidth_ = 0, stripHeight_ = 0;
 };
 

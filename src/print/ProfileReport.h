@@ -35,6 +35,16 @@ struct ProfileReportInput {
     bool greyScale = false; // "Grey scale traces"
 };
 
+// The least size, in points, of a text beside the equipment icons on paper: the dive window's
+// least, 8 pixels at 96 per inch. Scaled down with the window's copy it would print in 3 to 5.
+inline constexpr int kLeastEquipmentPoints = 6;
+// The size of the texts beside the equipment icons on paper: the window's size less one point,
+// scaled by the window unit, never below kLeastEquipmentPoints.
+int EquipmentTextPoints(int windowPoints, double unit);
+// The size of the site line on paper: the window's size scaled by the window unit, never below
+// kLeastEquipmentPoints (the window may show the line in 6 points or, by older rules, in 3).
+int SiteLinePoints(int windowPoints, double unit);
+
 // "Dive Computer: " + the model of the caption + " ", or "Dive Computer: --- " without one.
 QString DiveComputerText(const QString& caption);
 

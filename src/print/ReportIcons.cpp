@@ -24,6 +24,7 @@ const std::map<QString, QString>& Symbols() {
         {QStringLiteral("QRImage14"), QStringLiteral("▮")},
         {QStringLiteral("QRTypeImage"), QStringLiteral("✱")},
         {QStringLiteral("QRAltImage"), QStringLiteral("▲")},
+        {QStringLiteral("QRSiteImage"), QStringLiteral("⚓")},
         {QStringLiteral("QRImageAlti"), QStringLiteral("▲")},
         {QStringLiteral("QRImageMaxDepth"), QStringLiteral("⬇")},
         {QStringLiteral("QRImageMxDep"), QStringLiteral("⬇")},

@@ -179,4 +179,37 @@ TEST_F(DiveFormTopTest, TheLongestListsStayReadableAndTheirHintHoldsThemWhole) {
     EXPECT_EQ(form.BuddyViewGrid->text(), QStringLiteral("Ann"));
 }
 
+// The site and location of the longest names in the window's least size: the line keeps the
+// lists' least size, what does not fit ends in "…" and the label's hint holds it whole; the line
+// stays between the date and the altitude.
+TEST_F(DiveFormTopTest, TheLongestSiteLineStaysReadableAndItsHintHoldsItWhole) {
+    TTopTexts texts;
+    texts.Site = QString(49, QLatin1Char('W')) + QLatin1Char('1');
+    texts.Location = QString(49, QLatin1Char('W')) + QLatin1Char('2');
+    texts.Altitude = QStringLiteral("0 - 300 m");
+    texts.Date = QStringLiteral("Wednesday, 24 September 2025");
+    form.resize(form.minimumSize());
+    showTexts(texts);
+    ASSERT_EQ(form.size(), form.minimumSize());
+    for (QLabel* label : {form.LabelSite, form.LabelLocation}) {
+        const std::string name = label->objectName().toStdString();
+        EXPECT_GE(QFontInfo(label->font()).pixelSize(), 8) << name;
+        EXPECT_TRUE(label->text().endsWith(QChar(0x2026))) << name;
+        EXPECT_LE(label->fontMetrics().boundingRect(label->text()).width(), label->width()) << name;
+    }
+    EXPECT_EQ(form.LabelSite->toolTip(), texts.Site);
+    EXPECT_EQ(form.LabelLocation->toolTip(), texts.Location);
+    EXPECT_GE(form.Panel12->geometry().left(), form.LabelDate->geometry().right());
+    EXPECT_LE(form.LabelLocation->geometry().right(), form.LabelAltitude->geometry().left());
+
+    // A line that fits keeps its texts and the editor's hints.
+    texts.Site = QStringLiteral("Reef");
+    texts.Location = QStringLiteral("Bay");
+    showTexts(texts);
+    EXPECT_EQ(form.LabelSite->text(), texts.Site);
+    EXPECT_EQ(form.LabelLocation->text(), texts.Location);
+    EXPECT_EQ(form.LabelSite->toolTip(), QStringLiteral("Edit Site"));
+    EXPECT_EQ(form.LabelLocation->toolTip(), QStringLiteral("Edit Location"));
+}
+
 } // namespace

@@ -156,6 +156,51 @@ TEST(DiveLayout, AListKeepsAReadableFontAndCutsWhatDoesNotFit) {
                 << width << " x " << height;
 }
 
+// The site line grows with its room as before; below the standard size it keeps the lists' least
+// size and cuts what does not fit, a text that fits in half the room kept whole.
+TEST(DiveLayout, TheSiteLineKeepsAReadableFontAndCutsWhatDoesNotFit) {
+    const TTextMeasure measure{
+        [](const TFontChoice& f, const QString& t) { return int(t.size()) * f.Size; },
+        [](const TFontChoice& f) { return 2 * f.Size; },
+        [](const TFontChoice& f) { return (f.Size * 4 + 1) / 3; }};
+    const QString site(20, QLatin1Char('S')), location(20, QLatin1Char('L'));
+    const TFontChoice small{"Small Fonts", 3};
+    const QString e = QStringLiteral("\u2026");
+    struct Case {
+        const char* name;
+        TFittedSiteLine fit;
+        TFittedSiteLine expected;
+    } cases[] = {
+        {"grown",
+         FitSiteLine("Reef", "Bay", {"MS Sans Serif", 12}, 50, 17, measure),
+         {{"MS Sans Serif", 12}, "Reef", "Bay", false, false}},
+        {"smaller, whole",
+         FitSiteLine("Reef", "Bay", small, 50, 17, measure),
+         {{"Small Fonts", 6}, "Reef", "Bay", false, false}},
+        {"long site",
+         FitSiteLine(site, "Bay", small, 60, 17, measure),
+         {{"Small Fonts", 6}, QString(6, QLatin1Char('S')) + e, "Bay", true, false}},
+        {"long location",
+         FitSiteLine("Reef", location, small, 60, 17, measure),
+         {{"Small Fonts", 6}, "Reef", QString(5, QLatin1Char('L')) + e, false, true}},
+        {"both long",
+         FitSiteLine(site, location, small, 60, 17, measure),
+         {{"Small Fonts", 6},
+          QString(4, QLatin1Char('S')) + e,
+          QString(4, QLatin1Char('L')) + e,
+          true,
+          true}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(c.fit, c.expected)
+            << c.name << ": " << c.fit.Font.Size << " " << c.fit.Site.toStdString() << " | "
+            << c.fit.Location.toStdString();
+    for (const int room : {0, 10, 60, 200})
+        EXPECT_GE(measure.PixelSize(FitSiteLine(site, location, small, room, 17, measure).Font),
+                  kLeastTextPixels)
+            << room;
+}
+
 TEST(DiveLayout, LayoutManagerCentresOnTheMainWindow) {
     EXPECT_EQ(CentredOnMain(QRect(10, 20, 800, 600), QSize(281, 423)), QPoint(269, 108));
     // a main window smaller than the dialog: 150 below and 100 right of its corner

@@ -285,6 +285,8 @@ TEST_F(ReportTest, SingleLineTextsStayInTheirFrameAndOnThePaper) {
             p.field = "Text";
         const DisplayList list = LaidOutAlone(p);
         const auto placed = Items(list, "Text");
+        if (c.bounds.left >= 0 && c.bounds.right <= 190 && c.bounds.top < 280) // on the paper
+            EXPECT_EQ(PrintsWhole(p, c.text), c.whole);
         if (c.bounds.top > 280) { // nothing of it lies on the paper
             EXPECT_TRUE(placed.empty());
             continue;
@@ -364,6 +366,11 @@ TEST_F(ReportTest, MemoTooLongForItsRoomIsCutWithAnEllipsis) {
         memo.kind = ItemKind::Memo;
         memo.field = "Text";
         memo.stretch = c.stretch;
+        if (!c.stretch) {
+            EXPECT_FALSE(PrintsWhole(memo, hundred.join('\n')));
+            EXPECT_TRUE(PrintsWhole(memo, hundred.mid(0, c.lineCount).join('\n')));
+            EXPECT_FALSE(PrintsWhole(memo, hundred.mid(0, c.lineCount + 1).join('\n')));
+        }
         ReportDefinition r;
         r.bands.push_back(MakeBand("Detail", BandKind::Detail, 20, {memo}));
         ReportRows rows;

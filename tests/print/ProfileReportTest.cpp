@@ -8,7 +8,9 @@
 
 #include "DisplayListChecks.h"
 #include <QTemporaryDir>
+#include <algorithm>
 #include <cmath>
+#include <iterator>
 
 #include <gtest/gtest.h>
 
@@ -85,6 +87,15 @@ const Printable* Find(const ReportDefinition& r, const QString& name) {
             if (p.name == name && p.enabled)
                 return &p;
     return nullptr;
+}
+
+// The title row above the icons and their lists, as in the dive window.
+void TitleRowAboveIcons(print::DiveWindowSnapshot& w) {
+    w.controls["PanelDate"] = Ctl(0, 4, 1000, 20);
+    w.controls["PanelLocation"] = Ctl(400, 4, 600, 20);
+    for (const char* icon :
+         {"BuddyPanel", "ConditionsPanel", "GearPanel", "TankPanel", "TypePanel", "PanelBuzzer"})
+        w.controls[icon].rect.moveTop(28);
 }
 
 class ProfileReportTest : public ::testing::Test {
@@ -312,18 +323,13 @@ TEST_F(ProfileReportTest, IconsOfBothDiveReportsCarryTheirPictures) {
 
 // Every text at its longest: the location right-aligned against the site starts after the date
 // instead of over it, the site ends at the page's edge, the remarks keep to their frame, and no
-// text leaves the paper or prints over another, at full and half scale.
+// text leaves the paper or prints over another, at full and half scale. The half copy has no room
+// above its icons for the site line in its least legible size: the line prints whole below it.
 TEST_F(ProfileReportTest, LongestTextsStayInTheirFramesApart) {
     for (const double scale : {1.0, 0.5}) {
         SCOPED_TRACE(scale);
         print::ProfileReportInput in = Input(1000, 700, scale);
-        // The title row above the icons and their lists, as in the dive window.
-        in.window.controls["PanelDate"] = Ctl(0, 4, 1000, 20);
-        in.window.controls["PanelLocation"] = Ctl(400, 4, 600, 20);
-        for (const char* icon :
-             {"BuddyPanel", "ConditionsPanel", "GearPanel", "TankPanel", "TypePanel"})
-            in.window.controls[icon].rect.moveTop(28);
-        in.window.controls["PanelBuzzer"].rect.moveTop(28);
+        TitleRowAboveIcons(in.window);
         print_test::MakeLongest(in.window);
         const DisplayList list =
             LayOut(print::BuildProfileReport(in), print::ProfileRows(in.window));
@@ -339,14 +345,158 @@ TEST_F(ProfileReportTest, LongestTextsStayInTheirFramesApart) {
         const PlacedItem* site = placed("DBSite");
         const PlacedItem* remarks = placed("RemarksText");
         const PlacedItem* frame = placed("RemRect");
-        ASSERT_TRUE(location && date && site && remarks && frame);
-        EXPECT_GE(location->rect.left, date->rect.right);
-        EXPECT_LE(site->rect.right, 18 + kPageWidth * scale + 1e-6);
-        EXPECT_TRUE(location->text.endsWith(QChar(0x2026))) << location->text.toStdString();
+        ASSERT_TRUE(date && remarks && frame);
+        if (scale == 1.0) {
+            ASSERT_TRUE(location && site);
+            EXPECT_GE(location->rect.left, date->rect.right);
+            EXPECT_LE(site->rect.right, 18 + kPageWidth * scale + 1e-6);
+            EXPECT_TRUE(location->text.endsWith(QChar(0x2026))) << location->text.toStdString();
+        } else {
+            EXPECT_FALSE(location || site);
+            const PlacedItem* whole = placed("WholeSiteMemo");
+            ASSERT_TRUE(whole);
+            EXPECT_EQ(whole->lines, QStringList({in.window.Field("Location.Text"),
+                                                 in.window.Field("Site.Text")}));
+        }
         EXPECT_GE(remarks->rect.top, frame->rect.top);
         EXPECT_LE(remarks->rect.bottom, frame->rect.bottom + 1e-6);
         EXPECT_TRUE(remarks->lines.back().endsWith(QChar(0x2026)));
     }
+}
+
+// The sizes of the texts beside the equipment icons: the window's less one point, scaled by the
+// window unit, never below the least legible size.
+TEST_F(ProfileReportTest, EquipmentTextSizeKeepsTheLeastLegibleSize) {
+    const struct {
+        int window;
+        double unit;
+        int points;
+    } cases[] = {{9, 1.0, 8},         {12, 1.0, 11},      {8, 182 / 270.0, 6},
+                 {6, 182 / 270.0, 6}, {9, 91 / 270.0, 6}, {20, 182 / 270.0, 12}};
+    for (const auto& c : cases)
+        EXPECT_EQ(print::EquipmentTextPoints(c.window, c.unit), c.points)
+            << c.window << " pt at " << c.unit;
+    EXPECT_EQ(print::kLeastEquipmentPoints, 6);
+}
+
+// The site line's size: the window's scaled by the window unit, never below the least legible.
+TEST_F(ProfileReportTest, SiteLineSizeKeepsTheLeastLegibleSize) {
+    const struct {
+        int window;
+        double unit;
+        int points;
+    } cases[] = {{12, 1.0, 12},
+                 {12, 182 / 270.0, 8},
+                 {6, 182 / 270.0, 6},
+                 {3, 182 / 270.0, 6},
+                 {12, 91 / 270.0, 6}};
+    for (const auto& c : cases)
+        EXPECT_EQ(print::SiteLinePoints(c.window, c.unit), c.points)
+            << c.window << " pt at " << c.unit;
+}
+
+// The widest lists (the window then shows them in its least font, 6 points): on paper every text
+// beside the icons keeps the least legible size; what its frame cuts prints whole beneath the
+// window, beside the column's icon, on the page's width; nothing leaves the paper or prints over
+// another. A dive whose texts fit prints nothing beneath.
+TEST_F(ProfileReportTest, CutEquipmentTextsPrintWholeBeneathTheWindow) {
+    const char* const texts[] = {"BuddyMemo",  "ConditionMemo", "QRDBTextSuit", "GearMemo",
+                                 "QRDBTextO2", "QRDBTextTank",  "QRDBTextDP",   "TypeMemo"};
+    for (const double scale : {1.0, 0.5}) {
+        SCOPED_TRACE(scale);
+        print::ProfileReportInput in = Input(1000, 700, scale);
+        TitleRowAboveIcons(in.window);
+        in.window.controls["BuddyViewGrid"].fontSize = 6;
+        print_test::MakeLongest(in.window);
+        const ReportDefinition r = print::BuildProfileReport(in);
+        // Each keeps the size, also one a small copy has no room for (left out, printed below).
+        int sized = 0;
+        for (const Printable& p : r.bands[1].items)
+            if (std::find(std::begin(texts), std::end(texts), p.name) != std::end(texts)) {
+                ++sized;
+                EXPECT_GE(p.font.size, print::kLeastEquipmentPoints) << p.name.toStdString();
+            }
+        EXPECT_EQ(sized, int(std::size(texts)));
+        const DisplayList list = LayOut(r, print::ProfileRows(in.window));
+        print_test::ExpectInsideAndApart(list, print_test::Paper(list));
+        // Each stored text is printed whole on one line of the sheet somewhere.
+        QStringList printed;
+        for (const PlacedItem& p : list.items)
+            printed << (p.kind == ItemKind::Memo ? p.lines : QStringList{p.text});
+        QStringList stored = in.window.buddies + in.window.gear + in.window.types +
+                             QStringList(in.window.conditions.begin(), in.window.conditions.end());
+        stored << in.window.Field("Suit.Text");
+        for (const QString& text : stored)
+            EXPECT_TRUE(printed.contains(text)) << text.toStdString();
+        // Beneath the window: below the detail band, each block beside its column's icon.
+        for (const PlacedItem& p : list.items)
+            if (p.band != "TitleBand1" && p.band != "DetailBand1") {
+                EXPECT_GE(p.rect.top, 10 + r.bands[0].height + r.bands[1].height - 1e-6)
+                    << p.item.toStdString();
+                EXPECT_GE(p.font.size, print::kLeastEquipmentPoints) << p.item.toStdString();
+            }
+        EXPECT_GT(r.bands.size(), 2u);
+    }
+
+    // Short lists that fit: the report is the window's copy alone.
+    print::ProfileReportInput in = Input(1000, 700, 1.0);
+    in.window.buddies = {"Ann", "Ben"};
+    in.window.gear = {"Fins"};
+    in.window.types = {"Reef"};
+    in.window.conditions = {"Sunny", "Calm", "Clear"};
+    const ReportDefinition r = print::BuildProfileReport(in);
+    EXPECT_EQ(r.bands.size(), 2u);
+    EXPECT_EQ(Find(r, "BuddyMemo")->text, "Ann\nBen");
+}
+
+// The site line of the longest site and location, which the window shows in its least font (6
+// points) or, shrunk further, in 3: on paper it keeps the least legible size; what its frames cut
+// prints whole beneath the window; nothing leaves the paper or prints over another. A line that
+// fits prints nothing beneath.
+TEST_F(ProfileReportTest, CutSiteLinePrintsLegibleAndWholeBeneathTheWindow) {
+    for (const double scale : {1.0, 0.5})
+        for (const int windowPoints : {6, 3}) {
+            SCOPED_TRACE(::testing::Message() << scale << " " << windowPoints);
+            print::ProfileReportInput in = Input(1000, 700, scale);
+            TitleRowAboveIcons(in.window);
+            in.window.controls["DBText7"].fontSize = windowPoints;
+            print_test::MakeLongest(in.window);
+            in.window.buddies = {"Ann"};
+            in.window.gear = {"Fins"};
+            in.window.types = {"Reef"};
+            in.window.conditions = {"Sunny"};
+            in.window.fields["Suit.Text"] = "5 mm";
+            const ReportDefinition r = print::BuildProfileReport(in);
+            // Each keeps the size, also one a small copy has no room for (left out, printed below).
+            int sized = 0;
+            for (const Printable& p : r.bands[1].items)
+                if (p.name == "DBSite" || p.name == "DBLocation") {
+                    ++sized;
+                    EXPECT_GE(p.font.size, print::kLeastEquipmentPoints) << p.name.toStdString();
+                }
+            EXPECT_EQ(sized, 2);
+            const DisplayList list = LayOut(r, print::ProfileRows(in.window));
+            print_test::ExpectInsideAndApart(list, print_test::Paper(list));
+            QStringList beneath;
+            for (const PlacedItem& p : list.items)
+                if (p.band != "TitleBand1" && p.band != "DetailBand1") {
+                    EXPECT_GE(p.rect.top, 10 + r.bands[0].height + r.bands[1].height - 1e-6)
+                        << p.item.toStdString();
+                    EXPECT_GE(p.font.size, print::kLeastEquipmentPoints) << p.item.toStdString();
+                    if (p.kind == ItemKind::Memo)
+                        beneath << p.lines;
+                }
+            for (const char* field : {"Site.Text", "Location.Text"})
+                EXPECT_TRUE(beneath.contains(in.window.Field(field))) << field;
+        }
+
+    // A site line that fits: the report is the window's copy alone.
+    print::ProfileReportInput in = Input(1000, 700, 1.0);
+    TitleRowAboveIcons(in.window);
+    in.window.fields["Site.Text"] = "Reef";
+    in.window.fields["Location.Text"] = "Bay";
+    const ReportDefinition r = print::BuildProfileReport(in);
+    EXPECT_EQ(r.bands.size(), 2u);
 }
 
 } // namespace

@@ -4,6 +4,9 @@
 // over another.
 
 #include "ToolRun.h"
+#include "core/base/DatabasePassword.h"
+#include "platform/db/Connection.h"
+#include "platform/db/Statement.h"
 #include "support/CutValues.h"
 
 #include <QDir>
@@ -13,6 +16,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QStandardPaths>
 #include <gtest/gtest.h>
 #include <iterator>
 #include <memory>
@@ -361,6 +365,78 @@ TEST_F(PrintPdfTool, LongestTextsStayOnEveryPaperApart) {
             }
         }
     }
+}
+
+// The dive window of a dive whose lists hold the longest names: on paper its texts beside the
+// icons and its site line keep a legible size (6 points, the window's least 8 pixels at 96 per
+// inch), and every buddy, gear item and type, the site and the location the logbook stores for
+// the dive reach the PDF's text whole.
+TEST_F(PrintPdfTool, WidestListsPrintLegibleAndWhole) {
+    const QString pdftotext = QStandardPaths::findExecutable("pdftotext");
+    if (pdftotext.isEmpty())
+        GTEST_SKIP() << "pdftotext (poppler-utils, installed by scripts/setup) is missing";
+    const QString demo = QDir(qEnvironmentVariable("FL_BIN_DIR")).filePath("FLIni.cfg");
+    const QString wide = folder.filePath("wide.flb");
+    const tooltest::TRun made =
+        tooltest::Run(QStringLiteral(FL_TOOL_MKWIDEBOOK), {demo, wide}, folder.path());
+    ASSERT_TRUE(made.Finished && made.Status == 0) << made.Err.toStdString();
+    QStringList stored;
+    {
+        platform::db::Connection connection;
+        connection.open(wide, QString::fromLatin1(DefaultDatabasePassword));
+        for (const char* view : {"BuddyQuery", "GearQuery", "TypeQuery"}) {
+            platform::db::Statement names(
+                connection,
+                QStringLiteral("SELECT \"Text\" FROM \"%1\" WHERE \"Idx\" = "
+                               "(SELECT \"Idx\" FROM \"Dives\" WHERE \"DiveNumber\" = 2)")
+                    .arg(QLatin1String(view)));
+            while (names.step())
+                stored << names.value(0).toString();
+        }
+        platform::db::Statement site(
+            connection, QStringLiteral("SELECT Site.\"Text\", Location.\"Text\" FROM \"Dives\" "
+                                       "JOIN Site ON Site.Idx = Dives.SiteIdx "
+                                       "JOIN Location ON Location.Idx = Site.LocationIdx "
+                                       "WHERE \"DiveNumber\" = 2"));
+        ASSERT_TRUE(site.step());
+        stored << site.value(0).toString() << site.value(1).toString();
+    }
+    ASSERT_EQ(stored.size(), 14);
+
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("XDG_CONFIG_HOME", folder.filePath("config"));
+    const tooltest::TRun r =
+        tooltest::Run(QStringLiteral(FL_TOOL_PRINTPDF),
+                      {wide, "--report", "profile", "--dive", "2", "--window", "--dump", pdf()},
+                      folder.path(), environment, 120000);
+    ASSERT_TRUE(r.Finished);
+    ASSERT_EQ(r.Status, 0) << r.Err.toStdString();
+    int texts = 0;
+    for (const QJsonValue& v : QJsonDocument::fromJson(r.Out).array()) {
+        const QJsonObject o = v.toObject();
+        static const QStringList beside = {"BuddyMemo",  "ConditionMemo", "QRDBTextSuit",
+                                           "GearMemo",   "QRDBTextO2",    "QRDBTextTank",
+                                           "QRDBTextDP", "TypeMemo"};
+        if (!beside.contains(o["item"].toString()))
+            continue;
+        ++texts;
+        EXPECT_GE(o["font"].toObject()["size"].toDouble(), 6) << o["item"].toString().toStdString();
+    }
+    EXPECT_EQ(texts, 8);
+    for (const QJsonValue& v : QJsonDocument::fromJson(r.Out).array()) {
+        const QJsonObject o = v.toObject();
+        if (o["item"] == "DBSite" || o["item"] == "DBLocation") {
+            EXPECT_GE(o["font"].toObject()["size"].toDouble(), 6)
+                << o["item"].toString().toStdString();
+        }
+    }
+
+    QProcess text;
+    text.start(pdftotext, {"-layout", pdf(), "-"});
+    ASSERT_TRUE(text.waitForFinished(60000));
+    const QString printed = QString::fromUtf8(text.readAllStandardOutput());
+    for (const QString& name : stored)
+        EXPECT_TRUE(printed.contains(name)) << name.toStdString();
 }
 
 } // namespace

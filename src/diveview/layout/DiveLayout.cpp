@@ -231,6 +231,31 @@ TFontChoice FitLocationFonts(int altitudeLeft, int dateWidth, int panel12Width, 
     return {QStringLiteral("MS Sans Serif"), std::min(s, 12)};
 }
 
+TFittedSiteLine FitSiteLine(const QString& site, const QString& location, const TFontChoice& scaled,
+                            int room, int boxHeight, const TTextMeasure& measure) {
+    if (scaled.Size >= 8)
+        return {scaled, site, location};
+    const TFittedList fit = FitList({site + location}, room, boxHeight, measure);
+    TFittedSiteLine line{fit.Font, site, location};
+    if (!fit.Cut)
+        return line;
+    const int siteWidth = measure.Width(fit.Font, site);
+    const int locationWidth = measure.Width(fit.Font, location);
+    const int half = room / 2;
+    const int siteRoom =
+        siteWidth <= half ? siteWidth : std::max(half, room - std::min(locationWidth, room));
+    const int locationRoom = room - siteRoom;
+    if (siteWidth > siteRoom) {
+        line.Site = Elided(site, siteRoom, fit.Font, measure);
+        line.SiteCut = true;
+    }
+    if (locationWidth > locationRoom) {
+        line.Location = Elided(location, locationRoom, fit.Font, measure);
+        line.LocationCut = true;
+    }
+    return line;
+}
+
 int LocationLeft(int windowWidth, int dateWidth, int locationWidth, int altitudeWidth) {
     return (windowWidth + dateWidth - locationWidth - altitudeWidth) / 2;
 }

@@ -154,6 +154,20 @@ TFittedList FitList(const QStringList& lines, int boxWidth, int boxHeight,
 TFontChoice FitLocationFonts(int altitudeLeft, int dateWidth, int panel12Width, int fontSize,
                              int locationWidth);
 int LocationLeft(int windowWidth, int dateWidth, int locationWidth, int altitudeWidth);
+// The site and location side by side in `room` pixels of text (their labels' margins not
+// counted), in `scaled`, the font FitLocationFonts gives them. Below the standard size the line
+// follows FitList instead: never below kLeastTextPixels, and what still does not fit is cut with
+// "…", a text that fits in half the room kept whole and the other given the rest.
+struct TFittedSiteLine {
+    TFontChoice Font;
+    QString Site;
+    QString Location;
+    bool SiteCut = false;
+    bool LocationCut = false;
+    bool operator==(const TFittedSiteLine&) const = default;
+};
+TFittedSiteLine FitSiteLine(const QString& site, const QString& location, const TFontChoice& scaled,
+                            int room, int boxHeight, const TTextMeasure& measure);
 
 // The bottom panel's height after the window shrank to clientHeight: it gives up what the profile
 // would lose below its minimum, down to its own minimum.

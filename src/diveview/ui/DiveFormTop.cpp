@@ -69,6 +69,21 @@ QFont fontOf(const QFont& base, const divelayout::TFontChoice& choice) {
     return font;
 }
 
+// The widths, line spacings and pixel sizes of a label's text in the fonts the layout chooses.
+divelayout::TTextMeasure measureFor(const QFont& font) {
+    return {[font](const divelayout::TFontChoice& c, const QString& t) {
+                // A glyph's overhang counts too: the last letter is not clipped.
+                const QFontMetrics m(fontOf(font, c));
+                return std::max(m.horizontalAdvance(t), m.boundingRect(QRect(), 0, t).width());
+            },
+            [font](const divelayout::TFontChoice& c) {
+                return QFontMetrics(fontOf(font, c)).lineSpacing();
+            },
+            [font](const divelayout::TFontChoice& c) {
+                return QFontInfo(fontOf(font, c)).pixelSize();
+            }};
+}
+
 } // namespace
 
 void TDiveForm::buildTopPanel() {
@@ -166,8 +181,8 @@ void TDiveForm::swapTopPanelHeight() {
 void TDiveForm::showTopTexts(const TTopTexts& texts) {
     LabelDiveNumber->setText(texts.DiveNumber);
     LabelDate->setText(texts.Date);
-    LabelSite->setText(texts.Site);
-    LabelLocation->setText(texts.Location);
+    setWhole(LabelSite, texts.Site);
+    setWhole(LabelLocation, texts.Location);
     LabelAltitude->setText(texts.Altitude);
     setWhole(BuddyViewGrid, texts.Buddies.join(QLatin1Char('\n')));
     setWhole(LabelWeather, texts.Weather);
@@ -202,12 +217,24 @@ void TDiveForm::arrangeTopPanel() {
     const int altitudeWidth = metrics.horizontalAdvance(LabelAltitude->text()) + 8;
     const int altitudeLeft = width - altitudeWidth - 20;
     LabelAltitude->setGeometry(altitudeLeft, 2, altitudeWidth, kLineHeight + 2);
-    const QString siteLine = LabelSite->text() + QStringLiteral(", ") + LabelLocation->text();
-    const int naturalWidth = metrics.horizontalAdvance(siteLine) + 8;
-    const divelayout::TFontChoice siteFont = divelayout::FitLocationFonts(
+    const QString site = LabelSite->property(kWholeText).toString();
+    const QString location = LabelLocation->property(kWholeText).toString();
+    const int naturalWidth = metrics.horizontalAdvance(site + QStringLiteral(", ") + location) + 8;
+    const divelayout::TFontChoice scaled = divelayout::FitLocationFonts(
         altitudeLeft, dateWidth, kIconSize, base.pointSize(), naturalWidth);
-    applyFont(LabelSite, siteFont);
-    applyFont(LabelLocation, siteFont);
+    // Below the standard size the line keeps the lists' least size and is cut, not shrunk past
+    // reading; the room is what the icon and the labels' margins leave between date and altitude.
+    const QFont siteBase = LabelSite->font();
+    const divelayout::TFittedSiteLine fit =
+        divelayout::FitSiteLine(site, location, scaled, altitudeLeft - dateWidth - kIconSize - 20,
+                                kLineHeight + 2, measureFor(siteBase));
+    applyFont(LabelSite, fit.Font);
+    applyFont(LabelLocation, fit.Font);
+    LabelSite->setText(fit.Site);
+    LabelLocation->setText(fit.Location);
+    LabelSite->setToolTip(fit.SiteCut ? site : LabelSite->property(kEditHint).toString());
+    LabelLocation->setToolTip(fit.LocationCut ? location
+                                              : LabelLocation->property(kEditHint).toString());
     const int siteWidth = LabelSite->fontMetrics().horizontalAdvance(LabelSite->text()) + 4;
     const int locationWidth =
         LabelLocation->fontMetrics().horizontalAdvance(LabelLocation->text()) + 4;
@@ -235,19 +262,7 @@ void TDiveForm::arrangeTopPanel() {
                            lines * kLineHeight);
         // Too long a text is cut, not shrunk past reading; the hint then holds it whole.
         const QString whole = label->property(kWholeText).toString();
-        const QFont font = label->font();
-        const divelayout::TTextMeasure measure{
-            [&font](const divelayout::TFontChoice& c, const QString& t) {
-                // A glyph's overhang counts too: the last letter is not clipped.
-                const QFontMetrics m(fontOf(font, c));
-                return std::max(m.horizontalAdvance(t), m.boundingRect(QRect(), 0, t).width());
-            },
-            [&font](const divelayout::TFontChoice& c) {
-                return QFontMetrics(fontOf(font, c)).lineSpacing();
-            },
-            [&font](const divelayout::TFontChoice& c) {
-                return QFontInfo(fontOf(font, c)).pixelSize();
-            }};
+        const divelayout::TTextMeasure measure = measureFor(label->font());
         const divelayout::TFittedList fit =
             divelayout::FitList(whole.split(QLatin1Char('\n')), w, label->height(), measure);
         applyFont(label, fit.Font);

@@ -20,6 +20,11 @@ namespace {
 
 constexpr double kEpsilon = 1e-9;
 
+// The lines of `font` a frame `height` high holds, at least one.
+qsizetype LinesHeld(const ReportFont& font, double height) {
+    return std::max<qsizetype>(1, static_cast<qsizetype>(height / LineHeightMm(font) + kEpsilon));
+}
+
 const Band* FirstEnabled(const ReportDefinition& report, BandKind kind) {
     for (const Band& band : report.bands)
         if (band.kind == kind && band.enabled)
@@ -109,8 +114,7 @@ private:
                                    : item.bounds.height();
         if (bottomRoom >= 0)
             room = std::min(room, bottomRoom);
-        const qsizetype fitting =
-            std::max<qsizetype>(1, static_cast<qsizetype>(room / lineHeight + kEpsilon));
+        const qsizetype fitting = LinesHeld(item.font, room);
         if (memo.lines.size() > fitting) {
             memo.lines.resize(fitting);
             memo.lines.back() = ElideText(item.font, memo.lines.back() + QChar(0x2026), width);
@@ -220,6 +224,20 @@ private:
 
 DisplayList LayOut(const ReportDefinition& report, const ReportRows& rows) {
     return Paginator(report, rows).Run();
+}
+
+bool PrintsWhole(const Printable& item, const QString& text) {
+    const double width = std::max(0.0, item.bounds.width());
+    switch (item.kind) {
+    case ItemKind::Memo:
+        return WrapText(item.font, text, width).size() <=
+               LinesHeld(item.font, item.bounds.height());
+    case ItemKind::Label:
+    case ItemKind::FieldText:
+        return ElideText(item.font, text, width) == text;
+    default:
+        return true;
+    }
 }
 
 } // namespace platform::report

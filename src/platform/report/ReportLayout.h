@@ -11,4 +11,9 @@ namespace platform::report {
 
 DisplayList LayOut(const ReportDefinition& report, const ReportRows& rows);
 
+// Whether a text printable prints `text` whole in its frame as given: a label's or field's line
+// no wider than the frame, a memo's wrapped lines no more than the frame holds (a stretching
+// memo's band may give it more). What does not is cut with an ellipsis.
+bool PrintsWhole(const Printable& item, const QString& text);
+
 } // namespace platform::report

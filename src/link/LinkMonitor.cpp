@@ -251,8 +251,9 @@ void TLinkMonitor::WatchSteps() {
     // The connected computer must be listed: another one in range (a computer switched under the
     // open window) does not keep a link to one that is gone.
     bool found = false;
-    const std::uint32_t listed = std::min<std::uint32_t>(link_.CheckList.numDevice, 16);
-    for (std::uint32_t i = 0; i < listed && !found; ++i)
+    const auto listed =
+        std::min<std::size_t>(link_.CheckList.numDevice, std::size(link_.CheckList.Device));
+    for (std::size_t i = 0; i < listed && !found; ++i)
         found = std::equal(std::begin(link_.ConnectAddress.DeviceId),
                            std::end(link_.ConnectAddress.DeviceId),
                            std::begin(link_.CheckList.Device[i].irdaDeviceID));

@@ -234,10 +234,14 @@ TEST_F(SetupLayout, AtItsSmallestSizeThePictureFileListShowsFourWholeRows) {
         ASSERT_NE(list, nullptr);
         ASSERT_TRUE(list->isVisible());
         ASSERT_EQ(list->count(), 12);
+        // A row is whole when all its height shows; a name wider than the list scrolls sideways.
         int whole = 0;
-        for (int i = 0; i < list->count(); ++i)
-            if (list->viewport()->rect().contains(list->visualItemRect(list->item(i))))
+        const QRect shown = list->viewport()->rect();
+        for (int i = 0; i < list->count(); ++i) {
+            const QRect row = list->visualItemRect(list->item(i));
+            if (row.top() >= shown.top() && row.bottom() <= shown.bottom())
                 ++whole;
+        }
         EXPECT_GE(whole, 4) << "list " << list->height() << " px high at window " << window.width()
                             << "x" << window.height();
     }

@@ -564,48 +564,90 @@ private:
         // A value the window's row gives way (its "…" stands for it) is not printed in its place,
         // where it would print over its neighbours, but whole beneath the window.
         const auto shown = [&](const char* control) { return w_.Control(control).visible; };
+        const std::size_t first = detail_.items.size();
+        QStringList whole; // the row's values as they print beneath the window
+        const auto named = [](const QString& caption, const QString& value) {
+            QString name = caption.trimmed();
+            if (name.endsWith(QLatin1Char(':')))
+                name.chop(1);
+            return name.isEmpty() ? value.trimmed() : name + QStringLiteral(": ") + value.trimmed();
+        };
         const auto icon = [&](const char* name, const char* control, double left) {
             const QRect& r = R(control);
             Picture(QLatin1String(name),
                     RectOfSize(fx * left, c + 0.1 + fy * r.top(), fx * r.width(), fy * r.height()));
         };
-        const auto field = [&](const char* name, double left, double top, const char* f) {
+        const auto field = [&](const char* name, double left, double top, const char* f,
+                               const QString& caption) {
             FieldText(QLatin1String(name), fx * left, top, QLatin1String(f), v);
+            whole << named(caption, w_.Field(QLatin1String(f)));
         };
-        const auto text = [&](const char* name, double left, double top, const QString& t) {
+        const auto text = [&](const char* name, double left, double top, const QString& t,
+                              const QString& caption = QString()) {
             Label(detail_, QLatin1String(name), fx * left, top, t, v);
+            if (!caption.isNull())
+                whole << named(caption, t);
         };
         const auto textOf = [&](const char* control) { return w_.Control(control).text; };
+        const auto hintOf = [&](const char* control) { return w_.Control(control).hint; };
         if (shown("DBText3")) {
-            field("LBIntvl", R("DBText3").left(), t1, "Intvl");
+            field("LBIntvl", R("DBText3").left(), t1, "Intvl", textOf("Label4"));
             text("QRLabelInterval", R("Label4").left(), t1, textOf("Label4"));
         }
         icon("QRImageMaxDepth", "Image2", R("Image2").left() + panel);
-        field("LBMaxDepth", R("DBText4").left() + panel, t1, "MaxDepth");
+        field("LBMaxDepth", R("DBText4").left() + panel, t1, "MaxDepth", hintOf("DBText4"));
         if (shown("LbAvDepth"))
-            text("QRLabelAvDepth", R("LbAvDepth").left() + panel, t1, textOf("LbAvDepth"));
+            text("QRLabelAvDepth", R("LbAvDepth").left() + panel, t1, textOf("LbAvDepth"),
+                 hintOf("LbAvDepth"));
         if (shown("LabelAirAverageT"))
             text("QRLabelAvAir", R("LabelAirAverageT").left() + panel, t1,
-                 textOf("LabelAirAverageT") + QLatin1Char(' ') + textOf("LabelAirAverage"));
+                 textOf("LabelAirAverageT") + QLatin1Char(' ') + textOf("LabelAirAverage"), "");
         text("QRLabelDesat", R("Label10").left(), t1, textOf("Label10"));
-        field("LBDesatAfter", R("DBText11").left(), t1, "DesatAfter");
+        field("LBDesatAfter", R("DBText11").left(), t1, "DesatAfter", textOf("Label10"));
         if (shown("DBText16")) {
-            field("LBImmersion", R("DBText16").left(), t2, "Immersion");
+            field("LBImmersion", R("DBText16").left(), t2, "Immersion", hintOf("DBText16"));
             icon("QRImageImmersion", "Image3", R("Image3").left());
         }
         icon("QRImageDiveTime", "Image5", R("Image5").left() + panel);
-        field("LBDiveTime", R("DBText5").left() + panel, t2, "DiveTime");
+        field("LBDiveTime", R("DBText5").left() + panel, t2, "DiveTime", hintOf("DBText5"));
         if (shown("Label1"))
             text("QRLabelCNS", R("Label1").left() + panel, t2,
-                 textOf("Label1") + QLatin1Char(' ') + textOf("vCns"));
+                 textOf("Label1") + QLatin1Char(' ') + textOf("vCns"), "");
         if (shown("LabelAirMaxT"))
             text("QRLabelMaxAir", R("LabelAirMaxT").left() + panel, t2,
-                 textOf("LabelAirMaxT") + QLatin1Char(' ') + textOf("LabelAirMax"));
+                 textOf("LabelAirMaxT") + QLatin1Char(' ') + textOf("LabelAirMax"), "");
         icon("QRImageOutTime", "Image4", R("Image4").left());
-        field("LBOutTime", R("DBText17").left(), t2, "OutTime");
+        field("LBOutTime", R("DBText17").left(), t2, "OutTime", hintOf("DBText17"));
+        // In the least legible size a small copy may have no room for the row as the window
+        // places it: the whole row then prints beneath the window instead.
+        bool apart = true;
+        for (std::size_t i = first; i < detail_.items.size(); ++i)
+            for (std::size_t j = i + 1; j < detail_.items.size(); ++j)
+                apart = apart && !Overlap(detail_.items[i], detail_.items[j]);
+        QStringList beneath;
+        if (!apart) {
+            for (std::size_t i = first; i < detail_.items.size(); ++i)
+                detail_.items[i].enabled = false;
+            beneath = whole;
+        }
         if (const SnapshotControl& more = w_.Control("LabelHiddenValues"); more.visible)
-            WholeBeneath(QStringLiteral("Data"), QString(),
-                         more.text.split(QLatin1Char('\n'), Qt::SkipEmptyParts), v, true);
+            beneath << more.text.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        WholeBeneath(QStringLiteral("Data"), QString(), beneath, v, true);
+    }
+
+    // Two printables of a row that print over each other: a text over a text or an icon.
+    static bool Overlap(const Printable& a, const Printable& b) {
+        const auto text = [](const Printable& p) {
+            return p.kind != ItemKind::Picture && !p.text.trimmed().isEmpty();
+        };
+        const auto field = [](const Printable& p) { return !p.field.isEmpty(); };
+        if (!(text(a) || field(a)) && !(text(b) || field(b)))
+            return false;
+        const double across =
+            std::min(a.bounds.right, b.bounds.right) - std::max(a.bounds.left, b.bounds.left);
+        const double down =
+            std::min(a.bounds.bottom, b.bounds.bottom) - std::max(a.bounds.top, b.bounds.top);
+        return across > 0.01 && down > 0.01;
     }
 
     void InfoPanel(bool visible) {

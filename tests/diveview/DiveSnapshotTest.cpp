@@ -201,9 +201,9 @@ TEST_F(DiveSnapshotTest, ReportPrintsTheDataRowWhereTheWindowShowsIt) {
     EXPECT_GT(find("LBDiveTime")->bounds.top, find("LBMaxDepth")->bounds.top) << "two lines";
 }
 
-// The window at its least size, printed at full and half scale: the date line, the data row and
-// the buzzer row keep the least legible size, no text prints over another or leaves the paper, and
-// every value of the row, also one the window hides behind its "…", is printed whole.
+// The window at its least size, printed at full, half and the least scale: the date line, the data
+// row and the buzzer row keep the least legible size, no text prints over another or leaves the
+// paper, and every value of the row, also one the window hides behind its "…", is printed whole.
 TEST_F(DiveSnapshotTest, LeastWindowPrintsItsRowsLegibleApartAndWhole) {
     form.resize(form.minimumSize());
     QCoreApplication::sendPostedEvents();
@@ -234,7 +234,7 @@ TEST_F(DiveSnapshotTest, LeastWindowPrintsItsRowsLegibleApartAndWhole) {
                                 "QRLabelWarning",
                                 "QRLabelAlarmCaption",
                                 "QRLabelWarningCaption"};
-    for (const double scale : {1.0, 0.5}) {
+    for (const double scale : {1.0, 0.5, 0.3}) {
         SCOPED_TRACE(scale);
         print::ProfileReportInput in;
         in.window = w;
@@ -281,9 +281,16 @@ TEST_F(DiveSnapshotTest, LeastWindowPrintsItsRowsLegibleApartAndWhole) {
             else
                 printed << p.text;
         }
-        // What the row shows prints in place; what its "…" stands for prints whole, one a line.
-        for (const char* field : {"MaxDepth", "DiveTime", "DesatAfter"})
-            EXPECT_TRUE(printed.contains(w.Field(QLatin1String(field)))) << field;
+        // What the row shows prints in place, or with its name beneath the window where the copy
+        // has no room for the row; what its "…" stands for prints whole, one a line.
+        for (const char* field : {"MaxDepth", "DiveTime", "DesatAfter"}) {
+            const QString value = w.Field(QLatin1String(field));
+            EXPECT_TRUE(
+                printed.contains(value) ||
+                std::any_of(printed.begin(), printed.end(),
+                            [&](const QString& line) { return line.endsWith(": " + value); }))
+                << field;
+        }
         const QStringList hidden = form.LabelHiddenValues->toolTip().split(QLatin1Char('\n'));
         EXPECT_TRUE(hidden.contains("Average depth: " + form.LbAvDepth->text()));
         EXPECT_TRUE(hidden.contains("CNS: " + form.vCns->text()));

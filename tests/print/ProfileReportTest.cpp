@@ -426,8 +426,8 @@ TEST_F(ProfileReportTest, SiteLineSizeKeepsTheLeastLegibleSize) {
 }
 
 // The date line, the data row and the buzzer row, which the window may show in 6 points, keep the
-// least legible size on paper, at full and half scale, apart and on the paper; where they are
-// left out in place they print whole beneath the window in that size.
+// least legible size on paper, at full, half and the least scale, apart and on the paper; where
+// they are left out in place they print whole beneath the window in that size.
 TEST_F(ProfileReportTest, DateDataAndBuzzerRowsKeepTheLeastLegibleSize) {
     const char* const rows[] = {"LabelNb",
                                 "DBNumber",
@@ -449,7 +449,7 @@ TEST_F(ProfileReportTest, DateDataAndBuzzerRowsKeepTheLeastLegibleSize) {
                                 "QRLabelWarning",
                                 "QRLabelWarningCaption",
                                 "QRLabelBuzzerOff"};
-    for (const double scale : {1.0, 0.5})
+    for (const double scale : {1.0, 0.5, 0.3})
         for (const int points : {9, 6}) {
             SCOPED_TRACE(::testing::Message() << scale << " " << points);
             print::ProfileReportInput in = Input(1000, 700, scale);

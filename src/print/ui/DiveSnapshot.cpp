@@ -32,7 +32,7 @@ QString ControlText(const QWidget& w) {
 }
 
 print::SnapshotControl Control(const QWidget& w, const QWidget& form) {
-    return {w.geometry(), w.font().pointSize(), ControlText(w), w.isVisibleTo(&form)};
+    return {w.geometry(), w.font().pointSize(), ControlText(w), w.isVisibleTo(&form), w.toolTip()};
 }
 
 std::shared_ptr<const CustomPaint> Paint(std::shared_ptr<TQRDisplay> p) {

@@ -22,6 +22,7 @@ struct SnapshotControl {
     int fontSize = 8;
     QString text;
     bool visible = true;
+    QString hint; // what the control's value is, for a value printed away from its place
 };
 
 struct SnapshotPicture {

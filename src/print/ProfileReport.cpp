@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cmath>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 namespace print {
@@ -134,9 +135,6 @@ private:
     double X(double x) const { return x * W / w_.client.width(); }
     double Y(double y) const { return y * H / w_.client.height(); }
     const QRect& R(const char* name) const { return w_.Control(QLatin1String(name)).rect; }
-    int Size(const char* name, int less = 1) const {
-        return int(std::floor((w_.Control(QLatin1String(name)).fontSize - less) * k));
-    }
 
     ReportFont Font(int size, bool bold = false, QColor colour = Qt::black) const {
         return {QStringLiteral("Arial"), double(std::max(size, 1)), bold, colour};
@@ -207,7 +205,6 @@ private:
     void EquipmentBlock() {
         const double top = Y(R("TopPanel").height());
         Frame(QStringLiteral("TitleInfoRect"), ShapeKind::Rectangle, RectOfSize(0, 0, W, top));
-        const ReportFont v = Font(Size("BuddyViewGrid"));
         const double f = Y(R("BuddyPanel").top());
         const double e = Y(R("BuddyPanel").height());
         const double gw = X(R("BuddyPanel").width());
@@ -223,44 +220,13 @@ private:
             Picture(QLatin1String(icons[i]), RectOfSize(iconLeft[i], f, gw, e));
         }
         const SnapshotControl& buzzer = w_.Control("PanelBuzzer");
-        const double boxLeft = X(buzzer.rect.left());
-        const double boxWidth = X(buzzer.rect.width());
-        if (buzzer.visible) {
-            Frame(QStringLiteral("QRShapeBuzzer"), ShapeKind::Rectangle,
-                  RectOfSize(boxLeft, f, boxWidth, e));
-            const SnapshotControl& label = w_.Control("LabelBuzzer");
-            Printable& l = Label(detail_, QStringLiteral("QRLabelBuzzer"), 0,
-                                 f + Y(label.rect.top()), label.text, v);
-            Centre(l, boxLeft, boxWidth);
-            const bool marks = w_.Control("LabelAlarm").visible;
-            // Centred, a label that shares its row with the captions would print over them.
-            if (marks &&
-                SharesRow(label, {"LabelAlarmT", "LabelAlarm", "LabelWarningT", "LabelWarning"}))
-                MoveTo(l, boxLeft + X(label.rect.left()));
-            if (marks) {
-                // A mark alone says nothing on paper: its caption prints where the window's
-                // box shows it.
-                for (const auto& [from, caption, to, toCaption, colour] :
-                     {std::tuple{"LabelAlarm", "LabelAlarmT", "QRLabelAlarm", "QRLabelAlarmCaption",
-                                 QColor(Qt::red)},
-                      std::tuple{"LabelWarning", "LabelWarningT", "QRLabelWarning",
-                                 "QRLabelWarningCaption", QColor(Qt::yellow)}}) {
-                    if (const SnapshotControl& t = w_.Control(QLatin1String(caption)); t.visible)
-                        Label(detail_, QLatin1String(toCaption), boxLeft + X(t.rect.left()),
-                              f + Y(t.rect.top()), t.text, Font(Size(caption)));
-                    const SnapshotControl& c = w_.Control(QLatin1String(from));
-                    ReportFont font = Font(Size(from), false, colour);
-                    Label(detail_, QLatin1String(to), boxLeft + X(c.rect.left()),
-                          f + Y(c.rect.top()), c.text, font);
-                }
-            } else {
-                Printable& off = Label(detail_, QStringLiteral("QRLabelBuzzerOff"), 0,
-                                       f + (buzzer.rect.height() - buzzer.fontSize) * H /
-                                               (w_.client.height() * 2.0),
-                                       buzzer.text, v);
-                Centre(off, boxLeft, boxWidth);
-            }
-        }
+        // The window shows the box below the icons, the copy in their row: it never starts over
+        // the type icon (in a small window the instrument panel's box reaches under it).
+        const double boxRight = X(buzzer.rect.left() + buzzer.rect.width());
+        const double boxLeft = std::max(X(buzzer.rect.left()), iconLeft[4] + gw + G);
+        const double boxWidth = boxRight - boxLeft;
+        if (buzzer.visible)
+            BuzzerBox(buzzer, boxLeft, boxWidth, f, e);
         // The texts beside the icons keep a legible size on paper; what their frames cut then
         // prints whole beneath the window.
         const ReportFont t = Font(EquipmentTextPoints(w_.Control("BuddyViewGrid").fontSize, k));
@@ -313,6 +279,102 @@ private:
                          lines(w_.types)));
     }
 
+    // The buzzer box and its texts, each in the least legible size. The texts keep the window's
+    // order and their share of the box; where they would not fit it apart, the box prints empty
+    // and its texts print whole in a row beneath the window.
+    void BuzzerBox(const SnapshotControl& buzzer, double boxLeft, double boxWidth, double f,
+                   double e) {
+        Frame(QStringLiteral("QRShapeBuzzer"), ShapeKind::Rectangle,
+              RectOfSize(boxLeft, f, boxWidth, e));
+        const double share = boxWidth / std::max(X(buzzer.rect.width()), 1e-9);
+        const double G = X(2);
+        const auto size = [&](const SnapshotControl& c) {
+            return Font(EquipmentTextPoints(c.fontSize, k));
+        };
+        std::vector<std::pair<QString, double>> texts; // the box's labels, by their window left
+        const SnapshotControl& label = w_.Control("LabelBuzzer");
+        Printable& l = Label(detail_, QStringLiteral("QRLabelBuzzer"), 0, f + Y(label.rect.top()),
+                             label.text, size(label));
+        Centre(l, boxLeft, boxWidth);
+        texts.emplace_back(l.name, l.bounds.left);
+        const bool marks = w_.Control("LabelAlarm").visible;
+        // Centred, a label that shares its row with the captions would print over them.
+        if (marks &&
+            SharesRow(label, {"LabelAlarmT", "LabelAlarm", "LabelWarningT", "LabelWarning"})) {
+            MoveTo(l, boxLeft + share * X(label.rect.left()));
+            texts.back().second = l.bounds.left;
+        }
+        if (marks) {
+            // A mark alone says nothing on paper: its caption prints where the window's box
+            // shows it.
+            for (const auto& [from, caption, to, toCaption, colour] :
+                 {std::tuple{"LabelAlarm", "LabelAlarmT", "QRLabelAlarm", "QRLabelAlarmCaption",
+                             QColor(Qt::red)},
+                  std::tuple{"LabelWarning", "LabelWarningT", "QRLabelWarning",
+                             "QRLabelWarningCaption", QColor(Qt::yellow)}}) {
+                if (const SnapshotControl& t = w_.Control(QLatin1String(caption)); t.visible)
+                    texts.emplace_back(QLatin1String(toCaption),
+                                       Label(detail_, QLatin1String(toCaption),
+                                             boxLeft + share * X(t.rect.left()),
+                                             f + Y(t.rect.top()), t.text, size(t))
+                                           .bounds.left);
+                const SnapshotControl& c = w_.Control(QLatin1String(from));
+                ReportFont font = size(c);
+                font.color = colour;
+                texts.emplace_back(QLatin1String(to), Label(detail_, QLatin1String(to),
+                                                            boxLeft + share * X(c.rect.left()),
+                                                            f + Y(c.rect.top()), c.text, font)
+                                                          .bounds.left);
+            }
+        } else {
+            Printable& off =
+                Label(detail_, QStringLiteral("QRLabelBuzzerOff"), 0,
+                      f + (buzzer.rect.height() - buzzer.fontSize) * H / (w_.client.height() * 2.0),
+                      buzzer.text, size(buzzer));
+            Centre(off, boxLeft, boxWidth);
+            texts.emplace_back(off.name, off.bounds.left);
+        }
+        std::stable_sort(texts.begin(), texts.end(),
+                         [](const auto& a, const auto& b) { return a.second < b.second; });
+        std::vector<Printable*> row;
+        for (const auto& text : texts)
+            for (Printable& p : detail_.items)
+                if (p.name == text.first)
+                    row.push_back(&p);
+        // One after the other where they share a line; each inside the box.
+        bool fits = true;
+        for (std::size_t i = 0; i < row.size(); ++i) {
+            Printable& p = *row[i];
+            for (std::size_t j = 0; j < i; ++j) {
+                const Printable& o = *row[j];
+                if (o.bounds.top < p.bounds.bottom && p.bounds.top < o.bounds.bottom &&
+                    p.bounds.left < o.bounds.right + G)
+                    MoveTo(p, o.bounds.right + G);
+            }
+            fits = fits && p.bounds.left >= boxLeft - 1e-9 &&
+                   p.bounds.right <= boxLeft + boxWidth + 1e-9 &&
+                   p.bounds.top + LineHeightMm(p.font) <= f + e + 1e-9;
+        }
+        if (fits)
+            return;
+        Band band;
+        band.name = QStringLiteral("WholeBuzzerBand");
+        band.kind = BandKind::Body;
+        const double gap = 2 * k;
+        double left = 0, height = 0;
+        for (Printable* p : row) {
+            p->enabled = false;
+            if (p->text.isEmpty())
+                continue;
+            const Printable& whole =
+                AddTextLabel(band, QStringLiteral("Whole") + p->name, left, gap, p->text, p->font);
+            left = whole.bounds.right + gap;
+            height = std::max(height, whole.bounds.height());
+        }
+        band.height = gap + height;
+        beneath_.push_back(std::move(band));
+    }
+
     // A text whose line would reach below `bottom` (a small copy of the window has no room for
     // it) is left out, and false returned.
     static bool Below(Printable& p, double bottom) {
@@ -340,12 +402,14 @@ private:
         // The icon as above, yet never smaller than a line of the texts beside it.
         const double grow =
             std::max(1.0, LineHeightMm(font) / std::max(Y(R("BuddyPanel").height()), 1e-9));
-        const double iconWidth = grow * X(R("BuddyPanel").width());
-        const double iconHeight = grow * Y(R("BuddyPanel").height());
-        AddItem(band, QStringLiteral("Whole%1Image").arg(name), ItemKind::Picture,
-                RectOfSize(0, gap, iconWidth, iconHeight), {})
-            .picture = ReportIcon(icon);
-        const double left = iconWidth + gap;
+        // The data row's values print without an icon: each names itself.
+        const double iconWidth = icon.isEmpty() ? 0 : grow * X(R("BuddyPanel").width());
+        const double iconHeight = icon.isEmpty() ? 0 : grow * Y(R("BuddyPanel").height());
+        if (!icon.isEmpty())
+            AddItem(band, QStringLiteral("Whole%1Image").arg(name), ItemKind::Picture,
+                    RectOfSize(0, gap, iconWidth, iconHeight), {})
+                .picture = ReportIcon(icon);
+        const double left = icon.isEmpty() ? 0 : iconWidth + gap;
         const double width = std::max(0.0, in_.pageWidth - left);
         const QString text = texts.join(QLatin1Char('\n'));
         const double height = double(WrapText(font, text, width).size()) * LineHeightMm(font);
@@ -380,7 +444,7 @@ private:
     }
 
     void TitleBlock() {
-        const ReportFont vt = Font(Size("Label18", 0));
+        const ReportFont vt = Font(SiteLinePoints(w_.Control("Label18").fontSize, k));
         const double d = Y(R("PanelDate").top());
         const double c = Y(R("PanelDate").height());
         const QString two = QStringLiteral("  ");
@@ -405,8 +469,28 @@ private:
         Picture(QStringLiteral("QRAltImage"),
                 RectOfSize(imageLeft, d, imageWidth, Y(R("Image6").height())));
         const QString level = w_.Control("LbSecFactD").text;
-        Label(detail_, QStringLiteral("QRLabelSL"), imageLeft - imageWidth - TextWidthMm(vt, level),
-              d, level, vt);
+        const double levelLeft = imageLeft - imageWidth - TextWidthMm(vt, level);
+        Label(detail_, QStringLiteral("QRLabelSL"), levelLeft, d, level, vt);
+        // In the least legible size a small copy may have no room for the line above the icons,
+        // or the date may reach the safety level: the line then prints whole beneath the window.
+        const double iconsTop = Y(R("BuddyPanel").top());
+        const bool dateFits =
+            (d >= iconsTop || d + LineHeightMm(vt) <= iconsTop + 1e-9) &&
+            dateRight + TextWidthMm(vt, two) <= std::min(levelLeft, imageLeft) + 1e-9;
+        if (!dateFits) {
+            for (Printable& p : detail_.items)
+                for (const char* name : {"LabelNb", "DBNumber", "QRLbDate", "DBDate", "DBAltitude",
+                                         "QRAltImage", "QRLabelSL"})
+                    if (p.name == QLatin1String(name))
+                        p.enabled = false;
+            QStringList line;
+            for (const QString& text :
+                 {w_.Control("Label18").text + w_.Field("DiveNumber"),
+                  w_.Control("Label7").text + w_.Field("Date"), level, w_.altitudeText})
+                if (!text.trimmed().isEmpty())
+                    line << text.trimmed();
+            WholeBeneath(QStringLiteral("Date"), QString(), {line.join(two)}, vt, true);
+        }
         const ReportFont vl = Font(SiteLinePoints(w_.Control("DBText7").fontSize, k), true);
         const double K = Y(R("PanelLocation").top());
         const double siteLeft = X(R("DBText6").left() + R("PanelLocation").left());
@@ -473,43 +557,97 @@ private:
         // value would land on the chart's corner.
         if (!w_.Control("ProfileInfoPanel").visible)
             return;
-        const ReportFont v = Font(Size("DBText3"));
+        const ReportFont v = Font(EquipmentTextPoints(w_.Control("DBText3").fontSize, k));
         const double t1 = c + fy * R("DBText3").top() + 0.1;
         const double t2 = t1 + fy * R("DBText16").top() + 0.1;
         const double panel = R("DiveInfoPanel").left();
+        // A value the window's row gives way (its "…" stands for it) is not printed in its place,
+        // where it would print over its neighbours, but whole beneath the window.
+        const auto shown = [&](const char* control) { return w_.Control(control).visible; };
+        const std::size_t first = detail_.items.size();
+        QStringList whole; // the row's values as they print beneath the window
+        const auto named = [](const QString& caption, const QString& value) {
+            QString name = caption.trimmed();
+            if (name.endsWith(QLatin1Char(':')))
+                name.chop(1);
+            return name.isEmpty() ? value.trimmed() : name + QStringLiteral(": ") + value.trimmed();
+        };
         const auto icon = [&](const char* name, const char* control, double left) {
             const QRect& r = R(control);
             Picture(QLatin1String(name),
                     RectOfSize(fx * left, c + 0.1 + fy * r.top(), fx * r.width(), fy * r.height()));
         };
-        const auto field = [&](const char* name, double left, double top, const char* f) {
+        const auto field = [&](const char* name, double left, double top, const char* f,
+                               const QString& caption) {
             FieldText(QLatin1String(name), fx * left, top, QLatin1String(f), v);
+            whole << named(caption, w_.Field(QLatin1String(f)));
         };
-        const auto text = [&](const char* name, double left, double top, const QString& t) {
+        const auto text = [&](const char* name, double left, double top, const QString& t,
+                              const QString& caption = QString()) {
             Label(detail_, QLatin1String(name), fx * left, top, t, v);
+            if (!caption.isNull())
+                whole << named(caption, t);
         };
         const auto textOf = [&](const char* control) { return w_.Control(control).text; };
-        field("LBIntvl", R("DBText3").left(), t1, "Intvl");
-        text("QRLabelInterval", R("Label4").left(), t1, textOf("Label4"));
+        const auto hintOf = [&](const char* control) { return w_.Control(control).hint; };
+        if (shown("DBText3")) {
+            field("LBIntvl", R("DBText3").left(), t1, "Intvl", textOf("Label4"));
+            text("QRLabelInterval", R("Label4").left(), t1, textOf("Label4"));
+        }
         icon("QRImageMaxDepth", "Image2", R("Image2").left() + panel);
-        field("LBMaxDepth", R("DBText4").left() + panel, t1, "MaxDepth");
-        text("QRLabelAvDepth", R("LbAvDepth").left() + panel, t1, textOf("LbAvDepth"));
-        if (w_.Control("LabelAirAverageT").visible)
+        field("LBMaxDepth", R("DBText4").left() + panel, t1, "MaxDepth", hintOf("DBText4"));
+        if (shown("LbAvDepth"))
+            text("QRLabelAvDepth", R("LbAvDepth").left() + panel, t1, textOf("LbAvDepth"),
+                 hintOf("LbAvDepth"));
+        if (shown("LabelAirAverageT"))
             text("QRLabelAvAir", R("LabelAirAverageT").left() + panel, t1,
-                 textOf("LabelAirAverageT") + QLatin1Char(' ') + textOf("LabelAirAverage"));
+                 textOf("LabelAirAverageT") + QLatin1Char(' ') + textOf("LabelAirAverage"), "");
         text("QRLabelDesat", R("Label10").left(), t1, textOf("Label10"));
-        field("LBDesatAfter", R("DBText11").left(), t1, "DesatAfter");
-        field("LBImmersion", R("DBText16").left(), t2, "Immersion");
-        icon("QRImageImmersion", "Image3", R("Image3").left());
+        field("LBDesatAfter", R("DBText11").left(), t1, "DesatAfter", textOf("Label10"));
+        if (shown("DBText16")) {
+            field("LBImmersion", R("DBText16").left(), t2, "Immersion", hintOf("DBText16"));
+            icon("QRImageImmersion", "Image3", R("Image3").left());
+        }
         icon("QRImageDiveTime", "Image5", R("Image5").left() + panel);
-        field("LBDiveTime", R("DBText5").left() + panel, t2, "DiveTime");
-        text("QRLabelCNS", R("Label1").left() + panel, t2,
-             textOf("Label1") + QLatin1Char(' ') + textOf("vCns"));
-        if (w_.Control("LabelAirMaxT").visible)
+        field("LBDiveTime", R("DBText5").left() + panel, t2, "DiveTime", hintOf("DBText5"));
+        if (shown("Label1"))
+            text("QRLabelCNS", R("Label1").left() + panel, t2,
+                 textOf("Label1") + QLatin1Char(' ') + textOf("vCns"), "");
+        if (shown("LabelAirMaxT"))
             text("QRLabelMaxAir", R("LabelAirMaxT").left() + panel, t2,
-                 textOf("LabelAirMaxT") + QLatin1Char(' ') + textOf("LabelAirMax"));
+                 textOf("LabelAirMaxT") + QLatin1Char(' ') + textOf("LabelAirMax"), "");
         icon("QRImageOutTime", "Image4", R("Image4").left());
-        field("LBOutTime", R("DBText17").left(), t2, "OutTime");
+        field("LBOutTime", R("DBText17").left(), t2, "OutTime", hintOf("DBText17"));
+        // In the least legible size a small copy may have no room for the row as the window
+        // places it: the whole row then prints beneath the window instead.
+        bool apart = true;
+        for (std::size_t i = first; i < detail_.items.size(); ++i)
+            for (std::size_t j = i + 1; j < detail_.items.size(); ++j)
+                apart = apart && !Overlap(detail_.items[i], detail_.items[j]);
+        QStringList beneath;
+        if (!apart) {
+            for (std::size_t i = first; i < detail_.items.size(); ++i)
+                detail_.items[i].enabled = false;
+            beneath = whole;
+        }
+        if (const SnapshotControl& more = w_.Control("LabelHiddenValues"); more.visible)
+            beneath << more.text.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        WholeBeneath(QStringLiteral("Data"), QString(), beneath, v, true);
+    }
+
+    // Two printables of a row that print over each other: a text over a text or an icon.
+    static bool Overlap(const Printable& a, const Printable& b) {
+        const auto text = [](const Printable& p) {
+            return p.kind != ItemKind::Picture && !p.text.trimmed().isEmpty();
+        };
+        const auto field = [](const Printable& p) { return !p.field.isEmpty(); };
+        if (!(text(a) || field(a)) && !(text(b) || field(b)))
+            return false;
+        const double across =
+            std::min(a.bounds.right, b.bounds.right) - std::max(a.bounds.left, b.bounds.left);
+        const double down =
+            std::min(a.bounds.bottom, b.bounds.bottom) - std::max(a.bounds.top, b.bounds.top);
+        return across > 0.01 && down > 0.01;
     }
 
     void InfoPanel(bool visible) {

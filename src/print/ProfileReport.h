@@ -41,8 +41,9 @@ inline constexpr int kLeastEquipmentPoints = 6;
 // The size of the texts beside the equipment icons on paper: the window's size less one point,
 // scaled by the window unit, never below kLeastEquipmentPoints.
 int EquipmentTextPoints(int windowPoints, double unit);
-// The size of the site line on paper: the window's size scaled by the window unit, never below
-// kLeastEquipmentPoints (the window may show the line in 6 points or, by older rules, in 3).
+// The size of the title row (the date line and the site line) on paper: the window's size scaled
+// by the window unit, never below kLeastEquipmentPoints (the window may show the site line in 6
+// points or, by older rules, in 3). The data row and the buzzer box take EquipmentTextPoints.
 int SiteLinePoints(int windowPoints, double unit);
 
 // "Dive Computer: " + the model of the caption + " ", or "Dive Computer: --- " without one.

@@ -11,9 +11,12 @@
 #include "support/FakeCalc.h"
 #include "support/LogbookFixture.h"
 
+#include <QCoreApplication>
 #include <QLabel>
 #include <QTest>
+#include <algorithm>
 #include <gtest/gtest.h>
+#include <iterator>
 
 namespace {
 
@@ -196,6 +199,104 @@ TEST_F(DiveSnapshotTest, ReportPrintsTheDataRowWhereTheWindowShowsIt) {
     ASSERT_TRUE(chart && frame);
     EXPECT_NEAR(chart->bounds.top - frame->bounds.top, fy * form.ProfileInfoPanel->height(), 1e-9);
     EXPECT_GT(find("LBDiveTime")->bounds.top, find("LBMaxDepth")->bounds.top) << "two lines";
+}
+
+// The window at its least size, printed at full, half and the least scale: the date line, the data
+// row and the buzzer row keep the least legible size, no text prints over another or leaves the
+// paper, and every value of the row, also one the window hides behind its "…", is printed whole.
+TEST_F(DiveSnapshotTest, LeastWindowPrintsItsRowsLegibleApartAndWhole) {
+    form.resize(form.minimumSize());
+    QCoreApplication::sendPostedEvents();
+    ASSERT_EQ(form.size(), form.minimumSize());
+    ASSERT_TRUE(form.LabelHiddenValues->isVisibleTo(&form)) << "a value gives way";
+    const print::DiveWindowSnapshot w = SnapshotOfDiveWindow(form, *data);
+    const char* const rows[] = {"LabelNb",
+                                "DBNumber",
+                                "QRLbDate",
+                                "DBDate",
+                                "DBAltitude",
+                                "QRLabelSL",
+                                "LBIntvl",
+                                "QRLabelInterval",
+                                "LBMaxDepth",
+                                "QRLabelAvDepth",
+                                "QRLabelAvAir",
+                                "QRLabelDesat",
+                                "LBDesatAfter",
+                                "LBImmersion",
+                                "LBDiveTime",
+                                "QRLabelCNS",
+                                "QRLabelMaxAir",
+                                "LBOutTime",
+                                "QRLabelBuzzer",
+                                "QRLabelBuzzerOff",
+                                "QRLabelAlarm",
+                                "QRLabelWarning",
+                                "QRLabelAlarmCaption",
+                                "QRLabelWarningCaption"};
+    for (const double scale : {1.0, 0.5, 0.3}) {
+        SCOPED_TRACE(scale);
+        print::ProfileReportInput in;
+        in.window = w;
+        in.pageWidth = 182;
+        in.pageLength = 277;
+        in.profileScale = scale;
+        const platform::report::ReportDefinition r = print::BuildProfileReport(in);
+        const platform::report::DisplayList list =
+            platform::report::LayOut(r, print::ProfileRows(in.window));
+        // Every text on the paper, none over another.
+        const auto isText = [](const platform::report::PlacedItem& p) {
+            return p.kind != platform::report::ItemKind::Shape &&
+                   p.kind != platform::report::ItemKind::Picture &&
+                   p.kind != platform::report::ItemKind::Custom && !p.text.trimmed().isEmpty();
+        };
+        for (std::size_t i = 0; i < list.items.size(); ++i) {
+            const platform::report::PlacedItem& a = list.items[i];
+            if (!isText(a))
+                continue;
+            EXPECT_TRUE(a.rect.left >= -0.01 && a.rect.right <= list.page.width + 0.01)
+                << a.item.toStdString();
+            for (std::size_t j = i + 1; j < list.items.size(); ++j) {
+                const platform::report::PlacedItem& b = list.items[j];
+                if (!isText(b) || a.page != b.page)
+                    continue;
+                const double across =
+                    std::min(a.rect.right, b.rect.right) - std::max(a.rect.left, b.rect.left);
+                const double down =
+                    std::min(a.rect.bottom, b.rect.bottom) - std::max(a.rect.top, b.rect.top);
+                EXPECT_FALSE(across > 0.01 && down > 0.01)
+                    << a.item.toStdString() << " \"" << a.text.toStdString() << "\" over "
+                    << b.item.toStdString() << " \"" << b.text.toStdString() << "\"";
+            }
+        }
+        QStringList printed;
+        for (const platform::report::PlacedItem& p : list.items) {
+            if (std::find_if(std::begin(rows), std::end(rows),
+                             [&](const char* n) { return p.item == QLatin1String(n); }) !=
+                    std::end(rows) ||
+                p.band.startsWith(QLatin1String("Whole")))
+                EXPECT_GE(p.font.size, print::kLeastEquipmentPoints) << p.item.toStdString();
+            if (p.kind == platform::report::ItemKind::Memo)
+                printed << p.lines;
+            else
+                printed << p.text;
+        }
+        // What the row shows prints in place, or with its name beneath the window where the copy
+        // has no room for the row; what its "…" stands for prints whole, one a line.
+        for (const char* field : {"MaxDepth", "DiveTime", "DesatAfter"}) {
+            const QString value = w.Field(QLatin1String(field));
+            EXPECT_TRUE(
+                printed.contains(value) ||
+                std::any_of(printed.begin(), printed.end(),
+                            [&](const QString& line) { return line.endsWith(": " + value); }))
+                << field;
+        }
+        const QStringList hidden = form.LabelHiddenValues->toolTip().split(QLatin1Char('\n'));
+        EXPECT_TRUE(hidden.contains("Average depth: " + form.LbAvDepth->text()));
+        EXPECT_TRUE(hidden.contains("CNS: " + form.vCns->text()));
+        for (const QString& line : hidden)
+            EXPECT_TRUE(printed.contains(line.trimmed())) << line.toStdString();
+    }
 }
 
 TEST_F(DiveSnapshotTest, HiddenAreasAreTakenHidden) {

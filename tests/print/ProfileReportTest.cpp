@@ -234,6 +234,8 @@ TEST_F(ProfileReportTest, AirLabelsAndBuzzerFollowTheWindow) {
 // box; switched off, only the box's own text.
 TEST_F(ProfileReportTest, BuzzerBoxPrintsTheMarksWithTheirCaptions) {
     print::ProfileReportInput in = Input(1000, 700, 1.0);
+    // A box as wide as the window's row of captions and marks needs in the least legible size.
+    in.window.controls["PanelBuzzer"] = Ctl(800, 10, 190, 40, 8, "Off");
     in.window.controls["LabelBuzzer"] = Ctl(70, 2, 8, 12, 8);
     in.window.controls["LabelAlarmT"] = Ctl(4, 2, 30, 12, 8, "Alarm");
     in.window.controls["LabelAlarm"] = Ctl(34, 2, 6, 12, 8, "*");
@@ -259,6 +261,25 @@ TEST_F(ProfileReportTest, BuzzerBoxPrintsTheMarksWithTheirCaptions) {
         EXPECT_GE(caption->bounds.left, box->bounds.left) << c.caption;
         EXPECT_LE(caption->bounds.right, box->bounds.right + 0.01) << c.caption;
     }
+    // A box too narrow for them apart prints empty; its texts print whole in a row beneath the
+    // window, in the window's order.
+    print::ProfileReportInput narrow = in;
+    narrow.window.controls["PanelBuzzer"] = Ctl(900, 10, 80, 40, 8, "Off");
+    const ReportDefinition cut = print::BuildProfileReport(narrow);
+    ASSERT_TRUE(Find(cut, "QRShapeBuzzer"));
+    for (const char* name : {"QRLabelAlarmCaption", "QRLabelAlarm", "QRLabelWarningCaption"})
+        EXPECT_FALSE(Find(cut, name)) << name;
+    const Printable* alarm = Find(cut, "WholeQRLabelAlarmCaption");
+    const Printable* star = Find(cut, "WholeQRLabelAlarm");
+    const Printable* warning = Find(cut, "WholeQRLabelWarningCaption");
+    ASSERT_TRUE(alarm && star && warning);
+    EXPECT_LT(alarm->bounds.right, star->bounds.left);
+    EXPECT_LT(star->bounds.right, warning->bounds.left);
+    EXPECT_EQ(star->font.color, QColor(Qt::red));
+    EXPECT_EQ(cut.bands.back().name, "WholeBuzzerBand");
+    const DisplayList list = LayOut(cut, print::ProfileRows(narrow.window));
+    print_test::ExpectInsideAndApart(list, print_test::Paper(list));
+
     for (const char* name : {"LabelAlarm", "LabelWarning", "LabelAlarmT", "LabelWarningT"})
         in.window.controls[name].visible = false; // the buzzer switched off
     const ReportDefinition off = print::BuildProfileReport(in);
@@ -282,8 +303,11 @@ TEST_F(ProfileReportTest, BuzzerLabelInTheRowOfTheMarksPrintsBesideThem) {
     const ReportDefinition r = print::BuildProfileReport(in);
     EXPECT_LT(Find(r, "QRLabelBuzzer")->bounds.right, Find(r, "QRLabelAlarmCaption")->bounds.left);
 
-    // In a row of its own it stays centred in the box.
+    // In a row of its own it stays centred in the box (the marks' row lies a printed line below).
+    in.window.controls["PanelBuzzer"] = Ctl(770, 10, 230, 40, 8, "");
     in.window.controls["LabelBuzzer"] = Ctl(4, 0, 40, 4, 8, "Buzzer");
+    for (const char* name : {"LabelAlarmT", "LabelAlarm", "LabelWarningT", "LabelWarning"})
+        in.window.controls[name].rect.moveTop(20);
     const ReportDefinition own = print::BuildProfileReport(in);
     const Printable* box = Find(own, "QRShapeBuzzer");
     const Printable* label = Find(own, "QRLabelBuzzer");
@@ -345,9 +369,9 @@ TEST_F(ProfileReportTest, LongestTextsStayInTheirFramesApart) {
         const PlacedItem* site = placed("DBSite");
         const PlacedItem* remarks = placed("RemarksText");
         const PlacedItem* frame = placed("RemRect");
-        ASSERT_TRUE(date && remarks && frame);
+        ASSERT_TRUE(remarks && frame);
         if (scale == 1.0) {
-            ASSERT_TRUE(location && site);
+            ASSERT_TRUE(location && site && date);
             EXPECT_GE(location->rect.left, date->rect.right);
             EXPECT_LE(site->rect.right, 18 + kPageWidth * scale + 1e-6);
             EXPECT_TRUE(location->text.endsWith(QChar(0x2026))) << location->text.toStdString();
@@ -357,6 +381,12 @@ TEST_F(ProfileReportTest, LongestTextsStayInTheirFramesApart) {
             ASSERT_TRUE(whole);
             EXPECT_EQ(whole->lines, QStringList({in.window.Field("Location.Text"),
                                                  in.window.Field("Site.Text")}));
+            // So has the date line, in the least legible size: it prints whole below as well.
+            EXPECT_FALSE(date);
+            const PlacedItem* dateLine = placed("WholeDateMemo");
+            ASSERT_TRUE(dateLine);
+            EXPECT_TRUE(dateLine->text.startsWith("No.12") && dateLine->text.endsWith("4 Jul 2025"))
+                << dateLine->text.toStdString();
         }
         EXPECT_GE(remarks->rect.top, frame->rect.top);
         EXPECT_LE(remarks->rect.bottom, frame->rect.bottom + 1e-6);
@@ -393,6 +423,63 @@ TEST_F(ProfileReportTest, SiteLineSizeKeepsTheLeastLegibleSize) {
     for (const auto& c : cases)
         EXPECT_EQ(print::SiteLinePoints(c.window, c.unit), c.points)
             << c.window << " pt at " << c.unit;
+}
+
+// The date line, the data row and the buzzer row, which the window may show in 6 points, keep the
+// least legible size on paper, at full, half and the least scale, apart and on the paper; where
+// they are left out in place they print whole beneath the window in that size.
+TEST_F(ProfileReportTest, DateDataAndBuzzerRowsKeepTheLeastLegibleSize) {
+    const char* const rows[] = {"LabelNb",
+                                "DBNumber",
+                                "QRLbDate",
+                                "DBDate",
+                                "DBAltitude",
+                                "QRLabelSL",
+                                "LBIntvl",
+                                "QRLabelInterval",
+                                "LBMaxDepth",
+                                "QRLabelDesat",
+                                "LBDesatAfter",
+                                "LBImmersion",
+                                "LBDiveTime",
+                                "LBOutTime",
+                                "QRLabelBuzzer",
+                                "QRLabelAlarm",
+                                "QRLabelAlarmCaption",
+                                "QRLabelWarning",
+                                "QRLabelWarningCaption",
+                                "QRLabelBuzzerOff"};
+    for (const double scale : {1.0, 0.5, 0.3})
+        for (const int points : {9, 6}) {
+            SCOPED_TRACE(::testing::Message() << scale << " " << points);
+            print::ProfileReportInput in = Input(1000, 700, scale);
+            TitleRowAboveIcons(in.window);
+            in.window.controls["Label4"] = Ctl(70, 2, 50, 12, points, "Interval:");
+            in.window.controls["Label10"] = Ctl(500, 2, 40, 12, points, "Desat:");
+            in.window.controls["DBText11"] = Ctl(600, 2, 60, 12, points);
+            in.window.controls["LabelBuzzer"] = Ctl(4, 2, 40, 12, points, "Buzzer");
+            in.window.controls["LabelAlarmT"] = Ctl(4, 20, 30, 12, points, "Alarm");
+            in.window.controls["LabelAlarm"] = Ctl(40, 20, 6, 12, points, "*");
+            in.window.fields["Intvl"] = "1:05";
+            in.window.fields["DesatAfter"] = "12:30";
+            for (const char* name : {"Label18", "Label7", "DBText3", "DBText16", "PanelBuzzer"})
+                in.window.controls[name].fontSize = points;
+            const ReportDefinition r = print::BuildProfileReport(in);
+            int sized = 0;
+            for (const Band& b : r.bands)
+                for (const Printable& p : b.items) {
+                    const bool row =
+                        std::find(std::begin(rows), std::end(rows), p.name) != std::end(rows);
+                    if (row || (b.name.startsWith("Whole") && p.kind != ItemKind::Picture)) {
+                        ++sized;
+                        EXPECT_GE(p.font.size, print::kLeastEquipmentPoints)
+                            << p.name.toStdString();
+                    }
+                }
+            EXPECT_GE(sized, int(std::size(rows)) - 2); // the off label or the warning's caption
+            const DisplayList list = LayOut(r, print::ProfileRows(in.window));
+            print_test::ExpectInsideAndApart(list, print_test::Paper(list));
+        }
 }
 
 // The widest lists (the window then shows them in its least font, 6 points): on paper every text

@@ -369,8 +369,8 @@ TEST_F(PrintPdfTool, LongestTextsStayOnEveryPaperApart) {
 
 // The dive window of a dive whose lists hold the longest names: on paper its texts beside the
 // icons and its site line keep a legible size (6 points, the window's least 8 pixels at 96 per
-// inch), and every buddy, gear item and type, the site and the location the logbook stores for
-// the dive reach the PDF's text whole.
+// inch), as do its date line, data row and buzzer box, and every buddy, gear item and type, the
+// site and the location the logbook stores for the dive reach the PDF's text whole.
 TEST_F(PrintPdfTool, WidestListsPrintLegibleAndWhole) {
     const QString pdftotext = QStandardPaths::findExecutable("pdftotext");
     if (pdftotext.isEmpty())
@@ -430,6 +430,35 @@ TEST_F(PrintPdfTool, WidestListsPrintLegibleAndWhole) {
                 << o["item"].toString().toStdString();
         }
     }
+    // So do the date line, the dive's data row and the buzzer box.
+    static const QStringList rows = {"LabelNb",
+                                     "DBNumber",
+                                     "QRLbDate",
+                                     "DBDate",
+                                     "DBAltitude",
+                                     "QRLabelSL",
+                                     "LBIntvl",
+                                     "QRLabelInterval",
+                                     "LBMaxDepth",
+                                     "QRLabelAvDepth",
+                                     "QRLabelDesat",
+                                     "LBDesatAfter",
+                                     "LBImmersion",
+                                     "LBDiveTime",
+                                     "QRLabelCNS",
+                                     "LBOutTime",
+                                     "QRLabelBuzzer",
+                                     "QRLabelAlarmCaption",
+                                     "QRLabelWarningCaption"};
+    int rowTexts = 0;
+    for (const QJsonValue& v : QJsonDocument::fromJson(r.Out).array()) {
+        const QJsonObject o = v.toObject();
+        if (!rows.contains(o["item"].toString()))
+            continue;
+        ++rowTexts;
+        EXPECT_GE(o["font"].toObject()["size"].toDouble(), 6) << o["item"].toString().toStdString();
+    }
+    EXPECT_EQ(rowTexts, int(rows.size()));
 
     QProcess text;
     text.start(pdftotext, {"-layout", pdf(), "-"});

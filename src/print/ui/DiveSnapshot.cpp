@@ -32,7 +32,7 @@ QString ControlText(const QWidget& w) {
 }
 
 print::SnapshotControl Control(const QWidget& w, const QWidget& form) {
-    return {w.geometry(), w.font().pointSize(), ControlText(w), w.isVisibleTo(&form)};
+    return {w.geometry(), w.font().pointSize(), ControlText(w), w.isVisibleTo(&form), w.toolTip()};
 }
 
 std::shared_ptr<const CustomPaint> Paint(std::shared_ptr<TQRDisplay> p) {
@@ -81,6 +81,8 @@ void TakeUnderReportNames(print::DiveWindowSnapshot& w, const TDiveForm& form) {
     print::SnapshotControl* buzzer = take("PanelBuzzer", *form.PanelBuzzer);
     buzzer->rect = QRect(form.PanelBuzzer->mapTo(&form, QPoint(0, 0)), form.PanelBuzzer->size());
     buzzer->text = form.PanelBuzzerCaption->text(); // the panel's caption
+    // The data row's "…" carries the values it stands for, as its hint reads them.
+    take("LabelHiddenValues", *form.LabelHiddenValues)->text = form.LabelHiddenValues->toolTip();
 }
 
 // The strip's pictures from the one in its first panel on, as the window shows them (the dive's

@@ -110,7 +110,8 @@ void BM_DiveListAtScale(benchmark::State& state) {
         form.hide();
         QScrollBar* scroll = form.DBGridDive->verticalScrollBar();
         // Per step, so a slow page tells whether the scroll or the paint (its row reads) cost it.
-        double worst = 0, total = 0, totalScroll = 0, totalPaint = 0, worstScroll = 0, worstPaint = 0, worstCpu = 0, worstIdle = 0;
+        double worst = 0, total = 0, totalScroll = 0, totalPaint = 0, worstScroll = 0,
+               worstPaint = 0, worstCpu = 0, worstIdle = 0;
         int pages = 0, worstPage = -1, overFrame = 0;
         const int rows = data.tblDive.recordCount();
         while (scroll->value() < scroll->maximum() && pages < rows) {

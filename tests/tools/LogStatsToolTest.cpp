@@ -64,8 +64,7 @@ TEST(LogStatsTool, OutputCutShortByAFileSizeLimitIsAnError) {
                                              folder.path());
     ASSERT_TRUE(run.Finished) << "ended by a signal";
     EXPECT_EQ(run.Status, 1);
-    EXPECT_TRUE(run.Err.startsWith("logstats: standard output: "))
-        << run.Err.toStdString();
+    EXPECT_TRUE(run.Err.startsWith("logstats: standard output: ")) << run.Err.toStdString();
 }
 
 TEST(LogStatsTool, ASelectionCountsTheDivesDiveselSelects) {

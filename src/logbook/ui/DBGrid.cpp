@@ -21,9 +21,9 @@ TDBGridU::TDBGridU(QWidget* parent) : QTableView(parent) {
 TDBGridU::~TDBGridU() {
     // The window that holds the grid has lost its members by now: letting go of the rows must
     // not move the scroll bars, header or selection it listens to.
-    for (QObject* told : std::initializer_list<QObject*>{
-             verticalScrollBar(), horizontalScrollBar(), horizontalHeader(), verticalHeader(),
-             selectionModel(), m_model.get()})
+    for (QObject* told : std::initializer_list<QObject*>{verticalScrollBar(), horizontalScrollBar(),
+                                                         horizontalHeader(), verticalHeader(),
+                                                         selectionModel(), m_model.get()})
         if (told)
             told->blockSignals(true);
     setModel(nullptr);

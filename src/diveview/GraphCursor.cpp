@@ -76,6 +76,11 @@ void TGraphCursor::Paint(platform::draw::Canvas& canvas) const {
     switch (FCursorType) {
     case PictureRect:
         canvas.stretchDraw(pictureRect(), FPicture, true);
+        // At the dive's first samples the picture reaches left of the plot over the depth scale
+        // (and at its last over the right-hand scales): their numbers are drawn again over it.
+        canvas.setClip(pictureRect());
+        FGraph->DrawYAxes(canvas);
+        canvas.clearClip();
         break;
     case CrossLine:
         canvas.line(p.left(), PixelY, p.x() + p.width(), PixelY);

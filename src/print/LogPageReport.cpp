@@ -1,5 +1,6 @@
 #include "print/LogPageReport.h"
 
+#include "platform/report/ReportLayout.h"
 #include "platform/report/TextMeasure.h"
 #include "print/ChartForPrint.h"
 #include "print/ProfileReport.h"
@@ -8,6 +9,8 @@
 #include "print/ReportPens.h"
 
 #include <algorithm>
+#include <cmath>
+#include <vector>
 
 namespace print {
 
@@ -45,7 +48,8 @@ const QColor kNavy(0, 0, 128);
 
 class LogPageLayout {
 public:
-    explicit LogPageLayout(const DiveWindowSnapshot& w) : w_(w) {}
+    LogPageLayout(const DiveWindowSnapshot& w, double pageWidth, double pageLength)
+        : w_(w), pageWidth_(pageWidth), pageLength_(pageLength) {}
 
     ReportDefinition Run() {
         ReportDefinition report;
@@ -62,6 +66,8 @@ public:
         Blocks();
         report.bands.push_back(std::move(title_));
         report.bands.push_back(std::move(main_));
+        for (Band& band : Beneath())
+            report.bands.push_back(std::move(band));
         return report;
     }
 
@@ -143,11 +149,16 @@ private:
         const double widest = std::max(TextWidthMm(bold, w_.Field("Location.Text")),
                                        TextWidthMm(bold, w_.Field("Site.Text")));
         const double left = std::max(std::max(dateEnd, timeEnd) + kGap, right - widest);
-        Field(title_, QStringLiteral("QRDBLocation"), left, 0.4, QStringLiteral("Location.Text"),
-              bold)
-            .bounds.right = right;
-        Field(title_, QStringLiteral("QRDBSite"), left, 3.6, QStringLiteral("Site.Text"), bold)
-            .bounds.right = right;
+        Printable& location = Field(title_, QStringLiteral("QRDBLocation"), left, 0.4,
+                                    QStringLiteral("Location.Text"), bold);
+        location.bounds.right = right;
+        const bool locationCut = !PrintsWhole(location, w_.Field("Location.Text"));
+        Printable& site =
+            Field(title_, QStringLiteral("QRDBSite"), left, 3.6, QStringLiteral("Site.Text"), bold);
+        site.bounds.right = right;
+        const bool siteCut = !PrintsWhole(site, w_.Field("Site.Text"));
+        Whole(QStringLiteral("Site"), QStringLiteral("QRSiteImage"),
+              {w_.Field("Location.Text"), w_.Field("Site.Text")}, locationCut || siteCut);
     }
 
     void DataLine() {
@@ -201,10 +212,15 @@ private:
         const double half = kLogPageWidth / 2;
         Icon(QStringLiteral("QRImage11"), RectOfSize(1, 6, icon, icon));
         Text(main_, QStringLiteral("QRLabelBuddy"), 7, 6.5, QStringLiteral("Buddy"), Font(7, true));
-        Memo(QStringLiteral("BuddyMemo4"), RectOfSize(7, 10, half - 8, 11), w_.buddies.join('\n'));
+        const auto cut = [](const Printable& p) { return !PrintsWhole(p, p.text); };
+        Whole(QStringLiteral("Buddy"), QStringLiteral("QRImage11"), w_.buddies,
+              cut(Memo(QStringLiteral("BuddyMemo4"), RectOfSize(7, 10, half - 8, 11),
+                       w_.buddies.join('\n'))));
         Icon(QStringLiteral("QRImage12"), RectOfSize(half, 6, icon, icon));
-        Memo(QStringLiteral("ConditionMemo4"), RectOfSize(half + 6, 6.5, half - 7, 11),
-             QStringList(w_.conditions.begin(), w_.conditions.end()).join('\n'));
+        const QStringList conditions(w_.conditions.begin(), w_.conditions.end());
+        Whole(QStringLiteral("Condition"), QStringLiteral("QRImage12"), conditions,
+              cut(Memo(QStringLiteral("ConditionMemo4"), RectOfSize(half + 6, 6.5, half - 7, 11),
+                       conditions.join('\n'))));
         Icon(QStringLiteral("QRImage13"), RectOfSize(1, 22, icon, icon));
         const double suitTop = 22.5;
         QString suit = w_.Field("Suit.Text");
@@ -218,9 +234,14 @@ private:
         Field(main_, QStringLiteral("QRDBWeight"), suitLabel.bounds.right, suitTop,
               QStringLiteral("Weight"))
             .enabled = weight;
+        const bool suitCut = cut(suitLabel);
         const double gearWidth = half - 8;
-        Memo(QStringLiteral("GearMemo4"), RectOfSize(7, 26, gearWidth, 8),
-             JoinedGear(w_.gear, gearWidth, Font()));
+        const bool gearCut = cut(Memo(QStringLiteral("GearMemo4"), RectOfSize(7, 26, gearWidth, 8),
+                                      JoinedGear(w_.gear, gearWidth, Font())));
+        const QString suitText = w_.Field("Suit.Text");
+        Whole(QStringLiteral("Gear"), QStringLiteral("QRImage13"),
+              (suitText.isEmpty() ? QStringList() : QStringList{suitText}) + w_.gear,
+              suitCut || gearCut);
         Icon(QStringLiteral("QRImage14"), RectOfSize(half, 22, icon, icon));
         Field(main_, QStringLiteral("QRDBText17"), half + 6, 22.5, QStringLiteral("O2Fraction"));
         Field(main_, QStringLiteral("QRDBText18"), half + 6, 25.8,
@@ -249,6 +270,75 @@ private:
         file.bounds.left = std::max(file.bounds.left, dcRight + kGap);
     }
 
+    // A block whose texts the frame cuts prints them whole beneath it, one text a line beside
+    // the block's icon, as the profile report does below the window.
+    void Whole(const QString& name, const QString& icon, const QStringList& texts, bool cut) {
+        QStringList shown;
+        for (const QString& text : texts)
+            if (!text.isEmpty())
+                shown << text;
+        if (cut && !shown.isEmpty())
+            whole_.push_back({name, icon, shown});
+    }
+
+    // The blocks fill the room the page leaves below the frame, in the page's text size or, when
+    // that takes too much room, in the least legible one; side by side where the page is wide
+    // enough for them.
+    std::vector<Band> Beneath() const {
+        const double room = pageLength_ - title_.height - main_.height;
+        std::vector<Band> bands;
+        for (const int points : {7, kLeastEquipmentPoints}) {
+            bands = BeneathIn(Font(points));
+            double height = 0;
+            for (const Band& band : bands)
+                height += band.height;
+            if (height <= room + 1e-9)
+                break;
+        }
+        return bands;
+    }
+
+    std::vector<Band> BeneathIn(const ReportFont& font) const {
+        const double icon = 5, gap = 1;
+        double widest = 0;
+        for (const WholeBlock& block : whole_)
+            for (const QString& text : block.texts)
+                widest = std::max(widest, TextWidthMm(font, text));
+        const double blockWidth = icon + gap + widest;
+        const int across =
+            std::max(1, int(std::floor((pageWidth_ + gap) / (blockWidth + gap) + 1e-9)));
+        const double memoWidth = across == 1 ? std::max(0.0, pageWidth_ - icon - gap) : widest;
+        std::vector<Band> bands;
+        for (std::size_t first = 0; first < whole_.size(); first += std::size_t(across)) {
+            Band band;
+            band.kind = BandKind::Body;
+            band.name = QStringLiteral("Whole");
+            double height = 0;
+            const std::size_t end = std::min(whole_.size(), first + std::size_t(across));
+            for (std::size_t i = first; i < end; ++i) {
+                const WholeBlock& block = whole_[i];
+                band.name += block.name;
+                const double left = double(i - first) * (blockWidth + gap);
+                AddItem(band, QStringLiteral("Whole%1Image").arg(block.name), ItemKind::Picture,
+                        RectOfSize(left, gap, icon, icon), {})
+                    .picture = ReportIcon(block.icon);
+                const QString text = block.texts.join(QLatin1Char('\n'));
+                const double textHeight =
+                    double(WrapText(font, text, memoWidth).size()) * LineHeightMm(font);
+                Printable& memo =
+                    AddItem(band, QStringLiteral("Whole%1Memo").arg(block.name), ItemKind::Memo,
+                            RectOfSize(left + icon + gap, gap, memoWidth, textHeight), font);
+                memo.text = text;
+                memo.stretch = false;
+                height = std::max(height, std::max(icon, textHeight));
+            }
+            band.name += QStringLiteral("Band");
+            band.height = gap + height;
+            bands.push_back(std::move(band));
+        }
+        return bands;
+    }
+
     // Right-aligned at the frame's edge: altitude, its icon, the safety level.
     void Corner() {
         const double top = 35;
@@ -263,13 +353,20 @@ private:
     }
 
     const DiveWindowSnapshot& w_;
+    const double pageWidth_, pageLength_;
     Band title_, main_;
+    struct WholeBlock {
+        QString name, icon;
+        QStringList texts;
+    };
+    std::vector<WholeBlock> whole_; // in the page's order
 };
 
 } // namespace
 
-ReportDefinition BuildLogPageReport(const DiveWindowSnapshot& window) {
-    return LogPageLayout(window).Run();
+ReportDefinition BuildLogPageReport(const DiveWindowSnapshot& window, double pageWidth,
+                                    double pageLength) {
+    return LogPageLayout(window, pageWidth, pageLength).Run();
 }
 
 } // namespace print

@@ -16,7 +16,10 @@ inline constexpr double kLogPageWidth = 84.9; // the memo frame, mm
 QString JoinedGear(const QStringList& items, double memoWidth,
                    const platform::report::ReportFont& font);
 
-// Bands "QRTitleBand4" and "QRMainBand"; the rows are ProfileRows of the same snapshot.
-platform::report::ReportDefinition BuildLogPageReport(const DiveWindowSnapshot& window);
+// Bands "QRTitleBand4" and "QRMainBand", then, for each block whose texts the frame cuts, a band
+// beneath it printing them whole on the usable page (`pageWidth` by `pageLength`, mm); the rows
+// are ProfileRows of the same snapshot.
+platform::report::ReportDefinition BuildLogPageReport(const DiveWindowSnapshot& window,
+                                                      double pageWidth, double pageLength);
 
 } // namespace print

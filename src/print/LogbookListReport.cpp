@@ -95,17 +95,19 @@ ReportDefinition BuildLogbookList(const LogbookListInput& input) {
         printed.push_back(&c);
         widths.push_back(width);
     }
-    // A value is never cut: its column takes its widest text and the gap after it.
+    // A value is never cut: its column takes its widest text and the gap after it (the first
+    // column also the half gap its text keeps from the frame's left line).
     double values = 0, freeTexts = 0;
     for (std::size_t i = 0; i < printed.size(); ++i) {
         if (printed[i]->freeText) {
             freeTexts += widths[i];
             continue;
         }
+        const double gaps = i == 0 ? t * 1.5 : t;
         for (std::size_t row = 0; row < input.rows.rows.size(); ++row)
-            widths[i] =
-                std::max(widths[i],
-                         TextWidthMm(textFont, input.rows.value(int(row), printed[i]->field)) + t);
+            widths[i] = std::max(
+                widths[i],
+                TextWidthMm(textFont, input.rows.value(int(row), printed[i]->field)) + gaps);
         values += widths[i];
     }
     // The free texts give up the room the values took, each down to its title at the least;
@@ -115,7 +117,8 @@ ReportDefinition BuildLogbookList(const LogbookListInput& input) {
         std::vector<double> floor(printed.size(), 0);
         for (std::size_t i = 0; i < printed.size(); ++i)
             if (printed[i]->freeText) {
-                floor[i] = std::min(widths[i], TextWidthMm(boldFont, printed[i]->title) + t);
+                floor[i] = std::min(widths[i], TextWidthMm(boldFont, printed[i]->title) +
+                                                   (i == 0 ? t * 1.5 : t));
                 floors += floor[i];
             }
         if (freeTexts > floors && values + floors <= input.pageWidth) {
@@ -147,15 +150,18 @@ ReportDefinition BuildLogbookList(const LogbookListInput& input) {
         } else if (i == n) {
             frameWidth = bn - bi + t / 2;
         }
+        // Texts start half a gap inside their frame; the first frame starts on the boundary.
+        const double textLeft = frameLeft + t / 2;
+        const double textWidth = bn - t - textLeft;
         Printable title = Text(QStringLiteral("ColumnTitle%1").arg(i), ItemKind::Label,
-                               RectOfSize(bi, header.height * 2 / 3, bn - bi - t, r), boldFont);
+                               RectOfSize(textLeft, header.height * 2 / 3, textWidth, r), boldFont);
         title.text = c.title;
         title.alignment = c.titleAlignment;
         header.items.push_back(title);
         header.items.push_back(Frame(QStringLiteral("ColumnTitleFrame%1").arg(i), frameLeft,
                                      header.height - frameHeight, frameWidth, frameHeight, 2));
         Printable text = Text(QStringLiteral("ColumnText%1").arg(i), ItemKind::FieldText,
-                              RectOfSize(bi, s * 1.0 / 10, bn - bi - t, r), textFont);
+                              RectOfSize(textLeft, s * 1.0 / 10, textWidth, r), textFont);
         text.field = c.field;
         text.alignment = c.alignment;
         detail.items.push_back(text);

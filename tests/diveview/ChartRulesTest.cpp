@@ -115,7 +115,8 @@ TEST(ChartCursor, PictureAtTheFirstSampleReachesLeftOfThePlotUnclipped) {
     cursor.SetCursorType(PictureRect);
     cursor.ValueIndex = 0;
     cursor.Draw(canvas);
-    ASSERT_EQ(canvas.ops.size(), 1u); // the picture alone, no clip
+    // The picture first, with no clip before it; the depth numbers it covers follow.
+    ASSERT_GE(canvas.ops.size(), 1u);
     const DrawOp& op = canvas.ops[0];
     EXPECT_EQ(op.kind, DrawOp::Picture);
     EXPECT_EQ(cursor.PixelX, g.PlotRect.left());

@@ -558,6 +558,45 @@ TEST(ChartHosts, MovedCursorLeavesThePictureOfAFullRedraw) {
     }
 }
 
+// The diver picture at the dive's first sample reaches left of the plot over the depth scale, at
+// the smallest window's size as at a large one: the scale's numbers stay readable over it.
+TEST(ChartHosts, DiverAtTheSurfaceLeavesTheDepthNumbersReadable) {
+    platform::draw::RegisterArialStandIn();
+    QImage diver(96, 64, QImage::Format_ARGB32);
+    diver.fill(Qt::red);
+    for (const QSize size : {QSize(440, 140), QSize(800, 400)}) {
+        SCOPED_TRACE(size.width());
+        TFormMultGraph form;
+        form.resize(size);
+        TTrace& depth = *form.MultGraph.Trace(0);
+        depth.SetTextColor(Qt::blue);
+        depth.SetMin(0);
+        depth.SetMax(10);
+        depth.AddPoint(0, 0);
+        depth.AddPoint(10, 5);
+        form.GraphCursor.SetPicture(diver);
+        form.GraphCursor.SetCursorType(PictureRect);
+        form.GraphCursor.SetCursorEnabled(false);
+        form.Redraw();
+        const QImage bare = form.Rendered().copy();
+        form.GraphCursor.SetCursorEnabled(true);
+        form.Redraw();
+        const QImage shown = form.Rendered();
+        const QRect plot = form.MultGraph.PlotRect;
+        ASSERT_LT(form.GraphCursor.PixelX - 2 * 96 / 3 / 2, plot.left()) << "reaches left";
+        int numberPixels = 0, hidden = 0;
+        for (int y = 0; y < bare.height(); ++y)
+            for (int x = 0; x < plot.left(); ++x)
+                // The numbers' and caption's inked pixels, not their smoothed edges.
+                if (const QColor ink = bare.pixelColor(x, y); ink.blue() > 200 && ink.red() < 60) {
+                    ++numberPixels;
+                    hidden += shown.pixelColor(x, y).red() > 128;
+                }
+        EXPECT_GT(numberPixels, 0);
+        EXPECT_EQ(hidden, 0);
+    }
+}
+
 TEST(ChartHosts, ReportDrawsTheSameChartIntoItsRectangle) {
     TQRMultGraph report;
     RecordingCanvas canvas;

@@ -37,6 +37,14 @@ print::DiveWindowSnapshot Dive(const QString& weight) {
     return w;
 }
 
+// A4 portrait: the usable page below the log page's margins (12, 77; 10 right and bottom).
+constexpr double kPageWidth = 210 - 22, kPageLength = 297 - 87;
+
+ReportDefinition LogPage(const print::DiveWindowSnapshot& w, double width = kPageWidth,
+                         double length = kPageLength) {
+    return print::BuildLogPageReport(w, width, length);
+}
+
 class LogPageReportTest : public ::testing::Test {
 protected:
     void SetUp() override { platform::draw::RegisterArialStandIn(); }
@@ -50,7 +58,7 @@ TEST_F(LogPageReportTest, WeightZeroPrintsTheSuitAlone) {
     };
     for (const Case& c : {Case{"0", "Wet suit 5 mm", false}, Case{"6", "Wet suit 5 mm; ", true}}) {
         SCOPED_TRACE(c.weight.toStdString());
-        const ReportDefinition r = print::BuildLogPageReport(Dive(c.weight));
+        const ReportDefinition r = LogPage(Dive(c.weight));
         EXPECT_EQ(Find(r, "QRLabelSuit")->text, c.suit);
         EXPECT_EQ(Find(r, "QRDBWeight")->enabled, c.weightShown);
         EXPECT_NEAR(Find(r, "QRDBWeight")->bounds.left, Find(r, "QRLabelSuit")->bounds.right, 1e-9);
@@ -59,7 +67,7 @@ TEST_F(LogPageReportTest, WeightZeroPrintsTheSuitAlone) {
 
 TEST_F(LogPageReportTest, PageHasItsBandsTitleAndDiveComputerLine) {
     const print::DiveWindowSnapshot w = Dive("6");
-    const ReportDefinition r = print::BuildLogPageReport(w);
+    const ReportDefinition r = LogPage(w);
     EXPECT_EQ(r.title, "Fathomlog - Dive Profile");
     EXPECT_DOUBLE_EQ(r.bands[0].height, 7.1);
     EXPECT_DOUBLE_EQ(r.bands[1].height, 133.6);
@@ -103,7 +111,7 @@ TEST_F(LogPageReportTest, TextsStayInsideTheFrameApart) {
         SCOPED_TRACE(c.what);
         print::DiveWindowSnapshot w = Dive("6");
         c.change(w);
-        const DisplayList list = LayOut(print::BuildLogPageReport(w), print::ProfileRows(w));
+        const DisplayList list = LayOut(LogPage(w), print::ProfileRows(w));
         RectMm frame;
         for (const PlacedItem& p : list.items) {
             if (p.item == QLatin1String("QRShapeLeftRight"))
@@ -117,17 +125,67 @@ TEST_F(LogPageReportTest, TextsStayInsideTheFrameApart) {
         }
         ASSERT_GT(frame.right, frame.left);
         ASSERT_GT(frame.bottom, frame.top);
-        print_test::ExpectInsideAndApart(list, frame, true);
+        // The frame holds its bands; what they cut prints beneath it, on the paper.
+        DisplayList framed = list;
+        std::erase_if(framed.items, [](const PlacedItem& p) {
+            return p.band != QLatin1String("QRTitleBand4") && p.band != QLatin1String("QRMainBand");
+        });
+        print_test::ExpectInsideAndApart(framed, frame, true);
+        print_test::ExpectInsideAndApart(list, print_test::Paper(list), true);
         EXPECT_EQ(list.pageCount, 1);
     }
 }
 
+// With the longest texts the frame cuts the location and site, buddies, conditions, suit and
+// gear: each prints whole beneath the frame, on the same page, in no less than the least legible
+// size, in portrait and landscape on A4 and Letter. Texts that fit print nothing beneath.
+TEST_F(LogPageReportTest, CutTextsPrintWholeBeneathTheFrameOnTheSamePage) {
+    struct Case {
+        const char* what;
+        double width, length, top;
+        bool landscape;
+    };
+    const Case cases[] = {{"A4 portrait", 210, 297, 77, false},
+                          {"A4 landscape", 297, 210, 35, true},
+                          {"Letter portrait", 215.9, 279.4, 77, false},
+                          {"Letter landscape", 279.4, 215.9, 35, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        print::DiveWindowSnapshot w = Dive("6");
+        print_test::MakeLongest(w);
+        ReportDefinition r = LogPage(w, c.width - 22, c.length - c.top - 10);
+        r.page = {c.width, c.length, 12, c.top, 10, 10, c.landscape};
+        const DisplayList list = LayOut(r, print::ProfileRows(w));
+        EXPECT_EQ(list.pageCount, 1);
+        print_test::ExpectInsideAndApart(list, print_test::Paper(list), true);
+        QStringList whole; // printed on a line of its own beneath the frame
+        const double frameBottom = c.top + 7.1 + 133.6;
+        for (const PlacedItem& p : list.items)
+            if (p.band != QLatin1String("QRTitleBand4") && p.band != QLatin1String("QRMainBand")) {
+                EXPECT_GE(p.rect.top, frameBottom - 1e-6) << p.item.toStdString();
+                if (p.kind == ItemKind::Memo) {
+                    EXPECT_GE(p.font.size, print::kLeastEquipmentPoints) << p.item.toStdString();
+                    whole << p.lines;
+                }
+            }
+        QStringList stored =
+            w.buddies + w.gear + QStringList(w.conditions.begin(), w.conditions.end());
+        for (const char* field : {"Location.Text", "Site.Text", "Suit.Text"})
+            stored << w.Field(QLatin1String(field));
+        for (const QString& text : stored)
+            EXPECT_EQ(whole.count(text), stored.count(text)) << text.toStdString();
+    }
+
+    // Short texts that fit: the frame alone.
+    EXPECT_EQ(LogPage(Dive("6")).bands.size(), 2u);
+}
+
 TEST_F(LogPageReportTest, AirConsumptionShowsOnlyWhenTheWindowShowsIt) {
     print::DiveWindowSnapshot w = Dive("0");
-    EXPECT_FALSE(Find(print::BuildLogPageReport(w), "QRLabelAirCons"));
+    EXPECT_FALSE(Find(LogPage(w), "QRLabelAirCons"));
     w.controls["LabelAirAverageT"] = {QRect(), 8, QStringLiteral("Air:"), true};
     w.controls["LabelAirAverage"] = {QRect(), 8, QStringLiteral("18 l/min"), true};
-    const ReportDefinition r = print::BuildLogPageReport(w);
+    const ReportDefinition r = LogPage(w);
     const Printable* cons = Find(r, "QRLabelAirCons");
     ASSERT_TRUE(cons);
     EXPECT_EQ(cons->text, "18 l/min");

@@ -67,9 +67,10 @@ TEST_F(LogbookReportsTest, ListAtFontTenHasItsRowHeaderAndTitleSizes) {
     ASSERT_TRUE(text);
     EXPECT_EQ(text->field, "DiveNumber");
     EXPECT_EQ(text->alignment, Qt::AlignRight);
-    EXPECT_NEAR(text->bounds.left, 0, 1e-9);
+    // Half a gap (1 mm) inside its frame, a gap before the next boundary.
+    EXPECT_NEAR(text->bounds.left, 1, 1e-9);
     EXPECT_NEAR(text->bounds.top, 1, 1e-9);
-    EXPECT_NEAR(text->bounds.width(), 4 * 5.3 - 2, 1e-5);
+    EXPECT_NEAR(text->bounds.width(), 4 * 5.3 - 3, 1e-5);
     EXPECT_NEAR(Find(r, "ColumnTitle0")->bounds.top, 10, 1e-9);
     EXPECT_NEAR(Find(r, "ColumnTitleFrame0")->bounds.top, 15 - 6.6, 1e-9);
     EXPECT_NEAR(Find(r, "ColumnCellFrame0")->bounds.height(), 6, 1e-9);
@@ -93,6 +94,14 @@ TEST_F(LogbookReportsTest, ListPrintsShownColumnsInOrderUntilOneCrossesThePageWi
     EXPECT_NEAR(f0->bounds.right, 21.2 - 1, 1e-5);
     EXPECT_NEAR(f1->bounds.left, 21.2 - 1, 1e-5);
     EXPECT_NEAR(f1->bounds.right, 21.2 + 15.9, 1e-5);
+    // Every title and text starts half a gap inside its frame, the first column's too.
+    for (const char* i : {"0", "1"}) {
+        SCOPED_TRACE(i);
+        const double frame = Find(r, QStringLiteral("ColumnTitleFrame") + i)->bounds.left;
+        EXPECT_NEAR(Find(r, QStringLiteral("ColumnTitle") + i)->bounds.left - frame, 1, 1e-5);
+        EXPECT_NEAR(Find(r, QStringLiteral("ColumnText") + i)->bounds.left - frame, 1, 1e-5);
+        EXPECT_NEAR(Find(r, QStringLiteral("ColumnCellFrame") + i)->bounds.left, frame, 1e-9);
+    }
     EXPECT_EQ(print::ListFields(in.columns), (QStringList{"A", "B", "C", "D"}));
 
     in.pageWidth = 20; // not even the first fits: the page header alone
@@ -193,6 +202,7 @@ TEST_F(LogbookReportsTest, ValuesPrintWholeAndFreeTextGivesUpTheRoom) {
         const auto date = Placed(list, "ColumnText1");
         ASSERT_EQ(date.size(), 2u);
         EXPECT_EQ(date[0]->text, "28 Jun 2019");
+        EXPECT_EQ(Placed(list, "ColumnText0")[0]->text, "1008") << "inset, yet whole";
         EXPECT_TRUE(Placed(list, "ColumnText2")[0]->text.endsWith(QChar(0x2026)))
             << "the name gives up its room";
     }

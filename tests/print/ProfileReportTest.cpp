@@ -322,7 +322,7 @@ TEST_F(ProfileReportTest, IconsOfBothDiveReportsCarryTheirPictures) {
     in.window.controls["Image2"] = Ctl(0, 2, 16, 16);
     in.window.controls["Image3"] = Ctl(100, 16, 16, 16);
     const ReportDefinition profile = print::BuildProfileReport(in);
-    const ReportDefinition logPage = print::BuildLogPageReport(in.window);
+    const ReportDefinition logPage = print::BuildLogPageReport(in.window, 188, 210);
     struct Case {
         const ReportDefinition& report;
         const char* icon;

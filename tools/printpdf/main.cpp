@@ -208,12 +208,13 @@ const std::vector<TToolReport>& Reports() {
          },
          true},
         {QStringLiteral("logpage"), print::kLogPageLeftMm, print::kLogPageTopMm,
-         [](const QString& input, int dive, bool window, const print::ReportPage&) {
+         [](const QString& input, int dive, bool window, const print::ReportPage& page) {
              TOpenLogbook logbook(input);
              logbook.GoToDive(dive);
              const print::DiveWindowSnapshot shown =
                  window ? SnapshotOfShownDive(logbook.Data) : SnapshotOfCurrentDive(logbook.Data);
-             return TBuiltReport{print::BuildLogPageReport(shown), print::ProfileRows(shown)};
+             return TBuiltReport{print::BuildLogPageReport(shown, page.pageWidth, page.pageLength),
+                                 print::ProfileRows(shown)};
          },
          true},
     };

@@ -21,10 +21,12 @@ void RegisterDiveReports(TPrintForm& form,
         in.greyScale = choices.greyScale;
         return print::BuiltReport{print::BuildProfileReport(in), print::ProfileRows(in.window)};
     });
-    form.SetBuilder(print::kDiveLogPage, [takeSnapshot](const print::ReportPage&,
-                                                        const print::PrintChoices&,
-                                                        print::ReportOutput) {
-        const print::DiveWindowSnapshot window = takeSnapshot();
-        return print::BuiltReport{print::BuildLogPageReport(window), print::ProfileRows(window)};
-    });
+    form.SetBuilder(print::kDiveLogPage,
+                    [takeSnapshot](const print::ReportPage& page, const print::PrintChoices&,
+                                   print::ReportOutput) {
+                        const print::DiveWindowSnapshot window = takeSnapshot();
+                        return print::BuiltReport{
+                            print::BuildLogPageReport(window, page.pageWidth, page.pageLength),
+                            print::ProfileRows(window)};
+                    });
 }

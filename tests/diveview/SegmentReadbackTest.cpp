@@ -12,6 +12,7 @@
 #include <QPainter>
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -40,8 +41,9 @@ void writeDigit(TDisplay& d, int digit) {
     d.CopyToZenthra();
 }
 
-// Reads back every segment glyph the display wrote in a control of w x h.
-void readBack(const TDisplay& shown, int w, int h) {
+// Reads back every segment glyph the display wrote in a control of w x h (below the least size
+// there may be none).
+void readBack(const TDisplay& shown, int w, int h, bool someGlyph = true) {
     TDisplay& d = const_cast<TDisplay&>(shown);
     QImage image(w, h, QImage::Format_RGB32);
     image.fill(platform::draw::ColorFromInt(platform::draw::clBtnFace));
@@ -74,6 +76,11 @@ void readBack(const TDisplay& shown, int w, int h) {
                 if (!clip.contains(at))
                     continue;
                 ++glyphs;
+                // A bar across one pixel long reads as a point: "-7" as ".1", "C" as "(".
+                if (s.lit && std::strchr("adg", s.name))
+                    EXPECT_GE(s.area.width(), 2)
+                        << "'" << QString(c).toStdString() << "' of \"" << op.text.toStdString()
+                        << "\" at em " << op.font.height << ": segment " << s.name;
                 EXPECT_EQ(image.pixel(at) == ink, s.lit)
                     << "'" << QString(c).toStdString() << "' of \"" << op.text.toStdString()
                     << "\" at em " << op.font.height << ": segment " << s.name;
@@ -93,7 +100,8 @@ void readBack(const TDisplay& shown, int w, int h) {
             x += advance;
         }
     }
-    EXPECT_GT(glyphs, 0);
+    if (someGlyph)
+        EXPECT_GT(glyphs, 0);
 }
 
 // Value sets that bring out the letters, units and captions of the segment displays: each
@@ -116,6 +124,7 @@ const LetterScene kLetterScenes[] = {
          d.HockeyPuck.IndicatorMode = 0;
          d.Orvisto.SlowSign =
              false; // on the hockey puck its arrow stands in the O2 value's first digit
+         d.KestoRul.NoPressureSignal = false; // on the Kesto Rul T its cross reaches the °F
      }},
     {"level shown, CNS",
      [](TDisplay& d) {
@@ -163,10 +172,10 @@ const LetterScene kLetterScenes[] = {
      }},
 };
 
-// The letters, units and captions of the segment face: each has a form of its own on the pixel
+// The letters, units and captions of the segment face, and the point, colon and minus of a value: each has a form of its own on the pixel
 // grid that reads back (the icons are pictures, not read).
 bool IsLetter(QChar c) {
-    return QStringLiteral("CFDe<>%JO@LPBAGSdofYmVMcqtQnU").contains(c);
+    return QStringLiteral("CFDe<>%JO@LPBAGSdofYmVMcqtQnU.:_-").contains(c);
 }
 
 } // namespace
@@ -316,5 +325,72 @@ TEST(SegmentReadback, TheZenthrasCaptionsAreLegibleAtItsLeastSizes) {
                 << "at " << width << " x " << height << ": \"" << op.text.toStdString() << "\"";
         }
         EXPECT_GT(texts, 10);
+    }
+}
+
+// The point, colon and minus belong to the value they stand in: drawn, each is a form of its own
+// that reads back apart from the digits; a value whose point or minus cannot be drawn so is left
+// out (the tester's cases: "22.1" read as "221", "-7" as ".1").
+TEST(SegmentReadback, APointColonOrMinusIsDrawnWholeOrItsValueIsLeftOut) {
+    struct Case {
+        TDCom type;
+        std::vector<QSize> sizes;
+        std::function<void(TDisplay&)> set;
+    };
+    // (The attention and slow signs are off: where they cover a digit is another matter.)
+    const auto maximum = [](TDisplay& d) {
+        d.Orvisto.WarningSign = false;
+        d.Orvisto.SlowSign = false;
+        d.Orvisto.MaxDepth = 22.1;
+        d.Orvisto.InfoMode = 3;
+        d.Orvisto.StopState = 2;
+    };
+    const auto frost = [](int unit) {
+        return [unit](TDisplay& d) {
+            d.Orvisto.WarningSign = false;
+            d.Orvisto.SlowSign = false;
+            d.Orvisto.Temperature = -7;
+            d.Orvisto.InfoMode = 3;
+            d.Orvisto.DepthUnit = std::uint8_t(unit);
+        };
+    };
+    const Case cases[] = {
+        {dsDCKC, {{118, 88}, {120, 90}, {126, 94}}, maximum},
+        {dsDCKC, {{80, 60}, {86, 64}}, maximum},
+        {dsDCZ, {{74, 55}, {78, 58}}, maximum},
+        {dsDCKC, {{144, 108}, {160, 120}, {182, 136}}, frost(0)},
+        {dsDCKC, {{144, 108}, {182, 136}}, frost(1)},
+        {dsDCZ, {{92, 69}, {114, 85}}, frost(0)},
+        {dsDCKZ, {{92, 69}, {100, 75}, {114, 85}}, frost(1)},
+        {dsDCKT, {{70, 52}, {84, 63}}, frost(0)},
+    };
+    for (const Case& c : cases) {
+        for (const QSize size : c.sizes) {
+            SCOPED_TRACE(testing::Message() << "type " << int(c.type) << " at " << size.width()
+                                            << " x " << size.height());
+            TDisplay d;
+            d.SetLCDType(c.type);
+            c.set(d);
+            d.CopyToKestoRul();
+            d.CopyToHockeyPuck();
+            d.CopyToZenthra();
+            readBack(d, size.width(), size.height(), false);
+            platform::draw::RecordingCanvas record;
+            d.Paint(record, QRect(QPoint(0, 0), size));
+            for (const DrawOp& op : record.ops) {
+                if (op.kind != DrawOp::Text || !op.font.glyphs)
+                    continue;
+                for (const QChar ch : op.text) {
+                    if (QStringLiteral(".:_-").contains(ch))
+                        EXPECT_FALSE(OrvistoSegments(ch, op.font.height).empty())
+                            << "'" << QString(ch).toStdString() << "' of \""
+                            << op.text.toStdString() << "\" at em " << op.font.height
+                            << " has no form to read";
+                    EXPECT_TRUE(OrvistoGlyphWhole(ch, op.font.height))
+                        << "'" << QString(ch).toStdString() << "' of \"" << op.text.toStdString()
+                        << "\" at em " << op.font.height;
+                }
+            }
+        }
     }
 }

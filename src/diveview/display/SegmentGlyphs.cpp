@@ -50,6 +50,9 @@ struct Glyph {
     // to hold them: a letter of several parts stays readable where the digits' width would not
     // hold it.
     bool grows = false;
+    // Its pixel forms end a blank column short of its advance, apart from what follows, and lie
+    // a blank row apart from each other; where the em cannot hold that the glyph is not whole.
+    bool apart = false;
 };
 
 constexpr Frame kDigit{5, 29, 6, 70, 2.6, 1.2};
@@ -249,14 +252,19 @@ std::map<char16_t, Glyph> buildTable() {
     t[u'-'] = segmentGlyph("g");
     t[u'_'] = segmentGlyph("g"); // the minus sign
     {
+        // The point and the colon are pixel forms: drawn small, a dot of a fraction of a pixel
+        // would vanish and "22.1" read as "221".
         Glyph dot(8);
-        rect(dot.path, 1.5, 67.4, 6.5, 72.6);
+        dot.patterns.push_back({{"#"}, 1.5, 72.6, 5, 5.2});
+        dot.apart = true;
         t[u'.'] = dot;
         Glyph colon(8);
-        rect(colon.path, 1.5, 21, 6.5, 26.2);
-        rect(colon.path, 1.5, 50, 6.5, 55.2);
+        colon.patterns.push_back({{"#"}, 1.5, 26.2, 5, 5.2});
+        colon.patterns.push_back({{"#"}, 1.5, 55.2, 5, 5.2});
+        colon.apart = true;
         t[u':'] = colon;
-        Glyph comma = dot;
+        Glyph comma(8);
+        rect(comma.path, 1.5, 67.4, 6.5, 72.6);
         poly(comma.path, {{4, 72.6}, {6.5, 72.6}, {3, 80}, {0.5, 80}});
         t[u','] = comma;
         Glyph semicolon = comma;
@@ -460,7 +468,7 @@ int roundEven(double x) {
 
 // Below two pixels a bar filled without antialiasing loses rows or vanishes where it falls
 // between pixel centres: the segments are then laid on the pixel grid, every bar at least a pixel
-// thick and long, the corners left open so that neighbouring bars stay apart.
+// thick and long (two across), the corners left open so that neighbouring bars stay apart.
 bool onGrid(const Frame& f, double s) {
     return 2 * f.h * s < 2;
 }
@@ -486,7 +494,8 @@ Placed placeOnGrid(const Frame& f, double s, int limit, int height, bool lowerOn
     // (Its middle bar starts at the middle line, a row clear of what ends above it.)
     const int y0 = std::max(0, roundEven(lowerOnly ? f.m() * s : (f.t - f.h) * s));
     int y1 = roundEven((f.b + f.h) * s);
-    x1 = std::max(x1, x0 + 2 * th + 1);
+    // A bar across is two pixels long at least: one pixel reads as a point ("-7" as ".1").
+    x1 = std::max(x1, x0 + 2 * th + 2);
     y1 = std::max(y1, y0 + (lowerOnly ? 2 * th + 1 : 3 * th + 2));
     p.whole = x1 <= limit && y1 <= height;
     const int ym = lowerOnly ? y0 : y0 + (y1 - y0 - th) / 2;
@@ -547,7 +556,17 @@ Layout layOut(const Glyph* g, int height) {
         const int ky = std::max(1, int(std::floor(p.height * s / int(p.rows.size()))));
         const int y = roundEven(p.bottom * s) - ky * int(p.rows.size());
         // Too tall for its place above the bottom edge, it moves down but stays in the em.
-        out.patterns.push_back({&p, roundEven(p.left * s), std::max(0, y), kx, ky});
+        int x = roundEven(p.left * s);
+        if (g->apart) {
+            const int room = out.advance - 1 - kx * p.columns();
+            out.whole = out.whole && room >= 0;
+            x = std::max(0, std::min(x, room));
+        }
+        if (g->apart && !out.patterns.empty() &&
+            std::max(0, y) <= out.patterns.back().y + out.patterns.back().ky *
+                                                       int(out.patterns.back().pattern->rows.size()))
+            out.whole = false;
+        out.patterns.push_back({&p, x, std::max(0, y), kx, ky});
         if (std::max(0, y) + ky * int(p.rows.size()) > height)
             out.whole = false;
     }

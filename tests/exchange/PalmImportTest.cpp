@@ -551,6 +551,39 @@ TEST_F(PalmImport, RefusedFilesLeaveTheLogbookAsItWas) {
          palmfixture::Document(items + dive("<date><day>1</day><month>1</month><year>2100"
                                             "</year></date>")),
          "of \"date\" is outside the range"},
+        // The logbook's own marks of a value not given are no values a file gives.
+        {"ppO2 limit of -1",
+         palmfixture::Document("<gas_def><gas_mix id=\"x\"><mod ppo2=\"-1\">1</mod></gas_mix>"
+                               "</gas_def>" +
+                               items +
+                               dive("<equipment_used><tank_used><gas_ref ref=\"x\"/></tank_used>"
+                                    "</equipment_used>")),
+         "\"-1\" of the attribute \"ppo2\" of \"mod\" is outside the range"},
+        {"ppO2 limit of -4",
+         palmfixture::Document("<gas_def><gas_mix id=\"x\"><mod ppo2=\"-4\">1</mod></gas_mix>"
+                               "</gas_def>" +
+                               items +
+                               dive("<equipment_used><tank_used><gas_ref ref=\"x\"/></tank_used>"
+                                    "</equipment_used>")),
+         "\"-4\" of the attribute \"ppo2\" of \"mod\" is outside the range"},
+        {"water temperature of the mark not measured",
+         palmfixture::Document(items + dive("<condition><water_temp>74</water_temp></condition>")),
+         "\"74\" of \"water_temp\" is outside the range"},
+        {"wreck length",
+         palmfixture::Document(QString(items).replace("<length>30.5</length>",
+                                                      "<length>-50</length>")),
+         "\"-50\" of \"length\" is outside the range"},
+        {"wreck beam",
+         palmfixture::Document(QString(items).replace("<length>30.5</length>",
+                                                      "<length>30.5</length><beam>1e9</beam>")),
+         "\"1e9\" of \"beam\" is outside the range"},
+        {"wreck draught",
+         palmfixture::Document(QString(items).replace(
+             "<length>30.5</length>", "<length>30.5</length><draught>-1</draught>")),
+         "\"-1\" of \"draught\" is outside the range"},
+        {"wreck sank in a year to come",
+         palmfixture::Document(QString(items).replace("<year>1970</year>", "<year>2090</year>")),
+         "of \"date\" in \"sank\" (the day the wreck sank) is outside the range"},
         {"oxygen just above all",
          palmfixture::Document(QString(items).replace("<o2>0.32</o2>", "<o2>1.001</o2>")),
          "\"1.001\" of \"o2\" is outside the range 0 to 1."},

@@ -94,7 +94,8 @@ const std::vector<TColumnRange>& Ranges() {
             {"Wreck", "Draught", "Draught", 0, 50, Length},
             {"Wreck", "Displacement", "Displacement", 0, 1e9, Tons},
             {"Wreck", "Built", "Built", DayOf(1, 1, 1), DayOf(9999, 12, 1), MonthYear},
-            {"Wreck", "Sank", "Sank", DayOf(1, 1, 1), DayOf(9999, 12, 1), MonthYear},
+            {"Wreck", "Sank", "Sank", DayOf(1, 1, 1), DayOf(9999, 12, 1), MonthYear, false,
+             std::nullopt, std::nullopt, false, true},
             {"Wreck", "SankTime", "Sank time", 0, day, Duration},
             {"Fish", "TypLength", "Typical length", 0, 5000, Centimetres},
             {"Fish", "MaxLength", "Max. length", 0, 5000, Centimetres},
@@ -199,6 +200,10 @@ bool StorableValue(const TColumnRange& range, double value) {
     if (range.Marks && value >= -9 && value <= -1 && std::trunc(value) == value)
         return true;
     return value >= range.Min && value <= UpperBound(range);
+}
+
+bool WithinRange(const TColumnRange& range, double value) {
+    return std::isfinite(value) && value >= range.Min && value <= UpperBound(range);
 }
 
 bool StorableValue(const QString& table, const QString& column, double value) {

@@ -39,6 +39,10 @@ const TColumnRange* ColumnRangeOf(const QString& table, const QString& column);
 bool StorableValue(const TColumnRange& range, double value);
 bool StorableValue(const QString& table, const QString& column, double value);
 
+// Whether a value given from outside as a measurement lies within the range: finite and from Min
+// to the upper bound; the column's marks and unmeasured value are the logbook's own, not values.
+bool WithinRange(const TColumnRange& range, double value);
+
 // "Max. Depth: -5 m is outside the range 0 m to 600 m." with the value as `shown` and the bounds
 // enforced (today for a day that has come).
 QString OutsideRangeText(const TColumnRange& range, const QString& shown);

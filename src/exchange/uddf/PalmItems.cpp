@@ -154,11 +154,11 @@ TWreck ReadWreck(TXmlWalk& walk) {
         } else if (walk.Is("dimension")) {
             while (walk.NextChild()) {
                 if (walk.Is("length"))
-                    w.Columns.Add("Length", NumberOf(walk));
+                    w.Columns.Add("Length", NumberIn(walk, "Wreck", "Length"));
                 else if (walk.Is("beam"))
-                    w.Columns.Add("Beam", NumberOf(walk));
+                    w.Columns.Add("Beam", NumberIn(walk, "Wreck", "Beam"));
                 else if (walk.Is("draught"))
-                    w.Columns.Add("Draught", NumberOf(walk));
+                    w.Columns.Add("Draught", NumberIn(walk, "Wreck", "Draught"));
                 else if (walk.Is("displacement"))
                     w.Columns.Add("Displacement", DisplacementOf(walk));
                 else
@@ -181,7 +181,10 @@ TWreck ReadWreck(TXmlWalk& walk) {
                     w.Columns.Add("SankTime",
                                   NumberText(TimeValue(QStringLiteral("time"), h, m, s, false)));
                 } else if (walk.Is("date")) {
-                    w.Columns.Add("Sank", DateOf(walk));
+                    const TValueName name =
+                        TValueName::Child("sank", "date").Described("the day the wreck sank");
+                    w.Columns.Add("Sank", NumberText(InRange(name, {}, DateValueOf(walk), "Wreck",
+                                                             "Sank")));
                 } else {
                     walk.Skip();
                 }

@@ -43,7 +43,7 @@ double InRange(const TValueName& name, const QString& text, double value, const 
                const char* column, QString (*shown)(double)) {
     const TColumnRange* range =
         ColumnRangeOf(QString::fromLatin1(table), QString::fromLatin1(column));
-    if (!range || StorableValue(*range, value))
+    if (!range || WithinRange(*range, value))
         return value;
     const QString min = shown ? shown(range->Min) : RangeBoundText(*range, range->Min);
     const QString max =

@@ -24,7 +24,8 @@ qint64 Integer(const TValueName& name, const QString& text, qint64 min, qint64 m
 // where it would turn into infinity.
 float Single(const TValueName& name, const QString& text, double value);
 // `value`, converted from `text`, where it lands in `column` of `table`: refused beyond the
-// column's sensible range (core/units/ColumnRanges.h), naming `name`, the bounds enforced and the
+// column's sensible range (core/units/ColumnRanges.h; the logbook's own marks of a value not given
+// are no values a file gives), naming `name`, the bounds enforced and the
 // value, both in the unit the user reads (the value from `text` also as the file gives it; a
 // value without `text`, such as a time read from its parts, only so). `shown`, when given, shows
 // value and bounds in place of the column's texts, for a value stored in another unit than they

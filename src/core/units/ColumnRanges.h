@@ -47,8 +47,14 @@ bool WithinRange(const TColumnRange& range, double value);
 // enforced (today for a day that has come).
 QString OutsideRangeText(const TColumnRange& range, const QString& shown);
 
-// A value as the column's bounds are shown; one far outside any sensible range as a bare number.
+// A value as the column's bounds are shown, with the digits that tell it from a bound it lies just
+// beyond; one far outside any sensible range (FarBeyondRange) as a bare number (FarBeyondText).
 QString RangeValueText(const TColumnRange& range, double value);
+bool FarBeyondRange(const TColumnRange& range, double value);
+QString FarBeyondText(double value);
+// `value` in the locale's digits without group separators, with `decimals` or more where fewer
+// would not tell it from `bound`, followed by `unit`.
+QString NumberBeyondBound(double value, double bound, int decimals, const QString& unit);
 
 // A bound of the range as the user reads it: always a number with its unit, never the text a field
 // shows for a value not set ("0 bar", not "---").

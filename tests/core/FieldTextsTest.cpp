@@ -46,6 +46,10 @@ TEST_F(FieldTexts, DisplayHandlersMetric) {
         {GetP(0), "---"}, // no pressure was recorded
         {GetP(-3), "---"},
         {GetT(21.25), "21.2 °C"}, // half to even
+        {GetT(-5), "-5.0 °C"},
+        {GetT(-198.9), "-198.9 °C"},
+        {GetT(-199), "---"}, // the mark of a temperature not measured
+        {GetT(-273), "---"},
         {GetWeight(6.5), "6.500 kg"},
         {GetWeightTons(2500), "3 tons"},
         {GetPercent(0.5), "---"},
@@ -85,6 +89,7 @@ TEST_F(FieldTexts, DisplayHandlersImperial) {
     EXPECT_EQ(GetP(200), "2901 psi");
     EXPECT_EQ(GetP(0), "---");
     EXPECT_EQ(GetT(20), QString::fromUtf8("68.0 °F"));
+    EXPECT_EQ(GetT(-199), "---");
     EXPECT_EQ(GetWeight(10), "22.05 lbs");
     EXPECT_EQ(GetWeightTons(2000000), "2205 tons");
     EXPECT_EQ(GetBar(1.4), "1.40 bar"); // bar in both settings
@@ -421,6 +426,13 @@ TEST_F(FieldTexts, BindingTableAndDispatch) {
     const FieldTextBinding* intvl = FindFieldTextBinding("Dives", "Intvl");
     ASSERT_NE(intvl, nullptr);
     EXPECT_EQ(DisplayText(intvl->Display, QVariant(), {}), "---"); // null is no value
+    // A temperature not measured reads as one not set, in every temperature field.
+    for (const char* field : {"AirTemperature", "MinWaterTemperature", "MaxWaterTemperature"}) {
+        const FieldTextBinding* t = FindFieldTextBinding("Dives", field);
+        ASSERT_NE(t, nullptr);
+        for (const QVariant& none : {QVariant(), QVariant(-199.0), QVariant(-200.0)})
+            EXPECT_EQ(DisplayText(t->Display, none, {}), "---") << field << none.toDouble();
+    }
     // An emptied date is no day 0 (30 December 1899).
     for (const char* field : {"Built", "Sank"}) {
         const FieldTextBinding* date = FindFieldTextBinding("Wreck", field);

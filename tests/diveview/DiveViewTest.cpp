@@ -193,6 +193,28 @@ TEST_F(DiveViewTest, AShortProfileShowsTheNoProfileViewAndKeepsTheShownProfile) 
     EXPECT_EQ(graph.Alarms.Visible, 0u);
 }
 
+// A dive without profile whose water temperature was not measured (or is not stored) shows no
+// number in the display's temperature field and scales the chart by none.
+TEST_F(DiveViewTest, AWaterTemperatureNotMeasuredShowsNoNumber) {
+    const struct {
+        double celsius;
+        bool shown;
+        int temperature;
+    } cases[] = {{17.6, true, 18}, {-3, true, -3}, {-199, false, 0}, {-250, false, 0}};
+    for (const auto& c : cases) {
+        TDiveRecord none;
+        none.Profile = QByteArray(5, '\1');
+        none.DiveComputerType = 24;
+        none.MinWaterTemperature = c.celsius;
+        view.RefreshDive(none);
+        EXPECT_EQ(display.Orvisto.TemperatureShown, c.shown) << c.celsius;
+        EXPECT_EQ(display.Orvisto.Temperature, c.temperature) << c.celsius;
+    }
+    // A dive with a profile shows its samples' temperatures again.
+    view.RefreshDive(record(16));
+    EXPECT_TRUE(display.Orvisto.TemperatureShown);
+}
+
 TEST_F(DiveViewTest, ADecoderFailureShowsTheNoProfileViewAndItsMessage) {
     view.RefreshDive(record(16));
     const TDecodedProfile* before = view.Shown().Dive();

@@ -16,6 +16,7 @@
 #include "support/QtPrinters.h"
 
 #include <QDate>
+#include <QDir>
 #include <QFile>
 #include <QLocale>
 #include <gtest/gtest.h>
@@ -64,7 +65,8 @@ TEST(PalmValues, ConvertAsTheHandheldMeantThem) {
         {[] { palm::DateValue("date", "30", "2", "2005"); }, "\"30.2.2005\" of \"date\""},
         {[] { palm::DateValue("date", "x", "1", "2005"); }, "\"date\""},
         {[] { palm::TimeValue("time", "24", "0", "0", false); }, "\"24\" of \"hour\" in \"time\""},
-        {[] { palm::DurationDays("dive_duration", "-1"); }, "\"-1\" of \"dive_duration\""},
+        // A negative one is left to the range of the field it lands in.
+        {[] { palm::DurationDays("dive_duration", "-1e10"); }, "\"-1e10\" of \"dive_duration\""},
         {[] { palm::Single("max_depth", "1e39", 1e39); }, "\"1e39\" of \"max_depth\""},
         {[] { palm::TimeValue("surface_interval", "1", "60", "", true); }, "\"60\""},
     };
@@ -542,15 +544,48 @@ TEST_F(PalmImport, RefusedFilesLeaveTheLogbookAsItWas) {
         {"site depth",
          palmfixture::Document(items + "<dive_site id=\"s\"><name>Deep</name><dive_site_data>"
                                        "<max_depth>1e39</max_depth></dive_site_data></dive_site>"),
-         "\"1e39\" of \"max_depth\" is outside the range"},
+         "\"1e39\" of \"max_depth\" in \"dive_site_data\" is outside the range"},
         {"dive before 1900",
          palmfixture::Document(items + dive("<date><day>31</day><month>12</month><year>1899"
                                             "</year></date>")),
-         "of \"date\" is outside the range"},
+         "of \"date\" (the day of the dive) is outside the range"},
         {"dive after 2099",
          palmfixture::Document(items + dive("<date><day>1</day><month>1</month><year>2100"
                                             "</year></date>")),
-         "of \"date\" is outside the range"},
+         "of \"date\" (the day of the dive) is outside the range"},
+        // The logbook's own marks of a value not given are no values a file gives.
+        {"ppO2 limit of -1",
+         palmfixture::Document("<gas_def><gas_mix id=\"x\"><mod ppo2=\"-1\">1</mod></gas_mix>"
+                               "</gas_def>" +
+                               items +
+                               dive("<equipment_used><tank_used><gas_ref ref=\"x\"/></tank_used>"
+                                    "</equipment_used>")),
+         "\"-1\" of the attribute \"ppo2\" of \"mod\" is outside the range"},
+        {"ppO2 limit of -4",
+         palmfixture::Document("<gas_def><gas_mix id=\"x\"><mod ppo2=\"-4\">1</mod></gas_mix>"
+                               "</gas_def>" +
+                               items +
+                               dive("<equipment_used><tank_used><gas_ref ref=\"x\"/></tank_used>"
+                                    "</equipment_used>")),
+         "\"-4\" of the attribute \"ppo2\" of \"mod\" is outside the range"},
+        {"water temperature of the mark not measured",
+         palmfixture::Document(items + dive("<condition><water_temp>74</water_temp></condition>")),
+         "\"74\" of \"water_temp\" is outside the range"},
+        {"wreck length",
+         palmfixture::Document(QString(items).replace("<length>30.5</length>",
+                                                      "<length>-50</length>")),
+         "\"-50\" of \"length\" is outside the range"},
+        {"wreck beam",
+         palmfixture::Document(QString(items).replace("<length>30.5</length>",
+                                                      "<length>30.5</length><beam>1e9</beam>")),
+         "\"1e9\" of \"beam\" is outside the range"},
+        {"wreck draught",
+         palmfixture::Document(QString(items).replace(
+             "<length>30.5</length>", "<length>30.5</length><draught>-1</draught>")),
+         "\"-1\" of \"draught\" is outside the range"},
+        {"wreck sank in a year to come",
+         palmfixture::Document(QString(items).replace("<year>1970</year>", "<year>2090</year>")),
+         "of \"date\" in \"sank\" (the day the wreck sank) is outside the range"},
         {"oxygen just above all",
          palmfixture::Document(QString(items).replace("<o2>0.32</o2>", "<o2>1.001</o2>")),
          "\"1.001\" of \"o2\" is outside the range 0 to 1."},
@@ -641,10 +676,58 @@ TEST_F(PalmImport, RangeMessagesStateTheEnforcedBoundInTheUsersUnit) {
          0,
          "The value \"1.0001e12\" of \"displacement\" is outside the range 0 t to 1000000000 t "
          "(read as 1000100000 t)."},
+        // A date as the file gives it, read as the user writes one.
         {"date of birth up to today", palmfixture::Document(bornTomorrow), 0,
-         QStringLiteral("The value \"%1\" of \"date\" in \"birth\" (the diver's date of birth) is "
-                        "outside the range %2 to %3.")
-             .arg(date(tomorrow), date(QDate(1800, 1, 1)), date(QDate::currentDate()))},
+         QStringLiteral("The value \"%1.%2.%3\" of \"date\" in \"birth\" (the diver's date of "
+                        "birth) is outside the range %4 to %5 (read as %6).")
+             .arg(tomorrow.day())
+             .arg(tomorrow.month())
+             .arg(tomorrow.year())
+             .arg(date(QDate(1800, 1, 1)), date(QDate::currentDate()), date(tomorrow))},
+        {"date of birth that no year has",
+         palmfixture::Document(QString(items).replace("<day>3</day><month>4</month>",
+                                                      "<day>29</day><month>2</month>")
+                                   .replace("<year>1980</year>", "<year>2023</year>")),
+         0,
+         "The value \"29.2.2023\" of \"date\" in \"birth\" (the diver's date of birth) is not "
+         "valid."},
+        {"dive date that no year has",
+         palmfixture::Document(items + dive("<date><day>29</day><month>2</month><year>2023</year>"
+                                            "</date>")),
+         0, "The value \"29.2.2023\" of \"date\" (the day of the dive) is not valid."},
+        // A value just beyond a bound shows the digits that tell it from the bound; one far
+        // beyond any shows as a bare number; no number takes group separators.
+        {"displacement just below nothing",
+         palmfixture::Document(QString(items).replace("<displacement>250000</displacement>",
+                                                      "<displacement>-5</displacement>")),
+         0,
+         "The value \"-5\" of \"displacement\" is outside the range 0 t to 1000000000 t "
+         "(read as -0.005 t)."},
+        {"displacement just above its bound",
+         palmfixture::Document(QString(items).replace("<displacement>250000</displacement>",
+                                                      "<displacement>1000000000001</displacement>")),
+         0,
+         "The value \"1000000000001\" of \"displacement\" is outside the range 0 t to "
+         "1000000000 t (read as 1000000000.001 t)."},
+        {"displacement far beyond",
+         palmfixture::Document(QString(items).replace("<displacement>250000</displacement>",
+                                                      "<displacement>1e30</displacement>")),
+         0,
+         "The value \"1e30\" of \"displacement\" is outside the range 0 t to 1000000000 t "
+         "(read as 1e+27)."},
+        {"tank volume",
+         palmfixture::Document("<equipment id=\"t\"><tank><volume>120000</volume></tank>"
+                               "</equipment>" +
+                               items),
+         0, "The value \"120000\" of \"volume\" is outside the range 0 l to 100 l (read as 120000 l)."},
+        {"dive time a second too long",
+         palmfixture::Document(items + dive("<dive_duration>172801</dive_duration>")), 0,
+         "The value \"172801\" of \"dive_duration\" is outside the range 0:00 h to 48:00 h "
+         "(read as 48:00:01 h)."},
+        {"negative dive time",
+         palmfixture::Document(items + dive("<dive_duration>-60</dive_duration>")), 0,
+         "The value \"-60\" of \"dive_duration\" is outside the range 0:00 h to 48:00 h "
+         "(read as -0:01 h)."},
         {"negative pressure",
          palmfixture::Document(items + dive("<equipment_used><tank_used><pressure_start>-100000"
                                             "</pressure_start></tank_used></equipment_used>")),
@@ -669,8 +752,8 @@ TEST_F(PalmImport, RangeMessagesStateTheEnforcedBoundInTheUsersUnit) {
                            "122.0 °F (read as 260.6 °F).")},
         {"dive time in seconds, range in hours",
          palmfixture::Document(items + dive("<dive_duration>259200</dive_duration>")), 0,
-         "The value \"259200\" of \"dive_duration\" is outside the range 0:00 to 48:00 "
-         "(read as 72:00)."},
+         "The value \"259200\" of \"dive_duration\" is outside the range 0:00 h to 48:00 h "
+         "(read as 72:00 h)."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
@@ -786,8 +869,9 @@ TEST_F(PalmImport, APipeIsRefusedBeforeItIsRead) {
             message = e.Message();
         }
     }));
-    EXPECT_EQ(message,
-              QStringLiteral("Invalid Roamwise Palm logbook:\r\nThe file is not a regular file."));
+    EXPECT_EQ(message, QStringLiteral("Invalid Roamwise Palm logbook:\r\nThe file \"%1\" is not a "
+                                      "regular file.")
+                           .arg(QDir::toNativeSeparators(fifo)));
     EXPECT_EQ(Snapshot(), before);
 }
 

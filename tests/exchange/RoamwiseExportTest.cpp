@@ -174,6 +174,23 @@ TEST(RoamwiseExportRules, HeaderFromTheLogbookValues) {
 
 // The header fields a family's block leaves out: from the dive's row, a constant, or the block
 // where the family keeps them elsewhere.
+// A water temperature not set travels as the header's mark of one not measured (-199.0 °C),
+// which an import reads back as not set.
+TEST(RoamwiseExportRules, AWaterTemperatureNotSetTravelsAsNotMeasured) {
+    const struct {
+        std::optional<double> celsius;
+        int tenths;
+    } cases[] = {{-1.5, -15},     {0, 0},       {-199, -1990},
+                 {-250, -1990},   {-1e9, -1990}, {std::nullopt, -1990}};
+    for (const auto& c : cases) {
+        roamwise::TExportDive d = Dive(99, 40000, true);
+        d.MinWaterTemperature = c.celsius;
+        asd::TEntry e;
+        e.Header = roamwise::HeaderOfDive(d);
+        EXPECT_EQ(std::int16_t(e.HeaderU16(46)), c.tenths) << c.celsius.value_or(0);
+    }
+}
+
 TEST(RoamwiseExportRules, HeaderGapsOfEveryFamily) {
     const auto pattern = [](int at) { return std::uint8_t(at * 5 + 3); };
     const auto word = [&](int at) { return pattern(at) | (pattern(at + 1) << 8); };

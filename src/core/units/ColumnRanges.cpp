@@ -5,6 +5,7 @@
 #include "core/units/Units.h"
 
 #include "core/base/DelphiFormat.h"
+#include "core/base/LocaleFormats.h"
 
 #include <QDate>
 #include <QLocale>
@@ -15,8 +16,15 @@
 
 namespace {
 
+// The locale's digits and decimal mark without group separators, like the program's own numbers.
+QLocale NumberLocale() {
+    QLocale locale;
+    locale.setNumberOptions(QLocale::OmitGroupSeparator);
+    return locale;
+}
+
 QString Plain(double v) {
-    return QLocale().toString(v, 'f', std::trunc(v) == v ? 0 : 1);
+    return NumberLocale().toString(v, 'f', std::trunc(v) == v ? 0 : 1);
 }
 QString Length(double metres) {
     return FormatLengthText(metres);
@@ -31,7 +39,19 @@ QString Litres(double v) {
     return Plain(v) + QStringLiteral(" l");
 }
 QString Duration(double days) {
-    return FormatHoursMinutes(days).trimmed();
+    return FormatHoursMinutes(days).trimmed() + QStringLiteral(" h");
+}
+
+// A duration beyond a bound, to the second where the minutes do not tell it from the bound.
+QString DurationBeyond(double days) {
+    const qint64 all = qint64(std::llround(std::fabs(days) * 86400));
+    const qint64 h = all / 3600, m = all / 60 % 60, sec = all % 60;
+    const QString separator = localeFormats().TimeSeparator;
+    QString text = (days < 0 ? QStringLiteral("-") : QString()) + QString::number(h) + separator +
+                   QStringLiteral("%1").arg(m, 2, 10, QLatin1Char('0'));
+    if (sec != 0)
+        text += separator + QStringLiteral("%1").arg(sec, 2, 10, QLatin1Char('0'));
+    return text + QStringLiteral(" h");
 }
 QString Date(double day) {
     return QLocale().toString(QDate(1899, 12, 30).addDays(qint64(day)), QLocale::ShortFormat);
@@ -94,7 +114,8 @@ const std::vector<TColumnRange>& Ranges() {
             {"Wreck", "Draught", "Draught", 0, 50, Length},
             {"Wreck", "Displacement", "Displacement", 0, 1e9, Tons},
             {"Wreck", "Built", "Built", DayOf(1, 1, 1), DayOf(9999, 12, 1), MonthYear},
-            {"Wreck", "Sank", "Sank", DayOf(1, 1, 1), DayOf(9999, 12, 1), MonthYear},
+            {"Wreck", "Sank", "Sank", DayOf(1, 1, 1), DayOf(9999, 12, 1), MonthYear, false,
+             std::nullopt, std::nullopt, false, true},
             {"Wreck", "SankTime", "Sank time", 0, day, Duration},
             {"Fish", "TypLength", "Typical length", 0, 5000, Centimetres},
             {"Fish", "MaxLength", "Max. length", 0, 5000, Centimetres},
@@ -172,7 +193,7 @@ std::optional<TShownNumber> ShownNumber(QString (*text)(double), double v) {
 
 QString NumberText(const TShownNumber& n, int decimals) {
     return n.Delphi ? Format(QStringLiteral("%.%1f").arg(decimals), n.Number)
-                    : QLocale().toString(n.Number, 'f', decimals);
+                    : NumberLocale().toString(n.Number, 'f', decimals);
 }
 
 } // namespace
@@ -201,6 +222,10 @@ bool StorableValue(const TColumnRange& range, double value) {
     return value >= range.Min && value <= UpperBound(range);
 }
 
+bool WithinRange(const TColumnRange& range, double value) {
+    return std::isfinite(value) && value >= range.Min && value <= UpperBound(range);
+}
+
 bool StorableValue(const QString& table, const QString& column, double value) {
     const TColumnRange* range = ColumnRangeOf(table, column);
     return range ? StorableValue(*range, value) : std::isfinite(value);
@@ -221,10 +246,29 @@ QString RangeBoundText(const TColumnRange& range, double bound) {
                  : Plain(bound);
 }
 
+bool FarBeyondRange(const TColumnRange& range, double value) {
+    const double widest = std::max(std::fabs(range.Min), std::fabs(range.Max));
+    return !std::isfinite(value) || std::fabs(value) >= std::max(1e7, widest * 1000);
+}
+
+QString FarBeyondText(double value) {
+    return NumberLocale().toString(value, 'g', 3);
+}
+
+QString NumberBeyondBound(double value, double bound, int decimals, const QString& unit) {
+    // Cut, not rounded, so that the digits shown lie on the value's side of the bound.
+    const auto cut = [&](double v) { return std::trunc(v * std::pow(10.0, decimals)); };
+    while (decimals < 6 && value != bound && cut(value) == cut(bound))
+        ++decimals;
+    return NumberLocale().toString(value, 'f', decimals) + unit;
+}
+
 QString RangeValueText(const TColumnRange& range, double value) {
     // Far outside any range the bounds' own texts would run to dozens of digits or wrap around.
-    if (!std::isfinite(value) || std::fabs(value) >= 1e7)
-        return QLocale().toString(value, 'g', 3);
+    if (FarBeyondRange(range, value))
+        return FarBeyondText(value);
+    if (range.Text == Duration && (value < range.Min || value > range.Max))
+        return DurationBeyond(value);
     const std::optional<TShownNumber> shown = ShownNumber(range.Text, value);
     if (!shown || (value >= range.Min && value <= range.Max))
         return range.Text(value);

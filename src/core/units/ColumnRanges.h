@@ -39,12 +39,22 @@ const TColumnRange* ColumnRangeOf(const QString& table, const QString& column);
 bool StorableValue(const TColumnRange& range, double value);
 bool StorableValue(const QString& table, const QString& column, double value);
 
+// Whether a value given from outside as a measurement lies within the range: finite and from Min
+// to the upper bound; the column's marks and unmeasured value are the logbook's own, not values.
+bool WithinRange(const TColumnRange& range, double value);
+
 // "Max. Depth: -5 m is outside the range 0 m to 600 m." with the value as `shown` and the bounds
 // enforced (today for a day that has come).
 QString OutsideRangeText(const TColumnRange& range, const QString& shown);
 
-// A value as the column's bounds are shown; one far outside any sensible range as a bare number.
+// A value as the column's bounds are shown, with the digits that tell it from a bound it lies just
+// beyond; one far outside any sensible range (FarBeyondRange) as a bare number (FarBeyondText).
 QString RangeValueText(const TColumnRange& range, double value);
+bool FarBeyondRange(const TColumnRange& range, double value);
+QString FarBeyondText(double value);
+// `value` in the locale's digits without group separators, with `decimals` or more where fewer
+// would not tell it from `bound`, followed by `unit`.
+QString NumberBeyondBound(double value, double bound, int decimals, const QString& unit);
 
 // A bound of the range as the user reads it: always a number with its unit, never the text a field
 // shows for a value not set ("0 bar", not "---").

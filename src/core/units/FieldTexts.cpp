@@ -433,7 +433,13 @@ QString GetP(double bar) {
     return Format("%.0f", bar * PsiPerBar) + " " + "psi";
 }
 
+bool TemperatureNotSet(double celsius) {
+    return celsius <= -199;
+}
+
 QString GetT(double celsius) {
+    if (TemperatureNotSet(celsius))
+        return NotSetText;
     if (TemperatureUnit() == 0)
         return Format("%.1f", celsius) + " " + "°C";
     return Format("%.1f", CelsiusToFahrenheit(celsius)) + " " + "°F";

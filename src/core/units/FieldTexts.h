@@ -29,7 +29,10 @@ QString GetMOD(double metres);
 QString GetLengthCm(double centimetres);
 QString GetSpeed(double metresPerSecond);
 QString GetP(double bar); // 0 or less "---": not recorded
+// A temperature the dive computer did not measure (-199 °C and below) reads as not set: "---".
 QString GetT(double celsius);
+// Whether a stored temperature is the mark of one not measured; NULL is not set either.
+bool TemperatureNotSet(double celsius);
 // GetVol1 .. GetVol3 and GetVolTank: a water volume with its tank's nominal pressure.
 QString TankVolumeText(double waterVolume, double nominalPressure);
 QString GetWeight(double kg);

@@ -51,7 +51,9 @@ void TOrvisto::Draw(platform::draw::Canvas& canvas) {
     if (InfoMode == 3 || InfoMode == 4) {
         const QChar u = InfoMode == 3 ? u'C' : u'F';
         QString t;
-        if (Temperature >= 200)
+        if (!TemperatureShown)
+            t = QStringLiteral("--");
+        else if (Temperature >= 200)
             t = QStringLiteral("199");
         else if (Temperature < -99)
             t = QStringLiteral("_99");

@@ -9,6 +9,7 @@
 // The value fields, in declaration order; the initial values are the all-segments test pattern.
 struct TOrvistoValues {
     std::int32_t Temperature = 188;
+    bool TemperatureShown = true; // false: none was measured, the field shows "--"
     std::int32_t MbLevel = 188;
     std::uint8_t O2Percent = 188;
     double Depth = 88.8;

@@ -92,6 +92,7 @@ void TDiveView::readCurrent(int index) {
     o.SurfaceState = GetSampleDepthMetres(s) >= 0.8 ? 0 : (o.StopState <= 2 ? 2 : 1);
     o.LevelShown = s.LevelReducedShown != 0;
     o.Temperature = GetSampleTemperature(s);
+    o.TemperatureShown = true;
     o.MaxDepth = s.MaxDepthMark;
     o.MbLevel = GetSampleMbLevel(s);
     o.O2Percent = std::uint8_t(GetSampleO2Percent(s));
@@ -393,6 +394,7 @@ void TDiveView::readOld(int index) {
     o.O2Percent = std::uint8_t(GetPointO2Percent(pt));
     o.Temperature =
         index < int(p.TemperatureSeries.size()) ? roundInt(p.TemperatureSeries[index]) : 0;
+    o.TemperatureShown = true;
     o.MaxDepth =
         feet ? std::floor(pt.MaxDepthMark + 0.5) : std::floor(pt.MaxDepthMark * 10 + 0.5) / 10;
     o.AscentTime = std::uint8_t(GetPointNoStopTime(pt));

@@ -26,7 +26,8 @@ TDiveRecord ReadDiveRecord(const platform::db::Dataset& dives) {
     r.SecFact = int(num("SecFact", -1));
     r.DiveTime = num("DiveTime");
     r.MaxDepth = num("MaxDepth");
-    r.MinWaterTemperature = num("MinWaterTemperature");
+    if (const auto* f = field("MinWaterTemperature"); f && !f->isNull())
+        r.MinWaterTemperature = f->asFloat();
     r.O2Fraction = num("O2Fraction");
     r.O2Fraction2 = num("O2Fraction2");
     r.O2Fraction3 = num("O2Fraction3");

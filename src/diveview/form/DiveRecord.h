@@ -7,6 +7,7 @@
 #include <QByteArray>
 #include <QDateTime>
 #include <cstdint>
+#include <optional>
 
 struct TDiveRecord {
     QByteArray Profile;
@@ -15,7 +16,7 @@ struct TDiveRecord {
     int SecFact = -1;
     double DiveTime = 0; // days (a time of day)
     double MaxDepth = 0; // metres
-    double MinWaterTemperature = 0;
+    std::optional<double> MinWaterTemperature; // none when not stored
     double O2Fraction = 0, O2Fraction2 = 0, O2Fraction3 = 0; // percent
     double PPO2Limit2 = 0, PPO2Limit3 = 0;                   // bar
     std::int32_t NostopDeco = 0;

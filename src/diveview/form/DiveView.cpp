@@ -2,6 +2,7 @@
 
 #include "core/base/AppContext.h"
 #include "core/decode/ProfileAccessors.h"
+#include "core/units/FieldTexts.h"
 #include "diveview/form/DiveCaption.h"
 
 #include <algorithm>
@@ -209,9 +210,11 @@ void TDiveView::loadNoProfile(const TDiveRecord& dive) {
     d.Orvisto.DiveTime = std::uint16_t(roundInt(fraction * 24 * 60));
     const double length = Units.LengthUnit == 1 ? 3.2808398950131235 : 1.0;
     d.Orvisto.MaxDepth = dive.MaxDepth > 0 ? dive.MaxDepth * length : 0;
-    d.Orvisto.Temperature = Units.TemperatureUnit == 1
-                                ? roundInt(dive.MinWaterTemperature * 9 / 5 + 32)
-                                : roundInt(dive.MinWaterTemperature);
+    const std::optional<double> water = dive.MinWaterTemperature;
+    d.Orvisto.TemperatureShown = water && !TemperatureNotSet(*water);
+    d.Orvisto.Temperature = !d.Orvisto.TemperatureShown  ? 0
+                            : Units.TemperatureUnit == 1 ? roundInt(*water * 9 / 5 + 32)
+                                                         : roundInt(*water);
     const int t = d.Orvisto.Temperature;
     ScaleAxes(
         {t < 0 ? 0 : t, t < 0 ? t : 0, int(std::ceil(d.Orvisto.MaxDepth)), int(d.Orvisto.DiveTime)},

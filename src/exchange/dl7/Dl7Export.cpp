@@ -76,6 +76,10 @@ TDive ReadDive(platform::db::Connection& db, int idx) {
     int c = 0;
     const auto real = [&] { return st.real(c++); };
     const auto integer = [&] { return st.integer(c++); };
+    const auto optionalReal = [&]() -> std::optional<double> {
+        const QVariant v = st.value(c++);
+        return v.isNull() ? std::nullopt : std::optional<double>(v.toDouble());
+    };
     d.DiveNumber = integer();
     d.Date = real();
     d.Immersion = real();
@@ -84,12 +88,12 @@ TDive ReadDive(platform::db::Connection& db, int idx) {
     d.Profile = st.value(c++).toByteArray();
     d.DiveComputerType = integer();
     d.DiveComputerNumber = integer();
-    d.AirTemperature = real();
+    d.AirTemperature = optionalReal();
     d.Tank1Volume = real();
     d.MaxDepth = real();
     const double start = real();
     d.DPressure = start - real();
-    d.MinWaterTemperature = real();
+    d.MinWaterTemperature = optionalReal();
     for (double& o2 : d.O2Fraction)
         o2 = real();
     d.AltitudeIdx = integer();

@@ -2,6 +2,7 @@
 
 #include "core/base/NonDigitText.h"
 #include "core/base/ProgramIdentity.h"
+#include "core/units/FieldTexts.h"
 #include "exchange/dl7/Dl7Text.h"
 #include "logbook/details/Countries.h"
 #include "models/DiveComputerModels.h"
@@ -34,6 +35,11 @@ QString WithoutBlanks(QString text) {
 void DropEmptyEnd(QString& text, int keep) {
     while (text.size() > keep && text.endsWith(QStringLiteral("||")))
         text.chop(1);
+}
+
+// A temperature not set leaves its field empty.
+QString TemperatureText(const std::optional<double>& celsius) {
+    return celsius && !TemperatureNotSet(*celsius) ? Rounded(*celsius) : QString();
 }
 
 } // namespace
@@ -123,7 +129,7 @@ QString Comment(bool level3) {
 QString DiveHeader(int number, const TDive& dive, bool sampled) {
     QString out = Start("ZDH", number, dive) + QStringLiteral("I|");
     out += sampled ? QStringLiteral("Q4S|") : QStringLiteral("Q20S|");
-    out += DateTimeText(dive.Date + dive.Immersion) + Bar() + Rounded(dive.AirTemperature) + Bar();
+    out += DateTimeText(dive.Date + dive.Immersion) + Bar() + TemperatureText(dive.AirTemperature) + Bar();
     if (dive.Tank1Volume > 0)
         out += Rounded(dive.Tank1Volume);
     out += QStringLiteral("|FO2||");
@@ -136,7 +142,7 @@ QString DiveHeader(int number, const TDive& dive, bool sampled) {
 QString DiveEnd(int number, const TDive& dive, const QString& maxDepth) {
     QString out = Start("ZDT", number, dive) + maxDepth + Bar() +
                   DateTimeText(dive.Date + dive.Immersion + dive.DiveTime) + Bar() +
-                  Rounded(dive.MinWaterTemperature) + Bar();
+                  TemperatureText(dive.MinWaterTemperature) + Bar();
     if (dive.DPressure > 0)
         out += Rounded(dive.DPressure) + Bar();
     return out;

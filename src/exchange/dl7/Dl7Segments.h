@@ -11,6 +11,7 @@
 #include <QString>
 #include <array>
 #include <cstdint>
+#include <optional>
 
 namespace dl7 {
 
@@ -38,8 +39,9 @@ struct TDive {
     double Date = 0, Immersion = 0, DiveTime = 0;
     QByteArray Log, Profile;
     qint64 DiveComputerType = 0, DiveComputerNumber = 0;
-    double AirTemperature = 0, Tank1Volume = 0, MaxDepth = 0, DPressure = 0;
-    double MinWaterTemperature = 0;
+    double Tank1Volume = 0, MaxDepth = 0, DPressure = 0;
+    // None when not stored.
+    std::optional<double> AirTemperature, MinWaterTemperature;
     std::array<double, 3> O2Fraction{};
     qint64 AltitudeIdx = 0;
     std::array<qint64, DanQuestionCount> Answers{}; // as stored, by question

@@ -1,5 +1,6 @@
 #include "exchange/roamwise/DiveHeader.h"
 
+#include "core/units/FieldTexts.h"
 #include "exchange/asd/AsdArchive.h"
 #include "exchange/roamwise/LogImage.h"
 #include "models/DiveComputerModels.h"
@@ -132,7 +133,9 @@ void FillFromRow(QByteArray& h, const TExportDive& d) {
     Put(h, 41, 1, NotNegative(d.SecFact));
     Put(h, 42, 2, RoundHalfUp(d.MaxDepth * 100));
     Put(h, 44, 2, Minutes(d.DiveTime));
-    Put(h, 46, 2, RoundHalfUp(d.MinWaterTemperature * 10));
+    // A temperature not set travels as the one a dive computer gives when it measured none.
+    const std::optional<double> water = d.MinWaterTemperature;
+    Put(h, 46, 2, RoundHalfUp((water && !TemperatureNotSet(*water) ? *water : -199.0) * 10));
     Put(h, 48, 2, static_cast<long long>(d.O2Fraction));
     Put(h, 50, 2, NotNegative(Minutes(d.Intvl)));
     Put(h, 54, 2, Pressure(d.PStart));

@@ -4,6 +4,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <optional>
 
 namespace roamwise {
 
@@ -12,7 +13,8 @@ struct TExportDive {
     double Date = 0, Immersion = 0;
     QByteArray Log, Profile;
     qint64 DiveComputerType = 0, DiveComputerNumber = 0, DiveTimeCounter = 0;
-    double MaxDepth = 0, DiveTime = 0, MinWaterTemperature = 0;
+    double MaxDepth = 0, DiveTime = 0;
+    std::optional<double> MinWaterTemperature; // none when not stored
     double O2Fraction = 0, O2Fraction2 = 0, O2Fraction3 = 0, Intvl = 0;
     double PStart = 0, PEnd = 0, PStart2 = 0, PEnd2 = 0, PStart3 = 0, PEnd3 = 0;
     int AltitudeIdx = 0;

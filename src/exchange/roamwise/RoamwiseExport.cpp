@@ -40,7 +40,8 @@ TExportDive ReadDive(platform::db::Connection& db, int idx) {
     d.DiveTimeCounter = integer();
     d.MaxDepth = real();
     d.DiveTime = real();
-    d.MinWaterTemperature = real();
+    if (const QVariant water = st.value(c++); !water.isNull())
+        d.MinWaterTemperature = water.toDouble();
     d.O2Fraction = real();
     d.O2Fraction2 = real();
     d.O2Fraction3 = real();

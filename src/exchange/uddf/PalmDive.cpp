@@ -35,7 +35,10 @@ public:
                     m_walk.Skip();
             } else if (m_walk.Is("date")) {
                 Once(m_dated, "date");
-                r.Date += InRange(QStringLiteral("date"), {}, ReadDate(), "Dives", "Date");
+                const TValueName name = TValueName("date").Described("the day of the dive");
+                QString shown;
+                const double day = ReadDate(name, shown);
+                r.Date += InRange(name, shown, day, "Dives", "Date");
             } else if (m_walk.Is("time")) {
                 Once(m_timed, "time");
                 r.Date += ReadTime(false);
@@ -134,7 +137,8 @@ private:
         return FindRelation(list, ref);
     }
 
-    double ReadDate() {
+    // The day number of the current "date" element and, in `shown`, the date as the file gives it.
+    double ReadDate(const TValueName& name, QString& shown) {
         QString day, month, year;
         while (m_walk.NextChild()) {
             if (m_walk.Is("day"))
@@ -146,7 +150,8 @@ private:
             else
                 m_walk.Skip();
         }
-        return DateValue(QStringLiteral("date"), day, month, year);
+        shown = DateShown(day, month, year);
+        return DateValue(name, day, month, year);
     }
 
     double ReadTime(bool duration) {

@@ -10,6 +10,8 @@
 #include "platform/fileread/RegularFile.h"
 #include "platform/progress/ReadProgressSink.h"
 
+#include <QDir>
+
 #include <QFile>
 #include <algorithm>
 
@@ -120,7 +122,8 @@ int ImportUDDF(TLogbookTables& tables, TStoreServices& services, const TStoreOpt
     const platform::fileread::TFileBytes read =
         platform::fileread::ReadRegularFile(fileName, kMaxFileSize);
     if (read.Outcome == ReadOutcome::NotRegular)
-        throw InvalidPalmLogbook(QStringLiteral("The file is not a regular file."));
+        throw InvalidPalmLogbook(QStringLiteral("The file \"%1\" is not a regular file.")
+                                     .arg(QDir::toNativeSeparators(fileName)));
     if (read.Outcome == ReadOutcome::TooLarge)
         throw InvalidPalmLogbook(QStringLiteral("The file is larger than any handheld's logbook."));
     if (!read.Ok() || read.Bytes.size() < kMinFileSize)

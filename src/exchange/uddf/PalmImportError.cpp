@@ -22,6 +22,10 @@ TValueName TValueName::Described(const char* what) const {
     return name;
 }
 
+TValueName TValueName::Part(const char* child) const {
+    return Child(m_part.isEmpty() || m_attribute ? m_element : m_part, child);
+}
+
 QString TValueName::Text() const {
     const auto quoted = [](const QString& s) { return QLatin1Char('"') + s + QLatin1Char('"'); };
     QString text;

@@ -21,6 +21,8 @@ public:
     static TValueName Child(const QString& element, const char* child);
     // The same name with what the value is, for an element whose name alone does not say it.
     TValueName Described(const char* what) const;
+    // A child of the element this name ends in ("year" of "date" in "birth": "year" in "date").
+    TValueName Part(const char* child) const;
 
     // "max_depth", the attribute "index" of "suit", "hour" in "time" (quotes included), with the
     // description in parentheses after it.

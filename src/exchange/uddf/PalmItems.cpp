@@ -57,8 +57,9 @@ QString NumberIn(TXmlWalk& walk, const char* table, const char* column) {
     return NumberText(InRange(element, text, Number(element, text), table, column));
 }
 
-// The day number of the current "date" element (its "day", "month" and "year").
-double DateValueOf(TXmlWalk& walk) {
+// The day number of the current "date" element (its "day", "month" and "year") named `name`, and
+// in `shown` the date as the file gives it.
+double DateValueOf(TXmlWalk& walk, const TValueName& name, QString& shown) {
     QString day, month, year;
     while (walk.NextChild()) {
         if (walk.Is("day"))
@@ -70,16 +71,17 @@ double DateValueOf(TXmlWalk& walk) {
         else
             walk.Skip();
     }
-    return DateValue(QStringLiteral("date"), day, month, year);
+    shown = DateShown(day, month, year);
+    return DateValue(name, day, month, year);
 }
 
-QString DateOf(TXmlWalk& walk) {
-    return NumberText(DateValueOf(walk));
-}
-
-// Tons as the import stores them: the column's own texts take its values for kilograms.
-QString StoredTons(double tons) {
-    return QString::number(tons, 'f', 0) + QStringLiteral(" t");
+// The current "date" element of `parent` as a day number within the range of `column` of `table`.
+QString DateIn(TXmlWalk& walk, const char* parent, const char* what, const char* table,
+               const char* column) {
+    const TValueName name = TValueName::Child(parent, "date").Described(what);
+    QString shown;
+    const double day = DateValueOf(walk, name, shown);
+    return NumberText(InRange(name, shown, day, table, column));
 }
 
 // The current "displacement" element's kilograms as the logbook's tons, within their range.
@@ -87,7 +89,8 @@ QString DisplacementOf(TXmlWalk& walk) {
     const QString element = walk.Name();
     const QString text = walk.Text();
     return NumberText(
-        InRange(element, text, Number(element, text) / 1000, "Wreck", "Displacement", StoredTons));
+        // Tons as the import stores them: the column's own texts take its values for kilograms.
+        InRange(element, text, Number(element, text) / 1000, "Wreck", "Displacement", "t"));
 }
 
 // Reads the children of the current element into columns by their names.
@@ -147,18 +150,19 @@ TWreck ReadWreck(TXmlWalk& walk) {
                 if (walk.Is("shipyard"))
                     w.Columns.Add("Shipyard", walk.Text());
                 else if (walk.Is("date"))
-                    w.Columns.Add("Built", DateOf(walk));
+                    w.Columns.Add("Built", DateIn(walk, "built", "the day the wreck was built",
+                                                  "Wreck", "Built"));
                 else
                     walk.Skip();
             }
         } else if (walk.Is("dimension")) {
             while (walk.NextChild()) {
                 if (walk.Is("length"))
-                    w.Columns.Add("Length", NumberOf(walk));
+                    w.Columns.Add("Length", NumberIn(walk, "Wreck", "Length"));
                 else if (walk.Is("beam"))
-                    w.Columns.Add("Beam", NumberOf(walk));
+                    w.Columns.Add("Beam", NumberIn(walk, "Wreck", "Beam"));
                 else if (walk.Is("draught"))
-                    w.Columns.Add("Draught", NumberOf(walk));
+                    w.Columns.Add("Draught", NumberIn(walk, "Wreck", "Draught"));
                 else if (walk.Is("displacement"))
                     w.Columns.Add("Displacement", DisplacementOf(walk));
                 else
@@ -181,7 +185,8 @@ TWreck ReadWreck(TXmlWalk& walk) {
                     w.Columns.Add("SankTime",
                                   NumberText(TimeValue(QStringLiteral("time"), h, m, s, false)));
                 } else if (walk.Is("date")) {
-                    w.Columns.Add("Sank", DateOf(walk));
+                    w.Columns.Add("Sank", DateIn(walk, "sank", "the day the wreck sank", "Wreck",
+                                                 "Sank"));
                 } else {
                     walk.Skip();
                 }
@@ -377,11 +382,9 @@ void ReadDiver(TXmlWalk& walk, TLogbookTables& tables, TRelations& relations) {
                 } else if (walk.Is("birth")) {
                     while (walk.NextChild()) {
                         if (walk.Is("date")) {
-                            const TValueName name = TValueName::Child("birth", "date")
-                                                        .Described("the diver's date of birth");
                             columns.Add("DateOfBirth",
-                                        NumberText(InRange(name, {}, DateValueOf(walk), "Buddy",
-                                                           "DateOfBirth")));
+                                        DateIn(walk, "birth", "the diver's date of birth", "Buddy",
+                                               "DateOfBirth"));
                         } else if (walk.Is("address")) {
                             ReadColumns(walk, columns, {{"city", "BirthPlace"}});
                         } else {
@@ -529,7 +532,10 @@ void ReadDiveSite(TXmlWalk& walk, TLogbookTables& tables, TRelations& relations)
         } else if (walk.Is("dive_site_data")) {
             while (walk.NextChild()) {
                 if (walk.Is("max_depth")) {
-                    columns.Add("Depth", NumberIn(walk, "Site", "Depth"));
+                    const TValueName name = TValueName::Child("dive_site_data", "max_depth");
+                    const QString text = walk.Text();
+                    columns.Add("Depth",
+                                NumberText(InRange(name, text, Number(name, text), "Site", "Depth")));
                 } else if (walk.Is("freshwater")) {
                     waterKind = 1;
                     walk.Skip();

@@ -40,15 +40,24 @@ float Single(const TValueName& name, const QString& text, double value) {
 }
 
 double InRange(const TValueName& name, const QString& text, double value, const char* table,
-               const char* column, QString (*shown)(double)) {
+               const char* column, const char* storedUnit) {
     const TColumnRange* range =
         ColumnRangeOf(QString::fromLatin1(table), QString::fromLatin1(column));
-    if (!range || StorableValue(*range, value))
+    if (!range || WithinRange(*range, value))
         return value;
-    const QString min = shown ? shown(range->Min) : RangeBoundText(*range, range->Min);
+    const QString unit = storedUnit ? QLatin1Char(' ') + QString::fromUtf8(storedUnit) : QString();
+    const double upper = UpperBound(*range);
+    const QString min = storedUnit ? NumberBeyondBound(range->Min, range->Min, 0, unit)
+                                   : RangeBoundText(*range, range->Min);
     const QString max =
-        shown ? shown(UpperBound(*range)) : RangeBoundText(*range, UpperBound(*range));
-    const QString read = shown ? shown(value) : RangeValueText(*range, value);
+        storedUnit ? NumberBeyondBound(upper, upper, 0, unit) : RangeBoundText(*range, upper);
+    const QString read = !storedUnit                     ? RangeValueText(*range, value)
+                         : FarBeyondRange(*range, value) ? FarBeyondText(value)
+                                                         : NumberBeyondBound(value,
+                                                                             value < range->Min
+                                                                                 ? range->Min
+                                                                                 : upper,
+                                                                             0, unit);
     if (text.isEmpty())
         throw OutOfRangePalmValue(name, read, min, max);
     throw OutOfRangePalmValue(name, text, min, max, read);
@@ -56,7 +65,7 @@ double InRange(const TValueName& name, const QString& text, double value, const 
 
 double DurationDays(const TValueName& name, const QString& text) {
     const double seconds = Number(name, text);
-    if (seconds < 0 || seconds > double(kMaxDurationHours * 3600))
+    if (std::fabs(seconds) > double(kMaxDurationHours * 3600))
         throw InvalidPalmValue(name, text);
     return seconds / 86400;
 }
@@ -65,18 +74,27 @@ QString NumberText(double value) {
     return QString::number(value, 'g', 15);
 }
 
-double DateValue(const QString& element, const QString& day, const QString& month,
+namespace {
+
+QString DatePart(const QString& text, const char* missing) {
+    return text.isEmpty() ? QString::fromLatin1(missing) : text;
+}
+
+} // namespace
+
+QString DateShown(const QString& day, const QString& month, const QString& year) {
+    return DatePart(day, "01") + QLatin1Char('.') + DatePart(month, "01") + QLatin1Char('.') +
+           DatePart(year, "1900");
+}
+
+double DateValue(const TValueName& name, const QString& day, const QString& month,
                  const QString& year) {
-    const auto part = [](const QString& text, const char* missing) {
-        return text.isEmpty() ? QString::fromLatin1(missing) : text;
-    };
-    const QString d = part(day, "01"), m = part(month, "01"), y = part(year, "1900");
-    const QString shown = d + QLatin1Char('.') + m + QLatin1Char('.') + y;
-    const QDate date(int(Integer(TValueName::Child(element, "year"), y, 1, 9999)),
-                     int(Integer(TValueName::Child(element, "month"), m, 1, 12)),
-                     int(Integer(TValueName::Child(element, "day"), d, 1, 31)));
+    const QString d = DatePart(day, "01"), m = DatePart(month, "01"), y = DatePart(year, "1900");
+    const QDate date(int(Integer(name.Part("year"), y, 1, 9999)),
+                     int(Integer(name.Part("month"), m, 1, 12)),
+                     int(Integer(name.Part("day"), d, 1, 31)));
     if (!date.isValid())
-        throw InvalidPalmValue(element, shown);
+        throw InvalidPalmValue(name, DateShown(day, month, year));
     return double(DayOf(date));
 }
 

@@ -24,21 +24,24 @@ qint64 Integer(const TValueName& name, const QString& text, qint64 min, qint64 m
 // where it would turn into infinity.
 float Single(const TValueName& name, const QString& text, double value);
 // `value`, converted from `text`, where it lands in `column` of `table`: refused beyond the
-// column's sensible range (core/units/ColumnRanges.h), naming `name`, the bounds enforced and the
+// column's sensible range (core/units/ColumnRanges.h; the logbook's own marks of a value not given
+// are no values a file gives), naming `name`, the bounds enforced and the
 // value, both in the unit the user reads (the value from `text` also as the file gives it; a
-// value without `text`, such as a time read from its parts, only so). `shown`, when given, shows
-// value and bounds in place of the column's texts, for a value stored in another unit than they
-// assume.
+// value without `text`, such as a time read from its parts, only so). `storedUnit`, when given,
+// shows value and bounds as plain numbers of it in place of the column's texts, for a value stored
+// in another unit than they assume.
 double InRange(const TValueName& name, const QString& text, double value, const char* table,
-               const char* column, QString (*shown)(double) = nullptr);
-// A duration given in seconds, as days: neither negative nor longer than a time value's hours.
+               const char* column, const char* storedUnit = nullptr);
+// A duration given in seconds, as days: no more hours, either way, than a time value has.
 double DurationDays(const TValueName& name, const QString& text);
 // The number as the text a numeric column takes.
 QString NumberText(double value);
 
 // The day number of a date whose missing parts are the 1st, January and 1900.
-double DateValue(const QString& element, const QString& day, const QString& month,
+double DateValue(const TValueName& name, const QString& day, const QString& month,
                  const QString& year);
+// The date as the file gives it, its missing parts filled in: "29.2.2023".
+QString DateShown(const QString& day, const QString& month, const QString& year);
 // Hours, minutes and seconds (missing ones 0) as a fraction of a day. A time of day has fewer
 // than 24 hours; a duration (`duration`) may have more.
 double TimeValue(const QString& element, const QString& hour, const QString& minute,

@@ -172,8 +172,8 @@ const LetterScene kLetterScenes[] = {
      }},
 };
 
-// The letters, units and captions of the segment face, and the point, colon and minus of a value: each has a form of its own on the pixel
-// grid that reads back (the icons are pictures, not read).
+// The letters, units and captions of the segment face, and the point, colon and minus of a value:
+// each has a form of its own on the pixel grid that reads back (the icons are pictures, not read).
 bool IsLetter(QChar c) {
     return QStringLiteral("CFDe<>%JO@LPBAGSdofYmVMcqtQnU.:_-").contains(c);
 }

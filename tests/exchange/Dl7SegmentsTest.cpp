@@ -44,18 +44,18 @@ TEST(Dl7Segments, ModelCodeOfEveryKnownType) {
         EXPECT_EQ(dl7::ModelCode(DiveOf(c.type, false)), QString::fromLatin1(c.code)) << c.type;
 }
 
-// A temperature not set (none stored, or the mark of one not measured) leaves its field empty, in the dive's
-// header (air) and in its end (water).
+// A temperature not set (none stored, or the mark of one not measured) leaves its field empty, in
+// the dive's header (air) and in its end (water).
 TEST(Dl7Segments, TemperaturesNotSetLeaveTheirFieldsEmpty) {
     const struct {
         std::optional<double> celsius;
         const char* text;
-    } cases[] = {{std::nullopt, ""}, {-199, ""},   {-250, ""},
-                 {-3, "-3"},         {24.5, "25"}, {0, "0"}};
+    } cases[] = {{std::nullopt, ""}, {-199, ""}, {-250, ""}, {-3, "-3"}, {24.5, "25"}, {0, "0"}};
     for (const auto& c : cases) {
         dl7::TDive d = DiveOf(16, false);
         d.AirTemperature = d.MinWaterTemperature = c.celsius;
         EXPECT_EQ(dl7::DiveHeader(1, d, true).split(QLatin1Char('|')).value(6), c.text);
-        EXPECT_EQ(dl7::DiveEnd(1, d, QStringLiteral("10")).split(QLatin1Char('|')).value(5), c.text);
+        EXPECT_EQ(dl7::DiveEnd(1, d, QStringLiteral("10")).split(QLatin1Char('|')).value(5),
+                  c.text);
     }
 }

@@ -572,8 +572,8 @@ TEST_F(PalmImport, RefusedFilesLeaveTheLogbookAsItWas) {
          palmfixture::Document(items + dive("<condition><water_temp>74</water_temp></condition>")),
          "\"74\" of \"water_temp\" is outside the range"},
         {"wreck length",
-         palmfixture::Document(QString(items).replace("<length>30.5</length>",
-                                                      "<length>-50</length>")),
+         palmfixture::Document(
+             QString(items).replace("<length>30.5</length>", "<length>-50</length>")),
          "\"-50\" of \"length\" is outside the range"},
         {"wreck beam",
          palmfixture::Document(QString(items).replace("<length>30.5</length>",
@@ -685,9 +685,10 @@ TEST_F(PalmImport, RangeMessagesStateTheEnforcedBoundInTheUsersUnit) {
              .arg(tomorrow.year())
              .arg(date(QDate(1800, 1, 1)), date(QDate::currentDate()), date(tomorrow))},
         {"date of birth that no year has",
-         palmfixture::Document(QString(items).replace("<day>3</day><month>4</month>",
-                                                      "<day>29</day><month>2</month>")
-                                   .replace("<year>1980</year>", "<year>2023</year>")),
+         palmfixture::Document(
+             QString(items)
+                 .replace("<day>3</day><month>4</month>", "<day>29</day><month>2</month>")
+                 .replace("<year>1980</year>", "<year>2023</year>")),
          0,
          "The value \"29.2.2023\" of \"date\" in \"birth\" (the diver's date of birth) is not "
          "valid."},
@@ -704,8 +705,8 @@ TEST_F(PalmImport, RangeMessagesStateTheEnforcedBoundInTheUsersUnit) {
          "The value \"-5\" of \"displacement\" is outside the range 0 t to 1000000000 t "
          "(read as -0.005 t)."},
         {"displacement just above its bound",
-         palmfixture::Document(QString(items).replace("<displacement>250000</displacement>",
-                                                      "<displacement>1000000000001</displacement>")),
+         palmfixture::Document(QString(items).replace(
+             "<displacement>250000</displacement>", "<displacement>1000000000001</displacement>")),
          0,
          "The value \"1000000000001\" of \"displacement\" is outside the range 0 t to "
          "1000000000 t (read as 1000000000.001 t)."},
@@ -719,7 +720,9 @@ TEST_F(PalmImport, RangeMessagesStateTheEnforcedBoundInTheUsersUnit) {
          palmfixture::Document("<equipment id=\"t\"><tank><volume>120000</volume></tank>"
                                "</equipment>" +
                                items),
-         0, "The value \"120000\" of \"volume\" is outside the range 0 l to 100 l (read as 120000 l)."},
+         0,
+         "The value \"120000\" of \"volume\" is outside the range 0 l to 100 l (read as 120000 "
+         "l)."},
         {"dive time a second too long",
          palmfixture::Document(items + dive("<dive_duration>172801</dive_duration>")), 0,
          "The value \"172801\" of \"dive_duration\" is outside the range 0:00 h to 48:00 h "

@@ -180,8 +180,8 @@ TEST(RoamwiseExportRules, AWaterTemperatureNotSetTravelsAsNotMeasured) {
     const struct {
         std::optional<double> celsius;
         int tenths;
-    } cases[] = {{-1.5, -15},     {0, 0},       {-199, -1990},
-                 {-250, -1990},   {-1e9, -1990}, {std::nullopt, -1990}};
+    } cases[] = {{-1.5, -15},   {0, 0},        {-199, -1990},
+                 {-250, -1990}, {-1e9, -1990}, {std::nullopt, -1990}};
     for (const auto& c : cases) {
         roamwise::TExportDive d = Dive(99, 40000, true);
         d.MinWaterTemperature = c.celsius;

@@ -563,8 +563,9 @@ Layout layOut(const Glyph* g, int height) {
             x = std::max(0, std::min(x, room));
         }
         if (g->apart && !out.patterns.empty() &&
-            std::max(0, y) <= out.patterns.back().y + out.patterns.back().ky *
-                                                       int(out.patterns.back().pattern->rows.size()))
+            std::max(0, y) <=
+                out.patterns.back().y +
+                    out.patterns.back().ky * int(out.patterns.back().pattern->rows.size()))
             out.whole = false;
         out.patterns.push_back({&p, x, std::max(0, y), kx, ky});
         if (std::max(0, y) + ky * int(p.rows.size()) > height)

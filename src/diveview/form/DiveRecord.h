@@ -14,9 +14,9 @@ struct TDiveRecord {
     QByteArray Log;
     std::int32_t DiveComputerType = 0;
     int SecFact = -1;
-    double DiveTime = 0; // days (a time of day)
-    double MaxDepth = 0; // metres
-    std::optional<double> MinWaterTemperature; // none when not stored
+    double DiveTime = 0;                                     // days (a time of day)
+    double MaxDepth = 0;                                     // metres
+    std::optional<double> MinWaterTemperature;               // none when not stored
     double O2Fraction = 0, O2Fraction2 = 0, O2Fraction3 = 0; // percent
     double PPO2Limit2 = 0, PPO2Limit3 = 0;                   // bar
     std::int32_t NostopDeco = 0;

@@ -129,7 +129,8 @@ QString Comment(bool level3) {
 QString DiveHeader(int number, const TDive& dive, bool sampled) {
     QString out = Start("ZDH", number, dive) + QStringLiteral("I|");
     out += sampled ? QStringLiteral("Q4S|") : QStringLiteral("Q20S|");
-    out += DateTimeText(dive.Date + dive.Immersion) + Bar() + TemperatureText(dive.AirTemperature) + Bar();
+    out += DateTimeText(dive.Date + dive.Immersion) + Bar() + TemperatureText(dive.AirTemperature) +
+           Bar();
     if (dive.Tank1Volume > 0)
         out += Rounded(dive.Tank1Volume);
     out += QStringLiteral("|FO2||");

@@ -185,8 +185,8 @@ TWreck ReadWreck(TXmlWalk& walk) {
                     w.Columns.Add("SankTime",
                                   NumberText(TimeValue(QStringLiteral("time"), h, m, s, false)));
                 } else if (walk.Is("date")) {
-                    w.Columns.Add("Sank", DateIn(walk, "sank", "the day the wreck sank", "Wreck",
-                                                 "Sank"));
+                    w.Columns.Add("Sank",
+                                  DateIn(walk, "sank", "the day the wreck sank", "Wreck", "Sank"));
                 } else {
                     walk.Skip();
                 }
@@ -534,8 +534,8 @@ void ReadDiveSite(TXmlWalk& walk, TLogbookTables& tables, TRelations& relations)
                 if (walk.Is("max_depth")) {
                     const TValueName name = TValueName::Child("dive_site_data", "max_depth");
                     const QString text = walk.Text();
-                    columns.Add("Depth",
-                                NumberText(InRange(name, text, Number(name, text), "Site", "Depth")));
+                    columns.Add("Depth", NumberText(InRange(name, text, Number(name, text), "Site",
+                                                            "Depth")));
                 } else if (walk.Is("freshwater")) {
                     waterKind = 1;
                     walk.Skip();

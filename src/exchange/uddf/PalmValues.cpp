@@ -51,13 +51,11 @@ double InRange(const TValueName& name, const QString& text, double value, const 
                                    : RangeBoundText(*range, range->Min);
     const QString max =
         storedUnit ? NumberBeyondBound(upper, upper, 0, unit) : RangeBoundText(*range, upper);
-    const QString read = !storedUnit                     ? RangeValueText(*range, value)
-                         : FarBeyondRange(*range, value) ? FarBeyondText(value)
-                                                         : NumberBeyondBound(value,
-                                                                             value < range->Min
-                                                                                 ? range->Min
-                                                                                 : upper,
-                                                                             0, unit);
+    const QString read =
+        !storedUnit ? RangeValueText(*range, value)
+        : FarBeyondRange(*range, value)
+            ? FarBeyondText(value)
+            : NumberBeyondBound(value, value < range->Min ? range->Min : upper, 0, unit);
     if (text.isEmpty())
         throw OutOfRangePalmValue(name, read, min, max);
     throw OutOfRangePalmValue(name, text, min, max, read);

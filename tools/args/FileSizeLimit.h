@@ -14,15 +14,31 @@
 
 namespace toolargs {
 
+// The reason the first failed write to standard output gave, kept for the report at exit: a
+// later flush of an emptied buffer fails without one.
+inline int& StandardOutputError() {
+    static int error = 0;
+    return error;
+}
+
+// Writes `size` bytes to standard output at once; a failure is reported at exit.
+inline void PutStandardOutput(const char* data, std::size_t size) {
+    if ((std::fwrite(data, 1, size, stdout) != size || std::fflush(stdout) != 0) &&
+        !StandardOutputError())
+        StandardOutputError() = errno;
+}
+
 inline void ReportFileSizeLimitAsWriteError() {
     std::signal(SIGXFSZ, SIG_IGN);
     std::atexit(+[] {
         errno = 0;
         if (std::fflush(stdout) == 0 && !std::ferror(stdout))
             return;
-        // The reason of a write that failed before is gone with its errno.
+        const int error = StandardOutputError() ? StandardOutputError() : errno;
+        // The reason of a write that failed before, outside PutStandardOutput, is gone with its
+        // errno.
         std::fprintf(stderr, "%s: standard output: %s\n", program_invocation_short_name,
-                     errno ? std::strerror(errno) : "write error");
+                     error ? std::strerror(error) : "write error");
         _exit(1);
     });
 }

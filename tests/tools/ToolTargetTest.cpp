@@ -1,0 +1,191 @@
+// The one rule of every tool that writes a file: a target that is one of its inputs is refused
+// before anything is written, naming both; a target is replaced only when whole, so a failed
+// write leaves the old file as it was, no temporary file, and a message with the system's reason.
+
+#include "ToolRun.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <gtest/gtest.h>
+
+namespace {
+
+QByteArray ReadAll(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("(missing)");
+}
+
+void WriteAll(const QString& path, const QByteArray& bytes) {
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    ASSERT_EQ(f.write(bytes), bytes.size());
+}
+
+QString Demo() {
+    return QDir(qEnvironmentVariable("FL_BIN_DIR")).filePath("FLIni.cfg");
+}
+
+TEST(ToolTarget, ATargetThatIsAnInputIsRefusedNamingBoth) {
+    QTemporaryDir folder;
+    const QString book = folder.filePath("a.flb");
+    const QString link = folder.filePath("link.flb");
+    const QString json = folder.filePath("in.json");
+    // The logbook, a link to it and a JSON input, made again after each case.
+    const auto reset = [&] {
+        for (const QString& name : tooltest::Entries(folder.path()))
+            QFile::remove(folder.filePath(name));
+        QFile::copy(Demo(), book);
+        QFile(book).setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        QFile::link(book, link);
+        WriteAll(json, "{}");
+    };
+    reset();
+    const QByteArray bookBytes = ReadAll(book), jsonBytes = ReadAll(json);
+    ASSERT_EQ(bookBytes, ReadAll(Demo()));
+    const struct {
+        const char* tool;
+        QStringList arguments;
+        QString input, target;
+    } cases[] = {
+        {FL_TOOL_DL7EXPORT,
+         {book, book, "--level", "1", "--clock", "2026-03-14T12:00:00", "--zone", "-60",
+          "--install-id", "123456789012"},
+         book,
+         book},
+        {FL_TOOL_PRINTPDF, {book, "--report", "logbook", book}, book, book},
+        {FL_TOOL_PRINTPDF, {book, "--report", "logbook", link}, book, link},
+        {FL_TOOL_LZFILE, {"-c", book, book}, book, book},
+        {FL_TOOL_LZFILE, {"-c", book, link}, book, link},
+        {FL_TOOL_LZFILE, {"-x", link, book}, link, book},
+        {FL_TOOL_MKBIGBOOK, {book, book, "2"}, book, book},
+        {FL_TOOL_MKBIGBOOK, {book, link, "2"}, book, link},
+        {FL_TOOL_MKWIDEBOOK, {book, book}, book, book},
+        {FL_TOOL_MKWIDEBOOK, {link, book}, link, book},
+        {FL_TOOL_XLSXEXPORT, {book, book, "1"}, book, book},
+        {FL_TOOL_CHARTPNG, {"--json", json, json}, json, json},
+        {FL_TOOL_LCDPNG, {"--json", json, json}, json, json},
+    };
+    const QStringList before = tooltest::Entries(folder.path());
+    for (const auto& c : cases) {
+        const std::string what = QString::fromUtf8(c.tool).section('/', -1).toStdString() + " " +
+                                 c.arguments.join(' ').toStdString();
+        const tooltest::TRun run =
+            tooltest::Run(QString::fromUtf8(c.tool), c.arguments, folder.path());
+        ASSERT_TRUE(run.Finished) << what;
+        EXPECT_EQ(run.Status, 1) << what;
+        const QString err = QString::fromLocal8Bit(run.Err);
+        EXPECT_TRUE(
+            err.contains(c.input) && err.contains(c.target) &&
+            (c.input == c.target || err.contains(c.target + " is the same file as " + c.input)))
+            << what << ": " << run.Err.toStdString();
+        EXPECT_TRUE(ReadAll(book) == bookBytes) << what << ": the logbook was changed";
+        EXPECT_TRUE(ReadAll(json) == jsonBytes) << what << ": the JSON input was changed";
+        EXPECT_EQ(tooltest::Entries(folder.path()), before) << what;
+        reset();
+    }
+}
+
+// Under a file-size limit of 2 KiB (four 512-byte blocks) every one of these outputs is cut short.
+TEST(ToolTarget, AFailedWriteLeavesTheOldTargetWholeAndNoOtherFile) {
+    QTemporaryDir folder;
+    const QString png = folder.filePath("out.png"), pdf = folder.filePath("out.pdf");
+    const QByteArray old = "the old content\n";
+    const struct {
+        const char* tool;
+        QStringList arguments;
+        QString out;
+    } cases[] = {
+        {FL_TOOL_LCDPNG, {png}, png},
+        {FL_TOOL_LCDPNG, {"--dump", png}, png},
+        {FL_TOOL_CHARTPNG, {png}, png},
+        {FL_TOOL_CHARTPNG, {"--dump", png}, png},
+        {FL_TOOL_PRINTPDF, {Demo(), "--report", "logbook", pdf}, pdf},
+    };
+    WriteAll(png, old);
+    WriteAll(pdf, old);
+    const QStringList before = tooltest::Entries(folder.path());
+    for (const auto& c : cases) {
+        const std::string what = QString::fromUtf8(c.tool).section('/', -1).toStdString() + " " +
+                                 c.arguments.join(' ').toStdString();
+        const tooltest::TRun run = tooltest::Run(
+            QStringLiteral("sh"),
+            QStringList{"-c", "ulimit -f 4; exec \"$0\" \"$@\"", QString::fromUtf8(c.tool)} +
+                c.arguments,
+            folder.path());
+        ASSERT_TRUE(run.Finished) << what << ": ended by a signal";
+        EXPECT_EQ(run.Status, 1) << what;
+        EXPECT_TRUE(run.Err.contains(c.out.toLocal8Bit()) && run.Err.contains("File too large"))
+            << what << ": " << run.Err.toStdString();
+        EXPECT_TRUE(ReadAll(c.out) == old) << what << ": the old target was changed";
+        EXPECT_EQ(tooltest::Entries(folder.path()), before) << what;
+        WriteAll(c.out, old);
+    }
+}
+
+// A logbook the engine fills, cut short by a file-size limit (in the shell's 512-byte blocks) past
+// the copy of its source:
+// the old target stays, with no work file or journal beside it, and the reason is the system's.
+TEST(ToolTarget, AFailedLogbookBuildLeavesTheOldTargetWhole) {
+    QTemporaryDir folder;
+    const QString out = folder.filePath("out.flb");
+    const QString templ = QDir(qEnvironmentVariable("FL_BIN_DIR")).filePath("FLLog.cfg");
+    const QByteArray old = "the old content\n";
+    const qint64 copied = QFileInfo(templ).size() / 512 + 1;
+    const struct {
+        const char* tool;
+        QStringList arguments;
+        qint64 limit;
+    } cases[] = {
+        {FL_TOOL_MKBIGBOOK, {templ, out, "2000"}, copied + 120},
+        {FL_TOOL_MKWIDEBOOK, {Demo(), out}, QFileInfo(Demo()).size() / 512 + 1},
+    };
+    WriteAll(out, old);
+    const QStringList before = tooltest::Entries(folder.path());
+    for (const auto& c : cases) {
+        const std::string what = QString::fromUtf8(c.tool).section('/', -1).toStdString() + " " +
+                                 c.arguments.join(' ').toStdString();
+        const tooltest::TRun run = tooltest::Run(
+            QStringLiteral("sh"),
+            QStringList{"-c", QStringLiteral("ulimit -f %1; exec \"$0\" \"$@\"").arg(c.limit),
+                        QString::fromUtf8(c.tool)} +
+                c.arguments,
+            folder.path());
+        ASSERT_TRUE(run.Finished) << what << ": ended by a signal";
+        EXPECT_EQ(run.Status, 1) << what;
+        EXPECT_TRUE(run.Err.contains(out.toLocal8Bit()) && run.Err.contains("File too large") &&
+                    !run.Err.contains("SQL"))
+            << what << ": " << run.Err.toStdString();
+        EXPECT_TRUE(ReadAll(out) == old) << what << ": the old target was changed";
+        EXPECT_EQ(tooltest::Entries(folder.path()), before) << what;
+        WriteAll(out, old);
+    }
+}
+
+// An existing workbook updated under a file-size limit smaller than itself: the old workbook
+// stays, and the message names it with the system's reason.
+TEST(ToolTarget, AWorkbookUpdateCutShortNamesTheReason) {
+    QTemporaryDir folder;
+    const QString workbook = folder.filePath("dives.xlsx");
+    const tooltest::TRun made =
+        tooltest::Run(QStringLiteral(FL_TOOL_XLSXEXPORT), {Demo(), workbook, "1"}, folder.path());
+    ASSERT_TRUE(made.Finished && made.Status == 0)
+        << made.Out.toStdString() << made.Err.toStdString();
+    const QByteArray old = ReadAll(workbook);
+    ASSERT_GT(old.size(), 2048);
+    const QStringList before = tooltest::Entries(folder.path());
+    const tooltest::TRun run =
+        tooltest::Run(QStringLiteral("sh"),
+                      {"-c", "ulimit -f 2; exec \"$0\" \"$@\"", QStringLiteral(FL_TOOL_XLSXEXPORT),
+                       Demo(), workbook, "2"},
+                      folder.path());
+    ASSERT_TRUE(run.Finished) << "ended by a signal";
+    EXPECT_EQ(run.Status, 1);
+    const QByteArray said = run.Out + run.Err;
+    EXPECT_TRUE(said.contains(workbook.toLocal8Bit()) && said.contains("File too large"))
+        << said.toStdString();
+    EXPECT_TRUE(ReadAll(workbook) == old) << "the old workbook was changed";
+    EXPECT_EQ(tooltest::Entries(folder.path()), before);
+}
+
+} // namespace

@@ -31,6 +31,9 @@ TEST(ToolTarget, ATargetThatIsAnInputIsRefusedNamingBoth) {
     const QString book = folder.filePath("a.flb");
     const QString link = folder.filePath("link.flb");
     const QString json = folder.filePath("in.json");
+    const QString svg = folder.filePath("in.svg");
+    const QByteArray svgText = "<svg xmlns='http://www.w3.org/2000/svg' width='8' height='8'>"
+                               "<rect width='8' height='8' fill='red'/></svg>";
     // The logbook, a link to it and a JSON input, made again after each case.
     const auto reset = [&] {
         for (const QString& name : tooltest::Entries(folder.path()))
@@ -39,6 +42,7 @@ TEST(ToolTarget, ATargetThatIsAnInputIsRefusedNamingBoth) {
         QFile(book).setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
         QFile::link(book, link);
         WriteAll(json, "{}");
+        WriteAll(svg, svgText);
     };
     reset();
     const QByteArray bookBytes = ReadAll(book), jsonBytes = ReadAll(json);
@@ -65,6 +69,8 @@ TEST(ToolTarget, ATargetThatIsAnInputIsRefusedNamingBoth) {
         {FL_TOOL_XLSXEXPORT, {book, book, "1"}, book, book},
         {FL_TOOL_CHARTPNG, {"--json", json, json}, json, json},
         {FL_TOOL_LCDPNG, {"--json", json, json}, json, json},
+        {FL_TOOL_SVGPNG, {svg, "16", svg}, svg, svg},
+        {FL_TOOL_MKDEMO, {book, link, QFileInfo(Demo()).absolutePath()}, book, link},
     };
     const QStringList before = tooltest::Entries(folder.path());
     for (const auto& c : cases) {
@@ -81,15 +87,33 @@ TEST(ToolTarget, ATargetThatIsAnInputIsRefusedNamingBoth) {
             << what << ": " << run.Err.toStdString();
         EXPECT_TRUE(ReadAll(book) == bookBytes) << what << ": the logbook was changed";
         EXPECT_TRUE(ReadAll(json) == jsonBytes) << what << ": the JSON input was changed";
+        EXPECT_TRUE(ReadAll(svg) == svgText) << what << ": the picture was changed";
         EXPECT_EQ(tooltest::Entries(folder.path()), before) << what;
         reset();
     }
 }
 
 // Under a file-size limit of 2 KiB (four 512-byte blocks) every one of these outputs is cut short.
+// The tools that make the build's files (svgpng, mksplash, mklogbook) keep to the rule too.
 TEST(ToolTarget, AFailedWriteLeavesTheOldTargetWholeAndNoOtherFile) {
     QTemporaryDir folder;
     const QString png = folder.filePath("out.png"), pdf = folder.filePath("out.pdf");
+    const QString gif = folder.filePath("out.gif"), flb = folder.filePath("out.flb");
+    const QString schema = QDir(qEnvironmentVariable("FL_SOURCE_DIR")).filePath("data/schema.sql");
+    // A picture whose PNG of 256 pixels square holds more than the limit: noise of many colours.
+    QTemporaryDir pictures;
+    const QString svg = pictures.filePath("noise.svg");
+    {
+        QByteArray text = "<svg xmlns='http://www.w3.org/2000/svg' width='64' height='64'>";
+        for (int i = 0; i < 400; ++i)
+            text += QStringLiteral("<circle cx='%1' cy='%2' r='%3' fill='#%4'/>")
+                        .arg(i * 37 % 64)
+                        .arg(i * 53 % 64)
+                        .arg(1 + i % 5)
+                        .arg((i * 2654435761u) & 0xFFFFFF, 6, 16, QLatin1Char('0'))
+                        .toUtf8();
+        WriteAll(svg, text + "</svg>");
+    }
     const QByteArray old = "the old content\n";
     const struct {
         const char* tool;
@@ -101,9 +125,14 @@ TEST(ToolTarget, AFailedWriteLeavesTheOldTargetWholeAndNoOtherFile) {
         {FL_TOOL_CHARTPNG, {png}, png},
         {FL_TOOL_CHARTPNG, {"--dump", png}, png},
         {FL_TOOL_PRINTPDF, {Demo(), "--report", "logbook", pdf}, pdf},
+        {FL_TOOL_SVGPNG, {svg, "256", png}, png},
+        {FL_TOOL_MKSPLASH, {gif}, gif},
+        {FL_TOOL_MKLOGBOOK, {schema, flb}, flb},
     };
     WriteAll(png, old);
     WriteAll(pdf, old);
+    WriteAll(gif, old);
+    WriteAll(flb, old);
     const QStringList before = tooltest::Entries(folder.path());
     for (const auto& c : cases) {
         const std::string what = QString::fromUtf8(c.tool).section('/', -1).toStdString() + " " +
@@ -186,6 +215,24 @@ TEST(ToolTarget, AWorkbookUpdateCutShortNamesTheReason) {
         << said.toStdString();
     EXPECT_TRUE(ReadAll(workbook) == old) << "the old workbook was changed";
     EXPECT_EQ(tooltest::Entries(folder.path()), before);
+}
+
+// oldtables replaces each table whole: the one a file-size limit cuts short keeps its old content.
+TEST(ToolTarget, ATableCutShortKeepsItsOldContent) {
+    QTemporaryDir folder;
+    const QString real = folder.filePath("PgREAL.TAB");
+    WriteAll(real, "the old table\n");
+    const tooltest::TRun run = tooltest::Run(
+        QStringLiteral("sh"),
+        {"-c", "ulimit -f 4; exec \"$0\" \"$@\"", QStringLiteral(FL_TOOL_OLDTABLES), folder.path()},
+        folder.path());
+    ASSERT_TRUE(run.Finished) << "ended by a signal";
+    EXPECT_EQ(run.Status, 1);
+    EXPECT_TRUE(run.Err.contains(real.toLocal8Bit()) && run.Err.contains("File too large"))
+        << run.Err.toStdString();
+    EXPECT_TRUE(ReadAll(real) == "the old table\n");
+    EXPECT_EQ(tooltest::Entries(folder.path()),
+              QStringList({"PgASC.TAB", "PgDoTox.TAB", "PgREAL.TAB"}));
 }
 
 } // namespace

@@ -146,6 +146,32 @@ TEST(PalmImportTool, TheLogbookAsTheFileToImportIsRefused) {
     EXPECT_TRUE(f.readAll() == before);
 }
 
+// The count cannot be printed on a full device: status 1 tells of that, and the message says that
+// the dives were stored all the same.
+TEST(PalmImportTool, ACountThatCannotBePrintedSaysTheDivesWereStored) {
+    QTemporaryDir dir;
+    const QString logbook = dir.filePath("log.flb");
+    {
+        platform::db::Connection db;
+        MakeLogbook(logbook, db);
+    }
+    QFile palm(dir.filePath("palm.xml"));
+    ASSERT_TRUE(palm.open(QIODevice::WriteOnly));
+    palm.write(palmfixture::Logbook().toUtf8());
+    palm.close();
+    QProcess p;
+    p.start(QStringLiteral("sh"),
+            {QStringLiteral("-c"), QStringLiteral("exec \"$0\" \"$@\" > /dev/full"),
+             QStringLiteral(FL_PALMIMPORT), logbook, palm.fileName()});
+    ASSERT_TRUE(p.waitForFinished(60000));
+    EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(p.exitCode(), 1);
+    EXPECT_EQ(p.readAllStandardError().toStdString(),
+              ("palmimport: standard output: No space left on device (2 new dives inserted into " +
+               logbook + ")\n")
+                  .toStdString());
+}
+
 // A device is no logbook: refused with the import's message, not read as an empty file.
 TEST(PalmImportTool, TheZeroDeviceIsRefused) {
     QTemporaryDir dir;

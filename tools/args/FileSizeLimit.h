@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 #include <unistd.h>
 
 namespace toolargs {
@@ -19,6 +20,14 @@ namespace toolargs {
 inline int& StandardOutputError() {
     static int error = 0;
     return error;
+}
+
+// What the tool changed before its output failed, added to the report at exit so that status 1
+// does not hide it (a file changed all the same).
+inline std::string& StandardOutputNote() {
+    // Never destroyed: the report at exit runs after static objects are gone.
+    static std::string* note = new std::string;
+    return *note;
 }
 
 // Writes `size` bytes to standard output at once; a failure is reported at exit.
@@ -37,8 +46,10 @@ inline void ReportFileSizeLimitAsWriteError() {
         const int error = StandardOutputError() ? StandardOutputError() : errno;
         // The reason of a write that failed before, outside PutStandardOutput, is gone with its
         // errno.
-        std::fprintf(stderr, "%s: standard output: %s\n", program_invocation_short_name,
-                     error ? std::strerror(error) : "write error");
+        const std::string& note = StandardOutputNote();
+        std::fprintf(stderr, "%s: standard output: %s%s%s%s\n", program_invocation_short_name,
+                     error ? std::strerror(error) : "write error", note.empty() ? "" : " (",
+                     note.c_str(), note.empty() ? "" : ")");
         _exit(1);
     });
 }

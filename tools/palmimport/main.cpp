@@ -90,7 +90,10 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "palmimport: %s: %s\n", qPrintable(logbook), e.what());
         return 1;
     }
-    if (count >= 0)
+    if (count >= 0) {
+        toolargs::StandardOutputNote() =
+            QStringLiteral("%1 new dives inserted into %2").arg(count).arg(logbook).toStdString();
         std::printf("%d new dives inserted.\n", count);
+    }
     return 0;
 }

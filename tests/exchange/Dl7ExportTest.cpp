@@ -352,6 +352,23 @@ std::string exportError(const std::function<void()>& run) {
 
 // Only a regular file is replaced (a FIFO stays as it is); a file that may be written in a folder
 // that may not is written in place; a failure names the system's reason and what failed.
+// The program's export and the tool share the rule: the open logbook, by its name or through a
+// link, is no target; it is refused naming both before anything is written.
+TEST_F(Dl7ExportTest, TheLogbookItselfIsRefusedAsTheTarget) {
+    insertDives(db, 1, sampleStream());
+    const QString link = path("link.zxu");
+    ASSERT_TRUE(QFile::link(path("book.flb"), link));
+    const QByteArray before = fileBytes(path("book.flb"));
+    for (const QString& target : {path("book.flb"), link}) {
+        const std::string error =
+            exportError([&] { dl7::ExportDL7(db, target, allDives(db), false, stamp); });
+        EXPECT_EQ(error, (target + " is the same file as the logbook " + path("book.flb") +
+                          "; nothing was written")
+                             .toStdString());
+        EXPECT_TRUE(fileBytes(path("book.flb")) == before) << target.toStdString();
+    }
+}
+
 TEST_F(Dl7ExportTest, ReplacesOnlyRegularFilesAndGivesTheReason) {
     insertDives(db, 1, sampleStream());
     const QString fifo = path("pipe.zxu");

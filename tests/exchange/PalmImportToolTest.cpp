@@ -114,7 +114,62 @@ TEST(PalmImportTool, AFileSizeLimitEndsTheToolWithAMessage) {
     EXPECT_EQ(p.exitStatus(), QProcess::NormalExit) << "ended by a signal";
     EXPECT_EQ(p.exitCode(), 1) << err.toStdString();
     EXPECT_TRUE(err.contains(("palmimport: " + logbook + ": ").toLocal8Bit())) << err.toStdString();
+    // The system's reason, never the statement the engine refused.
+    EXPECT_TRUE(err.contains("(File too large)")) << err.toStdString();
+    EXPECT_FALSE(err.contains("SQL")) << err.toStdString();
     EXPECT_TRUE(p.readAllStandardOutput().isEmpty());
+}
+
+// The logbook named as the file to import is refused naming both, and left as it was.
+TEST(PalmImportTool, TheLogbookAsTheFileToImportIsRefused) {
+    QTemporaryDir dir;
+    const QString logbook = dir.filePath("log.flb");
+    {
+        platform::db::Connection db;
+        MakeLogbook(logbook, db);
+    }
+    QFile link(logbook);
+    const QString other = dir.filePath("other.flb");
+    ASSERT_TRUE(link.link(other));
+    const QByteArray before = [&] {
+        QFile f(logbook);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }();
+    const TRun run = RunTool({logbook, other});
+    EXPECT_EQ(run.Status, 1);
+    EXPECT_TRUE(run.Out.isEmpty()) << run.Out.toStdString();
+    EXPECT_EQ(run.Err, ("palmimport: " + logbook + " is the same file as " + other +
+                        "; nothing was written\n")
+                           .toLocal8Bit());
+    QFile f(logbook);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(f.readAll() == before);
+}
+
+// The count cannot be printed on a full device: status 1 tells of that, and the message says that
+// the dives were stored all the same.
+TEST(PalmImportTool, ACountThatCannotBePrintedSaysTheDivesWereStored) {
+    QTemporaryDir dir;
+    const QString logbook = dir.filePath("log.flb");
+    {
+        platform::db::Connection db;
+        MakeLogbook(logbook, db);
+    }
+    QFile palm(dir.filePath("palm.xml"));
+    ASSERT_TRUE(palm.open(QIODevice::WriteOnly));
+    palm.write(palmfixture::Logbook().toUtf8());
+    palm.close();
+    QProcess p;
+    p.start(QStringLiteral("sh"),
+            {QStringLiteral("-c"), QStringLiteral("exec \"$0\" \"$@\" > /dev/full"),
+             QStringLiteral(FL_PALMIMPORT), logbook, palm.fileName()});
+    ASSERT_TRUE(p.waitForFinished(60000));
+    EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(p.exitCode(), 1);
+    EXPECT_EQ(p.readAllStandardError().toStdString(),
+              ("palmimport: standard output: No space left on device (2 new dives inserted into " +
+               logbook + ")\n")
+                  .toStdString());
 }
 
 // A device is no logbook: refused with the import's message, not read as an empty file.

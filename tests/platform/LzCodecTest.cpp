@@ -199,6 +199,48 @@ TEST(LzFile, ReadsOnlyRegularFiles) {
     }
 }
 
+// A target that is the source itself (by its name or through a link) is refused before anything
+// is written, naming the target: the program's expansion and compressed copies share the rule.
+TEST(LzFile, ATargetThatIsTheSourceIsRefused) {
+    QTemporaryDir dir;
+    const QString plain = dir.filePath("a.flb"), packed = dir.filePath("a.fl_");
+    const QString link = dir.filePath("link");
+    {
+        QFile f(plain);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("logbook bytes logbook bytes");
+    }
+    QString error;
+    ASSERT_TRUE(lz::CompressFile(plain, packed, &error)) << error.toStdString();
+    const struct {
+        bool compress;
+        QString source, target, original;
+    } cases[] = {
+        {true, plain, plain, plain},
+        {false, packed, packed, packed},
+        {true, plain, link, plain},
+        {false, link, packed, packed},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE((c.source + " -> " + c.target).toStdString());
+        QFile::remove(link);
+        ASSERT_TRUE(QFile::link(c.original, link));
+        const QByteArray before = [&] {
+            QFile f(c.original);
+            return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+        }();
+        QString failed;
+        error.clear();
+        EXPECT_FALSE(c.compress ? lz::CompressFile(c.source, c.target, &error, &failed)
+                                : lz::ExpandFile(c.source, c.target, &error, &failed));
+        EXPECT_EQ(failed, c.target);
+        EXPECT_EQ(error, "the same file as " + c.source) << error.toStdString();
+        QFile f(c.original);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_TRUE(f.readAll() == before);
+    }
+}
+
 // A large compressed file expands whole, read and written in pieces.
 TEST(LzFile, ExpandsAFileOfManyPieces) {
     QTemporaryDir dir;

@@ -11,6 +11,7 @@
 #include <QJsonObject>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <string>
 
 #include <sys/stat.h>
 
@@ -54,17 +55,28 @@ QString writeCriteria(const QTemporaryDir& folder, const QByteArray& json) {
     return path;
 }
 
-// Output cut short by a file-size limit is a failed write: named, with status 1, not a success.
-TEST(LogStatsTool, OutputCutShortByAFileSizeLimitIsAnError) {
+// Output cut short (by a file-size limit, a full disk) is a failed write: named with the system's
+// reason, with status 1, not a success.
+TEST(LogStatsTool, OutputCutShortIsAnErrorWithItsReason) {
     QTemporaryDir folder;
     const QString demo = QDir(qEnvironmentVariable("FL_BIN_DIR")).filePath("FLIni.cfg");
-    const tooltest::TRun run = tooltest::Run(QStringLiteral("sh"),
-                                             {"-c", "ulimit -f 1; exec \"$0\" \"$@\" > out.json",
-                                              QString::fromUtf8(FL_TOOL_LOGSTATS), demo},
-                                             folder.path());
-    ASSERT_TRUE(run.Finished) << "ended by a signal";
-    EXPECT_EQ(run.Status, 1);
-    EXPECT_TRUE(run.Err.startsWith("logstats: standard output: ")) << run.Err.toStdString();
+    const struct {
+        const char* shell;
+        const char* reason;
+    } cases[] = {
+        {"ulimit -f 1; exec \"$0\" \"$@\" > out.json", "File too large"},
+        {"exec \"$0\" \"$@\" > /dev/full", "No space left on device"},
+    };
+    for (const auto& c : cases) {
+        const tooltest::TRun run = tooltest::Run(
+            QStringLiteral("sh"), {"-c", c.shell, QString::fromUtf8(FL_TOOL_LOGSTATS), demo},
+            folder.path());
+        ASSERT_TRUE(run.Finished) << c.shell << ": ended by a signal";
+        EXPECT_EQ(run.Status, 1) << c.shell;
+        EXPECT_EQ(run.Err.toStdString(),
+                  std::string("logstats: standard output: ") + c.reason + "\n")
+            << c.shell;
+    }
 }
 
 TEST(LogStatsTool, ASelectionCountsTheDivesDiveselSelects) {

@@ -7,8 +7,11 @@
 #include "platform/draw/Fonts.h"
 #include "platform/draw/PainterCanvas.h"
 #include "platform/draw/RecordingCanvas.h"
+#include "platform/sys/FileReplace.h"
 
+#include <QBuffer>
 #include <QFile>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -172,6 +175,11 @@ int main(int argc, char** argv) {
     const bool dump = args.Has("--dump");
     const QString json = QString::fromLocal8Bit(args.Value("--json").c_str());
     const QString out = QString::fromLocal8Bit(args.Files[0].c_str());
+    if (!json.isEmpty() && platform::sys::SameFile(json, out)) {
+        std::fprintf(stderr, "%s is the same file as %s; nothing was written\n", qPrintable(out),
+                     qPrintable(json));
+        return 1;
+    }
     TMultGraph g;
     TGraphCursor cursor(&g);
     QSize size(1600, 900);
@@ -210,8 +218,17 @@ int main(int argc, char** argv) {
     if (cursor.CursorEnabled())
         cursor.Draw(canvas);
     painter.end();
-    if (!image.save(out)) {
+    // Encoded in memory and written whole: a failed write leaves the old file as it was.
+    QByteArray encoded;
+    QBuffer buffer(&encoded);
+    buffer.open(QIODevice::WriteOnly);
+    if (!image.save(&buffer, QFileInfo(out).suffix().toLower().toLatin1().constData())) {
         std::fprintf(stderr, "cannot write %s\n", qPrintable(out));
+        return 1;
+    }
+    if (const platform::sys::TFileReplace written = platform::sys::ReplaceFile(out, encoded);
+        !written.Ok()) {
+        std::fprintf(stderr, "cannot write %s (%s)\n", qPrintable(out), qPrintable(written.Reason));
         return 1;
     }
     if (dump) {

@@ -14,6 +14,7 @@
 #include "platform/com/ServerRegistry.h"
 #include "platform/db/Connection.h"
 #include "platform/dialogs/Prompts.h"
+#include "platform/sys/FileReplace.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -76,13 +77,23 @@ int main(int argc, char* argv[]) {
     KeepUserSettingsUnchanged();
     const QString source = QString::fromLocal8Bit(args.Files[0].c_str());
     const QString target = QString::fromLocal8Bit(args.Files[1].c_str());
-    const QString work = target + QStringLiteral(".tmp");
-    QFile::remove(work);
-    if (!QFile::copy(source, work)) {
-        std::fprintf(stderr, "mkdemo: cannot copy %s\n", args.Files[0].c_str());
+    if (platform::sys::SameFile(source, target)) {
+        std::fprintf(stderr, "mkdemo: %s is the same file as %s; nothing was written\n",
+                     args.Files[1].c_str(), args.Files[0].c_str());
         return 1;
     }
-    QFile(work).setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    // Built in a work file beside the target, renamed over it only when whole.
+    QFile in(source);
+    if (!in.open(QIODevice::ReadOnly)) {
+        std::fprintf(stderr, "mkdemo: %s: %s\n", args.Files[0].c_str(),
+                     qPrintable(in.errorString()));
+        return 1;
+    }
+    platform::sys::TWorkFile work(target);
+    if (const platform::sys::TFileReplace started = work.Start(in.readAll()); !started.Ok()) {
+        std::fprintf(stderr, "mkdemo: %s\n", qPrintable(started.Message(target)));
+        return 1;
+    }
 
     platform::ScriptedPrompts prompts;
     TAppContext context(prompts);
@@ -101,7 +112,7 @@ int main(int argc, char* argv[]) {
     int stored = 0;
     try {
         platform::db::Connection db;
-        db.open(work, QString::fromLatin1(DefaultDatabasePassword));
+        db.open(work.Path(), QString::fromLatin1(DefaultDatabasePassword));
         TLogbookTables tables(db);
         TLogbookStoreServices services(tables);
         services.Choice = TTemplateChoice();
@@ -123,19 +134,14 @@ int main(int argc, char* argv[]) {
         db.close();
     } catch (const std::exception& e) {
         std::fprintf(stderr, "mkdemo: %s\n", e.what());
-        QFile::remove(work);
         return 1;
     }
     for (const auto& entry : prompts.log())
         std::fprintf(stderr, "mkdemo: %s: %s\n", qPrintable(entry.kind), qPrintable(entry.text));
-    if (!prompts.log().empty()) {
-        QFile::remove(work);
+    if (!prompts.log().empty())
         return 1;
-    }
-    QFile::remove(target);
-    if (!QFile::rename(work, target)) {
-        std::fprintf(stderr, "mkdemo: cannot write %s\n", args.Files[1].c_str());
-        QFile::remove(work);
+    if (const platform::sys::TFileReplace renamed = work.Commit(); !renamed.Ok()) {
+        std::fprintf(stderr, "mkdemo: %s\n", qPrintable(renamed.Message(target)));
         return 1;
     }
     std::printf("mkdemo: %d demo dives stored\n", stored);

@@ -376,6 +376,6 @@ int main(int argc, char** argv) {
                                      {"labels", labelsJson(form.View().Labels())}};
     }
     const QByteArray json = QJsonDocument(out).toJson(QJsonDocument::Indented);
-    std::fwrite(json.constData(), 1, std::size_t(json.size()), stdout);
+    toolargs::PutStandardOutput(json.constData(), std::size_t(json.size()));
     return 0;
 }

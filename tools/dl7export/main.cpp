@@ -15,6 +15,7 @@
 #include "exchange/dl7/InstallationId.h"
 #include "platform/db/Statement.h"
 #include "platform/dialogs/Prompts.h"
+#include "platform/sys/FileReplace.h"
 #include "platform/time/DateTime.h"
 #include "prompts/StderrPrompts.h"
 
@@ -80,6 +81,12 @@ int main(int argc, char** argv) {
         zone > 24 * 60 || !dl7::IsInstallationId(id) || !numbersOk) {
         std::fprintf(stderr, "dl7export: wrong arguments\n%s", qPrintable(parser.helpText()));
         return 2;
+    }
+
+    if (platform::sys::SameFile(args[0], args[1])) {
+        std::fprintf(stderr, "dl7export: %s is the same file as %s; nothing was written\n",
+                     qPrintable(args[1]), qPrintable(args[0]));
+        return 1;
     }
 
     toolprompts::TStderrPrompts prompts;

@@ -7,7 +7,9 @@
 #include "platform/draw/Fonts.h"
 #include "platform/draw/PainterCanvas.h"
 #include "platform/draw/RecordingCanvas.h"
+#include "platform/sys/FileReplace.h"
 
+#include <QBuffer>
 #include <QFile>
 #include <QGuiApplication>
 #include <QJsonArray>
@@ -369,6 +371,11 @@ int main(int argc, char** argv) {
     if (out.isEmpty())
         return usageError();
 
+    if (!json.isEmpty() && platform::sys::SameFile(json, out)) {
+        std::fprintf(stderr, "lcdpng: %s is the same file as %s; nothing was written\n",
+                     qPrintable(out), qPrintable(json));
+        return 1;
+    }
     // The Zenthra writes in Arial: the same measured face on every machine.
     platform::draw::RegisterArialStandIn();
     Scene scene;
@@ -405,8 +412,18 @@ int main(int argc, char** argv) {
         platform::draw::PainterCanvas canvas(painter);
         paint(scene, canvas);
     }
-    if (!image.save(out, "PNG")) {
+    // Encoded in memory and written whole: a failed write leaves the old file as it was.
+    QByteArray encoded;
+    QBuffer buffer(&encoded);
+    buffer.open(QIODevice::WriteOnly);
+    if (!image.save(&buffer, "PNG")) {
         std::fprintf(stderr, "lcdpng: cannot write %s\n", qPrintable(out));
+        return 1;
+    }
+    if (const platform::sys::TFileReplace written = platform::sys::ReplaceFile(out, encoded);
+        !written.Ok()) {
+        std::fprintf(stderr, "lcdpng: cannot write %s (%s)\n", qPrintable(out),
+                     qPrintable(written.Reason));
         return 1;
     }
     if (dump)

@@ -31,7 +31,7 @@ namespace {
 void print(TDiveStatistics& statistics, std::uint8_t lengthUnit) {
     const QByteArray json =
         QJsonDocument(StatisticsJson(statistics, lengthUnit)).toJson(QJsonDocument::Indented);
-    std::fwrite(json.constData(), 1, std::size_t(json.size()), stdout);
+    toolargs::PutStandardOutput(json.constData(), std::size_t(json.size()));
 }
 
 // The figures of the dives the selection leaves in the dive list.

@@ -6,6 +6,7 @@
 #include "args/CommandLine.h"
 #include "args/FileSizeLimit.h"
 #include "platform/lz/LzFile.h"
+#include "platform/sys/FileReplace.h"
 
 #include <QString>
 #include <cstdio>
@@ -21,6 +22,11 @@ int main(int argc, char** argv) {
         return args.Refuse();
     const QString source = QString::fromLocal8Bit(args.Files[0].c_str());
     const QString target = QString::fromLocal8Bit(args.Files[1].c_str());
+    if (platform::sys::SameFile(source, target)) {
+        std::fprintf(stderr, "lzfile: %s is the same file as %s; nothing was written\n",
+                     qPrintable(target), qPrintable(source));
+        return 1;
+    }
     QString error, failed;
     const bool ok = compress ? platform::lz::CompressFile(source, target, &error, &failed)
                              : platform::lz::ExpandFile(source, target, &error, &failed);

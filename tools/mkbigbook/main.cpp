@@ -15,7 +15,10 @@
 #include "demodives/SyntheticDives.h"
 #include "models/DiveComputerModels.h"
 #include "platform/db/Connection.h"
+#include "platform/db/Error.h"
 #include "platform/db/Statement.h"
+#include "platform/db/SystemError.h"
+#include "platform/sys/FileReplace.h"
 
 #include <QFile>
 #include <QRandomGenerator>
@@ -84,15 +87,27 @@ int main(int argc, char** argv) {
     }
     const QString source = QString::fromLocal8Bit(args.Files[0].c_str());
     const QString target = QString::fromLocal8Bit(args.Files[1].c_str());
-    QFile::remove(target);
-    if (!QFile::copy(source, target)) {
-        std::fprintf(stderr, "mkbigbook: cannot copy %s\n", qPrintable(source));
+    if (platform::sys::SameFile(source, target)) {
+        std::fprintf(stderr, "mkbigbook: %s is the same file as %s; nothing was written\n",
+                     qPrintable(target), qPrintable(source));
         return 1;
     }
-    QFile(target).setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    // Built in a work file beside the target, renamed over it only when whole: a failure leaves
+    // the old target as it was and no partial or temporary file.
+    QFile in(source);
+    if (!in.open(QIODevice::ReadOnly)) {
+        std::fprintf(stderr, "mkbigbook: %s: %s\n", qPrintable(source),
+                     qPrintable(in.errorString()));
+        return 1;
+    }
+    platform::sys::TWorkFile work(target);
+    if (const platform::sys::TFileReplace started = work.Start(in.readAll()); !started.Ok()) {
+        std::fprintf(stderr, "mkbigbook: %s\n", qPrintable(started.Message(target)));
+        return 1;
+    }
+    platform::db::Connection db;
     try {
-        platform::db::Connection db;
-        db.open(target, QString::fromLatin1(DefaultDatabasePassword));
+        db.open(work.Path(), QString::fromLatin1(DefaultDatabasePassword));
         platform::db::Transaction tx(db);
         QRandomGenerator random(7);
         platform::db::Statement location(db, "INSERT INTO Location (Idx, Text) VALUES (:i, :t)");
@@ -166,8 +181,23 @@ int main(int argc, char** argv) {
             }
         }
         tx.commit();
+    } catch (const platform::db::Error& e) {
+        // A write the system refused is named with the system's reason; the engine's words
+        // and its statement are not for the user.
+        const QString reason = platform::db::SystemReason(db);
+        if (e.kind() == platform::db::Error::Kind::Storage)
+            std::fprintf(stderr, "mkbigbook: cannot write %s (%s)\n", qPrintable(target),
+                         qPrintable(reason.isEmpty() ? e.message() : reason));
+        else
+            std::fprintf(stderr, "mkbigbook: %s\n", qPrintable(e.message()));
+        return 1;
     } catch (const std::exception& e) {
         std::fprintf(stderr, "mkbigbook: %s\n", e.what());
+        return 1;
+    }
+    db.close();
+    if (const platform::sys::TFileReplace renamed = work.Commit(); !renamed.Ok()) {
+        std::fprintf(stderr, "mkbigbook: %s\n", qPrintable(renamed.Message(target)));
         return 1;
     }
     return 0;

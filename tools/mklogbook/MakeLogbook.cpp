@@ -6,6 +6,8 @@
 #include "args/FileSizeLimit.h"
 #include "core/base/DatabasePassword.h"
 #include "platform/db/Connection.h"
+#include "platform/db/SystemError.h"
+#include "platform/sys/FileReplace.h"
 
 #include <QFile>
 #include <QString>
@@ -24,28 +26,49 @@ int main(int argc, char* argv[]) {
     }
     const QString sql = QString::fromUtf8(script.readAll());
     const QString output = QString::fromLocal8Bit(args.Files[1].c_str());
-    const QString work = output + QStringLiteral(".tmp");
-    QFile::remove(work);
+    // Built in a work file beside the output; the output and the copies are each replaced
+    // whole, so a failure leaves the old files as they were and no temporary file.
+    platform::sys::TWorkFile work(output);
+    if (const platform::sys::TFileReplace started = work.Start({}); !started.Ok()) {
+        std::fprintf(stderr, "mklogbook: %s\n", qPrintable(started.Message(output)));
+        return 1;
+    }
+    platform::db::Connection db;
     try {
-        platform::db::Connection db;
-        db.open(work, QString::fromLatin1(DefaultDatabasePassword),
+        db.open(work.Path(), QString::fromLatin1(DefaultDatabasePassword),
                 platform::db::Connection::OpenMode::Create);
         db.executeScript(sql);
         db.close();
     } catch (const platform::db::Error& e) {
-        QFile::remove(work);
-        std::fprintf(stderr, "mklogbook: %s\n", e.what());
+        const QString reason = platform::db::SystemReason(db);
+        if (e.kind() == platform::db::Error::Kind::Storage)
+            std::fprintf(stderr, "mklogbook: cannot write %s (%s)\n", qPrintable(output),
+                         qPrintable(reason.isEmpty() ? e.message() : reason));
+        else
+            std::fprintf(stderr, "mklogbook: %s\n", qPrintable(e.message()));
         return 1;
     }
-    for (std::size_t i = 1; i < args.Files.size(); ++i) {
+    // A build's file, read by everyone like any new file: the template is no user's logbook.
+    QFile built(work.Path());
+    built.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup |
+                         QFileDevice::ReadOther);
+    if (!built.open(QIODevice::ReadOnly)) {
+        std::fprintf(stderr, "mklogbook: cannot read %s (%s)\n", qPrintable(work.Path()),
+                     qPrintable(built.errorString()));
+        return 1;
+    }
+    const QByteArray bytes = built.readAll();
+    for (std::size_t i = 2; i < args.Files.size(); ++i) {
         const QString target = QString::fromLocal8Bit(args.Files[i].c_str());
-        QFile::remove(target);
-        if (!QFile::copy(work, target)) {
-            std::fprintf(stderr, "mklogbook: cannot write %s\n", args.Files[i].c_str());
-            QFile::remove(work);
+        if (const platform::sys::TFileReplace written = platform::sys::ReplaceFile(target, bytes);
+            !written.Ok()) {
+            std::fprintf(stderr, "mklogbook: %s\n", qPrintable(written.Message(target)));
             return 1;
         }
     }
-    QFile::remove(work);
+    if (const platform::sys::TFileReplace renamed = work.Commit(); !renamed.Ok()) {
+        std::fprintf(stderr, "mklogbook: %s\n", qPrintable(renamed.Message(output)));
+        return 1;
+    }
     return 0;
 }

@@ -6,6 +6,7 @@
 
 #include "args/CommandLine.h"
 #include "args/FileSizeLimit.h"
+#include "platform/sys/FileReplace.h"
 
 #include <QFile>
 #include <QGuiApplication>
@@ -143,19 +144,18 @@ int main(int argc, char* argv[]) {
     const QImage picture = drawPicture();
     const char* name = args.Files[0].c_str();
     const QString target = QString::fromLocal8Bit(name);
-    QFile file(target);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
-        file.write(encodeGif(picture)) < 0 || !file.flush()) {
-        std::fprintf(stderr, "mksplash: cannot write %s\n", name);
-        return 1;
-    }
-    file.close();
-
-    const QImage back = QImage(target).convertToFormat(QImage::Format_RGB32);
+    // Checked as read back before it is written, then written whole: a failure leaves the old
+    // file as it was.
+    const QByteArray gif = encodeGif(picture);
+    const QImage back = QImage::fromData(gif, "GIF").convertToFormat(QImage::Format_RGB32);
     const QImage expected = picture.convertToFormat(QImage::Format_RGB32);
     if (back.isNull() || back != expected) {
         std::fprintf(stderr, "mksplash: %s does not read back as drawn\n", name);
-        QFile::remove(target);
+        return 1;
+    }
+    if (const platform::sys::TFileReplace written = platform::sys::ReplaceFile(target, gif);
+        !written.Ok()) {
+        std::fprintf(stderr, "mksplash: cannot write %s (%s)\n", name, qPrintable(written.Reason));
         return 1;
     }
     return 0;

@@ -4,10 +4,10 @@
 #include "args/FileSizeLimit.h"
 #include "old/DecoTables.h"
 #include "old/Real48.h"
+#include "platform/sys/FileReplace.h"
 
 #include <cmath>
 #include <cstdio>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -73,11 +73,13 @@ bool write(const std::string& folder, const char* name, const std::vector<uint8_
         std::fprintf(stderr, "%s: %zu bytes instead of %zu\n", name, data.size(), expected);
         return false;
     }
+    // Each table replaced whole: a failed write leaves the old table as it was.
     const std::string path = folder + "/" + name;
-    std::ofstream file(path, std::ios::binary | std::ios::trunc);
-    file.write(reinterpret_cast<const char*>(data.data()), std::streamsize(data.size()));
-    if (!file) {
-        std::fprintf(stderr, "cannot write %s\n", path.c_str());
+    const platform::sys::TFileReplace written = platform::sys::ReplaceFile(
+        QString::fromLocal8Bit(path.c_str()),
+        QByteArray(reinterpret_cast<const char*>(data.data()), qsizetype(data.size())));
+    if (!written.Ok()) {
+        std::fprintf(stderr, "cannot write %s (%s)\n", path.c_str(), qPrintable(written.Reason));
         return false;
     }
     return true;

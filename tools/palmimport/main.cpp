@@ -12,7 +12,10 @@
 #include "core/data/DataModul.h"
 #include "core/store/StoreServices.h"
 #include "exchange/uddf/PalmImport.h"
+#include "platform/db/Error.h"
+#include "platform/db/SystemError.h"
 #include "platform/dialogs/Prompts.h"
+#include "platform/sys/FileReplace.h"
 #include "prompts/StderrPrompts.h"
 
 #include <QCoreApplication>
@@ -54,6 +57,12 @@ int main(int argc, char** argv) {
         return 1;
     }
 
+    if (platform::sys::SameFile(file, logbook)) {
+        std::fprintf(stderr, "palmimport: %s is the same file as %s; nothing was written\n",
+                     qPrintable(logbook), qPrintable(file));
+        return 1;
+    }
+
     ToolPrompts prompts;
     TAppContext context(prompts);
     context.SetProgramFolder(QCoreApplication::applicationDirPath());
@@ -67,13 +76,24 @@ int main(int argc, char** argv) {
     } catch (const EKelpmarkImport& e) {
         std::fprintf(stderr, "%s\n", qPrintable(e.Message()));
         return 1;
+    } catch (const platform::db::Error& e) {
+        // The import rolled back; the statement the engine refused is for the error log only.
+        const QString reason = platform::db::SystemReason(data.Connection);
+        std::fprintf(stderr, "palmimport: %s: %s\n", qPrintable(logbook),
+                     qPrintable(e.kind() == platform::db::Error::Kind::Storage && !reason.isEmpty()
+                                    ? e.message() + QStringLiteral(" (%1)").arg(reason)
+                                    : e.message()));
+        return 1;
     } catch (const std::exception& e) {
         // The import rolled back; what the logbook refused is named with it, as the program's
         // command boundary does.
         std::fprintf(stderr, "palmimport: %s: %s\n", qPrintable(logbook), e.what());
         return 1;
     }
-    if (count >= 0)
+    if (count >= 0) {
+        toolargs::StandardOutputNote() =
+            QStringLiteral("%1 new dives inserted into %2").arg(count).arg(logbook).toStdString();
         std::printf("%d new dives inserted.\n", count);
+    }
     return 0;
 }

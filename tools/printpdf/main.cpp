@@ -299,7 +299,7 @@ int main(int argc, char** argv) {
         built.Definition.page = page.Sheet();
         const platform::report::DisplayList list =
             platform::report::LayOut(built.Definition, built.Rows);
-        platform::report::WritePdf(list, pdf);
+        platform::report::WritePdf(list, pdf, logbook);
         if (args.Has("--dump"))
             std::fputs(platform::report::DisplayListJson(list).constData(), stdout);
     } catch (const std::exception& e) {

@@ -3,6 +3,9 @@
 
 #include "args/CommandLine.h"
 #include "args/FileSizeLimit.h"
+#include "platform/sys/FileReplace.h"
+
+#include <QBuffer>
 
 #include <QGuiApplication>
 #include <QImage>
@@ -23,7 +26,14 @@ int main(int argc, char* argv[]) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
 
-    QSvgRenderer renderer(QString::fromLocal8Bit(args.Files[0].c_str()));
+    const QString in = QString::fromLocal8Bit(args.Files[0].c_str());
+    const QString out = QString::fromLocal8Bit(args.Files[2].c_str());
+    if (platform::sys::SameFile(in, out)) {
+        std::fprintf(stderr, "svgpng: %s is the same file as %s; nothing was written\n",
+                     qPrintable(out), qPrintable(in));
+        return 1;
+    }
+    QSvgRenderer renderer(in);
     if (!renderer.isValid()) {
         std::fprintf(stderr, "svgpng: cannot read %s\n", args.Files[0].c_str());
         return 1;
@@ -33,8 +43,18 @@ int main(int argc, char* argv[]) {
     QPainter painter(&image);
     renderer.render(&painter);
     painter.end();
-    if (!image.save(QString::fromLocal8Bit(args.Files[2].c_str()), "PNG")) {
+    // Encoded in memory and written whole: a failed write leaves the old file as it was.
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    if (!image.save(&buffer, "PNG")) {
         std::fprintf(stderr, "svgpng: cannot write %s\n", args.Files[2].c_str());
+        return 1;
+    }
+    if (const platform::sys::TFileReplace written = platform::sys::ReplaceFile(out, png);
+        !written.Ok()) {
+        std::fprintf(stderr, "svgpng: cannot write %s (%s)\n", args.Files[2].c_str(),
+                     qPrintable(written.Reason));
         return 1;
     }
     return 0;

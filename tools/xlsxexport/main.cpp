@@ -14,6 +14,7 @@
 #include "exchange/excel/ExcelExport.h"
 #include "platform/db/Field.h"
 #include "platform/dialogs/Prompts.h"
+#include "platform/sys/FileReplace.h"
 #include "prompts/StderrPrompts.h"
 
 #include <QCommandLineParser>
@@ -50,6 +51,12 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "not a dive number: %s\n", qPrintable(args[i]));
             return 2;
         }
+    }
+
+    if (platform::sys::SameFile(args[0], args[1])) {
+        std::fprintf(stderr, "xlsxexport: %s is the same file as %s; nothing was written\n",
+                     qPrintable(args[1]), qPrintable(args[0]));
+        return 1;
     }
 
     toolprompts::TStderrPrompts prompts;

@@ -20,6 +20,7 @@
 #include "models/DiveComputerModels.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Statement.h"
+#include "platform/db/SystemError.h"
 #include "platform/dialogs/Prompts.h"
 #include "platform/time/DateTime.h"
 
@@ -107,6 +108,18 @@ void SplitCoordinates(const QString& text, std::optional<double>* lat, std::opti
     *lon = ParseCoordinate(pair.Second);
 }
 
+// What the user is told of a failed store: the logbook's words, with the system's reason for a
+// refused write ("No space left on device"); the statement is for the error log only.
+QString failureText(const std::exception& e, const platform::db::Connection& db) {
+    const auto* error = dynamic_cast<const platform::db::Error*>(&e);
+    if (!error)
+        return QString::fromUtf8(e.what());
+    const QString reason = platform::db::SystemReason(db);
+    return error->kind() == platform::db::Error::Kind::Storage && !reason.isEmpty()
+               ? QStringLiteral("%1 (%2)").arg(error->message(), reason)
+               : error->message();
+}
+
 } // namespace
 
 TStoreOptions TStoreOptions::Read() {
@@ -167,8 +180,7 @@ int TDiveStore::StoreDownloadedDives(const QByteArray& Image, const TDCIdent& Id
         if (ProgressByPosition)
             m_services.ShowStoreProgress(false, 0);
         prompts().beep(platform::Beep::Error);
-        prompts().error(QStringLiteral("The dives could not be stored: ") +
-                        QString::fromUtf8(e.what()));
+        prompts().error(QStringLiteral("The dives could not be stored: ") + failureText(e, m_db));
         return 0;
     }
     m_services.EndStore();

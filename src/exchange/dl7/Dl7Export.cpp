@@ -5,6 +5,7 @@
 #include "core/decode/DecodeProfile.h"
 #include "exchange/dl7/Dl7Profile.h"
 #include "exchange/dl7/Dl7Text.h"
+#include "platform/db/Connection.h"
 #include "platform/db/Statement.h"
 #include "platform/progress/ReadProgressSink.h"
 #include "platform/sys/FileReplace.h"
@@ -245,6 +246,12 @@ QStringList DiverProblems(const TDiver& diver) {
 TExportResult ExportDL7(platform::db::Connection& db, const QString& fileName,
                         const std::vector<int>& diveIdx, bool level3, const TFileStamp& stamp,
                         IReadProgress* progress) {
+    // The logbook read is no target: writing it would destroy what is exported.
+    if (!db.path().isEmpty() && platform::sys::SameFile(db.path(), fileName))
+        throw EDl7Export(
+            QStringLiteral("%1 is the same file as the logbook %2; nothing was written")
+                .arg(fileName, db.path())
+                .toStdString());
     // A target that may not be written is refused before any work, whether dives follow or not.
     const platform::sys::TFileReplace allowed = platform::sys::CheckWriteTarget(fileName);
     if (!allowed.Ok())

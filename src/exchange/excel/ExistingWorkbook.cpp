@@ -13,8 +13,11 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QTemporaryFile>
+#include <cerrno>
+#include <cstring>
 #include <map>
 #include <set>
+#include <unistd.h>
 
 namespace {
 
@@ -268,9 +271,19 @@ void UpdateWorkbook(const QString& fileName, const std::vector<TExcelSheet>& she
 
     QTemporaryFile temp;
     OpenWorkbookTemporary(temp, real);
-    if (temp.write(bytes) != bytes.size() || !temp.flush())
-        refuse(QStringLiteral("The workbook '%1' could not be written (%2).")
-                   .arg(fileName, temp.errorString()));
+    // Written past Qt's buffer: a refused write (a full disk, a file-size limit) keeps the
+    // system's reason, where the buffer's failure says "Unknown error".
+    qsizetype done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n =
+            ::write(temp.handle(), bytes.constData() + done, std::size_t(bytes.size() - done));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            refuse(QStringLiteral("The workbook '%1' could not be written (%2).")
+                       .arg(fileName, QString::fromLocal8Bit(std::strerror(n < 0 ? errno : EIO))));
+        done += n;
+    }
     temp.close();
 
     TZipPackage package(temp.fileName(), fileName);

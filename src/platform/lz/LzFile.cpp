@@ -58,6 +58,12 @@ bool blame(QString* failed, const QString& path) {
     return false;
 }
 
+// A target that is the source: refused before anything is written, since writing it would
+// destroy what is read. Always false.
+bool refuseSameFile(const QString& source, QString* error) {
+    return fail(error, QStringLiteral("the same file as %1").arg(source));
+}
+
 bool isLetterOrDigit(char c) {
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
 }
@@ -65,6 +71,8 @@ bool isLetterOrDigit(char c) {
 } // namespace
 
 bool CompressFile(const QString& source, const QString& target, QString* error, QString* failed) {
+    if (platform::sys::SameFile(source, target))
+        return refuseSameFile(source, error) || blame(failed, target);
     TSource in(source);
     if (!in.Ok())
         return fail(error, in.Error()) || blame(failed, source);
@@ -91,6 +99,8 @@ bool CompressFile(const QString& source, const QString& target, QString* error, 
 }
 
 bool ExpandFile(const QString& source, const QString& target, QString* error, QString* failed) {
+    if (platform::sys::SameFile(source, target))
+        return refuseSameFile(source, error) || blame(failed, target);
     TSource in(source);
     if (!in.Ok())
         return fail(error, in.Error()) || blame(failed, source);

@@ -2,8 +2,9 @@
 
 #include "platform/draw/PainterCanvas.h"
 #include "platform/report/TextMeasure.h"
+#include "platform/sys/FileReplace.h"
 
-#include <QFile>
+#include <QBuffer>
 #include <QPageLayout>
 #include <QPainter>
 #include <QPdfWriter>
@@ -149,27 +150,29 @@ void RenderPages(const DisplayList& list, QPagedPaintDevice& device) {
         throw std::runtime_error("the output could not be finished");
 }
 
-void WritePdf(const DisplayList& list, const QString& path) {
+void WritePdf(const DisplayList& list, const QString& path, const QString& input) {
     const auto failed = [&](const QString& reason) {
         return std::runtime_error(
             QStringLiteral("%1 cannot be written: %2").arg(path, reason).toStdString());
     };
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        throw failed(file.errorString());
+    if (!input.isEmpty() && platform::sys::SameFile(input, path))
+        throw std::runtime_error(QStringLiteral("%1 is the same file as %2; nothing was written")
+                                     .arg(path, input)
+                                     .toStdString());
+    // Made in memory and written whole: a failed write leaves the old file as it was.
+    QByteArray pdf;
+    QBuffer buffer(&pdf);
+    buffer.open(QIODevice::WriteOnly);
     {
-        QPdfWriter writer(&file);
+        QPdfWriter writer(&buffer);
         writer.setResolution(kPdfDotsPerInch);
         writer.setTitle(list.title);
         writer.setCreator(QStringLiteral("Fathomlog"));
         RenderPages(list, writer);
     }
-    // The writer does not tell of a failed write (a full disk, a file-size limit): the file does.
-    if (!file.flush() || file.error() != QFileDevice::NoError)
-        throw failed(file.errorString());
-    file.close();
-    if (file.error() != QFileDevice::NoError)
-        throw failed(file.errorString());
+    const platform::sys::TFileReplace written = platform::sys::ReplaceFile(path, pdf);
+    if (!written.Ok())
+        throw failed(written.Reason);
 }
 
 } // namespace platform::report

@@ -20,9 +20,10 @@ QImage RenderPageImage(const DisplayList& list, int page, double dotsPerInch);
 // Every page on a paged device (a printer or a PDF writer), its page set to the list's sheet
 // without margins. Throws std::runtime_error when the device cannot be painted on.
 void RenderPages(const DisplayList& list, QPagedPaintDevice& device);
-// Writes the list to a PDF file at kPdfDotsPerInch; throws std::runtime_error when the file
-// cannot be written.
+// Writes the list to a PDF file at kPdfDotsPerInch, whole or not at all; throws
+// std::runtime_error, with the system's reason, when the file cannot be written, and before
+// anything is written when `path` is the same file as the report's `input` (its logbook).
 inline constexpr int kPdfDotsPerInch = 600;
-void WritePdf(const DisplayList& list, const QString& path);
+void WritePdf(const DisplayList& list, const QString& path, const QString& input = QString());
 
 } // namespace platform::report

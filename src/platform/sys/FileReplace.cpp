@@ -151,6 +151,17 @@ TFileReplace CheckWriteTarget(const QString& fileName) {
     return {};
 }
 
+bool SameFile(const QString& input, const QString& target) {
+    if (QFileInfo(input).absoluteFilePath() == QFileInfo(target).absoluteFilePath() ||
+        realPath(input) == realPath(target))
+        return true;
+    struct stat a {
+    }, b{};
+    return ::stat(QFile::encodeName(input).constData(), &a) == 0 &&
+           ::stat(QFile::encodeName(target).constData(), &b) == 0 && a.st_dev == b.st_dev &&
+           a.st_ino == b.st_ino;
+}
+
 TFileReplace ReplaceFile(const QString& fileName, const QByteArray& bytes, const QString& backup) {
     const TFileReplace allowed = CheckWriteTarget(fileName);
     if (!allowed.Ok())
@@ -206,6 +217,48 @@ TFileReplace ReplaceFile(const QString& fileName, const QByteArray& bytes, const
             ::rename(kept.constData(), real.constData());
         return failed(TFailure::Create, error);
     }
+    return {};
+}
+
+TWorkFile::~TWorkFile() {
+    if (Work.isEmpty() || Committed)
+        return;
+    for (const char* suffix : {"", "-journal", "-wal", "-shm"})
+        ::unlink(QFile::encodeName(Work + QLatin1String(suffix)).constData());
+}
+
+TFileReplace TWorkFile::Start(const QByteArray& bytes) {
+    const TFileReplace allowed = CheckWriteTarget(Target);
+    if (!allowed.Ok())
+        return allowed;
+    const QFileInfo info(realPath(Target));
+    int fd = -1;
+    QByteArray temp;
+    for (int attempt = 0; attempt < 16 && fd < 0; ++attempt) {
+        temp = QFile::encodeName(info.absolutePath() + QStringLiteral("/.") + info.fileName() +
+                                 QLatin1Char('.') +
+                                 QString::number(QRandomGenerator::global()->generate(), 36));
+        fd = ::open(temp.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+        if (fd < 0 && errno != EEXIST)
+            break;
+    }
+    if (fd < 0)
+        return failed(TFailure::Create, errno);
+    Work = QFile::decodeName(temp);
+    bool ok = writeAll(fd, bytes);
+    int error = errno;
+    if (::close(fd) != 0 && ok) {
+        ok = false;
+        error = errno;
+    }
+    return ok ? TFileReplace{} : failed(TFailure::Write, error);
+}
+
+TFileReplace TWorkFile::Commit() {
+    if (::rename(QFile::encodeName(Work).constData(),
+                 QFile::encodeName(realPath(Target)).constData()) != 0)
+        return failed(TFailure::Create, errno);
+    Committed = true;
     return {};
 }
 

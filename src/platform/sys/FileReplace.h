@@ -31,9 +31,34 @@ bool PermissionBitsAllowWriting(const struct stat& st);
 // where the superuser could write it anyway. A refusal is a Create failure with its reason.
 TFileReplace CheckWriteTarget(const QString& fileName);
 
+// Whether `target` names the file `input` names: the same path, or, links followed, the same
+// device and inode. A tool refuses such a target before writing anything: the input is read
+// while the target is written, so writing over it would destroy it.
+bool SameFile(const QString& input, const QString& target);
+
 // Writes `bytes` as the content of `fileName`. With a `backup` name the old file, when there is
 // one, is kept under that name (an older backup is replaced); rewritten in place it keeps none.
 TFileReplace ReplaceFile(const QString& fileName, const QByteArray& bytes,
                          const QString& backup = QString());
+
+// A file another library writes by name (a logbook the database engine fills), made in a hidden
+// temporary file beside the target and renamed over the target only when whole. Unless committed,
+// the temporary file and the engine's journal beside it are removed.
+class TWorkFile {
+public:
+    explicit TWorkFile(const QString& target) : Target(target) {}
+    ~TWorkFile();
+    TWorkFile(const TWorkFile&) = delete;
+    TWorkFile& operator=(const TWorkFile&) = delete;
+
+    // Makes the temporary file with `bytes` as its first content, private to the owner.
+    TFileReplace Start(const QByteArray& bytes);
+    const QString& Path() const { return Work; }
+    TFileReplace Commit();
+
+private:
+    QString Target, Work;
+    bool Committed = false;
+};
 
 } // namespace platform::sys

@@ -111,14 +111,16 @@ void TPrintForm::OpenPreview(platform::report::DisplayList list, QWidget* owner,
     };
     auto shared = std::make_shared<const platform::report::DisplayList>(list);
     commands.SaveAsPdf = [shared, forPdf](const QString& path) {
+        // The report is read from the open logbook: never written over it.
+        const QString logbook = AppContext().Switches.LogbookFileName;
         try {
             if (forPdf) {
                 const std::optional<platform::report::DisplayList> printed = forPdf();
                 if (!printed)
                     return; // the build told why
-                platform::report::WritePdf(*printed, path);
+                platform::report::WritePdf(*printed, path, logbook);
             } else {
-                platform::report::WritePdf(*shared, path);
+                platform::report::WritePdf(*shared, path, logbook);
             }
             AppContext().Prompts().information(
                 QStringLiteral("The report was saved as %1.").arg(QDir::toNativeSeparators(path)));

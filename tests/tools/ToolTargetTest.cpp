@@ -1,0 +1,238 @@
+// The one rule of every tool that writes a file: a target that is one of its inputs is refused
+// before anything is written, naming both; a target is replaced only when whole, so a failed
+// write leaves the old file as it was, no temporary file, and a message with the system's reason.
+
+#include "ToolRun.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <gtest/gtest.h>
+
+namespace {
+
+QByteArray ReadAll(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("(missing)");
+}
+
+void WriteAll(const QString& path, const QByteArray& bytes) {
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    ASSERT_EQ(f.write(bytes), bytes.size());
+}
+
+QString Demo() {
+    return QDir(qEnvironmentVariable("FL_BIN_DIR")).filePath("FLIni.cfg");
+}
+
+TEST(ToolTarget, ATargetThatIsAnInputIsRefusedNamingBoth) {
+    QTemporaryDir folder;
+    const QString book = folder.filePath("a.flb");
+    const QString link = folder.filePath("link.flb");
+    const QString json = folder.filePath("in.json");
+    const QString svg = folder.filePath("in.svg");
+    const QByteArray svgText = "<svg xmlns='http://www.w3.org/2000/svg' width='8' height='8'>"
+                               "<rect width='8' height='8' fill='red'/></svg>";
+    // The logbook, a link to it and a JSON input, made again after each case.
+    const auto reset = [&] {
+        for (const QString& name : tooltest::Entries(folder.path()))
+            QFile::remove(folder.filePath(name));
+        QFile::copy(Demo(), book);
+        QFile(book).setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        QFile::link(book, link);
+        WriteAll(json, "{}");
+        WriteAll(svg, svgText);
+    };
+    reset();
+    const QByteArray bookBytes = ReadAll(book), jsonBytes = ReadAll(json);
+    ASSERT_EQ(bookBytes, ReadAll(Demo()));
+    const struct {
+        const char* tool;
+        QStringList arguments;
+        QString input, target;
+    } cases[] = {
+        {FL_TOOL_DL7EXPORT,
+         {book, book, "--level", "1", "--clock", "2026-03-14T12:00:00", "--zone", "-60",
+          "--install-id", "123456789012"},
+         book,
+         book},
+        {FL_TOOL_PRINTPDF, {book, "--report", "logbook", book}, book, book},
+        {FL_TOOL_PRINTPDF, {book, "--report", "logbook", link}, book, link},
+        {FL_TOOL_LZFILE, {"-c", book, book}, book, book},
+        {FL_TOOL_LZFILE, {"-c", book, link}, book, link},
+        {FL_TOOL_LZFILE, {"-x", link, book}, link, book},
+        {FL_TOOL_MKBIGBOOK, {book, book, "2"}, book, book},
+        {FL_TOOL_MKBIGBOOK, {book, link, "2"}, book, link},
+        {FL_TOOL_MKWIDEBOOK, {book, book}, book, book},
+        {FL_TOOL_MKWIDEBOOK, {link, book}, link, book},
+        {FL_TOOL_XLSXEXPORT, {book, book, "1"}, book, book},
+        {FL_TOOL_CHARTPNG, {"--json", json, json}, json, json},
+        {FL_TOOL_LCDPNG, {"--json", json, json}, json, json},
+        {FL_TOOL_SVGPNG, {svg, "16", svg}, svg, svg},
+        {FL_TOOL_MKDEMO, {book, link, QFileInfo(Demo()).absolutePath()}, book, link},
+    };
+    const QStringList before = tooltest::Entries(folder.path());
+    for (const auto& c : cases) {
+        const std::string what = QString::fromUtf8(c.tool).section('/', -1).toStdString() + " " +
+                                 c.arguments.join(' ').toStdString();
+        const tooltest::TRun run =
+            tooltest::Run(QString::fromUtf8(c.tool), c.arguments, folder.path());
+        ASSERT_TRUE(run.Finished) << what;
+        EXPECT_EQ(run.Status, 1) << what;
+        const QString err = QString::fromLocal8Bit(run.Err);
+        EXPECT_TRUE(
+            err.contains(c.input) && err.contains(c.target) &&
+            (c.input == c.target || err.contains(c.target + " is the same file as " + c.input)))
+            << what << ": " << run.Err.toStdString();
+        EXPECT_TRUE(ReadAll(book) == bookBytes) << what << ": the logbook was changed";
+        EXPECT_TRUE(ReadAll(json) == jsonBytes) << what << ": the JSON input was changed";
+        EXPECT_TRUE(ReadAll(svg) == svgText) << what << ": the picture was changed";
+        EXPECT_EQ(tooltest::Entries(folder.path()), before) << what;
+        reset();
+    }
+}
+
+// Under a file-size limit of 2 KiB (four 512-byte blocks) every one of these outputs is cut short.
+// The tools that make the build's files (svgpng, mksplash, mklogbook) keep to the rule too.
+TEST(ToolTarget, AFailedWriteLeavesTheOldTargetWholeAndNoOtherFile) {
+    QTemporaryDir folder;
+    const QString png = folder.filePath("out.png"), pdf = folder.filePath("out.pdf");
+    const QString gif = folder.filePath("out.gif"), flb = folder.filePath("out.flb");
+    const QString schema = QDir(qEnvironmentVariable("FL_SOURCE_DIR")).filePath("data/schema.sql");
+    // A picture whose PNG of 256 pixels square holds more than the limit: noise of many colours.
+    QTemporaryDir pictures;
+    const QString svg = pictures.filePath("noise.svg");
+    {
+        QByteArray text = "<svg xmlns='http://www.w3.org/2000/svg' width='64' height='64'>";
+        for (int i = 0; i < 400; ++i)
+            text += QStringLiteral("<circle cx='%1' cy='%2' r='%3' fill='#%4'/>")
+                        .arg(i * 37 % 64)
+                        .arg(i * 53 % 64)
+                        .arg(1 + i % 5)
+                        .arg((i * 2654435761u) & 0xFFFFFF, 6, 16, QLatin1Char('0'))
+                        .toUtf8();
+        WriteAll(svg, text + "</svg>");
+    }
+    const QByteArray old = "the old content\n";
+    const struct {
+        const char* tool;
+        QStringList arguments;
+        QString out;
+    } cases[] = {
+        {FL_TOOL_LCDPNG, {png}, png},
+        {FL_TOOL_LCDPNG, {"--dump", png}, png},
+        {FL_TOOL_CHARTPNG, {png}, png},
+        {FL_TOOL_CHARTPNG, {"--dump", png}, png},
+        {FL_TOOL_PRINTPDF, {Demo(), "--report", "logbook", pdf}, pdf},
+        {FL_TOOL_SVGPNG, {svg, "256", png}, png},
+        {FL_TOOL_MKSPLASH, {gif}, gif},
+        {FL_TOOL_MKLOGBOOK, {schema, flb}, flb},
+    };
+    WriteAll(png, old);
+    WriteAll(pdf, old);
+    WriteAll(gif, old);
+    WriteAll(flb, old);
+    const QStringList before = tooltest::Entries(folder.path());
+    for (const auto& c : cases) {
+        const std::string what = QString::fromUtf8(c.tool).section('/', -1).toStdString() + " " +
+                                 c.arguments.join(' ').toStdString();
+        const tooltest::TRun run = tooltest::Run(
+            QStringLiteral("sh"),
+            QStringList{"-c", "ulimit -f 4; exec \"$0\" \"$@\"", QString::fromUtf8(c.tool)} +
+                c.arguments,
+            folder.path());
+        ASSERT_TRUE(run.Finished) << what << ": ended by a signal";
+        EXPECT_EQ(run.Status, 1) << what;
+        EXPECT_TRUE(run.Err.contains(c.out.toLocal8Bit()) && run.Err.contains("File too large"))
+            << what << ": " << run.Err.toStdString();
+        EXPECT_TRUE(ReadAll(c.out) == old) << what << ": the old target was changed";
+        EXPECT_EQ(tooltest::Entries(folder.path()), before) << what;
+        WriteAll(c.out, old);
+    }
+}
+
+// A logbook the engine fills, cut short by a file-size limit (in the shell's 512-byte blocks) past
+// the copy of its source:
+// the old target stays, with no work file or journal beside it, and the reason is the system's.
+TEST(ToolTarget, AFailedLogbookBuildLeavesTheOldTargetWhole) {
+    QTemporaryDir folder;
+    const QString out = folder.filePath("out.flb");
+    const QString templ = QDir(qEnvironmentVariable("FL_BIN_DIR")).filePath("FLLog.cfg");
+    const QByteArray old = "the old content\n";
+    const qint64 copied = QFileInfo(templ).size() / 512 + 1;
+    const struct {
+        const char* tool;
+        QStringList arguments;
+        qint64 limit;
+    } cases[] = {
+        {FL_TOOL_MKBIGBOOK, {templ, out, "2000"}, copied + 120},
+        {FL_TOOL_MKWIDEBOOK, {Demo(), out}, QFileInfo(Demo()).size() / 512 + 1},
+    };
+    WriteAll(out, old);
+    const QStringList before = tooltest::Entries(folder.path());
+    for (const auto& c : cases) {
+        const std::string what = QString::fromUtf8(c.tool).section('/', -1).toStdString() + " " +
+                                 c.arguments.join(' ').toStdString();
+        const tooltest::TRun run = tooltest::Run(
+            QStringLiteral("sh"),
+            QStringList{"-c", QStringLiteral("ulimit -f %1; exec \"$0\" \"$@\"").arg(c.limit),
+                        QString::fromUtf8(c.tool)} +
+                c.arguments,
+            folder.path());
+        ASSERT_TRUE(run.Finished) << what << ": ended by a signal";
+        EXPECT_EQ(run.Status, 1) << what;
+        EXPECT_TRUE(run.Err.contains(out.toLocal8Bit()) && run.Err.contains("File too large") &&
+                    !run.Err.contains("SQL"))
+            << what << ": " << run.Err.toStdString();
+        EXPECT_TRUE(ReadAll(out) == old) << what << ": the old target was changed";
+        EXPECT_EQ(tooltest::Entries(folder.path()), before) << what;
+        WriteAll(out, old);
+    }
+}
+
+// An existing workbook updated under a file-size limit smaller than itself: the old workbook
+// stays, and the message names it with the system's reason.
+TEST(ToolTarget, AWorkbookUpdateCutShortNamesTheReason) {
+    QTemporaryDir folder;
+    const QString workbook = folder.filePath("dives.xlsx");
+    const tooltest::TRun made =
+        tooltest::Run(QStringLiteral(FL_TOOL_XLSXEXPORT), {Demo(), workbook, "1"}, folder.path());
+    ASSERT_TRUE(made.Finished && made.Status == 0)
+        << made.Out.toStdString() << made.Err.toStdString();
+    const QByteArray old = ReadAll(workbook);
+    ASSERT_GT(old.size(), 2048);
+    const QStringList before = tooltest::Entries(folder.path());
+    const tooltest::TRun run =
+        tooltest::Run(QStringLiteral("sh"),
+                      {"-c", "ulimit -f 2; exec \"$0\" \"$@\"", QStringLiteral(FL_TOOL_XLSXEXPORT),
+                       Demo(), workbook, "2"},
+                      folder.path());
+    ASSERT_TRUE(run.Finished) << "ended by a signal";
+    EXPECT_EQ(run.Status, 1);
+    const QByteArray said = run.Out + run.Err;
+    EXPECT_TRUE(said.contains(workbook.toLocal8Bit()) && said.contains("File too large"))
+        << said.toStdString();
+    EXPECT_TRUE(ReadAll(workbook) == old) << "the old workbook was changed";
+    EXPECT_EQ(tooltest::Entries(folder.path()), before);
+}
+
+// oldtables replaces each table whole: the one a file-size limit cuts short keeps its old content.
+TEST(ToolTarget, ATableCutShortKeepsItsOldContent) {
+    QTemporaryDir folder;
+    const QString real = folder.filePath("PgREAL.TAB");
+    WriteAll(real, "the old table\n");
+    const tooltest::TRun run = tooltest::Run(
+        QStringLiteral("sh"),
+        {"-c", "ulimit -f 4; exec \"$0\" \"$@\"", QStringLiteral(FL_TOOL_OLDTABLES), folder.path()},
+        folder.path());
+    ASSERT_TRUE(run.Finished) << "ended by a signal";
+    EXPECT_EQ(run.Status, 1);
+    EXPECT_TRUE(run.Err.contains(real.toLocal8Bit()) && run.Err.contains("File too large"))
+        << run.Err.toStdString();
+    EXPECT_TRUE(ReadAll(real) == "the old table\n");
+    EXPECT_EQ(tooltest::Entries(folder.path()),
+              QStringList({"PgASC.TAB", "PgDoTox.TAB", "PgREAL.TAB"}));
+}
+
+} // namespace

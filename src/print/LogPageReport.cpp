@@ -203,8 +203,10 @@ private:
         Text(main_, QStringLiteral("QRLabelBuddy"), 7, 6.5, QStringLiteral("Buddy"), Font(7, true));
         Memo(QStringLiteral("BuddyMemo4"), RectOfSize(7, 10, half - 8, 11), w_.buddies.join('\n'));
         Icon(QStringLiteral("QRImage12"), RectOfSize(half, 6, icon, icon));
+        // The conditions print one a line, never wrapped inside one.
         Memo(QStringLiteral("ConditionMemo4"), RectOfSize(half + 6, 6.5, half - 7, 11),
-             QStringList(w_.conditions.begin(), w_.conditions.end()).join('\n'));
+             QStringList(w_.conditions.begin(), w_.conditions.end()).join('\n'))
+            .wordWrap = false;
         Icon(QStringLiteral("QRImage13"), RectOfSize(1, 22, icon, icon));
         const double suitTop = 22.5;
         QString suit = w_.Field("Suit.Text");

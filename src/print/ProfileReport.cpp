@@ -244,10 +244,12 @@ private:
                      cut(Memo(QStringLiteral("BuddyMemo"),
                               RectOfSize(after(0), f, upTo(0, iconLeft[1]), D), w_.buddies, t),
                          lines(w_.buddies)));
-        WholeBeneath(1, conditions, t,
-                     cut(Memo(QStringLiteral("ConditionMemo"),
-                              RectOfSize(after(1), f, upTo(1, iconLeft[2]), D), conditions, t),
-                         lines(conditions)));
+        // The conditions print one a line, never wrapped inside one.
+        Printable& conditionMemo = Memo(QStringLiteral("ConditionMemo"),
+                                        RectOfSize(after(1), f, upTo(1, iconLeft[2]), D),
+                                        conditions, t);
+        conditionMemo.wordWrap = false;
+        WholeBeneath(1, conditions, t, cut(conditionMemo, lines(conditions)));
         const double gearWidth = upTo(2, iconLeft[3]);
         const QString suit = w_.Field("Suit.Text");
         bool gearCut = cut(FieldText(QStringLiteral("QRDBTextSuit"), after(2), f,

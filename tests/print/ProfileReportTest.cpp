@@ -587,3 +587,31 @@ TEST_F(ProfileReportTest, CutSiteLinePrintsLegibleAndWholeBeneathTheWindow) {
 }
 
 } // namespace
+
+namespace {
+
+// The conditions beside their icon print one a line, never wrapped: a line is a whole condition
+// or its start cut with "…"; beneath the window each prints whole on a line of its own.
+TEST_F(ProfileReportTest, ConditionsBreakOnlyBetweenEntries) {
+    for (const double scale : {1.0, 0.5}) {
+        SCOPED_TRACE(scale);
+        print::ProfileReportInput in = Input(1000, 700, scale);
+        TitleRowAboveIcons(in.window);
+        print_test::MakeLongest(in.window);
+        const QStringList stored(in.window.conditions.begin(), in.window.conditions.end());
+        const DisplayList list = LayOut(print::BuildProfileReport(in), print::ProfileRows(in.window));
+        int memos = 0;
+        for (const PlacedItem& p : list.items) {
+            if (p.item != "ConditionMemo" && p.item != "WholeConditionMemo")
+                continue;
+            ++memos;
+            if (p.item == "ConditionMemo")
+                print_test::ExpectOneEntryALine(p.lines, stored, p.item);
+            else
+                EXPECT_EQ(p.lines, stored);
+        }
+        EXPECT_EQ(memos, 2);
+    }
+}
+
+} // namespace

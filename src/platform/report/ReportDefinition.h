@@ -72,6 +72,9 @@ struct Printable {
     // Memo: lines beyond the frame make the band taller (as far as a page allows); else the
     // frame keeps its height and the text is cut to it.
     bool stretch = true;
+    // Memo: lines longer than the frame wrap at words; else each line ends at the frame, cut
+    // with an ellipsis.
+    bool wordWrap = true;
 };
 
 struct Band {

@@ -20,6 +20,16 @@ namespace {
 
 constexpr double kEpsilon = 1e-9;
 
+// A memo's lines at widthMm: wrapped at words, or, without word wrap, each ending at the frame.
+QStringList MemoLines(const Printable& item, const QString& text, double widthMm) {
+    if (item.wordWrap)
+        return WrapText(item.font, text, widthMm);
+    QStringList lines = text.split(QLatin1Char('\n'));
+    for (QString& line : lines)
+        line = ElideText(item.font, line, widthMm);
+    return lines;
+}
+
 // The lines of `font` a frame `height` high holds, at least one.
 qsizetype LinesHeld(const ReportFont& font, double height) {
     return std::max<qsizetype>(1, static_cast<qsizetype>(height / LineHeightMm(font) + kEpsilon));
@@ -109,7 +119,7 @@ private:
         const double width = std::max(0.0, right - left);
         const double lineHeight = LineHeightMm(item.font);
         MemoText memo;
-        memo.lines = WrapText(item.font, ItemText(item, row), width);
+        memo.lines = MemoLines(item, ItemText(item, row), width);
         double room = item.stretch ? std::max(item.bounds.height(), BandRoom() - item.bounds.top)
                                    : item.bounds.height();
         if (bottomRoom >= 0)
@@ -230,8 +240,11 @@ bool PrintsWhole(const Printable& item, const QString& text) {
     const double width = std::max(0.0, item.bounds.width());
     switch (item.kind) {
     case ItemKind::Memo:
-        return WrapText(item.font, text, width).size() <=
-               LinesHeld(item.font, item.bounds.height());
+    {
+        const QStringList lines = MemoLines(item, text, width);
+        return (item.wordWrap || lines.join(QLatin1Char('\n')) == text) &&
+               lines.size() <= LinesHeld(item.font, item.bounds.height());
+    }
     case ItemKind::Label:
     case ItemKind::FieldText:
         return ElideText(item.font, text, width) == text;

@@ -689,6 +689,9 @@ private:
         const double hp = height - hc;
         const int slotCount = std::clamp(w_.pictureSlots, 1, 64);
         const double s = W / slotCount;
+        // Scaled with the window's copy the captions would print in 2 to 5 points.
+        const ReportFont captionFont = Font(std::max(kLeastEquipmentPoints, int(std::trunc(8 * k))));
+        QStringList cutCaptions;
         for (int q = 0; q < slotCount; ++q) {
             Frame(QStringLiteral("PictureFrame%1").arg(q), ShapeKind::Rectangle,
                   RectOfSize(q * s + 0.4 * k, top + 0.2, s - 0.8 * k, height - 0.4));
@@ -697,9 +700,10 @@ private:
             const SnapshotPicture& picture = w_.pictures[size_t(q)];
             Printable& caption =
                 Add(detail_, QStringLiteral("PictureCaption%1").arg(q), ItemKind::Label,
-                    RectOfSize(q * s + k, top + hp + 0.4, s - 2 * k, hc - 0.8),
-                    Font(int(std::trunc(8 * k))));
+                    RectOfSize(q * s + k, top + hp + 0.4, s - 2 * k, hc - 0.8), captionFont);
             caption.text = picture.caption;
+            if (!PrintsWhole(caption, caption.text))
+                cutCaptions << caption.text;
             RectMm bounds = RectOfSize(q * s + k, top + 0.4, s - 2 * k, hp - 0.8);
             QImage image = LoadPicture(picture.path, bounds);
             if (!image.isNull() && image.width() > 0 && image.height() > 0) {
@@ -719,6 +723,7 @@ private:
                 Add(detail_, QStringLiteral("PictureImage%1").arg(q), ItemKind::Picture, bounds);
             p.picture = image;
         }
+        WholeBeneath(QStringLiteral("Picture"), QString(), cutCaptions, captionFont, true);
     }
 
     static QImage LoadPicture(const QString& path, const RectMm& bounds) {
@@ -742,11 +747,16 @@ private:
         int n = w_.Control("DBRichEdit1").fontSize;
         if (n > 10)
             n = int(std::floor(n * 0.92));
+        // Scaled with the window's copy the remarks would print in as little as 3 points.
+        const ReportFont font = Font(std::max(kLeastEquipmentPoints, int(std::trunc(n * k))));
         Printable& remarks = Add(detail_, QStringLiteral("RemarksText"), ItemKind::Memo,
-                                 RectOfSize(5 * k, top + 0.2, W - 10 * k, height - 0.4),
-                                 Font(int(std::trunc(n * k))));
+                                 RectOfSize(5 * k, top + 0.2, W - 10 * k, height - 0.4), font);
         remarks.field = QStringLiteral("Remarks");
         remarks.stretch = false;
+        const QString text = w_.Field("Remarks");
+        if (!text.isEmpty())
+            WholeBeneath(QStringLiteral("Remarks"), QString(), {text}, font,
+                         !PrintsWhole(remarks, text));
     }
 
     const ProfileReportInput& in_;

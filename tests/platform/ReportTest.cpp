@@ -120,6 +120,24 @@ TEST_F(ReportTest, DetailRowsFillPagesUnderTheHeaderOnEveryPage) {
     }
 }
 
+// A page header that continues the first page prints on the later pages alone: the first page's
+// rows start at its top margin, the later pages' under the header.
+TEST_F(ReportTest, ContinuationHeaderPrintsOnTheLaterPagesAlone) {
+    ReportDefinition r = ListReport(12);
+    r.bands[0].firstPage = false;
+    const DisplayList list = LayOut(r, NumberedRows(100));
+    // 277 mm hold 52 rows of 5.3 mm on the first page, 50 under the header on the others.
+    EXPECT_EQ(list.pageCount, 2);
+    const auto headers = Items(list, "Heading");
+    ASSERT_EQ(headers.size(), 1u);
+    EXPECT_EQ(headers[0]->page, 2);
+    EXPECT_NEAR(headers[0]->rect.top, 10, 0.01);
+    EXPECT_NEAR(Row(list, "1")->rect.top, 10, 0.01);
+    EXPECT_EQ(Row(list, "52")->page, 1);
+    EXPECT_EQ(Row(list, "53")->page, 2);
+    EXPECT_NEAR(Row(list, "53")->rect.top, 22, 0.01);
+}
+
 TEST_F(ReportTest, PageFooterTakesItsPlaceAtTheBottomOfEveryPage) {
     ReportDefinition r = ListReport(12);
     r.bands.push_back(MakeBand("Footer", BandKind::PageFooter, 8, {Label("Page", {0, 0, 20, 5})}));

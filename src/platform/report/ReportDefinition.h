@@ -83,6 +83,7 @@ struct Band {
     double height = 10; // mm; a stretching Memo that needs more makes the band taller
     bool enabled = true;
     bool forceNewPage = false; // starts on a new page unless the page has no body band yet
+    bool firstPage = true;     // PageHeader: false prints it on the later pages alone
     QString groupField;        // GroupHeader: printed whenever this field's value changes
     std::vector<Printable> items;
 };

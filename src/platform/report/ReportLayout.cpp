@@ -152,7 +152,7 @@ private:
             bodyBottom_ -= footer_->height;
             Place(*footer_, row, bodyBottom_);
         }
-        if (header_) {
+        if (header_ && (page_ > 1 || header_->firstPage)) {
             Place(*header_, row, y_);
             y_ += Height(*header_, row);
         }

@@ -126,6 +126,8 @@ public:
         RemarksPanel(w_.Control("RemarksPanel").visible);
         report.bands.push_back(std::move(title_));
         report.bands.push_back(std::move(detail_));
+        if (!beneath_.empty())
+            report.bands.push_back(ContinuationBand());
         for (Band& band : beneath_)
             report.bands.push_back(std::move(band));
         return report;
@@ -200,6 +202,31 @@ private:
                                 logbook.bounds.width() + 2 * k, 0, w_.fileLabel, font);
         file.bounds.right = std::max(file.bounds.left, std::min(file.bounds.right, dcLeft - 2 * k));
         Label(title_, QStringLiteral("QRLabelDC1"), dcLeft, 0, dc, font).alignment = Qt::AlignRight;
+    }
+
+    // What is printed beneath the window may run onto a further sheet: each one says which dive it
+    // continues, as the first page's title row reads it, in the title band's style.
+    Band ContinuationBand() const {
+        Band band;
+        band.name = QStringLiteral("ContinuationBand");
+        band.kind = BandKind::PageHeader;
+        band.firstPage = false;
+        const ReportFont font = Font(
+            std::max(kLeastEquipmentPoints, int(std::floor(g_.title * 3 / 2))), false, in_.colour);
+        band.height = std::max(g_.title, LineHeightMm(font));
+        ReportFont bold = font;
+        bold.bold = true;
+        QStringList dive;
+        for (const QString& text : {w_.Control("Label18").text + w_.Field("DiveNumber"),
+                                    w_.Control("Label7").text + w_.Field("Date")})
+            if (!text.trimmed().isEmpty())
+                dive << text.trimmed();
+        const Printable& title = AddTextLabel(band, QStringLiteral("ContinuationDive"), 0, 0,
+                                              dive.join(QStringLiteral("  ")), bold);
+        Printable& file = AddTextLabel(band, QStringLiteral("ContinuationFile"),
+                                       title.bounds.right + 2 * k, 0, w_.fileLabel, font);
+        file.bounds.right = std::max(file.bounds.left, std::min(file.bounds.right, W));
+        return band;
     }
 
     void EquipmentBlock() {

@@ -656,4 +656,42 @@ TEST_F(ProfileReportTest, CaptionsAndRemarksPrintLegibleAndWholeBeneathTheWindow
     EXPECT_EQ(print::BuildProfileReport(in).bands.size(), 2u);
 }
 
+// On a landscape sheet what prints beneath the window runs onto a second page; that page starts
+// with the dive's number and date, as the first page's title row reads them, and the logbook.
+TEST_F(ProfileReportTest, ContinuationPageSaysWhichDiveItContinues) {
+    {
+        print::ProfileReportInput in = Input(1000, 700, 1.0);
+        in.pageWidth = 277; // A4 across, less 10 mm margins
+        in.pageLength = 190;
+        TitleRowAboveIcons(in.window);
+        in.window.controls["Label18"].text = "No.";
+        in.window.controls["Label7"].text = "Date:";
+        print_test::MakeLongest(in.window);
+        ReportDefinition r = print::BuildProfileReport(in);
+        r.page.width = 297;
+        r.page.length = 210;
+        r.page.landscape = true;
+        const DisplayList list = LayOut(r, print::ProfileRows(in.window));
+        ASSERT_GE(list.pageCount, 2);
+        for (int page = 1; page <= list.pageCount; ++page) {
+            SCOPED_TRACE(page);
+            int titles = 0;
+            double top = 1e9;
+            for (const PlacedItem& p : list.items) {
+                if (p.page != page)
+                    continue;
+                top = std::min(top, p.rect.top);
+                if (p.item != "ContinuationDive")
+                    continue;
+                ++titles;
+                EXPECT_EQ(p.text, "No.12  Date:4 Jul 2025");
+                EXPECT_GE(p.font.size, print::kLeastEquipmentPoints);
+                EXPECT_NEAR(p.rect.top, 10, 1e-6);
+            }
+            EXPECT_EQ(titles, page == 1 ? 0 : 1);
+        }
+        print_test::ExpectInsideAndApart(list, print_test::Paper(list));
+    }
+}
+
 } // namespace

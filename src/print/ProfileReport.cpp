@@ -167,6 +167,7 @@ private:
         Printable& p = Add(detail_, name, ItemKind::Memo, bounds, font);
         p.text = lines.join(QLatin1Char('\n'));
         p.stretch = false; // the page's blocks stand where the window shows them
+        p.breakWords = false; // a list breaks only between its entries' words
         return p;
     }
 

@@ -358,6 +358,32 @@ TEST_F(ReportTest, MemoBreaksAWordWiderThanItsLine) {
     EXPECT_EQ(m.lines.join(QString()).remove(' '), "before" + word + "after");
 }
 
+// A memo that breaks lines only between words cuts a word wider than its line with "…", and one
+// without word wrap cuts each of its lines; either way PrintsWhole says the text is cut.
+TEST_F(ReportTest, MemoThatNeverBreaksAWordCutsIt) {
+    const QString word = QString(300, QLatin1Char('W'));
+    const QString cut = "WWWWWW";
+    for (const bool wordWrap : {true, false}) {
+        SCOPED_TRACE(wordWrap);
+        Printable memo = Label("Remarks", RectOfSize(5, 1, 40, 20), "before\n" + word + "\nafter");
+        memo.kind = ItemKind::Memo;
+        memo.wordWrap = wordWrap;
+        memo.breakWords = false;
+        EXPECT_FALSE(PrintsWhole(memo, memo.text));
+        EXPECT_TRUE(PrintsWhole(memo, "before\nafter"));
+        const DisplayList list = LaidOutAlone(memo);
+        const auto placed = Items(list, "Remarks");
+        ASSERT_EQ(placed.size(), 1u);
+        const QStringList lines = placed[0]->lines;
+        ASSERT_EQ(lines.size(), 3);
+        EXPECT_EQ(lines[0], "before");
+        EXPECT_TRUE(lines[1].startsWith(cut) && lines[1].endsWith(QChar(0x2026)))
+            << lines[1].toStdString();
+        EXPECT_LE(TextWidthMm(placed[0]->font, lines[1]), 40 + 1e-6);
+        EXPECT_EQ(lines[2], "after");
+    }
+}
+
 // A memo of a hundred lines: in a fixed frame it keeps the frame; stretching, its band grows no
 // further than the page allows. Either way the last line shown ends in an ellipsis.
 TEST_F(ReportTest, MemoTooLongForItsRoomIsCutWithAnEllipsis) {

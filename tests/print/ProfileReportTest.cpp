@@ -594,27 +594,38 @@ TEST_F(ProfileReportTest, CutSiteLinePrintsLegibleAndWholeBeneathTheWindow) {
 
 namespace {
 
-// The conditions beside their icon print one a line, never wrapped: a line is a whole condition
-// or its start cut with "…"; beneath the window each prints whole on a line of its own.
-TEST_F(ProfileReportTest, ConditionsBreakOnlyBetweenEntries) {
+// The lists beside their icons break lines only between entries (or words), never inside one: a
+// line is a whole entry or its start cut with "…"; beneath the window each prints whole on a line
+// of its own.
+TEST_F(ProfileReportTest, EquipmentListsBreakOnlyBetweenEntries) {
     for (const double scale : {1.0, 0.5}) {
         SCOPED_TRACE(scale);
         print::ProfileReportInput in = Input(1000, 700, scale);
         TitleRowAboveIcons(in.window);
         print_test::MakeLongest(in.window);
-        const QStringList stored(in.window.conditions.begin(), in.window.conditions.end());
+        const std::pair<QString, QStringList> lists[] = {
+            {"Buddy", in.window.buddies},
+            {"Condition", QStringList(in.window.conditions.begin(), in.window.conditions.end())},
+            {"Gear", in.window.gear},
+            {"Type", in.window.types}};
         const DisplayList list = LayOut(print::BuildProfileReport(in), print::ProfileRows(in.window));
-        int memos = 0;
-        for (const PlacedItem& p : list.items) {
-            if (p.item != "ConditionMemo" && p.item != "WholeConditionMemo")
-                continue;
-            ++memos;
-            if (p.item == "ConditionMemo")
-                print_test::ExpectOneEntryALine(p.lines, stored, p.item);
-            else
-                EXPECT_EQ(p.lines, stored);
+        for (const auto& [name, stored] : lists) {
+            SCOPED_TRACE(name.toStdString());
+            // A small copy may have no room for a list in place; it prints beneath alone.
+            int inPlace = 0, whole = 0;
+            for (const PlacedItem& p : list.items) {
+                if (p.item == name + "Memo") {
+                    ++inPlace;
+                    print_test::ExpectOneEntryALine(p.lines, stored, p.item);
+                } else if (p.item == "Whole" + name + "Memo") {
+                    ++whole;
+                    // The suit heads the gear's whole list.
+                    EXPECT_EQ(p.lines.mid(p.lines.size() - stored.size()), stored);
+                }
+            }
+            EXPECT_LE(inPlace, 1);
+            EXPECT_EQ(whole, 1);
         }
-        EXPECT_EQ(memos, 2);
     }
 }
 

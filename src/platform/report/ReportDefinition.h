@@ -75,6 +75,9 @@ struct Printable {
     // Memo: lines longer than the frame wrap at words; else each line ends at the frame, cut
     // with an ellipsis.
     bool wordWrap = true;
+    // Memo with word wrap: a word wider than the line breaks where the line ends; else it is cut
+    // with an ellipsis, so that lines break only between words.
+    bool breakWords = true;
 };
 
 struct Band {

@@ -22,8 +22,18 @@ constexpr double kEpsilon = 1e-9;
 
 // A memo's lines at widthMm: wrapped at words, or, without word wrap, each ending at the frame.
 QStringList MemoLines(const Printable& item, const QString& text, double widthMm) {
-    if (item.wordWrap)
+    if (item.wordWrap && item.breakWords)
         return WrapText(item.font, text, widthMm);
+    if (item.wordWrap) {
+        QStringList paragraphs = text.split(QLatin1Char('\n'));
+        for (QString& paragraph : paragraphs) {
+            QStringList words = paragraph.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+            for (QString& word : words)
+                word = ElideText(item.font, word, widthMm);
+            paragraph = words.join(QLatin1Char(' '));
+        }
+        return WrapText(item.font, paragraphs.join(QLatin1Char('\n')), widthMm);
+    }
     QStringList lines = text.split(QLatin1Char('\n'));
     for (QString& line : lines)
         line = ElideText(item.font, line, widthMm);
@@ -242,7 +252,18 @@ bool PrintsWhole(const Printable& item, const QString& text) {
     case ItemKind::Memo:
     {
         const QStringList lines = MemoLines(item, text, width);
-        return (item.wordWrap || lines.join(QLatin1Char('\n')) == text) &&
+        // Without breaking words, a word wider than the line is cut.
+        const auto wordsFit = [&] {
+            for (const QString& word :
+                 QString(text).replace(QLatin1Char('\n'), QLatin1Char(' ')).split(QLatin1Char(' ')))
+                if (ElideText(item.font, word, width) != word)
+                    return false;
+            return true;
+        };
+        const bool whole = !item.wordWrap  ? lines.join(QLatin1Char('\n')) == text
+                           : item.breakWords ? true
+                                             : wordsFit();
+        return whole &&
                lines.size() <= LinesHeld(item.font, item.bounds.height());
     }
     case ItemKind::Label:

@@ -217,10 +217,14 @@ private:
               cut(Memo(QStringLiteral("BuddyMemo4"), RectOfSize(7, 10, half - 8, 11),
                        w_.buddies.join('\n'))));
         Icon(QStringLiteral("QRImage12"), RectOfSize(half, 6, icon, icon));
+        // The conditions print one a line, never wrapped inside one.
         const QStringList conditions(w_.conditions.begin(), w_.conditions.end());
+        Printable& conditionMemo =
+            Memo(QStringLiteral("ConditionMemo4"), RectOfSize(half + 6, 6.5, half - 7, 11),
+                 conditions.join('\n'));
+        conditionMemo.wordWrap = false;
         Whole(QStringLiteral("Condition"), QStringLiteral("QRImage12"), conditions,
-              cut(Memo(QStringLiteral("ConditionMemo4"), RectOfSize(half + 6, 6.5, half - 7, 11),
-                       conditions.join('\n'))));
+              cut(conditionMemo));
         Icon(QStringLiteral("QRImage13"), RectOfSize(1, 22, icon, icon));
         const double suitTop = 22.5;
         QString suit = w_.Field("Suit.Text");

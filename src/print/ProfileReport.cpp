@@ -126,6 +126,8 @@ public:
         RemarksPanel(w_.Control("RemarksPanel").visible);
         report.bands.push_back(std::move(title_));
         report.bands.push_back(std::move(detail_));
+        if (!beneath_.empty())
+            report.bands.push_back(ContinuationBand());
         for (Band& band : beneath_)
             report.bands.push_back(std::move(band));
         return report;
@@ -165,6 +167,7 @@ private:
         Printable& p = Add(detail_, name, ItemKind::Memo, bounds, font);
         p.text = lines.join(QLatin1Char('\n'));
         p.stretch = false; // the page's blocks stand where the window shows them
+        p.breakWords = false; // a list breaks only between its entries' words
         return p;
     }
 
@@ -200,6 +203,31 @@ private:
                                 logbook.bounds.width() + 2 * k, 0, w_.fileLabel, font);
         file.bounds.right = std::max(file.bounds.left, std::min(file.bounds.right, dcLeft - 2 * k));
         Label(title_, QStringLiteral("QRLabelDC1"), dcLeft, 0, dc, font).alignment = Qt::AlignRight;
+    }
+
+    // What is printed beneath the window may run onto a further sheet: each one says which dive it
+    // continues, as the first page's title row reads it, in the title band's style.
+    Band ContinuationBand() const {
+        Band band;
+        band.name = QStringLiteral("ContinuationBand");
+        band.kind = BandKind::PageHeader;
+        band.firstPage = false;
+        const ReportFont font = Font(
+            std::max(kLeastEquipmentPoints, int(std::floor(g_.title * 3 / 2))), false, in_.colour);
+        band.height = std::max(g_.title, LineHeightMm(font));
+        ReportFont bold = font;
+        bold.bold = true;
+        QStringList dive;
+        for (const QString& text : {w_.Control("Label18").text + w_.Field("DiveNumber"),
+                                    w_.Control("Label7").text + w_.Field("Date")})
+            if (!text.trimmed().isEmpty())
+                dive << text.trimmed();
+        const Printable& title = AddTextLabel(band, QStringLiteral("ContinuationDive"), 0, 0,
+                                              dive.join(QStringLiteral("  ")), bold);
+        Printable& file = AddTextLabel(band, QStringLiteral("ContinuationFile"),
+                                       title.bounds.right + 2 * k, 0, w_.fileLabel, font);
+        file.bounds.right = std::max(file.bounds.left, std::min(file.bounds.right, W));
+        return band;
     }
 
     void EquipmentBlock() {
@@ -244,10 +272,12 @@ private:
                      cut(Memo(QStringLiteral("BuddyMemo"),
                               RectOfSize(after(0), f, upTo(0, iconLeft[1]), D), w_.buddies, t),
                          lines(w_.buddies)));
-        WholeBeneath(1, conditions, t,
-                     cut(Memo(QStringLiteral("ConditionMemo"),
-                              RectOfSize(after(1), f, upTo(1, iconLeft[2]), D), conditions, t),
-                         lines(conditions)));
+        // The conditions print one a line, never wrapped inside one.
+        Printable& conditionMemo = Memo(QStringLiteral("ConditionMemo"),
+                                        RectOfSize(after(1), f, upTo(1, iconLeft[2]), D),
+                                        conditions, t);
+        conditionMemo.wordWrap = false;
+        WholeBeneath(1, conditions, t, cut(conditionMemo, lines(conditions)));
         const double gearWidth = upTo(2, iconLeft[3]);
         const QString suit = w_.Field("Suit.Text");
         bool gearCut = cut(FieldText(QStringLiteral("QRDBTextSuit"), after(2), f,
@@ -687,6 +717,9 @@ private:
         const double hp = height - hc;
         const int slotCount = std::clamp(w_.pictureSlots, 1, 64);
         const double s = W / slotCount;
+        // Scaled with the window's copy the captions would print in 2 to 5 points.
+        const ReportFont captionFont = Font(std::max(kLeastEquipmentPoints, int(std::trunc(8 * k))));
+        QStringList cutCaptions;
         for (int q = 0; q < slotCount; ++q) {
             Frame(QStringLiteral("PictureFrame%1").arg(q), ShapeKind::Rectangle,
                   RectOfSize(q * s + 0.4 * k, top + 0.2, s - 0.8 * k, height - 0.4));
@@ -695,9 +728,10 @@ private:
             const SnapshotPicture& picture = w_.pictures[size_t(q)];
             Printable& caption =
                 Add(detail_, QStringLiteral("PictureCaption%1").arg(q), ItemKind::Label,
-                    RectOfSize(q * s + k, top + hp + 0.4, s - 2 * k, hc - 0.8),
-                    Font(int(std::trunc(8 * k))));
+                    RectOfSize(q * s + k, top + hp + 0.4, s - 2 * k, hc - 0.8), captionFont);
             caption.text = picture.caption;
+            if (!PrintsWhole(caption, caption.text))
+                cutCaptions << caption.text;
             RectMm bounds = RectOfSize(q * s + k, top + 0.4, s - 2 * k, hp - 0.8);
             QImage image = LoadPicture(picture.path, bounds);
             if (!image.isNull() && image.width() > 0 && image.height() > 0) {
@@ -717,6 +751,7 @@ private:
                 Add(detail_, QStringLiteral("PictureImage%1").arg(q), ItemKind::Picture, bounds);
             p.picture = image;
         }
+        WholeBeneath(QStringLiteral("Picture"), QString(), cutCaptions, captionFont, true);
     }
 
     static QImage LoadPicture(const QString& path, const RectMm& bounds) {
@@ -740,11 +775,16 @@ private:
         int n = w_.Control("DBRichEdit1").fontSize;
         if (n > 10)
             n = int(std::floor(n * 0.92));
+        // Scaled with the window's copy the remarks would print in as little as 3 points.
+        const ReportFont font = Font(std::max(kLeastEquipmentPoints, int(std::trunc(n * k))));
         Printable& remarks = Add(detail_, QStringLiteral("RemarksText"), ItemKind::Memo,
-                                 RectOfSize(5 * k, top + 0.2, W - 10 * k, height - 0.4),
-                                 Font(int(std::trunc(n * k))));
+                                 RectOfSize(5 * k, top + 0.2, W - 10 * k, height - 0.4), font);
         remarks.field = QStringLiteral("Remarks");
         remarks.stretch = false;
+        const QString text = w_.Field("Remarks");
+        if (!text.isEmpty())
+            WholeBeneath(QStringLiteral("Remarks"), QString(), {text}, font,
+                         !PrintsWhole(remarks, text));
     }
 
     const ProfileReportInput& in_;

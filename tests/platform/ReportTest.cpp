@@ -120,6 +120,24 @@ TEST_F(ReportTest, DetailRowsFillPagesUnderTheHeaderOnEveryPage) {
     }
 }
 
+// A page header that continues the first page prints on the later pages alone: the first page's
+// rows start at its top margin, the later pages' under the header.
+TEST_F(ReportTest, ContinuationHeaderPrintsOnTheLaterPagesAlone) {
+    ReportDefinition r = ListReport(12);
+    r.bands[0].firstPage = false;
+    const DisplayList list = LayOut(r, NumberedRows(100));
+    // 277 mm hold 52 rows of 5.3 mm on the first page, 50 under the header on the others.
+    EXPECT_EQ(list.pageCount, 2);
+    const auto headers = Items(list, "Heading");
+    ASSERT_EQ(headers.size(), 1u);
+    EXPECT_EQ(headers[0]->page, 2);
+    EXPECT_NEAR(headers[0]->rect.top, 10, 0.01);
+    EXPECT_NEAR(Row(list, "1")->rect.top, 10, 0.01);
+    EXPECT_EQ(Row(list, "52")->page, 1);
+    EXPECT_EQ(Row(list, "53")->page, 2);
+    EXPECT_NEAR(Row(list, "53")->rect.top, 22, 0.01);
+}
+
 TEST_F(ReportTest, PageFooterTakesItsPlaceAtTheBottomOfEveryPage) {
     ReportDefinition r = ListReport(12);
     r.bands.push_back(MakeBand("Footer", BandKind::PageFooter, 8, {Label("Page", {0, 0, 20, 5})}));
@@ -338,6 +356,32 @@ TEST_F(ReportTest, MemoBreaksAWordWiderThanItsLine) {
     EXPECT_EQ(m.lines.front(), "before");
     EXPECT_TRUE(m.lines.back().endsWith(" after")) << m.lines.back().toStdString();
     EXPECT_EQ(m.lines.join(QString()).remove(' '), "before" + word + "after");
+}
+
+// A memo that breaks lines only between words cuts a word wider than its line with "…", and one
+// without word wrap cuts each of its lines; either way PrintsWhole says the text is cut.
+TEST_F(ReportTest, MemoThatNeverBreaksAWordCutsIt) {
+    const QString word = QString(300, QLatin1Char('W'));
+    const QString cut = "WWWWWW";
+    for (const bool wordWrap : {true, false}) {
+        SCOPED_TRACE(wordWrap);
+        Printable memo = Label("Remarks", RectOfSize(5, 1, 40, 20), "before\n" + word + "\nafter");
+        memo.kind = ItemKind::Memo;
+        memo.wordWrap = wordWrap;
+        memo.breakWords = false;
+        EXPECT_FALSE(PrintsWhole(memo, memo.text));
+        EXPECT_TRUE(PrintsWhole(memo, "before\nafter"));
+        const DisplayList list = LaidOutAlone(memo);
+        const auto placed = Items(list, "Remarks");
+        ASSERT_EQ(placed.size(), 1u);
+        const QStringList lines = placed[0]->lines;
+        ASSERT_EQ(lines.size(), 3);
+        EXPECT_EQ(lines[0], "before");
+        EXPECT_TRUE(lines[1].startsWith(cut) && lines[1].endsWith(QChar(0x2026)))
+            << lines[1].toStdString();
+        EXPECT_LE(TextWidthMm(placed[0]->font, lines[1]), 40 + 1e-6);
+        EXPECT_EQ(lines[2], "after");
+    }
 }
 
 // A memo of a hundred lines: in a fixed frame it keeps the frame; stretching, its band grows no

@@ -115,6 +115,19 @@ inline QString LongestRemarks() {
 }
 
 // The dive window of a dive whose every text holds its longest value.
+// Each line is one entry whole, or its start cut with "…": a memo that never wraps inside one.
+inline void ExpectOneEntryALine(const QStringList& lines, const QStringList& entries,
+                                const QString& item) {
+    for (const QString& line : lines) {
+        const bool cut = line.endsWith(QChar(0x2026));
+        const QString start = cut ? line.chopped(1) : line;
+        EXPECT_TRUE(std::any_of(entries.begin(), entries.end(), [&](const QString& s) {
+            return cut ? s.startsWith(start) : s == start;
+        })) << item.toStdString() << ": " << line.toStdString();
+    }
+    EXPECT_LE(lines.size(), entries.size()) << item.toStdString();
+}
+
 inline void MakeLongest(print::DiveWindowSnapshot& w) {
     for (const char* field : {"Location.Text", "Site.Text", "Suit.Text"})
         w.fields[QString::fromLatin1(field)] = LongestName();

@@ -180,6 +180,22 @@ TEST_F(LogPageReportTest, CutTextsPrintWholeBeneathTheFrameOnTheSamePage) {
     EXPECT_EQ(LogPage(Dive("6")).bands.size(), 2u);
 }
 
+// The conditions print one a line, never wrapped inside one: a line is a whole condition or its
+// start cut with "…".
+TEST_F(LogPageReportTest, ConditionsBreakOnlyBetweenEntries) {
+    print::DiveWindowSnapshot w = Dive("6");
+    print_test::MakeLongest(w);
+    const DisplayList list = LayOut(LogPage(w), print::ProfileRows(w));
+    int memos = 0;
+    for (const PlacedItem& p : list.items)
+        if (p.item == "ConditionMemo4") {
+            ++memos;
+            print_test::ExpectOneEntryALine(
+                p.lines, QStringList(w.conditions.begin(), w.conditions.end()), p.item);
+        }
+    EXPECT_EQ(memos, 1);
+}
+
 TEST_F(LogPageReportTest, AirConsumptionShowsOnlyWhenTheWindowShowsIt) {
     print::DiveWindowSnapshot w = Dive("0");
     EXPECT_FALSE(Find(LogPage(w), "QRLabelAirCons"));

@@ -7,6 +7,7 @@
 #include "print/LogPageReport.h"
 
 #include "DisplayListChecks.h"
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cmath>
@@ -142,8 +143,9 @@ TEST_F(ProfileReportTest, GeometryFollowsScaleAndFitsTallWindowsOnThePage) {
         EXPECT_NEAR(display->bounds.left, fx * 700 + 2 * k, 1e-9);
         EXPECT_NEAR(display->bounds.top, fy * unit + k, 1e-9);
         EXPECT_NEAR(display->bounds.height(), m - 2 * k, 1e-9);
-        // Remarks font 12 is 11 before scaling.
-        EXPECT_EQ(Find(r, "RemarksText")->font.size, std::trunc(11 * k));
+        // Remarks font 12 is 11 before scaling, and never below the least legible size.
+        EXPECT_EQ(Find(r, "RemarksText")->font.size,
+                  std::max<double>(print::kLeastEquipmentPoints, std::trunc(11 * k)));
         EXPECT_NEAR(Find(r, "RemRect")->bounds.top, fy * (unit + profile) + fy * unit + 0.4, 1e-9);
 
         // Title and detail band print on one page, the band inside the page's margins.
@@ -515,11 +517,13 @@ TEST_F(ProfileReportTest, CutEquipmentTextsPrintWholeBeneathTheWindow) {
         stored << in.window.Field("Suit.Text");
         for (const QString& text : stored)
             EXPECT_TRUE(printed.contains(text)) << text.toStdString();
-        // Beneath the window: below the detail band, each block beside its column's icon.
+        // Beneath the window: below the detail band (or on a later page), each block beside its
+        // column's icon.
         for (const PlacedItem& p : list.items)
             if (p.band != "TitleBand1" && p.band != "DetailBand1") {
-                EXPECT_GE(p.rect.top, 10 + r.bands[0].height + r.bands[1].height - 1e-6)
-                    << p.item.toStdString();
+                if (p.page == 1)
+                    EXPECT_GE(p.rect.top, 10 + r.bands[0].height + r.bands[1].height - 1e-6)
+                        << p.item.toStdString();
                 EXPECT_GE(p.font.size, print::kLeastEquipmentPoints) << p.item.toStdString();
             }
         EXPECT_GT(r.bands.size(), 2u);
@@ -584,6 +588,121 @@ TEST_F(ProfileReportTest, CutSiteLinePrintsLegibleAndWholeBeneathTheWindow) {
     in.window.fields["Location.Text"] = "Bay";
     const ReportDefinition r = print::BuildProfileReport(in);
     EXPECT_EQ(r.bands.size(), 2u);
+}
+
+} // namespace
+
+namespace {
+
+// The lists beside their icons break lines only between entries (or words), never inside one: a
+// line is a whole entry or its start cut with "…"; beneath the window each prints whole on a line
+// of its own.
+TEST_F(ProfileReportTest, EquipmentListsBreakOnlyBetweenEntries) {
+    for (const double scale : {1.0, 0.5}) {
+        SCOPED_TRACE(scale);
+        print::ProfileReportInput in = Input(1000, 700, scale);
+        TitleRowAboveIcons(in.window);
+        print_test::MakeLongest(in.window);
+        const std::pair<QString, QStringList> lists[] = {
+            {"Buddy", in.window.buddies},
+            {"Condition", QStringList(in.window.conditions.begin(), in.window.conditions.end())},
+            {"Gear", in.window.gear},
+            {"Type", in.window.types}};
+        const DisplayList list = LayOut(print::BuildProfileReport(in), print::ProfileRows(in.window));
+        for (const auto& [name, stored] : lists) {
+            SCOPED_TRACE(name.toStdString());
+            // A small copy may have no room for a list in place; it prints beneath alone.
+            int inPlace = 0, whole = 0;
+            for (const PlacedItem& p : list.items) {
+                if (p.item == name + "Memo") {
+                    ++inPlace;
+                    print_test::ExpectOneEntryALine(p.lines, stored, p.item);
+                } else if (p.item == "Whole" + name + "Memo") {
+                    ++whole;
+                    // The suit heads the gear's whole list.
+                    EXPECT_EQ(p.lines.mid(p.lines.size() - stored.size()), stored);
+                }
+            }
+            EXPECT_LE(inPlace, 1);
+            EXPECT_EQ(whole, 1);
+        }
+    }
+}
+
+// The picture captions and the remarks keep the least legible size on paper; what their frames
+// cut prints whole beneath the window (the remarks word by word, the captions one a line).
+TEST_F(ProfileReportTest, CaptionsAndRemarksPrintLegibleAndWholeBeneathTheWindow) {
+    const auto squeezed = [](QString text) {
+        text.remove(QRegularExpression(QStringLiteral("\\s")));
+        return text;
+    };
+    for (const double scale : {1.0, 0.5}) {
+        SCOPED_TRACE(scale);
+        print::ProfileReportInput in = Input(1000, 700, scale);
+        print_test::MakeLongest(in.window);
+        in.window.pictures = {{QString(), print_test::LongestName(1)}, {QString(), "Reef"}};
+        const ReportDefinition r = print::BuildProfileReport(in);
+        for (const char* name : {"PictureCaption0", "PictureCaption1", "RemarksText"})
+            EXPECT_GE(Find(r, name)->font.size, print::kLeastEquipmentPoints) << name;
+        const DisplayList list = LayOut(r, print::ProfileRows(in.window));
+        QString remarks;
+        QStringList captions;
+        for (const PlacedItem& p : list.items) {
+            if (p.band == "TitleBand1" || p.band == "DetailBand1")
+                continue;
+            EXPECT_GE(p.font.size, print::kLeastEquipmentPoints) << p.item.toStdString();
+            if (p.item == "WholeRemarksMemo")
+                remarks += p.lines.join(QString());
+            if (p.item == "WholePictureMemo")
+                captions << p.lines;
+        }
+        EXPECT_EQ(squeezed(remarks), squeezed(in.window.Field("Remarks")));
+        EXPECT_TRUE(captions.contains(print_test::LongestName(1)));
+        EXPECT_FALSE(captions.contains("Reef")) << "a caption that fits prints in place alone";
+    }
+
+    // Short remarks and captions that fit: the report is the window's copy alone.
+    print::ProfileReportInput in = Input(1000, 700, 1.0);
+    in.window.pictures = {{QString(), "Reef"}};
+    EXPECT_EQ(print::BuildProfileReport(in).bands.size(), 2u);
+}
+
+// On a landscape sheet what prints beneath the window runs onto a second page; that page starts
+// with the dive's number and date, as the first page's title row reads them, and the logbook.
+TEST_F(ProfileReportTest, ContinuationPageSaysWhichDiveItContinues) {
+    {
+        print::ProfileReportInput in = Input(1000, 700, 1.0);
+        in.pageWidth = 277; // A4 across, less 10 mm margins
+        in.pageLength = 190;
+        TitleRowAboveIcons(in.window);
+        in.window.controls["Label18"].text = "No.";
+        in.window.controls["Label7"].text = "Date:";
+        print_test::MakeLongest(in.window);
+        ReportDefinition r = print::BuildProfileReport(in);
+        r.page.width = 297;
+        r.page.length = 210;
+        r.page.landscape = true;
+        const DisplayList list = LayOut(r, print::ProfileRows(in.window));
+        ASSERT_GE(list.pageCount, 2);
+        for (int page = 1; page <= list.pageCount; ++page) {
+            SCOPED_TRACE(page);
+            int titles = 0;
+            double top = 1e9;
+            for (const PlacedItem& p : list.items) {
+                if (p.page != page)
+                    continue;
+                top = std::min(top, p.rect.top);
+                if (p.item != "ContinuationDive")
+                    continue;
+                ++titles;
+                EXPECT_EQ(p.text, "No.12  Date:4 Jul 2025");
+                EXPECT_GE(p.font.size, print::kLeastEquipmentPoints);
+                EXPECT_NEAR(p.rect.top, 10, 1e-6);
+            }
+            EXPECT_EQ(titles, page == 1 ? 0 : 1);
+        }
+        print_test::ExpectInsideAndApart(list, print_test::Paper(list));
+    }
 }
 
 } // namespace

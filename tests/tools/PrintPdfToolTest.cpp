@@ -16,6 +16,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QSet>
 #include <QStandardPaths>
 #include <gtest/gtest.h>
 #include <iterator>
@@ -223,6 +224,36 @@ TEST_F(PrintPdfTool, LogbookReportsPrintTheDemoLogbook) {
     EXPECT_FALSE(QFile::exists(pdf()));
 }
 
+// What a profile report's dump shows wrong: a later page that does not say which dive it
+// continues, a condition wrapped inside its text beside the icon, picture captions and remarks
+// below 6 points; one per line.
+QStringList ProfileFaults(const QByteArray& dump) {
+    QStringList faults;
+    QSet<int> pages, continued;
+    QStringList whole, conditions;
+    for (const QJsonValue& v : QJsonDocument::fromJson(dump).array()) {
+        const QJsonObject o = v.toObject();
+        const QString item = o["item"].toString();
+        pages << o["page"].toInt();
+        if (item == "ContinuationDive" && o["text"].toString().contains("2"))
+            continued << o["page"].toInt();
+        if (item == "WholeConditionMemo")
+            whole << o["text"].toString().split('\n');
+        if (item == "ConditionMemo")
+            conditions << o["text"].toString().split('\n');
+        if ((item.startsWith("PictureCaption") || item == "RemarksText") &&
+            o["font"].toObject()["size"].toDouble() < 6)
+            faults << QStringLiteral("%1 in %2 points").arg(item).arg(o["font"].toObject()["size"].toDouble());
+    }
+    for (const int page : pages)
+        if (page > 1 && !continued.contains(page))
+            faults << QStringLiteral("page %1 does not name the dive").arg(page);
+    for (const QString& line : conditions)
+        if (!line.endsWith(QChar(0x2026)) && !whole.contains(line) && !whole.isEmpty())
+            faults << QStringLiteral("condition wrapped: %1").arg(line);
+    return faults;
+}
+
 // What a dump shows wrong: items off the sheet (A4 portrait unless given), texts over each
 // other and values cut by an ellipsis, one per line.
 QStringList SheetFaults(const QByteArray& dump, double width = 210, double length = 297) {
@@ -362,6 +393,11 @@ TEST_F(PrintPdfTool, LongestTextsStayOnEveryPaperApart) {
                 EXPECT_TRUE(faults.isEmpty()) << what.toStdString() << ":\n"
                                               << faults.join('\n').toStdString();
                 EXPECT_TRUE(out.contains("WWWWWWWWWW")) << what.toStdString();
+                if (reports[i].contains("profile")) {
+                    const QStringList wrong = ProfileFaults(out);
+                    EXPECT_TRUE(wrong.isEmpty()) << what.toStdString() << ":\n"
+                                                 << wrong.join('\n').toStdString();
+                }
             }
         }
     }

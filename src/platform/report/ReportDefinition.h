@@ -72,6 +72,12 @@ struct Printable {
     // Memo: lines beyond the frame make the band taller (as far as a page allows); else the
     // frame keeps its height and the text is cut to it.
     bool stretch = true;
+    // Memo: lines longer than the frame wrap at words; else each line ends at the frame, cut
+    // with an ellipsis.
+    bool wordWrap = true;
+    // Memo with word wrap: a word wider than the line breaks where the line ends; else it is cut
+    // with an ellipsis, so that lines break only between words.
+    bool breakWords = true;
 };
 
 struct Band {
@@ -80,6 +86,7 @@ struct Band {
     double height = 10; // mm; a stretching Memo that needs more makes the band taller
     bool enabled = true;
     bool forceNewPage = false; // starts on a new page unless the page has no body band yet
+    bool firstPage = true;     // PageHeader: false prints it on the later pages alone
     QString groupField;        // GroupHeader: printed whenever this field's value changes
     std::vector<Printable> items;
 };

@@ -20,6 +20,26 @@ namespace {
 
 constexpr double kEpsilon = 1e-9;
 
+// A memo's lines at widthMm: wrapped at words, or, without word wrap, each ending at the frame.
+QStringList MemoLines(const Printable& item, const QString& text, double widthMm) {
+    if (item.wordWrap && item.breakWords)
+        return WrapText(item.font, text, widthMm);
+    if (item.wordWrap) {
+        QStringList paragraphs = text.split(QLatin1Char('\n'));
+        for (QString& paragraph : paragraphs) {
+            QStringList words = paragraph.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+            for (QString& word : words)
+                word = ElideText(item.font, word, widthMm);
+            paragraph = words.join(QLatin1Char(' '));
+        }
+        return WrapText(item.font, paragraphs.join(QLatin1Char('\n')), widthMm);
+    }
+    QStringList lines = text.split(QLatin1Char('\n'));
+    for (QString& line : lines)
+        line = ElideText(item.font, line, widthMm);
+    return lines;
+}
+
 // The lines of `font` a frame `height` high holds, at least one.
 qsizetype LinesHeld(const ReportFont& font, double height) {
     return std::max<qsizetype>(1, static_cast<qsizetype>(height / LineHeightMm(font) + kEpsilon));
@@ -109,7 +129,7 @@ private:
         const double width = std::max(0.0, right - left);
         const double lineHeight = LineHeightMm(item.font);
         MemoText memo;
-        memo.lines = WrapText(item.font, ItemText(item, row), width);
+        memo.lines = MemoLines(item, ItemText(item, row), width);
         double room = item.stretch ? std::max(item.bounds.height(), BandRoom() - item.bounds.top)
                                    : item.bounds.height();
         if (bottomRoom >= 0)
@@ -142,7 +162,7 @@ private:
             bodyBottom_ -= footer_->height;
             Place(*footer_, row, bodyBottom_);
         }
-        if (header_) {
+        if (header_ && (page_ > 1 || header_->firstPage)) {
             Place(*header_, row, y_);
             y_ += Height(*header_, row);
         }
@@ -230,8 +250,22 @@ bool PrintsWhole(const Printable& item, const QString& text) {
     const double width = std::max(0.0, item.bounds.width());
     switch (item.kind) {
     case ItemKind::Memo:
-        return WrapText(item.font, text, width).size() <=
-               LinesHeld(item.font, item.bounds.height());
+    {
+        const QStringList lines = MemoLines(item, text, width);
+        // Without breaking words, a word wider than the line is cut.
+        const auto wordsFit = [&] {
+            for (const QString& word :
+                 QString(text).replace(QLatin1Char('\n'), QLatin1Char(' ')).split(QLatin1Char(' ')))
+                if (ElideText(item.font, word, width) != word)
+                    return false;
+            return true;
+        };
+        const bool whole = !item.wordWrap  ? lines.join(QLatin1Char('\n')) == text
+                           : item.breakWords ? true
+                                             : wordsFit();
+        return whole &&
+               lines.size() <= LinesHeld(item.font, item.bounds.height());
+    }
     case ItemKind::Label:
     case ItemKind::FieldText:
         return ElideText(item.font, text, width) == text;

@@ -166,7 +166,7 @@ private:
                     const ReportFont& font) {
         Printable& p = Add(detail_, name, ItemKind::Memo, bounds, font);
         p.text = lines.join(QLatin1Char('\n'));
-        p.stretch = false; // the page's blocks stand where the window shows them
+        p.stretch = false;    // the page's blocks stand where the window shows them
         p.breakWords = false; // a list breaks only between its entries' words
         return p;
     }
@@ -273,9 +273,9 @@ private:
                               RectOfSize(after(0), f, upTo(0, iconLeft[1]), D), w_.buddies, t),
                          lines(w_.buddies)));
         // The conditions print one a line, never wrapped inside one.
-        Printable& conditionMemo = Memo(QStringLiteral("ConditionMemo"),
-                                        RectOfSize(after(1), f, upTo(1, iconLeft[2]), D),
-                                        conditions, t);
+        Printable& conditionMemo =
+            Memo(QStringLiteral("ConditionMemo"), RectOfSize(after(1), f, upTo(1, iconLeft[2]), D),
+                 conditions, t);
         conditionMemo.wordWrap = false;
         WholeBeneath(1, conditions, t, cut(conditionMemo, lines(conditions)));
         const double gearWidth = upTo(2, iconLeft[3]);
@@ -718,7 +718,8 @@ private:
         const int slotCount = std::clamp(w_.pictureSlots, 1, 64);
         const double s = W / slotCount;
         // Scaled with the window's copy the captions would print in 2 to 5 points.
-        const ReportFont captionFont = Font(std::max(kLeastEquipmentPoints, int(std::trunc(8 * k))));
+        const ReportFont captionFont =
+            Font(std::max(kLeastEquipmentPoints, int(std::trunc(8 * k))));
         QStringList cutCaptions;
         for (int q = 0; q < slotCount; ++q) {
             Frame(QStringLiteral("PictureFrame%1").arg(q), ShapeKind::Rectangle,

@@ -121,9 +121,10 @@ inline void ExpectOneEntryALine(const QStringList& lines, const QStringList& ent
     for (const QString& line : lines) {
         const bool cut = line.endsWith(QChar(0x2026));
         const QString start = cut ? line.chopped(1) : line;
-        EXPECT_TRUE(std::any_of(entries.begin(), entries.end(), [&](const QString& s) {
-            return cut ? s.startsWith(start) : s == start;
-        })) << item.toStdString() << ": " << line.toStdString();
+        EXPECT_TRUE(
+            std::any_of(entries.begin(), entries.end(),
+                        [&](const QString& s) { return cut ? s.startsWith(start) : s == start; }))
+            << item.toStdString() << ": " << line.toStdString();
     }
     EXPECT_LE(lines.size(), entries.size()) << item.toStdString();
 }

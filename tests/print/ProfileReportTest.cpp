@@ -608,7 +608,8 @@ TEST_F(ProfileReportTest, EquipmentListsBreakOnlyBetweenEntries) {
             {"Condition", QStringList(in.window.conditions.begin(), in.window.conditions.end())},
             {"Gear", in.window.gear},
             {"Type", in.window.types}};
-        const DisplayList list = LayOut(print::BuildProfileReport(in), print::ProfileRows(in.window));
+        const DisplayList list =
+            LayOut(print::BuildProfileReport(in), print::ProfileRows(in.window));
         for (const auto& [name, stored] : lists) {
             SCOPED_TRACE(name.toStdString());
             // A small copy may have no room for a list in place; it prints beneath alone.

@@ -243,7 +243,9 @@ QStringList ProfileFaults(const QByteArray& dump) {
             conditions << o["text"].toString().split('\n');
         if ((item.startsWith("PictureCaption") || item == "RemarksText") &&
             o["font"].toObject()["size"].toDouble() < 6)
-            faults << QStringLiteral("%1 in %2 points").arg(item).arg(o["font"].toObject()["size"].toDouble());
+            faults << QStringLiteral("%1 in %2 points")
+                          .arg(item)
+                          .arg(o["font"].toObject()["size"].toDouble());
     }
     for (const int page : pages)
         if (page > 1 && !continued.contains(page))

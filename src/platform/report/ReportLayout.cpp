@@ -249,8 +249,7 @@ DisplayList LayOut(const ReportDefinition& report, const ReportRows& rows) {
 bool PrintsWhole(const Printable& item, const QString& text) {
     const double width = std::max(0.0, item.bounds.width());
     switch (item.kind) {
-    case ItemKind::Memo:
-    {
+    case ItemKind::Memo: {
         const QStringList lines = MemoLines(item, text, width);
         // Without breaking words, a word wider than the line is cut.
         const auto wordsFit = [&] {
@@ -260,11 +259,10 @@ bool PrintsWhole(const Printable& item, const QString& text) {
                     return false;
             return true;
         };
-        const bool whole = !item.wordWrap  ? lines.join(QLatin1Char('\n')) == text
+        const bool whole = !item.wordWrap    ? lines.join(QLatin1Char('\n')) == text
                            : item.breakWords ? true
                                              : wordsFit();
-        return whole &&
-               lines.size() <= LinesHeld(item.font, item.bounds.height());
+        return whole && lines.size() <= LinesHeld(item.font, item.bounds.height());
     }
     case ItemKind::Label:
     case ItemKind::FieldText:

@@ -203,7 +203,8 @@ private:
     Printable& Memo(const QString& name, const RectMm& bounds, const QString& text) {
         Printable& p = Add(main_, name, ItemKind::Memo, bounds);
         p.text = text;
-        p.stretch = false; // the page is a logbook's page: its blocks keep their places
+        p.stretch = false;    // the page is a logbook's page: its blocks keep their places
+        p.breakWords = false; // a list breaks only between its entries' words
         return p;
     }
 

@@ -180,15 +180,17 @@ TEST_F(LogPageReportTest, CutTextsPrintWholeBeneathTheFrameOnTheSamePage) {
     EXPECT_EQ(LogPage(Dive("6")).bands.size(), 2u);
 }
 
-// The conditions print one a line, never wrapped inside one: a line is a whole condition or its
-// start cut with "…".
-TEST_F(LogPageReportTest, ConditionsBreakOnlyBetweenEntries) {
+// The conditions print one a line, never wrapped inside one, and a buddy's name is never split: a
+// line is a whole entry or its start cut with "…".
+TEST_F(LogPageReportTest, ListsBreakOnlyBetweenEntries) {
     print::DiveWindowSnapshot w = Dive("6");
     print_test::MakeLongest(w);
     const DisplayList list = LayOut(LogPage(w), print::ProfileRows(w));
     int memos = 0;
     for (const PlacedItem& p : list.items)
-        if (p.item == "ConditionMemo4") {
+        if (p.item == "BuddyMemo4")
+            print_test::ExpectOneEntryALine(p.lines, w.buddies, p.item);
+        else if (p.item == "ConditionMemo4") {
             ++memos;
             print_test::ExpectOneEntryALine(
                 p.lines, QStringList(w.conditions.begin(), w.conditions.end()), p.item);

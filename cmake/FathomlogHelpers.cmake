@@ -128,6 +128,11 @@ function(fl_add_test name)
     if(NOT ARG_TIMEOUT)
         set(ARG_TIMEOUT 300)
     endif()
+    # Code built with the sanitizers runs several times slower, and each tool a test starts is
+    # built so too: the limit stays a guard against a hang, not a race against the checks.
+    if(FL_SANITIZE)
+        math(EXPR ARG_TIMEOUT "${ARG_TIMEOUT} * 4")
+    endif()
     if(NOT ARG_LABEL)
         set(ARG_LABEL unit)
     endif()

@@ -25,6 +25,23 @@ TRun RunTool(const QStringList& arguments) {
             p.readAllStandardError()};
 }
 
+// An empty logbook and the fixture's Palm file in `dir`.
+struct TBookAndFile {
+    QString Logbook, Palm;
+};
+
+TBookAndFile EmptyBookAndPalmFile(const QTemporaryDir& dir) {
+    TBookAndFile made{dir.filePath("log.flb"), dir.filePath("palm.xml")};
+    {
+        platform::db::Connection db;
+        MakeLogbook(made.Logbook, db);
+    }
+    QFile palm(made.Palm);
+    if (palm.open(QIODevice::WriteOnly))
+        palm.write(palmfixture::Logbook().toUtf8());
+    return made;
+}
+
 TEST(PalmImportTool, ImportsOnceAndRefusesABadFileWithoutChangingTheLogbook) {
     QTemporaryDir dir;
     const QString logbook = dir.filePath("log.flb");
@@ -94,21 +111,14 @@ TEST(PalmImportTool, AMissingFileIsRefusedByName) {
 // and status 1, not the end by the limit's signal.
 TEST(PalmImportTool, AFileSizeLimitEndsTheToolWithAMessage) {
     QTemporaryDir dir;
-    const QString logbook = dir.filePath("log.flb");
-    {
-        platform::db::Connection db;
-        MakeLogbook(logbook, db);
-    }
-    QFile palm(dir.filePath("palm.xml"));
-    ASSERT_TRUE(palm.open(QIODevice::WriteOnly));
-    palm.write(palmfixture::Logbook().toUtf8());
-    palm.close();
+    const auto [logbook, palm] = EmptyBookAndPalmFile(dir);
+    ASSERT_TRUE(QFileInfo(palm).size() > 0);
     // Half the logbook's size, in the shell's blocks of 512 bytes.
     const qint64 blocks = QFileInfo(logbook).size() / 1024;
     QProcess p;
     p.start(QStringLiteral("sh"),
             {QStringLiteral("-c"), QStringLiteral("ulimit -f %1; exec \"$0\" \"$@\"").arg(blocks),
-             QStringLiteral(FL_PALMIMPORT), logbook, palm.fileName()});
+             QStringLiteral(FL_PALMIMPORT), logbook, palm});
     ASSERT_TRUE(p.waitForFinished(60000));
     const QByteArray err = p.readAllStandardError();
     EXPECT_EQ(p.exitStatus(), QProcess::NormalExit) << "ended by a signal";
@@ -150,19 +160,12 @@ TEST(PalmImportTool, TheLogbookAsTheFileToImportIsRefused) {
 // the dives were stored all the same.
 TEST(PalmImportTool, ACountThatCannotBePrintedSaysTheDivesWereStored) {
     QTemporaryDir dir;
-    const QString logbook = dir.filePath("log.flb");
-    {
-        platform::db::Connection db;
-        MakeLogbook(logbook, db);
-    }
-    QFile palm(dir.filePath("palm.xml"));
-    ASSERT_TRUE(palm.open(QIODevice::WriteOnly));
-    palm.write(palmfixture::Logbook().toUtf8());
-    palm.close();
+    const auto [logbook, palm] = EmptyBookAndPalmFile(dir);
+    ASSERT_TRUE(QFileInfo(palm).size() > 0);
     QProcess p;
     p.start(QStringLiteral("sh"),
             {QStringLiteral("-c"), QStringLiteral("exec \"$0\" \"$@\" > /dev/full"),
-             QStringLiteral(FL_PALMIMPORT), logbook, palm.fileName()});
+             QStringLiteral(FL_PALMIMPORT), logbook, palm});
     ASSERT_TRUE(p.waitForFinished(60000));
     EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(p.exitCode(), 1);

@@ -22,6 +22,23 @@ void WriteAll(const QString& path, const QByteArray& bytes) {
     ASSERT_EQ(f.write(bytes), bytes.size());
 }
 
+// Runs `tool` in `folder` under a file-size limit of `blocks` (the shell's blocks of 512 bytes).
+tooltest::TRun RunLimited(const char* tool, const QStringList& arguments, qint64 blocks,
+                          const QString& folder) {
+    return tooltest::Run(QStringLiteral("sh"),
+                         QStringList{"-c",
+                                     QStringLiteral("ulimit -f %1; exec \"$0\" \"$@\"").arg(blocks),
+                                     QString::fromUtf8(tool)} +
+                             arguments,
+                         folder);
+}
+
+// A case's tool and arguments, for its failure messages.
+std::string Named(const char* tool, const QStringList& arguments) {
+    return QString::fromUtf8(tool).section('/', -1).toStdString() + " " +
+           arguments.join(' ').toStdString();
+}
+
 QString Demo() {
     return QDir(qEnvironmentVariable("FL_BIN_DIR")).filePath("FLIni.cfg");
 }
@@ -135,13 +152,8 @@ TEST(ToolTarget, AFailedWriteLeavesTheOldTargetWholeAndNoOtherFile) {
     WriteAll(flb, old);
     const QStringList before = tooltest::Entries(folder.path());
     for (const auto& c : cases) {
-        const std::string what = QString::fromUtf8(c.tool).section('/', -1).toStdString() + " " +
-                                 c.arguments.join(' ').toStdString();
-        const tooltest::TRun run = tooltest::Run(
-            QStringLiteral("sh"),
-            QStringList{"-c", "ulimit -f 4; exec \"$0\" \"$@\"", QString::fromUtf8(c.tool)} +
-                c.arguments,
-            folder.path());
+        const std::string what = Named(c.tool, c.arguments);
+        const tooltest::TRun run = RunLimited(c.tool, c.arguments, 4, folder.path());
         ASSERT_TRUE(run.Finished) << what << ": ended by a signal";
         EXPECT_EQ(run.Status, 1) << what;
         EXPECT_TRUE(run.Err.contains(c.out.toLocal8Bit()) && run.Err.contains("File too large"))
@@ -172,14 +184,8 @@ TEST(ToolTarget, AFailedLogbookBuildLeavesTheOldTargetWhole) {
     WriteAll(out, old);
     const QStringList before = tooltest::Entries(folder.path());
     for (const auto& c : cases) {
-        const std::string what = QString::fromUtf8(c.tool).section('/', -1).toStdString() + " " +
-                                 c.arguments.join(' ').toStdString();
-        const tooltest::TRun run = tooltest::Run(
-            QStringLiteral("sh"),
-            QStringList{"-c", QStringLiteral("ulimit -f %1; exec \"$0\" \"$@\"").arg(c.limit),
-                        QString::fromUtf8(c.tool)} +
-                c.arguments,
-            folder.path());
+        const std::string what = Named(c.tool, c.arguments);
+        const tooltest::TRun run = RunLimited(c.tool, c.arguments, c.limit, folder.path());
         ASSERT_TRUE(run.Finished) << what << ": ended by a signal";
         EXPECT_EQ(run.Status, 1) << what;
         EXPECT_TRUE(run.Err.contains(out.toLocal8Bit()) && run.Err.contains("File too large") &&
@@ -204,10 +210,7 @@ TEST(ToolTarget, AWorkbookUpdateCutShortNamesTheReason) {
     ASSERT_GT(old.size(), 2048);
     const QStringList before = tooltest::Entries(folder.path());
     const tooltest::TRun run =
-        tooltest::Run(QStringLiteral("sh"),
-                      {"-c", "ulimit -f 2; exec \"$0\" \"$@\"", QStringLiteral(FL_TOOL_XLSXEXPORT),
-                       Demo(), workbook, "2"},
-                      folder.path());
+        RunLimited(FL_TOOL_XLSXEXPORT, {Demo(), workbook, "2"}, 2, folder.path());
     ASSERT_TRUE(run.Finished) << "ended by a signal";
     EXPECT_EQ(run.Status, 1);
     const QByteArray said = run.Out + run.Err;
@@ -222,10 +225,7 @@ TEST(ToolTarget, ATableCutShortKeepsItsOldContent) {
     QTemporaryDir folder;
     const QString real = folder.filePath("PgREAL.TAB");
     WriteAll(real, "the old table\n");
-    const tooltest::TRun run = tooltest::Run(
-        QStringLiteral("sh"),
-        {"-c", "ulimit -f 4; exec \"$0\" \"$@\"", QStringLiteral(FL_TOOL_OLDTABLES), folder.path()},
-        folder.path());
+    const tooltest::TRun run = RunLimited(FL_TOOL_OLDTABLES, {folder.path()}, 4, folder.path());
     ASSERT_TRUE(run.Finished) << "ended by a signal";
     EXPECT_EQ(run.Status, 1);
     EXPECT_TRUE(run.Err.contains(real.toLocal8Bit()) && run.Err.contains("File too large"))

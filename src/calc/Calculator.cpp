@@ -19,18 +19,16 @@ constexpr double kFastAscent = 12.0 * kBarPerMetre * kStepMinutes; // bar per st
 constexpr int kDefaultPpO2Limit = 1600; // mbar: the NOAA table's end, for a gas without a limit
 // Word 36, two bits per group: which compartment leads group g, counted back from its slowest.
 constexpr std::size_t kLeadWord = 36;
-// Residual nitrogen at the start of a record: any compartment this far above the equilibrium the
-// diver rested at (hasResidual).
-constexpr double kResidualMargin = 0.002; // bar
-// Air pressure moves by up to about 50 mbar with the weather. Loads every compartment shares up to
-// that much above today's equilibrium are yesterday's rest, not a dive.
-constexpr double kWeatherBand = 0.05 * kAirInert; // bar
 // The residual load at which a record takes the whole repetitive factor: an hour after 18 m for
 // 50 min still holds about 0.3 bar, three hours after it about 0.13 bar.
 constexpr double kFullResidual = 0.2; // bar
 constexpr double kColdFree = 20.0;    // degC
 constexpr int kStepsPerLevel = 15;    // one minute
 constexpr int kRecoverySteps = 5;
+// DAN 2002 minimums for flying after diving: a single no-stop dive, several, a dive with stops.
+constexpr int kSingleDiveMinutes = 720;
+constexpr int kSeveralDivesMinutes = 1080;
+constexpr int kStopDiveMinutes = 1440;
 
 double classSurfaceOf(const TCalcInput& input) {
     return surfacePressure4096(input.altitudeClass()) / 4096.0;
@@ -42,21 +40,45 @@ double classTopOf(const TCalcInput& input) {
     return altitude::highest4096(input.altitudeClass()) / 4096.0;
 }
 
-// Where only the class is known: the pressure the diver rested at, from the record's start loads. A
-// diver at rest holds equal loads, in equilibrium with it; it is held within the class's range.
-// Loads that show no rest (they differ by more than kResidualMargin) give the class's lowest
-// pressure, so that nitrogen is never judged against more than the class allows.
+double equilibriumAt(double surface) {
+    return inspiredInert(surface, kAirInert);
+}
+
+double surfaceAt(double equilibrium) {
+    return equilibrium / kAirInert + kWaterVapour;
+}
+
+// The group loads of a state as sixteen tensions: every compartment holds its group's load.
+Tensions loadsOf(const TCalcState& state) {
+    Tensions t{};
+    for (int i = 0; i < kCompartments; ++i)
+        t[static_cast<std::size_t>(i)] = state.tissueLoad(groupOf(i)) / kLoadScale;
+    return t;
+}
+
+// The equilibrium (bar) of the pressure the diver rested at, as the loads show it, held within
+// lowest and highest. A diver at rest holds equal loads in equilibrium with it. Weather moves the
+// air pressure by a few mbar an hour, which the fast compartments follow within the hour and the
+// slow ones within a day: its loads lie a few mbar apart. A dive leaves them far apart, all above
+// the rest, the least by up to a fifth of their spread (18 m / 70 min, 4 min after surfacing) and
+// less as the fast compartments clear. So the rest is taken below the least load by
+// kRestBelowLeast of the spread: loads at rest give their own equilibrium, weather moves it by
+// little more than the weather, and after a dive it lies at or below the surface the dive ended
+// at. No threshold: 1 mbar of any load moves it by at most 1 + kRestBelowLeast.
+constexpr double kRestBelowLeast = 0.5;
+
+double restEquilibrium(const Tensions& t, double lowest, double highest) {
+    const auto [least, most] = std::minmax_element(t.begin(), t.end());
+    return std::clamp(*least - kRestBelowLeast * (*most - *least), lowest,
+                      std::max(lowest, highest));
+}
+
+// Where only the class is known: the pressure the diver rested at, from the record's start loads,
+// within the class's range (a state without loads: its lowest), so that nitrogen is never judged
+// against more than the class and the loads allow.
 double restSurfaceOf(const TCalcState& state, const TCalcInput& input) {
-    std::uint32_t least = state.tissueLoad(0), most = least;
-    for (int g = 1; g < kGroups; ++g) {
-        least = std::min(least, state.tissueLoad(g));
-        most = std::max(most, state.tissueLoad(g));
-    }
-    const double lowest = classSurfaceOf(input);
-    if ((most - least) / kLoadScale > kResidualMargin)
-        return lowest;
-    const double rest = least / kLoadScale / kAirInert + kWaterVapour;
-    return std::clamp(rest, lowest, classTopOf(input));
+    return surfaceAt(restEquilibrium(loadsOf(state), equilibriumAt(classSurfaceOf(input)),
+                                     equilibriumAt(classTopOf(input))));
 }
 
 // State words the calculator owns: the surface pressure nitrogen is judged against and the
@@ -77,12 +99,18 @@ double surfaceInState(const TCalcState& state, const TCalcInput& input) {
 constexpr std::size_t kRepetitiveByte = 42;
 constexpr double kRepetitiveFactor = 0.68;
 
-// What lies above the equilibrium at the rest pressure, less what all compartments share within
-// the weather's range.
-double residualLoad(const Tensions& t, double rest) {
-    const auto [least, most] = std::minmax_element(t.begin(), t.end());
-    const double weather = std::clamp(*least - rest, 0.0, kWeatherBand);
-    return std::max(0.0, *most - rest - weather);
+// The residual nitrogen a record starts with: what its loads hold above the rest.
+double residualAbove(const Tensions& t, double rest) {
+    return std::max(0.0, *std::max_element(t.begin(), t.end()) - rest);
+}
+
+// A record that starts with residual nitrogen follows a dive it cannot see, which may have needed
+// stops. It owes at least the time that residual takes to clear, its desaturation against the
+// rest, up to the 24 h owed after a dive with stops: so it owes what is left of those 24 h
+// wherever the dive's own desaturation took 24 h or more, and nothing for the few mbar that
+// weather leaves between the loads (they lie within the desaturation's margin).
+int residualNoFlyMinutes(const Tensions& t, double rest) {
+    return std::min(desaturationMinutes(t, surfaceAt(rest)), kStopDiveMinutes);
 }
 
 std::uint8_t repetitiveShare(double residual) {
@@ -200,7 +228,7 @@ CalcStatus Calculator::BeginDive() {
     m_quietSteps = 0;
     m_coldSteps = 0;
     m_stopSeen = false;
-    m_residualAtStart = false;
+    m_residualMinutes = 0;
     m_lastRuleMinutes = 0;
     return CalcStatus::Ok;
 }
@@ -306,15 +334,9 @@ Tensions Calculator::tensionsOf(const TCalcState& state, double surface) const {
         return m_tensions;
     // Loads the object did not write (the dive computer's, or the caller's): both compartments of
     // a group start from the group's load; a state without loads, saturated at the surface.
-    Tensions t{};
-    bool empty = true;
-    for (int i = 0; i < kCompartments; ++i) {
-        const std::uint32_t load = state.tissueLoad(groupOf(i));
-        t[static_cast<std::size_t>(i)] = load / kLoadScale;
-        empty = empty && load == 0;
-    }
-    if (empty)
-        t.fill(inspiredInert(surface, kAirInert));
+    Tensions t = loadsOf(state);
+    if (std::all_of(t.begin(), t.end(), [](double v) { return v == 0; }))
+        t.fill(equilibriumAt(surface));
     return t;
 }
 
@@ -514,9 +536,9 @@ void Calculator::step(TCalcState& state, const TCalcInput& input, Result& result
 
     Tensions t = tensionsOf(state, surface);
     if (first) {
-        const double residual = residualLoad(t, inspiredInert(surfaceOf(input), kAirInert));
-        m_residualAtStart = residual > kResidualMargin;
-        state.setU8(kRepetitiveByte, repetitiveShare(residual));
+        const double rest = restOf(t, input);
+        state.setU8(kRepetitiveByte, repetitiveShare(residualAbove(t, rest)));
+        m_residualMinutes = residualNoFlyMinutes(t, rest);
         // At rest means the equilibrium at the class's highest surface pressure, or lower where
         // the dive began with less nitrogen (a diver resting at a lower pressure).
         m_restEquilibrium = inspiredInert(oxygenSurfaceOf(input), kAirInert);
@@ -582,11 +604,8 @@ void Calculator::step(TCalcState& state, const TCalcInput& input, Result& result
     m_prevAmbient = ambient;
 }
 
-bool Calculator::hasResidual(const Tensions& t, const TCalcInput& input) const {
-    // Residual nitrogen is what lies above the equilibrium at the pressure the diver rested at (the
-    // real surface where the gas setup reports it, else the rest the start loads show), beyond
-    // what the weather moves.
-    return residualLoad(t, inspiredInert(surfaceOf(input), kAirInert)) > kResidualMargin;
+double Calculator::restOf(const Tensions& t, const TCalcInput& input) const {
+    return restEquilibrium(t, equilibriumAt(surfaceOf(input)), equilibriumAt(classTopOf(input)));
 }
 
 template <class Result>
@@ -596,19 +615,18 @@ void Calculator::finish(TCalcState& state, const TCalcInput& input, Result& resu
     const double surface = surfaceOf(input);
     const Tensions t = tensionsOf(state, surface);
     if (m_prevAmbient < 0)
-        m_residualAtStart = hasResidual(t, input);
+        m_residualMinutes = residualNoFlyMinutes(t, restOf(t, input));
     const int desat = desaturationMinutes(t, surface);
     const Factors f = factorsOf(state, state.mbLevel());
     const int model = modelNoFlyMinutes(t, surface, f);
     // DAN 2002 minimums for flying after diving, by the dives made: 12 h after a single no-stop
-    // dive, 18 h after several, substantially longer (24 h) after one with stops. A record that
-    // starts with residual nitrogen follows a dive it cannot see, which may have needed stops: it
-    // owes 24 h too, so that neither a later dive nor a record that never went under water
-    // shortens that time.
-    m_lastRuleMinutes = m_stopSeen || m_residualAtStart ? 1440
-                        : m_dives > 1                   ? 1080
-                        : m_dives == 1                  ? 720
-                                                        : 0;
+    // dive, 18 h after several, substantially longer (24 h) after one with stops; a record that
+    // starts with residual nitrogen owes at least what that residual asks (residualNoFlyMinutes).
+    const int byDives = m_stopSeen     ? kStopDiveMinutes
+                        : m_dives > 1  ? kSeveralDivesMinutes
+                        : m_dives == 1 ? kSingleDiveMinutes
+                                       : 0;
+    m_lastRuleMinutes = std::max(byDives, m_residualMinutes);
     result.setDesatMinutes(static_cast<std::uint16_t>(desat));
     result.setNoFlyMinutes(static_cast<std::uint16_t>(std::max(model, m_lastRuleMinutes)));
 }

@@ -42,7 +42,8 @@ public:
     CalcStatus ComputeAlternate(TCalcState& state, TCalcInput& input,
                                 TCalcResultB& result) override;
 
-    // The no-fly rule minimum of the last end call, in minutes (0, 720, 1080 or 1440).
+    // The no-fly rule minimum of the last end call, in minutes: 0, 720, 1080 or 1440 by the dives
+    // made, or more for the residual nitrogen the record started with.
     int lastNoFlyRuleMinutes() const { return m_lastRuleMinutes; }
     // The sixteen compartment tensions (bar) after the last step.
     const calc::Tensions& tensions() const { return m_tensions; }
@@ -75,7 +76,9 @@ private:
     void takeRealSurface(const TCalcGasSetup& setup);
     calc::Tensions tensionsOf(const TCalcState& state, double surface) const;
     void storeTensions(TCalcState& state, const TCalcInput& input, const calc::Tensions& t);
-    bool hasResidual(const calc::Tensions& t, const TCalcInput& input) const;
+    // The equilibrium the start loads show the diver rested at, not below the one at the surface
+    // nitrogen is judged against (the real one, or that rest itself where only the class is known).
+    double restOf(const calc::Tensions& t, const TCalcInput& input) const;
     int gasesInPlay() const;
     calc::Factors factorsOf(const TCalcState& state, int level) const;
 
@@ -101,7 +104,7 @@ private:
     int m_dives = 0;         // descents after a minute or more at the surface
     int m_surfaceSteps = 0;  // steps at the surface since the last under water
     bool m_stopSeen = false;
-    bool m_residualAtStart = false;
+    int m_residualMinutes = 0; // no-fly minimum for the residual nitrogen at the start
     int m_lastRuleMinutes = 0;
     mutable calc::ModelMemo m_memo; // answers only, never state: const calls may fill it
 };

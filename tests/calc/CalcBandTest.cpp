@@ -161,9 +161,9 @@ TEST(CalcBand, NoStopTimeNeverGrowsWithAltitudeWithinAClass) {
         }
 }
 
-// Only the class known: loads that show no rest (a record that starts after a dive) are judged
-// against the class's lowest pressure, never more liberally than loads at rest at the highest
-// load they hold; loads at rest above the class's highest pressure are held to it.
+// Only the class known: loads that lie apart are judged against a rest below the least of them,
+// never more liberally than loads at rest at the highest load they hold; loads at rest above the
+// class's highest pressure are held to it.
 TEST(CalcBand, ClassOnlyRestComesFromTheLoads) {
     auto noStop = [](double fastLoad, double slowLoad) {
         auto calc = createCalc();
@@ -175,7 +175,7 @@ TEST(CalcBand, ClassOnlyRestComesFromTheLoads) {
     };
     const double sea = eqAir(1.013);
     const double atRest = noStop(sea, sea);
-    // The 4-minute compartment a little below the others: no rest, judged at 915 mbar.
+    // The 4-minute compartment a little below the others: judged below its equilibrium.
     const double noRest = noStop(sea - 0.01, sea);
     EXPECT_LT(noRest, atRest);
     // Equal loads from 1.2 bar, more than class 0 allows: judged at its highest, 1.05 bar.

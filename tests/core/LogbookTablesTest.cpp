@@ -281,7 +281,10 @@ TEST_F(LogbookTablesTest, DiveComputersAndTimeCounter) {
           {"DiveComputerType", 18},
           {"DiveTimeCounter", 0}});
     EXPECT_FALSE(t.IsNewDiveComputer(5, 17, 3));
-    EXPECT_TRUE(t.IsNewDiveComputer(5, 17, -1));
+    EXPECT_TRUE(t.IsNewDiveComputer(5, 17, 2));
+    // A model 17 whose software reads no variant is the same computer under every variant.
+    EXPECT_FALSE(t.IsNewDiveComputer(5, 17, -1));
+    EXPECT_TRUE(t.IsNewDiveComputer(5, 18, -1));
     EXPECT_TRUE(t.IsNewDiveComputer(7, 18, -1));
     EXPECT_FALSE(t.IsNewDiveComputer(6, 18, -1));
 
@@ -299,13 +302,22 @@ TEST_F(LogbookTablesTest, DiveComputersAndTimeCounter) {
     } cases[] = {
         {6, 18, -1, 222}, // its newest with a counter, past the others' newer ones
         {5, 17, 3, 111},  // model 17 with its variant
-        {5, 17, 0, 0},    // the same serial with another variant
-        {5, 17, -1, 0},   {7, 24, -1, 333},
+        {5, 17, 2, 0},    // the same serial with another variant
+        {5, 17, 0, 111},  // its software read no variant: the dives of every variant are its own
+        {5, 17, -1, 111}, {7, 24, -1, 333},
         {6, 24, -1, 444}, {8, 18, -1, 0}, // a computer the logbook does not know
     };
     for (const Case& c : cases)
         EXPECT_EQ(t.LastDiveTimeCounter(c.number, c.type, c.variant), c.counter)
             << c.number << " " << c.type << " " << c.variant;
+
+    // Dives stored without the variant are the computer's whatever variant it reads now.
+    dive({{"DiveNumber", 6},
+          {"DiveComputerNumber", 9},
+          {"DiveComputerType", 17},
+          {"DiveTimeCounter", 555}});
+    EXPECT_FALSE(t.IsNewDiveComputer(9, 17, 2));
+    EXPECT_EQ(t.LastDiveTimeCounter(9, 17, 2), 555);
 }
 
 TEST_F(LogbookTablesTest, TemplateValues) {

@@ -44,7 +44,7 @@ inline constexpr double kPalmAbsentDays = std::numeric_limits<double>::quiet_NaN
 // One tank of a Palm entry.
 struct TPalmTank {
     std::int32_t Idx = -1; // Tank row, -1 none
-    float PStart = kPalmAbsent, PEnd = kPalmAbsent, O2 = 0, PPO2Limit = 0;
+    float PStart = kPalmAbsent, PEnd = kPalmAbsent, O2 = kPalmAbsent, PPO2Limit = kPalmAbsent;
 };
 
 // One dive of a Roamwise Palm (UDDF) logbook.

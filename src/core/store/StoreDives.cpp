@@ -798,10 +798,9 @@ void TDiveStore::UpdateFromPalm(int idx, const TLogEntryPalm& r) {
         if (d.PEnd[tank] == 0)
             SetPalmColumn(row, endCol[tank], t.PEnd, keep);
         const bool gasAllowed = tank == 0 ? noLog : !rules.ComputerKeepsLaterGases;
-        // No gas reference leaves the oxygen at 0: a stored dive keeps its gas then.
-        if (gas && gasAllowed && !(keep && t.O2 == 0)) {
-            row.Set(o2Col[tank], double(t.O2));
-            row.Set(ppo2Col[tank], double(t.PPO2Limit));
+        if (gas && gasAllowed) {
+            SetPalmColumn(row, o2Col[tank], t.O2, keep);
+            SetPalmColumn(row, ppo2Col[tank], t.PPO2Limit, keep);
         }
     };
     const std::size_t count = r.Tanks.size();

@@ -31,12 +31,7 @@ std::int32_t ReadI32(const QByteArray& b, qsizetype at) {
 }
 
 int PreDiveBlockLength(int modelType, int version) {
-    const TDiveComputerModel* model = FindDiveComputerModel(modelType);
-    if (!model || !model->ReportedCode)
-        return 0;
-    // Firmware up to version 9 writes the shorter block where the model has one.
-    return (model->ShortBlockLength != 0 && version <= 9) ? model->ShortBlockLength
-                                                          : model->BlockLength;
+    return PreDiveBlockLengthOf(modelType, version);
 }
 
 int ModelFamilyOf(const TDCIdent& ident) {

@@ -6,6 +6,9 @@
 #include "platform/thread/Synchronize.h"
 #include "platform/thread/WorkerThread.h"
 
+#include <tuple>
+#include <utility>
+
 using platform::thread::Synchronize;
 using platform::thread::WorkerThread;
 
@@ -33,6 +36,25 @@ QString RecallNoticeText() {
            "using the dive computer immediately and contact your nearest\r\nHalvern Corvane "
            "Authorised Dealer for free replacement.\r\n\nPlease see the Halvern Corvane web site "
            "for more information.";
+}
+
+QString OlderDivesWaitText() {
+    return "The dive computer holds dives older than the last one stored that the logbook does "
+           "not hold (made while its clock was set wrong, deleted from the logbook or too "
+           "shallow). Dives > Transfer... with All Dives reads them; the dives the logbook holds "
+           "are not stored twice.";
+}
+
+bool OlderDivesWait(std::uint32_t memoryInUse, std::uint32_t newSize, const THeldDives& held,
+                    int blockLength) {
+    if (blockLength <= 0)
+        return false;
+    // A size answer counts the image's length word; 0 stands for an image without records.
+    const auto records = [](std::uint32_t size) { return size > 4 ? std::uint64_t(size) - 4 : 0; };
+    const std::uint64_t total = records(memoryInUse), newer = records(newSize);
+    if (total <= newer)
+        return false;
+    return total - newer > held.Count * std::uint64_t(blockLength) + held.SampleBytes;
 }
 
 TDownload::TDownload(TLinkMonitor& monitor, QObject* parent) : QObject(parent), monitor_(monitor) {
@@ -120,11 +142,14 @@ void TDownload::Run() {
             dives.Ident.ModelVariant = byte();
     }
     TCommandDescriptor sizeRequest, readRequest;
+    std::uint32_t first = 0;
+    THeldDives held;
     if (alive()) {
-        std::uint32_t first = Synchronize([this, &dives] {
+        std::tie(first, held) = Synchronize([this, &dives] {
             FirstRequestWord = 0;
+            Held = {};
             emit requestWordNeeded(dives.Ident);
-            return FirstRequestWord;
+            return std::pair{FirstRequestWord, Held};
         });
         // A clock set back (a battery change) lies before the newest stored dive, and the newer
         // dives would never be asked for: ask for all, the store drops those it holds.
@@ -151,9 +176,15 @@ void TDownload::Run() {
             Synchronize([this, received] { emit progressed(received); });
         }
     }
+    // After the dives (the size and read requests stay a pair), the memory in use: all dives.
+    // The dives read stand whether or not this last exchange succeeds.
+    const bool linkOK = link.LinkOK;
+    bool olderWait = false;
+    if (first != 0 && alive() && received >= size && exchange(Request(cmdGetMemorySize, 0), 4))
+        olderWait = OlderDivesWait(word(), size, held,
+                                   PreDiveBlockLengthOf(dives.Ident.ModelCode, dives.Version));
     if (WorkerThread::cancelRequested())
         return;
-    bool linkOK = link.LinkOK;
     Synchronize([&] {
         finishing_ = true;
         progress_.stop();
@@ -163,12 +194,14 @@ void TDownload::Run() {
             emit message(CommError);
     });
     if (linkOK)
-        Synchronize([&] { StoreDives(dives, size); });
+        Synchronize([&] { StoreDives(dives, size, olderWait); });
 }
 
-void TDownload::StoreDives(const TDownloadedDives& dives, std::uint32_t size) {
+void TDownload::StoreDives(const TDownloadedDives& dives, std::uint32_t size, bool olderWait) {
     if (size != 0 && std::uint32_t(dives.Image.size()) >= size)
         emit divesReady(dives);
+    if (olderWait)
+        emit message(OlderDivesWaitText());
     else if (size == 0)
         emit message("No new dive data");
     if (IsRecalledSoftware(dives.Ident.ModelCode, dives.Version) &&

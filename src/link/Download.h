@@ -6,7 +6,14 @@
 // monitor's link and reaches the UI thread only by synchronised calls and posted timer switches.
 // Every signal is emitted on the UI thread. Receivers of requestWordNeeded set FirstRequestWord:
 // for new dives only the time counter of the newest stored dive of the computer `ident` names,
-// else 0. A word after the computer's clock (its clock was set back) asks for every dive.
+// else 0; and Held: what the logbook holds of that computer up to that counter. A word after the
+// computer's clock (its clock was set back) asks for every dive.
+//
+// New dives only: the computer sends the dives whose counter lies after the word. Dives made
+// while its clock was set back and stored after it was set right lie before the word, and would
+// never come. So after the dives a last size request asks for the memory in use: when its dives
+// up to the word take more bytes than the logbook's dives of the computer, the download says that
+// older dives wait and that All Dives reads them, instead of "No new dive data".
 
 #include "link/LinkMonitor.h"
 
@@ -29,6 +36,20 @@ struct TDownloadIdent {
     std::uint8_t ModelVariant = 0; // read for model 17 only; else 0
     std::uint32_t SerialNumber = 0;
 };
+
+// What a logbook holds of one computer: its dives with their pre-dive block, and the bytes of
+// their samples.
+struct THeldDives {
+    std::uint64_t Count = 0;
+    std::uint64_t SampleBytes = 0;
+};
+
+// Whether the computer holds dives up to the request word that the logbook lacks: the bytes its
+// records there take (all it holds, `memoryInUse`, less the new ones, `newSize`; both answers of
+// a size request, 0 or the length of an image with its 4-byte length word) are more than the
+// logbook's dives of it take with blocks of `blockLength` bytes.
+bool OlderDivesWait(std::uint32_t memoryInUse, std::uint32_t newSize, const THeldDives& held,
+                    int blockLength);
 
 struct TDownloadedDives {
     QByteArray Image; // the memory image with its 4-byte length field
@@ -54,6 +75,7 @@ public:
     bool Running() const { return worker_ != nullptr; }
 
     std::uint32_t FirstRequestWord = 0;
+    THeldDives Held;
     // The serial last warned of in this run (-1: none); kept by the owner across downloads.
     std::int64_t LastRecallNoticeNumber = -1;
 
@@ -73,7 +95,7 @@ signals:
 private:
     void RunStart(TClientMode mode);
     void Run();
-    void StoreDives(const TDownloadedDives& dives, std::uint32_t size);
+    void StoreDives(const TDownloadedDives& dives, std::uint32_t size, bool olderWait);
     void WorkerEnded();
     void ProgressTick();
 
@@ -86,3 +108,6 @@ private:
 
 // The notice shown once per computer of the recalled models.
 QString RecallNoticeText();
+
+// What New Dives Only says when the computer holds older dives the logbook does not.
+QString OlderDivesWaitText();

@@ -587,6 +587,14 @@ std::uint8_t ZenthraModelCode() {
     return std::uint8_t(it->Family);
 }
 
+int PreDiveBlockLengthOf(int modelCode, int softwareVersion) {
+    const TDiveComputerModel* model = FindDiveComputerModel(modelCode);
+    if (!model || !model->ReportedCode)
+        return 0;
+    return (model->ShortBlockLength != 0 && softwareVersion <= 9) ? model->ShortBlockLength
+                                                                  : model->BlockLength;
+}
+
 bool ReadsModelVariant(int modelCode) {
     return FamilyLayoutOf(modelCode).VariantNamesFamily;
 }

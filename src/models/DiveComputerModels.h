@@ -68,6 +68,11 @@ const TModelSettings& ModelSettingsOf(int modelCode);
 // The model code of the Zenthra (the settings window keeps only this much of a model).
 std::uint8_t ZenthraModelCode();
 
+// Bytes of the pre-dive block that a computer of this reported model code writes with this
+// software version (an older firmware's shorter block where the model has one: version 9 or
+// lower); 0 for a code without a known layout.
+int PreDiveBlockLengthOf(int modelCode, int softwareVersion);
+
 // A download reads the model variant of this reported code (the variant names the family).
 bool ReadsModelVariant(int modelCode);
 

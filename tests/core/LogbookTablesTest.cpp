@@ -281,7 +281,10 @@ TEST_F(LogbookTablesTest, DiveComputersAndTimeCounter) {
           {"DiveComputerType", 18},
           {"DiveTimeCounter", 0}});
     EXPECT_FALSE(t.IsNewDiveComputer(5, 17, 3));
-    EXPECT_TRUE(t.IsNewDiveComputer(5, 17, -1));
+    EXPECT_TRUE(t.IsNewDiveComputer(5, 17, 2));
+    // A model 17 whose software reads no variant is the same computer under every variant.
+    EXPECT_FALSE(t.IsNewDiveComputer(5, 17, -1));
+    EXPECT_TRUE(t.IsNewDiveComputer(5, 18, -1));
     EXPECT_TRUE(t.IsNewDiveComputer(7, 18, -1));
     EXPECT_FALSE(t.IsNewDiveComputer(6, 18, -1));
 
@@ -299,13 +302,56 @@ TEST_F(LogbookTablesTest, DiveComputersAndTimeCounter) {
     } cases[] = {
         {6, 18, -1, 222}, // its newest with a counter, past the others' newer ones
         {5, 17, 3, 111},  // model 17 with its variant
-        {5, 17, 0, 0},    // the same serial with another variant
-        {5, 17, -1, 0},   {7, 24, -1, 333},
+        {5, 17, 2, 0},    // the same serial with another variant
+        {5, 17, 0, 111},  // its software read no variant: the dives of every variant are its own
+        {5, 17, -1, 111}, {7, 24, -1, 333},
         {6, 24, -1, 444}, {8, 18, -1, 0}, // a computer the logbook does not know
     };
     for (const Case& c : cases)
         EXPECT_EQ(t.LastDiveTimeCounter(c.number, c.type, c.variant), c.counter)
             << c.number << " " << c.type << " " << c.variant;
+
+    // Dives stored without the variant are the computer's whatever variant it reads now.
+    dive({{"DiveNumber", 6},
+          {"DiveComputerNumber", 9},
+          {"DiveComputerType", 17},
+          {"DiveTimeCounter", 555}});
+    EXPECT_FALSE(t.IsNewDiveComputer(9, 17, 2));
+    EXPECT_EQ(t.LastDiveTimeCounter(9, 17, 2), 555);
+}
+
+// What the logbook holds of a computer up to a counter: its dives that keep their pre-dive block
+// (a dive rebuilt from a handheld without one has nothing of the computer's memory), counted with
+// the bytes of their samples.
+TEST_F(LogbookTablesTest, HeldDiveRecordsOfAComputerUpToACounter) {
+    const auto add = [&](std::int64_t type, std::int64_t number, std::int64_t counter, int logBytes,
+                         int profileBytes) {
+        dive({{"DiveComputerNumber", qint64(number)},
+              {"DiveComputerType", qint64(type)},
+              {"DiveTimeCounter", qint64(counter)},
+              {"Log", logBytes ? QVariant(QByteArray(logBytes, 'L')) : QVariant()},
+              {"Profile", profileBytes ? QVariant(QByteArray(profileBytes, 'P')) : QVariant()}});
+    };
+    add(16, 5, 100, 92, 40);
+    add(16, 5, 200, 92, 0); // a dive without samples
+    add(16, 5, 300, 92, 70);
+    add(16, 5, 150, 0, 0);   // no block
+    add(16, 6, 100, 92, 50); // another computer
+    add(17, 7, 100, 152, 30);
+    add(17 + 2 * 4096, 7, 200, 152, 20);
+    const struct {
+        std::int64_t Number, Type, Variant, UpTo, Count, SampleBytes;
+    } cases[] = {{5, 16, -1, 250, 2, 40}, {5, 16, -1, 300, 3, 110}, {5, 16, -1, 99, 0, 0},
+                 {6, 16, -1, 999, 1, 50}, {5, 18, -1, 999, 0, 0},   {7, 17, 2, 999, 2, 50},
+                 {7, 17, 1, 999, 1, 30}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.Number) + "/" + std::to_string(c.Type) + "/" +
+                     std::to_string(c.Variant) + " up to " + std::to_string(c.UpTo));
+        const TLogbookTables::THeldRecords held =
+            t.HeldDiveRecords(c.Number, c.Type, c.Variant, c.UpTo);
+        EXPECT_EQ(held.Count, c.Count);
+        EXPECT_EQ(held.SampleBytes, c.SampleBytes);
+    }
 }
 
 TEST_F(LogbookTablesTest, TemplateValues) {

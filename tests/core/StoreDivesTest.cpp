@@ -22,6 +22,7 @@
 #include <cmath>
 #include <functional>
 #include <random>
+#include <type_traits>
 
 using namespace storefixture;
 
@@ -503,7 +504,7 @@ TEST_F(Store, ASecondComputerWithTheSameSerialKeepsItsDives) {
         int firstModel, firstVariant, secondModel, secondVariant, blockLength, stored;
     } cases[] = {
         {24, 0, 28, 0, 132, 2},
-        {17, 0, 17, 1, 152, 2},
+        {17, 1, 17, 2, 152, 2},
         {16, 0, 16, 0, 92, 0},
         {17, 2, 17, 2, 152, 0},
     };
@@ -521,6 +522,28 @@ TEST_F(Store, ASecondComputerWithTheSameSerialKeepsItsDives) {
         ident.ModelVariant = std::uint8_t(c.secondVariant);
         EXPECT_EQ(StoreImage(image), c.stored);
         EXPECT_EQ(lb.Count("Dives"), 2 + c.stored);
+    }
+}
+
+// A model 17 whose software did not read the variant stores its dives as type 17 alone: they are
+// the dives of that computer whatever variant a later download reads, and the other way round.
+TEST_F(Store, AModel17DiveWithoutItsVariantIsKnownUnderEveryVariant) {
+    const struct { int Stored, Downloaded; } cases[] = {{0, 1}, {0, 2}, {1, 0}, {2, 0}, {0, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.Stored) + " then " + std::to_string(c.Downloaded));
+        lb.db.executeScript(R"(DELETE FROM "Dives")");
+        const QByteArray image =
+            MakeImage({MakeRecord(MakeBlock(152, 500)), MakeRecord(MakeBlock(152, 600))});
+        ident.SerialNumber = 111;
+        ident.ModelCode = 17;
+        ident.ModelVariant = std::uint8_t(c.Stored);
+        EXPECT_EQ(StoreImage(image), 2);
+        ident.ModelVariant = std::uint8_t(c.Downloaded);
+        EXPECT_EQ(
+            StoreImage(MakeImage({MakeRecord(MakeBlock(152, 500)), MakeRecord(MakeBlock(152, 600)),
+                                  MakeRecord(MakeBlock(152, 700))})),
+            1);
+        EXPECT_EQ(lb.Count("Dives"), 3);
     }
 }
 
@@ -881,30 +904,59 @@ TEST_F(Store, Kind1RecordsWithAndWithoutRawData) {
     EXPECT_TRUE(prompts.texts("warning").isEmpty()) << prompts.texts().join("|").toStdString();
 }
 
-// A dive a run of handheld records holds twice is stored once: its later record finds the first.
-TEST_F(Store, ADiveTwiceInOneRunOfRecordsIsStoredOnce) {
+// A dive one store meets twice (a run of handheld records, an image) is stored once: its later
+// record is the same whole record. Two dives that only share the key a dive is known by (the day
+// of two Palm dives without a time, a counter) are two dives, and each is stored.
+TEST_F(Store, ARepeatInOneStoreIsDroppedOnlyWhenItIsTheSameDive) {
     TLogEntryCE ce;
     ce.Date = 40001.5;
     ce.Header = CEHeader(3, 5555);
+    TLogEntryCE otherCe = ce;
+    otherCe.Remarks = "Another dive of the same counter";
     TLogEntryPalm palm;
     palm.Date = 40002.5;
-    THandheldRecords ceRun, palmRun;
-    ceRun.Kind = 1;
-    ceRun.CE = {ce, ce};
-    palmRun.Kind = 2;
-    palmRun.Palm = {palm, palm};
-    ident.ModelCode = 16;
+    palm.MaxDepth = 12;
+    TLogEntryPalm otherPalm = palm;
+    otherPalm.MaxDepth = 18.5f;
+    otherPalm.VoskID = "second";
+    const auto run = [](int kind, auto first, auto second) {
+        THandheldRecords r;
+        r.Kind = kind;
+        if constexpr (std::is_same_v<decltype(first), TLogEntryCE>)
+            r.CE = {first, second};
+        else
+            r.Palm = {first, second};
+        return r;
+    };
+    const QByteArray record = Record16(700);
+    QByteArray otherRecord = record;
+    otherRecord[92] = char(0x22); // another first sample
     const struct {
         const char* Name;
-        const THandheldRecords& Records;
-    } cases[] = {{"Roamwise CE", ceRun}, {"Roamwise Palm", palmRun}};
-    int stored = 0;
+        THandheldRecords Records;
+        QByteArray Image;
+        int Stored;
+    } cases[] = {
+        {"CE entry twice", run(1, ce, ce), {}, 1},
+        {"CE entries of one counter", run(1, ce, otherCe), {}, 2},
+        {"Palm entry twice", run(2, palm, palm), {}, 1},
+        {"Palm entries of one day", run(2, palm, otherPalm), {}, 2},
+        {"record twice", {}, MakeImage({record, record}), 1},
+        {"records of one counter", {}, MakeImage({record, otherRecord}), 2},
+    };
+    ident.ModelCode = 16;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Name);
-        EXPECT_EQ(store.StoreDownloadedDives({}, ident, 45000, c.Records, ImportVersion, -1, false,
-                                             false),
-                  1);
-        EXPECT_EQ(lb.Count("Dives"), ++stored);
+        lb.db.executeScript(R"(DELETE FROM "Dives")");
+        EXPECT_EQ(store.StoreDownloadedDives(c.Image, ident, 45000, c.Records, ImportVersion, -1,
+                                             false, false),
+                  c.Stored);
+        EXPECT_EQ(lb.Count("Dives"), c.Stored);
+        // Stored before, the same key is known: nothing again.
+        EXPECT_EQ(store.StoreDownloadedDives(c.Image, ident, 45000, c.Records, ImportVersion, -1,
+                                             false, false),
+                  0);
+        EXPECT_TRUE(prompts.log().empty()) << prompts.texts().join("|").toStdString();
     }
 }
 

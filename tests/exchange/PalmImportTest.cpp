@@ -48,8 +48,11 @@ TEST(PalmValues, ConvertAsTheHandheldMeantThem) {
     EXPECT_STREQ(palm::SuitTypeOf(0).Text, "Other");
     EXPECT_DOUBLE_EQ(palm::Number("air_temp", "298.5") - 273.0, 25.5);
     EXPECT_DOUBLE_EQ(palm::Number("max_depth", "12 m"), 12);
-    EXPECT_DOUBLE_EQ(palm::DateValue("date", "1", "1", "2000"), 36526);
-    EXPECT_DOUBLE_EQ(palm::DateValue("date", "", "", ""), 2);
+    EXPECT_DOUBLE_EQ(palm::DateValue("date", {"1", "1", "2000"}), 36526);
+    EXPECT_STREQ(palm::TDateParts{}.Missing(), "day");
+    EXPECT_STREQ((palm::TDateParts{"1", "", "2000"}.Missing()), "month");
+    EXPECT_STREQ((palm::TDateParts{"1", "1", ""}.Missing()), "year");
+    EXPECT_EQ((palm::TDateParts{"1", "1", "1900"}.Missing()), nullptr);
     EXPECT_DOUBLE_EQ(palm::TimeValue("time", "12", "", "", false), 0.5);
     EXPECT_DOUBLE_EQ(palm::TimeValue("surface_interval", "36", "", "", true), 1.5);
 
@@ -62,8 +65,18 @@ TEST(PalmValues, ConvertAsTheHandheldMeantThem) {
         {[] { palm::Number("visibility", "far"); }, "\"far\" of \"visibility\""},
         {[] { palm::Integer("model", "256", 0, 255); }, "\"256\" of \"model\""},
         {[] { palm::Integer("dive_number", "7.5", 1, 9); }, "\"dive_number\""},
-        {[] { palm::DateValue("date", "30", "2", "2005"); }, "\"30.2.2005\" of \"date\""},
-        {[] { palm::DateValue("date", "x", "1", "2005"); }, "\"date\""},
+        {[] {
+             palm::DateValue("date", {"30", "2", "2005"});
+         },
+         "\"30.2.2005\" of \"date\""},
+        {[] {
+             palm::DateValue("date", {"x", "1", "2005"});
+         },
+         "\"date\""},
+        {[] {
+             palm::DateValue("date", {"1", "1", ""});
+         },
+         "\"date\" has no \"year\""},
         {[] { palm::TimeValue("time", "24", "0", "0", false); }, "\"24\" of \"hour\" in \"time\""},
         // A negative one is left to the range of the field it lands in.
         {[] { palm::DurationDays("dive_duration", "-1e10"); }, "\"-1e10\" of \"dive_duration\""},
@@ -172,7 +185,7 @@ TEST_F(PalmImport, ReadsTheDocumentAndHandsTheDivesOverRawOnesFirst) {
     ASSERT_EQ(second.Tanks.size(), 1u);
     EXPECT_EQ(second.Tanks[0].Idx, -1) << "a suit is no tank";
     EXPECT_FLOAT_EQ(second.Tanks[0].O2, 21);
-    EXPECT_FLOAT_EQ(second.Tanks[0].PPO2Limit, 0);
+    EXPECT_TRUE(std::isnan(second.Tanks[0].PPO2Limit)) << "air names no ppO2 limit";
     EXPECT_EQ(second.Remarks, "Second");
 
     const TLogEntryPalm& first = h.Records.Palm[1];
@@ -365,6 +378,29 @@ TEST_F(PalmImport, ValuesTheFileLeavesOutAreStoredAsNotSet) {
     }
 }
 
+// A suit without a weight, a gas without its oxygen or ppO2 limit and a tank without a gas leave
+// their dive's values unset, like every value the file leaves out.
+TEST_F(PalmImport, ItemsWithoutAValueLeaveTheDivesValueUnset) {
+    const QString text = palmfixture::Document(
+        "<gas_def><gas_mix id=\"any\"><name>Any</name></gas_mix></gas_def>"
+        "<equipment id=\"s\"><general><name>Shorty</name></general><suit index=\"3\"/>"
+        "</equipment>"
+        "<dive id=\"d\"><date><day>5</day><month>3</month><year>2020</year></date>"
+        "<max_depth>12</max_depth><equipment_used><suit_ref ref=\"s\"/>"
+        "<tank_used/><tank_used><gas_ref ref=\"any\"/></tank_used>"
+        "<tank_used><gas_ref ref=\"air\"/></tank_used></equipment_used></dive>");
+    ASSERT_EQ(Import(text), 1);
+    EXPECT_TRUE(prompts.log().empty()) << prompts.texts().join('|').toStdString();
+    EXPECT_EQ(Value("SELECT Dress FROM Dives").toInt(), 2) << "the suit itself is kept";
+    for (const char* column :
+         {"Weight", "O2Fraction", "PPO2Limit", "O2Fraction2", "PPO2Limit2", "PPO2Limit3"}) {
+        SCOPED_TRACE(column);
+        const QVariant v = Value(QStringLiteral(R"(SELECT "%1" FROM Dives)").arg(column));
+        EXPECT_TRUE(v.isNull()) << v.toString().toStdString();
+    }
+    EXPECT_DOUBLE_EQ(Value("SELECT O2Fraction3 FROM Dives").toDouble(), 21);
+}
+
 TEST_F(PalmImport, AFileWithoutDiveNumbersNumbersFromOneInAnEmptyLogbook) {
     const QString dive =
         QStringLiteral("<dive><date><day>%1</day><month>3</month><year>2004</year></date></dive>");
@@ -451,11 +487,13 @@ TEST_F(PalmImport, RefusedFilesLeaveTheLogbookAsItWas) {
         {"bad number", palmfixture::Document(items + dive("<max_depth></max_depth>")),
          "\"max_depth\""},
         {"bad date",
-         palmfixture::Document(items + dive("<date><day>31</day><month>4</month></date>")),
-         "\"31.4.1900\" of \"date\""},
+         palmfixture::Document(items + dive("<date><day>31</day><month>4</month><year>2005</year>"
+                                            "</date>")),
+         "\"31.4.2005\" of \"date\""},
         {"second date",
-         palmfixture::Document(items + dive("<date><year>2005</year></date>"
-                                            "<date><year>2006</year></date>")),
+         palmfixture::Document(items + dive("<date><day>1</day><month>1</month><year>2005</year>"
+                                            "</date><date><day>1</day><month>1</month>"
+                                            "<year>2006</year></date>")),
          "second \"date\""},
         {"missing index", palmfixture::Document(items + dive("<condition><current/></condition>")),
          "\"current\""},
@@ -553,6 +591,13 @@ TEST_F(PalmImport, RefusedFilesLeaveTheLogbookAsItWas) {
          palmfixture::Document(items + dive("<date><day>1</day><month>1</month><year>2100"
                                             "</year></date>")),
          "of \"date\" (the day of the dive) is outside the range"},
+        // A "mod" is its ppO2 limit: one without it names nothing the dive could take.
+        {"mod without its ppO2",
+         palmfixture::Document("<gas_def><gas_mix id=\"x\"><mod>33</mod></gas_mix></gas_def>" +
+                               items +
+                               dive("<equipment_used><tank_used><gas_ref ref=\"x\"/></tank_used>"
+                                    "</equipment_used>")),
+         "The value \"\" of the attribute \"ppo2\" of \"mod\" is not valid."},
         // The logbook's own marks of a value not given are no values a file gives.
         {"ppO2 limit of -1",
          palmfixture::Document("<gas_def><gas_mix id=\"x\"><mod ppo2=\"-1\">1</mod></gas_mix>"
@@ -789,6 +834,84 @@ TEST_F(PalmImport, TheSameDiveTwiceInOneFileIsStoredOnce) {
         EXPECT_EQ(Import(palmfixture::Document(c.Body)), 1);
         EXPECT_EQ(Value("SELECT COUNT(*) FROM Dives").toInt(), 1);
     }
+}
+
+// Dives of one day without a time share the key the store knows a dive without raw data by: a
+// dive of its own is stored all the same, only the very same dive twice is one dive.
+TEST_F(PalmImport, DivesOfOneDayWithoutATimeAreEachStored) {
+    const auto dive = [](const char* id, int day, int number, const char* depth) {
+        return QStringLiteral("<dive id=\"%1\"><date><day>%2</day><month>3</month><year>2004"
+                              "</year></date><dive_number>%3</dive_number><max_depth>%4"
+                              "</max_depth></dive>")
+            .arg(QLatin1String(id))
+            .arg(day)
+            .arg(number)
+            .arg(QLatin1String(depth));
+    };
+    const QString text = palmfixture::Document(dive("a", 2, 1, "12") + dive("b", 2, 2, "18.5") +
+                                               dive("c", 3, 3, "9"));
+    EXPECT_EQ(Import(text), 3);
+    EXPECT_EQ(Value("SELECT group_concat(r, ';') FROM (SELECT DiveNumber || ':' || VoskID || ':' "
+                    "|| MaxDepth AS r FROM Dives ORDER BY DiveNumber)")
+                  .toString(),
+              "1:a:12.0;2:b:18.5;3:c:9.0");
+    EXPECT_TRUE(prompts.log().empty()) << prompts.texts().join('|').toStdString();
+    // The file again adds nothing.
+    EXPECT_EQ(Import(text), 0);
+    EXPECT_EQ(Value("SELECT COUNT(*) FROM Dives").toInt(), 3);
+}
+
+// A dive is refused without a whole date: no day number stands in for a day, month or year the
+// file leaves out. A date of birth or a wreck's date left out in part stays unset; a wreck, whose
+// dates show month and year, takes the 1st for a day left out.
+TEST_F(PalmImport, DatesLeftOutInPart) {
+    const QString items = palmfixture::Items();
+    const auto dive = [](const QString& date) {
+        return QStringLiteral("<dive id=\"x\">") + date +
+               QStringLiteral("<max_depth>12</max_depth></dive>");
+    };
+    const struct {
+        const char* Name;
+        QString Date;
+        const char* Message;
+    } refused[] = {
+        {"no date", QString(), "The dive \"x\" has no \"date\"."},
+        {"no year", "<date><day>2</day><month>3</month></date>",
+         "The \"date\" of the dive \"x\" has no \"year\"."},
+        {"no month", "<date><day>2</day><year>2004</year></date>",
+         "The \"date\" of the dive \"x\" has no \"month\"."},
+        {"no day", "<date><month>3</month><year>2004</year></date>",
+         "The \"date\" of the dive \"x\" has no \"day\"."},
+        {"nothing", "<date/>", "The \"date\" of the dive \"x\" has no \"day\"."},
+    };
+    const QStringList before = Snapshot();
+    for (const auto& c : refused) {
+        SCOPED_TRACE(c.Name);
+        try {
+            Import(palmfixture::Document(items + dive(c.Date)));
+            ADD_FAILURE() << "imported";
+        } catch (const EKelpmarkImport& e) {
+            EXPECT_EQ(e.Message(), QStringLiteral("Invalid Roamwise Palm logbook:\r\n") +
+                                       QLatin1String(c.Message));
+        }
+        EXPECT_EQ(Snapshot(), before);
+    }
+
+    const QString parts =
+        QString(items)
+            .replace("<year>1980</year>", "")
+            .replace("<day>1</day><month>6</month>", "<month>6</month>")
+            .replace("<wreck><name>Tug</name>", "<wreck><name>Tug</name><built><date><day>4</day>"
+                                                "<year>1912</year></date></built>") +
+        "<diver id=\"b2\"><personal><nick_name>Finn</nick_name><birth><date>"
+        "<day>5</day><month>6</month></date></birth></personal></diver>" +
+        dive("<date><day>2</day><month>3</month><year>2004</year></date>");
+    EXPECT_EQ(Import(palmfixture::Document(parts)), 1);
+    EXPECT_TRUE(Value("SELECT DateOfBirth FROM UserName ORDER BY Idx LIMIT 1").isNull());
+    EXPECT_TRUE(Value("SELECT DateOfBirth FROM Buddy WHERE Text = 'Finn'").isNull());
+    EXPECT_DOUBLE_EQ(Value("SELECT Sank FROM Wreck WHERE Text = 'Old Barge'").toDouble(),
+                     double(QDate(1899, 12, 30).daysTo(QDate(1970, 6, 1))));
+    EXPECT_TRUE(Value("SELECT Built FROM Wreck WHERE Text = 'Tug'").isNull());
 }
 
 // Updating a stored dive from the file: what the file gives replaces the stored value, what it

@@ -4,6 +4,7 @@
 
 #include "link/Download.h"
 
+#include <algorithm>
 #include <iostream>
 
 namespace {
@@ -22,6 +23,7 @@ protected:
             QObject::connect(d, &TDownload::requestWordNeeded, [this](const TDownloadIdent& ident) {
                 asked.push_back(ident);
                 download->FirstRequestWord = word;
+                download->Held = held;
             });
             QObject::connect(d, &TDownload::divesReady, [this](const TDownloadedDives& dives) {
                 // The link's close has begun before the dives are handed over.
@@ -55,6 +57,7 @@ protected:
 
     std::unique_ptr<TDownload> download;
     std::uint32_t word = 0;
+    THeldDives held;                   // what the logbook holds of the computer up to the word
     std::vector<TDownloadIdent> asked; // the identities the request word was asked for
     std::vector<TDownloadedDives> stored;
     std::vector<bool> closeBegunFirst;
@@ -80,17 +83,19 @@ TEST_F(Download, StoresTheMemoryImageWithTheIdentity) {
     EXPECT_EQ(notices, 0);
 }
 
+// The size and read requests carry the last stored counter; a last size request asks for the
+// memory in use.
 TEST_F(Download, BothMemoryRequestsCarryTheLastTimeCounter) {
     auto& sim = Sim({"--model", "16", "--dives", "3"});
     Begin(0x01020304);
-    const std::string data = " 04 03 02 01 46 4C 4F 47"; // the counter, then the fixed word
-    int carrying = 0;
+    std::vector<std::string> memory;
     for (const auto& request : sim.Requests())
-        if (request.rfind("C6", 0) == 0 || request.rfind("C4", 0) == 0) {
-            EXPECT_EQ(request.substr(2), data) << request;
-            ++carrying;
-        }
-    EXPECT_EQ(carrying, 2);
+        if (request.rfind("C6", 0) == 0 || request.rfind("C4", 0) == 0)
+            memory.push_back(request);
+    // The counter, then the fixed word.
+    EXPECT_EQ(memory,
+              std::vector<std::string>({"C6 04 03 02 01 46 4C 4F 47", "C4 04 03 02 01 46 4C 4F 47",
+                                        "C6 00 00 00 00 46 4C 4F 47"}));
 }
 
 // The request word is asked for the connected computer, as its dives will be stored.
@@ -125,11 +130,78 @@ std::uint32_t ClockOf(const dcsim::Simulator& sim) {
     return LittleEndian(std::string(bytes.begin(), bytes.end()), 0, 4);
 }
 
+// The first `count` records of a memory image as a logbook holds them.
+THeldDives HeldOf(const dcsim::Bytes& image, int blockLength, int count) {
+    THeldDives held;
+    const std::string bytes(image.begin(), image.end());
+    std::size_t at = 4;
+    for (int i = 0; i < count && at + 8 <= bytes.size(); ++i) {
+        const std::uint32_t length = LittleEndian(bytes, at + 4, 4);
+        ++held.Count;
+        held.SampleBytes += length - std::uint32_t(blockLength);
+        at += length;
+    }
+    return held;
+}
+
 TEST_F(Download, NothingNewStoresNothing) {
     auto& sim = Sim({"--model", "16", "--dives", "3"});
+    held = HeldOf(sim.Memory(), 92, 3);
     Begin(ClockOf(sim));
     EXPECT_TRUE(stored.empty());
     EXPECT_EQ(seen.messages, QStringList{"No new dive data"});
+}
+
+// New dives only, and the computer's dives up to the word take more than the logbook's of it:
+// dives made under a clock set back wait there. The download says so (after storing what came),
+// and "No new dive data" only when the logbook holds as much.
+TEST_F(Download, OlderDivesThatWaitAreNamed) {
+    struct Case {
+        const char* Name;
+        int Held;     // of the five dives, the first ones the logbook holds
+        int WordDive; // the word is this dive's counter
+        int Stored;   // images handed over
+        QStringList Messages;
+    } cases[] = {
+        {"nothing new, all held", 5, 5, 0, {"No new dive data"}},
+        {"nothing new, two wait", 3, 5, 0, {OlderDivesWaitText()}},
+        {"new dives, all before held", 3, 3, 1, {}},
+        {"new dives, one before waits", 2, 3, 1, {OlderDivesWaitText()}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        auto& sim = Sim({"--model", "16", "--dives", "5"});
+        const std::string image(sim.Memory().begin(), sim.Memory().end());
+        std::size_t at = 4;
+        for (int i = 1; i < c.WordDive; ++i)
+            at += LittleEndian(image, at + 4, 4);
+        held = HeldOf(sim.Memory(), 92, c.Held);
+        Begin(LittleEndian(image, at + 8, 4));
+        EXPECT_EQ(int(stored.size()), c.Stored);
+        EXPECT_EQ(seen.messages, c.Messages);
+        Reset();
+    }
+    // Every dive asked for: nothing can wait before the word.
+    auto& sim = Sim({"--model", "16", "--dives", "5"});
+    Begin(0);
+    EXPECT_EQ(stored.size(), 1u);
+    EXPECT_TRUE(seen.messages.isEmpty());
+    const std::vector<std::string> requests = sim.Requests();
+    EXPECT_EQ(std::count_if(requests.begin(), requests.end(),
+                            [](const std::string& r) { return r.rfind("C6", 0) == 0; }),
+              1);
+}
+
+// The rule: the computer's bytes up to the word against the logbook's dives of it.
+TEST(OlderDivesWait, ComparesTheBytesUpToTheWord) {
+    const THeldDives two{2, 300}; // 2 x 100 + 300 = 500 bytes of records
+    EXPECT_FALSE(OlderDivesWait(4 + 500, 0, two, 100));
+    EXPECT_TRUE(OlderDivesWait(4 + 501, 0, two, 100));
+    EXPECT_FALSE(OlderDivesWait(4 + 500 + 80, 4 + 80, two, 100)); // the new dive is no older one
+    EXPECT_TRUE(OlderDivesWait(4 + 600 + 80, 4 + 80, two, 100));
+    EXPECT_FALSE(OlderDivesWait(0, 0, {}, 100));        // an empty memory
+    EXPECT_FALSE(OlderDivesWait(4 + 400, 0, two, 100)); // the computer dropped old dives
+    EXPECT_FALSE(OlderDivesWait(4 + 900, 0, two, 0));   // no known block: no claim
 }
 
 // After a battery change the computer's clock runs behind the newest stored dive: every dive is

@@ -8,15 +8,19 @@
 #include "link/session/LinkSession.h"
 #include "link/ui/LinkCommands.h"
 #include "link/ui/LinkForms.h"
+#include "link/ui/TransferSettingsDialog.h"
 #include "platform/time/DateTime.h"
 #include "support/FakeCalc.h"
 #include "support/LogbookFixture.h"
+#include "support/QtPrinters.h"
 #include "support/StoredDiveChecks.h"
 #include "support/ui/FormsTestApp.h"
 
 #include <QAction>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QLabel>
+#include <QRadioButton>
 
 #include <cmath>
 #include <cstdlib>
@@ -236,5 +240,110 @@ TEST_F(FormsTest, NewDivesOnlyAsksEachComputerAfterItsOwnNewestDive) {
         EXPECT_EQ(data->tblDive.recordCount(), step.Stored)
             << prompts.texts().join("|").toStdString();
     }
+    ::unsetenv("FATHOMLOG_IRDA_DIR");
+}
+
+namespace {
+
+std::uint32_t U32(const QByteArray& b, qsizetype at) {
+    std::uint32_t v = 0;
+    for (int i = 3; i >= 0; --i)
+        v = v << 8 | std::uint8_t(b[at + i]);
+    return v;
+}
+
+void PutU32(QByteArray& b, qsizetype at, std::uint32_t v) {
+    for (int i = 0; i < 4; ++i)
+        b[at + i] = char(v >> (8 * i));
+}
+
+// The first `count` records of a memory image, their time counters counted again from `first`,
+// two hours apart: dives made under a clock set back.
+QByteArray RecordsUnderAResetClock(const dcsim::Bytes& image, int count, std::uint32_t first) {
+    const QByteArray all(reinterpret_cast<const char*>(image.data()), qsizetype(image.size()));
+    QByteArray records;
+    qsizetype at = 4;
+    for (int i = 0; i < count && at + 12 <= all.size(); ++i) {
+        QByteArray record = all.mid(at, U32(all, at + 4));
+        PutU32(record, 8, first + std::uint32_t(i) * 14400u);
+        records += record;
+        at += record.size();
+    }
+    return records;
+}
+
+} // namespace
+
+// A memory joined from dives under two clocks: the computer's clock was reset (a battery change),
+// dives were made under the reset clock, and the clock was set right again. New Dives Only asks
+// after the newest stored dive, past the dives made in between: it says that they wait and that
+// All Dives reads them, instead of "No new dive data"; All Dives stores them and nothing twice,
+// and then nothing waits.
+TEST_F(FormsTest, NewDivesOnlyTellsOfTheDivesMadeUnderAResetClock) {
+    QTemporaryDir rendezvous;
+    ::setenv("FATHOMLOG_IRDA_DIR", rendezvous.path().toLocal8Bit().constData(), 1);
+    platform::ScriptedPrompts prompts;
+    TAppContext context(prompts);
+    context.CalcFactory = fakeCalcFactory();
+    QTemporaryDir dir;
+    TDiveData* data = OpenNewContextLogbook(context, dir.filePath("clock.flb"));
+    ASSERT_NE(data, nullptr) << prompts.texts().join("|").toStdString();
+    TMainForm& main = MainWindowWithTransfer(context);
+    QAction* transferAction = main.Actions().Action("TransferAction");
+    ASSERT_NE(transferAction, nullptr);
+    const auto stored = [&] {
+        data->tblDive.refresh();
+        return data->tblDive.recordCount();
+    };
+    const std::vector<std::string> computer = {"--model", "16", "--serial", "1600"};
+    const auto transfer = [&](std::vector<std::string> args) {
+        args.insert(args.begin(), computer.begin(), computer.end());
+        prompts.clear();
+        std::unique_ptr<dcsim::Simulator> sim = StartedComputer(args);
+        RunTransfer(transferAction);
+        sim->Stop();
+        return sim->Memory();
+    };
+    const auto messages = [&] {
+        QStringList texts = prompts.texts();
+        texts.removeAll(QString()); // the beeps
+        return texts;
+    };
+
+    // Three dives under the right clock, stored.
+    const dcsim::Bytes first = transfer({"--dives", "3", "--clock", "2026-05-01 12:00:00"});
+    ASSERT_EQ(stored(), 3) << prompts.texts().join("|").toStdString();
+
+    // Two more under the reset clock, then the clock set right.
+    QByteArray image(reinterpret_cast<const char*>(first.data()), qsizetype(first.size()));
+    image += RecordsUnderAResetClock(first, 2, 7200);
+    PutU32(image, 0, std::uint32_t(image.size()));
+    const QString memory = dir.filePath("memory.bin");
+    {
+        QFile f(memory);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(image);
+    }
+    const std::vector<std::string> joined = {"--memory", memory.toStdString(), "--clock",
+                                             "2026-06-01 12:00:00"};
+    const QString waiting =
+        QStringLiteral("The dive computer holds dives older than the last one stored that the "
+                       "logbook does not hold (made while its clock was set wrong, deleted from "
+                       "the logbook or too shallow). Dives > Transfer... with All Dives reads "
+                       "them; the dives the logbook holds are not stored twice.");
+
+    transfer(joined);
+    EXPECT_EQ(stored(), 3);
+    EXPECT_EQ(messages(), QStringList{waiting});
+
+    TransferSettingsDialog()->RdBtnAllDives->setChecked(true);
+    transfer(joined);
+    TransferSettingsDialog()->RdBtnNewerDives->setChecked(true);
+    EXPECT_EQ(stored(), 5);
+    EXPECT_TRUE(prompts.log().empty()) << prompts.texts().join("|").toStdString();
+
+    transfer(joined);
+    EXPECT_EQ(stored(), 5);
+    EXPECT_EQ(messages(), QStringList{"No new dive data"});
     ::unsetenv("FATHOMLOG_IRDA_DIR");
 }

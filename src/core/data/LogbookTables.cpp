@@ -523,6 +523,23 @@ std::int64_t TLogbookTables::LastDiveTimeCounter(std::int64_t number, std::int64
     return 0;
 }
 
+TLogbookTables::THeldRecords TLogbookTables::HeldDiveRecords(std::int64_t number, std::int64_t type,
+                                                             std::int64_t variant,
+                                                             std::int64_t upTo) {
+    if (variant >= 0)
+        type += variant * 4096;
+    Statement st(m_db, sql::dives::ComputerRecordsUpTo);
+    st.bind(QStringLiteral(":n"), qint64(number));
+    st.bind(QStringLiteral(":t"), qint64(type));
+    st.bind(QStringLiteral(":c"), qint64(upTo));
+    THeldRecords held;
+    if (st.step()) {
+        held.Count = st.integer(0);
+        held.SampleBytes = st.integer(1);
+    }
+    return held;
+}
+
 std::int32_t TLogbookTables::PrepareTemplateValues(const TTemplateChoice& choice,
                                                    std::int32_t templateDiveIdx) {
     TTemplateValues& v = TemplateValues;

@@ -109,6 +109,14 @@ public:
     // The time counter of the newest dive of this computer (number, type and variant as above);
     // 0 when the logbook holds none.
     std::int64_t LastDiveTimeCounter(std::int64_t number, std::int64_t type, std::int64_t variant);
+    // The dives of this computer (as above) that keep its pre-dive block, up to time counter
+    // `upTo`: how many, and the bytes of their samples.
+    struct THeldRecords {
+        std::int64_t Count = 0;
+        std::int64_t SampleBytes = 0;
+    };
+    THeldRecords HeldDiveRecords(std::int64_t number, std::int64_t type, std::int64_t variant,
+                                 std::int64_t upTo);
     // Fills TemplateValues from the template dive (or the defaults); templateDiveIdx is the
     // logbook's template dive (TemplateDiveIdx, -1 or 0 when none). Returns the logbook's template
     // dive afterwards (the last dive becomes it when none was set and one is wanted).

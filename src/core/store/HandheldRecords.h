@@ -44,7 +44,7 @@ inline constexpr double kPalmAbsentDays = std::numeric_limits<double>::quiet_NaN
 // One tank of a Palm entry.
 struct TPalmTank {
     std::int32_t Idx = -1; // Tank row, -1 none
-    float PStart = kPalmAbsent, PEnd = kPalmAbsent, O2 = 0, PPO2Limit = 0;
+    float PStart = kPalmAbsent, PEnd = kPalmAbsent, O2 = kPalmAbsent, PPO2Limit = kPalmAbsent;
 };
 
 // One dive of a Roamwise Palm (UDDF) logbook.
@@ -62,6 +62,10 @@ struct TLogEntryPalm {
     QString Weather, Remarks, VoskID;
 };
 
+// Whether two entries are the same whole entry, every field alike (a value left out alike in both).
+bool SameEntry(const TLogEntryCE& a, const TLogEntryCE& b);
+bool SameEntry(const TLogEntryPalm& a, const TLogEntryPalm& b);
+
 // The run of records handed with one image: all of one kind (0 = none).
 struct THandheldRecords {
     int Kind = 0; // 1 CE, 2 Palm
@@ -77,6 +81,14 @@ struct THandheldRef {
     const TLogEntryCE* CE = nullptr;
     const TLogEntryPalm* Palm = nullptr;
     bool empty() const { return !CE && !Palm; }
+    // Both none, or the same whole entry of one kind.
+    friend bool SameEntry(const THandheldRef& a, const THandheldRef& b) {
+        if (a.CE && b.CE)
+            return SameEntry(*a.CE, *b.CE);
+        if (a.Palm && b.Palm)
+            return SameEntry(*a.Palm, *b.Palm);
+        return a.empty() && b.empty();
+    }
     static THandheldRef At(const THandheldRecords& run, std::size_t i) {
         THandheldRef r;
         if (run.Kind == 1 && i < run.CE.size())

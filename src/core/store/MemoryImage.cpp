@@ -31,12 +31,7 @@ std::int32_t ReadI32(const QByteArray& b, qsizetype at) {
 }
 
 int PreDiveBlockLength(int modelType, int version) {
-    const TDiveComputerModel* model = FindDiveComputerModel(modelType);
-    if (!model || !model->ReportedCode)
-        return 0;
-    // Firmware up to version 9 writes the shorter block where the model has one.
-    return (model->ShortBlockLength != 0 && version <= 9) ? model->ShortBlockLength
-                                                          : model->BlockLength;
+    return PreDiveBlockLengthOf(modelType, version);
 }
 
 int ModelFamilyOf(const TDCIdent& ident) {
@@ -100,13 +95,22 @@ int LocalUtcOffsetMinutes() {
 }
 
 void TKnownDives::Add(std::uint32_t counter, std::uint32_t number, std::int64_t type) {
+    const std::uint64_t pair = std::uint64_t(counter) << 32 | number;
     m_keys.insert({counter, number, type});
-    m_pairs.insert(std::uint64_t(counter) << 32 | number);
+    m_pairs.insert(pair);
+    if (IsModel17Type(type))
+        m_model17Pairs.insert(pair);
 }
 
 bool TKnownDives::IsKnownDive(std::uint32_t counter, std::uint32_t number,
                               std::int64_t type) const {
-    return m_keys.count({counter, number, type}) != 0;
+    if (m_keys.count({counter, number, type}) != 0)
+        return true;
+    if (!IsModel17Type(type))
+        return false;
+    // Type 17 alone names no variant: it matches the model 17 of every variant.
+    return m_keys.count({counter, number, 17}) != 0 ||
+           (type == 17 && m_model17Pairs.count(std::uint64_t(counter) << 32 | number) != 0);
 }
 
 bool TKnownDives::IsKnownDive(std::uint32_t counter, std::uint32_t number) const {

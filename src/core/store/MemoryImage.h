@@ -66,11 +66,12 @@ double DiveRecordDate(const QByteArray& block, int modelType, const TDatingConte
 // The local offset from UTC now, in minutes.
 int LocalUtcOffsetMinutes();
 
-// Dives the logbook holds, extended while a store appends. A dive read from a computer is known
-// by its computer's serial number, its type with the variant (as stored, type + variant x 4096)
-// and its time counter: two computers may share a serial number, and their counters run on
-// clocks of their own. A dive rebuilt from a handheld record carries no type of its computer and
-// is known by counter and number alone.
+// Dives the logbook holds when a store begins. A dive read from a computer is known by its
+// computer's serial number, its type with the variant (as stored, type + variant x 4096) and its
+// time counter: two computers may share a serial number, and their counters run on clocks of
+// their own. A model 17 stored as type 17 alone (software that did not read its variant) is the
+// same computer whatever variant another download of it reads. A dive rebuilt from a handheld
+// record carries no type of its computer and is known by counter and number alone.
 class TKnownDives {
 public:
     void Add(std::uint32_t counter, std::uint32_t number, std::int64_t type);
@@ -91,5 +92,11 @@ private:
         }
     };
     std::unordered_set<TKey, THash> m_keys;
-    std::unordered_set<std::uint64_t> m_pairs; // counter and number
+    std::unordered_set<std::uint64_t> m_pairs;        // counter and number
+    std::unordered_set<std::uint64_t> m_model17Pairs; // the same, of model 17 of any variant
 };
+
+// Whether a stored computer type is a model 17, of any variant or of none read.
+inline bool IsModel17Type(std::int64_t type) {
+    return type % 4096 == 17;
+}

@@ -28,6 +28,7 @@
 #include <algorithm>
 #include <cmath>
 #include <tuple>
+#include <unordered_map>
 
 using platform::db::Statement;
 
@@ -119,6 +120,38 @@ QString failureText(const std::exception& e, const platform::db::Connection& db)
                ? QStringLiteral("%1 (%2)").arg(error->message(), reason)
                : error->message();
 }
+
+// The dives one store appended, by time counter and computer number, with what each was made
+// from. A later record of the same key repeats one of them only when it is the same whole record
+// (computer type, pre-dive block, samples and handheld entry); a record that only shares the key
+// (two Palm dives of one day without a time, two dives a computer counted alike) is a dive of its
+// own.
+class TAppendedDives {
+public:
+    struct TMade {
+        std::int64_t Type = 0;
+        QByteArray Block, Stream;
+        THandheldRef Record;
+        bool operator==(const TMade& o) const {
+            return Type == o.Type && Block == o.Block && Stream == o.Stream &&
+                   SameEntry(Record, o.Record);
+        }
+    };
+    bool IsRepeat(std::uint32_t counter, std::uint32_t number, const TMade& made) const {
+        const auto it = m_made.find(Key(counter, number));
+        return it != m_made.end() &&
+               std::find(it->second.begin(), it->second.end(), made) != it->second.end();
+    }
+    void Add(std::uint32_t counter, std::uint32_t number, TMade made) {
+        m_made[Key(counter, number)].push_back(std::move(made));
+    }
+
+private:
+    static std::uint64_t Key(std::uint32_t counter, std::uint32_t number) {
+        return std::uint64_t(counter) << 32 | number;
+    }
+    std::unordered_map<std::uint64_t, std::vector<TMade>> m_made;
+};
 
 } // namespace
 
@@ -256,8 +289,9 @@ int TDiveStore::StoreInTransaction(const QByteArray& Image, TDCIdent id, double 
     };
 
     int count = 0;
-    std::size_t n = 0;     // dive records handled by the walk
-    bool unwalked = false; // an image of records the walk cannot read
+    TAppendedDives appended; // the dives this store made, against repeats of them
+    std::size_t n = 0;       // dive records handled by the walk
+    bool unwalked = false;   // an image of records the walk cannot read
     int blockLength = PreDiveBlockLength(id.ModelCode, Version);
     if (IsSupportedFamily(ModelFamilyOf(id)) && blockLength > 0) {
         // First the walk, then the dives: the profiles to decode are known before the first is
@@ -304,18 +338,27 @@ int TDiveStore::StoreInTransaction(const QByteArray& Image, TDCIdent id, double 
             walked.push_back({std::move(*record), id, date, ref, counter, depth, p});
         }
 
-        const auto appended = [&](const TWalked& w, const TKnownDives& known) {
-            return !known.IsKnownDive(w.Counter, w.Ident.SerialNumber,
-                                      DiveComputerTypeOf(w.Ident)) &&
-                   !(shallow && w.Depth < Options.ShallowLimitCm);
-        };
+        // What becomes of each record: the logbook holds it, this store made it already, it is
+        // too shallow, or it is a new dive. Known before the first row is written, so the
+        // services can decode the new dives' profiles ahead while the rows are written.
+        enum class TFate { Known, Repeat, Shallow, New };
+        std::vector<TFate> fates;
         std::vector<TProfileRequest> expected;
-        TKnownDives known = m_known;
         for (const TWalked& w : walked) {
-            if (appended(w, known)) {
+            const TAppendedDives::TMade made{DiveComputerTypeOf(w.Ident), w.Record.Block,
+                                             w.Record.Stream, w.Ref};
+            TFate fate = TFate::New;
+            if (m_known.IsKnownDive(w.Counter, w.Ident.SerialNumber, made.Type))
+                fate = TFate::Known;
+            else if (appended.IsRepeat(w.Counter, w.Ident.SerialNumber, made))
+                fate = TFate::Repeat;
+            else if (shallow && w.Depth < Options.ShallowLimitCm)
+                fate = TFate::Shallow;
+            if (fate == TFate::New) {
                 expected.push_back({w.Record.Stream, w.Record.Block, ModelFamilyOf(w.Ident)});
-                known.Add(w.Counter, w.Ident.SerialNumber, DiveComputerTypeOf(w.Ident));
+                appended.Add(w.Counter, w.Ident.SerialNumber, made);
             }
+            fates.push_back(fate);
         }
         struct TExpectation {
             TStoreServices& services;
@@ -323,17 +366,17 @@ int TDiveStore::StoreInTransaction(const QByteArray& Image, TDCIdent id, double 
         } expectation{m_services};
         m_services.ExpectProfiles(std::move(expected));
 
-        for (TWalked& w : walked) {
-            if (m_known.IsKnownDive(w.Counter, w.Ident.SerialNumber, DiveComputerTypeOf(w.Ident))) {
+        for (std::size_t i = 0; i < walked.size(); ++i) {
+            const TWalked& w = walked[i];
+            if (fates[i] == TFate::Known) {
                 if (Options.Update)
                     UpdateDive(-1, w.Counter, w.Ident.SerialNumber, w.Ref);
-            } else if (appended(w, m_known)) {
+            } else if (fates[i] == TFate::New) {
                 const auto facts = m_services.DecodeProfile(w.Record.Stream, w.Record.Block,
                                                             ModelFamilyOf(w.Ident));
                 showIdx = AppendDive(facts ? &*facts : nullptr, &w.Ident, w.Date, w.Record.Block,
                                      w.Record.Stream, w.Ref);
                 ++count;
-                m_known.Add(w.Counter, w.Ident.SerialNumber, DiveComputerTypeOf(w.Ident));
             }
             progress(int(std::min<qsizetype>(w.Next, INT32_MAX)));
         }
@@ -352,7 +395,7 @@ int TDiveStore::StoreInTransaction(const QByteArray& Image, TDCIdent id, double 
         const bool walkAppended = count > 0;
         for (std::size_t j = n; j < total; ++j) {
             const THandheldRef ref = THandheldRef::At(Handheld, j);
-            int appended = 0;
+            int appendedIdx = 0;
             if (ref.CE) {
                 const TLogEntryCE& r = *ref.CE;
                 const std::uint32_t counter = ReadU32(r.Header, 16);
@@ -363,29 +406,29 @@ int TDiveStore::StoreInTransaction(const QByteArray& Image, TDCIdent id, double 
                 } else if (m_known.IsKnownDive(counter, id.SerialNumber)) {
                     if (Options.Update)
                         UpdateDive(-1, counter, id.SerialNumber, ref);
-                } else {
+                } else if (const TAppendedDives::TMade made{DiveComputerTypeOf(id), {}, {}, ref};
+                           !appended.IsRepeat(counter, id.SerialNumber, made)) {
                     if (ReadU32(r.Header, 0) < 256) {
-                        appended = AppendDive(nullptr, &id, r.Date, {}, {}, ref);
+                        appendedIdx = AppendDive(nullptr, &id, r.Date, {}, {}, ref);
                     } else {
                         const QByteArray log =
                             OlderFormatLog(OlderFormatFlags(id.ModelCode, r.OldProfile));
-                        appended = AppendDive(nullptr, &id, r.Date, log, r.OldProfile, ref);
+                        appendedIdx = AppendDive(nullptr, &id, r.Date, log, r.OldProfile, ref);
                     }
-                    // A later record of the same dive finds it.
-                    m_known.Add(counter, id.SerialNumber, DiveComputerTypeOf(id));
+                    appended.Add(counter, id.SerialNumber, made);
                 }
             } else if (ref.Palm) {
                 const std::uint32_t counter = TimeCounterOfDate(ref.Palm->Date);
-                if (!m_known.IsKnownDive(counter, 0)) {
-                    appended = AppendDive(nullptr, nullptr, ref.Palm->Date, {}, {}, ref);
-                    // A later record of the same dive finds it.
-                    m_known.Add(counter, 0, 0);
+                const TAppendedDives::TMade made{0, {}, {}, ref};
+                if (!m_known.IsKnownDive(counter, 0) && !appended.IsRepeat(counter, 0, made)) {
+                    appendedIdx = AppendDive(nullptr, nullptr, ref.Palm->Date, {}, {}, ref);
+                    appended.Add(counter, 0, made);
                 }
             }
-            if (appended > 0) {
+            if (appendedIdx > 0) {
                 ++count;
                 if (!walkAppended)
-                    showIdx = appended;
+                    showIdx = appendedIdx;
             }
             progress(int(j - n));
         }
@@ -755,10 +798,9 @@ void TDiveStore::UpdateFromPalm(int idx, const TLogEntryPalm& r) {
         if (d.PEnd[tank] == 0)
             SetPalmColumn(row, endCol[tank], t.PEnd, keep);
         const bool gasAllowed = tank == 0 ? noLog : !rules.ComputerKeepsLaterGases;
-        // No gas reference leaves the oxygen at 0: a stored dive keeps its gas then.
-        if (gas && gasAllowed && !(keep && t.O2 == 0)) {
-            row.Set(o2Col[tank], double(t.O2));
-            row.Set(ppo2Col[tank], double(t.PPO2Limit));
+        if (gas && gasAllowed) {
+            SetPalmColumn(row, o2Col[tank], t.O2, keep);
+            SetPalmColumn(row, ppo2Col[tank], t.PPO2Limit, keep);
         }
     };
     const std::size_t count = r.Tanks.size();

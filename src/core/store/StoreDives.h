@@ -113,6 +113,9 @@ public:
 
     // The whole store: the number of dives appended, or -1 when the user refused a changed
     // computer (nothing stored). An engine error rolls back the store, is reported and gives 0.
+    // A dive the logbook holds (by counter and computer) is not stored again; a record that
+    // repeats a dive this store appended is dropped only when it is the same whole record, so
+    // that two dives sharing a key (two Palm dives of one day without a time) are both stored.
     // A CE record without a header stands for a record of the image; when the walk does not
     // read that record (a family it cannot decode) the entry is left out, and one warning names
     // the model and how many entries were left out.
@@ -149,7 +152,7 @@ private:
 
     platform::db::Connection& m_db;
     TStoreServices& m_services;
-    TKnownDives m_known; // during a store
+    TKnownDives m_known; // the logbook's dives when the store began
     // Older-format dives whose profile Old refused, by Idx with their date, during a store.
     std::vector<std::pair<int, QString>> m_uncalculated;
     QMap<int, QStringList> m_unstored; // by Idx: values left out as outside their ranges

@@ -36,9 +36,14 @@ public:
             } else if (m_walk.Is("date")) {
                 Once(m_dated, "date");
                 const TValueName name = TValueName("date").Described("the day of the dive");
-                QString shown;
-                const double day = ReadDate(name, shown);
-                r.Date += InRange(name, shown, day, "Dives", "Date");
+                const TDateParts date = ReadDateParts(m_walk);
+                // No day number stands in for a part left out: the dive would be dated and
+                // numbered by a day the file never gave.
+                if (const char* part = date.Missing())
+                    throw InvalidPalmLogbook(
+                        QStringLiteral("The \"date\" of the dive %1 has no \"%2\".")
+                            .arg(m_name, QLatin1String(part)));
+                r.Date += InRange(name, date.Shown(), DateValue(name, date), "Dives", "Date");
             } else if (m_walk.Is("time")) {
                 Once(m_timed, "time");
                 r.Date += ReadTime(false);
@@ -88,6 +93,8 @@ public:
         }
         if (!m_dive.Raw.isEmpty())
             CheckRawRecord();
+        if (!m_dated)
+            throw InvalidPalmLogbook(QStringLiteral("The dive %1 has no \"date\".").arg(m_name));
         return std::move(m_dive);
     }
 
@@ -135,23 +142,6 @@ private:
         const QString ref = m_walk.Attribute("ref");
         m_walk.Skip();
         return FindRelation(list, ref);
-    }
-
-    // The day number of the current "date" element and, in `shown`, the date as the file gives it.
-    double ReadDate(const TValueName& name, QString& shown) {
-        QString day, month, year;
-        while (m_walk.NextChild()) {
-            if (m_walk.Is("day"))
-                day = m_walk.Text();
-            else if (m_walk.Is("month"))
-                month = m_walk.Text();
-            else if (m_walk.Is("year"))
-                year = m_walk.Text();
-            else
-                m_walk.Skip();
-        }
-        shown = DateShown(day, month, year);
-        return DateValue(name, day, month, year);
     }
 
     double ReadTime(bool duration) {
@@ -234,8 +224,8 @@ private:
                     r.SuitIdx = s->RowIdx;
                     r.Dress = std::int32_t(
                         Integer(QStringLiteral("suit"), s->Texts.value(0), INT32_MIN, INT32_MAX));
-                    if (std::isnan(r.Weight)) {
-                        const QString weight = s->Texts.value(1);
+                    const QString weight = s->Texts.value(1);
+                    if (std::isnan(r.Weight) && !weight.isEmpty()) {
                         r.Weight =
                             Single("weight_used", weight,
                                    InRange("weight_used", weight, Number("weight_used", weight),
@@ -271,12 +261,14 @@ private:
                 t.PEnd = SingleValue("PEnd", 0, 100000);
             } else if (m_walk.Is("gas_ref")) {
                 if (const TRelation* gas = Ref(m_relations.Gases)) {
-                    t.O2 = float(gas->RowIdx);
+                    if (gas->RowIdx >= 0)
+                        t.O2 = float(gas->RowIdx);
                     const TValueName ppo2 = TValueName::Attribute("mod", "ppo2");
                     const QString limit = gas->Texts.value(0);
-                    t.PPO2Limit =
-                        Single(ppo2, limit,
-                               InRange(ppo2, limit, Number(ppo2, limit), "Dives", "PPO2Limit"));
+                    if (!gas->Texts.isEmpty())
+                        t.PPO2Limit =
+                            Single(ppo2, limit,
+                                   InRange(ppo2, limit, Number(ppo2, limit), "Dives", "PPO2Limit"));
                 }
             } else {
                 m_walk.Skip();

@@ -57,31 +57,18 @@ QString NumberIn(TXmlWalk& walk, const char* table, const char* column) {
     return NumberText(InRange(element, text, Number(element, text), table, column));
 }
 
-// The day number of the current "date" element (its "day", "month" and "year") named `name`, and
-// in `shown` the date as the file gives it.
-double DateValueOf(TXmlWalk& walk, const TValueName& name, QString& shown) {
-    QString day, month, year;
-    while (walk.NextChild()) {
-        if (walk.Is("day"))
-            day = walk.Text();
-        else if (walk.Is("month"))
-            month = walk.Text();
-        else if (walk.Is("year"))
-            year = walk.Text();
-        else
-            walk.Skip();
-    }
-    shown = DateShown(day, month, year);
-    return DateValue(name, day, month, year);
-}
-
-// The current "date" element of `parent` as a day number within the range of `column` of `table`.
+// The current "date" element of `parent` as a day number within the range of `column` of `table`;
+// empty (not stored) when the file leaves out a part of it. A day left out is the 1st where the
+// column keeps only month and year (`monthly`).
 QString DateIn(TXmlWalk& walk, const char* parent, const char* what, const char* table,
-               const char* column) {
+               const char* column, bool monthly = false) {
     const TValueName name = TValueName::Child(parent, "date").Described(what);
-    QString shown;
-    const double day = DateValueOf(walk, name, shown);
-    return NumberText(InRange(name, shown, day, table, column));
+    TDateParts date = ReadDateParts(walk);
+    if (monthly && date.Day.isEmpty())
+        date.Day = QStringLiteral("1");
+    if (date.Missing())
+        return QString();
+    return NumberText(InRange(name, date.Shown(), DateValue(name, date), table, column));
 }
 
 // The current "displacement" element's kilograms as the logbook's tons, within their range.
@@ -151,7 +138,7 @@ TWreck ReadWreck(TXmlWalk& walk) {
                     w.Columns.Add("Shipyard", walk.Text());
                 else if (walk.Is("date"))
                     w.Columns.Add("Built", DateIn(walk, "built", "the day the wreck was built",
-                                                  "Wreck", "Built"));
+                                                  "Wreck", "Built", true));
                 else
                     walk.Skip();
             }
@@ -185,8 +172,8 @@ TWreck ReadWreck(TXmlWalk& walk) {
                     w.Columns.Add("SankTime",
                                   NumberText(TimeValue(QStringLiteral("time"), h, m, s, false)));
                 } else if (walk.Is("date")) {
-                    w.Columns.Add("Sank",
-                                  DateIn(walk, "sank", "the day the wreck sank", "Wreck", "Sank"));
+                    w.Columns.Add("Sank", DateIn(walk, "sank", "the day the wreck sank", "Wreck",
+                                                 "Sank", true));
                 } else {
                     walk.Skip();
                 }
@@ -201,6 +188,21 @@ TWreck ReadWreck(TXmlWalk& walk) {
 }
 
 } // namespace
+
+TDateParts ReadDateParts(TXmlWalk& walk) {
+    TDateParts date;
+    while (walk.NextChild()) {
+        if (walk.Is("day"))
+            date.Day = walk.Text();
+        else if (walk.Is("month"))
+            date.Month = walk.Text();
+        else if (walk.Is("year"))
+            date.Year = walk.Text();
+        else
+            walk.Skip();
+    }
+    return date;
+}
 
 const TRelation* FindRelation(const std::vector<TRelation>& list, const QString& id) {
     for (const TRelation& r : list)
@@ -220,7 +222,7 @@ void ReadGasDefinitions(TXmlWalk& walk, TRelations& relations) {
         while (at < relations.Gases.size() && relations.Gases[at].RefId != id)
             ++at;
         if (at == relations.Gases.size())
-            Append(relations.Gases, {0, id, {QStringLiteral("0")}});
+            Append(relations.Gases, {-1, id, {}});
         while (walk.NextChild()) {
             if (walk.Is("o2")) {
                 const QString text = walk.Text();
@@ -284,7 +286,6 @@ void ReadEquipment(TXmlWalk& walk, TLogbookTables& tables, TRelations& relations
             columns.Add("Type", QString::fromLatin1(type.Text));
             columns.Add("TypeNo", QString::number(type.TypeNo));
             suitTypeNo = type.TypeNo;
-            weight = QStringLiteral("0");
             while (walk.NextChild()) {
                 if (walk.Is("thickness"))
                     columns.Add("Thickness", NumberOf(walk));

@@ -9,6 +9,8 @@
 // does not convert or a file that defines more items than any logbook holds, platform::db::Error
 // from the logbook. UI thread (the logbook's connection).
 
+#include "exchange/uddf/PalmValues.h"
+
 #include <QString>
 #include <QStringList>
 #include <cstdint>
@@ -33,12 +35,17 @@ struct TRelation {
 
 // The relations by kind. Sites: the Site row and the dive type its water gives. Buddies: the
 // buddy's Text. Suits: the Suit row, its type number and weight. Tanks: the Tank row. Gear: the
-// Gear row and its name. Gases: the oxygen percentage and the ppO2 limit.
+// Gear row and its name. Gases: the oxygen percentage (-1 when the file gives none) and the ppO2
+// limit's text (no text when it gives none). A suit's weight text is empty when it gives none.
 struct TRelations {
     std::vector<TRelation> Sites, Buddies, Suits, Tanks, Gear;
-    std::vector<TRelation> Gases = {{21, QStringLiteral("air"), {QStringLiteral("0")}},
-                                    {100, QStringLiteral("oxygen"), {QStringLiteral("0")}}};
+    std::vector<TRelation> Gases = {{21, QStringLiteral("air"), {}},
+                                    {100, QStringLiteral("oxygen"), {}}};
 };
+
+// The parts of the current "date" element (its "day", "month" and "year"); the element is
+// consumed.
+TDateParts ReadDateParts(TXmlWalk& walk);
 
 // The entry with this id; null when none has it.
 const TRelation* FindRelation(const std::vector<TRelation>& list, const QString& id);

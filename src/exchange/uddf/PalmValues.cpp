@@ -72,28 +72,28 @@ QString NumberText(double value) {
     return QString::number(value, 'g', 15);
 }
 
-namespace {
-
-QString DatePart(const QString& text, const char* missing) {
-    return text.isEmpty() ? QString::fromLatin1(missing) : text;
+const char* TDateParts::Missing() const {
+    if (Day.isEmpty())
+        return "day";
+    if (Month.isEmpty())
+        return "month";
+    return Year.isEmpty() ? "year" : nullptr;
 }
 
-} // namespace
-
-QString DateShown(const QString& day, const QString& month, const QString& year) {
-    return DatePart(day, "01") + QLatin1Char('.') + DatePart(month, "01") + QLatin1Char('.') +
-           DatePart(year, "1900");
+QString TDateParts::Shown() const {
+    return Day + QLatin1Char('.') + Month + QLatin1Char('.') + Year;
 }
 
-double DateValue(const TValueName& name, const QString& day, const QString& month,
-                 const QString& year) {
-    const QString d = DatePart(day, "01"), m = DatePart(month, "01"), y = DatePart(year, "1900");
-    const QDate date(int(Integer(name.Part("year"), y, 1, 9999)),
-                     int(Integer(name.Part("month"), m, 1, 12)),
-                     int(Integer(name.Part("day"), d, 1, 31)));
-    if (!date.isValid())
-        throw InvalidPalmValue(name, DateShown(day, month, year));
-    return double(DayOf(date));
+double DateValue(const TValueName& name, const TDateParts& date) {
+    if (const char* part = date.Missing())
+        throw InvalidPalmLogbook(
+            QStringLiteral("The %1 has no \"%2\".").arg(name.Text(), QLatin1String(part)));
+    const QDate day(int(Integer(name.Part("year"), date.Year, 1, 9999)),
+                    int(Integer(name.Part("month"), date.Month, 1, 12)),
+                    int(Integer(name.Part("day"), date.Day, 1, 31)));
+    if (!day.isValid())
+        throw InvalidPalmValue(name, date.Shown());
+    return double(DayOf(day));
 }
 
 double TimeValue(const QString& element, const QString& hour, const QString& minute,

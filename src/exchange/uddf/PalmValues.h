@@ -37,11 +37,17 @@ double DurationDays(const TValueName& name, const QString& text);
 // The number as the text a numeric column takes.
 QString NumberText(double value);
 
-// The day number of a date whose missing parts are the 1st, January and 1900.
-double DateValue(const TValueName& name, const QString& day, const QString& month,
-                 const QString& year);
-// The date as the file gives it, its missing parts filled in: "29.2.2023".
-QString DateShown(const QString& day, const QString& month, const QString& year);
+// A date as the file gives it: its day, month and year, each empty when the file leaves it out.
+struct TDateParts {
+    QString Day, Month, Year;
+    // The first part the file leaves out ("day", "month" or "year"); null when it gives all.
+    const char* Missing() const;
+    // The date as the file gives it: "29.2.2023".
+    QString Shown() const;
+};
+// The day number of a date given whole (no day number stands in for a part left out): throws
+// when a part is left out or does not convert, or the date does not exist.
+double DateValue(const TValueName& name, const TDateParts& date);
 // Hours, minutes and seconds (missing ones 0) as a fraction of a day. A time of day has fewer
 // than 24 hours; a duration (`duration`) may have more.
 double TimeValue(const QString& element, const QString& hour, const QString& minute,

@@ -21,14 +21,19 @@ void RegisterLinkCommands(TShell& shell, TLinkSession& link) {
                          actions.UpdateEnabled();
                      });
     // The computer's model and serial number as its dives are stored.
-    QObject::connect(&link.Download, &TDownload::requestWordNeeded, &actions,
-                     [&link](const TDownloadIdent& ident) {
-                         link.Download.FirstRequestWord =
-                             DiveData() && !TransferSettingsDialog()->AllDives()
-                                 ? std::uint32_t(DiveData()->Tables.LastDiveTimeCounter(
-                                       ident.SerialNumber, ident.ModelCode, ident.ModelVariant))
-                                 : 0;
-                     });
+    QObject::connect(
+        &link.Download, &TDownload::requestWordNeeded, &actions,
+        [&link](const TDownloadIdent& ident) {
+            if (!DiveData() || TransferSettingsDialog()->AllDives())
+                return;
+            TLogbookTables& tables = DiveData()->Tables;
+            const std::uint32_t last = std::uint32_t(tables.LastDiveTimeCounter(
+                ident.SerialNumber, ident.ModelCode, ident.ModelVariant));
+            const TLogbookTables::THeldRecords held = tables.HeldDiveRecords(
+                ident.SerialNumber, ident.ModelCode, ident.ModelVariant, last);
+            link.Download.FirstRequestWord = last;
+            link.Download.Held = {std::uint64_t(held.Count), std::uint64_t(held.SampleBytes)};
+        });
     QObject::connect(
         &link.Download, &TDownload::divesReady, &actions, [&shell](const TDownloadedDives& dives) {
             RunCommand(QStringLiteral("Transfer"), [&] {

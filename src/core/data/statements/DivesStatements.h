@@ -26,13 +26,22 @@ inline constexpr QLatin1String TankKeys{
     R"(SELECT "Tank1Idx", "Tank2Idx", "Tank3Idx" FROM "Dives")"};
 
 // --- dive computers
-inline constexpr QLatin1String ComputerKnown{
-    R"(SELECT 1 FROM "Dives" WHERE "DiveComputerNumber" = :n AND "DiveComputerType" = :t )"
-    R"(LIMIT 1)"};
+// The dives of the computer with serial :n and type :t (variant x 4096 included). A model 17 stored
+// as type 17 alone (its software read no variant) is the same computer under every variant.
+#define FL_SAME_COMPUTER                                                                           \
+    R"("DiveComputerNumber" = :n AND ("DiveComputerType" = :t OR (:t % 4096 = 17 AND )"            \
+    R"("DiveComputerType" % 4096 = 17 AND (:t = 17 OR "DiveComputerType" = 17))))"
+inline constexpr QLatin1String ComputerKnown{R"(SELECT 1 FROM "Dives" WHERE )" FL_SAME_COMPUTER
+                                             R"( LIMIT 1)"};
 inline constexpr QLatin1String ComputerCountersNewestFirst{
-    R"(SELECT "DiveTimeCounter" FROM "Dives" )"
-    R"(WHERE "DiveComputerNumber" = :n AND "DiveComputerType" = :t )"
-    R"(ORDER BY "DiveNumber" DESC, "Idx" DESC)"};
+    R"(SELECT "DiveTimeCounter" FROM "Dives" WHERE )" FL_SAME_COMPUTER
+    R"( ORDER BY "DiveNumber" DESC, "Idx" DESC)"};
+// The computer's dives with their pre-dive block up to counter :c: how many, and their samples'
+// bytes.
+inline constexpr QLatin1String ComputerRecordsUpTo{
+    R"(SELECT COUNT(*), IFNULL(SUM(length("Profile")), 0) FROM "Dives" WHERE )" FL_SAME_COMPUTER
+    R"( AND length("Log") > 0 AND "DiveTimeCounter" <= :c)"};
+#undef FL_SAME_COMPUTER
 inline constexpr QLatin1String KnownDives{
     R"(SELECT "DiveTimeCounter", "DiveComputerNumber", "DiveComputerType" FROM "Dives")"};
 
@@ -87,6 +96,7 @@ inline TStatementList All() {
         {"TankKeys", TankKeys},
         {"ComputerKnown", ComputerKnown},
         {"ComputerCountersNewestFirst", ComputerCountersNewestFirst},
+        {"ComputerRecordsUpTo", ComputerRecordsUpTo},
         {"KnownDives", KnownDives},
         {"StoredDiveByIdx", StoredDiveByIdx},
         {"StoredDiveByCounter", StoredDiveByCounter},

@@ -1,6 +1,7 @@
 #include "print/LogbookListReport.h"
 
 #include "platform/report/TextMeasure.h"
+#include "print/LeftOutColumns.h"
 #include "print/ReportPens.h"
 
 #include <algorithm>
@@ -99,14 +100,6 @@ Band LeftOutFooter(const std::vector<const ListColumn*>& leftOut, const ReportFo
 }
 
 } // namespace
-
-QString LeftOutColumnsText(const QStringList& titles) {
-    QStringList whole; // a title never breaks over two lines
-    for (const QString& title : titles)
-        whole << QString(title).replace(QLatin1Char(' '), QChar(0xA0));
-    return QStringLiteral("No room on the page for the columns: ") +
-           whole.join(QStringLiteral(", "));
-}
 
 QStringList ListFields(const std::vector<ListColumn>& columns) {
     QStringList fields;

@@ -45,10 +45,6 @@ inline constexpr int kMaxListFontSize = 20;
 // when a shown column's title height is not positive: its width on paper would be undefined.
 platform::report::ReportDefinition BuildLogbookList(const LogbookListInput& input);
 
-// The line that names the columns left out, by their titles in the list's order (each title's
-// blanks no-break spaces, so that a title never breaks over two lines).
-QString LeftOutColumnsText(const QStringList& titles);
-
 // The rows' field names: the shown columns' fields in order (the rows are built on them).
 QStringList ListFields(const std::vector<ListColumn>& columns);
 

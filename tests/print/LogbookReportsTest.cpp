@@ -4,6 +4,7 @@
 #include "platform/draw/Fonts.h"
 #include "platform/report/ReportLayout.h"
 #include "platform/report/TextMeasure.h"
+#include "print/LeftOutColumns.h"
 #include "print/LogbookListReport.h"
 #include "print/StatisticsReport.h"
 
@@ -420,6 +421,71 @@ TEST_F(LogbookReportsTest, StatisticsLongestValuesPrintWholeAtEveryFontSize) {
             }
 }
 
+// The statistics on the smallest papers, upright and across, at the smallest, the usual and the
+// largest font: every title, header and figure prints whole (only a name may be cut); the count
+// column gives up its room before a name is cut; the nitrox line wraps; depth columns that find
+// no room are the last ones, and a line above the table names them.
+TEST_F(LogbookReportsTest, StatisticsOnSmallPapersLeaveOutWhatFindsNoRoomAndSaySo) {
+    struct Paper {
+        const char* what;
+        double width, length;
+        int largestFont;
+    };
+    // An envelope 98 mm wide has no room for a name's header beside "Dive Count" at 20 points.
+    const Paper papers[] = {{"A5 portrait", 148, 210, 20},
+                            {"A5 landscape", 210, 148, 20},
+                            {"Statement portrait", 139.7, 215.9, 20},
+                            {"Envelope #9 portrait", 98.4, 225.4, 10}};
+    const std::array<bool, 9> all{true, true, true, true, true, true, true, true, true};
+    const QStringList headers{"Depth", "Count", "Time", "Average", "Sum"};
+    for (const Paper& paper : papers)
+        for (const int size : {5, 10, 20}) {
+            if (size > paper.largestFont)
+                continue;
+            SCOPED_TRACE(QStringLiteral("%1, font %2").arg(paper.what).arg(size).toStdString());
+            print::StatisticsReportInput in = Statistics(all);
+            in.fontSize = size;
+            in.pageWidth = paper.width - 28;
+            in.depthRows = {{"All", "8", " 5:08", " 0:39", "179.5 m"},
+                            {"10 ... 20 m", "3", " 2:19", " 0:46", "45.5 m"}};
+            in.counts["Location"] = {{"Red Sea", "8"}};
+            ReportDefinition r = print::BuildStatisticsReport(in);
+            r.page = {paper.width, paper.length, 18, 10, 10, 10, paper.width > paper.length};
+            const DisplayList list = LayOut(r, {});
+            print_test::ExpectInsideAndApart(list, print_test::Paper(list));
+            QStringList cut;
+            for (const PlacedItem& p : list.items) {
+                const bool name = p.item == "QRLabelFile3" ||
+                                  (p.item.endsWith("Text") && !p.item.startsWith("Logbook") &&
+                                   p.item != "QRLabelNitroxText");
+                const QString shown = p.kind == ItemKind::Memo ? p.lines.join(' ') : p.text;
+                if (!name && shown.contains(QChar(0x2026)))
+                    cut << print_test::Describe(p);
+            }
+            EXPECT_TRUE(cut.isEmpty()) << "cut:\n" << cut.join('\n').toStdString();
+            EXPECT_EQ(Placed(list, "LocationText")[0]->text.toStdString(), "Red Sea")
+                << "a short name is whole";
+
+            QStringList printed;
+            for (int j = 0; j < 5; ++j) {
+                const auto head = Placed(list, QStringLiteral("LogbookHead%1").arg(j));
+                if (head.empty())
+                    break;
+                printed << head[0]->text;
+            }
+            ASSERT_FALSE(printed.isEmpty());
+            const auto leftOut = Placed(list, "LogbookLeftOut");
+            if (printed.size() == 5) {
+                EXPECT_TRUE(leftOut.empty());
+                continue;
+            }
+            EXPECT_EQ(printed, headers.mid(0, printed.size()));
+            ASSERT_EQ(leftOut.size(), 1u);
+            EXPECT_EQ(leftOut[0]->text, print::LeftOutColumnsText(headers.mid(printed.size())));
+            EXPECT_FALSE(Find(r, QStringLiteral("LogbookText%1").arg(printed.size())));
+        }
+}
+
 TEST_F(LogbookReportsTest, StatisticsNitroxLineAndColumnGeometry) {
     const std::array<bool, 9> all{true, true, true, true, true, true, true, true, true};
     print::StatisticsReportInput wide = Statistics(all);
@@ -446,8 +512,16 @@ TEST_F(LogbookReportsTest, StatisticsNitroxLineAndColumnGeometry) {
     const ReportDefinition n = print::BuildStatisticsReport(narrow);
     EXPECT_EQ(Find(n, "LogbookHead4")->text, "Sum");
     EXPECT_NEAR(Find(n, "LogbookHeadCell1")->bounds.width(), 20, 1e-9);
-    // The text column gives way so that both columns fit.
-    EXPECT_NEAR(Find(n, "LocationCountLabel")->bounds.left, 100 - o, 1e-9);
+    // The count column gives way (down to its header and counts) so that both columns fit, and
+    // the names keep their width.
+    EXPECT_NEAR(Find(n, "LocationCountLabel")->bounds.left, m, 1e-9);
+    EXPECT_NEAR(Find(n, "LocationCountCell")->bounds.right, 100, 1e-9);
+    // Where even that is not room enough, the names give up the rest.
+    narrow.pageWidth = 70;
+    const ReportDefinition t = print::BuildStatisticsReport(narrow);
+    const double count = Find(t, "LocationCountCell")->bounds.width() - 1;
+    EXPECT_NEAR(count, TextWidthMm(Find(t, "LocationCountLabel")->font, "Dive Count") + 2, 1e-9);
+    EXPECT_NEAR(Find(t, "LocationCountLabel")->bounds.left, 70 - count, 1e-9);
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "print/LeftOutColumns.h"
 #include "print/ReportPens.h"
 
+#include <QSet>
 #include <algorithm>
 #include <stdexcept>
 
@@ -162,13 +163,16 @@ ReportDefinition BuildLogbookList(const LogbookListInput& input) {
         room.freeText = c.freeText;
         room.width = double(r) * c.width / c.titleTextHeight;
         room.least = TextWidthMm(boldFont, c.title) + gaps;
-        if (!c.freeText)
-            for (std::size_t row = 0; row < input.rows.rows.size(); ++row) {
-                const double value =
-                    TextWidthMm(textFont, input.rows.value(int(row), c.field)) + gaps;
+        if (!c.freeText) {
+            QSet<QString> texts; // a list repeats its values: each is measured once
+            for (std::size_t row = 0; row < input.rows.rows.size(); ++row)
+                texts.insert(input.rows.value(int(row), c.field));
+            for (const QString& text : texts) {
+                const double value = TextWidthMm(textFont, text) + gaps;
                 room.width = std::max(room.width, value);
                 room.least = std::max(room.least, value);
             }
+        }
         room.least = std::min(room.least, room.width);
         printed.push_back(&c);
         rooms.push_back(room);

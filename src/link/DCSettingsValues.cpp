@@ -327,10 +327,18 @@ std::string PCTimeText(int hour, int minute, int second, bool ampm, const std::s
 std::string PCDateText(int year, int month, int day, bool ampm) {
     char buffer[64];
     if (ampm)
-        std::snprintf(buffer, sizeof buffer, "%2d/%02d/%02d", month, day, year % 100);
+        std::snprintf(buffer, sizeof buffer, "%2d/%02d/%04d", month, day, year);
     else
-        std::snprintf(buffer, sizeof buffer, "%2d.%02d.%02d", day, month, year % 100);
+        std::snprintf(buffer, sizeof buffer, "%2d.%02d.%04d", day, month, year);
     return buffer;
+}
+
+const char* ClockDateFormat(bool ampm) {
+    return ampm ? "M/dd/yyyy" : "d.MM.yyyy";
+}
+
+const char* ClockDateHint(bool ampm) {
+    return ampm ? "mm/dd/yyyy" : "dd.mm.yyyy";
 }
 
 std::vector<std::string> WriteWarnings(const TDCSettings& w, bool ppo2OffChecked) {

@@ -79,11 +79,15 @@ std::string BatteryInfoText(int state);
 // The battery gauge of the models outside 17-19: the charge (of 65536) in percent.
 int BatteryPercent(std::uint16_t level);
 // The PC-time panels: "9:05:07" with a blank before a one-digit hour (and the morning or
-// afternoon text in 12-hour mode); the date as "d.MM.yy" or "M/dd/yy", a one-digit first part
+// afternoon text in 12-hour mode); the date as "d.MM.yyyy" or "M/dd/yyyy", a one-digit first part
 // again after a blank.
 std::string PCTimeText(int hour, int minute, int second, bool ampm, const std::string& amText,
                        const std::string& pmText);
 std::string PCDateText(int year, int month, int day, bool ampm);
+// The clock's date picker (Qt's letters) and the hint beside it, in the 12-hour presentation
+// month first, else day first; the year in four digits, as every date the program shows.
+const char* ClockDateFormat(bool ampm);
+const char* ClockDateHint(bool ampm);
 
 // Before a write: the warnings to answer, in order. `ppo2OffChecked`: model 17's "set ppO2max to
 // OFF" box.

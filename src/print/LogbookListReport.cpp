@@ -1,8 +1,10 @@
 #include "print/LogbookListReport.h"
 
 #include "platform/report/TextMeasure.h"
+#include "print/LeftOutColumns.h"
 #include "print/ReportPens.h"
 
+#include <QSet>
 #include <algorithm>
 #include <stdexcept>
 
@@ -30,6 +32,72 @@ Printable Frame(const QString& name, double left, double top, double width, doub
     p.bounds = {left, top, left + width, top + height};
     p.penWidth = PenMm(penPixels);
     return p;
+}
+
+// A printed column's width and the least it can do with, in millimetres.
+struct ColumnRoom {
+    double width = 0;
+    double least = 0;
+    bool freeText = false;
+};
+
+// Takes `excess` from the columns of one kind, each giving in proportion to what it has above its
+// least width; what they could not give stays in `excess`.
+void GiveUpRoom(std::vector<ColumnRoom>& rooms, bool freeText, double& excess) {
+    double spare = 0;
+    for (const ColumnRoom& room : rooms)
+        if (room.freeText == freeText)
+            spare += room.width - room.least;
+    if (spare <= 0 || excess <= 0)
+        return;
+    const double given = std::min(excess, spare);
+    for (ColumnRoom& room : rooms)
+        if (room.freeText == freeText)
+            room.width -= (room.width - room.least) * given / spare;
+    excess -= given;
+}
+
+// How many columns from the start print within `pageWidth`, their widths set. The columns of
+// values first give up the room beyond their titles and values (nothing is cut), then the names
+// theirs down to their titles; only when that is not room enough is the last column left out.
+std::size_t FitColumns(std::vector<ColumnRoom>& rooms, double pageWidth) {
+    constexpr double kHair = 1e-9;
+    for (std::size_t n = rooms.size(); n > 0; --n) {
+        std::vector<ColumnRoom> tried(rooms.begin(), rooms.begin() + std::ptrdiff_t(n));
+        double excess = -pageWidth;
+        for (const ColumnRoom& room : tried)
+            excess += room.width;
+        GiveUpRoom(tried, false, excess);
+        GiveUpRoom(tried, true, excess);
+        if (excess <= kHair) {
+            rooms = std::move(tried);
+            return n;
+        }
+    }
+    rooms.clear();
+    return 0;
+}
+
+// Every page names the shown columns that found no room on it, so that a reader knows the list
+// is not the whole of what the dive list shows.
+Band LeftOutFooter(const std::vector<const ListColumn*>& leftOut, const ReportFont& font,
+                   double pageWidth) {
+    QStringList titles;
+    for (const ListColumn* c : leftOut)
+        titles << c->title;
+    const QString text = LeftOutColumnsText(titles);
+    const double gap = font.size / 10;
+    const double height = double(WrapText(font, text, pageWidth).size()) * LineHeightMm(font);
+    Band footer;
+    footer.name = QStringLiteral("LeftOutBand2");
+    footer.kind = BandKind::PageFooter;
+    footer.height = gap + height;
+    Printable line = Text(QStringLiteral("QRLabelLeftOut2"), ItemKind::Memo,
+                          RectOfSize(0, gap, pageWidth, height), font);
+    line.text = text;
+    line.stretch = false;
+    footer.items.push_back(line);
+    return footer;
 }
 
 } // namespace
@@ -80,58 +148,42 @@ ReportDefinition BuildLogbookList(const LogbookListInput& input) {
     const ReportFont boldFont{QStringLiteral("Arial"), double(s), true, input.colour};
     const ReportFont textFont{QStringLiteral("Arial"), double(s), false, input.colour};
     std::vector<const ListColumn*> printed;
-    std::vector<double> widths;
-    double designed = 0;
+    std::vector<ColumnRoom> rooms;
     for (const ListColumn& c : input.columns) {
         if (!c.visible)
             continue;
         if (c.titleTextHeight <= 0)
             throw std::invalid_argument("the column \"" + c.title.toStdString() +
                                         "\" has a title of no height");
-        const double width = double(r) * c.width / c.titleTextHeight;
-        if (designed + width > input.pageWidth)
-            break;
-        designed += width;
-        printed.push_back(&c);
-        widths.push_back(width);
-    }
-    // A value is never cut: its column takes its widest text and the gap after it (the first
-    // column also the half gap its text keeps from the frame's left line).
-    double values = 0, freeTexts = 0;
-    for (std::size_t i = 0; i < printed.size(); ++i) {
-        if (printed[i]->freeText) {
-            freeTexts += widths[i];
-            continue;
-        }
-        const double gaps = i == 0 ? t * 1.5 : t;
-        for (std::size_t row = 0; row < input.rows.rows.size(); ++row)
-            widths[i] = std::max(
-                widths[i],
-                TextWidthMm(textFont, input.rows.value(int(row), printed[i]->field)) + gaps);
-        values += widths[i];
-    }
-    // The free texts give up the room the values took, each down to its title at the least;
-    // when that is not room enough, the last columns are left out.
-    while (!printed.empty() && values + freeTexts > input.pageWidth + 1e-9) {
-        double floors = 0;
-        std::vector<double> floor(printed.size(), 0);
-        for (std::size_t i = 0; i < printed.size(); ++i)
-            if (printed[i]->freeText) {
-                floor[i] = std::min(widths[i], TextWidthMm(boldFont, printed[i]->title) +
-                                                   (i == 0 ? t * 1.5 : t));
-                floors += floor[i];
+        // A value is never cut: its column takes its widest text and the gap after it (the
+        // first column also the half gap its text keeps from the frame's left line). Its title
+        // and its values are the least it keeps; a name keeps its title.
+        const double gaps = printed.empty() ? t * 1.5 : t;
+        ColumnRoom room;
+        room.freeText = c.freeText;
+        room.width = double(r) * c.width / c.titleTextHeight;
+        room.least = TextWidthMm(boldFont, c.title) + gaps;
+        if (!c.freeText) {
+            QSet<QString> texts; // a list repeats its values: each is measured once
+            for (std::size_t row = 0; row < input.rows.rows.size(); ++row)
+                texts.insert(input.rows.value(int(row), c.field));
+            for (const QString& text : texts) {
+                const double value = TextWidthMm(textFont, text) + gaps;
+                room.width = std::max(room.width, value);
+                room.least = std::max(room.least, value);
             }
-        if (freeTexts > floors && values + floors <= input.pageWidth) {
-            const double share = (input.pageWidth - values - floors) / (freeTexts - floors);
-            for (std::size_t i = 0; i < printed.size(); ++i)
-                if (printed[i]->freeText)
-                    widths[i] = floor[i] + (widths[i] - floor[i]) * share;
-            break;
         }
-        (printed.back()->freeText ? freeTexts : values) -= widths.back();
-        printed.pop_back();
-        widths.pop_back();
+        room.least = std::min(room.least, room.width);
+        printed.push_back(&c);
+        rooms.push_back(room);
     }
+    const std::size_t fitting = FitColumns(rooms, input.pageWidth);
+    const std::vector<const ListColumn*> leftOut(printed.begin() + std::ptrdiff_t(fitting),
+                                                 printed.end());
+    printed.resize(fitting);
+    std::vector<double> widths;
+    for (const ColumnRoom& room : rooms)
+        widths.push_back(room.width);
     std::vector<double> bounds{0};
     for (const double width : widths)
         bounds.push_back(bounds.back() + width);
@@ -171,6 +223,8 @@ ReportDefinition BuildLogbookList(const LogbookListInput& input) {
     detail.enabled = n >= 0; // no column fits: the page header alone
     report.bands.push_back(std::move(header));
     report.bands.push_back(std::move(detail));
+    if (!leftOut.empty())
+        report.bands.push_back(LeftOutFooter(leftOut, textFont, input.pageWidth));
     return report;
 }
 

@@ -1,10 +1,12 @@
 #pragma once
 // The logbook list: the dive list as its window shows it, one row per dive and one column per
 // shown column in the window's order, each column as wide on paper relative to the row height
-// as on screen relative to its title text's height. Columns that no longer fit the usable width
-// are left out with every later one. A value (a date, number, depth or time) is never cut: as on
-// screen its column is at least as wide as its widest text, and the free-text columns give up
-// that room. Pure: the window's columns and the dives come in as values.
+// as on screen relative to its title text's height. A value (a date, number, depth or time) is
+// never cut: as on screen its column is at least as wide as its widest text. Where the page is
+// too narrow, the columns of values give up their room beyond their titles and values, then the
+// free-text columns theirs down to their titles' width, before any column is left out; columns
+// that still find no room are left out with every later one, and every page names them. Pure:
+// the window's columns and the dives come in as values.
 
 #include "platform/report/ReportDefinition.h"
 
@@ -38,8 +40,9 @@ inline constexpr int kMaxListFontSize = 20;
 
 // Band "TitleBand2" (page header) and "DetailBand2"; printables "QRLabelLogbook2",
 // "QRLabelFile2", and per printed column i "ColumnTitle<i>", "ColumnTitleFrame<i>",
-// "ColumnText<i>" (the column's field), "ColumnCellFrame<i>". Throws std::invalid_argument when a
-// shown column's title height is not positive: its width on paper would be undefined.
+// "ColumnText<i>" (the column's field), "ColumnCellFrame<i>". When shown columns are left out,
+// the page footer "LeftOutBand2" names them in "QRLabelLeftOut2". Throws std::invalid_argument
+// when a shown column's title height is not positive: its width on paper would be undefined.
 platform::report::ReportDefinition BuildLogbookList(const LogbookListInput& input);
 
 // The rows' field names: the shown columns' fields in order (the rows are built on them).

@@ -1,5 +1,6 @@
 #include "print/SettingsSheets.h"
 #include "platform/report/TextMeasure.h"
+#include "platform/time/DateText.h"
 
 #include <QRegularExpression>
 #include <algorithm>
@@ -158,7 +159,7 @@ Band TitleBand(const QString& label, const QString& heading, const QString& date
     b.Text(label, 0, 4, 520, heading, kBlack, true, 12);
     if (!sos.isNull())
         b.Text(QStringLiteral("QRLabelSOSMode"), 0, 28, 300, sos, kBlack, true, 9);
-    b.RightText(dateLabel, 692, 4, locale.toString(today, QLocale::ShortFormat), kBlack, 9);
+    b.RightText(dateLabel, 692, 4, ShortDateText(today, locale), kBlack, 9);
     return band;
 }
 

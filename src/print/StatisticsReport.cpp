@@ -1,6 +1,7 @@
 #include "print/StatisticsReport.h"
 
 #include "platform/report/TextMeasure.h"
+#include "print/LeftOutColumns.h"
 #include "print/ReportPens.h"
 
 #include <algorithm>
@@ -107,33 +108,50 @@ ReportDefinition BuildStatisticsReport(const StatisticsReportInput& input) {
         u = input.pageWidth / 5;
     }
     const ReportFont font{QStringLiteral("Arial"), double(s), false, input.colour};
-    // A value is never cut: its column is at least as wide as its widest text and a gap, so
-    // that the text stays inside its cell.
+    // A figure and a header are never cut: a column is at least as wide as its widest text and a
+    // gap, so that the text stays inside its cell.
     std::array<double, 5> need{};
+    for (size_t j = 0; j < 5; ++j)
+        need[j] = TextWidthMm(font, depthHeaders[int(j)]) + w;
     for (const QStringList& row : input.depthRows)
         for (int j = 0; j < 5 && j < row.size(); ++j)
             need[size_t(j)] = std::max(need[size_t(j)], TextWidthMm(font, row[j]) + w);
-    // Columns wider than their values give up room to those that need it, down to their values.
+    // The last columns that find no room even at their least are left out (the first always
+    // prints), and a line under the table names them.
+    int columns = 5;
+    double least = 0;
+    for (const double n : need)
+        least += n;
+    while (columns > 1 && least > input.pageWidth) {
+        --columns;
+        least -= need[size_t(columns)];
+    }
+    // Columns wider than their texts give up room to those that need it, down to their texts.
     std::array<double, 5> widths{};
     double total = 0, surplus = 0;
-    for (size_t j = 0; j < 5; ++j) {
+    for (size_t j = 0; j < size_t(columns); ++j) {
         widths[j] = std::max(u, need[j]);
         total += widths[j];
         surplus += widths[j] - need[j];
     }
     if (total > input.pageWidth && surplus > 0) {
         const double keep = std::max(0.0, 1 - (total - input.pageWidth) / surplus);
-        for (size_t j = 0; j < 5; ++j)
+        for (size_t j = 0; j < size_t(columns); ++j)
             widths[j] = need[j] + (widths[j] - need[j]) * keep;
     }
     std::array<double, 6> xs{};
-    for (size_t j = 0; j < 5; ++j)
+    for (size_t j = 0; j < size_t(columns); ++j)
         xs[j + 1] = xs[j] + widths[j];
-    const double depthWidth = xs[5];
-    // The counts likewise; the free-text column gives up the room.
+    const double depthWidth = xs[size_t(columns)];
+    // The count column keeps its header and its widest count; beyond that it gives up its room
+    // before the names do, and the names give up the rest.
+    double countLeast = TextWidthMm(font, QStringLiteral("Dive Count")) + w;
     for (const auto& [group, rows] : input.counts)
         for (const QStringList& row : rows)
-            o = std::max(o, TextWidthMm(font, row.value(1)) + w);
+            countLeast = std::max(countLeast, TextWidthMm(font, row.value(1)) + w);
+    o = std::max(o, countLeast);
+    if (m + o > input.pageWidth)
+        o = std::max(countLeast, input.pageWidth - m);
     if (m + o > input.pageWidth)
         m = input.pageWidth - o;
     const double M = o + h;
@@ -149,20 +167,34 @@ ReportDefinition BuildStatisticsReport(const StatisticsReportInput& input) {
         const QString title = QString::fromLatin1(sec.title);
         const QString titleName = QString(title).remove(QLatin1Char(' ')) + QStringLiteral("Title");
         if (section == 0) {
-            Band head = BodyBand(QStringLiteral("LogbookHeader"), 2 * E);
+            // The columns left out are named under the title, above the table they belong to.
+            const QString leftOutText =
+                columns < 5 ? LeftOutColumnsText(depthHeaders.mid(columns)) : QString();
+            const double note = columns < 5
+                                    ? double(WrapText(font, leftOutText, input.pageWidth).size()) *
+                                          LineHeightMm(font)
+                                    : 0;
+            Band head = BodyBand(QStringLiteral("LogbookHeader"), 2 * E + note);
             head.items.push_back(
                 Label(titleName, title, RectOfSize(0, F, depthWidth, E - F), bold));
-            for (int j = 0; j < 5; ++j) {
+            if (columns < 5) {
+                Printable leftOut = Label(QStringLiteral("LogbookLeftOut"), leftOutText,
+                                          RectOfSize(0, E, input.pageWidth, note), font);
+                leftOut.kind = ItemKind::Memo;
+                leftOut.stretch = false;
+                head.items.push_back(leftOut);
+            }
+            for (int j = 0; j < columns; ++j) {
                 const double x = xs[size_t(j)], width = widths[size_t(j)];
                 head.items.push_back(Label(QStringLiteral("LogbookHead%1").arg(j), depthHeaders[j],
-                                           RectOfSize(x, E + F, width - w, E - F), font));
+                                           RectOfSize(x, note + E + F, width - w, E - F), font));
                 head.items.push_back(Cell(QStringLiteral("LogbookHeadCell%1").arg(j),
-                                          RectOfSize(x - h, E, width, E), 2));
+                                          RectOfSize(x - h, note + E, width, E), 2));
             }
             report.bands.push_back(std::move(head));
             for (const QStringList& row : input.depthRows) {
                 Band line = BodyBand(QStringLiteral("LogbookRow"), E);
-                for (int j = 0; j < 5 && j < row.size(); ++j) {
+                for (int j = 0; j < columns && j < row.size(); ++j) {
                     const double x = xs[size_t(j)], width = widths[size_t(j)];
                     line.items.push_back(Label(QStringLiteral("LogbookText%1").arg(j), row[j],
                                                RectOfSize(x - w, F, width, E - F), font,
@@ -183,10 +215,13 @@ ReportDefinition BuildStatisticsReport(const StatisticsReportInput& input) {
             head.items.push_back(Label(titleName, title, RectOfSize(0, F, m + M, E - F), bold));
             report.bands.push_back(std::move(head));
             Band line = BodyBand(QStringLiteral("NitroxRow"), E);
-            line.items.push_back(Label(QStringLiteral("QRLabelNitroxText"),
-                                       input.nitroxBefore + QLatin1Char(' ') + input.nitroxCount +
-                                           QLatin1Char(' ') + input.nitroxAfter,
-                                       RectOfSize(0, F, m + M, E - F), font));
+            // A sentence with a figure in it: it wraps on a narrow page rather than being cut.
+            Printable nitrox = Label(QStringLiteral("QRLabelNitroxText"),
+                                     input.nitroxBefore + QLatin1Char(' ') + input.nitroxCount +
+                                         QLatin1Char(' ') + input.nitroxAfter,
+                                     RectOfSize(0, F, m + M, E - F), font);
+            nitrox.kind = ItemKind::Memo;
+            line.items.push_back(nitrox);
             report.bands.push_back(std::move(line));
             printedBefore = true;
             continue;

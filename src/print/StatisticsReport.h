@@ -1,9 +1,11 @@
 #pragma once
 // The statistics report: the sections ticked in the print dialog, in a fixed order, each a
 // table of figures of the dives listed. A section after one already printed starts a new page
-// (the nitrox line never does). A figure is never cut: its column is at least as wide as its
-// widest text, and the wider columns and the name column give up that room. Pure: the figures
-// come in as texts, so printing never touches the statistics window.
+// (the nitrox line never does). A figure or a header is never cut: its column is at least as
+// wide as its widest text, and the wider columns give up that room; depth columns that still
+// find no room are the last ones, left out and named above the table. The count column gives up
+// its room before the name column does; the nitrox line wraps. Pure: the figures come in as
+// texts, so printing never touches the statistics window.
 
 #include "platform/report/ReportDefinition.h"
 
@@ -44,7 +46,8 @@ const std::array<StatisticsSection, 9>& StatisticsSections();
 
 // Page header "TitleBand3" ("QRLabelLogbook3", "QRLabelFile3"); per section body bands: group
 // headers "<label>Header" (the first carries "<title>Title"), one "<label>Row" band per row and
-// "<label>Footer" with its line. The depth table's group is "Logbook", the nitrox line "Nitrox".
+// "<label>Footer" with its line. The depth table's group is "Logbook" (its header names the
+// columns left out in "LogbookLeftOut"), the nitrox line "Nitrox".
 platform::report::ReportDefinition BuildStatisticsReport(const StatisticsReportInput& input);
 
 } // namespace print

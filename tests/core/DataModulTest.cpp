@@ -3,7 +3,10 @@
 
 #include "core/base/AppContext.h"
 #include "core/base/Registry.h"
+#include "core/units/FieldTexts.h"
+#include "platform/db/Field.h"
 #include "platform/dialogs/FileDialogs.h"
+#include "platform/time/DateTime.h"
 
 #include <QFileInfo>
 #include <gtest/gtest.h>
@@ -263,6 +266,55 @@ TEST_F(LogbookTest, DiveListHasTheListNamesAndSortsTextIgnoringCase) {
         ") INNER JOIN Tank ON Tank.Idx = Dives.Tank1Idx WHERE Tank.Volume > 10";
     module.List.RebuildDiveList();
     EXPECT_EQ(list.recordCount(), 2);
+}
+
+// A dive of 1926 and one of 2026 never read alike: the list (and with it the dive window, the
+// editor and the reports, which show its texts) writes the year in four digits in a locale whose
+// short date has two (German, US English, Korean with the year first), and so does a date field
+// that has no format of its own; the typed-date hint shows the same form.
+TEST_F(LogbookTest, DatesShowFourDigitYearsInEveryLocale) {
+    struct Case {
+        QLocale locale;
+        const char* y1926;
+        const char* y2026;
+        const char* hint;
+    };
+    const Case cases[] = {{QLocale(QLocale::German, QLocale::Germany), "30.11.1926", "30.11.2026",
+                           "yyyy-mm-dd or dd.mm.yyyy"},
+                          {QLocale(QLocale::English, QLocale::UnitedStates), "11/30/1926",
+                           "11/30/2026", "yyyy-mm-dd or m/d/yyyy"},
+                          {QLocale(QLocale::Korean, QLocale::SouthKorea), "1926. 11. 30.",
+                           "2026. 11. 30.", "yyyy-mm-dd or yyyy. m. d."}};
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.locale.name().toStdString());
+        ASSERT_TRUE(c.locale.dateFormat(QLocale::ShortFormat).contains("yy"));
+        ASSERT_FALSE(c.locale.dateFormat(QLocale::ShortFormat).contains("yyyy"));
+        QLocale::setDefault(c.locale);
+        context.Locale = LocaleFormats::fromLocale(c.locale);
+        const QString file = path(QStringLiteral("dates%1.flb").arg(++n));
+        {
+            Connection db;
+            MakeLogbook(file, db);
+            for (const int year : {1926, 2026})
+                Exec(db, "INSERT INTO Dives (DiveNumber, Date) VALUES (:n, :d)",
+                     {{"n", year}, {"d", double(DayOf(QDate(year, 11, 30)))}});
+        }
+        TDiveData data(context);
+        ASSERT_TRUE(data.OpenLogbook(file)) << prompts.texts().join("|").toStdString();
+        ASSERT_TRUE(data.tblDive.locate("DiveNumber", 1926));
+        EXPECT_EQ(data.tblDive.field("Date").displayText().toStdString(), c.y1926);
+        ASSERT_TRUE(data.tblDive.locate("DiveNumber", 2026));
+        EXPECT_EQ(data.tblDive.field("Date").displayText().toStdString(), c.y2026);
+        EXPECT_EQ(DateEntryHint().toStdString(), c.hint);
+
+        platform::db::Dataset plain(data.Connection);
+        plain.setQuery(QStringLiteral("SELECT Date FROM Dives ORDER BY DiveNumber"));
+        plain.open();
+        EXPECT_EQ(plain.field("Date").displayText().toStdString(), c.y1926)
+            << "a date field of no format of its own";
+    }
+    QLocale::setDefault(QLocale::c());
 }
 
 TEST_F(LogbookTest, RollbackUndoesAPostThatAnotherDatasetSaw) {

@@ -4,6 +4,7 @@
 #include "core/units/ColumnRanges.h"
 #include "core/units/TankVolume.h"
 #include "platform/dialogs/Prompts.h"
+#include "platform/time/DateText.h"
 #include "support/QtPrinters.h"
 #include "support/UnitsFixture.h"
 
@@ -440,7 +441,7 @@ TEST_F(FieldTexts, BindingTableAndDispatch) {
         EXPECT_EQ(DisplayText(date->Display, QVariant(), {}), "") << field;
         EXPECT_EQ(
             DisplayText(date->Display, day(1912, 3, 1), {}),
-            GetDateYear(day(1912, 3, 1), FourDigitYearDateFormat(localeFormats().ShortDateFormat)));
+            GetDateYear(day(1912, 3, 1), FourDigitYearFormat(localeFormats().ShortDateFormat)));
     }
     EXPECT_EQ(EntryValue(intvl->Entry, "1:3x", {}), std::nullopt);
     EXPECT_EQ(FindFieldTextBinding("Dives", "Remarks"), nullptr);

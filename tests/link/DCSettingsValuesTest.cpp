@@ -169,8 +169,22 @@ TEST(DCSettingsValues, ClockPresentation) {
     EXPECT_EQ(PCTimeText(21, 5, 7, true, "AM", "PM"), " 9:05:07 PM");
     EXPECT_EQ(PCTimeText(0, 0, 0, true, "AM", "PM"), "12:00:00 AM");
     EXPECT_EQ(PCTimeText(9, 5, 7, false, "AM", "PM"), " 9:05:07");
-    EXPECT_EQ(PCDateText(2026, 5, 1, true), " 5/01/26");
-    EXPECT_EQ(PCDateText(2026, 5, 21, false), "21.05.26");
+}
+
+// The clock's date shows its year in four digits in both presentations: the picker, its hint and
+// the PC-time panel.
+TEST(DCSettingsValues, ClockDatesShowFourDigitYears) {
+    struct Case {
+        bool ampm;
+        const char *picker, *hint, *pc2026, *pc2001;
+    } const cases[] = {{true, "M/dd/yyyy", "mm/dd/yyyy", " 5/01/2026", "12/31/2001"},
+                       {false, "d.MM.yyyy", "dd.mm.yyyy", "21.05.2026", "31.12.2001"}};
+    for (const Case& c : cases) {
+        EXPECT_STREQ(ClockDateFormat(c.ampm), c.picker);
+        EXPECT_STREQ(ClockDateHint(c.ampm), c.hint);
+        EXPECT_EQ(PCDateText(2026, 5, c.ampm ? 1 : 21, c.ampm), c.pc2026);
+        EXPECT_EQ(PCDateText(2001, 12, 31, c.ampm), c.pc2001);
+    }
 }
 
 TEST(DCSettingsValues, ClockCountsAsChangedTwentyHalfSecondsEitherWay) {

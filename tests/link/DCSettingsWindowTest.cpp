@@ -308,7 +308,10 @@ TEST_F(DCSettingsWindow, ClockCases) {
     // 12-hour presentation.
     window->rbClockAmPm->setChecked(true);
     EXPECT_TRUE(window->Work().IsAmPm());
-    EXPECT_EQ(window->dtpClockDate->displayFormat(), "M/dd/yy");
+    EXPECT_EQ(window->dtpClockDate->displayFormat().toStdString(), "M/dd/yyyy");
+    EXPECT_EQ(window->lClockDate->text().toStdString(), "mm/dd/yyyy");
+    EXPECT_TRUE(window->dtpClockDate->text().endsWith(
+        QString::number(window->dtpClockDate->date().year())));
 }
 
 // After a write with the PC's time the pickers show the clock read back, not the one before.

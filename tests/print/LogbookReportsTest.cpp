@@ -4,6 +4,7 @@
 #include "platform/draw/Fonts.h"
 #include "platform/report/ReportLayout.h"
 #include "platform/report/TextMeasure.h"
+#include "print/LeftOutColumns.h"
 #include "print/LogbookListReport.h"
 #include "print/StatisticsReport.h"
 
@@ -78,10 +79,13 @@ TEST_F(LogbookReportsTest, ListAtFontTenHasItsRowHeaderAndTitleSizes) {
 
 TEST_F(LogbookReportsTest, ListPrintsShownColumnsInOrderUntilOneCrossesThePageWidth) {
     print::LogbookListInput in;
-    in.pageWidth = 50;
-    // 5.3 mm per title height: widths 21.2, hidden, 15.9, then 21.2 would end at 58.3 > 50.
+    in.pageWidth = 45;
+    // 5.3 mm per title height: widths 21.2, hidden, 15.9, then 21.2 would end at 58.3 > 45. C's
+    // title fills its width, so it finds no room even where A and B give up theirs to their
+    // titles.
     in.columns = {Column("A", 40), Column("Hidden", 400, false), Column("B", 30), Column("C", 40),
                   Column("D", 1)};
+    in.columns[3].title = QStringLiteral("C, whose title is long");
     const ReportDefinition r = print::BuildLogbookList(in);
     EXPECT_EQ(Find(r, "ColumnText0")->field, "A");
     EXPECT_EQ(Find(r, "ColumnText1")->field, "B");
@@ -104,7 +108,7 @@ TEST_F(LogbookReportsTest, ListPrintsShownColumnsInOrderUntilOneCrossesThePageWi
     }
     EXPECT_EQ(print::ListFields(in.columns), (QStringList{"A", "B", "C", "D"}));
 
-    in.pageWidth = 20; // not even the first fits: the page header alone
+    in.pageWidth = 10; // not even the first's title fits: the page header alone
     const ReportDefinition none = print::BuildLogbookList(in);
     EXPECT_FALSE(Find(none, "ColumnText0"));
     EXPECT_FALSE(FindBand(none, "DetailBand2")->enabled);
@@ -208,6 +212,124 @@ TEST_F(LogbookReportsTest, ValuesPrintWholeAndFreeTextGivesUpTheRoom) {
     }
 }
 
+// The dive list as a first start shows it (the demo logbook's shown columns, each at least as
+// wide as its title, under titles 14 px high) on paper of every size, upright and across, at the
+// smallest, the usual and the largest font: the columns give up their room down to their titles
+// (and the values their widest value) before a column is left out; what is left out is the end of
+// the list, no column that would still fit, and every page names it; every value and title printed
+// is whole.
+TEST_F(LogbookReportsTest, ColumnsAreLeftOutOnlyWhenTheNamesHaveGivenUpTheirRoom) {
+    struct Paper {
+        const char* what;
+        double width, length;
+    };
+    const Paper papers[] = {{"A4 portrait", 210, 297},
+                            {"A4 landscape", 297, 210},
+                            {"Letter portrait", 215.9, 279.4},
+                            {"Letter landscape", 279.4, 215.9}};
+    struct Shown {
+        const char* field;
+        const char* title;
+        int width;
+        bool freeText;
+        const char* widest; // the widest value of the fixture's dives
+    };
+    const Shown shown[] = {{"DiveNumber", "Number", 56, false, "1008"},
+                           {"Date", "Date", 56, false, "28.06.2025"},
+                           {"Location.Text", "Location", 112, true, "Red Sea North"},
+                           {"Site.Text", "Site", 112, true, "Shark Reef"},
+                           {"DiveTime", "Dive Time", 68, false, "125"},
+                           {"MaxDepth", "Max. Depth", 77, false, "123.4 m"},
+                           {"Immersion", "Immersion", 72, false, "14:05"},
+                           {"OutTime", "Out Time", 63, false, "16:10"},
+                           {"Intvl", "Interval", 54, false, "23:41"},
+                           {"NoFly", "No Fly Time", 79, false, "24:00"},
+                           {"NostopDeco", "No Stop/-Ascent", 104, false, "-3"},
+                           {"DesatAfter", "Desat. After", 79, false, "16:57"},
+                           {"O2Fraction", "O2 Fraction", 77, false, "32 %"},
+                           {"PStart", "P. Start", 50, false, "3046 psi"},
+                           {"PEnd", "P. End", 48, false, "1000 psi"},
+                           {"DPressure", "Consumption", 87, false, "2046 psi"},
+                           {"MinWaterTemperature", "Min. Water Temp.", 112, false, "-12.5 °C"}};
+    std::vector<print::ListColumn> columns;
+    QStringList widest, plain, titles;
+    for (const Shown& c : shown) {
+        print::ListColumn column;
+        column.title = QString::fromUtf8(c.title);
+        column.field = QString::fromLatin1(c.field);
+        column.width = c.width;
+        column.titleTextHeight = 14;
+        column.freeText = c.freeText;
+        columns.push_back(column);
+        widest << QString::fromUtf8(c.widest);
+        plain << (c.freeText ? QStringLiteral("---") : QStringLiteral("1"));
+        titles << column.title;
+    }
+    for (const Paper& paper : papers)
+        for (const int fontSize : {5, 10, 20}) {
+            const QString what = QStringLiteral("%1, font %2").arg(paper.what).arg(fontSize);
+            SCOPED_TRACE(what.toStdString());
+            print::LogbookListInput in;
+            in.fontSize = fontSize;
+            in.pageWidth = paper.width - 28;
+            in.columns = columns;
+            in.rows.fields = print::ListFields(columns);
+            in.rows.rows = {widest};
+            for (int i = 0; i < 80; ++i) // pages enough to see every page name what is missing
+                in.rows.rows.push_back(plain);
+            ReportDefinition r = print::BuildLogbookList(in);
+            r.page = {paper.width, paper.length, 18, 10, 10, 10, paper.width > paper.length};
+            const DisplayList list = LayOut(r, in.rows);
+            print_test::ExpectInsideAndApart(list, print_test::Paper(list), true);
+
+            // The printed columns are the start of the list, each title whole.
+            QStringList printed;
+            for (int i = 0; Find(r, QStringLiteral("ColumnTitle%1").arg(i)); ++i)
+                printed << Find(r, QStringLiteral("ColumnTitle%1").arg(i))->text;
+            ASSERT_FALSE(printed.isEmpty());
+            ASSERT_EQ(printed, titles.mid(0, printed.size()));
+            const QStringList leftOut = titles.mid(printed.size());
+            if (paper.width == 210 && fontSize == 10)
+                EXPECT_TRUE(printed.contains("Max. Depth")) << printed.join(", ").toStdString();
+
+            // Every page names what is left out, and nothing else.
+            const auto lines = Placed(list, "QRLabelLeftOut2");
+            if (leftOut.isEmpty()) {
+                EXPECT_TRUE(lines.empty());
+                continue;
+            }
+            EXPECT_EQ(int(lines.size()), list.pageCount) << "one line a page";
+            if (lines.empty())
+                continue;
+            for (const PlacedItem* line : lines)
+                EXPECT_EQ(line->text, print::LeftOutColumnsText(leftOut));
+            EXPECT_EQ(lines[0]->lines.join(' '), print::LeftOutColumnsText(leftOut))
+                << "the whole line prints";
+
+            // The first column left out finds no room even with every column given up to the
+            // least it needs: its title whole, and a column of values its widest value.
+            const double gap = fontSize * 2.0 / 10;
+            const ReportFont bold{QStringLiteral("Arial"), double(fontSize), true};
+            const ReportFont text{QStringLiteral("Arial"), double(fontSize), false};
+            const auto least = [&](int i) {
+                const double gaps = i == 0 ? gap * 1.5 : gap;
+                const double title = TextWidthMm(bold, titles[i]) + gaps;
+                return shown[i].freeText ? title
+                                         : std::max(title, TextWidthMm(text, widest[i]) + gaps);
+            };
+            double needed = 0;
+            for (int i = 0; i < printed.size(); ++i) {
+                EXPECT_FALSE(Find(r, QStringLiteral("ColumnTitle%1").arg(i))->bounds.width() <
+                             TextWidthMm(bold, titles[i]) - 0.01)
+                    << titles[i].toStdString() << ": its title is cut";
+                needed += least(i);
+            }
+            const int next = int(printed.size());
+            EXPECT_GT(needed + least(next), in.pageWidth)
+                << titles[next].toStdString() << " would fit";
+        }
+}
+
 print::StatisticsReportInput Statistics(std::array<bool, 9> sections) {
     print::StatisticsReportInput in;
     in.pageWidth = 180;
@@ -299,6 +421,71 @@ TEST_F(LogbookReportsTest, StatisticsLongestValuesPrintWholeAtEveryFontSize) {
             }
 }
 
+// The statistics on the smallest papers, upright and across, at the smallest, the usual and the
+// largest font: every title, header and figure prints whole (only a name may be cut); the count
+// column gives up its room before a name is cut; the nitrox line wraps; depth columns that find
+// no room are the last ones, and a line above the table names them.
+TEST_F(LogbookReportsTest, StatisticsOnSmallPapersLeaveOutWhatFindsNoRoomAndSaySo) {
+    struct Paper {
+        const char* what;
+        double width, length;
+        int largestFont;
+    };
+    // An envelope 98 mm wide has no room for a name's header beside "Dive Count" at 20 points.
+    const Paper papers[] = {{"A5 portrait", 148, 210, 20},
+                            {"A5 landscape", 210, 148, 20},
+                            {"Statement portrait", 139.7, 215.9, 20},
+                            {"Envelope #9 portrait", 98.4, 225.4, 10}};
+    const std::array<bool, 9> all{true, true, true, true, true, true, true, true, true};
+    const QStringList headers{"Depth", "Count", "Time", "Average", "Sum"};
+    for (const Paper& paper : papers)
+        for (const int size : {5, 10, 20}) {
+            if (size > paper.largestFont)
+                continue;
+            SCOPED_TRACE(QStringLiteral("%1, font %2").arg(paper.what).arg(size).toStdString());
+            print::StatisticsReportInput in = Statistics(all);
+            in.fontSize = size;
+            in.pageWidth = paper.width - 28;
+            in.depthRows = {{"All", "8", " 5:08", " 0:39", "179.5 m"},
+                            {"10 ... 20 m", "3", " 2:19", " 0:46", "45.5 m"}};
+            in.counts["Location"] = {{"Red Sea", "8"}};
+            ReportDefinition r = print::BuildStatisticsReport(in);
+            r.page = {paper.width, paper.length, 18, 10, 10, 10, paper.width > paper.length};
+            const DisplayList list = LayOut(r, {});
+            print_test::ExpectInsideAndApart(list, print_test::Paper(list));
+            QStringList cut;
+            for (const PlacedItem& p : list.items) {
+                const bool name = p.item == "QRLabelFile3" ||
+                                  (p.item.endsWith("Text") && !p.item.startsWith("Logbook") &&
+                                   p.item != "QRLabelNitroxText");
+                const QString shown = p.kind == ItemKind::Memo ? p.lines.join(' ') : p.text;
+                if (!name && shown.contains(QChar(0x2026)))
+                    cut << print_test::Describe(p);
+            }
+            EXPECT_TRUE(cut.isEmpty()) << "cut:\n" << cut.join('\n').toStdString();
+            EXPECT_EQ(Placed(list, "LocationText")[0]->text.toStdString(), "Red Sea")
+                << "a short name is whole";
+
+            QStringList printed;
+            for (int j = 0; j < 5; ++j) {
+                const auto head = Placed(list, QStringLiteral("LogbookHead%1").arg(j));
+                if (head.empty())
+                    break;
+                printed << head[0]->text;
+            }
+            ASSERT_FALSE(printed.isEmpty());
+            const auto leftOut = Placed(list, "LogbookLeftOut");
+            if (printed.size() == 5) {
+                EXPECT_TRUE(leftOut.empty());
+                continue;
+            }
+            EXPECT_EQ(printed, headers.mid(0, printed.size()));
+            ASSERT_EQ(leftOut.size(), 1u);
+            EXPECT_EQ(leftOut[0]->text, print::LeftOutColumnsText(headers.mid(printed.size())));
+            EXPECT_FALSE(Find(r, QStringLiteral("LogbookText%1").arg(printed.size())));
+        }
+}
+
 TEST_F(LogbookReportsTest, StatisticsNitroxLineAndColumnGeometry) {
     const std::array<bool, 9> all{true, true, true, true, true, true, true, true, true};
     print::StatisticsReportInput wide = Statistics(all);
@@ -325,8 +512,16 @@ TEST_F(LogbookReportsTest, StatisticsNitroxLineAndColumnGeometry) {
     const ReportDefinition n = print::BuildStatisticsReport(narrow);
     EXPECT_EQ(Find(n, "LogbookHead4")->text, "Sum");
     EXPECT_NEAR(Find(n, "LogbookHeadCell1")->bounds.width(), 20, 1e-9);
-    // The text column gives way so that both columns fit.
-    EXPECT_NEAR(Find(n, "LocationCountLabel")->bounds.left, 100 - o, 1e-9);
+    // The count column gives way (down to its header and counts) so that both columns fit, and
+    // the names keep their width.
+    EXPECT_NEAR(Find(n, "LocationCountLabel")->bounds.left, m, 1e-9);
+    EXPECT_NEAR(Find(n, "LocationCountCell")->bounds.right, 100, 1e-9);
+    // Where even that is not room enough, the names give up the rest.
+    narrow.pageWidth = 70;
+    const ReportDefinition t = print::BuildStatisticsReport(narrow);
+    const double count = Find(t, "LocationCountCell")->bounds.width() - 1;
+    EXPECT_NEAR(count, TextWidthMm(Find(t, "LocationCountLabel")->font, "Dive Count") + 2, 1e-9);
+    EXPECT_NEAR(Find(t, "LocationCountLabel")->bounds.left, 70 - count, 1e-9);
 }
 
 } // namespace

@@ -259,7 +259,7 @@ TEST(SettingsSheetTest, EverySheetKeepsItsItemsInsideThePageApart) {
             s.timeCover = QStringLiteral("PC time");
             s.dateCover = QStringLiteral("PC date");
             s.clockTimeCaption = QStringLiteral("hh:mm:ss");
-            s.clockDateCaption = QStringLiteral("dd.mm.yy");
+            s.clockDateCaption = QStringLiteral("dd.mm.yyyy");
             s.batteryState = 3;
             sheets.emplace_back("settings " + std::to_string(model) + (variant ? "+" : ""),
                                 BuildSettingsSheet(s, kToday, QLocale::c()));

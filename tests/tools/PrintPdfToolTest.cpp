@@ -405,6 +405,84 @@ TEST_F(PrintPdfTool, LongestTextsStayOnEveryPaperApart) {
     }
 }
 
+// The demo logbook's list as a first start shows it, on A4 and Letter, upright and across, at
+// the smallest, the usual and the largest font: the columns printed are the start of the shown
+// ones (at the usual font on A4 upright at least up to the depth), every page names the rest in
+// one line, and nothing is cut, off the paper or over another text.
+TEST_F(PrintPdfTool, ListNamesTheColumnsItLeavesOutOnEveryPaper) {
+    const QString demo = QDir(qEnvironmentVariable("FL_BIN_DIR")).filePath("FLIni.cfg");
+    struct Paper {
+        const char* name;
+        int code; // the printer's paper code
+        double width, length;
+    };
+    const Paper papers[] = {{"A4", 9, 210, 297}, {"Letter", 1, 215.9, 279.4}};
+    const QString lead = QStringLiteral("No room on the page for the columns: ");
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("XDG_CONFIG_HOME", folder.filePath("config"));
+    const QString settings = folder.filePath("config/Fathomlog/Fathomlog.ini");
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(settings).path()));
+    QStringList shown; // every column the list shows, the same in every case
+    for (const Paper& paper : papers)
+        for (const bool across : {false, true})
+            for (const int fontSize : {5, 10, 20}) {
+                const std::string what = QStringLiteral("%1 %2, font %3")
+                                             .arg(paper.name, across ? "landscape" : "portrait")
+                                             .arg(fontSize)
+                                             .toStdString();
+                QFile ini(settings);
+                ASSERT_TRUE(ini.open(QIODevice::WriteOnly | QIODevice::Truncate));
+                ini.write(QStringLiteral("[Print]\nPaperSize=%1\nOrientation=%2\n"
+                                         "UpDown2_Position=%3\n")
+                              .arg(paper.code)
+                              .arg(across ? 1 : 0)
+                              .arg(fontSize)
+                              .toUtf8());
+                ini.close();
+                const tooltest::TRun r = tooltest::Run(
+                    QStringLiteral(FL_TOOL_PRINTPDF),
+                    {demo, "--report", "logbook", "--dump", pdf()}, folder.path(), environment);
+                ASSERT_TRUE(r.Finished) << what;
+                ASSERT_EQ(r.Status, 0) << what << r.Err.toStdString();
+                const QStringList faults = SheetFaults(r.Out, across ? paper.length : paper.width,
+                                                       across ? paper.width : paper.length);
+                EXPECT_TRUE(faults.isEmpty()) << what << ":\n" << faults.join('\n').toStdString();
+
+                QStringList printed, leftOut;
+                QSet<int> pages, named;
+                for (const QJsonValue& v : QJsonDocument::fromJson(r.Out).array()) {
+                    const QJsonObject o = v.toObject();
+                    const QString item = o["item"].toString();
+                    const int page = o["page"].toInt();
+                    pages << page;
+                    if (page == 1 && item.startsWith("ColumnTitle") && !item.contains("Frame"))
+                        printed << o["text"].toString();
+                    if (item == "QRLabelLeftOut2") {
+                        // The wrapped lines joined by line breaks, each title's blanks unbroken.
+                        const QString text =
+                            o["text"].toString().replace(QChar(0xA0), ' ').replace('\n', ' ');
+                        EXPECT_TRUE(text.startsWith(lead)) << what << ": " << text.toStdString();
+                        if (named.isEmpty())
+                            leftOut = text.mid(lead.size()).split(", ");
+                        EXPECT_FALSE(named.contains(page)) << what << ": twice on page " << page;
+                        named << page;
+                    }
+                }
+                ASSERT_FALSE(printed.isEmpty()) << what;
+                if (!leftOut.isEmpty())
+                    EXPECT_EQ(named, pages) << what << ": a page does not name what is left out";
+                if (shown.isEmpty())
+                    shown = printed + leftOut;
+                EXPECT_EQ((printed + leftOut).join(", ").toStdString(),
+                          shown.join(", ").toStdString())
+                    << what << ": printed " << printed.join(", ").toStdString() << "; left out "
+                    << leftOut.join(", ").toStdString();
+                if (paper.code == 9 && !across && fontSize == 10)
+                    EXPECT_TRUE(printed.contains("Max. Depth")) << printed.join(", ").toStdString();
+            }
+    EXPECT_GE(shown.size(), 10);
+}
+
 // The dive window of a dive whose lists hold the longest names: on paper its texts beside the
 // icons and its site line keep a legible size (6 points, the window's least 8 pixels at 96 per
 // inch), as do its date line, data row and buzzer box, and every buddy, gear item and type, the

@@ -7,6 +7,7 @@
 #include "platform/com/DatabaseLibrary.h"
 #include "platform/sys/Folders.h"
 #include "platform/sys/SystemInfo.h"
+#include "platform/time/DateText.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -100,8 +101,7 @@ QString HideSecrets(QString text) {
 }
 
 QString ShortDateTimeFormat() {
-    return QLocale().dateFormat(QLocale::ShortFormat) + QLatin1Char(' ') +
-           localeFormats().ShortTimeFormat;
+    return ShortDateFormat() + QLatin1Char(' ') + localeFormats().ShortTimeFormat;
 }
 
 bool WriteErrorLog(const QString& fileName, const QObject* sender, std::exception_ptr exception) {
@@ -123,8 +123,8 @@ bool WriteErrorLog(const QString& fileName, const QObject* sender, std::exceptio
     lines << QStringLiteral("***");
     lines << QStringLiteral("%1, %2 : %3 - %4")
                  .arg(QLocale().toString(QDateTime::currentDateTime(),
-                                         QLocale().dateFormat(QLocale::ShortFormat) +
-                                             QLatin1Char(' ') + facts.Locale.ShortTimeFormat),
+                                         ShortDateFormat() + QLatin1Char(' ') +
+                                             facts.Locale.ShortTimeFormat),
                       senderClass, ex.className, ex.message);
     lines << QStringLiteral("  Ver. ") + versionText(ProgramVersion) + QStringLiteral("Eng") +
                  QStringLiteral(" - SQLite: ") +

@@ -1,6 +1,7 @@
 #include "core/base/LocaleFormats.h"
 
 #include "core/base/AppContext.h"
+#include "platform/time/DateText.h"
 
 #include <QLocale>
 #include <QRegularExpression>
@@ -33,7 +34,7 @@ LocaleFormats LocaleFormats::fromLocale(const QLocale& locale) {
     f.DecimalSeparator = firstChar(locale.decimalPoint(), '.');
     f.ThousandSeparator = firstChar(locale.groupSeparator(), ',');
     f.TimeSeparator = separatorIn(locale.timeFormat(QLocale::ShortFormat), ':');
-    f.ShortDateFormat = locale.dateFormat(QLocale::ShortFormat);
+    f.ShortDateFormat = ::ShortDateFormat(locale);
     f.ShortTimeFormat = WithoutSeconds(locale.timeFormat(QLocale::ShortFormat));
     f.DateSeparator = separatorIn(f.ShortDateFormat, '/');
     f.TimeAMString = locale.amText();

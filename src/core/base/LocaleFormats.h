@@ -15,7 +15,8 @@ struct LocaleFormats {
     QChar ThousandSeparator = ',';
     QChar TimeSeparator = ':';
     QChar DateSeparator = '/';
-    // Day, month and year order of typed dates; Qt's or Delphi's letters (d, M or m, y).
+    // Day, month and year order of typed dates and the form of every date shown; Qt's or
+    // Delphi's letters (d, M or m, y). From a locale, its short date with a four-digit year.
     QString ShortDateFormat = QStringLiteral("M/d/yyyy");
     // Every time text of the program shows hours and minutes only: the locale's short time
     // format with its seconds removed (Qt's letters).

@@ -14,6 +14,7 @@
 #include "platform/db/Statement.h"
 #include "platform/dialogs/FileDialogs.h"
 #include "platform/sys/Folders.h"
+#include "platform/time/DateText.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -345,8 +346,7 @@ void TDiveData::SetColumnTitles() {
     for (const auto name : kHiddenListFields)
         tblDive.declareField(QString::fromLatin1(name)).setVisible(false);
     const QLocale locale;
-    tblDive.declareField(QStringLiteral("Date"))
-        .setDisplayFormat(locale.dateFormat(QLocale::ShortFormat));
+    tblDive.declareField(QStringLiteral("Date")).setDisplayFormat(ShortDateFormat(locale));
     const QString timeFormat = localeFormats().ShortTimeFormat;
     for (const auto name : {"Immersion", "OutTime"})
         tblDive.declareField(QString::fromLatin1(name)).setDisplayFormat(timeFormat);
@@ -414,13 +414,7 @@ bool TDiveData::DataModuleCreate() {
     }
     emit startupFinished();
 
-    const QString shortDate = QLocale().dateFormat(QLocale::ShortFormat);
-    DateEntryFormat = shortDate;
-    if (!shortDate.contains(QStringLiteral("yyyy"))) {
-        const int at = shortDate.indexOf(QStringLiteral("yy"));
-        if (at >= 0)
-            DateEntryFormat = shortDate.left(at) + QStringLiteral("yyyy") + shortDate.mid(at + 2);
-    }
+    DateEntryFormat = ShortDateFormat();
     return goesOn;
 }
 

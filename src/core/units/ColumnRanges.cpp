@@ -6,6 +6,7 @@
 
 #include "core/base/DelphiFormat.h"
 #include "core/base/LocaleFormats.h"
+#include "platform/time/DateText.h"
 
 #include <QDate>
 #include <QLocale>
@@ -54,7 +55,7 @@ QString DurationBeyond(double days) {
     return text + QStringLiteral(" h");
 }
 QString Date(double day) {
-    return QLocale().toString(QDate(1899, 12, 30).addDays(qint64(day)), QLocale::ShortFormat);
+    return ShortDateText(QDate(1899, 12, 30).addDays(qint64(day)));
 }
 QString Coordinate(double degrees) {
     return FormatCoordinate(degrees);
@@ -70,7 +71,7 @@ QString Pieces(double n) {
     return GetPieces(std::int32_t(n));
 }
 QString MonthYear(double day) {
-    return GetDateYear(day, FourDigitYearDateFormat(QLocale().dateFormat(QLocale::ShortFormat)));
+    return GetDateYear(day, ShortDateFormat());
 }
 
 double DayOf(int year, int month, int day) {

@@ -9,6 +9,7 @@
 #include "core/units/UnitTexts.h"
 #include "core/units/Units.h"
 #include "platform/dialogs/Prompts.h"
+#include "platform/time/DateText.h"
 #include "platform/time/DateTime.h"
 
 #include <QDate>
@@ -525,16 +526,6 @@ QString AltitudeGetText(std::int32_t altitudeClass) {
     return QString::fromUtf8(AltitudeClassTexts[LengthUnit() == 0 ? 0 : 1][altitudeClass]);
 }
 
-QString FourDigitYearDateFormat(const QString& shortDateFormat) {
-    if (shortDateFormat.contains("yyyy"))
-        return shortDateFormat;
-    QString f = shortDateFormat;
-    const qsizetype at = f.indexOf("yy");
-    if (at >= 0)
-        f.replace(at, 2, "yyyy");
-    return f;
-}
-
 // --- Entry handlers ---------------------------------------------------------------------------
 
 double SetValue(const QString& text) {
@@ -804,7 +795,7 @@ QString DisplayText(DisplayHandler handler, const QVariant& value, const RowValu
     case D::GetPositive:
         return GetPositive(i);
     case D::GetDateYear:
-        return GetDateYear(f, FourDigitYearDateFormat(localeFormats().ShortDateFormat));
+        return GetDateYear(f, FourDigitYearFormat(localeFormats().ShortDateFormat));
     case D::AltitudeGetText:
         return AltitudeGetText(i);
     }

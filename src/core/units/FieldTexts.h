@@ -51,9 +51,6 @@ QString GetDateYear(double day, const QString& longDateFormat);
 // Outside the classes 0-5 the text is empty.
 QString AltitudeGetText(std::int32_t altitudeClass);
 
-// The data module's long date format: the short date format with a four-digit year.
-QString FourDigitYearDateFormat(const QString& shortDateFormat);
-
 // --- Entry handlers ---------------------------------------------------------------------------
 
 double SetValue(const QString& text);   // ExtractNumber, unconverted

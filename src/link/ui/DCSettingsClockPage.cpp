@@ -65,7 +65,7 @@ QWidget* TDiveComputerSettings::BuildClockPage() {
     pClockTimeCover = cover(gbClock, "pClockTimeCover");
     pClockDateCover = cover(gbClock, "pClockDateCover");
     lClockTm = new QLabel(QStringLiteral("hh:mm:ss"), gbClock);
-    lClockDate = new QLabel(QStringLiteral("dd.mm.yy"), gbClock);
+    lClockDate = new QLabel(QString::fromLatin1(ClockDateHint(false)), gbClock);
     clock->addWidget(new QLabel(QStringLiteral("Time:"), gbClock), 0, 0);
     clock->addWidget(dtpClockTime, 0, 1);
     clock->addWidget(pClockTimeCover, 0, 1);
@@ -168,8 +168,8 @@ void TDiveComputerSettings::eAMPMFormatEnable() {
     dtpClockTime->setDisplayFormat(ampm ? QStringLiteral("h:mm:ss AP") : QStringLiteral("H:mm:ss"));
     lClockTm->setText(ampm ? QStringLiteral("hh:mm:ss tt") : QStringLiteral("hh:mm:ss"));
     dtpAlarmTm->setDisplayFormat(ampm ? QStringLiteral("h:mm AP") : QStringLiteral("H:mm"));
-    dtpClockDate->setDisplayFormat(ampm ? QStringLiteral("M/dd/yy") : QStringLiteral("d.MM.yy"));
-    lClockDate->setText(ampm ? QStringLiteral("mm/dd/yy") : QStringLiteral("dd.mm.yy"));
+    dtpClockDate->setDisplayFormat(QString::fromLatin1(ClockDateFormat(ampm)));
+    lClockDate->setText(QString::fromLatin1(ClockDateHint(ampm)));
     work_.SetAmPm(ampm);
     if (CheckBoxPCTime->isChecked())
         RefreshPCTimePanels(false);

@@ -1,6 +1,7 @@
 #include "platform/db/Field.h"
 
 #include "platform/db/Dataset.h"
+#include "platform/time/DateText.h"
 #include "platform/time/DateTime.h"
 
 #include <QDate>
@@ -89,10 +90,10 @@ QString Field::defaultText() const {
         if (!m_displayFormat.isEmpty())
             return locale.toString(dt, m_displayFormat);
         if (d == std::trunc(d))
-            return locale.toString(dt.date(), QLocale::ShortFormat);
+            return ShortDateText(dt.date(), locale);
         if (std::trunc(d) == 0)
             return locale.toString(dt.time(), QLocale::ShortFormat);
-        return locale.toString(dt.date(), QLocale::ShortFormat) + QLatin1Char(' ') +
+        return ShortDateText(dt.date(), locale) + QLatin1Char(' ') +
                locale.toString(dt.time(), QLocale::ShortFormat);
     }
     case FieldType::Boolean:

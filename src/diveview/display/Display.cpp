@@ -168,9 +168,13 @@ double TDisplay::smallestDigitInk(int width, int height, const TMeasuredValues* 
         static_cast<TOrvistoValues&>(hockeyPuck) = m.master;
         static_cast<THockeyPuckValues&>(hockeyPuck) = m.hockeyPuck;
     }
+    // Only what this drawing leaves out counts: a model the type does not draw keeps the count
+    // of its own last drawing.
     for (TLCD* model :
-         std::initializer_list<TLCD*>{&orvisto, &brev, &kestoRul, &hockeyPuck, &zenthra})
+         std::initializer_list<TLCD*>{&orvisto, &brev, &kestoRul, &hockeyPuck, &zenthra}) {
         model->Trace = nullptr;
+        model->TextsLeftOut = 0;
+    }
     const TDisplayModels models{orvisto, brev, kestoRul, hockeyPuck, zenthra};
     platform::draw::RecordingCanvas canvas;
     DrawLCDType(models, FLCDType, canvas, {0, 0, width, height});

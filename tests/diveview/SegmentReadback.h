@@ -13,6 +13,7 @@
 #include <cmath>
 #include <cstring>
 #include <gtest/gtest.h>
+#include <vector>
 
 // Reads back every segment glyph the display wrote in a control of w x h (below the least size
 // there may be none).
@@ -77,4 +78,48 @@ inline void ReadBackSegmentGlyphs(TDisplay& d, int w, int h, bool someGlyph = tr
     if (someGlyph) {
         EXPECT_GT(glyphs, 0);
     }
+    // Each text stays a blank pixel apart from the texts of other boxes: an icon run into a
+    // digit would read as another digit ("97" as "91"). (A box written twice is written over.)
+    struct Ink {
+        QImage mask;
+        QString text;
+        QRect box;
+    };
+    std::vector<Ink> inks;
+    clip = image.rect();
+    for (const DrawOp& op : record.ops) {
+        if (op.kind == DrawOp::Clip)
+            clip = op.rect & image.rect();
+        if (op.kind == DrawOp::Unclip)
+            clip = image.rect();
+        if (op.kind != DrawOp::Text || !op.font.glyphs)
+            continue;
+        QImage mask(w, h, QImage::Format_ARGB32);
+        mask.fill(Qt::transparent);
+        {
+            QPainter painter(&mask);
+            platform::draw::PainterCanvas canvas(painter);
+            canvas.setFont(op.font);
+            canvas.setClip(clip);
+            canvas.textOut(op.x1, op.y1, op.text);
+        }
+        inks.push_back({mask, op.text, clip});
+    }
+    for (std::size_t i = 0; i < inks.size(); ++i)
+        for (std::size_t j = i + 1; j < inks.size(); ++j)
+            for (int y = 0; y < h && inks[i].box != inks[j].box; ++y)
+                for (int x = 0; x < w; ++x) {
+                    if (qAlpha(inks[i].mask.pixel(x, y)) == 0)
+                        continue;
+                    bool touches = false;
+                    for (int dy = -1; dy <= 1 && !touches; ++dy)
+                        for (int dx = -1; dx <= 1 && !touches; ++dx)
+                            touches = inks[j].mask.rect().contains(x + dx, y + dy) &&
+                                      qAlpha(inks[j].mask.pixel(x + dx, y + dy)) != 0;
+                    if (touches) {
+                        ADD_FAILURE() << "\"" << inks[i].text.toStdString() << "\" touches \""
+                                      << inks[j].text.toStdString() << "\" at " << x << "," << y;
+                        x = w, y = h; // one report per pair
+                    }
+                }
 }

@@ -645,3 +645,25 @@ TEST(DisplayTypes, TooNarrowADisplayGetsTheHeightOfItsLargestDigits) {
     EXPECT_DOUBLE_EQ(d.SmallestDigitInk(width, height), d.SmallestDigitInk(width, 2 * width));
     EXPECT_LT(d.SmallestDigitInk(width, height - 1), d.SmallestDigitInk(width, 2 * width));
 }
+
+// A type's least size is its own: what another type left out when it was last drawn too small
+// (a dive shown in too small a panel, a splitter dragged) does not count against it.
+TEST(DisplayTypes, ATypesLeastSizeDoesNotHangOnWhatAnotherTypeLeftOut) {
+    const TDCom types[] = {dsDCKP, dsDCKC, dsDCKZ, dsDCKT, dsDCHP, dsDCKL};
+    for (const TDCom type : types) {
+        TDisplay fresh;
+        fresh.SetLCDType(type);
+        const int least = fresh.LegibleHeight(230);
+        for (const TDCom before : types) {
+            if (before == type)
+                continue;
+            SCOPED_TRACE(testing::Message() << "type " << int(type) << " after " << int(before));
+            TDisplay d;
+            d.SetLCDType(before);
+            RecordingCanvas canvas;
+            d.Paint(canvas, QRect(0, 0, 100, 60));
+            d.SetLCDType(type);
+            EXPECT_EQ(d.LegibleHeight(230), least);
+        }
+    }
+}

@@ -2,6 +2,7 @@
 // pixels: every segment of every digit and label lit or dark as its glyph has it, and a blank
 // column between a segment glyph and the glyph after it.
 
+#include "SegmentReadback.h"
 #include "diveview/display/Display.h"
 #include "diveview/display/SegmentGlyphs.h"
 #include "platform/draw/Colors.h"
@@ -39,69 +40,6 @@ void writeDigit(TDisplay& d, int digit) {
     d.CopyToKestoRul();
     d.CopyToHockeyPuck();
     d.CopyToZenthra();
-}
-
-// Reads back every segment glyph the display wrote in a control of w x h (below the least size
-// there may be none).
-void readBack(const TDisplay& shown, int w, int h, bool someGlyph = true) {
-    TDisplay& d = const_cast<TDisplay&>(shown);
-    QImage image(w, h, QImage::Format_RGB32);
-    image.fill(platform::draw::ColorFromInt(platform::draw::clBtnFace));
-    {
-        QPainter painter(&image);
-        platform::draw::PainterCanvas canvas(painter);
-        d.Paint(canvas, image.rect());
-    }
-    platform::draw::RecordingCanvas record;
-    d.Paint(record, image.rect());
-    QRect clip = image.rect();
-    int glyphs = 0;
-    for (const DrawOp& op : record.ops) {
-        if (op.kind == DrawOp::Clip)
-            clip = op.rect & image.rect();
-        if (op.kind == DrawOp::Unclip)
-            clip = image.rect();
-        if (op.kind != DrawOp::Text || !op.font.glyphs)
-            continue;
-        const QRgb ink = op.font.color.rgb();
-        int x = op.x1;
-        for (int i = 0; i < op.text.size(); ++i) {
-            const QChar c = op.text[i];
-            const int advance = op.font.glyphs->advance(c, op.font.height);
-            const std::vector<OrvistoSegment> segments = OrvistoSegments(c, op.font.height);
-            QRectF ink_area;
-            for (const OrvistoSegment& s : segments) {
-                const QPoint at(x + int(std::floor(s.area.center().x())),
-                                op.y1 + int(std::floor(s.area.center().y())));
-                if (!clip.contains(at))
-                    continue;
-                ++glyphs;
-                // A bar across one pixel long reads as a point: "-7" as ".1", "C" as "(".
-                if (s.lit && std::strchr("adg", s.name))
-                    EXPECT_GE(s.area.width(), 2)
-                        << "'" << QString(c).toStdString() << "' of \"" << op.text.toStdString()
-                        << "\" at em " << op.font.height << ": segment " << s.name;
-                EXPECT_EQ(image.pixel(at) == ink, s.lit)
-                    << "'" << QString(c).toStdString() << "' of \"" << op.text.toStdString()
-                    << "\" at em " << op.font.height << ": segment " << s.name;
-                ink_area |= s.area;
-            }
-            // The column before the next glyph stays blank beside this one's segments.
-            if (!segments.empty() && i + 1 < op.text.size()) {
-                const int column = x + advance - 1;
-                for (int y = op.y1 + int(ink_area.top()); y < op.y1 + int(ink_area.bottom()); ++y) {
-                    if (!clip.contains(column, y))
-                        continue;
-                    EXPECT_NE(image.pixel(column, y), ink)
-                        << "'" << QString(c).toStdString() << "' of \"" << op.text.toStdString()
-                        << "\" at em " << op.font.height << " touches the next glyph";
-                }
-            }
-            x += advance;
-        }
-    }
-    if (someGlyph)
-        EXPECT_GT(glyphs, 0);
 }
 
 // Value sets that bring out the letters, units and captions of the segment displays: each
@@ -195,7 +133,7 @@ TEST(SegmentReadback, EveryLetterUnitAndCaptionReadsBackAtTheLeastSizes) {
                 shown.SetLCDType(type);
                 scene.set(shown);
                 writeDigit(shown, -1);
-                readBack(shown, width, height);
+                ReadBackSegmentGlyphs(shown, width, height);
                 platform::draw::RecordingCanvas record;
                 shown.Paint(record, QRect(0, 0, width, height));
                 for (const DrawOp& op : record.ops) {
@@ -245,7 +183,7 @@ TEST(SegmentReadback, EveryDigitAndLabelReadsBackAtTheLeastSizes) {
                                  << " digit " << digit << (ascent ? " ascent" : " CNS"));
                     d.Orvisto.AscentShown = ascent;
                     writeDigit(d, digit);
-                    readBack(d, width, height);
+                    ReadBackSegmentGlyphs(d, width, height);
                     if (testing::Test::HasFailure())
                         return;
                 }
@@ -374,7 +312,7 @@ TEST(SegmentReadback, APointColonOrMinusIsDrawnWholeOrItsValueIsLeftOut) {
             d.CopyToKestoRul();
             d.CopyToHockeyPuck();
             d.CopyToZenthra();
-            readBack(d, size.width(), size.height(), false);
+            ReadBackSegmentGlyphs(d, size.width(), size.height(), false);
             platform::draw::RecordingCanvas record;
             d.Paint(record, QRect(QPoint(0, 0), size));
             for (const DrawOp& op : record.ops) {

@@ -44,134 +44,476 @@ void DrawLCDType(const TDisplayModels& models, TDCom type, platform::draw::Canva
     RedrawLCDType(models, type, canvas);
 }
 
-// The values a segment display is measured with: the all-segments test pattern, then variants
-// that bring out the letters it shows only at other values (units, level, the pages, no stop,
-// safety stop). Its least size is then the type's, whatever it shows at the time.
-struct TMeasuredValues {
-    TOrvistoValues master;
-    TBrevValues brev;
-    TKestoRulValues kestoRul;
-    THockeyPuckValues hockeyPuck;
-};
-
 namespace {
 
-using Measured = TMeasuredValues;
-
-void setAll(Measured& m, const std::function<void(TOrvistoValues&)>& set) {
-    set(m.master);
-    set(m.kestoRul);
+// The master values into the other models, as the readout's copies do.
+void copyToKestoRul(const TDisplayModels& m) {
+    static_cast<TOrvistoValues&>(m.KestoRul) = m.Orvisto;
+    m.KestoRul.TankPressure = m.Brev.TankPressure;
+    m.KestoRul.PressureShown = m.Brev.PressureShown;
+    m.KestoRul.Rbt = m.Brev.Rbt;
+    m.KestoRul.ReserveSign = m.Brev.ReserveSign;
+    m.KestoRul.WorkloadSign = m.Brev.WorkloadSign;
+    m.KestoRul.PressureUnit = m.Brev.PressureUnit;
 }
 
-std::vector<Measured> measuredValues() {
-    std::vector<Measured> sets;
-    const auto variant = [&](const std::function<void(Measured&)>& change) {
-        Measured m;
-        m.master.StopState = 2; // as the hockey puck starts
-        change(m);
-        sets.push_back(m);
-    };
-    variant([](Measured&) {});
-    variant([](Measured& m) {
-        setAll(m, [](TOrvistoValues& o) { o.InfoMode = 3; });
-        m.master.StopState = m.kestoRul.StopState = 4;
-        m.master.AscentShown = m.kestoRul.AscentShown = false;
-        m.kestoRul.SafetyStopShown = false;
-    });
-    variant([](Measured& m) {
-        setAll(m, [](TOrvistoValues& o) {
-            o.InfoMode = 4;
-            o.DepthUnit = 1;
-            o.AscentShown = false;
-        });
-        m.brev.PressureUnit = 1;
-        m.kestoRul.PressureUnit = 0;
-        m.kestoRul.SafetyStopShown = false;
-        m.hockeyPuck.SafetyStopShown = false;
-        m.hockeyPuck.IndicatorMode = 0;
-    });
-    variant([](Measured& m) {
-        setAll(m, [](TOrvistoValues& o) {
-            o.LevelShown = true;
-            o.AscentShown = false;
-            o.InfoMode = 12;
-        });
-        m.kestoRul.SafetyStopShown = false;
-        m.hockeyPuck.SafetyStopShown = false;
-        m.hockeyPuck.IndicatorMode = 2;
-        m.hockeyPuck.CnsPercent = 15;
-    });
-    variant([](Measured& m) {
-        setAll(m, [](TOrvistoValues& o) {
-            o.StopState = 0;
-            o.InfoMode = 11;
-        });
-        m.hockeyPuck.AvgDepth = 9.3;
-        m.hockeyPuck.IndicatorMode = 0;
-    });
-    variant([](Measured& m) { setAll(m, [](TOrvistoValues& o) { o.InfoMode = 10; }); });
-    variant([](Measured& m) {
-        setAll(m, [](TOrvistoValues& o) {
-            o.StopState = 2;
-            o.InfoMode = 5;
-        });
-        m.hockeyPuck.SafetyStopShown = false;
-        m.hockeyPuck.Mod = 33.2;
-    });
-    variant([](Measured& m) {
-        setAll(m, [](TOrvistoValues& o) {
-            o.StopState = 2;
-            o.InfoMode = 6;
-            o.DepthUnit = 1;
-        });
-        m.hockeyPuck.SafetyStopShown = true;
-    });
-    variant([](Measured& m) {
-        setAll(m, [](TOrvistoValues& o) {
-            o.StopState = 2;
-            o.InfoMode = 1;
-        });
-        m.hockeyPuck.SafetyStopShown = true;
-    });
-    return sets;
+void copyToHockeyPuck(const TDisplayModels& m) {
+    static_cast<TOrvistoValues&>(m.HockeyPuck) = m.Orvisto;
+}
+
+void copyToZenthra(const TDisplayModels& m) {
+    // The readout writes the Zenthra's own info mode and ascent values.
+    TZenthra& z = m.Zenthra;
+    const auto infoMode = z.InfoMode;
+    const auto ascentShown = z.AscentShown;
+    const auto ascentCns = z.AscentCns;
+    static_cast<TOrvistoValues&>(z) = m.Orvisto;
+    z.InfoMode = infoMode;
+    z.AscentShown = ascentShown;
+    z.AscentCns = ascentCns;
+    z.TankPressure = m.Brev.TankPressure;
+    z.PressureShown = m.Brev.PressureShown;
+    z.Rbt = m.Brev.Rbt;
+    z.PressureUnit = m.Brev.PressureUnit;
+}
+
+// The master values written: copied down, then the models' own.
+void down(const TDisplayModels& m) {
+    copyToKestoRul(m);
+    copyToHockeyPuck(m);
+    copyToZenthra(m);
+}
+
+// A Zenthra under water at a stop of its own, on an info page: the bars, pressure and frames
+// around the page.
+void zenthraDeco(const TDisplayModels& m, int page) {
+    m.Orvisto.StopState = 4;
+    m.Orvisto.SlowSign = false;
+    m.Orvisto.StopDepth = 99;
+    m.Orvisto.StopTime = 99;
+    m.Orvisto.AscentTime = 99;
+    m.Brev.PressureShown = 1;
+    m.Brev.TankPressure = 888;
+    down(m);
+    TZenthra& z = m.Zenthra;
+    z.Page = std::uint8_t(page);
+    z.PdisState = 4;
+    z.N2Bar = 10;
+    z.CnsPercent = 100;
+    z.MultiGas = true;
+    z.TankLabel = 3;
+    z.Immersion = QDateTime(QDate(2024, 5, 1), QTime(10, 15));
 }
 
 } // namespace
 
+const std::vector<TDisplayScene>& DisplayScenes() {
+    using M = const TDisplayModels&;
+    static const std::vector<TDisplayScene> scenes = {
+        {"test pattern", [](M m) { down(m); }},
+        {"no stop, Celsius",
+         [](M m) {
+             m.Orvisto.InfoMode = 3;
+             m.Orvisto.StopState = 2;
+             m.Orvisto.AscentShown = false;
+             down(m);
+             m.KestoRul.SafetyStopShown = false;
+             m.HockeyPuck.SafetyStopShown = false;
+         }},
+        {"stop of two digits, CNS",
+         [](M m) {
+             m.Orvisto.StopState = 4;
+             m.Orvisto.StopTime = 99;
+             m.Orvisto.StopDepth = 99;
+             m.Orvisto.AscentTime = 99;
+             m.Orvisto.AscentShown = false;
+             m.Orvisto.CnsShown = true;
+             down(m);
+             m.KestoRul.SafetyStopShown = false;
+             m.HockeyPuck.SafetyStopShown = false;
+             m.HockeyPuck.IndicatorMode = 2;
+             m.HockeyPuck.CnsPercent = 188;
+         }},
+        {"stop of one digit, ascent",
+         [](M m) {
+             m.Orvisto.StopState = 6;
+             m.Orvisto.StopTime = 5;
+             m.Orvisto.StopDepth = 3;
+             m.Orvisto.AscentTime = 9;
+             m.Orvisto.AscentShown = true;
+             down(m);
+             m.KestoRul.SafetyStopShown = false;
+             m.HockeyPuck.SafetyStopShown = false;
+             m.HockeyPuck.IndicatorMode = 1;
+         }},
+        {"no stop depth",
+         [](M m) {
+             m.Orvisto.StopState = 5;
+             m.Orvisto.StopDepth = 100;
+             down(m);
+             m.KestoRul.SafetyStopShown = false;
+             m.HockeyPuck.SafetyStopShown = false;
+         }},
+        {"Fahrenheit, feet, psi",
+         [](M m) {
+             m.Orvisto.InfoMode = 4;
+             m.Orvisto.DepthUnit = 1;
+             m.Orvisto.Temperature = 199;
+             m.Orvisto.AscentShown = false;
+             m.Orvisto.SlowSign = false; // the hockey puck's arrow stands in its O2's first digit
+             m.Brev.PressureUnit = 1;
+             down(m);
+             m.KestoRul.SafetyStopShown = false;
+             m.HockeyPuck.SafetyStopShown = false;
+             m.HockeyPuck.IndicatorMode = 0;
+             m.Zenthra.FahrenheitUnit = true;
+             m.Zenthra.Page = 3;
+         }},
+        {"frost, bar",
+         [](M m) {
+             m.Orvisto.InfoMode = 3;
+             m.Orvisto.Temperature = -99;
+             m.Brev.PressureUnit = 0;
+             down(m);
+             m.KestoRul.SafetyStopShown = false;
+             m.HockeyPuck.SafetyStopShown = false;
+         }},
+        {"level shown",
+         [](M m) {
+             m.Orvisto.LevelShown = true;
+             m.Orvisto.AscentShown = false;
+             m.Orvisto.InfoMode = 12;
+             down(m);
+             m.KestoRul.SafetyStopShown = false;
+             m.HockeyPuck.SafetyStopShown = false;
+             m.HockeyPuck.IndicatorMode = 2;
+             m.HockeyPuck.CnsPercent = 15;
+         }},
+        {"gauge, average",
+         [](M m) {
+             m.Orvisto.StopState = 0;
+             m.Orvisto.InfoMode = 11;
+             down(m);
+             m.HockeyPuck.AvgDepth = 88.8;
+             m.HockeyPuck.IndicatorMode = 0;
+             TZenthra& z = m.Zenthra;
+             z.Stopwatch = 35999;
+             z.AvgDepth = 88.8;
+             z.Immersion = QDateTime(QDate(2024, 5, 1), QTime(10, 15));
+             z.PressureShown = 1;
+             z.TankPressure = 888;
+             z.MultiGas = true;
+             z.TankLabel = 3;
+         }},
+        {"gauge, heart rate, feet, speed",
+         [](M m) {
+             m.Orvisto.StopState = 0;
+             m.Orvisto.DepthUnit = 1;
+             m.Orvisto.DiveTime = 6000;
+             down(m);
+             TZenthra& z = m.Zenthra;
+             z.HeartRateOn = true;
+             z.HeartRate = 188;
+             z.AscentShown = true;
+             z.AscentCns = 188;
+             z.Family = 2;
+         }},
+        {"gauge, speed, limit",
+         [](M m) {
+             m.Orvisto.StopState = 0;
+             down(m);
+             TZenthra& z = m.Zenthra;
+             z.AscentShown = true;
+             z.AscentCns = 188;
+             z.Page = 2;
+             z.DepthLimitShown = true;
+             z.DepthLimit = 88.8;
+             z.PressureShown = 1;
+             z.PressureUnit = 1;
+             z.TankPressure = 3000;
+         }},
+        {"maximum",
+         [](M m) {
+             m.Orvisto.InfoMode = 10;
+             m.Orvisto.AscentShown = false;
+             down(m);
+         }},
+        {"gas page, safety stop",
+         [](M m) {
+             m.Orvisto.StopState = 2;
+             m.Orvisto.InfoMode = 5;
+             down(m);
+             m.KestoRul.SafetyStopShown = true;
+             m.HockeyPuck.SafetyStopShown = false;
+             m.HockeyPuck.Mod = 88.8;
+         }},
+        {"gas page, safety stop, feet",
+         [](M m) {
+             m.Orvisto.StopState = 2;
+             m.Orvisto.InfoMode = 6;
+             m.Orvisto.DepthUnit = 1;
+             m.Orvisto.MaxDepth = 66;
+             down(m);
+             m.HockeyPuck.SafetyStopShown = true;
+         }},
+        {"clock page, safety stop",
+         [](M m) {
+             m.Orvisto.StopState = 1;
+             m.Orvisto.InfoMode = 1;
+             down(m);
+             m.KestoRul.SafetyStopShown = true;
+             m.HockeyPuck.SafetyStopShown = true;
+             m.HockeyPuck.StopState = 2;
+         }},
+        {"level zero",
+         [](M m) {
+             m.Orvisto.StopState = 4;
+             m.Orvisto.InfoMode = 14;
+             down(m);
+             m.HockeyPuck.SafetyStopShown = false;
+         }},
+        {"at the surface",
+         [](M m) {
+             m.Orvisto.SurfaceState = 2;
+             m.Orvisto.StopState = 4;
+             m.Orvisto.CnsShown = true;
+             down(m);
+             m.HockeyPuck.SafetyStopShown = false;
+             m.Zenthra.PdisState = 1;
+         }},
+        // The Zenthra's pages, alarms and messages.
+        {"MOD page, stop dashes",
+         [](M m) {
+             zenthraDeco(m, 1);
+             m.Zenthra.Mod = 88.8;
+             m.Zenthra.StopTime = 200;
+             m.Zenthra.AscentTime = 100;
+         },
+         1u << dsDCKL},
+        {"maximum page at the limit",
+         [](M m) {
+             zenthraDeco(m, 2);
+             m.Zenthra.DepthLimitShown = true;
+             m.Zenthra.DepthLimit = 88.8;
+         },
+         1u << dsDCKL},
+        {"O2 page, psi",
+         [](M m) {
+             m.Brev.PressureUnit = 1;
+             zenthraDeco(m, 3);
+             m.Zenthra.TankPressure = 3000;
+         },
+         1u << dsDCKL},
+        {"heart page",
+         [](M m) {
+             zenthraDeco(m, 4);
+             m.Zenthra.HeartPlusMode = true;
+             m.Zenthra.HeartRate = 188;
+         },
+         1u << dsDCKL},
+        {"stopwatch page",
+         [](M m) {
+             zenthraDeco(m, 5);
+             m.Zenthra.Stopwatch = 35999;
+         },
+         1u << dsDCKL},
+        {"level page, reduced",
+         [](M m) {
+             zenthraDeco(m, 6);
+             m.Zenthra.LevelReducedWarning = true;
+             m.Zenthra.MbLevel = 5;
+         },
+         1u << dsDCKL},
+        {"level zero page", [](M m) { zenthraDeco(m, 7); }, 1u << dsDCKL},
+        {"clock page", [](M m) { zenthraDeco(m, 8); }, 1u << dsDCKL},
+        {"CNS page",
+         [](M m) {
+             zenthraDeco(m, 9);
+             m.Zenthra.CnsPercent = 188;
+         },
+         1u << dsDCKL},
+        {"average page",
+         [](M m) {
+             zenthraDeco(m, 10);
+             m.Zenthra.AvgDepth = 88.8;
+         },
+         1u << dsDCKL},
+        {"ppO2 page",
+         [](M m) {
+             zenthraDeco(m, 11);
+             m.Zenthra.PpO2 = 1.6;
+         },
+         1u << dsDCKL},
+        {"PDIS page",
+         [](M m) {
+             zenthraDeco(m, 12);
+             m.Zenthra.PdisState = 0;
+             m.Zenthra.PdisTimer = 599;
+             m.Zenthra.PdisDepth = 188;
+         },
+         1u << dsDCKL},
+        {"PDIS stop, timer",
+         [](M m) {
+             zenthraDeco(m, 3);
+             TZenthra& z = m.Zenthra;
+             z.StopState = 2;
+             z.PdisState = 0;
+             z.PdisTimer = 599;
+             z.PdisDepth = 188;
+         },
+         1u << dsDCKL},
+        {"PDIS stop, no",
+         [](M m) {
+             zenthraDeco(m, 3);
+             m.Zenthra.StopState = 2;
+             m.Zenthra.PdisState = 2;
+         },
+         1u << dsDCKL},
+        {"level zero title",
+         [](M m) {
+             zenthraDeco(m, 7);
+             TZenthra& z = m.Zenthra;
+             z.StopState = 2;
+             z.PdisState = 3;
+             z.PdisDepth = 188;
+             z.MbLevel = 3;
+         },
+         1u << dsDCKL},
+        {"safety stop",
+         [](M m) {
+             zenthraDeco(m, 3);
+             TZenthra& z = m.Zenthra;
+             z.StopState = 2;
+             z.SafetyStopShown = true;
+             z.StopDepth = 3;
+             z.StopTime = 59;
+         },
+         1u << dsDCKL},
+        {"ascent alarm",
+         [](M m) {
+             zenthraDeco(m, 3);
+             m.Zenthra.SlowSign = true;
+             m.Zenthra.AscentCns = 188;
+         },
+         1u << dsDCKL},
+        {"no pressure signal",
+         [](M m) {
+             zenthraDeco(m, 3);
+             m.Zenthra.SlowSign = false;
+             m.Zenthra.NoPressureSignal = true;
+         },
+         1u << dsDCKL},
+        {"gas switch",
+         [](M m) {
+             zenthraDeco(m, 1);
+             TZenthra& z = m.Zenthra;
+             z.SlowSign = false;
+             z.GasSwitch = 5;
+             z.O2Percent = 100;
+             z.PpO2 = 1.6;
+             z.Mod = 88.8;
+         },
+         1u << dsDCKL},
+        {"gas switch in gauge mode",
+         [](M m) {
+             m.Orvisto.StopState = 0;
+             down(m);
+             m.Zenthra.GasSwitch = 4;
+         },
+         1u << dsDCKL},
+        {"missed stop",
+         [](M m) {
+             zenthraDeco(m, 3);
+             m.Zenthra.SlowSign = false;
+             m.Zenthra.MessageShown = true;
+             m.Zenthra.MissedDecoAlarm = true;
+         },
+         1u << dsDCKL},
+        {"level reduced",
+         [](M m) {
+             zenthraDeco(m, 3);
+             m.Zenthra.SlowSign = false;
+             m.Zenthra.MessageShown = true;
+             m.Zenthra.LevelReducedWarning = true;
+         },
+         1u << dsDCKL},
+        {"family 2, ppO2 high",
+         [](M m) {
+             zenthraDeco(m, 4);
+             TZenthra& z = m.Zenthra;
+             z.Family = 2;
+             z.PpO2High = true;
+             z.Mod = 88.8;
+             z.CnsPercent = 188;
+         },
+         1u << dsDCKL},
+        {"family 2, at the limit",
+         [](M m) {
+             zenthraDeco(m, 10);
+             TZenthra& z = m.Zenthra;
+             z.Family = 2;
+             z.DepthLimitShown = true;
+             z.DepthLimit = 88.8;
+             z.AvgDepth = 88.8;
+         },
+         1u << dsDCKL},
+        {"too deep, time limit",
+         [](M m) {
+             m.Orvisto.Depth = 421;
+             zenthraDeco(m, 3);
+             m.Zenthra.DiveTimeLimitShown = true;
+             m.Zenthra.DepthLimitShown = true;
+         },
+         1u << dsDCKL},
+    };
+    return scenes;
+}
+
+void ApplyDisplayScene(const TDisplayModels& m, const TDisplayScene& scene) {
+    static const TOrvisto orvisto;
+    static const TBrev brev;
+    static const TKestoRul kestoRul;
+    static const THockeyPuck hockeyPuck;
+    static const TZenthra zenthra;
+    static_cast<TOrvistoValues&>(m.Orvisto) = orvisto;
+    static_cast<TBrevValues&>(m.Brev) = brev;
+    static_cast<TKestoRulValues&>(m.KestoRul) = kestoRul;
+    static_cast<TOrvistoValues&>(m.HockeyPuck) = hockeyPuck;
+    static_cast<THockeyPuckValues&>(m.HockeyPuck) = hockeyPuck;
+    static_cast<TOrvistoValues&>(m.Zenthra) = zenthra;
+    static_cast<TZenthraValues&>(m.Zenthra) = zenthra;
+    scene.Set(m);
+    m.Zenthra.Prepare();
+}
+
 double TDisplay::SmallestDigitInk(int width, int height) const {
-    // The Zenthra writes in an installed font and is measured at its values; the segment
-    // displays at every measured set.
-    if (FLCDType == dsDCKL)
-        return smallestDigitInk(width, height, nullptr);
-    static const std::vector<Measured> sets = measuredValues();
     double smallest = std::numeric_limits<double>::infinity();
-    for (const Measured& m : sets) {
-        smallest = std::min(smallest, smallestDigitInk(width, height, &m));
+    for (const TDisplayScene& scene : DisplayScenes()) {
+        if (!scene.Serves(FLCDType))
+            continue;
+        smallest = std::min(smallest, smallestDigitInk(width, height, scene));
         if (smallest == 0)
             break;
     }
-    return smallest;
+    return std::isinf(smallest) ? 0 : smallest;
 }
 
-double TDisplay::smallestDigitInk(int width, int height, const TMeasuredValues* values) const {
+double TDisplay::smallestDigitInk(int width, int height, const TDisplayScene& scene) const {
     // Drawn on copies into a record: the models keep the rectangle they were last drawn in.
     TOrvisto orvisto = Orvisto;
     TBrev brev = Brev;
     TKestoRul kestoRul = KestoRul;
     THockeyPuck hockeyPuck = HockeyPuck;
     TZenthra zenthra = Zenthra;
-    if (values) {
-        const TMeasuredValues& m = *values;
-        static_cast<TOrvistoValues&>(orvisto) = m.master;
-        static_cast<TBrevValues&>(brev) = m.brev;
-        static_cast<TKestoRulValues&>(kestoRul) = m.kestoRul;
-        static_cast<TOrvistoValues&>(hockeyPuck) = m.master;
-        static_cast<THockeyPuckValues&>(hockeyPuck) = m.hockeyPuck;
-    }
+    // Only what this drawing leaves out counts: a model the type does not draw keeps the count
+    // of its own last drawing.
     for (TLCD* model :
-         std::initializer_list<TLCD*>{&orvisto, &brev, &kestoRul, &hockeyPuck, &zenthra})
+         std::initializer_list<TLCD*>{&orvisto, &brev, &kestoRul, &hockeyPuck, &zenthra}) {
         model->Trace = nullptr;
+        model->TextsLeftOut = 0;
+    }
     const TDisplayModels models{orvisto, brev, kestoRul, hockeyPuck, zenthra};
+    ApplyDisplayScene(models, scene);
     platform::draw::RecordingCanvas canvas;
     DrawLCDType(models, FLCDType, canvas, {0, 0, width, height});
     for (const TLCD* model :
@@ -308,32 +650,15 @@ void TDisplay::Paint(platform::draw::Canvas& canvas, const QRect& client) {
 }
 
 void TDisplay::CopyToKestoRul() {
-    static_cast<TOrvistoValues&>(KestoRul) = Orvisto;
-    KestoRul.TankPressure = Brev.TankPressure;
-    KestoRul.PressureShown = Brev.PressureShown;
-    KestoRul.Rbt = Brev.Rbt;
-    KestoRul.ReserveSign = Brev.ReserveSign;
-    KestoRul.WorkloadSign = Brev.WorkloadSign;
-    KestoRul.PressureUnit = Brev.PressureUnit;
+    copyToKestoRul({Orvisto, Brev, KestoRul, HockeyPuck, Zenthra});
 }
 
 void TDisplay::CopyToHockeyPuck() {
-    static_cast<TOrvistoValues&>(HockeyPuck) = Orvisto;
+    copyToHockeyPuck({Orvisto, Brev, KestoRul, HockeyPuck, Zenthra});
 }
 
 void TDisplay::CopyToZenthra() {
-    // The readout writes the Zenthra's own info mode and ascent values.
-    const auto infoMode = Zenthra.InfoMode;
-    const auto ascentShown = Zenthra.AscentShown;
-    const auto ascentCns = Zenthra.AscentCns;
-    static_cast<TOrvistoValues&>(Zenthra) = Orvisto;
-    Zenthra.InfoMode = infoMode;
-    Zenthra.AscentShown = ascentShown;
-    Zenthra.AscentCns = ascentCns;
-    Zenthra.TankPressure = Brev.TankPressure;
-    Zenthra.PressureShown = Brev.PressureShown;
-    Zenthra.Rbt = Brev.Rbt;
-    Zenthra.PressureUnit = Brev.PressureUnit;
+    copyToZenthra({Orvisto, Brev, KestoRul, HockeyPuck, Zenthra});
 }
 
 void TDisplay::RedrawValues() {

@@ -10,9 +10,11 @@
 #include "diveview/display/Zenthra.h"
 
 #include <QObject>
+#include <algorithm>
 #include <cstdint>
 #include <map>
 #include <utility>
+#include <vector>
 
 // Which display is drawn. Stored as a byte: any value above dsDCKL draws the Orvisto display.
 enum TDCom : std::uint8_t {
@@ -25,8 +27,6 @@ enum TDCom : std::uint8_t {
     dsDCKL = 6, // Zenthra
 };
 
-struct TMeasuredValues;
-
 // The models a display draws from.
 struct TDisplayModels {
     TOrvisto& Orvisto;
@@ -35,6 +35,22 @@ struct TDisplayModels {
     THockeyPuck& HockeyPuck;
     TZenthra& Zenthra;
 };
+
+// Values that together fill every box a readout can fill on every display type, each with a
+// value as wide as the box takes (two-digit stop times, the no-stop dashes, the units, the pages,
+// the alarms): a type's least size is measured with them, whatever it shows at the time.
+struct TDisplayScene {
+    const char* Name;
+    // Sets the values on the models' initial ones (the all-segments test pattern).
+    void (*Set)(const TDisplayModels& models);
+    // The types it is measured on, bits 1 << TDCom; 0: every type.
+    unsigned Types = 0;
+    bool Serves(TDCom type) const { return Types == 0 || (Types & (1u << std::min(+type, 31))); }
+};
+const std::vector<TDisplayScene>& DisplayScenes();
+// The models' values as the scene has them (pictures and places stay), prepared as a readout
+// leaves them.
+void ApplyDisplayScene(const TDisplayModels& models, const TDisplayScene& scene);
 
 // Fits and draws the models of a type in r.
 void DrawLCDType(const TDisplayModels& models, TDCom type, platform::draw::Canvas& canvas, TRect r);
@@ -59,10 +75,9 @@ public:
     // A new type: the host clears the control with the button face and paints it again.
     void SetLCDType(TDCom value);
     // The height in pixels of the smallest digit the current type draws in a control of that
-    // size: the ink of a segment digit, the em of a digit in an installed font (0: none drawn, or
-    // a segment digit, letter, unit or caption not drawn whole). The segment displays are measured
-    // at their test pattern and the variants that show their other letters, not at the values
-    // shown.
+    // size: the ink of a segment digit, the em of a digit or caption in an installed font (0: none
+    // drawn, or a segment digit, letter, unit or caption not drawn whole). Measured at every
+    // scene of DisplayScenes, not at the values shown.
     double SmallestDigitInk(int width, int height) const;
     // The least control height at which the current type's smallest digit is drawn at least
     // platform::draw::kLegibleTextHeight high in a control `width` wide; where no height does
@@ -90,8 +105,7 @@ signals:
     void redrawRequested();
 
 private:
-    // At a measured value set (null: the values shown).
-    double smallestDigitInk(int width, int height, const TMeasuredValues* values) const;
+    double smallestDigitInk(int width, int height, const TDisplayScene& scene) const;
     int findLegibleHeight(int width) const;
     int findLegibleWidth() const;
     TDCom FLCDType = dsDCKP;

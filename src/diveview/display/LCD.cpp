@@ -75,11 +75,11 @@ int TLCD::FitLCDPicture(const TRect& r, int mode) {
 }
 
 bool TLCD::BeginDraw(platform::draw::Canvas& canvas) {
+    TextsLeftOut = 0;
     // A control too small for the picture leaves nothing to draw in: no mirrored picture or text.
     if (FPicture.Empty() || PicWidth <= 0 || DrawRect.Width() <= 0 || DrawRect.Height() <= 0)
         return false;
     Scale = double(DrawRect.Width()) / PicWidth;
-    TextsLeftOut = 0;
     if (Trace)
         Trace->ModelBegins(*this);
     const QRect target = DrawRect.toQRect();

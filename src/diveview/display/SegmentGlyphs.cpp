@@ -302,8 +302,9 @@ std::map<char16_t, Glyph> buildTable() {
         t[u'@'] = g;
     }
     // Labels in small segment letters.
-    // CNS, low in its cell: the value it labels sits below the cell.
-    t[u'c'] = letters({"adef", "abcef", "acdfg"}, 28, 46, 76);
+    // CNS, low in its cell: the value it labels sits below the cell; on the hockey puck the stop
+    // time and depth sit above it.
+    t[u'c'] = letters({"adef", "abcef", "acdfg"}, 28, 49, 77);
     t[u'q'] = letters({"acdef", "abcefg", "bcdef"}, 24, 30, 70); // GAU(ge)
     t[u't'] = letters({"acdfg", "acdfg"}, 30, 20, 70);           // SS: safety stop
     t[u'Q'] = t[u't'];
@@ -329,41 +330,46 @@ std::map<char16_t, Glyph> buildTable() {
     {
         // Attention: a triangle with an exclamation mark, in a band of the cell that clears the
         // depth digits above it (Orvisto, Kesto Rul T) and the maximum depth below it (Kesto Rul
-        // Z, whose sign's cell reaches down over that field's digits).
+        // Z, whose sign's cell reaches down over that field's digits), at the cell's left, clear
+        // of the Kesto Rul Z's gauge label at its right.
         Glyph g(38);
         g.path.setFillRule(Qt::OddEvenFill);
-        poly(g.path, {{19, 36}, {31, 50}, {7, 50}});
-        poly(g.path, {{19, 39.4}, {27.6, 48.4}, {10.4, 48.4}});
-        rect(g.path, 18.2, 41.5, 19.8, 45.4);
-        rect(g.path, 18.2, 46.2, 19.8, 47.6);
+        poly(g.path, {{11, 36}, {20, 47}, {2, 47}});
+        poly(g.path, {{11, 38.6}, {17.6, 45.6}, {4.4, 45.6}});
+        rect(g.path, 10.3, 40.2, 11.7, 43.2);
+        rect(g.path, 10.3, 43.9, 11.7, 45.0);
         t[u'a'] = g;
     }
     // The ascent and CNS signs frame the value written over the left of their cell: they keep to
-    // a strip at the right, clear of the value's last digit, which on the Kesto Rul reaches to
-    // about 75 of the cell.
+    // a strip at the right, a blank pixel clear of the value's last digit, which on the Kesto Rul
+    // reaches to about 75 of the cell.
     t[u'%'] = percent(92, 77, 14);
     t[u'J'] = percent(22, 2, 17);
     {
         Glyph g(92); // ascent: rising chevrons
         for (double y : {8.0, 24.0, 40.0, 56.0})
-            poly(g.path,
-                 {{84.5, y}, {91, y + 8}, {91, y + 13}, {84.5, y + 5}, {78, y + 13}, {78, y + 8}});
+            poly(g.path, {{86.25, y},
+                          {91.5, y + 8},
+                          {91.5, y + 13},
+                          {86.25, y + 5},
+                          {81, y + 13},
+                          {81, y + 8}});
         t[u'p'] = g;
     }
     {
         Glyph g(100); // no profile: a dive profile struck through
         g.path.addPath(stroke({{4, 12}, {28, 58}, {72, 58}, {96, 12}}, 6));
-        g.path.addPath(stroke({{14, 72}, {86, 4}}, 6));
+        g.path.addPath(stroke({{14, 66}, {86, 10}}, 6));
         g.path.setFillRule(Qt::WindingFill);
         t[u'g'] = g;
     }
     {
-        // MB level: steps, clear of the right of the cell, where the Kesto Rul Z's temperature
-        // reaches over it
+        // MB level: steps, clear of the right and top of the cell, where the Kesto Rul Z's
+        // temperature reaches over it, and of the cell's foot, where its no-profile sign begins
         Glyph g(60);
-        rect(g.path, 4, 52, 16, 70);
-        rect(g.path, 18, 34, 30, 70);
-        rect(g.path, 32, 16, 44, 70);
+        rect(g.path, 4, 42, 16, 52);
+        rect(g.path, 18, 28, 30, 52);
+        rect(g.path, 32, 14, 44, 52);
         t[u'v'] = g;
     }
     {
@@ -418,8 +424,9 @@ std::map<char16_t, Glyph> buildTable() {
         rect(g.path, 6, 6, 14, 52);
         rect(g.path, 6, 60, 14, 70);
         t[u'!'] = g;
-        Glyph z{60, stroke({{6, 12}, {54, 68}}, 6)};
-        z.path.addPath(stroke({{54, 12}, {6, 68}}, 6));
+        // On the Kesto Rul T, a cross low in its cell, clear of the info field's digits above.
+        Glyph z{60, stroke({{6, 31}, {54, 69}}, 6)};
+        z.path.addPath(stroke({{54, 31}, {6, 69}}, 6));
         z.path.setFillRule(Qt::WindingFill);
         t[u'Z'] = z;
     }

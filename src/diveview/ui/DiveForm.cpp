@@ -207,6 +207,9 @@ void TDiveForm::showLabels() {
     LabelAirAverage->setText(l.AirAverage);
     layOutProfileInfo(); // shows the gas consumption where the row has room for it
     LbSecFactD->setText(l.SecFactD);
+    // The buzzer line takes its height from the display part: the window's least size and the
+    // instrument panel's heights are taken again with it, as a dive shown first would have them.
+    const bool buzzerWas = !PanelBuzzer->isHidden();
     PanelBuzzer->setVisible(l.BuzzerShown);
     PanelBuzzerCaption->setText(l.BuzzerCaption);
     PanelBuzzerCaption->setVisible(!l.BuzzerCaption.isEmpty());
@@ -218,6 +221,8 @@ void TDiveForm::showLabels() {
     LabelAlarm->setText(l.AlarmMark);
     LabelWarning->setText(l.WarningMark);
     LabelWarning->setEnabled(l.WarningEnabled);
+    if (buzzerWas != l.BuzzerShown)
+        takeLegibleSizes();
     layOutDisplayPart();
     showTemperatureAtCursor();
     if (FView.ShowSelectionInfo && Links.CountText && Links.SetCountText &&

@@ -231,6 +231,8 @@ private:
     // The window's least size and the instrument panel's heights after the display's or the
     // panels' needs changed.
     void takeLegibleSizes();
+    // Grows the document window's frame to hold the window's least size.
+    void holdLeastSizeInFrame(const QSize& least);
     // The picture strip (DiveFormPictures.cpp) and the temperature panel (DiveFormTemperature.cpp).
     void buildPictureStrip();
     void layOutPictureStrip();

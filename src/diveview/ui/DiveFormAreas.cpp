@@ -13,6 +13,7 @@
 #include <QBoxLayout>
 #include <QCoreApplication>
 #include <QLabel>
+#include <QMdiSubWindow>
 #include <QPlainTextEdit>
 #include <QToolButton>
 #include <limits>
@@ -152,10 +153,24 @@ void TDiveForm::takeLegibleSizes() {
     // its type and width): the window's least size follows, and the instrument panel shares its
     // height out again. A shown window of its own (the dump tool's, offscreen) keeps the least
     // size it was shown with: its platform takes no new size hints.
-    if (leastSize() != minimumSize() && !(isWindow() && testAttribute(Qt::WA_WState_Created)))
-        setMinimumSize(leastSize());
+    const QSize least = leastSize();
+    holdLeastSizeInFrame(least);
+    if (least != minimumSize() && !(isWindow() && testAttribute(Qt::WA_WState_Created)))
+        setMinimumSize(least);
     FInfoPanelHeight = 0;
     layOutInfoPanel();
+}
+
+void TDiveForm::holdLeastSizeInFrame(const QSize& least) {
+    // The document window's frame does not grow with what its contents need: grown first, it
+    // holds the window whole, as the window's first placing does.
+    auto* frame = qobject_cast<QMdiSubWindow*>(parentWidget());
+    if (!frame || frame->isMaximized() || frame->isMinimized())
+        return;
+    const QSize room = frame->contentsRect().size();
+    const QSize need = room.expandedTo(least);
+    if (need != room)
+        frame->resize(frame->size() - room + need);
 }
 
 void TDiveForm::layOutDisplayPart() {

@@ -28,21 +28,26 @@ void TPhData::render() {
         platform::draw::PainterCanvas canvas(painter);
         PhysGraph.PaintScreen(canvas, rect());
     }
+    FDrawnTacho = PhysGraph.TachoVisible;
+    FDrawnMetric = PhysGraph.MetricTacho;
     FDirty = false;
 }
 
 void TPhData::SetTachoVisible(bool value) {
-    if (PhysGraph.TachoVisible == value)
-        return;
+    // The dive window sets the graph's switch before it calls this: what counts is whether the
+    // rendering was drawn with the dial, which moves every other part of the panel.
     PhysGraph.TachoVisible = value;
+    if (FDrawnTacho == value)
+        return;
     FDirty = true;
     update();
 }
 
 void TPhData::SetMetricTacho(bool value) {
-    if (PhysGraph.MetricTacho == value)
-        return;
     PhysGraph.MetricTacho = value;
+    if (FDrawnMetric == value)
+        return;
+    FDrawnMetric = value;
     if (FDirty || FRendered.size() != size())
         return update();
     QPainter painter(&FRendered);

@@ -36,4 +36,7 @@ private:
     void render();
     QImage FRendered;
     bool FDirty = true;
+    // The switches the rendering was drawn with.
+    bool FDrawnTacho = false;
+    bool FDrawnMetric = false;
 };

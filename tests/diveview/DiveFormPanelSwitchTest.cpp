@@ -1,0 +1,195 @@
+// Showing a dive lays the instrument panel out as a fresh start does, whatever came before it: a
+// dive without a profile or an empty logbook hides the buzzer line and draws another display, and
+// neither may leave the next dive's display smaller than its least size.
+
+#include "DisplayRecording.h"
+#include "SegmentReadback.h"
+#include "core/base/AppContext.h"
+#include "demodives/SyntheticDives.h"
+#include "diveview/layout/DiveLayout.h"
+#include "diveview/ui/DiveForm.h"
+#include "platform/dialogs/Prompts.h"
+#include "support/FakeCalc.h"
+
+#include <QCoreApplication>
+#include <QImage>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QTest>
+#include <gtest/gtest.h>
+#include <ostream>
+
+namespace {
+
+int typeOf(int family) {
+    return family <= 2 ? (family << 12) | 0x11 : family;
+}
+
+TDiveRecord diveOf(int family) {
+    demodives::TSyntheticDive d;
+    d.ModelType = family <= 2 ? 17 : family;
+    d.Variant = family <= 2 ? family : 0;
+    d.BottomMinutes = 10;
+    d.MaxDepthCm = 3300; // deep enough for a stop
+    TDiveRecord r;
+    r.Profile = demodives::SyntheticStream(d);
+    r.Log = demodives::SyntheticBlock(d, PreDiveBlockLength(d.ModelType));
+    r.DiveComputerType = typeOf(family);
+    r.SecFact = 0;
+    r.Tank1Volume = 12;
+    r.DPressure = 120;
+    return r;
+}
+
+// A dive whose profile and log were lost: its summary values only.
+TDiveRecord withoutProfile() {
+    TDiveRecord r;
+    r.DiveComputerType = 28;
+    r.SecFact = 0;
+    r.MaxDepth = 21;
+    r.DiveTime = 38.0 / 1440;
+    r.MinWaterTemperature = 18;
+    r.O2Fraction = 21;
+    r.NostopDeco = -4;
+    return r;
+}
+
+// The dive window in an MDI area, framed at the size it asks for, as the main window holds it.
+class HostedDiveForm {
+public:
+    HostedDiveForm() {
+        area.resize(1016, 600);
+        form = new TDiveForm(fakeCalcFactory());
+        form->Links.CurrentDive = [this] { return dive; };
+        const QSize wanted = form->size();
+        sub = area.addSubWindow(form);
+        form->show();
+        sub->resize(sub->size() - form->size() + wanted);
+        area.show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&area));
+    }
+    void show(const TDiveRecord& r) {
+        dive = r;
+        form->ResetZoom();
+        form->RefreshDive();
+        QCoreApplication::processEvents();
+    }
+    // The window's first size: as tall as it must be.
+    void sizeToLeast() {
+        sub->resize(sub->width(), sub->height() - form->height() + form->minimumHeight());
+        QCoreApplication::processEvents();
+    }
+    QMdiArea area;
+    TDiveForm* form = nullptr;
+    QMdiSubWindow* sub = nullptr;
+    TDiveRecord dive;
+};
+
+struct PanelLayout {
+    QSize window;
+    QRect displayPart, display, tissue, phData;
+};
+
+std::ostream& operator<<(std::ostream& os, const PanelLayout& l) {
+    const auto r = [&os](const QRect& q) {
+        os << q.x() << "," << q.y() << " " << q.width() << "x" << q.height() << "; ";
+    };
+    os << "window " << l.window.width() << "x" << l.window.height() << "; part ";
+    r(l.displayPart);
+    os << "display ";
+    r(l.display);
+    os << "tissue ";
+    r(l.tissue);
+    os << "physiology ";
+    r(l.phData);
+    return os;
+}
+
+PanelLayout panelOf(const HostedDiveForm& h) {
+    const TDiveForm& f = *h.form;
+    return {h.sub->size(), f.DisplayPart->geometry(), f.Display->geometry(), f.Tissue->geometry(),
+            f.PhData->geometry()};
+}
+
+// Every digit the display shows reads back, none left out, none below the legible size.
+void readDisplayBack(TDiveForm& form) {
+    TDisplay& d = form.Display->Display;
+    const int w = form.Display->width(), h = form.Display->height();
+    if (d.LCDType() != dsDCKL)
+        ReadBackSegmentGlyphs(d, w, h);
+    else
+        d.Paint(*std::make_unique<platform::draw::RecordingCanvas>(), QRect(0, 0, w, h));
+    for (const TLCD* model : std::initializer_list<const TLCD*>{&d.Orvisto, &d.Brev, &d.KestoRul,
+                                                                &d.HockeyPuck, &d.Zenthra})
+        EXPECT_EQ(model->TextsLeftOut, 0) << model->ModelName();
+    EXPECT_GE(SmallestDigitDrawn(d, w, h), platform::draw::kLegibleTextHeight);
+    // The physiology panel shows what it draws anew (a new background draws it anew): the dial
+    // the dive brings, where it has one. The dial drawn again over itself may darken a few
+    // smoothed pixels of its edge.
+    const auto grabbed = [](QWidget* w) {
+        return w->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    };
+    const QImage shown = grabbed(form.PhData);
+    form.PhData->SetBarBackground(form.PhData->PhysGraph.PictBarBack);
+    const QImage anew = grabbed(form.PhData);
+    ASSERT_EQ(shown.size(), anew.size());
+    int differing = 0;
+    for (int y = 0; y < shown.height(); ++y)
+        for (int x = 0; x < shown.width(); ++x)
+            differing += shown.pixel(x, y) != anew.pixel(x, y);
+    EXPECT_LE(differing, shown.width() * shown.height() / 100) << "the physiology panel";
+    // The physiology panel keeps the room it draws in.
+    EXPECT_GE(form.PhData->height(), form.PhData->minimumSizeHint().height());
+    EXPECT_LE(form.PhData->mapTo(&form, QPoint(0, form.PhData->height())).y(), form.height());
+}
+
+TEST(DiveFormPanelSwitch, EachDiveLaysOutThePanelAsAFreshStartDoes) {
+    platform::ScriptedPrompts prompts;
+    TAppContext context{prompts};
+    const struct {
+        const char* name;
+        TDiveRecord dive;
+        std::vector<int> families;
+    } runs[] = {
+        // Kesto Rul T, Orvisto with Brev, Kesto Rul Z, Orvisto, hockey puck, Zenthra.
+        {"a dive without a profile", withoutProfile(), {24, 20, 28, 16, 18, 0}},
+        // The first download into an empty logbook, then the others.
+        {"an empty logbook", {}, {0, 16, 20, 24, 28, 18}},
+    };
+    for (const auto& run : runs) {
+        HostedDiveForm hosted;
+        hosted.show(run.dive);
+        hosted.sizeToLeast();
+        for (const int family : run.families) {
+            SCOPED_TRACE(testing::Message() << "after " << run.name << ", family " << family);
+            const TDiveRecord dive = diveOf(family);
+            hosted.show(dive);
+            TDiveForm& form = *hosted.form;
+            ASSERT_TRUE(form.View().HasProfile());
+            // The window holds what it shows.
+            EXPECT_GE(form.height(), form.minimumHeight());
+            EXPECT_LE(form.height(), hosted.sub->contentsRect().height());
+            // The same dive shown first, in a window of its first size: the display there has
+            // the least room it is given; here, after other dives, it has no less.
+            HostedDiveForm fresh;
+            fresh.show(dive);
+            fresh.sizeToLeast();
+            const PanelLayout first = panelOf(fresh);
+            const PanelLayout now = panelOf(hosted);
+            EXPECT_GE(now.display.height(), first.display.height()) << now << "\n" << first;
+            EXPECT_GE(now.tissue.height(), divelayout::kInfoMinHeight) << now;
+            EXPECT_GE(now.phData.height(), first.phData.height()) << now << "\n" << first;
+            const int last = form.View().LastIndex();
+            // At the surface, on the bottom and at the stop.
+            for (const int sample : {0, last / 2, last - 60}) {
+                SCOPED_TRACE(testing::Message() << "sample " << sample);
+                form.MoveCursorTo(sample);
+                readDisplayBack(form);
+                if (testing::Test::HasFailure())
+                    return;
+            }
+        }
+    }
+}
+
+} // namespace

@@ -655,6 +655,19 @@ TEST_F(DiveSelectionTest, BoundsBeyondAnyDiveAreRefusedByName) {
              f.LengthUnit = 1;
          },
          nullptr},
+        // A group of thousands never starts with 0: "0,500" is neither 500 nor a fraction.
+        {[](auto& c, auto&) {
+             c.MaxDepth = TSelectRange{"0,500", ""};
+         },
+         "Max Depth: \"0,500\" is not a valid value."},
+        {[](auto& c, auto&) {
+             c.DiveTime = TSelectRange{"10", "0,500"};
+         },
+         "Dive Time: \"0,500\" is not a valid value."},
+        {[](auto& c, auto&) {
+             c.MaxDepth = TSelectRange{"0,5", "1,500 ft"};
+         },
+         nullptr},
         // A date bound is a date in the user's form or the ISO one; other words are refused.
         {[](auto& c, auto&) {
              c.Date = TSelectRange{"Rain", ""};

@@ -6,6 +6,7 @@
 #include "core/data/DataModul.h"
 #include "core/data/PelagrinImportRules.h"
 #include "core/decode/DecodeOldProfile.h"
+#include "core/units/FieldTexts.h"
 #include "core/units/Units.h"
 #include "platform/dialogs/Prompts.h"
 #include "platform/progress/ReadProgressSink.h"
@@ -164,7 +165,10 @@ TEST_F(PelagrinImportTest, AppendsNewDivesOnceWithTheirMappedRows) {
     EXPECT_EQ(diveValue(1, "DiveTime").toDouble(), 0);
     EXPECT_EQ(diveValue(1, "Intvl").toDouble(), -1);
     EXPECT_TRUE(diveValue(1, "AltitudeIdx").isNull());
-    EXPECT_EQ(diveValue(1, "MinWaterTemperature").toDouble(), 0);
+    // The older format's unknown marker: a water temperature not measured, as downloads store
+    // one, never 0 degrees.
+    EXPECT_TRUE(TemperatureNotSet(diveValue(1, "MinWaterTemperature").toDouble()));
+    EXPECT_TRUE(TemperatureNotSet(diveValue(1, "MaxWaterTemperature").toDouble()));
     EXPECT_TRUE(diveValue(1, "AirTemperature").isNull());
     EXPECT_EQ(diveValue(1, "PStart").toDouble(), 150);
     EXPECT_EQ(diveValue(1, "PEnd").toDouble(), 0);

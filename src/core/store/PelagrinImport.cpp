@@ -12,6 +12,7 @@
 #include "core/store/StoreServices.h"
 #include "core/store/StoredRanges.h"
 #include "core/units/ColumnRanges.h"
+#include "core/units/FieldTexts.h"
 #include "core/units/UnitTexts.h"
 #include "core/units/Units.h"
 #include "old/PelagrinText.h"
@@ -296,8 +297,10 @@ int ImportPelagrinLogbook(TDiveData& data, const QString& FileName) {
         if (airTemp < PelagrinUnknownValue)
             set("AirTemperature", airTemp);
         const double minTemp = old.GetMinTemp();
-        // The unknown marker reads as exactly 327.67: it is unknown too, not a temperature.
-        const double water = minTemp >= PelagrinUnknownValue ? 0.0 : double(float(minTemp));
+        // The unknown marker reads as exactly 327.67: it is unknown too, not a temperature. An
+        // unknown one is stored as not measured, as a download stores it, never as 0 degrees.
+        const double water =
+            minTemp >= PelagrinUnknownValue ? TemperatureNotMeasured : double(float(minTemp));
         set("MinWaterTemperature", water);
         set("MaxWaterTemperature", water);
 

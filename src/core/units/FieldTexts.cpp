@@ -434,7 +434,7 @@ QString GetP(double bar) {
 }
 
 bool TemperatureNotSet(double celsius) {
-    return celsius <= -199;
+    return celsius <= TemperatureNotMeasured;
 }
 
 QString GetT(double celsius) {

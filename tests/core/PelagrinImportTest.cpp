@@ -268,6 +268,22 @@ TEST_F(PelagrinImportTest, ADamagedFileIsImportedOnlyWhenTheUserAccepts) {
     EXPECT_TRUE(prompts.texts(QStringLiteral("error"))[0].startsWith("Invalid dataformat"));
 }
 
+// One dive read before the damage is one dive, not "1 dives".
+TEST_F(PelagrinImportTest, ADamagedFileWithOneDiveReadNamesItInTheSingular) {
+    const auto whole = oldtest::LogbookBytes(4711, {listDive(), listDive()});
+    const std::vector<uint8_t> cut(whole.begin(), whole.begin() + qsizetype(whole.size()) - 3);
+    prompts.clear();
+    prompts.queue(platform::Answer::No);
+    EXPECT_EQ(ImportPelagrinLogbook(module, writeBytes(cut)), 0);
+    const QStringList asked = prompts.texts(QStringLiteral("yesNo"));
+    ASSERT_EQ(asked.size(), 1);
+    EXPECT_TRUE(asked[0].contains(QStringLiteral("\n1 dive was read from ")))
+        << asked[0].toStdString();
+    EXPECT_TRUE(asked[0].endsWith(QStringLiteral("Import the 1 dive read?")))
+        << asked[0].toStdString();
+    EXPECT_FALSE(asked[0].contains(QStringLiteral("1 dives"))) << asked[0].toStdString();
+}
+
 TEST_F(PelagrinImportTest, ATooLongProfileLeavesOnlyThatDiveWithoutProfile) {
     old::TDiveRec huge = profileDive();
     huge.Profile.assign(22 + 7 * 300, 0);

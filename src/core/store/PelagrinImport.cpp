@@ -3,6 +3,7 @@
 #include "core/store/PelagrinImport.h"
 
 #include "core/base/AppContext.h"
+#include "core/base/CountTexts.h"
 
 #include "core/data/DataModul.h"
 #include "core/data/PelagrinImportRules.h"
@@ -116,11 +117,11 @@ int ImportPelagrinLogbook(TDiveData& data, const QString& FileName) {
             QStringLiteral("Invalid dataformat\n\nNo dive could be read from %1.").arg(FileName));
         return 0;
     }
-    if (!whole && prompts().yesNo(QStringLiteral("Invalid dataformat\n\n%1 dives were read from "
-                                                 "%2; the rest of the file could not be read.\n\n"
-                                                 "Import the %1 dives read?")
-                                      .arg(n)
-                                      .arg(FileName)) != platform::Answer::Yes)
+    if (!whole && prompts().yesNo(QStringLiteral("Invalid dataformat\n\n%1 read from %2; the rest "
+                                                 "of the file could not be read.\n\nImport the %3 "
+                                                 "read?")
+                                      .arg(CountText(n, "dive was", "dives were"), FileName,
+                                           CountText(n, "dive", "dives"))) != platform::Answer::Yes)
         return 0;
 
     // Nothing of a failed import stays.

@@ -8,6 +8,9 @@
 #include "platform/time/DateTime.h"
 #include "support/DiveListFixture.h"
 
+#include <QFile>
+#include <QRegularExpression>
+#include <cmath>
 #include <functional>
 
 using fixture::insert;
@@ -711,6 +714,42 @@ TEST_F(DiveSelectionTest, BoundsBeyondAnyDiveAreRefusedByName) {
             EXPECT_FALSE(refusal) << i << " " << refusal->toStdString();
         ++i;
     }
+}
+
+// divesel's README shows how the dialog reads a dive time or a depth; the tool and the dialog
+// read them by the same rule, so every example there holds for both.
+TEST(DiveselReadme, ReadsEveryBoundAsTheDialogDoes) {
+    TAppContext context; // the rule reads the locale's marks of it
+    QFile readme(qEnvironmentVariable("FL_SOURCE_DIR") + "/tools/divesel/README.md");
+    ASSERT_TRUE(readme.open(QIODevice::ReadOnly)) << readme.fileName().toStdString();
+    static const QRegularExpression row(QStringLiteral(
+        R"re(^\| (Dive Time|Max Depth) \| `"([^`]*)"` \| (refused|([\d.]+) (min|m)) \|$)re"));
+    int times = 0, depths = 0;
+    for (const QString& line : QString::fromUtf8(readme.readAll()).split(QLatin1Char('\n'))) {
+        const QRegularExpressionMatch m = row.match(line);
+        if (!m.hasMatch())
+            continue;
+        SCOPED_TRACE(line.toStdString());
+        const bool time = m.captured(1) == QLatin1String("Dive Time");
+        ++(time ? times : depths);
+        TSelectCriteria c;
+        const TSelectFormats f; // metres
+        (time ? c.DiveTime : c.MaxDepth) = TSelectRange{m.captured(2), QString()};
+        const std::optional<QString> refusal = SelectionRefusal(c, f);
+        if (m.captured(3) == QLatin1String("refused")) {
+            EXPECT_TRUE(refusal && refusal->startsWith(m.captured(1) + QStringLiteral(": ")))
+                << refusal.value_or(QStringLiteral("taken")).toStdString();
+            continue;
+        }
+        ASSERT_FALSE(refusal) << refusal->toStdString();
+        // The search counts whole minutes and tenths of a metre, as the list shows them.
+        const TSelectionClause clause = BuildSelectionClause(c, f, QDate(2026, 3, 14));
+        const double read = m.captured(4).toDouble();
+        EXPECT_DOUBLE_EQ(clause.Values.value(time ? ":timeFrom" : ":depthFrom").toDouble(),
+                         time ? read : std::round(read * 10));
+    }
+    EXPECT_GE(times, 5);
+    EXPECT_GE(depths, 5);
 }
 
 } // namespace

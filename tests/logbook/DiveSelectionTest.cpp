@@ -716,6 +716,39 @@ TEST_F(DiveSelectionTest, BoundsBeyondAnyDiveAreRefusedByName) {
     }
 }
 
+// A depth bound is kept with its unit and shown in the unit in force, naming the same depth.
+TEST(DepthBounds, KeptWithTheirUnitAndShownInTheUnitInForce) {
+    TAppContext context;
+    TSelectFormats metres, feet;
+    feet.LengthUnit = 1;
+    struct Case {
+        const char* typed;
+        const TSelectFormats* typedIn;
+        const char* stored;
+        const TSelectFormats* shownIn;
+        const char* shown;
+    } const cases[] = {
+        {"10", &metres, "10 m", &metres, "10"},
+        {" 10 ", &metres, "10 m", &feet, "33"},
+        {"14.5", &metres, "14.5 m", &feet, "48"},
+        {"48", &feet, "48 ft", &metres, "14.6"},
+        {"48", &feet, "48 ft", &feet, "48"},
+        {"60 ft", &metres, "60 ft", &metres, "18.3"},
+        {"60ft", &feet, "60ft", &feet, "60"},
+        {"", &metres, "", &feet, ""},
+        {"-5 abc", &metres, "-5 abc", &feet, "-5 abc"}, // refused on Apply, as typed
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        const QString stored = StoredDepthBound(QString::fromLatin1(c.typed), *c.typedIn);
+        EXPECT_EQ(stored.toStdString(), c.stored);
+        EXPECT_EQ(ShownDepthBound(stored, *c.shownIn).toStdString(), c.shown);
+    }
+    // Kept without a unit by an older version: a number in the unit in force.
+    EXPECT_EQ(ShownDepthBound(QStringLiteral("25"), feet), "25");
+    EXPECT_EQ(ShownDepthBound(QStringLiteral("25"), metres), "25");
+}
+
 // divesel's README shows how the dialog reads a dive time or a depth; the tool and the dialog
 // read them by the same rule, so every example there holds for both.
 TEST(DiveselReadme, ReadsEveryBoundAsTheDialogDoes) {

@@ -249,7 +249,8 @@ TEST_F(DiveViewTest, GasLabelsFollowTheTanksOfTheFamily) {
     tank1Too.DPressure = 150;
     tank1Too.Tank1Volume = 10;
     show(24, {}, tank1Too);
-    EXPECT_TRUE(view.Labels().AirAverage.endsWith(" l/min  ")) << view.Labels().AirAverage.toStdString();
+    EXPECT_TRUE(view.Labels().AirAverage.endsWith(" l/min  "))
+        << view.Labels().AirAverage.toStdString();
     EXPECT_TRUE(view.Labels().AirMax.endsWith(" l/min  ")) << view.Labels().AirMax.toStdString();
     tank2.DiveComputerType = 20;
     show(20, {}, tank2);
@@ -263,7 +264,8 @@ TEST_F(DiveViewTest, GasLabelsFollowTheTanksOfTheFamily) {
     show(16, {}, tank1);
     EXPECT_FALSE(view.Labels().AirMaxShown);
     EXPECT_TRUE(view.Labels().AirAverageShown);
-    EXPECT_TRUE(view.Labels().AirAverage.endsWith(" l/min  ")) << view.Labels().AirAverage.toStdString();
+    EXPECT_TRUE(view.Labels().AirAverage.endsWith(" l/min  "))
+        << view.Labels().AirAverage.toStdString();
 }
 
 // A computer with a heart-rate sensor shows the gas figures even on a dive whose tank has no

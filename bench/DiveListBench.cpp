@@ -4,6 +4,10 @@
 // time, with the worst scroll, paint and read-ahead step), a selection over all dives (the filter
 // and the marking of every row apart), and the resident memory. Goals: first screen < 1 s, each
 // repaint < 16.7 ms, selection < 0.5 s, resident < 200 MB.
+//
+// Then tools/divesel on the same logbook, selecting every dive and a tenth of them: its wall and
+// processor time, and the processor time per dive printed beyond the open (the walk of the list
+// must cost per dive what the dialog's selection does, not a query of every detail table).
 
 #include "core/base/AppContext.h"
 #include "core/data/DataModul.h"
@@ -22,6 +26,7 @@
 #include <benchmark/benchmark.h>
 #include <chrono>
 #include <ctime>
+#include <sys/resource.h>
 
 namespace {
 
@@ -64,14 +69,31 @@ QApplication& app() {
     return *application;
 }
 
+// The logbook of 100,000 dives, made once for both benchmarks; empty when mkbigbook failed.
+QString bigBook() {
+    static QTemporaryDir dir;
+    static const QString path = [] {
+        const QString p = dir.filePath(QStringLiteral("big.flb"));
+        const int made = QProcess::execute(
+            QStringLiteral(FL_TOOL_MKBIGBOOK),
+            {QDir(QStringLiteral(FL_BIN_DIR_PATH)).filePath(QStringLiteral("FLLog.cfg")), p});
+        return made == 0 ? p : QString();
+    }();
+    return path;
+}
+
+// Processor time of the children waited for so far, in milliseconds.
+double childrenCpuMs() {
+    rusage usage{};
+    getrusage(RUSAGE_CHILDREN, &usage);
+    const auto ms = [](const timeval& t) { return double(t.tv_sec) * 1000 + t.tv_usec / 1000.0; };
+    return ms(usage.ru_utime) + ms(usage.ru_stime);
+}
+
 void BM_DiveListAtScale(benchmark::State& state) {
     app();
-    QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("big.flb"));
-    const int made = QProcess::execute(
-        QStringLiteral(FL_TOOL_MKBIGBOOK),
-        {QDir(QStringLiteral(FL_BIN_DIR_PATH)).filePath(QStringLiteral("FLLog.cfg")), path});
-    if (made != 0) {
+    const QString path = bigBook();
+    if (path.isEmpty()) {
         state.SkipWithError("mkbigbook failed");
         return;
     }
@@ -181,5 +203,64 @@ void BM_DiveListAtScale(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_DiveListAtScale)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// divesel selecting `criteria` from the big logbook: the dives printed, its wall and processor
+// time; a settings folder of its own, so the user's are never read.
+struct TDiveSelRun {
+    int Dives = -1;
+    double WallMs = 0, CpuMs = 0;
+};
+TDiveSelRun runDiveSel(const QString& logbook, const QByteArray& criteria) {
+    QTemporaryDir dir;
+    QFile file(dir.filePath(QStringLiteral("criteria.json")));
+    if (!file.open(QIODevice::WriteOnly) || file.write(criteria) != criteria.size())
+        return {};
+    file.close();
+    QProcess tool;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("HOME"), dir.path());
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), dir.filePath(QStringLiteral("config")));
+    tool.setProcessEnvironment(env);
+    const double cpu = childrenCpuMs();
+    const auto start = Clock::now();
+    tool.start(QStringLiteral(FL_TOOL_DIVESEL), {logbook, file.fileName()});
+    if (!tool.waitForFinished(-1) || tool.exitStatus() != QProcess::NormalExit ||
+        tool.exitCode() != 0)
+        return {};
+    TDiveSelRun run;
+    run.WallMs = msSince(start);
+    run.CpuMs = childrenCpuMs() - cpu;
+    run.Dives = int(tool.readAllStandardOutput().count('\n'));
+    return run;
+}
+
+void BM_DiveSelAtScale(benchmark::State& state) {
+    const QString path = bigBook();
+    if (path.isEmpty()) {
+        state.SkipWithError("mkbigbook failed");
+        return;
+    }
+    for (auto _ : state) {
+        // Every dive, and the dives of one tenth of the dive numbers: the difference is the cost
+        // of the dives printed, the open and the filter left out.
+        const TDiveSelRun all = runDiveSel(path, R"({"Dive Time": {"From": "0", "To": "2880"}})");
+        const TDiveSelRun tenth = runDiveSel(path, R"({"Number": {"From": 1, "To": 10000}})");
+        if (all.Dives < 0 || tenth.Dives < 0) {
+            state.SkipWithError("divesel failed");
+            return;
+        }
+        state.counters["all_dives"] = all.Dives;
+        state.counters["all_wall_ms"] = all.WallMs;
+        state.counters["all_cpu_ms"] = all.CpuMs;
+        state.counters["tenth_dives"] = tenth.Dives;
+        state.counters["tenth_wall_ms"] = tenth.WallMs;
+        state.counters["tenth_cpu_ms"] = tenth.CpuMs;
+        state.counters["cpu_us_per_dive_printed"] =
+            all.Dives > tenth.Dives
+                ? (all.CpuMs - tenth.CpuMs) * 1000 / double(all.Dives - tenth.Dives)
+                : 0;
+    }
+}
+BENCHMARK(BM_DiveSelAtScale)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -39,6 +39,19 @@ TEST_F(DecodeSummaryTest, ManyDivesGiveOneMessageWithCountsPerText) {
                           "Too long. (1 dive)"});
 }
 
+// One dive is one dive: "1 of 1 dives" is no message.
+TEST_F(DecodeSummaryTest, OneDiveIsNamedInTheSingular) {
+    TDecodeSummary one;
+    one.Add({kBadBlock});
+    EXPECT_EQ(one.Text(), "1 dive could not be decoded without problems:\nBad block. (1 dive)");
+    TDecodeSummary ofThree;
+    ofThree.Add({kBadBlock});
+    ofThree.Add({});
+    ofThree.Add({});
+    EXPECT_TRUE(ofThree.Text().startsWith("1 of 3 dives could not be decoded"))
+        << ofThree.Text().toStdString();
+}
+
 TEST_F(DecodeSummaryTest, WarningsOnlyWarnAndCleanDivesShowNothing) {
     TDecodeSummary clean;
     clean.Add({});

@@ -2,6 +2,7 @@
 // the time-zone shift with renumbering, insert and the template by number.
 
 #include "core/store/DiveCommands.h"
+#include "core/units/FieldTexts.h"
 #include "support/LogbookFixture.h"
 
 #include <gtest/gtest.h>
@@ -130,6 +131,27 @@ TEST_F(DiveCommandsTest, InsertAndTemplateByNumber) {
     EXPECT_EQ(data.Tables.TemplateDiveIdx, 40);
     SetTemplateByNumber(data, 99);
     EXPECT_EQ(data.Tables.TemplateDiveIdx, -1);
+}
+
+// A new dive's temperatures were never measured: they are stored as a download stores a
+// temperature its computer did not measure and shown as not set, not as 0 degrees. A template
+// dive passes on what it holds, and its empty temperature as not measured.
+TEST_F(DiveCommandsTest, AnInsertedDiveHasNoMeasuredTemperature) {
+    const char* columns[] = {"AirTemperature", "MinWaterTemperature", "MaxWaterTemperature"};
+    const int idx = InsertDive(data, TTemplateChoice{}, 45100.25);
+    ASSERT_EQ(data.List.CurrentDiveIdx(), idx);
+    for (const char* column : columns) {
+        SCOPED_TRACE(column);
+        EXPECT_TRUE(TemperatureNotSet(stored(column, idx))) << stored(column, idx);
+        EXPECT_EQ(data.tblDive.field(column).text(), "---");
+    }
+
+    Exec(data.Connection, "UPDATE Dives SET AirTemperature = 24.5 WHERE Idx = 30");
+    SetTemplateByNumber(data, 3);
+    const int copied = InsertDive(data, TTemplateChoice{true, false}, 45101.25);
+    EXPECT_DOUBLE_EQ(stored("AirTemperature", copied), 24.5);
+    EXPECT_TRUE(TemperatureNotSet(stored("MinWaterTemperature", copied)));
+    EXPECT_TRUE(TemperatureNotSet(stored("MaxWaterTemperature", copied)));
 }
 
 } // namespace

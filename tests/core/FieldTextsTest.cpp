@@ -276,6 +276,37 @@ TEST_F(FieldTexts, AGroupedNumberIsReadGroupedNeverAsAFraction) {
     }
 }
 
+// A pasted value ends in a line break, a typed one may have blanks or tabs around: every
+// handler stores the value; a free text keeps what was typed.
+TEST_F(FieldTexts, EntriesTakeTheValueWithoutTheBlanksAndLineBreaksAround) {
+    const RowValue none;
+    struct Case {
+        EntryHandler handler;
+        const char* text;
+        double stored;
+    } const cases[] = {
+        {EntryHandler::SetLength, "18.5\n", 18.5},
+        {EntryHandler::SetT, "\t21.5\r\n", 21.5},
+        {EntryHandler::SetP, " 200 bar\n", 200},
+        {EntryHandler::SetValue, "32\n", 32},
+        {EntryHandler::SetIntValue, "3\n", 3},
+        {EntryHandler::SetPieces, "3 pieces\n", 3},
+        {EntryHandler::SetTime, "1:30\n", 90.0 / 1440},
+        {EntryHandler::SetUniversalTime, "10:30\n", 10.5 / 24},
+        {EntryHandler::SetDate, "2024-03-12\n", day(2024, 3, 12)},
+        {EntryHandler::SetDateYear, "3/1912\n", day(1912, 3, 1)},
+        {EntryHandler::SetCoordinate, "47.5\n", 47.5},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(int(c.handler));
+        const std::optional<QVariant> v = EntryValue(c.handler, QString::fromLatin1(c.text), none);
+        ASSERT_TRUE(v.has_value());
+        EXPECT_NEAR(v->toDouble(), c.stored, 1e-9);
+    }
+    EXPECT_EQ(EntryValue(EntryHandler::None, QStringLiteral(" a note\n"), none),
+              QVariant(QStringLiteral(" a note\n")));
+}
+
 TEST_F(FieldTexts, IntegerEntries) {
     struct Case {
         const char* text;

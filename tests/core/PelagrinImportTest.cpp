@@ -6,6 +6,7 @@
 #include "core/data/DataModul.h"
 #include "core/data/PelagrinImportRules.h"
 #include "core/decode/DecodeOldProfile.h"
+#include "core/units/FieldTexts.h"
 #include "core/units/Units.h"
 #include "platform/dialogs/Prompts.h"
 #include "platform/progress/ReadProgressSink.h"
@@ -164,7 +165,10 @@ TEST_F(PelagrinImportTest, AppendsNewDivesOnceWithTheirMappedRows) {
     EXPECT_EQ(diveValue(1, "DiveTime").toDouble(), 0);
     EXPECT_EQ(diveValue(1, "Intvl").toDouble(), -1);
     EXPECT_TRUE(diveValue(1, "AltitudeIdx").isNull());
-    EXPECT_EQ(diveValue(1, "MinWaterTemperature").toDouble(), 0);
+    // The older format's unknown marker: a water temperature not measured, as downloads store
+    // one, never 0 degrees.
+    EXPECT_TRUE(TemperatureNotSet(diveValue(1, "MinWaterTemperature").toDouble()));
+    EXPECT_TRUE(TemperatureNotSet(diveValue(1, "MaxWaterTemperature").toDouble()));
     EXPECT_TRUE(diveValue(1, "AirTemperature").isNull());
     EXPECT_EQ(diveValue(1, "PStart").toDouble(), 150);
     EXPECT_EQ(diveValue(1, "PEnd").toDouble(), 0);
@@ -262,6 +266,22 @@ TEST_F(PelagrinImportTest, ADamagedFileIsImportedOnlyWhenTheUserAccepts) {
     EXPECT_EQ(diveCount(), 0);
     ASSERT_EQ(prompts.texts(QStringLiteral("error")).size(), 1);
     EXPECT_TRUE(prompts.texts(QStringLiteral("error"))[0].startsWith("Invalid dataformat"));
+}
+
+// One dive read before the damage is one dive, not "1 dives".
+TEST_F(PelagrinImportTest, ADamagedFileWithOneDiveReadNamesItInTheSingular) {
+    const auto whole = oldtest::LogbookBytes(4711, {listDive(), listDive()});
+    const std::vector<uint8_t> cut(whole.begin(), whole.begin() + qsizetype(whole.size()) - 3);
+    prompts.clear();
+    prompts.queue(platform::Answer::No);
+    EXPECT_EQ(ImportPelagrinLogbook(module, writeBytes(cut)), 0);
+    const QStringList asked = prompts.texts(QStringLiteral("yesNo"));
+    ASSERT_EQ(asked.size(), 1);
+    EXPECT_TRUE(asked[0].contains(QStringLiteral("\n1 dive was read from ")))
+        << asked[0].toStdString();
+    EXPECT_TRUE(asked[0].endsWith(QStringLiteral("Import the 1 dive read?")))
+        << asked[0].toStdString();
+    EXPECT_FALSE(asked[0].contains(QStringLiteral("1 dives"))) << asked[0].toStdString();
 }
 
 TEST_F(PelagrinImportTest, ATooLongProfileLeavesOnlyThatDiveWithoutProfile) {

@@ -1056,7 +1056,7 @@ TEST_F(Store, ValuesOutsideTheirRangesAreLeftOutAndNamed) {
         // Left out means unset: no value, or the logbook's mark of a temperature not measured;
         // never a zero, which is a value of its own.
         const QVariant stored = lb.Value(query);
-        if (column == QLatin1String("MinWaterTemperature")) {
+        if (column.endsWith(QLatin1String("Temperature"))) {
             EXPECT_EQ(stored.toDouble(), -199);
         } else {
             EXPECT_TRUE(stored.isNull()) << stored.toString().toStdString();

@@ -61,9 +61,11 @@ protected:
             dive.DiveComputerType = r.DiveComputerType;
         dive.Profile = r.Profile;
         dive.Log = r.Log;
-        auto profile =
-            std::make_unique<TDecodedProfile>(r.Profile, r.Log, DiveModelFamily(r.DiveComputerType),
-                                              0.f, 0.f, 0.f, 0.f, 0.f, 0.f, fakeCalcFactory());
+        // Decoded with the dive's tanks, as the window decodes it: the gas figures need them.
+        auto profile = std::make_unique<TDecodedProfile>(
+            r.Profile, r.Log, DiveModelFamily(r.DiveComputerType), float(dive.Tank1Volume),
+            float(dive.DPressure), float(dive.Tank2Volume), float(dive.DPressure2),
+            float(dive.Tank3Volume), float(dive.DPressure3), fakeCalcFactory());
         TDecodedProfile* p = profile.get();
         if (edit)
             edit(*p);
@@ -241,7 +243,15 @@ TEST_F(DiveViewTest, GasLabelsFollowTheTanksOfTheFamily) {
     EXPECT_TRUE(view.Labels().AirMaxShown);
     EXPECT_TRUE(view.Labels().AirAverageShown);
     EXPECT_TRUE(phys.TachoVisible);
-    EXPECT_TRUE(view.Labels().AirAverage.endsWith(" l/min  "));
+    // The synthetic dive breathes from tank 1 alone: tank 2's figures are not computed.
+    EXPECT_EQ(view.Labels().AirAverage, "---");
+    TDiveRecord tank1Too = tank2;
+    tank1Too.DPressure = 150;
+    tank1Too.Tank1Volume = 10;
+    show(24, {}, tank1Too);
+    EXPECT_TRUE(view.Labels().AirAverage.endsWith(" l/min  "))
+        << view.Labels().AirAverage.toStdString();
+    EXPECT_TRUE(view.Labels().AirMax.endsWith(" l/min  ")) << view.Labels().AirMax.toStdString();
     tank2.DiveComputerType = 20;
     show(20, {}, tank2);
     EXPECT_FALSE(view.Labels().AirMaxShown);
@@ -254,6 +264,25 @@ TEST_F(DiveViewTest, GasLabelsFollowTheTanksOfTheFamily) {
     show(16, {}, tank1);
     EXPECT_FALSE(view.Labels().AirMaxShown);
     EXPECT_TRUE(view.Labels().AirAverageShown);
+    EXPECT_TRUE(view.Labels().AirAverage.endsWith(" l/min  "))
+        << view.Labels().AirAverage.toStdString();
+}
+
+// A computer with a heart-rate sensor shows the gas figures even on a dive whose tank has no
+// volume; nothing can be computed then, and that reads as not set, not as 0 litres a minute.
+TEST_F(DiveViewTest, GasFiguresThatCannotBeComputedReadAsNotSet) {
+    for (const int unit : {0, 1}) {
+        SCOPED_TRACE(unit);
+        context.Units.VolumeUnit = std::uint8_t(unit);
+        TDiveRecord noVolume;
+        noVolume.DPressure = 150;
+        show(
+            0, [](TDecodedProfile& p) { p.DisplayFlags |= 0x80000000u; }, noVolume);
+        ASSERT_TRUE(view.Labels().AirAverageShown);
+        ASSERT_TRUE(view.Labels().AirMaxShown);
+        EXPECT_EQ(view.Labels().AirAverage, "---");
+        EXPECT_EQ(view.Labels().AirMax, "---");
+    }
 }
 
 TEST_F(DiveViewTest, ZoomAndPanAnEighteenMinuteDive) {

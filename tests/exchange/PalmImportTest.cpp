@@ -345,15 +345,14 @@ TEST_F(PalmImport, ValuesTheFileLeavesOutAreStoredAsNotSet) {
         "</dive>");
     ASSERT_EQ(Import(text), 2);
     EXPECT_TRUE(prompts.texts("error").isEmpty()) << prompts.texts().join('|').toStdString();
-    const char* unset[] = {"Intvl",  "AirTemperature", "Visibility", "Current",
-                           "PStart", "PEnd",           "Weight"};
+    const char* unset[] = {"Intvl", "Visibility", "Current", "PStart", "PEnd", "Weight"};
     for (const char* column : unset) {
         SCOPED_TRACE(column);
         const QVariant v =
             Value(QStringLiteral(R"(SELECT "%1" FROM Dives WHERE VoskID = 'd1')").arg(column));
         EXPECT_TRUE(v.isNull()) << v.toString().toStdString();
     }
-    for (const char* column : {"MinWaterTemperature", "MaxWaterTemperature"}) {
+    for (const char* column : {"AirTemperature", "MinWaterTemperature", "MaxWaterTemperature"}) {
         SCOPED_TRACE(column);
         EXPECT_DOUBLE_EQ(
             Value(QStringLiteral(R"(SELECT "%1" FROM Dives WHERE VoskID = 'd1')").arg(column))

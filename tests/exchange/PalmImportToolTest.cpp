@@ -90,6 +90,17 @@ TEST(PalmImportTool, ImportsOnceAndRefusesABadFileWithoutChangingTheLogbook) {
     run = RunTool({logbook, good});
     EXPECT_EQ(run.Status, 0) << run.Err.toStdString();
     EXPECT_EQ(run.Out, "0 new dives inserted.\n");
+
+    // One dive is one dive, as the program's Import says it.
+    const QString one =
+        write("one.xml", palmfixture::Document(
+                             "<dive id=\"d9\"><date><day>5</day><month>3</month><year>2021</year>"
+                             "</date><time><hour>10</hour></time><dive_number>9</dive_number>"
+                             "<dive_duration>2700</dive_duration><max_depth>18.5</max_depth>"
+                             "</dive>"));
+    run = RunTool({logbook, one});
+    EXPECT_EQ(run.Status, 0) << run.Err.toStdString();
+    EXPECT_EQ(run.Out, "1 new dive inserted.\n");
 }
 
 // A file that does not exist is refused by name, not imported as a file without dives.

@@ -8,6 +8,9 @@
 #include "platform/time/DateTime.h"
 #include "support/DiveListFixture.h"
 
+#include <QFile>
+#include <QRegularExpression>
+#include <cmath>
 #include <functional>
 
 using fixture::insert;
@@ -655,6 +658,19 @@ TEST_F(DiveSelectionTest, BoundsBeyondAnyDiveAreRefusedByName) {
              f.LengthUnit = 1;
          },
          nullptr},
+        // A group of thousands never starts with 0: "0,500" is neither 500 nor a fraction.
+        {[](auto& c, auto&) {
+             c.MaxDepth = TSelectRange{"0,500", ""};
+         },
+         "Max Depth: \"0,500\" is not a valid value."},
+        {[](auto& c, auto&) {
+             c.DiveTime = TSelectRange{"10", "0,500"};
+         },
+         "Dive Time: \"0,500\" is not a valid value."},
+        {[](auto& c, auto&) {
+             c.MaxDepth = TSelectRange{"0,5", "1,500 ft"};
+         },
+         nullptr},
         // A date bound is a date in the user's form or the ISO one; other words are refused.
         {[](auto& c, auto&) {
              c.Date = TSelectRange{"Rain", ""};
@@ -698,6 +714,75 @@ TEST_F(DiveSelectionTest, BoundsBeyondAnyDiveAreRefusedByName) {
             EXPECT_FALSE(refusal) << i << " " << refusal->toStdString();
         ++i;
     }
+}
+
+// A depth bound is kept with its unit and shown in the unit in force, naming the same depth.
+TEST(DepthBounds, KeptWithTheirUnitAndShownInTheUnitInForce) {
+    TAppContext context;
+    TSelectFormats metres, feet;
+    feet.LengthUnit = 1;
+    struct Case {
+        const char* typed;
+        const TSelectFormats* typedIn;
+        const char* stored;
+        const TSelectFormats* shownIn;
+        const char* shown;
+    } const cases[] = {
+        {"10", &metres, "10 m", &metres, "10"},
+        {" 10 ", &metres, "10 m", &feet, "33"},
+        {"14.5", &metres, "14.5 m", &feet, "48"},
+        {"48", &feet, "48 ft", &metres, "14.6"},
+        {"48", &feet, "48 ft", &feet, "48"},
+        {"60 ft", &metres, "60 ft", &metres, "18.3"},
+        {"60ft", &feet, "60ft", &feet, "60"},
+        {"", &metres, "", &feet, ""},
+        {"-5 abc", &metres, "-5 abc", &feet, "-5 abc"}, // refused on Apply, as typed
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        const QString stored = StoredDepthBound(QString::fromLatin1(c.typed), *c.typedIn);
+        EXPECT_EQ(stored.toStdString(), c.stored);
+        EXPECT_EQ(ShownDepthBound(stored, *c.shownIn).toStdString(), c.shown);
+    }
+    // Kept without a unit by an older version: a number in the unit in force.
+    EXPECT_EQ(ShownDepthBound(QStringLiteral("25"), feet), "25");
+    EXPECT_EQ(ShownDepthBound(QStringLiteral("25"), metres), "25");
+}
+
+// divesel's README shows how the dialog reads a dive time or a depth; the tool and the dialog
+// read them by the same rule, so every example there holds for both.
+TEST(DiveselReadme, ReadsEveryBoundAsTheDialogDoes) {
+    TAppContext context; // the rule reads the locale's marks of it
+    QFile readme(qEnvironmentVariable("FL_SOURCE_DIR") + "/tools/divesel/README.md");
+    ASSERT_TRUE(readme.open(QIODevice::ReadOnly)) << readme.fileName().toStdString();
+    static const QRegularExpression row(QStringLiteral(
+        R"re(^\| (Dive Time|Max Depth) \| `"([^`]*)"` \| (refused|([\d.]+) (min|m)) \|$)re"));
+    int times = 0, depths = 0;
+    for (const QString& line : QString::fromUtf8(readme.readAll()).split(QLatin1Char('\n'))) {
+        const QRegularExpressionMatch m = row.match(line);
+        if (!m.hasMatch())
+            continue;
+        SCOPED_TRACE(line.toStdString());
+        const bool time = m.captured(1) == QLatin1String("Dive Time");
+        ++(time ? times : depths);
+        TSelectCriteria c;
+        const TSelectFormats f; // metres
+        (time ? c.DiveTime : c.MaxDepth) = TSelectRange{m.captured(2), QString()};
+        const std::optional<QString> refusal = SelectionRefusal(c, f);
+        if (m.captured(3) == QLatin1String("refused")) {
+            EXPECT_TRUE(refusal && refusal->startsWith(m.captured(1) + QStringLiteral(": ")))
+                << refusal.value_or(QStringLiteral("taken")).toStdString();
+            continue;
+        }
+        ASSERT_FALSE(refusal) << refusal->toStdString();
+        // The search counts whole minutes and tenths of a metre, as the list shows them.
+        const TSelectionClause clause = BuildSelectionClause(c, f, QDate(2026, 3, 14));
+        const double read = m.captured(4).toDouble();
+        EXPECT_DOUBLE_EQ(clause.Values.value(time ? ":timeFrom" : ":depthFrom").toDouble(),
+                         time ? read : std::round(read * 10));
+    }
+    EXPECT_GE(times, 5);
+    EXPECT_GE(depths, 5);
 }
 
 } // namespace

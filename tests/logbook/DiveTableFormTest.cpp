@@ -545,6 +545,60 @@ TEST_F(DiveTableFormTest, SelectionDialogShowsTheDepthUnitAndReadsATypedOne) {
     context.Units.LengthUnit = 0;
 }
 
+// The depth bounds name depths, not numbers: typed in metres, they show the same depths in feet
+// once the length unit is feet, when the dialog is opened again and in the next run; a bound
+// kept without its unit (as older versions kept it) is taken in the unit in force.
+TEST_F(DiveTableFormTest, SelectionDialogShowsItsDepthBoundsInTheLengthUnitInForce) {
+    auto form = makeForm();
+    const auto unit = [](TSelectForm& s) { return s.findChild<QLabel*>("DepthUnit"); };
+    {
+        TSelectForm select(*data);
+        ConnectSelectForm(select, *form);
+        select.ShowFrom(false);
+        QTest::keyClicks(select.FromDepth, "10");
+        QTest::keyClicks(select.ToDepth, "14.5");
+        QTest::mouseClick(select.BitBtnOK, Qt::LeftButton);
+        EXPECT_EQ(numbers(), QStringList({"10", "9", "8", "7", "6"}));
+        select.close();
+
+        context.Units.LengthUnit = 1; // feet
+        select.ShowFrom(false);
+        ASSERT_NE(unit(select), nullptr);
+        EXPECT_EQ(unit(select)->text(), "ft");
+        EXPECT_EQ(select.FromDepth->text(), "33");
+        EXPECT_EQ(select.ToDepth->text(), "48");
+        select.cbDepth->setChecked(true);
+        QTest::mouseClick(select.BitBtnOK, Qt::LeftButton);
+        EXPECT_EQ(numbers(), QStringList({"10", "9", "8", "7", "6"}));
+        select.close();
+    }
+    // The next run, in metres again: the depths as the list rounds them.
+    context.Units.LengthUnit = 0;
+    {
+        TSelectForm select(*data);
+        select.ShowFrom(false);
+        EXPECT_EQ(unit(select)->text(), "m");
+        EXPECT_EQ(select.FromDepth->text(), "10.1");
+        EXPECT_EQ(select.ToDepth->text(), "14.6");
+        select.close();
+    }
+    // Kept by an older version: a number alone, in the unit in force.
+    {
+        platform::settings::FormStorage stored(UserSettings(), "\\Select");
+        stored.writeString("FromDepth", "Text", "25");
+        stored.writeString("ToDepth", "Text", "");
+    }
+    context.Units.LengthUnit = 1;
+    {
+        TSelectForm select(*data);
+        select.ShowFrom(false);
+        EXPECT_EQ(select.FromDepth->text(), "25");
+        EXPECT_EQ(select.ToDepth->text(), "");
+        select.close();
+    }
+    context.Units.LengthUnit = 0;
+}
+
 // A bound the user pastes or the settings file holds is read as one typed: what cannot be read is
 // refused naming the criterion, kept for the user to correct, and the selection stays.
 TEST_F(DiveTableFormTest, SelectionDialogRefusesAPastedOrStoredUnreadableBound) {

@@ -204,7 +204,7 @@ TEST_F(EntryChecksTest, DatesTakeTheIsoAndTheShortFormAndARefusalShowsBoth) {
         {"Dives", "Date", "2024-13-12", false},
         {"Dives", "Date", "3/12/2024 x", false},
         {"Buddy", "DateOfBirth", "1980-03-12", true},
-        {"Buddy", "DateOfBirth", "1980-03-12\n", false},
+        {"Buddy", "DateOfBirth", "1980-03-12\n", true},
         {"Buddy", "DateOfBirth", "abc", false},
     };
     for (const Case& c : cases) {
@@ -264,6 +264,55 @@ TEST_F(EntryChecksTest, GroupedDigitsFractionsDurationsAndBirthDatesAsTyped) {
         ASSERT_TRUE(r.has_value());
         EXPECT_TRUE(r->startsWith(QString::fromUtf8(c.name) + ":")) << r->toStdString();
     }
+}
+
+// A value pasted with a line break after it, or typed with blanks or tabs around, is taken as
+// the value: every field that takes numbers, durations, dates or positions. A line break inside
+// a value is still no part of it, and a group of thousands never starts with 0.
+TEST_F(EntryChecksTest, BlanksTabsAndLineBreaksAroundAValueAreNoPartOfIt) {
+    struct Case {
+        const char* table;
+        const char* column;
+        const char* text;
+        const char* name; // the field named in the refusal; empty: taken
+    } const cases[] = {
+        {"Dives", "MaxDepth", "18.5\n", ""},
+        {"Dives", "MaxDepth", "18.5\r\n", ""},
+        {"Dives", "MaxDepth", "\t18.5 m\t", ""},
+        {"Dives", "MaxWaterTemperature", " 21.5\n", ""},
+        {"Dives", "PStart", "200\n", ""},
+        {"Dives", "O2Fraction", "32\n", ""},
+        {"Dives", "Weight", "8\t", ""},
+        {"Dives", "RepetitiveNo", "3\n", ""},
+        {"Dives", "AlcoholBeforeDive", "2\n", ""},
+        {"Dives", "DiveTime", "45\n", ""},
+        {"Dives", "Intvl", "1:30\n", ""},
+        {"Dives", "Date", "2024-03-12\n", ""},
+        {"Site", "Latitude", "47 06.000'\n", ""},
+        {"Site", "Altitude", "1,500\n", ""},
+        {"FishRelation", "Amount", "3\n", ""},
+        {"Tank", "Volume", "12\n", ""},
+        {"Dives", "MaxDepth", "18\n.5", "Max. Depth"},
+        {"Dives", "MaxDepth", "18.5\nm", "Max. Depth"},
+        {"Dives", "DiveTime", "1\n30", "Dive Time"},
+        {"Dives", "MaxDepth", "0,500", "Max. Depth"},
+        {"Dives", "PStart", "0,200", "Start pressure"},
+        {"Site", "Altitude", "0,500 ft", "Altitude"},
+        {"Dives", "AlcoholBeforeDive", "0,500", "Alcohol Before Dive"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.table) + "." + c.column + " " +
+                     QString::fromUtf8(c.text).toHtmlEscaped().toStdString());
+        const std::optional<QString> r = refusal(c.column, QString::fromUtf8(c.text), c.table);
+        if (*c.name == 0) {
+            EXPECT_FALSE(r.has_value()) << r.value_or(QString()).toStdString();
+            continue;
+        }
+        ASSERT_TRUE(r.has_value());
+        EXPECT_TRUE(r->startsWith(QString::fromUtf8(c.name) + ":")) << r->toStdString();
+    }
+    // What is stored is the value, not the text with its line break.
+    EXPECT_EQ(EntryText("Dives", "AlcoholBeforeDive", "2\n"), "2");
 }
 
 // A whole number is stored as the number read; an emptied field as no value, not as 0.

@@ -27,6 +27,13 @@ TEST(GasConsumptionTest, Texts) {
     older.OldMaximum = 25.0;
     TConsumptionFacts olderNoTank = older;
     olderNoTank.Volume[0] = 0;
+    // A tank whose figures the profile could not compute (no transmitter on it, a dive too short
+    // for a maximum): not set, not 0 litres a minute.
+    TConsumptionFacts uncomputed = decoded;
+    uncomputed.Average = std::array<double, 3>{0.0, 15.0, 9.5};
+    uncomputed.Maximum = std::array<double, 3>{0.0, 22.25, 12.0};
+    TConsumptionFacts olderUncomputed = older;
+    olderUncomputed.OldMaximum = 0.0;
 
     const QString none = "--- ";
     struct Case {
@@ -41,6 +48,11 @@ TEST(GasConsumptionTest, Texts) {
         {"no shown profile", &notShown, 0, {none, none, none, none, none, none}},
         {"older format", &older, 0, {"18.0 l/min ", "25.0 l/min ", none, none, none, none}},
         {"older format without tank", &olderNoTank, 0, {none, none, none, none, none, none}},
+        {"not computed", &uncomputed, 0, {none, none, none, none, none, none}},
+        {"older format without maximum",
+         &olderUncomputed,
+         0,
+         {"18.0 l/min ", none, none, none, none, none}},
     };
     for (const Case& c : cases)
         EXPECT_EQ(ConsumptionTexts(*c.facts, c.unit), c.texts) << c.name;

@@ -81,6 +81,21 @@ TEST_F(RelationListsTest, ItemsShowTheDivesLinksOnceAndTheSummaryJoinsThem) {
     EXPECT_EQ(buddies.Summary(), "");
 }
 
+// As the guide tells it: Add New puts the buddy into the list, and ticking its box links it to
+// the dive.
+TEST_F(RelationListsTest, ANewBuddyIsLinkedToTheDiveOnlyOnceTicked) {
+    buddies.Load(0);
+    EXPECT_EQ(buddies.AddNew("Cleo"), "");
+    EXPECT_EQ(items(buddies), (QStringList{"Al", "Bea", "Cleo"}));
+    const QString linked =
+        QStringLiteral("SELECT COUNT(*) FROM BuddyRelation r JOIN Buddy b ON b.Idx = r.Idx "
+                       "WHERE r.DiveIdx = 10 AND b.Text = 'Cleo'");
+    EXPECT_EQ(count(linked), 0);
+    buddies.SetChecked(2, true);
+    EXPECT_EQ(count(linked), 1);
+    EXPECT_EQ(buddies.Summary(), "Cleo");
+}
+
 TEST_F(RelationListsTest, CheckingLinksOnceAndUncheckingDropsDuplicates) {
     struct Case {
         int item;

@@ -13,6 +13,7 @@
 #include "core/data/DataModul.h"
 #include "logbook/divelist/DiveSelection.h"
 #include "logbook/divelist/SelectCriteriaJson.h"
+#include "platform/db/ControlsDisabled.h"
 #include "platform/db/Field.h"
 #include "platform/dialogs/Prompts.h"
 #include "platform/fileread/RegularFile.h"
@@ -60,6 +61,9 @@ int main(int argc, char** argv) {
             BuildSelectionClause(*reading.Criteria, reading.Formats, QDate::currentDate());
         data.List.SetDiveFilter(clause.Text, clause.Values);
         platform::db::Dataset& list = data.tblDive;
+        // Each step of the list's cursor would read the details of the dive (its tanks, buddies,
+        // pictures ...) again, which nothing here shows: the walk keeps them still.
+        const platform::db::ControlsDisabled still(list);
         for (list.first(); !list.eof(); list.next())
             std::printf("%lld\n", qint64(list.field(QStringLiteral("DiveNumber")).asInteger()));
     } catch (const std::exception& e) {

@@ -16,6 +16,7 @@
 #include "diveview/form/Markers.h"
 #include "diveview/form/PartnerProfile.h"
 #include "diveview/ui/DiveForm.h"
+#include "platform/db/ControlsDisabled.h"
 #include "platform/db/Error.h"
 #include "platform/db/Field.h"
 #include "platform/dialogs/Prompts.h"
@@ -311,11 +312,15 @@ int main(int argc, char** argv) {
         return 1;
     }
     bool found = false;
-    for (data.tblDive.first(); !data.tblDive.eof(); data.tblDive.next())
-        if (data.tblDive.field(QStringLiteral("DiveNumber")).asInteger() == diveNumber) {
-            found = true;
-            break;
-        }
+    {
+        // The dive's details are read once it is found, not at every step on the way.
+        const platform::db::ControlsDisabled still(data.tblDive);
+        for (data.tblDive.first(); !data.tblDive.eof(); data.tblDive.next())
+            if (data.tblDive.field(QStringLiteral("DiveNumber")).asInteger() == diveNumber) {
+                found = true;
+                break;
+            }
+    }
     if (!found) {
         std::fprintf(stderr, "diveviewdump: the logbook has no dive %d\n", diveNumber);
         return 1;

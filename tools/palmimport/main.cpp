@@ -8,6 +8,7 @@
 #include "args/CommandLine.h"
 #include "args/FileSizeLimit.h"
 #include "core/base/AppContext.h"
+#include "core/base/CountTexts.h"
 #include "core/base/Registry.h"
 #include "core/data/DataModul.h"
 #include "core/store/StoreServices.h"
@@ -91,9 +92,11 @@ int main(int argc, char** argv) {
         return 1;
     }
     if (count >= 0) {
+        const QString inserted =
+            CountText(count, "new dive", "new dives") + QStringLiteral(" inserted");
         toolargs::StandardOutputNote() =
-            QStringLiteral("%1 new dives inserted into %2").arg(count).arg(logbook).toStdString();
-        std::printf("%d new dives inserted.\n", count);
+            QStringLiteral("%1 into %2").arg(inserted, logbook).toStdString();
+        std::printf("%s.\n", qPrintable(inserted));
     }
     return 0;
 }

@@ -12,6 +12,7 @@
 #include "core/base/Registry.h"
 #include "core/data/DataModul.h"
 #include "exchange/excel/ExcelExport.h"
+#include "platform/db/ControlsDisabled.h"
 #include "platform/db/Field.h"
 #include "platform/dialogs/Prompts.h"
 #include "platform/sys/FileReplace.h"
@@ -69,9 +70,13 @@ int main(int argc, char** argv) {
     if (!data.OpenLogbook(QFileInfo(args[0]).absoluteFilePath()))
         return 1;
     std::vector<platform::db::Dataset::Bookmark> bookmarks;
-    for (data.tblDive.first(); !data.tblDive.eof(); data.tblDive.next())
-        if (wanted.count(data.tblDive.field(QStringLiteral("DiveNumber")).asInteger()))
-            bookmarks.push_back(data.tblDive.bookmark());
+    {
+        // A dive's details (tanks, buddies, pictures ...) are no part of the search.
+        const platform::db::ControlsDisabled still(data.tblDive);
+        for (data.tblDive.first(); !data.tblDive.eof(); data.tblDive.next())
+            if (wanted.count(data.tblDive.field(QStringLiteral("DiveNumber")).asInteger()))
+                bookmarks.push_back(data.tblDive.bookmark());
+    }
     if (bookmarks.size() != wanted.size()) {
         std::fprintf(stderr, "the logbook lacks some of the dives asked for\n");
         return 1;

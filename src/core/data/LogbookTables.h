@@ -23,10 +23,13 @@ struct TTemplateValues {
     std::int32_t SiteIdx = 0, AltitudeIdx = 0, SuitIdx = 0, WeatherIdx = 0, SurfaceIdx = 0,
                  UnderwaterIdx = 0, Tank1Idx = 0, Tank2Idx = 0, Tank3Idx = 0;
     std::int32_t SecFact = 0;
-    double AirTemperature = 0, MinWaterTemperature = 0, MaxWaterTemperature = 0, Visibility = 0,
-           Current = 0, Weight = 0, O2Fraction = 21, O2Fraction2 = 0, O2Fraction3 = 0, PStart = 0,
-           PEnd = 0, PStart2 = 0, PEnd2 = 0, PStart3 = 0, PEnd3 = 0, PPO2Limit = 1.4,
-           PPO2Limit2 = -1, PPO2Limit3 = -1, TankPressureLimit = 100, PReserveLimit = 40;
+    // A new dive's temperatures were not measured: TemperatureNotMeasured, the mark a download
+    // stores for a temperature its computer did not measure (shown as not set, never as 0 °C).
+    double AirTemperature = -199, MinWaterTemperature = -199, MaxWaterTemperature = -199,
+           Visibility = 0, Current = 0, Weight = 0, O2Fraction = 21, O2Fraction2 = 0,
+           O2Fraction3 = 0, PStart = 0, PEnd = 0, PStart2 = 0, PEnd2 = 0, PStart3 = 0, PEnd3 = 0,
+           PPO2Limit = 1.4, PPO2Limit2 = -1, PPO2Limit3 = -1, TankPressureLimit = 100,
+           PReserveLimit = 40;
     double WorkSensitivity = 0.01;
     std::int32_t DiveComputerType = 0, RepetitiveNo = 0, BatteryQ = -1;
     std::int16_t Purpose = 1, Program = 1, Environment = 2, Platform = 1, DivePlan = 3,

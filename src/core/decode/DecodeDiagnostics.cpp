@@ -42,9 +42,12 @@ void TDecodeSummary::Add(const TDecodeDiagnostics& diagnostics) {
 QString TDecodeSummary::Text() const {
     if (IsEmpty())
         return {};
-    QString text = QObject::tr("%1 of %2 dives could not be decoded without problems:")
-                       .arg(m_divesWithProblems)
-                       .arg(m_dives);
+    // One dive read alone is one dive, not "1 of 1 dives".
+    QString text = m_dives == 1
+                       ? QObject::tr("1 dive could not be decoded without problems:")
+                       : QObject::tr("%1 of %2 dives could not be decoded without problems:")
+                             .arg(m_divesWithProblems)
+                             .arg(m_dives);
     for (const QString& t : m_order) {
         const int n = m_count.at(t);
         text += QStringLiteral("\n") + t + QStringLiteral(" ") +

@@ -3,6 +3,7 @@
 #include "core/store/PelagrinImport.h"
 
 #include "core/base/AppContext.h"
+#include "core/base/CountTexts.h"
 
 #include "core/data/DataModul.h"
 #include "core/data/PelagrinImportRules.h"
@@ -12,6 +13,7 @@
 #include "core/store/StoreServices.h"
 #include "core/store/StoredRanges.h"
 #include "core/units/ColumnRanges.h"
+#include "core/units/FieldTexts.h"
 #include "core/units/UnitTexts.h"
 #include "core/units/Units.h"
 #include "old/PelagrinText.h"
@@ -115,11 +117,11 @@ int ImportPelagrinLogbook(TDiveData& data, const QString& FileName) {
             QStringLiteral("Invalid dataformat\n\nNo dive could be read from %1.").arg(FileName));
         return 0;
     }
-    if (!whole && prompts().yesNo(QStringLiteral("Invalid dataformat\n\n%1 dives were read from "
-                                                 "%2; the rest of the file could not be read.\n\n"
-                                                 "Import the %1 dives read?")
-                                      .arg(n)
-                                      .arg(FileName)) != platform::Answer::Yes)
+    if (!whole && prompts().yesNo(QStringLiteral("Invalid dataformat\n\n%1 read from %2; the rest "
+                                                 "of the file could not be read.\n\nImport the %3 "
+                                                 "read?")
+                                      .arg(CountText(n, "dive was", "dives were"), FileName,
+                                           CountText(n, "dive", "dives"))) != platform::Answer::Yes)
         return 0;
 
     // Nothing of a failed import stays.
@@ -296,8 +298,10 @@ int ImportPelagrinLogbook(TDiveData& data, const QString& FileName) {
         if (airTemp < PelagrinUnknownValue)
             set("AirTemperature", airTemp);
         const double minTemp = old.GetMinTemp();
-        // The unknown marker reads as exactly 327.67: it is unknown too, not a temperature.
-        const double water = minTemp >= PelagrinUnknownValue ? 0.0 : double(float(minTemp));
+        // The unknown marker reads as exactly 327.67: it is unknown too, not a temperature. An
+        // unknown one is stored as not measured, as a download stores it, never as 0 degrees.
+        const double water =
+            minTemp >= PelagrinUnknownValue ? TemperatureNotMeasured : double(float(minTemp));
         set("MinWaterTemperature", water);
         set("MaxWaterTemperature", water);
 

@@ -82,7 +82,7 @@ const std::vector<TColumnRange>& Ranges() {
     static const std::vector<TColumnRange> ranges = [] {
         const double day = 1.0;
         const bool marks = true;
-        const double unmeasured = -199;
+        const double unmeasured = TemperatureNotMeasured;
         std::vector<TColumnRange> r = {
             {"Dives", "Date", "Date", DayOf(1900, 1, 1), DayOf(2099, 12, 31), Date},
             {"Dives", "Immersion", "Dive Time start", 0, day, Duration},
@@ -101,7 +101,7 @@ const std::vector<TColumnRange>& Ranges() {
             {"Dives", "Current", "Current", 0, 10, GetSpeed},
             {"Dives", "MaxWaterTemperature", "Max. Temp.", -5, 50, GetT, false, unmeasured},
             {"Dives", "MinWaterTemperature", "Min. Temp.", -5, 50, GetT, false, unmeasured},
-            {"Dives", "AirTemperature", "Air Temperature", -60, 60, GetT},
+            {"Dives", "AirTemperature", "Air Temperature", -60, 60, GetT, false, unmeasured},
             {"Dives", "Weight", "Weight", 0, 100, GetWeight},
             {"Site", "Latitude", "Latitude", -90, 90, Coordinate},
             {"Site", "Longitude", "Longitude", -180, 180, Coordinate},

@@ -19,7 +19,8 @@ struct TColumnRange {
     // Whole values from -9 to -1 are the logbook's own marks of a value not given (an interval
     // or a limit the dive computer did not report, a desaturation that was reset).
     bool Marks = false;
-    // The value a decoded profile leaves when it measured nothing (a water temperature of -199 °C).
+    // The value stored for one never measured: a decoded profile's water temperature without
+    // samples, a new dive's temperatures (TemperatureNotMeasured).
     std::optional<double> Unmeasured = std::nullopt;
     // The units a typed number may carry, where the field's entry handler does not tell.
     std::optional<TypedQuantity> Quantity = std::nullopt;

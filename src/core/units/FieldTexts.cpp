@@ -435,7 +435,7 @@ QString GetP(double bar) {
 }
 
 bool TemperatureNotSet(double celsius) {
-    return celsius <= -199;
+    return celsius <= TemperatureNotMeasured;
 }
 
 QString GetT(double celsius) {
@@ -825,10 +825,14 @@ std::optional<TypedQuantity> QuantityOf(EntryHandler handler) {
     }
 }
 
-std::optional<QVariant> EntryValue(EntryHandler handler, const QString& text, const RowValue& row) {
+std::optional<QVariant> EntryValue(EntryHandler handler, const QString& typed,
+                                   const RowValue& row) {
+    // A free text is stored as typed; every other handler reads the value without the blanks,
+    // tabs and line breaks around it (a pasted value often ends in a line break).
+    const QString trimmed = typed.trimmed();
+    const QString& text = handler == E::None ? typed : trimmed;
     // An emptied number, or the text shown for no value left as it stands, clears the field
     // rather than storing 0, which would read as a value. A dive keeps its date and times.
-    const QString trimmed = text.trimmed();
     if ((trimmed.isEmpty() || trimmed == NotSetText) && handler != E::None &&
         handler != E::SetDate && handler != E::SetUniversalTime)
         return QVariant();

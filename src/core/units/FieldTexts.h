@@ -33,6 +33,8 @@ QString GetP(double bar); // 0 or less "---": not recorded
 QString GetT(double celsius);
 // Whether a stored temperature is the mark of one not measured; NULL is not set either.
 bool TemperatureNotSet(double celsius);
+// The mark stored for a temperature not measured (a download's, a new dive's).
+inline constexpr double TemperatureNotMeasured = -199;
 // GetVol1 .. GetVol3 and GetVolTank: a water volume with its tank's nominal pressure.
 QString TankVolumeText(double waterVolume, double nominalPressure);
 QString GetWeight(double kg);

@@ -105,9 +105,14 @@ std::optional<double> ReadDigits(QString digits) {
         const QString g = QRegularExpression::escape(QString(group));
         const QRegularExpression grouped(
             QStringLiteral(R"(^[+-]?\d{1,3}(?:%1\d{3})+(?:%2\d*)?$)").arg(g, d));
-        if (grouped.match(digits).hasMatch())
+        if (grouped.match(digits).hasMatch()) {
+            // A group of thousands never starts with 0: "0,500" is no 500, and which fraction
+            // it would be is not for us to guess.
+            const qsizetype first = digits.front().isDigit() ? 0 : 1;
+            if (digits.at(first) == QLatin1Char('0'))
+                return std::nullopt;
             digits.remove(group);
-        else if (groups == 1 && decimals == 0)
+        } else if (groups == 1 && decimals == 0)
             digits.replace(group, decimal); // a decimal mark of the other kind
         else
             return std::nullopt;
@@ -123,10 +128,11 @@ std::optional<double> ReadDigits(QString digits) {
 } // namespace
 
 std::optional<double> ReadTypedNumber(const QString& text, TypedQuantity quantity) {
-    // Blanks around are allowed, a line break is not: it is no part of a number.
-    if (text.contains(QLatin1Char('\n')) || text.contains(QLatin1Char('\r')))
-        return std::nullopt;
+    // Blanks, tabs and line breaks around a number are no part of it (a pasted value often ends
+    // in a line break); inside it a line break is no blank.
     const QString t = text.trimmed();
+    if (t.contains(QLatin1Char('\n')) || t.contains(QLatin1Char('\r')))
+        return std::nullopt;
     if (t.isEmpty())
         return 0.0;
     static const QRegularExpression shape(

@@ -9,7 +9,8 @@
 // Digits may be grouped as the locale groups them ("1,500" where the decimal mark is a point,
 // "1.500" where it is a comma): such a number is read grouped, never as a fraction. A lone mark of
 // the other kind that is not followed by a group of three digits is a decimal mark ("18,5" where
-// the point is the decimal mark); any other mix of marks is refused.
+// the point is the decimal mark); a first group that starts with 0 ("0,500") and any other mix of
+// marks are refused. Blanks, tabs and line breaks around the number are no part of it.
 
 #include <QString>
 
@@ -33,7 +34,7 @@ enum class TypedQuantity {
 
 // The typed number in the unit the field shows; 0 for an empty text. None for a text that is not
 // one number with at most one unit of the quantity after it (letters, an exponent, a second number,
-// a unit of another quantity, a line break), or a number that is not finite.
+// a unit of another quantity, a line break inside), or a number that is not finite.
 std::optional<double> ReadTypedNumber(const QString& text, TypedQuantity quantity);
 
 // A whole number typed with the same rule ("1,500", "+5"); none for a fraction, a unit, a text

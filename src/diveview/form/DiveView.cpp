@@ -3,6 +3,7 @@
 #include "core/base/AppContext.h"
 #include "core/decode/ProfileAccessors.h"
 #include "core/units/FieldTexts.h"
+#include "core/units/UnitTexts.h"
 #include "diveview/form/DiveCaption.h"
 
 #include <algorithm>
@@ -53,6 +54,10 @@ QString TDiveView::depthUnit() const {
 }
 
 QString TDiveView::sacText(double value) const {
+    // No tank volume (or no pressure drop, or too short a dive) leaves the figure uncomputed: it
+    // is not set, not 0 litres a minute.
+    if (!(value > 0) || !std::isfinite(value))
+        return NotSetText;
     if (Units.VolumeUnit == 1)
         return QString::asprintf("%4.2f", value * 0.03531466672148859) + QStringLiteral(" cft/min");
     return QString::asprintf("%4.1f", value) + QStringLiteral(" l/min  ");

@@ -135,7 +135,8 @@ void FillFromRow(QByteArray& h, const TExportDive& d) {
     Put(h, 44, 2, Minutes(d.DiveTime));
     // A temperature not set travels as the one a dive computer gives when it measured none.
     const std::optional<double> water = d.MinWaterTemperature;
-    Put(h, 46, 2, RoundHalfUp((water && !TemperatureNotSet(*water) ? *water : -199.0) * 10));
+    Put(h, 46, 2,
+        RoundHalfUp((water && !TemperatureNotSet(*water) ? *water : TemperatureNotMeasured) * 10));
     Put(h, 48, 2, static_cast<long long>(d.O2Fraction));
     Put(h, 50, 2, NotNegative(Minutes(d.Intvl)));
     Put(h, 54, 2, Pressure(d.PStart));

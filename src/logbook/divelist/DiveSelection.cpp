@@ -304,6 +304,22 @@ QString DepthUnitText(const TSelectFormats& formats) {
     return formats.LengthUnit == 1 ? QStringLiteral("ft") : QStringLiteral("m");
 }
 
+QString StoredDepthBound(const QString& shown, const TSelectFormats& formats) {
+    const QString t = shown.trimmed();
+    if (t.isEmpty() || !readBound(t, TypedQuantity::Number, formats))
+        return t;
+    return t + QLatin1Char(' ') + DepthUnitText(formats);
+}
+
+QString ShownDepthBound(const QString& stored, const TSelectFormats& formats) {
+    const QString t = stored.trimmed();
+    const QString own = QLatin1Char(' ') + DepthUnitText(formats);
+    if (t.endsWith(own) && readBound(t.chopped(own.size()), TypedQuantity::Number, formats))
+        return t.chopped(own.size()).trimmed();
+    const std::optional<double> depth = readBound(t, TypedQuantity::Length, formats);
+    return depth ? shownDepth(t, *depth, formats) : t;
+}
+
 std::optional<QString> SelectionRefusal(const TSelectCriteria& criteria,
                                         const TSelectFormats& formats) {
     auto outside = [](const char* caption, const QString& text, const QString& range) {

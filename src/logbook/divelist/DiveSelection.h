@@ -97,6 +97,15 @@ QString DepthUnitText(const TSelectFormats& formats);
 TSelectCriteria SearchedCriteria(const TSelectCriteria& criteria, const TSelectFormats& formats,
                                  const QDate& today);
 
+// A depth bound as the dialog keeps it while hidden and between runs: with the unit it was typed
+// in ("10 m", "33 ft"), so that it names the same depth after the length unit changed. A bound
+// that names its unit, or that is no depth, stays as typed; an empty one stays empty.
+QString StoredDepthBound(const QString& shown, const TSelectFormats& formats);
+// A kept depth bound as the dialog shows it in the length unit of `formats`: in that unit as it
+// was typed, in the other one converted as the list rounds it (tenths of a metre, whole feet). A
+// number without a unit (as older versions kept it) is taken in the unit of `formats`.
+QString ShownDepthBound(const QString& stored, const TSelectFormats& formats);
+
 // The longest dive time and the deepest depth a bound may name, as the dive editor takes them.
 inline constexpr qint64 kMaxSelectMinutes = 2 * 1440;
 inline constexpr int kMaxSelectMetres = 600;

@@ -32,9 +32,11 @@ TCoordinateAxis AxisOf(const QString& column) {
 
 bool Readable(EntryHandler handler, const QString& column, const QString& text,
               std::optional<TypedQuantity> quantity, bool whole) {
-    if (text.contains(QLatin1Char('\n')) || text.contains(QLatin1Char('\r')))
-        return false; // a pasted line break is no part of a value
+    // Blanks and line breaks around a value are no part of it (a pasted value often ends in a
+    // line break); a line break inside one is no blank.
     const QString t = text.trimmed();
+    if (t.contains(QLatin1Char('\n')) || t.contains(QLatin1Char('\r')))
+        return false;
     if (t.isEmpty() || t == NotSetText)
         return true; // not set
     if (whole)

@@ -19,7 +19,8 @@ struct TConsumptionFacts {
     std::optional<double> OldAverage, OldMaximum;
 };
 
-// A figure in litres per minute as the panels show it: volume unit 0 litres, 1 cubic feet.
+// A figure in litres per minute as the panels show it: volume unit 0 litres, 1 cubic feet. The
+// texts of a dive show NoConsumptionText where a figure is not above 0 (it was not computed).
 QString ConsumptionText(double litresPerMinute, int volumeUnit);
 inline constexpr const char* NoConsumptionText = "--- ";
 

@@ -202,11 +202,17 @@ void TSelectForm::StoreFields() {
     platform::settings::FormStorage storage(UserSettings(), kSelectSection);
     if (m_shown)
         platform::storeFormPlacement(storage, *this);
+    // Depths are kept with the unit they are in, so that they name the same depth in another.
+    TSelectFormats depthFormats = Formats();
+    depthFormats.LengthUnit = m_depthUnit;
     const std::pair<const char*, QLineEdit*> edits[] = {
         {"FromDate", FromDate},   {"ToDate", ToDate},   {"FromImm", FromImm}, {"ToImm", ToImm},
         {"FromDepth", FromDepth}, {"ToDepth", ToDepth}, {"Remarks", Remarks}};
     for (const auto& [name, edit] : edits)
-        storage.writeString(QString::fromLatin1(name), QStringLiteral("Text"), edit->text());
+        storage.writeString(QString::fromLatin1(name), QStringLiteral("Text"),
+                            edit == FromDepth || edit == ToDepth
+                                ? StoredDepthBound(edit->text(), depthFormats)
+                                : edit->text());
     for (const auto& [name, picker] : Pickers())
         storage.writeString(name, QStringLiteral("Tag"),
                             picker->currentIndex() < 0 ? QStringLiteral("-1")
@@ -218,8 +224,12 @@ void TSelectForm::RestoreFields() {
     const std::pair<const char*, QLineEdit*> edits[] = {
         {"FromDate", FromDate},   {"ToDate", ToDate},   {"FromImm", FromImm}, {"ToImm", ToImm},
         {"FromDepth", FromDepth}, {"ToDepth", ToDepth}, {"Remarks", Remarks}};
-    for (const auto& [name, edit] : edits)
-        edit->setText(storage.readString(QString::fromLatin1(name), QStringLiteral("Text")));
+    const TSelectFormats formats = Formats();
+    m_depthUnit = formats.LengthUnit;
+    for (const auto& [name, edit] : edits) {
+        const QString text = storage.readString(QString::fromLatin1(name), QStringLiteral("Text"));
+        edit->setText(edit == FromDepth || edit == ToDepth ? ShownDepthBound(text, formats) : text);
+    }
     for (const auto& [name, picker] : Pickers()) {
         bool ok = false;
         const qint64 key =
@@ -227,6 +237,18 @@ void TSelectForm::RestoreFields() {
         if (ok && key != -1)
             m_storedPicks.emplace_back(picker, key);
     }
+}
+
+void TSelectForm::FollowLengthUnit() {
+    const TSelectFormats now = Formats();
+    if (now.LengthUnit != m_depthUnit) {
+        TSelectFormats was = now;
+        was.LengthUnit = m_depthUnit;
+        for (QLineEdit* edit : {FromDepth, ToDepth})
+            edit->setText(ShownDepthBound(StoredDepthBound(edit->text(), was), now));
+        m_depthUnit = now.LengthUnit;
+    }
+    DepthUnit->setText(DepthUnitText(now));
 }
 
 void TSelectForm::ShowFrom(bool fromPrintDialog) {
@@ -286,7 +308,7 @@ void TSelectForm::showEvent(QShowEvent* event) {
         platform::restoreFormPlacement(
             platform::settings::FormStorage(UserSettings(), kSelectSection), *this);
     }
-    DepthUnit->setText(DepthUnitText(Formats()));
+    FollowLengthUnit();
     m_data.List.SelectionDialogOpen = true;
     if (OnInUse)
         OnInUse(true);
@@ -352,9 +374,9 @@ TSelectCriteria TSelectForm::Criteria() const {
 }
 
 void TSelectForm::BitBtnOKClick() {
+    FollowLengthUnit(); // the units may have changed meanwhile
     const TSelectCriteria criteria = Criteria();
     const TSelectFormats formats = Formats();
-    DepthUnit->setText(DepthUnitText(formats)); // the units may have changed meanwhile
     // A bound that cannot be read or that no dive can reach is refused before anything changes: the
     // selection stays.
     if (const auto refusal = SelectionRefusal(criteria, formats)) {

@@ -63,6 +63,9 @@ private:
     void ShowSearched(const TSelectCriteria& searched);
     void StoreFields();
     void RestoreFields();
+    // The depth bounds and their unit label follow a change of the length unit: the bounds are
+    // converted to name the same depths.
+    void FollowLengthUnit();
     // The pickers by their stored names ("FromNumber", "Locations", ...).
     std::vector<std::pair<QString, QComboBox*>> Pickers() const;
     QWidget* AddPage(const QString& caption);
@@ -73,4 +76,5 @@ private:
     // Keys of the stored picks, applied once the pickers are filled.
     std::vector<std::pair<QComboBox*, QVariant>> m_storedPicks;
     bool m_shown = false;
+    int m_depthUnit = 0; // the length unit the depth edits' texts are in
 };

@@ -4,8 +4,10 @@
 #include "calc/OxygenClock.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <type_traits>
+#include <utility>
 
 using namespace calc;
 
@@ -17,8 +19,10 @@ constexpr double kCnsScale = 16777216.0; // 2^24: CNS % in the uint32 at 63
 constexpr double kPpO2Scale = 4150.272;
 constexpr double kFastAscent = 12.0 * kBarPerMetre * kStepMinutes; // bar per step (12 m/min)
 constexpr int kDefaultPpO2Limit = 1600; // mbar: the NOAA table's end, for a gas without a limit
-// Word 36, two bits per group: which compartment leads group g, counted back from its slowest.
-constexpr std::size_t kLeadWord = 36;
+// Where each group's share of its tolerance is kept for GetTissueLimit: one byte per group of more
+// than one compartment (groups 2-7), the tolerance that makes the group's load show its largest
+// share, as a position between the lowest and the highest tolerance of its compartments.
+constexpr std::array<std::size_t, kGroups> kShareByte{0, 0, 36, 37, 71, 72, 73, 74};
 // The residual load at which a record takes the whole repetitive factor: an hour after 18 m for
 // 50 min still holds about 0.3 bar, three hours after it about 0.13 bar.
 constexpr double kFullResidual = 0.2; // bar
@@ -127,13 +131,16 @@ Factors computeFactors(const TCalcState& state, int level) {
     return f;
 }
 
-// Group g shows its compartment that has used up the largest share of its tolerance at the class
-// surface. A state the model has not written (lead word 0) names the slowest, whose tolerance is
-// the lowest.
-int leadOf(const TCalcState& state, int group) {
+// The lowest and the highest tolerance at the surface among the compartments of a group.
+std::pair<double, double> toleranceRange(int group, double surface, const Factors& f) {
     const Group& g = kGroupRanges[static_cast<std::size_t>(group)];
-    const int back = (state.u16(kLeadWord) >> (2 * group)) & 3;
-    return g.first + g.count - 1 - std::min(back, g.count - 1);
+    double lo = 1e9, hi = 0;
+    for (int i = g.first; i < g.first + g.count; ++i) {
+        const double tol = toleratedTension(i, surface, f[static_cast<std::size_t>(i)]);
+        lo = std::min(lo, tol);
+        hi = std::max(hi, tol);
+    }
+    return {lo, hi};
 }
 
 std::uint16_t clampU16(double v) {
@@ -194,9 +201,9 @@ std::int32_t Calculator::GetTissueLimit(std::int32_t index, const TCalcState& st
     if (index < 0 || index >= kGroups)
         return 0;
     const Factors f = factorsOf(state, state.mbLevel());
-    const int i = leadOf(state, index);
-    const double limit =
-        toleratedTension(i, surfaceInState(state, input), f[static_cast<std::size_t>(i)]);
+    const auto [lo, hi] = toleranceRange(index, surfaceInState(state, input), f);
+    const std::size_t at = kShareByte[static_cast<std::size_t>(index)];
+    const double limit = at > 0 ? lo + (hi - lo) * state.u8(at) / 255.0 : lo;
     return static_cast<std::int32_t>(
         std::clamp(std::round(limit * kLimitScale), 1.0, 2147483647.0));
 }
@@ -347,26 +354,28 @@ void Calculator::storeTensions(TCalcState& state, const TCalcInput& input, const
     state.setU16(kSurfaceWord, clampU16(surface * 4096));
     state.setU16(kDeepestWord, clampU16(m_deepest * 4096));
     const Factors f = factorsOf(state, state.mbLevel());
-    unsigned lead = 0;
+    // A group holds its most loaded compartment's tension: it moves with the tensions, and a
+    // record started from it takes every compartment at or above its real tension. The tolerance
+    // kept with it (rounded down) makes load over limit the group's largest share, or a hair more.
     for (int g = 0; g < kGroups; ++g) {
         const Group& range = kGroupRanges[static_cast<std::size_t>(g)];
-        int best = range.first + range.count - 1;
-        double bestShare = -1;
-        for (int i = best; i >= range.first; --i) {
+        double most = 0, share = 0;
+        for (int i = range.first; i < range.first + range.count; ++i) {
             const auto s = static_cast<std::size_t>(i);
-            const double share = t[s] / toleratedTension(i, surface, f[s]);
-            if (share > bestShare) {
-                best = i;
-                bestShare = share;
-            }
+            most = std::max(most, t[s]);
+            share = std::max(share, t[s] / toleratedTension(i, surface, f[s]));
         }
-        lead |= static_cast<unsigned>(range.first + range.count - 1 - best) << (2 * g);
-        const double v = std::round(t[static_cast<std::size_t>(best)] * kLoadScale);
-        const auto load = static_cast<std::uint32_t>(std::clamp(v, 0.0, 4294967295.0));
+        const auto load = static_cast<std::uint32_t>(
+            std::clamp(std::round(most * kLoadScale), 0.0, 4294967295.0));
         state.setTissueLoad(g, load);
         m_written[static_cast<std::size_t>(g)] = load;
+        if (const std::size_t at = kShareByte[static_cast<std::size_t>(g)]; at > 0) {
+            const auto [lo, hi] = toleranceRange(g, surface, f);
+            const double position = share > 0 && hi > lo ? (most / share - lo) / (hi - lo) : 0;
+            state.setU8(
+                at, static_cast<std::uint8_t>(std::clamp(std::floor(position * 255), 0.0, 255.0)));
+        }
     }
-    state.setU16(kLeadWord, static_cast<std::uint16_t>(lead));
 }
 
 int Calculator::gasesInPlay() const {

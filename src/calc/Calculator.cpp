@@ -52,6 +52,11 @@ double surfaceAt(double equilibrium) {
     return equilibrium / kAirInert + kWaterVapour;
 }
 
+// A state the dive computer left without loads.
+bool withoutLoads(const Tensions& t) {
+    return std::all_of(t.begin(), t.end(), [](double v) { return v == 0; });
+}
+
 // The group loads of a state as sixteen tensions: every compartment holds its group's load.
 Tensions loadsOf(const TCalcState& state) {
     Tensions t{};
@@ -79,10 +84,19 @@ double restEquilibrium(const Tensions& t, double lowest, double highest) {
 
 // Where only the class is known: the pressure the diver rested at, from the record's start loads,
 // within the class's range (a state without loads: its lowest), so that nitrogen is never judged
-// against more than the class and the loads allow.
+// against more than the class and the loads allow. Loads whose least lies below the class's
+// lowest equilibrium (a class-0 computer at a site reading 900 mbar) are judged at or below that
+// least, not lifted to the class; loads below the lowest pressure any class has are no rest and
+// are judged there.
 double restSurfaceOf(const TCalcState& state, const TCalcInput& input) {
-    return surfaceAt(restEquilibrium(loadsOf(state), equilibriumAt(classSurfaceOf(input)),
-                                     equilibriumAt(classTopOf(input))));
+    const Tensions t = loadsOf(state);
+    if (withoutLoads(t))
+        return classSurfaceOf(input);
+    const double floor = equilibriumAt(
+        *std::min_element(altitude::kLowest4096.begin(), altitude::kLowest4096.end()) / 4096.0);
+    const double least = *std::min_element(t.begin(), t.end());
+    const double lowest = std::min(equilibriumAt(classSurfaceOf(input)), std::max(least, floor));
+    return surfaceAt(restEquilibrium(t, lowest, equilibriumAt(classTopOf(input))));
 }
 
 // State words the calculator owns: the surface pressure nitrogen is judged against and the
@@ -342,7 +356,7 @@ Tensions Calculator::tensionsOf(const TCalcState& state, double surface) const {
     // Loads the object did not write (the dive computer's, or the caller's): both compartments of
     // a group start from the group's load; a state without loads, saturated at the surface.
     Tensions t = loadsOf(state);
-    if (std::all_of(t.begin(), t.end(), [](double v) { return v == 0; }))
+    if (withoutLoads(t))
         t.fill(equilibriumAt(surface));
     return t;
 }

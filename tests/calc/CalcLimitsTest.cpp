@@ -361,6 +361,65 @@ TEST(CalcFaults, NoFlyWithOnlyTheClassKnownIsNeverShorter) {
     }
 }
 
+// Only the class known, loads at rest below the class's lowest pressure (a class-0 computer at a
+// site reading 900 mbar): judged at the rest the loads show, never more liberally than with the
+// real surface pressure known: no longer no-stop time at 18 m, no shorter desaturation or no-fly
+// time after 12 m / 15 min. Loads below the lowest pressure any class has (472 mbar) are judged
+// there.
+TEST(CalcFaults, ClassOnlyRestBelowTheClassIsJudgedWhereTheLoadsShow) {
+    struct Figures {
+        double noStop;
+        int desat, noFly;
+    };
+    auto figures = [](Family family, int altitudeClass, int restMbar) {
+        Figures r{};
+        {
+            Calculator calc;
+            DiveDriver d(calc, family, 0, altitudeClass, eqAir(restMbar / 1000.0));
+            d.surfaceMbar = family == Family::B ? restMbar : 0;
+            d.begin();
+            d.sample(0);
+            r.noStop = d.noStopUntilStop(18);
+        }
+        Calculator calc;
+        DiveDriver d(calc, family, 0, altitudeClass, eqAir(restMbar / 1000.0));
+        d.surfaceMbar = family == Family::B ? restMbar : 0;
+        d.begin();
+        d.sample(0);
+        d.travel(12, 18);
+        d.hold(12, 15);
+        d.travel(0, 10);
+        EXPECT_TRUE(d.end());
+        r.desat = d.desat();
+        r.noFly = d.noFly();
+        return r;
+    };
+    const struct {
+        int altitudeClass, restMbar;
+    } rests[] = {{0, 914}, {0, 900}, {0, 880}, {0, 850}, {1, 800}, {3, 560}};
+    for (const auto& rest : rests) {
+        const Figures classOnly = figures(Family::A, rest.altitudeClass, rest.restMbar);
+        const Figures real = figures(Family::B, rest.altitudeClass, rest.restMbar);
+        std::printf("class %d, rested at %d mbar: no-stop at 18 m %.1f / %.1f min, desaturation %d "
+                    "/ %d min, no-fly %d / %d min (class only / real surface)\n",
+                    rest.altitudeClass, rest.restMbar, classOnly.noStop, real.noStop,
+                    classOnly.desat, real.desat, classOnly.noFly, real.noFly);
+        EXPECT_LE(classOnly.noStop, real.noStop) << rest.restMbar;
+        EXPECT_GE(classOnly.desat, real.desat) << rest.restMbar;
+        EXPECT_GE(classOnly.noFly, real.noFly) << rest.restMbar;
+    }
+    auto limitAt = [](double restBar) {
+        Calculator calc;
+        DiveDriver d(calc, Family::A, 0, 0, eqAir(restBar));
+        d.begin();
+        d.sample(0);
+        d.sample(0);
+        return calc.GetTissueLimit(7, d.state, d.input);
+    };
+    EXPECT_EQ(limitAt(0.40), limitAt(1932 / 4096.0));
+    EXPECT_LT(limitAt(1932 / 4096.0), limitAt(0.60));
+}
+
 // A gas without a ppO2 limit (-1 or 0) counts as limited to 1.6 bar: no advice to breathe 50 % at
 // 30 m (2 bar), and the alternate plan switches to it where a 1.6 bar limit would allow, no deeper.
 TEST(CalcFaults, GasWithoutLimitIsHeldToOnePointSixBar) {

@@ -122,13 +122,27 @@ double residualAbove(const Tensions& t, double rest) {
     return std::max(0.0, *std::max_element(t.begin(), t.end()) - rest);
 }
 
+// Weather leaves the loads apart: a barometer falling 2 mbar an hour for days (a deep low) keeps
+// the 635-minute compartment 31 mbar of air, 24 mbar of nitrogen, behind the fast ones; a
+// day-to-day change leaves less than half that. Twice it no weather leaves: 12 m / 40 min leaves
+// it for 3.5 h, 18 m / 50 min with its stops for 7 h. Between the two a record's residual counts
+// as a dive's by its share of the way, so that a mbar moves the no-fly minimum by at most 48 min.
+constexpr double kWeatherResidual = 0.03; // bar
+constexpr double kDiveResidual = 0.06;    // bar
+
 // A record that starts with residual nitrogen follows a dive it cannot see, which may have needed
-// stops. It owes at least the time that residual takes to clear, its desaturation against the
-// rest, up to the 24 h owed after a dive with stops: so it owes what is left of those 24 h
-// wherever the dive's own desaturation took 24 h or more, and nothing for the few mbar that
-// weather leaves between the loads (they lie within the desaturation's margin).
-int residualNoFlyMinutes(const Tensions& t, double rest) {
-    return std::min(desaturationMinutes(t, surfaceAt(rest)), kStopDiveMinutes);
+// stops, and a dive in it is a repetitive one. A dive's residual is what the most loaded
+// compartment holds above both the rest and the least loaded one (loads a rise of the air
+// pressure left below the rest count for nothing); its share of the way from what weather leaves
+// to what only a dive leaves moves the minimum from what the record's own dives owe toward the 24 h
+// owed after stops. The minimum is never less than the time everything the loads hold above the
+// rest takes to clear, the record's desaturation there, at most 24 h.
+Calculator::ResidualRule residualRule(const Tensions& t, double rest) {
+    const auto [least, most] = std::minmax_element(t.begin(), t.end());
+    const double share = std::clamp((*most - std::max(rest, *least) - kWeatherResidual) /
+                                        (kDiveResidual - kWeatherResidual),
+                                    0.0, 1.0);
+    return {share, std::min(desaturationMinutes(t, surfaceAt(rest)), kStopDiveMinutes)};
 }
 
 std::uint8_t repetitiveShare(double residual) {
@@ -249,7 +263,7 @@ CalcStatus Calculator::BeginDive() {
     m_quietSteps = 0;
     m_coldSteps = 0;
     m_stopSeen = false;
-    m_residualMinutes = 0;
+    m_residual = {};
     m_lastRuleMinutes = 0;
     return CalcStatus::Ok;
 }
@@ -561,7 +575,7 @@ void Calculator::step(TCalcState& state, const TCalcInput& input, Result& result
     if (first) {
         const double rest = restOf(t, input);
         state.setU8(kRepetitiveByte, repetitiveShare(residualAbove(t, rest)));
-        m_residualMinutes = residualNoFlyMinutes(t, rest);
+        m_residual = residualRule(t, rest);
         // At rest means the equilibrium at the class's highest surface pressure, or lower where
         // the dive began with less nitrogen (a diver resting at a lower pressure).
         m_restEquilibrium = inspiredInert(oxygenSurfaceOf(input), kAirInert);
@@ -638,18 +652,20 @@ void Calculator::finish(TCalcState& state, const TCalcInput& input, Result& resu
     const double surface = surfaceOf(input);
     const Tensions t = tensionsOf(state, surface);
     if (m_prevAmbient < 0)
-        m_residualMinutes = residualNoFlyMinutes(t, restOf(t, input));
+        m_residual = residualRule(t, restOf(t, input));
     const int desat = desaturationMinutes(t, surface);
     const Factors f = factorsOf(state, state.mbLevel());
     const int model = modelNoFlyMinutes(t, surface, f);
     // DAN 2002 minimums for flying after diving, by the dives made: 12 h after a single no-stop
     // dive, 18 h after several, substantially longer (24 h) after one with stops; a record that
-    // starts with residual nitrogen owes at least what that residual asks (residualNoFlyMinutes).
+    // starts with residual nitrogen owes what that residual asks (residualRule).
     const int byDives = m_stopSeen     ? kStopDiveMinutes
                         : m_dives > 1  ? kSeveralDivesMinutes
                         : m_dives == 1 ? kSingleDiveMinutes
                                        : 0;
-    m_lastRuleMinutes = std::max(byDives, m_residualMinutes);
+    const auto byResidual =
+        static_cast<int>(std::ceil(byDives + m_residual.share * (kStopDiveMinutes - byDives)));
+    m_lastRuleMinutes = std::max(byResidual, m_residual.desatMinutes);
     result.setDesatMinutes(static_cast<std::uint16_t>(desat));
     result.setNoFlyMinutes(static_cast<std::uint16_t>(std::max(model, m_lastRuleMinutes)));
 }

@@ -134,4 +134,81 @@ TEST(CalcHandOver, LoadsFollowTheSurfaceIntervalWithoutAStep) {
                 worstDesat, worstNoFly, worstLoad, worstShare);
 }
 
+// Two dives of 12 m / 40 min (no stop), the second a record of its own started 1 to 10 h after the
+// first ended, from the loads it left; both families. DAN asks 18 h after repetitive dives; the
+// second record cannot tell a dive's residual from weather where the loads lie within what weather
+// leaves (about 0.03 bar, docs/calculator.md), so it owes DAN's 18 h where its residual is clearly
+// a dive's (1 and 3 h on: 0.17 and 0.07 bar) and at least the 12 h of its own dive elsewhere; the
+// longer the interval, never more; the class-only path never less than the real surface.
+TEST(CalcHandOver, ASecondDiveInARecordOfItsOwnOwesWhatItsResidualShows) {
+    const struct {
+        double hours;
+        int atLeast;
+    } intervals[] = {{1, 1080}, {3, 1080}, {6, 720}, {8, 720}, {10, 720}};
+    int previous[2] = {100000, 100000};
+    for (const auto& interval : intervals) {
+        Calculator calc;
+        DiveDriver first(calc, Family::B, 0, 0, eqAir(kSurfaceMbar / 1000.0));
+        first.surfaceMbar = kSurfaceMbar;
+        first.begin();
+        first.sample(0);
+        first.travel(12, 18);
+        first.hold(12, 40);
+        first.travel(0, 10);
+        ASSERT_EQ(first.stopLevel(), 0);
+        first.hold(0, interval.hours * 60);
+        int noFly[2] = {};
+        for (const Family family : {Family::A, Family::B}) {
+            Calculator next;
+            DiveDriver d = recordFrom(next, family, loadsOf(first.state));
+            d.travel(12, 18);
+            d.hold(12, 40);
+            d.ascendWithStops(); // an hour on, the repetitive factor asks for a stop
+            ASSERT_TRUE(d.end());
+            const int k = family == Family::A ? 0 : 1;
+            noFly[k] = d.noFly();
+            EXPECT_GE(noFly[k], interval.atLeast) << interval.hours << " h, family " << k;
+            EXPECT_LE(noFly[k], previous[k]) << interval.hours << " h, family " << k;
+            previous[k] = noFly[k];
+        }
+        std::printf("second 12 m / 40 min dive %2.0f h after the first: no-fly %4d min (class "
+                    "only), %4d min (real surface)\n",
+                    interval.hours, noFly[0], noFly[1]);
+        EXPECT_GE(noFly[0], noFly[1]) << interval.hours;
+    }
+}
+
+// 18 m / 50 min with its stops owes 24 h. A record that stays at the surface, started from the
+// loads 6 h later, owes the rest of those 24 h; 12 h later the residual (0.036 bar) lies just
+// above what weather leaves, and the record owes at least that residual's desaturation.
+TEST(CalcHandOver, ASurfaceRecordAfterADecoDiveOwesWhatItsResidualShows) {
+    Calculator calc;
+    DiveDriver deco(calc, Family::B, 0, 0, eqAir(kSurfaceMbar / 1000.0));
+    diveEighteenFifty(deco);
+    const TCalcState atEnd = deco.state;
+    ASSERT_TRUE(deco.end());
+    ASSERT_EQ(deco.noFly(), 1440);
+    deco.state = atEnd;
+    double since = 0;
+    for (const double hours : {6.0, 12.0}) {
+        deco.hold(0, hours * 60 - since);
+        since = hours * 60;
+        for (const Family family : {Family::A, Family::B}) {
+            Calculator next;
+            DiveDriver d = recordFrom(next, family, loadsOf(deco.state));
+            d.hold(0, 3 / 15.0);
+            ASSERT_TRUE(d.end());
+            const double total = since + d.samples * 4 / 60.0 + d.noFly();
+            std::printf("surface record %2.0f h after 18 m / 50 min (%s): desaturation %4d min, "
+                        "no-fly %4d min, %.1f h after the dive\n",
+                        hours, family == Family::A ? "class only" : "real surface", d.desat(),
+                        d.noFly(), total / 60);
+            EXPECT_GE(d.noFly(), d.desat()) << hours;
+            if (hours == 6.0) {
+                EXPECT_GE(total, 1440) << "family " << (family == Family::A ? "A" : "B");
+            }
+        }
+    }
+}
+
 } // namespace

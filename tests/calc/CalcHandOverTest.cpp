@@ -179,8 +179,8 @@ TEST(CalcHandOver, ASecondDiveInARecordOfItsOwnOwesWhatItsResidualShows) {
 }
 
 // 18 m / 50 min with its stops owes 24 h. A record that stays at the surface, started from the
-// loads 6 h later, owes the rest of those 24 h; 12 h later the residual (0.036 bar) lies just
-// above what weather leaves, and the record owes at least that residual's desaturation.
+// loads 6 or 7 h later, owes the rest of those 24 h; later the residual nears what weather leaves
+// (0.036 bar 12 h on), and the record owes at least that residual's desaturation.
 TEST(CalcHandOver, ASurfaceRecordAfterADecoDiveOwesWhatItsResidualShows) {
     Calculator calc;
     DiveDriver deco(calc, Family::B, 0, 0, eqAir(kSurfaceMbar / 1000.0));
@@ -190,7 +190,7 @@ TEST(CalcHandOver, ASurfaceRecordAfterADecoDiveOwesWhatItsResidualShows) {
     ASSERT_EQ(deco.noFly(), 1440);
     deco.state = atEnd;
     double since = 0;
-    for (const double hours : {6.0, 12.0}) {
+    for (const double hours : {6.0, 7.0, 8.0, 9.0, 10.0, 12.0, 18.0}) {
         deco.hold(0, hours * 60 - since);
         since = hours * 60;
         for (const Family family : {Family::A, Family::B}) {
@@ -204,7 +204,7 @@ TEST(CalcHandOver, ASurfaceRecordAfterADecoDiveOwesWhatItsResidualShows) {
                         hours, family == Family::A ? "class only" : "real surface", d.desat(),
                         d.noFly(), total / 60);
             EXPECT_GE(d.noFly(), d.desat()) << hours;
-            if (hours == 6.0) {
+            if (hours <= 7.0) {
                 EXPECT_GE(total, 1440) << "family " << (family == Family::A ? "A" : "B");
             }
         }

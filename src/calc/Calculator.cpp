@@ -4,8 +4,10 @@
 #include "calc/OxygenClock.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <type_traits>
+#include <utility>
 
 using namespace calc;
 
@@ -17,8 +19,10 @@ constexpr double kCnsScale = 16777216.0; // 2^24: CNS % in the uint32 at 63
 constexpr double kPpO2Scale = 4150.272;
 constexpr double kFastAscent = 12.0 * kBarPerMetre * kStepMinutes; // bar per step (12 m/min)
 constexpr int kDefaultPpO2Limit = 1600; // mbar: the NOAA table's end, for a gas without a limit
-// Word 36, two bits per group: which compartment leads group g, counted back from its slowest.
-constexpr std::size_t kLeadWord = 36;
+// Where each group's share of its tolerance is kept for GetTissueLimit: one byte per group of more
+// than one compartment (groups 2-7), the tolerance that makes the group's load show its largest
+// share, as a position between the lowest and the highest tolerance of its compartments.
+constexpr std::array<std::size_t, kGroups> kShareByte{0, 0, 36, 37, 71, 72, 73, 74};
 // The residual load at which a record takes the whole repetitive factor: an hour after 18 m for
 // 50 min still holds about 0.3 bar, three hours after it about 0.13 bar.
 constexpr double kFullResidual = 0.2; // bar
@@ -48,6 +52,11 @@ double surfaceAt(double equilibrium) {
     return equilibrium / kAirInert + kWaterVapour;
 }
 
+// A state the dive computer left without loads.
+bool withoutLoads(const Tensions& t) {
+    return std::all_of(t.begin(), t.end(), [](double v) { return v == 0; });
+}
+
 // The group loads of a state as sixteen tensions: every compartment holds its group's load.
 Tensions loadsOf(const TCalcState& state) {
     Tensions t{};
@@ -75,10 +84,19 @@ double restEquilibrium(const Tensions& t, double lowest, double highest) {
 
 // Where only the class is known: the pressure the diver rested at, from the record's start loads,
 // within the class's range (a state without loads: its lowest), so that nitrogen is never judged
-// against more than the class and the loads allow.
+// against more than the class and the loads allow. Loads whose least lies below the class's
+// lowest equilibrium (a class-0 computer at a site reading 900 mbar) are judged at or below that
+// least, not lifted to the class; loads below the lowest pressure any class has are no rest and
+// are judged there.
 double restSurfaceOf(const TCalcState& state, const TCalcInput& input) {
-    return surfaceAt(restEquilibrium(loadsOf(state), equilibriumAt(classSurfaceOf(input)),
-                                     equilibriumAt(classTopOf(input))));
+    const Tensions t = loadsOf(state);
+    if (withoutLoads(t))
+        return classSurfaceOf(input);
+    const double floor = equilibriumAt(
+        *std::min_element(altitude::kLowest4096.begin(), altitude::kLowest4096.end()) / 4096.0);
+    const double least = *std::min_element(t.begin(), t.end());
+    const double lowest = std::min(equilibriumAt(classSurfaceOf(input)), std::max(least, floor));
+    return surfaceAt(restEquilibrium(t, lowest, equilibriumAt(classTopOf(input))));
 }
 
 // State words the calculator owns: the surface pressure nitrogen is judged against and the
@@ -104,13 +122,27 @@ double residualAbove(const Tensions& t, double rest) {
     return std::max(0.0, *std::max_element(t.begin(), t.end()) - rest);
 }
 
+// Weather leaves the loads apart: a barometer falling 2 mbar an hour for days (a deep low) keeps
+// the 635-minute compartment 31 mbar of air, 24 mbar of nitrogen, behind the fast ones; a
+// day-to-day change leaves less than half that. Twice it no weather leaves: 12 m / 40 min leaves
+// it for 3.5 h, 18 m / 50 min with its stops for 7 h. Between the two a record's residual counts
+// as a dive's by its share of the way, so that a mbar moves the no-fly minimum by at most 48 min.
+constexpr double kWeatherResidual = 0.03; // bar
+constexpr double kDiveResidual = 0.06;    // bar
+
 // A record that starts with residual nitrogen follows a dive it cannot see, which may have needed
-// stops. It owes at least the time that residual takes to clear, its desaturation against the
-// rest, up to the 24 h owed after a dive with stops: so it owes what is left of those 24 h
-// wherever the dive's own desaturation took 24 h or more, and nothing for the few mbar that
-// weather leaves between the loads (they lie within the desaturation's margin).
-int residualNoFlyMinutes(const Tensions& t, double rest) {
-    return std::min(desaturationMinutes(t, surfaceAt(rest)), kStopDiveMinutes);
+// stops, and a dive in it is a repetitive one. A dive's residual is what the most loaded
+// compartment holds above both the rest and the least loaded one (loads a rise of the air
+// pressure left below the rest count for nothing); its share of the way from what weather leaves
+// to what only a dive leaves moves the minimum from what the record's own dives owe toward the 24 h
+// owed after stops. The minimum is never less than the time everything the loads hold above the
+// rest takes to clear, the record's desaturation there, at most 24 h.
+Calculator::ResidualRule residualRule(const Tensions& t, double rest) {
+    const auto [least, most] = std::minmax_element(t.begin(), t.end());
+    const double share = std::clamp((*most - std::max(rest, *least) - kWeatherResidual) /
+                                        (kDiveResidual - kWeatherResidual),
+                                    0.0, 1.0);
+    return {share, std::min(desaturationMinutes(t, surfaceAt(rest)), kStopDiveMinutes)};
 }
 
 std::uint8_t repetitiveShare(double residual) {
@@ -127,13 +159,16 @@ Factors computeFactors(const TCalcState& state, int level) {
     return f;
 }
 
-// Group g shows its compartment that has used up the largest share of its tolerance at the class
-// surface. A state the model has not written (lead word 0) names the slowest, whose tolerance is
-// the lowest.
-int leadOf(const TCalcState& state, int group) {
+// The lowest and the highest tolerance at the surface among the compartments of a group.
+std::pair<double, double> toleranceRange(int group, double surface, const Factors& f) {
     const Group& g = kGroupRanges[static_cast<std::size_t>(group)];
-    const int back = (state.u16(kLeadWord) >> (2 * group)) & 3;
-    return g.first + g.count - 1 - std::min(back, g.count - 1);
+    double lo = 1e9, hi = 0;
+    for (int i = g.first; i < g.first + g.count; ++i) {
+        const double tol = toleratedTension(i, surface, f[static_cast<std::size_t>(i)]);
+        lo = std::min(lo, tol);
+        hi = std::max(hi, tol);
+    }
+    return {lo, hi};
 }
 
 std::uint16_t clampU16(double v) {
@@ -194,9 +229,9 @@ std::int32_t Calculator::GetTissueLimit(std::int32_t index, const TCalcState& st
     if (index < 0 || index >= kGroups)
         return 0;
     const Factors f = factorsOf(state, state.mbLevel());
-    const int i = leadOf(state, index);
-    const double limit =
-        toleratedTension(i, surfaceInState(state, input), f[static_cast<std::size_t>(i)]);
+    const auto [lo, hi] = toleranceRange(index, surfaceInState(state, input), f);
+    const std::size_t at = kShareByte[static_cast<std::size_t>(index)];
+    const double limit = at > 0 ? lo + (hi - lo) * state.u8(at) / 255.0 : lo;
     return static_cast<std::int32_t>(
         std::clamp(std::round(limit * kLimitScale), 1.0, 2147483647.0));
 }
@@ -228,7 +263,7 @@ CalcStatus Calculator::BeginDive() {
     m_quietSteps = 0;
     m_coldSteps = 0;
     m_stopSeen = false;
-    m_residualMinutes = 0;
+    m_residual = {};
     m_lastRuleMinutes = 0;
     return CalcStatus::Ok;
 }
@@ -335,7 +370,7 @@ Tensions Calculator::tensionsOf(const TCalcState& state, double surface) const {
     // Loads the object did not write (the dive computer's, or the caller's): both compartments of
     // a group start from the group's load; a state without loads, saturated at the surface.
     Tensions t = loadsOf(state);
-    if (std::all_of(t.begin(), t.end(), [](double v) { return v == 0; }))
+    if (withoutLoads(t))
         t.fill(equilibriumAt(surface));
     return t;
 }
@@ -347,26 +382,28 @@ void Calculator::storeTensions(TCalcState& state, const TCalcInput& input, const
     state.setU16(kSurfaceWord, clampU16(surface * 4096));
     state.setU16(kDeepestWord, clampU16(m_deepest * 4096));
     const Factors f = factorsOf(state, state.mbLevel());
-    unsigned lead = 0;
+    // A group holds its most loaded compartment's tension: it moves with the tensions, and a
+    // record started from it takes every compartment at or above its real tension. The tolerance
+    // kept with it (rounded down) makes load over limit the group's largest share, or a hair more.
     for (int g = 0; g < kGroups; ++g) {
         const Group& range = kGroupRanges[static_cast<std::size_t>(g)];
-        int best = range.first + range.count - 1;
-        double bestShare = -1;
-        for (int i = best; i >= range.first; --i) {
+        double most = 0, share = 0;
+        for (int i = range.first; i < range.first + range.count; ++i) {
             const auto s = static_cast<std::size_t>(i);
-            const double share = t[s] / toleratedTension(i, surface, f[s]);
-            if (share > bestShare) {
-                best = i;
-                bestShare = share;
-            }
+            most = std::max(most, t[s]);
+            share = std::max(share, t[s] / toleratedTension(i, surface, f[s]));
         }
-        lead |= static_cast<unsigned>(range.first + range.count - 1 - best) << (2 * g);
-        const double v = std::round(t[static_cast<std::size_t>(best)] * kLoadScale);
-        const auto load = static_cast<std::uint32_t>(std::clamp(v, 0.0, 4294967295.0));
+        const auto load = static_cast<std::uint32_t>(
+            std::clamp(std::round(most * kLoadScale), 0.0, 4294967295.0));
         state.setTissueLoad(g, load);
         m_written[static_cast<std::size_t>(g)] = load;
+        if (const std::size_t at = kShareByte[static_cast<std::size_t>(g)]; at > 0) {
+            const auto [lo, hi] = toleranceRange(g, surface, f);
+            const double position = share > 0 && hi > lo ? (most / share - lo) / (hi - lo) : 0;
+            state.setU8(
+                at, static_cast<std::uint8_t>(std::clamp(std::floor(position * 255), 0.0, 255.0)));
+        }
     }
-    state.setU16(kLeadWord, static_cast<std::uint16_t>(lead));
 }
 
 int Calculator::gasesInPlay() const {
@@ -538,7 +575,7 @@ void Calculator::step(TCalcState& state, const TCalcInput& input, Result& result
     if (first) {
         const double rest = restOf(t, input);
         state.setU8(kRepetitiveByte, repetitiveShare(residualAbove(t, rest)));
-        m_residualMinutes = residualNoFlyMinutes(t, rest);
+        m_residual = residualRule(t, rest);
         // At rest means the equilibrium at the class's highest surface pressure, or lower where
         // the dive began with less nitrogen (a diver resting at a lower pressure).
         m_restEquilibrium = inspiredInert(oxygenSurfaceOf(input), kAirInert);
@@ -615,18 +652,20 @@ void Calculator::finish(TCalcState& state, const TCalcInput& input, Result& resu
     const double surface = surfaceOf(input);
     const Tensions t = tensionsOf(state, surface);
     if (m_prevAmbient < 0)
-        m_residualMinutes = residualNoFlyMinutes(t, restOf(t, input));
+        m_residual = residualRule(t, restOf(t, input));
     const int desat = desaturationMinutes(t, surface);
     const Factors f = factorsOf(state, state.mbLevel());
     const int model = modelNoFlyMinutes(t, surface, f);
     // DAN 2002 minimums for flying after diving, by the dives made: 12 h after a single no-stop
     // dive, 18 h after several, substantially longer (24 h) after one with stops; a record that
-    // starts with residual nitrogen owes at least what that residual asks (residualNoFlyMinutes).
+    // starts with residual nitrogen owes what that residual asks (residualRule).
     const int byDives = m_stopSeen     ? kStopDiveMinutes
                         : m_dives > 1  ? kSeveralDivesMinutes
                         : m_dives == 1 ? kSingleDiveMinutes
                                        : 0;
-    m_lastRuleMinutes = std::max(byDives, m_residualMinutes);
+    const auto byResidual =
+        static_cast<int>(std::ceil(byDives + m_residual.share * (kStopDiveMinutes - byDives)));
+    m_lastRuleMinutes = std::max(byResidual, m_residual.desatMinutes);
     result.setDesatMinutes(static_cast<std::uint16_t>(desat));
     result.setNoFlyMinutes(static_cast<std::uint16_t>(std::max(model, m_lastRuleMinutes)));
 }

@@ -42,8 +42,14 @@ public:
     CalcStatus ComputeAlternate(TCalcState& state, TCalcInput& input,
                                 TCalcResultB& result) override;
 
+    // What the residual nitrogen a record starts with adds to its no-fly minimum: the share of a
+    // dive's residual (0-1), which moves the minimum toward 24 h, and its own desaturation.
+    struct ResidualRule {
+        double share = 0;
+        int desatMinutes = 0;
+    };
     // The no-fly rule minimum of the last end call, in minutes: 0, 720, 1080 or 1440 by the dives
-    // made, or more for the residual nitrogen the record started with.
+    // made, moved toward 1440 by the residual nitrogen the record started with.
     int lastNoFlyRuleMinutes() const { return m_lastRuleMinutes; }
     // The sixteen compartment tensions (bar) after the last step.
     const calc::Tensions& tensions() const { return m_tensions; }
@@ -104,7 +110,7 @@ private:
     int m_dives = 0;         // descents after a minute or more at the surface
     int m_surfaceSteps = 0;  // steps at the surface since the last under water
     bool m_stopSeen = false;
-    int m_residualMinutes = 0; // no-fly minimum for the residual nitrogen at the start
+    ResidualRule m_residual; // what the residual nitrogen at the start adds to the no-fly minimum
     int m_lastRuleMinutes = 0;
     mutable calc::ModelMemo m_memo; // answers only, never state: const calls may fill it
 };

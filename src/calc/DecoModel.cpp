@@ -69,16 +69,19 @@ int compartmentFactor(int group, int level) {
 }
 
 Factors levelFactors(int level, int bubbleLevel, double deepestMetres) {
-    Factors f{};
     level = std::clamp(level, 0, kMaxMbLevel);
     const double bubble = 1.0 - kBubbleStep * std::clamp(bubbleLevel, 0, 7);
-    const double deep = std::clamp((deepestMetres - kDeepFrom) / (kDeepTo - kDeepFrom), 0.0, 1.0);
+    Factors f{};
     for (int i = 0; i < kCompartments; ++i) {
         const auto s = static_cast<std::size_t>(i);
         const int share = 1000 - level * kLevelStep[static_cast<std::size_t>(groupOf(i))];
         double high = share * kGfHigh[s] / 1000;
-        if (i == 0)
-            high += (share * kDeepFastFactor / 1000 - high) * deep;
+        for (const DepthGrade& g : kDepthGrades) {
+            if (g.compartment != i)
+                continue;
+            const double deep = std::clamp((deepestMetres - g.from) / (g.to - g.from), 0.0, 1.0);
+            high += (share * g.factor / 1000 - high) * deep;
+        }
         f[s] = high / 1000.0 * bubble;
     }
     return f;

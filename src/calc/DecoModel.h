@@ -68,18 +68,28 @@ inline constexpr std::array<int, kCompartments> kGfHigh{
 // GF-low, as a share of GF-high, holds only where the first stop lies; between it and the surface
 // the factor moves linearly with the pressure.
 inline constexpr double kGfLowShare = 0.9;
-// The 4-minute compartment's large M-value alone would allow more than 5 min at 45 m: its GF-high
-// falls linearly from kGfHigh[0] at a deepest depth of kDeepFrom to kDeepFastFactor at kDeepTo.
-inline constexpr int kDeepFastFactor = 630;
-inline constexpr double kDeepFrom = 30; // metres
-inline constexpr double kDeepTo = 45;
+// GF-high graded by the dive's deepest depth: from `from` metres down to `to` the compartment's
+// GF-high falls linearly from its kGfHigh to `factor`, and stays there deeper, so that a deeper
+// dive never gets a larger factor. With them no square dive from rest at sea level runs past
+// NOAA's no-stop limit read at the next deeper row, at any depth (docs/calculator.md):
+// - 27 min: just below 12 m (40 ft) NOAA allows 100 min, where the 38-minute compartment gives
+//   126.7 min; 0.72 brings 12 m to 98 min (0.73: 102.5) and keeps 15 m within 60 (52 min).
+// - 4 min: its large M-value alone allows 6 min at 40 m, past 130 fsw (39.9 m here) where
+//   NOAA's table ends and at most 5 min hold; 0.57 gives 5.0 min at 40 m (0.58: 5.07 min).
+struct DepthGrade {
+    int compartment; // index
+    double from, to; // metres of deepest depth
+    int factor;      // GF-high (1/1000) from `to` on
+};
+inline constexpr std::array<DepthGrade, 2> kDepthGrades{
+    {{4, 10.0, 12.0, 720}, {0, 30.0, 39.9, 570}}};
 
 using Tensions = std::array<double, kCompartments>;
 using Factors = std::array<double, kCompartments>; // fraction of the tolerated supersaturation
 
 // Conservatism factor of group g (0-7) at microbubble level (0-5) in 1/1000 of Buhlmann's
-// supersaturation: GF-high of the group's slowest compartment with the level's reduction, for a
-// dive no deeper than kDeepFrom; 0 outside 0-7.
+// supersaturation: GF-high of the group's slowest compartment with the level's reduction, before
+// any grading by depth (kDepthGrades); 0 outside 0-7.
 int compartmentFactor(int group, int level);
 // GF-high of every compartment at the level and bubble level, after a dive whose deepest point
 // lay deepestMetres below the surface.

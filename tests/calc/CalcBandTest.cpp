@@ -79,7 +79,10 @@ TEST(CalcBand, NoStopTimesOfADiverRestingAtSeaLevel) {
 
 // 18 m for 70 min from leaving the surface, well past the no-stop time: the ascent time the
 // display shows at the end of the bottom, and the time the ascent at 10 m/min with the stops it
-// asks for takes, each at most 15 min; the dive needed a stop, so no-fly is 24 h, no more.
+// asks for takes, each at most 18 min; the dive needed a stop, so no-fly is 24 h, no more. (15 min
+// until the no-stop time was held to NOAA just below 12 m: the 27-minute compartment's GF-high of
+// 0.72 there, from 0.86, which no shallower fix can spare a deeper dive, lengthens the 3 m stop
+// from 13 to about 15 min and adds a minute at 6 m; the published limit comes before this bound.)
 TEST(CalcBand, DecompressionDiveOfADiverRestingAtSeaLevel) {
     for (const Path path : kPaths) {
         SeaLevelDive dive(path);
@@ -94,8 +97,8 @@ TEST(CalcBand, DecompressionDiveOfADiverRestingAtSeaLevel) {
         ASSERT_TRUE(d.end());
         std::printf("%-12s 18 m / 70 min: ascent shown %d min, taken %.1f min, no-fly %d min\n",
                     nameOf(path), shown, taken, d.noFly());
-        EXPECT_LE(shown, 15) << nameOf(path);
-        EXPECT_LE(taken, 15) << nameOf(path);
+        EXPECT_LE(shown, 18) << nameOf(path);
+        EXPECT_LE(taken, 18) << nameOf(path);
         EXPECT_EQ(d.noFly(), 24 * 60) << nameOf(path);
     }
 }

@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <vector>
@@ -46,7 +47,6 @@ double noStopInClass(double depth, int altitudeClass, double restSurface) {
     return d.noStopUntilStop(depth);
 }
 
-// NOAA limits read at the next deeper row (45 m: at most 5 min).
 // The class pressures against the standard atmosphere, 1013.25 hPa x (1 - 2.25577e-5 h) ^ 5.25588,
 // at each class's altitude bounds: nitrogen's the pressure at the top, rounded down; oxygen's the
 // pressure at the bottom with 33-40 mbar of high-pressure weather, so that neither is understated
@@ -64,22 +64,53 @@ TEST(AltitudeClassPressures, FollowTheStandardAtmosphereAtTheClassBounds) {
     }
 }
 
+// The NOAA no-decompression limits on air at sea level (reference/decompression.md; the 35 ft row,
+// 310 min, from the same table of the NOAA Diving Manual, whose shallower rows have no limit). A
+// row holds for every depth down to it: a depth is read at the next deeper row, the row's depth
+// taken as the shallower of its metric figure and its feet of sea water (1 fsw = 1.01325 / 33 bar,
+// 0.1 bar/m here: 40 fsw = 12.28 m, 130 fsw = 39.92 m). The reference ends at 130 ft: deeper, at
+// most 5 min (our choice).
+struct NoaaRow {
+    double feet, metres, minutes; // metres 0: no metric figure in the reference
+};
+constexpr NoaaRow kNoaa[] = {{30, 9, 1e9},  {35, 0, 310},  {40, 12, 200}, {50, 15, 100},
+                             {60, 18, 60},  {70, 21, 50},  {80, 24, 40},  {90, 27, 30},
+                             {100, 30, 25}, {110, 33, 20}, {120, 36, 15}, {130, 40, 10}};
+constexpr double kBeyondNoaa = 5;
+
+double rowDepth(const NoaaRow& row) {
+    const double fsw = row.feet * 1.01325 / 33 / 0.1;
+    return row.metres > 0 ? std::min(row.metres, fsw) : fsw;
+}
+
+double noaaLimit(double depth) {
+    for (const NoaaRow& row : kNoaa)
+        if (depth <= rowDepth(row) + 1e-9)
+            return row.minutes;
+    return kBeyondNoaa;
+}
+
+// Every 0.1 m from 9 to 57 m, on both paths: never more than NOAA read at the next deeper row.
 TEST(CalcLimits, NoStopTimesOnAirNeverExceedNoaa) {
-    const struct {
-        double depth, limit;
-    } rows[] = {{10, 200}, {12, 200}, {13, 100}, {14, 100}, {15, 100}, {16, 60}, {18, 60}, {20, 50},
-                {21, 50},  {24, 40},  {27, 30},  {30, 25},  {33, 20},  {36, 15}, {40, 10}, {45, 5}};
-    for (const auto& row : rows) {
-        const double real = noStopAtRealSurface(row.depth, kSeaLevelMbar);
-        const double inClass = noStopInClass(row.depth, 0, kSeaLevelMbar / 1000.0);
-        std::printf("%4.0f m: %6.1f min (1013 mbar), %6.1f min (class 0), NOAA %3.0f\n", row.depth,
-                    real, inClass, row.limit);
-        EXPECT_LE(real, row.limit) << row.depth;
-        EXPECT_LE(inClass, real) << row.depth; // the class's lowest pressure never gives more
-        // A model that stops at once is no model: at least 25 % of the limit (24 m is the
-        // strictest, 45 % of NOAA).
-        EXPECT_GE(inClass, 0.25 * row.limit) << row.depth;
+    int over = 0;
+    for (int decimetres = 90; decimetres <= 570; ++decimetres) {
+        const double depth = decimetres / 10.0;
+        const double limit = noaaLimit(depth);
+        const double real = noStopAtRealSurface(depth, kSeaLevelMbar);
+        const double inClass = noStopInClass(depth, 0, kSeaLevelMbar / 1000.0);
+        if (decimetres % 10 == 0 || real > limit)
+            std::printf("%5.1f m: %6.1f min (1013 mbar), %6.1f min (class 0), NOAA %3.0f\n", depth,
+                        real, inClass, std::min(limit, 999.0));
+        over += real > limit ? 1 : 0;
+        EXPECT_LE(real, limit) << depth;
+        EXPECT_LE(inClass, real) << depth; // the class's lowest pressure never gives more
+        // A model that stops at once is no model: at least 25 % of the limit (33 m is the
+        // strictest, 42 % of NOAA).
+        if (limit < 1e9) {
+            EXPECT_GE(inClass, 0.25 * limit) << depth;
+        }
     }
+    EXPECT_EQ(over, 0);
     // Too shallow for any stop: the display cap.
     Calculator calc;
     DiveDriver d(calc, Family::B);
@@ -89,16 +120,33 @@ TEST(CalcLimits, NoStopTimesOnAirNeverExceedNoaa) {
     EXPECT_EQ(d.noStopTime(), 199);
 }
 
-// Nitrox 32 %: equivalent air depth (d + 10) x 0.68 / 0.79 - 10 gives 14.1, 16.7 and 19.3 m, read
-// at NOAA's 15, 18 and 21 m rows; nitrox never gives less than air at the same depth.
+// Nitrox 32 % and 40 %, every 0.1 m from an equivalent air depth of 9 m to a ppO2 of 1.6 bar:
+// never more than NOAA at the equivalent air depth, (d + 10) x fN2 / 0.79 - 10 (fN2 as the gas
+// is stored: 1 - p x 655 / 65536), read as above; nitrox never gives less than air at the same
+// depth (18, 21 and 24 m on EAN32: equivalent air depths 14.1, 16.7 and 19.3 m).
 TEST(CalcLimits, NitroxWithinTheLimitOfItsEquivalentAirDepth) {
-    const struct { double depth, limit; } rows[] = {{18, 100}, {21, 60}, {24, 50}};
-    for (const auto& row : rows) {
-        const double nitrox = noStopAtRealSurface(row.depth, kSeaLevelMbar, 32);
-        std::printf("EAN32 %4.0f m: %6.1f min, NOAA (EAD) %3.0f\n", row.depth, nitrox, row.limit);
-        EXPECT_LE(nitrox, row.limit) << row.depth;
-        EXPECT_GE(nitrox, noStopAtRealSurface(row.depth, kSeaLevelMbar)) << row.depth;
+    for (const int percent : {32, 40}) {
+        const double oxygen = percent * 655 / 65536.0;
+        int over = 0;
+        for (int decimetres = 90; (decimetres / 100.0 + 1) * oxygen <= 1.6; ++decimetres) {
+            const double depth = decimetres / 10.0;
+            const double ead = (depth + 10) * (1 - oxygen) / 0.79 - 10;
+            if (ead < 9)
+                continue;
+            const double nitrox = noStopAtRealSurface(depth, kSeaLevelMbar, percent);
+            const double limit = noaaLimit(ead);
+            if (decimetres % 30 == 0 || nitrox > limit)
+                std::printf("EAN%d %5.1f m (EAD %5.2f m): %6.1f min, NOAA %3.0f\n", percent, depth,
+                            ead, nitrox, limit);
+            over += nitrox > limit ? 1 : 0;
+            EXPECT_LE(nitrox, limit) << percent << " % at " << depth << " m";
+        }
+        EXPECT_EQ(over, 0) << percent;
     }
+    for (const double depth : {18.0, 21.0, 24.0})
+        EXPECT_GE(noStopAtRealSurface(depth, kSeaLevelMbar, 32),
+                  noStopAtRealSurface(depth, kSeaLevelMbar))
+            << depth;
 }
 
 // From 0 to 4000 m (standard atmosphere), saturated at each altitude: the no-stop time at 18 m
@@ -311,6 +359,65 @@ TEST(CalcFaults, NoFlyWithOnlyTheClassKnownIsNeverShorter) {
             }
         }
     }
+}
+
+// Only the class known, loads at rest below the class's lowest pressure (a class-0 computer at a
+// site reading 900 mbar): judged at the rest the loads show, never more liberally than with the
+// real surface pressure known: no longer no-stop time at 18 m, no shorter desaturation or no-fly
+// time after 12 m / 15 min. Loads below the lowest pressure any class has (472 mbar) are judged
+// there.
+TEST(CalcFaults, ClassOnlyRestBelowTheClassIsJudgedWhereTheLoadsShow) {
+    struct Figures {
+        double noStop;
+        int desat, noFly;
+    };
+    auto figures = [](Family family, int altitudeClass, int restMbar) {
+        Figures r{};
+        {
+            Calculator calc;
+            DiveDriver d(calc, family, 0, altitudeClass, eqAir(restMbar / 1000.0));
+            d.surfaceMbar = family == Family::B ? restMbar : 0;
+            d.begin();
+            d.sample(0);
+            r.noStop = d.noStopUntilStop(18);
+        }
+        Calculator calc;
+        DiveDriver d(calc, family, 0, altitudeClass, eqAir(restMbar / 1000.0));
+        d.surfaceMbar = family == Family::B ? restMbar : 0;
+        d.begin();
+        d.sample(0);
+        d.travel(12, 18);
+        d.hold(12, 15);
+        d.travel(0, 10);
+        EXPECT_TRUE(d.end());
+        r.desat = d.desat();
+        r.noFly = d.noFly();
+        return r;
+    };
+    const struct {
+        int altitudeClass, restMbar;
+    } rests[] = {{0, 914}, {0, 900}, {0, 880}, {0, 850}, {1, 800}, {3, 560}};
+    for (const auto& rest : rests) {
+        const Figures classOnly = figures(Family::A, rest.altitudeClass, rest.restMbar);
+        const Figures real = figures(Family::B, rest.altitudeClass, rest.restMbar);
+        std::printf("class %d, rested at %d mbar: no-stop at 18 m %.1f / %.1f min, desaturation %d "
+                    "/ %d min, no-fly %d / %d min (class only / real surface)\n",
+                    rest.altitudeClass, rest.restMbar, classOnly.noStop, real.noStop,
+                    classOnly.desat, real.desat, classOnly.noFly, real.noFly);
+        EXPECT_LE(classOnly.noStop, real.noStop) << rest.restMbar;
+        EXPECT_GE(classOnly.desat, real.desat) << rest.restMbar;
+        EXPECT_GE(classOnly.noFly, real.noFly) << rest.restMbar;
+    }
+    auto limitAt = [](double restBar) {
+        Calculator calc;
+        DiveDriver d(calc, Family::A, 0, 0, eqAir(restBar));
+        d.begin();
+        d.sample(0);
+        d.sample(0);
+        return calc.GetTissueLimit(7, d.state, d.input);
+    };
+    EXPECT_EQ(limitAt(0.40), limitAt(1932 / 4096.0));
+    EXPECT_LT(limitAt(1932 / 4096.0), limitAt(0.60));
 }
 
 // A gas without a ppO2 limit (-1 or 0) counts as limited to 1.6 bar: no advice to breathe 50 % at

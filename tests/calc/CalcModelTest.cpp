@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -25,10 +26,22 @@ constexpr Published kTable[16] = {
     {27.0, 0.6200, 0.8126}, {38.3, 0.5043, 0.8434}, {54.3, 0.4410, 0.8693}, {77, 0.4000, 0.8910},
     {109, 0.3750, 0.9092},  {146, 0.3500, 0.9222},  {187, 0.3295, 0.9319},  {239, 0.3065, 0.9403},
     {305, 0.2835, 0.9477},  {390, 0.2610, 0.9544},  {498, 0.2480, 0.9602},  {635, 0.2327, 0.9653}};
-// GF-high at microbubble level 0 by compartment (docs/calculator.md), for dives no deeper than 30
+// GF-high at microbubble level 0 by compartment (docs/calculator.md), for dives no deeper than 10
 // m.
 constexpr double kGfHigh[16] = {0.79, 0.79, 0.79, 0.79, 0.86, 0.86, 0.85, 0.76,
                                 0.76, 0.76, 0.76, 0.76, 0.76, 0.76, 0.76, 0.76};
+// Deeper, two are graded by the dive's deepest depth: the 27-minute compartment falls linearly to
+// 0.72 from 10 to 12 m, the 4-minute one to 0.57 from 30 to 39.9 m.
+double gfHigh(int i, double deepest) {
+    const auto grade = [deepest](double high, double from, double to, double low) {
+        return high + (low - high) * std::clamp((deepest - from) / (to - from), 0.0, 1.0);
+    };
+    if (i == 4)
+        return grade(kGfHigh[4], 10, 12, 0.72);
+    if (i == 0)
+        return grade(kGfHigh[0], 30, 39.9, 0.57);
+    return kGfHigh[i];
+}
 // The records' eight groups: first compartment and count.
 constexpr int kGroupFirst[9] = {0, 1, 2, 4, 6, 8, 11, 14, 16};
 constexpr double kAir = 0xCB00 / 65536.0;
@@ -127,7 +140,7 @@ TEST(CalcModel, LoadsFollowSchreinerAndHaldane) {
         for (int g = 0; g < 8; ++g) {
             double share = 0;
             for (int i = kGroupFirst[g]; i < kGroupFirst[g + 1]; ++i) {
-                const double f = kGfHigh[i];
+                const double f = gfHigh(i, 30);
                 const double tol = s + f * (kTable[i].a + s / kTable[i].b - s);
                 share = std::max(share, calc.tensions()[static_cast<std::size_t>(i)] / tol);
             }

@@ -87,6 +87,7 @@ struct Figures {
     int desat = 0;        // after 12 m / 15 min
     int noFly = 0;        // after 12 m / 15 min
     int surfaceNoFly = 0; // after a record that stays at the surface for 5 min
+    int surfaceDesat = 0; // the same record's desaturation
 };
 
 DiveDriver startFrom(Calculator& calc, Family family, const Loads& loads, int surfaceMbar) {
@@ -121,6 +122,7 @@ Figures figuresOf(Family family, const Loads& loads, int surfaceMbar) {
     surface.hold(0, 5);
     EXPECT_TRUE(surface.end());
     f.surfaceNoFly = surface.noFly();
+    f.surfaceDesat = surface.desat();
     return f;
 }
 
@@ -137,7 +139,8 @@ struct Case {
     // within the bounds below for each mbar the loads lie from that rest.
     double weatherAt = 0;
     // The loads show a rest and nothing a dive left: the no-fly time after the dive is that of a
-    // diver rested at 1.000 bar.
+    // diver rested at 1.000 bar, and a record that stays at the surface owes no more than its
+    // desaturation.
     bool owesRestedNoFly = false;
 };
 
@@ -149,7 +152,9 @@ std::vector<Case> cases() {
             all.push_back({"rested at " + std::to_string(mbar) + " mbar", f, restedAt(mbar * kMbar),
                            mbar, mbar * kMbar, true});
         // Seven groups at rest at 1.000 bar, the slowest a little above: lagging weather.
-        for (const int mbar : {1, 2, 3, 5, 10})
+        // Up to 35 mbar of air, 28 mbar of nitrogen: more than a barometer falling 2 mbar an hour
+        // for days leaves (24 mbar).
+        for (const int mbar : {1, 2, 3, 5, 10, 35})
             all.push_back({"slowest group " + std::to_string(mbar) + " mbar above 1000 mbar", f,
                            slowestAbove(1.0, mbar), 1000, 1.0, true});
         // A falling and a rising barometer before a rested diver's first dive.
@@ -193,8 +198,10 @@ std::vector<Case> cases() {
 //   for whole minutes on either side.
 // - No-fly: the larger of the time to a 0.75 bar cabin (each compartment has at least 0.14 bar of
 //   room there: at most 635 / ln 2 x 0.0015 / 0.14 = 10 min) and the minimum by the dives made,
-//   which a record that begins with residual nitrogen raises to that residual's desaturation time:
-//   the desaturation's bound.
+//   which a record that begins with residual nitrogen moves toward 24 h by the residual's share
+//   of a dive's (1440 min over 30 mbar: 48 min for 1 mbar of residual, which 1 mbar of a load or
+//   of the surface moves by at most 1 mbar) and raises to that residual's desaturation time: the
+//   desaturation's bound.
 constexpr double kNoStopBound = 1.0;
 constexpr int kDesatBound = 68;
 constexpr int kNoFlyBound = kDesatBound;
@@ -222,6 +229,8 @@ TEST(CalcWeather, FiguresFollowTheLoadsWithoutAStep) {
                     c.name.c_str(), base.noStop, base.desat, base.noFly, base.surfaceNoFly);
         if (c.owesRestedNoFly) {
             EXPECT_EQ(base.noFly, restedAtOneBar[static_cast<int>(c.family)].noFly);
+            // The minimum is taken at the record's start, 5 min before the desaturation.
+            EXPECT_LE(base.surfaceNoFly, base.surfaceDesat + 5);
         }
         if (c.weatherAt > 0) {
             const Figures rested = figuresOf(c.family, restedAt(c.weatherAt), c.surfaceMbar);

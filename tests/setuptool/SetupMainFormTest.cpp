@@ -70,7 +70,39 @@ class SetupWindow : public TransferFixture {
 protected:
     void TearDown() override {
         window.reset();
+        other.reset();
         TransferFixture::TearDown();
+    }
+
+    // User pictures of these names on `device`, each of its own pixels.
+    void UploadPictures(dcsim::Simulator& device, const std::vector<std::string>& names) {
+        for (std::size_t k = 0; k < names.size(); ++k) {
+            std::vector<std::uint8_t> pixels(PictureWidth * PictureHeight);
+            for (std::size_t i = 0; i < pixels.size(); ++i)
+                pixels[i] = std::uint8_t((i / (k + 1) + k) % 4);
+            TFileHeader upload;
+            upload.Size = std::int32_t(FileEntrySize + PictureBytes);
+            upload.UserFlag = 0xFF;
+            upload.FileType = FileTypePicture;
+            upload.Name = NameToEntry(names[k] + ".bmp");
+            host.Action = saWritePic;
+            host.Header = upload.BuildEntry();
+            host.Picture = *EncodePicture(pixels);
+            ASSERT_EQ(RunOn(device, true), TAttemptEnd::Done);
+        }
+    }
+    QStringList Items(const char* list) {
+        QStringList texts;
+        auto* l = Child<QListWidget>(list);
+        for (int i = 0; i < l->count(); ++i)
+            texts << l->item(i)->text();
+        return texts;
+    }
+    static std::vector<std::string> Names(const std::vector<TFileHeader>& entries) {
+        std::vector<std::string> names;
+        for (const TFileHeader& e : entries)
+            names.push_back(e.NameText());
+        return names;
     }
 
     // Two user pictures beside the device's two factory ones; the pixel values of each.
@@ -132,6 +164,7 @@ protected:
     ScriptedDialogs dialogs;
     QTemporaryDir files_dir;
     std::unique_ptr<TMainForm> window;
+    std::unique_ptr<dcsim::Simulator> other; // a second Zenthra in range
     std::vector<std::vector<std::uint8_t>> userPixels;
     int transfers = 0, ends = 0;
 };
@@ -599,6 +632,61 @@ TEST_F(SetupWindow, ExitAfterADeleteCleansUpTheDeviceMemory) {
     window->ExitButtonClick();
     ASSERT_TRUE(WaitUntil([&] { return ends == 1; }));
     EXPECT_EQ(sim->CleanUps(), 1);
+}
+
+// Two Zenthras in range: the window keeps to the one whose lists it shows. When that one goes,
+// the other one is read afresh, and a delete goes to it against its own list.
+TEST_F(SetupWindow, WhenTheListedZenthraGoesTheOtherInRangeIsReadAfresh) {
+    Sim({"--id", "0xA1", "--busy", "1"});
+    UploadPictures(*sim, {"ant"});
+    other = NewSim({"--id", "0xB2", "--busy", "1"});
+    UploadPictures(*other, {"bee1", "bee2"});
+    Open();
+    ShowPicturesFilled(2, 1);
+    ASSERT_EQ(Items("PicturesListBox"), QStringList{"ant"});
+    const int transfersBefore = transfers;
+
+    sim->Stop();
+    ASSERT_TRUE(WaitUntil([&] {
+        return Idle() && Items("PicturesListBox") == QStringList({"bee1", "bee2"});
+    })) << Items("PicturesListBox").join(' ').toStdString();
+    EXPECT_GT(transfers, transfersBefore);
+    EXPECT_EQ(window->Directory().Count(), 4);
+
+    Click("PicturesListBox", 0);
+    prompts.queue(platform::Answer::Yes);
+    window->DeleteFileButtonClick();
+    ASSERT_TRUE(WaitUntil([&] { return Idle() && Items("PicturesListBox").size() == 1; }));
+    EXPECT_EQ(Items("PicturesListBox"), QStringList{"bee2"});
+    const std::vector<std::string> left = Names(DirectoryOf(*other, FileTypePicture));
+    ASSERT_EQ(left.size(), 3u);
+    EXPECT_EQ(left.back(), "bee2");
+}
+
+// The device changed behind the list (Manta deleted from elsewhere, Wreck moved up to its
+// index): deleting Manta sends no delete by that index, says why, and reads the lists again.
+TEST_F(SetupWindow, ADeleteOfAnEntryTheDeviceListsNoMoreIsRefusedAndTheListsReadAgain) {
+    Sim({"--busy", "1"});
+    UploadTwoUserPictures();
+    Open();
+    ShowPicturesFilled(2, 2);
+    host.Action = saDelete;
+    host.Selected = {DeviceDirectory(FileTypePicture).at(2)};
+    ASSERT_EQ(RunOn(*sim, true), TAttemptEnd::Done);
+    ASSERT_EQ(Names(DeviceDirectory(FileTypePicture)).back(), "Wreck");
+
+    Click("PicturesListBox", 0);
+    prompts.queue(platform::Answer::Yes);
+    const int before = transfers;
+    window->DeleteFileButtonClick();
+    ASSERT_TRUE(WaitUntil([&] {
+        return transfers > before + 1 && Idle() && Items("PicturesListBox") == QStringList{"Wreck"};
+    })) << Items("PicturesListBox").join(' ').toStdString();
+    EXPECT_EQ(Names(DeviceDirectory(FileTypePicture)).back(), "Wreck");
+    EXPECT_EQ(DeviceDirectory(FileTypePicture).size(), 3u);
+    const QStringList errors = prompts.texts("error");
+    ASSERT_EQ(errors.size(), 1);
+    EXPECT_TRUE(errors[0].contains("Manta")) << errors[0].toStdString();
 }
 
 TEST_F(SetupWindow, ExitWithoutADeleteEndsAtOnce) {

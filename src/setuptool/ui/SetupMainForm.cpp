@@ -491,14 +491,26 @@ void TMainForm::SoftwareTabSheetShow() {
 }
 
 void TMainForm::UpdateDetected(const TPresence& presence) {
-    if (m_closing)
+    // A round reported before the poll paused for an action says nothing of the device now.
+    if (m_closing || Busy())
         return;
-    if (presence.Detected)
-        m_deviceAddress = presence.Address;
-    m_importPanel->SetDevicePresent(presence.Detected);
+    const TPresenceChoice choice =
+        ChoosePresence(presence, DevicePresent() ? std::optional(m_deviceAddress) : std::nullopt);
+    if (choice.Lit)
+        m_deviceAddress = choice.Address;
+    m_importPanel->SetDevicePresent(choice.Lit);
     if (!m_importShown && !m_startUpPic->isChecked())
-        m_startUpPic->setEnabled(presence.Detected && m_selectedKey != TSetupDirectory::None);
-    m_ledIrDA->SetLit(presence.Detected);
+        m_startUpPic->setEnabled(choice.Lit && m_selectedKey != TSetupDirectory::None);
+    if (choice.Switched)
+        RelistDevice(); // the lists shown are the other device's
+    else
+        m_ledIrDA->SetLit(choice.Lit);
+}
+
+void TMainForm::RelistDevice() {
+    // Lamp off, lamp on: the presence handler empties the lists and reads them again.
+    m_ledIrDA->SetLit(false);
+    m_ledIrDA->SetLit(true);
 }
 
 void TMainForm::LEDLabelIrDAChangeState() {
@@ -601,8 +613,11 @@ void TMainForm::TransferThreadEnded() {
         ReportFirmwareCheck();
     m_presence->Continue();
     const TSetupAction done = m_action;
+    const bool relist = std::exchange(m_relist, false);
     emit transferEnded(failed);
-    if (!failed && done == saReadPicDir)
+    if (!failed && relist)
+        RelistDevice();
+    else if (!failed && done == saReadPicDir)
         LEDLabelIrDAChangeState();
 }
 
@@ -736,7 +751,11 @@ void TMainForm::TransferDone(bool, const TDeviceInfo& info) {
         break;
     }
     case saDelete:
-        if (OnPage(m_picturesPage))
+        if (!info.NotListed.empty()) {
+            m_relist = true;
+            m_prompts.beep(platform::Beep::Error);
+            m_prompts.error(QString::fromStdString(NotListedText(info.NotListed)));
+        } else if (OnPage(m_picturesPage))
             RemoveSelectedPictures();
         else
             RemoveSelectedLanguage();

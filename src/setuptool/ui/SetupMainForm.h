@@ -103,6 +103,7 @@ private:
     void SoftwareTabSheetShow();
     void UpdateDetected(const TPresence& presence);
     void LEDLabelIrDAChangeState();
+    void RelistDevice();
     void StartAction(TSetupAction action, bool write, const QString& status);
     void StartTransfer(bool write);
     void PlaceFirst(int margin);
@@ -152,6 +153,7 @@ private:
     bool m_refreshPictures = true;
     bool m_picDirectoryRead = false; // an empty directory is read once
     bool m_lastPartSent = false;
+    bool m_relist = false; // the lists are read again once the action has ended
     bool m_importShown = false;
     int m_selectedKey = TSetupDirectory::None;
     bool m_userListClicked = false;

@@ -280,6 +280,49 @@ TEST_F(SetupWindow, AnEmptyLanguageOrFirmwareFileIsRefusedWhenChosen) {
     }
 }
 
+// A file chosen for import is read by the one rule for files from outside: a device or a pipe is
+// refused naming the file and what it is, and a file larger than the 4 MiB a Zenthra keeps is
+// refused by its size before it is read, so no wizard or disclaimer runs for it.
+TEST_F(SetupWindow, AnImportThatIsNoRegularFileOrTooLargeIsRefusedWhenChosen) {
+    const QString large = files_dir.filePath("large.enc");
+    {
+        QFile f(large);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        const std::string head = Entry(4 * 1024 * 1024 + 1, FileTypeFirmware, 0, 2, 0, "FW");
+        f.write(head.data(), qint64(head.size()));
+        ASSERT_TRUE(f.resize(4 * 1024 * 1024 + 1)); // sparse: nothing to read but the entry
+    }
+    const QString largeLanguage = files_dir.filePath("large.bin");
+    ASSERT_TRUE(QFile::copy(large, largeLanguage));
+    struct Case {
+        QString path;
+        bool language;
+        QString said; // what the refusal says besides the file's name
+    };
+    const Case cases[] = {
+        {QStringLiteral("/dev/null"), true, "a device, not a regular file"},
+        {QStringLiteral("/dev/null"), false, "a device, not a regular file"},
+        {files_dir.path(), false, "a folder, not a regular file"},
+        {large, false, "larger than the 4 MiB a Zenthra keeps"},
+        {largeLanguage, true, "larger than the 4 MiB a Zenthra keeps"},
+    };
+    Open();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path.toStdString());
+        prompts.clear();
+        files.queuePath(c.path);
+        c.language ? window->ImportLangButtonClick() : window->LoadSWFileButtonClick();
+        ASSERT_EQ(prompts.texts("error").size(), 1);
+        const QString error = prompts.texts("error")[0];
+        EXPECT_TRUE(error.contains(c.path) && error.contains(c.said)) << error.toStdString();
+        EXPECT_FALSE(
+            Child<QPushButton>(c.language ? "WriteLangButton" : "WriteSWButton")->isEnabled());
+        EXPECT_EQ(Text(c.language ? "LangFilenamePanel" : "SWFilenamePanel"), "---");
+    }
+    window->WriteSWButtonClick();
+    EXPECT_EQ(dialogs.wizards, 0);
+}
+
 TEST_F(SetupWindow, AGoodLanguageFileShowsItsFields) {
     Open();
     files.queuePath(WriteFile("dansk.bin", Entry(72, FileTypeLanguage, 0, 2, 3, "Dansk") +

@@ -5,6 +5,10 @@
 #include "setuptool/main/SetupDirectory.h"
 #include "setuptool/main/SetupFileImport.h"
 
+#include "support/FifoReads.h"
+
+#include <QFileInfo>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 namespace {
@@ -150,6 +154,48 @@ TEST(ImportedFiles, LanguageAndFirmwareChecks) {
     for (const Case& c : cases) {
         const auto fault = c.language ? LanguageFileFault(c.bytes) : FirmwareFileFault(c.bytes);
         EXPECT_EQ(!fault.has_value(), c.good) << c.what << ": " << fault.value_or("").toStdString();
+    }
+}
+
+// A chosen file is read only when it is a regular file within the 4 MiB a Zenthra keeps; a pipe
+// is refused at once, without waiting for a writer.
+TEST(ImportedFiles, OnlyARegularFileWithinTheDevicesBoundIsRead) {
+    QTemporaryDir dir;
+    const QString fifo = dir.filePath("pipe.enc"), good = dir.filePath("good.enc"),
+                  large = dir.filePath("large.enc"), edge = dir.filePath("edge.enc");
+    ASSERT_TRUE(fiforeads::MakeFifo(fifo));
+    for (const auto& [path, size] : {std::pair{good, 72}, std::pair{large, 4 * 1024 * 1024 + 1},
+                                     std::pair{edge, 4 * 1024 * 1024}}) {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly) && f.resize(size));
+    }
+    struct Case {
+        QString path;
+        bool read, unreadable;
+        QString said;
+    };
+    const Case cases[] = {
+        {good, true, false, {}},
+        {edge, true, false, {}},
+        {fifo, false, false, "'" + fifo + "' is a pipe, not a regular file."},
+        {"/dev/zero", false, false, "'/dev/zero' is a device, not a regular file."},
+        {large, false, false, "'" + large + "' is larger than the 4 MiB a Zenthra keeps."},
+        {dir.filePath("none.enc"), false, true,
+         "'" + dir.filePath("none.enc") + "' cannot be read"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path.toStdString());
+        std::string bytes;
+        std::optional<TChosenFileRefusal> refusal;
+        ASSERT_TRUE(
+            fiforeads::ReturnsWithin(c.path, [&] { refusal = ReadChosenFile(c.path, bytes); }));
+        EXPECT_EQ(!refusal, c.read);
+        if (c.read) {
+            EXPECT_EQ(qint64(bytes.size()), QFileInfo(c.path).size());
+            continue;
+        }
+        EXPECT_EQ(refusal->Unreadable, c.unreadable);
+        EXPECT_TRUE(refusal->Reason.startsWith(c.said)) << refusal->Reason.toStdString();
     }
 }
 

@@ -14,7 +14,6 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
-#include <QFile>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -979,37 +978,36 @@ void TMainForm::CheckActive(bool pictures) {
 // ---- files and writes
 
 bool TMainForm::OpenFileBytes(const QString& title, const QString& filter, std::string& bytes,
-                              QString& path) {
+                              QString& path, std::optional<QString>& fault) {
     platform::FileDialogOptions options;
     options.title = title;
     options.filter = filter;
     const auto chosen = m_files.openFile(options);
     if (!chosen)
         return false;
-    QFile file(*chosen);
-    if (!file.open(QIODevice::ReadOnly)) {
-        m_prompts.beep(platform::Beep::Error);
-        m_prompts.error(FileBusy);
-        return false;
-    }
-    const QByteArray data = file.readAll();
-    if (file.error() != QFileDevice::NoError) {
-        m_prompts.beep(platform::Beep::Error);
-        m_prompts.error(FileBusy);
-        return false;
-    }
-    bytes.assign(data.constData(), std::size_t(data.size()));
     path = *chosen;
+    if (const auto refusal = ReadChosenFile(*chosen, bytes)) {
+        if (!refusal->Unreadable) {
+            fault = refusal->Reason; // no file to load: refused like one of the wrong kind
+            return true;
+        }
+        m_prompts.beep(platform::Beep::Error);
+        m_prompts.error(FileBusy + "\n" + refusal->Reason);
+        return false;
+    }
     return true;
 }
 
 void TMainForm::ImportLangButtonClick() {
     std::string bytes;
     QString path;
+    std::optional<QString> fault;
     if (!OpenFileBytes(QStringLiteral("Open language file"),
-                       QStringLiteral("Binary File (*.bin)|*.bin"), bytes, path))
+                       QStringLiteral("Binary File (*.bin)|*.bin"), bytes, path, fault))
         return;
-    if (const auto fault = LanguageFileFault(bytes)) {
+    if (!fault)
+        fault = LanguageFileFault(bytes);
+    if (fault) {
         m_fileBuffer.clear();
         m_writeLang->setEnabled(false);
         ResetLanguagePanels();
@@ -1029,10 +1027,13 @@ void TMainForm::ImportLangButtonClick() {
 void TMainForm::LoadSWFileButtonClick() {
     std::string bytes;
     QString path;
+    std::optional<QString> fault;
     if (!OpenFileBytes(QStringLiteral("Open firmware to upgrade Zenthra"),
-                       QStringLiteral("Encrypted File (*.enc)|*.ENC;*.enc"), bytes, path))
+                       QStringLiteral("Encrypted File (*.enc)|*.ENC;*.enc"), bytes, path, fault))
         return;
-    if (const auto fault = FirmwareFileFault(bytes)) {
+    if (!fault)
+        fault = FirmwareFileFault(bytes);
+    if (fault) {
         m_fileBuffer.clear();
         m_writeSW->setEnabled(false);
         ResetSoftwarePanels();

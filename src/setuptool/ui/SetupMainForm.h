@@ -19,6 +19,7 @@
 #include <QMainWindow>
 #include <array>
 #include <memory>
+#include <optional>
 
 class QCheckBox;
 class QLabel;
@@ -133,8 +134,10 @@ private:
     void SetSelectionText(const QString& text);
     void ResetLanguagePanels();
     void ResetSoftwarePanels();
+    // False when nothing was chosen or the file could not be read (told); `fault` set when it is
+    // no file to load.
     bool OpenFileBytes(const QString& title, const QString& filter, std::string& bytes,
-                       QString& path);
+                       QString& path, std::optional<QString>& fault);
     std::vector<TDevicePicture> SelectedDevicePictures() const;
     bool OnPage(QWidget* page) const;
 

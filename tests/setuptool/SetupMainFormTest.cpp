@@ -9,6 +9,7 @@
 #include "setuptool/ui/WizardForm.h"
 #include "widgets/ui/LED.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QElapsedTimer>
 #include <QEventLoop>
@@ -605,6 +606,69 @@ TEST_F(SetupWindow, AnImportedPictureIsStoredAsItsEncodedWorkingPicture) {
     }
     EXPECT_EQ(matches, 1);
     EXPECT_EQ(DeviceDirectory(FileTypePicture).size(), 3u);
+}
+
+// Long file names and folders never widen the window past its first size: each panel shows as
+// much of its text as fits and gives the whole text as its hint.
+TEST_F(SetupWindow, LongFileNamesAndFoldersNeverWidenTheWindow) {
+    QTemporaryDir folder;
+    QString deep = folder.path();
+    for (int i = 0; i < 12; ++i)
+        deep += QStringLiteral("/a-rather-long-folder-name-%1").arg(i);
+    ASSERT_TRUE(QDir().mkpath(deep));
+    const QString previous = QDir::currentPath();
+    QDir::setCurrent(deep);
+    Open().show();
+    window->layout()->activate();
+    const int first = window->width();
+    const auto settled = [&] {
+        QApplication::processEvents();
+        window->layout()->activate();
+        QApplication::processEvents();
+    };
+
+    for (int length : {60, 251}) {
+        SCOPED_TRACE(length);
+        const QString stem = QString(length, QLatin1Char('n'));
+        ShowPage(1);
+        QImage source(16, 10, QImage::Format_RGB32);
+        source.fill(Qt::gray);
+        const QString picture = files_dir.filePath(stem + ".bmp");
+        ASSERT_TRUE(source.save(picture, "BMP"));
+        window->findChild<TPictureImportPanel*>()->ImportFile(picture);
+        settled();
+        EXPECT_EQ(window->width(), first);
+        EXPECT_LE(window->minimumSizeHint().width(), first);
+        auto* name = Child<QLabel>("PicFilenameTntPanel");
+        EXPECT_EQ(name->toolTip().toStdString(), (stem + ".bmp").toStdString());
+        EXPECT_LE(name->fontMetrics().horizontalAdvance(name->text()), name->width());
+        auto* path = Child<QLabel>("DirectoryLabel");
+        EXPECT_EQ(path->toolTip().toStdString(), QDir::toNativeSeparators(deep).toStdString());
+
+        const std::string body(40, 'x');
+        const struct {
+            int page;
+            QString file;
+            std::string bytes;
+            const char* panel;
+        } imports[] = {
+            {2, stem + ".bin", Entry(72, FileTypeLanguage, 0, 1, 0, "Dansk") + body,
+             "LangFilenamePanel"},
+            {3, stem + ".enc", Entry(72, FileTypeFirmware, 0, 2, 0, "FW") + body,
+             "SWFilenamePanel"},
+        };
+        for (const auto& import : imports) {
+            ShowPage(import.page);
+            files.queuePath(WriteFile(import.file, import.bytes));
+            import.page == 2 ? window->ImportLangButtonClick() : window->LoadSWFileButtonClick();
+            settled();
+            EXPECT_EQ(window->width(), first) << import.panel;
+            EXPECT_LE(window->minimumSizeHint().width(), first) << import.panel;
+            EXPECT_EQ(Child<QLabel>(import.panel)->toolTip().toStdString(),
+                      import.file.toStdString());
+        }
+    }
+    QDir::setCurrent(previous);
 }
 
 TEST_F(SetupWindow, ALanguageIsWrittenOnlyAfterItsDisclaimerIsAccepted) {

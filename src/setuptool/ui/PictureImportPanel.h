@@ -17,6 +17,7 @@ class QComboBox;
 class QFileSystemWatcher;
 class QGroupBox;
 class QLabel;
+class TElidedLabel;
 class QLineEdit;
 class QListWidget;
 class QListWidgetItem;
@@ -107,7 +108,7 @@ private:
     QLineEdit* m_filename = nullptr;
     QPushButton* m_saveApply = nullptr;
     QComboBox* m_drives = nullptr;
-    QLabel* m_folderPath = nullptr;
+    TElidedLabel* m_folderPath = nullptr;
     QListWidget* m_folders = nullptr;
     QToolButton* m_newFolder = nullptr;
     QLineEdit* m_folderName = nullptr;
@@ -117,7 +118,7 @@ private:
     QSlider* m_gray = nullptr;
     QSlider* m_white = nullptr;
     QLabel* m_preview = nullptr;
-    QLabel* m_name = nullptr;
+    TElidedLabel* m_name = nullptr;
     QPushButton* m_upload = nullptr;
     QPushButton* m_savePictures = nullptr;
 };

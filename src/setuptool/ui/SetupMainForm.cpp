@@ -9,6 +9,7 @@
 #include "setuptool/ui/PictureImportPanel.h"
 #include "setuptool/ui/TransferBridge.h"
 #include "setuptool/ui/WaitForm.h"
+#include "widgets/ui/ElidedLabel.h"
 #include "widgets/ui/LED.h"
 
 #include <QApplication>
@@ -84,8 +85,8 @@ public:
     }
 };
 
-QLabel* ValuePanel(QWidget* parent, const char* name) {
-    auto* label = new QLabel(NoValue, parent);
+TElidedLabel* ValuePanel(QWidget* parent, const char* name) {
+    auto* label = new TElidedLabel(NoValue, parent);
     label->setObjectName(QLatin1String(name));
     label->setFrameShape(QFrame::StyledPanel);
     label->setFrameShadow(QFrame::Sunken);
@@ -474,7 +475,7 @@ void TMainForm::TabPageControlChange(int) {
 void TMainForm::PicturesTabSheetShow() {
     m_importPanel->PageShown();
     m_deleteFile->setEnabled(false);
-    m_pictureCount->setText(NoValue);
+    m_pictureCount->SetWholeText(NoValue);
 }
 
 void TMainForm::LanguagesTabSheetShow() {
@@ -745,7 +746,7 @@ void TMainForm::TransferDone(bool, const TDeviceInfo& info) {
         TFileHeader entry;
         entry.ReadEntry(info.Upload);
         const int key = m_directory.Append(entry);
-        auto* item = new QListWidgetItem(m_langDescr->text(), m_languageList);
+        auto* item = new QListWidgetItem(m_langDescr->WholeText(), m_languageList);
         item->setData(KeyRole, key);
         break;
     }
@@ -834,7 +835,7 @@ void TMainForm::AddPictureItem(int key) {
 }
 
 void TMainForm::ShowPictureCount() {
-    m_pictureCount->setText(
+    m_pictureCount->SetWholeText(
         m_directory.Count() > 0 ? QString::number(m_directory.Count()) + " pictures" : NoValue);
 }
 
@@ -1017,10 +1018,10 @@ void TMainForm::ImportLangButtonClick() {
     }
     const TImportedFile f = DescribeImportedFile(std::move(bytes), path, true);
     m_fileBuffer = f.Bytes;
-    m_langFilename->setText(f.Name);
-    m_langSize->setText(f.Size);
-    m_langVersion->setText(f.Version);
-    m_langDescr->setText(f.Description);
+    m_langFilename->SetWholeText(f.Name);
+    m_langSize->SetWholeText(f.Size);
+    m_langVersion->SetWholeText(f.Version);
+    m_langDescr->SetWholeText(f.Description);
     m_writeLang->setEnabled(true);
 }
 
@@ -1043,18 +1044,18 @@ void TMainForm::LoadSWFileButtonClick() {
     }
     const TImportedFile f = DescribeImportedFile(std::move(bytes), path, false);
     m_fileBuffer = f.Bytes;
-    m_swFilename->setText(f.Name);
-    m_swSize->setText(f.Size);
-    m_swVersion->setText(f.Version);
-    m_swDescr->setText(f.Description);
-    m_swChksum->setText(f.Checksum);
+    m_swFilename->SetWholeText(f.Name);
+    m_swSize->SetWholeText(f.Size);
+    m_swVersion->SetWholeText(f.Version);
+    m_swDescr->SetWholeText(f.Description);
+    m_swChksum->SetWholeText(f.Checksum);
     m_writeSW->setEnabled(true);
 }
 
 void TMainForm::WriteLangButtonClick() {
     if (Busy() || m_fileBuffer.empty())
         return;
-    const bool accepted = m_dialogs.LanguageDisclaimer(this, m_langDescr->text());
+    const bool accepted = m_dialogs.LanguageDisclaimer(this, m_langDescr->WholeText());
     if (accepted && DevicePresent())
         StartAction(saWriteLang, true, QStringLiteral("Writing new language to Zenthra"));
 }
@@ -1143,7 +1144,7 @@ void TMainForm::ClearPictures() {
     m_importPanel->PageShown();
     m_startUpPic->setChecked(false);
     m_startUpPic->setEnabled(false);
-    m_pictureCount->setText(NoValue);
+    m_pictureCount->SetWholeText(NoValue);
     SetSelectionText({});
 }
 
@@ -1157,13 +1158,13 @@ void TMainForm::ClearLanguages() {
 }
 
 void TMainForm::ResetLanguagePanels() {
-    for (QLabel* panel : {m_langFilename, m_langVersion, m_langDescr, m_langSize})
-        panel->setText(NoValue);
+    for (TElidedLabel* panel : {m_langFilename, m_langVersion, m_langDescr, m_langSize})
+        panel->SetWholeText(NoValue);
 }
 
 void TMainForm::ResetSoftwarePanels() {
-    for (QLabel* panel : {m_swFilename, m_swDescr, m_swVersion, m_swSize, m_swChksum})
-        panel->setText(NoValue);
+    for (TElidedLabel* panel : {m_swFilename, m_swDescr, m_swVersion, m_swSize, m_swChksum})
+        panel->SetWholeText(NoValue);
 }
 
 void TMainForm::SetStatus(const QString& text) {

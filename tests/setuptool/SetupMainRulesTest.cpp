@@ -7,6 +7,7 @@
 
 #include "support/FifoReads.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -260,6 +261,29 @@ TEST(Disclaimer, TheFirstKeyFoundInTheNameChoosesTheTexts) {
     EXPECT_TRUE(german.Disclaimer.startsWith("Diese Sprache"));
     EXPECT_TRUE(german.Confirm.endsWith("contact the pertinent distributor for a user's manual."));
     EXPECT_NE(DisclaimerTextsFor("Svenska").Understand, german.Understand);
+}
+
+} // namespace
+
+namespace {
+
+// The user guide's page of the setup tool names every question the tool asks, where it tells of
+// the action that asks it.
+TEST(SetupGuide, ThePageNamesEveryQuestionTheToolAsks) {
+    QFile page(QStringLiteral(FL_GUIDE_DIR "/setup-tool.html"));
+    ASSERT_TRUE(page.open(QIODevice::ReadOnly));
+    // One line per sentence, so that a question broken over two lines of the page is found.
+    const QString text = QString::fromUtf8(page.readAll()).simplified();
+    const char* questions[] = {
+        "Do you wish to set picture in preview as new Zenthra start-up picture?",
+        "Do you wish to delete all selected Zenthra pictures?",
+        "Do you wish to set selected language as new active language?",
+        "Deleting language?",
+        "Chosen software version already loaded - continue?",
+        "A transfer with Zenthra is running. Close when it is complete?",
+    };
+    for (const char* question : questions)
+        EXPECT_TRUE(text.contains(QLatin1String(question))) << question;
 }
 
 } // namespace

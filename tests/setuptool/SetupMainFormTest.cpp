@@ -20,6 +20,7 @@
 #include <QListWidget>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QSlider>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -606,6 +607,27 @@ TEST_F(SetupWindow, AnImportedPictureIsStoredAsItsEncodedWorkingPicture) {
     }
     EXPECT_EQ(matches, 1);
     EXPECT_EQ(DeviceDirectory(FileTypePicture).size(), 3u);
+}
+
+// A device that goes away takes the grey sliders with it: they are off and back at their middle.
+TEST_F(SetupWindow, TheGreySlidersGoOffWhenTheDeviceGoes) {
+    Sim({"--busy", "1"});
+    Open();
+    ShowPicturesFilled(2, 0);
+    QTemporaryDir folder;
+    const QString file = folder.filePath("Reef.bmp");
+    QImage source(32, 20, QImage::Format_RGB32);
+    source.fill(Qt::gray);
+    ASSERT_TRUE(source.save(file, "BMP"));
+    window->findChild<TPictureImportPanel*>()->ImportFile(file);
+    auto* black = Child<QSlider>("slBlack");
+    ASSERT_TRUE(black->isEnabled());
+    black->setValue(100);
+
+    sim->Stop();
+    ASSERT_TRUE(WaitUntil([&] { return !window->DevicePresent(); }));
+    EXPECT_FALSE(black->isEnabled());
+    EXPECT_EQ(black->value(), 60);
 }
 
 // Long file names and folders never widen the window past its first size: each panel shows as

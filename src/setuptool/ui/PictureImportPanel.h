@@ -47,6 +47,10 @@ public:
     // what ">>" uploads); its pictures may be saved.
     void ShowDevicePicture(const TDevicePicture& picture);
 
+    // The grey sliders on or off, each back at its middle, without a conversion (the device went
+    // away: off).
+    void EnableGreySliders(bool enable);
+
     // Imports the picture file at `path` as a click in the file list does.
     void ImportFile(const QString& path);
     // Saves the selected device pictures as SavePicFileButton does.
@@ -67,7 +71,6 @@ private:
     QWidget* BuildGreyPanel();
     QWidget* BuildPreview();
 
-    void EnableGreySliders(bool enable);
     void GrayscaleSlideChange();
     void ShowPreview(bool visible);
     void ShowSource(bool visible);

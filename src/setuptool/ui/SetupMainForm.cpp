@@ -328,6 +328,7 @@ QWidget* TMainForm::BuildLanguagesPage() {
         form->addWidget(panel, r++, 1);
     }
     form->setRowStretch(r, 1);
+    form->setColumnStretch(1, 1);
     layout->addWidget(pc, 1);
     m_writeLang = Button(QStringLiteral(">>"), page, "WriteLangButton",
                          QStringLiteral("Write imported language to your Zenthra"));
@@ -388,6 +389,7 @@ QWidget* TMainForm::BuildSoftwarePage() {
         form->addWidget(panel, r++, 1);
     }
     form->setRowStretch(r, 1);
+    form->setColumnStretch(1, 1);
     layout->addWidget(pc, 1);
     m_writeSW = Button(QStringLiteral(">>"), page, "WriteSWButton",
                        QStringLiteral("Write imported software to Zenthra"));
@@ -527,6 +529,7 @@ void TMainForm::LEDLabelIrDAChangeState() {
         else if (!m_picDirectoryRead)
             StartAction(saReadPicDir, false, QStringLiteral("Reading picture directory"));
     } else if (!lit) {
+        m_importPanel->EnableGreySliders(false);
         m_importPanel->SetDevicePresent(false);
         m_deleteFile->setEnabled(false);
         m_deleteLang->setEnabled(false);

@@ -1,12 +1,12 @@
 #include "print/ProfileReport.h"
 
+#include "platform/picture/PictureFiles.h"
 #include "platform/report/ReportLayout.h"
 #include "platform/report/TextMeasure.h"
 #include "print/ReportIcons.h"
 #include "print/ReportItems.h"
 
 #include <QFileInfo>
-#include <QImageReader>
 #include <QPainter>
 #include <algorithm>
 #include <cmath>
@@ -756,15 +756,17 @@ private:
     }
 
     static QImage LoadPicture(const QString& path, const RectMm& bounds) {
-        if (path.isEmpty() || !QFileInfo::exists(path))
+        // By the one rule for pictures from outside: a pipe or a device counts as missing.
+        platform::picture::PictureRead read = path.isEmpty()
+                                                  ? platform::picture::PictureRead{}
+                                                  : platform::picture::ReadPictureFile(path);
+        if (read.Outcome == platform::picture::PictureOutcome::Missing)
             return PicturePlaceholder(QStringLiteral("Picture not found!"), path, bounds.width(),
                                       bounds.height());
-        QImageReader reader(path);
-        QImage image = reader.read();
-        if (image.isNull())
+        if (read.Outcome != platform::picture::PictureOutcome::Loaded)
             return PicturePlaceholder(QStringLiteral("Invalid picture!"), path, bounds.width(),
                                       bounds.height());
-        return image;
+        return read.Image;
     }
 
     void RemarksPanel(bool visible) {

@@ -97,11 +97,15 @@ TEST(AsdListTool, RefusesWhatIsNoRegularFile) {
     QTemporaryDir dir;
     const QString fifo = dir.filePath(QStringLiteral("pipe.asd"));
     ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
-    for (const QString& path : {fifo, QStringLiteral("/dev/zero")}) {
+    const struct {
+        QString path;
+        QString kind;
+    } cases[] = {{fifo, "a pipe"}, {QStringLiteral("/dev/zero"), "a device"}};
+    for (const auto& [path, kind] : cases) {
         SCOPED_TRACE(path.toStdString());
         const TRun refused = RunTool({path});
         EXPECT_EQ(refused.Status, 1);
         EXPECT_TRUE(refused.Out.isEmpty());
-        EXPECT_EQ(refused.Err, (path + QStringLiteral(": not a regular file\n")).toLocal8Bit());
+        EXPECT_EQ(refused.Err, (path + ": " + kind + ", not a regular file\n").toLocal8Bit());
     }
 }

@@ -994,9 +994,10 @@ TEST_F(PalmImport, APipeIsRefusedBeforeItIsRead) {
             message = e.Message();
         }
     }));
-    EXPECT_EQ(message, QStringLiteral("Invalid Roamwise Palm logbook:\r\nThe file \"%1\" is not a "
-                                      "regular file.")
-                           .arg(QDir::toNativeSeparators(fifo)));
+    EXPECT_EQ(message,
+              QStringLiteral("Invalid Roamwise Palm logbook:\r\nThe file \"%1\" is a pipe, "
+                             "not a regular file.")
+                  .arg(QDir::toNativeSeparators(fifo)));
     EXPECT_EQ(Snapshot(), before);
 }
 

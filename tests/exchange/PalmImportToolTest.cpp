@@ -197,8 +197,9 @@ TEST(PalmImportTool, TheZeroDeviceIsRefused) {
     const TRun run = RunTool({logbook, QStringLiteral("/dev/zero")});
     EXPECT_EQ(run.Status, 1);
     EXPECT_TRUE(run.Out.isEmpty()) << run.Out.toStdString();
-    EXPECT_EQ(run.Err, "Invalid Roamwise Palm logbook:\r\nThe file \"/dev/zero\" is not a regular "
-                       "file.\n");
+    EXPECT_EQ(run.Err,
+              "Invalid Roamwise Palm logbook:\r\nThe file \"/dev/zero\" is a device, not a "
+              "regular file.\n");
 }
 
 // A logbook the import cannot write to (here a table is missing) ends the tool with a message

@@ -583,7 +583,9 @@ TEST_F(RoamwiseExport, ExistingNameThatCannotBeReadIsRefused) {
         roamwise::ExportRoamwiseCE(a.db, out, {}, roamwise::TExportSettings());
         FAIL();
     } catch (const ERoamwiseImport& e) {
-        EXPECT_EQ(e.Message(), QStringLiteral("Invalid Roamwise logbook. Error: File load error."));
+        EXPECT_EQ(e.Message(), QStringLiteral("Invalid Roamwise logbook. Error: '%1' is a "
+                                              "folder, not a regular file.")
+                                   .arg(out));
     }
     EXPECT_TRUE(QFileInfo(out).isDir());
 }
@@ -600,7 +602,9 @@ TEST_F(RoamwiseExport, ExistingPipeIsRefusedBeforeItIsRead) {
             message = e.Message();
         }
     }));
-    EXPECT_EQ(message, QStringLiteral("Invalid Roamwise logbook. Error: File load error."));
+    EXPECT_EQ(message,
+              QStringLiteral("Invalid Roamwise logbook. Error: '%1' is a pipe, not a regular file.")
+                  .arg(out));
 }
 
 TEST(RoamwiseArchiveFile, ReplacementKeepsTheFileMode) {

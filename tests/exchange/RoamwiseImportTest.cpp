@@ -523,8 +523,8 @@ TEST_F(RoamwiseImport, APipeIsRefusedBeforeItIsRead) {
             message = e.Message();
         }
     }));
-    EXPECT_EQ(message,
-              QStringLiteral("Invalid Roamwise logbook. Error: the file is not a regular file."));
+    EXPECT_EQ(message, QStringLiteral("Invalid Roamwise logbook. Error: the file is a pipe, not a "
+                                      "regular file."));
     EXPECT_EQ(lb.Count("Dives"), 0);
 }
 

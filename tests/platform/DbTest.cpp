@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <atomic>
 #include <chrono>
@@ -72,6 +73,32 @@ TEST_F(DbTest, FileIsEncryptedAndOpensOnlyWithItsKey) {
     EXPECT_FALSE(QFile::exists(dir.filePath("missing.flb")));
     db.open(path, "secret12");
     EXPECT_TRUE(db.catalogue().hasTable("owner"));
+}
+
+// A logbook to open that is something else (a pipe, a device, a folder) is named for what it is,
+// not called missing, and never waited on.
+TEST_F(DbTest, AnExistingLogbookThatIsNoRegularFileIsNamedForWhatItIs) {
+    const QString fifo = dir.filePath("pipe.flb");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    const struct {
+        QString path;
+        QString message;
+    } cases[] = {
+        {fifo, "'" + fifo + "' is a pipe, not a regular file."},
+        {"/dev/zero", "'/dev/zero' is a device, not a regular file."},
+        {dir.path(), "'" + dir.path() + "' is a folder, not a regular file."},
+        {dir.filePath("none.flb"), "The file 'none.flb' does not exist."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path.toStdString());
+        Connection other;
+        try {
+            other.open(c.path, "secret12", Connection::OpenMode::Existing);
+            ADD_FAILURE() << "opened";
+        } catch (const Error& e) {
+            EXPECT_EQ(e.message().toStdString(), c.message.toStdString());
+        }
+    }
 }
 
 TEST_F(DbTest, ADamagedPageIsToldInWordsAndTheEngineTextGoesToTheLogText) {

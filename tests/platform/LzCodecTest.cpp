@@ -182,20 +182,26 @@ TEST(LzFile, ReadsOnlyRegularFiles) {
     const QString fifo = dir.filePath("pipe.fl_");
     ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
     const QString target = dir.filePath("out.flb");
-    for (const QString& source : {QStringLiteral("/dev/zero"), fifo, dir.path()}) {
+    const struct {
+        QString source;
+        QString refusal; // what it is, named
+    } cases[] = {{QStringLiteral("/dev/zero"), "a device, not a regular file"},
+                 {fifo, "a pipe, not a regular file"},
+                 {dir.path(), "a folder, not a regular file"}};
+    for (const auto& [source, refusal] : cases) {
         SCOPED_TRACE(source.toStdString());
         QString error, failed;
         EXPECT_FALSE(lz::ExpandFile(source, target, &error, &failed));
-        EXPECT_EQ(error, "not a regular file");
+        EXPECT_EQ(error, refusal);
         EXPECT_EQ(failed, source);
         EXPECT_FALSE(lz::CompressFile(source, target, &error, &failed));
-        EXPECT_EQ(error, "not a regular file");
+        EXPECT_EQ(error, refusal);
         EXPECT_TRUE(lz::ExpandedName(source, &error).isEmpty());
-        EXPECT_EQ(error, "not a regular file");
+        EXPECT_EQ(error, refusal);
         EXPECT_FALSE(QFile::exists(target));
         QByteArray message;
         EXPECT_EQ(runTool({"-x", source, target}, &message), 1);
-        EXPECT_EQ(message, "lzfile: " + source.toLocal8Bit() + ": not a regular file\n");
+        EXPECT_EQ(message, "lzfile: " + source.toLocal8Bit() + ": " + refusal.toLocal8Bit() + "\n");
     }
 }
 

@@ -7,6 +7,7 @@
 #include "print/LogPageReport.h"
 
 #include "DisplayListChecks.h"
+#include "support/FifoReads.h"
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <algorithm>
@@ -208,6 +209,22 @@ TEST_F(ProfileReportTest, PicturesFillTheirSlotsAndAMissingOneShowsAPlaceholder)
     r = print::BuildProfileReport(in);
     EXPECT_EQ(Find(r, "PictureImage0")->picture.width(), 320);
     EXPECT_FALSE(Find(r, "PictureImage1"));
+}
+
+// A picture path that names a pipe or a device prints the placeholder: the report is never held
+// waiting for a writer, nor reads without end.
+TEST_F(ProfileReportTest, APicturePathThatIsNoRegularFilePrintsThePlaceholder) {
+    QTemporaryDir dir;
+    const QString fifo = dir.filePath("pipe.jpg");
+    ASSERT_TRUE(fiforeads::MakeFifo(fifo));
+    for (const QString& path : {fifo, QStringLiteral("/dev/zero")}) {
+        SCOPED_TRACE(path.toStdString());
+        print::ProfileReportInput in = Input(1000, 700, 1.0);
+        in.window.pictures = {{path, "Pipe"}};
+        ReportDefinition r;
+        ASSERT_TRUE(fiforeads::ReturnsWithin(fifo, [&] { r = print::BuildProfileReport(in); }));
+        EXPECT_EQ(Find(r, "PictureImage0")->picture.width(), 320);
+    }
 }
 
 TEST_F(ProfileReportTest, DiveComputerTextTakesTheModelFromTheCaption) {

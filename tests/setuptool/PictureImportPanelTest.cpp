@@ -231,7 +231,8 @@ TEST_F(PanelFixture, ARemovedFolderGivesWayToItsNearestExistingParent) {
         ASSERT_TRUE(RowsArrive(folders));
         const QString left = QDir::cleanPath(dir.path() + QLatin1Char('/') + c.Left);
         EXPECT_EQ(panel->CurrentFolder(), left);
-        EXPECT_EQ(Child<QLabel>("DirectoryLabel")->text(), QDir::toNativeSeparators(left));
+        // The label shows what fits of the folder; its hint is the whole path.
+        EXPECT_EQ(Child<QLabel>("DirectoryLabel")->toolTip(), QDir::toNativeSeparators(left));
         EXPECT_EQ(QDir::currentPath(), left);
         const bool tripLeft = *c.Left != 0;
         EXPECT_EQ(Child<QListWidget>("FileListBox")->findItems("left.bmp", Qt::MatchExactly).size(),

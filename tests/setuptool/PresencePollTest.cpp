@@ -93,6 +93,57 @@ TEST_F(PresencePoll, ReportsTheDeviceInRangeAndItsLeaving) {
     EXPECT_TRUE(poll.WaitFinished(10000));
 }
 
+TEST_F(PresencePoll, ARoundListsEveryDeviceInRangeInTheOrderFound) {
+    Sim({"--id", "0xA1"});
+    const auto second = NewSim({"--id", "0xB2"});
+    TCheckDevListThread poll(transport, roundGapMs, [this](const TPresence& p) { Record(p); });
+    poll.Start();
+    ASSERT_TRUE(WaitFor(true));
+    {
+        std::lock_guard guard(lock);
+        EXPECT_EQ(rounds.front().Listed,
+                  (std::vector<TDeviceAddress>{{0xA1, 0, 0, 0}, {0xB2, 0, 0, 0}}));
+        EXPECT_EQ(rounds.front().Address, (TDeviceAddress{0xA1, 0, 0, 0}));
+    }
+    poll.Terminate();
+    EXPECT_TRUE(poll.WaitFinished(10000));
+}
+
+// The device a window holds stays its own while it is listed; when it is gone and another
+// answers, the window switches to that one.
+TEST(PresenceChoice, KeepsTheHeldDeviceWhileListedAndSwitchesWhenItIsGone) {
+    const TDeviceAddress a{0xA1, 0, 0, 0}, b{0xB2, 0, 0, 0};
+    const auto round = [](std::vector<TDeviceAddress> listed) {
+        TPresence p;
+        p.Detected = !listed.empty();
+        if (p.Detected)
+            p.Address = listed.front();
+        p.Listed = std::move(listed);
+        return p;
+    };
+    const struct {
+        const char* what;
+        TPresence round;
+        std::optional<TDeviceAddress> held;
+        TPresenceChoice expected;
+    } cases[] = {
+        {"nothing in range", round({}), a, {false, false, {}}},
+        {"nothing held: the first", round({b, a}), std::nullopt, {true, false, b}},
+        {"held and first", round({a, b}), a, {true, false, a}},
+        {"held, not first", round({b, a}), a, {true, false, a}},
+        {"held one gone", round({b}), a, {true, true, b}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const TPresenceChoice got = ChoosePresence(c.round, c.held);
+        EXPECT_EQ(got.Lit, c.expected.Lit);
+        EXPECT_EQ(got.Switched, c.expected.Switched);
+        if (c.expected.Lit) {
+            EXPECT_EQ(got.Address, c.expected.Address);
+        }
+    }
+}
+
 TEST_F(PresencePoll, PausedPollReportsNothingUntilContinued) {
     Sim();
     TCheckDevListThread poll(transport, roundGapMs, [this](const TPresence& p) { Record(p); });

@@ -9,6 +9,7 @@
 #include "setuptool/ui/WizardForm.h"
 #include "widgets/ui/LED.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QElapsedTimer>
 #include <QEventLoop>
@@ -19,6 +20,7 @@
 #include <QListWidget>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QSlider>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -70,7 +72,39 @@ class SetupWindow : public TransferFixture {
 protected:
     void TearDown() override {
         window.reset();
+        other.reset();
         TransferFixture::TearDown();
+    }
+
+    // User pictures of these names on `device`, each of its own pixels.
+    void UploadPictures(dcsim::Simulator& device, const std::vector<std::string>& names) {
+        for (std::size_t k = 0; k < names.size(); ++k) {
+            std::vector<std::uint8_t> pixels(PictureWidth * PictureHeight);
+            for (std::size_t i = 0; i < pixels.size(); ++i)
+                pixels[i] = std::uint8_t((i / (k + 1) + k) % 4);
+            TFileHeader upload;
+            upload.Size = std::int32_t(FileEntrySize + PictureBytes);
+            upload.UserFlag = 0xFF;
+            upload.FileType = FileTypePicture;
+            upload.Name = NameToEntry(names[k] + ".bmp");
+            host.Action = saWritePic;
+            host.Header = upload.BuildEntry();
+            host.Picture = *EncodePicture(pixels);
+            ASSERT_EQ(RunOn(device, true), TAttemptEnd::Done);
+        }
+    }
+    QStringList Items(const char* list) {
+        QStringList texts;
+        auto* l = Child<QListWidget>(list);
+        for (int i = 0; i < l->count(); ++i)
+            texts << l->item(i)->text();
+        return texts;
+    }
+    static std::vector<std::string> Names(const std::vector<TFileHeader>& entries) {
+        std::vector<std::string> names;
+        for (const TFileHeader& e : entries)
+            names.push_back(e.NameText());
+        return names;
     }
 
     // Two user pictures beside the device's two factory ones; the pixel values of each.
@@ -132,6 +166,7 @@ protected:
     ScriptedDialogs dialogs;
     QTemporaryDir files_dir;
     std::unique_ptr<TMainForm> window;
+    std::unique_ptr<dcsim::Simulator> other; // a second Zenthra in range
     std::vector<std::vector<std::uint8_t>> userPixels;
     int transfers = 0, ends = 0;
 };
@@ -245,6 +280,49 @@ TEST_F(SetupWindow, AnEmptyLanguageOrFirmwareFileIsRefusedWhenChosen) {
             Child<QPushButton>(c.language ? "WriteLangButton" : "WriteSWButton")->isEnabled());
         EXPECT_EQ(Text(c.language ? "LangFilenamePanel" : "SWFilenamePanel"), "---");
     }
+}
+
+// A file chosen for import is read by the one rule for files from outside: a device or a pipe is
+// refused naming the file and what it is, and a file larger than the 4 MiB a Zenthra keeps is
+// refused by its size before it is read, so no wizard or disclaimer runs for it.
+TEST_F(SetupWindow, AnImportThatIsNoRegularFileOrTooLargeIsRefusedWhenChosen) {
+    const QString large = files_dir.filePath("large.enc");
+    {
+        QFile f(large);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        const std::string head = Entry(4 * 1024 * 1024 + 1, FileTypeFirmware, 0, 2, 0, "FW");
+        f.write(head.data(), qint64(head.size()));
+        ASSERT_TRUE(f.resize(4 * 1024 * 1024 + 1)); // sparse: nothing to read but the entry
+    }
+    const QString largeLanguage = files_dir.filePath("large.bin");
+    ASSERT_TRUE(QFile::copy(large, largeLanguage));
+    struct Case {
+        QString path;
+        bool language;
+        QString said; // what the refusal says besides the file's name
+    };
+    const Case cases[] = {
+        {QStringLiteral("/dev/null"), true, "a device, not a regular file"},
+        {QStringLiteral("/dev/null"), false, "a device, not a regular file"},
+        {files_dir.path(), false, "a folder, not a regular file"},
+        {large, false, "larger than the 4 MiB a Zenthra keeps"},
+        {largeLanguage, true, "larger than the 4 MiB a Zenthra keeps"},
+    };
+    Open();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path.toStdString());
+        prompts.clear();
+        files.queuePath(c.path);
+        c.language ? window->ImportLangButtonClick() : window->LoadSWFileButtonClick();
+        ASSERT_EQ(prompts.texts("error").size(), 1);
+        const QString error = prompts.texts("error")[0];
+        EXPECT_TRUE(error.contains(c.path) && error.contains(c.said)) << error.toStdString();
+        EXPECT_FALSE(
+            Child<QPushButton>(c.language ? "WriteLangButton" : "WriteSWButton")->isEnabled());
+        EXPECT_EQ(Text(c.language ? "LangFilenamePanel" : "SWFilenamePanel"), "---");
+    }
+    window->WriteSWButtonClick();
+    EXPECT_EQ(dialogs.wizards, 0);
 }
 
 TEST_F(SetupWindow, AGoodLanguageFileShowsItsFields) {
@@ -531,6 +609,90 @@ TEST_F(SetupWindow, AnImportedPictureIsStoredAsItsEncodedWorkingPicture) {
     EXPECT_EQ(DeviceDirectory(FileTypePicture).size(), 3u);
 }
 
+// A device that goes away takes the grey sliders with it: they are off and back at their middle.
+TEST_F(SetupWindow, TheGreySlidersGoOffWhenTheDeviceGoes) {
+    Sim({"--busy", "1"});
+    Open();
+    ShowPicturesFilled(2, 0);
+    QTemporaryDir folder;
+    const QString file = folder.filePath("Reef.bmp");
+    QImage source(32, 20, QImage::Format_RGB32);
+    source.fill(Qt::gray);
+    ASSERT_TRUE(source.save(file, "BMP"));
+    window->findChild<TPictureImportPanel*>()->ImportFile(file);
+    auto* black = Child<QSlider>("slBlack");
+    ASSERT_TRUE(black->isEnabled());
+    black->setValue(100);
+
+    sim->Stop();
+    ASSERT_TRUE(WaitUntil([&] { return !window->DevicePresent(); }));
+    EXPECT_FALSE(black->isEnabled());
+    EXPECT_EQ(black->value(), 60);
+}
+
+// Long file names and folders never widen the window past its first size: each panel shows as
+// much of its text as fits and gives the whole text as its hint.
+TEST_F(SetupWindow, LongFileNamesAndFoldersNeverWidenTheWindow) {
+    QTemporaryDir folder;
+    QString deep = folder.path();
+    for (int i = 0; i < 12; ++i)
+        deep += QStringLiteral("/a-rather-long-folder-name-%1").arg(i);
+    ASSERT_TRUE(QDir().mkpath(deep));
+    const QString previous = QDir::currentPath();
+    QDir::setCurrent(deep);
+    Open().show();
+    window->layout()->activate();
+    const int first = window->width();
+    const auto settled = [&] {
+        QApplication::processEvents();
+        window->layout()->activate();
+        QApplication::processEvents();
+    };
+
+    for (int length : {60, 251}) {
+        SCOPED_TRACE(length);
+        const QString stem = QString(length, QLatin1Char('n'));
+        ShowPage(1);
+        QImage source(16, 10, QImage::Format_RGB32);
+        source.fill(Qt::gray);
+        const QString picture = files_dir.filePath(stem + ".bmp");
+        ASSERT_TRUE(source.save(picture, "BMP"));
+        window->findChild<TPictureImportPanel*>()->ImportFile(picture);
+        settled();
+        EXPECT_EQ(window->width(), first);
+        EXPECT_LE(window->minimumSizeHint().width(), first);
+        auto* name = Child<QLabel>("PicFilenameTntPanel");
+        EXPECT_EQ(name->toolTip().toStdString(), (stem + ".bmp").toStdString());
+        EXPECT_LE(name->fontMetrics().horizontalAdvance(name->text()), name->width());
+        auto* path = Child<QLabel>("DirectoryLabel");
+        EXPECT_EQ(path->toolTip().toStdString(), QDir::toNativeSeparators(deep).toStdString());
+
+        const std::string body(40, 'x');
+        const struct {
+            int page;
+            QString file;
+            std::string bytes;
+            const char* panel;
+        } imports[] = {
+            {2, stem + ".bin", Entry(72, FileTypeLanguage, 0, 1, 0, "Dansk") + body,
+             "LangFilenamePanel"},
+            {3, stem + ".enc", Entry(72, FileTypeFirmware, 0, 2, 0, "FW") + body,
+             "SWFilenamePanel"},
+        };
+        for (const auto& import : imports) {
+            ShowPage(import.page);
+            files.queuePath(WriteFile(import.file, import.bytes));
+            import.page == 2 ? window->ImportLangButtonClick() : window->LoadSWFileButtonClick();
+            settled();
+            EXPECT_EQ(window->width(), first) << import.panel;
+            EXPECT_LE(window->minimumSizeHint().width(), first) << import.panel;
+            EXPECT_EQ(Child<QLabel>(import.panel)->toolTip().toStdString(),
+                      import.file.toStdString());
+        }
+    }
+    QDir::setCurrent(previous);
+}
+
 TEST_F(SetupWindow, ALanguageIsWrittenOnlyAfterItsDisclaimerIsAccepted) {
     Sim({"--busy", "1"});
     Open();
@@ -599,6 +761,61 @@ TEST_F(SetupWindow, ExitAfterADeleteCleansUpTheDeviceMemory) {
     window->ExitButtonClick();
     ASSERT_TRUE(WaitUntil([&] { return ends == 1; }));
     EXPECT_EQ(sim->CleanUps(), 1);
+}
+
+// Two Zenthras in range: the window keeps to the one whose lists it shows. When that one goes,
+// the other one is read afresh, and a delete goes to it against its own list.
+TEST_F(SetupWindow, WhenTheListedZenthraGoesTheOtherInRangeIsReadAfresh) {
+    Sim({"--id", "0xA1", "--busy", "1"});
+    UploadPictures(*sim, {"ant"});
+    other = NewSim({"--id", "0xB2", "--busy", "1"});
+    UploadPictures(*other, {"bee1", "bee2"});
+    Open();
+    ShowPicturesFilled(2, 1);
+    ASSERT_EQ(Items("PicturesListBox"), QStringList{"ant"});
+    const int transfersBefore = transfers;
+
+    sim->Stop();
+    ASSERT_TRUE(WaitUntil([&] {
+        return Idle() && Items("PicturesListBox") == QStringList({"bee1", "bee2"});
+    })) << Items("PicturesListBox").join(' ').toStdString();
+    EXPECT_GT(transfers, transfersBefore);
+    EXPECT_EQ(window->Directory().Count(), 4);
+
+    Click("PicturesListBox", 0);
+    prompts.queue(platform::Answer::Yes);
+    window->DeleteFileButtonClick();
+    ASSERT_TRUE(WaitUntil([&] { return Idle() && Items("PicturesListBox").size() == 1; }));
+    EXPECT_EQ(Items("PicturesListBox"), QStringList{"bee2"});
+    const std::vector<std::string> left = Names(DirectoryOf(*other, FileTypePicture));
+    ASSERT_EQ(left.size(), 3u);
+    EXPECT_EQ(left.back(), "bee2");
+}
+
+// The device changed behind the list (Manta deleted from elsewhere, Wreck moved up to its
+// index): deleting Manta sends no delete by that index, says why, and reads the lists again.
+TEST_F(SetupWindow, ADeleteOfAnEntryTheDeviceListsNoMoreIsRefusedAndTheListsReadAgain) {
+    Sim({"--busy", "1"});
+    UploadTwoUserPictures();
+    Open();
+    ShowPicturesFilled(2, 2);
+    host.Action = saDelete;
+    host.Selected = {DeviceDirectory(FileTypePicture).at(2)};
+    ASSERT_EQ(RunOn(*sim, true), TAttemptEnd::Done);
+    ASSERT_EQ(Names(DeviceDirectory(FileTypePicture)).back(), "Wreck");
+
+    Click("PicturesListBox", 0);
+    prompts.queue(platform::Answer::Yes);
+    const int before = transfers;
+    window->DeleteFileButtonClick();
+    ASSERT_TRUE(WaitUntil([&] {
+        return transfers > before + 1 && Idle() && Items("PicturesListBox") == QStringList{"Wreck"};
+    })) << Items("PicturesListBox").join(' ').toStdString();
+    EXPECT_EQ(Names(DeviceDirectory(FileTypePicture)).back(), "Wreck");
+    EXPECT_EQ(DeviceDirectory(FileTypePicture).size(), 3u);
+    const QStringList errors = prompts.texts("error");
+    ASSERT_EQ(errors.size(), 1);
+    EXPECT_TRUE(errors[0].contains("Manta")) << errors[0].toStdString();
 }
 
 TEST_F(SetupWindow, ExitWithoutADeleteEndsAtOnce) {

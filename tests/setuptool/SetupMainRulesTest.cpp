@@ -5,6 +5,11 @@
 #include "setuptool/main/SetupDirectory.h"
 #include "setuptool/main/SetupFileImport.h"
 
+#include "support/FifoReads.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 namespace {
@@ -153,6 +158,48 @@ TEST(ImportedFiles, LanguageAndFirmwareChecks) {
     }
 }
 
+// A chosen file is read only when it is a regular file within the 4 MiB a Zenthra keeps; a pipe
+// is refused at once, without waiting for a writer.
+TEST(ImportedFiles, OnlyARegularFileWithinTheDevicesBoundIsRead) {
+    QTemporaryDir dir;
+    const QString fifo = dir.filePath("pipe.enc"), good = dir.filePath("good.enc"),
+                  large = dir.filePath("large.enc"), edge = dir.filePath("edge.enc");
+    ASSERT_TRUE(fiforeads::MakeFifo(fifo));
+    for (const auto& [path, size] : {std::pair{good, 72}, std::pair{large, 4 * 1024 * 1024 + 1},
+                                     std::pair{edge, 4 * 1024 * 1024}}) {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly) && f.resize(size));
+    }
+    struct Case {
+        QString path;
+        bool read, unreadable;
+        QString said;
+    };
+    const Case cases[] = {
+        {good, true, false, {}},
+        {edge, true, false, {}},
+        {fifo, false, false, "'" + fifo + "' is a pipe, not a regular file."},
+        {"/dev/zero", false, false, "'/dev/zero' is a device, not a regular file."},
+        {large, false, false, "'" + large + "' is larger than the 4 MiB a Zenthra keeps."},
+        {dir.filePath("none.enc"), false, true,
+         "'" + dir.filePath("none.enc") + "' cannot be read"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path.toStdString());
+        std::string bytes;
+        std::optional<TChosenFileRefusal> refusal;
+        ASSERT_TRUE(
+            fiforeads::ReturnsWithin(c.path, [&] { refusal = ReadChosenFile(c.path, bytes); }));
+        EXPECT_EQ(!refusal, c.read);
+        if (c.read) {
+            EXPECT_EQ(qint64(bytes.size()), QFileInfo(c.path).size());
+            continue;
+        }
+        EXPECT_EQ(refusal->Unreadable, c.unreadable);
+        EXPECT_TRUE(refusal->Reason.startsWith(c.said)) << refusal->Reason.toStdString();
+    }
+}
+
 TEST(ImportedFiles, RefusalsShowSizeFieldsAsRead) {
     const std::string body(40, 'x');
     struct Case {
@@ -214,6 +261,29 @@ TEST(Disclaimer, TheFirstKeyFoundInTheNameChoosesTheTexts) {
     EXPECT_TRUE(german.Disclaimer.startsWith("Diese Sprache"));
     EXPECT_TRUE(german.Confirm.endsWith("contact the pertinent distributor for a user's manual."));
     EXPECT_NE(DisclaimerTextsFor("Svenska").Understand, german.Understand);
+}
+
+} // namespace
+
+namespace {
+
+// The user guide's page of the setup tool names every question the tool asks, where it tells of
+// the action that asks it.
+TEST(SetupGuide, ThePageNamesEveryQuestionTheToolAsks) {
+    QFile page(QStringLiteral(FL_GUIDE_DIR "/setup-tool.html"));
+    ASSERT_TRUE(page.open(QIODevice::ReadOnly));
+    // One line per sentence, so that a question broken over two lines of the page is found.
+    const QString text = QString::fromUtf8(page.readAll()).simplified();
+    const char* questions[] = {
+        "Do you wish to set picture in preview as new Zenthra start-up picture?",
+        "Do you wish to delete all selected Zenthra pictures?",
+        "Do you wish to set selected language as new active language?",
+        "Deleting language?",
+        "Chosen software version already loaded - continue?",
+        "A transfer with Zenthra is running. Close when it is complete?",
+    };
+    for (const char* question : questions)
+        EXPECT_TRUE(text.contains(QLatin1String(question))) << question;
 }
 
 } // namespace

@@ -82,33 +82,42 @@ protected:
         std::filesystem::remove_all(dir);
     }
 
-    dcsim::Simulator& Sim(std::vector<std::string> args = {}) {
+    // A simulated device in range, published after those already there.
+    static std::unique_ptr<dcsim::Simulator> NewSim(const std::vector<std::string>& args) {
         dcsim::Options o;
         bool help = false;
         std::string error;
         EXPECT_TRUE(dcsim::ParseOptions(args, o, help, error)) << error;
-        sim = std::make_unique<dcsim::Simulator>(o);
-        EXPECT_TRUE(sim->Start(error)) << error;
+        auto device = std::make_unique<dcsim::Simulator>(o);
+        EXPECT_TRUE(device->Start(error)) << error;
+        return device;
+    }
+    dcsim::Simulator& Sim(std::vector<std::string> args = {}) {
+        sim = NewSim(args);
         return *sim;
     }
 
     // Runs the host's action against the simulated device; the device's trace once it has served
     // every connection of the action.
-    TAttemptEnd Run(bool write) {
-        const std::uint32_t id = sim->DeviceId();
+    TAttemptEnd Run(bool write) { return RunOn(*sim, write); }
+    TAttemptEnd RunOn(dcsim::Simulator& device, bool write) {
+        const std::uint32_t id = device.DeviceId();
         const std::array<std::uint8_t, 4> address{std::uint8_t(id), std::uint8_t(id >> 8),
                                                   std::uint8_t(id >> 16), std::uint8_t(id >> 24)};
         TTransferRunner runner(host, prompts, timing);
         const TAttemptEnd end = runner.Run(address, write);
         retries = runner.RetryCount();
-        const std::size_t connections = std::size_t(sim->Connections());
-        sim->WaitUntil([&](const dcsim::Counts& c) { return c.Closed >= connections; });
+        const std::size_t connections = std::size_t(device.Connections());
+        device.WaitUntil([&](const dcsim::Counts& c) { return c.Closed >= connections; });
         return end;
     }
 
     // The device's directory of one type as the engine reads it.
     std::vector<TFileHeader> DeviceDirectory(std::uint8_t type) const {
-        const dcsim::Bytes answer = sim->Directory(type);
+        return DirectoryOf(*sim, type);
+    }
+    static std::vector<TFileHeader> DirectoryOf(const dcsim::Simulator& device, std::uint8_t type) {
+        const dcsim::Bytes answer = device.Directory(type);
         std::string error;
         auto entries = ReadDirectoryEntries(std::string(answer.begin(), answer.end()), error);
         EXPECT_TRUE(entries) << error;

@@ -180,18 +180,42 @@ TEST_F(TransferTrace, DeleteSendsTheLastSelectedFirstThenPollsUntilReady) {
     EXPECT_EQ(Run(true), TAttemptEnd::Done);
 
     TraceBuilder t;
-    t.Add("\x10");
+    t.Add("\x10").Add("\xFF\xFA\xFF\x03\xFF"); // the names are checked before anything goes
     for (char index : {'\x03', '\x02', '\x01'})
         t.Add(std::string("\xFF\xD0\xFF\x03", 4) + index + std::string(1, '\0'));
     t.Polls(3);
     EXPECT_EQ(Trace(), t.lines);
     EXPECT_TRUE(DeviceDirectory(FileTypeLanguage).empty());
+    ASSERT_EQ(host.Done.size(), 1u);
+    EXPECT_TRUE(host.Done[0].NotListed.empty());
+}
+
+// A list that is not the device's (another Zenthra's, or an old one): an entry the device does
+// not list by its name at its index is not deleted by that index, nor is any other; the record
+// names it for the window.
+TEST_F(TransferTrace, ADeleteWhoseEntryTheDeviceListsNoMoreSendsNoDelete) {
+    Sim({"--busy", "0"});
+    host.Action = saDelete;
+    const auto languages = DeviceDirectory(FileTypeLanguage);
+    TFileHeader other = languages[2];
+    other.Name = NameToEntry("ant.bmp");
+    host.Selected = {languages[0], other};
+
+    EXPECT_EQ(Run(true), TAttemptEnd::Done);
+
+    TraceBuilder t;
+    t.Add("\x10").Add("\xFF\xFA\xFF\x03\xFF");
+    EXPECT_EQ(Trace(), t.lines);
+    EXPECT_EQ(DeviceDirectory(FileTypeLanguage).size(), 3u);
+    ASSERT_EQ(host.Done.size(), 1u);
+    EXPECT_EQ(host.Done[0].NotListed, std::vector<std::string>{"ant"});
+    EXPECT_EQ(host.Finished, std::vector<bool>{false});
 }
 
 TEST_F(TransferTrace, BrokenDeleteFindsItsEntriesAgainBeforeDeletingMore) {
     // The first connection breaks after the device deleted Deutsch (index 2); Francais moved up
     // to index 2. Deleting index 2 again would take Francais, which nobody selected.
-    Sim({"--busy", "0", "--drop-connections", "1", "--drop-after", "2"});
+    Sim({"--busy", "0", "--drop-connections", "1", "--drop-after", "3"});
     host.Action = saDelete;
     const auto languages = DeviceDirectory(FileTypeLanguage);
     host.Selected = {languages[0], languages[1]};

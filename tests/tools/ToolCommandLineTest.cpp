@@ -107,14 +107,16 @@ TEST(SelectionCriteriaFile, WhatIsNoRegularFileIsRefusedBeforeItIsRead) {
         {FL_TOOL_DIVESEL, {QStringLiteral("logbook.flb")}},
         {FL_TOOL_LOGSTATS, {QStringLiteral("logbook.flb"), QStringLiteral("--selection")}}};
     for (const auto& tool : tools)
-        for (const QString& criteria : {fifo, QStringLiteral("/dev/zero")}) {
+        for (const auto& [criteria, kind] :
+             {std::pair{fifo, "a pipe"}, std::pair{QStringLiteral("/dev/zero"), "a device"}}) {
             SCOPED_TRACE(std::string(tool.Program) + " " + criteria.toStdString());
             const tooltest::TRun run = tooltest::Run(
                 QString::fromUtf8(tool.Program), QStringList(tool.Arguments) << criteria,
                 folder.path(), QProcessEnvironment::systemEnvironment(), 20000);
             ASSERT_TRUE(run.Finished) << "still reading";
             EXPECT_EQ(run.Status, 1);
-            EXPECT_TRUE(run.Err.contains(QFile::encodeName(criteria) + ": not a regular file"))
+            EXPECT_TRUE(run.Err.contains(QFile::encodeName(criteria) + ": " + kind +
+                                         ", not a regular file"))
                 << run.Err.toStdString();
         }
 }

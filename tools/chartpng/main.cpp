@@ -3,6 +3,7 @@
 
 #include "args/CommandLine.h"
 #include "args/FileSizeLimit.h"
+#include "args/InputFile.h"
 #include "diveview/GraphCursor.h"
 #include "platform/draw/Fonts.h"
 #include "platform/draw/PainterCanvas.h"
@@ -10,7 +11,6 @@
 #include "platform/sys/FileReplace.h"
 
 #include <QBuffer>
-#include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QJsonArray>
@@ -186,13 +186,12 @@ int main(int argc, char** argv) {
     if (json.isEmpty()) {
         syntheticDive(g, cursor);
     } else {
-        QFile f(json);
-        if (!f.open(QIODevice::ReadOnly)) {
-            std::fprintf(stderr, "cannot read %s\n", qPrintable(json));
+        // A chart of the longest dive is a few megabytes of JSON.
+        const std::optional<QByteArray> text = toolargs::ReadInputFile("chartpng", json, 64 << 20);
+        if (!text)
             return 1;
-        }
         QJsonParseError error;
-        const QJsonDocument document = QJsonDocument::fromJson(f.readAll(), &error);
+        const QJsonDocument document = QJsonDocument::fromJson(*text, &error);
         if (error.error != QJsonParseError::NoError || !document.isObject()) {
             std::fprintf(stderr, "%s: not a chart description (a JSON object): %s\n",
                          qPrintable(json),

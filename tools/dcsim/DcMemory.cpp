@@ -1,9 +1,9 @@
 #include "DcMemory.h"
 
 #include "demodives/SyntheticDives.h"
+#include "platform/fileread/RegularFile.h"
 
 #include <algorithm>
-#include <fstream>
 #include <numeric>
 
 namespace dcsim {
@@ -118,27 +118,22 @@ Bytes GenerateImage(int model, int variant, int softwareVersion, int dives, int 
 }
 
 bool LoadImage(const std::string& path, Bytes& image, std::string& error) {
-    std::ifstream in(path, std::ios::binary | std::ios::ate);
-    if (!in) {
-        error = path + ": cannot open";
-        return false;
-    }
-    std::streamoff size = in.tellg();
-    if (size < 4) {
-        error = path + ": not a memory image (size)";
-        return false;
-    }
-    if (static_cast<std::size_t>(size) > MaxImageBytes) {
+    const platform::fileread::TFileBytes read = platform::fileread::ReadRegularFile(
+        QString::fromLocal8Bit(path.c_str()), qint64(MaxImageBytes));
+    if (read.Outcome == platform::fileread::ReadOutcome::TooLarge) {
         error = path + ": larger than the " + std::to_string(MaxImageBytes) +
                 " bytes a memory read carries";
         return false;
     }
-    image.resize(static_cast<std::size_t>(size));
-    in.seekg(0);
-    if (!in.read(reinterpret_cast<char*>(image.data()), size)) {
-        error = path + ": read failed";
+    if (!read.Ok()) {
+        error = path + ": " + read.Error.toLocal8Bit().toStdString();
         return false;
     }
+    if (read.Bytes.size() < 4) {
+        error = path + ": not a memory image (size)";
+        return false;
+    }
+    image.assign(read.Bytes.begin(), read.Bytes.end());
     if (Get32(image, 0) != image.size()) {
         error = path + ": length field does not match the file size";
         return false;

@@ -4,6 +4,7 @@
 
 #include "args/CommandLine.h"
 #include "args/FileSizeLimit.h"
+#include "args/InputFile.h"
 #include "core/base/AppContext.h"
 #include "core/base/DatabasePassword.h"
 #include "core/base/ProgramIdentity.h"
@@ -17,7 +18,6 @@
 #include "platform/sys/FileReplace.h"
 
 #include <QCoreApplication>
-#include <QFile>
 #include <cmath>
 #include <cstdio>
 
@@ -83,14 +83,12 @@ int main(int argc, char* argv[]) {
         return 1;
     }
     // Built in a work file beside the target, renamed over it only when whole.
-    QFile in(source);
-    if (!in.open(QIODevice::ReadOnly)) {
-        std::fprintf(stderr, "mkdemo: %s: %s\n", args.Files[0].c_str(),
-                     qPrintable(in.errorString()));
+    const std::optional<QByteArray> sourceBytes =
+        toolargs::ReadInputFile("mkdemo", source, toolargs::kMaxLogbookBytes);
+    if (!sourceBytes)
         return 1;
-    }
     platform::sys::TWorkFile work(target);
-    if (const platform::sys::TFileReplace started = work.Start(in.readAll()); !started.Ok()) {
+    if (const platform::sys::TFileReplace started = work.Start(*sourceBytes); !started.Ok()) {
         std::fprintf(stderr, "mkdemo: %s\n", qPrintable(started.Message(target)));
         return 1;
     }

@@ -8,6 +8,7 @@
 
 #include "args/CommandLine.h"
 #include "args/FileSizeLimit.h"
+#include "args/InputFile.h"
 #include "core/base/AppContext.h"
 #include "core/base/Registry.h"
 #include "core/data/DataModul.h"
@@ -16,7 +17,6 @@
 #include "platform/db/ControlsDisabled.h"
 #include "platform/db/Field.h"
 #include "platform/dialogs/Prompts.h"
-#include "platform/fileread/RegularFile.h"
 #include "prompts/StderrPrompts.h"
 
 #include <QCoreApplication>
@@ -36,14 +36,11 @@ int main(int argc, char** argv) {
 
     // Criteria are a few hundred bytes; a pipe or a device that never ends is no criteria file.
     constexpr qint64 kMaxCriteriaBytes = 1 << 20;
-    const platform::fileread::TFileBytes criteria =
-        platform::fileread::ReadRegularFile(criteriaPath, kMaxCriteriaBytes);
-    if (!criteria.Ok()) {
-        std::fprintf(stderr, "divesel: %s: %s\n", qPrintable(criteriaPath),
-                     qPrintable(criteria.Error));
+    const std::optional<QByteArray> criteria =
+        toolargs::ReadInputFile("divesel", criteriaPath, kMaxCriteriaBytes);
+    if (!criteria)
         return 1;
-    }
-    const QByteArray& json = criteria.Bytes;
+    const QByteArray& json = *criteria;
 
     toolprompts::TStderrPrompts prompts{"divesel"};
     TAppContext context(prompts);

@@ -2,6 +2,7 @@
 // described in JSON. With --dump it prints every drawing operation as JSON. See README.md.
 
 #include "args/FileSizeLimit.h"
+#include "args/InputFile.h"
 #include "diveview/display/Display.h"
 #include "platform/draw/Colors.h"
 #include "platform/draw/Fonts.h"
@@ -10,7 +11,6 @@
 #include "platform/sys/FileReplace.h"
 
 #include <QBuffer>
-#include <QFile>
 #include <QGuiApplication>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -381,13 +381,12 @@ int main(int argc, char** argv) {
     Scene scene;
     scene.display.SetLCDType(dsDCKC);
     if (!json.isEmpty()) {
-        QFile f(json);
-        if (!f.open(QIODevice::ReadOnly)) {
-            std::fprintf(stderr, "lcdpng: cannot read %s\n", qPrintable(json));
+        // The display's values are a few hundred bytes.
+        const std::optional<QByteArray> text = toolargs::ReadInputFile("lcdpng", json, 1 << 20);
+        if (!text)
             return 1;
-        }
         QJsonParseError error;
-        const QJsonDocument doc = QJsonDocument::fromJson(f.readAll(), &error);
+        const QJsonDocument doc = QJsonDocument::fromJson(*text, &error);
         if (error.error != QJsonParseError::NoError || !doc.isObject()) {
             std::fprintf(stderr, "lcdpng: %s is no JSON object\n", qPrintable(json));
             return 1;

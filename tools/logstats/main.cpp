@@ -6,6 +6,7 @@
 
 #include "args/CommandLine.h"
 #include "args/FileSizeLimit.h"
+#include "args/InputFile.h"
 #include "core/base/AppContext.h"
 #include "core/base/DatabasePassword.h"
 #include "core/base/Registry.h"
@@ -16,7 +17,6 @@
 #include "logbook/stats/StatisticPages.h"
 #include "platform/db/Connection.h"
 #include "platform/dialogs/Prompts.h"
-#include "platform/fileread/RegularFile.h"
 #include "prompts/StderrPrompts.h"
 
 #include <QCoreApplication>
@@ -38,14 +38,11 @@ void print(TDiveStatistics& statistics, std::uint8_t lengthUnit) {
 int printSelection(const QString& logbook, const QString& criteriaPath) {
     // Criteria are a few hundred bytes; a pipe or a device that never ends is no criteria file.
     constexpr qint64 kMaxCriteriaBytes = 1 << 20;
-    const platform::fileread::TFileBytes criteria =
-        platform::fileread::ReadRegularFile(criteriaPath, kMaxCriteriaBytes);
-    if (!criteria.Ok()) {
-        std::fprintf(stderr, "logstats: %s: %s\n", qPrintable(criteriaPath),
-                     qPrintable(criteria.Error));
+    const std::optional<QByteArray> criteria =
+        toolargs::ReadInputFile("logstats", criteriaPath, kMaxCriteriaBytes);
+    if (!criteria)
         return 1;
-    }
-    const QByteArray& json = criteria.Bytes;
+    const QByteArray& json = *criteria;
     toolprompts::TStderrPrompts prompts{"logstats"};
     TAppContext context(prompts);
     context.SetProgramFolder(QCoreApplication::applicationDirPath());

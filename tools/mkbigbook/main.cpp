@@ -11,6 +11,7 @@
 
 #include "args/CommandLine.h"
 #include "args/FileSizeLimit.h"
+#include "args/InputFile.h"
 #include "core/base/DatabasePassword.h"
 #include "demodives/SyntheticDives.h"
 #include "models/DiveComputerModels.h"
@@ -20,7 +21,6 @@
 #include "platform/db/SystemError.h"
 #include "platform/sys/FileReplace.h"
 
-#include <QFile>
 #include <QRandomGenerator>
 #include <QString>
 #include <cstdio>
@@ -94,14 +94,12 @@ int main(int argc, char** argv) {
     }
     // Built in a work file beside the target, renamed over it only when whole: a failure leaves
     // the old target as it was and no partial or temporary file.
-    QFile in(source);
-    if (!in.open(QIODevice::ReadOnly)) {
-        std::fprintf(stderr, "mkbigbook: %s: %s\n", qPrintable(source),
-                     qPrintable(in.errorString()));
+    const std::optional<QByteArray> sourceBytes =
+        toolargs::ReadInputFile("mkbigbook", source, toolargs::kMaxLogbookBytes);
+    if (!sourceBytes)
         return 1;
-    }
     platform::sys::TWorkFile work(target);
-    if (const platform::sys::TFileReplace started = work.Start(in.readAll()); !started.Ok()) {
+    if (const platform::sys::TFileReplace started = work.Start(*sourceBytes); !started.Ok()) {
         std::fprintf(stderr, "mkbigbook: %s\n", qPrintable(started.Message(target)));
         return 1;
     }

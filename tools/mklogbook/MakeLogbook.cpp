@@ -4,6 +4,7 @@
 
 #include "args/CommandLine.h"
 #include "args/FileSizeLimit.h"
+#include "args/InputFile.h"
 #include "core/base/DatabasePassword.h"
 #include "platform/db/Connection.h"
 #include "platform/db/SystemError.h"
@@ -19,12 +20,12 @@ int main(int argc, char* argv[]) {
                                 {}, 2, -1);
     if (args.Exit)
         return *args.Exit;
-    QFile script(QString::fromLocal8Bit(args.Files[0].c_str()));
-    if (!script.open(QIODevice::ReadOnly)) {
-        std::fprintf(stderr, "mklogbook: cannot read %s\n", args.Files[0].c_str());
+    // The schema is a few dozen kilobytes of SQL.
+    const std::optional<QByteArray> script = toolargs::ReadInputFile(
+        "mklogbook", QString::fromLocal8Bit(args.Files[0].c_str()), 16 << 20);
+    if (!script)
         return 1;
-    }
-    const QString sql = QString::fromUtf8(script.readAll());
+    const QString sql = QString::fromUtf8(*script);
     const QString output = QString::fromLocal8Bit(args.Files[1].c_str());
     // Built in a work file beside the output; the output and the copies are each replaced
     // whole, so a failure leaves the old files as they were and no temporary file.

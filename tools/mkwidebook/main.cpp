@@ -10,6 +10,7 @@
 
 #include "args/CommandLine.h"
 #include "args/FileSizeLimit.h"
+#include "args/InputFile.h"
 #include "core/base/DatabasePassword.h"
 #include "platform/db/Catalogue.h"
 #include "platform/db/Connection.h"
@@ -18,7 +19,6 @@
 #include "platform/db/SystemError.h"
 #include "platform/sys/FileReplace.h"
 
-#include <QFile>
 #include <QString>
 #include <QStringList>
 #include <cstdio>
@@ -85,14 +85,12 @@ int main(int argc, char** argv) {
     }
     // Built in a work file beside the target, renamed over it only when whole: a failure leaves
     // the old target as it was and no partial or temporary file.
-    QFile in(source);
-    if (!in.open(QIODevice::ReadOnly)) {
-        std::fprintf(stderr, "mkwidebook: %s: %s\n", qPrintable(source),
-                     qPrintable(in.errorString()));
+    const std::optional<QByteArray> sourceBytes =
+        toolargs::ReadInputFile("mkwidebook", source, toolargs::kMaxLogbookBytes);
+    if (!sourceBytes)
         return 1;
-    }
     platform::sys::TWorkFile work(target);
-    if (const platform::sys::TFileReplace started = work.Start(in.readAll()); !started.Ok()) {
+    if (const platform::sys::TFileReplace started = work.Start(*sourceBytes); !started.Ok()) {
         std::fprintf(stderr, "mkwidebook: %s\n", qPrintable(started.Message(target)));
         return 1;
     }

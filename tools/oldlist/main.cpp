@@ -3,6 +3,7 @@
 //   oldlist <logbook> <index>    the dive's points (index from 0, as listed)
 #include "args/CommandLine.h"
 #include "args/FileSizeLimit.h"
+#include "args/InputFile.h"
 #include "old/IOldPelagrin.h"
 #include "old/PelagrinText.h"
 #include "platform/com/ServerRegistry.h"
@@ -86,6 +87,9 @@ int main(int argc, char** argv) {
         return *args.Exit;
     QCoreApplication app(argc, argv);
     const char* logbook = args.Files[0].c_str();
+    // The server reads the file by the same rule but only tells that it could not.
+    if (!toolargs::IsRegularInput("oldlist", QString::fromLocal8Bit(logbook)))
+        return 1;
     const QString folder = QCoreApplication::applicationDirPath();
     platform::com::ServerRegistry registry(folder);
     QString error;

@@ -19,6 +19,7 @@
 #include "platform/db/Field.h"
 #include "platform/dialogs/Prompts.h"
 #include "platform/draw/Fonts.h"
+#include "platform/fileread/RegularFile.h"
 #include "platform/report/DisplayListJson.h"
 #include "platform/report/ReportLayout.h"
 #include "platform/report/ReportPaint.h"
@@ -33,7 +34,6 @@
 
 #include <QApplication>
 #include <QDate>
-#include <QFile>
 #include <QFileInfo>
 #include <QFontMetrics>
 #include <QGuiApplication>
@@ -108,10 +108,11 @@ std::vector<TDiveColumn> DiveListColumns(TDiveData& data, const QFontMetrics& ti
 }
 
 QByteArray ReadSnapshot(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        throw std::runtime_error(path.toStdString() + ": the snapshot cannot be read");
-    return file.readAll();
+    // A window's snapshot is a few kilobytes of JSON.
+    const platform::fileread::TFileBytes read = platform::fileread::ReadRegularFile(path, 16 << 20);
+    if (!read.Ok())
+        throw std::runtime_error(path.toStdString() + ": " + read.Error.toStdString());
+    return read.Bytes;
 }
 
 // The page of the stored printer setup (paper and orientation), written as PDF.

@@ -4,6 +4,7 @@
 //   profiledecode [--type HEX] [--tanks V1,DP1,V2,DP2,V3,DP3] [--feet] BLOCK STREAM
 
 #include "args/FileSizeLimit.h"
+#include "args/InputFile.h"
 #include "args/ParserCommandLine.h"
 #include "core/decode/DecodeProfile.h"
 #include "core/decode/ProfileAccessors.h"
@@ -13,7 +14,6 @@
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
-#include <QFile>
 #include <QTextStream>
 
 #include <cstdio>
@@ -22,13 +22,11 @@ namespace {
 
 // Message boxes of the decoder become lines on stderr.
 bool readFile(const QString& path, QByteArray& out) {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) {
-        std::fprintf(stderr, "cannot read %s: %s\n", qPrintable(path), qPrintable(f.errorString()));
-        return false;
-    }
-    out = f.readAll();
-    return true;
+    // A block or a stream is at most one memory read of a dive computer.
+    std::optional<QByteArray> bytes = toolargs::ReadInputFile("profiledecode", path, 16 << 20);
+    if (bytes)
+        out = std::move(*bytes);
+    return bytes.has_value();
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 
 #include "args/CommandLine.h"
 #include "args/FileSizeLimit.h"
+#include "args/InputFile.h"
 #include "platform/sys/FileReplace.h"
 
 #include <QBuffer>
@@ -33,7 +34,11 @@ int main(int argc, char* argv[]) {
                      qPrintable(out), qPrintable(in));
         return 1;
     }
-    QSvgRenderer renderer(in);
+    // The project's pictures are a few kilobytes each.
+    const std::optional<QByteArray> svg = toolargs::ReadInputFile("svgpng", in, 16 << 20);
+    if (!svg)
+        return 1;
+    QSvgRenderer renderer(*svg);
     if (!renderer.isValid()) {
         std::fprintf(stderr, "svgpng: cannot read %s\n", args.Files[0].c_str());
         return 1;

@@ -13,6 +13,7 @@
 #include "platform/db/ControlsDisabled.h"
 #include "platform/db/Statement.h"
 #include "platform/dialogs/FileDialogs.h"
+#include "platform/fileread/RegularFile.h"
 #include "platform/sys/Folders.h"
 #include "platform/time/DateText.h"
 
@@ -22,7 +23,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLocale>
-#include <sys/stat.h>
 
 using platform::Answer;
 using platform::Beep;
@@ -526,18 +526,14 @@ bool TDiveData::OpenLogbook(const QString& fileName) {
     if (!QFileInfo(file).isFile()) {
         if (!file.isEmpty()) {
             prompts().beep(Beep::Error);
-            struct stat st {};
-            if (::stat(QFile::encodeName(file).constData(), &st) != 0) {
+            const QString kind = platform::fileread::KindOf(file);
+            if (kind.isEmpty()) {
                 prompts().error(QStringLiteral("The logbook '") + QFileInfo(file).fileName() +
                                 QStringLiteral("' does not exist."));
             } else {
                 // There is something of that name: the whole path shows which one is meant.
-                const char* kind = S_ISDIR(st.st_mode)                          ? "a folder"
-                                   : S_ISCHR(st.st_mode) || S_ISBLK(st.st_mode) ? "a device"
-                                   : S_ISFIFO(st.st_mode)                       ? "a pipe"
-                                                                                : "a special file";
-                prompts().error(QStringLiteral("'%1' is not a logbook file: it is %2.")
-                                    .arg(file, QLatin1String(kind)));
+                prompts().error(
+                    QStringLiteral("'%1' is not a logbook file: it is %2.").arg(file, kind));
             }
         }
         return false;

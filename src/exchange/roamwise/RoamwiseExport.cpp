@@ -203,7 +203,11 @@ int ExportRoamwiseCE(platform::db::Connection& db, const QString& fileName,
             platform::fileread::ReadRegularFile(fileName, asd::kMaxFileSize);
         if (!read.Ok())
             throw ERoamwiseImport(
-                QStringLiteral("Invalid Roamwise logbook. Error: File load error."), 0, 0);
+                QStringLiteral("Invalid Roamwise logbook. Error: %1")
+                    .arg(read.Outcome == platform::fileread::ReadOutcome::Failed
+                             ? QStringLiteral("File load error.")
+                             : QStringLiteral("'%1' is %2.").arg(fileName, read.Error)),
+                0, 0);
         archive = asd::ReadArchive(read.Bytes);
     } else {
         archive.Document.Title = settings.Title;

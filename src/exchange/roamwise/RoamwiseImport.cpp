@@ -179,7 +179,7 @@ int ImportRoamwiseCE(platform::db::Connection& db, TStoreServices& services,
     if (read.Outcome == ReadOutcome::NotRegular || read.Outcome == ReadOutcome::TooLarge)
         throw ERoamwiseImport(QStringLiteral("Invalid Roamwise logbook. Error: the file is %1.")
                                   .arg(read.Outcome == ReadOutcome::NotRegular
-                                           ? QStringLiteral("not a regular file")
+                                           ? read.Error
                                            : QStringLiteral("larger than any handheld's logbook")),
                               0, 0);
     if (!read.Ok() || read.Bytes.size() < asd::kMinimumFileSize)

@@ -122,8 +122,8 @@ int ImportUDDF(TLogbookTables& tables, TStoreServices& services, const TStoreOpt
     const platform::fileread::TFileBytes read =
         platform::fileread::ReadRegularFile(fileName, kMaxFileSize);
     if (read.Outcome == ReadOutcome::NotRegular)
-        throw InvalidPalmLogbook(QStringLiteral("The file \"%1\" is not a regular file.")
-                                     .arg(QDir::toNativeSeparators(fileName)));
+        throw InvalidPalmLogbook(QStringLiteral("The file \"%1\" is %2.")
+                                     .arg(QDir::toNativeSeparators(fileName), read.Error));
     if (read.Outcome == ReadOutcome::TooLarge)
         throw InvalidPalmLogbook(QStringLiteral("The file is larger than any handheld's logbook."));
     if (!read.Ok() || read.Bytes.size() < kMinFileSize)

@@ -1,6 +1,7 @@
 #include "platform/db/Connection.h"
 
 #include "platform/db/Statement.h"
+#include "platform/fileread/RegularFile.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -161,9 +162,14 @@ Error Connection::lastError(const QString& sql, int rc) const {
 
 void Connection::open(const QString& path, const QString& key, OpenMode mode) {
     close();
-    if (mode == OpenMode::Existing && !QFileInfo(path).isFile())
+    if (mode == OpenMode::Existing && !QFileInfo(path).isFile()) {
+        // Something else of that name (a pipe, a device, a folder) is named for what it is.
+        const QString kind = platform::fileread::KindOf(path);
         throw Error(Error::Kind::General,
-                    QStringLiteral("The file '%1' does not exist.").arg(fileName(path)));
+                    kind.isEmpty()
+                        ? QStringLiteral("The file '%1' does not exist.").arg(fileName(path))
+                        : QStringLiteral("'%1' is %2, not a regular file.").arg(path, kind));
+    }
     const int flags =
         mode == OpenMode::ReadOnly
             ? SQLITE_OPEN_READONLY

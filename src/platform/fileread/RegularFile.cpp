@@ -15,6 +15,16 @@ QString SystemReason() {
     return QString::fromLocal8Bit(std::strerror(errno));
 }
 
+QString KindOfMode(mode_t mode) {
+    if (S_ISREG(mode))
+        return {};
+    return QLatin1String(S_ISDIR(mode)                    ? "a folder"
+                         : S_ISCHR(mode) || S_ISBLK(mode) ? "a device"
+                         : S_ISFIFO(mode)                 ? "a pipe"
+                         : S_ISSOCK(mode)                 ? "a socket"
+                                                          : "a special file");
+}
+
 } // namespace
 
 TRegularFile::TRegularFile(const QString& path) {
@@ -30,7 +40,7 @@ TRegularFile::TRegularFile(const QString& path) {
         m_error = SystemReason();
     } else if (!S_ISREG(st.st_mode)) {
         m_notRegular = true;
-        m_error = QStringLiteral("not a regular file");
+        m_error = KindOfMode(st.st_mode) + QStringLiteral(", not a regular file");
     } else {
         m_size = st.st_size;
         ::fcntl(m_fd, F_SETFL, ::fcntl(m_fd, F_GETFL) & ~O_NONBLOCK);
@@ -63,6 +73,13 @@ bool TRegularFile::Read(qint64 max, QByteArray& out) {
     }
     out.resize(qsizetype(got));
     return true;
+}
+
+QString KindOf(const QString& path) {
+    struct stat st {};
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0)
+        return {};
+    return KindOfMode(st.st_mode);
 }
 
 TFileBytes ReadRegularFile(const QString& path, qint64 maxBytes) {

@@ -19,7 +19,8 @@ public:
     TRegularFile& operator=(const TRegularFile&) = delete;
 
     bool Ok() const { return m_error.isEmpty(); }
-    // Why the file cannot be read ("not a regular file", the system's reason).
+    // Why the file cannot be read (what it is when it is no regular file: "a pipe, not a regular
+    // file"; the system's reason).
     const QString& Error() const { return m_error; }
     bool Missing() const { return m_missing; }
     bool NotRegular() const { return m_notRegular; }
@@ -44,6 +45,10 @@ struct TFileBytes {
     QString Error;    // why it was not read
     bool Ok() const { return Outcome == ReadOutcome::Read; }
 };
+
+// What is at `path` when it is no regular file, in words: "a pipe", "a device", "a folder",
+// "a socket" or "a special file"; empty for a regular file and when nothing is there.
+QString KindOf(const QString& path);
 
 // The whole of the regular file at `path`, when it holds at most `maxBytes` bytes (also should it
 // grow while it is read).

@@ -7,6 +7,8 @@ namespace platform::sys {
 
 // The user's documents folder (not created).
 QString documentsFolder();
+// The user's pictures folder (not created).
+QString picturesFolder();
 // $XDG_STATE_HOME/<applicationName> (~/.local/state when unset); not created.
 QString stateFolder(const QString& applicationName);
 // The user's private runtime folder ($XDG_RUNTIME_DIR); when there is none, a folder of our own

@@ -1,6 +1,8 @@
 #include "setuptool/main/SetupFileImport.h"
 
 #include "link/files/FileHeader.h"
+#include "models/AnswerLength.h"
+#include "platform/fileread/RegularFile.h"
 
 #include <QFileInfo>
 
@@ -19,6 +21,27 @@ std::int64_t SizeField(std::string_view b, std::size_t at) {
 }
 
 } // namespace
+
+std::optional<TChosenFileRefusal> ReadChosenFile(const QString& path, std::string& bytes) {
+    using platform::fileread::ReadOutcome;
+    const platform::fileread::TFileBytes read =
+        platform::fileread::ReadRegularFile(path, ZenthraLargestFile);
+    switch (read.Outcome) {
+    case ReadOutcome::Read:
+        bytes.assign(read.Bytes.constData(), std::size_t(read.Bytes.size()));
+        return std::nullopt;
+    case ReadOutcome::TooLarge:
+        return TChosenFileRefusal{
+            false, QStringLiteral("'%1' is larger than the 4 MiB a Zenthra keeps.").arg(path)};
+    case ReadOutcome::NotRegular:
+        return TChosenFileRefusal{false, QStringLiteral("'%1' is %2.").arg(path, read.Error)};
+    case ReadOutcome::Missing:
+    case ReadOutcome::Failed:
+        break;
+    }
+    return TChosenFileRefusal{true,
+                              QStringLiteral("'%1' cannot be read: %2.").arg(path, read.Error)};
+}
 
 std::optional<QString> LanguageFileFault(std::string_view bytes) {
     if (bytes.size() < FileEntrySize)

@@ -18,6 +18,18 @@ struct TImportedFile {
     int Parts = 1;
 };
 
+// Why a chosen file was not read: it cannot be opened (`Unreadable`), or it is no file to load
+// (a pipe, a device, a folder, or larger than a Zenthra keeps). `Reason` names the file.
+struct TChosenFileRefusal {
+    bool Unreadable = false;
+    QString Reason;
+};
+
+// A language or firmware file chosen on the PC, read by the one rule for files from outside: a
+// regular file (a pipe or a device is never waited on nor read) of at most the 4 MiB a Zenthra
+// keeps, checked by its size before it is read. Nothing when it is read into `bytes`.
+std::optional<TChosenFileRefusal> ReadChosenFile(const QString& path, std::string& bytes);
+
 // Why the bytes are no language file (one part of type 3 whose size field is the file's
 // length); nothing when they are one.
 std::optional<QString> LanguageFileFault(std::string_view bytes);

@@ -1,5 +1,6 @@
 #include "setuptool/pictures/PictureExport.h"
 
+#include "platform/sys/Folders.h"
 #include "setuptool/pictures/GreyConversion.h"
 #include "setuptool/pictures/PictureFileTypes.h"
 
@@ -38,6 +39,14 @@ QString QuestionFolder(const QString& folder) {
 }
 
 } // namespace
+
+QString PictureStartFolder() {
+    for (const QString& folder :
+         {platform::sys::picturesFolder(), platform::sys::documentsFolder()})
+        if (!folder.isEmpty() && QFileInfo(folder).isDir())
+            return folder;
+    return QDir::homePath();
+}
 
 QString FallbackPictureName() {
     return QStringLiteral("Picture");

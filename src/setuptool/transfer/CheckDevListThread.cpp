@@ -2,6 +2,7 @@
 
 #include "platform/thread/WorkerThread.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 
@@ -12,6 +13,21 @@ TCheckDevListThread::TCheckDevListThread(TIrDA& transport, int roundGapMs,
 TCheckDevListThread::~TCheckDevListThread() {
     Terminate();
     worker_.reset(); // cancels and joins
+}
+
+TPresenceChoice ChoosePresence(const TPresence& round, const std::optional<TDeviceAddress>& held) {
+    TPresenceChoice choice;
+    if (round.Listed.empty())
+        return choice;
+    choice.Lit = true;
+    choice.Address = round.Listed.front();
+    if (!held)
+        return choice;
+    if (std::find(round.Listed.begin(), round.Listed.end(), *held) != round.Listed.end())
+        choice.Address = *held;
+    else
+        choice.Switched = true;
+    return choice;
 }
 
 void TCheckDevListThread::Start() {
@@ -89,9 +105,16 @@ void TCheckDevListThread::Run() {
         }
         transport_.CheckDeviceList();
         TPresence presence;
-        presence.Detected = transport_.CheckList.numDevice > 0;
+        const auto listed = std::min<std::size_t>(transport_.CheckList.numDevice,
+                                                  std::size(transport_.CheckList.Device));
+        for (std::size_t i = 0; i < listed; ++i) {
+            TDeviceAddress address{};
+            std::memcpy(address.data(), transport_.CheckList.Device[i].irdaDeviceID, 4);
+            presence.Listed.push_back(address);
+        }
+        presence.Detected = !presence.Listed.empty();
         if (presence.Detected)
-            std::memcpy(presence.Address.data(), transport_.CheckList.Device[0].irdaDeviceID, 4);
+            presence.Address = presence.Listed.front();
         bool report = false;
         {
             std::lock_guard guard(lock_);

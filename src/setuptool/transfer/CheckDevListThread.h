@@ -18,16 +18,33 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
+#include <vector>
 
 namespace platform::thread {
 class WorkerThread;
 }
 
-// What one round found: whether any device answered, and the first one's 4-byte id.
+using TDeviceAddress = std::array<std::uint8_t, 4>;
+
+// What one round found: whether any device answered, the first one's 4-byte id, and every id
+// listed, in the order found.
 struct TPresence {
     bool Detected = false;
-    std::array<std::uint8_t, 4> Address{};
+    TDeviceAddress Address{};
+    std::vector<TDeviceAddress> Listed;
 };
+
+// The device the window talks to after a round. While it holds one (`held`, since its lamp lit)
+// that device stays its own as long as it is listed, whichever is first; when it is gone and
+// another answers, that other one (the first listed) is `Switched` to: its lists are not the
+// ones shown. Without a held device the first listed is taken.
+struct TPresenceChoice {
+    bool Lit = false;
+    bool Switched = false;
+    TDeviceAddress Address{};
+};
+TPresenceChoice ChoosePresence(const TPresence& round, const std::optional<TDeviceAddress>& held);
 
 class TCheckDevListThread {
 public:

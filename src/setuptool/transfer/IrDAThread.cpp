@@ -420,38 +420,41 @@ void TIrDAThread::WriteFirmware() {
 void TIrDAThread::Delete() {
     std::vector<TFileHeader> targets = host_.SelectedEntries();
     std::reverse(targets.begin(), targets.end()); // the last selected first
-    int progress = int(targets.size()) + 1;
-    if (recheckDeletes_) {
-        // An earlier attempt broke off: some of these may be gone and the device has renumbered
-        // what followed them, so the old indexes name other files now.
-        std::set<std::uint8_t> types;
-        for (const TFileHeader& t : targets)
-            types.insert(t.FileType);
-        progress += int(types.size());
-        host_.SetProgressPosition(0);
-        host_.SetProgressMax(progress);
-        std::vector<TFileHeader> found;
-        for (std::uint8_t type : types) {
-            Info.DirId = IdOf(0xFF, type, 0xFF);
-            if (!Request(Bytes3(Info.DirId), scDirectory, 0, Info.DirData))
-                return;
-            std::string error;
-            auto directory = ReadDirectoryEntries(Info.DirData, error);
-            if (!directory) {
-                irda_->Fail("Directory refused: " + error);
-                return;
-            }
-            std::vector<TFileHeader> ofType;
-            std::copy_if(targets.begin(), targets.end(), std::back_inserter(ofType),
-                         [type](const TFileHeader& t) { return t.FileType == type; });
-            for (TFileHeader& f : FindAgain(ofType, *directory))
-                found.push_back(std::move(f));
+    // A delete names a file by its index alone: the device's directory is read first, so that an
+    // index that holds another file now (another Zenthra answering, or a list gone stale) takes
+    // nothing. After a broken attempt some targets may be gone and the device has renumbered
+    // what followed them: those still there are found again by name, size and checksum.
+    std::set<std::uint8_t> types;
+    for (const TFileHeader& t : targets)
+        types.insert(t.FileType);
+    host_.SetProgressPosition(0);
+    host_.SetProgressMax(int(targets.size() + types.size()) + 1);
+    std::vector<TFileHeader> found;
+    for (std::uint8_t type : types) {
+        Info.DirId = IdOf(0xFF, type, 0xFF);
+        if (!Request(Bytes3(Info.DirId), scDirectory, 0, Info.DirData))
+            return;
+        std::string error;
+        auto directory = ReadDirectoryEntries(Info.DirData, error);
+        if (!directory) {
+            irda_->Fail("Directory refused: " + error);
+            return;
         }
-        targets = std::move(found);
-    } else {
-        host_.SetProgressPosition(0);
-        host_.SetProgressMax(progress);
+        std::vector<TFileHeader> ofType;
+        std::copy_if(targets.begin(), targets.end(), std::back_inserter(ofType),
+                     [type](const TFileHeader& t) { return t.FileType == type; });
+        if (!recheckDeletes_) {
+            for (const TFileHeader& t : NotListedAtTheirIndex(ofType, *directory))
+                Info.NotListed.push_back(t.NameText());
+            continue;
+        }
+        for (TFileHeader& f : FindAgain(ofType, *directory))
+            found.push_back(std::move(f));
     }
+    if (!Info.NotListed.empty())
+        return; // nothing is deleted by an index the list does not know
+    if (recheckDeletes_)
+        targets = std::move(found);
     for (const TFileHeader& t : targets) {
         Info.FileId = IdOf(0xFF, t.FileType, t.Index);
         Send(LittleEndianBytes(std::uint32_t(Info.FileId), 4), scDeleteFile);

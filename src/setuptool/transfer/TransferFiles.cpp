@@ -185,3 +185,24 @@ std::vector<TFileHeader> FindAgain(const std::vector<TFileHeader>& selected,
               [](const TFileHeader& a, const TFileHeader& b) { return a.Index > b.Index; });
     return found;
 }
+
+std::vector<TFileHeader> NotListedAtTheirIndex(const std::vector<TFileHeader>& selected,
+                                               const std::vector<TFileHeader>& directory) {
+    std::vector<TFileHeader> missing;
+    for (const TFileHeader& wanted : selected) {
+        const bool listed = wanted.Index >= 1 && wanted.Index <= directory.size() &&
+                            directory[wanted.Index - 1u].FileType == wanted.FileType &&
+                            directory[wanted.Index - 1u].Name == wanted.Name;
+        if (!listed)
+            missing.push_back(wanted);
+    }
+    return missing;
+}
+
+std::string NotListedText(const std::vector<std::string>& names) {
+    std::string list;
+    for (const std::string& name : names)
+        list += (list.empty() ? "\"" : ", \"") + name + "\"";
+    return "The Zenthra does not hold " + list +
+           " where the list shows it: nothing was deleted. Its lists are read again.";
+}

@@ -53,3 +53,9 @@ std::string CloseDuringTransferQuestion();
 // are left out; the result is ordered by index from the last to the first.
 std::vector<TFileHeader> FindAgain(const std::vector<TFileHeader>& selected,
                                    const std::vector<TFileHeader>& directory);
+// The `selected` entries whose index in a fresh directory holds no entry of their type and name:
+// a delete by that index would take another file.
+std::vector<TFileHeader> NotListedAtTheirIndex(const std::vector<TFileHeader>& selected,
+                                               const std::vector<TFileHeader>& directory);
+// What the user is told when a delete found entries no more where the list shows them.
+std::string NotListedText(const std::vector<std::string>& names);

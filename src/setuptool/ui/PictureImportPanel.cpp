@@ -2,6 +2,7 @@
 
 #include "setuptool/pictures/PictureFileTypes.h"
 #include "setuptool/pictures/TextPicture.h"
+#include "widgets/ui/ElidedLabel.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -254,7 +255,7 @@ QWidget* TPictureImportPanel::BuildFolderControls() {
     connect(m_drives, &QComboBox::activated, this,
             [this](int index) { SetFolder(m_drives->itemData(index).toString()); });
 
-    m_folderPath = new QLabel(box);
+    m_folderPath = new TElidedLabel({}, box);
     m_folderPath->setObjectName(QStringLiteral("DirectoryLabel"));
     m_folderPath->setTextInteractionFlags(Qt::TextSelectableByMouse);
     m_folders = new QListWidget(box);
@@ -323,7 +324,7 @@ QWidget* TPictureImportPanel::BuildGreyPanel() {
 QWidget* TPictureImportPanel::BuildPreview() {
     auto* box = new QWidget(this);
     m_preview = PicturePanel(box, "ViewImage", PreviewSize(m_bench.PixelsPerInch()));
-    m_name = new QLabel(NoName, box);
+    m_name = new TElidedLabel(NoName, box);
     m_name->setObjectName(QStringLiteral("PicFilenameTntPanel"));
     m_name->setFrameShape(QFrame::StyledPanel);
     m_name->setAlignment(Qt::AlignCenter);
@@ -364,7 +365,7 @@ void TPictureImportPanel::PageShown() {
     ShowSource(false);
     ShowPreview(false);
     m_savePictures->setEnabled(false);
-    m_name->setText(NoName);
+    m_name->SetWholeText(NoName);
     m_textFont = DefaultTextFont(m_bench.PixelsPerInch());
     m_editor->setFont(m_textFont);
     m_pages->setCurrentIndex(0);
@@ -384,7 +385,7 @@ void TPictureImportPanel::ShowDevicePicture(const TDevicePicture& picture) {
     EnableGreySliders(false);
     ShowSource(false);
     ShowPreview(true);
-    m_name->setText(name);
+    m_name->SetWholeText(name);
     m_savePictures->setEnabled(true);
 }
 
@@ -438,7 +439,7 @@ void TPictureImportPanel::SetFolder(const QString& folder) {
 void TPictureImportPanel::RefreshFolders() {
     m_folders->clear();
     QDir dir(CurrentFolder());
-    m_folderPath->setText(QDir::toNativeSeparators(dir.absolutePath()));
+    m_folderPath->SetWholeText(QDir::toNativeSeparators(dir.absolutePath()));
     const int drive = m_drives->findData(QStorageInfo(dir).rootPath());
     if (drive >= 0)
         m_drives->setCurrentIndex(drive);
@@ -479,7 +480,7 @@ void TPictureImportPanel::ImportFile(const QString& path) {
         return;
     }
     EnableGreySliders(false);
-    m_name->setText(QFileInfo(path).fileName());
+    m_name->SetWholeText(QFileInfo(path).fileName());
     ShowSource(true);
     ShowPreview(true);
     if (m_present) {
@@ -499,7 +500,7 @@ void TPictureImportPanel::SaveDevicePictures() {
                          [this](const TDevicePicture& picture, const QImage& preview) {
                              m_preview->setPixmap(QPixmap::fromImage(preview));
                              const int nul = picture.RawName.indexOf('\0');
-                             m_name->setText(QString::fromUtf8(
+                             m_name->SetWholeText(QString::fromUtf8(
                                  nul < 0 ? picture.RawName : picture.RawName.left(nul)));
                          });
     RefreshFiles();
@@ -530,13 +531,13 @@ void TPictureImportPanel::TextEditorChange() {
         m_saveAs->setEnabled(!lines.isEmpty());
         if (lines.isEmpty()) {
             ResetFilename();
-            m_name->setText(NoName);
+            m_name->SetWholeText(NoName);
         }
         m_shift->setEnabled(lines.size() >= 2);
         const QString shown = lines.isEmpty() ? QString() : m_filename->text() + TextExtension();
         m_bench.ShowText(lines, m_textFont, m_shift->value(), shown);
         if (!lines.isEmpty())
-            m_name->setText(shown);
+            m_name->SetWholeText(shown);
         ShowPreview(!lines.isEmpty());
         emit importShown();
     }
@@ -571,7 +572,7 @@ void TPictureImportPanel::UpdateTextName() {
 }
 
 void TPictureImportPanel::ShowTextName(const QString& name) {
-    m_name->setText(name);
+    m_name->SetWholeText(name);
     m_bench.SetShownName(name); // what ">>" uploads under
 }
 

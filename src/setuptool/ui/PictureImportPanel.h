@@ -17,6 +17,7 @@ class QComboBox;
 class QFileSystemWatcher;
 class QGroupBox;
 class QLabel;
+class TElidedLabel;
 class QLineEdit;
 class QListWidget;
 class QListWidgetItem;
@@ -46,6 +47,10 @@ public:
     // what ">>" uploads); its pictures may be saved.
     void ShowDevicePicture(const TDevicePicture& picture);
 
+    // The grey sliders on or off, each back at its middle, without a conversion (the device went
+    // away: off).
+    void EnableGreySliders(bool enable);
+
     // Imports the picture file at `path` as a click in the file list does.
     void ImportFile(const QString& path);
     // Saves the selected device pictures as SavePicFileButton does.
@@ -66,7 +71,6 @@ private:
     QWidget* BuildGreyPanel();
     QWidget* BuildPreview();
 
-    void EnableGreySliders(bool enable);
     void GrayscaleSlideChange();
     void ShowPreview(bool visible);
     void ShowSource(bool visible);
@@ -107,7 +111,7 @@ private:
     QLineEdit* m_filename = nullptr;
     QPushButton* m_saveApply = nullptr;
     QComboBox* m_drives = nullptr;
-    QLabel* m_folderPath = nullptr;
+    TElidedLabel* m_folderPath = nullptr;
     QListWidget* m_folders = nullptr;
     QToolButton* m_newFolder = nullptr;
     QLineEdit* m_folderName = nullptr;
@@ -117,7 +121,7 @@ private:
     QSlider* m_gray = nullptr;
     QSlider* m_white = nullptr;
     QLabel* m_preview = nullptr;
-    QLabel* m_name = nullptr;
+    TElidedLabel* m_name = nullptr;
     QPushButton* m_upload = nullptr;
     QPushButton* m_savePictures = nullptr;
 };

@@ -9,12 +9,12 @@
 #include "setuptool/ui/PictureImportPanel.h"
 #include "setuptool/ui/TransferBridge.h"
 #include "setuptool/ui/WaitForm.h"
+#include "widgets/ui/ElidedLabel.h"
 #include "widgets/ui/LED.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
-#include <QFile>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -85,8 +85,8 @@ public:
     }
 };
 
-QLabel* ValuePanel(QWidget* parent, const char* name) {
-    auto* label = new QLabel(NoValue, parent);
+TElidedLabel* ValuePanel(QWidget* parent, const char* name) {
+    auto* label = new TElidedLabel(NoValue, parent);
     label->setObjectName(QLatin1String(name));
     label->setFrameShape(QFrame::StyledPanel);
     label->setFrameShadow(QFrame::Sunken);
@@ -328,6 +328,7 @@ QWidget* TMainForm::BuildLanguagesPage() {
         form->addWidget(panel, r++, 1);
     }
     form->setRowStretch(r, 1);
+    form->setColumnStretch(1, 1);
     layout->addWidget(pc, 1);
     m_writeLang = Button(QStringLiteral(">>"), page, "WriteLangButton",
                          QStringLiteral("Write imported language to your Zenthra"));
@@ -388,6 +389,7 @@ QWidget* TMainForm::BuildSoftwarePage() {
         form->addWidget(panel, r++, 1);
     }
     form->setRowStretch(r, 1);
+    form->setColumnStretch(1, 1);
     layout->addWidget(pc, 1);
     m_writeSW = Button(QStringLiteral(">>"), page, "WriteSWButton",
                        QStringLiteral("Write imported software to Zenthra"));
@@ -475,7 +477,7 @@ void TMainForm::TabPageControlChange(int) {
 void TMainForm::PicturesTabSheetShow() {
     m_importPanel->PageShown();
     m_deleteFile->setEnabled(false);
-    m_pictureCount->setText(NoValue);
+    m_pictureCount->SetWholeText(NoValue);
 }
 
 void TMainForm::LanguagesTabSheetShow() {
@@ -491,14 +493,26 @@ void TMainForm::SoftwareTabSheetShow() {
 }
 
 void TMainForm::UpdateDetected(const TPresence& presence) {
-    if (m_closing)
+    // A round reported before the poll paused for an action says nothing of the device now.
+    if (m_closing || Busy())
         return;
-    if (presence.Detected)
-        m_deviceAddress = presence.Address;
-    m_importPanel->SetDevicePresent(presence.Detected);
+    const TPresenceChoice choice =
+        ChoosePresence(presence, DevicePresent() ? std::optional(m_deviceAddress) : std::nullopt);
+    if (choice.Lit)
+        m_deviceAddress = choice.Address;
+    m_importPanel->SetDevicePresent(choice.Lit);
     if (!m_importShown && !m_startUpPic->isChecked())
-        m_startUpPic->setEnabled(presence.Detected && m_selectedKey != TSetupDirectory::None);
-    m_ledIrDA->SetLit(presence.Detected);
+        m_startUpPic->setEnabled(choice.Lit && m_selectedKey != TSetupDirectory::None);
+    if (choice.Switched)
+        RelistDevice(); // the lists shown are the other device's
+    else
+        m_ledIrDA->SetLit(choice.Lit);
+}
+
+void TMainForm::RelistDevice() {
+    // Lamp off, lamp on: the presence handler empties the lists and reads them again.
+    m_ledIrDA->SetLit(false);
+    m_ledIrDA->SetLit(true);
 }
 
 void TMainForm::LEDLabelIrDAChangeState() {
@@ -515,6 +529,7 @@ void TMainForm::LEDLabelIrDAChangeState() {
         else if (!m_picDirectoryRead)
             StartAction(saReadPicDir, false, QStringLiteral("Reading picture directory"));
     } else if (!lit) {
+        m_importPanel->EnableGreySliders(false);
         m_importPanel->SetDevicePresent(false);
         m_deleteFile->setEnabled(false);
         m_deleteLang->setEnabled(false);
@@ -601,8 +616,11 @@ void TMainForm::TransferThreadEnded() {
         ReportFirmwareCheck();
     m_presence->Continue();
     const TSetupAction done = m_action;
+    const bool relist = std::exchange(m_relist, false);
     emit transferEnded(failed);
-    if (!failed && done == saReadPicDir)
+    if (!failed && relist)
+        RelistDevice();
+    else if (!failed && done == saReadPicDir)
         LEDLabelIrDAChangeState();
 }
 
@@ -731,12 +749,16 @@ void TMainForm::TransferDone(bool, const TDeviceInfo& info) {
         TFileHeader entry;
         entry.ReadEntry(info.Upload);
         const int key = m_directory.Append(entry);
-        auto* item = new QListWidgetItem(m_langDescr->text(), m_languageList);
+        auto* item = new QListWidgetItem(m_langDescr->WholeText(), m_languageList);
         item->setData(KeyRole, key);
         break;
     }
     case saDelete:
-        if (OnPage(m_picturesPage))
+        if (!info.NotListed.empty()) {
+            m_relist = true;
+            m_prompts.beep(platform::Beep::Error);
+            m_prompts.error(QString::fromStdString(NotListedText(info.NotListed)));
+        } else if (OnPage(m_picturesPage))
             RemoveSelectedPictures();
         else
             RemoveSelectedLanguage();
@@ -816,7 +838,7 @@ void TMainForm::AddPictureItem(int key) {
 }
 
 void TMainForm::ShowPictureCount() {
-    m_pictureCount->setText(
+    m_pictureCount->SetWholeText(
         m_directory.Count() > 0 ? QString::number(m_directory.Count()) + " pictures" : NoValue);
 }
 
@@ -960,37 +982,36 @@ void TMainForm::CheckActive(bool pictures) {
 // ---- files and writes
 
 bool TMainForm::OpenFileBytes(const QString& title, const QString& filter, std::string& bytes,
-                              QString& path) {
+                              QString& path, std::optional<QString>& fault) {
     platform::FileDialogOptions options;
     options.title = title;
     options.filter = filter;
     const auto chosen = m_files.openFile(options);
     if (!chosen)
         return false;
-    QFile file(*chosen);
-    if (!file.open(QIODevice::ReadOnly)) {
-        m_prompts.beep(platform::Beep::Error);
-        m_prompts.error(FileBusy);
-        return false;
-    }
-    const QByteArray data = file.readAll();
-    if (file.error() != QFileDevice::NoError) {
-        m_prompts.beep(platform::Beep::Error);
-        m_prompts.error(FileBusy);
-        return false;
-    }
-    bytes.assign(data.constData(), std::size_t(data.size()));
     path = *chosen;
+    if (const auto refusal = ReadChosenFile(*chosen, bytes)) {
+        if (!refusal->Unreadable) {
+            fault = refusal->Reason; // no file to load: refused like one of the wrong kind
+            return true;
+        }
+        m_prompts.beep(platform::Beep::Error);
+        m_prompts.error(FileBusy + "\n" + refusal->Reason);
+        return false;
+    }
     return true;
 }
 
 void TMainForm::ImportLangButtonClick() {
     std::string bytes;
     QString path;
+    std::optional<QString> fault;
     if (!OpenFileBytes(QStringLiteral("Open language file"),
-                       QStringLiteral("Binary File (*.bin)|*.bin"), bytes, path))
+                       QStringLiteral("Binary File (*.bin)|*.bin"), bytes, path, fault))
         return;
-    if (const auto fault = LanguageFileFault(bytes)) {
+    if (!fault)
+        fault = LanguageFileFault(bytes);
+    if (fault) {
         m_fileBuffer.clear();
         m_writeLang->setEnabled(false);
         ResetLanguagePanels();
@@ -1000,20 +1021,23 @@ void TMainForm::ImportLangButtonClick() {
     }
     const TImportedFile f = DescribeImportedFile(std::move(bytes), path, true);
     m_fileBuffer = f.Bytes;
-    m_langFilename->setText(f.Name);
-    m_langSize->setText(f.Size);
-    m_langVersion->setText(f.Version);
-    m_langDescr->setText(f.Description);
+    m_langFilename->SetWholeText(f.Name);
+    m_langSize->SetWholeText(f.Size);
+    m_langVersion->SetWholeText(f.Version);
+    m_langDescr->SetWholeText(f.Description);
     m_writeLang->setEnabled(true);
 }
 
 void TMainForm::LoadSWFileButtonClick() {
     std::string bytes;
     QString path;
+    std::optional<QString> fault;
     if (!OpenFileBytes(QStringLiteral("Open firmware to upgrade Zenthra"),
-                       QStringLiteral("Encrypted File (*.enc)|*.ENC;*.enc"), bytes, path))
+                       QStringLiteral("Encrypted File (*.enc)|*.ENC;*.enc"), bytes, path, fault))
         return;
-    if (const auto fault = FirmwareFileFault(bytes)) {
+    if (!fault)
+        fault = FirmwareFileFault(bytes);
+    if (fault) {
         m_fileBuffer.clear();
         m_writeSW->setEnabled(false);
         ResetSoftwarePanels();
@@ -1023,18 +1047,18 @@ void TMainForm::LoadSWFileButtonClick() {
     }
     const TImportedFile f = DescribeImportedFile(std::move(bytes), path, false);
     m_fileBuffer = f.Bytes;
-    m_swFilename->setText(f.Name);
-    m_swSize->setText(f.Size);
-    m_swVersion->setText(f.Version);
-    m_swDescr->setText(f.Description);
-    m_swChksum->setText(f.Checksum);
+    m_swFilename->SetWholeText(f.Name);
+    m_swSize->SetWholeText(f.Size);
+    m_swVersion->SetWholeText(f.Version);
+    m_swDescr->SetWholeText(f.Description);
+    m_swChksum->SetWholeText(f.Checksum);
     m_writeSW->setEnabled(true);
 }
 
 void TMainForm::WriteLangButtonClick() {
     if (Busy() || m_fileBuffer.empty())
         return;
-    const bool accepted = m_dialogs.LanguageDisclaimer(this, m_langDescr->text());
+    const bool accepted = m_dialogs.LanguageDisclaimer(this, m_langDescr->WholeText());
     if (accepted && DevicePresent())
         StartAction(saWriteLang, true, QStringLiteral("Writing new language to Zenthra"));
 }
@@ -1123,7 +1147,7 @@ void TMainForm::ClearPictures() {
     m_importPanel->PageShown();
     m_startUpPic->setChecked(false);
     m_startUpPic->setEnabled(false);
-    m_pictureCount->setText(NoValue);
+    m_pictureCount->SetWholeText(NoValue);
     SetSelectionText({});
 }
 
@@ -1137,13 +1161,13 @@ void TMainForm::ClearLanguages() {
 }
 
 void TMainForm::ResetLanguagePanels() {
-    for (QLabel* panel : {m_langFilename, m_langVersion, m_langDescr, m_langSize})
-        panel->setText(NoValue);
+    for (TElidedLabel* panel : {m_langFilename, m_langVersion, m_langDescr, m_langSize})
+        panel->SetWholeText(NoValue);
 }
 
 void TMainForm::ResetSoftwarePanels() {
-    for (QLabel* panel : {m_swFilename, m_swDescr, m_swVersion, m_swSize, m_swChksum})
-        panel->setText(NoValue);
+    for (TElidedLabel* panel : {m_swFilename, m_swDescr, m_swVersion, m_swSize, m_swChksum})
+        panel->SetWholeText(NoValue);
 }
 
 void TMainForm::SetStatus(const QString& text) {

@@ -19,6 +19,7 @@
 #include <QMainWindow>
 #include <array>
 #include <memory>
+#include <optional>
 
 class QCheckBox;
 class QLabel;
@@ -27,6 +28,7 @@ class QListWidgetItem;
 class QProgressBar;
 class QPushButton;
 class QTabWidget;
+class TElidedLabel;
 class TLEDLabel;
 class TPictureImportPanel;
 class TTransferRunner;
@@ -103,6 +105,7 @@ private:
     void SoftwareTabSheetShow();
     void UpdateDetected(const TPresence& presence);
     void LEDLabelIrDAChangeState();
+    void RelistDevice();
     void StartAction(TSetupAction action, bool write, const QString& status);
     void StartTransfer(bool write);
     void PlaceFirst(int margin);
@@ -132,8 +135,10 @@ private:
     void SetSelectionText(const QString& text);
     void ResetLanguagePanels();
     void ResetSoftwarePanels();
+    // False when nothing was chosen or the file could not be read (told); `fault` set when it is
+    // no file to load.
     bool OpenFileBytes(const QString& title, const QString& filter, std::string& bytes,
-                       QString& path);
+                       QString& path, std::optional<QString>& fault);
     std::vector<TDevicePicture> SelectedDevicePictures() const;
     bool OnPage(QWidget* page) const;
 
@@ -152,6 +157,7 @@ private:
     bool m_refreshPictures = true;
     bool m_picDirectoryRead = false; // an empty directory is read once
     bool m_lastPartSent = false;
+    bool m_relist = false; // the lists are read again once the action has ended
     bool m_importShown = false;
     int m_selectedKey = TSetupDirectory::None;
     bool m_userListClicked = false;
@@ -181,25 +187,25 @@ private:
     TPictureImportPanel* m_importPanel = nullptr;
     QListWidget* m_readOnlyList = nullptr;
     QListWidget* m_picturesList = nullptr;
-    QLabel* m_pictureCount = nullptr;
+    TElidedLabel* m_pictureCount = nullptr;
     QCheckBox* m_startUpPic = nullptr;
     QPushButton* m_deleteFile = nullptr;
     QPushButton* m_importLang = nullptr;
-    QLabel* m_langFilename = nullptr;
-    QLabel* m_langVersion = nullptr;
-    QLabel* m_langDescr = nullptr;
-    QLabel* m_langSize = nullptr;
+    TElidedLabel* m_langFilename = nullptr;
+    TElidedLabel* m_langVersion = nullptr;
+    TElidedLabel* m_langDescr = nullptr;
+    TElidedLabel* m_langSize = nullptr;
     QPushButton* m_writeLang = nullptr;
     QListWidget* m_langReadOnlyList = nullptr;
     QListWidget* m_languageList = nullptr;
     QCheckBox* m_defaultLang = nullptr;
     QPushButton* m_deleteLang = nullptr;
     QPushButton* m_loadSW = nullptr;
-    QLabel* m_swFilename = nullptr;
-    QLabel* m_swDescr = nullptr;
-    QLabel* m_swVersion = nullptr;
-    QLabel* m_swSize = nullptr;
-    QLabel* m_swChksum = nullptr;
+    TElidedLabel* m_swFilename = nullptr;
+    TElidedLabel* m_swDescr = nullptr;
+    TElidedLabel* m_swVersion = nullptr;
+    TElidedLabel* m_swSize = nullptr;
+    TElidedLabel* m_swChksum = nullptr;
     QPushButton* m_writeSW = nullptr;
     TLEDLabel* m_ledIrDA = nullptr;
     TLEDLabel* m_ledRead = nullptr;

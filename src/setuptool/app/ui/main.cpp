@@ -4,10 +4,12 @@
 #include "platform/ui/FormPlacement.h"
 #include "platform/ui/QtFileDialogs.h"
 #include "platform/ui/QtPrompts.h"
+#include "setuptool/pictures/PictureExport.h"
 #include "setuptool/ui/ModalSetupDialogs.h"
 #include "setuptool/ui/SetupMainForm.h"
 
 #include <QApplication>
+#include <QDir>
 
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
@@ -16,6 +18,8 @@ int main(int argc, char* argv[]) {
     platform::QtPrompts prompts;
     platform::QtFileDialogs files;
     TModalSetupDialogs dialogs(prompts);
+    // The picture folders follow the program's folder: they start where the user's pictures are.
+    QDir::setCurrent(PictureStartFolder());
     TMainForm window(prompts, files, dialogs, TSetupTiming{});
     if (!window.SocketsStarted()) {
         prompts.information(QStringLiteral("Windows Sockets DLL Startup error!"));

@@ -18,14 +18,17 @@
 #include "link/ui/Stepper.h"
 #include "platform/dialogs/Prompts.h"
 #include "platform/report/ReportLayout.h"
+#include "platform/ui/OwnedWindows.h"
 #include "print/ui/PrintPreview.h"
 #include "print/ui/ReportForm.h"
 #include "support/ui/HostileTexts.h"
+#include "support/ui/WaysOut.h"
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
+#include <QCloseEvent>
 #include <QComboBox>
 #include <QDateTimeEdit>
 #include <QGroupBox>
@@ -664,6 +667,69 @@ TEST_F(DCSettingsWindow, ClosingAfterDefaultsAsksToSave) {
     window->BitBtnCloseClick();
     EXPECT_FALSE(window->isVisible());
     EXPECT_FALSE(window->DefaultsPending());
+}
+
+// Every way out of the window takes the Close button's way: unchanged, the window closes with its
+// link (the main window's device commands come back, nothing is said later); with edits the save
+// question comes (Cancel keeps the window, No closes it); during a write the window waits for the
+// write and its check and then closes.
+TEST_F(DCSettingsWindow, EveryWayOutTakesTheCloseButtonsWay) {
+    QWidget main;
+    main.show();
+    std::vector<TWayOut> ways =
+        WaysOut([](QWidget& w) { dynamic_cast<TDiveComputerSettings&>(w).BitBtnClose->click(); });
+    ways.emplace_back("program's exit", [&](QWidget&) { platform::closeOwnedWindows(main); });
+    for (const auto& [name, wayOut] : ways) {
+        SCOPED_TRACE(name);
+        sim = &Sim({"--model", "17"});
+        Make();
+        window = std::make_unique<TDiveComputerSettings>(*monitor, &main);
+        int closes = 0;
+        const auto open = [&] {
+            monitor->ClientMode = TClientMode::Settings;
+            monitor->OpenLink();
+            ASSERT_TRUE(RunUntil([&] { return Idle(); })) << seen.messages.join("|").toStdString();
+        };
+        const auto closedWithItsLink = [&] {
+            EXPECT_FALSE(window->isVisible());
+            ASSERT_TRUE(Closed(++closes));
+            EXPECT_FALSE(seen.busy.back()) << "the device commands are back";
+        };
+
+        open();
+        wayOut(*window);
+        closedWithItsLink();
+
+        open();
+        window->eUTCOffset->stepBy(1);
+        Prompts().queue(platform::Answer::Cancel);
+        wayOut(*window);
+        EXPECT_EQ(Prompts().texts("yesNoCancel"),
+                  QStringList{"Do you want to save your changes to the dive computer?"});
+        EXPECT_TRUE(window->isVisible());
+        Prompts().queue(platform::Answer::No);
+        wayOut(*window);
+        closedWithItsLink();
+
+        open();
+        window->eUTCOffset->stepBy(1);
+        window->WriteBtnClick();
+        ASSERT_TRUE(window->Busy());
+        wayOut(*window);
+        EXPECT_TRUE(window->isVisible()) << "the write goes on";
+        ASSERT_TRUE(RunUntil([&] { return !window->isVisible(); }));
+        closedWithItsLink();
+        // Nothing comes up once the window is gone: no lost computer, no failed write.
+        QCoreApplication::processEvents();
+        EXPECT_EQ(Prompts().texts("yesNoCancel").size(), 2) << "none asked during the write";
+        EXPECT_TRUE(seen.messages.isEmpty()) << seen.messages.join("|").toStdString();
+        EXPECT_EQ(Prompts().texts("warning"), QStringList{}) << "no error after the window";
+        window.reset();
+        monitor.reset();
+        sims.clear();
+        Prompts().clear();
+        seen = Seen{};
+    }
 }
 
 TEST_F(DCSettingsWindow, DesaturateNeedsTheSafetyCodeAndChangesNothingElse) {

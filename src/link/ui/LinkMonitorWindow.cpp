@@ -4,6 +4,7 @@
 #include "platform/ui/FormPlacement.h"
 #include "widgets/ui/LED.h"
 
+#include <QCloseEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMainWindow>
@@ -102,6 +103,12 @@ TIrDAMonitorDialog::TIrDAMonitorDialog(TLinkMonitor& monitor, QWidget* parent)
         if (!InfoMemo->isVisible())
             hide();
     });
+}
+
+void TIrDAMonitorDialog::reject() {}
+
+void TIrDAMonitorDialog::closeEvent(QCloseEvent* e) {
+    e->setAccepted(!e->spontaneous());
 }
 
 void TIrDAMonitorDialog::ShowPanel(QWidget* panel) {

@@ -36,6 +36,10 @@ public:
     void Serve(QWidget& window);
 
 protected:
+    // The monitor goes with the link (its close hides it): Escape and the window manager's close
+    // leave it, only the program's exit closes it.
+    void reject() override;
+    void closeEvent(QCloseEvent* e) override;
     bool eventFilter(QObject* watched, QEvent* e) override;
     void showEvent(QShowEvent* e) override;
     void hideEvent(QHideEvent* e) override;

@@ -22,6 +22,7 @@
 #include "print/ui/PrintPreview.h"
 #include "print/ui/ReportForm.h"
 #include "support/ui/HostileTexts.h"
+#include "support/ui/LayoutCheck.h"
 #include "support/ui/WaysOut.h"
 
 #include <QAbstractButton>
@@ -433,6 +434,12 @@ TEST_F(DCSettingsWindow, FailedReadOnOpeningSaysInTheWindowWhatToDo) {
     EXPECT_FALSE(window->pcDCSettings->isVisibleTo(window.get()));
     EXPECT_TRUE(window->lNotRead->isVisibleTo(window.get()));
     EXPECT_EQ(window->lNotRead->text(), notRead);
+    // The words show whole at the window's first size and at its smallest.
+    QStringList cut;
+    for (const QString& fault : layoutcheck::FaultsAtBothSizes(*window))
+        if (fault.contains(QStringLiteral("lNotRead")))
+            cut << fault;
+    EXPECT_EQ(cut, QStringList{}) << cut.join("\n").toStdString();
     RunToEnd([&] { window->ReadBtn->click(); });
     EXPECT_TRUE(window->pcDCSettings->isVisibleTo(window.get()));
     EXPECT_FALSE(window->lNotRead->isVisibleTo(window.get()));

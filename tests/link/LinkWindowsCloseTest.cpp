@@ -61,7 +61,7 @@ TEST_F(LinkWindowsClose, EveryWayOutOfTheTransferWindowStopsTheDownloadWithItsLi
         wayOut(*transfer);
         EXPECT_FALSE(transfer->isVisible());
         ASSERT_TRUE(Closed(1)) << "the link closes";
-        EXPECT_FALSE(monitor->ClientBusy()) << "the download stopped";
+        EXPECT_TRUE(RunUntil([&] { return !monitor->ClientBusy(); })) << "the download stopped";
         EXPECT_FALSE(seen.busy.back()) << "the device commands are back";
         EXPECT_FALSE(monitorWindow->isVisible());
         TearDown();

@@ -9,6 +9,7 @@
 #include "link/ui/LinkMonitorWindow.h"
 #include "link/ui/Stepper.h"
 #include "platform/ui/ValueField.h"
+#include "platform/ui/WrappedText.h"
 #include "print/SettingsSheets.h"
 #include "print/ui/PrintDialog.h"
 #include "print/ui/ReportForm.h"
@@ -222,8 +223,9 @@ void TDiveComputerSettings::BuildPages() {
                                   "them."),
                    this);
     lNotRead->setObjectName(QStringLiteral("lNotRead"));
-    lNotRead->setWordWrap(true);
     lNotRead->setAlignment(Qt::AlignCenter);
+    // Whole at any size the window takes: a wrapped label does not pass its height up by itself.
+    platform::keepWrappedTextWhole(*lNotRead, platform::wrapWidth(*lNotRead, 3));
     lNotRead->hide();
     middle->addWidget(lNotRead, 1);
     root->addLayout(middle, 1);

@@ -554,9 +554,8 @@ TEST_F(DCSettingsWindow, MonitorSitsBesideTheFilledWindowAndGoesWithIt) {
     QCoreApplication::processEvents();
     ASSERT_TRUE(monitorWindow.isVisible());
     const QRect screen = window->screen()->availableGeometry();
-    EXPECT_EQ(
-        monitorWindow.pos(),
-        MonitorPlaceBeside(window->frameGeometry(), monitorWindow.frameGeometry().size(), screen));
+    EXPECT_FALSE(monitorWindow.frameGeometry().intersects(window->frameGeometry()));
+    EXPECT_TRUE(screen.contains(monitorWindow.frameGeometry()));
     window->BitBtnCloseClick();
     QCoreApplication::processEvents();
     EXPECT_FALSE(window->isVisible());

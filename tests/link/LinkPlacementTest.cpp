@@ -94,6 +94,28 @@ TEST(LinkPlacement, TheMonitorKeepsOffTheWindowThatOpenedIt) {
         EXPECT_EQ(at, c.place) << c.opener.x() << "," << c.opener.y();
         EXPECT_FALSE(QRect(at, monitor).intersects(c.opener));
     }
+    // Beside it on the screen, where it covers least of the main window's working area: the
+    // settings window of a fresh profile over a main window it overlaps.
+    const QRect screen1600(0, 0, 1600, 1000);
+    const QRect settings(400, 190, 1018, 585);
+    const QSize monitor284(284, 90);
+    struct KeepClearCase {
+        const char* what;
+        QRect keepClear;
+        QPoint place;
+    } keepClear[] = {
+        {"none", {}, {108, 190}},
+        // Left of it, it would lie over the main window's dive window: above it, it does not.
+        {"the main window's working area", {289, 215, 1022, 630}, {1134, 92}},
+        {"a working area everywhere", {0, 0, 1600, 1000}, {108, 190}}, // all cover as much
+    };
+    for (const KeepClearCase& c : keepClear) {
+        const QPoint at = MonitorPlaceBeside(settings, monitor284, screen1600, c.keepClear);
+        EXPECT_EQ(at, c.place) << c.what;
+        EXPECT_FALSE(QRect(at, monitor284).intersects(settings)) << c.what;
+        EXPECT_TRUE(screen1600.contains(QRect(at, monitor284))) << c.what;
+    }
+
     // Nowhere beside it on the screen: on the screen, covering as little of it as can be.
     const QRect whole(0, 0, 1280, 880);
     const QPoint at = MonitorPlaceBeside(whole, monitor, screen);
@@ -136,6 +158,11 @@ TEST_F(FormsTest, TheMonitorFollowsTheWindowItServes) {
     }
     served.move(monitorWindow.pos());
     EXPECT_TRUE(apart()) << "moved under the monitor";
+    // The monitor's own size changes (a state line of another height): it keeps off still.
+    served.setGeometry(QRect(origin + QPoint(400, 100), QSize(300, 200)));
+    ASSERT_TRUE(apart());
+    monitorWindow.resize(monitorWindow.width() + 120, monitorWindow.height() + 60);
+    EXPECT_TRUE(apart()) << "the monitor grew";
 
     // A window served from the start: the monitor, shown first, moves off it when it shows.
     served.hide();

@@ -43,6 +43,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* e) override;
     void showEvent(QShowEvent* e) override;
     void hideEvent(QHideEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
+    void moveEvent(QMoveEvent* e) override;
     void mousePressEvent(QMouseEvent* e) override;
     void mouseMoveEvent(QMouseEvent* e) override;
     void mouseReleaseEvent(QMouseEvent* e) override;
@@ -50,6 +52,13 @@ protected:
 private:
     void ShowPanel(QWidget* panel);
     void PlaceBeside(const QWidget& window);
+    // Beside the served window now, and once more when the events of this change are handled
+    // (a window manager frames and moves a shown window after its show and resize events).
+    void KeepBesideServed();
+    // The main window's working area on the screen, which the monitor keeps off where it can.
+    QRect KeepClearArea() const;
+    bool placing_ = false;
+    bool settleDue_ = false;
     QPointer<QWidget> served_;
     QPoint dragStart_;
     bool dragging_ = false;

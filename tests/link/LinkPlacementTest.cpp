@@ -94,23 +94,23 @@ TEST(LinkPlacement, TheMonitorKeepsOffTheWindowThatOpenedIt) {
         EXPECT_EQ(at, c.place) << c.opener.x() << "," << c.opener.y();
         EXPECT_FALSE(QRect(at, monitor).intersects(c.opener));
     }
-    // Beside it on the screen, where it covers least of the main window's working area: the
-    // settings window of a fresh profile over a main window it overlaps.
+    // Beside it on the screen and clear of the main window where a place is: the settings window
+    // of a fresh profile (1016 x 564 at 401,210) beside main windows of three sizes.
     const QRect screen1600(0, 0, 1600, 1000);
     const QRect settings(400, 190, 1018, 585);
     const QSize monitor284(284, 90);
-    struct KeepClearCase {
+    struct MainCase {
         const char* what;
-        QRect keepClear;
+        QRect main;
         QPoint place;
-    } keepClear[] = {
+    } mains[] = {
         {"none", {}, {108, 190}},
-        // Left of it, it would lie over the main window's dive window: above it, it does not.
-        {"the main window's working area", {289, 215, 1022, 630}, {1134, 92}},
-        {"a working area everywhere", {0, 0, 1600, 1000}, {108, 190}}, // all cover as much
+        {"under it, no place clear of it", {288, 130, 1026, 742}, {108, 190}},
+        {"the whole screen", {0, 0, 1582, 982}, {108, 190}},
+        {"small, at its left", {0, 0, 380, 300}, {1134, 783}}, // below it
     };
-    for (const KeepClearCase& c : keepClear) {
-        const QPoint at = MonitorPlaceBeside(settings, monitor284, screen1600, c.keepClear);
+    for (const MainCase& c : mains) {
+        const QPoint at = MonitorPlaceBeside(settings, monitor284, screen1600, c.main);
         EXPECT_EQ(at, c.place) << c.what;
         EXPECT_FALSE(QRect(at, monitor284).intersects(settings)) << c.what;
         EXPECT_TRUE(screen1600.contains(QRect(at, monitor284))) << c.what;

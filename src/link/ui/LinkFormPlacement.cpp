@@ -55,16 +55,15 @@ QPoint MonitorPlaceBeside(const QRect& opener, const QSize& monitor, const QRect
         {right, levelTop},    {left, levelTop},    {levelRight, below}, {levelRight, above},
         {right, levelBottom}, {left, levelBottom}, {levelLeft, below},  {levelLeft, above},
     };
+    // On the screen: the first that keeps clear of the main window, else the first.
     std::optional<QPoint> beside;
-    qint64 leastKeptClear = 0;
     for (const QPoint& at : tries) {
         if (!screen.contains(QRect(at, monitor)))
             continue;
-        const qint64 area = keepClear.isEmpty() ? 0 : Covered(QRect(at, monitor), keepClear);
-        if (!beside || area < leastKeptClear) {
+        if (!QRect(at, monitor).intersects(keepClear))
+            return at;
+        if (!beside)
             beside = at;
-            leastKeptClear = area;
-        }
     }
     if (beside)
         return *beside;

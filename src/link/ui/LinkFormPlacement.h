@@ -30,8 +30,8 @@ QPoint DCSettingsFirstPlace(const QRect& mainWindow, const QSize& window);
 // Where the link monitor goes so that it covers nothing of the window it serves (`opener`, its
 // frame on the screen): beside it on the right or the left (level with its top or its bottom),
 // below or above it (level with its right or its left edge). Of the places that lie wholly on
-// `screen`, the one that covers least of `keepClear` (the main window's working area; empty:
-// none), the first in that order on a tie. When no place beside it lies on the screen, the place on
-// the screen that covers least of the opener.
+// `screen`, the first that keeps clear of `keepClear` (the main window; empty: none), else the
+// first. When no place beside it lies on the screen, the place on the screen that covers least of
+// the opener.
 QPoint MonitorPlaceBeside(const QRect& opener, const QSize& monitor, const QRect& screen,
                           const QRect& keepClear = QRect());

@@ -180,11 +180,8 @@ void TIrDAMonitorDialog::PlaceBeside(const QWidget& window) {
 }
 
 QRect TIrDAMonitorDialog::KeepClearArea() const {
-    const auto* main = qobject_cast<const QMainWindow*>(parentWidget());
-    const QWidget* area = main ? main->centralWidget() : parentWidget();
-    if (!area || !area->isVisible())
-        return {};
-    return {area->mapToGlobal(QPoint(0, 0)), area->size()};
+    const QWidget* main = parentWidget() ? parentWidget()->window() : nullptr;
+    return main && main->isVisible() ? main->frameGeometry() : QRect();
 }
 
 void TIrDAMonitorDialog::KeepBesideServed() {

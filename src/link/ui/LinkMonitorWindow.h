@@ -55,7 +55,7 @@ private:
     // Beside the served window now, and once more when the events of this change are handled
     // (a window manager frames and moves a shown window after its show and resize events).
     void KeepBesideServed();
-    // The main window's working area on the screen, which the monitor keeps off where it can.
+    // The main window on the screen, which the monitor keeps clear of where it can.
     QRect KeepClearArea() const;
     bool placing_ = false;
     bool settleDue_ = false;

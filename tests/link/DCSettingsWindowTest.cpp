@@ -689,6 +689,7 @@ TEST_F(DCSettingsWindow, EveryWayOutTakesTheCloseButtonsWay) {
         SCOPED_TRACE(name);
         sim = &Sim({"--model", "17"});
         Make();
+        TIrDAMonitorDialog monitorWindow(*monitor, &main);
         window = std::make_unique<TDiveComputerSettings>(*monitor, &main);
         int closes = 0;
         const auto open = [&] {
@@ -713,6 +714,7 @@ TEST_F(DCSettingsWindow, EveryWayOutTakesTheCloseButtonsWay) {
         EXPECT_EQ(Prompts().texts("yesNoCancel"),
                   QStringList{"Do you want to save your changes to the dive computer?"});
         EXPECT_TRUE(window->isVisible());
+        EXPECT_TRUE(monitorWindow.isVisible()) << "the link is open still";
         Prompts().queue(platform::Answer::No);
         wayOut(*window);
         closedWithItsLink();

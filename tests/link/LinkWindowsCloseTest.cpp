@@ -71,7 +71,7 @@ TEST_F(LinkWindowsClose, EveryWayOutOfTheTransferWindowStopsTheDownloadWithItsLi
 }
 
 // The monitor shows the link's state while it is open: Escape or the window manager's close do not
-// take it away; the program's exit does.
+// take it away; it goes when the program's exit has closed the link.
 TEST_F(LinkWindowsClose, TheMonitorStaysWhileTheLinkIsOpen) {
     StartStalledDownload();
     ASSERT_TRUE(monitorWindow->isVisible());
@@ -80,9 +80,9 @@ TEST_F(LinkWindowsClose, TheMonitorStaysWhileTheLinkIsOpen) {
     CloseByWindowManager(*monitorWindow);
     EXPECT_TRUE(monitorWindow->isVisible());
     EXPECT_TRUE(platform::closeOwnedWindows(main));
-    EXPECT_FALSE(monitorWindow->isVisible());
     EXPECT_FALSE(transfer->isVisible());
     ASSERT_TRUE(Closed(1));
+    EXPECT_FALSE(monitorWindow->isVisible());
 }
 
 } // namespace

@@ -52,47 +52,52 @@ std::string EditorTextOfField(const std::string& field) {
     return out;
 }
 
-bool CutEditorLines(std::string& editorText) {
-    std::string cut;
-    bool changed = false;
+namespace {
+
+// The lines of an editor text and the bytes they carry past a line block's room (whole
+// characters, as a block is cut).
+struct TTextMeasure {
+    std::size_t Lines = 0;
+    std::size_t BytesPastRoom = 0;
+};
+
+TTextMeasure Measure(std::string_view text) {
+    TTextMeasure m;
     std::size_t start = 0;
     // Each round moves past one line break: at most one round a byte.
-    while (start <= editorText.size()) {
-        const std::size_t end = std::min(editorText.find('\n', start), editorText.size());
-        const std::string line = editorText.substr(start, end - start);
-        const std::string kept = TDCSettings::CutLine(line);
-        changed = changed || kept.size() != line.size();
-        cut += kept;
-        if (end < editorText.size())
-            cut += '\n';
+    while (start <= text.size()) {
+        const std::size_t end = std::min(text.find('\n', start), text.size());
+        const std::string line(text.substr(start, end - start));
+        m.BytesPastRoom += line.size() - TDCSettings::CutLine(line).size();
+        ++m.Lines;
         start = end + 1;
     }
-    if (changed)
-        editorText = cut;
-    return changed;
+    return m;
 }
 
-std::string LineCutWarning(const std::string& fieldName) {
-    return fieldName + ": a line holds " + std::to_string(TDCSettings::LineBytes) +
-           " bytes (an accented letter takes two or three); the characters that did not fit "
-           "were not taken.";
+} // namespace
+
+TTextRule BrokenTextRule(std::string_view before, std::string_view after) {
+    const TTextMeasure was = Measure(before), now = Measure(after);
+    if (now.Lines > std::size_t(TextLines) && now.Lines > was.Lines)
+        return TTextRule::TwentyLines;
+    if (now.BytesPastRoom > was.BytesPastRoom)
+        return TTextRule::LineRoom;
+    return TTextRule::Kept;
 }
 
-bool DropTwentyFirstLine(std::string& text) {
-    std::size_t start = 0;
-    for (int line = 0; line < TextLines; ++line) {
-        const std::size_t end = text.find('\n', start);
-        if (end == std::string::npos)
-            return false;
-        start = end + 1;
+std::string TextRuleWarning(TTextRule rule, const std::string& fieldName) {
+    switch (rule) {
+    case TTextRule::TwentyLines:
+        return fieldName + ":\n" + TwentyLinesWarning;
+    case TTextRule::LineRoom:
+        return fieldName + ": a line holds " + std::to_string(TDCSettings::LineBytes) +
+               " bytes (an accented letter takes two or three); the change that made a line "
+               "longer was not taken.";
+    case TTextRule::Kept:
+        break;
     }
-    // `start` begins line 21: drop it with its line break (or the break before it at the end).
-    const std::size_t end = text.find('\n', start);
-    if (end == std::string::npos)
-        text.erase(start - 1);
-    else
-        text.erase(start, end - start + 1);
-    return true;
+    return {};
 }
 
 std::vector<std::string> LanguageItems(const std::string& languageList, std::string& error) {

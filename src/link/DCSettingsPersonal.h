@@ -24,13 +24,19 @@ std::string FieldOfText(std::string_view utf8, std::size_t fieldSize = TDCSettin
 std::string FieldOfEditorText(std::string_view editorText);
 // The stored text as the editor shows it: lines split by "\n".
 std::string EditorTextOfField(const std::string& field);
-// The editor's text with each line cut to the bytes a line block carries (never inside a
-// character); true when a line lost characters.
-bool CutEditorLines(std::string& editorText);
-// The word shown when a line was cut, after the field's name.
-std::string LineCutWarning(const std::string& fieldName);
-// A text of more than twenty lines loses its 21st line; true when it did.
-bool DropTwentyFirstLine(std::string& text);
+// The rules an edit of the owner or emergency text must keep. They are checked once the edit is
+// done (never inside it); an edit that breaks one is refused whole and the text before it stays.
+enum class TTextRule {
+    Kept,
+    TwentyLines, // the edit made the text longer than twenty lines
+    LineRoom,    // the edit put more bytes on a line than a line block carries
+};
+// The rule that the edit from `before` to `after` (editor texts, lines split by "\n") broke. Only
+// what the edit added counts: a text read from the computer that already breaks a rule can still
+// be shortened.
+TTextRule BrokenTextRule(std::string_view before, std::string_view after);
+// The refusal's message, naming the field and the rule.
+std::string TextRuleWarning(TTextRule rule, const std::string& fieldName);
 
 // The items of the language box: each entry's name + " (" + its index + ")". Empty, with `error`
 // set, when the list does not fit the bytes received.

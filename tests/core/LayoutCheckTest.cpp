@@ -132,6 +132,15 @@ QList<QWidget*> ProgramWindows() {
 // turn, and each window that shows as a result, a modal dialog included, is checked once, its
 // own buttons pressed for the windows they open, and closed. A command that fails shows an error:
 // that is a fault too. `checked` names the windows checked before and gets the new ones.
+// Every way out of the settings window asks whether to save what the check's button presses
+// changed there: the check answers No, as a user leaving without saving does.
+void AnswerTheSaveQuestion(QWidget* window, platform::ScriptedPrompts& prompts) {
+    auto* settings = qobject_cast<TDiveComputerSettings*>(window);
+    if (settings && settings->isVisible() && settings->Editable() &&
+        (settings->DefaultsPending() || !settings->IsUnchanged()))
+        prompts.queue(platform::Answer::No);
+}
+
 QStringList OnDemandWindowFaults(QStringList& checked, platform::ScriptedPrompts& prompts) {
     QStringList faults;
     QStringList pressed;
@@ -176,8 +185,10 @@ QStringList OnDemandWindowFaults(QStringList& checked, platform::ScriptedPrompts
     };
     const auto closeOpenWindows = [&] {
         for (QWidget* window : QApplication::topLevelWidgets())
-            if (window != MainForm() && window->isVisible())
+            if (window != MainForm() && window->isVisible()) {
+                AnswerTheSaveQuestion(window, prompts);
                 window->close();
+            }
         // The link monitor goes once the link it shows is closed.
         if (!RunUntil([&] { return !otherWindowShown(); }))
             faults << QStringLiteral("a window stayed open after it was closed");
@@ -337,6 +348,7 @@ TEST_F(LayoutCheck, EveryWindowShowsItsWholeTextAtItsFirstAndSmallestSize) {
                                       .arg(view.height());
                 }
             }
+            AnswerTheSaveQuestion(MainForm()->findChild<TDiveComputerSettings*>(), prompts);
             MainForm()->close();
         };
         auto* poll = new QTimer;

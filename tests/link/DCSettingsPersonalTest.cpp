@@ -33,48 +33,46 @@ TEST(DCSettingsPersonal, TextsAreStoredZeroFilled) {
               std::string(29, 'a') + "\xC3\xA9");
 }
 
-// Each editor line keeps what its 31-byte block carries, cut before a character that would cross
-// its end; the line breaks stay.
-TEST(DCSettingsPersonal, EditorLinesAreCutToTheirRoom) {
-    const std::string a30(30, 'a'), b30(30, 'b');
-    struct Case {
-        std::string text, kept;
-        bool cut;
-    } cases[] = {
-        {a30 + "\xC3\xA9"
-               "b",
-         a30, true},
-        {"x\n" + b30 + "\xE2\x82\xAC\xC3\xBC\n", "x\n" + b30 + "\n", true},
-        {std::string(29, 'c') + "\xC3\xA9\n\n", std::string(29, 'c') + "\xC3\xA9\n\n", false},
-        {"", "", false},
-    };
-    for (const Case& c : cases) {
-        std::string text = c.text;
-        EXPECT_EQ(CutEditorLines(text), c.cut) << c.text;
-        EXPECT_EQ(text, c.kept) << c.text;
-    }
-    EXPECT_EQ(LineCutWarning("Owner information").rfind("Owner information: ", 0), 0u);
-}
-
-TEST(DCSettingsPersonal, TheTwentyFirstLineIsRefused) {
+// An edit is refused when it adds a line past the twentieth or bytes past a line's 31-byte room
+// (a character that would cross it counts whole); what a text already broke does not count
+// against an edit that does not add to it.
+TEST(DCSettingsPersonal, AnEditThatBreaksATextRuleIsRefused) {
+    const std::string a30(30, 'a'), a31(31, 'a'), e = "\xC3\xA9", euro = "\xE2\x82\xAC";
     std::string twenty;
     for (int i = 1; i <= 20; ++i)
         twenty += "line " + std::to_string(i) + (i < 20 ? "\n" : "");
     struct Case {
-        std::string text;
-        bool dropped;
-        std::string after;
+        const char* name;
+        std::string before, after;
+        TTextRule broken;
     } cases[] = {
-        {twenty, false, twenty},
-        {twenty + "\nextra", true, twenty},
-        {twenty + "\n", true, twenty},
-        {twenty + "\nextra\nmore", true, twenty + "\nmore"},
+        {"a letter on a short line", "ab", "abc", TTextRule::Kept},
+        {"the 31st byte", a30, a31, TTextRule::Kept},
+        {"the 32nd byte", a31, a31 + "b", TTextRule::LineRoom},
+        {"a two-byte letter ending on the 31st byte", std::string(29, 'a'),
+         std::string(29, 'a') + e, TTextRule::Kept},
+        {"a two-byte letter ending on the 32nd byte", a30, a30 + e, TTextRule::LineRoom},
+        {"a three-byte letter past the room", std::string(29, 'a'), std::string(29, 'a') + euro,
+         TTextRule::LineRoom},
+        {"forty letters pasted at the end", "Dana\n+00 123", "Dana\n+00 123" + std::string(40, 'x'),
+         TTextRule::LineRoom},
+        {"a line break inside a long line", a31 + "bc", a31 + "\nbc", TTextRule::Kept},
+        {"a long line shortened", a31 + "bcd", a31 + "bc", TTextRule::Kept},
+        {"a letter added to a line already too long", a31 + "b", a31 + "bc", TTextRule::LineRoom},
+        {"twenty lines", twenty.substr(0, twenty.rfind('\n')), twenty, TTextRule::Kept},
+        {"a 21st line", twenty, twenty + "\n", TTextRule::TwentyLines},
+        {"twenty-one lines pasted", "", twenty + "\nmore", TTextRule::TwentyLines},
+        {"a 22nd line removed", twenty + "\n\n", twenty + "\n", TTextRule::Kept},
+        {"emptied", twenty, "", TTextRule::Kept},
     };
-    for (Case& c : cases) {
-        std::string text = c.text;
-        EXPECT_EQ(DropTwentyFirstLine(text), c.dropped);
-        EXPECT_EQ(text, c.after);
-    }
+    for (const Case& c : cases)
+        EXPECT_EQ(BrokenTextRule(c.before, c.after), c.broken) << c.name;
+    EXPECT_EQ(TextRuleWarning(TTextRule::LineRoom, "Owner information")
+                  .rfind("Owner information: a line holds 31 bytes", 0),
+              0u);
+    EXPECT_EQ(TextRuleWarning(TTextRule::TwentyLines, "Emergency information"),
+              "Emergency information:\nSorry, just twenty lines available.\nPress CLEAR to start "
+              "from scratch");
 }
 
 TEST(DCSettingsPersonal, TheLanguageListOfThreeEntries) {

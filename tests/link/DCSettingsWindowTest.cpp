@@ -5,6 +5,7 @@
 #include "MonitorFixture.h"
 
 #include "core/base/AppContext.h"
+#include "link/DCSettingsPersonal.h"
 #include "link/DCSettingsValues.h"
 #include "link/DCSettingsWarnings.h"
 #include "link/gas/GasRules.h"
@@ -17,17 +18,22 @@
 #include "link/ui/Stepper.h"
 #include "platform/dialogs/Prompts.h"
 #include "platform/report/ReportLayout.h"
+#include "platform/ui/OwnedWindows.h"
 #include "print/ui/PrintPreview.h"
 #include "print/ui/ReportForm.h"
 #include "support/ui/HostileTexts.h"
+#include "support/ui/LayoutCheck.h"
+#include "support/ui/WaysOut.h"
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
+#include <QCloseEvent>
 #include <QComboBox>
 #include <QDateTimeEdit>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -431,6 +437,12 @@ TEST_F(DCSettingsWindow, FailedReadOnOpeningSaysInTheWindowWhatToDo) {
     EXPECT_FALSE(window->pcDCSettings->isVisibleTo(window.get()));
     EXPECT_TRUE(window->lNotRead->isVisibleTo(window.get()));
     EXPECT_EQ(window->lNotRead->text(), notRead);
+    // The words show whole at the window's first size and at its smallest.
+    QStringList cut;
+    for (const QString& fault : layoutcheck::FaultsAtBothSizes(*window))
+        if (fault.contains(QStringLiteral("lNotRead")))
+            cut << fault;
+    EXPECT_EQ(cut, QStringList{}) << cut.join("\n").toStdString();
     RunToEnd([&] { window->ReadBtn->click(); });
     EXPECT_TRUE(window->pcDCSettings->isVisibleTo(window.get()));
     EXPECT_FALSE(window->lNotRead->isVisibleTo(window.get()));
@@ -545,9 +557,8 @@ TEST_F(DCSettingsWindow, MonitorSitsBesideTheFilledWindowAndGoesWithIt) {
     QCoreApplication::processEvents();
     ASSERT_TRUE(monitorWindow.isVisible());
     const QRect screen = window->screen()->availableGeometry();
-    EXPECT_EQ(
-        monitorWindow.pos(),
-        MonitorPlaceBeside(window->frameGeometry(), monitorWindow.frameGeometry().size(), screen));
+    EXPECT_FALSE(monitorWindow.frameGeometry().intersects(window->frameGeometry()));
+    EXPECT_TRUE(screen.contains(monitorWindow.frameGeometry()));
     window->BitBtnCloseClick();
     QCoreApplication::processEvents();
     EXPECT_FALSE(window->isVisible());
@@ -665,6 +676,71 @@ TEST_F(DCSettingsWindow, ClosingAfterDefaultsAsksToSave) {
     window->BitBtnCloseClick();
     EXPECT_FALSE(window->isVisible());
     EXPECT_FALSE(window->DefaultsPending());
+}
+
+// Every way out of the window takes the Close button's way: unchanged, the window closes with its
+// link (the main window's device commands come back, nothing is said later); with edits the save
+// question comes (Cancel keeps the window, No closes it); during a write the window waits for the
+// write and its check and then closes.
+TEST_F(DCSettingsWindow, EveryWayOutTakesTheCloseButtonsWay) {
+    QWidget main;
+    main.show();
+    std::vector<TWayOut> ways =
+        WaysOut([](QWidget& w) { dynamic_cast<TDiveComputerSettings&>(w).BitBtnClose->click(); });
+    ways.emplace_back("program's exit", [&](QWidget&) { platform::closeOwnedWindows(main); });
+    for (const auto& [name, wayOut] : ways) {
+        SCOPED_TRACE(name);
+        sim = &Sim({"--model", "17"});
+        Make();
+        TIrDAMonitorDialog monitorWindow(*monitor, &main);
+        window = std::make_unique<TDiveComputerSettings>(*monitor, &main);
+        int closes = 0;
+        const auto open = [&] {
+            monitor->ClientMode = TClientMode::Settings;
+            monitor->OpenLink();
+            ASSERT_TRUE(RunUntil([&] { return Idle(); })) << seen.messages.join("|").toStdString();
+        };
+        const auto closedWithItsLink = [&] {
+            EXPECT_FALSE(window->isVisible());
+            ASSERT_TRUE(Closed(++closes));
+            EXPECT_FALSE(seen.busy.back()) << "the device commands are back";
+        };
+
+        open();
+        wayOut(*window);
+        closedWithItsLink();
+
+        open();
+        window->eUTCOffset->stepBy(1);
+        Prompts().queue(platform::Answer::Cancel);
+        wayOut(*window);
+        EXPECT_EQ(Prompts().texts("yesNoCancel"),
+                  QStringList{"Do you want to save your changes to the dive computer?"});
+        EXPECT_TRUE(window->isVisible());
+        EXPECT_TRUE(monitorWindow.isVisible()) << "the link is open still";
+        Prompts().queue(platform::Answer::No);
+        wayOut(*window);
+        closedWithItsLink();
+
+        open();
+        window->eUTCOffset->stepBy(1);
+        window->WriteBtnClick();
+        ASSERT_TRUE(window->Busy());
+        wayOut(*window);
+        EXPECT_TRUE(window->isVisible()) << "the write goes on";
+        ASSERT_TRUE(RunUntil([&] { return !window->isVisible(); }));
+        closedWithItsLink();
+        // Nothing comes up once the window is gone: no lost computer, no failed write.
+        QCoreApplication::processEvents();
+        EXPECT_EQ(Prompts().texts("yesNoCancel").size(), 2) << "none asked during the write";
+        EXPECT_TRUE(seen.messages.isEmpty()) << seen.messages.join("|").toStdString();
+        EXPECT_EQ(Prompts().texts("warning"), QStringList{}) << "no error after the window";
+        window.reset();
+        monitor.reset();
+        sims.clear();
+        Prompts().clear();
+        seen = Seen{};
+    }
 }
 
 TEST_F(DCSettingsWindow, DesaturateNeedsTheSafetyCodeAndChangesNothingElse) {
@@ -1072,8 +1148,8 @@ TEST_F(DCSettingsWindow, FillingThePagesChangesNoSetting) {
 }
 
 // Model 17 end to end: the tank-1 O2, the owner text and the language are written, verified and
-// held by the computer. The owner's first line ends with a two-byte character on its 31st byte;
-// the second would end on the 32nd, past what a line block carries, and is left out whole.
+// held by the computer. The owner's first line ends with a two-byte character on its 31st byte,
+// the last a line block carries.
 TEST_F(DCSettingsWindow, Model17GasOwnerTextAndLanguageAreWritten) {
     OpenWindow({"--model", "17"});
     ASSERT_EQ(window->cbLanguage->count(), 3);
@@ -1081,9 +1157,8 @@ TEST_F(DCSettingsWindow, Model17GasOwnerTextAndLanguageAreWritten) {
     EXPECT_TRUE(window->cbLanguage->itemText(2).startsWith("Francais"));
     EXPECT_TRUE(window->cbLanguage->itemText(2).endsWith(" (3)"));
     const QString fits = QString(29, 'a') + QChar(0xE9);
-    const QString over = QString(30, 'b') + QChar(0xE9);
     window->pcDCSettings->setCurrentWidget(window->tsPersonal);
-    window->mOwner->setPlainText(fits + "\n" + over);
+    window->mOwner->setPlainText(fits + "\n" + QString(30, 'b'));
     window->cbLanguage->setCurrentIndex(2);
     window->pcDCSettings->setCurrentWidget(window->tsO2Set);
     window->eMix[0]->SetValue(32);
@@ -1107,43 +1182,124 @@ TEST_F(DCSettingsWindow, Model17GasOwnerTextAndLanguageAreWritten) {
     EXPECT_TRUE(window->IsUnchanged());
 }
 
-// A line longer than its room is refused past the last whole character that fits, with a word
-// naming the field: the editor shows what the computer will hold.
-TEST_F(DCSettingsWindow, AnOwnerLineIsCutToItsRoomAsTyped) {
+// Typed as a user types, each key is checked once it is done: a character that would put more
+// bytes on a line than its block carries is refused with a message naming the field, and the
+// line keeps what it had; the editor shows what the computer will hold.
+TEST_F(DCSettingsWindow, AnOwnerLineRefusesTheCharactersPastItsRoomAsTyped) {
     OpenWindow({"--model", "17"});
+    window->pcDCSettings->setCurrentWidget(window->tsPersonal);
     const QString a30(30, 'a'), b30(30, 'b');
     struct Case {
         QString typed, kept;
-    } cases[] = {{a30 + QString::fromUtf8("\u00E9b"), a30},
-                 {b30 + QString::fromUtf8("\u20AC\u00FC"), b30},
-                 {QString(29, 'c') + QChar(0xE9), QString(29, 'c') + QChar(0xE9)}};
+        int refused;
+    } cases[] = {{a30 + QString::fromUtf8("\u00E9b"), a30 + "b", 1},
+                 {b30 + QString::fromUtf8("\u20AC\u00FC"), b30, 2},
+                 {QString(29, 'c') + QChar(0xE9), QString(29, 'c') + QChar(0xE9), 0}};
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed.toStdString());
+        window->mOwner->setPlainText("first\n");
+        QCoreApplication::processEvents();
         Prompts().clear();
-        window->mOwner->setPlainText("first\n" + c.typed);
-        EXPECT_EQ(window->mOwner->toPlainText(), "first\n" + c.kept) << c.typed.toStdString();
+        window->mOwner->setFocus();
+        QTest::keyClick(window->mOwner, Qt::Key_End, Qt::ControlModifier);
+        for (const QChar ch : c.typed) {
+            QKeyEvent key(QEvent::KeyPress, 0, Qt::NoModifier, QString(ch));
+            QCoreApplication::sendEvent(window->mOwner, &key);
+            QCoreApplication::processEvents();
+        }
+        EXPECT_EQ(window->mOwner->toPlainText().toStdString(), ("first\n" + c.kept).toStdString());
         EXPECT_EQ(QString::fromStdString(TDCSettings::TextOf(window->Work().OwnerText)),
                   "first\r\n" + c.kept);
         const QStringList warnings = Prompts().texts("warning");
-        EXPECT_EQ(warnings.size(), c.typed != c.kept ? 1 : 0) << c.typed.toStdString();
+        EXPECT_EQ(warnings.size(), c.refused);
         for (const QString& w : warnings)
-            EXPECT_TRUE(w.startsWith("Owner information")) << w.toStdString();
+            EXPECT_TRUE(w.startsWith("Owner information: a line holds 31 bytes"))
+                << w.toStdString();
     }
     RunToEnd([&] { window->WriteBtnClick(); });
     EXPECT_EQ(window->mOwner->toPlainText(), "first\n" + cases[2].kept);
     EXPECT_TRUE(window->IsUnchanged());
 }
 
+// A line break typed at the end of the twentieth line is refused: the text keeps its twenty lines.
 TEST_F(DCSettingsWindow, TheTwentyFirstOwnerLineIsRefused) {
     OpenWindow({"--model", "17"});
     QStringList lines;
-    for (int i = 1; i <= 21; ++i)
+    for (int i = 1; i <= 20; ++i)
         lines << QStringLiteral("line %1").arg(i);
     window->mOwner->setPlainText(lines.join('\n'));
-    EXPECT_EQ(window->mOwner->toPlainText(), lines.mid(0, 20).join('\n'));
-    EXPECT_TRUE(Prompts().texts().contains("Sorry, just twenty lines available.\n"
-                                           "Press CLEAR to start from scratch"));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(Prompts().texts().isEmpty()) << Prompts().texts().join("|").toStdString();
+    window->mOwner->setFocus();
+    QTest::keyClick(window->mOwner, Qt::Key_End, Qt::ControlModifier);
+    QTest::keyClick(window->mOwner, Qt::Key_Return);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(window->mOwner->toPlainText(), lines.join('\n'));
+    EXPECT_EQ(Prompts().texts("warning"),
+              QStringList{"Owner information:\nSorry, just twenty lines "
+                          "available.\nPress CLEAR to start from "
+                          "scratch"});
     EXPECT_EQ(QString::fromStdString(TDCSettings::TextOf(window->Work().OwnerText)),
-              lines.mid(0, 20).join("\r\n"));
+              lines.join("\r\n"));
+}
+
+// A paste into the owner or emergency text (at its end, into the text read from the computer)
+// is checked once the paste is done, never inside the editor's own edit: one that breaks a line
+// rule is refused whole with a message naming the field and the rule, and the text before it
+// stays, shown and stored; one that keeps the rules is taken.
+TEST_F(DCSettingsWindow, APasteThatBreaksATextRuleIsRefusedOnceItIsDone) {
+    OpenWindow({"--model", "17"});
+    window->pcDCSettings->setCurrentWidget(window->tsPersonal);
+    QStringList lines(21, QStringLiteral("x"));
+    struct Case {
+        const char* name;
+        QString paste;
+        QString warning; // after the field's name; empty: taken
+    } cases[] = {
+        {"forty letters on the last line", QString(40, 'x'), ": a line holds 31 bytes"},
+        {"twenty-one lines", lines.join('\n'), ":\nSorry, just twenty lines available."},
+        {"a word that fits", QStringLiteral(" ok"), QString()},
+    };
+    struct Field {
+        QPlainTextEdit* editor;
+        const char* name;
+        const std::string& stored;
+    } fields[] = {{window->mOwner, "Owner information", window->Work().OwnerText},
+                  {window->mEmergency, "Emergency information", window->Work().EmergencyText}};
+    for (const Field& f : fields) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(f.name) + ", " + c.name);
+            for (int round = 0; round < 8; ++round) {
+                Prompts().clear();
+                const QString before = f.editor->toPlainText();
+                ASSERT_FALSE(before.isEmpty()) << "the computer's text";
+                f.editor->setFocus();
+                QTest::keyClick(f.editor, Qt::Key_End, Qt::ControlModifier);
+                QApplication::clipboard()->setText(c.paste);
+                QTest::keySequence(f.editor, QKeySequence::Paste);
+                EXPECT_TRUE(Prompts().texts().isEmpty()) << "nothing is shown inside the paste";
+                QCoreApplication::processEvents();
+                const QString name = QLatin1String(f.name);
+                if (c.warning.isEmpty()) {
+                    EXPECT_TRUE(Prompts().texts().isEmpty())
+                        << Prompts().texts().join("|").toStdString();
+                    EXPECT_EQ(f.editor->toPlainText().toStdString(),
+                              (before + c.paste).toStdString());
+                    // Back to the computer's text for the next round.
+                    f.editor->setPlainText(before);
+                    QCoreApplication::processEvents();
+                    continue;
+                }
+                EXPECT_EQ(f.editor->toPlainText().toStdString(), before.toStdString());
+                EXPECT_EQ(EditorTextOfField(f.stored), before.toStdString());
+                ASSERT_EQ(Prompts().texts("warning").size(), 1)
+                    << Prompts().texts().join("|").toStdString();
+                EXPECT_TRUE(Prompts().texts("warning")[0].startsWith(name + c.warning))
+                    << Prompts().texts("warning")[0].toStdString();
+            }
+        }
+    }
+    EXPECT_TRUE(window->IsUnchanged());
 }
 
 // The compass (a model-17 identifier with one): the auto-off arrows jump 15 s to 30 s to 60 s and
@@ -1463,6 +1619,8 @@ TEST_F(DCSettingsWindow, EveryTypedFieldKeepsWhatItShowsThroughAWriteAndARead) {
                 } else if (auto* memo = qobject_cast<QPlainTextEdit*>(w);
                            memo && !memo->isReadOnly()) {
                     TypeAsUser(memo, text);
+                    // The edit is checked once it is done.
+                    QCoreApplication::processEvents();
                     shown[name] = memo->toPlainText();
                 } else if (auto* line = qobject_cast<QLineEdit*>(w);
                            line && !line->isReadOnly() &&

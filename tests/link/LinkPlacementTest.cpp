@@ -94,6 +94,28 @@ TEST(LinkPlacement, TheMonitorKeepsOffTheWindowThatOpenedIt) {
         EXPECT_EQ(at, c.place) << c.opener.x() << "," << c.opener.y();
         EXPECT_FALSE(QRect(at, monitor).intersects(c.opener));
     }
+    // Beside it on the screen and clear of the main window where a place is: the settings window
+    // of a fresh profile (1016 x 564 at 401,210) beside main windows of three sizes.
+    const QRect screen1600(0, 0, 1600, 1000);
+    const QRect settings(400, 190, 1018, 585);
+    const QSize monitor284(284, 90);
+    struct MainCase {
+        const char* what;
+        QRect main;
+        QPoint place;
+    } mains[] = {
+        {"none", {}, {108, 190}},
+        {"under it, no place clear of it", {288, 130, 1026, 742}, {108, 190}},
+        {"the whole screen", {0, 0, 1582, 982}, {108, 190}},
+        {"small, at its left", {0, 0, 380, 300}, {1134, 783}}, // below it
+    };
+    for (const MainCase& c : mains) {
+        const QPoint at = MonitorPlaceBeside(settings, monitor284, screen1600, c.main);
+        EXPECT_EQ(at, c.place) << c.what;
+        EXPECT_FALSE(QRect(at, monitor284).intersects(settings)) << c.what;
+        EXPECT_TRUE(screen1600.contains(QRect(at, monitor284))) << c.what;
+    }
+
     // Nowhere beside it on the screen: on the screen, covering as little of it as can be.
     const QRect whole(0, 0, 1280, 880);
     const QPoint at = MonitorPlaceBeside(whole, monitor, screen);
@@ -136,6 +158,11 @@ TEST_F(FormsTest, TheMonitorFollowsTheWindowItServes) {
     }
     served.move(monitorWindow.pos());
     EXPECT_TRUE(apart()) << "moved under the monitor";
+    // The monitor's own size changes (a state line of another height): it keeps off still.
+    served.setGeometry(QRect(origin + QPoint(400, 100), QSize(300, 200)));
+    ASSERT_TRUE(apart());
+    monitorWindow.resize(monitorWindow.width() + 120, monitorWindow.height() + 60);
+    EXPECT_TRUE(apart()) << "the monitor grew";
 
     // A window served from the start: the monitor, shown first, moves off it when it shows.
     served.hide();

@@ -9,6 +9,7 @@
 #include "support/LogbookFixture.h"
 #include "support/ui/FormsTestApp.h"
 #include "support/ui/LayoutCheck.h"
+#include "support/ui/WaysOut.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -389,6 +390,33 @@ TEST_F(DiveTableFormTest, SelectionDialogMarksTheListedDivesUntilItCloses) {
     EXPECT_FALSE(inUse);
     EXPECT_EQ(numbers().size(), 12);
     EXPECT_EQ(labels.last(), "");
+}
+
+// Every way out of the selection dialog ends the selection, as Close does: the list shows every
+// dive again and the dialog no longer counts as open.
+TEST_F(DiveTableFormTest, EveryWayOutOfTheSelectionDialogEndsTheSelection) {
+    auto form = makeForm();
+    TSelectForm select(*data);
+    ConnectSelectForm(select, *form);
+    bool inUse = false;
+    select.OnInUse = [&inUse](bool use) { inUse = use; };
+    for (const auto& [name, wayOut] :
+         WaysOut([](QWidget& w) { static_cast<TSelectForm&>(w).BitBtnClose->click(); })) {
+        SCOPED_TRACE(name);
+        select.ShowFrom(false);
+        select.cbImmers->setChecked(true);
+        select.FromImm->setText("10");
+        select.ToImm->setText("20");
+        QTest::mouseClick(select.BitBtnOK, Qt::LeftButton);
+        ASSERT_EQ(numbers().size(), 3);
+        wayOut(select);
+        EXPECT_FALSE(select.isVisible());
+        EXPECT_FALSE(inUse);
+        EXPECT_FALSE(data->List.SelectionDialogOpen);
+        EXPECT_EQ(numbers().size(), 12);
+        EXPECT_TRUE(marked.empty());
+        select.cbImmers->setChecked(false);
+    }
 }
 
 TEST_F(DiveTableFormTest, SelectionOpenedByPrintingKeepsItsDivesWhenClosed) {

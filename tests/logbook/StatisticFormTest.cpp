@@ -9,11 +9,13 @@
 #include "core/ui/Main.h"
 #include "support/LogbookFixture.h"
 #include "support/ui/FormsTestApp.h"
+#include "support/ui/WaysOut.h"
 
 #include "logbook/stats/ui/PageSelector.h"
 
 #include <QAction>
 #include <QLabel>
+#include <QPushButton>
 #include <QTableWidget>
 #include <QToolButton>
 
@@ -73,6 +75,33 @@ TEST_F(FormsTest, StatisticWindowFollowsTheDivesShown) {
     EXPECT_FALSE(select->isEnabled());
     form.hide();
     EXPECT_TRUE(select->isEnabled());
+}
+
+// Every way out of the statistics window empties its grids, as Close does.
+TEST_F(FormsTest, EveryWayOutOfTheStatisticWindowEmptiesItsGrids) {
+    platform::ScriptedPrompts prompts;
+    TAppContext context(prompts);
+    QTemporaryDir dir;
+    TDiveData* data = OpenNewContextLogbook(
+        context, dir.filePath("stat.flb"),
+        {"INSERT INTO Dives (Idx, DiveNumber, MaxDepth, DiveTime) VALUES (11, 1, 10.0, 0.04)"});
+    ASSERT_NE(data, nullptr) << prompts.texts().join("|").toStdString();
+    TMainForm& main = *Own(context, std::make_unique<TMainForm>());
+    TStatisticForm& form = *CreateStatisticForm(context, &main);
+    RegisterStatisticCommands(main);
+    main.show();
+    QAction* statistic = main.findChild<QAction*>("StatisticAction");
+    for (const auto& [name, wayOut] : WaysOut(
+             [](QWidget& w) { w.findChild<QPushButton*>(QStringLiteral("ButtonOK"))->click(); })) {
+        SCOPED_TRACE(name);
+        statistic->trigger();
+        ASSERT_TRUE(form.isVisible());
+        ASSERT_GT(form.Grid("Depth Range")->rowCount(), 0);
+        wayOut(form);
+        EXPECT_FALSE(form.isVisible());
+        EXPECT_EQ(form.Grid("Depth Range")->rowCount(), 0);
+        EXPECT_TRUE(form.NitroxText().isEmpty());
+    }
 }
 
 TEST_F(FormsTest, PageButtonsWrapOntoRowsInTheirOrderAndKeepTheCurrentPage) {

@@ -2,9 +2,12 @@
 // kept in the form storage across previews.
 
 #include "print/ui/PrintPreview.h"
+#include "support/ui/WaysOut.h"
 
 #include <QAction>
 #include <QCoreApplication>
+#include <QFile>
+#include <QPushButton>
 #include <QScrollArea>
 #include <QTemporaryDir>
 #include <QToolBar>
@@ -92,6 +95,7 @@ TEST_F(PrintPreviewTest, PageShowsAtTheSizeItsZoomSays) {
     const QSizeF paper(210, 297);
     {
         TPrintPrevForm form(a4, {}, Storage());
+        form.show();
         EXPECT_TRUE(form.ToolButton("ToolButtonZoom100")->isChecked());
         EXPECT_EQ(form.ZoomStatus(), " 100%");
         EXPECT_EQ(form.PageSize(), print::PagePixels(form.logicalDpiX(), 100, paper));
@@ -104,6 +108,29 @@ TEST_F(PrintPreviewTest, PageShowsAtTheSizeItsZoomSays) {
     TPrintPrevForm again(a4, {}, Storage()); // the kept zoom comes back as it was
     EXPECT_EQ(again.Zoom(), 40);
     EXPECT_EQ(again.PageSize(), print::PagePixels(again.logicalDpiX(), 40, paper));
+}
+
+// Every way out of the preview keeps its zoom for the next one, as Close does.
+TEST_F(PrintPreviewTest, EveryWayOutKeepsTheZoom) {
+    for (const auto& [name, wayOut] : WaysOut([](QWidget& w) {
+             w.findChild<QPushButton*>(QStringLiteral("ButtonClose"))->click();
+         })) {
+        SCOPED_TRACE(name);
+        const QString file = folder.filePath(QStringLiteral("settings.ini"));
+        QFile::remove(file);
+        {
+            TPrintPrevForm form(Pages(1), {}, Storage());
+            form.show();
+            form.ToolButton("ToolButtonZoom100")->trigger();
+            form.ToolButton("ToolButtonZoomOut")->trigger();
+            const int zoom = form.Zoom();
+            ASSERT_LT(zoom, 100);
+            wayOut(form);
+            EXPECT_FALSE(form.isVisible());
+            TPrintPrevForm again(Pages(1), {}, Storage());
+            EXPECT_EQ(again.Zoom(), zoom);
+        }
+    }
 }
 
 TEST_F(PrintPreviewTest, ZoomOutStopsAtTenZoomInGoesOn) {
@@ -122,6 +149,7 @@ TEST_F(PrintPreviewTest, ZoomOutStopsAtTenZoomInGoesOn) {
 TEST_F(PrintPreviewTest, FitModeIsKeptAcrossPreviewsAndResizes) {
     {
         TPrintPrevForm form(Pages(2), {}, Storage());
+        form.show();
         form.ToolButton("ToolButtonZoomToWidth")->trigger();
         EXPECT_FALSE(form.ToolButton("ToolButtonZoomOut")->isEnabled());
         form.close();

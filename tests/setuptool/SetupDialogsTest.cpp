@@ -2,7 +2,9 @@
 
 #include "platform/dialogs/Prompts.h"
 #include "setuptool/ui/LangDisclaimerForm.h"
+#include "setuptool/ui/WaitForm.h"
 #include "setuptool/ui/WizardForm.h"
+#include "support/ui/WaysOut.h"
 
 #include <QCheckBox>
 #include <QLineEdit>
@@ -80,12 +82,27 @@ TEST_F(Wizard, ContinueOnTheLastPageFinishesWithOk) {
     EXPECT_EQ(form.result(), QDialog::Accepted);
 }
 
-TEST_F(Wizard, CancelSaysGoodByeAndRejects) {
-    form.show();
-    Child<QPushButton>("CancelButton")->click();
-    EXPECT_EQ(prompts.texts("information"),
-              QStringList{"Complete your firmware upgrade another time. Good Bye."});
-    EXPECT_EQ(form.result(), QDialog::Rejected);
+// Every way out cancels as the Cancel button does: good bye, and Rejected.
+TEST_F(Wizard, EveryWayOutSaysGoodByeAndRejects) {
+    for (const auto& [name, wayOut] :
+         WaysOut([this](QWidget&) { Child<QPushButton>("CancelButton")->click(); })) {
+        SCOPED_TRACE(name);
+        prompts.clear();
+        form.show();
+        wayOut(form);
+        EXPECT_FALSE(form.isVisible());
+        EXPECT_EQ(prompts.texts("information"),
+                  QStringList{"Complete your firmware upgrade another time. Good Bye."});
+        EXPECT_EQ(form.result(), QDialog::Rejected);
+    }
+}
+
+TEST(WaitWindow, StaysUntilTheWaitEnds) {
+    QWidget owner;
+    owner.show();
+    std::unique_ptr<TWaitForm> wait = ShowClosingWait(&owner);
+    PressEscape(*wait);
+    EXPECT_TRUE(wait->isVisible());
 }
 
 TEST(LanguageDisclaimer, ContinueNeedsBothBoxes) {

@@ -7,6 +7,7 @@
 #include "setuptool/ui/PictureImportPanel.h"
 #include "setuptool/ui/SetupMainForm.h"
 #include "setuptool/ui/WizardForm.h"
+#include "support/ui/WaysOut.h"
 #include "widgets/ui/LED.h"
 
 #include <QApplication>
@@ -816,6 +817,42 @@ TEST_F(SetupWindow, ADeleteOfAnEntryTheDeviceListsNoMoreIsRefusedAndTheListsRead
     const QStringList errors = prompts.texts("error");
     ASSERT_EQ(errors.size(), 1);
     EXPECT_TRUE(errors[0].contains("Manta")) << errors[0].toStdString();
+}
+
+// The window manager's close after a delete leaves as Exit does: the memory is cleaned up first.
+TEST_F(SetupWindow, ClosingTheWindowAfterADeleteCleansUpTheDeviceMemory) {
+    Sim({"--busy", "1"});
+    UploadTwoUserPictures();
+    Open().show();
+    ShowPicturesFilled(2, 2);
+    Click("PicturesListBox", 0);
+    prompts.queue(platform::Answer::Yes);
+    window->DeleteFileButtonClick();
+    ASSERT_TRUE(WaitUntil([&] { return transfers == 3; }));
+    EXPECT_EQ(sim->CleanUps(), 0);
+
+    CloseByWindowManager(*window);
+    ASSERT_TRUE(WaitUntil([&] { return ends == 1; }));
+    EXPECT_EQ(sim->CleanUps(), 1);
+    EXPECT_FALSE(window->isVisible());
+}
+
+// Closed while the delete runs (and the question answered Yes): once it has ended, the memory is
+// cleaned up before the window goes.
+TEST_F(SetupWindow, ClosingDuringADeleteCleansUpOnceItHasEnded) {
+    Sim({"--busy", "1"});
+    UploadTwoUserPictures();
+    Open().show();
+    ShowPicturesFilled(2, 2);
+    Click("PicturesListBox", 0);
+    prompts.queue(platform::Answer::Yes);
+    window->DeleteFileButtonClick();
+    ASSERT_TRUE(window->Busy());
+    prompts.queue(platform::Answer::Yes);
+    EXPECT_FALSE(window->close());
+    ASSERT_TRUE(WaitUntil([&] { return ends == 1; }));
+    EXPECT_EQ(sim->CleanUps(), 1);
+    EXPECT_FALSE(window->isVisible());
 }
 
 TEST_F(SetupWindow, ExitWithoutADeleteEndsAtOnce) {

@@ -32,6 +32,7 @@
 #include "platform/sys/Process.h"
 #include "platform/time/DateTime.h"
 #include "platform/ui/FormPlacement.h"
+#include "platform/ui/OwnedWindows.h"
 
 #include <QActionGroup>
 #include <QCloseEvent>
@@ -484,6 +485,11 @@ void TMainForm::SavePlacement() {
 }
 
 void TMainForm::closeEvent(QCloseEvent* e) {
+    // Each open window closes its own way first; one that stays open keeps the program running.
+    if (!platform::closeOwnedWindows(*this)) {
+        e->ignore();
+        return;
+    }
     CloseQueryLogbook();
     SavePlacement();
     e->accept();

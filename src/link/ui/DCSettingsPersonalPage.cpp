@@ -12,7 +12,6 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QCoreApplication>
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -150,10 +149,14 @@ void TDiveComputerSettings::ConnectPersonalPage() {
         if (!updating_ && OwnEnabled(eBaseHR))
             work_.BaseHeartRate = std::uint8_t(v);
     });
-    connect(mOwner, &QPlainTextEdit::textChanged, this,
-            [this] { TextChange(mOwner, work_.OwnerText, "Owner information"); });
-    connect(mEmergency, &QPlainTextEdit::textChanged, this,
-            [this] { TextChange(mEmergency, work_.EmergencyText, "Emergency information"); });
+    texts_[0].Editor = mOwner;
+    texts_[0].Field = &TDCSettings::OwnerText;
+    texts_[0].Name = "Owner information";
+    texts_[1].Editor = mEmergency;
+    texts_[1].Field = &TDCSettings::EmergencyText;
+    texts_[1].Name = "Emergency information";
+    for (TTextField& t : texts_)
+        connect(t.Editor, &QPlainTextEdit::textChanged, this, [this, &t] { TextEdited(t); });
     connect(bClearOwner, &QPushButton::clicked, this, [this] {
         mOwner->clear();
         mOwner->setFocus();
@@ -242,32 +245,49 @@ void TDiveComputerSettings::ShowPersonalTexts() {
     mOwner->setPlainText(Q(EditorTextOfField(work_.OwnerText)));
     mEmergency->setPlainText(Q(EditorTextOfField(work_.EmergencyText)));
     updating_ = was;
+    for (TTextField& t : texts_) {
+        t.Accepted = t.Editor->toPlainText();
+        t.Due = false;
+    }
 }
 
-void TDiveComputerSettings::TextChange(QPlainTextEdit* editor, std::string& field,
-                                       const char* fieldName) {
-    if (updating_)
+void TDiveComputerSettings::TextEdited(TTextField& text) {
+    if (updating_ || text.Due)
         return;
-    std::string text = editor->toPlainText().toStdString();
-    const bool twentyOne = DropTwentyFirstLine(text);
-    // Bytes past a line's room are refused as typed: the editor keeps what the computer will hold.
-    const bool cut = CutEditorLines(text);
-    if (twentyOne || cut) {
-        {
-            const QSignalBlocker block(editor);
-            const int position = editor->textCursor().position();
-            editor->setPlainText(Q(text));
-            QTextCursor cursor = editor->textCursor();
-            cursor.setPosition(std::min(position, int(editor->document()->characterCount()) - 1));
-            editor->setTextCursor(cursor);
-        }
-        QCoreApplication::processEvents();
-        prompts().beep(platform::Beep::Information);
-        if (twentyOne)
-            prompts().warning(QLatin1String(TwentyLinesWarning));
-        if (cut)
-            prompts().warning(Q(LineCutWarning(fieldName)));
+    text.Due = true;
+    QMetaObject::invokeMethod(
+        this, [this, &text] { CheckText(text); }, Qt::QueuedConnection);
+}
+
+void TDiveComputerSettings::CheckText(TTextField& text) {
+    if (!text.Due)
+        return;
+    text.Due = false;
+    const QString edited = text.Editor->toPlainText();
+    const TTextRule broken = BrokenTextRule(text.Accepted.toStdString(), edited.toStdString());
+    if (broken == TTextRule::Kept) {
+        text.Accepted = edited;
+        // Stored as each edit is taken: a write button takes no focus, so no edit is left behind.
+        work_.*text.Field = FieldOfEditorText(edited.toStdString());
+        return;
     }
-    // Stored as each change is made: a write button takes no focus, so no edit is left behind.
-    field = FieldOfEditorText(text);
+    // The cursor goes back to where the refused edit began.
+    qsizetype start = 0;
+    while (start < text.Accepted.size() && start < edited.size() &&
+           text.Accepted[start] == edited[start])
+        ++start;
+    const bool was = updating_;
+    updating_ = true;
+    text.Editor->setPlainText(text.Accepted);
+    QTextCursor cursor = text.Editor->textCursor();
+    cursor.setPosition(int(start));
+    text.Editor->setTextCursor(cursor);
+    updating_ = was;
+    prompts().beep(platform::Beep::Information);
+    prompts().warning(Q(TextRuleWarning(broken, text.Name)));
+}
+
+void TDiveComputerSettings::CheckTexts() {
+    for (TTextField& t : texts_)
+        CheckText(t);
 }

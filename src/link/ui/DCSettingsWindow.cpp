@@ -9,6 +9,7 @@
 #include "link/ui/LinkMonitorWindow.h"
 #include "link/ui/Stepper.h"
 #include "platform/ui/ValueField.h"
+#include "platform/ui/WrappedText.h"
 #include "print/SettingsSheets.h"
 #include "print/ui/PrintDialog.h"
 #include "print/ui/ReportForm.h"
@@ -222,8 +223,9 @@ void TDiveComputerSettings::BuildPages() {
                                   "them."),
                    this);
     lNotRead->setObjectName(QStringLiteral("lNotRead"));
-    lNotRead->setWordWrap(true);
     lNotRead->setAlignment(Qt::AlignCenter);
+    // Whole at any size the window takes: a wrapped label does not pass its height up by itself.
+    platform::keepWrappedTextWhole(*lNotRead, platform::wrapWidth(*lNotRead, 3));
     lNotRead->hide();
     middle->addWidget(lNotRead, 1);
     root->addLayout(middle, 1);
@@ -292,20 +294,14 @@ void TDiveComputerSettings::ConnectHandlers() {
         SnapshotBaseline();
     });
     connect(t, &TDCSettingsThread::progressReset, this, &TDiveComputerSettings::ResetProgress);
-    connect(t, &TDCSettingsThread::windowClose, this, [this] {
-        closeAfterWrite_ = false;
-        closingByLink_ = true;
-        if (isVisible())
-            close();
-        closingByLink_ = false;
-    });
+    connect(t, &TDCSettingsThread::windowClose, this, &TDiveComputerSettings::CloseNow);
     connect(t, &TDCSettingsThread::ended, this, [this] {
         if (!closeAfterWrite_)
             return;
         closeAfterWrite_ = false;
         // A failed check was reported; the window keeps the user's values for another try.
-        if (lastWriteVerified_ && isVisible())
-            close();
+        if (lastWriteVerified_)
+            CloseNow();
     });
     // Messages wait for the user without holding the worker up.
     connect(
@@ -325,14 +321,10 @@ void TDiveComputerSettings::ConnectHandlers() {
         if (mode == TClientMode::Settings)
             thread_->Stop();
     });
+    // A lost computer or a stalled exchange ends a write too.
     connect(&monitor_, &TLinkMonitor::clientWindowClose, this, [this](TClientMode mode) {
-        if (mode != TClientMode::Settings || !isVisible())
-            return;
-        // A lost computer or a stalled exchange ends a write too.
-        closeAfterWrite_ = false;
-        closingByLink_ = true;
-        close();
-        closingByLink_ = false;
+        if (mode == TClientMode::Settings)
+            CloseNow();
     });
     // The link closed under the open window (a failed read, or an open again that found no
     // computer): Read stays usable, Write waits for the link.
@@ -392,6 +384,7 @@ void TDiveComputerSettings::ReadBtnClick() {
 }
 
 void TDiveComputerSettings::WriteBtnClick() {
+    CheckTexts();
     // Written only to the computer these values were read from, over its open link.
     if (!Connected())
         return;
@@ -423,8 +416,14 @@ const char* const NotWrittenText =
 } // namespace
 
 void TDiveComputerSettings::BitBtnCloseClick() {
+    CheckTexts();
+    // Closing would stop the write and its check unseen: the window waits for their outcome.
+    if (writeMode_ && thread_->Running()) {
+        closeAfterWrite_ = true;
+        return;
+    }
     if ((IsUnchanged() || !editable_) && !defaultsPending_) {
-        close();
+        CloseNow();
         return;
     }
     if (!editable_)
@@ -442,27 +441,35 @@ void TDiveComputerSettings::BitBtnCloseClick() {
         break;
     case platform::Answer::No:
         defaultsPending_ = false;
-        close();
+        CloseNow();
         break;
     default:
         break;
     }
 }
 
+void TDiveComputerSettings::reject() {
+    BitBtnCloseClick();
+}
+
 void TDiveComputerSettings::closeEvent(QCloseEvent* e) {
-    // Closing would stop the write and its check unseen: the window waits for their outcome.
-    if (writeMode_ && thread_->Running() && !closingByLink_) {
-        closeAfterWrite_ = true;
-        e->ignore();
+    BitBtnCloseClick();
+    // Closed now, or kept: by the answer to the save question, or until the write is verified.
+    e->setAccepted(!isVisible());
+}
+
+void TDiveComputerSettings::CloseNow() {
+    if (!isVisible())
         return;
-    }
+    closeAfterWrite_ = false;
     pcClock_->stop();
     resize(width(), width() * 564 / 797);
     // The link is this window's unless it closed and serves a transfer now.
     if (monitor_.ClientMode == TClientMode::Settings)
         monitor_.CloseLink();
     ShowGroups(false);
-    QDialog::closeEvent(e);
+    // Hidden as a dialog closes, without another close event.
+    QDialog::done(QDialog::Rejected);
 }
 
 void TDiveComputerSettings::showEvent(QShowEvent* e) {
@@ -542,6 +549,7 @@ bool TDiveComputerSettings::ClockMatches() {
 }
 
 bool TDiveComputerSettings::IsUnchanged() {
+    CheckTexts();
     const bool clockMatches = ClockMatches();
     TDCSettings baseline = baseline_;
     baseline.DeviceClock = work_.DeviceClock;

@@ -69,6 +69,9 @@ public:
     void Start();
     void ReadBtnClick();
     void WriteBtnClick();
+    // The one way out of the window: the Close button, Escape, the window manager's close and the
+    // program's exit all come here. Unsaved edits are asked about; a write in progress closes
+    // the window once it is verified.
     void BitBtnCloseClick();
     void DefaultSetButtonClick();
     // Prints the settings sheet of what the window shows.
@@ -141,6 +144,7 @@ public:
     QPushButton *bClearOwner, *bClearEmergency;
 
 protected:
+    void reject() override;
     void closeEvent(QCloseEvent* e) override;
     void showEvent(QShowEvent* e) override;
     void hideEvent(QHideEvent* e) override;
@@ -167,6 +171,9 @@ private:
     // Runs the handler with the item a radio group's click checked.
     void OnItem(TRadioGroup& group, std::function<void(int)> handler);
 
+    // Closes without asking (the user answered, or the link or the worker ended the window): the
+    // link closes and the window hides.
+    void CloseNow();
     void StartThread();
     // The link is open for this window (it closes after a failed exchange).
     bool Connected() const;
@@ -243,7 +250,21 @@ private:
     void ShowHeartRates();
     void FillLanguageList();
     void ShowPersonalTexts();
-    void TextChange(QPlainTextEdit* editor, std::string& field, const char* fieldName);
+    // The owner and emergency texts. An edit is checked once it is done, by a queued call: never
+    // inside the editor's own edit (a paste), whose document must not be replaced under it.
+    struct TTextField {
+        QPlainTextEdit* Editor = nullptr;
+        std::string TDCSettings::*Field = nullptr;
+        const char* Name = "";
+        QString Accepted; // the text as last taken (or shown from the computer)
+        bool Due = false; // edited since the last check
+    };
+    void TextEdited(TTextField& text);
+    // Takes the edit into Work, or refuses it whole: the text before it comes back and a message
+    // names the field and the rule.
+    void CheckText(TTextField& text);
+    // Runs the checks still due, before the values are compared, written or the window closes.
+    void CheckTexts();
 
     TLinkMonitor& monitor_;
     std::unique_ptr<TDCSettingsThread> thread_;
@@ -260,8 +281,6 @@ private:
     // Close was asked while a write ran: the window closes once the write verified.
     bool closeAfterWrite_ = false;
     bool lastWriteVerified_ = false;
-    // The worker (a failed exchange) or the monitor (a lost computer) closes the window now.
-    bool closingByLink_ = false;
     int readDelay_ = 30;
     int currentPage_ = 0;
     bool mix80Notice_[3] = {false, false, false};
@@ -269,6 +288,7 @@ private:
     bool modNoticeShown_ = false;      // the tank-1/tank-D MOD notice, once per read
     int raisedMixMin_[3] = {0, 0, 0};  // lowest position of an unset tank, raised for spacing
     std::vector<int> workloadChoices_; // TWorkload of each item of cbWL
+    TTextField texts_[2];              // owner, emergency
     QString clockFormat_;
     QTimer* pcClock_;
     TLinkFormPlacement placement_{DCSettingsSection};

@@ -5,6 +5,7 @@
 #include "platform/ui/FormPlacement.h"
 
 #include <algorithm>
+#include <optional>
 
 bool TLinkFormPlacement::Shown(QWidget& window) {
     // Every show, not just the first: these windows are hidden and shown again, and a window
@@ -34,27 +35,48 @@ QPoint DCSettingsFirstPlace(const QRect& mainWindow, const QSize& window) {
     return {left, top};
 }
 
-QPoint MonitorPlaceBeside(const QRect& opener, const QSize& monitor, const QRect& screen) {
+namespace {
+
+qint64 Covered(const QRect& a, const QRect& b) {
+    const QRect both = a & b;
+    return both.isEmpty() ? 0 : qint64(both.width()) * both.height();
+}
+
+} // namespace
+
+QPoint MonitorPlaceBeside(const QRect& opener, const QSize& monitor, const QRect& screen,
+                          const QRect& keepClear) {
     constexpr int Gap = 8;
+    const int right = opener.right() + 1 + Gap, left = opener.left() - Gap - monitor.width();
+    const int below = opener.bottom() + 1 + Gap, above = opener.top() - Gap - monitor.height();
+    const int levelTop = opener.top(), levelBottom = opener.bottom() + 1 - monitor.height();
+    const int levelRight = opener.right() + 1 - monitor.width(), levelLeft = opener.left();
     const QPoint tries[] = {
-        {opener.right() + 1 + Gap, opener.top()},
-        {opener.left() - Gap - monitor.width(), opener.top()},
-        {opener.right() - monitor.width() + 1, opener.bottom() + 1 + Gap},
-        {opener.right() - monitor.width() + 1, opener.top() - Gap - monitor.height()},
+        {right, levelTop},    {left, levelTop},    {levelRight, below}, {levelRight, above},
+        {right, levelBottom}, {left, levelBottom}, {levelLeft, below},  {levelLeft, above},
     };
+    // On the screen: the first that keeps clear of the main window, else the first.
+    std::optional<QPoint> beside;
+    for (const QPoint& at : tries) {
+        if (!screen.contains(QRect(at, monitor)))
+            continue;
+        if (!QRect(at, monitor).intersects(keepClear))
+            return at;
+        if (!beside)
+            beside = at;
+    }
+    if (beside)
+        return *beside;
     QPoint best;
     qint64 leastCovered = -1;
     for (const QPoint& at : tries) {
-        if (screen.contains(QRect(at, monitor)))
-            return at;
         // Kept on the screen: how much of the opener it covers there.
         const QPoint onScreen(
             std::clamp(at.x(), screen.left(),
                        std::max(screen.left(), screen.right() + 1 - monitor.width())),
             std::clamp(at.y(), screen.top(),
                        std::max(screen.top(), screen.bottom() + 1 - monitor.height())));
-        const QRect covered = QRect(onScreen, monitor) & opener;
-        const qint64 area = covered.isEmpty() ? 0 : qint64(covered.width()) * covered.height();
+        const qint64 area = Covered(QRect(onScreen, monitor), opener);
         if (leastCovered < 0 || area < leastCovered) {
             leastCovered = area;
             best = onScreen;

@@ -27,8 +27,11 @@ private:
 // to the right of its corner along a side where the main window is the smaller one.
 QPoint DCSettingsFirstPlace(const QRect& mainWindow, const QSize& window);
 
-// Where the link monitor goes so that it covers nothing of the window that opened it (`opener`,
-// its frame on the screen): beside it on the right, else on the left, below or above, the first
-// of these that lies wholly on `screen`; when none does, the one on the screen that covers least
-// of the opener.
-QPoint MonitorPlaceBeside(const QRect& opener, const QSize& monitor, const QRect& screen);
+// Where the link monitor goes so that it covers nothing of the window it serves (`opener`, its
+// frame on the screen): beside it on the right or the left (level with its top or its bottom),
+// below or above it (level with its right or its left edge). Of the places that lie wholly on
+// `screen`, the first that keeps clear of `keepClear` (the main window; empty: none), else the
+// first. When no place beside it lies on the screen, the place on the screen that covers least of
+// the opener.
+QPoint MonitorPlaceBeside(const QRect& opener, const QSize& monitor, const QRect& screen,
+                          const QRect& keepClear = QRect());

@@ -4,6 +4,7 @@
 #include "platform/ui/FormPlacement.h"
 #include "widgets/ui/LED.h"
 
+#include <QCloseEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMainWindow>
@@ -11,6 +12,7 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QScreen>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -104,6 +106,12 @@ TIrDAMonitorDialog::TIrDAMonitorDialog(TLinkMonitor& monitor, QWidget* parent)
     });
 }
 
+void TIrDAMonitorDialog::reject() {}
+
+void TIrDAMonitorDialog::closeEvent(QCloseEvent* e) {
+    e->setAccepted(!e->spontaneous());
+}
+
 void TIrDAMonitorDialog::ShowPanel(QWidget* panel) {
     for (QWidget* p : {SearchPanel, NoDevicePanel, DevicePanel})
         p->setVisible(p == panel);
@@ -138,7 +146,7 @@ void TIrDAMonitorDialog::showEvent(QShowEvent* e) {
     // The window it serves, once shown: the monitor sits beside it. Else it keeps off the link
     // windows already shown.
     if (served_ && served_->isVisible())
-        PlaceBeside(*served_);
+        KeepBesideServed();
     else if (parentWidget())
         for (const QDialog* w : parentWidget()->findChildren<QDialog*>(Qt::FindDirectChildrenOnly))
             if (w != this && w->isVisible())
@@ -147,13 +155,8 @@ void TIrDAMonitorDialog::showEvent(QShowEvent* e) {
 }
 
 void TIrDAMonitorDialog::KeepOff(const QWidget& window) {
-    const QRect other = window.frameGeometry();
-    if (!frameGeometry().intersects(other))
-        return;
-    const QScreen* screen = window.screen();
-    const QRect available =
-        screen ? screen->availableGeometry() : other.adjusted(-4000, -4000, 4000, 4000);
-    move(MonitorPlaceBeside(other, frameGeometry().size(), available));
+    if (frameGeometry().intersects(window.frameGeometry()))
+        PlaceBeside(window);
 }
 
 void TIrDAMonitorDialog::Serve(QWidget& window) {
@@ -163,8 +166,7 @@ void TIrDAMonitorDialog::Serve(QWidget& window) {
         served_ = &window;
         window.installEventFilter(this);
     }
-    if (isVisible() && window.isVisible())
-        PlaceBeside(window);
+    KeepBesideServed();
 }
 
 void TIrDAMonitorDialog::PlaceBeside(const QWidget& window) {
@@ -172,7 +174,44 @@ void TIrDAMonitorDialog::PlaceBeside(const QWidget& window) {
     const QScreen* screen = window.screen();
     const QRect available =
         screen ? screen->availableGeometry() : other.adjusted(-4000, -4000, 4000, 4000);
-    move(MonitorPlaceBeside(other, frameGeometry().size(), available));
+    placing_ = true;
+    move(MonitorPlaceBeside(other, frameGeometry().size(), available, KeepClearArea()));
+    placing_ = false;
+}
+
+QRect TIrDAMonitorDialog::KeepClearArea() const {
+    const QWidget* main = parentWidget() ? parentWidget()->window() : nullptr;
+    return main && main->isVisible() ? main->frameGeometry() : QRect();
+}
+
+void TIrDAMonitorDialog::KeepBesideServed() {
+    if (!isVisible() || !served_ || !served_->isVisible())
+        return;
+    PlaceBeside(*served_);
+    if (settleDue_)
+        return;
+    settleDue_ = true;
+    QTimer::singleShot(0, this, [this] {
+        settleDue_ = false;
+        if (isVisible() && served_ && served_->isVisible())
+            PlaceBeside(*served_);
+    });
+}
+
+void TIrDAMonitorDialog::resizeEvent(QResizeEvent* e) {
+    QDialog::resizeEvent(e);
+    // Grown or shrunk with its state lines: beside the window still.
+    if (!placing_)
+        KeepBesideServed();
+}
+
+void TIrDAMonitorDialog::moveEvent(QMoveEvent* e) {
+    QDialog::moveEvent(e);
+    // Moved by anything but its own placing and the user's drag (a window manager that places a
+    // window it maps): back off the window it serves.
+    if (!placing_ && !dragging_ && served_ && served_->isVisible() &&
+        frameGeometry().intersects(served_->frameGeometry()))
+        KeepBesideServed();
 }
 
 bool TIrDAMonitorDialog::eventFilter(QObject* watched, QEvent* e) {
@@ -182,8 +221,7 @@ bool TIrDAMonitorDialog::eventFilter(QObject* watched, QEvent* e) {
         case QEvent::Move:
         case QEvent::Resize:
             // The window takes its final size only once it is filled: follow it.
-            if (isVisible() && served_->isVisible())
-                PlaceBeside(*served_);
+            KeepBesideServed();
             break;
         case QEvent::Hide:
             // Gone with the window it serves (not when the desktop merely hides it).

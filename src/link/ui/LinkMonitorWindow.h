@@ -36,9 +36,15 @@ public:
     void Serve(QWidget& window);
 
 protected:
+    // The monitor goes with the link (its close hides it): Escape and the window manager's close
+    // leave it, only the program's exit closes it.
+    void reject() override;
+    void closeEvent(QCloseEvent* e) override;
     bool eventFilter(QObject* watched, QEvent* e) override;
     void showEvent(QShowEvent* e) override;
     void hideEvent(QHideEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
+    void moveEvent(QMoveEvent* e) override;
     void mousePressEvent(QMouseEvent* e) override;
     void mouseMoveEvent(QMouseEvent* e) override;
     void mouseReleaseEvent(QMouseEvent* e) override;
@@ -46,6 +52,13 @@ protected:
 private:
     void ShowPanel(QWidget* panel);
     void PlaceBeside(const QWidget& window);
+    // Beside the served window now, and once more when the events of this change are handled
+    // (a window manager frames and moves a shown window after its show and resize events).
+    void KeepBesideServed();
+    // The main window on the screen, which the monitor keeps clear of where it can.
+    QRect KeepClearArea() const;
+    bool placing_ = false;
+    bool settleDue_ = false;
     QPointer<QWidget> served_;
     QPoint dragStart_;
     bool dragging_ = false;

@@ -4,7 +4,6 @@
 #include "link/LinkMonitor.h"
 #include "link/ui/LinkMonitorWindow.h"
 
-#include <QCloseEvent>
 #include <QGridLayout>
 #include <QLabel>
 #include <QProgressBar>
@@ -62,8 +61,10 @@ TTransferDialog::TTransferDialog(TDownload& download, TLinkMonitor& monitor, QWi
     });
 }
 
-void TTransferDialog::closeEvent(QCloseEvent* e) {
-    QDialog::closeEvent(e);
+void TTransferDialog::reject() {
+    // Escape, the window manager's close and the program's exit all end here (a dialog's close
+    // rejects it): the download stops with its link.
+    QDialog::reject();
     if (!closingByDownload_)
         monitor_.CloseLink();
 }

@@ -27,7 +27,7 @@ public:
 protected:
     void showEvent(QShowEvent* e) override;
     void hideEvent(QHideEvent* e) override;
-    void closeEvent(QCloseEvent* e) override;
+    void reject() override;
 
 private:
     TLinkMonitor& monitor_;

@@ -10,7 +10,6 @@
 #include "platform/ui/FormPlacement.h"
 
 #include <QCheckBox>
-#include <QCloseEvent>
 #include <QComboBox>
 #include <QDate>
 #include <QFormLayout>
@@ -321,8 +320,9 @@ void TSelectForm::showEvent(QShowEvent* event) {
     m_storedPicks.clear();
 }
 
-void TSelectForm::closeEvent(QCloseEvent* event) {
-    QDialog::closeEvent(event);
+void TSelectForm::reject() {
+    // Close, Escape and the window manager's close all end here (a dialog's close rejects it).
+    QDialog::reject();
     StoreFields();
     m_data.List.SelectionDialogOpen = false;
     if (!m_fromPrintDialog)

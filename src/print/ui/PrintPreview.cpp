@@ -6,7 +6,7 @@
 
 #include <QActionGroup>
 #include <QBoxLayout>
-#include <QCloseEvent>
+#include <QEvent>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
@@ -279,7 +279,9 @@ void TPrintPrevForm::Store() {
     platform::storeFormPlacement(FStorage, *this);
 }
 
-void TPrintPrevForm::closeEvent(QCloseEvent* event) {
+void TPrintPrevForm::reject() {
+    // Close, Escape, the window manager's close and a finished print all end here (a dialog's
+    // close rejects it).
     Store();
-    QDialog::closeEvent(event);
+    QDialog::reject();
 }

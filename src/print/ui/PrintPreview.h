@@ -46,7 +46,7 @@ public:
 protected:
     void showEvent(QShowEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
-    void closeEvent(QCloseEvent* event) override;
+    void reject() override;
 
 private:
     QAction* AddButton(const QString& name, const QString& hint, const QIcon& icon);

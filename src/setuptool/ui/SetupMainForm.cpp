@@ -608,8 +608,8 @@ void TMainForm::TransferThreadEnded() {
         if (m_action == saWriteFirmware && !failed)
             ReportFirmwareCheck();
         emit transferEnded(failed);
-        m_closing = true;
-        close();
+        m_closeWhenDone = false;
+        ExitButtonClick();
         return;
     }
     if (m_action == saWriteFirmware && !failed)
@@ -1130,7 +1130,15 @@ void TMainForm::closeEvent(QCloseEvent* event) {
         // The transfer ended while the question was open.
         event->accept();
     }
-    m_closing = true;
+    // The window manager's close leaves as Exit does: after deletes the memory is cleaned up
+    // first, and the window closes when that has ended.
+    if (!m_closing) {
+        ExitButtonClick();
+        if (!m_closing) {
+            event->ignore();
+            return;
+        }
+    }
     if (m_runner)
         m_runner->Terminate();
     QMainWindow::closeEvent(event);

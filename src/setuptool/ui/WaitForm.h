@@ -14,6 +14,10 @@ public:
     explicit TWaitForm(QWidget* parent = nullptr);
     void SetText(const QString& text);
 
+protected:
+    // The window goes when the wait has ended; Escape does not take it away before.
+    void reject() override {}
+
 private:
     QLabel* m_text = nullptr;
 };

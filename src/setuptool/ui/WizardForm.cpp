@@ -225,7 +225,11 @@ void TWizardForm::Wizard1Back(int index, const QString&, bool&) {
 
 void TWizardForm::Wizard1Cancel() {
     m_prompts.information(QStringLiteral("Complete your firmware upgrade another time. Good Bye."));
-    reject();
+    QDialog::reject();
+}
+
+void TWizardForm::reject() {
+    m_wizard.Cancel();
 }
 
 void TWizardForm::ShowStep() {

@@ -22,6 +22,10 @@ public:
 
     const TjsWizard& Wizard() const { return m_wizard; }
 
+protected:
+    // Escape and the window manager's close cancel as the Cancel button does.
+    void reject() override;
+
 private:
     QWidget* CodePage();
     QWidget* SafetyPage();

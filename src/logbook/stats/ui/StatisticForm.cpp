@@ -219,11 +219,12 @@ void TStatisticForm::showEvent(QShowEvent* event) {
     RefreshStatistics();
 }
 
-void TStatisticForm::closeEvent(QCloseEvent* event) {
+void TStatisticForm::reject() {
+    // Close, Escape and the window manager's close all end here (a dialog's close rejects it).
     platform::settings::FormStorage storage(UserSettings(), kSection);
     platform::storeFormPlacement(storage, *this);
     FormClose();
-    QDialog::closeEvent(event);
+    QDialog::reject();
 }
 
 void TStatisticForm::hideEvent(QHideEvent* event) {

@@ -42,7 +42,7 @@ signals:
 
 protected:
     void showEvent(QShowEvent* event) override;
-    void closeEvent(QCloseEvent* event) override;
+    void reject() override;
     void hideEvent(QHideEvent* event) override;
 
 private:

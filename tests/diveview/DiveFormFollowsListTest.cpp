@@ -6,6 +6,7 @@
 #include "demodives/SyntheticDives.h"
 #include "diveview/ui/DiveForm.h"
 #include "platform/dialogs/Prompts.h"
+#include "print/ui/DiveSnapshot.h"
 #include "support/FakeCalc.h"
 #include "support/LogbookFixture.h"
 
@@ -72,11 +73,16 @@ protected:
         EXPECT_EQ(form.windowTitle(), "Dive");
         EXPECT_EQ(form.LabelDiveNumber->text(), "");
         EXPECT_EQ(form.LbAvDepth->text(), "");
-        EXPECT_TRUE(form.FMGraph->MultGraph.Trace(0)->X.empty());
+        EXPECT_EQ(form.FMGraph->MultGraph.Trace(0)->X.size(), 1u); // the point (0, 0)
         EXPECT_EQ(display.LCDType(), dsDCZ);
         EXPECT_TRUE(display.Orvisto.NoProfileSign);
         EXPECT_EQ(display.Orvisto.DiveTime, 0);
         EXPECT_EQ(display.Orvisto.MaxDepth, 0);
+        // The dive report prints the window as it stands.
+        const print::DiveWindowSnapshot printed = SnapshotOfDiveWindow(form, *data);
+        EXPECT_EQ(printed.caption, "Dive");
+        EXPECT_EQ(printed.Field("DiveNumber"), "");
+        EXPECT_EQ(printed.chart->MultGraph.Trace(0)->X.size(), 1u);
     }
 };
 
@@ -89,9 +95,10 @@ TEST_F(DiveFormFollowsListTest, NoDiveLeftInTheListLeavesNoneInTheWindow) {
         {"Open of a logbook without dives",
          [&] { ASSERT_TRUE(data->OpenLogbook(emptyLogbook("empty.flb"))); }},
         {"a filter that leaves no dive",
-         [&] { data->List.SetDiveFilter("WHERE Dives.DiveNumber > :n", {{":n", 8}}); }},
-        {"Delete of the last dive",
-         [&] { DeleteDives(*data, {data->tblDive.bookmark()}); }},
+         [&] {
+             data->List.SetDiveFilter("WHERE Dives.DiveNumber > :n", {{":n", 8}});
+         }},
+        {"Delete of the last dive", [&] { DeleteDives(*data, {data->tblDive.bookmark()}); }},
     };
     int logbooks = 0;
     for (const Case& c : cases) {

@@ -273,13 +273,12 @@ void TDiveForm::RefreshDive() {
     FView.Units = AppContext().Units;
     FView.ShowSelectionInfo = AppContext().Switches.ShowSelectionInfo;
     const std::optional<TDiveRecord> dive = Links.CurrentDive ? Links.CurrentDive() : std::nullopt;
-    if (dive) {
-        refreshPictureTables();
+    // Without a dive the list may be closing with the logbook: its tables stay closed.
+    refreshPictureTables(dive.has_value());
+    if (dive)
         FView.RefreshDive(*dive);
-    } else {
-        // The picture tables follow the list by themselves; a closed list is not reopened here.
+    else
         FView.ShowNoDive();
-    }
     showRemarks(dive ? dive->Remarks : QString());
     showTopTexts(Links.TopTexts ? Links.TopTexts() : TTopTexts{});
     FMGraph->MultGraph.ClearMarkers();

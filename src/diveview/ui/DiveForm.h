@@ -241,7 +241,8 @@ private:
     void bindPictureStrip(bool fish);
     bool pictureKeyPressed(QObject* watched, QKeyEvent* event);
     void showTemperatureAtCursor();
-    void refreshPictureTables();
+    // The picture tables shown anew; a closed one is opened only when reopenClosed.
+    void refreshPictureTables(bool reopenClosed);
     void showLabels();
     void showRemarks(const QString& text);
     void showButtons();

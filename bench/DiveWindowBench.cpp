@@ -188,7 +188,7 @@ void SwitchToAnotherDive(benchmark::State& state) {
             logbook.dives->first();
         else
             logbook.dives->next();
-        dive = ReadDiveRecord(*logbook.dives);
+        dive = ReadDiveRecord(*logbook.dives).value_or(TDiveRecord{});
         loadMs += msSince(t0);
         const auto t1 = Clock::now();
         form.ResetZoom();
@@ -239,7 +239,7 @@ void DecodeAndReplay(benchmark::State& state) {
     logbook.dives->first();
     for (std::int64_t i = 0; i < state.range(0); ++i)
         logbook.dives->next();
-    const TDiveRecord dive = ReadDiveRecord(*logbook.dives);
+    const TDiveRecord dive = ReadDiveRecord(*logbook.dives).value_or(TDiveRecord{});
     for (auto _ : state) {
         TDecodedProfile profile(dive.Profile, dive.Log.left(255), 24, 0, 0, 0, 0, 0, 0, factory);
         benchmark::DoNotOptimize(profile.MaxDepth);

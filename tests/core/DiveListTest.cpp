@@ -357,6 +357,30 @@ TEST_F(DiveListTest, DiveWindowFollowsCurrentDive) {
     EXPECT_EQ(reloads.count(), 2);
 }
 
+// A list left without a dive is a change of the current dive too: the dive window must stop
+// showing the dive of before (filtered away, deleted, or of the logbook closed), once.
+TEST_F(DiveListTest, DiveWindowIsToldWhenNoDiveIsLeft) {
+    QSignalSpy reloads(&list, &TDiveList::currentDiveChanged);
+    list.DiveWindowSync = true;
+    list.srcDive1DataChange();
+    ASSERT_EQ(reloads.count(), 1);
+    list.SetDiveFilter("WHERE Dives.DiveNumber < :n", {{":n", 0}});
+    ASSERT_TRUE(ds.isEmpty());
+    list.srcDive1DataChange();
+    list.srcDive1DataChange();
+    EXPECT_EQ(reloads.count(), 2);
+    list.SetDiveFilter("WHERE Dives.DiveNumber < :n", {{":n", 4}});
+    list.srcDive1DataChange();
+    EXPECT_EQ(reloads.count(), 3);
+    ds.close(); // the logbook closes
+    list.srcDive1DataChange();
+    EXPECT_EQ(reloads.count(), 4);
+    list.DiveWindowSync = false; // the dive editor is open
+    ds.open();
+    list.srcDive1DataChange();
+    EXPECT_EQ(reloads.count(), 4);
+}
+
 TEST_F(DiveListTest, SeveralWindowsFollowTheOrderDirection) {
     QStringList events;
     for (const char* window : {"grid", "navigator"})

@@ -41,8 +41,7 @@ std::set<std::string> boxesOf(TDCom type) {
         add("KestoRul", TKestoRul::Boxes, 0, 23);
         break;
     case dsDCHP:
-        // Not the flag (box 18): an icon with no digit, which no least size hangs on.
-        add("HockeyPuck", THockeyPuck::Boxes, 0, 17);
+        add("HockeyPuck", THockeyPuck::Boxes, 0, 18);
         break;
     default:
         add("Zenthra", TZenthra::TextBoxes, 0, 59);

@@ -214,9 +214,10 @@ TEST(HockeyPuckDraw, BoxTextAndFontHeightForEachValueSet) {
         {"too hot",
          [](THockeyPuck& p) { p.InfoMode = 8, p.Temperature = 200; },
          {{"8", "199>", 184}, time5, noDeco, depth, stop45, hourglass, asc1, o2}},
+        // The slow sign is written smaller, above the O2 value and the info field.
         {"level-0 page",
          [](THockeyPuck& p) { p.InfoMode = 15, p.SlowSign = true; },
-         {time5, noDeco, depth, {"1", "s", 284}, {"8", " L0 ", 184}, stop45, hourglass, asc1, o2}},
+         {time5, noDeco, depth, {"1", "s", 164}, {"8", " L0 ", 184}, stop45, hourglass, asc1, o2}},
         {"safety stop countdown",
          [](THockeyPuck& p) { p.SafetyStopShown = true, p.StopDepth = 3, p.StopTime = 5; },
          {time5, {"9", "i", 153}, depth, {"15", "Q", 94}, {"6", "3,", 223}, {"4", "05:", 223}, o2}},
@@ -244,7 +245,7 @@ TEST(HockeyPuckDraw, BoxTextAndFontHeightForEachValueSet) {
          {{"12", "v", 90},
           {"11", "g", 89},
           time5,
-          {"18", "w", 179},
+          {"18", "w", 200}, // the flag fits its box
           noDeco,
           depth,
           stop45,

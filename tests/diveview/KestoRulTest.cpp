@@ -279,3 +279,54 @@ TEST(KestoRulDraw, VariantTForEachValueSet) {
         }
     }
 }
+
+// The ascent time's box reaches left over the stop depth's, whose unit ends at that box's edge:
+// an ascent time of any digits keeps a blank column right of it, a third digit included (which
+// the variant Z, with its stop depth further right, writes smaller to fit).
+TEST(KestoRulDraw, AscentTimeKeepsRightOfTheStopDepthUnit) {
+    struct Variant {
+        int type;
+        const char* stopDepthBox;
+    } const variants[] = {{3, "28"}, {4, "7"}};
+    for (const Variant& v : variants)
+        for (const TRect rect : {TRect{0, 0, 982, 700}, TRect{2, 1, 123, 87}})
+            for (const int ascent : {8, 28, 88, 100, 188, 255})
+                for (const int unit : {0, 1}) {
+                    SCOPED_TRACE(testing::Message()
+                                 << "type " << v.type << ", " << rect.Width() << " px, ascent "
+                                 << ascent << ", unit " << unit);
+                    KestoAtDesign h;
+                    h.k.DrawRect = rect;
+                    h.k.StopState = 4, h.k.StopDepth = 88, h.k.DepthUnit = std::uint8_t(unit);
+                    h.k.AscentTime = std::uint8_t(ascent);
+                    h.draw(v.type);
+                    ExpectTextsInsideTheirBoxes(h.canvas, h.names);
+                    // Each box's clip and the ink written in it.
+                    std::map<std::string, std::pair<QRect, QRectF>> ink;
+                    std::string box;
+                    QRect clip;
+                    for (std::size_t i = 0; i < h.canvas.ops.size(); ++i) {
+                        const platform::draw::DrawOp& op = h.canvas.ops[i];
+                        if (const auto b = h.names.boxes.find(i); b != h.names.boxes.end())
+                            box = b->second;
+                        if (op.kind == platform::draw::DrawOp::Clip)
+                            clip = op.rect;
+                        if (op.kind != platform::draw::DrawOp::Text)
+                            continue;
+                        QRectF reach;
+                        int x = op.x1;
+                        for (const QChar c : op.text) {
+                            const QRectF r =
+                                op.font.glyphs->outline(c, op.font.height).boundingRect();
+                            if (!r.isEmpty())
+                                reach |= r.translated(x, op.y1);
+                            x += op.font.glyphs->advance(c, op.font.height);
+                        }
+                        ink[box] = {clip, reach};
+                    }
+                    ASSERT_TRUE(ink.count("8")) << "the ascent time is written";
+                    ASSERT_TRUE(ink.count(v.stopDepthBox)) << "the stop depth is written";
+                    const QRect stopDepth = ink[v.stopDepthBox].first;
+                    EXPECT_GE(ink["8"].second.left(), stopDepth.x() + stopDepth.width() + 1);
+                }
+}

@@ -317,6 +317,8 @@ TDiveData::TDiveData(TAppContext& context, QObject* parent)
 }
 
 TDiveData::~TDiveData() {
+    // Going away: no window is to follow the list as it closes.
+    List.DiveWindowSync = false;
     CloseDatasets();
 }
 

@@ -524,9 +524,13 @@ void TDiveList::DeleteDives(const std::vector<Dataset::Bookmark>& bookmarks) {
 }
 
 void TDiveList::srcDive1DataChange() {
-    if (!DiveWindowSync || !m_list.isActive() || m_list.isEmpty())
+    if (!DiveWindowSync)
         return;
-    const std::int32_t idx = std::int32_t(m_list.field(QStringLiteral("Idx")).asInteger());
+    // A list left without a dive (closed for another logbook, emptied by a filter or a delete)
+    // changes the current dive as well: the window must not go on showing the one before.
+    const std::int32_t idx = m_list.isActive() && !m_list.isEmpty()
+                                 ? std::int32_t(m_list.field(QStringLiteral("Idx")).asInteger())
+                                 : NoDiveIdx;
     if (idx == ShownDiveIdx)
         return;
     emit currentDiveChanged();

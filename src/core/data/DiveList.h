@@ -22,6 +22,7 @@
 #include <QObject>
 #include <QString>
 #include <QVariantMap>
+#include <limits>
 #include <optional>
 #include <vector>
 
@@ -104,7 +105,10 @@ public:
     QString SecondaryOrder;
     bool Descending = true;
     int SavedRecNo = 0;
+    // The Idx of the dive the dive window shows; -1: none remembered (the next change shows the
+    // current dive, whichever it is); NoDiveIdx: the list had no dive.
     std::int32_t ShownDiveIdx = -1;
+    static constexpr std::int32_t NoDiveIdx = std::numeric_limits<std::int32_t>::min();
     bool DiveWindowSync = false;
 
 signals:
@@ -114,8 +118,8 @@ signals:
     void navigatorStateChanged();
     // RebuildDiveList reopened the list with the current order and filter.
     void diveListRebuilt();
-    // The current row moved to another dive than the one shown (srcDive1DataChange): the dive
-    // window resets its zoom and reloads the current dive.
+    // The current row moved to another dive than the one shown, or the list has no dive any
+    // more (srcDive1DataChange): the dive window resets its zoom and reloads the current dive.
     void currentDiveChanged();
     // RefreshSelection is about to drop the filter: the grid forgets its marked rows.
     void selectionCleared();

@@ -1,7 +1,8 @@
 #pragma once
 // The decoded profile of the dive the dive window showed last with a profile: a current-format
-// profile or an older-format one, never both, none before the first such dive. The dive window
-// owns it; the dive editor and the exports only read it. UI thread only.
+// profile or an older-format one, never both, none before the first such dive and none while the
+// window shows no dive (an empty or closed dive list). The dive window owns it; the dive editor
+// and the exports only read it. UI thread only.
 
 #include "core/decode/DecodeOldProfile.h"
 #include "core/decode/DecodeProfile.h"
@@ -23,6 +24,10 @@ public:
     void Replace(std::unique_ptr<TOldDecodedProfile> profile) {
         m_dive.reset();
         m_old = std::move(profile);
+    }
+    void Clear() {
+        m_dive.reset();
+        m_old.reset();
     }
 
 private:

@@ -110,7 +110,12 @@ void zenthraDeco(const TDisplayModels& m, int page) {
 const std::vector<TDisplayScene>& DisplayScenes() {
     using M = const TDisplayModels&;
     static const std::vector<TDisplayScene> scenes = {
-        {"test pattern", [](M m) { down(m); }},
+        {"test pattern",
+         [](M m) {
+             down(m);
+             m.HockeyPuck.FlagSign = true;
+             m.HockeyPuck.N2Bar = 6;
+         }},
         {"no stop, Celsius",
          [](M m) {
              m.Orvisto.InfoMode = 3;
@@ -133,6 +138,28 @@ const std::vector<TDisplayScene>& DisplayScenes() {
              m.HockeyPuck.SafetyStopShown = false;
              m.HockeyPuck.IndicatorMode = 2;
              m.HockeyPuck.CnsPercent = 188;
+         }},
+        {"ascent of three digits, stop of 199",
+         [](M m) {
+             m.Orvisto.StopState = 4;
+             m.Orvisto.StopTime = 199;
+             m.Orvisto.StopDepth = 88;
+             m.Orvisto.AscentTime = 188;
+             m.Orvisto.AscentShown = false;
+             down(m);
+             m.KestoRul.SafetyStopShown = false;
+             m.HockeyPuck.SafetyStopShown = false;
+             m.HockeyPuck.IndicatorMode = 0;
+         }},
+        {"ascent of two digits",
+         [](M m) {
+             m.Orvisto.StopState = 4;
+             m.Orvisto.StopDepth = 88;
+             m.Orvisto.AscentTime = 88;
+             m.Orvisto.AscentShown = false;
+             down(m);
+             m.KestoRul.SafetyStopShown = false;
+             m.HockeyPuck.SafetyStopShown = false;
          }},
         {"stop of one digit, ascent",
          [](M m) {
@@ -160,7 +187,6 @@ const std::vector<TDisplayScene>& DisplayScenes() {
              m.Orvisto.DepthUnit = 1;
              m.Orvisto.Temperature = 199;
              m.Orvisto.AscentShown = false;
-             m.Orvisto.SlowSign = false; // the hockey puck's arrow stands in its O2's first digit
              m.Brev.PressureUnit = 1;
              down(m);
              m.KestoRul.SafetyStopShown = false;
@@ -211,6 +237,7 @@ const std::vector<TDisplayScene>& DisplayScenes() {
              m.Orvisto.DepthUnit = 1;
              m.Orvisto.DiveTime = 6000;
              down(m);
+             m.HockeyPuck.FlagSign = true;
              TZenthra& z = m.Zenthra;
              z.HeartRateOn = true;
              z.HeartRate = 188;

@@ -127,8 +127,10 @@ void THockeyPuck::Draw(platform::draw::Canvas& c) {
         text(c, 2,
              SurfaceState == 1 || tooDeep ? QStringLiteral("---") : DepthFormat(Depth, DepthUnit));
         if (StopState != 0) {
+            // The slow sign's box reaches down over the O2 value's first digit and the info
+            // field's last: the arrow is kept above them.
             if (SlowSign)
-                text(c, 1, QStringLiteral("s"));
+                DrawLCDTextClearOf(c, QStringLiteral("s"), Boxes[1], Boxes[13], TClearSide::Above);
             if (InfoMode == 14 || InfoMode == 15)
                 text(c, 8, QStringLiteral(" L0 "));
             if (clockPage) {

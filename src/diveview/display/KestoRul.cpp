@@ -41,6 +41,10 @@ void TKestoRul::text(platform::draw::Canvas& canvas, int box, const QString& s) 
     DrawLCDText(canvas, s, Boxes[box]);
 }
 
+void TKestoRul::ascentText(platform::draw::Canvas& canvas, int stopDepthBox, const QString& s) {
+    DrawLCDTextClearOf(canvas, s, Boxes[8], Boxes[stopDepthBox], TClearSide::RightOf);
+}
+
 void TKestoRul::drawPressure(platform::draw::Canvas& canvas) {
     if (PressureShown == 0) {
         text(canvas, 16, QStringLiteral("---"));
@@ -120,7 +124,7 @@ void TKestoRul::drawZ(platform::draw::Canvas& c) {
         text(c, 3, QStringLiteral("---"));
         if (StopState != 0) {
             if (StopState != 1)
-                text(c, 8, QStringLiteral(" --:"));
+                ascentText(c, 28, QStringLiteral(" --:"));
             if (CnsShown)
                 cns();
         }
@@ -134,14 +138,14 @@ void TKestoRul::drawZ(platform::draw::Canvas& c) {
     if (StopState >= 2 && !SafetyStopShown) {
         if (StopDepth > 99) {
             text(c, 5, QStringLiteral("l--:"));
-            text(c, 8, QStringLiteral(" --:"));
+            ascentText(c, 28, QStringLiteral(" --:"));
             text(c, 28, QStringLiteral("--") + unit);
         } else {
             if (StopTime <= 99) {
                 text(c, 5, QString::number(StopTime) + u':');
                 text(c, 27, QStringLiteral("l"));
             }
-            text(c, 8, QString::asprintf("%3d:", int(AscentTime)));
+            ascentText(c, 28, QString::asprintf("%3d:", int(AscentTime)));
             if (StopDepth != 0)
                 text(c, 28, QString::number(StopDepth) + unit);
         }
@@ -188,7 +192,7 @@ void TKestoRul::drawT(platform::draw::Canvas& c) {
         text(c, 3, QStringLiteral("---"));
         if (StopState != 0) {
             if (StopState != 1)
-                text(c, 8, QStringLiteral(" --:"));
+                ascentText(c, 7, QStringLiteral(" --:"));
             if (CnsShown)
                 cns();
         }
@@ -202,14 +206,14 @@ void TKestoRul::drawT(platform::draw::Canvas& c) {
     if (StopState >= 2 && !SafetyStopShown) {
         if (StopDepth > 99) {
             text(c, 5, QStringLiteral("l--:"));
-            text(c, 8, QStringLiteral(" --:"));
+            ascentText(c, 7, QStringLiteral(" --:"));
             text(c, 7, QStringLiteral("--") + unit);
         } else {
             if (StopTime <= 199) {
                 text(c, 5, QString::number(StopTime) + u':');
                 text(c, 6, QStringLiteral("l"));
             }
-            text(c, 8, QString::asprintf("%3d:", int(AscentTime)));
+            ascentText(c, 7, QString::asprintf("%3d:", int(AscentTime)));
             if (StopDepth != 0)
                 text(c, 7, QString::number(StopDepth) + unit);
         }
@@ -224,6 +228,6 @@ void TKestoRul::drawT(platform::draw::Canvas& c) {
     if ((StopState == 1 || StopState == 2) && SafetyStopShown) {
         text(c, 20, QStringLiteral("t"));
         text(c, 5, QString::asprintf("%2.2d:", int(StopTime)));
-        text(c, 8, QString::asprintf("%3d", int(AscentTime)));
+        ascentText(c, 7, QString::asprintf("%3d", int(AscentTime)));
     }
 }

@@ -42,6 +42,9 @@ public:
 
 private:
     void text(platform::draw::Canvas& canvas, int box, const QString& s);
+    // The ascent time's box (8) reaches left over the stop depth's (stopDepthBox), whose unit
+    // ends at that box's edge: its text keeps right of it.
+    void ascentText(platform::draw::Canvas& canvas, int stopDepthBox, const QString& s);
     void drawPressure(platform::draw::Canvas& canvas);
     void drawZ(platform::draw::Canvas& canvas);
     void drawT(platform::draw::Canvas& canvas);

@@ -114,19 +114,31 @@ QRectF textReach(const platform::draw::Canvas& canvas, const QString& text) {
     return reach;
 }
 
+// Where the text starts in its box r: at the aligned edge; a left-aligned text whose ink must
+// begin further right than r's left moves right as far as that takes for any digits in its
+// places (as far as for eights: a value does not move with its digits).
 int textLeft(const platform::draw::Canvas& canvas, const QString& text, const TRect& r,
-             bool leftAlign) {
-    return leftAlign ? r.Left : r.Right - canvas.textWidth(text);
+             const TRect& ink, bool leftAlign) {
+    if (!leftAlign)
+        return r.Right - canvas.textWidth(text);
+    if (ink.Left <= r.Left)
+        return r.Left;
+    QString eights = text;
+    for (QChar& c : eights)
+        if (c.isDigit())
+            c = u'8';
+    const QRectF reach = textReach(canvas, eights);
+    return reach.isEmpty() ? r.Left : std::max(r.Left, int(std::ceil(ink.Left - reach.left())));
 }
 
 bool fitsBox(const platform::draw::Canvas& canvas, const QString& text, const TRect& r,
-             bool leftAlign) {
+             const TRect& ink, bool leftAlign) {
     const QRectF reach =
-        textReach(canvas, text).translated(textLeft(canvas, text, r, leftAlign), r.Top);
+        textReach(canvas, text).translated(textLeft(canvas, text, r, ink, leftAlign), r.Top);
     if (reach.isEmpty())
         return true;
-    return reach.left() >= r.Left && reach.right() <= r.Right && reach.top() >= r.Top &&
-           reach.bottom() <= r.Bottom;
+    return reach.left() >= ink.Left && reach.right() <= ink.Right && reach.top() >= ink.Top &&
+           reach.bottom() <= ink.Bottom;
 }
 
 // An installed font is the system's to draw at any size (the Zenthra's design writes 6 px).
@@ -139,23 +151,52 @@ bool drawnWhole(const platform::draw::Font& font, const QString& text) {
 
 } // namespace
 
+TRect TLCD::boxRect(const TLCDBox& box) const {
+    const LCDTextBox& b = box.Box;
+    return {DrawRect.Left + LCDRound(b.X * Scale), DrawRect.Top + LCDRound(b.Y * Scale),
+            DrawRect.Left + LCDRound((b.X + b.Width) * Scale),
+            DrawRect.Top + LCDRound((b.Y + b.Height) * Scale)};
+}
+
 void TLCD::DrawBoxText(platform::draw::Canvas& canvas, const QString& text, const TLCDBox& box,
                        platform::draw::Font font) {
-    const LCDTextBox& b = box.Box;
-    const TRect r{DrawRect.Left + LCDRound(b.X * Scale), DrawRect.Top + LCDRound(b.Y * Scale),
-                  DrawRect.Left + LCDRound((b.X + b.Width) * Scale),
-                  DrawRect.Top + LCDRound((b.Y + b.Height) * Scale)};
-    font.height = -LCDRound(b.FontHeight * Scale);
+    const TRect r = boxRect(box);
+    drawBoxText(canvas, text, box, font, r, r);
+}
+
+void TLCD::DrawLCDTextClearOf(platform::draw::Canvas& canvas, const QString& text,
+                              const TLCDBox& box, const TLCDBox& neighbour, TClearSide side) {
+    platform::draw::Font font = canvas.font();
+    font.face = QStringLiteral("Orvisto");
+    font.bold = false;
+    font.glyphs = &OrvistoGlyphs();
+    const TRect r = boxRect(box);
+    const TRect other = boxRect(neighbour);
+    // The neighbour's edge column or row is its own (its clip ends there); the next stays blank.
+    TRect ink = r;
+    if (side == TClearSide::RightOf)
+        ink.Left = std::clamp(other.Right + 1, r.Left, r.Right);
+    else
+        ink.Bottom = std::clamp(other.Top - 1, r.Top, r.Bottom);
+    drawBoxText(canvas, text, box, font, r, ink);
+}
+
+void TLCD::drawBoxText(platform::draw::Canvas& canvas, const QString& text, const TLCDBox& box,
+                       platform::draw::Font font, const TRect& r, const TRect& ink) {
+    font.height = -LCDRound(box.Box.FontHeight * Scale);
     canvas.setFont(font);
-    const bool leftAlign = b.LeftAlign == 1;
+    const bool leftAlign = box.Box.LeftAlign == 1;
     // A value wider or taller than its box is written smaller rather than cut by the clip.
-    if (!fitsBox(canvas, text, r, leftAlign)) {
+    if (!fitsBox(canvas, text, r, ink, leftAlign)) {
         const QRectF reach = textReach(canvas, text);
-        const double shrink = std::min(reach.width() > 0 ? r.Width() / reach.width() : 1.0,
-                                       reach.height() > 0 ? r.Height() / reach.height() : 1.0);
+        double shrink = std::min(reach.width() > 0 ? ink.Width() / reach.width() : 1.0,
+                                 reach.height() > 0 ? ink.Height() / reach.height() : 1.0);
+        // Ink kept above a row: it grows down from the box's top.
+        if (ink.Bottom < r.Bottom && reach.bottom() > 0)
+            shrink = std::min(shrink, (ink.Bottom - r.Top) / reach.bottom());
         font.height = std::max(1, std::min(font.height - 1, int(font.height * shrink)));
         canvas.setFont(font);
-        while (font.height > 1 && !fitsBox(canvas, text, r, leftAlign)) {
+        while (font.height > 1 && !fitsBox(canvas, text, r, ink, leftAlign)) {
             --font.height;
             canvas.setFont(font);
         }
@@ -165,10 +206,10 @@ void TLCD::DrawBoxText(platform::draw::Canvas& canvas, const QString& text, cons
         return;
     }
     canvas.setBrushClear();
-    const int x = textLeft(canvas, text, r, leftAlign);
+    const int x = textLeft(canvas, text, r, ink, leftAlign);
     if (Trace)
         Trace->BoxText(*this, box);
-    canvas.setClip(r.toQRect());
+    canvas.setClip(ink.toQRect());
     canvas.textOut(x, r.Top, text);
     canvas.clearClip();
 }

@@ -79,11 +79,23 @@ protected:
     // in the segment glyphs that cannot then be drawn whole (a bar lost or run into another) is
     // left out rather than drawn as something else.
     void DrawLCDText(platform::draw::Canvas& canvas, const QString& text, const TLCDBox& box);
+    // Where a box overlaps a neighbour whose text reaches to the neighbour's edge: the text keeps
+    // its ink a blank column right of the neighbour (a left-aligned text moves right as far as
+    // that takes) or a blank row above it, written smaller where it then no longer fits its box.
+    enum class TClearSide { RightOf, Above };
+    void DrawLCDTextClearOf(platform::draw::Canvas& canvas, const QString& text, const TLCDBox& box,
+                            const TLCDBox& neighbour, TClearSide side);
     // The same placing in another font (height taken from the box).
     void DrawBoxText(platform::draw::Canvas& canvas, const QString& text, const TLCDBox& box,
                      platform::draw::Font font);
 
 private:
+    // The box in screen pixels of the last fitting.
+    TRect boxRect(const TLCDBox& box) const;
+    // Writes text into the box's rectangle r with its ink inside `ink` (a part of r).
+    void drawBoxText(platform::draw::Canvas& canvas, const QString& text, const TLCDBox& box,
+                     platform::draw::Font font, const TRect& r, const TRect& ink);
+
     TLCDPicture FPicture;
 };
 

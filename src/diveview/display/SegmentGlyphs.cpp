@@ -53,6 +53,11 @@ struct Glyph {
     // Its pixel forms end a blank column short of its advance, apart from what follows, and lie
     // a blank row apart from each other; where the em cannot hold that the glyph is not whole.
     bool apart = false;
+    // Below this em in pixels the glyph is its pixel forms alone, from it its outline alone (0:
+    // both at every size): an icon too small for its outline keeps a readable form.
+    int formBelow = 0;
+    bool formsAt(int height) const { return formBelow == 0 || height < formBelow; }
+    bool pathAt(int height) const { return formBelow == 0 || height >= formBelow; }
 };
 
 constexpr Frame kDigit{5, 29, 6, 70, 2.6, 1.2};
@@ -321,10 +326,14 @@ std::map<char16_t, Glyph> buildTable() {
         t[u'u'] = g;
     }
     // The slow sign shares its cell's height with the depth digits above it: it sits in the lower
-    // half.
+    // half. The hockey puck writes it small, between its stop depth and O2 value: there a pixel
+    // form keeps its head and shaft apart.
     {
         Glyph g(30); // slow: an upward arrow
         poly(g.path, {{15, 48}, {28, 60}, {19, 60}, {19, 77}, {11, 77}, {11, 60}, {2, 60}});
+        g.grows = true;
+        g.patterns.push_back({{"..#..", ".###.", "#.#.#", "..#..", "..#.."}, 2, 77, 26, 29});
+        g.formBelow = 31;
         t[u's'] = g;
     }
     {
@@ -414,9 +423,11 @@ std::map<char16_t, Glyph> buildTable() {
         t[u'W'] = g; // workload: a pulse trace
     }
     {
-        Glyph g(56); // flag
-        rect(g.path, 6, 6, 12, 72);
-        poly(g.path, {{12, 8}, {52, 8}, {40, 24}, {52, 40}, {12, 40}});
+        // Flag: the hockey puck's box reaches left over the dive time's last digit and colon and
+        // down over the top of the nitrogen bar, so the flag is small, at the top right.
+        Glyph g(24);
+        rect(g.path, 6, 1, 9, 16);
+        poly(g.path, {{9, 1}, {23, 1}, {18.5, 5.5}, {23, 10}, {9, 10}});
         t[u'w'] = g;
     }
     {
@@ -558,7 +569,9 @@ Layout layOut(const Glyph* g, int height) {
     out.advance = roundEven((g ? g->advance : kDigitAdvance) * s);
     if (!g)
         return out;
-    for (const Pattern& p : g->patterns) {
+    static const std::vector<Pattern> kNoForms;
+    const std::vector<Pattern>& forms = g->formsAt(height) ? g->patterns : kNoForms;
+    for (const Pattern& p : forms) {
         const int kx = std::max(1, int(std::floor(p.width * s / p.columns())));
         const int ky = std::max(1, int(std::floor(p.height * s / int(p.rows.size()))));
         const int y = roundEven(p.bottom * s) - ky * int(p.rows.size());
@@ -605,8 +618,8 @@ Layout layOut(const Glyph* g, int height) {
     std::vector<Part> parts;
     for (std::size_t i = 0; i < g->cells.size(); ++i)
         parts.push_back({g->cells[i].frame.l - g->cells[i].frame.h, int(i), -1});
-    for (std::size_t i = 0; i < g->patterns.size(); ++i)
-        parts.push_back({g->patterns[i].left, -1, int(i)});
+    for (std::size_t i = 0; i < forms.size(); ++i)
+        parts.push_back({forms[i].left, -1, int(i)});
     std::stable_sort(parts.begin(), parts.end(),
                      [](const Part& a, const Part& b) { return a.left < b.left; });
     out.cells.resize(g->cells.size());
@@ -659,7 +672,8 @@ public:
         if (!g || (g->path.isEmpty() && g->cells.empty() && g->patterns.empty()))
             return {};
         const double s = height / kEm;
-        QPainterPath out = QTransform::fromScale(s, s).map(g->path);
+        QPainterPath out =
+            g->pathAt(height) ? QTransform::fromScale(s, s).map(g->path) : QPainterPath();
         const Layout layout = layOut(g, height);
         for (std::size_t i = 0; i < g->cells.size(); ++i) {
             const Cell& cell = g->cells[i];

@@ -32,7 +32,7 @@ struct OrvistoSegment {
 
 // The parts of c at em `height` that are read: the segments and counters of every segment cell
 // (digits and letters have one, the small letter labels one per letter) and the pixels of its
-// pixel forms (degree ring, percent, metres); none for the icons.
+// pixel forms (degree ring, percent, metres, the slow arrow drawn small); none for the icons.
 std::vector<OrvistoSegment> OrvistoSegments(QChar c, int height);
 
 // Whether c drawn at em `height` shows every segment and pixel form apart from the others, at

@@ -9,10 +9,10 @@ std::uint16_t TDiveRecord::OldTypeWord() const {
     return std::uint16_t(quint8(Log[0]) | (quint8(Log[1]) << 8));
 }
 
-TDiveRecord ReadDiveRecord(const platform::db::Dataset& dives) {
-    TDiveRecord r;
+std::optional<TDiveRecord> ReadDiveRecord(const platform::db::Dataset& dives) {
     if (!dives.isActive() || dives.isEmpty())
-        return r;
+        return std::nullopt;
+    TDiveRecord r;
     auto field = [&dives](const char* name) { return dives.findField(QString::fromLatin1(name)); };
     auto num = [&field](const char* name, double fallback = 0) {
         const platform::db::Field* f = field(name);

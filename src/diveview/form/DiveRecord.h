@@ -32,5 +32,6 @@ struct TDiveRecord {
     std::uint16_t OldTypeWord() const;
 };
 
-// The current row of the dive list; fields it lacks keep their defaults.
-TDiveRecord ReadDiveRecord(const platform::db::Dataset& dives);
+// The current row of the dive list; fields it lacks keep their defaults. None when the list is
+// closed or empty: there is no current dive.
+std::optional<TDiveRecord> ReadDiveRecord(const platform::db::Dataset& dives);

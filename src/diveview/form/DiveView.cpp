@@ -132,6 +132,11 @@ void TDiveView::RefreshDive(const TDiveRecord& dive) {
         UpdateCursorValues();
 }
 
+void TDiveView::ShowNoDive() {
+    FShown.Clear();
+    RefreshDive(TDiveRecord{});
+}
+
 void TDiveView::LoadDive(const TDiveRecord& dive) {
     FDive = dive;
     TDisplay& d = FParts.Display;

@@ -80,6 +80,9 @@ public:
     // Shows a dive: the display's master values are reset, the dive loaded and, with a profile,
     // the readout filled at the cursor (set to the first sample).
     void RefreshDive(const TDiveRecord& dive);
+    // Shows no dive (the dive list is empty or closed): the view of a blank dive record, and no
+    // decoded profile kept of a dive the list no longer has, perhaps of another logbook.
+    void ShowNoDive();
     // Builds the view of one dive. A new profile replaces the shown one only once it is built; a
     // decoder failure shows the no-profile view and its message.
     void LoadDive(const TDiveRecord& dive);

@@ -272,10 +272,14 @@ void TDiveForm::RefreshDive() {
     removePartnerProfiles();
     FView.Units = AppContext().Units;
     FView.ShowSelectionInfo = AppContext().Switches.ShowSelectionInfo;
-    const TDiveRecord dive = Links.CurrentDive ? Links.CurrentDive() : TDiveRecord{};
-    refreshPictureTables();
-    FView.RefreshDive(dive);
-    showRemarks(dive.Remarks);
+    const std::optional<TDiveRecord> dive = Links.CurrentDive ? Links.CurrentDive() : std::nullopt;
+    // Without a dive the list may be closing with the logbook: its tables stay closed.
+    refreshPictureTables(dive.has_value());
+    if (dive)
+        FView.RefreshDive(*dive);
+    else
+        FView.ShowNoDive();
+    showRemarks(dive ? dive->Remarks : QString());
     showTopTexts(Links.TopTexts ? Links.TopTexts() : TTopTexts{});
     FMGraph->MultGraph.ClearMarkers();
     FMGraph->Redraw();
@@ -464,13 +468,21 @@ void TDiveForm::RequestEdit(int page) {
     emit editRequested(page);
 }
 
-TDiveForm* CreateDiveForm(TAppContext& context, TShell& shell, TDiveData& data) {
-    TDiveForm* form = Own(context, std::make_unique<TDiveForm>(DefaultCalcFactory()));
-    form->Links.CurrentDive = [&data] { return ReadDiveRecord(data.tblDive); };
-    form->Links.ListDescending = [&data] { return data.List.Descending; };
-    form->Links.TopTexts = [&data] {
+void FollowDiveList(TDiveForm& form, TDiveData& data) {
+    form.Links.CurrentDive = [&data] { return ReadDiveRecord(data.tblDive); };
+    form.Links.ListDescending = [&data] { return data.List.Descending; };
+    form.Links.TopTexts = [&data] {
         return ReadTopTexts(data.tblDive, data.tblBuddyQuery, data.tblGearQuery, data.tblTypeQuery);
     };
+    QObject::connect(&data.List, &TDiveList::currentDiveChanged, &form, [&form] {
+        form.ResetZoom();
+        form.RefreshDive();
+    });
+}
+
+TDiveForm* CreateDiveForm(TAppContext& context, TShell& shell, TDiveData& data) {
+    TDiveForm* form = Own(context, std::make_unique<TDiveForm>(DefaultCalcFactory()));
+    FollowDiveList(*form, data);
     form->Links.MoveDive = [&data, &shell](int move) {
         if (!data.tblDive.isActive())
             return;
@@ -501,10 +513,6 @@ TDiveForm* CreateDiveForm(TAppContext& context, TShell& shell, TDiveData& data) 
         form->Links.CountText = [count] { return count->text(); };
         form->Links.SetCountText = [count](const QString& text) { count->setText(text); };
     }
-    QObject::connect(&data.List, &TDiveList::currentDiveChanged, form, [form] {
-        form->ResetZoom();
-        form->RefreshDive();
-    });
     shell.AddDocumentWindow(form);
     // The frame is laid out only when the area shows it: size it by the style's frame.
     if (QWidget* frame = form->parentWidget()) {

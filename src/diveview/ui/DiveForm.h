@@ -17,6 +17,7 @@
 
 #include <QWidget>
 #include <functional>
+#include <optional>
 
 class QAction;
 class QBoxLayout;
@@ -37,7 +38,8 @@ class DataSource;
 
 // What the window asks of the dive list: set by CreateDiveForm, left empty by tests.
 struct TDiveFormLinks {
-    std::function<TDiveRecord()> CurrentDive;
+    // None when the list has no current dive (empty, or closed).
+    std::function<std::optional<TDiveRecord>()> CurrentDive;
     // Moves the dive list: -2 first, -1 prior, +1 next, +2 last (in the list's own order).
     std::function<void(int move)> MoveDive;
     // The mouse wheel pages the dive list's grid (true: Page Down).
@@ -158,7 +160,7 @@ public:
     // The held shift button's repeat (stopped whenever the partner traces go or the panel hides).
     TShiftRepeat& ShiftRepeat() { return FShiftRepeat; }
 
-    // Shows the dive list's current dive.
+    // Shows the dive list's current dive, or no dive when the list has none.
     void RefreshDive();
     // Every change of the current dive: level 0, whole dive.
     void ResetZoom();
@@ -239,7 +241,8 @@ private:
     void bindPictureStrip(bool fish);
     bool pictureKeyPressed(QObject* watched, QKeyEvent* event);
     void showTemperatureAtCursor();
-    void refreshPictureTables();
+    // The picture tables shown anew; a closed one is opened only when reopenClosed.
+    void refreshPictureTables(bool reopenClosed);
     void showLabels();
     void showRemarks(const QString& text);
     void showButtons();
@@ -269,8 +272,12 @@ class TDiveData;
 class TShell;
 
 // Creates the dive window, kept by the context, in the main window's document area, wired to
-// the dive list: another current dive resets the zoom and shows it.
+// the dive list (FollowDiveList) and the main window.
 TDiveForm* CreateDiveForm(TAppContext& context, TShell& shell, TDiveData& data);
+// The window reads the data module's dive list: its current dive, order and top texts; another
+// current dive, or none left (a new or empty logbook, a filter or delete that leaves no dive),
+// resets the zoom and shows it.
+void FollowDiveList(TDiveForm& form, TDiveData& data);
 // Parts of CreateDiveForm: the picture strip on the logbook's picture tables and the viewer; the
 // layout (and the window's place in the document area) read from the form storage now and
 // written back when the program closes.

@@ -147,10 +147,11 @@ bool TDiveForm::pictureKeyPressed(QObject* watched, QKeyEvent* event) {
     return true;
 }
 
-void TDiveForm::refreshPictureTables() {
+void TDiveForm::refreshPictureTables(bool reopenClosed) {
     // Without a logbook open there is no table to show.
     for (platform::db::DataSource* source : {PictureLinks.Pictures, PictureLinks.Fish})
-        if (Dataset* ds = datasetOf(source); ds && ds->connection().isOpen())
+        if (Dataset* ds = datasetOf(source);
+            ds && ds->connection().isOpen() && (reopenClosed || ds->isActive()))
             RefreshPictureTable(*ds, true);
 }
 

@@ -165,6 +165,29 @@ TEST_F(LookupValuesTest, FindOrAddReusesOrAddsTypedNames) {
     EXPECT_EQ(rows("Suit"), QStringList({"1:Dry", "2:Wet", "3:Shorty"}));
 }
 
+// Every table the editor adds names to, whether its key is numbered by the logbook (Location) or
+// by the program: each way of adding stores the row and answers the key it got.
+TEST_F(LookupValuesTest, EveryLookupTableTakesANewRow) {
+    open(10);
+    for (const char* t :
+         {"Site", "Location", "Water", "Platform", "Bottom", "Buddy", "Tank", "Fish", "Weather",
+          "Surface", "Underwater", "Suit", "TankType", "Gear", "Activity", "Type", "Wreck"}) {
+        SCOPED_TRACE(t);
+        platform::db::Dataset& table = values.Table(QString::fromLatin1(t));
+        table.open();
+        const std::int32_t added = values.AddLookupValue(table, "Added");
+        EXPECT_GT(added, 0);
+        EXPECT_EQ(stored(t, "Text", added), "Added");
+        EXPECT_EQ(table.value("Idx").toInt(), added); // the table stands on it
+        const std::int32_t typed = values.FindOrAddLookupValue(table, "Typed");
+        EXPECT_GT(typed, added);
+        EXPECT_EQ(stored(t, "Text", typed), "Typed");
+        EXPECT_EQ(values.FindOrAddLookupValue(table, "Typed"), typed);
+    }
+    const std::int32_t site = values.AddTypedSite("Cove");
+    EXPECT_EQ(stored("Site", "Text", site), "Cove");
+}
+
 // Blanks around a typed name are no part of it: "  Rain  " is Rain, wherever a name is taken.
 TEST_F(LookupValuesTest, NamesAreTrimmedBeforeTheyAreComparedAndStored) {
     open(10);

@@ -6,6 +6,7 @@
 #include "logbook/editor/PageTables.h"
 #include "platform/db/ControlsDisabled.h"
 #include "platform/db/Dataset.h"
+#include "platform/db/Field.h"
 #include "platform/db/Statement.h"
 
 #include <vector>
@@ -46,6 +47,19 @@ std::int32_t FirstOtherIdx(Dataset& table, std::int32_t value) {
             return std::int32_t(v.toLongLong());
     }
     return -1;
+}
+
+// A new row's key: the one given, unless the logbook numbers the table's rows itself (Location),
+// whose key no dataset may write; then the key the logbook gave.
+void SetNewKey(Dataset& table, std::int32_t idx) {
+    platform::db::Field& key = table.field(QStringLiteral("Idx"));
+    if (key.isWritable())
+        key.setValue(idx);
+}
+
+std::int32_t PostNewRow(Dataset& table) {
+    table.post();
+    return CurrentIdx(table, QStringLiteral("Idx"));
 }
 
 void Reopen(Dataset& table, std::int32_t idx) {
@@ -215,7 +229,7 @@ std::int32_t TLookupValues::AddLookupValue(Dataset& table, const QString& nameIn
                                    : std::vector<std::pair<QString, QVariant>>{};
 
     table.append();
-    table.field(QStringLiteral("Idx")).setValue(idx);
+    SetNewKey(table, idx);
     table.field(QStringLiteral("Text")).setValue(name);
     for (const auto& [field, value] : site)
         table.field(field).setValue(value);
@@ -229,9 +243,9 @@ std::int32_t TLookupValues::AddLookupValue(Dataset& table, const QString& nameIn
         table.field(QStringLiteral("Built")).setValue(kNoDate);
         table.field(QStringLiteral("Sank")).setValue(kNoDate);
     }
-    table.post();
-    Reopen(table, idx);
-    return idx;
+    const std::int32_t added = PostNewRow(table);
+    Reopen(table, added);
+    return added;
 }
 
 std::int32_t TLookupValues::FindOrAddLookupValue(Dataset& table, const QString& typed) {
@@ -246,12 +260,11 @@ std::int32_t TLookupValues::FindOrAddLookupValue(Dataset& table, const QString& 
     const bool tank = table.tableName() == QLatin1String("Tank");
     const QVariant tankType = tank ? DefaultOf("TankType", "Idx") : QVariant();
     table.append();
-    table.field(QStringLiteral("Idx")).setValue(idx);
+    SetNewKey(table, idx);
     table.field(QStringLiteral("Text")).setValue(name);
     if (tank)
         table.field(QStringLiteral("TankTypeIdx")).setValue(tankType);
-    table.post();
-    return idx;
+    return PostNewRow(table);
 }
 
 std::int32_t TLookupValues::AddTypedSite(const QString& typed) {
@@ -264,12 +277,11 @@ std::int32_t TLookupValues::AddTypedSite(const QString& typed) {
     const std::int32_t idx = Data.Tables.NextFreeIdx(QStringLiteral("Site"));
     const std::vector<std::pair<QString, QVariant>> attributes = ShownSiteAttributes();
     site.append();
-    site.field(QStringLiteral("Idx")).setValue(idx);
+    SetNewKey(site, idx);
     site.field(QStringLiteral("Text")).setValue(name);
     for (const auto& [field, value] : attributes)
         site.field(field).setValue(value);
-    site.post();
-    return idx;
+    return PostNewRow(site);
 }
 
 std::int32_t TLookupValues::RenameLookupValue(Dataset& table, Dataset& target, const QString& field,

@@ -3,13 +3,16 @@
 
 #include "logbook/details/ui/UserDetailsForm.h"
 #include "core/base/AppContext.h"
+#include "core/ui/UserName.h"
 #include "logbook/details/Countries.h"
+#include "platform/db/Dataset.h"
 #include "support/DiveListFixture.h"
 #include "support/ui/FormsTestApp.h"
 
 #include <QComboBox>
 #include <QDate>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTest>
 
 namespace {
@@ -69,6 +72,44 @@ TEST_F(UserDetailsFormTest, OkCommitsTheChanges) {
     EXPECT_EQ(again.DBComboBox1->currentText(), "Guinea");
     EXPECT_EQ(again.ComboBox2->currentText(), "Guinea");
     EXPECT_EQ(again.DBComboBox1->count(), CountryCount);
+}
+
+// The details dialog is opened from the options window; each keeps what its own OK stored
+// whatever the other's Cancel does, and a nickname typed before the details stays typed.
+TEST_F(UserDetailsFormTest, EachDialogKeepsWhatTheOtherOneStored) {
+    struct Case {
+        bool detailsOk;
+        bool optionsOk;
+        const char* street;
+        const char* nickname;
+    } const cases[] = {
+        {true, false, "Old Road 1X", "Me"},
+        {true, true, "Old Road 1X", "MeToo"},
+        {false, true, "Old Road 1", "MeToo"},
+        {false, false, "Old Road 1", "Me"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.detailsOk) + " " + std::to_string(c.optionsOk));
+        platform::db::Dataset userName(db);
+        userName.setTable("UserName");
+        TUserNameForm options;
+        options.SetUserNameTable(&userName);
+        options.SetDetailsHandler([&](QWidget* parent) {
+            TUserDetailsForm details(db, &userName, parent);
+            QTest::keyClicks(details.Edit("Street"), "X");
+            c.detailsOk ? details.ButtonOKClick() : details.ButtonCancelClick();
+        });
+        options.show();
+        options.DBEdit1->end(false);
+        QTest::keyClicks(options.DBEdit1, "Too");
+        options.ButtonDetails->click();
+        EXPECT_EQ(options.DBEdit1->text(), "MeToo");
+        (c.optionsOk ? options.ButtonOK : options.ButtonCancel)->click();
+        EXPECT_FALSE(db.inTransaction());
+        EXPECT_EQ(stored("Street"), c.street);
+        EXPECT_EQ(stored("Text"), c.nickname);
+        db.executeScript("UPDATE UserName SET Street = 'Old Road 1', Text = 'Me'");
+    }
 }
 
 // The date of birth takes the ISO form and the locale's short form, shows which it expects, and

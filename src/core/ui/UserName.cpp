@@ -8,6 +8,7 @@
 #include "core/ui/DialogPlacement.h"
 #include "core/ui/HintFilter.h"
 #include "core/ui/Main.h"
+#include "platform/db/Connection.h"
 #include "platform/db/Dataset.h"
 #include "platform/settings/FormStorage.h"
 #include "platform/ui/FormPlacement.h"
@@ -307,7 +308,9 @@ void TUserNameForm::OpenUserName() {
         DBEdit1->clear();
         return;
     }
-    FTransaction = std::make_unique<platform::db::Transaction>(FUserName->connection());
+    // No transaction spans the showing: the details dialog opened from here stores its own, and
+    // a Cancel here must not take them back.
+    FUserNameOpen = true;
     FUserName->open();
     FUserName->first();
     DBEdit1->setText(FUserName->isEmpty() ? QString()
@@ -317,11 +320,25 @@ void TUserNameForm::OpenUserName() {
 void TUserNameForm::CloseUserName(bool accepted) {
     if (!FUserName)
         return;
-    if (FUserName->isActive() && FUserName->state() != platform::db::DatasetState::Browse)
-        accepted ? FUserName->post() : FUserName->cancel();
-    if (FTransaction) {
-        accepted ? FTransaction->commit() : FTransaction->rollback();
-        FTransaction.reset();
+    FUserNameOpen = false;
+    if (accepted && FUserName->isActive()) {
+        // The details dialog reopens the table, which drops a nickname typed before it: the
+        // nickname is what the field shows.
+        const bool editing = FUserName->state() != platform::db::DatasetState::Browse;
+        const QString shown = DBEdit1->text();
+        if (!editing &&
+            (FUserName->isEmpty() ? !shown.isEmpty()
+                                  : FUserName->field(QStringLiteral("Text")).asString() != shown)) {
+            FUserName->edit(); // an empty table gets its row here
+            FUserName->field(QStringLiteral("Text")).setText(shown);
+        }
+        if (FUserName->state() != platform::db::DatasetState::Browse) {
+            platform::db::Transaction transaction(FUserName->connection());
+            FUserName->post();
+            transaction.commit();
+        }
+    } else if (FUserName->isActive() && FUserName->state() != platform::db::DatasetState::Browse) {
+        FUserName->cancel();
     }
     FUserName->close();
 }
@@ -350,9 +367,9 @@ void TUserNameForm::showEvent(QShowEvent* e) {
 // Hidden without OK or Cancel (the program closing around the dialog): the logbook part is
 // cancelled, so no transaction outlives the dialog or the logbook it began in.
 void TUserNameForm::hideEvent(QHideEvent* e) {
-    if (FTransaction)
+    if (FUserNameOpen)
         RunCommand(QStringLiteral("Program options"), [&] { CloseUserName(false); });
-    FTransaction.reset();
+    FUserNameOpen = false;
     QDialog::hideEvent(e);
 }
 
@@ -372,11 +389,10 @@ void TUserNameForm::done(int result) {
         if (accepted && FUserName && DiveData())
             DiveData()->RefreshCaption();
     });
-    if (!closed) {
-        // A refused OK keeps the dialog open, the edit in place, to be changed or cancelled.
-        if (accepted)
-            return;
-        FTransaction.reset(); // rolls back what the failed cancel left
+    // A refused OK keeps the dialog open, the edit in place, to be changed or cancelled.
+    if (!closed && accepted) {
+        FUserNameOpen = true;
+        return;
     }
     QDialog::done(result);
     SaveOptions();

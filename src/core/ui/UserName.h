@@ -15,7 +15,6 @@
 
 namespace platform::db {
 class Dataset;
-class Transaction;
 } // namespace platform::db
 
 class QCheckBox;
@@ -53,9 +52,10 @@ public:
     // Writes the options to the settings.
     void SaveOptions();
     // Binds the nickname to field "Text" of the logbook's UserName table (not owned; nullptr
-    // unbinds). While the dialog is open the table is open inside a transaction of its
-    // connection: OK posts the nickname, commits and renews the main window's caption through the
-    // data module's caption signal; Cancel rolls back; closing closes the table.
+    // unbinds). While the dialog is open the table is open: OK posts the nickname in a
+    // transaction of its own and renews the main window's caption through the data module's
+    // caption signal; Cancel drops it; closing closes the table. What the details dialog stored
+    // stays either way.
     void SetUserNameTable(platform::db::Dataset* table);
 
     // The diver's details dialog, owned by the area that builds it; Details stays disabled until
@@ -97,7 +97,7 @@ private:
     bool FShown = false;
     std::function<void(QWidget*)> FDetailsHandler;
     platform::db::Dataset* FUserName = nullptr;
-    std::unique_ptr<platform::db::Transaction> FTransaction;
+    bool FUserNameOpen = false; // opened by this showing, to be closed by its end
 };
 
 // The application context's instance; null until the program block creates it.

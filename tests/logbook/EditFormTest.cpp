@@ -239,7 +239,9 @@ TEST_F(EditFormTest, ATextThatCannotBeStoredIsRefusedAndKeepsTheValue) {
     };
     const Case cases[] = {{"MaxDepth", "abc", "Max. Depth"},
                           {"Date", "abc", "Date"},
-                          {"MaxWaterTemperature", "99999999999999999999", "Max. Temp."}};
+                          {"MaxWaterTemperature", "99999999999999999999", "Max. Temp."},
+                          {"DiveTime", "-", "Dive Time"},
+                          {"RepetitiveNo", "-", "Rep. No"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.field);
         const QVariant before = stored(c.field, 30);

@@ -43,6 +43,13 @@ TEST_F(EntryChecksTest, RefusesWhatCannotBeReadOrIsOutOfRangeNamingTheField) {
         {"DiveTime", "abc", "Dive Time"},
         {"RepetitiveNo", "12x3", "Rep. No"},
         {"Latitude", "abc", "Latitude"},
+        // A lone sign or letter is the mark of a value not given, which only some fields keep.
+        {"DiveTime", "-", "Dive Time"},
+        {"DiveTime", " - ", "Dive Time"},
+        {"DiveTime", "+", "Dive Time"},
+        {"DiveTime", "-5", "Dive Time"},
+        {"RepetitiveNo", "-", "Rep. No"},
+        {"RepetitiveNo", "x", "Rep. No"},
     };
     for (const Case& c : refused) {
         SCOPED_TRACE(std::string(c.column) + " " + c.text);
@@ -52,9 +59,18 @@ TEST_F(EntryChecksTest, RefusesWhatCannotBeReadOrIsOutOfRangeNamingTheField) {
         EXPECT_TRUE(r->startsWith(QString::fromLatin1(c.name) + ":")) << r->toStdString();
     }
     const Case accepted[] = {
-        {"MaxDepth", "18", ""},      {"MaxDepth", "18.5 m", ""},        {"MaxDepth", "600", ""},
-        {"MaxDepth", "", ""},        {"MaxWaterTemperature", "-2", ""}, {"DiveTime", "45", ""},
-        {"DiveTime", "-", ""},       {"RepetitiveNo", "-", ""},         {"PStart", "200 bar", ""},
+        {"MaxDepth", "18", ""},
+        {"MaxDepth", "18.5 m", ""},
+        {"MaxDepth", "600", ""},
+        {"MaxDepth", "", ""},
+        {"MaxWaterTemperature", "-2", ""},
+        {"DiveTime", "45", ""},
+        {"Intvl", "-", ""},
+        {"DesatAfter", "-", ""},
+        {"PStart", "200 bar", ""},
+        {"NoFly", "-", ""},
+        {"TimeLimit", "-", ""},
+        {"SecFact", "x", ""},
         {"Remarks", "anything", ""},
     };
     for (const Case& c : accepted)

@@ -124,11 +124,13 @@ std::optional<QString> EntryRefusal(const QString& table, const QString& column,
     const std::optional<QVariant> value = EntryValue(handler, text, row);
     if (value->isNull())
         return std::nullopt;
+    // A lone sign (or letter) reads as the mark of a value not given, which only the fields that
+    // keep such marks take; anywhere else it would be stored as a value (-1 minutes, rep. -1).
+    if (NotSet(handler, value->toDouble()))
+        return range->Marks ? std::nullopt : std::optional(Unreadable(range->Name, text));
     // A whole number keeps its grouping in the text: its value is the number read.
     const double v =
         range->Whole ? double(ReadWholeNumber(text.trimmed()).value_or(0)) : value->toDouble();
-    if (NotSet(handler, v))
-        return std::nullopt;
     if (!std::isfinite(v) || v < range->Min || v > UpperBound(*range))
         return OutsideRangeText(*range, QuotedHead(text));
     return PressureOrder(column, v, row);

@@ -716,6 +716,43 @@ TEST_F(EditRelationsTest, TheTankSheetShowsTheTanksValuesReadOnlyAndItsGasEditab
     });
 }
 
+// The values the data module computes from the gas and the pressures follow each edit of the
+// values they come from, on every tank's sheet, before anything is stored.
+TEST_F(EditRelationsTest, TheModAndThePressureDropFollowTheirEdits) {
+    exec("UPDATE Dives SET O2Fraction2 = 32, PPO2Limit2 = 1.4, O2Fraction3 = 32, "
+         "PPO2Limit3 = 1.4, PStart2 = 200, PEnd2 = 50, PStart3 = 200, PEnd3 = 50 WHERE Idx = 10");
+    ReopenDataSet(data->tblDive);
+    struct Case {
+        QByteArray typedField;
+        const char* typed;
+        QByteArray computed;
+        const char* shown; // the start of the computed field's text
+    };
+    for (const char* s : {"", "2", "3"}) {
+        const QByteArray n(s);
+        const QByteArray t = n.isEmpty() ? QByteArray("1") : n;
+        const Case cases[] = {
+            {"O2Fraction" + n, "28", "MODT" + t, "40"}, // 1.4 bar / 28 % - 10 m
+            {"PPO2Limit" + n, "1.6", "MODT" + t, "47"}, // 1.6 bar / 28 %
+            {"O2Fraction" + n, "50", "MODT" + t, "22"},
+            {"PEnd" + n, "80", "DPressure" + n, "120"},
+            {"PStart" + n, "230", "DPressure" + n, "150"},
+        };
+        edit(GasTankSheet, [&] {
+            for (const Case& c : cases) {
+                SCOPED_TRACE(c.typedField.toStdString() + " " + c.typed);
+                auto* typed = child<TDBFieldEdit>(c.typedField);
+                type(typed, c.typed);
+                // Offscreen the dialog never holds the focus: leaving the edit is told.
+                emit typed->editingFinished();
+                const QString shown = child<TDBFieldEdit>(c.computed)->text();
+                EXPECT_TRUE(shown.startsWith(QString::fromLatin1(c.shown))) << shown.toStdString();
+            }
+        });
+    }
+    EXPECT_TRUE(prompts.texts("error").isEmpty()) << prompts.texts().join("|").toStdString();
+}
+
 TEST_F(EditRelationsTest, TheSizeChoiceSwitchesTheNominalPressuresAndTheEquation) {
     for (const bool full : {false, true}) {
         SCOPED_TRACE(full ? "capacity" : "volume");

@@ -31,9 +31,12 @@ bool BeginTyping(Dataset* d) {
 
 template <class Control>
 void FollowDataset(Control* control, Dataset& dataset, const QString& field) {
+    // A calculated field (a MOD, a pressure drop) follows every change of the row it is computed
+    // from, before anything is posted.
     QObject::connect(&dataset, &Dataset::dataChanged, control,
-                     [control, field](const platform::db::Field* f) {
-                         if (!f || f->name() == field)
+                     [control, field, d = &dataset](const platform::db::Field* f) {
+                         const platform::db::Field* shown = f ? d->findField(field) : nullptr;
+                         if (!f || f->name() == field || (shown && shown->isCalculated()))
                              control->Reload();
                      });
     QObject::connect(&dataset, &Dataset::datasetChanged, control, [control] { control->Reload(); });

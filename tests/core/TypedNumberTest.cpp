@@ -69,6 +69,43 @@ TEST_F(TypedNumber, ReadsTheMarksAsTheLocaleWritesThem) {
     }
 }
 
+// A dive number counts: no decimal mark of either kind, since neither reading of "1.000" is sure.
+TEST_F(TypedNumber, ACountingNumberTakesNoDecimalMark) {
+    struct Case {
+        char decimal;
+        const char* text;
+        std::optional<std::int64_t> read; // none: refused
+    } const cases[] = {
+        {'.', "12", 12},
+        {'.', " +12 ", 12},
+        {'.', "-3", -3},
+        {'.', "0", 0},
+        {'.', "1,000", 1000},
+        {'.', "12,345,678", 12345678},
+        {'.', "12.5", std::nullopt},
+        {'.', "1.000", std::nullopt},
+        {'.', "12.", std::nullopt},
+        {'.', "1,0", std::nullopt},
+        {'.', "0,500", std::nullopt},
+        {'.', "1e3", std::nullopt},
+        {'.', "-", std::nullopt},
+        {'.', "", std::nullopt},
+        {'.', "x", std::nullopt},
+        {'.', "12 min", std::nullopt},
+        {'.', "9999999999", std::nullopt},
+        {',', "1.000", 1000},
+        {',', "1,000", std::nullopt},
+        {',', "12,5", std::nullopt},
+        {',', "12.5", std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.text) + " with the decimal mark " + c.decimal);
+        FContext.Locale.DecimalSeparator = QChar::fromLatin1(c.decimal);
+        FContext.Locale.ThousandSeparator = c.decimal == '.' ? ',' : '.';
+        EXPECT_EQ(ReadCountingNumber(QString::fromLatin1(c.text)), c.read);
+    }
+}
+
 // A pasted value brings its line break along; blanks and tabs around are no part of it either.
 // Inside a number, or between it and its unit, a line break is no blank.
 TEST_F(TypedNumber, TakesBlanksTabsAndLineBreaksAroundButNotInside) {

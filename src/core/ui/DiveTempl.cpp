@@ -1,11 +1,14 @@
 #include "core/ui/DiveTempl.h"
 
+#include "core/base/AppContext.h"
 #include "core/base/settings/DiveTemplateSettings.h"
 #include "core/base/settings/SettingsSections.h"
 #include "core/data/DataModul.h"
 #include "core/store/DiveCommands.h"
 #include "core/ui/DialogPlacement.h"
 #include "core/ui/Main.h"
+#include "core/units/RefusalTexts.h"
+#include "core/units/TypedNumber.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -66,12 +69,17 @@ int TDiveTempl::Run(TDiveData& data) {
 }
 
 void TDiveTempl::accept() {
-    bool ok = false;
-    const int number = DiveNumber->currentText().trimmed().toInt(&ok);
-    if (!ok)
-        return; // nothing changes for a number that is none
+    const std::optional<std::int64_t> number = ReadCountingNumber(DiveNumber->currentText());
+    if (!number) {
+        // Nothing changes for a number that is none; the user is told which field.
+        prompts().beep(platform::Beep::Error);
+        prompts().error(
+            UnreadableValueText(QStringLiteral("Dive Number"), DiveNumber->currentText()));
+        DiveNumber->setFocus();
+        return;
+    }
     if (m_data)
-        SetTemplateByNumber(*m_data, number);
+        SetTemplateByNumber(*m_data, int(*number));
     TDiveTemplateSettings{UseTempl->isChecked(), rbLastDive->isChecked()}.Write();
     QDialog::accept();
 }

@@ -1,12 +1,14 @@
 #include "core/ui/RenumberDialog.h"
 
+#include "core/base/AppContext.h"
 #include "core/base/settings/SettingsSections.h"
 #include "core/ui/DialogPlacement.h"
 #include "core/ui/Main.h"
+#include "core/units/RefusalTexts.h"
+#include "core/units/TypedNumber.h"
 
 #include <QDialogButtonBox>
 #include <QFormLayout>
-#include <QIntValidator>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -16,20 +18,33 @@ TRenumberDialog::TRenumberDialog(int first, QWidget* parent) : QDialog(parent) {
     setProperty("helpContext", 9); // its page of the user guide
     InitialNumber = new QLineEdit(QString::number(first == -1 ? 1 : first), this);
     InitialNumber->setObjectName(QStringLiteral("InitialNumber"));
-    InitialNumber->setValidator(new QIntValidator(InitialNumber));
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     ButtonOK = buttons->button(QDialogButtonBox::Ok);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
-    connect(InitialNumber, &QLineEdit::textChanged, this,
-            [this] { ButtonOK->setEnabled(InitialNumber->hasAcceptableInput()); });
     auto* form = new QFormLayout(this);
     form->addRow(QStringLiteral("Initial Number:"), InitialNumber);
     form->addRow(buttons);
 }
 
 int TRenumberDialog::Number() const {
-    return InitialNumber->text().toInt();
+    return m_number;
+}
+
+void TRenumberDialog::accept() {
+    const std::optional<std::int64_t> number = ReadCountingNumber(InitialNumber->text());
+    if (!number) {
+        // Every key reaches the field, so the user sees what was typed and is told what is wrong
+        // with it; nothing is renumbered.
+        prompts().beep(platform::Beep::Error);
+        prompts().error(
+            UnreadableValueText(QStringLiteral("Initial Number"), InitialNumber->text()));
+        InitialNumber->setFocus();
+        InitialNumber->selectAll();
+        return;
+    }
+    m_number = int(*number);
+    QDialog::accept();
 }
 
 void TRenumberDialog::showEvent(QShowEvent* e) {

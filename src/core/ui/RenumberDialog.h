@@ -1,6 +1,7 @@
 #pragma once
-// "Renumber Logbook": the number the first dive gets. OK is offered only for an integer, so a
-// text that is none renumbers nothing. Created by the command that uses it. UI thread only.
+// "Renumber Logbook": the number the first dive gets. OK takes only a whole number written without
+// a decimal mark; any other text is refused naming the field and stays to be corrected, so nothing
+// is renumbered. Created by the command that uses it. UI thread only.
 
 #include <QDialog>
 
@@ -12,11 +13,15 @@ class TRenumberDialog : public QDialog {
 public:
     // `first`: the logbook's first dive number, -1 when it has none (the dialog proposes 1).
     explicit TRenumberDialog(int first, QWidget* parent = nullptr);
-    int Number() const;
+    int Number() const; // once accepted
+    void accept() override;
 
     QLineEdit* InitialNumber = nullptr;
     QPushButton* ButtonOK = nullptr;
 
 protected:
     void showEvent(QShowEvent* e) override;
+
+private:
+    int m_number = 1;
 };

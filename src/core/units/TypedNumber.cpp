@@ -160,6 +160,16 @@ std::optional<double> ReadTypedNumber(const QString& text, TypedQuantity quantit
     return std::isfinite(inShown) ? std::optional(inShown) : std::nullopt;
 }
 
+std::optional<std::int64_t> ReadCountingNumber(const QString& text) {
+    const QChar group =
+        localeFormats().DecimalSeparator == QLatin1Char(',') ? QLatin1Char('.') : QLatin1Char(',');
+    const QRegularExpression counting(QStringLiteral(R"(^[+-]?(?:\d+|[1-9]\d{0,2}(?:%1\d{3})+)$)")
+                                          .arg(QRegularExpression::escape(QString(group))));
+    if (!counting.match(text.trimmed()).hasMatch())
+        return std::nullopt;
+    return ReadWholeNumber(text);
+}
+
 std::optional<std::int64_t> ReadWholeNumber(const QString& text) {
     const std::optional<double> n = ReadTypedNumber(text, TypedQuantity::Number);
     if (!n || std::trunc(*n) != *n || std::fabs(*n) > 999999999)

@@ -40,3 +40,8 @@ std::optional<double> ReadTypedNumber(const QString& text, TypedQuantity quantit
 // A whole number typed with the same rule ("1,500", "+5"); none for a fraction, a unit, a text
 // that is no number or a number of more than nine digits.
 std::optional<std::int64_t> ReadWholeNumber(const QString& text);
+
+// A number that counts (a dive number): digits with a sign or none, grouped as the locale groups
+// them or not ("1,500" where the decimal mark is a point); none for anything with a decimal mark,
+// even a fraction of zero, since "1.000" may mean one or a thousand; none past nine digits.
+std::optional<std::int64_t> ReadCountingNumber(const QString& text);

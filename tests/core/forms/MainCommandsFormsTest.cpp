@@ -128,14 +128,40 @@ TEST_F(MainCommandsTest, DeleteInAnEmptyLogbookAsksAboutOneDive) {
 TEST_F(MainCommandsTest, RenumberDialogProposesOneAndRefusesNonNumbers) {
     TRenumberDialog zero(-1);
     EXPECT_EQ(zero.InitialNumber->text(), "1");
-    zero.InitialNumber->setText("x");
-    EXPECT_FALSE(zero.ButtonOK->isEnabled());
+    // Every key reaches the field: a mark typed is seen there, never dropped unseen.
+    zero.InitialNumber->clear();
+    QTest::keyClicks(zero.InitialNumber, "12.5");
+    EXPECT_EQ(zero.InitialNumber->text(), "12.5");
 
+    const std::vector<int> before = {storedNumber(11), storedNumber(12), storedNumber(13)};
+    // A start number is a whole number: a fraction, a decimal mark whose reading is not sure, a
+    // lone sign, a word or nothing renumbers nothing, the refusal names the field and the text
+    // stays to be corrected.
+    for (const char* typed : {"12.5", "1.000", "x", "", "-", "1e3", "9999999999"}) {
+        SCOPED_TRACE(typed);
+        prompts.clear();
+        onDialog<TRenumberDialog>([typed](TRenumberDialog& d) {
+            d.InitialNumber->clear();
+            QTest::keyClicks(d.InitialNumber, QString::fromLatin1(typed));
+            d.ButtonOK->click();
+            EXPECT_TRUE(d.isVisible());
+            EXPECT_EQ(d.InitialNumber->text(), QString::fromLatin1(typed));
+            d.reject();
+        });
+        main->Renumber1->trigger();
+        ASSERT_EQ(prompts.texts("error").size(), 1);
+        EXPECT_TRUE(prompts.texts("error").first().startsWith("Initial Number: "))
+            << prompts.texts("error").first().toStdString();
+        EXPECT_EQ((std::vector<int>{storedNumber(11), storedNumber(12), storedNumber(13)}), before);
+    }
+
+    prompts.clear();
     onDialog<TRenumberDialog>([](TRenumberDialog& d) {
         d.InitialNumber->setText("20");
-        d.accept();
+        d.ButtonOK->click();
     });
     main->Renumber1->trigger();
+    EXPECT_TRUE(prompts.texts("error").isEmpty());
     data->tblDive.last();
     EXPECT_EQ(data->tblDive.value("DiveNumber").toInt(), 20); // newest first: the oldest last
 }
@@ -176,14 +202,20 @@ TEST_F(MainCommandsTest, DiveTemplateDialog) {
     onDialog<TDiveTempl>([](TDiveTempl& d) {
         EXPECT_EQ(d.DiveNumber->currentText(), "2");
         EXPECT_EQ(d.DiveNumber->count(), 3);
-        d.DiveNumber->setEditText("two");
-        d.accept(); // refused: stays open
-        EXPECT_TRUE(d.isVisible());
+        for (const char* typed : {"two", "2.5", ""}) {
+            d.DiveNumber->setEditText(QString::fromLatin1(typed));
+            d.accept(); // refused: stays open, the field named
+            EXPECT_TRUE(d.isVisible()) << typed;
+        }
         d.UseTempl->setChecked(!d.UseTempl->isChecked());
         d.reject();
     });
+    prompts.clear();
     main->DiveTemplate1->trigger();
     EXPECT_EQ(data->Tables.TemplateDiveIdx, 12);
+    EXPECT_EQ(prompts.texts("error").size(), 3);
+    for (const QString& error : prompts.texts("error"))
+        EXPECT_TRUE(error.startsWith("Dive Number: ")) << error.toStdString();
     onDialog<TDiveTempl>([](TDiveTempl& d) {
         EXPECT_FALSE(d.UseTempl->isChecked()); // Cancel put it back
         d.rbLastDive->setChecked(true);

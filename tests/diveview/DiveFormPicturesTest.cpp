@@ -12,9 +12,13 @@
 #include "platform/db/Statement.h"
 #include "platform/dialogs/FileDialogs.h"
 #include "platform/dialogs/Prompts.h"
+#include "platform/sys/Folders.h"
 #include "support/FakeCalc.h"
+#include "support/FifoReads.h"
 
 #include <QAction>
+#include <QDir>
+#include <QFile>
 #include <QMenu>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -140,7 +144,11 @@ TEST_F(DiveFormPicturesTest, LoadInsertsAPictureAndRefusesOtherFiles) {
     EXPECT_TRUE(form.DBCtrlGrid1->Panel()->isVisible());
     EXPECT_TRUE(prompts.log().empty());
 
-    dialogs.queuePath(dir.filePath("notes.txt"));
+    QFile notes(dir.filePath("notes.txt"));
+    ASSERT_TRUE(notes.open(QIODevice::WriteOnly));
+    notes.write("no picture");
+    notes.close();
+    dialogs.queuePath(notes.fileName());
     form.ImageLoadExecute();
     EXPECT_EQ(pictures->dataset.recordCount(), 1);
     EXPECT_EQ(prompts.texts("error"), QStringList{"Invalid picture!"});
@@ -149,6 +157,21 @@ TEST_F(DiveFormPicturesTest, LoadInsertsAPictureAndRefusesOtherFiles) {
     dialogs.queueCancel();
     form.ImageLoadExecute();
     EXPECT_EQ(pictures->dataset.recordCount(), 1);
+}
+
+// The strip's Load opens where the user's pictures are, and a chosen path that is no regular
+// file is named for what it is, before anything is read.
+TEST_F(DiveFormPicturesTest, LoadStartsInThePicturesAndNamesWhatIsNoFile) {
+    ShowDive();
+    ASSERT_TRUE(fiforeads::MakeFifo(dir.filePath("pipe.png")));
+    dialogs.queuePath(dir.filePath("pipe.png"));
+    form.ImageLoadExecute();
+    EXPECT_EQ(pictures->dataset.recordCount(), 0);
+    EXPECT_EQ(prompts.texts("error"),
+              QStringList{QDir::toNativeSeparators(dir.filePath("pipe.png")) +
+                          ": a pipe, not a regular file."});
+    ASSERT_EQ(dialogs.requests().size(), 1u);
+    EXPECT_EQ(dialogs.requests().front().options.initialDir, platform::sys::picturesStartFolder());
 }
 
 TEST_F(DiveFormPicturesTest, AnAddedPictureIsTheHighlightedOne) {

@@ -18,6 +18,8 @@
 #include "logbook/ui/ListBox.h"
 #include "platform/db/Statement.h"
 #include "platform/settings/FormStorage.h"
+#include "platform/sys/Folders.h"
+#include "support/FifoReads.h"
 #include "support/LogbookFixture.h"
 #include "support/ui/FormsTestApp.h"
 
@@ -192,6 +194,9 @@ TEST_F(EditPicturesTest, AnAddedPictureIsTheHighlightedOne) {
     }
 }
 
+// A chosen file that is no picture is refused and the message says what it is: a file the
+// readers cannot decode is an invalid picture; anything that is no regular file (a folder, a
+// pipe) is named for what it is, and a file that is not there for that, before anything is read.
 TEST_F(EditPicturesTest, AFileThatIsNoPictureIsRefusedAndNothingIsStored) {
     QFile junk(dir.filePath("junk.png"));
     ASSERT_TRUE(junk.open(QIODevice::WriteOnly));
@@ -199,13 +204,23 @@ TEST_F(EditPicturesTest, AFileThatIsNoPictureIsRefusedAndNothingIsStored) {
     junk.close();
     ASSERT_TRUE(QFile::copy(reef, dir.filePath("reef.txt")));
     ASSERT_TRUE(QDir(dir.path()).mkdir("folder.png"));
-    const char* refused[] = {"reef.txt", "junk.png", "folder.png", "absent.png"};
+    ASSERT_TRUE(fiforeads::MakeFifo(dir.filePath("pipe.png")));
+    const auto named = [this](const char* name, const char* what) {
+        return QDir::toNativeSeparators(dir.filePath(name)) + ": " + what;
+    };
+    const std::pair<const char*, QString> refused[] = {
+        {"reef.txt", "Invalid picture!"},
+        {"junk.png", "Invalid picture!"},
+        {"folder.png", named("folder.png", "a folder, not a regular file.")},
+        {"pipe.png", named("pipe.png", "a pipe, not a regular file.")},
+        {"absent.png", named("absent.png", "No such file or directory.")},
+    };
     edit(10, LocationSheet, [&] {
-        for (const char* name : refused) {
+        for (const auto& [name, message] : refused) {
             prompts.clear();
             dialogs.queuePath(dir.filePath(name));
             pictures->ContainerLoad->trigger();
-            EXPECT_EQ(prompts.texts(), QStringList({"", "Invalid picture!"})) << name;
+            EXPECT_EQ(prompts.texts(), QStringList({"", message})) << name;
             EXPECT_EQ(prompts.log().front().kind, "beep:error") << name;
             EXPECT_EQ(count("SELECT COUNT(*) FROM SitePictures"), 0) << name;
             EXPECT_FALSE(showsPanels("DBCtrlGridSitePics")) << name;
@@ -213,12 +228,43 @@ TEST_F(EditPicturesTest, AFileThatIsNoPictureIsRefusedAndNothingIsStored) {
     });
     edit(10, BuddiesSheet, [&] {
         child<QListWidget>("clbBuddies")->setCurrentRow(3);
-        for (const char* name : refused) {
+        for (const auto& [name, message] : refused) {
+            prompts.clear();
             dialogs.queuePath(dir.filePath(name));
             child<QPushButton>("ButtonLoad")->click();
+            EXPECT_EQ(prompts.texts("error"), QStringList{message}) << name;
             EXPECT_EQ(data->tblBuddy.field("Picture").asString(), "") << name;
         }
     });
+}
+
+// Every way of choosing a picture opens the dialog where the user's pictures are, not in the
+// folder the program was started from.
+TEST_F(EditPicturesTest, ThePictureDialogOpensWhereTheUsersPicturesAre) {
+    const QString pictures = platform::sys::picturesStartFolder();
+    ASSERT_FALSE(pictures.isEmpty());
+    ASSERT_TRUE(QFileInfo(pictures).isDir());
+    platform::db::Statement(data->Connection, "INSERT INTO Fish (Idx, Text) VALUES (1, 'Cod')")
+        .execute();
+    const QString started = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(dir.filePath("new")));
+    edit(10, LocationSheet, [&] {
+        dialogs.queueCancel();
+        this->pictures->ContainerLoad->trigger();
+    });
+    edit(10, BuddiesSheet, [&] {
+        child<QListWidget>("clbBuddies")->setCurrentRow(3);
+        dialogs.queueCancel();
+        child<QPushButton>("ButtonLoad")->click();
+    });
+    edit(10, TabSheetFish, [&] {
+        dialogs.queueCancel();
+        child<QPushButton>("ButtonFishPic")->click();
+    });
+    QDir::setCurrent(started);
+    ASSERT_EQ(dialogs.requests().size(), 3u);
+    for (const auto& request : dialogs.requests())
+        EXPECT_EQ(request.options.initialDir, pictures) << request.options.title.toStdString();
 }
 
 TEST_F(EditPicturesTest, APictureRowExistsOnlyWithItsPicture) {

@@ -5,9 +5,11 @@
 #include "logbook/ui/DBLinkedImage.h"
 #include "logbook/ui/DBViewGrid.h"
 #include "platform/dialogs/Prompts.h"
+#include "support/FifoReads.h"
 #include "support/ui/FormsTestApp.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QDropEvent>
 #include <QFile>
 #include <QMimeData>
@@ -163,7 +165,8 @@ TEST_F(LinkedImageTest, OneDroppedFileIsStoredAndShownTwoAreIgnored) {
     EXPECT_EQ(shot.pixelColor(80, 50), QColor(Qt::red));
 }
 
-// A dropped file is stored only when it decodes as a picture, as a chosen one is.
+// A dropped file is stored only when it decodes as a picture, as a chosen one is; the refusal
+// names a path that is no regular file for what it is.
 TEST_F(LinkedImageTest, ADroppedFileThatIsNoPictureIsRefusedAndNothingIsStored) {
     PictureRows rows({"/kept.png"});
     Bind(rows);
@@ -173,12 +176,22 @@ TEST_F(LinkedImageTest, ADroppedFileThatIsNoPictureIsRefusedAndNothingIsStored) 
     ASSERT_TRUE(junk.open(QIODevice::WriteOnly));
     junk.write("not a picture");
     junk.close();
+    ASSERT_TRUE(fiforeads::MakeFifo(dir.filePath("pipe.png")));
+    const auto named = [](const QString& path, const char* what) {
+        return QDir::toNativeSeparators(path) + ": " + what;
+    };
+    const std::pair<QString, QString> cases[] = {
+        {junk.fileName(), SInvalidPicture()},
+        {dir.path(), named(dir.path(), "a folder, not a regular file.")},
+        {dir.filePath("pipe.png"), named(dir.filePath("pipe.png"), "a pipe, not a regular file.")},
+        {dir.filePath("gone.png"), named(dir.filePath("gone.png"), "No such file or directory.")},
+    };
     auto& prompts = static_cast<platform::ScriptedPrompts&>(context.Prompts());
-    for (const QString& path : {junk.fileName(), dir.path(), dir.filePath("gone.png")}) {
+    for (const auto& [path, message] : cases) {
         Drop({QUrl::fromLocalFile(path)});
         EXPECT_EQ(Stored(rows), "/kept.png") << path.toStdString();
         EXPECT_EQ(rows.dataset.state(), platform::db::DatasetState::Browse);
-        EXPECT_TRUE(prompts.texts().contains(SInvalidPicture())) << path.toStdString();
+        EXPECT_EQ(prompts.texts("error"), QStringList{message}) << path.toStdString();
         prompts.clear();
     }
 }

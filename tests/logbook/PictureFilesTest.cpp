@@ -42,16 +42,22 @@ TEST(PictureFiles, ReadOutcomes) {
     struct Case {
         const char* Name;
         PictureOutcome Outcome;
+        const char* Problem; // what is told before any reader opens it
     };
     const Case cases[] = {
-        {"photo.JPG", PictureOutcome::Loaded},   {"photo.jfif", PictureOutcome::Loaded},
-        {"pic.png", PictureOutcome::Loaded},     {"broken.png", PictureOutcome::Unreadable},
-        {"pic.txt", PictureOutcome::Unreadable}, {"absent.png", PictureOutcome::Missing},
-        {"pipe.png", PictureOutcome::Missing},   {"folder.png", PictureOutcome::Missing},
+        {"photo.JPG", PictureOutcome::Loaded, ""},
+        {"photo.jfif", PictureOutcome::Loaded, ""},
+        {"pic.png", PictureOutcome::Loaded, ""},
+        {"broken.png", PictureOutcome::Unreadable, ""},
+        {"pic.txt", PictureOutcome::Unreadable, ""},
+        {"absent.png", PictureOutcome::Missing, "No such file or directory"},
+        {"pipe.png", PictureOutcome::Missing, "a pipe, not a regular file"},
+        {"folder.png", PictureOutcome::Missing, "a folder, not a regular file"},
     };
     for (const auto& c : cases) {
         const PictureRead r = ReadPictureFile(dir.filePath(c.Name));
         EXPECT_EQ(r.Outcome, c.Outcome) << c.Name;
+        EXPECT_EQ(PictureFileProblem(dir.filePath(c.Name)), c.Problem) << c.Name;
         if (c.Outcome == PictureOutcome::Loaded) {
             EXPECT_EQ(r.Image.size(), QSize(8, 4)) << c.Name;
         }

@@ -161,20 +161,25 @@ void TDiveForm::ImageLoadExecute() {
         return;
     platform::FileDialogOptions options;
     options.filter = pictureFilter();
+    options.initialDir = LinkedPictureStartFolder();
     const std::optional<QString> path = AppContext().FileDialogs().openFile(options);
     if (!path)
         return;
-    if (!ds->isActive())
-        ds->open();
-    ds->append();
-    if (DBLinkedImage1->SetPicturePath(*path, true)) {
-        if (ds->controlsDisabled())
-            ds->enableControls();
-        return;
+    // A chosen file is outside input: no row is made for one that does not decode as a picture
+    // (a pipe, a folder, a file of another kind).
+    if (OpensAsLinkedPicture(*path)) {
+        if (!ds->isActive())
+            ds->open();
+        ds->append();
+        if (DBLinkedImage1->SetPicturePath(*path, true)) {
+            if (ds->controlsDisabled())
+                ds->enableControls();
+            return;
+        }
+        ds->cancel();
     }
-    ds->cancel();
     AppContext().Prompts().beep(platform::Beep::Error);
-    AppContext().Prompts().error(QStringLiteral("Invalid picture!"));
+    AppContext().Prompts().error(LinkedPictureRefusal(*path));
 }
 
 void TDiveForm::ImageDeleteExecute() {

@@ -5,7 +5,9 @@
 #include "logbook/ui/DBImageConst.h"
 #include "logbook/ui/DBViewGrid.h"
 #include "platform/picture/PictureFiles.h"
+#include "platform/sys/Folders.h"
 
+#include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QMimeData>
@@ -22,6 +24,17 @@ bool OpensAsLinkedPicture(const QString& path) {
     return pic::ReadPictureFile(path, LinkedPictureLimits(), [probe](QSize stated) {
                return stated.scaled(probe, Qt::KeepAspectRatio).expandedTo(QSize(1, 1));
            }).Outcome == pic::PictureOutcome::Loaded;
+}
+
+QString LinkedPictureRefusal(const QString& path) {
+    const QString problem = pic::PictureFileProblem(path);
+    return problem.isEmpty()
+               ? SInvalidPicture()
+               : QStringLiteral("%1: %2.").arg(QDir::toNativeSeparators(path), problem);
+}
+
+QString LinkedPictureStartFolder() {
+    return platform::sys::picturesStartFolder();
 }
 
 TDBLinkedImage::TDBLinkedImage(QWidget* parent) : QWidget(parent) {
@@ -176,7 +189,7 @@ void TDBLinkedImage::dropEvent(QDropEvent* event) {
     const QString path = urls.first().toLocalFile();
     if (!OpensAsLinkedPicture(path) || !SetPicturePath(path, true)) {
         AppContext().Prompts().beep(platform::Beep::Error);
-        AppContext().Prompts().error(SInvalidPicture());
+        AppContext().Prompts().error(LinkedPictureRefusal(path));
         return event->ignore();
     }
     event->acceptProposedAction();

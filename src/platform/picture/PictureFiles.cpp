@@ -55,6 +55,10 @@ bool IsRegularFile(const QString& path) {
     return !path.isEmpty() && std::filesystem::is_regular_file(path.toStdString(), ec);
 }
 
+QString PictureFileProblem(const QString& path) {
+    return platform::fileread::TRegularFile(path).Error();
+}
+
 std::optional<QString> MovedPicturePath(const QString& stored, const QString& folder) {
     const QString name = PictureFileName(stored);
     if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String("..") ||

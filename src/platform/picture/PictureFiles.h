@@ -32,6 +32,10 @@ QString PictureFolder(const QString& path);
 bool PicturePathHasFolder(const QString& path);
 // A regular file (not a folder, pipe or device) is at the path.
 bool IsRegularFile(const QString& path);
+// Why the path can be no picture file, by the one rule for files read from outside, before any
+// reader opens it: what is there when it is no regular file ("a pipe, not a regular file"), or
+// the system's reason it cannot be opened ("No such file or directory"); empty when it can be.
+QString PictureFileProblem(const QString& path);
 // Where a picture stored as `stored` is after it was moved into `folder` (with or without its
 // trailing "/"): the folder's regular file of the stored path's last element. Nothing when there
 // is none, or the element is empty, "." or "..": the result never leaves the folder.

@@ -16,6 +16,13 @@ QString picturesFolder() {
     return QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
 }
 
+QString picturesStartFolder() {
+    for (const QString& folder : {picturesFolder(), documentsFolder()})
+        if (!folder.isEmpty() && QFileInfo(folder).isDir())
+            return folder;
+    return QDir::homePath();
+}
+
 QString stateFolder(const QString& applicationName) {
     QString base = qEnvironmentVariable("XDG_STATE_HOME");
     if (base.isEmpty() || !QDir::isAbsolutePath(base))

@@ -41,11 +41,7 @@ QString QuestionFolder(const QString& folder) {
 } // namespace
 
 QString PictureStartFolder() {
-    for (const QString& folder :
-         {platform::sys::picturesFolder(), platform::sys::documentsFolder()})
-        if (!folder.isEmpty() && QFileInfo(folder).isDir())
-            return folder;
-    return QDir::homePath();
+    return platform::sys::picturesStartFolder();
 }
 
 QString FallbackPictureName() {

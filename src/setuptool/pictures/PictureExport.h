@@ -22,8 +22,7 @@ struct TDevicePicture {
     std::vector<std::uint8_t> Pixels;
 };
 
-// Where the picture folders start: the user's pictures folder, else the documents folder, else
-// the home folder (not the folder the program was started from).
+// Where the picture folders start: the programs' one start folder for pictures.
 QString PictureStartFolder();
 
 // The file name used when a device name is empty or no file name.

@@ -7,7 +7,6 @@
 #include "logbook/editor/PictureCommands.h"
 #include "logbook/editor/ui/DBPanelEdit.h"
 #include "logbook/editor/ui/EditForm.h"
-#include "logbook/ui/DBImageConst.h"
 #include "logbook/ui/DBLinkedImage.h"
 #include "logbook/ui/DBViewGrid.h"
 #include "logbook/ui/ImageViewer.h"
@@ -404,12 +403,13 @@ std::optional<QString> TEditPictures::ChoosePicture() {
     platform::FileDialogOptions options;
     options.title = QStringLiteral("Open");
     options.filter = PictureFilter();
+    options.initialDir = LinkedPictureStartFolder();
     return m_data.Context.FileDialogs().openFile(options);
 }
 
-void TEditPictures::RefusePicture() {
+void TEditPictures::RefusePicture(const QString& path) {
     m_data.Context.Prompts().beep(platform::Beep::Error);
-    m_data.Context.Prompts().error(SInvalidPicture());
+    m_data.Context.Prompts().error(LinkedPictureRefusal(path));
 }
 
 void TEditPictures::ContainerLoadClick() {
@@ -434,7 +434,7 @@ void TEditPictures::ContainerLoadClick() {
                 table.enableControls();
         });
     if (!stored)
-        RefusePicture();
+        RefusePicture(*path);
 }
 
 void TEditPictures::ContainerDeleteClick() {
@@ -487,7 +487,7 @@ void TEditPictures::LoadSingle(TDBLinkedImage* image) {
         RunCommand(QStringLiteral("Load picture"),
                    [&] { stored = image->SetPicturePath(*path, false); });
     if (!stored)
-        RefusePicture();
+        RefusePicture(*path);
 }
 
 void TEditPictures::ButtonLoadClick() {

@@ -95,7 +95,7 @@ private:
     void ShowWreckPictures();
     void LoadSingle(TDBLinkedImage* image);
     std::optional<QString> ChoosePicture();
-    void RefusePicture();
+    void RefusePicture(const QString& path);
     void RepairGridPaths(TGrid& grid, const QString& folder);
     void RepairRowPaths(platform::db::Dataset& table, const QString& tableName, const char* list,
                         const QString& folder);

@@ -6,9 +6,11 @@
 #include "core/data/DataModul.h"
 #include "platform/dialogs/Prompts.h"
 #include "support/DiveListFixture.h"
+#include "support/FileFailures.h"
 
 #include <QDir>
 #include <QFileInfo>
+#include <sys/stat.h>
 
 using fixture::column;
 using fixture::insert;
@@ -269,6 +271,67 @@ TEST_F(LogbookCopyTest, FailureInTheMiddleLeavesTheDestinationUnchanged) {
     EXPECT_EQ(ImportLogbook(dst, path("src.flb")), -1);
     EXPECT_EQ(prompts.texts("error"), QStringList({"injected failure"}));
     EXPECT_EQ(fixture::dump(dst), before);
+}
+
+// An export whose target cannot be written says so, naming the file and the failure, and leaves
+// no new file behind: a new file in a read-only folder, an existing read-only logbook, and a
+// target that grows past what the disk takes.
+TEST_F(LogbookCopyTest, AnExportThatCannotWriteNamesTheFile) {
+    fillSource();
+    const QString programFolder = qEnvironmentVariable("FL_BIN_DIR");
+    platform::ScriptedPrompts prompts;
+    TAppContext context(prompts);
+    context.ReadProgress = [] { return std::unique_ptr<IReadProgress>(); };
+    ASSERT_TRUE(QDir(dir.path()).mkdir("shut"));
+    ASSERT_TRUE(QDir(dir.path()).mkdir("open"));
+    {
+        Connection readOnly;
+        fixture::createLogbook(readOnly, path("open/kept.flb"));
+    }
+    {
+        Connection grown;
+        fixture::createLogbook(grown, path("open/grow.flb"));
+    }
+    const QString kept = path("open/kept.flb"), grow = path("open/grow.flb");
+    ASSERT_EQ(::chmod(QFile::encodeName(kept).constData(), 0444), 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(grow).constData(), 0666), 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(path("shut")).constData(), 0555), 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(path("open")).constData(), 0777), 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(dir.path()).constData(), 0777), 0);
+    const struct {
+        const char* name;
+        QString target;
+        qint64 limit;
+    } cases[] = {
+        {"read-only folder", path("shut/new.flb"), 0},
+        {"read-only logbook", kept, 0},
+        {"full disk, new file", path("open/big.flb"), 4096},
+        {"full disk, logbook there", grow, 4096},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        prompts.clear();
+        int added = 0;
+        {
+            const fixtures::TAsOtherUser other;
+            std::optional<fixtures::TFileSizeLimit> full;
+            if (c.limit > 0)
+                full.emplace(rlim_t(c.limit));
+            added = ExportDivesToLogbook(src, c.target, std::nullopt, programFolder);
+        }
+        EXPECT_EQ(added, -1);
+        const QStringList errors = prompts.texts("error");
+        EXPECT_EQ(errors.size(), 1) << prompts.texts().join('|').toStdString();
+        EXPECT_TRUE(errors.value(0).contains(QFileInfo(c.target).fileName()))
+            << errors.value(0).toStdString();
+        EXPECT_TRUE(prompts.texts("information").isEmpty());
+        EXPECT_EQ(QFileInfo::exists(c.target), c.target == kept || c.target == grow);
+    }
+    for (const QString& existing : {kept, grow}) {
+        Connection out;
+        out.open(existing, DatabasePassword());
+        EXPECT_EQ(scalar(out, "SELECT COUNT(*) FROM Dives").toInt(), 0);
+    }
 }
 
 // A logbook of version 0.6000: tanks as size, pressure and type per dive, "Defaultgear", no

@@ -862,8 +862,15 @@ bool createFromTemplate(const QString& file, const QString& programFolder) {
         return false;
     }
     QFile::remove(file);
-    if (!QFile::copy(source, file))
+    QFile templateFile(source);
+    if (!templateFile.copy(file)) {
+        // A copy cut short (a full disk) leaves a part behind.
+        QFile::remove(file);
+        prompts().beep(platform::Beep::Error);
+        prompts().error(QStringLiteral("The logbook '%1' could not be created: %2")
+                            .arg(QDir::toNativeSeparators(file), templateFile.errorString()));
         return false;
+    }
     QFile f(file);
     f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     if (f.open(QIODevice::ReadWrite))
@@ -876,11 +883,17 @@ void showFailure(const QString& text) {
     prompts().error(text);
 }
 
-// A failed copy in words; the statement and the engine's words go to the error log.
-void showCopyFailure(const std::exception& e) {
+// A failed copy in words, naming the logbook written when it is another file than the open one;
+// the statement and the engine's words go to the error log.
+void showCopyFailure(const std::exception& e, const QString& target = {}) {
+    const QString intro = target.isEmpty()
+                              ? QStringLiteral("The dives could not be copied: ")
+                              : QStringLiteral("The dives could not be copied into '%1': ")
+                                    .arg(QDir::toNativeSeparators(target));
     const auto* dbError = dynamic_cast<const Error*>(&e);
     if (!dbError) {
-        showFailure(QString::fromUtf8(e.what()));
+        showFailure(target.isEmpty() ? QString::fromUtf8(e.what())
+                                     : intro + QString::fromUtf8(e.what()));
         return;
     }
     if (dbError->kind() == Error::Kind::Aborted)
@@ -889,7 +902,7 @@ void showCopyFailure(const std::exception& e) {
     QString reason = ReadFailure(*dbError);
     if (reason.size() > 1 && reason.at(1).isLower())
         reason[0] = reason.at(0).toLower();
-    showFailure(QStringLiteral("The dives could not be copied: ") + reason);
+    showFailure(intro + reason);
 }
 
 QString counted(int n, const char* one, const char* many) {
@@ -983,7 +996,9 @@ int ExportDivesToLogbook(Connection& source, const QString& file,
         try {
             destination.open(file, DatabasePassword());
         } catch (const Error& e) {
-            showFailure(QStringLiteral("Open Logbook") + QStringLiteral(": ") + e.message());
+            showFailure(QStringLiteral("Open Logbook") +
+                        QStringLiteral(" '%1': ").arg(QDir::toNativeSeparators(file)) +
+                        e.message());
         }
         if (destination.isOpen()) {
             try {
@@ -996,7 +1011,7 @@ int ExportDivesToLogbook(Connection& source, const QString& file,
                 added = r.Added;
                 showUnread(r, source.path());
             } catch (const std::exception& e) {
-                showCopyFailure(e);
+                showCopyFailure(e, file);
             }
         }
     }

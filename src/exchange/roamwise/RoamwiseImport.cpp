@@ -80,6 +80,28 @@ bool AcceptComputers(TStoreServices& services, const std::vector<TComputerGroup>
 
 } // namespace
 
+QStringList DropImpossibleDates(std::vector<asd::TEntry>& entries) {
+    const double first = double(DayOf(QDate(1900, 1, 1)));
+    const double end = double(DayOf(QDate(2100, 1, 1)));
+    QStringList named;
+    std::vector<asd::TEntry> kept;
+    kept.reserve(entries.size());
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        asd::TEntry& e = entries[i];
+        if (e.Date >= first && e.Date < end) {
+            kept.push_back(std::move(e));
+            continue;
+        }
+        named << QStringLiteral("entry %1 (dive computer %2, counter %3, %4)")
+                     .arg(i + 1)
+                     .arg(e.HeaderU32(8))
+                     .arg(e.HeaderU32(16))
+                     .arg(DateTimeOfDay(e.Date).toString(QStringLiteral("yyyy-MM-dd HH:mm")));
+    }
+    entries = std::move(kept);
+    return named;
+}
+
 TLogEntryCE HandheldRecord(const asd::TEntry& e, bool rebuilt) {
     TLogEntryCE r;
     r.Date = e.Date;
@@ -189,9 +211,11 @@ int ImportRoamwiseCE(platform::db::Connection& db, TStoreServices& services,
     asd::TArchive archive;
     std::vector<TComputerGroup> groups;
     std::vector<TLeftOut> leftOut;
+    QStringList undated;
     {
         TProgressShown shown(progress, bytes.size());
         archive = asd::ReadArchive(bytes, progress);
+        undated = DropImpossibleDates(archive.Entries);
         groups = GroupEntries(archive.Entries, &leftOut);
     }
     if (!AcceptComputers(services, groups))
@@ -220,6 +244,17 @@ int ImportRoamwiseCE(platform::db::Connection& db, TStoreServices& services,
     transaction.commit();
     store.ReportWarnings();
     ShowLeftOut(leftOut);
+    if (!undated.isEmpty()) {
+        prompts().beep(platform::Beep::Information);
+        prompts().warning(
+            (undated.size() == 1
+                 ? QStringLiteral("1 entry was left out: its date lies outside the years 1900 to "
+                                  "2099.\n")
+                 : QStringLiteral("%1 entries were left out: their dates lie outside the years "
+                                  "1900 to 2099.\n")
+                       .arg(undated.size())) +
+            undated.join(QStringLiteral(", ")));
+    }
     return count;
 }
 

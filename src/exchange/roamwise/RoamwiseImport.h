@@ -19,6 +19,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 #include <vector>
 
 class IReadProgress;
@@ -49,6 +50,11 @@ struct TComputerGroup {
 // pre-dive block is in no group: it is counted by model in `leftOut`.
 std::vector<TComputerGroup> GroupEntries(const std::vector<asd::TEntry>& entries,
                                          std::vector<TLeftOut>* leftOut = nullptr);
+
+// Takes out the entries dated outside the years 1900 to 2099, which no handheld wrote, and
+// names each: "entry <position in the archive> (dive computer <number>, counter <counter>,
+// <date>)".
+QStringList DropImpossibleDates(std::vector<asd::TEntry>& entries);
 
 // The store routine's record of one entry; `rebuilt` entries carry no header or profile.
 TLogEntryCE HandheldRecord(const asd::TEntry& entry, bool rebuilt);

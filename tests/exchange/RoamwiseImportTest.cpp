@@ -621,4 +621,33 @@ TEST_F(RoamwiseImport, UnreadableCoordinatesStayUnsetAndAreNamed) {
     }
 }
 
+// Control characters of the archive's texts are dropped (a remark keeps its line breaks and
+// tabs); a text longer than its column is cut there by the store, and the cut is named.
+TEST_F(RoamwiseImport, TextsLoseControlCharactersAndTheirCutsAreNamed) {
+    asd::TArchive a = Archive();
+    a.Document.Lists[asd::Suits] = {QStringLiteral("Tri\x01lam")};
+    a.Entries = {Entry(16, 7, 100, 40000.5)};
+    asd::TEntry& e = a.Entries[0];
+    e.Site = QStringLiteral("Reef\x1b Bay\x7f");
+    e.Location = QString(60, QLatin1Char('L'));
+    e.Remarks = QStringLiteral("Line one\r\n\tLine\x07 two\x00");
+    e.Buddies = {QStringLiteral("A\x02nn")};
+    e.Markers = {{2, QStringLiteral("Tu\x1frn")}};
+    ASSERT_EQ(Import(Save(a)), 1) << prompts.texts().join('|').toStdString();
+    EXPECT_EQ(lb.Value(R"(SELECT "Text" FROM "Site" JOIN "Dives" ON "Dives"."SiteIdx" = )"
+                       R"("Site"."Idx")"),
+              QStringLiteral("Reef Bay"));
+    EXPECT_EQ(lb.Value(R"(SELECT "Remarks" FROM "Dives")"),
+              QStringLiteral("Line one\r\n\tLine two"));
+    EXPECT_EQ(lb.Value(R"(SELECT group_concat("Text") FROM "Buddy")"), QStringLiteral("Ann"));
+    EXPECT_EQ(lb.Value(R"(SELECT group_concat("Text") FROM "Marker")"), QStringLiteral("Turn"));
+    EXPECT_EQ(lb.Value(R"(SELECT COUNT(*) FROM "Suit" WHERE "Text" = 'Trilam')"), 1);
+    const QString warning = prompts.texts("warning").join(QLatin1Char('\n'));
+    EXPECT_TRUE(warning.contains(QStringLiteral("Location")) &&
+                warning.contains(QStringLiteral("counter 100")) &&
+                warning.contains(QStringLiteral("50 characters")))
+        << warning.toStdString();
+    EXPECT_FALSE(warning.contains(QStringLiteral("Site"))) << warning.toStdString();
+}
+
 } // namespace

@@ -5,10 +5,13 @@
 #include "core/base/Registry.h"
 #include "core/data/DataModul.h"
 #include "platform/dialogs/Prompts.h"
+#include "platform/time/DateTime.h"
 #include "support/DiveListFixture.h"
+#include "support/FileFailures.h"
 
 #include <QDir>
 #include <QFileInfo>
+#include <sys/stat.h>
 
 using fixture::column;
 using fixture::insert;
@@ -108,6 +111,74 @@ TEST_F(LogbookCopyTest, ImportingTwiceAddsOnce) {
     EXPECT_EQ(column(dst, "SELECT Platform.Text FROM Site JOIN Platform ON Platform.Idx = "
                           "Site.PlatformIdx ORDER BY Site.Text"),
               QStringList({"Boat", "---"}));
+}
+
+// A dive of the file taken as one already in the logbook (same counter, depth, time and
+// computer) stays left out, but when its record differs the user is told which dives were left
+// out; the very same record is no news.
+TEST_F(LogbookCopyTest, AKnownDiveWhoseRecordDiffersIsNamed) {
+    fillSource();
+    insert(src, "Site", {{"Idx", 3}, {"Text", "Cave"}, {"LocationIdx", 1}, {"WaterIdx", 1}});
+    platform::ScriptedPrompts prompts;
+    TAppContext context(prompts);
+    context.ReadProgress = [] { return std::unique_ptr<IReadProgress>(); };
+    src.close();
+    ASSERT_EQ(ImportLogbook(dst, path("src.flb")), 2);
+    EXPECT_EQ(ImportLogbook(dst, path("src.flb")), 0);
+    EXPECT_TRUE(prompts.texts().isEmpty()) << prompts.texts().join('|').toStdString();
+    const QString dive2 = QStringLiteral("dive 2 (") +
+                          DateTimeOfDay(9002.5).toString(QStringLiteral("yyyy-MM-dd HH:mm")) +
+                          QLatin1Char(')');
+    const struct {
+        const char* name;
+        const char* change;
+        const char* undo;
+    } cases[] = {
+        {"remarks", "UPDATE Dives SET Remarks = 'Changed' WHERE DiveNumber = 2",
+         "UPDATE Dives SET Remarks = NULL WHERE DiveNumber = 2"},
+        {"air temperature", "UPDATE Dives SET AirTemperature = 25 WHERE DiveNumber = 2",
+         "UPDATE Dives SET AirTemperature = NULL WHERE DiveNumber = 2"},
+        {"site", "UPDATE Dives SET SiteIdx = 3 WHERE DiveNumber = 2",
+         "UPDATE Dives SET SiteIdx = 2 WHERE DiveNumber = 2"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Connection changed;
+        changed.open(path("src.flb"), DatabasePassword());
+        changed.executeScript(QString::fromLatin1(c.change));
+        changed.close();
+        prompts.clear();
+        EXPECT_EQ(ImportLogbook(dst, path("src.flb")), 0);
+        const QStringList warnings = prompts.texts("warning");
+        ASSERT_EQ(warnings.size(), 1) << prompts.texts().join('|').toStdString();
+        EXPECT_TRUE(warnings[0].contains(dive2)) << warnings[0].toStdString();
+        EXPECT_FALSE(warnings[0].contains(QStringLiteral("dive 1 "))) << warnings[0].toStdString();
+        EXPECT_TRUE(warnings[0].contains(QStringLiteral("'src.flb'"))) << warnings[0].toStdString();
+        changed.open(path("src.flb"), DatabasePassword());
+        changed.executeScript(QString::fromLatin1(c.undo));
+        changed.close();
+    }
+    // Exporting into a logbook that holds the dive with other values tells the same.
+    {
+        Connection changed;
+        changed.open(path("src.flb"), DatabasePassword());
+        changed.executeScript(QString::fromLatin1(cases[0].change));
+        prompts.clear();
+        EXPECT_EQ(ExportDivesToLogbook(changed, path("dst.flb"), std::nullopt,
+                                       qEnvironmentVariable("FL_BIN_DIR")),
+                  0);
+        const QStringList warnings = prompts.texts("warning");
+        ASSERT_EQ(warnings.size(), 1) << prompts.texts().join('|').toStdString();
+        EXPECT_TRUE(warnings[0].contains(dive2)) << warnings[0].toStdString();
+        EXPECT_TRUE(warnings[0].contains(QStringLiteral("'dst.flb'"))) << warnings[0].toStdString();
+        changed.executeScript(QString::fromLatin1(cases[0].undo));
+    }
+    // Only the new site row the copy merges in; the dive itself is kept as it was.
+    EXPECT_EQ(scalar(dst, "SELECT COUNT(*) FROM Dives").toInt(), 2);
+    EXPECT_EQ(scalar(dst, "SELECT COUNT(*) FROM Dives WHERE Remarks IS NOT NULL OR "
+                          "AirTemperature IS NOT NULL")
+                  .toInt(),
+              0);
 }
 
 TEST_F(LogbookCopyTest, MergesNamesAndFillsEmptyOnes) {
@@ -269,6 +340,67 @@ TEST_F(LogbookCopyTest, FailureInTheMiddleLeavesTheDestinationUnchanged) {
     EXPECT_EQ(ImportLogbook(dst, path("src.flb")), -1);
     EXPECT_EQ(prompts.texts("error"), QStringList({"injected failure"}));
     EXPECT_EQ(fixture::dump(dst), before);
+}
+
+// An export whose target cannot be written says so, naming the file and the failure, and leaves
+// no new file behind: a new file in a read-only folder, an existing read-only logbook, and a
+// target that grows past what the disk takes.
+TEST_F(LogbookCopyTest, AnExportThatCannotWriteNamesTheFile) {
+    fillSource();
+    const QString programFolder = qEnvironmentVariable("FL_BIN_DIR");
+    platform::ScriptedPrompts prompts;
+    TAppContext context(prompts);
+    context.ReadProgress = [] { return std::unique_ptr<IReadProgress>(); };
+    ASSERT_TRUE(QDir(dir.path()).mkdir("shut"));
+    ASSERT_TRUE(QDir(dir.path()).mkdir("open"));
+    {
+        Connection readOnly;
+        fixture::createLogbook(readOnly, path("open/kept.flb"));
+    }
+    {
+        Connection grown;
+        fixture::createLogbook(grown, path("open/grow.flb"));
+    }
+    const QString kept = path("open/kept.flb"), grow = path("open/grow.flb");
+    ASSERT_EQ(::chmod(QFile::encodeName(kept).constData(), 0444), 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(grow).constData(), 0666), 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(path("shut")).constData(), 0555), 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(path("open")).constData(), 0777), 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(dir.path()).constData(), 0777), 0);
+    const struct {
+        const char* name;
+        QString target;
+        qint64 limit;
+    } cases[] = {
+        {"read-only folder", path("shut/new.flb"), 0},
+        {"read-only logbook", kept, 0},
+        {"full disk, new file", path("open/big.flb"), 4096},
+        {"full disk, logbook there", grow, 4096},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        prompts.clear();
+        int added = 0;
+        {
+            const fixtures::TAsOtherUser other;
+            std::optional<fixtures::TFileSizeLimit> full;
+            if (c.limit > 0)
+                full.emplace(rlim_t(c.limit));
+            added = ExportDivesToLogbook(src, c.target, std::nullopt, programFolder);
+        }
+        EXPECT_EQ(added, -1);
+        const QStringList errors = prompts.texts("error");
+        EXPECT_EQ(errors.size(), 1) << prompts.texts().join('|').toStdString();
+        EXPECT_TRUE(errors.value(0).contains(QFileInfo(c.target).fileName()))
+            << errors.value(0).toStdString();
+        EXPECT_TRUE(prompts.texts("information").isEmpty());
+        EXPECT_EQ(QFileInfo::exists(c.target), c.target == kept || c.target == grow);
+    }
+    for (const QString& existing : {kept, grow}) {
+        Connection out;
+        out.open(existing, DatabasePassword());
+        EXPECT_EQ(scalar(out, "SELECT COUNT(*) FROM Dives").toInt(), 0);
+    }
 }
 
 // A logbook of version 0.6000: tanks as size, pressure and type per dive, "Defaultgear", no

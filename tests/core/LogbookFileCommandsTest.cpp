@@ -202,6 +202,32 @@ TEST_F(LogbookFileCommandsTest, CompressedSaveAsOntoTheOpenLogbookIsRefused) {
     EXPECT_TRUE(commands.LogbookOpen());
 }
 
+// Save As onto the open logbook, by its own name, another spelling of it or a link to it, is
+// refused by name: the user was asked to replace it, and nothing happening would pass for done.
+TEST_F(LogbookFileCommandsTest, SaveAsOntoTheOpenLogbookIsRefusedByName) {
+    ASSERT_TRUE(QFile::link(path("current.flb"), path("alias.flb")));
+    const QByteArray before = bytes(path("current.flb"));
+    const struct {
+        const char* chosen;
+        const char* named;
+    } cases[] = {{"current.flb", "'current.flb'"},
+                 {"current.2007.flb", "'current.flb'"},
+                 {"alias.flb", "'alias.flb'"}};
+    for (const auto& [chosen, named] : cases) {
+        SCOPED_TRACE(chosen);
+        prompts.clear();
+        dialogs.queuePath(path(chosen));
+        commands.SaveAs();
+        const QStringList errors = prompts.texts("error");
+        ASSERT_EQ(errors.size(), 1) << prompts.texts().join('|').toStdString();
+        EXPECT_TRUE(errors[0].contains(named)) << errors[0].toStdString();
+        EXPECT_TRUE(errors[0].contains("is the open logbook")) << errors[0].toStdString();
+        EXPECT_EQ(bytes(path("current.flb")), before);
+        EXPECT_EQ(AppContext().Switches.LogbookFileName, path("current.flb"));
+        EXPECT_TRUE(commands.LogbookOpen());
+    }
+}
+
 TEST_F(LogbookFileCommandsTest, NewAndOpenStartInTheOpenLogbooksFolder) {
     // Not in the program's working folder, which may not even be writable.
     for (auto command : {&TLogbookFileCommands::New, &TLogbookFileCommands::Open}) {

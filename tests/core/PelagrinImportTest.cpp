@@ -161,8 +161,9 @@ TEST_F(PelagrinImportTest, AppendsNewDivesOnceWithTheirMappedRows) {
               QVariant("Dry suit"));
     EXPECT_EQ(diveValue(1, "NostopDeco").toInt(), -2);
     EXPECT_EQ(diveValue(1, "Remarks").toString(), QStringLiteral("Nice dive"));
-    EXPECT_EQ(diveValue(1, "MaxDepth").toDouble(), 0);
-    EXPECT_EQ(diveValue(1, "DiveTime").toDouble(), 0);
+    // The file's marks of no value are no depth and no time.
+    EXPECT_TRUE(diveValue(1, "MaxDepth").isNull());
+    EXPECT_TRUE(diveValue(1, "DiveTime").isNull());
     EXPECT_EQ(diveValue(1, "Intvl").toDouble(), -1);
     EXPECT_TRUE(diveValue(1, "AltitudeIdx").isNull());
     // The older format's unknown marker: a water temperature not measured, as downloads store
@@ -372,7 +373,10 @@ TEST_F(PelagrinImportTest, ValuesOutsideTheirRangesAreLeftOutAndNamed) {
          "MinWaterTemperature",
          {},
          "Min. Temp.: "},
-        {"negative depth", [](old::TDiveRec& r) { r.MaxDepth = -500; }, "MaxDepth", 0,
+        {"negative depth",
+         [](old::TDiveRec& r) { r.MaxDepth = -500; },
+         "MaxDepth",
+         {},
          "Max. Depth: "},
     };
     for (const Case& c : cases) {
@@ -397,6 +401,48 @@ TEST_F(PelagrinImportTest, ValuesOutsideTheirRangesAreLeftOutAndNamed) {
         prompts.clear();
         EXPECT_EQ(ImportPelagrinLogbook(module, writeLogbook({listDive(), odd})), 0);
     }
+}
+
+// Every field the file marks as "no value" (32767, 65535) is stored unset or as the logbook's own
+// mark of none, never as the number: a depth of 327.67 m, a time of 45 days, 655.35 bar used.
+TEST_F(PelagrinImportTest, TheFilesMarksOfNoValueAreStoredUnset) {
+    module.Tables.TemplateValues.PStart = 200;
+    module.Tables.TemplateValues.PEnd = 70;
+    old::TDiveRec none = old::TDiveRec::Default();
+    none.Date = oldtest::Day(1998, 7, 1);
+    none.Immersion = 65535;
+    none.Interval = none.DiveTime = none.UsedAir = 65535;
+    none.AirTemp = none.TankSize = none.MaxDepth = none.MinTemp = 32767;
+    none.Flags = 0x10;
+    ASSERT_EQ(ImportPelagrinLogbook(module, writeLogbook({none})), 1)
+        << prompts.texts().join('|').toStdString();
+    EXPECT_DOUBLE_EQ(diveValue(1, "Date").toDouble(), old::DayToDateValue(none.Date));
+    for (const char* column : {"Immersion", "MaxDepth", "DiveTime", "AirTemperature"}) {
+        SCOPED_TRACE(column);
+        EXPECT_TRUE(diveValue(1, column).isNull()) << diveValue(1, column).toString().toStdString();
+    }
+    EXPECT_EQ(diveValue(1, "Intvl").toDouble(), -1);
+    EXPECT_TRUE(TemperatureNotSet(diveValue(1, "MinWaterTemperature").toDouble()));
+    EXPECT_EQ(diveValue(1, "PStart").toDouble(), 200);
+    EXPECT_EQ(diveValue(1, "PEnd").toDouble(), 70);
+    // Imported again, it is the dive already there.
+    EXPECT_EQ(ImportPelagrinLogbook(module, writeLogbook({none})), 0);
+    EXPECT_EQ(diveCount(), 1);
+}
+
+// Dives so late that their time counter does not fit its column all share the column's bound:
+// they are told apart by their date and time instead, and each is found again on the next import.
+TEST_F(PelagrinImportTest, DivesBeyondTheCounterRangeAreComparedByDateAndTime) {
+    old::TDiveRec a = listDive(), b = listDive(), c = listDive(), d = listDive();
+    a.Date = oldtest::Day(2040, 1, 1);
+    b.Date = oldtest::Day(2040, 1, 2);
+    c.Date = oldtest::Day(2040, 1, 2);
+    c.Immersion = a.Immersion + 60;
+    d.Date = oldtest::Day(1998, 6, 5);
+    const QString file = writeLogbook({a, b, c, d});
+    EXPECT_EQ(ImportPelagrinLogbook(module, file), 4) << prompts.texts().join('|').toStdString();
+    EXPECT_EQ(ImportPelagrinLogbook(module, file), 0);
+    EXPECT_EQ(diveCount(), 4);
 }
 
 TEST_F(PelagrinImportTest, WithoutTheTableFilesTheImportStopsAndLeavesNothing) {

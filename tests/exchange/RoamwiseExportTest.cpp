@@ -392,6 +392,46 @@ TEST_F(RoamwiseExport, LogbookSurvivesTheTripThroughAnArchive) {
 
 // A dive without samples goes out as an entry whose record is its block alone, and comes back
 // as the same dive, once.
+// The archive holds texts of at most 32767 characters: a longer remark is cut there, and the
+// closing message counts and names the dives whose remarks were cut.
+TEST_F(RoamwiseExport, RemarksCutToTheArchivesLengthAreNamed) {
+    platform::db::Statement add(
+        a.db,
+        QStringLiteral(R"(INSERT INTO "Dives" ("Idx", "Date", "Immersion", "DiveTimeCounter", )"
+                       R"("MaxDepth", "Remarks") VALUES (:i, :d, 0.5, :i, 10, :r))"));
+    const struct {
+        int idx;
+        double date;
+        qsizetype length;
+    } dives[] = {
+        {1, 40000, asd::kMaxTextLength + 10}, {2, 40001, asd::kMaxTextLength}, {3, 40002, 40000}};
+    for (const auto& d : dives) {
+        add.reset();
+        add.bind(QStringLiteral(":i"), d.idx);
+        add.bind(QStringLiteral(":d"), d.date);
+        add.bind(QStringLiteral(":r"), QString(d.length, QLatin1Char('r')));
+        add.execute();
+    }
+    QStringList cut;
+    ASSERT_EQ(
+        roamwise::ExportRoamwiseCE(a.db, Path("out.asd"), {1, 2, 3}, {}, nullptr, nullptr, &cut),
+        3);
+    EXPECT_EQ(cut, QStringList({QStringLiteral("the dive of 2009-07-06 12:00"),
+                                QStringLiteral("the dive of 2009-07-08 12:00")}));
+    QFile f(Path("out.asd"));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const asd::TArchive archive = asd::ReadArchive(f.readAll());
+    ASSERT_EQ(archive.Entries.size(), 3u);
+    for (const asd::TEntry& e : archive.Entries)
+        EXPECT_EQ(e.Remarks.size(), asd::kMaxTextLength);
+    const QString message = roamwise::ExportMessage(3, 0, cut);
+    EXPECT_TRUE(message.startsWith(QStringLiteral("3 dives exported.\n"))) << message.toStdString();
+    EXPECT_TRUE(message.contains(QStringLiteral("2 dives")) &&
+                message.contains(QStringLiteral("32767")) &&
+                message.contains(QStringLiteral("the dive of 2009-07-08 12:00")))
+        << message.toStdString();
+}
+
 TEST_F(RoamwiseExport, DiveWithoutSamplesComesBackOnce) {
     QByteArray block = MakeBlock(92, 5000);
     PutU16(block, 18, 1550); // depth in cm

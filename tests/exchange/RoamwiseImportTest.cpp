@@ -8,6 +8,7 @@
 #include "exchange/roamwise/LogImage.h"
 #include "platform/dialogs/Prompts.h"
 #include "platform/progress/ReadProgressSink.h"
+#include "platform/time/DateTime.h"
 #include "support/FifoReads.h"
 #include "support/StoreFixture.h"
 
@@ -550,6 +551,103 @@ TEST_F(RoamwiseImport, AValueLeftOutStaysUnset) {
     const QString warning = prompts.texts("warning").join(QLatin1Char('\n'));
     EXPECT_TRUE(warning.contains(QStringLiteral("Volume: 100.001 l is outside the range")))
         << warning.toStdString();
+}
+
+} // namespace
+
+namespace {
+
+// An entry whose date lies outside 1900-2099 is no dive of any handheld: it is left out, named
+// by its computer and counter, and the entries around it are stored.
+TEST_F(RoamwiseImport, AnEntryWithoutAPossibleDateIsLeftOutAndNamed) {
+    const double first = DayOf(QDate(1900, 1, 1)), last = DayOf(QDate(2099, 12, 31)) + 0.99;
+    asd::TArchive a = Archive();
+    a.Entries = {Entry(272, 7, 100, 40000.5),
+                 Entry(272, 7, 200, DayOf(QDate(1899, 12, 31)) + 0.5),
+                 Entry(272, 7, 300, DayOf(QDate(2100, 1, 1)) + 0.5),
+                 Entry(272, 7, 400, DayOf(QDate(1000, 6, 1)) + 0.5),
+                 Entry(272, 7, 500, DayOf(QDate(9000, 6, 1)) + 0.5),
+                 Entry(272, 7, 600, first),
+                 Entry(272, 7, 700, last)};
+    ASSERT_EQ(Import(Save(a)), 3);
+    EXPECT_EQ(lb.Value(R"(SELECT group_concat("DiveTimeCounter") FROM )"
+                       R"((SELECT "DiveTimeCounter" FROM "Dives" ORDER BY 1))")
+                  .toString(),
+              QStringLiteral("100,600,700"));
+    const QString warning = prompts.texts("warning").join(QLatin1Char('\n'));
+    for (const char* counter : {"counter 200", "counter 300", "counter 400", "counter 500"})
+        EXPECT_TRUE(warning.contains(QLatin1String(counter))) << warning.toStdString();
+    for (const char* counter : {"counter 100", "counter 600", "counter 700"})
+        EXPECT_FALSE(warning.contains(QLatin1String(counter))) << warning.toStdString();
+}
+
+// A position that cannot be read leaves the site's coordinate unset, never 0, and is named; a
+// readable one is stored, and a missing half stays unset without a word.
+TEST_F(RoamwiseImport, UnreadableCoordinatesStayUnsetAndAreNamed) {
+    const struct {
+        const char* text;
+        const char* latitude;
+        const char* longitude;
+        const char* named;
+    } cases[] = {
+        {"N 47.5 E 8.25", "47.5", "8.25", nullptr},
+        {"47.5", "47.5", "none", nullptr},
+        {"N 47.5 xyz", "47.5", "none", "'xyz'"},
+        {"abc 12q 8.25", "none", "8.25", "'abc 12q'"},
+        {"N 95.5 E 8.25", "none", "8.25", "Latitude"},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        prompts.clear();
+        asd::TArchive a = Archive();
+        ++n;
+        a.Entries = {Entry(272, 7, 100 * n, 40000.5 + n)};
+        a.Entries[0].Site = QStringLiteral("Site %1").arg(n);
+        a.Entries[0].Coordinates = QString::fromUtf8(c.text);
+        ASSERT_EQ(Import(Save(a)), 1);
+        EXPECT_EQ(
+            lb.Value(QStringLiteral(R"(SELECT IFNULL("Latitude", 'none') || '|' || )"
+                                    R"(IFNULL("Longitude", 'none') FROM "Site" )"
+                                    R"(WHERE "Text" = 'Site %1')")
+                         .arg(n))
+                .toString(),
+            QStringLiteral("%1|%2").arg(QLatin1String(c.latitude), QLatin1String(c.longitude)));
+        const QString warning = prompts.texts("warning").join(QLatin1Char('\n'));
+        if (c.named)
+            EXPECT_TRUE(warning.contains(QLatin1String(c.named))) << warning.toStdString();
+        else
+            EXPECT_TRUE(warning.isEmpty()) << warning.toStdString();
+    }
+}
+
+// Control characters of the archive's texts are dropped (a remark keeps its line breaks and
+// tabs); a text longer than its column is cut there by the store, and the cut is named.
+TEST_F(RoamwiseImport, TextsLoseControlCharactersAndTheirCutsAreNamed) {
+    asd::TArchive a = Archive();
+    a.Document.Lists[asd::Suits] = {QStringLiteral("Tri\x01lam")};
+    a.Entries = {Entry(16, 7, 100, 40000.5)};
+    asd::TEntry& e = a.Entries[0];
+    e.Site = QStringLiteral("Reef\x1b Bay\x7f");
+    e.Location = QString(60, QLatin1Char('L'));
+    e.Remarks = QStringLiteral("Line one\r\n\tLine\x07 two\x00");
+    e.Buddies = {QStringLiteral("A\x02nn")};
+    e.Markers = {{2, QStringLiteral("Tu\x1frn")}};
+    ASSERT_EQ(Import(Save(a)), 1) << prompts.texts().join('|').toStdString();
+    EXPECT_EQ(lb.Value(R"(SELECT "Text" FROM "Site" JOIN "Dives" ON "Dives"."SiteIdx" = )"
+                       R"("Site"."Idx")"),
+              QStringLiteral("Reef Bay"));
+    EXPECT_EQ(lb.Value(R"(SELECT "Remarks" FROM "Dives")"),
+              QStringLiteral("Line one\r\n\tLine two"));
+    EXPECT_EQ(lb.Value(R"(SELECT group_concat("Text") FROM "Buddy")"), QStringLiteral("Ann"));
+    EXPECT_EQ(lb.Value(R"(SELECT group_concat("Text") FROM "Marker")"), QStringLiteral("Turn"));
+    EXPECT_EQ(lb.Value(R"(SELECT COUNT(*) FROM "Suit" WHERE "Text" = 'Trilam')"), 1);
+    const QString warning = prompts.texts("warning").join(QLatin1Char('\n'));
+    EXPECT_TRUE(warning.contains(QStringLiteral("Location")) &&
+                warning.contains(QStringLiteral("counter 100")) &&
+                warning.contains(QStringLiteral("50 characters")))
+        << warning.toStdString();
+    EXPECT_FALSE(warning.contains(QStringLiteral("Site"))) << warning.toStdString();
 }
 
 } // namespace

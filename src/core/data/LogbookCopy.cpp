@@ -195,6 +195,10 @@ private:
                        Kind kind, IdxMap* map);
     void copyOwner();
     Row diveMatchValues(const Row& src) const;
+    // True when the source dive, taken as the destination's dive dstIdx, holds other values than
+    // it: a differing value of a column both have, or a link to another row than the one its
+    // own link was merged into.
+    bool recordDiffers(const Row& src, qint64 dstIdx);
 
     Connection& m_src;
     Connection& m_dst;
@@ -409,6 +413,71 @@ Row Copier::diveMatchValues(const Row& src) const {
     return r;
 }
 
+bool Copier::recordDiffers(const Row& src, qint64 dstIdx) {
+    const TableInfo* info = m_dst.catalogue().table(QStringLiteral("Dives"));
+    Statement st(m_dst, sql::copy::RowWithIdx(m_dst.catalogue(), QStringLiteral("Dives")));
+    st.bind(QStringLiteral(":i"), dstIdx);
+    if (!info || !st.step())
+        return false;
+    Row dst;
+    for (int i = 0; i < st.columnCount(); ++i)
+        dst.cells.emplace_back(st.columnName(i), st.value(i));
+    // What the copy itself would store for a missing value counts as that value.
+    Row source = src;
+    const Row derived = diveMatchValues(src);
+    source.set(QStringLiteral("DiveTimeCounter"), derived.get(QStringLiteral("DiveTimeCounter")));
+    for (const char* c : {"DiveComputerNumber", "DiveComputerType"})
+        if (source.get(QString::fromLatin1(c)).isNull())
+            source.set(QString::fromLatin1(c), 0);
+    for (const char* c : {"DesatBefore", "DesatAfter", "NoFly", "NoFlyBefore"})
+        if (source.has(QString::fromLatin1(c)) && source.get(QString::fromLatin1(c)).isNull())
+            source.set(QString::fromLatin1(c), -10000.0);
+    const std::pair<const char*, const char*> links[] = {
+        {"SiteIdx", "Site"},       {"SuitIdx", "Suit"},
+        {"Tank1Idx", "Tank"},      {"Tank2Idx", "Tank"},
+        {"Tank3Idx", "Tank"},      {"WeatherIdx", "Weather"},
+        {"SurfaceIdx", "Surface"}, {"UnderwaterIdx", "Underwater"}};
+    for (const auto& [name, value] : source.cells) {
+        const platform::db::ColumnInfo* c = info->column(name);
+        // The key, the number in the list and the end time the copy works out are the
+        // destination's own.
+        if (!c || name.compare(QStringLiteral("Idx"), Qt::CaseInsensitive) == 0 ||
+            name.compare(QStringLiteral("DiveNumber"), Qt::CaseInsensitive) == 0 ||
+            name.compare(QStringLiteral("OutTime"), Qt::CaseInsensitive) == 0)
+            continue;
+        const QVariant there = dst.get(c->name);
+        if (name.endsWith(QStringLiteral("Idx"), Qt::CaseInsensitive)) {
+            // A link compares by the row it was merged into; other links have no common key.
+            for (const auto& [column, table] : links)
+                if (name.compare(QLatin1String(column), Qt::CaseInsensitive) == 0)
+                    if (const std::optional<qint64> k = keyOf(value))
+                        if (const auto now = mapOf(QString::fromLatin1(table)).lookup(*k))
+                            if (*now != 0 && keyOf(there) != now)
+                                return true;
+            continue;
+        }
+        if (value.isNull() || there.isNull()) {
+            if (value.isNull() != there.isNull())
+                return true;
+            continue;
+        }
+        if (c->type == FieldType::Text || c->type == FieldType::Memo) {
+            const QString text = c->type == FieldType::Text && c->size > 0
+                                     ? value.toString().left(c->size)
+                                     : value.toString();
+            if (text != there.toString())
+                return true;
+        } else if (value.typeId() == QMetaType::QByteArray ||
+                   there.typeId() == QMetaType::QByteArray) {
+            if (value.toByteArray() != there.toByteArray())
+                return true;
+        } else if (value.toDouble() != there.toDouble()) {
+            return true;
+        }
+    }
+    return false;
+}
+
 void Copier::merge(const QString& t, const std::vector<Row>& rows, const QStringList& match,
                    Kind kind, IdxMap* map) {
     const TableInfo* info = m_dst.catalogue().table(t);
@@ -442,6 +511,13 @@ void Copier::merge(const QString& t, const std::vector<Row>& rows, const QString
             }
             if (map && oldKey)
                 map->set(*oldKey, idx);
+            if (kind == Kind::Dive && recordDiffers(src, idx))
+                m_result.Differing
+                    << QStringLiteral("dive %1 (%2)")
+                           .arg(src.get(QStringLiteral("DiveNumber")).toLongLong())
+                           .arg(DateTimeOfDay(src.get(QStringLiteral("Date")).toDouble() +
+                                              src.get(QStringLiteral("Immersion")).toDouble())
+                                    .toString(QStringLiteral("yyyy-MM-dd HH:mm")));
             continue;
         }
         Row out;
@@ -862,8 +938,15 @@ bool createFromTemplate(const QString& file, const QString& programFolder) {
         return false;
     }
     QFile::remove(file);
-    if (!QFile::copy(source, file))
+    QFile templateFile(source);
+    if (!templateFile.copy(file)) {
+        // A copy cut short (a full disk) leaves a part behind.
+        QFile::remove(file);
+        prompts().beep(platform::Beep::Error);
+        prompts().error(QStringLiteral("The logbook '%1' could not be created: %2")
+                            .arg(QDir::toNativeSeparators(file), templateFile.errorString()));
         return false;
+    }
     QFile f(file);
     f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     if (f.open(QIODevice::ReadWrite))
@@ -876,11 +959,17 @@ void showFailure(const QString& text) {
     prompts().error(text);
 }
 
-// A failed copy in words; the statement and the engine's words go to the error log.
-void showCopyFailure(const std::exception& e) {
+// A failed copy in words, naming the logbook written when it is another file than the open one;
+// the statement and the engine's words go to the error log.
+void showCopyFailure(const std::exception& e, const QString& target = {}) {
+    const QString intro = target.isEmpty()
+                              ? QStringLiteral("The dives could not be copied: ")
+                              : QStringLiteral("The dives could not be copied into '%1': ")
+                                    .arg(QDir::toNativeSeparators(target));
     const auto* dbError = dynamic_cast<const Error*>(&e);
     if (!dbError) {
-        showFailure(QString::fromUtf8(e.what()));
+        showFailure(target.isEmpty() ? QString::fromUtf8(e.what())
+                                     : intro + QString::fromUtf8(e.what()));
         return;
     }
     if (dbError->kind() == Error::Kind::Aborted)
@@ -889,7 +978,7 @@ void showCopyFailure(const std::exception& e) {
     QString reason = ReadFailure(*dbError);
     if (reason.size() > 1 && reason.at(1).isLower())
         reason[0] = reason.at(0).toLower();
-    showFailure(QStringLiteral("The dives could not be copied: ") + reason);
+    showFailure(intro + reason);
 }
 
 QString counted(int n, const char* one, const char* many) {
@@ -921,6 +1010,21 @@ void showUnread(const TCopyResult& r, const QString& file) {
         text += QStringLiteral("parts of it could not be read, and what they held was left out.");
     }
     prompts().warning(text);
+}
+
+// Dives left out as known although their records differ, told once after the copy; `place`
+// names where they came from or went to.
+void showDiffering(const TCopyResult& r, const QString& place) {
+    if (r.Differing.isEmpty())
+        return;
+    const bool one = r.Differing.size() == 1;
+    prompts().beep(platform::Beep::Warning);
+    prompts().warning(counted(int(r.Differing.size()), "dive", "dives") + place +
+                      (one ? QStringLiteral(" was left out as one already there, although its "
+                                            "record there differs: ")
+                           : QStringLiteral(" were left out as ones already there, although "
+                                            "their records there differ: ")) +
+                      r.Differing.join(QStringLiteral(", ")) + QLatin1Char('.'));
 }
 
 } // namespace
@@ -962,6 +1066,8 @@ int ImportLogbook(Connection& destination, const QString& file, std::int32_t* la
         if (lastIdx)
             *lastIdx = r.LastIdx;
         showUnread(r, file);
+        showDiffering(r, QStringLiteral(" of the file '%1' for the open logbook")
+                             .arg(QFileInfo(file).fileName()));
         return r.Added;
     } catch (const std::exception& e) {
         showCopyFailure(e);
@@ -983,7 +1089,9 @@ int ExportDivesToLogbook(Connection& source, const QString& file,
         try {
             destination.open(file, DatabasePassword());
         } catch (const Error& e) {
-            showFailure(QStringLiteral("Open Logbook") + QStringLiteral(": ") + e.message());
+            showFailure(QStringLiteral("Open Logbook") +
+                        QStringLiteral(" '%1': ").arg(QDir::toNativeSeparators(file)) +
+                        e.message());
         }
         if (destination.isOpen()) {
             try {
@@ -995,8 +1103,10 @@ int ExportDivesToLogbook(Connection& source, const QString& file,
                 const TCopyResult r = CopyDives(source, destination, options);
                 added = r.Added;
                 showUnread(r, source.path());
+                showDiffering(
+                    r, QStringLiteral(" for the logbook '%1'").arg(QFileInfo(file).fileName()));
             } catch (const std::exception& e) {
-                showCopyFailure(e);
+                showCopyFailure(e, file);
             }
         }
     }

@@ -15,6 +15,7 @@
 #include "platform/progress/ReadProgressSink.h"
 
 #include <QString>
+#include <QStringList>
 #include <cstdint>
 #include <optional>
 #include <vector>
@@ -45,6 +46,9 @@ struct TCopyResult {
     int Added = 0;
     std::int32_t LastIdx = -1; // Idx of the last dive added in the destination
     TUnreadRows Unread;
+    // Dives left out as already in the destination whose records differ there: "dive <number
+    // in the source> (<date and time>)".
+    QStringList Differing;
 };
 
 TCopyResult CopyDives(platform::db::Connection& source, platform::db::Connection& destination,
@@ -52,7 +56,8 @@ TCopyResult CopyDives(platform::db::Connection& source, platform::db::Connection
 
 // Copies every dive of the logbook file into the open logbook (the owner row when the open one
 // has an empty one). Returns the number of dives added, or -1 after a failure was shown. What a
-// damaged file kept back is told in one message.
+// damaged file kept back is told in one message, and so are the dives left out as known whose
+// records differ.
 int ImportLogbook(platform::db::Connection& destination, const QString& file,
                   std::int32_t* lastIdx = nullptr);
 

@@ -97,8 +97,7 @@ QString TLogbookFileCommands::ExpandCompressedLogbook(const QString& path) {
     const QString targetName = QFileInfo(target).fileName();
     if (IsSameFile(target, OpenLogbookName())) {
         prompts().beep(Beep::Error);
-        prompts().error(QStringLiteral("The file '") + targetName +
-                        QStringLiteral("' is the open logbook and cannot be replaced."));
+        prompts().error(OpenLogbookRefusedText(target));
         return {};
     }
     if (QFileInfo::exists(target)) {
@@ -127,6 +126,12 @@ void TLogbookFileCommands::SaveAs() {
     // The chosen type decides: a bare name under "Compressed Logbook" is a compressed copy.
     const QString chosen = platform::WithTypeExtension(choice->path, o, choice->filterIndex);
     const QString name = DropInnerExtensions(chosen);
+    // The dialog's replace question was about the file the user has open: nothing is written.
+    if (IsSameFile(name, OpenLogbookName())) {
+        prompts().beep(Beep::Error);
+        prompts().error(OpenLogbookRefusedText(name));
+        return;
+    }
     // The dialog asked about the chosen name only; the cleaned one may be another existing file.
     if (name != choice->path && QFileInfo::exists(name) && !IsSameFile(name, OpenLogbookName())) {
         prompts().beep(Beep::Question);
@@ -145,8 +150,7 @@ bool TLogbookFileCommands::SaveCompressedCopy(const QString& target) {
     const QString source = OpenLogbookName();
     if (IsSameFile(source, target)) {
         prompts().beep(Beep::Error);
-        prompts().error(QStringLiteral("The file '") + QFileInfo(target).fileName() +
-                        QStringLiteral("' is the open logbook and cannot be replaced."));
+        prompts().error(OpenLogbookRefusedText(target));
         return false;
     }
     emit busyChanged(true);

@@ -71,6 +71,11 @@ QString ReplaceFileQuestion(const QString& name) {
            QStringLiteral("' already exists. Do you want to replace the existing file?");
 }
 
+QString OpenLogbookRefusedText(const QString& path) {
+    return QStringLiteral("The file '") + QFileInfo(path).fileName() +
+           QStringLiteral("' is the open logbook and cannot be replaced.");
+}
+
 bool IsSameFile(const QString& a, const QString& b) {
     if (QDir::cleanPath(QFileInfo(a).absoluteFilePath()) ==
         QDir::cleanPath(QFileInfo(b).absoluteFilePath()))

@@ -38,6 +38,9 @@ QString ReplaceFileQuestion(const QString& name);
 // links or another letter case on a folder that ignores it.
 bool IsSameFile(const QString& a, const QString& b);
 
+// "The file '<file name of path>' is the open logbook and cannot be replaced."
+QString OpenLogbookRefusedText(const QString& path);
+
 // True for the unnamed default logbook, which must be saved under a name before closing.
 bool IsDefaultLogbook(const QString& path);
 

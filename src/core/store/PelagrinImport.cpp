@@ -55,30 +55,43 @@ QString upperFirst(QString text) {
     return text;
 }
 
-// The values the duplicate test compares; an unknown depth or time counts (and is stored) as 0.
+// The values the duplicate test compares; an unknown depth or time (or one outside its column's
+// range) is stored unset, and so compared.
 struct TPelagrinKey {
     qint64 Counter = 0;
+    // The counter is a bound it was cut to: dives far outside the product's years share it.
+    bool CounterCut = false;
     qint64 ComputerNumber = 0;
-    double MaxDepth = 0;
-    double DiveTime = 0;
+    std::optional<double> MaxDepth;
+    std::optional<double> DiveTime;
 };
+
+QVariant valueOf(const std::optional<double>& v) {
+    return v ? QVariant(*v) : QVariant(QMetaType(QMetaType::Double));
+}
+
+// The time of day as the import stores it: unset when outside its column's range.
+QVariant storedImmersion(double immersion) {
+    return StorableValue(divesColumn::Table, QStringLiteral("Immersion"), immersion)
+               ? QVariant(immersion)
+               : QVariant(QMetaType(QMetaType::Double));
+}
 
 TPelagrinKey keyOf(IOldPelagrin& old) {
     TPelagrinKey k;
     const std::int32_t id = old.GetDiveId();
     k.Counter = id != 0 ? id : OlderFormatTimeCounter(old.GetDate(), old.GetImmersion());
+    k.CounterCut = id == 0 && (k.Counter == INT32_MIN || k.Counter == INT32_MAX);
     k.ComputerNumber = old.GetDiveComputerNumber();
     // A value outside its column's range is not stored either; the key is what is stored.
     const double depth = old.GetMaxDepth();
-    k.MaxDepth = depth < PelagrinUnknownValue &&
-                         StorableValue(divesColumn::Table, divesColumn::MaxDepth, depth)
-                     ? depth
-                     : 0;
+    if (depth < PelagrinUnknownValue &&
+        StorableValue(divesColumn::Table, divesColumn::MaxDepth, depth))
+        k.MaxDepth = depth;
     const double time = old.GetDiveTime();
-    k.DiveTime = time < PelagrinUnknownDuration &&
-                         StorableValue(divesColumn::Table, divesColumn::DiveTime, time)
-                     ? time
-                     : 0;
+    if (time < PelagrinUnknownDuration &&
+        StorableValue(divesColumn::Table, divesColumn::DiveTime, time))
+        k.DiveTime = time;
     return k;
 }
 
@@ -144,10 +157,15 @@ int ImportPelagrinLogbook(TDiveData& data, const QString& FileName) {
         data.Tables.FindOrAddLookupRow(QStringLiteral("Platform"), notSet);
     const std::int32_t bottomIdx = data.Tables.FindOrAddLookupRow(QStringLiteral("Bottom"), notSet);
 
+    // An unknown depth or time matches an unset one, or the 0 earlier imports stored for it. A
+    // counter cut to its bound tells nothing: such a dive is compared by its date and time.
     platform::db::Statement known(
         data.Connection,
-        QStringLiteral(R"(SELECT 1 FROM "Dives" WHERE "DiveTimeCounter" = :counter )"
-                       R"(AND "MaxDepth" = :depth AND "DiveTime" = :time )"
+        QStringLiteral(R"(SELECT 1 FROM "Dives" WHERE )"
+                       R"((("DiveTimeCounter" = :counter AND NOT :cut) OR )"
+                       R"( ("Date" = :date AND "Immersion" IS :immersion AND :cut)) )"
+                       R"(AND ("MaxDepth" IS :depth OR (:depth IS NULL AND "MaxDepth" = 0)) )"
+                       R"(AND ("DiveTime" IS :time OR (:time IS NULL AND "DiveTime" = 0)) )"
                        R"(AND "DiveComputerNumber" = :number )"
                        R"(AND instr("Log", :mark) > 0 LIMIT 1)"));
     known.bind(QStringLiteral(":mark"), OlderFormatMark);
@@ -170,8 +188,11 @@ int ImportPelagrinLogbook(TDiveData& data, const QString& FileName) {
         const TPelagrinKey key = keyOf(old);
         known.reset();
         known.bind(QStringLiteral(":counter"), key.Counter);
-        known.bind(QStringLiteral(":depth"), key.MaxDepth);
-        known.bind(QStringLiteral(":time"), key.DiveTime);
+        known.bind(QStringLiteral(":cut"), key.CounterCut ? 1 : 0);
+        known.bind(QStringLiteral(":date"), old.GetDate());
+        known.bind(QStringLiteral(":immersion"), storedImmersion(old.GetImmersion()));
+        known.bind(QStringLiteral(":depth"), valueOf(key.MaxDepth));
+        known.bind(QStringLiteral(":time"), valueOf(key.DiveTime));
         known.bind(QStringLiteral(":number"), key.ComputerNumber);
         const bool isKnown = known.step();
         known.reset();
@@ -263,13 +284,15 @@ int ImportPelagrinLogbook(TDiveData& data, const QString& FileName) {
 
         const double interval = old.GetInterval();
         set("Intvl", interval < PelagrinUnknownDuration ? interval : -1.0);
-        set("DiveTime", key.DiveTime);
+        if (key.DiveTime)
+            set("DiveTime", *key.DiveTime);
         for (const char* column :
              {"DesatBefore", "DesatAfter", "NoFly", "NoFlyBefore", "DepthLimit"})
             set(column, -1.0);
         set("SecFact", -1);
         set("TimeLimit", -1);
-        set("MaxDepth", key.MaxDepth);
+        if (key.MaxDepth)
+            set("MaxDepth", *key.MaxDepth);
         set("O2Fraction", old.GetO2Frac());
 
         const double tankSize = old.GetTankSize();
@@ -284,12 +307,15 @@ int ImportPelagrinLogbook(TDiveData& data, const QString& FileName) {
         }
         set("Tank1Idx", tank1Idx);
 
+        // An unknown use leaves the template's pressures as they are.
         const double used = old.GetUsedAir();
-        if (pStart - used > 0) {
-            pEnd = pStart - used;
-        } else if (used < PelagrinUnknownValue) {
-            pStart = used;
-            pEnd = 0;
+        if (used < PelagrinUnknownValue) {
+            if (pStart - used > 0) {
+                pEnd = pStart - used;
+            } else {
+                pStart = used;
+                pEnd = 0;
+            }
         }
         set("PStart", pStart);
         set("PEnd", pEnd);
@@ -322,7 +348,7 @@ int ImportPelagrinLogbook(TDiveData& data, const QString& FileName) {
             try {
                 TOldDecodedProfile decoded(
                     profile, static_cast<std::uint8_t>(range != 0 ? range : 1), typeOfDive, flags,
-                    0, pStart - pEnd, key.MaxDepth * lengthFactor);
+                    0, pStart - pEnd, key.MaxDepth.value_or(0) * lengthFactor);
                 m = decoded.Old().GetNZDecFresh();
             } catch (const EProfileNotCalculated&) {
                 // The dive is kept without the value only the profile gives.

@@ -100,13 +100,12 @@ QByteArray OlderFormatLog(std::uint16_t flags) {
     return log;
 }
 
-// The handheld's coordinate text split into latitude and longitude; an empty text gives nothing.
-void SplitCoordinates(const QString& text, std::optional<double>* lat, std::optional<double>* lon) {
+// The handheld's coordinate text split into its latitude and longitude texts; an empty text
+// gives two empty ones.
+CoordinatePair SplitCoordinates(const QString& text) {
     if (text.trimmed().isEmpty())
-        return;
-    const CoordinatePair pair = SplitCoordinatePair(text);
-    *lat = ParseCoordinate(pair.First);
-    *lon = ParseCoordinate(pair.Second);
+        return {};
+    return SplitCoordinatePair(text);
 }
 
 // What the user is told of a failed store: the logbook's words, with the system's reason for a
@@ -686,12 +685,26 @@ void TDiveStore::UpdateFromCE(int idx, const TLogEntryCE& r) {
                                                           water, platform, bottom);
         if (siteIdx >= 0) {
             row.Set(dives::SiteIdx, siteIdx);
-            std::optional<double> lat, lon;
-            SplitCoordinates(r.Coordinates, &lat, &lon);
-            if (lat && !storable("Site", "Latitude", *lat))
-                lat.reset();
-            if (lon && !storable("Site", "Longitude", *lon))
-                lon.reset();
+            const CoordinatePair texts = SplitCoordinates(r.Coordinates);
+            // A half that cannot be read stays unset and is named; a missing one stays unset.
+            const auto coordinate = [&](const QString& text, TCoordinateAxis axis,
+                                        const char* column) -> std::optional<double> {
+                if (text.trimmed().isEmpty())
+                    return std::nullopt;
+                const std::optional<double> value = ReadCoordinate(text, axis);
+                if (!value) {
+                    m_unstored[idx] << QStringLiteral("%1: '%2' is no position")
+                                           .arg(QLatin1String(column), text.trimmed());
+                    return std::nullopt;
+                }
+                if (!storable("Site", column, *value))
+                    return std::nullopt;
+                return value;
+            };
+            const std::optional<double> lat =
+                coordinate(texts.First, TCoordinateAxis::Latitude, "Latitude");
+            const std::optional<double> lon =
+                coordinate(texts.Second, TCoordinateAxis::Longitude, "Longitude");
             for (const auto& [sql, value] : {std::pair{sql::lookups::SetSiteLatitude, lat},
                                              {sql::lookups::SetSiteLongitude, lon}}) {
                 if (!value)

@@ -193,9 +193,11 @@ void FillEntry(asd::TEntry& e, const TExportDive& d) {
 
 int ExportRoamwiseCE(platform::db::Connection& db, const QString& fileName,
                      const std::vector<int>& diveIdx, const TExportSettings& settings,
-                     IReadProgress* progress, int* withoutProfile) {
+                     IReadProgress* progress, int* withoutProfile, QStringList* cutRemarks) {
     if (withoutProfile)
         *withoutProfile = 0;
+    if (cutRemarks)
+        cutRemarks->clear();
     const bool exists = QFileInfo::exists(fileName);
     asd::TArchive archive;
     if (exists) {
@@ -269,6 +271,11 @@ int ExportRoamwiseCE(platform::db::Connection& db, const QString& fileName,
         ++count;
         if (withoutProfile && !d.Profile.isEmpty() && !d.ProfileTravels())
             ++*withoutProfile;
+        // The writer cuts a longer text to what the archive holds; the user hears which.
+        if (cutRemarks && e.Remarks.size() > asd::kMaxTextLength)
+            *cutRemarks << QStringLiteral("the dive of ") +
+                               DateTimeOfDay(d.Date + d.Immersion)
+                                   .toString(QStringLiteral("yyyy-MM-dd HH:mm"));
     }
 
     if (count > 0 && !archive.Entries.empty()) {
@@ -290,7 +297,7 @@ int ExportRoamwiseCE(platform::db::Connection& db, const QString& fileName,
     return count;
 }
 
-QString ExportMessage(int written, int withoutProfile) {
+QString ExportMessage(int written, int withoutProfile, const QStringList& cutRemarks) {
     QString text = DivesExportedText(written);
     if (withoutProfile > 0)
         text += QLatin1Char('\n') +
@@ -298,6 +305,13 @@ QString ExportMessage(int written, int withoutProfile) {
                           "dives were written without their profile") +
                 QStringLiteral(": the handheld takes only the profiles of the dive computers it "
                                "knows.");
+    if (!cutRemarks.isEmpty())
+        text += QLatin1Char('\n') +
+                QStringLiteral("The remarks of %1 were cut to the %2 characters the archive "
+                               "holds: %3.")
+                    .arg(CountText(int(cutRemarks.size()), "dive", "dives"))
+                    .arg(asd::kMaxTextLength)
+                    .arg(cutRemarks.join(QStringLiteral(", ")));
     return text;
 }
 

@@ -11,6 +11,7 @@
 #include "exchange/roamwise/DiveHeader.h"
 
 #include <QString>
+#include <QStringList>
 #include <vector>
 
 class IReadProgress;
@@ -45,13 +46,16 @@ void FillEntry(asd::TEntry& entry, const TExportDive& dive);
 // Writes the dives with `diveIdx` (exported in date order) into `fileName`; returns the number of
 // dives written (new or rewritten). `withoutProfile` receives how many of them went without the
 // profile the logbook holds (a dive of a computer the handheld's import cannot rebuild goes as
-// its header alone).
+// its header alone); `cutRemarks` names the dives ("the dive of <date and time>") whose remarks
+// were longer than an archive text holds and were cut to asd::kMaxTextLength.
 int ExportRoamwiseCE(platform::db::Connection& db, const QString& fileName,
                      const std::vector<int>& diveIdx, const TExportSettings& settings,
-                     IReadProgress* progress = nullptr, int* withoutProfile = nullptr);
+                     IReadProgress* progress = nullptr, int* withoutProfile = nullptr,
+                     QStringList* cutRemarks = nullptr);
 
-// The closing message: the dives written, and those written without their profile.
-QString ExportMessage(int written, int withoutProfile);
+// The closing message: the dives written, those written without their profile, and those whose
+// remarks were cut.
+QString ExportMessage(int written, int withoutProfile, const QStringList& cutRemarks = {});
 
 // Puts `bytes` in place of `fileName` (a regular file or a new one), keeping an existing file as
 // ".bak"; a writable file in a folder that may not be written is rewritten in place, with no

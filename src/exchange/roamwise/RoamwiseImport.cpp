@@ -4,6 +4,7 @@
 #include "core/store/MemoryImage.h"
 #include "core/store/StoreDives.h"
 #include "exchange/roamwise/LogImage.h"
+#include "platform/db/Catalogue.h"
 #include "platform/db/Connection.h"
 #include "platform/dialogs/Prompts.h"
 #include "platform/fileread/RegularFile.h"
@@ -79,6 +80,112 @@ bool AcceptComputers(TStoreServices& services, const std::vector<TComputerGroup>
 }
 
 } // namespace
+
+namespace {
+
+// A one-line text holds no control character; a remark keeps its line breaks and tabs.
+QString WithoutControls(const QString& text, bool multiLine) {
+    QString out;
+    out.reserve(text.size());
+    for (const QChar c : text) {
+        const bool lineMark =
+            c == QLatin1Char('\r') || c == QLatin1Char('\n') || c == QLatin1Char('\t');
+        if (c.category() == QChar::Other_Control && !(multiLine && lineMark))
+            continue;
+        out += c;
+    }
+    return out;
+}
+
+// Characters the column takes; 0 for a column of any length (or none at all).
+int TextSize(const platform::db::Catalogue& catalogue, const char* table, const char* column) {
+    const platform::db::TableInfo* t = catalogue.table(QLatin1String(table));
+    const platform::db::ColumnInfo* c = t ? t->column(QLatin1String(column)) : nullptr;
+    return c && c->type == platform::db::FieldType::Text ? c->size : 0;
+}
+
+} // namespace
+
+QStringList FitTexts(asd::TArchive& archive, const platform::db::Catalogue& catalogue) {
+    QStringList cuts;
+    // Cleans `text` and fits it to table.column; true when it was cut.
+    const auto fit = [&catalogue](QString& text, const char* table, const char* column,
+                                  bool multiLine, int* size) {
+        text = WithoutControls(text, multiLine);
+        *size = TextSize(catalogue, table, column);
+        // The lookups take the text trimmed, so only what is left after trimming counts.
+        const QString kept = multiLine ? text : text.trimmed();
+        if (*size <= 0 || kept.size() <= *size)
+            return false;
+        text = kept.left(*size);
+        return true;
+    };
+    int size = 0;
+    for (int list = 0; list < asd::LookupListCount; ++list)
+        for (QString& text : archive.Document.Lists[std::size_t(list)]) {
+            const QString before = WithoutControls(text, false).trimmed();
+            if (fit(text, kLookupTables[list], "Text", false, &size))
+                cuts << QStringLiteral("%1 list: '%2' cut to %3 characters")
+                            .arg(QLatin1String(kLookupTables[list]), before)
+                            .arg(size);
+        }
+    for (asd::TEntry& e : archive.Entries) {
+        QStringList fields;
+        const auto fitField = [&](QString& text, const char* table, const char* column,
+                                  const char* caption, bool multiLine = false) {
+            if (fit(text, table, column, multiLine, &size))
+                fields << QStringLiteral("%1 cut to %2 characters")
+                              .arg(QLatin1String(caption))
+                              .arg(size);
+        };
+        fitField(e.Location, "Location", "Text", "Location");
+        fitField(e.Site, "Site", "Text", "Site");
+        e.Coordinates = WithoutControls(e.Coordinates, false);
+        fitField(e.Tank1Type, "TankType", "Text", "Tank type");
+        fitField(e.Tank2Type, "TankType", "Text", "Tank type 2");
+        fitField(e.Tank3Type, "TankType", "Text", "Tank type 3");
+        fitField(e.Suit, "Suit", "Text", "Suit");
+        fitField(e.Weather, "Weather", "Text", "Weather");
+        fitField(e.Surface, "Surface", "Text", "Surface");
+        fitField(e.Water, "Water", "Text", "Water");
+        fitField(e.Underwater, "Underwater", "Text", "Underwater");
+        fitField(e.Remarks, "Dives", "Remarks", "Remarks", true);
+        for (QString& buddy : e.Buddies)
+            fitField(buddy, "Buddy", "Text", "Buddy");
+        for (QString& gear : e.Gear)
+            fitField(gear, "Gear", "Text", "Gear");
+        for (asd::TMarker& m : e.Markers)
+            fitField(m.Text, "Marker", "Text", "Marker");
+        if (!fields.isEmpty())
+            cuts << QStringLiteral("The entry of dive computer %1, counter %2: %3")
+                        .arg(e.HeaderU32(8))
+                        .arg(e.HeaderU32(16))
+                        .arg(fields.join(QStringLiteral(", ")));
+    }
+    return cuts;
+}
+
+QStringList DropImpossibleDates(std::vector<asd::TEntry>& entries) {
+    const double first = double(DayOf(QDate(1900, 1, 1)));
+    const double end = double(DayOf(QDate(2100, 1, 1)));
+    QStringList named;
+    std::vector<asd::TEntry> kept;
+    kept.reserve(entries.size());
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        asd::TEntry& e = entries[i];
+        if (e.Date >= first && e.Date < end) {
+            kept.push_back(std::move(e));
+            continue;
+        }
+        named << QStringLiteral("entry %1 (dive computer %2, counter %3, %4)")
+                     .arg(i + 1)
+                     .arg(e.HeaderU32(8))
+                     .arg(e.HeaderU32(16))
+                     .arg(DateTimeOfDay(e.Date).toString(QStringLiteral("yyyy-MM-dd HH:mm")));
+    }
+    entries = std::move(kept);
+    return named;
+}
 
 TLogEntryCE HandheldRecord(const asd::TEntry& e, bool rebuilt) {
     TLogEntryCE r;
@@ -189,9 +296,12 @@ int ImportRoamwiseCE(platform::db::Connection& db, TStoreServices& services,
     asd::TArchive archive;
     std::vector<TComputerGroup> groups;
     std::vector<TLeftOut> leftOut;
+    QStringList undated, cuts;
     {
         TProgressShown shown(progress, bytes.size());
         archive = asd::ReadArchive(bytes, progress);
+        undated = DropImpossibleDates(archive.Entries);
+        cuts = FitTexts(archive, db.catalogue());
         groups = GroupEntries(archive.Entries, &leftOut);
     }
     if (!AcceptComputers(services, groups))
@@ -220,6 +330,22 @@ int ImportRoamwiseCE(platform::db::Connection& db, TStoreServices& services,
     transaction.commit();
     store.ReportWarnings();
     ShowLeftOut(leftOut);
+    if (!undated.isEmpty()) {
+        prompts().beep(platform::Beep::Information);
+        prompts().warning(
+            (undated.size() == 1
+                 ? QStringLiteral("1 entry was left out: its date lies outside the years 1900 to "
+                                  "2099.\n")
+                 : QStringLiteral("%1 entries were left out: their dates lie outside the years "
+                                  "1900 to 2099.\n")
+                       .arg(undated.size())) +
+            undated.join(QStringLiteral(", ")));
+    }
+    if (!cuts.isEmpty()) {
+        prompts().beep(platform::Beep::Information);
+        prompts().warning(QStringLiteral("Texts longer than their fields were cut:\n") +
+                          cuts.join(QLatin1Char('\n')));
+    }
     return count;
 }
 

@@ -19,6 +19,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 #include <vector>
 
 class IReadProgress;
@@ -26,8 +27,9 @@ class TStoreServices;
 struct TStoreOptions;
 
 namespace platform::db {
+class Catalogue;
 class Connection;
-}
+} // namespace platform::db
 
 namespace roamwise {
 
@@ -49,6 +51,17 @@ struct TComputerGroup {
 // pre-dive block is in no group: it is counted by model in `leftOut`.
 std::vector<TComputerGroup> GroupEntries(const std::vector<asd::TEntry>& entries,
                                          std::vector<TLeftOut>* leftOut = nullptr);
+
+// Takes out the entries dated outside the years 1900 to 2099, which no handheld wrote, and
+// names each: "entry <position in the archive> (dive computer <number>, counter <counter>,
+// <date>)".
+QStringList DropImpossibleDates(std::vector<asd::TEntry>& entries);
+
+// Drops the control characters of every text of the archive (a remark keeps its line breaks and
+// tabs) and cuts each text to the length of the logbook column it goes into (`catalogue`), naming
+// each cut: "<field> of the entry of dive computer <number>, counter <counter>: cut to <n>
+// characters", or "<list> list: '<text>' cut to <n> characters".
+QStringList FitTexts(asd::TArchive& archive, const platform::db::Catalogue& catalogue);
 
 // The store routine's record of one entry; `rebuilt` entries carry no header or profile.
 TLogEntryCE HandheldRecord(const asd::TEntry& entry, bool rebuilt);

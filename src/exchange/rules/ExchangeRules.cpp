@@ -95,6 +95,17 @@ QString ExcelExportName(const QString& chosen) {
     return base + QStringLiteral(".xlsx");
 }
 
+QString ExportTargetName(const QString& chosen, TExportFormat format) {
+    switch (format) {
+    case TExportFormat::RoamwiseCE:
+        return RoamwiseCEExportName(chosen);
+    case TExportFormat::Excel:
+        return ExcelExportName(chosen);
+    default:
+        return chosen;
+    }
+}
+
 bool IsPelagrinLogbookFile(const QString& path) {
     platform::fileread::TRegularFile file(path);
     QByteArray word;

@@ -38,6 +38,10 @@ QString RoamwiseCEExportName(const QString& chosen);
 // A macro-enabled or binary workbook name is kept, for the writer to refuse in words.
 QString ExcelExportName(const QString& chosen);
 
+// The file an export of `format` writes for the chosen name (the names above for the CE archive
+// and the workbook, the name itself for the others).
+QString ExportTargetName(const QString& chosen, TExportFormat format);
+
 // True when the file begins with the little-endian word 161; false when it cannot be read or is
 // no regular file (a pipe is not waited for).
 bool IsPelagrinLogbookFile(const QString& path);

@@ -130,6 +130,12 @@ void TExchangeCommands::ExportSelectedDives() {
             // A name typed without an extension takes its type's: text never lands in ".flb".
             const QString name = platform::WithTypeExtension(chosen->path, o, chosen->filterIndex);
             const TExportFormat format = ExportFormatOf(chosen->filterIndex);
+            // Whatever the format, writing it into the open logbook would destroy the logbook.
+            if (IsSameFile(ExportTargetName(name, format), data.Context.Switches.LogbookFileName)) {
+                prompts().beep(platform::Beep::Error);
+                prompts().error(OpenLogbookRefusedText(ExportTargetName(name, format)));
+                continue;
+            }
             if ((format == TExportFormat::DL7Level3 || format == TExportFormat::DL7Level1) &&
                 QFileInfo::exists(name)) {
                 prompts().beep(platform::Beep::Question);
@@ -154,12 +160,12 @@ void TExchangeCommands::ExportFile(const QString& fileName, TExportFormat format
         std::vector<int> dives;
         for (const std::int32_t idx : data.List.SelectedDives(selection))
             dives.push_back(idx);
-        ExportRoamwiseFile(RoamwiseCEExportName(fileName), dives);
+        ExportRoamwiseFile(ExportTargetName(fileName, format), dives);
         return;
     }
     case TExportFormat::Excel:
         // The workbook writer is built in, so no spreadsheet program has to be installed.
-        RunExcelExport(ExcelExportName(fileName), selection);
+        RunExcelExport(ExportTargetName(fileName, format), selection);
         return;
     case TExportFormat::ProfileText: {
         const int count = WriteShownProfileText(data.tblDive, fileName, ShownProfile);

@@ -59,15 +59,16 @@ int TExchangeCommands::ExportRoamwiseFile(const QString& fileName,
     const std::unique_ptr<IReadProgress> progress = CreateReadProgress();
     int count = -1;
     int withoutProfile = 0;
+    QStringList cutRemarks;
     try {
         count = roamwise::ExportRoamwiseCE(data.Connection, target, dives, settings, progress.get(),
-                                           &withoutProfile);
+                                           &withoutProfile, &cutRemarks);
     } catch (const ERoamwiseImport& e) {
         prompts().beep(platform::Beep::Error);
         prompts().error(e.Message());
         return -1;
     }
     prompts().beep(platform::Beep::Default);
-    prompts().information(roamwise::ExportMessage(count, withoutProfile));
+    prompts().information(roamwise::ExportMessage(count, withoutProfile, cutRemarks));
     return count;
 }

@@ -216,3 +216,42 @@ TEST_F(ExchangeFormsTest, ACancelledDialogChangesNothing) {
     EXPECT_EQ(diveCount(data->Connection), 3);
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"a.flb"});
 }
+
+// The open logbook is never an export's target, whatever format would write it, also under
+// another name of the same file: the refusal names it, the dialog comes back, the file stays.
+TEST_F(ExchangeFormsTest, AnExportOntoTheOpenLogbookIsRefusedByName) {
+    using namespace fixtures;
+    Exec(data->Connection,
+         "UPDATE Dives SET Profile = :p, Log = :l, DiveComputerType = 0 WHERE Idx = 12",
+         {{"p", bytes({0xF1, 0x01, 0xF4, 0x10, 0x10, 0x10})}, {"l", Block(0).bytes}});
+    data->List.ReloadAll();
+    shown.Replace(decode(0, Block(0).bytes, bytes({0xF1, 0x01, 0xF4, 0x10, 0x10, 0x10})));
+    ASSERT_TRUE(QFile::link(path("a.flb"), path("alias.flb")));
+    const QByteArray before = readFile("a.flb");
+    const struct {
+        TExportFormat format;
+        const char* chosen;
+    } cases[] = {
+        {TExportFormat::Logbook, "a.flb"},     {TExportFormat::All, "a.flb"},
+        {TExportFormat::ProfileText, "a.flb"}, {TExportFormat::ProfileText, "alias.flb"},
+        {TExportFormat::DL7Level3, "a.flb"},   {TExportFormat::DL7Level1, "alias.flb"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(QStringLiteral("%1 %2").arg(int(c.format)).arg(c.chosen).toStdString());
+        prompts.clear();
+        const std::size_t asked = dialogs.requests().size();
+        data->List.LocateDive(12);
+        dialogs.queuePath(path(c.chosen), int(c.format));
+        dialogs.queueCancel();
+        action("ExportAction")->trigger();
+        EXPECT_EQ(dialogs.requests().size() - asked, 2u) << "the dialog comes back";
+        const QStringList errors = prompts.texts("error");
+        ASSERT_EQ(errors.size(), 1) << prompts.texts().join('|').toStdString();
+        EXPECT_TRUE(errors[0].contains(QStringLiteral("'%1'").arg(c.chosen)))
+            << errors[0].toStdString();
+        EXPECT_TRUE(prompts.texts("information").isEmpty());
+        EXPECT_TRUE(prompts.texts("yesNoCancel").isEmpty()) << "no replace question first";
+        EXPECT_EQ(readFile("a.flb"), before);
+        EXPECT_EQ(diveCount(data->Connection), 3);
+    }
+}

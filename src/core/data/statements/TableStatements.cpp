@@ -128,6 +128,10 @@ QString RowAt(const Catalogue& cat, const QString& t) {
     return QStringLiteral("SELECT * FROM %1 WHERE rowid = :r").arg(cat.quotedTable(t));
 }
 
+QString RowWithIdx(const Catalogue& cat, const QString& t) {
+    return QStringLiteral("SELECT * FROM %1 WHERE Idx = :i").arg(cat.quotedTable(t));
+}
+
 QString MatchRows(const Catalogue& cat, const QString& t, const QStringList& match) {
     return QStringLiteral("SELECT Idx, %1 FROM %2 ORDER BY rowid")
         .arg(quotedColumns(cat, t, match), cat.quotedTable(t));

@@ -52,6 +52,8 @@ QString NextRowid(const Catalogue& cat, const QString& table, const QString& con
 QString RowAt(const Catalogue& cat, const QString& table);
 // Idx and the match columns of every row, in row order.
 QString MatchRows(const Catalogue& cat, const QString& table, const QStringList& match);
+// The whole row of the table whose Idx is :i.
+QString RowWithIdx(const Catalogue& cat, const QString& table);
 // Marks the row :i as a default item.
 QString FlagDefaultItem(const Catalogue& cat, const QString& table);
 QString Texts(const Catalogue& cat, const QString& table);

@@ -58,7 +58,14 @@ protected:
     void reject() override;
 
 private:
-    void FillLists();
+    // Fills the lists from the open logbook. A picked item is found again by its key in the same
+    // logbook (a renamed row stays picked) and by its text in another one, where the same key names
+    // another row; `keepChecks`: checked items too. A criterion whose pick or checked item is gone
+    // is unticked rather than left to mean something else.
+    void FillLists(bool sameLogbook, bool keepChecks);
+    // Another logbook was opened: shown, the dialog ends the selection made in the old one and
+    // refills its lists at once; hidden, it does so when shown next.
+    void FollowLogbook();
     // The fields show the bounds the selection searched.
     void ShowSearched(const TSelectCriteria& searched);
     void StoreFields();
@@ -76,5 +83,6 @@ private:
     // Keys of the stored picks, applied once the pickers are filled.
     std::vector<std::pair<QComboBox*, QVariant>> m_storedPicks;
     bool m_shown = false;
-    int m_depthUnit = 0; // the length unit the depth edits' texts are in
+    bool m_otherLogbook = false; // the lists are of a logbook no longer open
+    int m_depthUnit = 0;         // the length unit the depth edits' texts are in
 };

@@ -347,9 +347,11 @@ TEST_F(DiveSelectionTest, JsonCriteriaByCaption) {
         {R"({"Dive Time": {"From": "0", "To": "9999999999"}})", {}, "Dive Time: "},
         {R"({"Max Depth": {"To": "1e3"}})", {}, "Max Depth: "},
         {R"({"Max Depth": {"From": "700"}})", {}, "Max Depth: "},
-        // A fraction of a minute reaches no whole minute alone.
-        {R"({"Dive Time": {"From": 45.5}})", {}, nullptr},
-        {R"({"Dive Time": {"From": 44.5, "To": 45.4}})", {"2"}, nullptr},
+        // Dive times are whole minutes, as the list shows them: a fraction is refused.
+        {R"({"Dive Time": {"From": 45.5}})", {}, "Dive Time: 45.5 is not a whole number"},
+        {R"({"Dive Time": {"From": 44, "To": 45.4}})", {}, "Dive Time: 45.4 is not a whole"},
+        {R"({"Dive Time": {"From": "29,5"}})", {}, "Dive Time: 29,5 is not a whole"},
+        {R"({"Dive Time": {"From": "0:45", "To": 45}})", {"2"}, nullptr},
         {R"({"Dive Time": {"From": "45\n", "To": "\r\n45 min."}})", {"2"}, nullptr},
         {R"({"Dive Time": {"From": "45min"}})", {"2"}, nullptr},
         {R"({"Max Depth": {"From": "\n60 ft\r\n", "To": "60ft"}})", {"1"}, nullptr},
@@ -598,20 +600,29 @@ TEST_F(DiveSelectionTest, BoundsBeyondAnyDiveAreRefusedByName) {
              c.DiveTime = TSelectRange{"1 h", "2 h"};
          },
          nullptr},
-        // The field's unit, fractions and hours as the editor's minute fields read them; bounds
-        // count rounded to the minute.
+        // The field's unit and hours as the editor's minute fields read them; a bound is a whole
+        // number of minutes, as the list shows them.
         {[](auto& c, auto&) {
              c.DiveTime = TSelectRange{"45 min", "45min"};
          },
          nullptr},
         {[](auto& c, auto&) {
-             c.DiveTime = TSelectRange{"45 min.", "45.5"};
+             c.DiveTime = TSelectRange{"45 min.", "46"};
          },
          nullptr},
         {[](auto& c, auto&) {
+             c.DiveTime = TSelectRange{"45 min.", "45.5"};
+         },
+         "Dive Time: 45.5 is not a whole number of minutes."},
+        {[](auto& c, auto& f) {
+             c.DiveTime = TSelectRange{"29,5", ""};
+             f.DecimalSeparator = QLatin1Char(',');
+         },
+         "Dive Time: 29,5 is not a whole number of minutes."},
+        {[](auto& c, auto&) {
              c.DiveTime = TSelectRange{"0", "2880.4"};
          },
-         nullptr},
+         "Dive Time: 2880.4 is "},
         {[](auto& c, auto&) {
              c.DiveTime = TSelectRange{"2880.6", ""};
          },

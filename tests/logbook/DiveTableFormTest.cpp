@@ -522,6 +522,7 @@ TEST_F(DiveTableFormTest, SelectionDialogRefusesABoundBeyondAnyDiveAndKeepsTheSe
          "Dive Time: 99999999999999999999 is outside the range"},
         {select.ToImm, select.cbImmers, "9999999999", "Dive Time: 9999999999 is outside"},
         {select.FromDepth, select.cbDepth, "700", "Max Depth: 700 is outside"},
+        {select.ToImm, select.cbImmers, "30.5", "Dive Time: 30.5 is not a whole number"},
     };
     for (const auto& k : cases) {
         prompts.clear();

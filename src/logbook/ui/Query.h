@@ -34,6 +34,10 @@ public:
     TSelectCriteria Criteria() const;
     TSelectFormats Formats() const;
     void MarkTabs();
+    // The depth bounds and their unit label follow a change of the length unit: the bounds are
+    // converted to name the same depths. Run on every show and Apply, and by the program when the
+    // units change while the dialog is open.
+    void FollowLengthUnit();
 
     // The window layer's parts of Apply and of the end of a selection.
     std::function<void()> OnSelectAllListed;   // mark every listed dive
@@ -70,9 +74,6 @@ private:
     void ShowSearched(const TSelectCriteria& searched);
     void StoreFields();
     void RestoreFields();
-    // The depth bounds and their unit label follow a change of the length unit: the bounds are
-    // converted to name the same depths.
-    void FollowLengthUnit();
     // The pickers by their stored names ("FromNumber", "Locations", ...).
     std::vector<std::pair<QString, QComboBox*>> Pickers() const;
     QWidget* AddPage(const QString& caption);

@@ -19,6 +19,7 @@
 #include <QMdiSubWindow>
 #include <QProcess>
 #include <QTimer>
+#include <QWindow>
 #include <csignal>
 #include <map>
 
@@ -168,6 +169,48 @@ TEST_F(ProgramBlock, SplashShowsThePictureNextToTheProgram) {
     EXPECT_EQ(splash.ProgramIcon->pixmap().size(), QSize(480, 300));
     EXPECT_EQ(splash.ProgramIcon->geometry(), QRect(0, 0, 480, 300));
     EXPECT_FALSE(splash.LoadPicture(dir.filePath("missing.gif")));
+}
+
+// The modeless windows that keep above the program (selection, statistics, layout manager) are
+// owned by the main window, which keeps them above it, and are not above every window: a modal
+// dialog opened while they are shown (Set Units, the dive editor, a colour choice) comes above
+// them instead of underneath.
+TEST_F(ProgramBlock, ModelessWindowsKeepAboveTheMainWindowOnly) {
+    installGoodServers();
+    ASSERT_TRUE(QFile::copy(qEnvironmentVariable("FL_BIN_DIR") + "/FLLog.cfg",
+                            programFolder + "FLLog.cfg"));
+    WriteRegString({}, "InstallationTime", InstallationTimeText()); // not a first start
+    const QStringList names = {"SelectForm", "StatisticForm", "LayoutForm"};
+    QStringList found, faults;
+    const QDeadlineTimer deadline(60000);
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        if (!MainForm())
+            return;
+        if (MainForm()->isVisible()) {
+            for (QWidget* w : QApplication::topLevelWidgets()) {
+                if (!names.contains(w->objectName()))
+                    continue;
+                found << w->objectName();
+                w->show();
+                if (w->windowFlags() & Qt::WindowStaysOnTopHint)
+                    faults << w->objectName() + " stays above every window";
+                if (!w->windowHandle() ||
+                    w->windowHandle()->transientParent() != MainForm()->windowHandle())
+                    faults << w->objectName() + " is not owned by the main window";
+                w->close();
+            }
+            MainForm()->close();
+        } else if (deadline.hasExpired()) {
+            MainForm()->close();
+        }
+    });
+    poll.start(20);
+    EXPECT_EQ(RunFathomlog(programFolder + "Fathomlog", {}, prompts, dialogs), 0);
+    poll.stop();
+    found.sort();
+    EXPECT_EQ(found, QStringList({"LayoutForm", "SelectForm", "StatisticForm"}));
+    EXPECT_TRUE(faults.isEmpty()) << faults.join("\n").toStdString();
 }
 
 // The units dialog's OK reaches the windows open meanwhile: the dive window shows its dive again,

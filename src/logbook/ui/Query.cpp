@@ -57,7 +57,9 @@ TSelectForm::TSelectForm(TDiveData& data, QWidget* parent) : QDialog(parent), m_
     setObjectName(QStringLiteral("SelectForm"));
     setWindowTitle(QStringLiteral("Select"));
     setProperty("helpContext", 104); // its page of the user guide
-    setWindowFlags(Qt::Dialog | Qt::WindowStaysOnTopHint | Qt::WindowCloseButtonHint);
+    // On top of the program as a window the main window owns, not above every window: a modal
+    // dialog opened meanwhile comes above it.
+    setWindowFlags(Qt::Dialog | Qt::WindowCloseButtonHint);
     setModal(false);
     auto* layout = new QVBoxLayout(this);
     Pages = new QTabWidget(this);

@@ -1,10 +1,10 @@
 #pragma once
 // The "Select" dialog: narrows the dive list to the dives meeting the ticked criteria and marks
 // them in the dive list window; closing it shows all dives again (unless the print dialog opened
-// it, which ends the selection itself). Modeless, on top; lives as long as the program. Its
-// position and the values of its edits and pickers are kept in the settings section "\Select"
-// (stored on Apply and on close, restored when it is made); the first show ever centres it on its
-// parent. UI thread only.
+// it, which ends the selection itself). Modeless, kept above the main window that owns it; lives
+// as long as the program. Its position and the values of its edits and pickers are kept in the
+// settings section "\Select" (stored on Apply and on close, restored when it is made); the first
+// show ever centres it on its parent. UI thread only.
 
 #include "logbook/divelist/DiveSelection.h"
 

@@ -12,6 +12,7 @@
 #include <QRegularExpression>
 #include <cmath>
 #include <functional>
+#include <map>
 
 using fixture::insert;
 
@@ -725,6 +726,51 @@ TEST_F(DiveSelectionTest, BoundsBeyondAnyDiveAreRefusedByName) {
             EXPECT_FALSE(refusal) << i << " " << refusal->toStdString();
         ++i;
     }
+}
+
+// The user guide's table of the ranges a ticked criterion fills in when left empty: each row is
+// what Apply searches (and the dialog then shows).
+TEST(SelectGuide, SaysHowAnEmptyTickedRangeIsFilledIn) {
+    TAppContext context;
+    QFile page(qEnvironmentVariable("FL_SOURCE_DIR") + "/help/guide/select.html");
+    ASSERT_TRUE(page.open(QIODevice::ReadOnly)) << page.fileName().toStdString();
+    const QString html = QString::fromUtf8(page.readAll());
+    const qsizetype table = html.indexOf(QStringLiteral("<table id=\"empty-ranges\">"));
+    ASSERT_GE(table, 0) << "the guide has the table of empty ranges";
+    const QString rows = html.mid(table, html.indexOf(QStringLiteral("</table>"), table) - table);
+    static const QRegularExpression row(
+        QStringLiteral(R"(<tr><td>([^<]+)</td><td>([^<]+)</td><td>([^<]+)</td></tr>)"));
+    const TSelectFormats f;
+    const QDate today(2026, 3, 14);
+    // A bound given in each field, to see what an empty To becomes.
+    const std::map<QString, QString> given = {
+        {"Date", "12.03.2020"}, {"Dive Time", "45"}, {"Max Depth", "12.5"}};
+    QStringList seen;
+    for (auto m = row.globalMatch(rows); m.hasNext();) {
+        const QRegularExpressionMatch r = m.next();
+        const QString criterion = r.captured(1);
+        SCOPED_TRACE(criterion.toStdString());
+        ASSERT_TRUE(given.count(criterion));
+        seen << criterion;
+        auto rangeOf = [&](TSelectCriteria& c) -> std::optional<TSelectRange>& {
+            return criterion == "Date"        ? c.Date
+                   : criterion == "Dive Time" ? c.DiveTime
+                                              : c.MaxDepth;
+        };
+        TSelectCriteria empty;
+        rangeOf(empty) = TSelectRange{};
+        const TSelectRange searched = *rangeOf(empty = SearchedCriteria(empty, f, today));
+        const QString from =
+            r.captured(2) == "today" ? today.toString(f.DateFormat) : r.captured(2);
+        EXPECT_EQ(searched.From, from);
+        TSelectCriteria fromOnly;
+        rangeOf(fromOnly) = TSelectRange{given.at(criterion), QString()};
+        const TSelectRange filled = *rangeOf(fromOnly = SearchedCriteria(fromOnly, f, today));
+        EXPECT_TRUE(r.captured(3).startsWith("the From "));
+        EXPECT_EQ(filled.To, filled.From);
+        EXPECT_EQ(searched.To, searched.From);
+    }
+    EXPECT_EQ(seen, QStringList({"Date", "Dive Time", "Max Depth"}));
 }
 
 // A depth bound is kept with its unit and shown in the unit in force, naming the same depth.

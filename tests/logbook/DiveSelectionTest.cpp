@@ -173,10 +173,14 @@ TEST_F(DiveSelectionTest, CriteriaFindTheirDives) {
              f.DecimalSeparator = QLatin1Char(',');
          },
          {"4"}},
-        {"location by key", [](auto& c, auto&) { c.Lookup[kLocation] = 1; }, {"3", "1"}},
-        {"site by key", [](auto& c, auto&) { c.Lookup[kSite] = 2; }, {"4", "2"}},
+        {"location by key",
+         [](auto& c, auto&) { c.Lookup[kLocation] = std::vector<qint64>{1}; },
+         {"3", "1"}},
+        {"site by key",
+         [](auto& c, auto&) { c.Lookup[kSite] = std::vector<qint64>{2}; },
+         {"4", "2"}},
         {"lookup key no longer present finds nothing",
-         [](auto& c, auto&) { c.Lookup[kLocation] = 99; },
+         [](auto& c, auto&) { c.Lookup[kLocation] = std::vector<qint64>{99}; },
          {}},
         {"two buddies: dives with both, highest Idx too",
          [](auto& c, auto&) {
@@ -190,13 +194,13 @@ TEST_F(DiveSelectionTest, CriteriaFindTheirDives) {
          {}},
         {"relation no dive meets narrows other criteria to none",
          [](auto& c, auto&) {
-             c.Lookup[kLocation] = 1;
+             c.Lookup[kLocation] = std::vector<qint64>{1};
              c.Checked[kBuddies] = std::vector<qint64>{2, 3};
          },
          {}},
         {"nothing checked adds nothing",
          [](auto& c, auto&) {
-             c.Lookup[kLocation] = 1;
+             c.Lookup[kLocation] = std::vector<qint64>{1};
              c.Checked[kBuddies] = std::vector<qint64>{};
          },
          {"3", "1"}},
@@ -320,7 +324,7 @@ TEST_F(DiveSelectionTest, BoundsMatchTheListedRounding) {
 TEST_F(DiveSelectionTest, ValuesAreBoundNeverSpliced) {
     TSelectCriteria c;
     c.Remarks = "O'Brien";
-    c.Lookup[kLocation] = 1;
+    c.Lookup[kLocation] = std::vector<qint64>{1};
     const TSelectionClause clause = BuildSelectionClause(c, {}, DateOfDay(kDay));
     EXPECT_FALSE(clause.Text.contains("Brien"));
     EXPECT_EQ(clause.Values.value(":remarks").toString(), "%O'Brien%");
@@ -399,6 +403,26 @@ TEST_F(DiveSelectionTest, JsonCriteriaByCaption) {
             ADD_FAILURE() << k.json << " refused: " << r.Error.toStdString();
             continue;
         }
+        EXPECT_EQ(select(*r.Criteria, r.Formats), k.expected) << k.json;
+    }
+}
+
+// A text that two rows of a lookup table share names both, as the statistics count them together.
+TEST_F(DiveSelectionTest, JsonLookupTextMatchesEveryRowOfIt) {
+    insert(db, "Location", {{"Idx", 3}, {"Text", "Bonaire"}});
+    insert(db, "Site", {{"Idx", 3}, {"Text", "Wall"}, {"LocationIdx", 3}});
+    insert(db, "Dives", {{"DiveNumber", 7}, {"Date", kDay + 6}, {"SiteIdx", 3}});
+    const struct {
+        const char* json;
+        QStringList expected;
+    } cases[] = {
+        {R"({"Location": "Bonaire"})", {"7", "4", "2"}},
+        {R"({"Site": "Wall"})", {"7", "4", "2"}},
+        {R"({"Location": "Red Sea"})", {"3", "1"}},
+    };
+    for (const auto& k : cases) {
+        const TCriteriaReading r = ReadSelectCriteria(QByteArray(k.json), db);
+        ASSERT_TRUE(r.Criteria) << k.json << " " << r.Error.toStdString();
         EXPECT_EQ(select(*r.Criteria, r.Formats), k.expected) << k.json;
     }
 }

@@ -398,8 +398,13 @@ TSelectionClause BuildSelectionClause(const TSelectCriteria& given, const TSelec
         if (!criteria.Lookup[i])
             continue;
         const QString table = QString::fromLatin1(kLookups[i].Table);
-        b.Add(
-            QStringLiteral("%1.Idx = %2").arg(table, b.Bind(table.toLower(), *criteria.Lookup[i])));
+        QStringList names;
+        for (const qint64 key : *criteria.Lookup[i])
+            names << b.Bind(QStringLiteral("%1%2").arg(table.toLower()).arg(names.size()), key);
+        // No key: no row of the table, so no dive.
+        if (names.isEmpty())
+            names << b.Bind(table.toLower(), -1);
+        b.Add(QStringLiteral("%1.Idx IN (%2)").arg(table, names.join(QStringLiteral(", "))));
     }
     for (int i = 0; i < kSelectRelationCount; ++i)
         if (criteria.Checked[i])

@@ -407,7 +407,8 @@ TSelectCriteria TSelectForm::Criteria() const {
         c.MaxDepth = TSelectRange{FromDepth->text(), ToDepth->text()};
     for (int i = 0; i < kSelectLookupCount; ++i)
         if (cbLookup[i]->isChecked() && Lookups[i]->count())
-            c.Lookup[i] = keyOf(Lookups[i]).value_or(Lookups[i]->itemData(0).toLongLong());
+            c.Lookup[i] = std::vector<qint64>{
+                keyOf(Lookups[i]).value_or(Lookups[i]->itemData(0).toLongLong())};
     for (int i = 0; i < kSelectRelationCount; ++i) {
         if (!cbRelation[i]->isChecked())
             continue;

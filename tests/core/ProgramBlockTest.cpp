@@ -6,6 +6,7 @@
 #include "core/ui/Main.h"
 #include "core/ui/Splash.h"
 #include "diveview/ui/DiveForm.h"
+#include "logbook/ui/Query.h"
 
 #include "StartupFixture.h"
 #include "core/data/LogbookCheck.h"
@@ -14,9 +15,11 @@
 #include <QApplication>
 #include <QDeadlineTimer>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMdiSubWindow>
 #include <QProcess>
 #include <QTimer>
+#include <QWindow>
 #include <csignal>
 #include <map>
 
@@ -168,12 +171,58 @@ TEST_F(ProgramBlock, SplashShowsThePictureNextToTheProgram) {
     EXPECT_FALSE(splash.LoadPicture(dir.filePath("missing.gif")));
 }
 
-TEST_F(ProgramBlock, AUnitsChangeReachesTheOpenDiveWindow) {
+// The modeless windows that keep above the program (selection, statistics, layout manager) are
+// owned by the main window, which keeps them above it, and are not above every window: a modal
+// dialog opened while they are shown (Set Units, the dive editor, a colour choice) comes above
+// them instead of underneath.
+TEST_F(ProgramBlock, ModelessWindowsKeepAboveTheMainWindowOnly) {
+    installGoodServers();
+    ASSERT_TRUE(QFile::copy(qEnvironmentVariable("FL_BIN_DIR") + "/FLLog.cfg",
+                            programFolder + "FLLog.cfg"));
+    WriteRegString({}, "InstallationTime", InstallationTimeText()); // not a first start
+    const QStringList names = {"SelectForm", "StatisticForm", "LayoutForm"};
+    QStringList found, faults;
+    const QDeadlineTimer deadline(60000);
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        if (!MainForm())
+            return;
+        if (MainForm()->isVisible()) {
+            for (QWidget* w : QApplication::topLevelWidgets()) {
+                if (!names.contains(w->objectName()))
+                    continue;
+                found << w->objectName();
+                w->show();
+                if (w->windowFlags() & Qt::WindowStaysOnTopHint)
+                    faults << w->objectName() + " stays above every window";
+                if (!w->windowHandle() ||
+                    w->windowHandle()->transientParent() != MainForm()->windowHandle())
+                    faults << w->objectName() + " is not owned by the main window";
+                w->close();
+            }
+            MainForm()->close();
+        } else if (deadline.hasExpired()) {
+            MainForm()->close();
+        }
+    });
+    poll.start(20);
+    EXPECT_EQ(RunFathomlog(programFolder + "Fathomlog", {}, prompts, dialogs), 0);
+    poll.stop();
+    found.sort();
+    EXPECT_EQ(found, QStringList({"LayoutForm", "SelectForm", "StatisticForm"}));
+    EXPECT_TRUE(faults.isEmpty()) << faults.join("\n").toStdString();
+}
+
+// The units dialog's OK reaches the windows open meanwhile: the dive window shows its dive again,
+// the selection dialog relabels its depth bounds and shows them in the new unit, so that what is
+// typed next is read in the unit shown.
+TEST_F(ProgramBlock, AUnitsChangeReachesTheOpenWindows) {
     installGoodServers();
     ASSERT_TRUE(QFile::copy(qEnvironmentVariable("FL_BIN_DIR") + "/FLLog.cfg",
                             programFolder + "FLLog.cfg"));
     WriteRegString({}, "InstallationTime", InstallationTimeText()); // not a first start
     int before = -1, after = -1;
+    QString unitBefore, unitAfter, boundAfter;
     const QDeadlineTimer deadline(60000);
     QTimer poll;
     QObject::connect(&poll, &QTimer::timeout, [&] {
@@ -181,12 +230,19 @@ TEST_F(ProgramBlock, AUnitsChangeReachesTheOpenDiveWindow) {
             return;
         if (MainForm()->isVisible()) {
             TDiveForm* dive = AppContext().Window<TDiveForm>();
-            if (dive) {
+            TSelectForm* select = AppContext().Window<TSelectForm>();
+            if (dive && select) {
                 before = dive->View().Units.LengthUnit;
+                select->ShowFrom(false);
+                unitBefore = select->DepthUnit->text();
+                select->FromDepth->setText("10");
                 // What the units dialog's OK leaves behind.
                 AppContext().Units.LengthUnit = 1;
                 emit MainForm()->UnitsChanged();
                 after = dive->View().Units.LengthUnit;
+                unitAfter = select->DepthUnit->text();
+                boundAfter = select->FromDepth->text();
+                select->close();
             }
             MainForm()->close();
         } else if (deadline.hasExpired()) {
@@ -198,4 +254,7 @@ TEST_F(ProgramBlock, AUnitsChangeReachesTheOpenDiveWindow) {
     poll.stop();
     EXPECT_EQ(before, 0);
     EXPECT_EQ(after, 1) << "the dive window shows the dive again in the new units";
+    EXPECT_EQ(unitBefore, "m");
+    EXPECT_EQ(unitAfter, "ft");
+    EXPECT_EQ(boundAfter, "33") << "10 m in feet, as the list rounds it";
 }

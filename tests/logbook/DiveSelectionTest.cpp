@@ -12,6 +12,7 @@
 #include <QRegularExpression>
 #include <cmath>
 #include <functional>
+#include <map>
 
 using fixture::insert;
 
@@ -172,10 +173,14 @@ TEST_F(DiveSelectionTest, CriteriaFindTheirDives) {
              f.DecimalSeparator = QLatin1Char(',');
          },
          {"4"}},
-        {"location by key", [](auto& c, auto&) { c.Lookup[kLocation] = 1; }, {"3", "1"}},
-        {"site by key", [](auto& c, auto&) { c.Lookup[kSite] = 2; }, {"4", "2"}},
+        {"location by key",
+         [](auto& c, auto&) { c.Lookup[kLocation] = std::vector<qint64>{1}; },
+         {"3", "1"}},
+        {"site by key",
+         [](auto& c, auto&) { c.Lookup[kSite] = std::vector<qint64>{2}; },
+         {"4", "2"}},
         {"lookup key no longer present finds nothing",
-         [](auto& c, auto&) { c.Lookup[kLocation] = 99; },
+         [](auto& c, auto&) { c.Lookup[kLocation] = std::vector<qint64>{99}; },
          {}},
         {"two buddies: dives with both, highest Idx too",
          [](auto& c, auto&) {
@@ -189,13 +194,13 @@ TEST_F(DiveSelectionTest, CriteriaFindTheirDives) {
          {}},
         {"relation no dive meets narrows other criteria to none",
          [](auto& c, auto&) {
-             c.Lookup[kLocation] = 1;
+             c.Lookup[kLocation] = std::vector<qint64>{1};
              c.Checked[kBuddies] = std::vector<qint64>{2, 3};
          },
          {}},
         {"nothing checked adds nothing",
          [](auto& c, auto&) {
-             c.Lookup[kLocation] = 1;
+             c.Lookup[kLocation] = std::vector<qint64>{1};
              c.Checked[kBuddies] = std::vector<qint64>{};
          },
          {"3", "1"}},
@@ -319,7 +324,7 @@ TEST_F(DiveSelectionTest, BoundsMatchTheListedRounding) {
 TEST_F(DiveSelectionTest, ValuesAreBoundNeverSpliced) {
     TSelectCriteria c;
     c.Remarks = "O'Brien";
-    c.Lookup[kLocation] = 1;
+    c.Lookup[kLocation] = std::vector<qint64>{1};
     const TSelectionClause clause = BuildSelectionClause(c, {}, DateOfDay(kDay));
     EXPECT_FALSE(clause.Text.contains("Brien"));
     EXPECT_EQ(clause.Values.value(":remarks").toString(), "%O'Brien%");
@@ -347,9 +352,11 @@ TEST_F(DiveSelectionTest, JsonCriteriaByCaption) {
         {R"({"Dive Time": {"From": "0", "To": "9999999999"}})", {}, "Dive Time: "},
         {R"({"Max Depth": {"To": "1e3"}})", {}, "Max Depth: "},
         {R"({"Max Depth": {"From": "700"}})", {}, "Max Depth: "},
-        // A fraction of a minute reaches no whole minute alone.
-        {R"({"Dive Time": {"From": 45.5}})", {}, nullptr},
-        {R"({"Dive Time": {"From": 44.5, "To": 45.4}})", {"2"}, nullptr},
+        // Dive times are whole minutes, as the list shows them: a fraction is refused.
+        {R"({"Dive Time": {"From": 45.5}})", {}, "Dive Time: 45.5 is not a whole number"},
+        {R"({"Dive Time": {"From": 44, "To": 45.4}})", {}, "Dive Time: 45.4 is not a whole"},
+        {R"({"Dive Time": {"From": "29,5"}})", {}, "Dive Time: 29,5 is not a whole"},
+        {R"({"Dive Time": {"From": "0:45", "To": 45}})", {"2"}, nullptr},
         {R"({"Dive Time": {"From": "45\n", "To": "\r\n45 min."}})", {"2"}, nullptr},
         {R"({"Dive Time": {"From": "45min"}})", {"2"}, nullptr},
         {R"({"Max Depth": {"From": "\n60 ft\r\n", "To": "60ft"}})", {"1"}, nullptr},
@@ -396,6 +403,26 @@ TEST_F(DiveSelectionTest, JsonCriteriaByCaption) {
             ADD_FAILURE() << k.json << " refused: " << r.Error.toStdString();
             continue;
         }
+        EXPECT_EQ(select(*r.Criteria, r.Formats), k.expected) << k.json;
+    }
+}
+
+// A text that two rows of a lookup table share names both, as the statistics count them together.
+TEST_F(DiveSelectionTest, JsonLookupTextMatchesEveryRowOfIt) {
+    insert(db, "Location", {{"Idx", 3}, {"Text", "Bonaire"}});
+    insert(db, "Site", {{"Idx", 3}, {"Text", "Wall"}, {"LocationIdx", 3}});
+    insert(db, "Dives", {{"DiveNumber", 7}, {"Date", kDay + 6}, {"SiteIdx", 3}});
+    const struct {
+        const char* json;
+        QStringList expected;
+    } cases[] = {
+        {R"({"Location": "Bonaire"})", {"7", "4", "2"}},
+        {R"({"Site": "Wall"})", {"7", "4", "2"}},
+        {R"({"Location": "Red Sea"})", {"3", "1"}},
+    };
+    for (const auto& k : cases) {
+        const TCriteriaReading r = ReadSelectCriteria(QByteArray(k.json), db);
+        ASSERT_TRUE(r.Criteria) << k.json << " " << r.Error.toStdString();
         EXPECT_EQ(select(*r.Criteria, r.Formats), k.expected) << k.json;
     }
 }
@@ -598,20 +625,29 @@ TEST_F(DiveSelectionTest, BoundsBeyondAnyDiveAreRefusedByName) {
              c.DiveTime = TSelectRange{"1 h", "2 h"};
          },
          nullptr},
-        // The field's unit, fractions and hours as the editor's minute fields read them; bounds
-        // count rounded to the minute.
+        // The field's unit and hours as the editor's minute fields read them; a bound is a whole
+        // number of minutes, as the list shows them.
         {[](auto& c, auto&) {
              c.DiveTime = TSelectRange{"45 min", "45min"};
          },
          nullptr},
         {[](auto& c, auto&) {
-             c.DiveTime = TSelectRange{"45 min.", "45.5"};
+             c.DiveTime = TSelectRange{"45 min.", "46"};
          },
          nullptr},
         {[](auto& c, auto&) {
+             c.DiveTime = TSelectRange{"45 min.", "45.5"};
+         },
+         "Dive Time: 45.5 is not a whole number of minutes."},
+        {[](auto& c, auto& f) {
+             c.DiveTime = TSelectRange{"29,5", ""};
+             f.DecimalSeparator = QLatin1Char(',');
+         },
+         "Dive Time: 29,5 is not a whole number of minutes."},
+        {[](auto& c, auto&) {
              c.DiveTime = TSelectRange{"0", "2880.4"};
          },
-         nullptr},
+         "Dive Time: 2880.4 is "},
         {[](auto& c, auto&) {
              c.DiveTime = TSelectRange{"2880.6", ""};
          },
@@ -714,6 +750,51 @@ TEST_F(DiveSelectionTest, BoundsBeyondAnyDiveAreRefusedByName) {
             EXPECT_FALSE(refusal) << i << " " << refusal->toStdString();
         ++i;
     }
+}
+
+// The user guide's table of the ranges a ticked criterion fills in when left empty: each row is
+// what Apply searches (and the dialog then shows).
+TEST(SelectGuide, SaysHowAnEmptyTickedRangeIsFilledIn) {
+    TAppContext context;
+    QFile page(qEnvironmentVariable("FL_SOURCE_DIR") + "/help/guide/select.html");
+    ASSERT_TRUE(page.open(QIODevice::ReadOnly)) << page.fileName().toStdString();
+    const QString html = QString::fromUtf8(page.readAll());
+    const qsizetype table = html.indexOf(QStringLiteral("<table id=\"empty-ranges\">"));
+    ASSERT_GE(table, 0) << "the guide has the table of empty ranges";
+    const QString rows = html.mid(table, html.indexOf(QStringLiteral("</table>"), table) - table);
+    static const QRegularExpression row(
+        QStringLiteral(R"(<tr><td>([^<]+)</td><td>([^<]+)</td><td>([^<]+)</td></tr>)"));
+    const TSelectFormats f;
+    const QDate today(2026, 3, 14);
+    // A bound given in each field, to see what an empty To becomes.
+    const std::map<QString, QString> given = {
+        {"Date", "12.03.2020"}, {"Dive Time", "45"}, {"Max Depth", "12.5"}};
+    QStringList seen;
+    for (auto m = row.globalMatch(rows); m.hasNext();) {
+        const QRegularExpressionMatch r = m.next();
+        const QString criterion = r.captured(1);
+        SCOPED_TRACE(criterion.toStdString());
+        ASSERT_TRUE(given.count(criterion));
+        seen << criterion;
+        auto rangeOf = [&](TSelectCriteria& c) -> std::optional<TSelectRange>& {
+            return criterion == "Date"        ? c.Date
+                   : criterion == "Dive Time" ? c.DiveTime
+                                              : c.MaxDepth;
+        };
+        TSelectCriteria empty;
+        rangeOf(empty) = TSelectRange{};
+        const TSelectRange searched = *rangeOf(empty = SearchedCriteria(empty, f, today));
+        const QString from =
+            r.captured(2) == "today" ? today.toString(f.DateFormat) : r.captured(2);
+        EXPECT_EQ(searched.From, from);
+        TSelectCriteria fromOnly;
+        rangeOf(fromOnly) = TSelectRange{given.at(criterion), QString()};
+        const TSelectRange filled = *rangeOf(fromOnly = SearchedCriteria(fromOnly, f, today));
+        EXPECT_TRUE(r.captured(3).startsWith("the From "));
+        EXPECT_EQ(filled.To, filled.From);
+        EXPECT_EQ(searched.To, searched.From);
+    }
+    EXPECT_EQ(seen, QStringList({"Date", "Dive Time", "Max Depth"}));
 }
 
 // A depth bound is kept with its unit and shown in the unit in force, naming the same depth.

@@ -522,6 +522,7 @@ TEST_F(DiveTableFormTest, SelectionDialogRefusesABoundBeyondAnyDiveAndKeepsTheSe
          "Dive Time: 99999999999999999999 is outside the range"},
         {select.ToImm, select.cbImmers, "9999999999", "Dive Time: 9999999999 is outside"},
         {select.FromDepth, select.cbDepth, "700", "Max Depth: 700 is outside"},
+        {select.ToImm, select.cbImmers, "30.5", "Dive Time: 30.5 is not a whole number"},
     };
     for (const auto& k : cases) {
         prompts.clear();
@@ -659,6 +660,83 @@ TEST_F(DiveTableFormTest, SelectionDialogRefusesAPastedOrStoredUnreadableBound) 
     EXPECT_EQ(prompts.texts("error").last(), "Max Depth: \"-5 abc 60 ft\" is not a valid value.");
     EXPECT_EQ(select.FromDepth->text(), "-5 abc 60 ft");
     EXPECT_EQ(numbers().size(), 12);
+    select.close();
+}
+
+// Another logbook opened while the dialog is open: its lists are the new logbook's, a pick or a
+// checked item is found again by its text (the same key names another row there), a criterion
+// whose item the new logbook lacks is unticked, and the selection made in the old one ends.
+TEST_F(DiveTableFormTest, SelectionDialogFollowsAnotherLogbookByItsTexts) {
+    Exec(data->Connection, "INSERT INTO Type (Idx, Text) VALUES (1, 'Shore'), (2, 'Boat'), "
+                           "(3, 'Nitrox')");
+    Exec(data->Connection, "INSERT INTO Site (Idx, Text) VALUES (500, 'Reef'), (501, 'Wall')");
+    Exec(data->Connection, "INSERT INTO Buddy (Idx, Text) VALUES (1, 'Gone')");
+    {
+        platform::db::Connection db;
+        MakeLogbook(dir.filePath("b.flb"), db);
+        for (const char* sql :
+             {"INSERT INTO Type (Idx, Text) VALUES (1, 'Shore'), (2, 'Nitrox'), (3, 'Boat')",
+              "INSERT INTO Site (Idx, Text) VALUES (500, 'Wall'), (501, 'Reef')",
+              "INSERT INTO Buddy (Idx, Text) VALUES (1, 'Anna')",
+              "INSERT INTO Dives (Idx, DiveNumber, SiteIdx) VALUES (1, 1, 500), (2, 2, 500), "
+              "(3, 3, 501), (4, 4, 500)",
+              "INSERT INTO TypeRelation (DiveIdx, Idx) VALUES (1, 2), (2, 3), (3, 2), (4, 3)"})
+            Exec(db, sql);
+    }
+    auto form = makeForm();
+    TSelectForm select(*data);
+    ConnectSelectForm(select, *form);
+    const auto check = [](QListWidget* list, const QString& text) {
+        const auto found = list->findItems(text, Qt::MatchExactly);
+        ASSERT_EQ(found.size(), 1) << text.toStdString();
+        found.first()->setCheckState(Qt::Checked);
+    };
+    const auto checked = [](QListWidget* list) {
+        QStringList out;
+        for (int row = 0; row < list->count(); ++row)
+            if (list->item(row)->checkState() == Qt::Checked)
+                out << list->item(row)->text();
+        return out;
+    };
+    const auto texts = [](QListWidget* list) {
+        QStringList out;
+        for (int row = 0; row < list->count(); ++row)
+            out << list->item(row)->text();
+        return out;
+    };
+    QListWidget* types = select.Relations[int(TSelectRelation::Type)];
+    QListWidget* buddies = select.Relations[int(TSelectRelation::Buddies)];
+    QComboBox* sites = select.Lookups[int(TSelectLookup::Site)];
+    select.ShowFrom(false);
+    check(types, "Nitrox");
+    check(buddies, "Gone");
+    sites->setCurrentText("Wall");
+    select.cbLookup[int(TSelectLookup::Site)]->setChecked(true);
+    ASSERT_TRUE(select.cbRelation[int(TSelectRelation::Type)]->isChecked());
+    QTest::mouseClick(select.BitBtnOK, Qt::LeftButton);
+    ASSERT_TRUE(numbers().isEmpty());
+
+    ASSERT_TRUE(data->OpenLogbook(dir.filePath("b.flb")));
+    EXPECT_EQ(numbers(), QStringList({"4", "3", "2", "1"})) << "the old selection ended";
+    EXPECT_TRUE(marked.empty());
+    EXPECT_EQ(texts(types), QStringList({"Shore", "Nitrox", "Boat"}));
+    EXPECT_EQ(checked(types), QStringList{"Nitrox"});
+    EXPECT_TRUE(select.cbRelation[int(TSelectRelation::Type)]->isChecked());
+    EXPECT_EQ(texts(buddies), QStringList{"Anna"});
+    EXPECT_TRUE(checked(buddies).isEmpty());
+    EXPECT_FALSE(select.cbRelation[int(TSelectRelation::Buddies)]->isChecked())
+        << "a checked item the logbook lacks unticks its criterion";
+    EXPECT_EQ(sites->currentText(), "Wall");
+    EXPECT_TRUE(select.cbLookup[int(TSelectLookup::Site)]->isChecked());
+    QTest::mouseClick(select.BitBtnOK, Qt::LeftButton);
+    EXPECT_EQ(numbers(), QStringList{"1"}) << "Nitrox at the Wall of the logbook now open";
+
+    // Closed meanwhile: the next show finds the pick by its text too.
+    select.close();
+    ASSERT_TRUE(data->OpenLogbook(dir.filePath("t.flb")));
+    select.ShowFrom(false);
+    EXPECT_EQ(sites->currentText(), "Wall");
+    EXPECT_EQ(texts(types), QStringList({"Shore", "Boat", "Nitrox"}));
     select.close();
 }
 

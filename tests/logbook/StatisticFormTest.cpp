@@ -77,6 +77,41 @@ TEST_F(FormsTest, StatisticWindowFollowsTheDivesShown) {
     EXPECT_TRUE(select->isEnabled());
 }
 
+// Another logbook opened while the window is shown: its figures, grouped by the new logbook's
+// texts (a key kept from the old one would name another row).
+TEST_F(FormsTest, StatisticWindowFollowsAnotherLogbook) {
+    platform::ScriptedPrompts prompts;
+    TAppContext context(prompts);
+    QTemporaryDir dir;
+    {
+        platform::db::Connection db;
+        MakeLogbook(dir.filePath("b.flb"), db);
+        for (const char* sql :
+             {"INSERT INTO Dives (Idx, DiveNumber, MaxDepth) VALUES (1, 1, 5.0), (2, 2, 6.0)",
+              "INSERT INTO Buddy (Idx, Text) VALUES (1, 'Anna'), (2, 'Zoe')",
+              "INSERT INTO BuddyRelation (DiveIdx, Idx) VALUES (1, 1), (2, 1)"})
+            Exec(db, sql);
+    }
+    TDiveData* data =
+        OpenNewContextLogbook(context, dir.filePath("a.flb"),
+                              {"INSERT INTO Dives (Idx, DiveNumber, MaxDepth) VALUES (1, 1, 25.0)",
+                               "INSERT INTO Buddy (Idx, Text) VALUES (1, 'Zoe'), (2, 'Anna')",
+                               "INSERT INTO BuddyRelation (DiveIdx, Idx) VALUES (1, 1)"});
+    ASSERT_NE(data, nullptr) << prompts.texts().join("|").toStdString();
+    TStatisticForm& form = *CreateStatisticForm(context, nullptr);
+    form.show();
+    QTableWidget* buddies = form.Grid("Buddy");
+    ASSERT_EQ(buddies->rowCount(), 1);
+    EXPECT_EQ(buddies->item(0, 0)->text(), "Zoe");
+
+    ASSERT_TRUE(data->OpenLogbook(dir.filePath("b.flb")));
+    ASSERT_EQ(buddies->rowCount(), 1);
+    EXPECT_EQ(buddies->item(0, 0)->text(), "Anna");
+    EXPECT_EQ(buddies->item(0, 1)->text(), "2");
+    EXPECT_EQ(form.Grid("Depth Range")->item(0, 1)->text(), "2");
+    form.close();
+}
+
 // Every way out of the statistics window empties its grids, as Close does.
 TEST_F(FormsTest, EveryWayOutOfTheStatisticWindowEmptiesItsGrids) {
     platform::ScriptedPrompts prompts;

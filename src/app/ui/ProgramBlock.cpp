@@ -132,8 +132,11 @@ int RunFathomlog(const QString& programPath, const QStringList& arguments,
                          &TDiveForm::SetCursorColour);
         QObject::connect(mainForm, &TMainForm::CursorFormChosen, diveForm,
                          &TDiveForm::SetCursorForm);
-        // The dive list reopens itself in the new units; the dive window shows its dive again.
+        // The dive list reopens itself in the new units; the dive window shows its dive again and
+        // the selection dialog its depth bounds.
         QObject::connect(mainForm, &TMainForm::UnitsChanged, diveForm, &TDiveForm::RefreshDive);
+        QObject::connect(mainForm, &TMainForm::UnitsChanged, context.Window<TSelectForm>(),
+                         &TSelectForm::FollowLengthUnit);
         ConnectDiveWindowLayout(context, *mainForm);
         RestoreChildWindowStates(context.Window<TDiveTableForm>(), diveForm);
         RegisterDiveWindowCommands(context, *mainForm, *diveData);

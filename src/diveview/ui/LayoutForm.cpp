@@ -56,8 +56,9 @@ private:
 TLayoutForm::TLayoutForm(TLayoutLinks links,
                          std::unique_ptr<platform::settings::FormStorage> storage,
                          QWidget* mainWindow)
-    : QDialog(mainWindow, Qt::Dialog | Qt::WindowStaysOnTopHint | Qt::WindowTitleHint |
-                              Qt::WindowCloseButtonHint),
+    // Kept above the program by its owner, the main window, not above every window: the colour
+    // choice and other dialogs opened meanwhile come above it.
+    : QDialog(mainWindow, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
       FLinks(std::move(links)), FStorage(std::move(storage)), FMainWindow(mainWindow) {
     setObjectName(QStringLiteral("LayoutForm"));
     setWindowTitle(QStringLiteral("Layout Manager"));

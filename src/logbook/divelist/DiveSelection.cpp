@@ -337,11 +337,7 @@ std::optional<QString> SelectionRefusal(const TSelectCriteria& criteria,
     }
     // An empty bound is 0 or the other bound; any other text is one number (and its unit)
     // within the range, in the unit shown.
-    // Minutes count rounded to the minute, as the search counts them.
-    const auto minutes = [&formats](const QString& t) {
-        const std::optional<double> m = readMinutes(t, formats);
-        return m ? std::optional(std::round(*m)) : std::nullopt;
-    };
+    const auto minutes = [&formats](const QString& t) { return readMinutes(t, formats); };
     const auto depth = [&formats](const QString& t) {
         return readBound(t, TypedQuantity::Length, formats);
     };
@@ -351,14 +347,16 @@ std::optional<QString> SelectionRefusal(const TSelectCriteria& criteria,
         std::function<std::optional<double>(const QString&)> Read;
         double Most;
         QString RangeText;
+        const char* Whole; // the steps a bound must be whole of, or null
     } bounds[] = {
         {"Dive Time", criteria.DiveTime, minutes, double(kMaxSelectMinutes),
-         QStringLiteral("0 to %1 min").arg(kMaxSelectMinutes)},
+         QStringLiteral("0 to %1 min").arg(kMaxSelectMinutes), "minutes"},
         {"Max Depth", criteria.MaxDepth, depth,
          double(formats.LengthUnit == 1 ? kMaxSelectFeet : kMaxSelectMetres),
          QStringLiteral("0 to %1 %2")
              .arg(formats.LengthUnit == 1 ? kMaxSelectFeet : kMaxSelectMetres)
-             .arg(DepthUnitText(formats))},
+             .arg(DepthUnitText(formats)),
+         nullptr},
     };
     for (const auto& bound : bounds) {
         if (!bound.Range)
@@ -374,6 +372,11 @@ std::optional<QString> SelectionRefusal(const TSelectCriteria& criteria,
                 return UnreadableValueText(QString::fromLatin1(bound.Caption), text);
             if (!(*value >= 0 && *value <= bound.Most))
                 return outside(bound.Caption, text, bound.RangeText);
+            // The list shows whole minutes; a bound between two of them would find no dive.
+            if (bound.Whole && std::abs(*value - std::round(*value)) > kBoundSlack)
+                return QStringLiteral("%1: %2 is not a whole number of %3.")
+                    .arg(QString::fromLatin1(bound.Caption), QuotedHead(text),
+                         QString::fromLatin1(bound.Whole));
         }
     }
     return std::nullopt;
@@ -395,8 +398,13 @@ TSelectionClause BuildSelectionClause(const TSelectCriteria& given, const TSelec
         if (!criteria.Lookup[i])
             continue;
         const QString table = QString::fromLatin1(kLookups[i].Table);
-        b.Add(
-            QStringLiteral("%1.Idx = %2").arg(table, b.Bind(table.toLower(), *criteria.Lookup[i])));
+        QStringList names;
+        for (const qint64 key : *criteria.Lookup[i])
+            names << b.Bind(QStringLiteral("%1%2").arg(table.toLower()).arg(names.size()), key);
+        // No key: no row of the table, so no dive.
+        if (names.isEmpty())
+            names << b.Bind(table.toLower(), -1);
+        b.Add(QStringLiteral("%1.Idx IN (%2)").arg(table, names.join(QStringLiteral(", "))));
     }
     for (int i = 0; i < kSelectRelationCount; ++i)
         if (criteria.Checked[i])

@@ -60,8 +60,9 @@ struct TSelectCriteria {
     // with a unit after it where the quantity has one (the other unit converted).
     std::optional<TSelectRange> DiveTime;
     std::optional<TSelectRange> MaxDepth;
-    // The key of the picked lookup row; a key no longer in its table finds no dive.
-    std::array<std::optional<qint64>, kSelectLookupCount> Lookup;
+    // The keys of the lookup rows a dive may have: the one picked in the dialog, every row of the
+    // text named in a criteria file. A key no longer in its table finds no dive.
+    std::array<std::optional<std::vector<qint64>>, kSelectLookupCount> Lookup;
     // The keys of the checked items; an empty list adds nothing (nothing checked).
     std::array<std::optional<std::vector<qint64>>, kSelectRelationCount> Checked;
     std::optional<QString> Remarks; // matched literally as a part of the remarks

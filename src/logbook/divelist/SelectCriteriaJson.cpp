@@ -108,12 +108,16 @@ std::optional<std::pair<QString, QString>> repeatedKey(const QByteArray& json) {
     return std::nullopt;
 }
 
-qint64 keyOfText(platform::db::Connection& db, const QString& caption, const char* table,
-                 const QString& text) {
+// Every row of the text, in table order (a text two rows share names both).
+std::vector<qint64> keysOfText(platform::db::Connection& db, const QString& caption,
+                               const char* table, const QString& text) {
+    std::vector<qint64> keys;
     for (const TLookupItem& item : LookupItems(db, QString::fromLatin1(table)))
         if (item.Text == text)
-            return item.Idx;
-    refuse(caption, QStringLiteral("\"%1\" is not in the list.").arg(text));
+            keys.push_back(item.Idx);
+    if (keys.empty())
+        refuse(caption, QStringLiteral("\"%1\" is not in the list.").arg(text));
+    return keys;
 }
 
 std::optional<qint64> diveNumber(const QJsonObject& o, const char* key,
@@ -182,7 +186,7 @@ TSelectCriteria read(const QJsonObject& root, platform::db::Connection& db, TSel
                 known = true;
                 if (!v.isString())
                     refuse(key, QStringLiteral("a text is expected."));
-                c.Lookup[i] = keyOfText(db, key, info.Table, v.toString());
+                c.Lookup[i] = keysOfText(db, key, info.Table, v.toString());
             }
             for (int i = 0; i < kSelectRelationCount && !known; ++i) {
                 const TSelectRelationInfo& info = RelationInfo(TSelectRelation(i));
@@ -195,7 +199,9 @@ TSelectCriteria read(const QJsonObject& root, platform::db::Connection& db, TSel
                 for (const QJsonValue item : v.toArray()) {
                     if (!item.isString())
                         refuse(key, QStringLiteral("a list of texts is expected."));
-                    keys.push_back(keyOfText(db, key, info.Table, item.toString()));
+                    // A checked item is one row: of two rows of a text, the first, as the
+                    // dialog's list finds it again.
+                    keys.push_back(keysOfText(db, key, info.Table, item.toString()).front());
                 }
                 c.Checked[i] = keys;
             }

@@ -57,7 +57,9 @@ TSelectForm::TSelectForm(TDiveData& data, QWidget* parent) : QDialog(parent), m_
     setObjectName(QStringLiteral("SelectForm"));
     setWindowTitle(QStringLiteral("Select"));
     setProperty("helpContext", 104); // its page of the user guide
-    setWindowFlags(Qt::Dialog | Qt::WindowStaysOnTopHint | Qt::WindowCloseButtonHint);
+    // On top of the program as a window the main window owns, not above every window: a modal
+    // dialog opened meanwhile comes above it.
+    setWindowFlags(Qt::Dialog | Qt::WindowCloseButtonHint);
     setModal(false);
     auto* layout = new QVBoxLayout(this);
     Pages = new QTabWidget(this);
@@ -175,6 +177,7 @@ TSelectForm::TSelectForm(TDiveData& data, QWidget* parent) : QDialog(parent), m_
     connect(BitBtnClose, &QPushButton::clicked, this, [this] { close(); });
     Pages->setCurrentIndex(Logbook);
     RestoreFields();
+    connect(&m_data, &TDiveData::logbookReplaced, this, [this] { FollowLogbook(); });
 }
 
 namespace {
@@ -256,15 +259,23 @@ void TSelectForm::ShowFrom(bool fromPrintDialog) {
     raise();
 }
 
-void TSelectForm::FillLists() {
+void TSelectForm::FillLists(bool sameLogbook, bool keepChecks) {
     platform::db::Connection& db = m_data.Connection;
-    // Picked items are found again by key: rows added or removed meanwhile shift nothing.
-    auto refill = [](QComboBox* combo, const std::vector<std::pair<qint64, QString>>& items) {
-        const QVariant kept = combo->currentData();
+    auto refill = [sameLogbook](QComboBox* combo, QCheckBox* box,
+                                const std::vector<std::pair<qint64, QString>>& items) {
+        const bool picked = combo->currentIndex() >= 0;
+        const QVariant key = combo->currentData();
+        const QString text = combo->currentText();
         combo->clear();
-        for (const auto& [key, text] : items)
-            combo->addItem(text, key);
-        combo->setCurrentIndex(kept.isValid() ? combo->findData(kept) : -1);
+        for (const auto& [k, t] : items)
+            combo->addItem(t, k);
+        const int index = !picked ? -1
+                          : sameLogbook
+                              ? combo->findData(key)
+                              : combo->findText(text, Qt::MatchExactly | Qt::MatchCaseSensitive);
+        combo->setCurrentIndex(index);
+        if (picked && index < 0)
+            box->setChecked(false);
     };
     // In rising order, so that the first to the last item is every dive and a To item above the
     // From item is a higher number, whatever order the dives were stored in.
@@ -273,26 +284,63 @@ void TSelectForm::FillLists() {
     std::vector<std::pair<qint64, QString>> numbers;
     for (const qint64 n : diveNumbers)
         numbers.emplace_back(n, QString::number(n));
-    refill(FromNumber, numbers);
-    refill(ToNumber, numbers);
+    refill(FromNumber, cbNumber, numbers);
+    refill(ToNumber, cbNumber, numbers);
     for (int i = 0; i < kSelectLookupCount; ++i) {
         std::vector<std::pair<qint64, QString>> items;
         for (const TLookupItem& item :
              LookupItems(db, QString::fromLatin1(LookupInfo(TSelectLookup(i)).Table)))
             items.emplace_back(item.Idx, item.Text);
-        refill(Lookups[i], items);
+        refill(Lookups[i], cbLookup[i], items);
     }
     for (int i = 0; i < kSelectRelationCount; ++i) {
         const QSignalBlocker quiet(Relations[i]);
+        std::vector<qint64> keys;
+        QStringList texts;
+        for (int row = 0; keepChecks && row < Relations[i]->count(); ++row) {
+            if (Relations[i]->item(row)->checkState() != Qt::Checked)
+                continue;
+            keys.push_back(Relations[i]->item(row)->data(Qt::UserRole).toLongLong());
+            texts << Relations[i]->item(row)->text();
+        }
+        const qsizetype wanted = texts.size();
+        qsizetype found = 0;
         Relations[i]->clear();
         for (const TLookupItem& item :
              LookupItems(db, QString::fromLatin1(RelationInfo(TSelectRelation(i)).Table))) {
             auto* row = new QListWidgetItem(item.Text, Relations[i]);
             row->setData(Qt::UserRole, item.Idx);
             row->setFlags(row->flags() | Qt::ItemIsUserCheckable);
-            row->setCheckState(Qt::Unchecked);
+            // One checked item stays one: of two rows of a text, the first.
+            bool checked = false;
+            if (sameLogbook) {
+                checked = std::find(keys.begin(), keys.end(), item.Idx) != keys.end();
+            } else if (const qsizetype at = texts.indexOf(item.Text); at >= 0) {
+                texts.remove(at);
+                checked = true;
+            }
+            found += checked;
+            row->setCheckState(checked ? Qt::Checked : Qt::Unchecked);
         }
+        if (found < wanted)
+            cbRelation[i]->setChecked(false);
     }
+}
+
+void TSelectForm::FollowLogbook() {
+    if (!isVisible()) {
+        m_otherLogbook = true;
+        return;
+    }
+    // The selection named dives of the old logbook: the new one lists every dive until Apply.
+    if (OnClearMarks)
+        OnClearMarks();
+    m_data.List.SetDiveFilter(QString());
+    if (OnRefreshStatistics)
+        OnRefreshStatistics();
+    if (OnRefreshNavigator)
+        OnRefreshNavigator();
+    FillLists(false, true);
 }
 
 void TSelectForm::showEvent(QShowEvent* event) {
@@ -314,7 +362,8 @@ void TSelectForm::showEvent(QShowEvent* event) {
     for (const auto& boxes : m_pageBoxes)
         for (QCheckBox* b : boxes)
             b->setChecked(false);
-    FillLists();
+    FillLists(!m_otherLogbook, false);
+    m_otherLogbook = false;
     for (const auto& [picker, key] : m_storedPicks)
         picker->setCurrentIndex(picker->findData(key));
     m_storedPicks.clear();
@@ -358,7 +407,8 @@ TSelectCriteria TSelectForm::Criteria() const {
         c.MaxDepth = TSelectRange{FromDepth->text(), ToDepth->text()};
     for (int i = 0; i < kSelectLookupCount; ++i)
         if (cbLookup[i]->isChecked() && Lookups[i]->count())
-            c.Lookup[i] = keyOf(Lookups[i]).value_or(Lookups[i]->itemData(0).toLongLong());
+            c.Lookup[i] = std::vector<qint64>{
+                keyOf(Lookups[i]).value_or(Lookups[i]->itemData(0).toLongLong())};
     for (int i = 0; i < kSelectRelationCount; ++i) {
         if (!cbRelation[i]->isChecked())
             continue;

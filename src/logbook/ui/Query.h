@@ -1,10 +1,10 @@
 #pragma once
 // The "Select" dialog: narrows the dive list to the dives meeting the ticked criteria and marks
 // them in the dive list window; closing it shows all dives again (unless the print dialog opened
-// it, which ends the selection itself). Modeless, on top; lives as long as the program. Its
-// position and the values of its edits and pickers are kept in the settings section "\Select"
-// (stored on Apply and on close, restored when it is made); the first show ever centres it on its
-// parent. UI thread only.
+// it, which ends the selection itself). Modeless, kept above the main window that owns it; lives
+// as long as the program. Its position and the values of its edits and pickers are kept in the
+// settings section "\Select" (stored on Apply and on close, restored when it is made); the first
+// show ever centres it on its parent. UI thread only.
 
 #include "logbook/divelist/DiveSelection.h"
 
@@ -34,6 +34,10 @@ public:
     TSelectCriteria Criteria() const;
     TSelectFormats Formats() const;
     void MarkTabs();
+    // The depth bounds and their unit label follow a change of the length unit: the bounds are
+    // converted to name the same depths. Run on every show and Apply, and by the program when the
+    // units change while the dialog is open.
+    void FollowLengthUnit();
 
     // The window layer's parts of Apply and of the end of a selection.
     std::function<void()> OnSelectAllListed;   // mark every listed dive
@@ -58,14 +62,18 @@ protected:
     void reject() override;
 
 private:
-    void FillLists();
+    // Fills the lists from the open logbook. A picked item is found again by its key in the same
+    // logbook (a renamed row stays picked) and by its text in another one, where the same key names
+    // another row; `keepChecks`: checked items too. A criterion whose pick or checked item is gone
+    // is unticked rather than left to mean something else.
+    void FillLists(bool sameLogbook, bool keepChecks);
+    // Another logbook was opened: shown, the dialog ends the selection made in the old one and
+    // refills its lists at once; hidden, it does so when shown next.
+    void FollowLogbook();
     // The fields show the bounds the selection searched.
     void ShowSearched(const TSelectCriteria& searched);
     void StoreFields();
     void RestoreFields();
-    // The depth bounds and their unit label follow a change of the length unit: the bounds are
-    // converted to name the same depths.
-    void FollowLengthUnit();
     // The pickers by their stored names ("FromNumber", "Locations", ...).
     std::vector<std::pair<QString, QComboBox*>> Pickers() const;
     QWidget* AddPage(const QString& caption);
@@ -76,5 +84,6 @@ private:
     // Keys of the stored picks, applied once the pickers are filled.
     std::vector<std::pair<QComboBox*, QVariant>> m_storedPicks;
     bool m_shown = false;
-    int m_depthUnit = 0; // the length unit the depth edits' texts are in
+    bool m_otherLogbook = false; // the lists are of a logbook no longer open
+    int m_depthUnit = 0;         // the length unit the depth edits' texts are in
 };

@@ -39,7 +39,9 @@ TStatisticForm::TStatisticForm(QWidget* mainForm) : QDialog(mainForm) {
     setObjectName(QStringLiteral("StatisticForm"));
     setWindowTitle(QStringLiteral("Statistic"));
     setProperty("helpContext", 103); // its page of the user guide
-    setWindowFlags(Qt::Dialog | Qt::WindowStaysOnTopHint | Qt::WindowCloseButtonHint);
+    // On top of the program as a window the main window owns, not above every window: a modal
+    // dialog opened meanwhile comes above it.
+    setWindowFlags(Qt::Dialog | Qt::WindowCloseButtonHint);
     setFixedSize(632, 453);
 
     // Every grid first, so that their addresses stay put while the pages are laid out.

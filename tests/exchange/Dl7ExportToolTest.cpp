@@ -93,6 +93,16 @@ TEST_F(Dl7ExportToolTest, WritesWhatTheExportWritesWithTheGivenHeader) {
     EXPECT_TRUE(bytes.startsWith("FSH|^~\\&{}|QFLw01^789012^B|ZXU|20260314120000+0100|\r"));
 }
 
+// A dive number given more than once is written once, as the other exports do.
+TEST_F(Dl7ExportToolTest, ADiveAskedForTwiceIsWrittenOnce) {
+    const QString out = dir.filePath("twice.zxu");
+    const TRun run =
+        runTool(QStringList{book, out} + options("0") + QStringList{"1", "1", "3", "1"});
+    ASSERT_EQ(run.Status, 0) << run.Err.toStdString();
+    EXPECT_EQ(run.Out, "2 dives exported.\n");
+    EXPECT_EQ(fileBytes(out).count("\rZDH|"), 2);
+}
+
 TEST_F(Dl7ExportToolTest, WrongValuesAreRefusedWithTheUsage) {
     const QString out = dir.filePath("x.zxu");
     const QStringList wrong[] = {

@@ -63,6 +63,7 @@ TEST(ToolInput, APipeOrADeviceIsRefusedByNameAndKindBeforeAnythingIsRead) {
         {FL_TOOL_PALMIMPORT, {"book.flb", "IN"}},
         {FL_TOOL_PALMIMPORT, {"IN", "palm.xml"}},
         {FL_TOOL_DIVEVIEWDUMP, {"IN", "1"}},
+        {FL_TOOL_DIVEVIEWDUMP, {"book.flb", "1", "--partner", "IN:1"}},
         {FL_TOOL_SVGPNG, {"IN", "32", "out.png"}},
     };
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -77,7 +78,7 @@ TEST(ToolInput, APipeOrADeviceIsRefusedByNameAndKindBeforeAnythingIsRead) {
     for (const TInputCase& c : cases)
         for (const auto& input : inputs) {
             QStringList arguments = c.Arguments;
-            arguments.replaceInStrings(QRegularExpression("^IN$"), input.path);
+            arguments.replaceInStrings(QRegularExpression("^IN(?=$|:)"), input.path);
             const std::string what = QString::fromUtf8(c.Program).section('/', -1).toStdString() +
                                      " " + arguments.join(' ').toStdString();
             const tooltest::TRun run =

@@ -38,7 +38,8 @@ std::optional<double> ClockOf(const QString& text) {
     const QTime time = QTime::fromString(text.mid(11), QStringLiteral("HH:mm:ss"));
     if (!date.isValid() || !time.isValid())
         return std::nullopt;
-    return double(DayOf(date)) + time.msecsSinceStartOfDay() / MSecsPerDay;
+    // Before 30 December 1899 too the whole part names the day.
+    return DayOfDateTime(QDateTime(date, time, Qt::UTC));
 }
 
 } // namespace

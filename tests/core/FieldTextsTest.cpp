@@ -76,6 +76,8 @@ TEST_F(FieldTexts, DisplayHandlersMetric) {
         {AltitudeGetText(6), ""},
         {GetDateYear(day(1912, 3, 1), "d.M.yyyy"), "1.3.1912"},
         {GetDateYear(-693594, "d.M.yyyy"), ""},
+        // Before 30 December 1899 the whole part still names the day (a wreck built in 1897).
+        {GetDateYear(-1000.25, "d.M.yyyy"), "4.4.1897"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(c.text, QString::fromUtf8(c.expected));

@@ -210,4 +210,25 @@ TEST(LcdPngTool, RefusesValuesItCannotHold) {
         EXPECT_TRUE(r.err.contains("lcdpng:")) << text;
         EXPECT_FALSE(QFile::exists(dir.filePath("bad.png"))) << text;
     }
+    // A depth is any number within the range the message names, no wider.
+    const struct {
+        const char* text;
+        int status;
+    } depths[] = {{R"({"model": "dsDCKL", "Zenthra": {"Depth": 1e7}})", 1},
+                  {R"({"model": "dsDCKL", "Zenthra": {"Depth": -1000001}})", 1},
+                  {R"({"model": "dsDCKL", "Zenthra": {"Depth": "18"}})", 1},
+                  {R"({"model": "dsDCKL", "Zenthra": {"Depth": 1000000}})", 0},
+                  {R"({"model": "dsDCKL", "Zenthra": {"Depth": -3.5}})", 0}};
+    for (const auto& d : depths) {
+        const QString json = dir.filePath("depth.json");
+        QFile f(json);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(d.text);
+        f.close();
+        const ToolRun r = lcdpng({"--json", json, dir.filePath("depth.png")});
+        EXPECT_EQ(r.status, d.status) << d.text << ": " << r.err.toStdString();
+        if (d.status != 0)
+            EXPECT_TRUE(r.err.contains("Zenthra.Depth must be a number from -1000000 to 1000000"))
+                << d.text << ": " << r.err.toStdString();
+    }
 }

@@ -93,6 +93,27 @@ TEST_F(Dl7ExportToolTest, WritesWhatTheExportWritesWithTheGivenHeader) {
     EXPECT_TRUE(bytes.startsWith("FSH|^~\\&{}|QFLw01^789012^B|ZXU|20260314120000+0100|\r"));
 }
 
+// A dive number given more than once is written once, as the other exports do.
+TEST_F(Dl7ExportToolTest, ADiveAskedForTwiceIsWrittenOnce) {
+    const QString out = dir.filePath("twice.zxu");
+    const TRun run =
+        runTool(QStringList{book, out} + options("0") + QStringList{"1", "1", "3", "1"});
+    ASSERT_EQ(run.Status, 0) << run.Err.toStdString();
+    EXPECT_EQ(run.Out, "2 dives exported.\n");
+    EXPECT_EQ(fileBytes(out).count("\rZDH|"), 2);
+}
+
+// The header's clock keeps its day and time before 30 December 1899 as after it.
+TEST_F(Dl7ExportToolTest, TheClockBefore1900KeepsItsDay) {
+    const QString out = dir.filePath("clock.zxu");
+    const TRun run =
+        runTool(QStringList{book, out, "--level", "1", "--clock", "1899-12-29T06:00:00", "--zone",
+                            "0", "--install-id", "123456789012", "1"});
+    ASSERT_EQ(run.Status, 0) << run.Err.toStdString();
+    EXPECT_TRUE(fileBytes(out).startsWith("FSH|^~\\&{}|QFLw01^789012^B|ZXU|18991229060000"))
+        << fileBytes(out).left(60).toStdString();
+}
+
 TEST_F(Dl7ExportToolTest, WrongValuesAreRefusedWithTheUsage) {
     const QString out = dir.filePath("x.zxu");
     const QStringList wrong[] = {

@@ -44,6 +44,29 @@ TEST(Dl7Segments, ModelCodeOfEveryKnownType) {
         EXPECT_EQ(dl7::ModelCode(DiveOf(c.type, false)), QString::fromLatin1(c.code)) << c.type;
 }
 
+// A dive's start and end are its date with the immersion time (and the dive time) added, also
+// before 30 December 1899, where the sum of the two numbers would name another day.
+TEST(Dl7Segments, StartAndEndAreTheDateWithItsTimesAdded) {
+    const struct {
+        double date, immersion, diveTime;
+        const char *start, *end;
+    } cases[] = {
+        {45000, 0.25, 38.0 / 1440, "20230315060000", "20230315063800"},
+        {-1000, 0.25, 38.0 / 1440, "18970404060000", "18970404063800"},
+        {-1000, 23.5 / 24, 1.0 / 24, "18970404233000", "18970405003000"},
+        {-1, 0.75, 0.5, "18991229180000", "18991230060000"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.date);
+        dl7::TDive d = DiveOf(16, false);
+        d.Date = c.date;
+        d.Immersion = c.immersion;
+        d.DiveTime = c.diveTime;
+        EXPECT_EQ(dl7::DiveHeader(1, d, true).split(QLatin1Char('|')).value(5), c.start);
+        EXPECT_EQ(dl7::DiveEnd(1, d, QStringLiteral("10")).split(QLatin1Char('|')).value(4), c.end);
+    }
+}
+
 // A temperature not set (none stored, or the mark of one not measured) leaves its field empty, in
 // the dive's header (air) and in its end (water).
 TEST(Dl7Segments, TemperaturesNotSetLeaveTheirFieldsEmpty) {

@@ -1,5 +1,7 @@
 #include "SimFixture.h"
 
+#include <QTemporaryDir>
+
 #include "link/CommandTable.h"
 #include "link/DynaUtils.h"
 
@@ -9,6 +11,7 @@
 #include <map>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 extern char** environ;
@@ -290,6 +293,38 @@ TEST_F(Framing, EveryWriteSendsItsValueAndWaitsForNoAnswer) {
     EXPECT_EQ(link.Request, Bytes({0xFF, 0xC6, 3, 0, 0, 0}));
     EXPECT_EQ(link.Answer.substr(0, 31), "BCDEFGHIJKLMNOPQRSTUVWXYZ[\\]^_`");
     EXPECT_NE(sim.StateDump().find("desaturation-resets=1"), std::string::npos);
+}
+
+// A pipe put in the place of the log or the dump while the simulator runs is neither waited on
+// nor replaced: each failure is told once on stderr, and the device answers on.
+TEST_F(Framing, ALogOrDumpTurnedIntoAPipeIsToldNotWaitedOnNorReplaced) {
+    QTemporaryDir dir;
+    const std::string log = dir.filePath("requests.log").toStdString();
+    const std::string dump = dir.filePath("state.dump").toStdString();
+    Sim({"--model", "17", "--log", log, "--dump", dump});
+    ASSERT_TRUE(Open());
+    Watchdog dog(link);
+    ASSERT_TRUE(link.ExecCommand(cmdGetBacklight, 1));
+    for (const std::string& path : {log, dump}) {
+        ASSERT_EQ(::unlink(path.c_str()), 0) << path;
+        ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0) << path;
+    }
+    testing::internal::CaptureStderr();
+    // The second answer comes after the first request's dump was written.
+    for (int i = 0; i < 3; ++i)
+        ASSERT_TRUE(link.ExecCommand(cmdGetBacklight, 1)) << link.StatusText();
+    const std::string err = testing::internal::GetCapturedStderr();
+    for (const std::string& told :
+         {"dcsim: --log " + log + ": cannot write (a pipe, not a regular file)",
+          "dcsim: --dump " + dump + ": cannot write (a pipe, not a regular file)"}) {
+        EXPECT_NE(err.find(told), std::string::npos) << err;
+        EXPECT_EQ(err.find(told), err.rfind(told)) << "told more than once: " << err;
+    }
+    for (const std::string& path : {log, dump}) {
+        struct stat st {};
+        ASSERT_EQ(::stat(path.c_str(), &st), 0) << path;
+        EXPECT_TRUE(S_ISFIFO(st.st_mode)) << path;
+    }
 }
 
 TEST_F(Framing, LargeMemoryImageArrivesWhole) {

@@ -38,6 +38,30 @@ TEST(DateTimeTest, DayNumbersNameTheirCalendarMomentAndBack) {
     EXPECT_EQ(DayOfUnixMSecs(qint64(MSecsPerDay) * 3 / 2), UnixEpochDay + 1.5);
 }
 
+// A day and a duration after it (a dive's date, its immersion time, its length) name the moment
+// that much later, before day 0 as after it, also past midnight and across day 0.
+TEST(DateTimeTest, ATimeAddedToADateIsThatMuchLater) {
+    const struct {
+        TDateTime date;
+        double days;
+        QDateTime moment;
+    } cases[] = {
+        {45000.0, 0.25, at(2023, 3, 15, 6)},
+        {-1000.0, 0.25, at(1897, 4, 4, 6)},
+        {-1000.0, 0.25 + 38.0 / 1440, at(1897, 4, 4, 6, 38)},
+        {-1000.0, 0.875 + 0.25, at(1897, 4, 5, 3)}, // past midnight
+        {-1000.25, 0.5, at(1897, 4, 4, 18)},
+        {-1.0, 0.75, at(1899, 12, 29, 18)},
+        {-1.0, 1.25, at(1899, 12, 30, 6)}, // across day 0
+        {0.0, -0.25, at(1899, 12, 29, 18)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.date) + " + " + std::to_string(c.days));
+        const TDateTime later = AddToDate(c.date, c.days);
+        EXPECT_EQ(DateTimeOfDay(later), c.moment) << later;
+    }
+}
+
 TEST(DateTimeTest, TimeCountersRoundTripFromEachEpoch) {
     const double largest = double(UINT32_MAX);
     const struct {

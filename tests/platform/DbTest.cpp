@@ -80,25 +80,48 @@ TEST_F(DbTest, FileIsEncryptedAndOpensOnlyWithItsKey) {
 TEST_F(DbTest, AnExistingLogbookThatIsNoRegularFileIsNamedForWhatItIs) {
     const QString fifo = dir.filePath("pipe.flb");
     ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    using Mode = Connection::OpenMode;
     const struct {
         QString path;
+        Mode mode;
         QString message;
     } cases[] = {
-        {fifo, "'" + fifo + "' is a pipe, not a regular file."},
-        {"/dev/zero", "'/dev/zero' is a device, not a regular file."},
-        {dir.path(), "'" + dir.path() + "' is a folder, not a regular file."},
-        {dir.filePath("none.flb"), "The file 'none.flb' does not exist."},
+        {fifo, Mode::Existing, "'" + fifo + "' is a pipe, not a regular file."},
+        {"/dev/zero", Mode::Existing, "'/dev/zero' is a device, not a regular file."},
+        {dir.path(), Mode::Existing, "'" + dir.path() + "' is a folder, not a regular file."},
+        {dir.filePath("none.flb"), Mode::Existing, "The file 'none.flb' does not exist."},
+        // A logbook only read (a partner's) and one being made keep the same rule.
+        {fifo, Mode::ReadOnly, "'" + fifo + "' is a pipe, not a regular file."},
+        {"/dev/zero", Mode::ReadOnly, "'/dev/zero' is a device, not a regular file."},
+        {fifo, Mode::Create, "'" + fifo + "' is a pipe, not a regular file."},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.path.toStdString());
+        SCOPED_TRACE(c.path.toStdString() + " mode " + std::to_string(int(c.mode)));
         Connection other;
         try {
-            other.open(c.path, "secret12", Connection::OpenMode::Existing);
+            other.open(c.path, "secret12", c.mode);
             ADD_FAILURE() << "opened";
         } catch (const Error& e) {
             EXPECT_EQ(e.message().toStdString(), c.message.toStdString());
         }
     }
+}
+
+// A logbook another program holds locked is told as busy, not as a wrong key or no logbook.
+TEST_F(DbTest, ALogbookLockedByAnotherConnectionIsToldAsLocked) {
+    db.executeScript("BEGIN EXCLUSIVE; SELECT count(*) FROM Owner;");
+    Connection other;
+    try {
+        other.open(path, "secret12");
+        ADD_FAILURE() << "opened";
+    } catch (const Error& e) {
+        EXPECT_NE(e.kind(), Error::Kind::NotADatabase);
+        EXPECT_TRUE(e.message().contains("a.flb")) << e.message().toStdString();
+        EXPECT_TRUE(e.message().contains("locked by another program")) << e.message().toStdString();
+    }
+    db.executeScript("COMMIT;");
+    other.open(path, "secret12");
+    EXPECT_TRUE(other.catalogue().hasTable("owner"));
 }
 
 TEST_F(DbTest, ADamagedPageIsToldInWordsAndTheEngineTextGoesToTheLogText) {

@@ -116,4 +116,26 @@ TEST(ReplaceFile, ReadOnlyFilesAndOthersThanRegularFilesAreRefused) {
     EXPECT_TRUE(S_ISFIFO(st.st_mode));
 }
 
+// A pipe (standing for a device) that takes the target's place while a work file is being built
+// is not replaced by the commit: the commit fails, the pipe stays and no work file is left.
+TEST(WorkFile, ACommitNeverReplacesWhatIsNoLongerARegularFile) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString target = dir.filePath("book.flb");
+    {
+        platform::sys::TWorkFile work(target);
+        ASSERT_TRUE(work.Start("built").Ok());
+        ASSERT_EQ(::mkfifo(QFile::encodeName(target).constData(), 0600), 0);
+        const TFileReplace committed = work.Commit();
+        EXPECT_FALSE(committed.Ok());
+        EXPECT_EQ(committed.Reason, "not a regular file");
+    }
+    struct stat st {};
+    ASSERT_EQ(::lstat(QFile::encodeName(target).constData(), &st), 0);
+    EXPECT_TRUE(S_ISFIFO(st.st_mode));
+    EXPECT_EQ(QDir(dir.path())
+                  .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+              QStringList{"book.flb"});
+}
+
 } // namespace

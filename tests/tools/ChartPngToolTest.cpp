@@ -49,18 +49,23 @@ TEST_F(ChartPngTool, InputThatIsNoChartDescriptionIsRefused) {
     }
 }
 
+// A size given that is no whole number of pixels within the limit is refused, never replaced by
+// the default.
 TEST_F(ChartPngTool, SizePastTheLimitIsRefusedAtOnce) {
     const struct {
-        int width, height;
-    } sizes[] = {{60000, 60000}, {8001, 100}, {100, 8001}, {0, 100}, {100, -5}};
+        const char *width, *height;
+    } sizes[] = {{"60000", "60000"}, {"8001", "100"}, {"100", "8001"},    {"0", "100"},
+                 {"100", "-5"},      {"1e10", "10"},  {"\"300\"", "200"}, {"300", "200.5"},
+                 {"true", "10"},     {"null", "10"}};
     for (const auto& s : sizes) {
         const QByteArray json =
-            QStringLiteral(R"({"width": %1, "height": %2})").arg(s.width).arg(s.height).toUtf8();
+            QStringLiteral(R"({"width": %1, "height": %2})").arg(s.width, s.height).toUtf8();
         const tooltest::TRun run = chart(json);
-        ASSERT_TRUE(run.Finished) << s.width << " x " << s.height;
-        EXPECT_EQ(run.Status, 1) << s.width << " x " << s.height;
-        EXPECT_TRUE(run.Err.contains("8000")) << run.Err.toStdString();
-        EXPECT_FALSE(QFile::exists(png()));
+        ASSERT_TRUE(run.Finished) << json.constData();
+        EXPECT_EQ(run.Status, 1) << json.constData();
+        EXPECT_TRUE(run.Err.startsWith("chartpng: ") && run.Err.contains("8000"))
+            << run.Err.toStdString();
+        EXPECT_FALSE(QFile::exists(png())) << json.constData();
     }
     const tooltest::TRun largest = chart(R"({"width": 8000, "height": 20})");
     EXPECT_EQ(largest.Status, 0) << largest.Err.toStdString();
@@ -90,6 +95,28 @@ TEST_F(ChartPngTool, DrawsWithoutADisplay) {
     ASSERT_TRUE(run.Finished) << run.Err.toStdString();
     EXPECT_EQ(run.Status, 0) << run.Err.toStdString();
     EXPECT_EQ(QImage(png()).size(), QSize(320, 200));
+}
+
+// A target that cannot be written is named after the tool with the system's reason; nothing is
+// left behind.
+TEST_F(ChartPngTool, AFailedWriteNamesTheToolTheFileAndTheReason) {
+    QDir(folder.path()).mkdir("adir");
+    const struct {
+        QString out;
+        const char* reason;
+    } cases[] = {{folder.filePath("adir"), "(not a regular file)"},
+                 {folder.filePath("none/c.png"), "(No such file or directory)"},
+                 {folder.filePath("c.nosuchformat"), "(no image format for the ending"}};
+    for (const auto& c : cases) {
+        const tooltest::TRun run =
+            tooltest::Run(QStringLiteral(FL_TOOL_CHARTPNG), {c.out}, folder.path());
+        ASSERT_TRUE(run.Finished) << c.out.toStdString();
+        EXPECT_EQ(run.Status, 1) << c.out.toStdString();
+        EXPECT_TRUE(run.Err.startsWith(("chartpng: cannot write " + c.out).toLocal8Bit()) &&
+                    run.Err.contains(c.reason))
+            << run.Err.toStdString();
+    }
+    EXPECT_EQ(tooltest::Entries(folder.path()), QStringList{"adir"});
 }
 
 } // namespace

@@ -1,36 +1,67 @@
-// dcsim refuses, as a usage error, a computer that its model cannot be: one line naming the
-// option on standard error, status 2, and nothing published in the rendezvous folder.
+// dcsim refuses, as a usage error, a computer that its model cannot be and a log or dump it could
+// not write: one line naming the option on standard error, status 2, and nothing published in the
+// rendezvous folder.
 
 #include "ToolRun.h"
 
+#include <QFile>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 
 namespace {
 
 TEST(DcsimTool, RefusesWhatTheModelCannotBe) {
+    // Targets the device could never write: a pipe (it would stop answering), a folder and a
+    // device, made here (never a system one); a device only where this user may make one.
+    QTemporaryDir targets;
+    const QString fifo = targets.filePath("log.fifo"), device = targets.filePath("full");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    const bool haveDevice =
+        ::mknod(QFile::encodeName(device).constData(), S_IFCHR | 0600, makedev(1, 7)) == 0;
+    const QString fifoMessage = "dcsim: --log: " + fifo + ": a pipe, not a regular file";
+    const QString folderMessage =
+        "dcsim: --dump: " + targets.path() + ": a folder, not a regular file";
+    const QString deviceMessage = "dcsim: --dump: " + device + ": a device, not a regular file";
     struct Case {
         QStringList line;
-        const char* message; // the first line on standard error
+        QString message; // the first line on standard error
     } cases[] = {
+        {{"--log", fifo}, fifoMessage},
+        {{"--log", targets.path()}, "dcsim: --log: " + targets.path() + ": a folder"},
+        {{"--dump", targets.path()}, folderMessage},
+        {{"--dump", targets.filePath("none/dump")},
+         "dcsim: --dump: " + targets.filePath("none/dump")},
+        {{"--battery", "0"}, "dcsim: --battery: bad value '0'"},
+        {{"--battery", "7"}, "dcsim: --battery: bad value '7'"},
+        {{"--battery", "99"}, "dcsim: --battery: bad value '99'"},
         {{"--model", "24", "--variant", "1"},
          "dcsim: --variant: a model 24 computer has no variant"},
         {{"--model", "17", "--variant", "7"}, "dcsim: --variant: model 17 has no variant 7"},
         {{"--name", QString(40, 'C')}, "dcsim: --name: "},
     };
-    for (const Case& c : cases) {
+    std::vector<Case> all(std::begin(cases), std::end(cases));
+    if (haveDevice)
+        all.push_back({{"--dump", device}, deviceMessage});
+    for (const Case& c : all) {
         SCOPED_TRACE(c.line.join(' ').toStdString());
         QTemporaryDir folder, irda;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("FATHOMLOG_IRDA_DIR"), irda.path());
         const tooltest::TRun run =
-            tooltest::Run(QStringLiteral(FL_TOOL_DCSIM), c.line, folder.path(), env);
+            tooltest::Run(QStringLiteral(FL_TOOL_DCSIM), c.line, folder.path(), env, 10000);
         ASSERT_TRUE(run.Finished) << run.Err.toStdString();
         EXPECT_EQ(run.Status, 2) << run.Err.toStdString();
-        EXPECT_TRUE(run.Err.split('\n').value(0).startsWith(c.message)) << run.Err.toStdString();
+        EXPECT_TRUE(QString::fromLocal8Bit(run.Err.split('\n').value(0)).startsWith(c.message))
+            << run.Err.toStdString();
         EXPECT_TRUE(run.Out.isEmpty()) << run.Out.toStdString();
         EXPECT_TRUE(tooltest::Entries(irda.path()).isEmpty())
             << tooltest::Entries(irda.path()).join(' ').toStdString();
     }
+    struct stat st {};
+    EXPECT_TRUE(::stat(QFile::encodeName(fifo).constData(), &st) == 0 && S_ISFIFO(st.st_mode));
+    EXPECT_TRUE(!haveDevice ||
+                (::stat(QFile::encodeName(device).constData(), &st) == 0 && S_ISCHR(st.st_mode)));
 }
 
 } // namespace

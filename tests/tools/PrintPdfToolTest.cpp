@@ -156,6 +156,48 @@ TEST_F(PrintPdfTool, SettingsSheetOfTheSimulator) {
     EXPECT_TRUE(r.Out.contains("0180456731")) << "the simulated model 18's serial number";
 }
 
+// The simulator printpdf reads runs in a rendezvous folder of its own: another computer in range
+// (a dcsim of another model) and a second printpdf at the same time are never read in its place.
+TEST_F(PrintPdfTool, TheSimulatorReadIsItsOwnBesideOtherComputers) {
+    QTemporaryDir irda;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("FATHOMLOG_IRDA_DIR"), irda.path());
+    QProcess other;
+    other.setProcessEnvironment(env);
+    other.start(QStringLiteral(FL_TOOL_DCSIM), {"--model", "24"});
+    // Its first line tells it is published.
+    ASSERT_TRUE(other.waitForReadyRead(30000)) << other.readAllStandardError().toStdString();
+    const struct {
+        const char* model;
+        const char* title;
+        const char* serial;
+    } cases[] = {{"17", "Dive Computer Settings - Zenthra Mek", "0170456730"},
+                 {"18", "Dive Computer Settings - Orvisto", "0180456731"}};
+    std::vector<std::unique_ptr<QProcess>> runs;
+    for (const auto& c : cases) {
+        runs.push_back(std::make_unique<QProcess>());
+        runs.back()->setProcessEnvironment(env);
+        runs.back()->setWorkingDirectory(folder.path());
+        runs.back()->start(QStringLiteral(FL_TOOL_PRINTPDF),
+                           {"--dcsim", c.model, "--report", "settings", "--dump",
+                            folder.filePath(QStringLiteral("%1.pdf").arg(c.model))});
+    }
+    for (std::size_t i = 0; i < runs.size(); ++i) {
+        QProcess& p = *runs[i];
+        SCOPED_TRACE(cases[i].model);
+        ASSERT_TRUE(p.waitForFinished(120000));
+        const QByteArray out = p.readAllStandardOutput(), err = p.readAllStandardError();
+        EXPECT_EQ(p.exitCode(), 0) << err.toStdString();
+        // The offscreen platform's warning about size hints is no message for the user.
+        EXPECT_FALSE(err.contains("propagateSizeHints")) << err.toStdString();
+        EXPECT_TRUE(out.contains(cases[i].title)) << out.left(400).toStdString();
+        EXPECT_TRUE(out.contains(cases[i].serial)) << out.left(400).toStdString();
+        EXPECT_FALSE(out.contains("Kesto Rul")) << "the other computer was read";
+    }
+    other.terminate();
+    EXPECT_TRUE(other.waitForFinished(30000));
+}
+
 // A PDF cut short by a file-size limit is a failed write: named, with status 1, not a success.
 TEST_F(PrintPdfTool, AWriteCutShortByAFileSizeLimitIsAnError) {
     const tooltest::TRun r =

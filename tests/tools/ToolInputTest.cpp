@@ -3,6 +3,7 @@
 // what it is; nothing waits for a writer, nothing is read without end, nothing is written.
 
 #include "ToolRun.h"
+#include "support/OldFixtures.h"
 
 #include <QFile>
 #include <QRegularExpression>
@@ -63,6 +64,7 @@ TEST(ToolInput, APipeOrADeviceIsRefusedByNameAndKindBeforeAnythingIsRead) {
         {FL_TOOL_PALMIMPORT, {"book.flb", "IN"}},
         {FL_TOOL_PALMIMPORT, {"IN", "palm.xml"}},
         {FL_TOOL_DIVEVIEWDUMP, {"IN", "1"}},
+        {FL_TOOL_DIVEVIEWDUMP, {"book.flb", "1", "--partner", "IN:1"}},
         {FL_TOOL_SVGPNG, {"IN", "32", "out.png"}},
     };
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -77,7 +79,7 @@ TEST(ToolInput, APipeOrADeviceIsRefusedByNameAndKindBeforeAnythingIsRead) {
     for (const TInputCase& c : cases)
         for (const auto& input : inputs) {
             QStringList arguments = c.Arguments;
-            arguments.replaceInStrings(QRegularExpression("^IN$"), input.path);
+            arguments.replaceInStrings(QRegularExpression("^IN(?=$|:)"), input.path);
             const std::string what = QString::fromUtf8(c.Program).section('/', -1).toStdString() +
                                      " " + arguments.join(' ').toStdString();
             const tooltest::TRun run =
@@ -89,6 +91,36 @@ TEST(ToolInput, APipeOrADeviceIsRefusedByNameAndKindBeforeAnythingIsRead) {
                 << what << ": " << run.Err.toStdString();
             EXPECT_EQ(tooltest::Entries(folder.path()), before) << what;
         }
+}
+
+// A Pelagrin logbook cut short lists the dives read before the cut, says the rest could not be
+// read, and ends with status 1: what was printed is not the whole file.
+TEST(ToolInput, ACutPelagrinLogbookListsWhatWasReadAndFails) {
+    using namespace oldtest;
+    QTemporaryDir folder;
+    old::TDiveRec a, b;
+    a.Date = Day(1990, 1, 1);
+    a.DiveNumber = 3;
+    b.Date = Day(1990, 1, 2);
+    b.DiveNumber = 4;
+    const std::vector<uint8_t> whole = LogbookBytes(9, {a, b});
+    const std::size_t firstEnd = 12 + DiveRecordBytes(a).size();
+    const struct {
+        std::size_t size;
+        int status;
+        int listed;
+    } cases[] = {{whole.size(), 0, 2}, {firstEnd + 5, 1, 1}, {6, 1, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.size);
+        const QString path = folder.filePath("cut.pgl");
+        WriteAll(path, QByteArray(reinterpret_cast<const char*>(whole.data()), qsizetype(c.size)));
+        const tooltest::TRun run =
+            tooltest::Run(QStringLiteral(FL_TOOL_OLDLIST), {path}, folder.path());
+        ASSERT_TRUE(run.Finished);
+        EXPECT_EQ(run.Status, c.status) << run.Err.toStdString();
+        EXPECT_EQ(run.Out.count("  #"), c.listed) << run.Out.toStdString();
+        EXPECT_EQ(run.Err.contains("could not be read"), c.status != 0) << run.Err.toStdString();
+    }
 }
 
 } // namespace

@@ -66,7 +66,8 @@ protected:
         QFile::setPermissions(folder.filePath("demo.flb"), QFile::ReadOwner | QFile::WriteOwner);
         write(folder.filePath("plain.txt"), "plain text to pack");
         write(folder.filePath("criteria.json"), R"({"Max Depth": {"From": "0", "To": "25"}})");
-        write(folder.filePath("block.bin"), QByteArray(256, '\0'));
+        // A pre-dive block of family 16's length: decoded without an error.
+        write(folder.filePath("block.bin"), QByteArray(92, '\0'));
         write(folder.filePath("stream.bin"), QByteArray("\xF1\x01\xF4"));
         write(folder.filePath("icon.svg"),
               R"(<svg xmlns="http://www.w3.org/2000/svg" width="8" height="8">)"

@@ -88,6 +88,9 @@ TEST(ToolTarget, ATargetThatIsAnInputIsRefusedNamingBoth) {
         {FL_TOOL_LCDPNG, {"--json", json, json}, json, json},
         {FL_TOOL_SVGPNG, {svg, "16", svg}, svg, svg},
         {FL_TOOL_MKDEMO, {book, link, QFileInfo(Demo()).absolutePath()}, book, link},
+        {FL_TOOL_MKLOGBOOK, {json, json}, json, json},
+        {FL_TOOL_MKLOGBOOK, {link, book}, link, book},
+        {FL_TOOL_MKLOGBOOK, {json, folder.filePath("new.flb"), json}, json, json},
     };
     const QStringList before = tooltest::Entries(folder.path());
     for (const auto& c : cases) {
@@ -107,6 +110,35 @@ TEST(ToolTarget, ATargetThatIsAnInputIsRefusedNamingBoth) {
         EXPECT_TRUE(ReadAll(svg) == svgText) << what << ": the picture was changed";
         EXPECT_EQ(tooltest::Entries(folder.path()), before) << what;
         reset();
+    }
+}
+
+// An empty input makes no logbook: each tool that builds one from it refuses, writing nothing.
+TEST(ToolTarget, AnEmptyInputMakesNoLogbook) {
+    QTemporaryDir folder;
+    const QString empty = folder.filePath("empty");
+    WriteAll(empty, {});
+    const QString out = folder.filePath("out.flb");
+    const struct {
+        const char* tool;
+        QStringList arguments;
+    } cases[] = {
+        {FL_TOOL_MKLOGBOOK, {empty, out}},
+        {FL_TOOL_MKWIDEBOOK, {empty, out}},
+        {FL_TOOL_MKBIGBOOK, {empty, out, "2"}},
+        {FL_TOOL_MKDEMO, {empty, out, QFileInfo(Demo()).absolutePath()}},
+    };
+    const QStringList before = tooltest::Entries(folder.path());
+    for (const auto& c : cases) {
+        const std::string what = Named(c.tool, c.arguments);
+        const tooltest::TRun run =
+            tooltest::Run(QString::fromUtf8(c.tool), c.arguments, folder.path());
+        ASSERT_TRUE(run.Finished) << what;
+        EXPECT_EQ(run.Status, 1) << what;
+        EXPECT_TRUE(QString::fromLocal8Bit(run.Err).contains(empty))
+            << what << ": " << run.Err.toStdString();
+        EXPECT_EQ(tooltest::Entries(folder.path()), before) << what;
+        QFile::remove(out);
     }
 }
 

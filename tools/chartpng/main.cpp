@@ -19,6 +19,7 @@
 #include <QPainter>
 #include <cmath>
 #include <cstdio>
+#include <optional>
 
 namespace {
 
@@ -176,8 +177,8 @@ int main(int argc, char** argv) {
     const QString json = QString::fromLocal8Bit(args.Value("--json").c_str());
     const QString out = QString::fromLocal8Bit(args.Files[0].c_str());
     if (!json.isEmpty() && platform::sys::SameFile(json, out)) {
-        std::fprintf(stderr, "%s is the same file as %s; nothing was written\n", qPrintable(out),
-                     qPrintable(json));
+        std::fprintf(stderr, "chartpng: %s is the same file as %s; nothing was written\n",
+                     qPrintable(out), qPrintable(json));
         return 1;
     }
     TMultGraph g;
@@ -200,13 +201,28 @@ int main(int argc, char** argv) {
             return 1;
         }
         const QJsonObject o = document.object();
-        size = QSize(o["width"].toInt(800), o["height"].toInt(450));
-        if (size.width() < 1 || size.height() < 1 || size.width() > kMaxSide ||
-            size.height() > kMaxSide) {
-            std::fprintf(stderr, "%s: a size of %d x %d; width and height run from 1 to %d\n",
-                         qPrintable(json), size.width(), size.height(), kMaxSide);
+        // Absent, a side takes its default; given, it is a whole number of pixels in range (a
+        // text, a fraction or a huge number is refused, not replaced).
+        const auto side = [&](const char* key, int fallback) -> std::optional<int> {
+            const QJsonValue v = o[QLatin1String(key)];
+            if (v.isUndefined())
+                return fallback;
+            const double d = v.toDouble(-1);
+            if (!v.isDouble() || d != std::floor(d) || d < 1 || d > kMaxSide)
+                return std::nullopt;
+            return int(d);
+        };
+        const std::optional<int> width = side("width", 800), height = side("height", 450);
+        if (!width || !height) {
+            const QJsonObject given{{"width", o["width"]}, {"height", o["height"]}};
+            std::fprintf(stderr,
+                         "chartpng: %s: a size of %s; width and height are whole numbers from 1 "
+                         "to %d\n",
+                         qPrintable(json),
+                         QJsonDocument(given).toJson(QJsonDocument::Compact).constData(), kMaxSide);
             return 1;
         }
+        size = QSize(*width, *height);
         fromJson(o, g, cursor);
     }
     QImage image(size, QImage::Format_RGB32);
@@ -217,17 +233,27 @@ int main(int argc, char** argv) {
     if (cursor.CursorEnabled())
         cursor.Draw(canvas);
     painter.end();
-    // Encoded in memory and written whole: a failed write leaves the old file as it was.
+    // Encoded in memory and written whole: a failed write leaves the old file as it was. A target
+    // that cannot be written is told with the system's reason before the image is encoded.
+    if (const platform::sys::TFileReplace allowed = platform::sys::CheckWriteTarget(out);
+        !allowed.Ok()) {
+        std::fprintf(stderr, "chartpng: cannot write %s (%s)\n", qPrintable(out),
+                     qPrintable(allowed.Reason));
+        return 1;
+    }
     QByteArray encoded;
     QBuffer buffer(&encoded);
     buffer.open(QIODevice::WriteOnly);
-    if (!image.save(&buffer, QFileInfo(out).suffix().toLower().toLatin1().constData())) {
-        std::fprintf(stderr, "cannot write %s\n", qPrintable(out));
+    const QString format = QFileInfo(out).suffix().toLower();
+    if (!image.save(&buffer, format.toLatin1().constData())) {
+        std::fprintf(stderr, "chartpng: cannot write %s (no image format for the ending \"%s\")\n",
+                     qPrintable(out), qPrintable(format));
         return 1;
     }
     if (const platform::sys::TFileReplace written = platform::sys::ReplaceFile(out, encoded);
         !written.Ok()) {
-        std::fprintf(stderr, "cannot write %s (%s)\n", qPrintable(out), qPrintable(written.Reason));
+        std::fprintf(stderr, "chartpng: cannot write %s (%s)\n", qPrintable(out),
+                     qPrintable(written.Reason));
         return 1;
     }
     if (dump) {

@@ -11,10 +11,12 @@
 #include <cstdio>
 #include <cstring>
 #include <ctime>
+#include <fcntl.h>
 #include <fstream>
 #include <poll.h>
 #include <sys/eventfd.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace dcsim {
@@ -217,6 +219,53 @@ bool FitsModel(const Options& o, std::string& error) {
     return true;
 }
 
+std::string KindOfMode(mode_t mode) {
+    if (S_ISDIR(mode))
+        return "a folder";
+    if (S_ISFIFO(mode))
+        return "a pipe";
+    if (S_ISSOCK(mode))
+        return "a socket";
+    if (S_ISCHR(mode) || S_ISBLK(mode))
+        return "a device";
+    return "not a file";
+}
+
+// Why a file the simulator writes (its log, its dump) cannot be written there; empty when it
+// can. Only a regular file, or a new one in a folder that may be written: a pipe would stop the
+// device at its first request, and a device or a folder is never replaced.
+std::string WriteTargetProblem(const std::string& path) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) == 0) {
+        if (!S_ISREG(st.st_mode))
+            return KindOfMode(st.st_mode) + ", not a regular file";
+        return ::access(path.c_str(), W_OK) == 0 ? std::string() : std::strerror(errno);
+    }
+    if (errno != ENOENT)
+        return std::strerror(errno);
+    const std::size_t slash = path.rfind('/');
+    const std::string folder =
+        slash == std::string::npos ? std::string(".") : path.substr(0, slash ? slash : 1);
+    return ::access(folder.c_str(), W_OK) == 0 ? std::string() : std::strerror(errno);
+}
+
+// Writes all of `text` to `fd`; errno tells why not.
+bool WriteAll(int fd, const std::string& text) {
+    std::size_t done = 0;
+    while (done < text.size()) {
+        const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            if (n == 0)
+                errno = EIO;
+            return false;
+        }
+        done += std::size_t(n);
+    }
+    return true;
+}
+
 } // namespace
 
 std::uint32_t DefaultSerial(int model) {
@@ -327,6 +376,16 @@ bool ParseOptions(const std::vector<std::string>& args, Options& o, bool& help,
             out = value;
             return true;
         };
+        // A file the simulator writes, checked now: a failure later is only told on stderr.
+        auto target = [&](std::string& out) {
+            if (!file(out))
+                return false;
+            if (const std::string problem = WriteTargetProblem(out); !problem.empty()) {
+                error = arg + ": " + out + ": " + problem;
+                return false;
+            }
+            return true;
+        };
         long long n = 0;
         auto number = [&](long long min, long long max) {
             if (!need())
@@ -413,10 +472,10 @@ bool ParseOptions(const std::vector<std::string>& args, Options& o, bool& help,
                 return false;
             o.SampleBytes = static_cast<int>(n);
         } else if (arg == "--log") {
-            if (!file(o.LogFile))
+            if (!target(o.LogFile))
                 return false;
         } else if (arg == "--dump") {
-            if (!file(o.DumpFile))
+            if (!target(o.DumpFile))
                 return false;
         } else if (arg == "--short-answer") {
             if (!command(o.Fault.ShortAnswer, AnyCommand))
@@ -469,7 +528,8 @@ bool ParseOptions(const std::vector<std::string>& args, Options& o, bool& help,
         } else if (arg == "--never-ready") {
             o.Fault.NeverReady = true;
         } else if (arg == "--battery") {
-            if (!number(0, 255))
+            // The battery states a computer reports: 1 (diving not possible) to 6.
+            if (!number(1, 6))
                 return false;
             o.Battery = static_cast<int>(n);
         } else if (arg == "--firmware") {
@@ -852,9 +912,39 @@ void Simulator::Log(const Bytes& request, const char* note) {
     ++counts_.Requests;
     changed_.notify_all();
     if (!options_.LogFile.empty()) {
-        std::ofstream log(options_.LogFile, std::ios::app);
-        log << line << (note && *note ? std::string("  # ") + note : std::string()) << "\n";
+        // Never waits: a pipe put in the log's place later is refused, not waited on.
+        if (const std::string problem = WriteTargetProblem(options_.LogFile); !problem.empty()) {
+            Report(logFailed_, "--log", options_.LogFile, false, problem);
+            return;
+        }
+        const int fd = ::open(options_.LogFile.c_str(),
+                              O_WRONLY | O_APPEND | O_CREAT | O_NONBLOCK | O_CLOEXEC, 0666);
+        std::string reason = std::strerror(errno);
+        struct stat st {};
+        bool ok = fd >= 0;
+        if (ok && ::fstat(fd, &st) == 0 && !S_ISREG(st.st_mode)) {
+            ok = false;
+            reason = KindOfMode(st.st_mode) + ", not a regular file";
+        }
+        if (ok && !WriteAll(fd, line + (note && *note ? std::string("  # ") + note : "") + "\n")) {
+            ok = false;
+            reason = std::strerror(errno);
+        }
+        if (fd >= 0 && ::close(fd) != 0 && ok) {
+            ok = false;
+            reason = std::strerror(errno);
+        }
+        Report(logFailed_, "--log", options_.LogFile, ok, reason);
     }
+}
+
+void Simulator::Report(bool& failed, const char* option, const std::string& path, bool ok,
+                       const std::string& reason) {
+    // Told once when writing fails and again only after it worked in between.
+    if (!ok && !failed)
+        std::fprintf(stderr, "dcsim: %s %s: cannot write (%s)\n", option, path.c_str(),
+                     reason.c_str());
+    failed = !ok;
 }
 
 std::string Simulator::StateDump() const {
@@ -889,13 +979,29 @@ std::string Simulator::StateDump() const {
 void Simulator::WriteDump() {
     if (options_.DumpFile.empty())
         return;
-    std::string text = StateDump();
-    std::string tmp = options_.DumpFile + ".tmp";
-    {
-        std::ofstream f(tmp, std::ios::trunc);
-        f << text;
+    const std::string text = StateDump();
+    const std::string& target = options_.DumpFile;
+    // Made whole beside the dump and renamed over it, but only over a regular file: a device, a
+    // pipe or a folder put there is never replaced.
+    if (const std::string problem = WriteTargetProblem(target); !problem.empty()) {
+        Report(dumpFailed_, "--dump", target, false, problem);
+        return;
     }
-    std::rename(tmp.c_str(), options_.DumpFile.c_str());
+    const std::string tmp = target + ".tmp";
+    const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0666);
+    bool ok = fd >= 0 && WriteAll(fd, text);
+    int error = errno;
+    if (fd >= 0 && ::close(fd) != 0 && ok) {
+        ok = false;
+        error = errno;
+    }
+    if (ok && ::rename(tmp.c_str(), target.c_str()) != 0) {
+        ok = false;
+        error = errno;
+    }
+    if (!ok && fd >= 0)
+        ::unlink(tmp.c_str());
+    Report(dumpFailed_, "--dump", target, ok, std::strerror(error));
 }
 
 void Simulator::Count(std::size_t Counts::*field, std::size_t by) {

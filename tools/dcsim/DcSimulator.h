@@ -142,6 +142,9 @@ private:
     void Log(const Bytes& request, const char* note);
     void Count(std::size_t Counts::*field, std::size_t by = 1);
     void WriteDump();
+    // Tells on stderr that the log or the dump could not be written.
+    static void Report(bool& failed, const char* option, const std::string& path, bool ok,
+                       const std::string& reason);
     std::uint32_t Clock() const;
     std::uint32_t FirstDiveCounter() const;
     void Set(Key key, std::uint32_t value, int width);
@@ -167,6 +170,7 @@ private:
     int desaturationResets_ = 0;
     int exchanges_ = 0;
     std::vector<std::string> requests_;
+    bool logFailed_ = false, dumpFailed_ = false;
     Counts counts_;
     mutable std::condition_variable changed_;
 };

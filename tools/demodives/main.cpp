@@ -13,6 +13,7 @@
 #include "core/store/StoreServices.h"
 #include "demodives/SyntheticDives.h"
 #include "platform/com/ServerRegistry.h"
+#include "platform/db/Catalogue.h"
 #include "platform/db/Connection.h"
 #include "platform/dialogs/Prompts.h"
 #include "platform/sys/FileReplace.h"
@@ -111,6 +112,12 @@ int main(int argc, char* argv[]) {
     try {
         platform::db::Connection db;
         db.open(work.Path(), QString::fromLatin1(DefaultDatabasePassword));
+        // An empty file opens as a database without tables: no logbook to fill.
+        if (!db.catalogue().hasTable(QStringLiteral("Dives"))) {
+            std::fprintf(stderr, "mkdemo: %s is not a logbook; nothing was written\n",
+                         qPrintable(source));
+            return 1;
+        }
         TLogbookTables tables(db);
         TLogbookStoreServices services(tables);
         services.Choice = TTemplateChoice();

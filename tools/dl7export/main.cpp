@@ -26,6 +26,7 @@
 #include <QTime>
 #include <cstdio>
 #include <optional>
+#include <set>
 
 namespace {
 
@@ -37,7 +38,8 @@ std::optional<double> ClockOf(const QString& text) {
     const QTime time = QTime::fromString(text.mid(11), QStringLiteral("HH:mm:ss"));
     if (!date.isValid() || !time.isValid())
         return std::nullopt;
-    return double(DayOf(date)) + time.msecsSinceStartOfDay() / MSecsPerDay;
+    // Before 30 December 1899 too the whole part names the day.
+    return DayOfDateTime(QDateTime(date, time, Qt::UTC));
 }
 
 } // namespace
@@ -95,7 +97,9 @@ int main(int argc, char** argv) {
     TDiveData data{context};
     if (!data.OpenLogbook(QFileInfo(args[0]).absoluteFilePath()))
         return 1;
+    // A dive asked for twice is written once.
     std::vector<int> dives;
+    std::set<int> chosen;
     platform::db::Statement st(data.Connection,
                                numbers.empty()
                                    ? QStringLiteral("SELECT Idx FROM Dives")
@@ -104,10 +108,13 @@ int main(int argc, char** argv) {
         st.reset();
         if (!numbers.empty())
             st.bind(QStringLiteral(":n"), numbers[i]);
-        const std::size_t before = dives.size();
-        while (st.step())
-            dives.push_back(int(st.integer(0)));
-        if (!numbers.empty() && dives.size() == before) {
+        bool found = false;
+        while (st.step()) {
+            found = true;
+            if (chosen.insert(int(st.integer(0))).second)
+                dives.push_back(int(st.integer(0)));
+        }
+        if (!numbers.empty() && !found) {
             std::fprintf(stderr, "dl7export: the logbook has no dive %lld\n", numbers[i]);
             return 1;
         }

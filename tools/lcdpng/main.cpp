@@ -51,9 +51,11 @@ bool boolean(const QJsonValue& v, const QString& name) {
     return integer(v, name, 0, 1) != 0;
 }
 
+// Any number up to a million either way: far past every display, short of what the value
+// texts can hold.
 double real(const QJsonValue& v, const QString& name) {
     if (!v.isDouble() || !std::isfinite(v.toDouble()) || std::fabs(v.toDouble()) > 1e6)
-        throw Failure{name + QStringLiteral(" must be a number")};
+        throw Failure{name + QStringLiteral(" must be a number from -1000000 to 1000000")};
     return v.toDouble();
 }
 

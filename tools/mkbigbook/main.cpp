@@ -15,6 +15,7 @@
 #include "core/base/DatabasePassword.h"
 #include "demodives/SyntheticDives.h"
 #include "models/DiveComputerModels.h"
+#include "platform/db/Catalogue.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Error.h"
 #include "platform/db/Statement.h"
@@ -106,6 +107,12 @@ int main(int argc, char** argv) {
     platform::db::Connection db;
     try {
         db.open(work.Path(), QString::fromLatin1(DefaultDatabasePassword));
+        // An empty file opens as a database without tables: no logbook to fill.
+        if (!db.catalogue().hasTable(QStringLiteral("Dives"))) {
+            std::fprintf(stderr, "mkbigbook: %s is not a logbook; nothing was written\n",
+                         qPrintable(source));
+            return 1;
+        }
         platform::db::Transaction tx(db);
         QRandomGenerator random(7);
         platform::db::Statement location(db, "INSERT INTO Location (Idx, Text) VALUES (:i, :t)");

@@ -6,6 +6,7 @@
 #include "args/FileSizeLimit.h"
 #include "args/InputFile.h"
 #include "core/base/DatabasePassword.h"
+#include "platform/db/Catalogue.h"
 #include "platform/db/Connection.h"
 #include "platform/db/SystemError.h"
 #include "platform/sys/FileReplace.h"
@@ -20,9 +21,17 @@ int main(int argc, char* argv[]) {
                                 {}, 2, -1);
     if (args.Exit)
         return *args.Exit;
+    const QString schema = QString::fromLocal8Bit(args.Files[0].c_str());
+    for (std::size_t i = 1; i < args.Files.size(); ++i) {
+        const QString target = QString::fromLocal8Bit(args.Files[i].c_str());
+        if (platform::sys::SameFile(schema, target)) {
+            std::fprintf(stderr, "mklogbook: %s is the same file as %s; nothing was written\n",
+                         qPrintable(target), qPrintable(schema));
+            return 1;
+        }
+    }
     // The schema is a few dozen kilobytes of SQL.
-    const std::optional<QByteArray> script = toolargs::ReadInputFile(
-        "mklogbook", QString::fromLocal8Bit(args.Files[0].c_str()), 16 << 20);
+    const std::optional<QByteArray> script = toolargs::ReadInputFile("mklogbook", schema, 16 << 20);
     if (!script)
         return 1;
     const QString sql = QString::fromUtf8(*script);
@@ -39,6 +48,12 @@ int main(int argc, char* argv[]) {
         db.open(work.Path(), QString::fromLatin1(DefaultDatabasePassword),
                 platform::db::Connection::OpenMode::Create);
         db.executeScript(sql);
+        // A script that makes no table (an empty file) makes no logbook.
+        if (db.catalogue().tableNames(false).isEmpty()) {
+            std::fprintf(stderr, "mklogbook: %s makes no table; nothing was written\n",
+                         qPrintable(schema));
+            return 1;
+        }
         db.close();
     } catch (const platform::db::Error& e) {
         const QString reason = platform::db::SystemReason(db);

@@ -99,6 +99,12 @@ int main(int argc, char** argv) {
         connection.open(work.Path(), QString::fromLatin1(DefaultDatabasePassword));
         db::Transaction tx(connection);
         const db::Catalogue& catalogue = connection.catalogue();
+        // An empty file opens as a database without tables: no logbook to widen.
+        if (!catalogue.hasTable(QStringLiteral("Dives"))) {
+            std::fprintf(stderr, "mkwidebook: %s is not a logbook; nothing was written\n",
+                         qPrintable(source));
+            return 1;
+        }
         QStringList lookups;
         for (const QString& name : catalogue.tableNames(false))
             if (IsLookup(*catalogue.table(name)))

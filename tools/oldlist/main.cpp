@@ -1,6 +1,8 @@
 // Lists the dives of a Pelagrin logbook, or prints one dive's points, through libOld.so.
 //   oldlist <logbook>            one line per dive
 //   oldlist <logbook> <index>    the dive's points (index from 0, as listed)
+// Status 0; 1 when the file could not be read whole (the dives read before the damage are still
+// listed) or a dive fails; 2 on bad usage.
 #include "args/CommandLine.h"
 #include "args/FileSizeLimit.h"
 #include "args/InputFile.h"
@@ -11,6 +13,7 @@
 #include <QCoreApplication>
 #include <QDate>
 #include <QFile>
+#include <algorithm>
 #include <cstdio>
 #include <vector>
 
@@ -99,8 +102,10 @@ int main(int argc, char** argv) {
         return 1;
     }
     old->SetProgramPath(folder.toUtf8().constData());
-    if (old->OpenLogbook(logbook) != 0) {
-        // The dives read before the damage are still listed.
+    const bool damaged = old->OpenLogbook(logbook) != 0;
+    if (damaged) {
+        // The dives read before the damage are still listed; the status tells the file was not
+        // read whole.
         std::fprintf(stderr,
                      "%s: Invalid dataformat or unreadable file; %d dives read, the rest of the "
                      "file could not be read\n",
@@ -109,12 +114,12 @@ int main(int argc, char** argv) {
             return 1;
     }
     if (args.Files.size() == 1)
-        return listDives(*old);
+        return std::max(listDives(*old), damaged ? 1 : 0);
     bool ok = false;
     const int index = QString::fromLocal8Bit(args.Files[1].c_str()).toInt(&ok);
     if (!ok || index < 0) {
         std::fprintf(stderr, "bad dive index %s\n", args.Files[1].c_str());
         return 2;
     }
-    return printPoints(*old, index);
+    return std::max(printPoints(*old, index), damaged ? 1 : 0);
 }

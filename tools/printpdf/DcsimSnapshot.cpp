@@ -8,6 +8,8 @@
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QToolButton>
 
 #include <stdexcept>
@@ -21,6 +23,13 @@ print::TSettingsSnapshot SnapshotOfSimulator(int modelCode) {
     std::string error;
     if (!dcsim::ParseOptions({"--model", std::to_string(modelCode)}, options, help, error))
         throw std::runtime_error("dcsim: " + error);
+    // A rendezvous folder of its own: another computer in range (a dcsim of another model, the
+    // simulator of a second printpdf) is never read in place of this one.
+    const QTemporaryDir rendezvous;
+    if (!rendezvous.isValid())
+        throw std::runtime_error("dcsim: no folder for the simulator: " +
+                                 rendezvous.errorString().toStdString());
+    qputenv("FATHOMLOG_IRDA_DIR", QFile::encodeName(rendezvous.path()));
     dcsim::Simulator sim(options);
     if (!sim.Start(error))
         throw std::runtime_error("dcsim: " + error);
@@ -43,6 +52,9 @@ print::TSettingsSnapshot SnapshotOfSimulator(int modelCode) {
         throw std::runtime_error("dcsim: the settings were not read");
     print::TSettingsSnapshot snapshot = SettingsSheetSnapshot(window, false);
     window.close();
+    if (snapshot.modelCode != modelCode)
+        throw std::runtime_error("dcsim: the settings read are not those of model " +
+                                 std::to_string(modelCode));
     return snapshot;
 }
 

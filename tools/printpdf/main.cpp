@@ -46,6 +46,18 @@
 
 namespace {
 
+QtMessageHandler previousMessageHandler = nullptr;
+
+// The offscreen platform the tool draws on warns at every window shown that it keeps no size
+// hints: nothing a user of the tool can act on. Every other message goes on as before.
+void dropOffscreenSizeHintWarning(QtMsgType type, const QMessageLogContext& context,
+                                  const QString& text) {
+    if (type == QtWarningMsg &&
+        text == QLatin1String("This plugin does not support propagateSizeHints()"))
+        return;
+    previousMessageHandler(type, context, text);
+}
+
 using platform::report::ReportDefinition;
 using platform::report::ReportRows;
 
@@ -259,6 +271,7 @@ int main(int argc, char** argv) {
             return args.Refuse();
     }
     qputenv("QT_QPA_PLATFORM", "offscreen");
+    previousMessageHandler = qInstallMessageHandler(dropOffscreenSizeHintWarning);
     QApplication app(argc, argv);
     KeepUserSettingsUnchanged();
     const QString logbook =

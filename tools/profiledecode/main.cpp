@@ -2,6 +2,10 @@
 // program's decoder and the dive calculator next to this tool, and prints the samples as text.
 //
 //   profiledecode [--type HEX] [--tanks V1,DP1,V2,DP2,V3,DP3] [--feet] BLOCK STREAM
+//
+// Status 0; 1 when a file cannot be read or the decoder reports an error (the samples are
+// printed all the same); 2 on bad usage, a type the decoder does not know or tank values that are
+// not numbers.
 
 #include "args/FileSizeLimit.h"
 #include "args/InputFile.h"
@@ -9,6 +13,7 @@
 #include "core/decode/DecodeProfile.h"
 #include "core/decode/ProfileAccessors.h"
 #include "core/units/Units.h"
+#include "models/DiveComputerModels.h"
 #include "platform/dialogs/Prompts.h"
 #include "prompts/StderrPrompts.h"
 
@@ -16,6 +21,8 @@
 #include <QCoreApplication>
 #include <QTextStream>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 
 namespace {
@@ -36,7 +43,9 @@ int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     QCommandLineParser parser;
     parser.setApplicationDescription(
-        "Decodes a dive from its pre-dive block and sample stream and prints every sample.");
+        "Decodes a dive from its pre-dive block and sample stream and prints every sample. Status "
+        "0; 1 when a file cannot be read or the decoder reports an error (the samples are printed "
+        "all the same); 2 on bad usage.");
     parser.addHelpOption();
     parser.addOption(
         {"type", "Dive computer type in hexadecimal (default: by block length).", "hex"});
@@ -61,6 +70,11 @@ int main(int argc, char** argv) {
         type = parser.value("type").toInt(&ok, 16);
         if (!ok) {
             std::fprintf(stderr, "--type: not a hexadecimal number\n");
+            return 2;
+        }
+        if (type < 0 || !FindDiveComputerModel(ModelFamily(type))) {
+            std::fprintf(stderr, "--type: %s is no dive computer type the decoder knows\n",
+                         qPrintable(parser.value("type")));
             return 2;
         }
     } else {
@@ -89,8 +103,16 @@ int main(int argc, char** argv) {
     float tanks[6] = {0, 0, 0, 0, 0, 0};
     if (parser.isSet("tanks")) {
         const QStringList parts = parser.value("tanks").split(',');
-        for (int i = 0; i < parts.size() && i < 6; ++i)
-            tanks[i] = parts[i].toFloat();
+        bool ok = parts.size() <= 6;
+        for (int i = 0; ok && i < parts.size(); ++i) {
+            tanks[i] = parts[i].trimmed().toFloat(&ok);
+            ok = ok && std::isfinite(tanks[i]) && tanks[i] >= 0;
+        }
+        if (!ok) {
+            std::fprintf(stderr, "--tanks: '%s' is not up to six numbers V1,DP1,V2,DP2,V3,DP3\n",
+                         qPrintable(parser.value("tanks")));
+            return 2;
+        }
     }
     toolprompts::TStderrPrompts prompts;
     TAppContext context(prompts);
@@ -128,5 +150,7 @@ int main(int argc, char** argv) {
             << GetSampleSmoothSac(s) << '\t' << static_cast<std::uint16_t>(s.Pdis) << '\t'
             << s.PdisDepth << '\n';
     }
-    return 0;
+    const bool failed = std::any_of(p.Diagnostics.begin(), p.Diagnostics.end(),
+                                    [](const TDecodeDiagnostic& d) { return d.IsError(); });
+    return failed ? 1 : 0;
 }

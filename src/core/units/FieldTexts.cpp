@@ -517,7 +517,8 @@ QString GetPositive(std::int32_t value) {
 QString GetDateYear(double day, const QString& longDateFormat) {
     if (!(day >= FirstDayOfYearOne) || day > 3e6)
         return {};
-    return DateOfDay(qint64(std::floor(day))).toString(longDateFormat);
+    // Before day 0 too the whole part names the day.
+    return DateOfDay(qint64(std::trunc(day))).toString(longDateFormat);
 }
 
 QString AltitudeGetText(std::int32_t altitudeClass) {

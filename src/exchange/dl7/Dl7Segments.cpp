@@ -6,6 +6,7 @@
 #include "exchange/dl7/Dl7Text.h"
 #include "logbook/details/Countries.h"
 #include "models/DiveComputerModels.h"
+#include "platform/time/DateTime.h"
 
 namespace dl7 {
 
@@ -129,8 +130,8 @@ QString Comment(bool level3) {
 QString DiveHeader(int number, const TDive& dive, bool sampled) {
     QString out = Start("ZDH", number, dive) + QStringLiteral("I|");
     out += sampled ? QStringLiteral("Q4S|") : QStringLiteral("Q20S|");
-    out += DateTimeText(dive.Date + dive.Immersion) + Bar() + TemperatureText(dive.AirTemperature) +
-           Bar();
+    out += DateTimeText(AddToDate(dive.Date, dive.Immersion)) + Bar() +
+           TemperatureText(dive.AirTemperature) + Bar();
     if (dive.Tank1Volume > 0)
         out += Rounded(dive.Tank1Volume);
     out += QStringLiteral("|FO2||");
@@ -142,7 +143,7 @@ QString DiveHeader(int number, const TDive& dive, bool sampled) {
 
 QString DiveEnd(int number, const TDive& dive, const QString& maxDepth) {
     QString out = Start("ZDT", number, dive) + maxDepth + Bar() +
-                  DateTimeText(dive.Date + dive.Immersion + dive.DiveTime) + Bar() +
+                  DateTimeText(AddToDate(dive.Date, dive.Immersion + dive.DiveTime)) + Bar() +
                   TemperatureText(dive.MinWaterTemperature) + Bar();
     if (dive.DPressure > 0)
         out += Rounded(dive.DPressure) + Bar();

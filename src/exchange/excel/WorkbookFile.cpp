@@ -189,6 +189,13 @@ void PutWorkbookInPlace(const QString& temporary, const QString& realPath,
             failed();
         return;
     }
+    // Checked again here: a device or a pipe that took the workbook's place is never replaced.
+    if (!S_ISREG(st.st_mode)) {
+        QFile::remove(temporary);
+        refuse(QStringLiteral("The workbook '%1' may not be written: it is not a regular file. "
+                              "Nothing was exported.")
+                   .arg(fileName));
+    }
     const bool beside = QFileInfo(temporary).absolutePath() == QFileInfo(realPath).absolutePath();
     if (beside && st.st_uid == ::geteuid() && st.st_nlink == 1) {
         // The user's own file under one name: replaced whole by one rename.

@@ -162,14 +162,14 @@ Error Connection::lastError(const QString& sql, int rc) const {
 
 void Connection::open(const QString& path, const QString& key, OpenMode mode) {
     close();
-    if (mode == OpenMode::Existing && !QFileInfo(path).isFile()) {
-        // Something else of that name (a pipe, a device, a folder) is named for what it is.
-        const QString kind = platform::fileread::KindOf(path);
+    // Something else of that name (a pipe, a device, a folder) is named for what it is, in every
+    // mode: the engine would wait on a pipe for a writer.
+    if (const QString kind = platform::fileread::KindOf(path); !kind.isEmpty())
         throw Error(Error::Kind::General,
-                    kind.isEmpty()
-                        ? QStringLiteral("The file '%1' does not exist.").arg(fileName(path))
-                        : QStringLiteral("'%1' is %2, not a regular file.").arg(path, kind));
-    }
+                    QStringLiteral("'%1' is %2, not a regular file.").arg(path, kind));
+    if (mode == OpenMode::Existing && !QFileInfo(path).isFile())
+        throw Error(Error::Kind::General,
+                    QStringLiteral("The file '%1' does not exist.").arg(fileName(path)));
     const int flags =
         mode == OpenMode::ReadOnly
             ? SQLITE_OPEN_READONLY
@@ -220,6 +220,13 @@ void Connection::open(const QString& path, const QString& key, OpenMode mode) {
         rc = sqlite3_exec(db, "PRAGMA cipher_page_size = 4096", nullptr, nullptr, nullptr);
     if (rc == SQLITE_OK)
         rc = sqlite3_exec(db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
+    if ((rc & 0xff) == SQLITE_BUSY || (rc & 0xff) == SQLITE_LOCKED) {
+        sqlite3_close(db);
+        throw Error(Error::Kind::General,
+                    QStringLiteral("The file '%1' is locked by another program; try again when "
+                                   "that program has finished with it.")
+                        .arg(fileName(path)));
+    }
     if (rc != SQLITE_OK) {
         sqlite3_close(db);
         throw Error((rc & 0xff) == SQLITE_NOTADB ? Error::Kind::NotADatabase : Error::Kind::General,

@@ -39,6 +39,18 @@ bool openTarget(QSaveFile& f, QString* error) {
     return true;
 }
 
+// Renames the whole new file into place, unless something other than a regular file took the
+// target's place meanwhile: a device or a pipe is never replaced.
+bool commitTarget(QSaveFile& f, QString* error) {
+    const platform::sys::TFileReplace allowed = platform::sys::CheckWriteTarget(f.fileName());
+    if (!allowed.Ok()) {
+        f.cancelWriting();
+        f.commit();
+        return fail(error, allowed.Reason);
+    }
+    return f.commit() || fail(error, f.errorString());
+}
+
 // A short write is followed by another for the rest, which fails with the system's reason.
 bool write(QSaveFile& f, const QByteArray& data, QString* error) {
     qint64 done = 0;
@@ -93,7 +105,7 @@ bool CompressFile(const QString& source, const QString& target, QString* error, 
     QSaveFile out(target);
     if (!openTarget(out, error) ||
         !write(out, Compress(data, last.isEmpty() ? '\0' : last[0]), error) ||
-        (!out.commit() && !fail(error, out.errorString())))
+        !commitTarget(out, error))
         return blame(failed, target);
     return true;
 }
@@ -135,8 +147,8 @@ bool ExpandFile(const QString& source, const QString& target, QString* error, QS
     }
     if (!expander.Finish())
         return fail(error, expander.Error()) || blame(failed, source);
-    if (!out.commit())
-        return fail(error, out.errorString()) || blame(failed, target);
+    if (!commitTarget(out, error))
+        return blame(failed, target);
     return true;
 }
 

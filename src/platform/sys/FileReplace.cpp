@@ -119,6 +119,13 @@ TFileReplace writeInPlace(const QByteArray& real, const QByteArray& bytes) {
     return ok ? TFileReplace{} : failed(TFailure::Write, error);
 }
 
+// Checked again right before a rename: something that took the file's place meanwhile (a device,
+// a pipe, a folder) is never replaced.
+bool stillReplaceable(const QByteArray& real) {
+    struct stat st {};
+    return ::stat(real.constData(), &st) != 0 || S_ISREG(st.st_mode);
+}
+
 } // namespace
 
 QString TFileReplace::Message(const QString& fileName) const {
@@ -210,6 +217,12 @@ TFileReplace ReplaceFile(const QString& fileName, const QByteArray& bytes, const
             return failed(TFailure::Create, error);
         }
     }
+    if (!stillReplaceable(real)) {
+        ::unlink(temp.constData());
+        if (exists && !backup.isEmpty())
+            ::rename(kept.constData(), real.constData());
+        return {TFailure::Create, QStringLiteral("not a regular file")};
+    }
     if (::rename(temp.constData(), real.constData()) != 0) {
         error = errno;
         ::unlink(temp.constData());
@@ -255,8 +268,10 @@ TFileReplace TWorkFile::Start(const QByteArray& bytes) {
 }
 
 TFileReplace TWorkFile::Commit() {
-    if (::rename(QFile::encodeName(Work).constData(),
-                 QFile::encodeName(realPath(Target)).constData()) != 0)
+    const QByteArray real = QFile::encodeName(realPath(Target));
+    if (!stillReplaceable(real))
+        return {TFailure::Create, QStringLiteral("not a regular file")};
+    if (::rename(QFile::encodeName(Work).constData(), real.constData()) != 0)
         return failed(TFailure::Create, errno);
     Committed = true;
     return {};

@@ -27,6 +27,29 @@ TDateTime DayOfDateTime(const QDateTime& dateTime) {
     return day >= 0 ? day + fraction : day - fraction;
 }
 
+namespace {
+
+// A day number as days on one line from day 0 (the time of day always added), and back.
+double linearOf(TDateTime date) {
+    if (!(date < 0))
+        return date;
+    const double whole = std::trunc(date);
+    return whole + (whole - date);
+}
+
+TDateTime dateOfLinear(double days) {
+    if (!(days < 0))
+        return days;
+    const double whole = std::floor(days);
+    return whole - (days - whole);
+}
+
+} // namespace
+
+TDateTime AddToDate(TDateTime date, double days) {
+    return dateOfLinear(linearOf(date) + days);
+}
+
 TDateTime DayOfUnixMSecs(qint64 msecs) {
     return msecs / MSecsPerDay + UnixEpochDay;
 }

@@ -29,6 +29,10 @@ qint64 DayOf(const QDate& date);
 QDateTime DateTimeOfDay(TDateTime date);
 TDateTime DayOfDateTime(const QDateTime& dateTime);
 
+// The date `days` later than `date` (a duration, which may pass midnight), before day 0 too: a
+// dive's start is AddToDate(Date, Immersion), not their sum, which before day 0 names another day.
+TDateTime AddToDate(TDateTime date, double days);
+
 // The day number of a moment given in milliseconds since 1970 (UTC).
 TDateTime DayOfUnixMSecs(qint64 msecs);
 

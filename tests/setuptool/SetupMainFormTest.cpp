@@ -101,6 +101,13 @@ protected:
             texts << l->item(i)->text();
         return texts;
     }
+    // The items without the blanks a device pads its names with.
+    QStringList Trimmed(const char* list) {
+        QStringList texts = Items(list);
+        for (QString& t : texts)
+            t = t.trimmed();
+        return texts;
+    }
     static std::vector<std::string> Names(const std::vector<TFileHeader>& entries) {
         std::vector<std::string> names;
         for (const TFileHeader& e : entries)
@@ -722,6 +729,30 @@ TEST_F(SetupWindow, ALanguageIsWrittenOnlyAfterItsDisclaimerIsAccepted) {
     EXPECT_EQ(DeviceDirectory(FileTypeLanguage).size(), onDevice + 1);
     EXPECT_EQ(window->Directory().Count(), int(onDevice) + 1);
     EXPECT_EQ(window->Directory().EntryAt(int(onDevice))->UserFlag, 0xFF);
+}
+
+// Stored, but the device never reports ready in that connection: the retry finds the language
+// on the device instead of writing it again, and the list shows it.
+TEST_F(SetupWindow, ALanguageTheDeviceStoredButNeverGotReadyAfterIsListedOnce) {
+    Sim({"--never-ready"});
+    timing.ReadyPollLimit = 5;
+    Open();
+    ASSERT_TRUE(WaitUntil([&] { return window->DevicePresent(); }));
+    ShowPage(2);
+    ASSERT_TRUE(WaitUntil([&] { return Idle() && Trimmed("LanguageTntListBox").size() == 2; }));
+    files.queuePath(WriteFile("svenska.bin", Entry(72, FileTypeLanguage, 0, 1, 0, "Svenska") +
+                                                 std::string(40, 's')));
+    Child<QPushButton>("ImportLangButton")->click();
+    const int before = transfers;
+    Child<QPushButton>("WriteLangButton")->click();
+    ASSERT_TRUE(WaitUntil([&] { return transfers == before + 1 && Idle(); }));
+
+    EXPECT_TRUE(prompts.texts("warning").isEmpty()) << prompts.texts().join(" | ").toStdString();
+    const std::vector<TFileHeader> held = DeviceDirectory(FileTypeLanguage);
+    ASSERT_EQ(held.size(), 4u);
+    EXPECT_EQ(held.back().NameText(), "Svenska");
+    EXPECT_EQ(Trimmed("LanguageTntListBox"), (QStringList{"Deutsch", "Francais", "Svenska"}));
+    EXPECT_EQ(window->Directory().Count(), 4);
 }
 
 TEST_F(SetupWindow, TheFourthFailureInARowTurnsTheLampRedAndFreesTheWindow) {

@@ -199,6 +199,12 @@ std::vector<TFileHeader> NotListedAtTheirIndex(const std::vector<TFileHeader>& s
     return missing;
 }
 
+int CopiesOf(const TFileHeader& file, const std::vector<TFileHeader>& directory) {
+    return int(std::count_if(directory.begin(), directory.end(), [&file](const TFileHeader& e) {
+        return e.FileType == file.FileType && e.Name == file.Name && e.Size == file.Size;
+    }));
+}
+
 std::string NotListedText(const std::vector<std::string>& names) {
     std::string list;
     for (const std::string& name : names)

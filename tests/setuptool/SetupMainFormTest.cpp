@@ -755,6 +755,77 @@ TEST_F(SetupWindow, ALanguageTheDeviceStoredButNeverGotReadyAfterIsListedOnce) {
     EXPECT_EQ(window->Directory().Count(), 4);
 }
 
+// Deleting either additional language leaves the other one listed, and a language written
+// afterwards is listed beside it.
+TEST_F(SetupWindow, DeletingAnAdditionalLanguageLeavesTheOtherListed) {
+    struct Case {
+        int row;
+        QStringList left;
+    };
+    for (const Case& c : {Case{0, {"Francais"}}, Case{1, {"Deutsch"}}}) {
+        SCOPED_TRACE(c.row);
+        Sim({"--busy", "1"});
+        prompts.clear();
+        Open();
+        ASSERT_TRUE(WaitUntil([&] { return window->DevicePresent(); }));
+        ShowPage(2);
+        ASSERT_TRUE(WaitUntil([&] {
+            return Idle() && Trimmed("LanguageTntListBox") == QStringList({"Deutsch", "Francais"});
+        }));
+        Click("LanguageTntListBox", c.row);
+        prompts.queue(platform::Answer::Yes);
+        int before = transfers;
+        window->DeleteLangButtonClick();
+        ASSERT_TRUE(WaitUntil([&] { return transfers > before && Idle(); }));
+        // Let the presence poll report a round or two.
+        before = transfers;
+        QElapsedTimer settle;
+        settle.start();
+        ASSERT_TRUE(WaitUntil([&] { return settle.elapsed() > 300 && Idle(); }));
+
+        EXPECT_EQ(DeviceDirectory(FileTypeLanguage).size(), 2u);
+        EXPECT_EQ(Trimmed("LanguageTntListBox"), c.left);
+        EXPECT_EQ(Trimmed("LangReadOnlyTntListBox"), QStringList{"English"});
+
+        files.queuePath(WriteFile("dansk.bin", Entry(72, FileTypeLanguage, 0, 1, 0, "Dansk") +
+                                                   std::string(40, 'x')));
+        Child<QPushButton>("ImportLangButton")->click();
+        before = transfers;
+        Child<QPushButton>("WriteLangButton")->click();
+        ASSERT_TRUE(WaitUntil([&] { return transfers > before && Idle(); }));
+        EXPECT_EQ(Trimmed("LanguageTntListBox"), c.left + QStringList{"Dansk"});
+        EXPECT_TRUE(prompts.texts("error").isEmpty()) << prompts.texts().join(" | ").toStdString();
+        window.reset();
+    }
+}
+
+TEST_F(SetupWindow, DeletingAUserPictureLeavesTheOtherListed) {
+    struct Case {
+        int row;
+        QStringList left;
+    };
+    for (const Case& c : {Case{0, {"Wreck"}}, Case{1, {"Manta"}}}) {
+        SCOPED_TRACE(c.row);
+        Sim({"--busy", "1"});
+        userPixels.clear();
+        UploadTwoUserPictures();
+        Open();
+        ShowPicturesFilled(2, 2);
+        Click("PicturesListBox", c.row);
+        prompts.queue(platform::Answer::Yes);
+        const int before = transfers;
+        window->DeleteFileButtonClick();
+        ASSERT_TRUE(WaitUntil([&] { return transfers > before && Idle(); }));
+
+        EXPECT_EQ(DeviceDirectory(FileTypePicture).size(), 3u);
+        EXPECT_EQ(Items("PicturesListBox"), c.left);
+        EXPECT_EQ(Items("ReadOnlyListBox").size(), 2);
+        EXPECT_EQ(window->Directory().Count(), 3);
+        EXPECT_EQ(Text("NmbOfPixPanel"), "3 pictures");
+        window.reset();
+    }
+}
+
 TEST_F(SetupWindow, TheFourthFailureInARowTurnsTheLampRedAndFreesTheWindow) {
     Sim({"--drop-connections", "100", "--drop-after", "0"});
     Open();

@@ -842,11 +842,22 @@ void TMainForm::ShowPictureCount() {
         m_directory.Count() > 0 ? QString::number(m_directory.Count()) + " pictures" : NoValue);
 }
 
+namespace {
+
+// The selected items from the last to the first, taken before any is removed: removing the
+// current item moves the current row, and with it the selection, onto a neighbour.
+std::vector<QListWidgetItem*> SelectedFromLast(QListWidget* list) {
+    std::vector<QListWidgetItem*> selected;
+    for (int i = list->count() - 1; i >= 0; --i)
+        if (list->item(i)->isSelected())
+            selected.push_back(list->item(i));
+    return selected;
+}
+
+} // namespace
+
 void TMainForm::RemoveSelectedPictures() {
-    for (int i = m_picturesList->count() - 1; i >= 0; --i) {
-        QListWidgetItem* item = m_picturesList->item(i);
-        if (!item->isSelected())
-            continue;
+    for (QListWidgetItem* item : SelectedFromLast(m_picturesList)) {
         m_directory.Remove(item->data(KeyRole).toInt(), SecondEntry);
         delete item;
     }
@@ -860,10 +871,7 @@ void TMainForm::RemoveSelectedPictures() {
 }
 
 void TMainForm::RemoveSelectedLanguage() {
-    for (int i = m_languageList->count() - 1; i >= 0; --i) {
-        QListWidgetItem* item = m_languageList->item(i);
-        if (!item->isSelected())
-            continue;
+    for (QListWidgetItem* item : SelectedFromLast(m_languageList)) {
         const int key = item->data(KeyRole).toInt();
         if (m_directory.PositionOf(key) == m_directory.ActivePosition()) {
             m_defaultLang->setChecked(false);

@@ -26,6 +26,8 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
+#include <algorithm>
+
 namespace {
 
 std::string Le32(std::uint32_t v) {
@@ -919,6 +921,60 @@ TEST_F(SetupWindow, ADeleteOfAnEntryTheDeviceListsNoMoreIsRefusedAndTheListsRead
     const QStringList errors = prompts.texts("error");
     ASSERT_EQ(errors.size(), 1);
     EXPECT_TRUE(errors[0].contains("Manta")) << errors[0].toStdString();
+}
+
+// The device changed behind the list (its user picture or additional language deleted from
+// elsewhere): making that entry active sends no index, says why, and reads the lists again.
+TEST_F(SetupWindow, MakingActiveAnEntryTheDeviceListsNoMoreIsRefusedAndTheListsReadAgain) {
+    struct Case {
+        int page;
+        const char* list;
+        const char* box;
+        std::uint8_t type;
+        const char* name;
+    };
+    for (const Case& c :
+         {Case{1, "PicturesListBox", "cbStartUpPic", FileTypePicture, "Manta"},
+          Case{2, "LanguageTntListBox", "cbDefaultLang", FileTypeLanguage, "Francais"}}) {
+        SCOPED_TRACE(c.name);
+        Sim({"--busy", "1"});
+        prompts.clear();
+        if (c.type == FileTypePicture)
+            UploadPictures(*sim, {"Manta"});
+        Open();
+        ASSERT_TRUE(WaitUntil([&] { return window->DevicePresent(); }));
+        ShowPage(c.page);
+        ASSERT_TRUE(WaitUntil([&] { return Idle() && Items(c.list).size() >= 1; }));
+        host.Action = saDelete;
+        host.Selected = {DeviceDirectory(c.type).back()};
+        ASSERT_EQ(RunOn(*sim, true), TAttemptEnd::Done);
+        const std::vector<TFileHeader> left = DeviceDirectory(c.type);
+        const int userLeft = int(std::count_if(left.begin(), left.end(),
+                                               [](const TFileHeader& e) { return e.UserFlag; }));
+        const std::size_t requests = Trace().size();
+        const int startPicture = sim->StartPicture();
+        const dcsim::Bytes language = sim->Register(dcsim::LanguageKey);
+
+        Click(c.list, Items(c.list).size() - 1);
+        auto* box = Child<QCheckBox>(c.box);
+        ASSERT_TRUE(box->isEnabled());
+        prompts.queue(platform::Answer::Yes);
+        const int before = transfers;
+        box->click();
+        ASSERT_TRUE(WaitUntil([&] {
+            return transfers > before + 1 && Idle() && Items(c.list).size() == userLeft;
+        })) << Items(c.list).join(' ').toStdString();
+
+        for (std::size_t i = requests; i < Trace().size(); ++i)
+            EXPECT_NE(Trace()[i].rfind("FF 57", 0), 0u) << Trace()[i];
+        EXPECT_EQ(sim->StartPicture(), startPicture);
+        EXPECT_EQ(sim->Register(dcsim::LanguageKey), language);
+        EXPECT_FALSE(box->isChecked());
+        const QStringList errors = prompts.texts("error");
+        ASSERT_EQ(errors.size(), 1);
+        EXPECT_TRUE(errors[0].contains(c.name)) << errors[0].toStdString();
+        window.reset();
+    }
 }
 
 // The window manager's close after a delete leaves as Exit does: the memory is cleaned up first.

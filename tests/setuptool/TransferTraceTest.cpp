@@ -98,20 +98,68 @@ TEST_F(TransferTrace, DirectoryReadsAskForTheirOwnType) {
 TEST_F(TransferTrace, StartPictureAndLanguageAreSetApart) {
     Sim();
     host.Action = saSetStartPic;
+    host.Directory = DeviceDirectory(FileTypePicture);
     host.Default = 2;
     EXPECT_EQ(Run(true), TAttemptEnd::Done);
     host.Action = saSetLanguage;
+    host.Directory = DeviceDirectory(FileTypeLanguage);
     host.Default = 3;
     EXPECT_EQ(Run(true), TAttemptEnd::Done);
 
+    // The name at the index is checked before the command goes.
     EXPECT_EQ(Trace(), (TraceBuilder{}
                             .Add("\x10")
+                            .Add("\xFF\xFA\xFF\x04\xFF")
                             .Add("\xFF\x57\xFF\x04\x02")
                             .Add("\x10")
+                            .Add("\xFF\xFA\xFF\x03\xFF")
                             .Add("\xFF\x57\xFF\x03\x03")
                             .lines));
     EXPECT_EQ(sim->StartPicture(), 2);
     EXPECT_EQ(sim->Register(dcsim::LanguageKey), dcsim::Bytes{3});
+    ASSERT_EQ(host.Done.size(), 2u);
+    EXPECT_TRUE(host.Done[0].NotListed.empty());
+    EXPECT_TRUE(host.Done[1].NotListed.empty());
+}
+
+// A list that is not the device's: the entry to be made active is not where the list shows it,
+// so no index is sent and the record names the entry for the window.
+TEST_F(TransferTrace, AnActiveEntryTheDeviceListsNoMoreAtItsIndexIsNotSent) {
+    struct Case {
+        TSetupAction action;
+        std::uint8_t type;
+    };
+    for (const Case c :
+         {Case{saSetStartPic, FileTypePicture}, Case{saSetLanguage, FileTypeLanguage}}) {
+        SCOPED_TRACE(c.action);
+        Sim();
+        host = RecordingHost{};
+        host.Action = c.action;
+        host.Directory = DeviceDirectory(c.type);
+        TFileHeader gone = host.Directory.back();
+        gone.Name = NameToEntry("Filename.bmp");
+        gone.Index = std::uint8_t(host.Directory.size() + 1);
+        host.Directory.push_back(gone);
+        for (int index : {int(host.Directory.size()), 1}) {
+            if (index == 1) // the first entry by another name
+                host.Directory[0].Name = gone.Name;
+            host.Default = index;
+            const std::size_t before = Trace().size();
+
+            EXPECT_EQ(Run(true), TAttemptEnd::Done);
+
+            const std::vector<std::string> trace = Trace();
+            EXPECT_EQ(std::vector<std::string>(trace.begin() + long(before), trace.end()),
+                      (TraceBuilder{}
+                           .Add("\x10")
+                           .Add(std::string("\xFF\xFA\xFF", 3) + char(c.type) + "\xFF")
+                           .lines));
+            ASSERT_FALSE(host.Done.empty());
+            EXPECT_EQ(host.Done.back().NotListed, std::vector<std::string>{"Filename"});
+        }
+        EXPECT_EQ(sim->StartPicture(), 1);
+        EXPECT_EQ(sim->Register(dcsim::LanguageKey), dcsim::Bytes{1});
+    }
 }
 
 TEST_F(TransferTrace, PictureUploadPollsAfterEvery21stFrame) {

@@ -332,11 +332,9 @@ void TIrDAThread::WriteTransfer() {
         programEnds_ = LinkOk() && !terminated_; // a failed clean-up is retried and reported
         break;
     case saSetStartPic:
-    case saSetLanguage: {
-        const std::uint8_t type = action_ == saSetStartPic ? FileTypePicture : FileTypeLanguage;
-        Send(std::string{char(0xFF), char(type), char(host_.DefaultIndex())}, scSetActive);
+    case saSetLanguage:
+        SetActive(action_ == saSetStartPic ? FileTypePicture : FileTypeLanguage);
         break;
-    }
     case saReadLangDir:
     case saReadPicDir:
     case saIdle:
@@ -442,6 +440,34 @@ void TIrDAThread::WriteFirmware() {
     if (Request(Bytes3(Info.DirId), scDirectory, 0, Info.DirData) && CheckDirectory(Info.DirData))
         Info.FirmwareCheck =
             ListsFirmware(Info.DirData, file) ? TFirmwareCheck::Listed : TFirmwareCheck::NotListed;
+}
+
+void TIrDAThread::SetActive(std::uint8_t type) {
+    const int index = host_.DefaultIndex();
+    // The command names the entry by its index alone: as for a delete, the device's directory is
+    // read first, and an index that holds another file there sends nothing. Index 0 names none.
+    if (index > 0) {
+        const std::vector<TFileHeader> held = host_.DirectoryEntries();
+        TFileHeader wanted;
+        if (std::size_t(index) <= held.size())
+            wanted = held[std::size_t(index) - 1];
+        wanted.FileType = type;
+        wanted.Index = std::uint8_t(index);
+        Info.DirId = IdOf(0xFF, type, 0xFF);
+        if (!Request(Bytes3(Info.DirId), scDirectory, 0, Info.DirData))
+            return;
+        std::string error;
+        const auto directory = ReadDirectoryEntries(Info.DirData, error);
+        if (!directory) {
+            irda_->Fail("Directory refused: " + error);
+            return;
+        }
+        if (!NotListedAtTheirIndex({wanted}, *directory).empty()) {
+            Info.NotListed.push_back(wanted.NameText());
+            return;
+        }
+    }
+    Send(std::string{char(0xFF), char(type), char(index)}, scSetActive);
 }
 
 void TIrDAThread::Delete() {

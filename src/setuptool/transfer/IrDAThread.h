@@ -86,6 +86,7 @@ private:
     void WritePicture();
     void WriteFirmware();
     void Delete();
+    void SetActive(std::uint8_t type);
     void Unsupported();
 
     TTransferHost& host_;

@@ -205,10 +205,13 @@ int CopiesOf(const TFileHeader& file, const std::vector<TFileHeader>& directory)
     }));
 }
 
-std::string NotListedText(const std::vector<std::string>& names) {
+std::string NotListedText(const std::vector<std::string>& names, TSetupAction action) {
     std::string list;
     for (const std::string& name : names)
         list += (list.empty() ? "\"" : ", \"") + name + "\"";
-    return "The Zenthra does not hold " + list +
-           " where the list shows it: nothing was deleted. Its lists are read again.";
+    const std::string outcome = action == saSetStartPic   ? "it was not made the start-up picture"
+                                : action == saSetLanguage ? "it was not made the active language"
+                                                          : "nothing was deleted";
+    return "The Zenthra does not hold " + list + " where the list shows it: " + outcome +
+           ". Its lists are read again.";
 }

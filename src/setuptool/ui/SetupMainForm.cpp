@@ -725,6 +725,13 @@ std::vector<TFileHeader> TMainForm::SelectedEntries() const {
 // ---- results
 
 void TMainForm::TransferDone(bool, const TDeviceInfo& info) {
+    if (!info.NotListed.empty()) { // a delete or a set-active that sent nothing
+        m_relist = true;
+        m_prompts.beep(platform::Beep::Error);
+        m_prompts.error(QString::fromStdString(NotListedText(info.NotListed, m_action)));
+        SetStatus({});
+        return;
+    }
     switch (m_action) {
     case saWriteFirmware:
         m_firmwareCheck = info.FirmwareCheck;
@@ -754,11 +761,7 @@ void TMainForm::TransferDone(bool, const TDeviceInfo& info) {
         break;
     }
     case saDelete:
-        if (!info.NotListed.empty()) {
-            m_relist = true;
-            m_prompts.beep(platform::Beep::Error);
-            m_prompts.error(QString::fromStdString(NotListedText(info.NotListed)));
-        } else if (OnPage(m_picturesPage))
+        if (OnPage(m_picturesPage))
             RemoveSelectedPictures();
         else
             RemoveSelectedLanguage();

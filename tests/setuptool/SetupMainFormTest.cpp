@@ -977,40 +977,58 @@ TEST_F(SetupWindow, MakingActiveAnEntryTheDeviceListsNoMoreIsRefusedAndTheListsR
     }
 }
 
-// The window manager's close after a delete leaves as Exit does: the memory is cleaned up first.
-TEST_F(SetupWindow, ClosingTheWindowAfterADeleteCleansUpTheDeviceMemory) {
-    Sim({"--busy", "1"});
-    UploadTwoUserPictures();
-    Open().show();
-    ShowPicturesFilled(2, 2);
-    Click("PicturesListBox", 0);
-    prompts.queue(platform::Answer::Yes);
-    window->DeleteFileButtonClick();
-    ASSERT_TRUE(WaitUntil([&] { return transfers == 3; }));
-    EXPECT_EQ(sim->CleanUps(), 0);
-
-    CloseByWindowManager(*window);
-    ASSERT_TRUE(WaitUntil([&] { return ends == 1; }));
-    EXPECT_EQ(sim->CleanUps(), 1);
-    EXPECT_FALSE(window->isVisible());
+// Only Exit cleans up the device memory after a delete: closing the window by its title bar
+// ends the program without it, at once or, while a transfer runs and the question is answered
+// Yes, once the transfer has ended.
+TEST_F(SetupWindow, ClosingTheWindowAfterADeleteEndsWithoutTheCleanUp) {
+    for (const bool duringTheDelete : {false, true}) {
+        SCOPED_TRACE(duringTheDelete);
+        Sim({"--busy", "1"});
+        userPixels.clear();
+        ends = 0;
+        UploadTwoUserPictures();
+        Open().show();
+        ShowPicturesFilled(2, 2);
+        Click("PicturesListBox", 0);
+        prompts.queue(platform::Answer::Yes);
+        const int before = transfers;
+        window->DeleteFileButtonClick();
+        if (duringTheDelete) {
+            ASSERT_TRUE(window->Busy());
+            prompts.queue(platform::Answer::Yes);
+            EXPECT_FALSE(window->close());
+        } else {
+            ASSERT_TRUE(WaitUntil([&] { return transfers > before && Idle(); }));
+            CloseByWindowManager(*window);
+        }
+        ASSERT_TRUE(WaitUntil([&] { return ends == 1; }));
+        EXPECT_FALSE(window->isVisible());
+        const std::size_t served = std::size_t(sim->Connections());
+        sim->WaitUntil([&](const dcsim::Counts& n) { return n.Closed >= served; });
+        EXPECT_EQ(DeviceDirectory(FileTypePicture).size(), 3u);
+        EXPECT_EQ(sim->CleanUps(), 0);
+        for (const std::string& request : Trace())
+            EXPECT_NE(request.rfind("FF E9", 0), 0u);
+        window.reset();
+    }
 }
 
-// Closed while the delete runs (and the question answered Yes): once it has ended, the memory is
-// cleaned up before the window goes.
-TEST_F(SetupWindow, ClosingDuringADeleteCleansUpOnceItHasEnded) {
+// Exit cannot be clicked while a transfer runs (it would leave a file broken off part-way).
+TEST_F(SetupWindow, ExitIsDisabledWhileATransferRuns) {
     Sim({"--busy", "1"});
     UploadTwoUserPictures();
-    Open().show();
+    Open();
     ShowPicturesFilled(2, 2);
+    auto* exit = Child<QPushButton>("ExitButton");
+    EXPECT_TRUE(exit->isEnabled());
     Click("PicturesListBox", 0);
     prompts.queue(platform::Answer::Yes);
+    const int before = transfers;
     window->DeleteFileButtonClick();
     ASSERT_TRUE(window->Busy());
-    prompts.queue(platform::Answer::Yes);
-    EXPECT_FALSE(window->close());
-    ASSERT_TRUE(WaitUntil([&] { return ends == 1; }));
-    EXPECT_EQ(sim->CleanUps(), 1);
-    EXPECT_FALSE(window->isVisible());
+    EXPECT_FALSE(exit->isEnabled());
+    ASSERT_TRUE(WaitUntil([&] { return transfers > before && Idle(); }));
+    EXPECT_TRUE(exit->isEnabled());
 }
 
 TEST_F(SetupWindow, ExitWithoutADeleteEndsAtOnce) {

@@ -609,7 +609,7 @@ void TMainForm::TransferThreadEnded() {
             ReportFirmwareCheck();
         emit transferEnded(failed);
         m_closeWhenDone = false;
-        ExitButtonClick();
+        close();
         return;
     }
     if (m_action == saWriteFirmware && !failed)
@@ -640,6 +640,8 @@ void TMainForm::ReportFirmwareCheck() {
 }
 
 void TMainForm::EnableUI(bool enable, bool failed) {
+    // Exit would break a transfer off part-way: the title bar's close asks instead.
+    m_exit->setEnabled(enable);
     if (m_action == saWriteFirmware) {
         m_pages->setEnabled(enable);
         if (failed) {
@@ -1141,14 +1143,11 @@ void TMainForm::closeEvent(QCloseEvent* event) {
         // The transfer ended while the question was open.
         event->accept();
     }
-    // The window manager's close leaves as Exit does: after deletes the memory is cleaned up
-    // first, and the window closes when that has ended.
+    // Unlike Exit, the title bar's close ends the program without cleaning up after deletes.
     if (!m_closing) {
-        ExitButtonClick();
-        if (!m_closing) {
-            event->ignore();
-            return;
-        }
+        m_fileBuffer.clear();
+        m_closing = true;
+        emit programEnds();
     }
     if (m_runner)
         m_runner->Terminate();

@@ -26,6 +26,8 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
+#include <algorithm>
+
 namespace {
 
 std::string Le32(std::uint32_t v) {
@@ -99,6 +101,13 @@ protected:
         auto* l = Child<QListWidget>(list);
         for (int i = 0; i < l->count(); ++i)
             texts << l->item(i)->text();
+        return texts;
+    }
+    // The items without the blanks a device pads its names with.
+    QStringList Trimmed(const char* list) {
+        QStringList texts = Items(list);
+        for (QString& t : texts)
+            t = t.trimmed();
         return texts;
     }
     static std::vector<std::string> Names(const std::vector<TFileHeader>& entries) {
@@ -724,6 +733,101 @@ TEST_F(SetupWindow, ALanguageIsWrittenOnlyAfterItsDisclaimerIsAccepted) {
     EXPECT_EQ(window->Directory().EntryAt(int(onDevice))->UserFlag, 0xFF);
 }
 
+// Stored, but the device never reports ready in that connection: the retry finds the language
+// on the device instead of writing it again, and the list shows it.
+TEST_F(SetupWindow, ALanguageTheDeviceStoredButNeverGotReadyAfterIsListedOnce) {
+    Sim({"--never-ready"});
+    timing.ReadyPollLimit = 5;
+    Open();
+    ASSERT_TRUE(WaitUntil([&] { return window->DevicePresent(); }));
+    ShowPage(2);
+    ASSERT_TRUE(WaitUntil([&] { return Idle() && Trimmed("LanguageTntListBox").size() == 2; }));
+    files.queuePath(WriteFile("svenska.bin", Entry(72, FileTypeLanguage, 0, 1, 0, "Svenska") +
+                                                 std::string(40, 's')));
+    Child<QPushButton>("ImportLangButton")->click();
+    const int before = transfers;
+    Child<QPushButton>("WriteLangButton")->click();
+    ASSERT_TRUE(WaitUntil([&] { return transfers == before + 1 && Idle(); }));
+
+    EXPECT_TRUE(prompts.texts("warning").isEmpty()) << prompts.texts().join(" | ").toStdString();
+    const std::vector<TFileHeader> held = DeviceDirectory(FileTypeLanguage);
+    ASSERT_EQ(held.size(), 4u);
+    EXPECT_EQ(held.back().NameText(), "Svenska");
+    EXPECT_EQ(Trimmed("LanguageTntListBox"), (QStringList{"Deutsch", "Francais", "Svenska"}));
+    EXPECT_EQ(window->Directory().Count(), 4);
+}
+
+// Deleting either additional language leaves the other one listed, and a language written
+// afterwards is listed beside it.
+TEST_F(SetupWindow, DeletingAnAdditionalLanguageLeavesTheOtherListed) {
+    struct Case {
+        int row;
+        QStringList left;
+    };
+    for (const Case& c : {Case{0, {"Francais"}}, Case{1, {"Deutsch"}}}) {
+        SCOPED_TRACE(c.row);
+        Sim({"--busy", "1"});
+        prompts.clear();
+        Open();
+        ASSERT_TRUE(WaitUntil([&] { return window->DevicePresent(); }));
+        ShowPage(2);
+        ASSERT_TRUE(WaitUntil([&] {
+            return Idle() && Trimmed("LanguageTntListBox") == QStringList({"Deutsch", "Francais"});
+        }));
+        Click("LanguageTntListBox", c.row);
+        prompts.queue(platform::Answer::Yes);
+        int before = transfers;
+        window->DeleteLangButtonClick();
+        ASSERT_TRUE(WaitUntil([&] { return transfers > before && Idle(); }));
+        // Let the presence poll report a round or two.
+        before = transfers;
+        QElapsedTimer settle;
+        settle.start();
+        ASSERT_TRUE(WaitUntil([&] { return settle.elapsed() > 300 && Idle(); }));
+
+        EXPECT_EQ(DeviceDirectory(FileTypeLanguage).size(), 2u);
+        EXPECT_EQ(Trimmed("LanguageTntListBox"), c.left);
+        EXPECT_EQ(Trimmed("LangReadOnlyTntListBox"), QStringList{"English"});
+
+        files.queuePath(WriteFile("dansk.bin", Entry(72, FileTypeLanguage, 0, 1, 0, "Dansk") +
+                                                   std::string(40, 'x')));
+        Child<QPushButton>("ImportLangButton")->click();
+        before = transfers;
+        Child<QPushButton>("WriteLangButton")->click();
+        ASSERT_TRUE(WaitUntil([&] { return transfers > before && Idle(); }));
+        EXPECT_EQ(Trimmed("LanguageTntListBox"), c.left + QStringList{"Dansk"});
+        EXPECT_TRUE(prompts.texts("error").isEmpty()) << prompts.texts().join(" | ").toStdString();
+        window.reset();
+    }
+}
+
+TEST_F(SetupWindow, DeletingAUserPictureLeavesTheOtherListed) {
+    struct Case {
+        int row;
+        QStringList left;
+    };
+    for (const Case& c : {Case{0, {"Wreck"}}, Case{1, {"Manta"}}}) {
+        SCOPED_TRACE(c.row);
+        Sim({"--busy", "1"});
+        userPixels.clear();
+        UploadTwoUserPictures();
+        Open();
+        ShowPicturesFilled(2, 2);
+        Click("PicturesListBox", c.row);
+        prompts.queue(platform::Answer::Yes);
+        const int before = transfers;
+        window->DeleteFileButtonClick();
+        ASSERT_TRUE(WaitUntil([&] { return transfers > before && Idle(); }));
+
+        EXPECT_EQ(DeviceDirectory(FileTypePicture).size(), 3u);
+        EXPECT_EQ(Items("PicturesListBox"), c.left);
+        EXPECT_EQ(Items("ReadOnlyListBox").size(), 2);
+        EXPECT_EQ(window->Directory().Count(), 3);
+        EXPECT_EQ(Text("NmbOfPixPanel"), "3 pictures");
+        window.reset();
+    }
+}
+
 TEST_F(SetupWindow, TheFourthFailureInARowTurnsTheLampRedAndFreesTheWindow) {
     Sim({"--drop-connections", "100", "--drop-after", "0"});
     Open();
@@ -819,40 +923,112 @@ TEST_F(SetupWindow, ADeleteOfAnEntryTheDeviceListsNoMoreIsRefusedAndTheListsRead
     EXPECT_TRUE(errors[0].contains("Manta")) << errors[0].toStdString();
 }
 
-// The window manager's close after a delete leaves as Exit does: the memory is cleaned up first.
-TEST_F(SetupWindow, ClosingTheWindowAfterADeleteCleansUpTheDeviceMemory) {
-    Sim({"--busy", "1"});
-    UploadTwoUserPictures();
-    Open().show();
-    ShowPicturesFilled(2, 2);
-    Click("PicturesListBox", 0);
-    prompts.queue(platform::Answer::Yes);
-    window->DeleteFileButtonClick();
-    ASSERT_TRUE(WaitUntil([&] { return transfers == 3; }));
-    EXPECT_EQ(sim->CleanUps(), 0);
+// The device changed behind the list (its user picture or additional language deleted from
+// elsewhere): making that entry active sends no index, says why, and reads the lists again.
+TEST_F(SetupWindow, MakingActiveAnEntryTheDeviceListsNoMoreIsRefusedAndTheListsReadAgain) {
+    struct Case {
+        int page;
+        const char* list;
+        const char* box;
+        std::uint8_t type;
+        const char* name;
+    };
+    for (const Case& c :
+         {Case{1, "PicturesListBox", "cbStartUpPic", FileTypePicture, "Manta"},
+          Case{2, "LanguageTntListBox", "cbDefaultLang", FileTypeLanguage, "Francais"}}) {
+        SCOPED_TRACE(c.name);
+        Sim({"--busy", "1"});
+        prompts.clear();
+        if (c.type == FileTypePicture)
+            UploadPictures(*sim, {"Manta"});
+        Open();
+        ASSERT_TRUE(WaitUntil([&] { return window->DevicePresent(); }));
+        ShowPage(c.page);
+        ASSERT_TRUE(WaitUntil([&] { return Idle() && Items(c.list).size() >= 1; }));
+        host.Action = saDelete;
+        host.Selected = {DeviceDirectory(c.type).back()};
+        ASSERT_EQ(RunOn(*sim, true), TAttemptEnd::Done);
+        const std::vector<TFileHeader> left = DeviceDirectory(c.type);
+        const int userLeft = int(std::count_if(left.begin(), left.end(),
+                                               [](const TFileHeader& e) { return e.UserFlag; }));
+        const std::size_t requests = Trace().size();
+        const int startPicture = sim->StartPicture();
+        const dcsim::Bytes language = sim->Register(dcsim::LanguageKey);
 
-    CloseByWindowManager(*window);
-    ASSERT_TRUE(WaitUntil([&] { return ends == 1; }));
-    EXPECT_EQ(sim->CleanUps(), 1);
-    EXPECT_FALSE(window->isVisible());
+        Click(c.list, Items(c.list).size() - 1);
+        auto* box = Child<QCheckBox>(c.box);
+        ASSERT_TRUE(box->isEnabled());
+        prompts.queue(platform::Answer::Yes);
+        const int before = transfers;
+        box->click();
+        ASSERT_TRUE(WaitUntil([&] {
+            return transfers > before + 1 && Idle() && Items(c.list).size() == userLeft;
+        })) << Items(c.list).join(' ').toStdString();
+
+        for (std::size_t i = requests; i < Trace().size(); ++i)
+            EXPECT_NE(Trace()[i].rfind("FF 57", 0), 0u) << Trace()[i];
+        EXPECT_EQ(sim->StartPicture(), startPicture);
+        EXPECT_EQ(sim->Register(dcsim::LanguageKey), language);
+        EXPECT_FALSE(box->isChecked());
+        const QStringList errors = prompts.texts("error");
+        ASSERT_EQ(errors.size(), 1);
+        EXPECT_TRUE(errors[0].contains(c.name)) << errors[0].toStdString();
+        window.reset();
+    }
 }
 
-// Closed while the delete runs (and the question answered Yes): once it has ended, the memory is
-// cleaned up before the window goes.
-TEST_F(SetupWindow, ClosingDuringADeleteCleansUpOnceItHasEnded) {
+// Only Exit cleans up the device memory after a delete: closing the window by its title bar
+// ends the program without it, at once or, while a transfer runs and the question is answered
+// Yes, once the transfer has ended.
+TEST_F(SetupWindow, ClosingTheWindowAfterADeleteEndsWithoutTheCleanUp) {
+    for (const bool duringTheDelete : {false, true}) {
+        SCOPED_TRACE(duringTheDelete);
+        Sim({"--busy", "1"});
+        userPixels.clear();
+        ends = 0;
+        UploadTwoUserPictures();
+        Open().show();
+        ShowPicturesFilled(2, 2);
+        Click("PicturesListBox", 0);
+        prompts.queue(platform::Answer::Yes);
+        const int before = transfers;
+        window->DeleteFileButtonClick();
+        if (duringTheDelete) {
+            ASSERT_TRUE(window->Busy());
+            prompts.queue(platform::Answer::Yes);
+            EXPECT_FALSE(window->close());
+        } else {
+            ASSERT_TRUE(WaitUntil([&] { return transfers > before && Idle(); }));
+            CloseByWindowManager(*window);
+        }
+        ASSERT_TRUE(WaitUntil([&] { return ends == 1; }));
+        EXPECT_FALSE(window->isVisible());
+        const std::size_t served = std::size_t(sim->Connections());
+        sim->WaitUntil([&](const dcsim::Counts& n) { return n.Closed >= served; });
+        EXPECT_EQ(DeviceDirectory(FileTypePicture).size(), 3u);
+        EXPECT_EQ(sim->CleanUps(), 0);
+        for (const std::string& request : Trace())
+            EXPECT_NE(request.rfind("FF E9", 0), 0u);
+        window.reset();
+    }
+}
+
+// Exit cannot be clicked while a transfer runs (it would leave a file broken off part-way).
+TEST_F(SetupWindow, ExitIsDisabledWhileATransferRuns) {
     Sim({"--busy", "1"});
     UploadTwoUserPictures();
-    Open().show();
+    Open();
     ShowPicturesFilled(2, 2);
+    auto* exit = Child<QPushButton>("ExitButton");
+    EXPECT_TRUE(exit->isEnabled());
     Click("PicturesListBox", 0);
     prompts.queue(platform::Answer::Yes);
+    const int before = transfers;
     window->DeleteFileButtonClick();
     ASSERT_TRUE(window->Busy());
-    prompts.queue(platform::Answer::Yes);
-    EXPECT_FALSE(window->close());
-    ASSERT_TRUE(WaitUntil([&] { return ends == 1; }));
-    EXPECT_EQ(sim->CleanUps(), 1);
-    EXPECT_FALSE(window->isVisible());
+    EXPECT_FALSE(exit->isEnabled());
+    ASSERT_TRUE(WaitUntil([&] { return transfers > before && Idle(); }));
+    EXPECT_TRUE(exit->isEnabled());
 }
 
 TEST_F(SetupWindow, ExitWithoutADeleteEndsAtOnce) {

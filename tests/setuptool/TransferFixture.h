@@ -43,7 +43,7 @@ public:
         BarAtParts.push_back(Bar);
     }
     void TransferDone(bool write, const TDeviceInfo& info) override {
-        if (ThrowInDone)
+        if (ThrowInDone || DoneThrows-- > 0)
             throw std::runtime_error("the list is gone");
         Done.push_back(info);
     }
@@ -55,6 +55,7 @@ public:
     std::vector<TFileHeader> Directory, Selected;
     int Default = 0;
     bool ThrowInDone = false;
+    int DoneThrows = 0; // TransferDone throws this many times first
     int ProgressMax = 0, Steps = 0, Position = -1, Prepared = 0, Ended = 0;
     int Bar = 0; // the progress bar's position, not held at its maximum
     std::vector<bool> LastParts, Finished;

@@ -6,6 +6,8 @@
 #include "models/AnswerLength.h"
 #include "setuptool/transfer/SetupCommands.h"
 
+#include <algorithm>
+
 namespace {
 
 std::string Le32(std::uint32_t v) {
@@ -96,20 +98,68 @@ TEST_F(TransferTrace, DirectoryReadsAskForTheirOwnType) {
 TEST_F(TransferTrace, StartPictureAndLanguageAreSetApart) {
     Sim();
     host.Action = saSetStartPic;
+    host.Directory = DeviceDirectory(FileTypePicture);
     host.Default = 2;
     EXPECT_EQ(Run(true), TAttemptEnd::Done);
     host.Action = saSetLanguage;
+    host.Directory = DeviceDirectory(FileTypeLanguage);
     host.Default = 3;
     EXPECT_EQ(Run(true), TAttemptEnd::Done);
 
+    // The name at the index is checked before the command goes.
     EXPECT_EQ(Trace(), (TraceBuilder{}
                             .Add("\x10")
+                            .Add("\xFF\xFA\xFF\x04\xFF")
                             .Add("\xFF\x57\xFF\x04\x02")
                             .Add("\x10")
+                            .Add("\xFF\xFA\xFF\x03\xFF")
                             .Add("\xFF\x57\xFF\x03\x03")
                             .lines));
     EXPECT_EQ(sim->StartPicture(), 2);
     EXPECT_EQ(sim->Register(dcsim::LanguageKey), dcsim::Bytes{3});
+    ASSERT_EQ(host.Done.size(), 2u);
+    EXPECT_TRUE(host.Done[0].NotListed.empty());
+    EXPECT_TRUE(host.Done[1].NotListed.empty());
+}
+
+// A list that is not the device's: the entry to be made active is not where the list shows it,
+// so no index is sent and the record names the entry for the window.
+TEST_F(TransferTrace, AnActiveEntryTheDeviceListsNoMoreAtItsIndexIsNotSent) {
+    struct Case {
+        TSetupAction action;
+        std::uint8_t type;
+    };
+    for (const Case c :
+         {Case{saSetStartPic, FileTypePicture}, Case{saSetLanguage, FileTypeLanguage}}) {
+        SCOPED_TRACE(c.action);
+        Sim();
+        host = RecordingHost{};
+        host.Action = c.action;
+        host.Directory = DeviceDirectory(c.type);
+        TFileHeader gone = host.Directory.back();
+        gone.Name = NameToEntry("Filename.bmp");
+        gone.Index = std::uint8_t(host.Directory.size() + 1);
+        host.Directory.push_back(gone);
+        for (int index : {int(host.Directory.size()), 1}) {
+            if (index == 1) // the first entry by another name
+                host.Directory[0].Name = gone.Name;
+            host.Default = index;
+            const std::size_t before = Trace().size();
+
+            EXPECT_EQ(Run(true), TAttemptEnd::Done);
+
+            const std::vector<std::string> trace = Trace();
+            EXPECT_EQ(std::vector<std::string>(trace.begin() + long(before), trace.end()),
+                      (TraceBuilder{}
+                           .Add("\x10")
+                           .Add(std::string("\xFF\xFA\xFF", 3) + char(c.type) + "\xFF")
+                           .lines));
+            ASSERT_FALSE(host.Done.empty());
+            EXPECT_EQ(host.Done.back().NotListed, std::vector<std::string>{"Filename"});
+        }
+        EXPECT_EQ(sim->StartPicture(), 1);
+        EXPECT_EQ(sim->Register(dcsim::LanguageKey), dcsim::Bytes{1});
+    }
 }
 
 TEST_F(TransferTrace, PictureUploadPollsAfterEvery21stFrame) {
@@ -440,6 +490,101 @@ TEST_F(TransferTrace, AFailedUploadChangesTheDirectoryOnceAfterSuccess) {
     EXPECT_EQ(host.Prepared, 2);
     EXPECT_EQ(host.Done.size(), 1u);
     EXPECT_EQ(DeviceDirectory(FileTypeLanguage).size(), 4u);
+}
+
+// Lines of a trace that begin with `prefix` (hex as the device logs it).
+int Lines(const std::vector<std::string>& trace, const std::string& prefix) {
+    return int(std::count_if(trace.begin(), trace.end(),
+                             [&](const std::string& l) { return l.rfind(prefix, 0) == 0; }));
+}
+
+// An attempt that failed after the file's last frame went out: the retry reads the directory
+// first and sends the file again only when the device does not hold it. The device ends with one
+// copy and the window hears of it once.
+TEST_F(TransferTrace, AnUploadWhoseLastFrameWentOutIsLookedForBeforeItIsSentAgain) {
+    const std::string language = Entry(32 + 200, 3, 0, 1, 0, "Svenska") + Pattern(200, 4);
+    TFileHeader picture;
+    picture.Size = 2592;
+    picture.UserFlag = 0xFF;
+    picture.FileType = FileTypePicture;
+    picture.Name = NameToEntry("Shark.bmp");
+
+    // Where the last frame of a language write stands in its connection.
+    Sim();
+    host.Action = saWriteLang;
+    host.Upload = language;
+    ASSERT_EQ(Run(true), TAttemptEnd::Done);
+    const std::vector<std::string> clean = Trace();
+    const auto last = std::find_if(clean.begin(), clean.end(), [](const std::string& l) {
+        return l.rfind("FF D2 02", 0) == 0;
+    });
+    ASSERT_NE(last, clean.end());
+    const std::string lastAt = std::to_string(last - clean.begin());
+
+    struct Case {
+        const char* name;
+        std::vector<std::string> args;
+        std::uint8_t type;
+        int doneThrows;
+        int uploads; // entry frames on the wire
+    };
+    const std::vector<Case> cases = {
+        // Stored, but never ready again in that connection: found, not sent again.
+        {"language stored, never ready", {"--never-ready"}, FileTypeLanguage, 0, 1},
+        // The connection broke on the last frame, which the device never stored: sent again.
+        {"language lost with the link",
+         {"--drop-connections", "1", "--drop-after", lastAt},
+         FileTypeLanguage,
+         0,
+         2},
+        // Stored, then the attempt failed in the window: found, not sent again.
+        {"picture stored, window failed", {}, FileTypePicture, 1, 1},
+    };
+    timing.ReadyPollLimit = 5;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Sim(c.args);
+        host = RecordingHost{};
+        prompts.clear();
+        host.Action = c.type == FileTypeLanguage ? saWriteLang : saWritePic;
+        host.Upload = language;
+        host.Header = picture.BuildEntry();
+        host.Picture = Pattern(PictureBytes, 5);
+        host.DoneThrows = c.doneThrows;
+        host.Directory = DeviceDirectory(c.type);
+        const std::size_t before = host.Directory.size();
+        const std::string name = c.type == FileTypeLanguage ? "Svenska" : "Shark";
+
+        EXPECT_EQ(Run(true), TAttemptEnd::Done);
+
+        EXPECT_EQ(retries, 1);
+        EXPECT_EQ(Lines(Trace(), "FF D2 00"), c.uploads);
+        const std::vector<TFileHeader> held = DeviceDirectory(c.type);
+        ASSERT_EQ(held.size(), before + 1);
+        EXPECT_EQ(held.back().NameText(), name);
+        ASSERT_EQ(host.Done.size(), 1u);
+        EXPECT_TRUE(prompts.texts("warning").isEmpty());
+    }
+}
+
+// A firmware is stored only when all its parts came in one connection: a retry begins again with
+// the first part and does not look for the file first.
+TEST_F(TransferTrace, AFirmwareRetryBeginsWithItsFirstPartUnlooked) {
+    Sim({"--never-ready"});
+    timing.ReadyPollLimit = 5;
+    host.Action = saWriteFirmware;
+    host.Upload = Firmware(2, 0);
+
+    EXPECT_EQ(Run(true), TAttemptEnd::Failed);
+
+    const std::vector<std::string> trace = Trace();
+    EXPECT_EQ(Lines(trace, "FF D2 00"), 4);
+    EXPECT_EQ(
+        Lines(trace, "FF D2 00 " +
+                         dcsim::Hex(reinterpret_cast<const std::uint8_t*>(host.Upload.data()), 4)),
+        4);
+    // The version check of each attempt is its only directory read.
+    EXPECT_EQ(Lines(trace, "FF FA"), 4);
 }
 
 TEST_F(TransferTrace, EveryFaultSwitchEndsWithoutAHang) {

@@ -39,7 +39,7 @@ struct TDeviceInfo {
     std::int32_t Param = 0;
     std::vector<std::string> Files; // every stored file a read of all pictures brought, in order
     TFirmwareCheck FirmwareCheck = TFirmwareCheck::NotWritten;
-    // The names of the entries a delete did not find at their index by their name: nothing was
-    // deleted then.
+    // The names of the entries a delete, or the setting of the active entry, did not find at
+    // their index by their name: nothing was deleted or set then.
     std::vector<std::string> NotListed;
 };

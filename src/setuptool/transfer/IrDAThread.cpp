@@ -34,9 +34,9 @@ std::size_t FramesOf(std::size_t n) {
 TIrDAThread::TIrDAThread(TTransferHost& host, platform::Prompts& prompts,
                          const TSetupTiming& timing,
                          const std::array<std::uint8_t, 4>& deviceAddress, bool write,
-                         bool recheckDeletes)
+                         bool recheckDeletes, bool recheckUpload)
     : DeviceAddress(deviceAddress), Write(write), host_(host), prompts_(prompts), timing_(timing),
-      recheckDeletes_(recheckDeletes) {}
+      recheckDeletes_(recheckDeletes), recheckUpload_(recheckUpload) {}
 
 TIrDAThread::~TIrDAThread() = default;
 
@@ -185,7 +185,7 @@ void TIrDAThread::Send(const std::string& data, TSetupCommand command) {
         Wait(timing_.AfterCommandMs);
 }
 
-void TIrDAThread::SendBlocks(std::size_t n, std::size_t position, int pollInterval,
+bool TIrDAThread::SendBlocks(std::size_t n, std::size_t position, int pollInterval,
                              const std::string& data) {
     int frames = 0;
     while (n > std::size_t(FrameDataBytes) && LinkOk()) {
@@ -200,8 +200,10 @@ void TIrDAThread::SendBlocks(std::size_t n, std::size_t position, int pollInterv
         n -= FrameDataBytes;
         host_.ProcessMessages();
     }
-    if (LinkOk())
-        Send('\x02' + data.substr(position, n), scDataFrame);
+    if (!LinkOk())
+        return false;
+    Send('\x02' + data.substr(position, n), scDataFrame);
+    return true;
 }
 
 void TIrDAThread::ReadyPoll() {
@@ -225,6 +227,19 @@ bool TIrDAThread::CheckDirectory(const std::string& answer) {
         return LinkOk();
     irda_->Fail("Directory refused: " + error);
     return false;
+}
+
+bool TIrDAThread::StoredAlready(const TFileHeader& file) {
+    Info.DirId = IdOf(0xFF, file.FileType, 0xFF);
+    if (!Request(Bytes3(Info.DirId), scDirectory, 0, Info.DirData))
+        return false;
+    std::string error;
+    const auto directory = ReadDirectoryEntries(Info.DirData, error);
+    if (!directory) {
+        irda_->Fail("Directory refused: " + error);
+        return false;
+    }
+    return CopiesOf(file, *directory) > CopiesOf(file, host_.DirectoryEntries());
 }
 
 void TIrDAThread::ReadTransfer() {
@@ -317,11 +332,9 @@ void TIrDAThread::WriteTransfer() {
         programEnds_ = LinkOk() && !terminated_; // a failed clean-up is retried and reported
         break;
     case saSetStartPic:
-    case saSetLanguage: {
-        const std::uint8_t type = action_ == saSetStartPic ? FileTypePicture : FileTypeLanguage;
-        Send(std::string{char(0xFF), char(type), char(host_.DefaultIndex())}, scSetActive);
+    case saSetLanguage:
+        SetActive(action_ == saSetStartPic ? FileTypePicture : FileTypeLanguage);
         break;
-    }
     case saReadLangDir:
     case saReadPicDir:
     case saIdle:
@@ -337,10 +350,16 @@ void TIrDAThread::WriteLanguage() {
     if (Request(std::string(1, char(FileTypeLanguage)), scFileInfo, 4, answer))
         Info.InfoReply = std::int32_t(LittleEndian(answer, 0, 4));
     const std::size_t size = SizeAt(Info.Upload, 0);
-    host_.SetProgressMax(int(size / FrameDataBytes) + 4);
+    host_.SetProgressMax(int(size / FrameDataBytes) + 4 + int(recheckUpload_));
     Info.Upload[5] = char(0xFF); // a user file from now on
+    if (recheckUpload_) {
+        TFileHeader file;
+        file.ReadEntry(Info.Upload);
+        if (StoredAlready(file) || Stopped())
+            return;
+    }
     Send('\x00' + Info.Upload.substr(0, FileEntrySize), scDataFrame);
-    SendBlocks(size - FileEntrySize, FileEntrySize, 20, Info.Upload);
+    lastFrameSent_ = SendBlocks(size - FileEntrySize, FileEntrySize, 20, Info.Upload);
     ReadyPoll();
 }
 
@@ -349,10 +368,16 @@ void TIrDAThread::WritePicture() {
     if (Request(std::string(1, char(FileTypePicture)), scFileInfo, 4, answer))
         Info.InfoReply = std::int32_t(LittleEndian(answer, 0, 4));
     const std::size_t size = SizeAt(Info.Header, 0);
-    host_.SetProgressMax(int(size / FrameDataBytes) + 2);
+    host_.SetProgressMax(int(size / FrameDataBytes) + 2 + int(recheckUpload_));
+    if (recheckUpload_) {
+        TFileHeader file;
+        file.ReadEntry(Info.Header);
+        if (StoredAlready(file) || Stopped())
+            return;
+    }
     Info.Header = '\x00' + Info.Header;
     Send(Info.Header, scDataFrame);
-    SendBlocks(size - FileEntrySize, 0, 20, Info.Picture);
+    lastFrameSent_ = SendBlocks(size - FileEntrySize, 0, 20, Info.Picture);
 }
 
 void TIrDAThread::WriteFirmware() {
@@ -415,6 +440,34 @@ void TIrDAThread::WriteFirmware() {
     if (Request(Bytes3(Info.DirId), scDirectory, 0, Info.DirData) && CheckDirectory(Info.DirData))
         Info.FirmwareCheck =
             ListsFirmware(Info.DirData, file) ? TFirmwareCheck::Listed : TFirmwareCheck::NotListed;
+}
+
+void TIrDAThread::SetActive(std::uint8_t type) {
+    const int index = host_.DefaultIndex();
+    // The command names the entry by its index alone: as for a delete, the device's directory is
+    // read first, and an index that holds another file there sends nothing. Index 0 names none.
+    if (index > 0) {
+        const std::vector<TFileHeader> held = host_.DirectoryEntries();
+        TFileHeader wanted;
+        if (std::size_t(index) <= held.size())
+            wanted = held[std::size_t(index) - 1];
+        wanted.FileType = type;
+        wanted.Index = std::uint8_t(index);
+        Info.DirId = IdOf(0xFF, type, 0xFF);
+        if (!Request(Bytes3(Info.DirId), scDirectory, 0, Info.DirData))
+            return;
+        std::string error;
+        const auto directory = ReadDirectoryEntries(Info.DirData, error);
+        if (!directory) {
+            irda_->Fail("Directory refused: " + error);
+            return;
+        }
+        if (!NotListedAtTheirIndex({wanted}, *directory).empty()) {
+            Info.NotListed.push_back(wanted.NameText());
+            return;
+        }
+    }
+    Send(std::string{char(0xFF), char(type), char(index)}, scSetActive);
 }
 
 void TIrDAThread::Delete() {

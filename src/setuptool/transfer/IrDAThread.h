@@ -42,13 +42,18 @@ class TIrDAThread {
 public:
     // `recheckDeletes`: an earlier attempt of this delete failed, so the entries are first found
     // again in a fresh directory (by name, size and checksum) and only those are deleted.
+    // `recheckUpload`: an earlier attempt of this picture or language write sent its last frame,
+    // so the device may hold the file already: a fresh directory is read first, and the file is
+    // sent again only when it does not list the file once more than the window's list.
     TIrDAThread(TTransferHost& host, platform::Prompts& prompts, const TSetupTiming& timing,
                 const std::array<std::uint8_t, 4>& deviceAddress, bool write,
-                bool recheckDeletes = false);
+                bool recheckDeletes = false, bool recheckUpload = false);
     ~TIrDAThread();
 
     TAttemptEnd Execute();
     void Terminate();
+    // The last frame of a picture or language went out in this attempt.
+    bool LastFrameSent() const { return lastFrameSent_; }
 
     bool Failed = true;
     TDeviceInfo Info;
@@ -69,9 +74,11 @@ private:
     bool Request(const std::string& data, TSetupCommand command, int answerSize,
                  std::string& destination);
     void Send(const std::string& data, TSetupCommand command);
-    void SendBlocks(std::size_t n, std::size_t position, int pollInterval, const std::string& data);
+    // False when the link was lost before the last frame.
+    bool SendBlocks(std::size_t n, std::size_t position, int pollInterval, const std::string& data);
     void ReadyPoll();
     bool CheckDirectory(const std::string& answer);
+    bool StoredAlready(const TFileHeader& file);
 
     void ReadTransfer();
     void WriteTransfer();
@@ -79,12 +86,15 @@ private:
     void WritePicture();
     void WriteFirmware();
     void Delete();
+    void SetActive(std::uint8_t type);
     void Unsupported();
 
     TTransferHost& host_;
     platform::Prompts& prompts_;
     TSetupTiming timing_;
     bool recheckDeletes_;
+    bool recheckUpload_;
+    bool lastFrameSent_ = false;
     TSetupAction action_ = saIdle;
     bool programEnds_ = false;
     std::atomic<bool> terminated_{false};

@@ -199,10 +199,19 @@ std::vector<TFileHeader> NotListedAtTheirIndex(const std::vector<TFileHeader>& s
     return missing;
 }
 
-std::string NotListedText(const std::vector<std::string>& names) {
+int CopiesOf(const TFileHeader& file, const std::vector<TFileHeader>& directory) {
+    return int(std::count_if(directory.begin(), directory.end(), [&file](const TFileHeader& e) {
+        return e.FileType == file.FileType && e.Name == file.Name && e.Size == file.Size;
+    }));
+}
+
+std::string NotListedText(const std::vector<std::string>& names, TSetupAction action) {
     std::string list;
     for (const std::string& name : names)
         list += (list.empty() ? "\"" : ", \"") + name + "\"";
-    return "The Zenthra does not hold " + list +
-           " where the list shows it: nothing was deleted. Its lists are read again.";
+    const std::string outcome = action == saSetStartPic   ? "it was not made the start-up picture"
+                                : action == saSetLanguage ? "it was not made the active language"
+                                                          : "nothing was deleted";
+    return "The Zenthra does not hold " + list + " where the list shows it: " + outcome +
+           ". Its lists are read again.";
 }

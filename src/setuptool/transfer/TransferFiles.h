@@ -57,5 +57,9 @@ std::vector<TFileHeader> FindAgain(const std::vector<TFileHeader>& selected,
 // a delete by that index would take another file.
 std::vector<TFileHeader> NotListedAtTheirIndex(const std::vector<TFileHeader>& selected,
                                                const std::vector<TFileHeader>& directory);
-// What the user is told when a delete found entries no more where the list shows them.
-std::string NotListedText(const std::vector<std::string>& names);
+// How many entries of `directory` are `file` as far as a directory tells files apart: type, name
+// and size (a directory the window holds has no checksums).
+int CopiesOf(const TFileHeader& file, const std::vector<TFileHeader>& directory);
+// What the user is told when a delete, or the setting of the start-up picture or the active
+// language (`action`), found entries no more where the list shows them.
+std::string NotListedText(const std::vector<std::string>& names, TSetupAction action);

@@ -16,9 +16,10 @@ void TTransferRunner::Terminate() {
 TAttemptEnd TTransferRunner::Run(const std::array<std::uint8_t, 4>& deviceAddress, bool write) {
     retryCount_ = 0;
     bool interrupted = false;
+    bool uploadWentOut = false;
     for (;;) {
         TIrDAThread attempt(host_, prompts_, timing_, deviceAddress, write,
-                            interrupted && host_.SetupAction() == saDelete);
+                            interrupted && host_.SetupAction() == saDelete, uploadWentOut);
         {
             std::lock_guard guard(lock_);
             running_ = &attempt;
@@ -29,6 +30,7 @@ TAttemptEnd TTransferRunner::Run(const std::array<std::uint8_t, 4>& deviceAddres
             running_ = nullptr;
         }
         lastStatus_ = attempt.StatusText;
+        uploadWentOut = uploadWentOut || attempt.LastFrameSent();
         switch (end) {
         case TAttemptEnd::ProgramEnds:
             host_.EndProgram();

@@ -609,7 +609,7 @@ void TMainForm::TransferThreadEnded() {
             ReportFirmwareCheck();
         emit transferEnded(failed);
         m_closeWhenDone = false;
-        ExitButtonClick();
+        close();
         return;
     }
     if (m_action == saWriteFirmware && !failed)
@@ -640,6 +640,8 @@ void TMainForm::ReportFirmwareCheck() {
 }
 
 void TMainForm::EnableUI(bool enable, bool failed) {
+    // Exit would break a transfer off part-way: the title bar's close asks instead.
+    m_exit->setEnabled(enable);
     if (m_action == saWriteFirmware) {
         m_pages->setEnabled(enable);
         if (failed) {
@@ -725,6 +727,13 @@ std::vector<TFileHeader> TMainForm::SelectedEntries() const {
 // ---- results
 
 void TMainForm::TransferDone(bool, const TDeviceInfo& info) {
+    if (!info.NotListed.empty()) { // a delete or a set-active that sent nothing
+        m_relist = true;
+        m_prompts.beep(platform::Beep::Error);
+        m_prompts.error(QString::fromStdString(NotListedText(info.NotListed, m_action)));
+        SetStatus({});
+        return;
+    }
     switch (m_action) {
     case saWriteFirmware:
         m_firmwareCheck = info.FirmwareCheck;
@@ -754,11 +763,7 @@ void TMainForm::TransferDone(bool, const TDeviceInfo& info) {
         break;
     }
     case saDelete:
-        if (!info.NotListed.empty()) {
-            m_relist = true;
-            m_prompts.beep(platform::Beep::Error);
-            m_prompts.error(QString::fromStdString(NotListedText(info.NotListed)));
-        } else if (OnPage(m_picturesPage))
+        if (OnPage(m_picturesPage))
             RemoveSelectedPictures();
         else
             RemoveSelectedLanguage();
@@ -842,11 +847,22 @@ void TMainForm::ShowPictureCount() {
         m_directory.Count() > 0 ? QString::number(m_directory.Count()) + " pictures" : NoValue);
 }
 
+namespace {
+
+// The selected items from the last to the first, taken before any is removed: removing the
+// current item moves the current row, and with it the selection, onto a neighbour.
+std::vector<QListWidgetItem*> SelectedFromLast(QListWidget* list) {
+    std::vector<QListWidgetItem*> selected;
+    for (int i = list->count() - 1; i >= 0; --i)
+        if (list->item(i)->isSelected())
+            selected.push_back(list->item(i));
+    return selected;
+}
+
+} // namespace
+
 void TMainForm::RemoveSelectedPictures() {
-    for (int i = m_picturesList->count() - 1; i >= 0; --i) {
-        QListWidgetItem* item = m_picturesList->item(i);
-        if (!item->isSelected())
-            continue;
+    for (QListWidgetItem* item : SelectedFromLast(m_picturesList)) {
         m_directory.Remove(item->data(KeyRole).toInt(), SecondEntry);
         delete item;
     }
@@ -860,10 +876,7 @@ void TMainForm::RemoveSelectedPictures() {
 }
 
 void TMainForm::RemoveSelectedLanguage() {
-    for (int i = m_languageList->count() - 1; i >= 0; --i) {
-        QListWidgetItem* item = m_languageList->item(i);
-        if (!item->isSelected())
-            continue;
+    for (QListWidgetItem* item : SelectedFromLast(m_languageList)) {
         const int key = item->data(KeyRole).toInt();
         if (m_directory.PositionOf(key) == m_directory.ActivePosition()) {
             m_defaultLang->setChecked(false);
@@ -1130,14 +1143,11 @@ void TMainForm::closeEvent(QCloseEvent* event) {
         // The transfer ended while the question was open.
         event->accept();
     }
-    // The window manager's close leaves as Exit does: after deletes the memory is cleaned up
-    // first, and the window closes when that has ended.
+    // Unlike Exit, the title bar's close ends the program without cleaning up after deletes.
     if (!m_closing) {
-        ExitButtonClick();
-        if (!m_closing) {
-            event->ignore();
-            return;
-        }
+        m_fileBuffer.clear();
+        m_closing = true;
+        emit programEnds();
     }
     if (m_runner)
         m_runner->Terminate();

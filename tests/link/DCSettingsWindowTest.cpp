@@ -12,6 +12,7 @@
 #include "link/ui/AccessCodeDialog.h"
 #include "link/ui/DCSettingsSheetSnapshot.h"
 #include "link/ui/DCSettingsWindow.h"
+#include "link/ui/DateTimePicker.h"
 #include "link/ui/DefaultSetDialog.h"
 #include "link/ui/LinkFormPlacement.h"
 #include "link/ui/LinkMonitorWindow.h"
@@ -43,10 +44,12 @@
 #include <QRegularExpression>
 #include <QScreen>
 #include <QSlider>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
 #include <QToolButton>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <map>
@@ -318,6 +321,158 @@ TEST_F(DCSettingsWindow, ClockCases) {
     EXPECT_EQ(window->lClockDate->text().toStdString(), "mm/dd/yyyy");
     EXPECT_TRUE(window->dtpClockDate->text().endsWith(
         QString::number(window->dtpClockDate->date().year())));
+}
+
+// A picker's typed text read in its display format: leading zeros or none, blanks around, the
+// sections a format does not show kept; nothing for an impossible day, hour or a wrong form.
+TEST(PickerText, ReadsTheWholeTextInTheFormat) {
+    const QDateTime shown(QDate(2026, 3, 14), QTime(12, 30, 45), Qt::UTC);
+    const QLocale c = QLocale::c();
+    struct Case {
+        const char* typed;
+        const char* format;
+        QDateTime expected; // invalid: not read
+    } const cases[] = {
+        {"07:30", "H:mm", QDateTime(shown.date(), QTime(7, 30, 45), Qt::UTC)},
+        {" 7:30 ", "H:mm", QDateTime(shown.date(), QTime(7, 30, 45), Qt::UTC)},
+        {"09:30:00", "H:mm:ss", QDateTime(shown.date(), QTime(9, 30, 0), Qt::UTC)},
+        {"9:30:00 PM", "h:mm:ss AP", QDateTime(shown.date(), QTime(21, 30, 0), Qt::UTC)},
+        {"12:05 am", "h:mm AP", QDateTime(shown.date(), QTime(0, 5, 45), Qt::UTC)},
+        {"03.03.2027", "d.MM.yyyy", QDateTime(QDate(2027, 3, 3), shown.time(), Qt::UTC)},
+        {"3/03/2027", "M/dd/yyyy", QDateTime(QDate(2027, 3, 3), shown.time(), Qt::UTC)},
+        {"29.02.2028", "d.MM.yyyy", QDateTime(QDate(2028, 2, 29), shown.time(), Qt::UTC)},
+        {"29.02.2027", "d.MM.yyyy", {}},
+        {"24:00", "H:mm", {}},
+        {"7:5", "H:mm", {}},
+        {"9:30", "H:mm:ss", {}},
+        {"3.03.27", "d.MM.yyyy", {}},
+        {"13:00:00 PM", "h:mm:ss AP", {}},
+        {"", "H:mm", {}},
+        {"Rain", "d.MM.yyyy", {}},
+    };
+    for (const Case& t : cases) {
+        SCOPED_TRACE(t.typed);
+        const QDateTime read = ReadTypedPickerText(QString::fromLatin1(t.typed),
+                                                   QString::fromLatin1(t.format), shown, c);
+        EXPECT_EQ(read.isValid(), t.expected.isValid());
+        if (t.expected.isValid()) {
+            EXPECT_EQ(read, t.expected) << read.toString(Qt::ISODate).toStdString();
+        }
+    }
+}
+
+// A date or time typed into a picker is taken whole, wherever the typing began (all selected,
+// the start, the first section), or refused naming the field with the value before it kept.
+TEST_F(DCSettingsWindow, APickerTakesTheTypedTextWholeOrRefusesIt) {
+    OpenWindow({"--model", "18"});
+    window->pcDCSettings->setCurrentWidget(window->tsClockSet);
+    window->rbAlarmOn->setChecked(true);
+    ASSERT_TRUE(window->dtpAlarmTm->isEnabled());
+    const QDateTime start(QDate(2026, 3, 14), QTime(12, 30, 0), Qt::UTC);
+    enum class Begin { SelectAll, Home, Focus };
+    enum class Leave { Return, Tab };
+    struct Case {
+        const char* name;
+        QDateTimeEdit* picker;
+        bool ampm;
+        Begin begin;
+        const char* typed;
+        Leave leave;
+        QDateTime expected; // invalid: refused
+        const char* field;
+    };
+    QDateTimeEdit* time = window->dtpClockTime;
+    QDateTimeEdit* date = window->dtpClockDate;
+    QDateTimeEdit* alarm = window->dtpAlarmTm;
+    const QDate day = start.date();
+    const Case cases[] = {
+        {"alarm after Ctrl+A", alarm, false, Begin::SelectAll, "07:30", Leave::Return,
+         QDateTime(day, QTime(7, 30), Qt::UTC), "Alarm clock"},
+        {"alarm after Home", alarm, false, Begin::Home, "07:30", Leave::Tab,
+         QDateTime(day, QTime(7, 30), Qt::UTC), "Alarm clock"},
+        {"alarm without zero", alarm, false, Begin::Focus, "7:05", Leave::Tab,
+         QDateTime(day, QTime(7, 5), Qt::UTC), "Alarm clock"},
+        {"time after Ctrl+A", time, false, Begin::SelectAll, "09:30:00", Leave::Return,
+         QDateTime(day, QTime(9, 30, 0), Qt::UTC), "Time"},
+        {"time after Home", time, false, Begin::Home, "9:31:07", Leave::Tab,
+         QDateTime(day, QTime(9, 31, 7), Qt::UTC), "Time"},
+        {"time past the day", time, false, Begin::SelectAll, "25:00:00", Leave::Return, {}, "Time"},
+        {"date after Ctrl+A", date, false, Begin::SelectAll, "03.03.2027", Leave::Return,
+         QDateTime(QDate(2027, 3, 3), start.time(), Qt::UTC), "Date"},
+        {"date after Home", date, false, Begin::Home, "03.03.2027", Leave::Tab,
+         QDateTime(QDate(2027, 3, 3), start.time(), Qt::UTC), "Date"},
+        {"date on the first section", date, false, Begin::Focus, "3.03.2027", Leave::Tab,
+         QDateTime(QDate(2027, 3, 3), start.time(), Qt::UTC), "Date"},
+        {"no such day", date, false, Begin::SelectAll, "29.02.2027", Leave::Return, {}, "Date"},
+        {"before the computer's dates",
+         date,
+         false,
+         Begin::SelectAll,
+         "1.01.1999",
+         Leave::Return,
+         {},
+         "Date"},
+        {"letters", alarm, false, Begin::SelectAll, "Rain", Leave::Tab, {}, "Alarm clock"},
+        {"12-hour time", time, true, Begin::SelectAll, "9:30:00 PM", Leave::Return,
+         QDateTime(day, QTime(21, 30, 0), Qt::UTC), "Time"},
+        {"12-hour alarm", alarm, true, Begin::Home, "6:15 AM", Leave::Tab,
+         QDateTime(day, QTime(6, 15), Qt::UTC), "Alarm clock"},
+        {"12-hour date", date, true, Begin::SelectAll, "3/03/2027", Leave::Return,
+         QDateTime(QDate(2027, 3, 3), start.time(), Qt::UTC), "Date"},
+    };
+    window->activateWindow();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        (c.ampm ? window->rbClockAmPm : window->rbClock24h)->setChecked(true);
+        time->setDateTime(start);
+        alarm->setTime(start.time());
+        Prompts().clear();
+        c.picker->setFocus(Qt::TabFocusReason);
+        switch (c.begin) {
+        case Begin::SelectAll:
+            QTest::keyClick(c.picker, Qt::Key_A, Qt::ControlModifier);
+            break;
+        case Begin::Home:
+            QTest::keyClick(c.picker, Qt::Key_Home);
+            break;
+        case Begin::Focus:
+            break;
+        }
+        QTest::keyClicks(c.picker, QString::fromLatin1(c.typed));
+        QTest::keyClick(c.picker, c.leave == Leave::Tab ? Qt::Key_Tab : Qt::Key_Return);
+        QCoreApplication::processEvents();
+        const QStringList said = Prompts().texts("warning");
+        if (c.expected.isValid()) {
+            EXPECT_EQ(c.picker->time(), c.expected.time())
+                << c.picker->time().toString().toStdString();
+            if (c.picker != alarm) {
+                EXPECT_EQ(c.picker->date(), c.expected.date())
+                    << c.picker->date().toString().toStdString();
+            }
+            EXPECT_TRUE(said.isEmpty()) << said.join("|").toStdString();
+        } else {
+            EXPECT_EQ(c.picker->time(), start.time());
+            if (c.picker != alarm) {
+                EXPECT_EQ(c.picker->date(), day);
+            }
+            ASSERT_EQ(said.size(), 1) << said.join("|").toStdString();
+            EXPECT_TRUE(said[0].startsWith(QString::fromLatin1(c.field) + ": \"" + c.typed))
+                << said[0].toStdString();
+        }
+    }
+    // The value typed is the one the computer gets, also when Write is pressed at once.
+    window->rbClock24h->setChecked(true);
+    alarm->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(alarm, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(alarm, QStringLiteral("07:30"));
+    RunToEnd([&] { window->WriteBtn->click(); });
+    QCoreApplication::processEvents();
+    const dcsim::Bytes stored = sim->Register(dcsim::Ext | 0x31); // the alarm, minutes
+    ASSERT_EQ(stored.size(), 2u);
+    EXPECT_EQ(stored[0] | stored[1] << 8, 450);
+    EXPECT_EQ(window->Work().AlarmTime, 450);
+    EXPECT_FALSE(
+        Prompts().texts().contains("Verify data failed (data not correctly set in DC) -- retry"));
 }
 
 // After a write with the PC's time the pickers show the clock read back, not the one before.

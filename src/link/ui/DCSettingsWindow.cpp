@@ -385,6 +385,8 @@ void TDiveComputerSettings::ReadBtnClick() {
 
 void TDiveComputerSettings::WriteBtnClick() {
     CheckTexts();
+    if (!CommitPickers())
+        return;
     // Written only to the computer these values were read from, over its open link.
     if (!Connected())
         return;
@@ -417,6 +419,8 @@ const char* const NotWrittenText =
 
 void TDiveComputerSettings::BitBtnCloseClick() {
     CheckTexts();
+    if (!CommitPickers())
+        return;
     // Closing would stop the write and its check unseen: the window waits for their outcome.
     if (writeMode_ && thread_->Running()) {
         closeAfterWrite_ = true;
@@ -550,6 +554,7 @@ bool TDiveComputerSettings::ClockMatches() {
 
 bool TDiveComputerSettings::IsUnchanged() {
     CheckTexts();
+    CommitPickers();
     const bool clockMatches = ClockMatches();
     TDCSettings baseline = baseline_;
     baseline.DeviceClock = work_.DeviceClock;

@@ -20,7 +20,6 @@ class QAbstractButton;
 class QButtonGroup;
 class QCheckBox;
 class QComboBox;
-class QDateTimeEdit;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -33,6 +32,7 @@ class QTabWidget;
 class QTimer;
 class QToolButton;
 class TDCSettingsThread;
+class TDateTimePicker;
 class TLinkMonitor;
 class TStepper;
 namespace gasrules {
@@ -120,7 +120,7 @@ public:
     QCheckBox *cbWarningVisual[14], *cbWarningAudible[14];
     QPushButton* PrintAttentionsBtn;
     // Clock.
-    QDateTimeEdit *dtpClockTime, *dtpClockDate, *dtpAlarmTm;
+    TDateTimePicker *dtpClockTime, *dtpClockDate, *dtpAlarmTm;
     QLabel *pClockTimeCover, *pClockDateCover, *eAlarmClockCover, *lClockTm, *lClockDate;
     TStepper* eUTCOffset;
     QRadioButton *rbClock24h, *rbClockAmPm, *rbAlarmOn, *rbAlarmOff;
@@ -215,6 +215,11 @@ private:
     void CheckBoxPCTimeClick();
     void RefreshPCTimePanels(bool timeOnly);
     void SetPickers();
+    // Takes what is being typed into the pickers, before the values are compared, written or the
+    // window closes: false when a picker refused its text (it says so and shows its value).
+    bool CommitPickers();
+    // The form of each picker's text as the hints beside them give it.
+    void NamePickerForms();
 
     // Warnings page.
     void ShowWarnings();

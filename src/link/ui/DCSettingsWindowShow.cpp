@@ -9,12 +9,12 @@
 #include "link/gas/GasPage.h"
 #include "link/gas/GasRules.h"
 #include "link/ui/DCSettingsWindowInternal.h"
+#include "link/ui/DateTimePicker.h"
 #include "link/ui/DefaultSetDialog.h"
 #include "link/ui/Stepper.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
-#include <QDateTimeEdit>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -297,6 +297,7 @@ void TDiveComputerSettings::ShowSettings(bool readOk) {
     eDiveTimeLimit->SetValue(w.DiveTimeLimit);
     SetPickers();
     {
+        dtpAlarmTm->CancelTyping();
         QSignalBlocker block(dtpAlarmTm);
         dtpAlarmTm->setTime(QTime(0, 0).addSecs(w.AlarmTime * 60));
     }

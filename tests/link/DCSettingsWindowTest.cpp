@@ -475,6 +475,40 @@ TEST_F(DCSettingsWindow, APickerTakesTheTypedTextWholeOrRefusesIt) {
         Prompts().texts().contains("Verify data failed (data not correctly set in DC) -- retry"));
 }
 
+// "push on/ push off" of the backlight belongs to model 17 and the Rul 2G (model 19) alone; the
+// other models take a time only, never 255. The time is editable where the identifier has bit
+// 0x200000 (not on the simulated 17 and 18).
+TEST_F(DCSettingsWindow, BacklightPushOnPushOffOnlyWhereTheModelHasIt) {
+    struct Case {
+        const char* model;
+        bool box, editable;
+    } const cases[] = {{"16", false, true}, {"17", true, false}, {"18", false, false},
+                       {"19", true, true},  {"20", false, true}, {"24", false, true},
+                       {"28", false, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.model);
+        if (!window) {
+            OpenWindow({"--model", c.model});
+        } else {
+            ASSERT_NO_FATAL_FAILURE(ConnectNextComputer({"--model", c.model}));
+        }
+        window->pcDCSettings->setCurrentWidget(window->tsOtherSet);
+        EXPECT_EQ(window->cbBcklOnOff->isVisibleTo(window.get()), c.box);
+        EXPECT_EQ(window->eBacklight->isEnabled(), c.editable);
+        EXPECT_NE(window->eBacklight->text(), "--");
+        if (!c.box)
+            continue;
+        EXPECT_TRUE(window->cbBcklOnOff->isEnabled());
+        window->cbBcklOnOff->click();
+        EXPECT_EQ(window->Work().Backlight, 255);
+        EXPECT_FALSE(window->eBacklight->isEnabled());
+        EXPECT_EQ(window->eBacklight->text(), "--");
+        window->cbBcklOnOff->click();
+        EXPECT_NE(window->Work().Backlight, 255);
+        EXPECT_EQ(window->eBacklight->isEnabled(), c.editable);
+    }
+}
+
 // After a write with the PC's time the pickers show the clock read back, not the one before.
 TEST_F(DCSettingsWindow, PickersShowTheClockReadBackAfterAPCTimeWrite) {
     OpenWindow({"--model", "18"});

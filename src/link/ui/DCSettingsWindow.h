@@ -241,6 +241,9 @@ private:
     void ShowOtherPages();
     void ShowGasIntegration();
     void EnableTankWarningSL();
+    // "push on/ push off" on model 17 and the Rul 2G only; the time edit where the computer lets
+    // it be edited.
+    void EnableBacklightGroup(bool available, bool editable);
     void eBacklightChange();
     void cbBcklOnOffClick();
 
@@ -280,6 +283,7 @@ private:
     bool clockChanged_ = false;
     bool updating_ = false;
     bool resetSatArmed_ = false;
+    bool backlightEditable_ = false; // the backlight time, unless push on/push off
     // The groups were disabled without a read that fills the pages again (a failed read, an open
     // of the link again): enabling the controls enables them by Work.
     bool restoreGroups_ = false;

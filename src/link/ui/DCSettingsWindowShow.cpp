@@ -4,6 +4,7 @@
 #include "link/ui/DCSettingsWindow.h"
 
 #include "core/base/AppContext.h"
+#include "link/DCSettingsOther.h"
 #include "link/DCSettingsValues.h"
 #include "link/DCSettingsWarnings.h"
 #include "link/gas/GasPage.h"
@@ -140,8 +141,7 @@ void TDiveComputerSettings::EnableGroups() {
     EnableAlarmClockGroup(w.DeviceIdHas(0x800), w.CapsAllows(0x20000), rbAlarmOn->isChecked());
     gbPersStatistic->setEnabled(w.DeviceIdHas(0x1000) && newGen);
     EnableFixedGroup(rbWaterContacts, true, w.CapsAllows(0x200000), -1);
-    gbBacklight->setEnabled(editable && w.DeviceIdHas(0x2));
-    cbBcklOnOff->setVisible(w.DeviceIdHas(0x200000));
+    EnableBacklightGroup(w.DeviceIdHas(0x2), w.DeviceIdHas(0x200000));
     const bool model1719or24 = newGen || w.ModelCode == 24;
     EnableSafetyStopGroup(model1719or24 && (w.CapsAllows(0x1000) || !gauge), zenthra,
                           zenthra && !gauge,
@@ -262,7 +262,7 @@ void TDiveComputerSettings::ShowSettings(bool readOk) {
         gbUnitsOld.SetItem(w.IsFeet() ? 1 : 0);
     }
     rbGauge.SetItem(w.IsGaugeMode() ? 0 : 1);
-    cbBcklOnOff->setChecked(w.Backlight == 255);
+    cbBcklOnOff->setChecked(PushOnPushOff(w) && w.Backlight == 255);
     if (w.Backlight != 255)
         eBacklight->SetValue(w.Backlight);
     eSafetyStop->SetValue(w.SafetyStopTime);

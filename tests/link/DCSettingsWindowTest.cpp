@@ -206,6 +206,39 @@ TEST_F(DCSettingsWindow, IgnoredWriteReportsTheVerifyFailureAndStaysOpen) {
     EXPECT_EQ(window->Work().UTCOffset, read.UTCOffset + 15);
 }
 
+// After a failed check the edits are still unwritten: Write sends them again (the advised retry)
+// and Close asks about them.
+TEST_F(DCSettingsWindow, AFailedVerifyLeavesTheEditsUnwritten) {
+    OpenWindow({"--model", "18", "--ignore-writes"});
+    const TDCSettings read = window->Work();
+    window->eUTCOffset->stepBy(1);
+    const auto offsetWrites = [&] {
+        const auto log = sim->Requests();
+        return std::count_if(log.begin(), log.end(),
+                             [](const std::string& r) { return r.rfind("FF 52", 0) == 0; });
+    };
+    for (int attempt = 1; attempt <= 2; ++attempt) {
+        SCOPED_TRACE(attempt);
+        Prompts().clear();
+        RunToEnd([&] { window->WriteBtnClick(); });
+        ASSERT_TRUE(RunUntil([&] {
+            return Prompts().texts().contains(
+                "Verify data failed (data not correctly set in DC) -- retry");
+        })) << Prompts().texts().join("|").toStdString();
+        EXPECT_EQ(offsetWrites(), attempt);
+        EXPECT_EQ(window->Work().UTCOffset, read.UTCOffset + 15);
+        EXPECT_EQ(window->eUTCOffset->Value(), read.UTCOffset + 15);
+        EXPECT_FALSE(window->IsUnchanged());
+    }
+    Prompts().clear();
+    window->BitBtnCloseClick();
+    EXPECT_TRUE(Prompts()
+                    .texts("yesNoCancel")
+                    .contains("Do you want to save your changes to the dive computer?"))
+        << Prompts().texts().join("|").toStdString();
+    EXPECT_TRUE(window->isVisible());
+}
+
 TEST_F(DCSettingsWindow, Model17ImperialDefaults) {
     OpenWindow({"--model", "17"});
     const TDCSettings read = window->Work();
@@ -722,6 +755,8 @@ TEST_F(DCSettingsWindow, ClosingDuringAWriteWaitsForItsOutcome) {
             << Prompts().texts().join("|").toStdString();
         EXPECT_EQ(window->isVisible(), ignored);
         EXPECT_EQ(window->Work().UTCOffset, read.UTCOffset + 15);
+        // The edit the computer did not take is still unsaved: closing asks, No closes.
+        Prompts().queue(platform::Answer::No);
         window->close();
         ASSERT_TRUE(RunUntil([&] { return !monitor->ThreadRunning() && !window->isVisible(); }));
         window.reset();

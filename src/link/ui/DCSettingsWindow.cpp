@@ -283,16 +283,22 @@ void TDiveComputerSettings::ConnectHandlers() {
         clockChanged_ = CheckBoxPCTime->isChecked() || work_.DeviceClock != asRead_.DeviceClock;
         asRead_ = s;
     });
-    connect(t, &TDCSettingsThread::verified, this, [this](const TDCSettings& s, bool ok) {
-        lastWriteVerified_ = ok;
-        work_ = s;
-        // The pages show what the computer now holds.
-        SetPickers();
-        ShowPersonalTexts();
-        if (ok)
-            ClockMatches();
-        SnapshotBaseline();
-    });
+    connect(t, &TDCSettingsThread::verified, this,
+            [this](const TDCSettings& s, const TDCSettings& reference, bool ok) {
+                lastWriteVerified_ = ok;
+                work_ = s;
+                // The pages show what the computer now holds, or the values it did not take.
+                SetPickers();
+                ShowPersonalTexts();
+                if (ok) {
+                    ClockMatches();
+                    SnapshotBaseline();
+                    return;
+                }
+                // Those values are still unwritten: the retry sends them and Close asks.
+                asRead_ = reference;
+                reference.SnapshotInto(baseline_);
+            });
     connect(t, &TDCSettingsThread::progressReset, this, &TDiveComputerSettings::ResetProgress);
     connect(t, &TDCSettingsThread::windowClose, this, &TDiveComputerSettings::CloseNow);
     connect(t, &TDCSettingsThread::ended, this, [this] {

@@ -1342,6 +1342,48 @@ TEST_F(DCSettingsWindow, TheDepthWarningSwitchesItsLimitAndAudibleBox) {
     EXPECT_FALSE(window->cbWarningAudible[time]->isChecked());
 }
 
+// The depth and dive-time warnings of models 18 and 19 switch on from their visual boxes: the
+// capability word leaves both bits free, so both boxes are usable; each audible box and limit edit
+// follows its warning, also after another model was connected.
+TEST_F(DCSettingsWindow, TheLimitWarningsOfTheNewModelsSwitchOn) {
+    for (const char* model : {"17", "18", "24", "18", "19"}) {
+        SCOPED_TRACE(model);
+        if (!window) {
+            OpenWindow({"--model", model});
+        } else {
+            Prompts().queue(platform::Answer::No); // the switches are not saved
+            ASSERT_NO_FATAL_FAILURE(ConnectNextComputer({"--model", model}));
+        }
+        ASSERT_EQ(window->Work().ModelCode, std::atoi(model));
+        window->pcDCSettings->setCurrentWidget(window->tsWarnSet);
+        if (window->Work().IsZenthra() || !window->Work().IsNewGeneration())
+            continue;
+        struct Row {
+            TWarningRow row;
+            TStepper* limit;
+            bool (TDCSettings::*on)() const;
+        } const rows[] = {
+            {TWarningRow::MaxDepth, window->eDepthLimit, &TDCSettings::IsDepthLimitOn},
+            {TWarningRow::DiveTime, window->eDiveTimeLimit, &TDCSettings::IsDiveTimeLimitOn}};
+        for (const Row& r : rows) {
+            SCOPED_TRACE(int(r.row));
+            QCheckBox* visual = window->cbWarningVisual[int(r.row)];
+            QCheckBox* audible = window->cbWarningAudible[int(r.row)];
+            ASSERT_TRUE(visual->isEnabled());
+            if (visual->isChecked())
+                visual->click();
+            EXPECT_FALSE((window->Work().*r.on)());
+            EXPECT_FALSE(r.limit->isEnabled());
+            EXPECT_FALSE(audible->isEnabled());
+            visual->click();
+            EXPECT_TRUE((window->Work().*r.on)());
+            EXPECT_TRUE(r.limit->isEnabled());
+            EXPECT_TRUE(audible->isEnabled());
+            EXPECT_NE(r.limit->text(), "--");
+        }
+    }
+}
+
 // Filling the pages stores nothing back: a fresh-water limit of 4100 on model 18 stays 4100,
 // though its edit steps by 5 m.
 TEST_F(DCSettingsWindow, FillingThePagesChangesNoSetting) {

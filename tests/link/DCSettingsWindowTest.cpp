@@ -239,6 +239,39 @@ TEST_F(DCSettingsWindow, AFailedVerifyLeavesTheEditsUnwritten) {
     EXPECT_TRUE(window->isVisible());
 }
 
+// A page hidden for the next computer leaves no gap in the tab row.
+TEST_F(DCSettingsWindow, TheTabRowHasNoGapWhereAPageWentAway) {
+    const std::vector<std::vector<const char*>> orders = {
+        {"19", "28"}, {"18", "24"}, {"17", "18", "16"}};
+    for (const auto& order : orders) {
+        for (const char* model : order) {
+            SCOPED_TRACE(model);
+            if (!window) {
+                OpenWindow({"--model", model});
+            } else {
+                ASSERT_NO_FATAL_FAILURE(ConnectNextComputer({"--model", model}));
+            }
+            QCoreApplication::processEvents();
+            const QTabBar* bar = window->pcDCSettings->tabBar();
+            int right = -1;
+            for (int i = 0; i < bar->count(); ++i) {
+                if (!bar->isTabVisible(i))
+                    continue;
+                const QRect r = bar->tabRect(i);
+                if (right >= 0) {
+                    EXPECT_LE(r.left(), right + 1) << bar->tabText(i).toStdString();
+                }
+                right = r.right();
+            }
+        }
+        window->close();
+        ASSERT_TRUE(RunUntil([&] { return !monitor->ThreadRunning(); }));
+        window.reset();
+        monitor.reset();
+        sims.clear();
+    }
+}
+
 TEST_F(DCSettingsWindow, Model17ImperialDefaults) {
     OpenWindow({"--model", "17"});
     const TDCSettings read = window->Work();

@@ -179,6 +179,7 @@ private:
     bool Connected() const;
     void EnableControls(bool enable);
     void ShowGroups(bool visible);
+    void ShowPage(QWidget* page, bool visible);
     void EnableGroups();
     void ApplyGaugeMode();
     void ShowUnits();

@@ -77,6 +77,15 @@ void TDiveComputerSettings::EnableControls(bool enable) {
     }
 }
 
+void TDiveComputerSettings::ShowPage(QWidget* page, bool visible) {
+    // Only a change: the tab bar lays its tabs out again on its next showing only while a change
+    // is pending, and a repeated call takes that pending change back (a hidden page then left
+    // its gap in the row).
+    const int index = pcDCSettings->indexOf(page);
+    if (pcDCSettings->isTabVisible(index) != visible)
+        pcDCSettings->setTabVisible(index, visible);
+}
+
 void TDiveComputerSettings::ShowGroups(bool visible) {
     for (QWidget* g : std::initializer_list<QWidget*>{
              static_cast<QWidget*>(gbInfo), gbBat, gbPersStatistic, gbClock, gbUTCOffset,
@@ -129,10 +138,10 @@ void TDiveComputerSettings::EnableGroups() {
     pClockDateCover->setVisible(covers);
 
     // Pages.
-    pcDCSettings->setTabVisible(pcDCSettings->indexOf(tsO2Set), !gauge);
-    pcDCSettings->setTabVisible(pcDCSettings->indexOf(tsCompass), zenthra);
-    pcDCSettings->setTabVisible(pcDCSettings->indexOf(tsPersonal), zenthra);
-    pcDCSettings->setTabVisible(pcDCSettings->indexOf(tsClockSet), newGen);
+    ShowPage(tsO2Set, !gauge);
+    ShowPage(tsCompass, zenthra);
+    ShowPage(tsPersonal, zenthra);
+    ShowPage(tsClockSet, newGen);
     rbPMG.Box->setVisible(zenthra);
     rbPDIS.Box->setVisible(zenthra);
     rbPMG.Box->setEnabled(editable && zenthra && !gauge && w.CapsAllows(0x40000000));
@@ -174,7 +183,7 @@ void TDiveComputerSettings::ApplyGaugeMode() {
     ShowGasIntegration();
     if (work_.IsZenthra())
         EnableWorkloadGroup();
-    pcDCSettings->setTabVisible(pcDCSettings->indexOf(tsO2Set), !gauge);
+    ShowPage(tsO2Set, !gauge);
     eSafetyStopChange();
     eMBLevelChange();
 }

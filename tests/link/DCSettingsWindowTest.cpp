@@ -39,6 +39,7 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
@@ -820,6 +821,44 @@ TEST_F(DCSettingsWindow, MonitorSitsBesideTheFilledWindowAndGoesWithIt) {
     QCoreApplication::processEvents();
     EXPECT_FALSE(window->isVisible());
     EXPECT_FALSE(monitorWindow.isVisible()) << "gone with the window";
+    ASSERT_TRUE(Closed(1));
+    window.reset();
+}
+
+// With no room beside the settings window on the screen, the monitor lies over the empty lower
+// part of its pages: it covers none of its controls and not its title bar.
+TEST_F(DCSettingsWindow, MonitorWithoutRoomBesideTheWindowCoversNoControl) {
+    QWidget main;
+    main.show();
+    sim = &Sim({"--model", "18"});
+    Make();
+    TIrDAMonitorDialog monitorWindow(*monitor, &main);
+    window = std::make_unique<TDiveComputerSettings>(*monitor, &main);
+    monitor->ClientMode = TClientMode::Settings;
+    monitor->OpenLink();
+    ASSERT_TRUE(RunUntil([&] { return window->isVisible() && Idle(); }));
+    // The window nearly as large as the screen, as a user may set it.
+    const QRect screen = window->screen()->availableGeometry();
+    const QSize large = window->size().expandedTo(screen.size() - QSize(60, 100));
+    const QRect wanted(screen.topLeft() + QPoint(40, 60), large);
+    window->setGeometry(wanted);
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+    const QRect at = monitorWindow.frameGeometry();
+    ASSERT_TRUE(monitorWindow.isVisible());
+    EXPECT_GE(at.top(), window->geometry().top()) << "below the title bar";
+    for (QWidget* w : window->findChildren<QWidget*>()) {
+        const bool control = qobject_cast<QAbstractButton*>(w) ||
+                             qobject_cast<QAbstractSpinBox*>(w) || qobject_cast<QLineEdit*>(w) ||
+                             qobject_cast<QTabBar*>(w) || qobject_cast<QComboBox*>(w) ||
+                             qobject_cast<QSlider*>(w) || qobject_cast<QProgressBar*>(w);
+        if (!control || !w->isVisible())
+            continue;
+        const QRect r(w->mapToGlobal(QPoint(0, 0)), w->size());
+        EXPECT_FALSE(r.intersects(at)) << w->objectName().toStdString() << " at " << r.x() << ","
+                                       << r.y() << " monitor " << at.x() << "," << at.y();
+    }
+    window->BitBtnCloseClick();
     ASSERT_TRUE(Closed(1));
     window.reset();
 }

@@ -33,6 +33,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 using namespace dcsettings;
 using namespace dcsettings_window;
 
@@ -492,7 +494,7 @@ void TDiveComputerSettings::showEvent(QShowEvent* e) {
     if (parentWidget())
         if (auto* monitor = parentWidget()->findChild<TIrDAMonitorDialog*>(
                 QString(), Qt::FindDirectChildrenOnly))
-            monitor->Serve(*this);
+            monitor->Serve(*this, [this] { return MonitorSpare(); });
     QDialog::showEvent(e);
     currentPage_ = 0;
     pcDCSettings->setCurrentIndex(0);
@@ -500,6 +502,22 @@ void TDiveComputerSettings::showEvent(QShowEvent* e) {
     GasGroupTouched = false;
     CheckBoxPCTime->setChecked(false);
     pcClock_->start();
+}
+
+QRect TDiveComputerSettings::MonitorSpare() const {
+    const QWidget* page = pcDCSettings->currentWidget();
+    if (!page || !pcDCSettings->isVisible())
+        return {};
+    // Below the contents of the tallest page the window offers: each page keeps its controls at
+    // its top.
+    int contents = 0;
+    for (int i = 0; i < pcDCSettings->count(); ++i)
+        if (pcDCSettings->isTabVisible(i))
+            contents = std::max(contents, pcDCSettings->widget(i)->sizeHint().height());
+    if (contents >= page->height())
+        return {};
+    return QRect(page->mapToGlobal(QPoint(0, contents)),
+                 QSize(page->width(), page->height() - contents));
 }
 
 void TDiveComputerSettings::hideEvent(QHideEvent* e) {

@@ -171,6 +171,8 @@ private:
     // Runs the handler with the item a radio group's click checked.
     void OnItem(TRadioGroup& group, std::function<void(int)> handler);
 
+    // The part of the window without controls, on the screen: the pages below their contents.
+    QRect MonitorSpare() const;
     // Closes without asking (the user answered, or the link or the worker ended the window): the
     // link closes and the window hides.
     void CloseNow();

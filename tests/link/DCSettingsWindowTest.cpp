@@ -800,6 +800,63 @@ TEST_F(DCSettingsWindow, ClosingDuringAWriteWaitsForItsOutcome) {
     }
 }
 
+// The program's exit while a write runs, or answered Yes to the save question, goes on once the
+// write is verified and the window closed; a failed check keeps the window, says so and ends the
+// exit there.
+TEST_F(DCSettingsWindow, TheProgramsExitGoesOnOnceTheWriteIsDone) {
+    struct Case {
+        const char* what;
+        bool writing; // the write runs already; else the exit's save question answered Yes
+        bool verifies;
+    } const cases[] = {{"during a write", true, true},
+                       {"saved on the way out", false, true},
+                       {"saved on the way out, not taken", false, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QWidget main;
+        std::vector<std::string> args{"--model", "18"};
+        if (!c.verifies)
+            args.push_back("--ignore-writes");
+        sim = &Sim(args);
+        Make();
+        window = std::make_unique<TDiveComputerSettings>(*monitor, &main);
+        monitor->ClientMode = TClientMode::Settings;
+        monitor->OpenLink();
+        ASSERT_TRUE(RunUntil([&] { return window->isVisible() && Idle(); }));
+        window->eUTCOffset->stepBy(1);
+        int exits = 0;
+        const auto exit = [&] { return platform::closeOwnedWindows(main, [&] { ++exits; }); };
+        if (c.writing)
+            window->WriteBtnClick();
+        else
+            Prompts().queue(platform::Answer::Yes);
+        EXPECT_FALSE(exit());
+        EXPECT_TRUE(window->Busy());
+        ASSERT_TRUE(RunUntil([&] { return !window->Busy(); }));
+        QCoreApplication::processEvents();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(window->isVisible(), !c.verifies);
+        EXPECT_EQ(exits, c.verifies ? 1 : 0);
+        if (c.verifies) {
+            EXPECT_TRUE(exit()) << "nothing keeps the exit now";
+        } else {
+            EXPECT_TRUE(Prompts().texts().contains(
+                "Verify data failed (data not correctly set in DC) -- retry"));
+            // Closed later by the user: no exit of its own.
+            Prompts().queue(platform::Answer::No);
+            window->BitBtnCloseClick();
+            QCoreApplication::processEvents();
+            EXPECT_FALSE(window->isVisible());
+            EXPECT_EQ(exits, 0);
+        }
+        ASSERT_TRUE(RunUntil([&] { return !monitor->ThreadRunning(); }));
+        window.reset();
+        monitor.reset();
+        sims.clear();
+        Prompts().clear();
+    }
+}
+
 // The link monitor sits beside the settings window as it is once its pages are filled, and goes
 // when the window closes.
 TEST_F(DCSettingsWindow, MonitorSitsBesideTheFilledWindowAndGoesWithIt) {

@@ -8,6 +8,7 @@
 #include "link/ui/DCSettingsWindowInternal.h"
 #include "link/ui/LinkMonitorWindow.h"
 #include "link/ui/Stepper.h"
+#include "platform/ui/OwnedWindows.h"
 #include "platform/ui/ValueField.h"
 #include "platform/ui/WrappedText.h"
 #include "print/SettingsSheets.h"
@@ -306,10 +307,11 @@ void TDiveComputerSettings::ConnectHandlers() {
     connect(t, &TDCSettingsThread::ended, this, [this] {
         if (!closeAfterWrite_)
             return;
-        closeAfterWrite_ = false;
         // A failed check was reported; the window keeps the user's values for another try.
-        if (lastWriteVerified_)
+        if (lastWriteVerified_ && isVisible())
             CloseNow();
+        else
+            CloseAfterWrite(false);
     });
     // Messages wait for the user without holding the worker up.
     connect(
@@ -431,7 +433,7 @@ void TDiveComputerSettings::BitBtnCloseClick() {
         return;
     // Closing would stop the write and its check unseen: the window waits for their outcome.
     if (writeMode_ && thread_->Running()) {
-        closeAfterWrite_ = true;
+        CloseAfterWrite(true);
         return;
     }
     if ((IsUnchanged() || !editable_) && !defaultsPending_) {
@@ -450,6 +452,9 @@ void TDiveComputerSettings::BitBtnCloseClick() {
             break;
         }
         WriteBtnClick();
+        // Closed as asked once the write is verified.
+        if (writeMode_ && thread_->Running())
+            CloseAfterWrite(true);
         break;
     case platform::Answer::No:
         defaultsPending_ = false;
@@ -473,15 +478,21 @@ void TDiveComputerSettings::closeEvent(QCloseEvent* e) {
 void TDiveComputerSettings::CloseNow() {
     if (!isVisible())
         return;
-    closeAfterWrite_ = false;
     pcClock_->stop();
     resize(width(), width() * 564 / 797);
     // The link is this window's unless it closed and serves a transfer now.
     if (monitor_.ClientMode == TClientMode::Settings)
         monitor_.CloseLink();
     ShowGroups(false);
-    // Hidden as a dialog closes, without another close event.
+    // Hidden as a dialog closes, without another close event; still marked closing when done,
+    // so that an exit that waited for it goes on.
     QDialog::done(QDialog::Rejected);
+    CloseAfterWrite(false);
+}
+
+void TDiveComputerSettings::CloseAfterWrite(bool close) {
+    closeAfterWrite_ = close;
+    setProperty(platform::ClosesWhenDoneProperty, close);
 }
 
 void TDiveComputerSettings::showEvent(QShowEvent* e) {

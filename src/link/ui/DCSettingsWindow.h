@@ -176,6 +176,9 @@ private:
     // Closes without asking (the user answered, or the link or the worker ended the window): the
     // link closes and the window hides.
     void CloseNow();
+    // The window closes once the write running now is verified (and says so to an exit waiting
+    // for it).
+    void CloseAfterWrite(bool close);
     void StartThread();
     // The link is open for this window (it closes after a failed exchange).
     bool Connected() const;

@@ -33,6 +33,7 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDateTimeEdit>
+#include <QFile>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
@@ -855,6 +856,31 @@ TEST_F(DCSettingsWindow, TheProgramsExitGoesOnOnceTheWriteIsDone) {
         sims.clear();
         Prompts().clear();
     }
+}
+
+// The user guide's page of this window names its pages, buttons and boxes as the window shows
+// them: every bold name and every page title of the guide is a text of the window.
+TEST_F(DCSettingsWindow, TheGuideNamesTheWindowsControlsAsShown) {
+    OpenWindow({"--model", "17"});
+    QFile guide(qEnvironmentVariable("FL_SOURCE_DIR") +
+                QStringLiteral("/help/guide/dive-computer-settings.html"));
+    ASSERT_TRUE(guide.open(QIODevice::ReadOnly)) << guide.fileName().toStdString();
+    const QString page = QString::fromUtf8(guide.readAll());
+    QStringList shown;
+    for (const QAbstractButton* b : window->findChildren<QAbstractButton*>())
+        shown << b->text();
+    for (int i = 0; i < window->pcDCSettings->count(); ++i)
+        shown << window->pcDCSettings->tabText(i);
+    static const QRegularExpression named(QStringLiteral("<(b|dt)>([^<]+)</(b|dt)>"));
+    int names = 0;
+    for (auto it = named.globalMatch(page); it.hasNext();) {
+        const QString name = it.next().captured(2);
+        if (name.contains(QLatin1String("&gt;")))
+            continue; // a menu path of the main window
+        ++names;
+        EXPECT_TRUE(shown.contains(name)) << name.toStdString();
+    }
+    EXPECT_GT(names, 7);
 }
 
 // The link monitor sits beside the settings window as it is once its pages are filled, and goes

@@ -211,7 +211,7 @@ std::uint32_t TDCSettings::SwitchesAsRead(std::uint32_t switches) const {
     return IsKestoModel() && (low & swGauge) ? low : low | swDepthLimit;
 }
 
-bool TDCSettings::VerifyWritten(TDCSettings& work, const TDCSettings& written, bool clockChanged) {
+bool TDCSettings::VerifyWritten(TDCSettings& work, TDCSettings& written, bool clockChanged) {
     if (work.IsGaugeMode()) {
         work.SafetyStopTime = written.SafetyStopTime;
         work.MixResetInterval = written.MixResetInterval;
@@ -237,6 +237,8 @@ bool TDCSettings::VerifyWritten(TDCSettings& work, const TDCSettings& written, b
     held.SwitchesA = work.SwitchesAsRead(written.SwitchesA);
     if (work.SameValues(held, clockChanged))
         return true;
+    const TDCSettings computer = work;
     CopyWritable(written, work);
+    CopyWritable(computer, written);
     return false;
 }

@@ -218,9 +218,10 @@ public:
     // Equal in every value the window edits; `clockChanged`: the window's "clock set" flag.
     bool SameValues(const TDCSettings& other, bool clockChanged) const;
     // After a write: `work` holds the values read back, `written` those written. The values the
-    // computer does not hold are taken from `written`; true when the rest agrees, else `work`
-    // gets the written values back.
-    static bool VerifyWritten(TDCSettings& work, const TDCSettings& written, bool clockChanged);
+    // computer does not hold are taken from `written`; true when the rest agrees. Else `work`
+    // gets the written values back and `written` becomes what the computer holds, so that the
+    // values it did not take are still unwritten: the next write sends them again.
+    static bool VerifyWritten(TDCSettings& work, TDCSettings& written, bool clockChanged);
     // The switch word as a read returns it after a write of `switches` (older models keep 16
     // bits).
     std::uint32_t SwitchesAsRead(std::uint32_t switches) const;

@@ -15,6 +15,11 @@ namespace dcsettings {
 int AutoOffAfterStep(int position, int stored);
 inline constexpr std::uint16_t AutoOffPushOnPushOff = 255;
 
+// The backlight's "push on/ push off" (Backlight 255) is model 17's and the Rul 2G's alone.
+inline bool PushOnPushOff(const TDCSettings& s) {
+    return s.IsZenthra() || s.IsOrvistoRul2G();
+}
+
 // The stored declination of an edit position (0..90) and direction: west is negative.
 std::int8_t DeclinationOf(int position, bool west);
 

@@ -108,7 +108,7 @@ void TDCSettingsThread::Run(bool writeMode, TDCSettings work, TDCSettings asRead
         if (!cancelled())
             Synchronize([&] {
                 bool ok = TDCSettings::VerifyWritten(work, asRead, clockChanged) && readOk;
-                emit verified(work, ok);
+                emit verified(work, asRead, ok);
                 if (!ok)
                     emit message(VerifyError);
             });

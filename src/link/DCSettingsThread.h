@@ -50,8 +50,9 @@ signals:
     void settingsRead(const TDCSettings& work, bool ok);
     // Write mode: the values written become the reference (SnapshotAsRead).
     void asReadTaken(const TDCSettings& asRead);
-    // Write mode: the window's Work after the verification (then SnapshotBaseline).
-    void verified(const TDCSettings& work, bool ok);
+    // Write mode: the window's Work after the verification, and the reference of the next write:
+    // the values written, or after a failed check what the computer holds.
+    void verified(const TDCSettings& work, const TDCSettings& reference, bool ok);
     // Progress 0, maximum 15, controls enabled again.
     void progressReset();
     // A write failed on the link: its close has begun; the window closes. (A failed read closes

@@ -142,6 +142,9 @@ TEST_F(DCSettingsSequence, IgnoredWritesFailVerification) {
         const std::uint8_t wanted = work.Backlight;
         EXPECT_FALSE(WriteAndVerify(work, asRead));
         EXPECT_EQ(work.Backlight, wanted); // the values the user set stay in Work
+        // The reference is what the computer holds: a retry sends the value again.
+        EXPECT_EQ(asRead.Backlight, std::uint8_t(wanted - 1));
+        EXPECT_FALSE(work.SameValues(asRead, false));
         link.CloseClient();
         sims.clear();
     }

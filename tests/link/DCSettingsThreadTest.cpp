@@ -36,9 +36,10 @@ protected:
             QObject::connect(t, &TDCSettingsThread::asReadTaken, t,
                              [this](const TDCSettings& s) { asRead = s; });
             QObject::connect(t, &TDCSettingsThread::verified, t,
-                             [this](const TDCSettings& s, bool ok) {
+                             [this](const TDCSettings& s, const TDCSettings& r, bool ok) {
                                  verifiedOk.push_back(ok);
                                  work = s;
+                                 reference = r;
                              });
             QObject::connect(t, &TDCSettingsThread::progressReset, t, [this] { ++resets; });
             QObject::connect(t, &TDCSettingsThread::windowClose, t, [this] { ++windowCloses; });
@@ -63,6 +64,7 @@ protected:
     std::unique_ptr<TDCSettingsThread> thread;
     TDCSettings work, asRead;
     std::vector<bool> readOk, verifiedOk;
+    TDCSettings reference; // of the next write, as the last check left it
     int maximum = 0, position = 0, resets = 0, windowCloses = 0, ended = 0;
 };
 
@@ -96,9 +98,12 @@ TEST_F(DCSettingsWorker, IgnoredWriteReportsVerifyFailure) {
     Run(false);
     monitor->CloseLink();
     ASSERT_TRUE(Closed(1));
-    work.Backlight = std::uint8_t(work.Backlight + 1);
+    const std::uint8_t held = work.Backlight;
+    work.Backlight = std::uint8_t(held + 1);
     Run(true);
     EXPECT_EQ(verifiedOk, std::vector<bool>{false});
+    EXPECT_EQ(work.Backlight, held + 1);
+    EXPECT_EQ(reference.Backlight, held) << "what the computer holds";
     EXPECT_EQ(seen.messages,
               QStringList{"Verify data failed (data not correctly set in DC) -- retry"});
     EXPECT_EQ(windowCloses, 0);

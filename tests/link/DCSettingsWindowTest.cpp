@@ -12,6 +12,7 @@
 #include "link/ui/AccessCodeDialog.h"
 #include "link/ui/DCSettingsSheetSnapshot.h"
 #include "link/ui/DCSettingsWindow.h"
+#include "link/ui/DateTimePicker.h"
 #include "link/ui/DefaultSetDialog.h"
 #include "link/ui/LinkFormPlacement.h"
 #include "link/ui/LinkMonitorWindow.h"
@@ -32,21 +33,25 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDateTimeEdit>
+#include <QFile>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QScreen>
 #include <QSlider>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
 #include <QToolButton>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <map>
@@ -203,6 +208,72 @@ TEST_F(DCSettingsWindow, IgnoredWriteReportsTheVerifyFailureAndStaysOpen) {
     EXPECT_EQ(window->Work().UTCOffset, read.UTCOffset + 15);
 }
 
+// After a failed check the edits are still unwritten: Write sends them again (the advised retry)
+// and Close asks about them.
+TEST_F(DCSettingsWindow, AFailedVerifyLeavesTheEditsUnwritten) {
+    OpenWindow({"--model", "18", "--ignore-writes"});
+    const TDCSettings read = window->Work();
+    window->eUTCOffset->stepBy(1);
+    const auto offsetWrites = [&] {
+        const auto log = sim->Requests();
+        return std::count_if(log.begin(), log.end(),
+                             [](const std::string& r) { return r.rfind("FF 52", 0) == 0; });
+    };
+    for (int attempt = 1; attempt <= 2; ++attempt) {
+        SCOPED_TRACE(attempt);
+        Prompts().clear();
+        RunToEnd([&] { window->WriteBtnClick(); });
+        ASSERT_TRUE(RunUntil([&] {
+            return Prompts().texts().contains(
+                "Verify data failed (data not correctly set in DC) -- retry");
+        })) << Prompts().texts().join("|").toStdString();
+        EXPECT_EQ(offsetWrites(), attempt);
+        EXPECT_EQ(window->Work().UTCOffset, read.UTCOffset + 15);
+        EXPECT_EQ(window->eUTCOffset->Value(), read.UTCOffset + 15);
+        EXPECT_FALSE(window->IsUnchanged());
+    }
+    Prompts().clear();
+    window->BitBtnCloseClick();
+    EXPECT_TRUE(Prompts()
+                    .texts("yesNoCancel")
+                    .contains("Do you want to save your changes to the dive computer?"))
+        << Prompts().texts().join("|").toStdString();
+    EXPECT_TRUE(window->isVisible());
+}
+
+// A page hidden for the next computer leaves no gap in the tab row.
+TEST_F(DCSettingsWindow, TheTabRowHasNoGapWhereAPageWentAway) {
+    const std::vector<std::vector<const char*>> orders = {
+        {"19", "28"}, {"18", "24"}, {"17", "18", "16"}};
+    for (const auto& order : orders) {
+        for (const char* model : order) {
+            SCOPED_TRACE(model);
+            if (!window) {
+                OpenWindow({"--model", model});
+            } else {
+                ASSERT_NO_FATAL_FAILURE(ConnectNextComputer({"--model", model}));
+            }
+            QCoreApplication::processEvents();
+            const QTabBar* bar = window->pcDCSettings->tabBar();
+            int right = -1;
+            for (int i = 0; i < bar->count(); ++i) {
+                if (!bar->isTabVisible(i))
+                    continue;
+                const QRect r = bar->tabRect(i);
+                if (right >= 0) {
+                    EXPECT_LE(r.left(), right + 1) << bar->tabText(i).toStdString();
+                }
+                right = r.right();
+            }
+        }
+        window->close();
+        ASSERT_TRUE(RunUntil([&] { return !monitor->ThreadRunning(); }));
+        window.reset();
+        monitor.reset();
+        sims.clear();
+    }
+}
+
 TEST_F(DCSettingsWindow, Model17ImperialDefaults) {
     OpenWindow({"--model", "17"});
     const TDCSettings read = window->Work();
@@ -318,6 +389,192 @@ TEST_F(DCSettingsWindow, ClockCases) {
     EXPECT_EQ(window->lClockDate->text().toStdString(), "mm/dd/yyyy");
     EXPECT_TRUE(window->dtpClockDate->text().endsWith(
         QString::number(window->dtpClockDate->date().year())));
+}
+
+// A picker's typed text read in its display format: leading zeros or none, blanks around, the
+// sections a format does not show kept; nothing for an impossible day, hour or a wrong form.
+TEST(PickerText, ReadsTheWholeTextInTheFormat) {
+    const QDateTime shown(QDate(2026, 3, 14), QTime(12, 30, 45), Qt::UTC);
+    const QLocale c = QLocale::c();
+    struct Case {
+        const char* typed;
+        const char* format;
+        QDateTime expected; // invalid: not read
+    } const cases[] = {
+        {"07:30", "H:mm", QDateTime(shown.date(), QTime(7, 30, 45), Qt::UTC)},
+        {" 7:30 ", "H:mm", QDateTime(shown.date(), QTime(7, 30, 45), Qt::UTC)},
+        {"09:30:00", "H:mm:ss", QDateTime(shown.date(), QTime(9, 30, 0), Qt::UTC)},
+        {"9:30:00 PM", "h:mm:ss AP", QDateTime(shown.date(), QTime(21, 30, 0), Qt::UTC)},
+        {"12:05 am", "h:mm AP", QDateTime(shown.date(), QTime(0, 5, 45), Qt::UTC)},
+        {"03.03.2027", "d.MM.yyyy", QDateTime(QDate(2027, 3, 3), shown.time(), Qt::UTC)},
+        {"3/03/2027", "M/dd/yyyy", QDateTime(QDate(2027, 3, 3), shown.time(), Qt::UTC)},
+        {"29.02.2028", "d.MM.yyyy", QDateTime(QDate(2028, 2, 29), shown.time(), Qt::UTC)},
+        {"29.02.2027", "d.MM.yyyy", {}},
+        {"24:00", "H:mm", {}},
+        {"7:5", "H:mm", {}},
+        {"9:30", "H:mm:ss", {}},
+        {"3.03.27", "d.MM.yyyy", {}},
+        {"13:00:00 PM", "h:mm:ss AP", {}},
+        {"", "H:mm", {}},
+        {"Rain", "d.MM.yyyy", {}},
+    };
+    for (const Case& t : cases) {
+        SCOPED_TRACE(t.typed);
+        const QDateTime read = ReadTypedPickerText(QString::fromLatin1(t.typed),
+                                                   QString::fromLatin1(t.format), shown, c);
+        EXPECT_EQ(read.isValid(), t.expected.isValid());
+        if (t.expected.isValid()) {
+            EXPECT_EQ(read, t.expected) << read.toString(Qt::ISODate).toStdString();
+        }
+    }
+}
+
+// A date or time typed into a picker is taken whole, wherever the typing began (all selected,
+// the start, the first section), or refused naming the field with the value before it kept.
+TEST_F(DCSettingsWindow, APickerTakesTheTypedTextWholeOrRefusesIt) {
+    OpenWindow({"--model", "18"});
+    window->pcDCSettings->setCurrentWidget(window->tsClockSet);
+    window->rbAlarmOn->setChecked(true);
+    ASSERT_TRUE(window->dtpAlarmTm->isEnabled());
+    const QDateTime start(QDate(2026, 3, 14), QTime(12, 30, 0), Qt::UTC);
+    enum class Begin { SelectAll, Home, Focus };
+    enum class Leave { Return, Tab };
+    struct Case {
+        const char* name;
+        QDateTimeEdit* picker;
+        bool ampm;
+        Begin begin;
+        const char* typed;
+        Leave leave;
+        QDateTime expected; // invalid: refused
+        const char* field;
+    };
+    QDateTimeEdit* time = window->dtpClockTime;
+    QDateTimeEdit* date = window->dtpClockDate;
+    QDateTimeEdit* alarm = window->dtpAlarmTm;
+    const QDate day = start.date();
+    const Case cases[] = {
+        {"alarm after Ctrl+A", alarm, false, Begin::SelectAll, "07:30", Leave::Return,
+         QDateTime(day, QTime(7, 30), Qt::UTC), "Alarm clock"},
+        {"alarm after Home", alarm, false, Begin::Home, "07:30", Leave::Tab,
+         QDateTime(day, QTime(7, 30), Qt::UTC), "Alarm clock"},
+        {"alarm without zero", alarm, false, Begin::Focus, "7:05", Leave::Tab,
+         QDateTime(day, QTime(7, 5), Qt::UTC), "Alarm clock"},
+        {"time after Ctrl+A", time, false, Begin::SelectAll, "09:30:00", Leave::Return,
+         QDateTime(day, QTime(9, 30, 0), Qt::UTC), "Time"},
+        {"time after Home", time, false, Begin::Home, "9:31:07", Leave::Tab,
+         QDateTime(day, QTime(9, 31, 7), Qt::UTC), "Time"},
+        {"time past the day", time, false, Begin::SelectAll, "25:00:00", Leave::Return, {}, "Time"},
+        {"date after Ctrl+A", date, false, Begin::SelectAll, "03.03.2027", Leave::Return,
+         QDateTime(QDate(2027, 3, 3), start.time(), Qt::UTC), "Date"},
+        {"date after Home", date, false, Begin::Home, "03.03.2027", Leave::Tab,
+         QDateTime(QDate(2027, 3, 3), start.time(), Qt::UTC), "Date"},
+        {"date on the first section", date, false, Begin::Focus, "3.03.2027", Leave::Tab,
+         QDateTime(QDate(2027, 3, 3), start.time(), Qt::UTC), "Date"},
+        {"no such day", date, false, Begin::SelectAll, "29.02.2027", Leave::Return, {}, "Date"},
+        {"before the computer's dates",
+         date,
+         false,
+         Begin::SelectAll,
+         "1.01.1999",
+         Leave::Return,
+         {},
+         "Date"},
+        {"letters", alarm, false, Begin::SelectAll, "Rain", Leave::Tab, {}, "Alarm clock"},
+        {"12-hour time", time, true, Begin::SelectAll, "9:30:00 PM", Leave::Return,
+         QDateTime(day, QTime(21, 30, 0), Qt::UTC), "Time"},
+        {"12-hour alarm", alarm, true, Begin::Home, "6:15 AM", Leave::Tab,
+         QDateTime(day, QTime(6, 15), Qt::UTC), "Alarm clock"},
+        {"12-hour date", date, true, Begin::SelectAll, "3/03/2027", Leave::Return,
+         QDateTime(QDate(2027, 3, 3), start.time(), Qt::UTC), "Date"},
+    };
+    window->activateWindow();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        (c.ampm ? window->rbClockAmPm : window->rbClock24h)->setChecked(true);
+        time->setDateTime(start);
+        alarm->setTime(start.time());
+        Prompts().clear();
+        c.picker->setFocus(Qt::TabFocusReason);
+        switch (c.begin) {
+        case Begin::SelectAll:
+            QTest::keyClick(c.picker, Qt::Key_A, Qt::ControlModifier);
+            break;
+        case Begin::Home:
+            QTest::keyClick(c.picker, Qt::Key_Home);
+            break;
+        case Begin::Focus:
+            break;
+        }
+        QTest::keyClicks(c.picker, QString::fromLatin1(c.typed));
+        QTest::keyClick(c.picker, c.leave == Leave::Tab ? Qt::Key_Tab : Qt::Key_Return);
+        QCoreApplication::processEvents();
+        const QStringList said = Prompts().texts("warning");
+        if (c.expected.isValid()) {
+            EXPECT_EQ(c.picker->time(), c.expected.time())
+                << c.picker->time().toString().toStdString();
+            if (c.picker != alarm) {
+                EXPECT_EQ(c.picker->date(), c.expected.date())
+                    << c.picker->date().toString().toStdString();
+            }
+            EXPECT_TRUE(said.isEmpty()) << said.join("|").toStdString();
+        } else {
+            EXPECT_EQ(c.picker->time(), start.time());
+            if (c.picker != alarm) {
+                EXPECT_EQ(c.picker->date(), day);
+            }
+            ASSERT_EQ(said.size(), 1) << said.join("|").toStdString();
+            EXPECT_TRUE(said[0].startsWith(QString::fromLatin1(c.field) + ": \"" + c.typed))
+                << said[0].toStdString();
+        }
+    }
+    // The value typed is the one the computer gets, also when Write is pressed at once.
+    window->rbClock24h->setChecked(true);
+    alarm->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(alarm, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(alarm, QStringLiteral("07:30"));
+    RunToEnd([&] { window->WriteBtn->click(); });
+    QCoreApplication::processEvents();
+    const dcsim::Bytes stored = sim->Register(dcsim::Ext | 0x31); // the alarm, minutes
+    ASSERT_EQ(stored.size(), 2u);
+    EXPECT_EQ(stored[0] | stored[1] << 8, 450);
+    EXPECT_EQ(window->Work().AlarmTime, 450);
+    EXPECT_FALSE(
+        Prompts().texts().contains("Verify data failed (data not correctly set in DC) -- retry"));
+}
+
+// "push on/ push off" of the backlight belongs to model 17 and the Rul 2G (model 19) alone; the
+// other models take a time only, never 255. The time is editable where the identifier has bit
+// 0x200000 (not on the simulated 17 and 18).
+TEST_F(DCSettingsWindow, BacklightPushOnPushOffOnlyWhereTheModelHasIt) {
+    struct Case {
+        const char* model;
+        bool box, editable;
+    } const cases[] = {{"16", false, true}, {"17", true, false}, {"18", false, false},
+                       {"19", true, true},  {"20", false, true}, {"24", false, true},
+                       {"28", false, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.model);
+        if (!window) {
+            OpenWindow({"--model", c.model});
+        } else {
+            ASSERT_NO_FATAL_FAILURE(ConnectNextComputer({"--model", c.model}));
+        }
+        window->pcDCSettings->setCurrentWidget(window->tsOtherSet);
+        EXPECT_EQ(window->cbBcklOnOff->isVisibleTo(window.get()), c.box);
+        EXPECT_EQ(window->eBacklight->isEnabled(), c.editable);
+        EXPECT_NE(window->eBacklight->text(), "--");
+        if (!c.box)
+            continue;
+        EXPECT_TRUE(window->cbBcklOnOff->isEnabled());
+        window->cbBcklOnOff->click();
+        EXPECT_EQ(window->Work().Backlight, 255);
+        EXPECT_FALSE(window->eBacklight->isEnabled());
+        EXPECT_EQ(window->eBacklight->text(), "--");
+        window->cbBcklOnOff->click();
+        EXPECT_NE(window->Work().Backlight, 255);
+        EXPECT_EQ(window->eBacklight->isEnabled(), c.editable);
+    }
 }
 
 // After a write with the PC's time the pickers show the clock read back, not the one before.
@@ -533,6 +790,8 @@ TEST_F(DCSettingsWindow, ClosingDuringAWriteWaitsForItsOutcome) {
             << Prompts().texts().join("|").toStdString();
         EXPECT_EQ(window->isVisible(), ignored);
         EXPECT_EQ(window->Work().UTCOffset, read.UTCOffset + 15);
+        // The edit the computer did not take is still unsaved: closing asks, No closes.
+        Prompts().queue(platform::Answer::No);
         window->close();
         ASSERT_TRUE(RunUntil([&] { return !monitor->ThreadRunning() && !window->isVisible(); }));
         window.reset();
@@ -540,6 +799,88 @@ TEST_F(DCSettingsWindow, ClosingDuringAWriteWaitsForItsOutcome) {
         sims.clear();
         Prompts().clear();
     }
+}
+
+// The program's exit while a write runs, or answered Yes to the save question, goes on once the
+// write is verified and the window closed; a failed check keeps the window, says so and ends the
+// exit there.
+TEST_F(DCSettingsWindow, TheProgramsExitGoesOnOnceTheWriteIsDone) {
+    struct Case {
+        const char* what;
+        bool writing; // the write runs already; else the exit's save question answered Yes
+        bool verifies;
+    } const cases[] = {{"during a write", true, true},
+                       {"saved on the way out", false, true},
+                       {"saved on the way out, not taken", false, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QWidget main;
+        std::vector<std::string> args{"--model", "18"};
+        if (!c.verifies)
+            args.push_back("--ignore-writes");
+        sim = &Sim(args);
+        Make();
+        window = std::make_unique<TDiveComputerSettings>(*monitor, &main);
+        monitor->ClientMode = TClientMode::Settings;
+        monitor->OpenLink();
+        ASSERT_TRUE(RunUntil([&] { return window->isVisible() && Idle(); }));
+        window->eUTCOffset->stepBy(1);
+        int exits = 0;
+        const auto exit = [&] { return platform::closeOwnedWindows(main, [&] { ++exits; }); };
+        if (c.writing)
+            window->WriteBtnClick();
+        else
+            Prompts().queue(platform::Answer::Yes);
+        EXPECT_FALSE(exit());
+        EXPECT_TRUE(window->Busy());
+        ASSERT_TRUE(RunUntil([&] { return !window->Busy(); }));
+        QCoreApplication::processEvents();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(window->isVisible(), !c.verifies);
+        EXPECT_EQ(exits, c.verifies ? 1 : 0);
+        if (c.verifies) {
+            EXPECT_TRUE(exit()) << "nothing keeps the exit now";
+        } else {
+            EXPECT_TRUE(Prompts().texts().contains(
+                "Verify data failed (data not correctly set in DC) -- retry"));
+            // Closed later by the user: no exit of its own.
+            Prompts().queue(platform::Answer::No);
+            window->BitBtnCloseClick();
+            QCoreApplication::processEvents();
+            EXPECT_FALSE(window->isVisible());
+            EXPECT_EQ(exits, 0);
+        }
+        ASSERT_TRUE(RunUntil([&] { return !monitor->ThreadRunning(); }));
+        window.reset();
+        monitor.reset();
+        sims.clear();
+        Prompts().clear();
+    }
+}
+
+// The user guide's page of this window names its pages, buttons and boxes as the window shows
+// them: every bold name and every page title of the guide is a text of the window.
+TEST_F(DCSettingsWindow, TheGuideNamesTheWindowsControlsAsShown) {
+    OpenWindow({"--model", "17"});
+    QFile guide(qEnvironmentVariable("FL_SOURCE_DIR") +
+                QStringLiteral("/help/guide/dive-computer-settings.html"));
+    ASSERT_TRUE(guide.open(QIODevice::ReadOnly)) << guide.fileName().toStdString();
+    const QString page = QString::fromUtf8(guide.readAll());
+    QStringList shown;
+    for (const QAbstractButton* b : window->findChildren<QAbstractButton*>())
+        shown << b->text();
+    for (int i = 0; i < window->pcDCSettings->count(); ++i)
+        shown << window->pcDCSettings->tabText(i);
+    static const QRegularExpression named(QStringLiteral("<(b|dt)>([^<]+)</(b|dt)>"));
+    int names = 0;
+    for (auto it = named.globalMatch(page); it.hasNext();) {
+        const QString name = it.next().captured(2);
+        if (name.contains(QLatin1String("&gt;")))
+            continue; // a menu path of the main window
+        ++names;
+        EXPECT_TRUE(shown.contains(name)) << name.toStdString();
+    }
+    EXPECT_GT(names, 7);
 }
 
 // The link monitor sits beside the settings window as it is once its pages are filled, and goes
@@ -563,6 +904,44 @@ TEST_F(DCSettingsWindow, MonitorSitsBesideTheFilledWindowAndGoesWithIt) {
     QCoreApplication::processEvents();
     EXPECT_FALSE(window->isVisible());
     EXPECT_FALSE(monitorWindow.isVisible()) << "gone with the window";
+    ASSERT_TRUE(Closed(1));
+    window.reset();
+}
+
+// With no room beside the settings window on the screen, the monitor lies over the empty lower
+// part of its pages: it covers none of its controls and not its title bar.
+TEST_F(DCSettingsWindow, MonitorWithoutRoomBesideTheWindowCoversNoControl) {
+    QWidget main;
+    main.show();
+    sim = &Sim({"--model", "18"});
+    Make();
+    TIrDAMonitorDialog monitorWindow(*monitor, &main);
+    window = std::make_unique<TDiveComputerSettings>(*monitor, &main);
+    monitor->ClientMode = TClientMode::Settings;
+    monitor->OpenLink();
+    ASSERT_TRUE(RunUntil([&] { return window->isVisible() && Idle(); }));
+    // The window nearly as large as the screen, as a user may set it.
+    const QRect screen = window->screen()->availableGeometry();
+    const QSize large = window->size().expandedTo(screen.size() - QSize(60, 100));
+    const QRect wanted(screen.topLeft() + QPoint(40, 60), large);
+    window->setGeometry(wanted);
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+    const QRect at = monitorWindow.frameGeometry();
+    ASSERT_TRUE(monitorWindow.isVisible());
+    EXPECT_GE(at.top(), window->geometry().top()) << "below the title bar";
+    for (QWidget* w : window->findChildren<QWidget*>()) {
+        const bool control = qobject_cast<QAbstractButton*>(w) ||
+                             qobject_cast<QAbstractSpinBox*>(w) || qobject_cast<QLineEdit*>(w) ||
+                             qobject_cast<QTabBar*>(w) || qobject_cast<QComboBox*>(w) ||
+                             qobject_cast<QSlider*>(w) || qobject_cast<QProgressBar*>(w);
+        if (!control || !w->isVisible())
+            continue;
+        const QRect r(w->mapToGlobal(QPoint(0, 0)), w->size());
+        EXPECT_FALSE(r.intersects(at)) << w->objectName().toStdString() << " at " << r.x() << ","
+                                       << r.y() << " monitor " << at.x() << "," << at.y();
+    }
+    window->BitBtnCloseClick();
     ASSERT_TRUE(Closed(1));
     window.reset();
 }
@@ -1116,6 +1495,48 @@ TEST_F(DCSettingsWindow, TheDepthWarningSwitchesItsLimitAndAudibleBox) {
     EXPECT_TRUE(window->Work().IsDiveTimeLimitOn());
     EXPECT_EQ(window->Work().SwitchesA & 0x2, expected.SwitchesA & 0x2);
     EXPECT_FALSE(window->cbWarningAudible[time]->isChecked());
+}
+
+// The depth and dive-time warnings of models 18 and 19 switch on from their visual boxes: the
+// capability word leaves both bits free, so both boxes are usable; each audible box and limit edit
+// follows its warning, also after another model was connected.
+TEST_F(DCSettingsWindow, TheLimitWarningsOfTheNewModelsSwitchOn) {
+    for (const char* model : {"17", "18", "24", "18", "19"}) {
+        SCOPED_TRACE(model);
+        if (!window) {
+            OpenWindow({"--model", model});
+        } else {
+            Prompts().queue(platform::Answer::No); // the switches are not saved
+            ASSERT_NO_FATAL_FAILURE(ConnectNextComputer({"--model", model}));
+        }
+        ASSERT_EQ(window->Work().ModelCode, std::atoi(model));
+        window->pcDCSettings->setCurrentWidget(window->tsWarnSet);
+        if (window->Work().IsZenthra() || !window->Work().IsNewGeneration())
+            continue;
+        struct Row {
+            TWarningRow row;
+            TStepper* limit;
+            bool (TDCSettings::*on)() const;
+        } const rows[] = {
+            {TWarningRow::MaxDepth, window->eDepthLimit, &TDCSettings::IsDepthLimitOn},
+            {TWarningRow::DiveTime, window->eDiveTimeLimit, &TDCSettings::IsDiveTimeLimitOn}};
+        for (const Row& r : rows) {
+            SCOPED_TRACE(int(r.row));
+            QCheckBox* visual = window->cbWarningVisual[int(r.row)];
+            QCheckBox* audible = window->cbWarningAudible[int(r.row)];
+            ASSERT_TRUE(visual->isEnabled());
+            if (visual->isChecked())
+                visual->click();
+            EXPECT_FALSE((window->Work().*r.on)());
+            EXPECT_FALSE(r.limit->isEnabled());
+            EXPECT_FALSE(audible->isEnabled());
+            visual->click();
+            EXPECT_TRUE((window->Work().*r.on)());
+            EXPECT_TRUE(r.limit->isEnabled());
+            EXPECT_TRUE(audible->isEnabled());
+            EXPECT_NE(r.limit->text(), "--");
+        }
+    }
 }
 
 // Filling the pages stores nothing back: a fresh-water limit of 4100 on model 18 stays 4100,

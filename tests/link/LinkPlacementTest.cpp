@@ -123,6 +123,36 @@ TEST(LinkPlacement, TheMonitorKeepsOffTheWindowThatOpenedIt) {
     EXPECT_EQ((QRect(at, monitor) & whole).height(), 70);
 }
 
+// No place beside the window on the screen: a place on the screen clear of it if there is one;
+// else the spare part the window offers, at its lower right; else the window's lower right corner,
+// covering as little as the screen lets it. Never its title bar.
+TEST(LinkPlacement, WithoutRoomBesideTheMonitorKeepsOffTheWindowsControls) {
+    const QRect screen(0, 0, 1600, 1000);
+    const QSize monitor(303, 90);
+    struct Case {
+        const char* what;
+        QRect opener, spare;
+        QPoint place;
+    } const cases[] = {
+        // A strip of 90 pixels below it: the gap left out.
+        {"strip below", {150, 80, 1300, 830}, {}, {1147, 910}},
+        // Nearly the whole screen: the spare part of its pages.
+        {"spare part", {40, 60, 1540, 900}, {300, 500, 1260, 420}, {1257, 830}},
+        // A spare part too small: its lower right corner.
+        {"small spare part", {40, 60, 1540, 900}, {300, 900, 100, 50}, {1277, 910}},
+        {"no spare part", {40, 60, 1540, 900}, {}, {1277, 910}},
+    };
+    for (const Case& c : cases) {
+        const QPoint at = MonitorPlaceBeside(c.opener, monitor, screen, QRect(), c.spare);
+        EXPECT_EQ(at, c.place) << c.what;
+        EXPECT_TRUE(screen.contains(QRect(at, monitor))) << c.what;
+        // The title bar's height of the frame: 30 pixels.
+        EXPECT_FALSE(
+            QRect(at, monitor).intersects(QRect(c.opener.topLeft(), QSize(c.opener.width(), 30))))
+            << c.what;
+    }
+}
+
 // The monitor sits beside the link window it serves, whatever size that window takes (the
 // settings window widens once its pages are filled), and goes when that window goes.
 TEST_F(FormsTest, TheMonitorFollowsTheWindowItServes) {

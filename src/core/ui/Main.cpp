@@ -486,7 +486,8 @@ void TMainForm::SavePlacement() {
 
 void TMainForm::closeEvent(QCloseEvent* e) {
     // Each open window closes its own way first; one that stays open keeps the program running.
-    if (!platform::closeOwnedWindows(*this)) {
+    // A window that closes once its work is done lets the exit go on then.
+    if (!platform::closeOwnedWindows(*this, [this] { close(); })) {
         e->ignore();
         return;
     }

@@ -3,13 +3,14 @@
 
 #include "link/ui/DCSettingsWindow.h"
 
+#include "core/base/AppContext.h"
 #include "link/DCSettingsValues.h"
 #include "link/ui/DCSettingsWindowInternal.h"
+#include "link/ui/DateTimePicker.h"
 #include "link/ui/Stepper.h"
 #include "platform/time/DateTime.h"
 
 #include <QCheckBox>
-#include <QDateTimeEdit>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -47,7 +48,7 @@ QWidget* TDiveComputerSettings::BuildClockPage() {
     gbClock = Group(page, "gbClock", QStringLiteral("Clock"));
     auto* clock = new QGridLayout(gbClock);
     auto picker = [](QWidget* parent, const char* name) {
-        auto* p = new QDateTimeEdit(parent);
+        auto* p = new TDateTimePicker(parent);
         p->setObjectName(QLatin1String(name));
         p->setTimeSpec(Qt::UTC);
         return p;
@@ -116,6 +117,20 @@ void TDiveComputerSettings::ConnectClockPage() {
             [this] { eInternTimeChange(false); });
     connect(dtpClockDate, &QDateTimeEdit::dateTimeChanged, this,
             [this] { eInternTimeChange(true); });
+    // Said once the key or the click that ended the typing is handled; the picker shows its value
+    // again and takes the typing back.
+    for (TDateTimePicker* p : {dtpClockTime, dtpClockDate, dtpAlarmTm})
+        connect(
+            p, &TDateTimePicker::refused, this,
+            [p](const QString& message) {
+                prompts().beep(platform::Beep::Warning);
+                prompts().warning(message);
+                if (p->isVisible() && p->isEnabled()) {
+                    p->setFocus();
+                    p->selectAll();
+                }
+            },
+            Qt::QueuedConnection);
     connect(eUTCOffset, &TStepper::valueChanged, this, &TDiveComputerSettings::eUTCOffsetChange);
     for (QRadioButton* b : {rbClock24h, rbClockAmPm})
         connect(b, &QRadioButton::toggled, this, [this](bool on) {
@@ -135,6 +150,8 @@ void TDiveComputerSettings::ConnectClockPage() {
 
 void TDiveComputerSettings::SetPickers() {
     const QDateTime t = PickerDateTime(PickerOfClock(work_.DeviceClock, work_.UTCOffset));
+    dtpClockTime->CancelTyping();
+    dtpClockDate->CancelTyping();
     QSignalBlocker a(dtpClockTime), b(dtpClockDate);
     dtpClockTime->setDateTime(t);
     dtpClockDate->setDateTime(t);
@@ -170,9 +187,29 @@ void TDiveComputerSettings::eAMPMFormatEnable() {
     dtpAlarmTm->setDisplayFormat(ampm ? QStringLiteral("h:mm AP") : QStringLiteral("H:mm"));
     dtpClockDate->setDisplayFormat(QString::fromLatin1(ClockDateFormat(ampm)));
     lClockDate->setText(QString::fromLatin1(ClockDateHint(ampm)));
+    NamePickerForms();
     work_.SetAmPm(ampm);
     if (CheckBoxPCTime->isChecked())
         RefreshPCTimePanels(false);
+}
+
+void TDiveComputerSettings::NamePickerForms() {
+    const bool ampm = rbClockAmPm->isChecked();
+    const QString dayHalf =
+        ampm ? QStringLiteral(", tt being %1 or %2")
+                   .arg(dtpClockTime->locale().amText(), dtpClockTime->locale().pmText())
+             : QString();
+    dtpClockTime->SetField(QStringLiteral("Time"), lClockTm->text() + dayHalf);
+    dtpClockDate->SetField(QStringLiteral("Date"), lClockDate->text());
+    dtpAlarmTm->SetField(QStringLiteral("Alarm clock"),
+                         (ampm ? QStringLiteral("hh:mm tt") : QStringLiteral("hh:mm")) + dayHalf);
+}
+
+bool TDiveComputerSettings::CommitPickers() {
+    bool taken = true;
+    for (TDateTimePicker* p : {dtpClockTime, dtpClockDate, dtpAlarmTm})
+        taken = p->Commit() && taken;
+    return taken;
 }
 
 void TDiveComputerSettings::RefreshPCTimePanels(bool timeOnly) {

@@ -155,6 +155,20 @@ void TDiveComputerSettings::ConnectOtherPage() {
     });
 }
 
+void TDiveComputerSettings::EnableBacklightGroup(bool available, bool editable) {
+    const bool box = PushOnPushOff(work_);
+    const bool pushed = box && work_.Backlight == 255;
+    backlightEditable_ = available && editable;
+    gbBacklight->setEnabled(editable_ && available);
+    cbBcklOnOff->setVisible(box);
+    {
+        QSignalBlocker block(cbBcklOnOff);
+        cbBcklOnOff->setChecked(pushed);
+    }
+    cbBcklOnOff->setEnabled(available);
+    eBacklight->setEnabled(backlightEditable_ && !pushed);
+}
+
 void TDiveComputerSettings::eBacklightChange() {
     const bool show = OwnEnabled(gbBacklight) && work_.Backlight != 255;
     if (show)
@@ -169,7 +183,7 @@ void TDiveComputerSettings::cbBcklOnOffClick() {
         eBacklight->SetBlank(true);
         return;
     }
-    eBacklight->setEnabled(true);
+    eBacklight->setEnabled(backlightEditable_);
     if (work_.Backlight <= eBacklight->Maximum())
         eBacklight->SetValue(work_.Backlight);
     work_.Backlight = std::uint8_t(eBacklight->Value());

@@ -3,6 +3,7 @@
 #include "link/DCSettingsValues.h"
 #include "link/DCSettingsWarnings.h"
 #include "link/ui/DCSettingsWindow.h"
+#include "link/ui/DateTimePicker.h"
 #include "link/ui/Stepper.h"
 
 #include <QButtonGroup>

@@ -144,7 +144,12 @@ void TDiveComputerSettings::EnableLimitEdits() {
     eDiveTimeLimit->setEnabled(time);
     eDiveTimeLimit->SetBlank(!time);
     if (work_.IsNewGeneration() && !work_.IsZenthra()) {
-        lWarning[int(TWarningRow::MaxDepth)]->setEnabled(depth);
-        lWarning[int(TWarningRow::DiveTime)]->setEnabled(time);
+        // An audible box of a warning switched off would only uncheck itself again.
+        const TWarningPage page = dcsettings::ShowWarnings(work_);
+        for (const auto& [row, on] :
+             {std::pair{TWarningRow::MaxDepth, depth}, std::pair{TWarningRow::DiveTime, time}}) {
+            lWarning[int(row)]->setEnabled(on);
+            cbWarningAudible[int(row)]->setEnabled(on && page[std::size_t(row)].Audible.Enabled);
+        }
     }
 }

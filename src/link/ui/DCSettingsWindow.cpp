@@ -8,6 +8,7 @@
 #include "link/ui/DCSettingsWindowInternal.h"
 #include "link/ui/LinkMonitorWindow.h"
 #include "link/ui/Stepper.h"
+#include "platform/ui/OwnedWindows.h"
 #include "platform/ui/ValueField.h"
 #include "platform/ui/WrappedText.h"
 #include "print/SettingsSheets.h"
@@ -32,6 +33,8 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 using namespace dcsettings;
 using namespace dcsettings_window;
@@ -283,25 +286,32 @@ void TDiveComputerSettings::ConnectHandlers() {
         clockChanged_ = CheckBoxPCTime->isChecked() || work_.DeviceClock != asRead_.DeviceClock;
         asRead_ = s;
     });
-    connect(t, &TDCSettingsThread::verified, this, [this](const TDCSettings& s, bool ok) {
-        lastWriteVerified_ = ok;
-        work_ = s;
-        // The pages show what the computer now holds.
-        SetPickers();
-        ShowPersonalTexts();
-        if (ok)
-            ClockMatches();
-        SnapshotBaseline();
-    });
+    connect(t, &TDCSettingsThread::verified, this,
+            [this](const TDCSettings& s, const TDCSettings& reference, bool ok) {
+                lastWriteVerified_ = ok;
+                work_ = s;
+                // The pages show what the computer now holds, or the values it did not take.
+                SetPickers();
+                ShowPersonalTexts();
+                if (ok) {
+                    ClockMatches();
+                    SnapshotBaseline();
+                    return;
+                }
+                // Those values are still unwritten: the retry sends them and Close asks.
+                asRead_ = reference;
+                reference.SnapshotInto(baseline_);
+            });
     connect(t, &TDCSettingsThread::progressReset, this, &TDiveComputerSettings::ResetProgress);
     connect(t, &TDCSettingsThread::windowClose, this, &TDiveComputerSettings::CloseNow);
     connect(t, &TDCSettingsThread::ended, this, [this] {
         if (!closeAfterWrite_)
             return;
-        closeAfterWrite_ = false;
         // A failed check was reported; the window keeps the user's values for another try.
-        if (lastWriteVerified_)
+        if (lastWriteVerified_ && isVisible())
             CloseNow();
+        else
+            CloseAfterWrite(false);
     });
     // Messages wait for the user without holding the worker up.
     connect(
@@ -385,6 +395,8 @@ void TDiveComputerSettings::ReadBtnClick() {
 
 void TDiveComputerSettings::WriteBtnClick() {
     CheckTexts();
+    if (!CommitPickers())
+        return;
     // Written only to the computer these values were read from, over its open link.
     if (!Connected())
         return;
@@ -417,9 +429,11 @@ const char* const NotWrittenText =
 
 void TDiveComputerSettings::BitBtnCloseClick() {
     CheckTexts();
+    if (!CommitPickers())
+        return;
     // Closing would stop the write and its check unseen: the window waits for their outcome.
     if (writeMode_ && thread_->Running()) {
-        closeAfterWrite_ = true;
+        CloseAfterWrite(true);
         return;
     }
     if ((IsUnchanged() || !editable_) && !defaultsPending_) {
@@ -438,6 +452,9 @@ void TDiveComputerSettings::BitBtnCloseClick() {
             break;
         }
         WriteBtnClick();
+        // Closed as asked once the write is verified.
+        if (writeMode_ && thread_->Running())
+            CloseAfterWrite(true);
         break;
     case platform::Answer::No:
         defaultsPending_ = false;
@@ -461,15 +478,21 @@ void TDiveComputerSettings::closeEvent(QCloseEvent* e) {
 void TDiveComputerSettings::CloseNow() {
     if (!isVisible())
         return;
-    closeAfterWrite_ = false;
     pcClock_->stop();
     resize(width(), width() * 564 / 797);
     // The link is this window's unless it closed and serves a transfer now.
     if (monitor_.ClientMode == TClientMode::Settings)
         monitor_.CloseLink();
     ShowGroups(false);
-    // Hidden as a dialog closes, without another close event.
+    // Hidden as a dialog closes, without another close event; still marked closing when done,
+    // so that an exit that waited for it goes on.
     QDialog::done(QDialog::Rejected);
+    CloseAfterWrite(false);
+}
+
+void TDiveComputerSettings::CloseAfterWrite(bool close) {
+    closeAfterWrite_ = close;
+    setProperty(platform::ClosesWhenDoneProperty, close);
 }
 
 void TDiveComputerSettings::showEvent(QShowEvent* e) {
@@ -482,7 +505,7 @@ void TDiveComputerSettings::showEvent(QShowEvent* e) {
     if (parentWidget())
         if (auto* monitor = parentWidget()->findChild<TIrDAMonitorDialog*>(
                 QString(), Qt::FindDirectChildrenOnly))
-            monitor->Serve(*this);
+            monitor->Serve(*this, [this] { return MonitorSpare(); });
     QDialog::showEvent(e);
     currentPage_ = 0;
     pcDCSettings->setCurrentIndex(0);
@@ -490,6 +513,22 @@ void TDiveComputerSettings::showEvent(QShowEvent* e) {
     GasGroupTouched = false;
     CheckBoxPCTime->setChecked(false);
     pcClock_->start();
+}
+
+QRect TDiveComputerSettings::MonitorSpare() const {
+    const QWidget* page = pcDCSettings->currentWidget();
+    if (!page || !pcDCSettings->isVisible())
+        return {};
+    // Below the contents of the tallest page the window offers: each page keeps its controls at
+    // its top.
+    int contents = 0;
+    for (int i = 0; i < pcDCSettings->count(); ++i)
+        if (pcDCSettings->isTabVisible(i))
+            contents = std::max(contents, pcDCSettings->widget(i)->sizeHint().height());
+    if (contents >= page->height())
+        return {};
+    return QRect(page->mapToGlobal(QPoint(0, contents)),
+                 QSize(page->width(), page->height() - contents));
 }
 
 void TDiveComputerSettings::hideEvent(QHideEvent* e) {
@@ -550,6 +589,7 @@ bool TDiveComputerSettings::ClockMatches() {
 
 bool TDiveComputerSettings::IsUnchanged() {
     CheckTexts();
+    CommitPickers();
     const bool clockMatches = ClockMatches();
     TDCSettings baseline = baseline_;
     baseline.DeviceClock = work_.DeviceClock;

@@ -20,7 +20,6 @@ class QAbstractButton;
 class QButtonGroup;
 class QCheckBox;
 class QComboBox;
-class QDateTimeEdit;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -33,6 +32,7 @@ class QTabWidget;
 class QTimer;
 class QToolButton;
 class TDCSettingsThread;
+class TDateTimePicker;
 class TLinkMonitor;
 class TStepper;
 namespace gasrules {
@@ -120,7 +120,7 @@ public:
     QCheckBox *cbWarningVisual[14], *cbWarningAudible[14];
     QPushButton* PrintAttentionsBtn;
     // Clock.
-    QDateTimeEdit *dtpClockTime, *dtpClockDate, *dtpAlarmTm;
+    TDateTimePicker *dtpClockTime, *dtpClockDate, *dtpAlarmTm;
     QLabel *pClockTimeCover, *pClockDateCover, *eAlarmClockCover, *lClockTm, *lClockDate;
     TStepper* eUTCOffset;
     QRadioButton *rbClock24h, *rbClockAmPm, *rbAlarmOn, *rbAlarmOff;
@@ -171,14 +171,20 @@ private:
     // Runs the handler with the item a radio group's click checked.
     void OnItem(TRadioGroup& group, std::function<void(int)> handler);
 
+    // The part of the window without controls, on the screen: the pages below their contents.
+    QRect MonitorSpare() const;
     // Closes without asking (the user answered, or the link or the worker ended the window): the
     // link closes and the window hides.
     void CloseNow();
+    // The window closes once the write running now is verified (and says so to an exit waiting
+    // for it).
+    void CloseAfterWrite(bool close);
     void StartThread();
     // The link is open for this window (it closes after a failed exchange).
     bool Connected() const;
     void EnableControls(bool enable);
     void ShowGroups(bool visible);
+    void ShowPage(QWidget* page, bool visible);
     void EnableGroups();
     void ApplyGaugeMode();
     void ShowUnits();
@@ -215,6 +221,11 @@ private:
     void CheckBoxPCTimeClick();
     void RefreshPCTimePanels(bool timeOnly);
     void SetPickers();
+    // Takes what is being typed into the pickers, before the values are compared, written or the
+    // window closes: false when a picker refused its text (it says so and shows its value).
+    bool CommitPickers();
+    // The form of each picker's text as the hints beside them give it.
+    void NamePickerForms();
 
     // Warnings page.
     void ShowWarnings();
@@ -236,6 +247,9 @@ private:
     void ShowOtherPages();
     void ShowGasIntegration();
     void EnableTankWarningSL();
+    // "push on/ push off" on model 17 and the Rul 2G only; the time edit where the computer lets
+    // it be edited.
+    void EnableBacklightGroup(bool available, bool editable);
     void eBacklightChange();
     void cbBcklOnOffClick();
 
@@ -275,6 +289,7 @@ private:
     bool clockChanged_ = false;
     bool updating_ = false;
     bool resetSatArmed_ = false;
+    bool backlightEditable_ = false; // the backlight time, unless push on/push off
     // The groups were disabled without a read that fills the pages again (a failed read, an open
     // of the link again): enabling the controls enables them by Work.
     bool restoreGroups_ = false;

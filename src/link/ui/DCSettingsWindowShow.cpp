@@ -4,17 +4,18 @@
 #include "link/ui/DCSettingsWindow.h"
 
 #include "core/base/AppContext.h"
+#include "link/DCSettingsOther.h"
 #include "link/DCSettingsValues.h"
 #include "link/DCSettingsWarnings.h"
 #include "link/gas/GasPage.h"
 #include "link/gas/GasRules.h"
 #include "link/ui/DCSettingsWindowInternal.h"
+#include "link/ui/DateTimePicker.h"
 #include "link/ui/DefaultSetDialog.h"
 #include "link/ui/Stepper.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
-#include <QDateTimeEdit>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -76,6 +77,15 @@ void TDiveComputerSettings::EnableControls(bool enable) {
     }
 }
 
+void TDiveComputerSettings::ShowPage(QWidget* page, bool visible) {
+    // Only a change: the tab bar lays its tabs out again on its next showing only while a change
+    // is pending, and a repeated call takes that pending change back (a hidden page then left
+    // its gap in the row).
+    const int index = pcDCSettings->indexOf(page);
+    if (pcDCSettings->isTabVisible(index) != visible)
+        pcDCSettings->setTabVisible(index, visible);
+}
+
 void TDiveComputerSettings::ShowGroups(bool visible) {
     for (QWidget* g : std::initializer_list<QWidget*>{
              static_cast<QWidget*>(gbInfo), gbBat, gbPersStatistic, gbClock, gbUTCOffset,
@@ -128,10 +138,10 @@ void TDiveComputerSettings::EnableGroups() {
     pClockDateCover->setVisible(covers);
 
     // Pages.
-    pcDCSettings->setTabVisible(pcDCSettings->indexOf(tsO2Set), !gauge);
-    pcDCSettings->setTabVisible(pcDCSettings->indexOf(tsCompass), zenthra);
-    pcDCSettings->setTabVisible(pcDCSettings->indexOf(tsPersonal), zenthra);
-    pcDCSettings->setTabVisible(pcDCSettings->indexOf(tsClockSet), newGen);
+    ShowPage(tsO2Set, !gauge);
+    ShowPage(tsCompass, zenthra);
+    ShowPage(tsPersonal, zenthra);
+    ShowPage(tsClockSet, newGen);
     rbPMG.Box->setVisible(zenthra);
     rbPDIS.Box->setVisible(zenthra);
     rbPMG.Box->setEnabled(editable && zenthra && !gauge && w.CapsAllows(0x40000000));
@@ -140,8 +150,7 @@ void TDiveComputerSettings::EnableGroups() {
     EnableAlarmClockGroup(w.DeviceIdHas(0x800), w.CapsAllows(0x20000), rbAlarmOn->isChecked());
     gbPersStatistic->setEnabled(w.DeviceIdHas(0x1000) && newGen);
     EnableFixedGroup(rbWaterContacts, true, w.CapsAllows(0x200000), -1);
-    gbBacklight->setEnabled(editable && w.DeviceIdHas(0x2));
-    cbBcklOnOff->setVisible(w.DeviceIdHas(0x200000));
+    EnableBacklightGroup(w.DeviceIdHas(0x2), w.DeviceIdHas(0x200000));
     const bool model1719or24 = newGen || w.ModelCode == 24;
     EnableSafetyStopGroup(model1719or24 && (w.CapsAllows(0x1000) || !gauge), zenthra,
                           zenthra && !gauge,
@@ -174,7 +183,7 @@ void TDiveComputerSettings::ApplyGaugeMode() {
     ShowGasIntegration();
     if (work_.IsZenthra())
         EnableWorkloadGroup();
-    pcDCSettings->setTabVisible(pcDCSettings->indexOf(tsO2Set), !gauge);
+    ShowPage(tsO2Set, !gauge);
     eSafetyStopChange();
     eMBLevelChange();
 }
@@ -262,7 +271,7 @@ void TDiveComputerSettings::ShowSettings(bool readOk) {
         gbUnitsOld.SetItem(w.IsFeet() ? 1 : 0);
     }
     rbGauge.SetItem(w.IsGaugeMode() ? 0 : 1);
-    cbBcklOnOff->setChecked(w.Backlight == 255);
+    cbBcklOnOff->setChecked(PushOnPushOff(w) && w.Backlight == 255);
     if (w.Backlight != 255)
         eBacklight->SetValue(w.Backlight);
     eSafetyStop->SetValue(w.SafetyStopTime);
@@ -297,6 +306,7 @@ void TDiveComputerSettings::ShowSettings(bool readOk) {
     eDiveTimeLimit->SetValue(w.DiveTimeLimit);
     SetPickers();
     {
+        dtpAlarmTm->CancelTyping();
         QSignalBlocker block(dtpAlarmTm);
         dtpAlarmTm->setTime(QTime(0, 0).addSecs(w.AlarmTime * 60));
     }

@@ -35,17 +35,8 @@ QPoint DCSettingsFirstPlace(const QRect& mainWindow, const QSize& window) {
     return {left, top};
 }
 
-namespace {
-
-qint64 Covered(const QRect& a, const QRect& b) {
-    const QRect both = a & b;
-    return both.isEmpty() ? 0 : qint64(both.width()) * both.height();
-}
-
-} // namespace
-
 QPoint MonitorPlaceBeside(const QRect& opener, const QSize& monitor, const QRect& screen,
-                          const QRect& keepClear) {
+                          const QRect& keepClear, const QRect& spare) {
     constexpr int Gap = 8;
     const int right = opener.right() + 1 + Gap, left = opener.left() - Gap - monitor.width();
     const int below = opener.bottom() + 1 + Gap, above = opener.top() - Gap - monitor.height();
@@ -67,20 +58,30 @@ QPoint MonitorPlaceBeside(const QRect& opener, const QSize& monitor, const QRect
     }
     if (beside)
         return *beside;
-    QPoint best;
-    qint64 leastCovered = -1;
-    for (const QPoint& at : tries) {
-        // Kept on the screen: how much of the opener it covers there.
-        const QPoint onScreen(
-            std::clamp(at.x(), screen.left(),
-                       std::max(screen.left(), screen.right() + 1 - monitor.width())),
-            std::clamp(at.y(), screen.top(),
-                       std::max(screen.top(), screen.bottom() + 1 - monitor.height())));
-        const qint64 area = Covered(QRect(onScreen, monitor), opener);
-        if (leastCovered < 0 || area < leastCovered) {
-            leastCovered = area;
-            best = onScreen;
-        }
-    }
-    return best;
+    const auto onScreen = [&](const QPoint& at) {
+        return QPoint(std::clamp(at.x(), screen.left(),
+                                 std::max(screen.left(), screen.right() + 1 - monitor.width())),
+                      std::clamp(at.y(), screen.top(),
+                                 std::max(screen.top(), screen.bottom() + 1 - monitor.height())));
+    };
+    // Pushed onto the screen, without the gap, and the screen's corners: one clear of it.
+    const QPoint flush[] = {
+        {opener.right() + 1, levelTop},
+        {opener.left() - monitor.width(), levelTop},
+        {levelRight, opener.bottom() + 1},
+        {levelRight, opener.top() - monitor.height()},
+        {screen.right() + 1, screen.bottom() + 1},
+        {screen.left(), screen.bottom() + 1},
+        {screen.right() + 1, screen.top()},
+        {screen.left(), screen.top()},
+    };
+    for (const QPoint& at : flush)
+        if (!QRect(onScreen(at), monitor).intersects(opener))
+            return onScreen(at);
+    // Over the opener: in its spare part, else at its lower right corner, never its title bar.
+    if (!spare.isEmpty() && spare.width() >= monitor.width() && spare.height() >= monitor.height())
+        return onScreen(
+            QPoint(spare.right() + 1 - monitor.width(), spare.bottom() + 1 - monitor.height()));
+    // Pushed down as far as the screen lets it, covering as little as it can.
+    return onScreen(QPoint(levelRight, opener.bottom() + 1));
 }

@@ -31,7 +31,9 @@ QPoint DCSettingsFirstPlace(const QRect& mainWindow, const QSize& window);
 // frame on the screen): beside it on the right or the left (level with its top or its bottom),
 // below or above it (level with its right or its left edge). Of the places that lie wholly on
 // `screen`, the first that keeps clear of `keepClear` (the main window; empty: none), else the
-// first. When no place beside it lies on the screen, the place on the screen that covers least of
-// the opener.
+// first. When no place beside it lies on the screen, a place on the screen clear of the opener
+// (against its side, in a corner of the screen). When the opener leaves no such place, the
+// monitor lies over the part of it that `spare` names (a part without controls), at its lower
+// right; without one over the opener's lower right corner, far from its title bar.
 QPoint MonitorPlaceBeside(const QRect& opener, const QSize& monitor, const QRect& screen,
-                          const QRect& keepClear = QRect());
+                          const QRect& keepClear = QRect(), const QRect& spare = QRect());

@@ -159,7 +159,8 @@ void TIrDAMonitorDialog::KeepOff(const QWidget& window) {
         PlaceBeside(window);
 }
 
-void TIrDAMonitorDialog::Serve(QWidget& window) {
+void TIrDAMonitorDialog::Serve(QWidget& window, std::function<QRect()> spare) {
+    spare_ = std::move(spare);
     if (served_ != &window) {
         if (served_)
             served_->removeEventFilter(this);
@@ -175,7 +176,8 @@ void TIrDAMonitorDialog::PlaceBeside(const QWidget& window) {
     const QRect available =
         screen ? screen->availableGeometry() : other.adjusted(-4000, -4000, 4000, 4000);
     placing_ = true;
-    move(MonitorPlaceBeside(other, frameGeometry().size(), available, KeepClearArea()));
+    const QRect spare = &window == served_.data() && spare_ ? spare_() : QRect();
+    move(MonitorPlaceBeside(other, frameGeometry().size(), available, KeepClearArea(), spare));
     placing_ = false;
 }
 

@@ -8,6 +8,8 @@
 #include <QDialog>
 #include <QPointer>
 
+#include <functional>
+
 class QLabel;
 class QPlainTextEdit;
 class QProgressBar;
@@ -33,7 +35,9 @@ public:
     void KeepOff(const QWidget& window);
     // The link window the monitor serves (the settings or the transfer window): while it shows,
     // the monitor keeps beside it as it shows, moves or changes size, and hides when it hides.
-    void Serve(QWidget& window);
+    // `spare` gives the part of the window without controls (screen coordinates), where the
+    // monitor may lie when the screen has no room beside the window.
+    void Serve(QWidget& window, std::function<QRect()> spare = {});
 
 protected:
     // The monitor goes with the link (its close hides it): Escape and the window manager's close
@@ -60,6 +64,7 @@ private:
     bool placing_ = false;
     bool settleDue_ = false;
     QPointer<QWidget> served_;
+    std::function<QRect()> spare_;
     QPoint dragStart_;
     bool dragging_ = false;
     TLinkFormPlacement placement_{IrDAMonitorSection};

@@ -262,9 +262,10 @@ void TDiveForm::moveTempSplitter(int x) {
     const int newWidth = x - TempPanel->x();
     const int info = InfoPanel->isHidden() ? 0 : InfoPanel->width() + InfoSplitter->width();
     if (newWidth < kTempMinWidth ||
-        width() - newWidth - TempSplitter->width() - info < divelayout::kProfileMinWidth)
+        width() - newWidth - TempSplitter->width() - info < FProfilPanel->minimumWidth())
         return;
     TempPanel->setFixedWidth(newWidth);
+    setMinimumSize(leastSize());
 }
 
 void TDiveForm::moveBottomSplitter(int y) {
@@ -300,6 +301,7 @@ void TDiveForm::ShowPanels(bool visible) {
 void TDiveForm::ShowTemperature(bool visible) {
     TempPanel->setVisible(visible);
     TempSplitter->setVisible(visible);
+    takeLegibleSizes();
     showTemperatureAtCursor();
 }
 
@@ -325,7 +327,10 @@ int TDiveForm::ProfileExtra() const {
 QSize TDiveForm::leastSize() const {
     // The profile panel's own least width (its data row) beyond the room the rule counts for it.
     const int extraWidth = std::max(0, FProfilPanel->minimumWidth() - divelayout::kProfileMinWidth);
-    return {divelayout::MinFormWidth(InfoPanel->minimumWidth()) + extraWidth,
+    // The temperature panel, when shown, stands beside the profile's room.
+    const int temperature =
+        TempPanel->isHidden() ? 0 : TempPanel->minimumWidth() + TempSplitter->minimumWidth();
+    return {divelayout::MinFormWidth(InfoPanel->minimumWidth()) + extraWidth + temperature,
             ProfileExtra() + divelayout::MinFormHeight(TopPanel->minimumHeight())};
 }
 

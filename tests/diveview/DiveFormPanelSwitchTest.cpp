@@ -247,4 +247,31 @@ TEST(DiveFormPanelSwitch, AtItsLeastSizeEveryTimeAndDepthShowsWhole) {
     }
 }
 
+// A dive whose display needs more height grows the window's frame; where the document area has
+// room the frame moves up (or left) to stay whole in it, not over the windows below it.
+TEST(DiveFormPanelSwitch, AGrowingFrameStaysInTheDocumentArea) {
+    platform::ScriptedPrompts prompts;
+    TAppContext context{prompts};
+    HostedDiveForm hosted;
+    hosted.show(diveOf(0));
+    hosted.sizeToLeast();
+    const QRect area = hosted.area.viewport()->rect();
+    // At the bottom right of the area, as a tile above nothing.
+    hosted.sub->move(area.right() + 1 - hosted.sub->width(),
+                     area.bottom() + 1 - hosted.sub->height());
+    const QSize start = hosted.sub->size();
+    bool grew = false;
+    for (const int family : {20, 28, 24, 18, 16}) {
+        SCOPED_TRACE(family);
+        TDiveRecord dive = diveOf(family);
+        hosted.show(dive);
+        const QRect frame = hosted.sub->geometry();
+        grew = grew || frame.height() > start.height() || frame.width() > start.width();
+        EXPECT_LE(hosted.form->minimumHeight(), hosted.sub->contentsRect().height());
+        EXPECT_TRUE(area.contains(frame))
+            << frame.x() << "," << frame.y() << " " << frame.width() << "x" << frame.height();
+    }
+    EXPECT_TRUE(grew) << "a display needed more room than the first";
+}
+
 } // namespace

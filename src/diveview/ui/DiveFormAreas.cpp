@@ -13,6 +13,7 @@
 #include <QBoxLayout>
 #include <QCoreApplication>
 #include <QLabel>
+#include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPlainTextEdit>
 #include <QToolButton>
@@ -169,8 +170,13 @@ void TDiveForm::holdLeastSizeInFrame(const QSize& least) {
         return;
     const QSize room = frame->contentsRect().size();
     const QSize need = room.expandedTo(least);
-    if (need != room)
-        frame->resize(frame->size() - room + need);
+    if (need == room)
+        return;
+    QRect placed(frame->pos(), frame->size() - room + need);
+    if (const QMdiArea* area = frame->mdiArea())
+        placed =
+            divelayout::GrownWithin(frame->geometry(), placed.size(), area->viewport()->rect());
+    frame->setGeometry(placed);
 }
 
 void TDiveForm::layOutDisplayPart() {

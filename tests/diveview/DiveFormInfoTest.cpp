@@ -30,18 +30,24 @@ TEST(ProfileInfoRowTest, MiddleBlockStartsAtThreeEighthsAndEndsBeforeTheDesatura
         EXPECT_EQ(DiveInfoPanelSpan(c.rowWidth, c.desatLeft), c.span) << c.rowWidth;
 }
 
-TEST(ProfileInfoRowTest, LeastRowWidthIsTheFirstThatHoldsTheMiddleBlocksFirstColumn) {
+TEST(ProfileInfoRowTest, LeastRowWidthIsTheFirstThatHoldsTheMiddleBlockAndTheLeftOne) {
     struct Case {
-        int firstColumn, right, width;
+        int middle, right, left, width;
     } const cases[] = {
-        {73, 109, 294}, // 293 leaves the block 72
-        {10, 50, 99},   // 98 leaves it 9
-        {0, 0, 3},      // the 2-pixel gap before the right end
+        {73, 109, 0, 294},  // 293 leaves the block 72
+        {10, 50, 0, 99},    // 98 leaves it 9
+        {0, 0, 0, 3},       // the 2-pixel gap before the right end
+        {10, 50, 150, 399}, // 398 starts the block at 149
+        {300, 120, 150, 675},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(LeastRowWidth(c.firstColumn, c.right), c.width) << c.firstColumn;
-        EXPECT_GE(DiveInfoPanelSpan(c.width, c.width - c.right).Width, c.firstColumn);
-        EXPECT_LT(DiveInfoPanelSpan(c.width - 1, c.width - 1 - c.right).Width, c.firstColumn);
+        EXPECT_EQ(LeastRowWidth(c.middle, c.right, c.left), c.width) << c.middle;
+        const auto holds = [&c](int w) {
+            const TRowSpan span = DiveInfoPanelSpan(w, w - c.right);
+            return span.Width >= c.middle && span.Left >= c.left;
+        };
+        EXPECT_TRUE(holds(c.width)) << c.middle;
+        EXPECT_FALSE(holds(c.width - 1)) << c.middle;
     }
 }
 
@@ -179,6 +185,8 @@ TEST_F(DiveFormInfoTest, MiddleBlockFollowsTheRowsWidth) {
         int width;
         bool leftBlockFits; // interval and immersion clear of the middle block
     } const cases[] = {{320, false}, {640, true}, {1000, true}};
+    // Also below the least width the window gives the row: the rule still holds there.
+    form.ProfileInfoPanel->setMinimumWidth(0);
     for (const auto& [width, fits] : cases) {
         form.ProfileInfoPanel->resize(width, 33);
         const int left = form.DiveInfoPanel->x();
@@ -205,6 +213,7 @@ TEST_F(DiveFormInfoTest, ARowTooNarrowForSomeValuesSaysSoAndHintsThem) {
     form.RefreshDive();
     auto* more = form.ProfileInfoPanel->findChild<QLabel*>(QStringLiteral("LabelHiddenValues"));
     ASSERT_NE(more, nullptr);
+    form.ProfileInfoPanel->setMinimumWidth(0); // also below the window's least width
     for (const int width : {300, 340, 400, 480, 560, 640, 1000}) {
         SCOPED_TRACE(width);
         form.ProfileInfoPanel->resize(width, 33);

@@ -8,11 +8,13 @@
 #include "demodives/SyntheticDives.h"
 #include "diveview/layout/DiveLayout.h"
 #include "diveview/ui/DiveForm.h"
+#include "diveview/ui/TemperaturePanel.h"
 #include "platform/dialogs/Prompts.h"
 #include "support/FakeCalc.h"
 
 #include <QCoreApplication>
 #include <QImage>
+#include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QTest>
@@ -190,6 +192,86 @@ TEST(DiveFormPanelSwitch, EachDiveLaysOutThePanelAsAFreshStartDoes) {
             }
         }
     }
+}
+
+// Framed at its least size, with and without the temperature panel, the window shows every time,
+// depth and the CNS of its data row whole (no "…" stands for one) and the instrument panel whole
+// beside the profile.
+TEST(DiveFormPanelSwitch, AtItsLeastSizeEveryTimeAndDepthShowsWhole) {
+    platform::ScriptedPrompts prompts;
+    TAppContext context{prompts};
+    for (const bool temperature : {false, true}) {
+        SCOPED_TRACE(temperature ? "temperature panel shown" : "no temperature panel");
+        HostedDiveForm hosted;
+        TDiveForm& form = *hosted.form;
+        form.Links.TopTexts = [] {
+            TTopTexts t;
+            t.Interval = QStringLiteral("12:45");
+            t.Immersion = QStringLiteral("10:15 AM");
+            t.MaxDepth = QStringLiteral("131.2 ft");
+            t.DiveTime = QStringLiteral("888");
+            t.DesatAfter = QStringLiteral("23:59");
+            t.OutTime = QStringLiteral("11:02 PM");
+            return t;
+        };
+        form.ShowTemperature(temperature);
+        hosted.show(diveOf(0)); // gas consumption shown
+        ASSERT_TRUE(form.View().Labels().AirMaxShown);
+        hosted.sub->resize(hosted.sub->size() - form.size() + form.minimumSize());
+        QCoreApplication::processEvents();
+        ASSERT_EQ(form.size(), form.minimumSize());
+
+        // Only the gas consumption may give way to the "…", never a time, a depth or the CNS.
+        for (const QString& line :
+             form.LabelHiddenValues->toolTip().split('\n', Qt::SkipEmptyParts))
+            EXPECT_TRUE(line.startsWith("Gas cons") || line.startsWith("Max cons"))
+                << line.toStdString();
+        for (const QLabel* l : {form.DBText3, form.DBText16, form.DBText4, form.DBText5,
+                                form.LbAvDepth, form.vCns, form.DBText11, form.DBText17}) {
+            SCOPED_TRACE(l->objectName().toStdString() + " " + l->text().toStdString());
+            EXPECT_TRUE(l->isVisibleTo(&form));
+            EXPECT_GE(l->width(), l->fontMetrics().horizontalAdvance(l->text()));
+            const QRect box(l->mapTo(form.ProfileInfoPanel, QPoint(0, 0)), l->size());
+            EXPECT_LE(box.right(), form.ProfileInfoPanel->width() - 1);
+        }
+        // Left to right, each area whole: temperature, profile, instruments.
+        const QWidget* profile = form.ProfileInfoPanel->parentWidget();
+        EXPECT_GE(profile->width(), profile->minimumWidth());
+        EXPECT_EQ(form.InfoPanel->width(), form.InfoPanel->minimumWidth());
+        EXPECT_LE(form.InfoPanel->geometry().right(), form.width() - 1);
+        EXPECT_GT(form.InfoPanel->x(), profile->geometry().right());
+        if (temperature) {
+            EXPECT_EQ(form.TempPanel->x(), 0);
+            EXPECT_LT(form.TempPanel->geometry().right(), profile->x());
+        }
+    }
+}
+
+// A dive whose display needs more height grows the window's frame; where the document area has
+// room the frame moves up (or left) to stay whole in it, not over the windows below it.
+TEST(DiveFormPanelSwitch, AGrowingFrameStaysInTheDocumentArea) {
+    platform::ScriptedPrompts prompts;
+    TAppContext context{prompts};
+    HostedDiveForm hosted;
+    hosted.show(diveOf(0));
+    hosted.sizeToLeast();
+    const QRect area = hosted.area.viewport()->rect();
+    // At the bottom right of the area, as a tile above nothing.
+    hosted.sub->move(area.right() + 1 - hosted.sub->width(),
+                     area.bottom() + 1 - hosted.sub->height());
+    const QSize start = hosted.sub->size();
+    bool grew = false;
+    for (const int family : {20, 28, 24, 18, 16}) {
+        SCOPED_TRACE(family);
+        TDiveRecord dive = diveOf(family);
+        hosted.show(dive);
+        const QRect frame = hosted.sub->geometry();
+        grew = grew || frame.height() > start.height() || frame.width() > start.width();
+        EXPECT_LE(hosted.form->minimumHeight(), hosted.sub->contentsRect().height());
+        EXPECT_TRUE(area.contains(frame))
+            << frame.x() << "," << frame.y() << " " << frame.width() << "x" << frame.height();
+    }
+    EXPECT_TRUE(grew) << "a display needed more room than the first";
 }
 
 } // namespace

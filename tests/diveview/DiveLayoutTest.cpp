@@ -209,6 +209,28 @@ TEST(DiveLayout, LayoutManagerCentresOnTheMainWindow) {
     EXPECT_EQ(MinFormHeight(75), 324);
 }
 
+TEST(DiveLayout, AGrownFrameMovesBackOnlyAsFarAsTheAreaNeeds) {
+    const QRect area(0, 0, 1000, 600);
+    const struct {
+        const char* name;
+        QRect frame;
+        QSize size;
+        QRect expected;
+    } cases[] = {
+        {"room below and right: kept", {100, 50, 500, 400}, {520, 450}, {100, 50, 520, 450}},
+        {"at the bottom: moves up", {0, 200, 500, 400}, {500, 480}, {0, 120, 500, 480}},
+        {"at the right: moves left", {500, 0, 500, 400}, {560, 400}, {440, 0, 560, 400}},
+        {"up to the area's top, no further", {0, 300, 500, 300}, {500, 600}, {0, 0, 500, 600}},
+        {"taller than the area: kept, overlaps",
+         {0, 100, 500, 400},
+         {500, 700},
+         {0, 100, 500, 700}},
+        {"out past the left edge: kept", {-50, 0, 500, 400}, {520, 400}, {-50, 0, 520, 400}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(GrownWithin(c.frame, c.size, area), c.expected) << c.name;
+}
+
 TEST(DiveLayout, InstrumentPanelSplittersRefuseAtTheirPartsMinimums) {
     const TInfoStack now{200, 100, 100};
     const TInfoStack least{120, 30, 30};

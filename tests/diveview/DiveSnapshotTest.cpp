@@ -203,12 +203,15 @@ TEST_F(DiveSnapshotTest, ReportPrintsTheDataRowWhereTheWindowShowsIt) {
 
 // The window at its least size, printed at full, half and the least scale: the date line, the data
 // row and the buzzer row keep the least legible size, no text prints over another or leaves the
-// paper, and every value of the row, also one the window hides behind its "…", is printed whole.
+// paper, and every value of the row, the ones it shows and any the window hides behind its "…",
+// is printed whole.
 TEST_F(DiveSnapshotTest, LeastWindowPrintsItsRowsLegibleApartAndWhole) {
     form.resize(form.minimumSize());
     QCoreApplication::sendPostedEvents();
     ASSERT_EQ(form.size(), form.minimumSize());
-    ASSERT_TRUE(form.LabelHiddenValues->isVisibleTo(&form)) << "a value gives way";
+    // The least window holds the row's times, depths and CNS: none gives way to the "…".
+    ASSERT_TRUE(form.LbAvDepth->isVisibleTo(&form));
+    ASSERT_TRUE(form.vCns->isVisibleTo(&form));
     const print::DiveWindowSnapshot w = SnapshotOfDiveWindow(form, *data);
     const char* const rows[] = {"LabelNb",
                                 "DBNumber",
@@ -291,9 +294,13 @@ TEST_F(DiveSnapshotTest, LeastWindowPrintsItsRowsLegibleApartAndWhole) {
                             [&](const QString& line) { return line.endsWith(": " + value); }))
                 << field;
         }
-        const QStringList hidden = form.LabelHiddenValues->toolTip().split(QLatin1Char('\n'));
-        EXPECT_TRUE(hidden.contains("Average depth: " + form.LbAvDepth->text()));
-        EXPECT_TRUE(hidden.contains("CNS: " + form.vCns->text()));
+        // The average depth and CNS the least window shows print too, in place or named.
+        for (const QString& value : {form.LbAvDepth->text(), form.vCns->text()})
+            EXPECT_TRUE(std::any_of(printed.begin(), printed.end(), [&](const QString& line) {
+                return line == value || line.endsWith(": " + value);
+            })) << value.toStdString();
+        const QStringList hidden =
+            form.LabelHiddenValues->toolTip().split(QLatin1Char('\n'), Qt::SkipEmptyParts);
         for (const QString& line : hidden)
             EXPECT_TRUE(printed.contains(line.trimmed())) << line.toStdString();
     }

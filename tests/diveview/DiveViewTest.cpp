@@ -10,8 +10,10 @@
 #include "platform/dialogs/Prompts.h"
 #include "support/FakeCalc.h"
 #include "support/OldFixtures.h"
+#include "support/QtPrinters.h"
 
 #include <cstdlib>
+#include <functional>
 
 #include <gtest/gtest.h>
 
@@ -193,6 +195,56 @@ TEST_F(DiveViewTest, AShortProfileShowsTheNoProfileViewAndKeepsTheShownProfile) 
     EXPECT_EQ(graph.XAxis()->Max(), 45);
     EXPECT_EQ(graph.Trace(0)->X, TDoubleArray{0});
     EXPECT_EQ(graph.Alarms.Visible, 0u);
+}
+
+// A dive without profile shows the user's units on the display and in the axis captions the same
+// whether it is the first dive shown or follows a dive shown in other units, with or without a
+// profile.
+TEST_F(DiveViewTest, TheNoProfileViewShowsTheUnitsWhateverWasShownBefore) {
+    TDiveRecord none;
+    none.Profile = QByteArray(5, '\1');
+    none.DiveComputerType = 24;
+    none.MinWaterTemperature = 17.6;
+    TDiveRecord older = none;
+    older.Log = "Format92";
+    const struct {
+        std::uint8_t unit; // length and temperature
+        int second;
+        const char* depth;
+        const char* secondCaption;
+        std::uint8_t infoMode;
+    } cases[] = {
+        {0, stTemperature, "Depth [m]", "Temp [°C]", 3},
+        {1, stTemperature, "Depth [ft]", "Temp [°F]", 4},
+        {1, stWorkload, "Depth [ft]", "Workload [%]", 4},
+        {0, stHeartRate, "Depth [m]", "Heart rate [bpm]", 3},
+    };
+    const std::function<void()> before[] = {
+        [] {},
+        [&] { view.RefreshDive(record(16)); },
+        [&] { view.RefreshDive(none); },
+    };
+    for (const auto& c : cases)
+        for (std::size_t b = 0; b < std::size(before); ++b) {
+            SetUp(); // the chart's design captions, as the window starts
+            view.Units.LengthUnit = view.Units.TemperatureUnit = std::uint8_t(1 - c.unit);
+            view.SecondTrace = (c.second + 1) % 3;
+            before[b]();
+            view.Units.LengthUnit = view.Units.TemperatureUnit = c.unit;
+            view.SecondTrace = c.second;
+            view.RefreshDive(none);
+            const std::string where = "unit " + std::to_string(c.unit) + " trace " +
+                                      std::to_string(c.second) + " before " + std::to_string(b);
+            EXPECT_EQ(display.Orvisto.InfoMode, c.infoMode) << where;
+            EXPECT_EQ(display.Orvisto.DepthUnit, c.unit) << where;
+            EXPECT_EQ(graph.Trace(0)->Caption(), QString::fromUtf8(c.depth)) << where;
+            EXPECT_EQ(graph.Trace(1)->Caption(), QString::fromUtf8(c.secondCaption)) << where;
+            // An older-format dive keeps its info mode 0 and hides the second trace, but its depth
+            // caption carries the unit too.
+            view.RefreshDive(older);
+            EXPECT_EQ(display.Orvisto.InfoMode, 0) << where;
+            EXPECT_EQ(graph.Trace(0)->Caption(), QString::fromUtf8(c.depth)) << where;
+        }
 }
 
 // A dive without profile whose water temperature was not measured (or is not stored) shows no

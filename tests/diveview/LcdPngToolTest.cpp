@@ -188,6 +188,32 @@ TEST(LcdPngTool, DumpsTheLaterModelsWithTheirHeldState) {
     }
 }
 
+// A temperature given as null was not measured (as diveviewdump writes it): the field reads "--"
+// with its unit, never a measured 0.
+TEST(LcdPngTool, ATemperatureNotMeasuredDrawsDashes) {
+    QTemporaryDir dir;
+    const struct {
+        const char* json;
+        const char* text;
+    } cases[] = {{R"({"model": "dsDCZ", "Orvisto": {"Temperature": null, "InfoMode": 3}})", "--C"},
+                 {R"({"model": "dsDCZ", "Orvisto": {"Temperature": null, "InfoMode": 4}})", "--F"},
+                 {R"({"model": "dsDCZ", "Orvisto": {"Temperature": 0, "InfoMode": 3}})", "0C"}};
+    for (const auto& c : cases) {
+        const QString json = dir.filePath("values.json");
+        QFile f(json);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(c.json);
+        f.close();
+        const ToolRun r = lcdpng({"--json", json, "--dump", dir.filePath("out.png")});
+        ASSERT_EQ(r.status, 0) << c.json << r.err.constData();
+        QString shown;
+        for (const auto& v : QJsonDocument::fromJson(r.out).object()["ops"].toArray())
+            if (v.toObject()["box"] == "temperature")
+                shown = v.toObject()["text"].toString();
+        EXPECT_EQ(shown, QString::fromLatin1(c.text)) << c.json;
+    }
+}
+
 TEST(LcdPngTool, RefusesValuesItCannotHold) {
     QTemporaryDir dir;
     const char* const bad[] = {R"({"Orvisto": {"StopTime": 300}})",

@@ -361,6 +361,61 @@ TEST_F(DiveTableFormTest, MarksAreTheRowsTheGridSelectsEachOnce) {
     }
 }
 
+// The row of the current dive is marked, whoever moved the list (the dive window pages it), also
+// while the grid has not the focus: the whole row highlighted and an indicator before it. Marks
+// made with Ctrl stay besides.
+TEST_F(DiveTableFormTest, TheCurrentDivesRowIsMarked) {
+    auto form = makeForm();
+    TDBGridU* grid = form->DBGridDive;
+    // Another window has the focus, as the dive window has while it pages the list.
+    QLineEdit elsewhere;
+    elsewhere.show();
+    elsewhere.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&elsewhere));
+    ASSERT_FALSE(grid->hasFocus());
+    const int column = grid->horizontalHeader()->logicalIndexAt(5);
+    QHeaderView* indicator = grid->verticalHeader();
+    ASSERT_TRUE(indicator->isVisibleTo(form.get()));
+    const QColor highlight = grid->palette().color(QPalette::Active, QPalette::Highlight);
+    // A cell's top pixel row holds no text: the row's own background.
+    const auto background = [&](const QImage& shown, int row) {
+        const QRect cell = grid->visualRect(grid->Model()->index(row, column));
+        return shown.pixelColor(cell.center().x(), cell.top() + 1);
+    };
+    const auto indicatorOf = [&](int row) {
+        const int top = indicator->sectionViewportPosition(row);
+        return indicator->viewport()
+            ->grab(QRect(0, top, indicator->width(), indicator->sectionSize(row)))
+            .toImage()
+            .convertToFormat(QImage::Format_RGB32);
+    };
+    for (const int current : {4, 7, 0}) {
+        SCOPED_TRACE(current);
+        data->tblDive.setRecNo(current + 1); // as the dive window's Page keys move it
+        QApplication::processEvents();
+        const QImage shown = grid->viewport()->grab().toImage();
+        for (int row = 0; row < 9; ++row) {
+            const bool marked = background(shown, row) == highlight;
+            EXPECT_EQ(marked, row == current) << "row " << row;
+        }
+        const int other = current == 0 ? 1 : 0;
+        EXPECT_NE(indicatorOf(current), indicatorOf(other)) << "the indicator stands before it";
+        EXPECT_EQ(indicatorOf(other), indicatorOf(2)) << "no other row has it";
+    }
+    // Rows marked with Ctrl show besides the current one.
+    const QRect cell = grid->visualRect(grid->Model()->index(5, column));
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, Qt::ControlModifier, cell.center());
+    QApplication::processEvents();
+    ASSERT_EQ(form->SelectedRows().size(), 1u);
+    data->tblDive.setRecNo(3);
+    QApplication::processEvents();
+    EXPECT_EQ(form->SelectedRows().size(), 1u) << "following the list marks nothing";
+    const QImage shown = grid->viewport()->grab().toImage();
+    EXPECT_EQ(background(shown, 5), highlight) << "the marked row";
+    EXPECT_EQ(background(shown, 2), highlight) << "the current row";
+    EXPECT_NE(background(shown, 3), highlight);
+}
+
 TEST_F(DiveTableFormTest, SelectionDialogMarksTheListedDivesUntilItCloses) {
     auto form = makeForm();
     TSelectForm select(*data);

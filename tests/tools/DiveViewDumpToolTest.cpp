@@ -2,6 +2,8 @@
 // the readout names the display's models, panels and labels; wrong values are refused.
 
 #include "ToolRun.h"
+#include "core/base/DatabasePassword.h"
+#include "platform/db/Connection.h"
 
 #include <QDir>
 #include <QFile>
@@ -62,6 +64,39 @@ TEST_F(DiveViewDumpTool, ZoomPanAndTheReadout) {
     const QJsonObject reset = json({logbook(), "3", "--do", "zoomin,zoomin,reset"});
     EXPECT_EQ(reset["zoom"].toObject()["level"].toInt(), 0);
     EXPECT_EQ(reset["time_axis"].toObject(), time);
+}
+
+// A dive without a profile whose water temperature was not measured: the window shows "--", and
+// the dump says null, as it does for the other values not shown, not a temperature of 0. In
+// Fahrenheit the display shows that unit even though nothing was shown before.
+TEST_F(DiveViewDumpTool, ADiveWithoutProfileOrTemperature) {
+    {
+        platform::db::Connection connection;
+        connection.open(logbook(), QString::fromLatin1(DefaultDatabasePassword));
+        connection.executeScript(QStringLiteral(
+            "UPDATE \"Dives\" SET \"Profile\" = NULL, \"MinWaterTemperature\" = NULL "
+            "WHERE \"DiveNumber\" = 3"));
+    }
+    QDir(folder.path()).mkpath("config/Fathomlog");
+    QFile ini(folder.filePath("config/Fathomlog/Fathomlog.ini"));
+    ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+    ini.write("[SetUnits]\nrgLen_ItemIndex=1\nrgTemp_ItemIndex=1\n");
+    ini.close();
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("XDG_CONFIG_HOME", folder.filePath("config"));
+    const tooltest::TRun r =
+        tooltest::Run(QString::fromUtf8(FL_TOOL_DIVEVIEWDUMP), {logbook(), "3", "--cursor", "0"},
+                      folder.path(), environment);
+    ASSERT_TRUE(r.Finished);
+    ASSERT_EQ(r.Status, 0) << r.Err.toStdString();
+    const QJsonObject dump = QJsonDocument::fromJson(r.Out).object();
+    EXPECT_FALSE(dump["has_profile"].toBool());
+    const QJsonObject orvisto =
+        dump["readout"].toObject()["display"].toObject()["Orvisto"].toObject();
+    ASSERT_TRUE(orvisto.contains("Temperature"));
+    EXPECT_TRUE(orvisto["Temperature"].isNull()) << orvisto["Temperature"].toDouble();
+    EXPECT_EQ(orvisto["DepthUnit"].toInt(), 1);
+    EXPECT_EQ(orvisto["InfoMode"].toInt(), 4) << "Fahrenheit";
 }
 
 TEST_F(DiveViewDumpTool, PartnersAndTheirClear) {

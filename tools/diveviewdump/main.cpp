@@ -49,7 +49,8 @@ QString colorText(const QColor& c) {
 }
 
 void orvistoJson(QJsonObject& j, const TOrvistoValues& o) {
-    j["Temperature"] = o.Temperature;
+    // A temperature not measured is no value, as the window's "--" says.
+    j["Temperature"] = o.TemperatureShown ? QJsonValue(o.Temperature) : QJsonValue();
     j["MbLevel"] = o.MbLevel;
     j["O2Percent"] = o.O2Percent;
     j["Depth"] = o.Depth;

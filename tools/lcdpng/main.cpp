@@ -82,8 +82,18 @@ Setter dateTimeField(QDateTime& field) {
     };
 }
 
-std::map<QString, Setter> orvistoFields(TOrvistoValues& o) {
-    return {{"Temperature", intField(o.Temperature)},
+// Orvisto's temperature may be null, not measured (as diveviewdump writes it, for a dive without
+// a profile): the field shows "--". The later models show only dives with a profile.
+Setter temperatureField(TOrvistoValues& o, bool mayBeUnmeasured) {
+    return [&o, mayBeUnmeasured](const QJsonValue& v, const QString& name) {
+        o.TemperatureShown = !(mayBeUnmeasured && v.isNull());
+        if (o.TemperatureShown)
+            intField(o.Temperature)(v, name);
+    };
+}
+
+std::map<QString, Setter> orvistoFields(TOrvistoValues& o, bool mayBeUnmeasured = false) {
+    return {{"Temperature", temperatureField(o, mayBeUnmeasured)},
             {"MbLevel", intField(o.MbLevel)},
             {"O2Percent", intField(o.O2Percent)},
             {"Depth", realField(o.Depth)},
@@ -224,7 +234,7 @@ void fromJson(const QJsonObject& o, Scene& scene) {
         else if (key == QLatin1String("height"))
             scene.size.setHeight(int(integer(it.value(), key, 0, 8000)));
         else if (key == QLatin1String("Orvisto"))
-            setFields(it.value(), key, orvistoFields(scene.display.Orvisto));
+            setFields(it.value(), key, orvistoFields(scene.display.Orvisto, true));
         else if (key == QLatin1String("Brev"))
             setFields(it.value(), key, brevFields(scene.display.Brev));
         else if (key == QLatin1String("KestoRul"))

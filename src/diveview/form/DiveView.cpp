@@ -53,6 +53,21 @@ QString TDiveView::depthUnit() const {
     return Units.LengthUnit == 1 ? QStringLiteral("ft") : QStringLiteral("m");
 }
 
+QString TDiveView::depthCaption() const {
+    return QStringLiteral("Depth") + QStringLiteral(" [") + depthUnit() + QLatin1Char(']');
+}
+
+QString TDiveView::secondCaption() const {
+    if (SecondTrace == stWorkload)
+        return QStringLiteral("Workload") + QStringLiteral(" [%]");
+    if (SecondTrace == stHeartRate)
+        return QStringLiteral("Heart rate") + QStringLiteral(" [") + QStringLiteral("bpm") +
+               QLatin1Char(']');
+    return QStringLiteral("Temp") + QStringLiteral(" [") +
+           (Units.TemperatureUnit == 1 ? QStringLiteral("°F") : QStringLiteral("°C")) +
+           QLatin1Char(']');
+}
+
 QString TDiveView::sacText(double value) const {
     // No tank volume (or no pressure drop, or too short a dive) leaves the figure uncomputed: it
     // is not set, not 0 litres a minute.
@@ -204,9 +219,13 @@ void TDiveView::loadNoProfile(const TDiveRecord& dive) {
     FLabels.BuzzerShown = false;
     setGasLabels(false, false);
     d.SetLCDType(dsDCZ);
+    g.Trace(0)->SetCaption(depthCaption());
     if (!dive.OldFormat()) {
         FLabels.Caption = DiveCaption(FModelFamily, false, 0);
         g.Trace(1)->SetVisible(vCaption | vNumbers | vTrace);
+        g.Trace(1)->SetCaption(secondCaption());
+        // The units shown must not be those of the dive shown before.
+        d.Orvisto.InfoMode = infoAtSurface();
         FLabels.SecFactD = dive.SecFact < 0 ? QString()
                                             : QStringLiteral("MB-level") + QStringLiteral(": ") +
                                                   QString::number(dive.SecFact);
@@ -271,24 +290,13 @@ void TDiveView::loadCurrent(const TDiveRecord& dive, std::unique_ptr<TDecodedPro
 
     setTraces(p.TimeAxis);
     g.Trace(0)->Y = p.DepthSeries;
-    g.Trace(0)->SetCaption(QStringLiteral("Depth") + QStringLiteral(" [") + depthUnit() +
-                           QLatin1Char(']'));
+    g.Trace(0)->SetCaption(depthCaption());
     TTrace& second = *g.Trace(1);
     second.SetVisible(vCaption | vNumbers | vTrace);
-    if (SecondTrace == stWorkload) {
-        second.Y = p.WorkloadSeries;
-        second.SetCaption(QStringLiteral("Workload") + QStringLiteral(" [%]"));
-    } else if (SecondTrace == stHeartRate) {
-        second.Y = p.HeartRateSeries;
-        second.SetCaption(QStringLiteral("Heart rate") + QStringLiteral(" [") +
-                          QStringLiteral("bpm") + QLatin1Char(']'));
-    } else {
-        second.Y = p.TemperatureSeries;
-        second.SetCaption(
-            QStringLiteral("Temp") + QStringLiteral(" [") +
-            (Units.TemperatureUnit == 1 ? QStringLiteral("°F") : QStringLiteral("°C")) +
-            QLatin1Char(']'));
-    }
+    second.SetCaption(secondCaption());
+    second.Y = SecondTrace == stWorkload    ? p.WorkloadSeries
+               : SecondTrace == stHeartRate ? p.HeartRateSeries
+                                            : p.TemperatureSeries;
     g.Trace(2)->Y = p.AnyWarningSeries;
     g.Trace(3)->Y = p.AnyAlarmSeries;
     g.Trace(4)->Y = p.ModSeries;
@@ -367,21 +375,17 @@ void TDiveView::loadOld(const TDiveRecord& dive, std::unique_ptr<TOldDecodedProf
 
     setTraces(p.TimeAxis);
     g.Trace(0)->Y = p.DepthSeries;
-    g.Trace(0)->SetCaption(QStringLiteral("Depth") + QStringLiteral(" [") + depthUnit() +
-                           QLatin1Char(']'));
+    g.Trace(0)->SetCaption(depthCaption());
     TTrace& second = *g.Trace(1);
     if (SecondTrace == stWorkload) {
         second.Y = p.WorkloadSeries;
         second.SetVisible(vCaption | vNumbers | vTrace);
-        second.SetCaption(QStringLiteral("Workload") + QStringLiteral(" [%]"));
+        second.SetCaption(secondCaption());
     } else {
         second.Y = p.TemperatureSeries;
         second.SetVisible(0);
         if (SecondTrace == stTemperature)
-            second.SetCaption(
-                QStringLiteral("Temp") + QStringLiteral(" [") +
-                (Units.TemperatureUnit == 1 ? QStringLiteral("°F") : QStringLiteral("°C")) +
-                QLatin1Char(']'));
+            second.SetCaption(secondCaption());
     }
     g.Trace(2)->Y = p.AnyWarningSeries;
     g.Trace(3)->Y = p.AnyAlarmSeries;

@@ -140,6 +140,9 @@ private:
     void kestoClick();
     void zoomButtons();
     QString depthUnit() const;
+    // The axis captions with the user's units; the second by SecondTrace.
+    QString depthCaption() const;
+    QString secondCaption() const;
     QString sacText(double value) const;
     std::uint8_t infoAtSurface() const { return Units.TemperatureUnit == 1 ? 4 : 3; }
 

@@ -16,11 +16,16 @@ int GasValuesLeft(const QRect& averageCaption, const QRect& maxCaption, bool max
     return caption.x() + caption.width();
 }
 
-int LeastRowWidth(int firstColumnWidth, int rightWidth) {
-    // The block's share of the row is five eighths less the 2-pixel gap; rounding of its left
-    // edge is settled by stepping to the first width that holds the column.
-    int width = std::max(0, int(std::ceil((firstColumnWidth + rightWidth + 2) / 0.625)) - 2);
-    while (DiveInfoPanelSpan(width, width - rightWidth).Width < firstColumnWidth)
+int LeastRowWidth(int middleWidth, int rightWidth, int leftWidth) {
+    // The block's share of the row is five eighths less the 2-pixel gap and it starts at three
+    // eighths; rounding of its left edge is settled by stepping to the first width that holds both.
+    int width = std::max({0, int(std::ceil((middleWidth + rightWidth + 2) / 0.625)) - 2,
+                          int(std::floor(leftWidth / 0.375)) - 2});
+    const auto holds = [&](int w) {
+        const TRowSpan span = DiveInfoPanelSpan(w, w - rightWidth);
+        return span.Width >= middleWidth && span.Left >= leftWidth;
+    };
+    while (!holds(width))
         ++width;
     return width;
 }

@@ -20,10 +20,10 @@ TRowSpan DiveInfoPanelSpan(int rowWidth, int desatCaptionLeft);
 // average's is narrower, else the average's.
 int GasValuesLeft(const QRect& averageCaption, const QRect& maxCaption, bool maxShown);
 
-// The least row width at which the middle block still holds its first column (depth over dive
-// time, `firstColumnWidth` wide) beside a right end block of `rightWidth`: the window's least
-// width follows from it, so the row's values are never placed past the block.
-int LeastRowWidth(int firstColumnWidth, int rightWidth);
+// The least row width at which the middle block holds `middleWidth` beside a right end block of
+// `rightWidth` and starts at least `leftWidth` in: the window's least width follows from it, so
+// the row shows every value whole at any size the window takes.
+int LeastRowWidth(int middleWidth, int rightWidth, int leftWidth = 0);
 
 // A value of the row and whether the row has room to show it.
 struct TRowValue {

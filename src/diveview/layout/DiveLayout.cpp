@@ -285,4 +285,14 @@ QPoint CentredOnMain(const QRect& mainFrame, QSize size) {
     return {left, top};
 }
 
+QRect GrownWithin(const QRect& frame, QSize size, const QRect& area) {
+    const auto along = [](int at, int extent, int start, int room) {
+        if (extent > room || at + extent <= start + room)
+            return at;
+        return std::max(start, start + room - extent);
+    };
+    return {along(frame.x(), size.width(), area.x(), area.width()),
+            along(frame.y(), size.height(), area.y(), area.height()), size.width(), size.height()};
+}
+
 } // namespace divelayout

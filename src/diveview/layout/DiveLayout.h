@@ -181,4 +181,9 @@ int MinFormHeight(int topPanelHeight);
 // of its corner along an axis where the main window is smaller.
 QPoint CentredOnMain(const QRect& mainFrame, QSize size);
 
+// A document window's frame grown to `size`: where the area holds it whole along an axis, it moves
+// back (up, left) only as far as it must to stay in the area; where the area cannot, it keeps its
+// place and overlaps.
+QRect GrownWithin(const QRect& frame, QSize size, const QRect& area);
+
 } // namespace divelayout

@@ -13,6 +13,7 @@
 #include <QBoxLayout>
 #include <QCoreApplication>
 #include <QLabel>
+#include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPlainTextEdit>
 #include <QToolButton>
@@ -169,8 +170,13 @@ void TDiveForm::holdLeastSizeInFrame(const QSize& least) {
         return;
     const QSize room = frame->contentsRect().size();
     const QSize need = room.expandedTo(least);
-    if (need != room)
-        frame->resize(frame->size() - room + need);
+    if (need == room)
+        return;
+    QRect placed(frame->pos(), frame->size() - room + need);
+    if (const QMdiArea* area = frame->mdiArea())
+        placed =
+            divelayout::GrownWithin(frame->geometry(), placed.size(), area->viewport()->rect());
+    frame->setGeometry(placed);
 }
 
 void TDiveForm::layOutDisplayPart() {
@@ -262,9 +268,10 @@ void TDiveForm::moveTempSplitter(int x) {
     const int newWidth = x - TempPanel->x();
     const int info = InfoPanel->isHidden() ? 0 : InfoPanel->width() + InfoSplitter->width();
     if (newWidth < kTempMinWidth ||
-        width() - newWidth - TempSplitter->width() - info < divelayout::kProfileMinWidth)
+        width() - newWidth - TempSplitter->width() - info < FProfilPanel->minimumWidth())
         return;
     TempPanel->setFixedWidth(newWidth);
+    setMinimumSize(leastSize());
 }
 
 void TDiveForm::moveBottomSplitter(int y) {
@@ -300,6 +307,7 @@ void TDiveForm::ShowPanels(bool visible) {
 void TDiveForm::ShowTemperature(bool visible) {
     TempPanel->setVisible(visible);
     TempSplitter->setVisible(visible);
+    takeLegibleSizes();
     showTemperatureAtCursor();
 }
 
@@ -325,7 +333,10 @@ int TDiveForm::ProfileExtra() const {
 QSize TDiveForm::leastSize() const {
     // The profile panel's own least width (its data row) beyond the room the rule counts for it.
     const int extraWidth = std::max(0, FProfilPanel->minimumWidth() - divelayout::kProfileMinWidth);
-    return {divelayout::MinFormWidth(InfoPanel->minimumWidth()) + extraWidth,
+    // The temperature panel, when shown, stands beside the profile's room.
+    const int temperature =
+        TempPanel->isHidden() ? 0 : TempPanel->minimumWidth() + TempSplitter->minimumWidth();
+    return {divelayout::MinFormWidth(InfoPanel->minimumWidth()) + extraWidth + temperature,
             ProfileExtra() + divelayout::MinFormHeight(TopPanel->minimumHeight())};
 }
 

@@ -63,6 +63,9 @@ int timeColumnWidth(const QFontMetrics& metrics) {
 int depthColumnWidth(const QFontMetrics& metrics) {
     return metrics.horizontalAdvance(QStringLiteral("888.8 ft")) + 2;
 }
+int cnsColumnWidth(const QFontMetrics& metrics) {
+    return metrics.horizontalAdvance(QStringLiteral("888%")) + 2;
+}
 
 } // namespace
 
@@ -109,11 +112,20 @@ void TDiveForm::buildProfileInfo(QBoxLayout* profile) {
     Image4 = icon(row, "Image4", QStringLiteral("⬈"), out);
     DBText17 = rowLabel(row, "DBText17", {}, out);
 
-    // The row is never narrower than its middle block's first column and the right end need.
+    // The row is never narrower than its blocks need with every time, depth and the CNS whole:
+    // at the window's least size no "…" stands in their place. The gas consumption, beyond them,
+    // may still give way in the narrowest rows (holding it too would make the window's least
+    // width pass its first size).
     const QFontMetrics metrics(row->font());
-    const int right =
-        std::max(textWidth(Label10), kIconSize) + kGap + timeColumnWidth(metrics) + kGap;
-    row->setMinimumWidth(LeastRowWidth(kIconSize + 2 + depthColumnWidth(metrics), right));
+    const int timeWidth = timeColumnWidth(metrics);
+    const int depthWidth = depthColumnWidth(metrics);
+    const int rightWidth = std::max(textWidth(Label10), kIconSize) + kGap + timeWidth + kGap;
+    const int leftWidth = kColumnGap + std::max(textWidth(Label4), kIconSize) + kGap + timeWidth +
+                          kGap + textWidth(LabelHiddenValues) + kGap;
+    const int middleWidth =
+        kIconSize + 2 + depthWidth + kColumnGap +
+        std::max(depthWidth, textWidth(Label1) + kGap + cnsColumnWidth(metrics));
+    row->setMinimumWidth(LeastRowWidth(middleWidth, rightWidth, leftWidth));
 
     row->Resized = [this] { layOutProfileInfo(); };
     profile->addWidget(row);
@@ -171,7 +183,7 @@ void TDiveForm::layOutProfileInfo() {
     place(DBText4, valuesLeft, kFirstLine, depthWidth);
     place(DBText5, valuesLeft, kSecondLine, depthWidth);
     const int second = valuesLeft + depthWidth + kColumnGap;
-    const int cnsWidth = metrics.horizontalAdvance(QStringLiteral("888%")) + 2;
+    const int cnsWidth = cnsColumnWidth(metrics);
     place(LbAvDepth, second, kFirstLine, depthWidth);
     place(Label1, second, kSecondLine, textWidth(Label1));
     place(vCns, second + textWidth(Label1) + kGap, kSecondLine, cnsWidth);

@@ -9,8 +9,11 @@
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QMenu>
+#include <QPainter>
 #include <QScrollBar>
 #include <QStyle>
+#include <QStyleOption>
+#include <QStyledItemDelegate>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <cmath>
@@ -72,14 +75,77 @@ int gridKeyOf(TListKey key) {
     return 0;
 }
 
-// The marked rows are the ones the user marks: Ctrl or Shift with a click or a key mark them, a
-// plain click or key only moves the current row and forgets the marks, and the grid following
-// the list marks nothing.
-class TDiveGrid : public TDBGridU {
+// The indicator before each row: a triangle before the current dive's row, nothing else.
+class TIndicatorHeader : public QHeaderView {
 public:
-    using TDBGridU::TDBGridU;
+    explicit TIndicatorHeader(QAbstractItemView* grid) : QHeaderView(Qt::Vertical, grid) {
+        setSectionResizeMode(QHeaderView::Fixed);
+    }
+    QSize sizeHint() const override { return {kIndicatorWidth, QHeaderView::sizeHint().height()}; }
 
 protected:
+    void paintSection(QPainter* painter, const QRect& rect, int logicalIndex) const override {
+        QStyleOptionHeader option;
+        initStyleOption(&option);
+        option.rect = rect;
+        option.section = logicalIndex;
+        style()->drawControl(QStyle::CE_HeaderSection, &option, painter, this);
+        const auto* grid = static_cast<const QAbstractItemView*>(parentWidget());
+        if (grid->currentIndex().row() != logicalIndex)
+            return;
+        const int half = std::max(2, std::min(rect.width(), rect.height()) / 3);
+        const QPoint c = rect.center();
+        const QPoint tip[] = {{c.x() - half / 2, c.y() - half},
+                              {c.x() - half / 2, c.y() + half},
+                              {c.x() + half / 2 + 1, c.y()}};
+        painter->save();
+        painter->setRenderHint(QPainter::Antialiasing, false);
+        painter->setPen(Qt::NoPen);
+        painter->setBrush(palette().color(QPalette::WindowText));
+        painter->drawPolygon(tip, 3);
+        painter->restore();
+    }
+
+private:
+    static constexpr int kIndicatorWidth = 12;
+};
+
+// The current dive's row shows selected, as the marked ones do.
+class TCurrentRowDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+protected:
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override {
+        QStyledItemDelegate::initStyleOption(option, index);
+        const auto* grid = static_cast<const QAbstractItemView*>(parent());
+        if (index.row() == grid->currentIndex().row())
+            option->state |= QStyle::State_Selected;
+    }
+};
+
+// The marked rows are the ones the user marks: Ctrl or Shift with a click or a key mark them, a
+// plain click or key only moves the current row and forgets the marks, and the grid following
+// the list marks nothing. The current dive's row is shown as a whole row with the indicator
+// before it, and the marks and the current row show also while the grid has not the focus.
+class TDiveGrid : public TDBGridU {
+public:
+    explicit TDiveGrid(QWidget* parent) : TDBGridU(parent) {
+        setVerticalHeader(new TIndicatorHeader(this));
+        setItemDelegate(new TCurrentRowDelegate(this));
+        QPalette p = palette();
+        for (const QPalette::ColorRole role : {QPalette::Highlight, QPalette::HighlightedText})
+            p.setColor(QPalette::Inactive, role, p.color(QPalette::Active, role));
+        setPalette(p);
+    }
+
+protected:
+    void currentChanged(const QModelIndex& current, const QModelIndex& previous) override {
+        TDBGridU::currentChanged(current, previous);
+        // The whole rows, not only the cells, and their indicators.
+        viewport()->update();
+        verticalHeader()->viewport()->update();
+    }
     QItemSelectionModel::SelectionFlags selectionCommand(const QModelIndex& index,
                                                          const QEvent* event) const override {
         if (!event)

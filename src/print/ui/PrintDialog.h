@@ -37,6 +37,10 @@ protected:
     void done(int result) override;
 
 private:
+    // The typed text of the scale or font size field taken, or refused naming the field with
+    // the kept value shown again; false when refused.
+    bool TakeProfileScale();
+    bool TakeFontSize();
     void Restore();
     void Store();
     void ShowPrinter();

@@ -158,6 +158,32 @@ TEST_F(PrintDialogTest, PreviewAndOkCheckTheTypedValuesFirst) {
         delete p;
 }
 
+// Select... opens the dive selection for printing; the selection made from here ends when the
+// dialog closes, and only then.
+TEST_F(PrintDialogTest, SelectOpensTheSelectionWhichEndsWhenTheDialogCloses) {
+    auto* select = Child<QPushButton>("ButtonSelect");
+    ASSERT_TRUE(select);
+    EXPECT_EQ(select->text(), "Select...");
+    EXPECT_EQ(select->toolTip(), "Select dives");
+    int opened = 0, ended = 0;
+    dialog.OnSelectDives = [&] { ++opened; };
+    dialog.OnEndSelection = [&] { ++ended; };
+    dialog.show();
+    EXPECT_TRUE(select->isVisible());
+    EXPECT_TRUE(select->isEnabled());
+    select->click();
+    EXPECT_EQ(opened, 1);
+    EXPECT_EQ(ended, 0);
+    dialog.reject();
+    EXPECT_EQ(ended, 1);
+    // Shown again and closed without selecting: nothing to end.
+    dialog.show();
+    dialog.reject();
+    EXPECT_EQ(ended, 1);
+    dialog.EnableButtons(false);
+    EXPECT_FALSE(select->isEnabled());
+}
+
 TEST_F(PrintDialogTest, ChoicesAreKeptWhenTheDialogCloses) {
     Child<QComboBox>("ComboBox1")->setCurrentIndex(2);
     Child<QCheckBox>("CheckBoxBud")->setChecked(false);

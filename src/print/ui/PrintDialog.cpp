@@ -4,6 +4,7 @@
 #include "core/base/Registry.h"
 #include "core/units/RefusalTexts.h"
 #include "core/units/TypedNumber.h"
+#include "logbook/ui/Query.h"
 #include "platform/ui/FormPlacement.h"
 #include "print/PrintOptions.h"
 #include "print/ui/ReportForm.h"
@@ -118,6 +119,7 @@ TPrintDialog::TPrintDialog(TPrintForm& printForm, platform::settings::FormStorag
     colour->addWidget(FColorComboBox1);
     sg->addLayout(colour, 2, 3);
     FButtonSelect = new QPushButton(QStringLiteral("Select..."), select);
+    FButtonSelect->setObjectName(QStringLiteral("ButtonSelect"));
     FButtonSelect->setToolTip(QStringLiteral("Select dives"));
     FButtonPreview = new QPushButton(QStringLiteral("Preview..."), select);
     FButtonPreview->setObjectName(QStringLiteral("ButtonPreview"));
@@ -147,8 +149,6 @@ TPrintDialog::TPrintDialog(TPrintForm& printForm, platform::settings::FormStorag
     buttons->addWidget(FButtonOK);
     buttons->addWidget(FButtonCancel);
     layout->addLayout(buttons);
-    // Selecting dives from here comes with the selection dialog.
-    FButtonSelect->setVisible(false);
 
     connect(FComboBox1, &QComboBox::currentIndexChanged, this, [this](int index) {
         FChoices.report = index;
@@ -169,6 +169,28 @@ TPrintDialog::TPrintDialog(TPrintForm& printForm, platform::settings::FormStorag
     });
     connect(FEdit2, &QLineEdit::editingFinished, this, [this] { TakeFontSize(); });
     connect(FButtonSetup, &QPushButton::clicked, this, [this] { Setup(); });
+    OnSelectDives = [this] {
+        if (auto* selection = AppContext().Window<TSelectForm>()) {
+            // A child of this modal dialog while it selects, so that it takes input.
+            if (selection->parentWidget() != this) {
+                FSelectionParent = selection->parentWidget();
+                selection->setParent(this, selection->windowFlags());
+            }
+            selection->ShowFrom(true);
+        }
+    };
+    OnEndSelection = [this] {
+        if (auto* selection = AppContext().Window<TSelectForm>()) {
+            selection->ResetSelection();
+            if (selection->parentWidget() == this)
+                selection->setParent(FSelectionParent, selection->windowFlags());
+        }
+    };
+    connect(FButtonSelect, &QPushButton::clicked, this, [this] {
+        FSelectOpened = true;
+        if (OnSelectDives)
+            OnSelectDives();
+    });
     connect(FButtonPreview, &QPushButton::clicked, this, [this] {
         if (TakeProfileScale() && TakeFontSize())
             FPrintForm.PreviewReport(FComboBox1->currentIndex(), Choices());
@@ -323,6 +345,7 @@ void TPrintDialog::Setup() {
 
 void TPrintDialog::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
+    FSelectOpened = false;
     if (!FChoices.centred && parentWidget()) {
         FChoices.centred = true;
         move(print::CentredOn(parentWidget()->frameGeometry(), size()));
@@ -339,4 +362,10 @@ void TPrintDialog::Store() {
 void TPrintDialog::done(int result) {
     Store();
     QDialog::done(result);
+    // The selection made for printing is undone with the dialog.
+    if (FSelectOpened) {
+        FSelectOpened = false;
+        if (OnEndSelection)
+            OnEndSelection();
+    }
 }

@@ -7,7 +7,9 @@
 #include "print/PrintChoices.h"
 
 #include <QDialog>
+#include <QPointer>
 #include <array>
+#include <functional>
 
 class QCheckBox;
 class QComboBox;
@@ -32,6 +34,11 @@ public:
     // Prints the report last chosen, also after a restart (the main window's Print).
     void PrintLastChoice();
 
+    // Select... opens the dive selection for printing; the selection it made ends when this
+    // dialog closes. By default they reach the program's selection dialog.
+    std::function<void()> OnSelectDives;
+    std::function<void()> OnEndSelection;
+
 protected:
     void showEvent(QShowEvent* event) override;
     void done(int result) override;
@@ -50,6 +57,8 @@ private:
     platform::settings::FormStorage FStorage;
     print::PrintChoices FChoices;
     double FProfileScale = 1.0;
+    bool FSelectOpened = false; // the selection dialog was opened from here
+    QPointer<QWidget> FSelectionParent;
     QLabel* FPanelPrinter;
     QLabel* FPanelPaperSize;
     QLabel* FPanelOrientation;

@@ -202,6 +202,7 @@ ReportDefinition BuildStatisticsReport(const StatisticsReportInput& input) {
             report.bands.push_back(std::move(head));
             for (const QStringList& row : input.depthRows) {
                 Band line = BodyBand(QStringLiteral("LogbookRow"), E);
+                line.heading = QStringLiteral("LogbookHeader");
                 for (int j = 0; j < columns && j < row.size(); ++j) {
                     const double x = xs[size_t(j)], width = widths[size_t(j)];
                     line.items.push_back(Label(QStringLiteral("LogbookText%1").arg(j), row[j],
@@ -263,6 +264,7 @@ ReportDefinition BuildStatisticsReport(const StatisticsReportInput& input) {
                     const double rowHeight =
                         lines == 1 ? E : std::max(E, F + double(lines) * LineHeightMm(font));
                     Band line = BodyBand(label + QStringLiteral("Row"), rowHeight);
+                    line.heading = label + QStringLiteral("Header");
                     Printable text = Label(label + QStringLiteral("Text"), name,
                                            RectOfSize(0, F, m - w, rowHeight - F), font);
                     if (lines > 1) {

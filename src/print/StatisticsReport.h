@@ -5,7 +5,8 @@
 // wide as its widest text, and the wider columns give up that room; depth columns that still
 // find no room are the last ones, left out and named above the table. The names take the room
 // the count column leaves; a longer name first takes the count column's room beyond its texts,
-// then wraps onto further lines, so that no name is cut. The nitrox line wraps. Pure: the
+// then wraps onto further lines, so that no name is cut. A table that runs onto a further page
+// repeats its heading there. The nitrox line wraps. Pure: the
 // figures come in as texts, so printing never touches the statistics window.
 
 #include "platform/report/ReportDefinition.h"

@@ -11,6 +11,7 @@
 #include "DisplayListChecks.h"
 
 #include <gtest/gtest.h>
+#include <map>
 #include <stdexcept>
 
 using namespace platform::report;
@@ -532,6 +533,45 @@ TEST_F(LogbookReportsTest, StatisticsNamesPrintWholeSoRowsStayApart) {
             EXPECT_NEAR(cells[0]->rect.width() + Placed(list, "BuddyCountCell")[0]->rect.width(),
                         in.pageWidth + 1.0 * size / 10, 1e-6);
         }
+}
+
+// A table that runs onto a further page repeats its column headings there, above its first row
+// on that page: the depth table and every attribute group.
+TEST_F(LogbookReportsTest, StatisticsTablesRepeatTheirHeadingsOnEveryPage) {
+    const std::array<bool, 9> all{true, true, true, true, true, true, true, true, true};
+    print::StatisticsReportInput in = Statistics(all);
+    in.fontSize = 20;
+    in.pageWidth = 210 - 28;
+    in.depthRows.clear();
+    for (int i = 0; i < 20; ++i)
+        in.depthRows.push_back({QStringLiteral("%1 ... %2 m").arg(i * 5).arg(i * 5 + 5), "3",
+                                "2:00", "0:40", "60.0 m"});
+    for (int i = 0; i < 30; ++i)
+        in.counts["Buddy"].push_back({QStringLiteral("Buddy %1").arg(i), "1"});
+    ReportDefinition r = print::BuildStatisticsReport(in);
+    r.page = {210, 148, 18, 10, 10, 10, true};
+    const DisplayList list = LayOut(r, {});
+    print_test::ExpectInsideAndApart(list, print_test::Paper(list), true);
+    struct Table {
+        const char* row;
+        const char* heading;
+    };
+    for (const Table t :
+         {Table{"LogbookText0", "LogbookHead0"}, Table{"BuddyText", "BuddyLabel"}}) {
+        SCOPED_TRACE(t.row);
+        std::map<int, double> firstRow, heading; // page: top
+        for (const PlacedItem* p : Placed(list, QLatin1String(t.row)))
+            if (!firstRow.count(p->page))
+                firstRow[p->page] = p->rect.top;
+        for (const PlacedItem* p : Placed(list, QLatin1String(t.heading)))
+            if (!heading.count(p->page))
+                heading[p->page] = p->rect.top;
+        EXPECT_GE(firstRow.size(), 2u) << "the table runs onto a further page";
+        for (const auto& [page, top] : firstRow) {
+            ASSERT_TRUE(heading.count(page)) << "no heading on page " << page;
+            EXPECT_LT(heading[page], top) << page;
+        }
+    }
 }
 
 TEST_F(LogbookReportsTest, StatisticsNitroxLineAndColumnGeometry) {

@@ -1,12 +1,16 @@
 // The dive reports' and the logbook list's values read from an open logbook: a time of day that
-// is not set prints "---", as every other value not set does.
+// is not set prints "---", as every other value not set does; the list prints the columns the
+// dive list window shows, in its order.
 
 #include "core/base/AppContext.h"
+#include "logbook/divelist/DiveTableRules.h"
 #include "platform/dialogs/Prompts.h"
 #include "print/data/DiveReportInputs.h"
 #include "print/data/LogbookReportInputs.h"
 #include "support/LogbookFixture.h"
 
+#include <QFontMetrics>
+#include <QGuiApplication>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -51,6 +55,31 @@ TEST(PrintDataTest, TimeOfDayNotSetPrintsAsNotSet) {
             else
                 EXPECT_NE(w.Field(QLatin1String(field)), "---");
     }
+}
+
+// On a first start the list prints the design's columns in the design's order, each one the
+// dive list window shows: a field the window keeps hidden (no-stop time) is no column of it, so
+// it prints nowhere, not at the end.
+TEST(PrintDataTest, FirstStartColumnsAreTheWindowsInItsOrder) {
+    QTemporaryDir dir;
+    platform::ScriptedPrompts prompts;
+    platform::ScriptedFileDialogs files;
+    TAppContext context{prompts, files};
+    TDiveData* data = OpenNewContextLogbook(context, dir.filePath("columns.flb"));
+    ASSERT_NE(data, nullptr) << prompts.texts().join("|").toStdString();
+    const std::vector<TDiveColumn> design = DesignDiveColumns();
+    const std::vector<print::ListColumn> columns =
+        print::ListColumnsOf(design, data->tblDive, QFontMetrics(QGuiApplication::font()));
+    QStringList printed, shown;
+    for (const print::ListColumn& c : columns)
+        printed << c.field;
+    for (const TDiveColumn& c : design)
+        if (const platform::db::Field* f = data->tblDive.findField(c.FieldName);
+            f && f->isVisible())
+            shown << c.FieldName;
+    EXPECT_EQ(printed.join(' ').toStdString(), shown.join(' ').toStdString());
+    EXPECT_FALSE(printed.contains("NostopDeco"));
+    EXPECT_LT(printed.indexOf("NoFly"), printed.indexOf("DesatAfter"));
 }
 
 } // namespace

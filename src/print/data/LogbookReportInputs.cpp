@@ -34,7 +34,8 @@ std::vector<ListColumn> ListColumnsOf(const std::vector<TDiveColumn>& columns,
     std::vector<ListColumn> out;
     for (const TDiveColumn& c : columns) {
         const platform::db::Field* field = list.findField(c.FieldName);
-        if (!field)
+        // A field the list keeps hidden is no column of the window.
+        if (!field || !field->isVisible())
             continue;
         ListColumn column;
         column.title = field->displayLabel();

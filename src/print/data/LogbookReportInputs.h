@@ -20,8 +20,8 @@ namespace print {
 QString ReportFileLabel(TDiveData& data);
 
 // The list window's columns in its order, titled with the fields' display names measured with
-// the window's title font; text fields are the free-text columns. Columns without a field in the
-// list are left out.
+// the window's title font; text fields are the free-text columns. Columns without a field the
+// list shows (none, or one it keeps hidden) are left out, as the window has no such column.
 std::vector<ListColumn> ListColumnsOf(const std::vector<TDiveColumn>& columns,
                                       platform::db::Dataset& list, const QFontMetrics& titleFont);
 

@@ -20,6 +20,7 @@
 #include <QPrinter>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QWindow>
 
 namespace {
 
@@ -171,19 +172,17 @@ TPrintDialog::TPrintDialog(TPrintForm& printForm, platform::settings::FormStorag
     connect(FButtonSetup, &QPushButton::clicked, this, [this] { Setup(); });
     OnSelectDives = [this] {
         if (auto* selection = AppContext().Window<TSelectForm>()) {
-            // A child of this modal dialog while it selects, so that it takes input.
-            if (selection->parentWidget() != this) {
-                FSelectionParent = selection->parentWidget();
-                selection->setParent(this, selection->windowFlags());
-            }
             selection->ShowFrom(true);
+            // Stands on this modal dialog while it selects, so that it takes input.
+            if (QWindow* window = selection->windowHandle())
+                window->setTransientParent(windowHandle());
         }
     };
-    OnEndSelection = [this] {
+    OnEndSelection = [] {
         if (auto* selection = AppContext().Window<TSelectForm>()) {
             selection->ResetSelection();
-            if (selection->parentWidget() == this)
-                selection->setParent(FSelectionParent, selection->windowFlags());
+            if (QWindow* window = selection->windowHandle(); window && selection->parentWidget())
+                window->setTransientParent(selection->parentWidget()->window()->windowHandle());
         }
     };
     connect(FButtonSelect, &QPushButton::clicked, this, [this] {

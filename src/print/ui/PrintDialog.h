@@ -7,7 +7,6 @@
 #include "print/PrintChoices.h"
 
 #include <QDialog>
-#include <QPointer>
 #include <array>
 #include <functional>
 
@@ -58,7 +57,6 @@ private:
     print::PrintChoices FChoices;
     double FProfileScale = 1.0;
     bool FSelectOpened = false; // the selection dialog was opened from here
-    QPointer<QWidget> FSelectionParent;
     QLabel* FPanelPrinter;
     QLabel* FPanelPaperSize;
     QLabel* FPanelOrientation;

@@ -60,13 +60,21 @@ public:
         main_.name = QStringLiteral("QRMainBand");
         main_.kind = BandKind::Detail;
         main_.height = 133.6;
-        Frame();
         Header();
         DataLine();
         Blocks();
+        std::vector<Band> parts = Parts();
+        Frame(parts);
         report.bands.push_back(std::move(title_));
         report.bands.push_back(std::move(main_));
-        for (Band& band : Beneath())
+        for (Band& band : parts)
+            report.bands.push_back(std::move(band));
+        std::vector<Band> beneath = Beneath();
+        for (Band& band : RemarksBeneath())
+            beneath.push_back(std::move(band));
+        if (!beneath.empty() || !parts.empty())
+            report.bands.push_back(ContinuationBand());
+        for (Band& band : beneath)
             report.bands.push_back(std::move(band));
         return report;
     }
@@ -109,7 +117,38 @@ private:
         p.bounds.right = left + width;
     }
 
-    void Frame() {
+    // A page longer than the sheet's usable length continues on the next sheet: the main band
+    // breaks above the chart and above the remarks, each part framed on its own.
+    std::vector<Band> Parts() {
+        std::vector<Band> parts;
+        if (title_.height + main_.height <= pageLength_ + 1e-9)
+            return parts;
+        const double cuts[] = {39.5, 106.5, main_.height};
+        const char* names[] = {"QRMainBandChart", "QRMainBandRemarks"};
+        std::vector<Printable> items = std::move(main_.items);
+        main_.items.clear();
+        main_.height = cuts[0];
+        for (int i = 0; i < 2; ++i) {
+            Band part;
+            part.name = QLatin1String(names[i]);
+            part.kind = BandKind::Body;
+            part.height = cuts[i + 1] - cuts[i];
+            parts.push_back(std::move(part));
+        }
+        for (Printable& p : items) {
+            const int i = p.bounds.top < cuts[0] - 1e-9 ? 0 : p.bounds.top < cuts[1] - 1e-9 ? 1 : 2;
+            if (i == 0) {
+                main_.items.push_back(std::move(p));
+                continue;
+            }
+            p.bounds.top -= cuts[i - 1];
+            p.bounds.bottom -= cuts[i - 1];
+            parts[std::size_t(i - 1)].items.push_back(std::move(p));
+        }
+        return parts;
+    }
+
+    void Frame(std::vector<Band>& parts) {
         const double height = title_.height + main_.height;
         Line(title_, QStringLiteral("QRShapeLeftRight"), ShapeKind::VerticalLine,
              RectOfSize(0, 0, 0, height));
@@ -120,8 +159,39 @@ private:
              RectOfSize(-mid, height / 2, mid, 0));
         Line(title_, QStringLiteral("QRShapeTop"), ShapeKind::HorizontalLine,
              RectOfSize(0, 0, kLogPageWidth, 0));
-        Line(main_, QStringLiteral("QRShapeEnd"), ShapeKind::HorizontalLine,
-             RectOfSize(0, main_.height, kLogPageWidth, 0));
+        // Each part of a continued page is closed where a sheet may end or begin.
+        for (Band& part : parts) {
+            Line(part, QStringLiteral("QRShapeLeftRight"), ShapeKind::VerticalLine,
+                 RectOfSize(0, 0, 0, part.height));
+            Line(part, QStringLiteral("QRShapeLeftRightEnd"), ShapeKind::VerticalLine,
+                 RectOfSize(kLogPageWidth, 0, 0, part.height));
+            Line(part, QStringLiteral("QRShapePartTop"), ShapeKind::HorizontalLine,
+                 RectOfSize(0, 0, kLogPageWidth, 0));
+        }
+        Band& last = parts.empty() ? main_ : parts.back();
+        Line(last, QStringLiteral("QRShapeEnd"), ShapeKind::HorizontalLine,
+             RectOfSize(0, last.height, kLogPageWidth, 0));
+    }
+
+    // The further sheets of a continued page say which dive they continue, as the page's header
+    // reads it, and in which logbook.
+    Band ContinuationBand() const {
+        Band band;
+        band.name = QStringLiteral("ContinuationBand");
+        band.kind = BandKind::PageHeader;
+        band.firstPage = false;
+        const ReportFont font = Font();
+        band.height = LineHeightMm(font) + 1;
+        QStringList dive;
+        dive << QStringLiteral("No. ") + w_.Field("DiveNumber");
+        if (!w_.Field("Date").isEmpty())
+            dive << QStringLiteral("Date: ") + w_.Field("Date");
+        const Printable& title = AddTextLabel(band, QStringLiteral("ContinuationDive"), 0, 0,
+                                              dive.join(QStringLiteral("  ")), Font(7, true));
+        Printable& file = AddTextLabel(band, QStringLiteral("ContinuationFile"),
+                                       title.bounds.right + kGap, 0, w_.fileLabel, font);
+        file.bounds.right = std::max(file.bounds.left, std::min(file.bounds.right, pageWidth_));
+        return band;
     }
 
     void Header() {
@@ -264,6 +334,7 @@ private:
                                  RectOfSize(1, 107.5, kLogPageWidth - 2, 18));
         remarks.field = QStringLiteral("Remarks");
         remarks.stretch = false;
+        remarksCut_ = !PrintsWhole(remarks, w_.Field("Remarks"));
         const ReportFont small = Font(5);
         const double dcRight =
             Text(main_, QStringLiteral("QRLabelDC4"), 1, 128.5, DiveComputerText(w_.caption), small)
@@ -344,6 +415,30 @@ private:
         return bands;
     }
 
+    // Remarks the frame cuts print whole beneath the blocks across the page, a band a line, so
+    // that they continue on the next sheet where the page ends.
+    std::vector<Band> RemarksBeneath() const {
+        std::vector<Band> bands;
+        if (!remarksCut_)
+            return bands;
+        const ReportFont font = Font();
+        const double gap = 1;
+        const QStringList lines = WrapText(font, w_.Field("Remarks"), pageWidth_);
+        for (qsizetype i = 0; i < lines.size(); ++i) {
+            Band band;
+            band.kind = BandKind::Body;
+            band.name = QStringLiteral("WholeRemarksBand");
+            const double top = i == 0 ? gap : 0;
+            Printable& memo = AddItem(band, QStringLiteral("WholeRemarksMemo"), ItemKind::Memo,
+                                      RectOfSize(0, top, pageWidth_, LineHeightMm(font)), font);
+            memo.text = lines[i];
+            memo.stretch = false;
+            band.height = top + LineHeightMm(font);
+            bands.push_back(std::move(band));
+        }
+        return bands;
+    }
+
     // Right-aligned at the frame's edge: altitude, its icon, the safety level.
     void Corner() {
         const double top = 35;
@@ -365,6 +460,7 @@ private:
         QStringList texts;
     };
     std::vector<WholeBlock> whole_; // in the page's order
+    bool remarksCut_ = false;
 };
 
 } // namespace

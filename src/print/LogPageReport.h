@@ -16,9 +16,11 @@ inline constexpr double kLogPageWidth = 84.9; // the memo frame, mm
 QString JoinedGear(const QStringList& items, double memoWidth,
                    const platform::report::ReportFont& font);
 
-// Bands "QRTitleBand4" and "QRMainBand", then, for each block whose texts the frame cuts, a band
-// beneath it printing them whole on the usable page (`pageWidth` by `pageLength`, mm); the rows
-// are ProfileRows of the same snapshot.
+// Bands "QRTitleBand4" and "QRMainBand" (broken above the chart and the remarks into framed
+// parts when the page is longer than `pageLength`), then, for each block whose texts the frame
+// cuts, a band beneath it printing them whole on the usable page (`pageWidth` by `pageLength`,
+// mm), and cut remarks whole a band a line; a continued page's further sheets start with the
+// dive's number, date and logbook. The rows are ProfileRows of the same snapshot.
 platform::report::ReportDefinition BuildLogPageReport(const DiveWindowSnapshot& window,
                                                       double pageWidth, double pageLength);
 

@@ -1,5 +1,7 @@
 #include "print/PrintOptions.h"
 
+#include <QLocale>
+
 #include <algorithm>
 #include <cmath>
 
@@ -13,12 +15,10 @@ ReportOptionsEnabled EnabledReportOptions(int choice) {
     return e;
 }
 
-double ProfileScaleFromText(const QString& text, double previous) {
-    bool ok = false;
-    const double value = text.trimmed().toDouble(&ok);
-    if (!ok || !std::isfinite(value))
-        return previous;
-    return std::clamp(value, kMinProfileScale, kMaxProfileScale);
+std::optional<int> ProfileScaleTaken(double typed) {
+    if (!std::isfinite(typed) || typed < kMinProfileScale || typed > kMaxProfileScale)
+        return std::nullopt;
+    return ProfileScalePosition(typed);
 }
 
 int ProfileScalePosition(double scale) {
@@ -26,13 +26,25 @@ int ProfileScalePosition(double scale) {
 }
 
 QString ProfileScaleText(int position) {
-    return QString::asprintf("%3.1f", position / 10.0);
+    return QLocale().toString(position / 10.0, 'f', 1);
 }
 
-int FontSizeFromText(const QString& text, int previous) {
-    bool ok = false;
-    const int value = text.trimmed().toInt(&ok);
-    return ok ? value : previous;
+std::optional<int> FontSizeTaken(std::int64_t typed) {
+    if (typed < kMinFontSize || typed > kMaxFontSize)
+        return std::nullopt;
+    return static_cast<int>(typed);
+}
+
+QString ProfileScaleRefusal(const QString& quoted) {
+    return QStringLiteral("Profile scale: \"%1\" is not a number from %2 to %3.")
+        .arg(quoted, ProfileScaleText(3), ProfileScaleText(10));
+}
+
+QString FontSizeRefusal(const QString& quoted) {
+    return QStringLiteral("Font size: \"%1\" is not a whole number from %2 to %3.")
+        .arg(quoted)
+        .arg(kMinFontSize)
+        .arg(kMaxFontSize);
 }
 
 QPoint CentredOn(const QRect& main, const QSize& window) {

@@ -6,6 +6,9 @@
 #include <QRect>
 #include <QString>
 
+#include <cstdint>
+#include <optional>
+
 namespace print {
 
 // The report choices in the dialog's order; the index is what the dialog stores.
@@ -29,15 +32,19 @@ ReportOptionsEnabled EnabledReportOptions(int choice);
 inline constexpr double kMinProfileScale = 0.3;
 inline constexpr double kMaxProfileScale = 1.0;
 
-// The profile scale an edit's text gives: clamped to 0.3-1.0; text that is no number keeps
-// the previous scale.
-double ProfileScaleFromText(const QString& text, double previous);
+// The up-down position (tenths, halves to even) of a typed profile scale; none outside 0.3 to 1.0.
+std::optional<int> ProfileScaleTaken(double typed);
 // The up-down position (tenths) of a scale, halves to even.
 int ProfileScalePosition(double scale);
-// The edit's text of an up-down position: "%3.1f" of position / 10.
+// The edit's text of an up-down position: one decimal, the locale's decimal mark.
 QString ProfileScaleText(int position);
-// The font size an edit's text gives; text that is no whole number keeps the previous size.
-int FontSizeFromText(const QString& text, int previous);
+// A typed font size in the up-down's range 5 to 20, else none.
+std::optional<int> FontSizeTaken(std::int64_t typed);
+inline constexpr int kMinFontSize = 5;
+inline constexpr int kMaxFontSize = 20;
+// The refusals of a typed text (`quoted` as a refusal quotes it), naming the field and its range.
+QString ProfileScaleRefusal(const QString& quoted);
+QString FontSizeRefusal(const QString& quoted);
 
 // Where a window shown the first time goes on the main window: centred, or 150 below and 100 to
 // the right of its corner when the window is taller (wider) than it.

@@ -442,6 +442,24 @@ private:
         const double left = icon.isEmpty() ? 0 : iconWidth + gap;
         const double width = std::max(0.0, in_.pageWidth - left);
         const QString text = texts.join(QLatin1Char('\n'));
+        if (name == QLatin1String("Remarks")) {
+            // Free text may be longer than a page: a band a line continues on the next one.
+            const QStringList lines = WrapText(font, text, width);
+            for (qsizetype i = 0; i < lines.size(); ++i) {
+                Band line;
+                line.name = band.name;
+                line.kind = BandKind::Body;
+                const double top = i == 0 ? gap : 0;
+                Printable& memo =
+                    AddItem(line, QStringLiteral("Whole%1Memo").arg(name), ItemKind::Memo,
+                            RectOfSize(left, top, width, LineHeightMm(font)), font);
+                memo.text = lines[i];
+                memo.stretch = false;
+                line.height = top + LineHeightMm(font);
+                beneath_.push_back(std::move(line));
+            }
+            return;
+        }
         const double height = double(WrapText(font, text, width).size()) * LineHeightMm(font);
         Printable& memo = AddItem(band, QStringLiteral("Whole%1Memo").arg(name), ItemKind::Memo,
                                   RectOfSize(left, gap, width, height), font);

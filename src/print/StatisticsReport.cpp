@@ -143,17 +143,25 @@ ReportDefinition BuildStatisticsReport(const StatisticsReportInput& input) {
     for (size_t j = 0; j < size_t(columns); ++j)
         xs[j + 1] = xs[j] + widths[j];
     const double depthWidth = xs[size_t(columns)];
-    // The count column keeps its header and its widest count; beyond that it gives up its room
-    // before the names do, and the names give up the rest.
+    // The count column keeps its header and its widest count; the names take the room it
+    // leaves. Where a name needs more, the count column gives up its room down to its texts, and
+    // a name still longer wraps onto further lines: names that differ only at their ends must
+    // never print alike.
     double countLeast = TextWidthMm(font, QStringLiteral("Dive Count")) + w;
+    double widestName = 0;
+    for (const StatisticsSection& section : StatisticsSections())
+        for (const StatisticsGroup& group : section.groups)
+            widestName =
+                std::max(widestName, TextWidthMm(font, QString::fromLatin1(group.label)) + w);
     for (const auto& [group, rows] : input.counts)
-        for (const QStringList& row : rows)
+        for (const QStringList& row : rows) {
             countLeast = std::max(countLeast, TextWidthMm(font, row.value(1)) + w);
+            widestName = std::max(widestName, TextWidthMm(font, row.value(0)) + w);
+        }
     o = std::max(o, countLeast);
-    if (m + o > input.pageWidth)
-        o = std::max(countLeast, input.pageWidth - m);
-    if (m + o > input.pageWidth)
-        m = input.pageWidth - o;
+    if (input.pageWidth - o < widestName)
+        o = std::max(countLeast, input.pageWidth - widestName);
+    m = input.pageWidth - o;
     const double M = o + h;
     const ReportFont bold{QStringLiteral("Arial"), double(s), true, input.colour};
     const QString dives = QStringLiteral("Dive Count");
@@ -194,6 +202,7 @@ ReportDefinition BuildStatisticsReport(const StatisticsReportInput& input) {
             report.bands.push_back(std::move(head));
             for (const QStringList& row : input.depthRows) {
                 Band line = BodyBand(QStringLiteral("LogbookRow"), E);
+                line.heading = QStringLiteral("LogbookHeader");
                 for (int j = 0; j < columns && j < row.size(); ++j) {
                     const double x = xs[size_t(j)], width = widths[size_t(j)];
                     line.items.push_back(Label(QStringLiteral("LogbookText%1").arg(j), row[j],
@@ -247,15 +256,28 @@ ReportDefinition BuildStatisticsReport(const StatisticsReportInput& input) {
             const auto rows = input.counts.find(label);
             if (rows != input.counts.end())
                 for (const QStringList& row : rows->second) {
-                    Band line = BodyBand(label + QStringLiteral("Row"), E);
-                    line.items.push_back(Label(label + QStringLiteral("Text"), row.value(0),
-                                               RectOfSize(0, F, m - w, E - F), font));
+                    const QString name = row.value(0);
+                    const qsizetype lines =
+                        TextWidthMm(font, name) <= m - w
+                            ? 1
+                            : std::max<qsizetype>(1, WrapText(font, name, m - w).size());
+                    const double rowHeight =
+                        lines == 1 ? E : std::max(E, F + double(lines) * LineHeightMm(font));
+                    Band line = BodyBand(label + QStringLiteral("Row"), rowHeight);
+                    line.heading = label + QStringLiteral("Header");
+                    Printable text = Label(label + QStringLiteral("Text"), name,
+                                           RectOfSize(0, F, m - w, rowHeight - F), font);
+                    if (lines > 1) {
+                        text.kind = ItemKind::Memo;
+                        text.stretch = false;
+                    }
+                    line.items.push_back(text);
                     line.items.push_back(Label(label + QStringLiteral("Count"), row.value(1),
                                                RectOfSize(m, F, M - w, E - F), font));
                     line.items.push_back(
-                        Cell(label + QStringLiteral("Cell"), RectOfSize(-h, 0, m, E), 1));
-                    line.items.push_back(
-                        Cell(label + QStringLiteral("CountCell"), RectOfSize(m - h, 0, M, E), 1));
+                        Cell(label + QStringLiteral("Cell"), RectOfSize(-h, 0, m, rowHeight), 1));
+                    line.items.push_back(Cell(label + QStringLiteral("CountCell"),
+                                              RectOfSize(m - h, 0, M, rowHeight), 1));
                     report.bands.push_back(std::move(line));
                 }
             if (group.footer) {

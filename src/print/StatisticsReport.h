@@ -3,9 +3,11 @@
 // table of figures of the dives listed. A section after one already printed starts a new page
 // (the nitrox line never does). A figure or a header is never cut: its column is at least as
 // wide as its widest text, and the wider columns give up that room; depth columns that still
-// find no room are the last ones, left out and named above the table. The count column gives up
-// its room before the name column does; the nitrox line wraps. Pure: the figures come in as
-// texts, so printing never touches the statistics window.
+// find no room are the last ones, left out and named above the table. The names take the room
+// the count column leaves; a longer name first takes the count column's room beyond its texts,
+// then wraps onto further lines, so that no name is cut. A table that runs onto a further page
+// repeats its heading there. The nitrox line wraps. Pure: the
+// figures come in as texts, so printing never touches the statistics window.
 
 #include "platform/report/ReportDefinition.h"
 

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 using platform::sys::ReplaceFile;
 using platform::sys::TFileReplace;
@@ -84,6 +85,10 @@ TEST(ReplaceFile, ReadOnlyFilesAndOthersThanRegularFilesAreRefused) {
     ASSERT_EQ(::chmod(QFile::encodeName(readOnly).constData(), 0444), 0);
     const QString writable = dir.filePath("open.zxu");
     WriteFile(writable, "old");
+    // A pipe without a name, as /dev/stdout is when the output is piped.
+    int ends[2];
+    ASSERT_EQ(::pipe(ends), 0);
+    const QString piped = QStringLiteral("/proc/self/fd/%1").arg(ends[1]);
     struct Case {
         QString File;
         bool Ok;
@@ -92,6 +97,7 @@ TEST(ReplaceFile, ReadOnlyFilesAndOthersThanRegularFilesAreRefused) {
     const Case cases[] = {
         {readOnly, false, QString::fromLocal8Bit(std::strerror(EACCES))},
         {fifo, false, "not a regular file"},
+        {piped, false, "not a regular file"},
         {dir.path(), false, "not a regular file"},
         {writable, true, ""},
         {dir.filePath("new.zxu"), true, ""},
@@ -114,6 +120,8 @@ TEST(ReplaceFile, ReadOnlyFilesAndOthersThanRegularFilesAreRefused) {
     struct stat st {};
     ASSERT_EQ(::lstat(QFile::encodeName(fifo).constData(), &st), 0);
     EXPECT_TRUE(S_ISFIFO(st.st_mode));
+    ::close(ends[0]);
+    ::close(ends[1]);
 }
 
 // A pipe (standing for a device) that takes the target's place while a work file is being built

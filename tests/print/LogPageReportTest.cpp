@@ -11,6 +11,7 @@
 
 #include "DisplayListChecks.h"
 
+#include <QRegularExpression>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -132,13 +133,15 @@ TEST_F(LogPageReportTest, TextsStayInsideTheFrameApart) {
         });
         print_test::ExpectInsideAndApart(framed, frame, true);
         print_test::ExpectInsideAndApart(list, print_test::Paper(list), true);
-        EXPECT_EQ(list.pageCount, 1);
+        // Only remarks longer than their frame print whole beyond the page.
+        EXPECT_EQ(list.pageCount, w.Field("Remarks").isEmpty() ? 1 : 2);
     }
 }
 
 // With the longest texts the frame cuts the location and site, buddies, conditions, suit and
 // gear: each prints whole beneath the frame, on the same page, in no less than the least legible
-// size, in portrait and landscape on A4 and Letter. Texts that fit print nothing beneath.
+// size, in portrait and landscape on A4 and Letter (the remarks follow them, continuing on the
+// next sheet). Texts that fit print nothing beneath.
 TEST_F(LogPageReportTest, CutTextsPrintWholeBeneathTheFrameOnTheSamePage) {
     struct Case {
         const char* what;
@@ -156,12 +159,14 @@ TEST_F(LogPageReportTest, CutTextsPrintWholeBeneathTheFrameOnTheSamePage) {
         ReportDefinition r = LogPage(w, c.width - 22, c.length - c.top - 10);
         r.page = {c.width, c.length, 12, c.top, 10, 10, c.landscape};
         const DisplayList list = LayOut(r, print::ProfileRows(w));
-        EXPECT_EQ(list.pageCount, 1);
         print_test::ExpectInsideAndApart(list, print_test::Paper(list), true);
         QStringList whole; // printed on a line of its own beneath the frame
         const double frameBottom = c.top + 7.1 + 133.6;
         for (const PlacedItem& p : list.items)
-            if (p.band != QLatin1String("QRTitleBand4") && p.band != QLatin1String("QRMainBand")) {
+            if (p.band != QLatin1String("QRTitleBand4") && p.band != QLatin1String("QRMainBand") &&
+                !p.band.startsWith(QLatin1String("WholeRemarks")) &&
+                p.band != QLatin1String("ContinuationBand")) {
+                EXPECT_EQ(p.page, 1) << p.item.toStdString();
                 EXPECT_GE(p.rect.top, frameBottom - 1e-6) << p.item.toStdString();
                 if (p.kind == ItemKind::Memo) {
                     EXPECT_GE(p.font.size, print::kLeastEquipmentPoints) << p.item.toStdString();
@@ -178,6 +183,56 @@ TEST_F(LogPageReportTest, CutTextsPrintWholeBeneathTheFrameOnTheSamePage) {
 
     // Short texts that fit: the frame alone.
     EXPECT_EQ(LogPage(Dive("6")).bands.size(), 2u);
+}
+
+// On every paper in both orientations the page stays on the sheet above its bottom margin: a
+// frame longer than the page continues on the next sheet, as do the remarks printed whole beneath
+// it; every further sheet starts with the dive's number, date and logbook.
+TEST_F(LogPageReportTest, PageFitsEverySheetAndContinuesWithItsHeader) {
+    struct Paper {
+        const char* name;
+        double width, length;
+    };
+    const Paper papers[] = {{"A4", 210, 297},
+                            {"Letter", 215.9, 279.4},
+                            {"A5", 148, 210},
+                            {"Legal", 215.9, 355.6},
+                            {"A3", 297, 420}};
+    print::DiveWindowSnapshot w = Dive("6");
+    print_test::MakeLongest(w);
+    w.fields["Date"] = "12.05.2024";
+    const QString remarks = w.Field("Remarks");
+    for (const Paper& paper : papers)
+        for (const bool landscape : {false, true}) {
+            SCOPED_TRACE(std::string(paper.name) + (landscape ? " landscape" : " portrait"));
+            const double width = landscape ? paper.length : paper.width;
+            const double length = landscape ? paper.width : paper.length;
+            const double top = landscape ? 35 : 77;
+            ReportDefinition r = LogPage(w, width - 22, length - top - 10);
+            r.page = {width, length, 12, top, 10, 10, landscape};
+            const DisplayList list = LayOut(r, print::ProfileRows(w));
+            print_test::ExpectInsideAndApart(list, {0, 0, width, length - 10}, true);
+            QString whole;
+            for (const PlacedItem& p : list.items)
+                if (p.band.startsWith(QLatin1String("WholeRemarks")) && p.kind == ItemKind::Memo)
+                    whole += p.lines.join(QString());
+            // Every character of the remarks, in order, none cut by an ellipsis.
+            whole.remove(QRegularExpression(QStringLiteral("\\s")));
+            EXPECT_EQ(
+                whole.toStdString(),
+                QString(remarks).remove(QRegularExpression(QStringLiteral("\\s"))).toStdString());
+            for (int page = 2; page <= list.pageCount; ++page) {
+                QStringList header;
+                for (const PlacedItem& p : list.items)
+                    if (p.page == page && p.band == QLatin1String("ContinuationBand"))
+                        header << p.text;
+                EXPECT_TRUE(header.join(' ').contains("No. 7")) << page;
+                EXPECT_TRUE(header.join(' ').contains("Date: 12.05.2024")) << page;
+                EXPECT_TRUE(header.join(' ').contains(print_test::LongestName().left(20))) << page;
+            }
+            if (paper.length < 297) // the frame and the remarks do not fit one sheet
+                EXPECT_GE(list.pageCount, 2);
+        }
 }
 
 // The conditions print one a line, never wrapped inside one, and a buddy's name is never split: a

@@ -11,6 +11,7 @@
 #include "DisplayListChecks.h"
 
 #include <gtest/gtest.h>
+#include <map>
 #include <stdexcept>
 
 using namespace platform::report;
@@ -486,6 +487,93 @@ TEST_F(LogbookReportsTest, StatisticsOnSmallPapersLeaveOutWhatFindsNoRoomAndSayS
         }
 }
 
+// Names that differ only at their ends print whole (wrapped onto further lines where the page is
+// narrow), so no two rows read alike; the name column takes the room the count column leaves.
+TEST_F(LogbookReportsTest, StatisticsNamesPrintWholeSoRowsStayApart) {
+    struct Paper {
+        const char* what;
+        double width, length;
+    };
+    const Paper papers[] = {{"A4 portrait", 210, 297},
+                            {"A4 landscape", 297, 210},
+                            {"A5 portrait", 148, 210},
+                            {"A5 landscape", 210, 148},
+                            {"Letter portrait", 215.9, 279.4}};
+    const std::array<bool, 9> all{true, true, true, true, true, true, true, true, true};
+    QStringList names;
+    for (int i = 9001; i <= 9004; ++i)
+        names << print_test::LongestName(i);
+    for (const Paper& paper : papers)
+        for (const int size : {5, 10, 20}) {
+            SCOPED_TRACE(QStringLiteral("%1, font %2").arg(paper.what).arg(size).toStdString());
+            print::StatisticsReportInput in = Statistics(all);
+            in.fontSize = size;
+            in.pageWidth = paper.width - 28;
+            for (const QString& name : names)
+                in.counts["Buddy"].push_back({name, "12"});
+            in.counts["Fish"] = {{"Grouper", "2"}};
+            ReportDefinition r = print::BuildStatisticsReport(in);
+            r.page = {paper.width, paper.length, 18, 10, 10, 10, paper.width > paper.length};
+            const DisplayList list = LayOut(r, {});
+            print_test::ExpectInsideAndApart(list, print_test::Paper(list), true);
+            QStringList shown;
+            for (const PlacedItem* p : Placed(list, "BuddyText"))
+                shown << (p->kind == ItemKind::Memo ? p->lines.join(QString()) : p->text);
+            EXPECT_EQ(shown.join('|').toStdString(), names.join('|').toStdString());
+            // Each row's cells hold its name's lines.
+            const auto texts = Placed(list, "BuddyText");
+            const auto cells = Placed(list, "BuddyCell");
+            ASSERT_EQ(cells.size(), texts.size());
+            for (std::size_t k = 0; k < texts.size(); ++k)
+                EXPECT_LE(texts[k]->rect.bottom, cells[k]->rect.bottom + print_test::kToleranceMm)
+                    << print_test::Describe(*texts[k]).toStdString();
+            const PlacedItem* fish = Placed(list, "FishText")[0];
+            EXPECT_EQ(fish->kind == ItemKind::Memo ? fish->lines.join(' ') : fish->text, "Grouper");
+            // Name and count cells together span the usable width.
+            EXPECT_NEAR(cells[0]->rect.width() + Placed(list, "BuddyCountCell")[0]->rect.width(),
+                        in.pageWidth + 1.0 * size / 10, 1e-6);
+        }
+}
+
+// A table that runs onto a further page repeats its column headings there, above its first row
+// on that page: the depth table and every attribute group.
+TEST_F(LogbookReportsTest, StatisticsTablesRepeatTheirHeadingsOnEveryPage) {
+    const std::array<bool, 9> all{true, true, true, true, true, true, true, true, true};
+    print::StatisticsReportInput in = Statistics(all);
+    in.fontSize = 20;
+    in.pageWidth = 210 - 28;
+    in.depthRows.clear();
+    for (int i = 0; i < 20; ++i)
+        in.depthRows.push_back({QStringLiteral("%1 ... %2 m").arg(i * 5).arg(i * 5 + 5), "3",
+                                "2:00", "0:40", "60.0 m"});
+    for (int i = 0; i < 30; ++i)
+        in.counts["Buddy"].push_back({QStringLiteral("Buddy %1").arg(i), "1"});
+    ReportDefinition r = print::BuildStatisticsReport(in);
+    r.page = {210, 148, 18, 10, 10, 10, true};
+    const DisplayList list = LayOut(r, {});
+    print_test::ExpectInsideAndApart(list, print_test::Paper(list), true);
+    struct Table {
+        const char* row;
+        const char* heading;
+    };
+    for (const Table t :
+         {Table{"LogbookText0", "LogbookHead0"}, Table{"BuddyText", "BuddyLabel"}}) {
+        SCOPED_TRACE(t.row);
+        std::map<int, double> firstRow, heading; // page: top
+        for (const PlacedItem* p : Placed(list, QLatin1String(t.row)))
+            if (!firstRow.count(p->page))
+                firstRow[p->page] = p->rect.top;
+        for (const PlacedItem* p : Placed(list, QLatin1String(t.heading)))
+            if (!heading.count(p->page))
+                heading[p->page] = p->rect.top;
+        EXPECT_GE(firstRow.size(), 2u) << "the table runs onto a further page";
+        for (const auto& [page, top] : firstRow) {
+            ASSERT_TRUE(heading.count(page)) << "no heading on page " << page;
+            EXPECT_LT(heading[page], top) << page;
+        }
+    }
+}
+
 TEST_F(LogbookReportsTest, StatisticsNitroxLineAndColumnGeometry) {
     const std::array<bool, 9> all{true, true, true, true, true, true, true, true, true};
     print::StatisticsReportInput wide = Statistics(all);
@@ -494,11 +582,13 @@ TEST_F(LogbookReportsTest, StatisticsNitroxLineAndColumnGeometry) {
     EXPECT_EQ(r.title, "Fathomlog - Statistics");
     EXPECT_EQ(Find(r, "QRLabelNitroxText")->text, "You have performed 2 dive(s) with Nitrox.");
     EXPECT_DOUBLE_EQ(FindBand(r, "TitleBand3")->height, 7);
-    // Font 10: text column 163 x 10 / 26, count 114 x 10 / 26, half gap 1.
-    const double m = 1630.0 / 26, o = 1140.0 / 26;
-    EXPECT_NEAR(Find(r, "LocationCountLabel")->bounds.left, m, 1e-9);
+    // Font 10: the count column 114 x 10 / 26 as the window's, half gap 1; the names take the
+    // rest of the page.
+    const double o = 1140.0 / 26;
+    EXPECT_NEAR(Find(r, "LocationCountLabel")->bounds.left, 240 - o, 1e-9);
     EXPECT_NEAR(Find(r, "LocationCountCell")->bounds.width(), o + 1, 1e-9);
     EXPECT_NEAR(Find(r, "LocationCell")->bounds.left, -1, 1e-9);
+    EXPECT_NEAR(Find(r, "LocationCell")->bounds.width(), 240 - o, 1e-9);
     EXPECT_NEAR(FindBand(r, "LocationHeader")->height, 10.6, 1e-9);
     EXPECT_NEAR(FindBand(r, "SiteHeader")->height, 5.3, 1e-9);
     EXPECT_NEAR(FindBand(r, "LocationFooter")->height, 2.65, 1e-9);
@@ -512,16 +602,15 @@ TEST_F(LogbookReportsTest, StatisticsNitroxLineAndColumnGeometry) {
     const ReportDefinition n = print::BuildStatisticsReport(narrow);
     EXPECT_EQ(Find(n, "LogbookHead4")->text, "Sum");
     EXPECT_NEAR(Find(n, "LogbookHeadCell1")->bounds.width(), 20, 1e-9);
-    // The count column gives way (down to its header and counts) so that both columns fit, and
-    // the names keep their width.
-    EXPECT_NEAR(Find(n, "LocationCountLabel")->bounds.left, m, 1e-9);
+    EXPECT_NEAR(Find(n, "LocationCountLabel")->bounds.left, 100 - o, 1e-9);
     EXPECT_NEAR(Find(n, "LocationCountCell")->bounds.right, 100, 1e-9);
-    // Where even that is not room enough, the names give up the rest.
-    narrow.pageWidth = 70;
+    // Where a name needs more room, the count column gives way down to its header and counts
+    // (and a name still longer wraps).
+    narrow.counts["Location"] = {{print_test::LongestName(), "3"}};
     const ReportDefinition t = print::BuildStatisticsReport(narrow);
     const double count = Find(t, "LocationCountCell")->bounds.width() - 1;
     EXPECT_NEAR(count, TextWidthMm(Find(t, "LocationCountLabel")->font, "Dive Count") + 2, 1e-9);
-    EXPECT_NEAR(Find(t, "LocationCountLabel")->bounds.left, 70 - count, 1e-9);
+    EXPECT_NEAR(Find(t, "LocationCountLabel")->bounds.left, 100 - count, 1e-9);
 }
 
 } // namespace

@@ -66,20 +66,122 @@ TEST_F(PrintDialogTest, ReportChoiceEnablesItsOptions) {
     EXPECT_FALSE(Child<QCheckBox>("CheckBoxFish")->isEnabled());
 }
 
-TEST_F(PrintDialogTest, ProfileScaleTextIsClampedOrKept) {
-    auto* edit = Child<QLineEdit>("Edit1");
-    auto* upDown = Child<QSpinBox>("UpDown1");
-    emit edit->textEdited("0.5");
-    EXPECT_DOUBLE_EQ(dialog.ProfileScale(), 0.5);
-    EXPECT_EQ(upDown->value(), 5);
-    emit edit->textEdited("");
-    EXPECT_DOUBLE_EQ(dialog.ProfileScale(), 0.5);
-    emit edit->textEdited("0.1");
-    EXPECT_DOUBLE_EQ(dialog.ProfileScale(), 0.3);
-    EXPECT_EQ(upDown->value(), 3);
-    upDown->setValue(8);
-    EXPECT_EQ(edit->text(), "0.8");
+// A typed scale or font size is taken when the field is left (or Preview/OK pressed) exactly as
+// the field then shows it; anything else is refused naming the field and its range, and the
+// field shows the kept value again.
+TEST_F(PrintDialogTest, TypedScaleAndFontSizeAreTakenAsShownOrRefused) {
+    auto* scale = Child<QLineEdit>("Edit1");
+    auto* scaleUpDown = Child<QSpinBox>("UpDown1");
+    auto* font = Child<QLineEdit>("Edit2");
+    auto* fontUpDown = Child<QSpinBox>("UpDown2");
+    const auto type = [](QLineEdit* edit, const QString& text) {
+        edit->setText(text);
+        emit edit->textEdited(text);
+        emit edit->editingFinished();
+    };
+    struct Case {
+        const char* typed;
+        int position;      // the scale in tenths after leaving the field
+        const char* shown; // the field's text then
+        bool refused;
+    };
+    scaleUpDown->setValue(8);
+    for (const Case c :
+         {Case{"0,5", 5, "0.5", false}, Case{" 0.7 ", 7, "0.7", false},
+          Case{"0.05", 7, "0.7", true}, Case{"5", 7, "0.7", true}, Case{"abc", 7, "0.7", true},
+          Case{"", 7, "0.7", true}, Case{"0.55", 6, "0.6", false}, Case{"1", 10, "1.0", false},
+          Case{"0.3", 3, "0.3", false}}) {
+        SCOPED_TRACE(c.typed);
+        prompts.clear();
+        type(scale, c.typed);
+        EXPECT_EQ(scaleUpDown->value(), c.position);
+        EXPECT_EQ(dialog.Choices().scalePosition, c.position);
+        EXPECT_DOUBLE_EQ(dialog.ProfileScale(), c.position / 10.0);
+        EXPECT_EQ(scale->text(), c.shown);
+        EXPECT_EQ(prompts.texts("error"),
+                  c.refused ? QStringList{QStringLiteral("Profile scale: \"%1\" is not a number "
+                                                         "from 0.3 to 1.0.")
+                                              .arg(QString::fromLatin1(c.typed).trimmed())}
+                            : QStringList{});
+    }
+    struct FontCase {
+        const char* typed;
+        int size;
+        bool refused;
+    };
+    for (const FontCase c :
+         {FontCase{"12", 12, false}, FontCase{"25", 12, true}, FontCase{"4", 12, true},
+          FontCase{"12.5", 12, true}, FontCase{"abc", 12, true}, FontCase{"", 12, true},
+          FontCase{" 20 ", 20, false}, FontCase{"5", 5, false}}) {
+        SCOPED_TRACE(c.typed);
+        prompts.clear();
+        type(font, c.typed);
+        EXPECT_EQ(fontUpDown->value(), c.size);
+        EXPECT_EQ(dialog.Choices().fontSize, c.size);
+        EXPECT_EQ(font->text(), QString::number(c.size));
+        EXPECT_EQ(prompts.texts("error"),
+                  c.refused ? QStringList{QStringLiteral("Font size: \"%1\" is not a whole "
+                                                         "number from 5 to 20.")
+                                              .arg(QString::fromLatin1(c.typed).trimmed())}
+                            : QStringList{});
+    }
+    scaleUpDown->setValue(8);
+    EXPECT_EQ(scale->text(), "0.8");
     EXPECT_DOUBLE_EQ(dialog.ProfileScale(), 0.8);
+}
+
+// Preview... and OK take what the fields show first; a refused text builds nothing.
+TEST_F(PrintDialogTest, PreviewAndOkCheckTheTypedValuesFirst) {
+    std::vector<print::PrintChoices> built;
+    form.SetBuilder(
+        0, [&](const print::ReportPage&, const print::PrintChoices& choices, print::ReportOutput) {
+            built.push_back(choices);
+            print::BuiltReport report;
+            platform::report::Band detail;
+            detail.height = 10;
+            report.definition.bands.push_back(detail);
+            return report;
+        });
+    Child<QComboBox>("ComboBox1")->setCurrentIndex(0);
+    auto* scale = Child<QLineEdit>("Edit1");
+    scale->setText("7");
+    Child<QPushButton>("ButtonPreview")->click();
+    EXPECT_TRUE(built.empty());
+    EXPECT_EQ(prompts.texts("error").size(), 1);
+    EXPECT_EQ(scale->text(), "1.0");
+    scale->setText("0,4");
+    Child<QPushButton>("ButtonPreview")->click();
+    ASSERT_EQ(built.size(), 1u);
+    EXPECT_EQ(built[0].scalePosition, 4);
+    EXPECT_EQ(scale->text(), "0.4");
+    for (TPrintPrevForm* p : Previews())
+        delete p;
+}
+
+// Select... opens the dive selection for printing; the selection made from here ends when the
+// dialog closes, and only then.
+TEST_F(PrintDialogTest, SelectOpensTheSelectionWhichEndsWhenTheDialogCloses) {
+    auto* select = Child<QPushButton>("ButtonSelect");
+    ASSERT_TRUE(select);
+    EXPECT_EQ(select->text(), "Select...");
+    EXPECT_EQ(select->toolTip(), "Select dives");
+    int opened = 0, ended = 0;
+    dialog.OnSelectDives = [&] { ++opened; };
+    dialog.OnEndSelection = [&] { ++ended; };
+    dialog.show();
+    EXPECT_TRUE(select->isVisible());
+    EXPECT_TRUE(select->isEnabled());
+    select->click();
+    EXPECT_EQ(opened, 1);
+    EXPECT_EQ(ended, 0);
+    dialog.reject();
+    EXPECT_EQ(ended, 1);
+    // Shown again and closed without selecting: nothing to end.
+    dialog.show();
+    dialog.reject();
+    EXPECT_EQ(ended, 1);
+    dialog.EnableButtons(false);
+    EXPECT_FALSE(select->isEnabled());
 }
 
 TEST_F(PrintDialogTest, ChoicesAreKeptWhenTheDialogCloses) {

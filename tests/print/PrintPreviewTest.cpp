@@ -6,8 +6,11 @@
 
 #include <QAction>
 #include <QCoreApplication>
+#include <QDialog>
 #include <QFile>
+#include <QGuiApplication>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollArea>
 #include <QTemporaryDir>
 #include <QToolBar>
@@ -39,6 +42,28 @@ TEST_F(PrintPreviewTest, OnePageReportHasNoPageMoves) {
     for (const char* name :
          {"ToolButtonFirstPage", "ToolButtonPriorPage", "ToolButtonNextPage", "ToolButtonLastPage"})
         EXPECT_FALSE(form.ToolButton(name)->isEnabled()) << name;
+}
+
+// The first preview ever is centred on the main window, also when the print dialog opened it,
+// and stays on the screen.
+TEST_F(PrintPreviewTest, FirstPreviewIsCentredOnTheMainWindowOnTheScreen) {
+    QWidget main;
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    main.setGeometry(screen.adjusted(20, 40, -20, -20));
+    main.show();
+    QDialog dialog(&main);
+    dialog.setGeometry(main.geometry().left(), main.geometry().top(), 100, 100);
+    auto* form = new TPrintPrevForm(Pages(1), {}, Storage(), &dialog);
+    form->setAttribute(Qt::WA_DeleteOnClose);
+    form->show();
+    const QRect frame = form->frameGeometry();
+    EXPECT_TRUE(screen.contains(frame))
+        << frame.x() << "," << frame.y() << " " << frame.width() << "x" << frame.height();
+    const QPoint centre = main.frameGeometry().center();
+    if (frame.width() <= main.frameGeometry().width() &&
+        frame.height() <= main.frameGeometry().height())
+        EXPECT_LE((frame.center() - centre).manhattanLength(), 2);
+    form->close();
 }
 
 TEST_F(PrintPreviewTest, PageMovesFollowTheButtons) {

@@ -5,6 +5,7 @@
 #include "print/PrintOptions.h"
 #include "print/ReportPageSetup.h"
 
+#include <cmath>
 #include <gtest/gtest.h>
 #include <stdexcept>
 
@@ -139,25 +140,29 @@ TEST(PrintOptionsTest, ReportChoiceEnablesItsOptions) {
     }
 }
 
-TEST(PrintOptionsTest, ProfileScaleIsClampedAndKeptOnBadText) {
+TEST(PrintOptionsTest, TypedScaleAndFontSizeAreTakenOnlyInTheirRanges) {
     struct Case {
-        const char* text;
-        double scale;
+        double typed;
+        std::optional<int> position;
     };
     for (const Case c :
-         {Case{"0.5", 0.5}, Case{" 0.7 ", 0.7}, Case{"2", 1.0}, Case{"0.1", 0.3}, Case{"-1", 0.3},
-          Case{"abc", 0.8}, Case{"", 0.8}, Case{"nan", 0.8}, Case{"inf", 0.8}}) {
-        SCOPED_TRACE(c.text);
-        EXPECT_DOUBLE_EQ(ProfileScaleFromText(c.text, 0.8), c.scale);
+         {Case{0.5, 5}, Case{0.3, 3}, Case{1.0, 10}, Case{0.55, 6}, Case{0.25, {}}, Case{0.05, {}},
+          Case{5, {}}, Case{1.04, {}}, Case{-1, {}}, Case{std::nan(""), {}}, Case{INFINITY, {}}}) {
+        SCOPED_TRACE(c.typed);
+        EXPECT_EQ(ProfileScaleTaken(c.typed), c.position);
     }
     EXPECT_EQ(ProfileScalePosition(0.25), 2);
     EXPECT_EQ(ProfileScalePosition(0.75), 8);
     EXPECT_EQ(ProfileScalePosition(1.0), 10);
     EXPECT_EQ(ProfileScaleText(3), "0.3");
     EXPECT_EQ(ProfileScaleText(10), "1.0");
-    EXPECT_EQ(FontSizeFromText("12", 10), 12);
-    EXPECT_EQ(FontSizeFromText("", 10), 10);
-    EXPECT_EQ(FontSizeFromText("1.5", 10), 10);
+    EXPECT_EQ(FontSizeTaken(12), 12);
+    EXPECT_EQ(FontSizeTaken(5), 5);
+    EXPECT_EQ(FontSizeTaken(20), 20);
+    EXPECT_EQ(FontSizeTaken(25), std::nullopt);
+    EXPECT_EQ(FontSizeTaken(4), std::nullopt);
+    EXPECT_EQ(ProfileScaleRefusal("5"), "Profile scale: \"5\" is not a number from 0.3 to 1.0.");
+    EXPECT_EQ(FontSizeRefusal("25"), "Font size: \"25\" is not a whole number from 5 to 20.");
 }
 
 TEST(PrintOptionsTest, FirstShownWindowIsCentredOnTheMainWindow) {

@@ -679,6 +679,19 @@ TEST_F(ProfileReportTest, CaptionsAndRemarksPrintLegibleAndWholeBeneathTheWindow
         EXPECT_FALSE(captions.contains("Reef")) << "a caption that fits prints in place alone";
     }
 
+    // Remarks longer than a page continue on the next one, none of them cut.
+    print::ProfileReportInput longer = Input(1000, 700, 1.0);
+    longer.window.fields["Remarks"] = QStringList(3, print_test::LongestRemarks()).join('\n');
+    const DisplayList pages =
+        LayOut(print::BuildProfileReport(longer), print::ProfileRows(longer.window));
+    QString remarks;
+    for (const PlacedItem& p : pages.items)
+        if (p.item == "WholeRemarksMemo")
+            remarks += p.lines.join(QString());
+    EXPECT_GE(pages.pageCount, 2);
+    EXPECT_EQ(squeezed(remarks).toStdString(),
+              squeezed(longer.window.Field("Remarks")).toStdString());
+
     // Short remarks and captions that fit: the report is the window's copy alone.
     print::ProfileReportInput in = Input(1000, 700, 1.0);
     in.window.pictures = {{QString(), "Reef"}};

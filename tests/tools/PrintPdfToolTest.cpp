@@ -20,6 +20,7 @@
 #include <QStandardPaths>
 #include <gtest/gtest.h>
 #include <iterator>
+#include <map>
 #include <memory>
 
 namespace {
@@ -264,6 +265,46 @@ TEST_F(PrintPdfTool, LogbookReportsPrintTheDemoLogbook) {
     EXPECT_EQ(list.Status, 1);
     EXPECT_TRUE(list.Err.contains("--window")) << list.Err.toStdString();
     EXPECT_FALSE(QFile::exists(pdf()));
+}
+
+// Standard output piped on is a pipe, as a FIFO is: refused as no regular file, not as a file
+// that is missing.
+TEST_F(PrintPdfTool, PipedStandardOutputIsRefusedAsAPipe) {
+    const QString demo = QDir(qEnvironmentVariable("FL_BIN_DIR")).filePath("FLIni.cfg");
+    const tooltest::TRun r = run({demo, "--report", "logbook", "/dev/stdout"});
+    ASSERT_TRUE(r.Finished);
+    EXPECT_EQ(r.Status, 1);
+    EXPECT_TRUE(r.Err.contains("/dev/stdout cannot be written: not a regular file"))
+        << r.Err.toStdString();
+}
+
+// Without --window the stand-in's data row reads as the dive window's own: the captions, the
+// average depth, the CNS and the level.
+TEST_F(PrintPdfTool, StandInDataRowReadsAsTheDiveWindow) {
+    const QString demo = QDir(qEnvironmentVariable("FL_BIN_DIR")).filePath("FLIni.cfg");
+    const auto texts = [&](const QStringList& extra) {
+        const tooltest::TRun r = run(QStringList{demo, "--report", "profile", "--dive", "2"} +
+                                     extra + QStringList{"--dump", pdf()});
+        EXPECT_EQ(r.Status, 0) << r.Err.toStdString();
+        std::map<QString, QString> out;
+        for (const QJsonValue& v : QJsonDocument::fromJson(r.Out).array()) {
+            const QJsonObject o = v.toObject();
+            const QString item = o["item"].toString();
+            for (const char* name :
+                 {"QRLabelInterval", "QRLabelAvDepth", "QRLabelCNS", "QRLabelDesat", "QRLabelSL"})
+                if (item == QLatin1String(name))
+                    out[item] = o["text"].toString();
+        }
+        return out;
+    };
+    const std::map<QString, QString> window = texts({"--window"});
+    const std::map<QString, QString> standIn = texts({});
+    ASSERT_FALSE(window.empty());
+    for (const auto& [item, text] : window) {
+        SCOPED_TRACE(item.toStdString());
+        ASSERT_TRUE(standIn.count(item));
+        EXPECT_EQ(standIn.at(item).toStdString(), text.toStdString());
+    }
 }
 
 // What a profile report's dump shows wrong: a later page that does not say which dive it

@@ -1,9 +1,12 @@
 #include "DiveSnapshot.h"
 
+#include "core/base/AppContext.h"
 #include "core/data/DataModul.h"
 #include "core/decode/DecodeProfile.h"
 #include "core/decode/ProfileAccessors.h"
 #include "diveview/QRMultGraph.h"
+#include "diveview/form/DiveRecord.h"
+#include "diveview/form/DiveView.h"
 #include "platform/db/Field.h"
 #include "print/data/DiveReportInputs.h"
 #include "print/data/LogbookReportInputs.h"
@@ -68,6 +71,25 @@ std::shared_ptr<const TQRMultGraph> Chart(platform::db::Dataset& dive) {
     return graph;
 }
 
+// The data row's labels the dive window shows for the dive (average depth, CNS, the level), as
+// its view computes them from the dive and its profile.
+TDiveLabels WindowLabels(platform::db::Dataset& dive) {
+    const std::optional<TDiveRecord> record = ReadDiveRecord(dive);
+    if (!record)
+        return {};
+    TMultGraph graph;
+    TGraphCursor cursor{&graph};
+    TDisplay display;
+    TPhysGraph phys;
+    TTissGraph tissue;
+    TDiveView view{{graph, cursor, display, phys, tissue}, DefaultCalcFactory()};
+    view.Units = AppContext().Units;
+    view.SetUpChart();
+    view.ResetZoom();
+    view.RefreshDive(*record);
+    return view.Labels();
+}
+
 } // namespace
 
 print::DiveWindowSnapshot SnapshotOfCurrentDive(TDiveData& data) {
@@ -75,6 +97,7 @@ print::DiveWindowSnapshot SnapshotOfCurrentDive(TDiveData& data) {
     if (dive.isEmpty())
         throw std::runtime_error("the logbook has no dives");
     print::DiveWindowSnapshot w;
+    const TDiveLabels labels = WindowLabels(dive);
     w.client = kStandInWindow;
     w.caption = QStringLiteral("Dive  [") + Text(dive, QStringLiteral("DiveComputerType")) +
                 QLatin1Char(']');
@@ -93,7 +116,7 @@ print::DiveWindowSnapshot SnapshotOfCurrentDive(TDiveData& data) {
         {"Label7", Ctl(0, 0, 40, 16, 10, QStringLiteral("Date:"))},
         {"PanelDate", Ctl(0, 6, 1000, 18)},
         {"Image6", Ctl(0, 0, 16, 16)},
-        {"LbSecFactD", Ctl(0, 0, 40, 16, 10, Text(dive, QStringLiteral("SecFact")))},
+        {"LbSecFactD", Ctl(0, 0, 40, 16, 10, labels.SecFactD)},
         {"PanelLocation", Ctl(300, 6, 700, 18)},
         {"DBText6", Ctl(350, 0, 200, 18)},
         {"DBText7", Ctl(0, 0, 200, 18, 11)},
@@ -102,22 +125,22 @@ print::DiveWindowSnapshot SnapshotOfCurrentDive(TDiveData& data) {
         {"FMGraph", Ctl(0, 44, 1000, 356)},
         {"ProfileInfoPanel", Ctl(0, 0, 1000, 44)},
         {"DiveInfoPanel", Ctl(300, 0, 500, 44)},
-        {"DBText3", Ctl(70, 4, 60, 16, 9)},
-        {"DBText16", Ctl(70, 20, 60, 16, 9)},
-        {"Label4", Ctl(130, 4, 60, 16, 9, QStringLiteral("Interval"))},
-        {"Label10", Ctl(820, 4, 80, 16, 9, QStringLiteral("Desat."))},
+        // The window's row: a caption or an icon first, then its value.
+        {"Label4", Ctl(70, 4, 60, 16, 9, QStringLiteral("Interval:"))},
+        {"DBText3", Ctl(130, 4, 60, 16, 9)},
+        {"DBText16", Ctl(130, 20, 60, 16, 9)},
+        {"Label10", Ctl(820, 4, 80, 16, 9, QStringLiteral("Desat:"))},
         {"DBText11", Ctl(900, 4, 60, 16, 9)},
-        {"Image3", Ctl(130, 20, 16, 16)},
+        {"Image3", Ctl(110, 20, 16, 16)},
         {"Image4", Ctl(820, 20, 16, 16)},
         {"DBText17", Ctl(900, 20, 60, 16, 9)},
         {"Image2", Ctl(0, 2, 16, 16)},
         {"DBText4", Ctl(20, 4, 60, 16, 9)},
-        {"LbAvDepth", Ctl(120, 4, 120, 16, 9,
-                          QStringLiteral("Av. ") + Text(dive, QStringLiteral("AverageDepth")))},
+        {"LbAvDepth", Ctl(120, 4, 120, 16, 9, labels.AvDepth)},
         {"Image5", Ctl(0, 20, 16, 16)},
         {"DBText5", Ctl(20, 20, 60, 16, 9, Text(dive, QStringLiteral("DiveTime")))},
-        {"Label1",
-         Ctl(120, 20, 120, 16, 9, QStringLiteral("CNS ") + Text(dive, QStringLiteral("CNSAfter")))},
+        {"Label1", Ctl(120, 20, 40, 16, 9, QStringLiteral("CNS:"))},
+        {"vCns", Ctl(160, 20, 80, 16, 9, labels.Cns)},
         {"PicturePanel", Ctl(0, 510, 1000, 110)},
         {"DBEdit1", Ctl(0, 0, 160, 20)},
         {"RemarksPanel", Ctl(0, 620, 1000, 80)},

@@ -87,7 +87,10 @@ struct Band {
     bool enabled = true;
     bool forceNewPage = false; // starts on a new page unless the page has no body band yet
     bool firstPage = true;     // PageHeader: false prints it on the later pages alone
-    QString groupField;        // GroupHeader: printed whenever this field's value changes
+    // Body: the band (by name) printed again above this one when it starts a page by running
+    // over the last: a table's heading above its rows.
+    QString heading;
+    QString groupField; // GroupHeader: printed whenever this field's value changes
     std::vector<Printable> items;
 };
 

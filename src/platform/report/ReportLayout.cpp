@@ -170,11 +170,25 @@ private:
 
     void PlaceBody(const Band& band, int row) {
         const double height = Height(band, row);
-        if (bodyOnPage_ && (band.forceNewPage || y_ + height > bodyBottom_ + kEpsilon))
+        if (bodyOnPage_ && (band.forceNewPage || y_ + height > bodyBottom_ + kEpsilon)) {
             StartPage(row);
+            if (const Band* heading = Named(band.heading); heading && !band.forceNewPage) {
+                Place(*heading, row, y_);
+                y_ += Height(*heading, row);
+            }
+        }
         Place(band, row, y_);
         y_ += height;
         bodyOnPage_ = true;
+    }
+
+    const Band* Named(const QString& name) const {
+        if (name.isEmpty())
+            return nullptr;
+        for (const Band& band : report_.bands)
+            if (band.name == name && band.enabled)
+                return &band;
+        return nullptr;
     }
 
     void Place(const Band& band, int row, double top) {

@@ -141,8 +141,12 @@ QString TFileReplace::Message(const QString& fileName) const {
 }
 
 TFileReplace CheckWriteTarget(const QString& fileName) {
-    const QByteArray real = QFile::encodeName(realPath(fileName));
     struct stat st {};
+    // The system follows links the name's own way: /dev/stdout into a pipe leads to a pipe that
+    // has no path ("pipe:[…]"), which realPath would take for a file not there yet.
+    if (::stat(QFile::encodeName(fileName).constData(), &st) == 0 && !S_ISREG(st.st_mode))
+        return {TFailure::Create, QStringLiteral("not a regular file")};
+    const QByteArray real = QFile::encodeName(realPath(fileName));
     if (::stat(real.constData(), &st) != 0)
         return errno == ENOENT ? TFileReplace{} : failed(TFailure::Create, errno);
     if (!S_ISREG(st.st_mode))

@@ -3,6 +3,7 @@
 #include "core/data/DataModul.h"
 #include "platform/db/Dataset.h"
 #include "platform/db/Field.h"
+#include "print/data/LogbookReportInputs.h"
 
 namespace print {
 
@@ -31,7 +32,11 @@ void ReadDiveReportValues(TDiveData& data, DiveWindowSnapshot& w) {
          {"DiveNumber", "Date", "Site.Text", "Location.Text", "Intvl", "MaxDepth", "DesatAfter",
           "Immersion", "DiveTime", "OutTime", "Suit.Text", "O2Fraction", "Tank1Query.Volume",
           "DPressure", "Remarks", "Weight", "MinWaterTemperature"})
-        w.fields[QLatin1String(name)] = Text(dive, QLatin1String(name));
+        if (const platform::db::Field* f = dive.findField(QLatin1String(name)))
+            w.fields[QLatin1String(name)] =
+                PrintedText(QLatin1String(name), f->isNull(), f->displayText());
+        else
+            w.fields[QLatin1String(name)] = QString();
     // The window shows no weight as "0".
     if (const platform::db::Field* weight = dive.findField(QStringLiteral("Weight")))
         if (weight->value().toDouble() == 0)

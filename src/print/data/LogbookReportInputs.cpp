@@ -1,6 +1,7 @@
 #include "print/data/LogbookReportInputs.h"
 
 #include "core/data/DataModul.h"
+#include "core/units/UnitTexts.h"
 #include "logbook/stats/StatisticPages.h"
 #include "platform/db/Field.h"
 
@@ -33,7 +34,8 @@ std::vector<ListColumn> ListColumnsOf(const std::vector<TDiveColumn>& columns,
     std::vector<ListColumn> out;
     for (const TDiveColumn& c : columns) {
         const platform::db::Field* field = list.findField(c.FieldName);
-        if (!field)
+        // A field the list keeps hidden is no column of the window.
+        if (!field || !field->isVisible())
             continue;
         ListColumn column;
         column.title = field->displayLabel();
@@ -63,10 +65,18 @@ platform::report::ReportRows ListRows(platform::db::Dataset& list, const QString
     for (int row = 0; row < list.recordCount(); ++row) {
         QStringList texts;
         for (const int index : indexes)
-            texts << (index >= 0 ? list.displayTextAt(row, index) : QString());
+            texts << (index < 0 ? QString()
+                                : PrintedText(list.fieldAt(index).name(),
+                                              list.valueAt(row, index).isNull(),
+                                              list.displayTextAt(row, index)));
         rows.rows.push_back(texts);
     }
     return rows;
+}
+
+QString PrintedText(const QString& field, bool isNull, const QString& shown) {
+    const bool timeOfDay = field == QLatin1String("Immersion") || field == QLatin1String("OutTime");
+    return timeOfDay && isNull && shown.trimmed().isEmpty() ? NotSetText : shown;
 }
 
 void ReadStatistics(TDiveStatistics& statistics, std::uint8_t lengthUnit,

@@ -20,13 +20,17 @@ namespace print {
 QString ReportFileLabel(TDiveData& data);
 
 // The list window's columns in its order, titled with the fields' display names measured with
-// the window's title font; text fields are the free-text columns. Columns without a field in the
-// list are left out.
+// the window's title font; text fields are the free-text columns. Columns without a field the
+// list shows (none, or one it keeps hidden) are left out, as the window has no such column.
 std::vector<ListColumn> ListColumnsOf(const std::vector<TDiveColumn>& columns,
                                       platform::db::Dataset& list, const QFontMetrics& titleFont);
 
-// One row per dive of the list in its order, the fields' display texts.
+// One row per dive of the list in its order, the fields' display texts (see PrintedText).
 platform::report::ReportRows ListRows(platform::db::Dataset& list, const QStringList& fields);
+
+// What a report prints of a field's shown text: a time of day that is not set, which shows
+// blank, prints "---" as every other value not set.
+QString PrintedText(const QString& field, bool isNull, const QString& shown);
 
 // The depth table, the counts of every attribute and the nitrox count as the window shows them.
 void ReadStatistics(TDiveStatistics& statistics, std::uint8_t lengthUnit,

@@ -1,6 +1,10 @@
 #include "print/ui/PrintDialog.h"
 
+#include "core/base/AppContext.h"
 #include "core/base/Registry.h"
+#include "core/units/RefusalTexts.h"
+#include "core/units/TypedNumber.h"
+#include "logbook/ui/Query.h"
 #include "platform/ui/FormPlacement.h"
 #include "print/PrintOptions.h"
 #include "print/ui/ReportForm.h"
@@ -16,6 +20,7 @@
 #include <QPrinter>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QWindow>
 
 namespace {
 
@@ -115,6 +120,7 @@ TPrintDialog::TPrintDialog(TPrintForm& printForm, platform::settings::FormStorag
     colour->addWidget(FColorComboBox1);
     sg->addLayout(colour, 2, 3);
     FButtonSelect = new QPushButton(QStringLiteral("Select..."), select);
+    FButtonSelect->setObjectName(QStringLiteral("ButtonSelect"));
     FButtonSelect->setToolTip(QStringLiteral("Select dives"));
     FButtonPreview = new QPushButton(QStringLiteral("Preview..."), select);
     FButtonPreview->setObjectName(QStringLiteral("ButtonPreview"));
@@ -144,8 +150,6 @@ TPrintDialog::TPrintDialog(TPrintForm& printForm, platform::settings::FormStorag
     buttons->addWidget(FButtonOK);
     buttons->addWidget(FButtonCancel);
     layout->addLayout(buttons);
-    // Selecting dives from here comes with the selection dialog.
-    FButtonSelect->setVisible(false);
 
     connect(FComboBox1, &QComboBox::currentIndexChanged, this, [this](int index) {
         FChoices.report = index;
@@ -156,25 +160,43 @@ TPrintDialog::TPrintDialog(TPrintForm& printForm, platform::settings::FormStorag
         const QSignalBlocker block(FEdit1);
         FEdit1->setText(print::ProfileScaleText(position));
     });
-    connect(FEdit1, &QLineEdit::textEdited, this, [this](const QString& text) {
-        FProfileScale = print::ProfileScaleFromText(text, FProfileScale);
-        const QSignalBlocker block(FUpDown1);
-        FUpDown1->setValue(print::ProfileScalePosition(FProfileScale));
-    });
+    // A typed scale or font size is taken once the field is left (or Preview or OK pressed),
+    // never half typed: what prints is what the field then shows.
+    connect(FEdit1, &QLineEdit::editingFinished, this, [this] { TakeProfileScale(); });
     connect(FUpDown2, &QSpinBox::valueChanged, this, [this](int size) {
         FChoices.fontSize = size;
         const QSignalBlocker block(FEdit2);
         FEdit2->setText(QString::number(size));
     });
-    connect(FEdit2, &QLineEdit::textEdited, this, [this](const QString& text) {
-        FChoices.fontSize = std::clamp(print::FontSizeFromText(text, FChoices.fontSize), 5, 20);
-        const QSignalBlocker block(FUpDown2);
-        FUpDown2->setValue(FChoices.fontSize);
-    });
+    connect(FEdit2, &QLineEdit::editingFinished, this, [this] { TakeFontSize(); });
     connect(FButtonSetup, &QPushButton::clicked, this, [this] { Setup(); });
-    connect(FButtonPreview, &QPushButton::clicked, this,
-            [this] { FPrintForm.PreviewReport(FComboBox1->currentIndex(), Choices()); });
+    OnSelectDives = [this] {
+        if (auto* selection = AppContext().Window<TSelectForm>()) {
+            selection->ShowFrom(true);
+            // Stands on this modal dialog while it selects, so that it takes input.
+            if (QWindow* window = selection->windowHandle())
+                window->setTransientParent(windowHandle());
+        }
+    };
+    OnEndSelection = [] {
+        if (auto* selection = AppContext().Window<TSelectForm>()) {
+            selection->ResetSelection();
+            if (QWindow* window = selection->windowHandle(); window && selection->parentWidget())
+                window->setTransientParent(selection->parentWidget()->window()->windowHandle());
+        }
+    };
+    connect(FButtonSelect, &QPushButton::clicked, this, [this] {
+        FSelectOpened = true;
+        if (OnSelectDives)
+            OnSelectDives();
+    });
+    connect(FButtonPreview, &QPushButton::clicked, this, [this] {
+        if (TakeProfileScale() && TakeFontSize())
+            FPrintForm.PreviewReport(FComboBox1->currentIndex(), Choices());
+    });
     connect(FButtonOK, &QPushButton::clicked, this, [this] {
+        if (!TakeProfileScale() || !TakeFontSize())
+            return;
         EnableButtons(false);
         const bool printed = FPrintForm.PrintReport(FChoices.report, Choices());
         EnableButtons(true);
@@ -184,6 +206,47 @@ TPrintDialog::TPrintDialog(TPrintForm& printForm, platform::settings::FormStorag
     });
     connect(FButtonCancel, &QPushButton::clicked, this, &QDialog::reject);
     Restore();
+}
+
+bool TPrintDialog::TakeProfileScale() {
+    const QString typed = FEdit1->text();
+    const QString kept = print::ProfileScaleText(FUpDown1->value());
+    if (typed == kept)
+        return true;
+    const std::optional<double> value = ReadTypedNumber(typed, TypedQuantity::Number);
+    const std::optional<int> position =
+        value && !typed.trimmed().isEmpty() ? print::ProfileScaleTaken(*value) : std::nullopt;
+    if (!position) {
+        // The kept value is shown before the message, whose focus ends the edit once more.
+        FEdit1->setText(kept);
+        AppContext().Prompts().beep(platform::Beep::Error);
+        AppContext().Prompts().error(print::ProfileScaleRefusal(QuotedHead(typed)));
+        return false;
+    }
+    FUpDown1->setValue(*position);
+    FProfileScale = *position / 10.0;
+    FEdit1->setText(print::ProfileScaleText(*position));
+    return true;
+}
+
+bool TPrintDialog::TakeFontSize() {
+    const QString typed = FEdit2->text();
+    const QString kept = QString::number(FUpDown2->value());
+    if (typed == kept)
+        return true;
+    const std::optional<std::int64_t> value = ReadWholeNumber(typed);
+    const std::optional<int> size =
+        value && !typed.trimmed().isEmpty() ? print::FontSizeTaken(*value) : std::nullopt;
+    if (!size) {
+        FEdit2->setText(kept);
+        AppContext().Prompts().beep(platform::Beep::Error);
+        AppContext().Prompts().error(print::FontSizeRefusal(QuotedHead(typed)));
+        return false;
+    }
+    FUpDown2->setValue(*size);
+    FChoices.fontSize = *size;
+    FEdit2->setText(QString::number(*size));
+    return true;
 }
 
 print::PrintChoices TPrintDialog::Choices() const {
@@ -281,6 +344,7 @@ void TPrintDialog::Setup() {
 
 void TPrintDialog::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
+    FSelectOpened = false;
     if (!FChoices.centred && parentWidget()) {
         FChoices.centred = true;
         move(print::CentredOn(parentWidget()->frameGeometry(), size()));
@@ -297,4 +361,10 @@ void TPrintDialog::Store() {
 void TPrintDialog::done(int result) {
     Store();
     QDialog::done(result);
+    // The selection made for printing is undone with the dialog.
+    if (FSelectOpened) {
+        FSelectOpened = false;
+        if (OnEndSelection)
+            OnEndSelection();
+    }
 }

@@ -8,6 +8,7 @@
 
 #include <QDialog>
 #include <array>
+#include <functional>
 
 class QCheckBox;
 class QComboBox;
@@ -32,11 +33,20 @@ public:
     // Prints the report last chosen, also after a restart (the main window's Print).
     void PrintLastChoice();
 
+    // Select... opens the dive selection for printing; the selection it made ends when this
+    // dialog closes. By default they reach the program's selection dialog.
+    std::function<void()> OnSelectDives;
+    std::function<void()> OnEndSelection;
+
 protected:
     void showEvent(QShowEvent* event) override;
     void done(int result) override;
 
 private:
+    // The typed text of the scale or font size field taken, or refused naming the field with
+    // the kept value shown again; false when refused.
+    bool TakeProfileScale();
+    bool TakeFontSize();
     void Restore();
     void Store();
     void ShowPrinter();
@@ -46,6 +56,7 @@ private:
     platform::settings::FormStorage FStorage;
     print::PrintChoices FChoices;
     double FProfileScale = 1.0;
+    bool FSelectOpened = false; // the selection dialog was opened from here
     QLabel* FPanelPrinter;
     QLabel* FPanelPaperSize;
     QLabel* FPanelOrientation;

@@ -257,12 +257,25 @@ void TPrintPrevForm::SaveAsPdf() {
 
 void TPrintPrevForm::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
+    // The main window, also where the print dialog opened the preview.
+    QWidget* main = parentWidget() ? parentWidget()->window() : nullptr;
+    while (main && main->parentWidget())
+        main = main->parentWidget()->window();
+    const QRect screen = (main ? main->screen() : this->screen())->availableGeometry();
+    const QSize border = frameGeometry().size() - size();
+    resize(size().boundedTo(screen.size() - border));
     // Centred on the main window the first time it is ever shown.
     if (FStorage.readInteger(QStringLiteral("ButtonClose"), QStringLiteral("Tag"), 0) == 0 &&
-        parentWidget()) {
+        main) {
         FStorage.writeInteger(QStringLiteral("ButtonClose"), QStringLiteral("Tag"), 1);
-        move(print::CentredOn(parentWidget()->window()->frameGeometry(), size()));
+        move(print::CentredOn(main->frameGeometry(), size() + border));
     }
+    // Never past the screen's edges.
+    const QSize whole = size() + border;
+    move(
+        std::clamp(x(), screen.left(), std::max(screen.left(), screen.right() + 1 - whole.width())),
+        std::clamp(y(), screen.top(),
+                   std::max(screen.top(), screen.bottom() + 1 - whole.height())));
 }
 
 bool TPrintPrevForm::eventFilter(QObject* watched, QEvent* event) {

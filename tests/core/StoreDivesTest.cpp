@@ -1170,7 +1170,7 @@ TEST_F(Store, InsertedEmptyDive) {
 TEST(StoreOptions, ReadFromTheirSections) {
     TAppContext context; // its user settings
     WriteRegString("\\TransferSettings", "CheckBoxShallow_Checked", "True");
-    WriteRegString("\\TransferSettings", "EditShallow_Tag", "65686"); // low 16 bits: 150
+    WriteRegString("\\TransferSettings", "EditShallow_Tag", "150");
     WriteRegString("\\TransferSettings", "CheckBoxOrvistoTime_Checked", "True");
     WriteRegString("\\UserName", "CheckBoxUpdate_Checked", "True");
     WriteRegString("\\UserName", "CheckBoxGenStop_Checked", "True");

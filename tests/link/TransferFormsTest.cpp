@@ -2,8 +2,11 @@
 // the open logbook.
 
 #include "core/base/AppContext.h"
+#include "core/base/settings/TransferSettings.h"
 #include "core/shell/ui/ActionRegistry.h"
+#include "core/store/StoreDives.h"
 #include "core/ui/Main.h"
+#include "dcsim/DcMemory.h"
 #include "dcsim/DcSimulator.h"
 #include "link/session/LinkSession.h"
 #include "link/ui/LinkCommands.h"
@@ -20,7 +23,9 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
+#include <QLineEdit>
 #include <QRadioButton>
+#include <QTimer>
 
 #include <cmath>
 #include <cstdlib>
@@ -347,3 +352,52 @@ TEST_F(FormsTest, NewDivesOnlyTellsOfTheDivesMadeUnderAResetClock) {
     EXPECT_EQ(messages(), QStringList{"No new dive data"});
     ::unsetenv("FATHOMLOG_IRDA_DIR");
 }
+
+// The Transfer Settings dialog refuses a depth limit it cannot keep, when the field is left and at
+// OK: the refusal names the field and the range, the old limit stays shown and the dialog stays
+// open; an accepted limit is stored as the store will use it.
+TEST_F(FormsTest, TransferSettingsRefuseALimitOutsideItsRange) {
+    platform::ScriptedPrompts prompts;
+    TAppContext context(prompts);
+    context.Locale.DecimalSeparator = '.';
+    context.Locale.ThousandSeparator = ',';
+    TTransferSettings{true, 500, false}.Write();
+    TTransferSettingsDialog dialog;
+    QLineEdit* edit = dialog.EditShallow;
+    const auto type = [&](const QString& text) {
+        edit->setText(text);
+        edit->setModified(true);
+    };
+    const QString outside =
+        QStringLiteral("Discard dives shallower than: %1 is outside the range 0 m to 655.35 m.");
+    QStringList shown;
+    bool stillOpen = false;
+    QTimer::singleShot(0, &dialog, [&] {
+        shown << edit->text();
+        type(QStringLiteral("-5"));
+        emit edit->editingFinished();
+        shown << edit->text();
+        type(QStringLiteral("700"));
+        dialog.accept();
+        shown << edit->text();
+        stillOpen = dialog.isVisible();
+        type(QStringLiteral("60 ft"));
+        dialog.accept();
+    });
+    EXPECT_EQ(dialog.exec(), QDialog::Accepted);
+    EXPECT_EQ(shown, (QStringList{"5.0 m", "5.0 m", "5.0 m"}));
+    EXPECT_TRUE(stillOpen);
+    EXPECT_EQ(prompts.texts("warning"), (QStringList{outside.arg("-5"), outside.arg("700")}));
+    EXPECT_EQ(TTransferSettings::Read().ShallowTag, 1829);
+    EXPECT_EQ(TStoreOptions::Read().ShallowLimitCm, 1829);
+
+    // Left unchanged, the shown text is not read again: 2.26 m stays 2.26 m, not 2.3 m.
+    TTransferSettings{true, 226, false}.Write();
+    QTimer::singleShot(0, &dialog, [&] {
+        emit edit->editingFinished();
+        dialog.accept();
+    });
+    EXPECT_EQ(dialog.exec(), QDialog::Accepted);
+    EXPECT_EQ(TTransferSettings::Read().ShallowTag, 226);
+}
+

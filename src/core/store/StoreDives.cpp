@@ -158,7 +158,7 @@ TStoreOptions TStoreOptions::Read() {
     TStoreOptions o;
     const TTransferSettings transfer = TTransferSettings::Read();
     o.Shallow = transfer.Shallow;
-    o.ShallowLimitCm = std::uint16_t(transfer.ShallowTag & 0xFFFF);
+    o.ShallowLimitCm = std::uint16_t(transfer.ShallowTag); // read within its range
     o.OrvistoTime = transfer.OrvistoTime;
     const TProgramOptions p = TProgramOptions::Read();
     o.Update = p.CheckBoxUpdate;

@@ -554,6 +554,25 @@ TEST_F(Store, DamagedRecordKeepsTheDivesBeforeIt) {
     EXPECT_EQ(services.RenumberCalls, 1);
 }
 
+// What a store would append, counted without storing or telling anything: a record held twice
+// counts once, the known and the shallow dives not at all, nor anything past a record that
+// cannot be read.
+TEST_F(Store, NewDiveCountIsWhatAStoreWouldAppend) {
+    QByteArray bad = Record16(5);
+    bad[1] = 0;
+    EXPECT_EQ(StoreImage(MakeImage({Record16(1)})), 1);
+    store.Options.Shallow = true;
+    store.Options.ShallowLimitCm = 150;
+    const QByteArray image = MakeImage(
+        {Record16(1), Record16(2), Record16(2), Record16(3, 149), Record16(4), bad, Record16(6)});
+    prompts.clear();
+    EXPECT_EQ(store.NewDiveCount(image, ident, 30), 2u);
+    EXPECT_EQ(lb.Count("Dives"), 1);
+    EXPECT_TRUE(prompts.log().empty()) << prompts.texts().join("|").toStdString();
+    EXPECT_EQ(StoreImage(image), 2);
+    EXPECT_EQ(store.NewDiveCount(image, ident, 30), 0u);
+}
+
 TEST_F(Store, DiveWithoutSamplesAtTheImageEndIsStored) {
     const QByteArray blockOnly = MakeRecord(MakeBlock(92, 2), {});
     EXPECT_EQ(StoreImage(MakeImage({Record16(1), blockOnly})), 2);

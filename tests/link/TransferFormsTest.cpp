@@ -401,3 +401,93 @@ TEST_F(FormsTest, TransferSettingsRefuseALimitOutsideItsRange) {
     EXPECT_EQ(TTransferSettings::Read().ShallowTag, 226);
 }
 
+namespace {
+
+// The main window with a new logbook open and its Transfer command; each transfer runs against a
+// computer started for it.
+struct TransferBench {
+    platform::ScriptedPrompts prompts;
+    TAppContext context{prompts};
+    QTemporaryDir rendezvous, dir;
+    TDiveData* data = nullptr;
+    QAction* transferAction = nullptr;
+
+    TransferBench() {
+        ::setenv("FATHOMLOG_IRDA_DIR", rendezvous.path().toLocal8Bit().constData(), 1);
+        context.CalcFactory = fakeCalcFactory();
+        data = OpenNewContextLogbook(context, dir.filePath("bench.flb"));
+        if (data)
+            transferAction = MainWindowWithTransfer(context).Actions().Action("TransferAction");
+    }
+    ~TransferBench() { ::unsetenv("FATHOMLOG_IRDA_DIR"); }
+
+    int Stored() {
+        data->tblDive.refresh();
+        return data->tblDive.recordCount();
+    }
+    // The boxes the user saw, without the beeps.
+    QStringList Messages() const {
+        QStringList texts = prompts.texts();
+        texts.removeAll(QString());
+        return texts;
+    }
+    dcsim::Bytes Transfer(std::vector<std::string> args, bool allDives = false) {
+        prompts.clear();
+        std::unique_ptr<dcsim::Simulator> sim = StartedComputer(args);
+        TransferSettingsDialog()->RdBtnAllDives->setChecked(allDives);
+        TransferSettingsDialog()->RdBtnNewerDives->setChecked(!allDives);
+        RunTransfer(transferAction);
+        TransferSettingsDialog()->RdBtnNewerDives->setChecked(true);
+        sim->Stop();
+        return sim->Memory();
+    }
+    // A memory of these records as the computer's --memory file.
+    QString MemoryFile(const QList<QByteArray>& records) {
+        QByteArray image(4, '\0');
+        for (const QByteArray& r : records)
+            image += r;
+        PutU32(image, 0, std::uint32_t(image.size()));
+        const QString path = dir.filePath(QStringLiteral("memory%1.bin").arg(++files));
+        QFile f(path);
+        if (f.open(QIODevice::WriteOnly))
+            f.write(image);
+        return path;
+    }
+    int files = 0;
+};
+
+// The records of a memory image.
+QList<QByteArray> RecordsOf(const dcsim::Bytes& memory) {
+    const QByteArray all(reinterpret_cast<const char*>(memory.data()), qsizetype(memory.size()));
+    QList<QByteArray> records;
+    for (qsizetype at = 4; at + 12 <= all.size(); at += records.back().size())
+        records << all.mid(at, U32(all, at + 4));
+    return records;
+}
+
+} // namespace
+
+// A memory that holds one record twice, byte for byte: once the logbook holds its dives nothing
+// waits, and New Dives Only says "No new dive data", as does every later transfer.
+TEST_F(FormsTest, ARecordHeldTwiceInTheMemoryLeavesNothingWaiting) {
+    TransferBench bench;
+    ASSERT_NE(bench.transferAction, nullptr) << bench.prompts.texts().join("|").toStdString();
+    const std::vector<std::string> computer = {"--model", "16", "--serial", "1600"};
+    const auto with = [&](std::vector<std::string> args) {
+        args.insert(args.begin(), computer.begin(), computer.end());
+        return args;
+    };
+    const QList<QByteArray> r =
+        RecordsOf(bench.Transfer(with({"--dives", "3", "--clock", "2026-05-01 12:00:00"})));
+    ASSERT_EQ(r.size(), 3);
+    ASSERT_EQ(bench.Stored(), 3) << bench.Messages().join("|").toStdString();
+    const std::vector<std::string> twice =
+        with({"--memory", bench.MemoryFile({r[0], r[1], r[1], r[2]}).toStdString(), "--clock",
+              "2026-06-01 12:00:00"});
+    for (bool allDives : {false, true, false}) {
+        SCOPED_TRACE(allDives ? "All Dives" : "New Dives Only");
+        bench.Transfer(twice, allDives);
+        EXPECT_EQ(bench.Stored(), 3);
+        EXPECT_EQ(bench.Messages(), allDives ? QStringList{} : QStringList{"No new dive data"});
+    }
+}

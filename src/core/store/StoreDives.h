@@ -123,6 +123,11 @@ public:
                              const THandheldRecords& Handheld, int Version, int StartNo,
                              bool CheckComputer, bool ProgressByPosition);
 
+    // How many dives a store of the download's `Image` would append now (nothing is written, no
+    // one is told): its records up to one that cannot be read, less those the logbook holds, the
+    // repeats of a record before them and, as Options say, the shallow ones.
+    std::size_t NewDiveCount(const QByteArray& Image, const TDCIdent& Ident, int Version);
+
     // Writes one new dive; returns its Idx. `Profile` and `Ident` may be null, PreDive empty.
     int AppendDive(const TProfileFacts* Profile, const TDCIdent* Ident, double Date,
                    const QByteArray& PreDive, const QByteArray& ProfileData, THandheldRef Record);

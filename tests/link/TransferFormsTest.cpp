@@ -491,3 +491,30 @@ TEST_F(FormsTest, ARecordHeldTwiceInTheMemoryLeavesNothingWaiting) {
         EXPECT_EQ(bench.Messages(), allDives ? QStringList{} : QStringList{"No new dive data"});
     }
 }
+
+// A record that cannot be read ends what is stored of the memory, and the user is told, at each
+// transfer, how much of the memory could not be read; "No new dive data" never stands in its place.
+TEST_F(FormsTest, ARecordThatCannotBeReadIsToldAtEveryTransfer) {
+    TransferBench bench;
+    ASSERT_NE(bench.transferAction, nullptr) << bench.prompts.texts().join("|").toStdString();
+    QList<QByteArray> r = RecordsOf(dcsim::GenerateImage(16, 0, 30, 4, 400, 1000000));
+    ASSERT_EQ(r.size(), 4);
+    r[1][0] = 0; // its marker
+    const QString told =
+        QStringLiteral("The dive computer's memory holds a record that cannot be read: the %1 "
+                       "bytes from it to the end were not read, and no dive in them is stored.")
+            .arg(r[1].size() + r[2].size() + r[3].size());
+    const std::vector<std::string> damaged = {"--model",  "16",
+                                              "--serial", "1601",
+                                              "--clock",  "2026-05-01 12:00:00",
+                                              "--memory", bench.MemoryFile(r).toStdString()};
+    bench.Transfer(damaged);
+    EXPECT_EQ(bench.Stored(), 1);
+    EXPECT_EQ(bench.Messages(), QStringList{told});
+    for (bool allDives : {false, true}) {
+        SCOPED_TRACE(allDives ? "All Dives" : "New Dives Only");
+        bench.Transfer(damaged, allDives);
+        EXPECT_EQ(bench.Stored(), 1);
+        EXPECT_EQ(bench.Messages(), QStringList{told});
+    }
+}

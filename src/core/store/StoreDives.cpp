@@ -170,6 +170,7 @@ enum class TFate { Known, Repeat, Shallow, New };
 struct TImageWalk {
     std::vector<TWalked> Records;
     std::vector<TFate> Fates;
+    qsizetype UnreadFrom = -1; // where a record that cannot be read starts
 };
 
 // The walk of an image's records from its start, and what becomes of each, known before the first
@@ -192,9 +193,13 @@ TImageWalk WalkImage(const QByteArray& Image, TDCIdent& id, int& blockLength, in
             if (blockLength == 0 || !IsSupportedFamily(ModelFamilyOf(id)))
                 break;
         }
+        // Past a record that cannot be read nothing tells where the next one starts.
         auto record = ReadDiveRecord(Image, p, blockLength);
-        if (!record)
+        if (!record) {
+            if (p < Image.size())
+                walk.UnreadFrom = p;
             break;
+        }
         dating.Ident = id;
         double date = DiveRecordDate(record->Block, id.ModelCode, dating);
         if (shallow)
@@ -226,6 +231,12 @@ TImageWalk WalkImage(const QByteArray& Image, TDCIdent& id, int& blockLength, in
 }
 
 } // namespace
+
+QString DamagedRecordText(qint64 unreadBytes) {
+    return QStringLiteral("The dive computer's memory holds a record that cannot be read: the %1 "
+                          "bytes from it to the end were not read, and no dive in them is stored.")
+        .arg(unreadBytes);
+}
 
 TStoreOptions TStoreOptions::Read() {
     TStoreOptions o;
@@ -374,11 +385,13 @@ int TDiveStore::StoreInTransaction(const QByteArray& Image, TDCIdent id, double 
     TAppendedDives appended; // the dives this store made, against repeats of them
     std::size_t n = 0;       // dive records handled by the walk
     bool unwalked = false;   // an image of records the walk cannot read
+    qsizetype unreadFrom = -1;
     int blockLength = PreDiveBlockLength(id.ModelCode, Version);
     if (IsSupportedFamily(ModelFamilyOf(id)) && blockLength > 0) {
         const TImageWalk walk = WalkImage(Image, id, blockLength, Version, PCTime, Handheld,
                                           Options, m_known, appended);
         n = walk.Records.size();
+        unreadFrom = walk.UnreadFrom;
         const std::vector<TWalked>& walked = walk.Records;
         const std::vector<TFate>& fates = walk.Fates;
         // The services decode the new dives' profiles ahead while the rows are written.
@@ -461,7 +474,8 @@ int TDiveStore::StoreInTransaction(const QByteArray& Image, TDCIdent id, double 
         }
     }
 
-    if (unwalked || leftOut > 0) {
+    const qsizetype unread = unreadFrom >= 0 ? Image.size() - unreadFrom : 0;
+    if (unwalked || leftOut > 0 || unread > 0) {
         QStringList lines;
         if (unwalked)
             lines << QStringLiteral("This version of Fathomlog does not support your dive "
@@ -472,6 +486,8 @@ int TDiveStore::StoreInTransaction(const QByteArray& Image, TDCIdent id, double 
             lines << QStringLiteral("1 entry was left out.");
         else if (leftOut > 1)
             lines << QStringLiteral("%1 entries were left out.").arg(leftOut);
+        if (unread > 0)
+            lines << DamagedRecordText(unread);
         prompts().beep(platform::Beep::Information);
         prompts().warning(lines.join(QLatin1Char('\n')));
     }

@@ -100,6 +100,9 @@ struct TStoreOptions {
     static TStoreOptions Read();
 };
 
+// A line of the store's warning: the memory's bytes from a record that cannot be read on.
+QString DamagedRecordText(qint64 unreadBytes);
+
 class TDiveStore {
 public:
     TDiveStore(platform::db::Connection& db, TStoreServices& services);
@@ -118,7 +121,8 @@ public:
     // that two dives sharing a key (two Palm dives of one day without a time) are both stored.
     // A CE record without a header stands for a record of the image; when the walk does not
     // read that record (a family it cannot decode) the entry is left out, and one warning names
-    // the model and how many entries were left out.
+    // the model and how many entries were left out. The walk ends at a record that cannot be read,
+    // which the warning names with the bytes from it on.
     int StoreDownloadedDives(const QByteArray& Image, const TDCIdent& Ident, double PCTime,
                              const THandheldRecords& Handheld, int Version, int StartNo,
                              bool CheckComputer, bool ProgressByPosition);

@@ -1003,10 +1003,20 @@ TEST_F(Store, ARepeatInOneStoreIsDroppedOnlyWhenItIsTheSameDive) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Name);
         lb.db.executeScript(R"(DELETE FROM "Dives")");
+        prompts.clear();
         EXPECT_EQ(store.StoreDownloadedDives(c.Image, ident, 45000, c.Records, ImportVersion, -1,
                                              false, false),
                   c.Stored);
         EXPECT_EQ(lb.Count("Dives"), c.Stored);
+        // Two records of the computer that share their counter but differ are named.
+        const bool shared = std::string(c.Name) == "records of one counter";
+        EXPECT_EQ(prompts.texts("warning"),
+                  shared ? QStringList{"1 dive shares its time with another dive of the dive "
+                                       "computer's memory that differs from it; both are stored."}
+                         : QStringList{});
+        prompts.clear();
+        // Nothing of it waits for a later store either.
+        EXPECT_EQ(store.NewDiveCount(c.Image, ident, ImportVersion), 0u);
         // Stored before, the same key is known: nothing again.
         EXPECT_EQ(store.StoreDownloadedDives(c.Image, ident, 45000, c.Records, ImportVersion, -1,
                                              false, false),

@@ -141,6 +141,9 @@ public:
         return it != m_made.end() &&
                std::find(it->second.begin(), it->second.end(), made) != it->second.end();
     }
+    bool Holds(std::uint32_t counter, std::uint32_t number) const {
+        return m_made.contains(Key(counter, number));
+    }
     void Add(std::uint32_t counter, std::uint32_t number, TMade made) {
         m_made[Key(counter, number)].push_back(std::move(made));
     }
@@ -171,6 +174,7 @@ struct TImageWalk {
     std::vector<TWalked> Records;
     std::vector<TFate> Fates;
     qsizetype UnreadFrom = -1; // where a record that cannot be read starts
+    int SharedKeys = 0;        // new dives whose key a different record before them has
 };
 
 // The walk of an image's records from its start, and what becomes of each, known before the first
@@ -223,8 +227,11 @@ TImageWalk WalkImage(const QByteArray& Image, TDCIdent& id, int& blockLength, in
             fate = TFate::Repeat;
         else if (shallow && w.Depth < Options.ShallowLimitCm)
             fate = TFate::Shallow;
-        if (fate == TFate::New)
+        if (fate == TFate::New) {
+            if (appended.Holds(w.Counter, w.Ident.SerialNumber))
+                ++walk.SharedKeys;
             appended.Add(w.Counter, w.Ident.SerialNumber, made);
+        }
         walk.Fates.push_back(fate);
     }
     return walk;
@@ -236,6 +243,14 @@ QString DamagedRecordText(qint64 unreadBytes) {
     return QStringLiteral("The dive computer's memory holds a record that cannot be read: the %1 "
                           "bytes from it to the end were not read, and no dive in them is stored.")
         .arg(unreadBytes);
+}
+
+QString SharedTimeText(int dives) {
+    return dives == 1 ? QStringLiteral("1 dive shares its time with another dive of the dive "
+                                       "computer's memory that differs from it; both are stored.")
+                      : QStringLiteral("%1 dives share their time with another dive of the dive "
+                                       "computer's memory that differs from them; all are stored.")
+                            .arg(dives);
 }
 
 TStoreOptions TStoreOptions::Read() {
@@ -386,12 +401,14 @@ int TDiveStore::StoreInTransaction(const QByteArray& Image, TDCIdent id, double 
     std::size_t n = 0;       // dive records handled by the walk
     bool unwalked = false;   // an image of records the walk cannot read
     qsizetype unreadFrom = -1;
+    int sharedKeys = 0;
     int blockLength = PreDiveBlockLength(id.ModelCode, Version);
     if (IsSupportedFamily(ModelFamilyOf(id)) && blockLength > 0) {
         const TImageWalk walk = WalkImage(Image, id, blockLength, Version, PCTime, Handheld,
                                           Options, m_known, appended);
         n = walk.Records.size();
         unreadFrom = walk.UnreadFrom;
+        sharedKeys = walk.SharedKeys;
         const std::vector<TWalked>& walked = walk.Records;
         const std::vector<TFate>& fates = walk.Fates;
         // The services decode the new dives' profiles ahead while the rows are written.
@@ -475,7 +492,7 @@ int TDiveStore::StoreInTransaction(const QByteArray& Image, TDCIdent id, double 
     }
 
     const qsizetype unread = unreadFrom >= 0 ? Image.size() - unreadFrom : 0;
-    if (unwalked || leftOut > 0 || unread > 0) {
+    if (unwalked || leftOut > 0 || unread > 0 || sharedKeys > 0) {
         QStringList lines;
         if (unwalked)
             lines << QStringLiteral("This version of Fathomlog does not support your dive "
@@ -488,6 +505,8 @@ int TDiveStore::StoreInTransaction(const QByteArray& Image, TDCIdent id, double 
             lines << QStringLiteral("%1 entries were left out.").arg(leftOut);
         if (unread > 0)
             lines << DamagedRecordText(unread);
+        if (sharedKeys > 0)
+            lines << SharedTimeText(sharedKeys);
         prompts().beep(platform::Beep::Information);
         prompts().warning(lines.join(QLatin1Char('\n')));
     }

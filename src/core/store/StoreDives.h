@@ -102,6 +102,8 @@ struct TStoreOptions {
 
 // A line of the store's warning: the memory's bytes from a record that cannot be read on.
 QString DamagedRecordText(qint64 unreadBytes);
+// A line of the store's warning: new dives that share their counter with a differing one.
+QString SharedTimeText(int dives);
 
 class TDiveStore {
 public:
@@ -122,7 +124,8 @@ public:
     // A CE record without a header stands for a record of the image; when the walk does not
     // read that record (a family it cannot decode) the entry is left out, and one warning names
     // the model and how many entries were left out. The walk ends at a record that cannot be read,
-    // which the warning names with the bytes from it on.
+    // which the warning names with the bytes from it on; it names too the new dives that share
+    // their counter with a differing one before them, all of which are stored.
     int StoreDownloadedDives(const QByteArray& Image, const TDCIdent& Ident, double PCTime,
                              const THandheldRecords& Handheld, int Version, int StartNo,
                              bool CheckComputer, bool ProgressByPosition);

@@ -144,12 +144,13 @@ void TDownload::Run() {
     TCommandDescriptor sizeRequest, readRequest;
     std::uint32_t first = 0;
     THeldDives held;
+    bool counts = false; // whether the owner counts what a store would append
     if (alive()) {
-        std::tie(first, held) = Synchronize([this, &dives] {
+        std::tie(first, held, counts) = Synchronize([this, &dives] {
             FirstRequestWord = 0;
             Held = {};
             emit requestWordNeeded(dives.Ident);
-            return std::pair{FirstRequestWord, Held};
+            return std::tuple{FirstRequestWord, Held, bool(NewDiveCount)};
         });
         // A clock set back (a battery change) lies before the newest stored dive, and the newer
         // dives would never be asked for: ask for all, the store drops those it holds.
@@ -180,9 +181,14 @@ void TDownload::Run() {
     // The dives read stand whether or not this last exchange succeeds.
     const bool linkOK = link.LinkOK;
     bool olderWait = false;
-    if (first != 0 && alive() && received >= size && exchange(Request(cmdGetMemorySize, 0), 4))
+    QByteArray whole; // the whole memory, when its bytes say that older dives may wait
+    if (first != 0 && alive() && received >= size && exchange(Request(cmdGetMemorySize, 0), 4)) {
         olderWait = OlderDivesWait(word(), size, held,
                                    PreDiveBlockLengthOf(dives.Ident.ModelCode, dives.Version));
+        // The read pairs with the size request before it. Should it fail, the bytes tell.
+        if (olderWait && counts && alive() && exchange(Request(cmdReadMemory, 0), -1))
+            whole = QByteArray(link.Answer.data(), qsizetype(link.Answer.size()));
+    }
     if (WorkerThread::cancelRequested())
         return;
     Synchronize([&] {
@@ -194,12 +200,20 @@ void TDownload::Run() {
             emit message(CommError);
     });
     if (linkOK)
-        Synchronize([&] { StoreDives(dives, size, olderWait); });
+        Synchronize([&] { StoreDives(dives, size, olderWait, whole); });
 }
 
-void TDownload::StoreDives(const TDownloadedDives& dives, std::uint32_t size, bool olderWait) {
+void TDownload::StoreDives(const TDownloadedDives& dives, std::uint32_t size, bool olderWait,
+                           const QByteArray& whole) {
     if (size != 0 && std::uint32_t(dives.Image.size()) >= size)
         emit divesReady(dives);
+    // With this download's dives stored, what a store of the whole memory would still append
+    // waits.
+    if (olderWait && !whole.isEmpty() && NewDiveCount) {
+        TDownloadedDives all = dives;
+        all.Image = whole;
+        olderWait = NewDiveCount(all) > 0;
+    }
     if (olderWait)
         emit message(OlderDivesWaitText());
     else if (size == 0)

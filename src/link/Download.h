@@ -13,7 +13,10 @@
 // while its clock was set back and stored after it was set right lie before the word, and would
 // never come. So after the dives a last size request asks for the memory in use: when its dives
 // up to the word take more bytes than the logbook's dives of the computer, the download says that
-// older dives wait and that All Dives reads them, instead of "No new dive data".
+// older dives wait and that All Dives reads them, instead of "No new dive data". Bytes cannot
+// tell a record the memory holds twice or one the store leaves out: where the owner can count
+// (NewDiveCount), the whole memory is read after that size request, and dives wait only when a
+// store of it would append some once this download's dives are stored.
 
 #include "link/LinkMonitor.h"
 
@@ -24,6 +27,7 @@
 #include <QTimer>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 namespace platform::thread {
@@ -76,6 +80,9 @@ public:
 
     std::uint32_t FirstRequestWord = 0;
     THeldDives Held;
+    // Set by the owner before a download starts, called on the UI thread: how many dives a store
+    // of these would append now. Unset: the bytes alone tell whether older dives wait.
+    std::function<std::uint64_t(const TDownloadedDives&)> NewDiveCount;
     // The serial last warned of in this run (-1: none); kept by the owner across downloads.
     std::int64_t LastRecallNoticeNumber = -1;
 
@@ -95,7 +102,8 @@ signals:
 private:
     void RunStart(TClientMode mode);
     void Run();
-    void StoreDives(const TDownloadedDives& dives, std::uint32_t size, bool olderWait);
+    void StoreDives(const TDownloadedDives& dives, std::uint32_t size, bool olderWait,
+                    const QByteArray& whole);
     void WorkerEnded();
     void ProgressTick();
 

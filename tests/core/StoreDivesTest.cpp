@@ -547,11 +547,61 @@ TEST_F(Store, AModel17DiveWithoutItsVariantIsKnownUnderEveryVariant) {
     }
 }
 
-TEST_F(Store, DamagedRecordKeepsTheDivesBeforeIt) {
-    QByteArray bad = Record16(3);
+// A record that cannot be read ends the walk: no guess is made past it. The dives before it are
+// stored, and the user is told at every store of the memory that it holds such a record and how
+// many bytes from it on were not read, also when no dive was stored.
+TEST_F(Store, DamagedRecordKeepsTheDivesBeforeItAndIsTold) {
+    QByteArray badMarker = Record16(3);
+    badMarker[1] = 0;
+    QByteArray tooLong = Record16(3);
+    PutU32(tooLong, 4, 5000);
+    const struct {
+        const char* Name;
+        QByteArray Unread; // the bytes from the damaged record on
+    } cases[] = {
+        {"marker", badMarker + Record16(4)},
+        {"length", tooLong + Record16(4)},
+        {"a tail shorter than a block", Record16(3).left(50)},
+        {"the first record", badMarker + Record16(4)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        lb.db.executeScript(R"(DELETE FROM "Dives")");
+        const bool first = std::string(c.Name) == "the first record";
+        const QByteArray image =
+            first ? MakeImage({c.Unread}) : MakeImage({Record16(1), Record16(2), c.Unread});
+        const QStringList told{
+            QStringLiteral("The dive computer's memory holds a record that cannot be read: the %1 "
+                           "bytes from it to the end were not read, and no dive in them is stored.")
+                .arg(c.Unread.size())};
+        const int renumbered = services.RenumberCalls;
+        prompts.clear();
+        EXPECT_EQ(StoreImage(image), first ? 0 : 2);
+        EXPECT_EQ(services.RenumberCalls, renumbered + (first ? 0 : 1));
+        EXPECT_EQ(prompts.texts("warning"), told);
+        prompts.clear();
+        EXPECT_EQ(StoreImage(image), 0);
+        EXPECT_EQ(prompts.texts("warning"), told);
+    }
+}
+
+// What a store would append, counted without storing or telling anything: a record held twice
+// counts once, the known and the shallow dives not at all, nor anything past a record that
+// cannot be read.
+TEST_F(Store, NewDiveCountIsWhatAStoreWouldAppend) {
+    QByteArray bad = Record16(5);
     bad[1] = 0;
-    EXPECT_EQ(StoreImage(MakeImage({Record16(1), Record16(2), bad, Record16(4)})), 2);
-    EXPECT_EQ(services.RenumberCalls, 1);
+    EXPECT_EQ(StoreImage(MakeImage({Record16(1)})), 1);
+    store.Options.Shallow = true;
+    store.Options.ShallowLimitCm = 150;
+    const QByteArray image = MakeImage(
+        {Record16(1), Record16(2), Record16(2), Record16(3, 149), Record16(4), bad, Record16(6)});
+    prompts.clear();
+    EXPECT_EQ(store.NewDiveCount(image, ident, 30), 2u);
+    EXPECT_EQ(lb.Count("Dives"), 1);
+    EXPECT_TRUE(prompts.log().empty()) << prompts.texts().join("|").toStdString();
+    EXPECT_EQ(StoreImage(image), 2);
+    EXPECT_EQ(store.NewDiveCount(image, ident, 30), 0u);
 }
 
 TEST_F(Store, DiveWithoutSamplesAtTheImageEndIsStored) {
@@ -739,11 +789,16 @@ TEST_F(Store, CraftedAndTruncatedImagesAreReadWithinTheirBytes) {
             cut = std::min(cut, image.size());
             const int expected =
                 int(std::count_if(ends.begin(), ends.end(), [&](qsizetype e) { return e <= cut; }));
+            prompts.clear();
             EXPECT_EQ(store(image.left(cut)), expected) << c.type << "/" << c.variant << " " << cut;
+            // A record cut short is told with the bytes of it that were not read.
+            const qsizetype walked = expected == 0 ? 4 : ends[std::size_t(expected - 1)];
+            EXPECT_EQ(prompts.texts("warning"),
+                      cut > walked ? QStringList{DamagedRecordText(cut - walked)} : QStringList{})
+                << c.type << "/" << c.variant << " " << cut;
+            EXPECT_EQ(prompts.log().size(), cut > walked ? 2u : 0u); // the warning and its beep
         }
-
-        EXPECT_TRUE(prompts.log().empty())
-            << c.type << "/" << c.variant << " " << prompts.texts().join("|").toStdString();
+        prompts.clear();
         for (int i = 0; i < 25; ++i) {
             QByteArray bytes = image;
             const int flips = 1 + int(random() % 40);
@@ -948,10 +1003,20 @@ TEST_F(Store, ARepeatInOneStoreIsDroppedOnlyWhenItIsTheSameDive) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Name);
         lb.db.executeScript(R"(DELETE FROM "Dives")");
+        prompts.clear();
         EXPECT_EQ(store.StoreDownloadedDives(c.Image, ident, 45000, c.Records, ImportVersion, -1,
                                              false, false),
                   c.Stored);
         EXPECT_EQ(lb.Count("Dives"), c.Stored);
+        // Two records of the computer that share their counter but differ are named.
+        const bool shared = std::string(c.Name) == "records of one counter";
+        EXPECT_EQ(prompts.texts("warning"),
+                  shared ? QStringList{"1 dive shares its time with another dive of the dive "
+                                       "computer's memory that differs from it; both are stored."}
+                         : QStringList{});
+        prompts.clear();
+        // Nothing of it waits for a later store either.
+        EXPECT_EQ(store.NewDiveCount(c.Image, ident, ImportVersion), 0u);
         // Stored before, the same key is known: nothing again.
         EXPECT_EQ(store.StoreDownloadedDives(c.Image, ident, 45000, c.Records, ImportVersion, -1,
                                              false, false),
@@ -1170,7 +1235,7 @@ TEST_F(Store, InsertedEmptyDive) {
 TEST(StoreOptions, ReadFromTheirSections) {
     TAppContext context; // its user settings
     WriteRegString("\\TransferSettings", "CheckBoxShallow_Checked", "True");
-    WriteRegString("\\TransferSettings", "EditShallow_Tag", "65686"); // low 16 bits: 150
+    WriteRegString("\\TransferSettings", "EditShallow_Tag", "150");
     WriteRegString("\\TransferSettings", "CheckBoxOrvistoTime_Checked", "True");
     WriteRegString("\\UserName", "CheckBoxUpdate_Checked", "True");
     WriteRegString("\\UserName", "CheckBoxGenStop_Checked", "True");

@@ -34,6 +34,7 @@ protected:
                              [this](const QString& t) { seen.messages << t; });
             QObject::connect(d, &TDownload::notice, [this](const QString&) { ++notices; });
             QObject::connect(d, &TDownload::ended, [this] { ++ended; });
+            download->NewDiveCount = count;
         }
         word = firstWord;
         int before = ended;
@@ -57,7 +58,8 @@ protected:
 
     std::unique_ptr<TDownload> download;
     std::uint32_t word = 0;
-    THeldDives held;                   // what the logbook holds of the computer up to the word
+    THeldDives held; // what the logbook holds of the computer up to the word
+    std::function<std::uint64_t(const TDownloadedDives&)> count; // the owner's, when set
     std::vector<TDownloadIdent> asked; // the identities the request word was asked for
     std::vector<TDownloadedDives> stored;
     std::vector<bool> closeBegunFirst;
@@ -190,6 +192,45 @@ TEST_F(Download, OlderDivesThatWaitAreNamed) {
     EXPECT_EQ(std::count_if(requests.begin(), requests.end(),
                             [](const std::string& r) { return r.rfind("C6", 0) == 0; }),
               1);
+}
+
+// Where the owner counts what a store would append, bytes alone do not decide: only when they say
+// that dives may wait is the whole memory read after the size request, and dives wait only when a
+// store of it would append some (a record held twice or a shallow one does not wait).
+TEST_F(Download, OlderDivesWaitOnlyWhenAStoreOfTheWholeMemoryWouldAppendThem) {
+    struct Case {
+        const char* Name;
+        int Held;
+        std::uint64_t Appended; // by a store of the whole memory
+        QStringList Messages;
+        bool WholeRead;
+    } cases[] = {
+        {"all held", 5, 0, {"No new dive data"}, false},
+        {"bytes differ, nothing to append", 3, 0, {"No new dive data"}, true},
+        {"bytes differ, two to append", 3, 2, {OlderDivesWaitText()}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        auto& sim = Sim({"--model", "16", "--dives", "5"});
+        const QByteArray memory(reinterpret_cast<const char*>(sim.Memory().data()),
+                                qsizetype(sim.Memory().size()));
+        std::vector<QByteArray> counted;
+        count = [&](const TDownloadedDives& dives) {
+            counted.push_back(dives.Image);
+            return c.Appended;
+        };
+        held = HeldOf(sim.Memory(), 92, c.Held);
+        Begin(ClockOf(sim));
+        EXPECT_TRUE(stored.empty());
+        EXPECT_EQ(seen.messages, c.Messages);
+        EXPECT_EQ(counted,
+                  c.WholeRead ? std::vector<QByteArray>{memory} : std::vector<QByteArray>{});
+        const std::vector<std::string> requests = sim.Requests();
+        EXPECT_EQ(std::count(requests.begin(), requests.end(), "C4 00 00 00 00 46 4C 4F 47"),
+                  c.WholeRead ? 1 : 0);
+        Reset();
+    }
+    count = nullptr;
 }
 
 // The rule: the computer's bytes up to the word against the logbook's dives of it.

@@ -2,8 +2,11 @@
 // the open logbook.
 
 #include "core/base/AppContext.h"
+#include "core/base/settings/TransferSettings.h"
 #include "core/shell/ui/ActionRegistry.h"
+#include "core/store/StoreDives.h"
 #include "core/ui/Main.h"
+#include "dcsim/DcMemory.h"
 #include "dcsim/DcSimulator.h"
 #include "link/session/LinkSession.h"
 #include "link/ui/LinkCommands.h"
@@ -20,7 +23,9 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
+#include <QLineEdit>
 #include <QRadioButton>
+#include <QTimer>
 
 #include <cmath>
 #include <cstdlib>
@@ -346,4 +351,170 @@ TEST_F(FormsTest, NewDivesOnlyTellsOfTheDivesMadeUnderAResetClock) {
     EXPECT_EQ(stored(), 5);
     EXPECT_EQ(messages(), QStringList{"No new dive data"});
     ::unsetenv("FATHOMLOG_IRDA_DIR");
+}
+
+// The Transfer Settings dialog refuses a depth limit it cannot keep, when the field is left and at
+// OK: the refusal names the field and the range, the old limit stays shown and the dialog stays
+// open; an accepted limit is stored as the store will use it.
+TEST_F(FormsTest, TransferSettingsRefuseALimitOutsideItsRange) {
+    platform::ScriptedPrompts prompts;
+    TAppContext context(prompts);
+    context.Locale.DecimalSeparator = '.';
+    context.Locale.ThousandSeparator = ',';
+    TTransferSettings{true, 500, false}.Write();
+    TTransferSettingsDialog dialog;
+    QLineEdit* edit = dialog.EditShallow;
+    const auto type = [&](const QString& text) {
+        edit->setText(text);
+        edit->setModified(true);
+    };
+    const QString outside =
+        QStringLiteral("Discard dives shallower than: %1 is outside the range 0 m to 655.35 m.");
+    QStringList shown;
+    bool stillOpen = false;
+    QTimer::singleShot(0, &dialog, [&] {
+        shown << edit->text();
+        type(QStringLiteral("-5"));
+        emit edit->editingFinished();
+        shown << edit->text();
+        type(QStringLiteral("700"));
+        dialog.accept();
+        shown << edit->text();
+        stillOpen = dialog.isVisible();
+        type(QStringLiteral("60 ft"));
+        dialog.accept();
+    });
+    EXPECT_EQ(dialog.exec(), QDialog::Accepted);
+    EXPECT_EQ(shown, (QStringList{"5.0 m", "5.0 m", "5.0 m"}));
+    EXPECT_TRUE(stillOpen);
+    EXPECT_EQ(prompts.texts("warning"), (QStringList{outside.arg("-5"), outside.arg("700")}));
+    EXPECT_EQ(TTransferSettings::Read().ShallowTag, 1829);
+    EXPECT_EQ(TStoreOptions::Read().ShallowLimitCm, 1829);
+
+    // Left unchanged, the shown text is not read again: 2.26 m stays 2.26 m, not 2.3 m.
+    TTransferSettings{true, 226, false}.Write();
+    QTimer::singleShot(0, &dialog, [&] {
+        emit edit->editingFinished();
+        dialog.accept();
+    });
+    EXPECT_EQ(dialog.exec(), QDialog::Accepted);
+    EXPECT_EQ(TTransferSettings::Read().ShallowTag, 226);
+}
+
+namespace {
+
+// The main window with a new logbook open and its Transfer command; each transfer runs against a
+// computer started for it.
+struct TransferBench {
+    platform::ScriptedPrompts prompts;
+    TAppContext context{prompts};
+    QTemporaryDir rendezvous, dir;
+    TDiveData* data = nullptr;
+    QAction* transferAction = nullptr;
+
+    TransferBench() {
+        ::setenv("FATHOMLOG_IRDA_DIR", rendezvous.path().toLocal8Bit().constData(), 1);
+        context.CalcFactory = fakeCalcFactory();
+        data = OpenNewContextLogbook(context, dir.filePath("bench.flb"));
+        if (data)
+            transferAction = MainWindowWithTransfer(context).Actions().Action("TransferAction");
+    }
+    ~TransferBench() { ::unsetenv("FATHOMLOG_IRDA_DIR"); }
+
+    int Stored() {
+        data->tblDive.refresh();
+        return data->tblDive.recordCount();
+    }
+    // The boxes the user saw, without the beeps.
+    QStringList Messages() const {
+        QStringList texts = prompts.texts();
+        texts.removeAll(QString());
+        return texts;
+    }
+    dcsim::Bytes Transfer(std::vector<std::string> args, bool allDives = false) {
+        prompts.clear();
+        std::unique_ptr<dcsim::Simulator> sim = StartedComputer(args);
+        TransferSettingsDialog()->RdBtnAllDives->setChecked(allDives);
+        TransferSettingsDialog()->RdBtnNewerDives->setChecked(!allDives);
+        RunTransfer(transferAction);
+        TransferSettingsDialog()->RdBtnNewerDives->setChecked(true);
+        sim->Stop();
+        return sim->Memory();
+    }
+    // A memory of these records as the computer's --memory file.
+    QString MemoryFile(const QList<QByteArray>& records) {
+        QByteArray image(4, '\0');
+        for (const QByteArray& r : records)
+            image += r;
+        PutU32(image, 0, std::uint32_t(image.size()));
+        const QString path = dir.filePath(QStringLiteral("memory%1.bin").arg(++files));
+        QFile f(path);
+        if (f.open(QIODevice::WriteOnly))
+            f.write(image);
+        return path;
+    }
+    int files = 0;
+};
+
+// The records of a memory image.
+QList<QByteArray> RecordsOf(const dcsim::Bytes& memory) {
+    const QByteArray all(reinterpret_cast<const char*>(memory.data()), qsizetype(memory.size()));
+    QList<QByteArray> records;
+    for (qsizetype at = 4; at + 12 <= all.size(); at += records.back().size())
+        records << all.mid(at, U32(all, at + 4));
+    return records;
+}
+
+} // namespace
+
+// A memory that holds one record twice, byte for byte: once the logbook holds its dives nothing
+// waits, and New Dives Only says "No new dive data", as does every later transfer.
+TEST_F(FormsTest, ARecordHeldTwiceInTheMemoryLeavesNothingWaiting) {
+    TransferBench bench;
+    ASSERT_NE(bench.transferAction, nullptr) << bench.prompts.texts().join("|").toStdString();
+    const std::vector<std::string> computer = {"--model", "16", "--serial", "1600"};
+    const auto with = [&](std::vector<std::string> args) {
+        args.insert(args.begin(), computer.begin(), computer.end());
+        return args;
+    };
+    const QList<QByteArray> r =
+        RecordsOf(bench.Transfer(with({"--dives", "3", "--clock", "2026-05-01 12:00:00"})));
+    ASSERT_EQ(r.size(), 3);
+    ASSERT_EQ(bench.Stored(), 3) << bench.Messages().join("|").toStdString();
+    const std::vector<std::string> twice =
+        with({"--memory", bench.MemoryFile({r[0], r[1], r[1], r[2]}).toStdString(), "--clock",
+              "2026-06-01 12:00:00"});
+    for (bool allDives : {false, true, false}) {
+        SCOPED_TRACE(allDives ? "All Dives" : "New Dives Only");
+        bench.Transfer(twice, allDives);
+        EXPECT_EQ(bench.Stored(), 3);
+        EXPECT_EQ(bench.Messages(), allDives ? QStringList{} : QStringList{"No new dive data"});
+    }
+}
+
+// A record that cannot be read ends what is stored of the memory, and the user is told, at each
+// transfer, how much of the memory could not be read; "No new dive data" never stands in its place.
+TEST_F(FormsTest, ARecordThatCannotBeReadIsToldAtEveryTransfer) {
+    TransferBench bench;
+    ASSERT_NE(bench.transferAction, nullptr) << bench.prompts.texts().join("|").toStdString();
+    QList<QByteArray> r = RecordsOf(dcsim::GenerateImage(16, 0, 30, 4, 400, 1000000));
+    ASSERT_EQ(r.size(), 4);
+    r[1][0] = 0; // its marker
+    const QString told =
+        QStringLiteral("The dive computer's memory holds a record that cannot be read: the %1 "
+                       "bytes from it to the end were not read, and no dive in them is stored.")
+            .arg(r[1].size() + r[2].size() + r[3].size());
+    const std::vector<std::string> damaged = {"--model",  "16",
+                                              "--serial", "1601",
+                                              "--clock",  "2026-05-01 12:00:00",
+                                              "--memory", bench.MemoryFile(r).toStdString()};
+    bench.Transfer(damaged);
+    EXPECT_EQ(bench.Stored(), 1);
+    EXPECT_EQ(bench.Messages(), QStringList{told});
+    for (bool allDives : {false, true}) {
+        SCOPED_TRACE(allDives ? "All Dives" : "New Dives Only");
+        bench.Transfer(damaged, allDives);
+        EXPECT_EQ(bench.Stored(), 1);
+        EXPECT_EQ(bench.Messages(), QStringList{told});
+    }
 }

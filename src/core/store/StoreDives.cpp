@@ -141,6 +141,9 @@ public:
         return it != m_made.end() &&
                std::find(it->second.begin(), it->second.end(), made) != it->second.end();
     }
+    bool Holds(std::uint32_t counter, std::uint32_t number) const {
+        return m_made.contains(Key(counter, number));
+    }
     void Add(std::uint32_t counter, std::uint32_t number, TMade made) {
         m_made[Key(counter, number)].push_back(std::move(made));
     }
@@ -152,13 +155,109 @@ private:
     std::unordered_map<std::uint64_t, std::vector<TMade>> m_made;
 };
 
+// A record the walk read, as the store writes it.
+struct TWalked {
+    TDiveRecordSpan Record;
+    TDCIdent Ident;
+    double Date = 0;
+    THandheldRef Ref;
+    std::uint32_t Counter = 0;
+    std::uint16_t Depth = 0;
+    qsizetype Next = 0; // image position after the record
+};
+
+// What becomes of a record: the logbook holds it, this store made it already, it is too shallow,
+// or it is a new dive.
+enum class TFate { Known, Repeat, Shallow, New };
+
+struct TImageWalk {
+    std::vector<TWalked> Records;
+    std::vector<TFate> Fates;
+    qsizetype UnreadFrom = -1; // where a record that cannot be read starts
+    int SharedKeys = 0;        // new dives whose key a different record before them has
+};
+
+// The walk of an image's records from its start, and what becomes of each, known before the first
+// row is written. `id` and `blockLength` follow the handheld's records that name their own model.
+TImageWalk WalkImage(const QByteArray& Image, TDCIdent& id, int& blockLength, int Version,
+                     double PCTime, const THandheldRecords& Handheld, const TStoreOptions& Options,
+                     const TKnownDives& known, TAppendedDives& appended) {
+    const bool shallow = Version != ImportVersion && Options.Shallow;
+    TImageWalk walk;
+    std::uint16_t depth = 0x7FFF;
+    TDatingContext dating{id, PCTime, Options.OrvistoTime, Options.UtcOffsetMinutes};
+    qsizetype p = 4;
+    for (std::size_t n = 0;; ++n) {
+        if (Handheld.Kind == 2 && n < Handheld.Palm.size()) {
+            // Each record is split with its own model type.
+            const TLogEntryPalm& r = Handheld.Palm[n];
+            id.ModelCode = r.ModelType;
+            id.SerialNumber = r.ComputerNumber;
+            blockLength = PreDiveBlockLength(id.ModelCode, Version);
+            if (blockLength == 0 || !IsSupportedFamily(ModelFamilyOf(id)))
+                break;
+        }
+        // Past a record that cannot be read nothing tells where the next one starts.
+        auto record = ReadDiveRecord(Image, p, blockLength);
+        if (!record) {
+            if (p < Image.size())
+                walk.UnreadFrom = p;
+            break;
+        }
+        dating.Ident = id;
+        double date = DiveRecordDate(record->Block, id.ModelCode, dating);
+        if (shallow)
+            depth = BlockMaxDepthCm(record->Block, id.ModelCode).value_or(depth);
+        const THandheldRef ref = THandheldRef::At(Handheld, n);
+        if (ref.CE)
+            date = ref.CE->Date;
+        else if (ref.Palm)
+            date = ref.Palm->Date;
+        const std::uint32_t counter = ReadU32(record->Block, 8);
+        p += qsizetype(ReadU32(Image, p + 4));
+        walk.Records.push_back({std::move(*record), id, date, ref, counter, depth, p});
+    }
+    for (const TWalked& w : walk.Records) {
+        const TAppendedDives::TMade made{DiveComputerTypeOf(w.Ident), w.Record.Block,
+                                         w.Record.Stream, w.Ref};
+        TFate fate = TFate::New;
+        if (known.IsKnownDive(w.Counter, w.Ident.SerialNumber, made.Type))
+            fate = TFate::Known;
+        else if (appended.IsRepeat(w.Counter, w.Ident.SerialNumber, made))
+            fate = TFate::Repeat;
+        else if (shallow && w.Depth < Options.ShallowLimitCm)
+            fate = TFate::Shallow;
+        if (fate == TFate::New) {
+            if (appended.Holds(w.Counter, w.Ident.SerialNumber))
+                ++walk.SharedKeys;
+            appended.Add(w.Counter, w.Ident.SerialNumber, made);
+        }
+        walk.Fates.push_back(fate);
+    }
+    return walk;
+}
+
 } // namespace
+
+QString DamagedRecordText(qint64 unreadBytes) {
+    return QStringLiteral("The dive computer's memory holds a record that cannot be read: the %1 "
+                          "bytes from it to the end were not read, and no dive in them is stored.")
+        .arg(unreadBytes);
+}
+
+QString SharedTimeText(int dives) {
+    return dives == 1 ? QStringLiteral("1 dive shares its time with another dive of the dive "
+                                       "computer's memory that differs from it; both are stored.")
+                      : QStringLiteral("%1 dives share their time with another dive of the dive "
+                                       "computer's memory that differs from them; all are stored.")
+                            .arg(dives);
+}
 
 TStoreOptions TStoreOptions::Read() {
     TStoreOptions o;
     const TTransferSettings transfer = TTransferSettings::Read();
     o.Shallow = transfer.Shallow;
-    o.ShallowLimitCm = std::uint16_t(transfer.ShallowTag & 0xFFFF);
+    o.ShallowLimitCm = std::uint16_t(transfer.ShallowTag); // read within its range
     o.OrvistoTime = transfer.OrvistoTime;
     const TProgramOptions p = TProgramOptions::Read();
     o.Update = p.CheckBoxUpdate;
@@ -169,6 +268,18 @@ TStoreOptions TStoreOptions::Read() {
     o.Markers.Max = p.UpDownMax;
     o.UtcOffsetMinutes = LocalUtcOffsetMinutes();
     return o;
+}
+
+std::size_t TDiveStore::NewDiveCount(const QByteArray& Image, const TDCIdent& Ident, int Version) {
+    TDCIdent id = Ident;
+    int blockLength = PreDiveBlockLength(id.ModelCode, Version);
+    if (!IsSupportedFamily(ModelFamilyOf(id)) || blockLength <= 0)
+        return 0;
+    LoadKnownDives();
+    TAppendedDives appended;
+    const TImageWalk walk =
+        WalkImage(Image, id, blockLength, Version, 0, {}, Options, m_known, appended);
+    return std::size_t(std::count(walk.Fates.begin(), walk.Fates.end(), TFate::New));
 }
 
 TDiveStore::TDiveStore(platform::db::Connection& db, TStoreServices& services)
@@ -272,8 +383,6 @@ void TDiveStore::LoadKnownDives() {
 int TDiveStore::StoreInTransaction(const QByteArray& Image, TDCIdent id, double PCTime,
                                    const THandheldRecords& Handheld, int Version, int StartNo,
                                    bool ProgressByPosition) {
-    const bool shallow = Version != ImportVersion && Options.Shallow;
-    std::uint16_t depth = 0x7FFF;
     int showIdx = m_services.CurrentDiveIdx();
     const int firstNumber = m_services.FirstDiveNumber();
     const int startNo = (StartNo == -1 || firstNumber != -1) ? firstNumber : StartNo;
@@ -291,74 +400,23 @@ int TDiveStore::StoreInTransaction(const QByteArray& Image, TDCIdent id, double 
     TAppendedDives appended; // the dives this store made, against repeats of them
     std::size_t n = 0;       // dive records handled by the walk
     bool unwalked = false;   // an image of records the walk cannot read
+    qsizetype unreadFrom = -1;
+    int sharedKeys = 0;
     int blockLength = PreDiveBlockLength(id.ModelCode, Version);
     if (IsSupportedFamily(ModelFamilyOf(id)) && blockLength > 0) {
-        // First the walk, then the dives: the profiles to decode are known before the first is
-        // written, so the services can decode them ahead while the rows are written.
-        struct TWalked {
-            TDiveRecordSpan Record;
-            TDCIdent Ident;
-            double Date = 0;
-            THandheldRef Ref;
-            std::uint32_t Counter = 0;
-            std::uint16_t Depth = 0;
-            qsizetype Next = 0; // image position after the record
-        };
-        std::vector<TWalked> walked;
-        TDatingContext dating{id, PCTime, Options.OrvistoTime, Options.UtcOffsetMinutes};
-        qsizetype p = 4;
-        for (;;) {
-            if (Handheld.Kind == 2 && n < Handheld.Palm.size()) {
-                // Each record is split with its own model type.
-                const TLogEntryPalm& r = Handheld.Palm[n];
-                id.ModelCode = r.ModelType;
-                id.SerialNumber = r.ComputerNumber;
-                blockLength = PreDiveBlockLength(id.ModelCode, Version);
-                if (blockLength == 0 || !IsSupportedFamily(ModelFamilyOf(id)))
-                    break;
-            }
-            if (Image.size() - p < blockLength)
-                break;
-            auto record = ReadDiveRecord(Image, p, blockLength);
-            if (!record)
-                break;
-            dating.Ident = id;
-            double date = DiveRecordDate(record->Block, id.ModelCode, dating);
-            if (shallow)
-                depth = BlockMaxDepthCm(record->Block, id.ModelCode).value_or(depth);
-            const THandheldRef ref = THandheldRef::At(Handheld, n);
-            if (ref.CE)
-                date = ref.CE->Date;
-            else if (ref.Palm)
-                date = ref.Palm->Date;
-            const std::uint32_t counter = ReadU32(record->Block, 8);
-            ++n;
-            p += qsizetype(ReadU32(Image, p + 4));
-            walked.push_back({std::move(*record), id, date, ref, counter, depth, p});
-        }
-
-        // What becomes of each record: the logbook holds it, this store made it already, it is
-        // too shallow, or it is a new dive. Known before the first row is written, so the
-        // services can decode the new dives' profiles ahead while the rows are written.
-        enum class TFate { Known, Repeat, Shallow, New };
-        std::vector<TFate> fates;
+        const TImageWalk walk = WalkImage(Image, id, blockLength, Version, PCTime, Handheld,
+                                          Options, m_known, appended);
+        n = walk.Records.size();
+        unreadFrom = walk.UnreadFrom;
+        sharedKeys = walk.SharedKeys;
+        const std::vector<TWalked>& walked = walk.Records;
+        const std::vector<TFate>& fates = walk.Fates;
+        // The services decode the new dives' profiles ahead while the rows are written.
         std::vector<TProfileRequest> expected;
-        for (const TWalked& w : walked) {
-            const TAppendedDives::TMade made{DiveComputerTypeOf(w.Ident), w.Record.Block,
-                                             w.Record.Stream, w.Ref};
-            TFate fate = TFate::New;
-            if (m_known.IsKnownDive(w.Counter, w.Ident.SerialNumber, made.Type))
-                fate = TFate::Known;
-            else if (appended.IsRepeat(w.Counter, w.Ident.SerialNumber, made))
-                fate = TFate::Repeat;
-            else if (shallow && w.Depth < Options.ShallowLimitCm)
-                fate = TFate::Shallow;
-            if (fate == TFate::New) {
-                expected.push_back({w.Record.Stream, w.Record.Block, ModelFamilyOf(w.Ident)});
-                appended.Add(w.Counter, w.Ident.SerialNumber, made);
-            }
-            fates.push_back(fate);
-        }
+        for (std::size_t i = 0; i < walked.size(); ++i)
+            if (fates[i] == TFate::New)
+                expected.push_back({walked[i].Record.Stream, walked[i].Record.Block,
+                                    ModelFamilyOf(walked[i].Ident)});
         struct TExpectation {
             TStoreServices& services;
             ~TExpectation() { services.ExpectProfiles({}); }
@@ -433,7 +491,8 @@ int TDiveStore::StoreInTransaction(const QByteArray& Image, TDCIdent id, double 
         }
     }
 
-    if (unwalked || leftOut > 0) {
+    const qsizetype unread = unreadFrom >= 0 ? Image.size() - unreadFrom : 0;
+    if (unwalked || leftOut > 0 || unread > 0 || sharedKeys > 0) {
         QStringList lines;
         if (unwalked)
             lines << QStringLiteral("This version of Fathomlog does not support your dive "
@@ -444,6 +503,10 @@ int TDiveStore::StoreInTransaction(const QByteArray& Image, TDCIdent id, double 
             lines << QStringLiteral("1 entry was left out.");
         else if (leftOut > 1)
             lines << QStringLiteral("%1 entries were left out.").arg(leftOut);
+        if (unread > 0)
+            lines << DamagedRecordText(unread);
+        if (sharedKeys > 0)
+            lines << SharedTimeText(sharedKeys);
         prompts().beep(platform::Beep::Information);
         prompts().warning(lines.join(QLatin1Char('\n')));
     }

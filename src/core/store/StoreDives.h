@@ -100,6 +100,11 @@ struct TStoreOptions {
     static TStoreOptions Read();
 };
 
+// A line of the store's warning: the memory's bytes from a record that cannot be read on.
+QString DamagedRecordText(qint64 unreadBytes);
+// A line of the store's warning: new dives that share their counter with a differing one.
+QString SharedTimeText(int dives);
+
 class TDiveStore {
 public:
     TDiveStore(platform::db::Connection& db, TStoreServices& services);
@@ -118,10 +123,17 @@ public:
     // that two dives sharing a key (two Palm dives of one day without a time) are both stored.
     // A CE record without a header stands for a record of the image; when the walk does not
     // read that record (a family it cannot decode) the entry is left out, and one warning names
-    // the model and how many entries were left out.
+    // the model and how many entries were left out. The walk ends at a record that cannot be read,
+    // which the warning names with the bytes from it on; it names too the new dives that share
+    // their counter with a differing one before them, all of which are stored.
     int StoreDownloadedDives(const QByteArray& Image, const TDCIdent& Ident, double PCTime,
                              const THandheldRecords& Handheld, int Version, int StartNo,
                              bool CheckComputer, bool ProgressByPosition);
+
+    // How many dives a store of the download's `Image` would append now (nothing is written, no
+    // one is told): its records up to one that cannot be read, less those the logbook holds, the
+    // repeats of a record before them and, as Options say, the shallow ones.
+    std::size_t NewDiveCount(const QByteArray& Image, const TDCIdent& Ident, int Version);
 
     // Writes one new dive; returns its Idx. `Profile` and `Ident` may be null, PreDive empty.
     int AppendDive(const TProfileFacts* Profile, const TDCIdent* Ident, double Date,

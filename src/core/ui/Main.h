@@ -58,6 +58,7 @@ public:
     int StoreDownloadedDives(const QByteArray& Image, const TDCIdent& Ident, double PCTime,
                              const THandheldRecords& Handheld, int Version, int StartNo,
                              bool CheckComputer, bool ProgressByPosition) override;
+    std::size_t NewDiveCount(const QByteArray& Image, const TDCIdent& Ident, int Version) override;
     // --- the shell
     TActionRegistry& Actions() override { return *FActions; }
     // The user guide: the Help command and F1 in every window.

@@ -22,6 +22,16 @@ int TMainForm::StoreDownloadedDives(const QByteArray& Image, const TDCIdent& Ide
                                       CheckComputer, ProgressByPosition);
 }
 
+std::size_t TMainForm::NewDiveCount(const QByteArray& Image, const TDCIdent& Ident, int Version) {
+    TDiveData* data = DiveData();
+    if (!data)
+        return 0;
+    TLogbookStoreServices services(data->Tables);
+    TDiveStore store(data->Connection, services);
+    store.Options = TStoreOptions::Read();
+    return store.NewDiveCount(Image, Ident, Version);
+}
+
 void TMainForm::FollowStore(TLogbookStoreServices& services) {
     TDiveData& data = *DiveData();
     QObject::connect(&services, &TLogbookStoreServices::storeBegins, this,

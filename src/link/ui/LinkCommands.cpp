@@ -11,6 +11,19 @@
 #include <QAction>
 #include <memory>
 
+namespace {
+
+TDCIdent IdentOf(const TDownloadedDives& dives) {
+    TDCIdent ident;
+    ident.DeviceClock = dives.Ident.DeviceClock;
+    ident.ModelCode = dives.Ident.ModelCode;
+    ident.ModelVariant = dives.Ident.ModelVariant;
+    ident.SerialNumber = dives.Ident.SerialNumber;
+    return ident;
+}
+
+} // namespace
+
 void RegisterLinkCommands(TShell& shell, TLinkSession& link) {
     TActionRegistry& actions = shell.Actions();
     // Whether the link is opening or closing; lives as long as the actions that read it.
@@ -37,15 +50,17 @@ void RegisterLinkCommands(TShell& shell, TLinkSession& link) {
     QObject::connect(
         &link.Download, &TDownload::divesReady, &actions, [&shell](const TDownloadedDives& dives) {
             RunCommand(QStringLiteral("Transfer"), [&] {
-                TDCIdent ident;
-                ident.DeviceClock = dives.Ident.DeviceClock;
-                ident.ModelCode = dives.Ident.ModelCode;
-                ident.ModelVariant = dives.Ident.ModelVariant;
-                ident.SerialNumber = dives.Ident.SerialNumber;
-                shell.StoreDownloadedDives(dives.Image, ident, DayOfDateTime(dives.PCTime), {},
-                                           dives.Version, -1, true, true);
+                shell.StoreDownloadedDives(dives.Image, IdentOf(dives), DayOfDateTime(dives.PCTime),
+                                           {}, dives.Version, -1, true, true);
             });
         });
+    link.Download.NewDiveCount = [&shell](const TDownloadedDives& dives) -> std::uint64_t {
+        return shell.LogbookOpen() ? shell.NewDiveCount(dives.Image, IdentOf(dives), dives.Version)
+                                   : 0;
+    };
+    // The shell goes with its actions; the download may stay.
+    QObject::connect(&actions, &QObject::destroyed, &link.Download,
+                     [&link] { link.Download.NewDiveCount = nullptr; });
     // The main window's own "Dive Computer Settings" action opens the link for the settings.
     if (auto* settings =
             shell.ShellWindow()->findChild<QAction*>(QStringLiteral("DCSettingsAction")))

@@ -1,7 +1,6 @@
 #include "link/ui/TransferSettingsDialog.h"
 
 #include "core/units/UnitTexts.h"
-#include "core/units/Units.h"
 
 #include <QCheckBox>
 #include <QDialogButtonBox>
@@ -29,8 +28,9 @@ TTransferSettingsDialog::TTransferSettingsDialog(QWidget* parent) : QDialog(pare
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     connect(CheckBoxShallow, &QCheckBox::toggled, this, [this] { EnableLimit(); });
     connect(EditShallow, &QLineEdit::editingFinished, this, [this] {
-        limitTag_ = ShallowLimitTag(EditShallow->text(), LengthUnit());
-        ShowLimit();
+        // The text of a limit not typed is not read again: it shows the limit rounded.
+        if (EditShallow->isModified())
+            TakeLimit();
     });
     RdBtnNewerDives->setChecked(true);
 }
@@ -41,6 +41,27 @@ bool TTransferSettingsDialog::AllDives() const {
 
 void TTransferSettingsDialog::ShowLimit() {
     EditShallow->setText(FormatLengthText(limitTag_ / 100.0));
+}
+
+bool TTransferSettingsDialog::TakeLimit() {
+    const TShallowLimitEntry entry = ReadShallowLimit(EditShallow->text());
+    if (entry.Tag)
+        limitTag_ = *entry.Tag;
+    // Shown before the refusal, so that the focus the box takes finds nothing typed to read.
+    ShowLimit();
+    if (entry.Tag)
+        return true;
+    prompts().beep(platform::Beep::Warning);
+    prompts().warning(entry.Refusal);
+    return false;
+}
+
+void TTransferSettingsDialog::accept() {
+    if (EditShallow->isModified() && !TakeLimit()) {
+        EditShallow->setFocus();
+        return;
+    }
+    QDialog::accept();
 }
 
 void TTransferSettingsDialog::EnableLimit() {
@@ -57,8 +78,6 @@ int TTransferSettingsDialog::exec() {
     EnableLimit();
     RdBtnNewerDives->setChecked(true);
     int result = QDialog::exec();
-    if (EditShallow->isModified())
-        limitTag_ = ShallowLimitTag(EditShallow->text(), LengthUnit());
     TTransferSettings edited{CheckBoxShallow->isChecked(), limitTag_,
                              CheckBoxOrvistoTime->isChecked()};
     const TTransferSettings kept = rules_.Close(result == QDialog::Accepted, edited);

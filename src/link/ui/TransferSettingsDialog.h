@@ -19,6 +19,8 @@ public:
 
     // Shows the stored settings, with "New Dives Only" chosen; stores them on OK.
     int exec() override;
+    // Refuses a typed limit it cannot keep, and stays open.
+    void accept() override;
     bool AllDives() const;
 
     QRadioButton* RdBtnAllDives = nullptr;
@@ -33,6 +35,8 @@ protected:
 
 private:
     void ShowLimit();
+    // Takes the typed limit, or refuses it and shows the one kept.
+    bool TakeLimit();
     void EnableLimit();
     int limitTag_ = 0;
     TTransferSettingsRules rules_;

@@ -6,9 +6,18 @@
 
 #include <QString>
 
-// The limit in centimetres from the first number of `text`, in metres (unit 0) or feet (unit 1),
-// rounded half up.
-int ShallowLimitTag(const QString& text, int lengthUnit);
+#include <optional>
+
+// A typed depth limit: its centimetres, or the refusal that names the field and its range.
+struct TShallowLimitEntry {
+    std::optional<int> Tag;
+    QString Refusal;
+};
+
+// The limit typed into the field, read by the rule of every typed length (the shown unit, or the
+// other one converted), in centimetres rounded half up. Refused when it is no such number or lies
+// outside what the store compares with (0 to TTransferSettings::MaxShallowTag).
+TShallowLimitEntry ReadShallowLimit(const QString& text);
 
 class TTransferSettingsRules {
 public:

@@ -14,6 +14,9 @@ TTransferSettings TTransferSettings::Read() {
     TTransferSettings s;
     s.Shallow = ReadRegBool(TransferSettingsSection, kShallow);
     s.ShallowTag = ReadRegInteger(TransferSettingsSection, kShallowTag);
+    // A limit the store cannot compare with is not cut to one it can.
+    if (s.ShallowTag < 0 || s.ShallowTag > MaxShallowTag)
+        s.ShallowTag = 0;
     s.OrvistoTime = ReadRegBool(TransferSettingsSection, kOrvistoTime);
     return s;
 }

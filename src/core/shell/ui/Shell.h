@@ -37,6 +37,10 @@ public:
     virtual int StoreDownloadedDives(const QByteArray& Image, const TDCIdent& Ident, double PCTime,
                                      const THandheldRecords& Handheld, int Version, int StartNo,
                                      bool CheckComputer, bool ProgressByPosition) = 0;
+    // How many dives a store of the download's memory image would append to the open logbook now
+    // (0 without one); nothing is stored or told.
+    virtual std::size_t NewDiveCount(const QByteArray& Image, const TDCIdent& Ident,
+                                     int Version) = 0;
     // The navigator and the dive count show the dive list again.
     virtual void RefreshLogbookView() = 0;
     // The main window's caption.

@@ -339,6 +339,50 @@ TEST_F(EntryChecksTest, AWholeNumberIsWrittenAsReadAndAnEmptiedOneAsNoValue) {
     EXPECT_EQ(EntryText("Dives", "AlcoholBeforeDive", "  "), "  ");
 }
 
+// A gas value the field would show as not set ("---") is no value the user can mean: an oxygen
+// fraction below 1 % (a fraction typed for a percentage) or a ppO2 limit below 0.1 bar is refused
+// naming the field and its range, on every tank.
+TEST_F(EntryChecksTest, AGasValueShownAsNotSetIsRefusedNamingTheRange) {
+    struct Case {
+        const char* column;
+        const char* text;
+        const char* range; // in the refusal; empty: taken
+    } const cases[] = {
+        {"O2Fraction", "0.32", "1 % to 100 %"},
+        {"O2Fraction", "0,5", "1 % to 100 %"},
+        {"O2Fraction", "0.99 %", "1 % to 100 %"},
+        {"O2Fraction", "0", "1 % to 100 %"},
+        {"O2Fraction2", "0.5", "1 % to 100 %"},
+        {"O2Fraction3", "0.21", "1 % to 100 %"},
+        {"O2Fraction", "100.5", "1 % to 100 %"},
+        {"O2Fraction", "1", ""},
+        {"O2Fraction", "21", ""},
+        {"O2Fraction3", "100", ""},
+        {"O2Fraction2", "", ""},
+        {"O2Fraction2", "---", ""},
+        {"PPO2Limit", "0.05", "0.1 bar to 3 bar"},
+        {"PPO2Limit2", "0", "0.1 bar to 3 bar"},
+        {"PPO2Limit3", "0.09 bar", "0.1 bar to 3 bar"},
+        {"PPO2Limit", "3.5", "0.1 bar to 3 bar"},
+        {"PPO2Limit", "0.1", ""},
+        {"PPO2Limit3", "1.4", ""},
+        {"PPO2Limit2", "", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.column) + " " + c.text);
+        const std::optional<QString> r = refusal(c.column, QString::fromUtf8(c.text));
+        if (*c.range == 0) {
+            EXPECT_FALSE(r.has_value()) << r.value_or(QString()).toStdString();
+            continue;
+        }
+        ASSERT_TRUE(r.has_value());
+        const QString name =
+            QString::fromLatin1(c.column).startsWith("O2") ? "Oxygen fraction" : "Max. ppO2";
+        EXPECT_TRUE(r->startsWith(name + ":")) << r->toStdString();
+        EXPECT_TRUE(r->contains(QString::fromUtf8(c.range))) << r->toStdString();
+    }
+}
+
 TEST_F(EntryChecksTest, AnEndPressureAboveTheStartIsRefused) {
     row = {{"PStart", 200.0}, {"PEnd", 50.0}, {"PStart3", 0.0}};
     EXPECT_TRUE(refusal("PEnd", "210").has_value());

@@ -383,6 +383,31 @@ TEST_F(EntryChecksTest, AGasValueShownAsNotSetIsRefusedNamingTheRange) {
     }
 }
 
+// A one-line field keeps one line: a pasted text's line breaks and tabs become one blank, those at
+// its ends go; a text longer than the column is refused naming the field and its length, never
+// cut without a word.
+TEST_F(EntryChecksTest, AOneLineTextKeepsOneLineAndIsRefusedWhenTooLong) {
+    struct Case {
+        const char* typed;
+        const char* stored;
+    } const cases[] = {
+        {"Stann\nCreek\tDistrict", "Stann Creek District"},
+        {"Stann\r\nCreek", "Stann Creek"},
+        {"Stann \n\n Creek", "Stann Creek"},
+        {"Belize\n", "Belize"},
+        {"\tBelize", "Belize"},
+        {"  Belize  ", "  Belize  "}, // blanks typed are the user's
+        {"Belize", "Belize"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(OneLineText(QString::fromLatin1(c.typed)), QString::fromLatin1(c.stored))
+            << c.typed;
+    EXPECT_FALSE(TextLengthRefusal("Province", QString(50, QLatin1Char('p')), 50).has_value());
+    EXPECT_FALSE(TextLengthRefusal("Province", QString(80, QLatin1Char('p')), 0).has_value());
+    EXPECT_EQ(TextLengthRefusal("Province", QString(51, QLatin1Char('p')), 50),
+              QStringLiteral("Province: the text is longer than 50 characters."));
+}
+
 TEST_F(EntryChecksTest, AnEndPressureAboveTheStartIsRefused) {
     row = {{"PStart", 200.0}, {"PEnd", 50.0}, {"PStart3", 0.0}};
     EXPECT_TRUE(refusal("PEnd", "210").has_value());

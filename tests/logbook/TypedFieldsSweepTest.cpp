@@ -295,8 +295,12 @@ protected:
         const QVariant old = f.value();
         QString text = h.Text;
         auto* line = qobject_cast<QLineEdit*>(w);
+        // Filled to the column's size, or to the edit's limit where it keeps one.
         if (text.isNull())
-            text = kTwoByte.repeated(line && line->maxLength() < 32767 ? line->maxLength() : 50);
+            text = kTwoByte.repeated(f.type() == platform::db::FieldType::Text && f.size() > 0
+                                         ? f.size()
+                                     : line && line->maxLength() < 32767 ? line->maxLength()
+                                                                         : 50);
         const qsizetype errorsBefore = prompts.texts("error").size();
         TypeAsUser(w, text, leave);
         const QStringList errors = prompts.texts("error").mid(errorsBefore);

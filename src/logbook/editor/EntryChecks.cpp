@@ -97,6 +97,19 @@ std::optional<QString> PressureOrder(const QString& column, double bar, const Ro
 
 } // namespace
 
+QString OneLineText(const QString& text) {
+    static const QRegularExpression atEnds(
+        QStringLiteral(R"(^[ \t\r\n]*[\t\r\n][ \t\r\n]*|[ \t\r\n]*[\t\r\n][ \t\r\n]*$)"));
+    static const QRegularExpression inside(QStringLiteral(R"([ \t\r\n]*[\t\r\n][ \t\r\n]*)"));
+    return QString(text).remove(atEnds).replace(inside, QStringLiteral(" "));
+}
+
+std::optional<QString> TextLengthRefusal(const QString& name, const QString& text, int size) {
+    if (size <= 0 || text.size() <= size)
+        return std::nullopt;
+    return QStringLiteral("%1: the text is longer than %2 characters.").arg(name).arg(size);
+}
+
 QString EntryText(const QString& table, const QString& column, const QString& text) {
     const TColumnRange* range = ColumnRangeOf(table, column);
     // An emptied field holds no value, not the number 0.

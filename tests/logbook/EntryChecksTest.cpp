@@ -257,7 +257,11 @@ TEST_F(EntryChecksTest, GroupedDigitsFractionsDurationsAndBirthDatesAsTyped) {
         {"FishRelation", "Amount", "1,500", ""},
         {"FishRelation", "Amount", "1,500 pieces", ""},
         {"FishRelation", "Amount", "18,5", "Amount"},
-        {"Dives", "DiveTime", "45.5", ""},
+        // Durations are whole minutes, as Dive Time shows and Dive Time Alarm takes them.
+        {"Dives", "DiveTime", "45.5", "Dive Time"},
+        {"Dives", "DiveTime", "45,5 min", "Dive Time"},
+        {"Dives", "DesatBefore", "30.5", "Desat. Before"},
+        {"Dives", "DiveTime", "45.0", ""},
         {"Dives", "DiveTime", "45 min", ""},
         {"Dives", "DiveTime", "1:75", "Dive Time"},
         {"Dives", "DiveTime", "45 ft", "Dive Time"},

@@ -87,8 +87,8 @@ std::optional<double> MeantInShownUnit(TypedQuantity q, const QString& text) {
     return PlainNumber(text);
 }
 
-// A duration as the user means it, in days: minutes (with a fraction, with their unit) or hours
-// and minutes below sixty; a leading minus marks it as not set.
+// A duration as the user means it, in days: whole minutes (with their unit) or hours and minutes
+// below sixty; a leading minus marks it as not set. A fraction of a minute is no duration.
 std::optional<double> MeantDuration(const QString& text) {
     QString t = text.trimmed();
     if (t.startsWith(QLatin1Char('-')))
@@ -102,6 +102,8 @@ std::optional<double> MeantDuration(const QString& text) {
         return (m.captured(1).toInt() * 60 + m.captured(2).toInt()) / 1440.0;
     }
     const std::optional<double> minutes = PlainNumber(t);
+    if (minutes && std::trunc(*minutes) != *minutes)
+        return std::nullopt;
     return minutes ? std::optional(*minutes / 1440) : std::nullopt;
 }
 

@@ -205,7 +205,8 @@ TEST_F(FieldTexts, AUnitTypedAfterTheNumberIsReadOrRefused) {
         {0, EntryHandler::SetWeight, "10 kg", 10},
         {0, EntryHandler::SetWeight, "10 bar", std::nullopt},
         {0, EntryHandler::SetLengthCm, "10 inch", 25.4},
-        {0, EntryHandler::SetLengthCm, "10 m", std::nullopt},
+        {0, EntryHandler::SetLengthCm, "10 m", 1000}, // a length in any unit of lengths
+        {0, EntryHandler::SetLengthCm, "10 bar", std::nullopt},
         {0, EntryHandler::SetCurrent, "1 ft/s", 0.3048},
         {0, EntryHandler::SetCurrent, "1 m", std::nullopt},
         {0, EntryHandler::SetWeightTons, "3 tons", 3000},

@@ -63,6 +63,10 @@ const Meaning kMeanings[] = {
     {"3 bar", TypedQuantity::Pressure, 3, 3 * 14.5037737730209215165},
     {"3 bar", TypedQuantity::PartialPressure, 3, 3},
     {"3,000 psi", TypedQuantity::Pressure, 3000 / 14.5037737730209215165, 3000},
+    // A fish's length, in cm or inches, in the units of lengths.
+    {"60 ft", TypedQuantity::SmallLength, 1828.8, 720},
+    {"60m", TypedQuantity::SmallLength, 6000, 6000 / 2.54},
+    {"1500 ft", TypedQuantity::SmallLength, 45720, 18000},
 };
 
 // A number as a person types it where the decimal mark is a point: digits grouped by commas, or

@@ -3,6 +3,7 @@
 
 #include "core/units/ColumnRanges.h"
 #include "core/units/TankVolume.h"
+#include "core/units/UnitTexts.h"
 #include "platform/dialogs/Prompts.h"
 #include "platform/time/DateText.h"
 #include "support/QtPrinters.h"
@@ -206,7 +207,8 @@ TEST_F(FieldTexts, AUnitTypedAfterTheNumberIsReadOrRefused) {
         {0, EntryHandler::SetWeight, "10 kg", 10},
         {0, EntryHandler::SetWeight, "10 bar", std::nullopt},
         {0, EntryHandler::SetLengthCm, "10 inch", 25.4},
-        {0, EntryHandler::SetLengthCm, "10 m", std::nullopt},
+        {0, EntryHandler::SetLengthCm, "10 m", 1000}, // a length in any unit of lengths
+        {0, EntryHandler::SetLengthCm, "10 bar", std::nullopt},
         {0, EntryHandler::SetCurrent, "1 ft/s", 0.3048},
         {0, EntryHandler::SetCurrent, "1 m", std::nullopt},
         {0, EntryHandler::SetWeightTons, "3 tons", 3000},
@@ -604,6 +606,29 @@ TEST_F(FieldTexts, ARefusalNamesItsBoundsAsNumbers) {
         ASSERT_NE(range, nullptr);
         EXPECT_EQ(OutsideRangeText(*range, QString::fromLatin1(c.Shown)),
                   QString::fromUtf8(c.Expected));
+    }
+}
+
+// Every value a gas field can store is one it shows: from outside, an oxygen fraction below 1 %
+// or a ppO2 limit below 0.1 bar would read as not set; 0, a gas the computer did not report, is
+// stored and shown as not set.
+TEST_F(FieldTexts, AStoredGasValueIsShownOrIsTheMarkOfNone) {
+    struct Case {
+        const char* Column;
+        double Value;
+        bool Storable;
+    } const cases[] = {
+        {"O2Fraction", 0, true}, {"O2Fraction2", 0.5, false}, {"O2Fraction3", 0.99, false},
+        {"O2Fraction", 1, true}, {"O2Fraction", 100, true},   {"O2Fraction", 100.5, false},
+        {"PPO2Limit", 0, true},  {"PPO2Limit2", 0.05, false}, {"PPO2Limit3", 0.1, true},
+        {"PPO2Limit", -1, true}, {"PPO2Limit", 3, true},      {"PPO2Limit", 3.1, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.Column << " " << c.Value);
+        EXPECT_EQ(StorableValue("Dives", QString::fromLatin1(c.Column), c.Value), c.Storable);
+        const QString shown = c.Column[0] == 'O' ? GetPercent(c.Value) : GetBar(c.Value);
+        if (c.Storable && c.Value > 0)
+            EXPECT_NE(shown, NotSetText);
     }
 }
 

@@ -139,4 +139,31 @@ TEST_F(TypedNumber, TakesBlanksTabsAndLineBreaksAroundButNotInside) {
     EXPECT_EQ(ReadWholeNumber(QStringLiteral("0,500")), std::nullopt);
 }
 
+// A fish's length, shown in cm or inches, is a length like any other: typed in metres or feet it
+// is converted, as a depth typed in the other unit is.
+TEST_F(TypedNumber, ASmallLengthTakesEveryLengthUnitConverted) {
+    struct Case {
+        std::uint8_t units;
+        const char* text;
+        std::optional<double> read; // in the unit shown: cm, or inches
+    } const cases[] = {
+        {0, "90 cm", 90},           {0, "90", 90},
+        {0, "3 ft", 91.44},         {0, "0.9 m", 90},
+        {0, "10 in", 25.4},         {0, "3 bar", std::nullopt},
+        {1, "36 inch", 36},         {1, "3 ft", 36},
+        {1, "2.54 cm", 1},          {1, "1 m", 100 / 2.54},
+        {1, "3 psi", std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << int(c.units) << " " << c.text);
+        setUnits(c.units);
+        const std::optional<double> read =
+            ReadTypedNumber(QString::fromLatin1(c.text), TypedQuantity::SmallLength);
+        ASSERT_EQ(read.has_value(), c.read.has_value()) << read.value_or(0);
+        if (c.read) {
+            EXPECT_NEAR(*read, *c.read, 1e-9);
+        }
+    }
+}
+
 } // namespace

@@ -151,7 +151,8 @@ TEST_F(DiveFormPicturesTest, LoadInsertsAPictureAndRefusesOtherFiles) {
     dialogs.queuePath(notes.fileName());
     form.ImageLoadExecute();
     EXPECT_EQ(pictures->dataset.recordCount(), 1);
-    EXPECT_EQ(prompts.texts("error"), QStringList{"Invalid picture!"});
+    EXPECT_EQ(prompts.texts("error"),
+              QStringList{QDir::toNativeSeparators(notes.fileName()) + ": Invalid picture!"});
     EXPECT_EQ(prompts.texts("beep:error").size(), 1);
 
     dialogs.queueCancel();

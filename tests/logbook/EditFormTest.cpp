@@ -327,6 +327,41 @@ TEST_F(EditFormTest, AnEmptiedValueIsStoredAsNotSetAndShowsNoValue) {
     });
 }
 
+// Emptied by select all, Delete and Tab, as by Return: a value of a dive entered by hand is
+// cleared, never kept without a word.
+TEST_F(EditFormTest, AFieldEmptiedAndLeftByTabIsCleared) {
+    const char* const fields[] = {"MaxDepth",  "MinWaterTemperature",
+                                  "DiveTime",  "MaxWaterTemperature",
+                                  "TimeLimit", "DepthLimit"};
+    edit(30, [&] {
+        ASSERT_TRUE(QTest::qWaitForWindowActive(form)); // Tab moves the focus
+        for (const char* f : {"MinWaterTemperature", "DiveTime", "MaxWaterTemperature", "TimeLimit",
+                              "DepthLimit"}) {
+            type(f, "12");
+            QTest::keyClick(field(f), Qt::Key_Tab);
+        }
+        form->ButtonOK->click();
+    });
+    for (const char* f : fields)
+        ASSERT_FALSE(stored(f, 30).isNull()) << f;
+    edit(30, [&] {
+        ASSERT_TRUE(QTest::qWaitForWindowActive(form));
+        for (const char* f : fields) {
+            TDBFieldEdit* e = field(f);
+            e->setFocus();
+            e->selectAll();
+            QTest::keyClick(e, Qt::Key_Delete);
+            QTest::keyClick(e, Qt::Key_Tab);
+            EXPECT_NE(form->focusWidget(), e) << f;
+        }
+        QTest::mouseClick(form->ButtonOK, Qt::LeftButton);
+    });
+    EXPECT_TRUE(prompts.texts("error").isEmpty()) << prompts.texts().join("|").toStdString();
+    for (const char* f : fields)
+        EXPECT_TRUE(stored(f, 30).isNull())
+            << f << " holds " << stored(f, 30).toString().toStdString();
+}
+
 TEST_F(EditFormTest, ThePagesPlugInThroughItsHooks) {
     QStringList calls;
     form->Hooks.PageShown = [&](int page) { calls << QStringLiteral("shown %1").arg(page); };

@@ -194,9 +194,9 @@ TEST_F(EditPicturesTest, AnAddedPictureIsTheHighlightedOne) {
     }
 }
 
-// A chosen file that is no picture is refused and the message says what it is: a file the
-// readers cannot decode is an invalid picture; anything that is no regular file (a folder, a
-// pipe) is named for what it is, and a file that is not there for that, before anything is read.
+// A chosen file that is no picture is refused and the message names it and says what it is: a
+// file the readers cannot decode is an invalid picture; anything that is no regular file (a folder,
+// a pipe) is named for what it is, and a file that is not there for that, before anything is read.
 TEST_F(EditPicturesTest, AFileThatIsNoPictureIsRefusedAndNothingIsStored) {
     QFile junk(dir.filePath("junk.png"));
     ASSERT_TRUE(junk.open(QIODevice::WriteOnly));
@@ -209,8 +209,8 @@ TEST_F(EditPicturesTest, AFileThatIsNoPictureIsRefusedAndNothingIsStored) {
         return QDir::toNativeSeparators(dir.filePath(name)) + ": " + what;
     };
     const std::pair<const char*, QString> refused[] = {
-        {"reef.txt", "Invalid picture!"},
-        {"junk.png", "Invalid picture!"},
+        {"reef.txt", named("reef.txt", "Invalid picture!")},
+        {"junk.png", named("junk.png", "Invalid picture!")},
         {"folder.png", named("folder.png", "a folder, not a regular file.")},
         {"pipe.png", named("pipe.png", "a pipe, not a regular file.")},
         {"absent.png", named("absent.png", "No such file or directory.")},

@@ -16,7 +16,10 @@
 #include "support/ui/FormsTestApp.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
+#include <QKeySequence>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
@@ -377,6 +380,46 @@ TEST_F(EditSiteDanTest, LeavingThePageKeepsTheSheetsChanges) {
         EXPECT_EQ(stored("Location", "Province", 1).toString(), "Sinai");
         EXPECT_TRUE(form->ButtonOK->isEnabled());
         EXPECT_EQ(siteSheet(), child<QWidget>("TabSheetSite"));
+    });
+}
+
+// One-line fields keep one line: a pasted text's line breaks and tabs are stored as blanks; a text
+// longer than the column is refused naming the field and its length, the old value kept, never
+// cut without a word. The same for a location's province and the dive's medication.
+TEST_F(EditSiteDanTest, APastedTextKeepsOneLineAndATooLongOneIsRefused) {
+    const auto paste = [](QLineEdit* e, const QString& text) {
+        e->setFocus();
+        e->selectAll();
+        QApplication::clipboard()->setText(text);
+        QTest::keySequence(e, QKeySequence::Paste);
+        QTest::keyClick(e, Qt::Key_Tab);
+    };
+    const QString tooLong = QString(60, QLatin1Char('p'));
+    edit(10, LocationSheet, [&] {
+        ASSERT_TRUE(QTest::qWaitForWindowActive(form)); // Tab moves the focus
+        openSiteEdit();
+        child<QToolButton>("SpeedButtonLocEdit")->click();
+        ASSERT_EQ(siteSheet(), child<QWidget>("TabSheetSiteEdit2"));
+        auto* province = child<QLineEdit>("DBEditProvince2");
+        paste(province, "Stann\nCreek\tDistrict\n");
+        EXPECT_TRUE(prompts.texts("error").isEmpty()) << prompts.texts().join("|").toStdString();
+        prompts.clear();
+        paste(province, tooLong);
+        EXPECT_EQ(prompts.texts("error"),
+                  QStringList{"Province: the text is longer than 50 characters."});
+        EXPECT_EQ(province->text(), tooLong); // stays to be corrected
+        province->setText("Stann Creek District");
+        form->SelectPage(NotesSheet);
+        EXPECT_EQ(stored("Location", "Province", 1).toString(), "Stann Creek District");
+    });
+    prompts.clear();
+    edit(10, DANSheet, [&] {
+        ASSERT_TRUE(QTest::qWaitForWindowActive(form));
+        auto* medication = child<QLineEdit>("DBEditMedication");
+        paste(medication, "Aspirin\r\n100 mg");
+        form->SelectPage(NotesSheet);
+        EXPECT_TRUE(prompts.texts("error").isEmpty()) << prompts.texts().join("|").toStdString();
+        EXPECT_EQ(stored("Dives", "Medication", 10).toString(), "Aspirin 100 mg");
     });
 }
 

@@ -185,6 +185,9 @@ TEST_F(EntryChecksTest, AUnitOfAnotherQuantityOrAnyOtherWordIsRefusedNamingTheFi
         {"Wreck", "Length", "60 bar", "Length"},
         {"Wreck", "Displacement", "3 m", "Displacement"},
         {"Fish", "TypLength", "3 bar", "Typical length"},
+        {"Fish", "TypLength", "3 ft", ""},
+        {"Fish", "MaxLength", "1.2 m", ""},
+        {"FishRelation", "Length", "2 ft", ""},
         {"FishRelation", "Amount", "3 m", "Amount"},
         {"FishRelation", "Amount", "3 pieces", ""},
         {"Tank", "Volume", "12 bar", "Volume"},
@@ -257,7 +260,11 @@ TEST_F(EntryChecksTest, GroupedDigitsFractionsDurationsAndBirthDatesAsTyped) {
         {"FishRelation", "Amount", "1,500", ""},
         {"FishRelation", "Amount", "1,500 pieces", ""},
         {"FishRelation", "Amount", "18,5", "Amount"},
-        {"Dives", "DiveTime", "45.5", ""},
+        // Durations are whole minutes, as Dive Time shows and Dive Time Alarm takes them.
+        {"Dives", "DiveTime", "45.5", "Dive Time"},
+        {"Dives", "DiveTime", "45,5 min", "Dive Time"},
+        {"Dives", "DesatBefore", "30.5", "Desat. Before"},
+        {"Dives", "DiveTime", "45.0", ""},
         {"Dives", "DiveTime", "45 min", ""},
         {"Dives", "DiveTime", "1:75", "Dive Time"},
         {"Dives", "DiveTime", "45 ft", "Dive Time"},
@@ -337,6 +344,75 @@ TEST_F(EntryChecksTest, AWholeNumberIsWrittenAsReadAndAnEmptiedOneAsNoValue) {
     EXPECT_EQ(EntryText("Dives", "AlcoholBeforeDive", " 2 "), "2");
     EXPECT_EQ(EntryText("Dives", "AlcoholBeforeDive", ""), "");
     EXPECT_EQ(EntryText("Dives", "AlcoholBeforeDive", "  "), "  ");
+}
+
+// A gas value the field would show as not set ("---") is no value the user can mean: an oxygen
+// fraction below 1 % (a fraction typed for a percentage) or a ppO2 limit below 0.1 bar is refused
+// naming the field and its range, on every tank.
+TEST_F(EntryChecksTest, AGasValueShownAsNotSetIsRefusedNamingTheRange) {
+    struct Case {
+        const char* column;
+        const char* text;
+        const char* range; // in the refusal; empty: taken
+    } const cases[] = {
+        {"O2Fraction", "0.32", "1 % to 100 %"},
+        {"O2Fraction", "0,5", "1 % to 100 %"},
+        {"O2Fraction", "0.99 %", "1 % to 100 %"},
+        {"O2Fraction", "0", "1 % to 100 %"},
+        {"O2Fraction2", "0.5", "1 % to 100 %"},
+        {"O2Fraction3", "0.21", "1 % to 100 %"},
+        {"O2Fraction", "100.5", "1 % to 100 %"},
+        {"O2Fraction", "1", ""},
+        {"O2Fraction", "21", ""},
+        {"O2Fraction3", "100", ""},
+        {"O2Fraction2", "", ""},
+        {"O2Fraction2", "---", ""},
+        {"PPO2Limit", "0.05", "0.1 bar to 3 bar"},
+        {"PPO2Limit2", "0", "0.1 bar to 3 bar"},
+        {"PPO2Limit3", "0.09 bar", "0.1 bar to 3 bar"},
+        {"PPO2Limit", "3.5", "0.1 bar to 3 bar"},
+        {"PPO2Limit", "0.1", ""},
+        {"PPO2Limit3", "1.4", ""},
+        {"PPO2Limit2", "", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.column) + " " + c.text);
+        const std::optional<QString> r = refusal(c.column, QString::fromUtf8(c.text));
+        if (*c.range == 0) {
+            EXPECT_FALSE(r.has_value()) << r.value_or(QString()).toStdString();
+            continue;
+        }
+        ASSERT_TRUE(r.has_value());
+        const QString name =
+            QString::fromLatin1(c.column).startsWith("O2") ? "Oxygen fraction" : "Max. ppO2";
+        EXPECT_TRUE(r->startsWith(name + ":")) << r->toStdString();
+        EXPECT_TRUE(r->contains(QString::fromUtf8(c.range))) << r->toStdString();
+    }
+}
+
+// A one-line field keeps one line: a pasted text's line breaks and tabs become one blank, those at
+// its ends go; a text longer than the column is refused naming the field and its length, never
+// cut without a word.
+TEST_F(EntryChecksTest, AOneLineTextKeepsOneLineAndIsRefusedWhenTooLong) {
+    struct Case {
+        const char* typed;
+        const char* stored;
+    } const cases[] = {
+        {"Stann\nCreek\tDistrict", "Stann Creek District"},
+        {"Stann\r\nCreek", "Stann Creek"},
+        {"Stann \n\n Creek", "Stann Creek"},
+        {"Belize\n", "Belize"},
+        {"\tBelize", "Belize"},
+        {"  Belize  ", "  Belize  "}, // blanks typed are the user's
+        {"Belize", "Belize"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(OneLineText(QString::fromLatin1(c.typed)), QString::fromLatin1(c.stored))
+            << c.typed;
+    EXPECT_FALSE(TextLengthRefusal("Province", QString(50, QLatin1Char('p')), 50).has_value());
+    EXPECT_FALSE(TextLengthRefusal("Province", QString(80, QLatin1Char('p')), 0).has_value());
+    EXPECT_EQ(TextLengthRefusal("Province", QString(51, QLatin1Char('p')), 50),
+              QStringLiteral("Province: the text is longer than 50 characters."));
 }
 
 TEST_F(EntryChecksTest, AnEndPressureAboveTheStartIsRefused) {

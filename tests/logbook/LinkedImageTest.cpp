@@ -181,7 +181,7 @@ TEST_F(LinkedImageTest, ADroppedFileThatIsNoPictureIsRefusedAndNothingIsStored) 
         return QDir::toNativeSeparators(path) + ": " + what;
     };
     const std::pair<QString, QString> cases[] = {
-        {junk.fileName(), SInvalidPicture()},
+        {junk.fileName(), named(junk.fileName(), "Invalid picture!")},
         {dir.path(), named(dir.path(), "a folder, not a regular file.")},
         {dir.filePath("pipe.png"), named(dir.filePath("pipe.png"), "a pipe, not a regular file.")},
         {dir.filePath("gone.png"), named(dir.filePath("gone.png"), "No such file or directory.")},

@@ -63,6 +63,10 @@ const Meaning kMeanings[] = {
     {"3 bar", TypedQuantity::Pressure, 3, 3 * 14.5037737730209215165},
     {"3 bar", TypedQuantity::PartialPressure, 3, 3},
     {"3,000 psi", TypedQuantity::Pressure, 3000 / 14.5037737730209215165, 3000},
+    // A fish's length, in cm or inches, in the units of lengths.
+    {"60 ft", TypedQuantity::SmallLength, 1828.8, 720},
+    {"60m", TypedQuantity::SmallLength, 6000, 6000 / 2.54},
+    {"1500 ft", TypedQuantity::SmallLength, 45720, 18000},
 };
 
 // A number as a person types it where the decimal mark is a point: digits grouped by commas, or
@@ -87,8 +91,8 @@ std::optional<double> MeantInShownUnit(TypedQuantity q, const QString& text) {
     return PlainNumber(text);
 }
 
-// A duration as the user means it, in days: minutes (with a fraction, with their unit) or hours
-// and minutes below sixty; a leading minus marks it as not set.
+// A duration as the user means it, in days: whole minutes (with their unit) or hours and minutes
+// below sixty; a leading minus marks it as not set. A fraction of a minute is no duration.
 std::optional<double> MeantDuration(const QString& text) {
     QString t = text.trimmed();
     if (t.startsWith(QLatin1Char('-')))
@@ -102,6 +106,8 @@ std::optional<double> MeantDuration(const QString& text) {
         return (m.captured(1).toInt() * 60 + m.captured(2).toInt()) / 1440.0;
     }
     const std::optional<double> minutes = PlainNumber(t);
+    if (minutes && std::trunc(*minutes) != *minutes)
+        return std::nullopt;
     return minutes ? std::optional(*minutes / 1440) : std::nullopt;
 }
 
@@ -295,8 +301,12 @@ protected:
         const QVariant old = f.value();
         QString text = h.Text;
         auto* line = qobject_cast<QLineEdit*>(w);
+        // Filled to the column's size, or to the edit's limit where it keeps one.
         if (text.isNull())
-            text = kTwoByte.repeated(line && line->maxLength() < 32767 ? line->maxLength() : 50);
+            text = kTwoByte.repeated(f.type() == platform::db::FieldType::Text && f.size() > 0
+                                         ? f.size()
+                                     : line && line->maxLength() < 32767 ? line->maxLength()
+                                                                         : 50);
         const qsizetype errorsBefore = prompts.texts("error").size();
         TypeAsUser(w, text, leave);
         const QStringList errors = prompts.texts("error").mid(errorsBefore);

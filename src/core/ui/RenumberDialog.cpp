@@ -43,6 +43,16 @@ void TRenumberDialog::accept() {
         InitialNumber->selectAll();
         return;
     }
+    if (*number < 1) {
+        // Dives are numbered from 1: the renumbering would take a smaller start as 1, which is not
+        // what was typed.
+        prompts().beep(platform::Beep::Error);
+        prompts().error(QStringLiteral("Initial Number: %1 is below the least dive number, 1.")
+                            .arg(QuotedHead(InitialNumber->text())));
+        InitialNumber->setFocus();
+        InitialNumber->selectAll();
+        return;
+    }
     m_number = int(*number);
     QDialog::accept();
 }

@@ -1,7 +1,8 @@
 #pragma once
-// "Renumber Logbook": the number the first dive gets. OK takes only a whole number written without
-// a decimal mark; any other text is refused naming the field and stays to be corrected, so nothing
-// is renumbered. Created by the command that uses it. UI thread only.
+// "Renumber Logbook": the number the first dive gets. OK takes only a whole number from 1 written
+// without a decimal mark; any other text is refused naming the field (and the least number, for
+// one below it) and stays to be corrected, so nothing is renumbered. Created by the command that
+// uses it. UI thread only.
 
 #include <QDialog>
 

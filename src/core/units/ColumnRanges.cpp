@@ -138,10 +138,12 @@ const std::vector<TColumnRange>& Ranges() {
         for (const auto& t : kTank) {
             r.push_back({"Dives", t[0], "Start pressure", 0, 450, GetP});
             r.push_back({"Dives", t[1], "End pressure", 0, 450, GetP});
-            r.push_back({"Dives", t[2], "Oxygen fraction", 0, 100, Percent, false, std::nullopt,
-                         TypedQuantity::Percent});
-            r.push_back({"Dives", t[3], "Max. ppO2", 0, 3, Bar, marks, std::nullopt,
-                         TypedQuantity::PartialPressure});
+            // From the least value a gas field shows (GetPercent, GetBar): one below it would
+            // be stored and then read as not set.
+            r.push_back({"Dives", t[2], "Oxygen fraction", 1, 100, Percent, false, std::nullopt,
+                         TypedQuantity::Percent, false, false, true});
+            r.push_back({"Dives", t[3], "Max. ppO2", 0.1, 3, Bar, marks, std::nullopt,
+                         TypedQuantity::PartialPressure, false, false, true});
         }
         return r;
     }();
@@ -219,6 +221,8 @@ bool StorableValue(const TColumnRange& range, double value) {
     if (range.Unmeasured && value == *range.Unmeasured)
         return true;
     if (range.Marks && value >= -9 && value <= -1 && std::trunc(value) == value)
+        return true;
+    if (range.ZeroNotGiven && value == 0)
         return true;
     return value >= range.Min && value <= UpperBound(range);
 }

@@ -26,6 +26,9 @@ struct TColumnRange {
     std::optional<TypedQuantity> Quantity = std::nullopt;
     bool Whole = false;     // a column of whole numbers
     bool UpToToday = false; // a day that has come (a date of birth): Max is today at most
+    // 0 is the value stored for one not given (a gas a dive computer did not report), shown as
+    // not set like every value below Min; no one types it.
+    bool ZeroNotGiven = false;
 };
 
 // The largest value the column takes now: its Max, or today where that comes first.

@@ -153,8 +153,15 @@ std::optional<double> ReadTypedNumber(const QString& text, TypedQuantity quantit
     const QStringList& other = p.ImperialShown ? p.Metric : p.Imperial;
     if (shown.contains(unit))
         return typed;
-    if (!other.contains(unit))
-        return std::nullopt;
+    if (!other.contains(unit)) {
+        // A small length (a fish's) is also read in the units of lengths.
+        if (quantity != TypedQuantity::SmallLength ||
+            (!kMetres.contains(unit) && !kFeet.contains(unit)))
+            return std::nullopt;
+        const double cm = typed * (kMetres.contains(unit) ? 100 : MetresPerFoot * 100);
+        const double inShown = p.ImperialShown ? p.FromMetric(cm) : cm;
+        return std::isfinite(inShown) ? std::optional(inShown) : std::nullopt;
+    }
     const double metric = p.ImperialShown ? typed : p.ToMetric(typed);
     const double inShown = p.ImperialShown ? p.FromMetric(metric) : metric;
     return std::isfinite(inShown) ? std::optional(inShown) : std::nullopt;

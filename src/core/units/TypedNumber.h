@@ -3,8 +3,9 @@
 // carry a unit after it, with or without a blank ("60", "60 m", "60m", "18,5 bar"). The unit the
 // field shows is taken as it is; the other unit of the same quantity (feet where metres are shown,
 // °F where °C are) is converted to the shown one; any other text is refused, so that "60 ft" is
-// never stored as 60 m. Pure functions, user-interface thread (they read the unit settings and
-// the locale's decimal mark).
+// never stored as 60 m. A small length (shown in cm or inches) is also read in metres and feet.
+// Pure functions, user-interface thread (they read the unit settings and the locale's decimal
+// mark).
 //
 // Digits may be grouped as the locale groups them ("1,500" where the decimal mark is a point,
 // "1.500" where it is a comma): such a number is read grouped, never as a fraction. A lone mark of

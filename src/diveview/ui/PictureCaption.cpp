@@ -1,5 +1,6 @@
 #include "diveview/ui/PictureCaption.h"
 
+#include "logbook/editor/EntryChecks.h"
 #include "logbook/ui/DBViewGrid.h"
 #include "platform/db/DataSource.h"
 
@@ -66,7 +67,8 @@ void TPictureCaption::writeBack() {
         return;
     if (ds->state() != DatasetState::Edit && ds->state() != DatasetState::Insert)
         ds->edit();
-    ds->field(kField).setValue(text());
+    // A caption keeps one line, whatever was pasted.
+    ds->field(kField).setValue(OneLineText(text()));
     ds->post();
 }
 

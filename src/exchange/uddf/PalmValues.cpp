@@ -43,7 +43,8 @@ double InRange(const TValueName& name, const QString& text, double value, const 
                const char* column, const char* storedUnit) {
     const TColumnRange* range =
         ColumnRangeOf(QString::fromLatin1(table), QString::fromLatin1(column));
-    if (!range || WithinRange(*range, value))
+    // 0 is the file's way of leaving a gas value out where the column keeps it as not given.
+    if (!range || WithinRange(*range, value) || (range->ZeroNotGiven && value == 0))
         return value;
     const QString unit = storedUnit ? QLatin1Char(' ') + QString::fromUtf8(storedUnit) : QString();
     const double upper = UpperBound(*range);

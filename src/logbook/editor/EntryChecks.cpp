@@ -97,6 +97,19 @@ std::optional<QString> PressureOrder(const QString& column, double bar, const Ro
 
 } // namespace
 
+QString OneLineText(const QString& text) {
+    static const QRegularExpression atEnds(
+        QStringLiteral(R"(^[ \t\r\n]*[\t\r\n][ \t\r\n]*|[ \t\r\n]*[\t\r\n][ \t\r\n]*$)"));
+    static const QRegularExpression inside(QStringLiteral(R"([ \t\r\n]*[\t\r\n][ \t\r\n]*)"));
+    return QString(text).remove(atEnds).replace(inside, QStringLiteral(" "));
+}
+
+std::optional<QString> TextLengthRefusal(const QString& name, const QString& text, int size) {
+    if (size <= 0 || text.size() <= size)
+        return std::nullopt;
+    return QStringLiteral("%1: the text is longer than %2 characters.").arg(name).arg(size);
+}
+
 QString EntryText(const QString& table, const QString& column, const QString& text) {
     const TColumnRange* range = ColumnRangeOf(table, column);
     // An emptied field holds no value, not the number 0.
@@ -128,6 +141,14 @@ std::optional<QString> EntryRefusal(const QString& table, const QString& column,
     // keep such marks take; anywhere else it would be stored as a value (-1 minutes, rep. -1).
     if (NotSet(handler, value->toDouble()))
         return range->Marks ? std::nullopt : std::optional(Unreadable(range->Name, text));
+    // A duration is kept to the minute, as Dive Time shows it and Dive Time Alarm takes it: a
+    // fraction of a minute would be stored and shown rounded.
+    if (handler == EntryHandler::SetTime) {
+        const double minutes = value->toDouble() * 1440;
+        if (std::fabs(minutes - std::round(minutes)) > 1e-6)
+            return QStringLiteral("%1: \"%2\" is not a whole number of minutes.")
+                .arg(QString::fromUtf8(range->Name), QuotedHead(text));
+    }
     // A whole number keeps its grouping in the text: its value is the number read.
     const double v =
         range->Whole ? double(ReadWholeNumber(text.trimmed()).value_or(0)) : value->toDouble();

@@ -28,8 +28,9 @@ bool OpensAsLinkedPicture(const QString& path) {
 
 QString LinkedPictureRefusal(const QString& path) {
     const QString problem = pic::PictureFileProblem(path);
+    // Named like every other refusal of a chosen file.
     return problem.isEmpty()
-               ? SInvalidPicture()
+               ? QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(path), SInvalidPicture())
                : QStringLiteral("%1: %2.").arg(QDir::toNativeSeparators(path), problem);
 }
 

@@ -26,7 +26,7 @@ bool OpensAsLinkedPicture(const QString& path);
 
 // The message for a chosen or dropped file that was not linked: the path and what it is when it
 // can be no picture file by the one rule for files from outside ("a pipe, not a regular file"),
-// else that it is no valid picture.
+// else the path and that it is no valid picture.
 QString LinkedPictureRefusal(const QString& path);
 
 // Where a dialog choosing a picture to link starts: where the user's pictures are.

@@ -155,6 +155,26 @@ TEST_F(MainCommandsTest, RenumberDialogProposesOneAndRefusesNonNumbers) {
         EXPECT_EQ((std::vector<int>{storedNumber(11), storedNumber(12), storedNumber(13)}), before);
     }
 
+    // Dives are numbered from 1: a start below it is refused naming the field and its least
+    // value, never silently taken as 1.
+    for (const char* typed : {"0", "-5", "-0"}) {
+        SCOPED_TRACE(typed);
+        prompts.clear();
+        onDialog<TRenumberDialog>([typed](TRenumberDialog& d) {
+            d.InitialNumber->setText(QString::fromLatin1(typed));
+            d.ButtonOK->click();
+            EXPECT_TRUE(d.isVisible());
+            EXPECT_EQ(d.InitialNumber->text(), QString::fromLatin1(typed));
+            d.reject();
+        });
+        main->Renumber1->trigger();
+        ASSERT_EQ(prompts.texts("error").size(), 1);
+        EXPECT_EQ(prompts.texts("error").first(),
+                  QStringLiteral("Initial Number: %1 is below the least dive number, 1.")
+                      .arg(QString::fromLatin1(typed)));
+        EXPECT_EQ((std::vector<int>{storedNumber(11), storedNumber(12), storedNumber(13)}), before);
+    }
+
     prompts.clear();
     onDialog<TRenumberDialog>([](TRenumberDialog& d) {
         d.InitialNumber->setText("20");

@@ -6,6 +6,8 @@
 #include "platform/db/Error.h"
 #include "platform/db/Field.h"
 
+#include <QFormLayout>
+#include <QLabel>
 #include <QPalette>
 #include <QStyle>
 
@@ -106,8 +108,17 @@ bool TDBFieldEdit::UpdateRecord() {
         const platform::db::Field* other = dataset->findField(name);
         return other ? other->value() : QVariant();
     };
-    if (const std::optional<QString> refusal =
-            EntryRefusal(field.originTable(), field.originColumn(), text(), row)) {
+    // A free text keeps one line, and the whole of it or nothing: a text too long for the column
+    // is refused rather than cut by the field.
+    using platform::db::FieldType;
+    const bool freeText =
+        !field.onSetText && (field.type() == FieldType::Text || field.type() == FieldType::Memo ||
+                             field.type() == FieldType::Unknown);
+    const QString typed = freeText ? OneLineText(text()) : text();
+    std::optional<QString> refusal =
+        freeText ? TextLengthRefusal(Caption(), typed, field.size())
+                 : EntryRefusal(field.originTable(), field.originColumn(), typed, row);
+    if (refusal) {
         // The typed text stays for the user to correct; the field keeps its value.
         m_refused = true;
         m_refusing = true;
@@ -120,8 +131,37 @@ bool TDBFieldEdit::UpdateRecord() {
     }
     m_typed = false;
     m_refused = false;
-    field.setText(EntryText(field.originTable(), field.originColumn(), text()));
+    field.setText(EntryText(field.originTable(), field.originColumn(), typed));
     return true;
+}
+
+QString TDBFieldEdit::Caption() const {
+    // The label the user reads beside the edit, without its colon; else the field's own label.
+    QWidget* host = parentWidget();
+    QString label;
+    if (host) {
+        for (const QFormLayout* form : host->findChildren<QFormLayout*>())
+            if (const auto* l = qobject_cast<const QLabel*>(
+                    form->labelForField(const_cast<TDBFieldEdit*>(this)))) {
+                label = l->text();
+                break;
+            }
+        if (label.isEmpty())
+            for (const QLabel* l : host->findChildren<QLabel*>())
+                if (l->buddy() == this) {
+                    label = l->text();
+                    break;
+                }
+    }
+    label = label.remove(QLatin1Char('&')).trimmed();
+    if (label.endsWith(QLatin1Char(':')))
+        label.chop(1);
+    label = label.trimmed();
+    // A message starts with a capital ("E-Mail: ...").
+    if (!label.isEmpty())
+        return label.left(1).toUpper() + label.mid(1);
+    const platform::db::Field* f = m_dataset ? m_dataset->findField(m_field) : nullptr;
+    return f ? f->displayLabel() : m_field;
 }
 
 void TDBFieldEdit::Reload() {

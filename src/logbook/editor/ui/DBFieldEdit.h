@@ -45,6 +45,8 @@ public:
     QWidget* Widget() override { return this; }
     // The typed text was refused and has not been changed since.
     bool Refused() const { return m_refused; }
+    // The field's name as a refusal gives it: the label beside the edit.
+    QString Caption() const;
 
 private:
     QPointer<platform::db::Dataset> m_dataset;

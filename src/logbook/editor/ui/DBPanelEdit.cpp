@@ -1,5 +1,6 @@
 #include "logbook/editor/ui/DBPanelEdit.h"
 
+#include "logbook/editor/EntryChecks.h"
 #include "logbook/ui/DBViewGrid.h"
 #include "platform/db/Field.h"
 
@@ -38,7 +39,8 @@ void TDBPanelEdit::UpdateRecord() {
     if (!m_typed || !d || !d->isEditing())
         return;
     m_typed = false;
-    d->field(m_field).setText(text());
+    // A caption keeps one line, whatever was pasted.
+    d->field(m_field).setText(OneLineText(text()));
 }
 
 void TDBPanelEdit::Reload() {

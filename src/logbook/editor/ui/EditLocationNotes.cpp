@@ -28,20 +28,19 @@ namespace {
 struct TWreckField {
     const char* Caption;
     const char* Field;
-    int Size; // the column's size; 0: a number or a date
 };
 
 // Two columns: the ship on the left, its end on the right.
 const TWreckField kWreckLeft[] = {
-    {"Ship type:", "ShipType", 50}, {"Nationality:", "Nationality", 50},
-    {"Shipyard:", "Shipyard", 50},  {"Built:", "Built", 0},
-    {"Length:", "Length", 0},       {"Beam:", "Beam", 0},
-    {"Draught:", "Draught", 0},     {"Displacement:", "Displacement", 0},
+    {"Ship type:", "ShipType"}, {"Nationality:", "Nationality"},
+    {"Shipyard:", "Shipyard"},  {"Built:", "Built"},
+    {"Length:", "Length"},      {"Beam:", "Beam"},
+    {"Draught:", "Draught"},    {"Displacement:", "Displacement"},
 };
 const TWreckField kWreckRight[] = {
-    {"Sank:", "Sank", 0},
-    {"Time:", "SankTime", 0},
-    {"Reason:", "Reason", 50},
+    {"Sank:", "Sank"},
+    {"Time:", "SankTime"},
+    {"Reason:", "Reason"},
 };
 
 QWidget* SheetNamed(QWidget* page, const char* name) {
@@ -84,8 +83,6 @@ void TEditRelations::BuildWreckDetails(QWidget* sheet) {
         auto* form = new QFormLayout;
         for (const TWreckField& f : fields) {
             TDBFieldControl* c = DetailEdit(m_data.tblWreck, "DBEditWreck", f.Field, false, group);
-            if (f.Size)
-                static_cast<QLineEdit*>(c->Widget())->setMaxLength(f.Size);
             form->addRow(QString::fromLatin1(f.Caption), c->Widget());
             m_wreckEdits.push_back(c);
         }

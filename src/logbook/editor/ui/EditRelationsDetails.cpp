@@ -31,34 +31,33 @@ constexpr int kCountrySize = 50;
 struct TDetailField {
     const char* Caption;
     const char* Field;
-    int Size; // the column's size; 0: a number
 };
 
 const TDetailField kBuddyName[] = {
-    {"First name:", "FirstName", 50},
-    {"Middle name:", "MiddleName", 50},
-    {"Last name:", "Name", 50},
-    {"Title:", "Title", 50},
-    {"Diving license number:", "DivingLicenseNo", 20},
-    {"Issuing Agency:", "DivingLicenseOrg", 20},
+    {"First name:", "FirstName"},
+    {"Middle name:", "MiddleName"},
+    {"Last name:", "Name"},
+    {"Title:", "Title"},
+    {"Diving license number:", "DivingLicenseNo"},
+    {"Issuing Agency:", "DivingLicenseOrg"},
 };
 const TDetailField kBuddyAddress[] = {
-    {"Street:", "Street", 50}, {"Street 2:", "Street2", 50}, {"City:", "City", 20},
-    {"State:", "State", 20},   {"ZIP:", "ZIP", 10},
+    {"Street:", "Street"}, {"Street 2:", "Street2"}, {"City:", "City"},
+    {"State:", "State"},   {"ZIP:", "ZIP"},
 };
 const TDetailField kBuddyPhone[] = {
-    {"Phone:", "Phone", 50}, {"Mobile:", "Mobile", 30}, {"Phone work:", "PhoneWork", 30},
-    {"Fax:", "Fax", 30},     {"e-Mail:", "e-Mail", 50}, {"Home page:", "HomePage", 50},
+    {"Phone:", "Phone"}, {"Mobile:", "Mobile"}, {"Phone work:", "PhoneWork"},
+    {"Fax:", "Fax"},     {"e-Mail:", "e-Mail"}, {"Home page:", "HomePage"},
 };
 const TDetailField kFishName[] = {
-    {"Name:", "Name", 50},
-    {"Latin name:", "LatinName", 50},
-    {"Typical length:", "TypLength", 0},
-    {"Max. length:", "MaxLength", 0},
+    {"Name:", "Name"},
+    {"Latin name:", "LatinName"},
+    {"Typical length:", "TypLength"},
+    {"Max. length:", "MaxLength"},
 };
 const TDetailField kFishOnDive[] = {
-    {"Amount:", "Amount", 0},
-    {"Length:", "Length", 0},
+    {"Amount:", "Amount"},
+    {"Length:", "Length"},
 };
 
 // The edits an empty list keeps read-only.
@@ -113,7 +112,6 @@ void TEditRelations::BuildBuddyDetails(QWidget* sheet) {
     auto fields = [&](QWidget* host, QFormLayout* form, const auto& list) {
         for (const TDetailField& f : list) {
             TDBFieldControl* c = DetailEdit(buddy, "DBEditBuddy", f.Field, false, host);
-            static_cast<QLineEdit*>(c->Widget())->setMaxLength(f.Size);
             form->addRow(QString::fromLatin1(f.Caption), c->Widget());
         }
     };
@@ -209,8 +207,6 @@ void TEditRelations::BuildFishDetails(QWidget* sheet) {
     nameForm->setContentsMargins(0, 0, 0, 0);
     for (const TDetailField& f : kFishName) {
         TDBFieldControl* c = DetailEdit(fish, "DBEditFish", f.Field, false, nameEdits);
-        if (f.Size)
-            static_cast<QLineEdit*>(c->Widget())->setMaxLength(f.Size);
         nameForm->addRow(QString::fromLatin1(f.Caption), c->Widget());
     }
     nameRow->addWidget(nameEdits, 1);

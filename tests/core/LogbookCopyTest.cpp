@@ -181,6 +181,41 @@ TEST_F(LogbookCopyTest, AKnownDiveWhoseRecordDiffersIsNamed) {
               0);
 }
 
+// A dive with no computer number (as the Palm import stores it) is the same dive as one whose
+// number is unset or 0 in the other logbook: either way it is known, not added again, and no news.
+TEST_F(LogbookCopyTest, ADiveWithoutComputerNumberIsKnown) {
+    platform::ScriptedPrompts prompts;
+    TAppContext context(prompts);
+    context.ReadProgress = [] { return std::unique_ptr<IReadProgress>(); };
+    const struct {
+        QVariant there, file;
+    } cases[] = {{QVariant(), QVariant()}, {QVariant(), 0}, {0, QVariant()}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(QStringLiteral("there %1, file %2")
+                         .arg(c.there.isNull() ? "unset" : "0", c.file.isNull() ? "unset" : "0")
+                         .toStdString());
+        dst.executeScript(QStringLiteral("DELETE FROM Dives"));
+        src.executeScript(QStringLiteral("DELETE FROM Dives"));
+        const auto dive = [](Connection& db, const QVariant& number) {
+            insert(db, "Dives",
+                   {{"DiveNumber", 1},
+                    {"Date", 9001.0},
+                    {"Immersion", 0.5},
+                    {"DiveTime", 0.03},
+                    {"MaxDepth", 21.0},
+                    {"DiveComputerNumber", number},
+                    {"DiveTimeCounter", 1000}});
+        };
+        dive(dst, c.there);
+        dive(src, c.file);
+        src.close();
+        prompts.clear();
+        EXPECT_EQ(ImportLogbook(dst, path("src.flb")), 0);
+        EXPECT_EQ(scalar(dst, "SELECT COUNT(*) FROM Dives").toInt(), 1);
+        EXPECT_TRUE(prompts.texts("warning").isEmpty()) << prompts.texts().join('|').toStdString();
+        src.open(path("src.flb"), DatabasePassword());
+    }
+}
 TEST_F(LogbookCopyTest, MergesNamesAndFillsEmptyOnes) {
     fillSource();
     insert(dst, "Suit", {{"Idx", 5}, {"Text", "STRASSE"}});

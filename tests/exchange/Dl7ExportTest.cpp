@@ -286,6 +286,12 @@ TEST_F(Dl7ExportTest, TextsAreWrittenInTheWindowsWesternCodePage) {
     EXPECT_TRUE(bytes.contains("|Z\xfc"
                                "rich ? ?|"))
         << bytes.toStdString();
+    // The "?" is said, naming the value it stands in.
+    EXPECT_TRUE(r.Message().endsWith(
+        QStringLiteral("\r\n\nCharacters the file cannot hold were written as \"?\" in: "
+                       "\"Z\u00fcrich \U0001F30A \u0101\".")))
+        << r.Message().toStdString();
+    EXPECT_FALSE(r.Message().contains(QStringLiteral("Brien"))) << r.Message().toStdString();
 }
 
 // At level 1 the dives of another computer and those without profile are left out silently; the

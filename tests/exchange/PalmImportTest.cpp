@@ -847,17 +847,21 @@ TEST_F(PalmImport, DivesOfOneDayWithoutATimeAreEachStored) {
             .arg(number)
             .arg(QLatin1String(depth));
     };
-    const QString text = palmfixture::Document(dive("a", 2, 1, "12") + dive("b", 2, 2, "18.5") +
-                                               dive("c", 3, 3, "9"));
-    EXPECT_EQ(Import(text), 3);
+    // A time without its hour gives no time of day either.
+    const QString text = palmfixture::Document(
+        dive("a", 2, 1, "12") + dive("b", 2, 2, "18.5") + dive("c", 3, 3, "9") +
+        dive("d", 4, 4, "7").replace("</date>", "</date><time><minute>30</minute></time>"));
+    EXPECT_EQ(Import(text), 4);
     EXPECT_EQ(Value("SELECT group_concat(r, ';') FROM (SELECT DiveNumber || ':' || VoskID || ':' "
                     "|| MaxDepth AS r FROM Dives ORDER BY DiveNumber)")
                   .toString(),
-              "1:a:12.0;2:b:18.5;3:c:9.0");
+              "1:a:12.0;2:b:18.5;3:c:9.0;4:d:7.0");
+    // The time of day stays unset, not midnight.
+    EXPECT_EQ(Value("SELECT COUNT(*) FROM Dives WHERE Immersion IS NULL").toInt(), 4);
     EXPECT_TRUE(prompts.log().empty()) << prompts.texts().join('|').toStdString();
     // The file again adds nothing.
     EXPECT_EQ(Import(text), 0);
-    EXPECT_EQ(Value("SELECT COUNT(*) FROM Dives").toInt(), 3);
+    EXPECT_EQ(Value("SELECT COUNT(*) FROM Dives").toInt(), 4);
 }
 
 // A dive is refused without a whole date: no day number stands in for a day, month or year the

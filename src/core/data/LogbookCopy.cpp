@@ -422,16 +422,23 @@ bool Copier::recordDiffers(const Row& src, qint64 dstIdx) {
     Row dst;
     for (int i = 0; i < st.columnCount(); ++i)
         dst.cells.emplace_back(st.columnName(i), st.value(i));
-    // What the copy itself would store for a missing value counts as that value.
+    // What the copy itself would store for a missing value counts as that value, on either side:
+    // the logbook may hold the dive as an import stored it.
     Row source = src;
     const Row derived = diveMatchValues(src);
     source.set(QStringLiteral("DiveTimeCounter"), derived.get(QStringLiteral("DiveTimeCounter")));
-    for (const char* c : {"DiveComputerNumber", "DiveComputerType"})
+    for (const char* c : {"DiveComputerNumber", "DiveComputerType"}) {
         if (source.get(QString::fromLatin1(c)).isNull())
             source.set(QString::fromLatin1(c), 0);
-    for (const char* c : {"DesatBefore", "DesatAfter", "NoFly", "NoFlyBefore"})
+        if (dst.has(QString::fromLatin1(c)) && dst.get(QString::fromLatin1(c)).isNull())
+            dst.set(QString::fromLatin1(c), 0);
+    }
+    for (const char* c : {"DesatBefore", "DesatAfter", "NoFly", "NoFlyBefore"}) {
         if (source.has(QString::fromLatin1(c)) && source.get(QString::fromLatin1(c)).isNull())
             source.set(QString::fromLatin1(c), -10000.0);
+        if (dst.has(QString::fromLatin1(c)) && dst.get(QString::fromLatin1(c)).isNull())
+            dst.set(QString::fromLatin1(c), -10000.0);
+    }
     const std::pair<const char*, const char*> links[] = {
         {"SiteIdx", "Site"},       {"SuitIdx", "Suit"},
         {"Tank1Idx", "Tank"},      {"Tank2Idx", "Tank"},
@@ -486,6 +493,12 @@ void Copier::merge(const QString& t, const std::vector<Row>& rows, const QString
     std::vector<Row> existing;
     if (!match.isEmpty()) {
         existing = readRows(m_dst, sql::copy::MatchRows(m_dst.catalogue(), t, match));
+        // A dive stored without computer number (a Palm import) is the one a copy stores with 0.
+        if (kind == Kind::Dive)
+            for (Row& d : existing)
+                if (d.has(QStringLiteral("DiveComputerNumber")) &&
+                    d.get(QStringLiteral("DiveComputerNumber")).isNull())
+                    d.set(QStringLiteral("DiveComputerNumber"), 0);
     }
     const bool byText = match.size() == 1 && match.front() == QLatin1String("Text");
     for (size_t i = 0; i < rows.size(); ++i) {

@@ -36,9 +36,9 @@ bool SameEntry(const TLogEntryCE& a, const TLogEntryCE& b) {
 
 bool SameEntry(const TLogEntryPalm& a, const TLogEntryPalm& b) {
     const auto fields = [](const TLogEntryPalm& r) {
-        return std::tie(r.ModelType, r.ComputerNumber, r.Date, r.SiteIdx, r.SuitIdx, r.Dress,
-                        r.SurfaceIdx, r.Workload, r.Buddies, r.Gear, r.DiveTypes, r.Weather,
-                        r.Remarks, r.VoskID);
+        return std::tie(r.ModelType, r.ComputerNumber, r.Date, r.TimeLeftOut, r.SiteIdx, r.SuitIdx,
+                        r.Dress, r.SurfaceIdx, r.Workload, r.Buddies, r.Gear, r.DiveTypes,
+                        r.Weather, r.Remarks, r.VoskID);
     };
     if (fields(a) != fields(b) || a.Tanks.size() != b.Tanks.size())
         return false;

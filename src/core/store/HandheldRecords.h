@@ -52,6 +52,7 @@ struct TLogEntryPalm {
     std::uint8_t ModelType = 0;
     std::uint32_t ComputerNumber = 0;
     double Date = 0;
+    bool TimeLeftOut = false; // Date is the day alone: the time of day stays unset
     std::int32_t SiteIdx = -1, SuitIdx = -1, Dress = -1, SurfaceIdx = -1;
     std::int32_t Workload = 0;
     QStringList Buddies, Gear, DiveTypes;

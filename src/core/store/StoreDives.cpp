@@ -563,7 +563,10 @@ int TDiveStore::AppendDive(const TProfileFacts* Profile, const TDCIdent* Ident, 
     }
     const double day = std::floor(Date);
     row.Set(dives::Date, day);
-    row.Set(dives::Immersion, Date - day);
+    if (Record.Palm && Record.Palm->TimeLeftOut)
+        row.Set(dives::Immersion, QVariant());
+    else
+        row.Set(dives::Immersion, Date - day);
     const TDiveRow tmpl = m_services.TemplateValues();
     row.Take(tmpl);
 

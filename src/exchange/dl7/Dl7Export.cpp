@@ -198,6 +198,11 @@ TExportResult::TBox TExportResult::Box() const {
 
 QString TExportResult::Message() const {
     QString text = DivesExportedText(Written);
+    if (!Replaced.isEmpty())
+        return WithoutReplacements().Message() +
+               QStringLiteral(
+                   "\r\n\nCharacters the file cannot hold were written as \"?\" in: \"") +
+               Replaced.join(QStringLiteral("\", \"")) + QStringLiteral("\".");
     QString named;
     if (!Skipped.empty()) {
         QStringList numbers;
@@ -320,8 +325,15 @@ TExportResult ExportDL7(platform::db::Connection& db, const QString& fileName,
     if (result.Written == 0)
         return result; // the old file stays as it was
     QByteArray bytes;
-    for (const QString& segment : segments)
+    for (const QString& segment : segments) {
         bytes += WindowsWestern(segment) + '\r';
+        for (const QString& value : segment.split(QLatin1Char('|'))) {
+            const QString text = value.normalized(QString::NormalizationForm_C);
+            if (WindowsWestern(text).count('?') > text.count(QLatin1Char('?')) &&
+                !result.Replaced.contains(value))
+                result.Replaced << value;
+        }
+    }
     WriteFile(fileName, bytes);
     return result;
 }

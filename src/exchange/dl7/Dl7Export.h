@@ -37,11 +37,19 @@ struct TExportResult {
     std::vector<qint64> Skipped; // dive numbers left out, in export order
     QStringList Problems;        // the lines shown: the diver's missing data, or per dive
     bool Refused = false;        // level 3 without the diver's data: no file was made
+    QStringList Replaced;        // values with characters the code page lacks, written as "?"
 
     // How the result is shown: an error box when problem lines exist, else an information when
     // every dive was written, else a warning naming the dives left out.
     TBox Box() const;
     QString Message() const;
+
+private:
+    TExportResult WithoutReplacements() const {
+        TExportResult r = *this;
+        r.Replaced.clear();
+        return r;
+    }
 };
 
 // The problems of the diver's data that refuse a level 3 export, one line each.

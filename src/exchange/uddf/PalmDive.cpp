@@ -46,7 +46,9 @@ public:
                 r.Date += InRange(name, date.Shown(), DateValue(name, date), "Dives", "Date");
             } else if (m_walk.Is("time")) {
                 Once(m_timed, "time");
-                r.Date += ReadTime(false);
+                bool hour = false;
+                r.Date += ReadTime(false, &hour);
+                r.TimeLeftOut = !hour;
             } else if (m_walk.Is("condition")) {
                 ReadCondition();
             } else if (m_walk.Is("buddy_ref")) {
@@ -95,6 +97,9 @@ public:
             CheckRawRecord();
         if (!m_dated)
             throw InvalidPalmLogbook(QStringLiteral("The dive %1 has no \"date\".").arg(m_name));
+        // Midnight would be a time the file never gave.
+        if (!m_timed)
+            r.TimeLeftOut = true;
         return std::move(m_dive);
     }
 
@@ -144,7 +149,7 @@ private:
         return FindRelation(list, ref);
     }
 
-    double ReadTime(bool duration) {
+    double ReadTime(bool duration, bool* withHour = nullptr) {
         const QString element = m_walk.Name();
         QString hour, minute, second;
         while (m_walk.NextChild()) {
@@ -157,6 +162,8 @@ private:
             else
                 m_walk.Skip();
         }
+        if (withHour)
+            *withHour = !hour.isEmpty();
         return TimeValue(element, hour, minute, second, duration);
     }
 

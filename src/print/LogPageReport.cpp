@@ -306,10 +306,11 @@ private:
         // Suit and weight end before the tank's icon; a longer suit is cut.
         const double weightWidth = weight ? TextWidthMm(Font(), w_.Field("Weight")) : 0;
         suitLabel.bounds.right = std::min(suitLabel.bounds.right, half - kGap / 2 - weightWidth);
-        Field(main_, QStringLiteral("QRDBWeight"), suitLabel.bounds.right, suitTop,
-              QStringLiteral("Weight"))
-            .enabled = weight;
+        // Judged before the next item is added: adding may move the band's items.
         const bool suitCut = cut(suitLabel);
+        const double weightLeft = suitLabel.bounds.right;
+        Field(main_, QStringLiteral("QRDBWeight"), weightLeft, suitTop, QStringLiteral("Weight"))
+            .enabled = weight;
         const double gearWidth = half - 8;
         const bool gearCut = cut(Memo(QStringLiteral("GearMemo4"), RectOfSize(7, 26, gearWidth, 8),
                                       JoinedGear(w_.gear, gearWidth, Font())));

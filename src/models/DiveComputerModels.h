@@ -106,6 +106,12 @@ std::optional<std::uint8_t> OlderModelFamily(std::uint8_t type);
 enum class TOlderGas { Air, Oxygen, Nitrox };
 TOlderGas OlderModelGas(std::uint8_t type);
 
+// The `DiveComputerType` a computer's dives are stored under: the model type with the variant above
+// it (bits 12 and up), which `ModelFamily` reads back.
+inline std::int64_t StoredDiveComputerType(std::int64_t modelType, std::int64_t variant) {
+    return modelType + variant * 4096;
+}
+
 // The family of a stored `DiveComputerType`: its low byte, or bits 12-19 when the low byte is 17.
 int ModelFamily(std::int32_t diveComputerType);
 

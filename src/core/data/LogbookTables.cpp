@@ -9,6 +9,7 @@
 #include "core/units/TankVolume.h"
 #include "core/units/UnitTexts.h"
 #include "core/units/Units.h"
+#include "models/DiveComputerModels.h"
 #include "platform/db/Statement.h"
 #include "platform/picture/PictureFiles.h"
 
@@ -495,7 +496,7 @@ std::int32_t TLogbookTables::AddNamedTank(const QString& text) {
 bool TLogbookTables::IsNewDiveComputer(std::int64_t number, std::int64_t type,
                                        std::int64_t variant) {
     if (variant >= 0)
-        type += variant * 4096;
+        type = StoredDiveComputerType(type, variant);
     Statement count(m_db, sql::dives::Count);
     count.step();
     if (count.integer(0) == 0)
@@ -511,7 +512,7 @@ std::int64_t TLogbookTables::LastDiveTimeCounter(std::int64_t number, std::int64
     // Only the computer's own dives: another computer's counters run on another clock, and
     // asking after them would leave this computer's older dives unread.
     if (variant >= 0)
-        type += variant * 4096;
+        type = StoredDiveComputerType(type, variant);
     Statement st(m_db, sql::dives::ComputerCountersNewestFirst);
     st.bind(QStringLiteral(":n"), qint64(number));
     st.bind(QStringLiteral(":t"), qint64(type));
@@ -527,7 +528,7 @@ TLogbookTables::THeldRecords TLogbookTables::HeldDiveRecords(std::int64_t number
                                                              std::int64_t variant,
                                                              std::int64_t upTo) {
     if (variant >= 0)
-        type += variant * 4096;
+        type = StoredDiveComputerType(type, variant);
     Statement st(m_db, sql::dives::ComputerRecordsUpTo);
     st.bind(QStringLiteral(":n"), qint64(number));
     st.bind(QStringLiteral(":t"), qint64(type));

@@ -11,6 +11,4 @@ struct TDCIdent {
 };
 
 // The computer type its dives are stored under: the model type with the variant above it.
-inline std::int64_t DiveComputerTypeOf(const TDCIdent& ident) {
-    return std::int64_t(ident.ModelCode) + std::int64_t(ident.ModelVariant) * 4096;
-}
+std::int64_t DiveComputerTypeOf(const TDCIdent& ident);

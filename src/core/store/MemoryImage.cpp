@@ -34,8 +34,12 @@ int PreDiveBlockLength(int modelType, int version) {
     return PreDiveBlockLengthOf(modelType, version);
 }
 
+std::int64_t DiveComputerTypeOf(const TDCIdent& ident) {
+    return StoredDiveComputerType(ident.ModelCode, ident.ModelVariant);
+}
+
 int ModelFamilyOf(const TDCIdent& ident) {
-    return ModelFamily(std::int32_t(ident.ModelCode) + std::int32_t(ident.ModelVariant) * 4096);
+    return ModelFamily(std::int32_t(DiveComputerTypeOf(ident)));
 }
 
 bool IsSupportedFamily(int family) {

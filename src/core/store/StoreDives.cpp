@@ -610,8 +610,7 @@ int TDiveStore::AppendDive(const TProfileFacts* Profile, const TDCIdent* Ident, 
         // Kept so that a re-import finds the dive again by counter and computer, and knows the
         // computer as its own.
         if (Ident) {
-            row.Set(dives::DiveComputerType,
-                    qint64(Ident->ModelCode) + qint64(Ident->ModelVariant) * 4096);
+            row.Set(dives::DiveComputerType, qint64(DiveComputerTypeOf(*Ident)));
             row.Set(dives::DiveComputerNumber, qint64(Ident->SerialNumber));
         }
     }

@@ -4,6 +4,7 @@
 
 #include "ToolRun.h"
 
+#include <QDir>
 #include <QFile>
 #include <sys/stat.h>
 
@@ -119,6 +120,100 @@ TEST(SelectionCriteriaFile, WhatIsNoRegularFileIsRefusedBeforeItIsRead) {
                                          ", not a regular file"))
                 << run.Err.toStdString();
         }
+}
+
+// A name whose bytes are no text in the system's encoding (here "n\xE9.x", Latin-1 in a UTF-8
+// system) cannot pass through Qt unchanged: decoded, two such names become one, and an input is
+// looked for under another name. Every tool refuses it, as an input and as an output, naming it
+// with status 1, before any file is read or written.
+TEST(UndecodableFileName, IsRefusedBeforeAnyFileIsTouched) {
+    QTemporaryDir folder, irda;
+    const QString demo = QDir(qEnvironmentVariable("FL_BIN_DIR")).filePath("FLIni.cfg");
+    ASSERT_TRUE(QFile::copy(demo, folder.filePath("a.flb")));
+    for (const auto& [name, text] :
+         {std::pair{"in.json", QByteArray("{}")},
+          std::pair{"in.svg", QByteArray("<svg xmlns='http://www.w3.org/2000/svg' width='8' "
+                                         "height='8'><rect width='8' height='8'/></svg>")},
+          std::pair{"p.xml", QByteArray("<?xml version=\"1.0\"?>\n<UDDF>\n</UDDF>\n")}}) {
+        QFile f(folder.filePath(name));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly) && f.write(text) == text.size());
+    }
+    const QStringList dl7 = {"--level", "1", "--clock",      "2026-01-01T00:00:00",
+                             "--zone",  "0", "--install-id", "1234567890"};
+    // "BAD" stands for the undecodable name.
+    const struct {
+        const char* Program;
+        QStringList Arguments;
+    } cases[] = {
+        {FL_TOOL_ASDLIST, {"BAD"}},
+        {FL_TOOL_CHARTPNG, {"BAD"}},
+        {FL_TOOL_CHARTPNG, {"--json", "BAD", "o.png"}},
+        {FL_TOOL_LCDPNG, {"BAD"}},
+        {FL_TOOL_LCDPNG, {"--json", "BAD", "o.png"}},
+        {FL_TOOL_DCSIM, {"--memory", "BAD"}},
+        {FL_TOOL_DCSIM, {"--log", "BAD"}},
+        {FL_TOOL_DCSIM, {"--dump", "BAD"}},
+        {FL_TOOL_MKDEMO, {"a.flb", "BAD", "."}},
+        {FL_TOOL_LOGSTATS, {"BAD"}},
+        {FL_TOOL_LOGSTATS, {"a.flb", "--selection", "BAD"}},
+        {FL_TOOL_LZFILE, {"-c", "a.flb", "BAD"}},
+        {FL_TOOL_LZFILE, {"-x", "BAD", "o.flb"}},
+        {FL_TOOL_MKLOGBOOK, {"BAD", "o.flb"}},
+        {FL_TOOL_MKLOGBOOK, {"in.json", "BAD"}},
+        {FL_TOOL_MKSPLASH, {"BAD"}},
+        {FL_TOOL_OLDLIST, {"BAD"}},
+        {FL_TOOL_OLDTABLES, {"BAD"}},
+        {FL_TOOL_PRINTPDF, {"BAD", "--report", "logbook", "o.pdf"}},
+        {FL_TOOL_PRINTPDF, {"a.flb", "--report", "logbook", "BAD"}},
+        {FL_TOOL_PROFILEDECODE, {"BAD", "in.json"}},
+        {FL_TOOL_XLSXEXPORT, {"BAD", "o.xlsx", "1"}},
+        {FL_TOOL_XLSXEXPORT, {"a.flb", "BAD", "1"}},
+        {FL_TOOL_DL7EXPORT, dl7 + QStringList{"BAD", "o.zxu"}},
+        {FL_TOOL_DL7EXPORT, dl7 + QStringList{"a.flb", "BAD", "1"}},
+        {FL_TOOL_DIVESEL, {"BAD", "in.json"}},
+        {FL_TOOL_DIVESEL, {"a.flb", "BAD"}},
+        {FL_TOOL_MKBIGBOOK, {"a.flb", "BAD", "2"}},
+        {FL_TOOL_MKWIDEBOOK, {"a.flb", "BAD"}},
+        {FL_TOOL_MKWIDEBOOK, {"BAD", "o.flb"}},
+        {FL_TOOL_PALMIMPORT, {"BAD", "p.xml"}},
+        {FL_TOOL_PALMIMPORT, {"a.flb", "BAD"}},
+        {FL_TOOL_DIVEVIEWDUMP, {"BAD", "1"}},
+        {FL_TOOL_SVGPNG, {"BAD", "16", "o.png"}},
+        {FL_TOOL_SVGPNG, {"in.svg", "16", "BAD"}},
+    };
+    // The shell puts the bytes in place of "BAD": QProcess would encode them as text.
+    const QString script = QStringLiteral(
+        "b=$(printf 'n\\351.x'); p=$1; shift; for a; do shift; "
+        "if [ \"$a\" = BAD ]; then set -- \"$@\" \"$b\"; else set -- \"$@\" \"$a\"; fi; done; "
+        "exec \"$p\" \"$@\"");
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("FATHOMLOG_IRDA_DIR"), irda.path());
+    const QStringList before = tooltest::Entries(folder.path());
+    QFile book(folder.filePath("a.flb"));
+    ASSERT_TRUE(book.open(QIODevice::ReadOnly));
+    const QByteArray bookBytes = book.readAll();
+    book.close();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(QString::fromUtf8(c.Program).section('/', -1).toStdString() + " " +
+                     c.Arguments.join(' ').toStdString());
+        const tooltest::TRun run = tooltest::Run(
+            QStringLiteral("sh"),
+            QStringList{"-c", script, "sh", QString::fromUtf8(c.Program)} + c.Arguments,
+            folder.path(), env, 20000);
+        ASSERT_TRUE(run.Finished) << run.Err.toStdString();
+        EXPECT_EQ(run.Status, 1) << run.Err.toStdString();
+        EXPECT_TRUE(run.Err.contains("n\\xE9.x is not a valid file name in this system's encoding"))
+            << run.Err.toStdString();
+        EXPECT_EQ(tooltest::Entries(folder.path()), before)
+            << tooltest::Entries(folder.path()).join(' ').toStdString();
+        EXPECT_TRUE(tooltest::Entries(irda.path()).isEmpty());
+        for (const QString& name : tooltest::Entries(folder.path()))
+            if (!before.contains(name))
+                QFile::remove(folder.filePath(name));
+        ASSERT_TRUE(book.open(QIODevice::ReadOnly));
+        EXPECT_TRUE(book.readAll() == bookBytes);
+        book.close();
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryTool, ToolCommandLine, ::testing::ValuesIn(kTools),

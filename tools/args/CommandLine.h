@@ -3,8 +3,13 @@
 // on standard output and ends with status 0; an unknown option, an option without its value, a
 // wrong number of files or a file name that starts with "-" print the usage on standard error and
 // end with status 2. A name starting with "-" is never taken as a file: it is a mistyped option.
+// An argument whose bytes are no text in the system's encoding is refused first, with status 1:
+// Qt would turn it into another name, so the tool would read or write some other file.
 
+#include <QByteArray>
+#include <QString>
 #include <cstdio>
+#include <cstring>
 #include <initializer_list>
 #include <map>
 #include <optional>
@@ -13,6 +18,34 @@
 #include <vector>
 
 namespace toolargs {
+
+// True when every argument after the program name survives the system's decoding into a
+// QString and back. Otherwise false, after the line "TOOL: NAME is not a valid file name in this
+// system's encoding; nothing was done" on standard error (its undecodable bytes as \xHH).
+inline bool ArgumentsAreText(int argc, const char* const* argv) {
+    for (int i = 1; i < argc; ++i) {
+        const QByteArray bytes(argv[i]);
+        if (QString::fromLocal8Bit(bytes).toLocal8Bit() == bytes)
+            continue;
+        std::string shown;
+        for (const char c : bytes) {
+            if (static_cast<unsigned char>(c) < 0x80) {
+                shown += c;
+            } else {
+                char hex[8];
+                std::snprintf(hex, sizeof hex, "\\x%02X", unsigned(static_cast<unsigned char>(c)));
+                shown += hex;
+            }
+        }
+        const char* slash = std::strrchr(argv[0], '/');
+        std::fprintf(stderr,
+                     "%s: %s is not a valid file name in this system's encoding; nothing was "
+                     "done\n",
+                     slash ? slash + 1 : argv[0], shown.c_str());
+        return false;
+    }
+    return true;
+}
 
 struct TOption {
     std::string Name; // as typed: "--json", "-c"
@@ -25,6 +58,10 @@ public:
     TCommandLine(int argc, const char* const* argv, std::string usage,
                  std::initializer_list<TOption> options, int minFiles, int maxFiles)
         : m_usage(std::move(usage)) {
+        if (!ArgumentsAreText(argc, argv)) {
+            Exit = 1;
+            return;
+        }
         for (int i = 1; i < argc && !Exit; ++i) {
             const std::string arg = argv[i];
             if (arg == "--help") {

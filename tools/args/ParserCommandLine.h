@@ -3,6 +3,8 @@
 // help text is the usage. The parser's own handling would end with status 1 on an unknown option
 // and take "-" or a name after "--" as a file.
 
+#include "args/CommandLine.h"
+
 #include <QCommandLineParser>
 #include <QStringList>
 #include <algorithm>
@@ -11,8 +13,16 @@
 
 namespace toolargs {
 
-// Parses `arguments` (with the program name first); set when the tool ends now with this status.
-inline std::optional<int> ParseOrExit(QCommandLineParser& parser, const QStringList& arguments) {
+// Parses the command line as the application object left it (with the program name first); set
+// when the tool ends now with this status. An argument that is no text is refused first, with
+// status 1 (see ArgumentsAreText).
+inline std::optional<int> ParseOrExit(QCommandLineParser& parser, int argc,
+                                      const char* const* argv) {
+    if (!ArgumentsAreText(argc, argv))
+        return 1;
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
     const QString tool = arguments.isEmpty() ? QString() : arguments.first().section('/', -1);
     const auto refuse = [&](const QString& reason) {
         std::fprintf(stderr, "%s: %s\n%s", qPrintable(tool), qPrintable(reason),

@@ -1,6 +1,7 @@
 // dcsim: a simulated dive computer in the IrDA rendezvous folder. See --help.
 
 #include "DcSimulator.h"
+#include "args/CommandLine.h"
 #include "args/FileSizeLimit.h"
 
 #include <csignal>
@@ -21,6 +22,8 @@ extern "C" void OnSignal(int) {
 
 int main(int argc, char** argv) {
     toolargs::ReportFileSizeLimitAsWriteError();
+    if (!toolargs::ArgumentsAreText(argc, argv))
+        return 1;
     std::vector<std::string> args(argv + 1, argv + argc);
     dcsim::Options options;
     bool help = false;

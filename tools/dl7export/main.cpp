@@ -64,7 +64,7 @@ int main(int argc, char** argv) {
     parser.addPositionalArgument("out", "The DL7 file to write (replaced).");
     parser.addPositionalArgument("dives", "Dive numbers to export (none: every dive).",
                                  "[DIVE_NUMBER...]");
-    if (const auto exit = toolargs::ParseOrExit(parser, app.arguments()))
+    if (const auto exit = toolargs::ParseOrExit(parser, argc, argv))
         return *exit;
     const QStringList args = parser.positionalArguments();
     const QString level = parser.value("level");

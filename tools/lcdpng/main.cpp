@@ -1,6 +1,7 @@
 // Renders an emulated dive-computer display to PNG: the all-segments test pattern, or a display
 // described in JSON. With --dump it prints every drawing operation as JSON. See README.md.
 
+#include "args/CommandLine.h"
 #include "args/FileSizeLimit.h"
 #include "args/InputFile.h"
 #include "diveview/display/Display.h"
@@ -359,6 +360,8 @@ int main(int argc, char** argv) {
     // A drawing tool: never needs a display server.
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
+    if (!toolargs::ArgumentsAreText(argc, argv))
+        return 1;
     bool dump = false;
     QString json, out;
     const QStringList args = app.arguments().mid(1);

@@ -54,7 +54,7 @@ int main(int argc, char** argv) {
     parser.addOption({"feet", "Depths in feet, temperatures in degrees Fahrenheit."});
     parser.addPositionalArgument("block", "File with the pre-dive block.");
     parser.addPositionalArgument("stream", "File with the sample stream.");
-    if (const auto exit = toolargs::ParseOrExit(parser, app.arguments()))
+    if (const auto exit = toolargs::ParseOrExit(parser, argc, argv))
         return *exit;
     const QStringList files = parser.positionalArguments();
     if (files.size() != 2)

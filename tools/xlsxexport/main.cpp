@@ -39,7 +39,7 @@ int main(int argc, char** argv) {
     parser.addPositionalArgument("logbook", "The logbook file.");
     parser.addPositionalArgument("workbook", "The workbook (*.xlsx), new or existing.");
     parser.addPositionalArgument("dives", "Dive numbers to export.", "DIVENUMBER...");
-    if (const auto exit = toolargs::ParseOrExit(parser, app.arguments()))
+    if (const auto exit = toolargs::ParseOrExit(parser, argc, argv))
         return *exit;
     const QStringList args = parser.positionalArguments();
     if (args.size() < 3)

@@ -64,4 +64,53 @@ TEST(DcsimTool, RefusesWhatTheModelCannotBe) {
                 (::stat(QFile::encodeName(device).constData(), &st) == 0 && S_ISCHR(st.st_mode)));
 }
 
+// Two of its files naming one file (by name or through a link) are refused, naming both, with
+// status 1 like every tool's target that is one of its files: the dump would replace the memory
+// image or the log, the log grow inside the memory image. Nothing is published or written.
+TEST(DcsimTool, RefusesTwoOfItsFilesNamingOneFile) {
+    QTemporaryDir folder, irda;
+    const QString memory = folder.filePath("mem.bin"), log = folder.filePath("log.txt");
+    const QString link = folder.filePath("link.bin");
+    const QByteArray image("\x04\x00\x00\x00", 4), logText("old log\n");
+    const auto reset = [&] {
+        for (const auto& [path, bytes] : {std::pair{memory, image}, std::pair{log, logText}}) {
+            QFile f(path);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            ASSERT_EQ(f.write(bytes), bytes.size());
+        }
+    };
+    ASSERT_TRUE(QFile::link(memory, link));
+    const struct {
+        QStringList line;
+        // In the order memory, log, dump: the later one "is the same file as" the earlier one.
+        QString first, second;
+    } cases[] = {
+        {{"--memory", memory, "--dump", memory}, memory, memory},
+        {{"--memory", memory, "--dump", link}, memory, link},
+        {{"--memory", memory, "--log", memory}, memory, memory},
+        {{"--log", log, "--dump", log}, log, log},
+        {{"--dump", link, "--log", memory}, memory, link},
+    };
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("FATHOMLOG_IRDA_DIR"), irda.path());
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line.join(' ').toStdString());
+        reset();
+        const tooltest::TRun run =
+            tooltest::Run(QStringLiteral(FL_TOOL_DCSIM), c.line, folder.path(), env, 10000);
+        ASSERT_TRUE(run.Finished) << "published and serving";
+        EXPECT_EQ(run.Status, 1) << run.Err.toStdString();
+        EXPECT_TRUE(QString::fromLocal8Bit(run.Err).contains(c.second + " is the same file as " +
+                                                             c.first + "; nothing was written"))
+            << run.Err.toStdString();
+        EXPECT_TRUE(run.Out.isEmpty()) << run.Out.toStdString();
+        EXPECT_TRUE(tooltest::Entries(irda.path()).isEmpty());
+        for (const auto& [path, bytes] : {std::pair{memory, image}, std::pair{log, logText}}) {
+            QFile f(path);
+            ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+            EXPECT_TRUE(f.readAll() == bytes) << path.toStdString();
+        }
+    }
+}
+
 } // namespace

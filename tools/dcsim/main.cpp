@@ -3,7 +3,9 @@
 #include "DcSimulator.h"
 #include "args/CommandLine.h"
 #include "args/FileSizeLimit.h"
+#include "platform/sys/FileReplace.h"
 
+#include <QFile>
 #include <csignal>
 #include <cstdio>
 #include <string>
@@ -36,6 +38,18 @@ int main(int argc, char** argv) {
         std::fputs(dcsim::HelpText().c_str(), stdout);
         return 0;
     }
+    // One file named twice would be overwritten by the other use: the dump over the memory image
+    // or the log, the log appended to the image.
+    const std::string* files[] = {&options.MemoryFile, &options.LogFile, &options.DumpFile};
+    for (std::size_t later = 1; later < std::size(files); ++later)
+        for (std::size_t earlier = 0; earlier < later; ++earlier)
+            if (!files[earlier]->empty() && !files[later]->empty() &&
+                platform::sys::SameFile(QFile::decodeName(files[earlier]->c_str()),
+                                        QFile::decodeName(files[later]->c_str()))) {
+                std::fprintf(stderr, "dcsim: %s is the same file as %s; nothing was written\n",
+                             files[later]->c_str(), files[earlier]->c_str());
+                return 1;
+            }
     dcsim::Simulator sim(options);
     // Handled before the device can be found: a signal right after publishing still withdraws it.
     running = &sim;

@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <gtest/gtest.h>
 
 namespace {
@@ -193,6 +194,59 @@ TEST(ToolTarget, AFailedWriteLeavesTheOldTargetWholeAndNoOtherFile) {
         EXPECT_TRUE(ReadAll(c.out) == old) << what << ": the old target was changed";
         EXPECT_EQ(tooltest::Entries(folder.path()), before) << what;
         WriteAll(c.out, old);
+    }
+}
+
+// A target whose name is as long as a file name may be (255 bytes) is written, new and over an
+// old file: the temporary file beside it has a name of its own that fits too.
+TEST(ToolTarget, ANameOfTheLongestLengthIsWritten) {
+    QTemporaryDir folder;
+    const QString stem = folder.filePath(QString(251, QLatin1Char('a')));
+    const QString schema = QDir(qEnvironmentVariable("FL_SOURCE_DIR")).filePath("data/schema.sql");
+    const QString bin = QFileInfo(Demo()).absolutePath();
+    const QString svg = folder.filePath("in.svg");
+    WriteAll(svg, "<svg xmlns='http://www.w3.org/2000/svg' width='8' height='8'>"
+                  "<rect width='8' height='8' fill='red'/></svg>");
+    const QString book = folder.filePath("a.flb");
+    ASSERT_TRUE(QFile::copy(Demo(), book));
+    const QStringList dl7 = {"--level", "1", "--clock",      "2026-03-14T12:00:00",
+                             "--zone",  "0", "--install-id", "123456789012"};
+    const struct {
+        const char* tool;
+        QStringList arguments; // "OUT" stands for the target
+        const char* suffix;    // four bytes
+    } cases[] = {
+        {FL_TOOL_CHARTPNG, {"OUT"}, ".png"},
+        {FL_TOOL_LCDPNG, {"OUT"}, ".png"},
+        {FL_TOOL_SVGPNG, {svg, "16", "OUT"}, ".png"},
+        {FL_TOOL_MKSPLASH, {"OUT"}, ".gif"},
+        {FL_TOOL_PRINTPDF, {book, "--report", "logbook", "OUT"}, ".pdf"},
+        {FL_TOOL_DL7EXPORT, dl7 + QStringList{book, "OUT", "1"}, ".zxu"},
+        {FL_TOOL_MKLOGBOOK, {schema, "OUT"}, ".flb"},
+        {FL_TOOL_MKWIDEBOOK, {book, "OUT"}, ".flb"},
+        {FL_TOOL_MKBIGBOOK, {QDir(bin).filePath("FLLog.cfg"), "OUT", "2"}, ".flb"},
+        {FL_TOOL_MKDEMO, {QDir(bin).filePath("FLLog.cfg"), "OUT", bin}, ".flb"},
+    };
+    const QStringList before = tooltest::Entries(folder.path());
+    for (const auto& c : cases) {
+        const QString out = stem + QLatin1String(c.suffix);
+        ASSERT_EQ(QFileInfo(out).fileName().size(), 255);
+        QStringList arguments = c.arguments;
+        arguments.replaceInStrings(QRegularExpression("^OUT$"), out);
+        for (const bool over : {false, true}) {
+            const std::string what = Named(c.tool, c.arguments) + (over ? " (over a file)" : "");
+            const tooltest::TRun run =
+                tooltest::Run(QString::fromUtf8(c.tool), arguments, folder.path());
+            ASSERT_TRUE(run.Finished) << what;
+            EXPECT_EQ(run.Status, 0) << what << ": " << run.Err.toStdString();
+            EXPECT_GT(QFileInfo(out).size(), 0) << what;
+            QStringList after = tooltest::Entries(folder.path()), expected = before;
+            expected << QFileInfo(out).fileName();
+            after.sort();
+            expected.sort();
+            EXPECT_EQ(after, expected) << what;
+        }
+        QFile::remove(out);
     }
 }
 

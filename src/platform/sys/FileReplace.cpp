@@ -126,6 +126,21 @@ bool stillReplaceable(const QByteArray& real) {
     return ::stat(real.constData(), &st) != 0 || S_ISREG(st.st_mode);
 }
 
+// Makes a new hidden file in `folder` for content renamed over a file there when whole; errno
+// tells why not. Its name is short and of its own, not the target's name with a suffix, so it
+// fits wherever the target's name fits (a name may be 255 bytes).
+int makeTemporary(const QString& folder, mode_t mode, QByteArray& path) {
+    int fd = -1;
+    for (int attempt = 0; attempt < 16 && fd < 0; ++attempt) {
+        path = QFile::encodeName(folder + QStringLiteral("/.fl-") +
+                                 QString::number(QRandomGenerator::global()->generate64(), 36));
+        fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+        if (fd < 0 && errno != EEXIST)
+            break;
+    }
+    return fd;
+}
+
 } // namespace
 
 QString TFileReplace::Message(const QString& fileName) const {
@@ -186,16 +201,8 @@ TFileReplace ReplaceFile(const QString& fileName, const QByteArray& bytes, const
 
     const QFileInfo info(realName);
     QByteArray temp;
-    int fd = -1;
-    for (int attempt = 0; attempt < 16 && fd < 0; ++attempt) {
-        temp = QFile::encodeName(info.absolutePath() + QStringLiteral("/.") + info.fileName() +
-                                 QLatin1Char('.') +
-                                 QString::number(QRandomGenerator::global()->generate(), 36));
-        // A new file gets the mode any new file gets in the folder, a replaced one its own.
-        fd = ::open(temp.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd < 0 && errno != EEXIST)
-            break;
-    }
+    // A new file gets the mode any new file gets in the folder, a replaced one its own.
+    const int fd = makeTemporary(info.absolutePath(), 0666, temp);
     if (fd < 0) {
         const int error = errno;
         if (exists && (error == EACCES || error == EPERM || error == EROFS))
@@ -249,16 +256,8 @@ TFileReplace TWorkFile::Start(const QByteArray& bytes) {
     if (!allowed.Ok())
         return allowed;
     const QFileInfo info(realPath(Target));
-    int fd = -1;
     QByteArray temp;
-    for (int attempt = 0; attempt < 16 && fd < 0; ++attempt) {
-        temp = QFile::encodeName(info.absolutePath() + QStringLiteral("/.") + info.fileName() +
-                                 QLatin1Char('.') +
-                                 QString::number(QRandomGenerator::global()->generate(), 36));
-        fd = ::open(temp.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-        if (fd < 0 && errno != EEXIST)
-            break;
-    }
+    const int fd = makeTemporary(info.absolutePath(), 0600, temp);
     if (fd < 0)
         return failed(TFailure::Create, errno);
     Work = QFile::decodeName(temp);

@@ -9,6 +9,7 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 namespace {
 
@@ -248,6 +249,70 @@ TEST(ToolTarget, ANameOfTheLongestLengthIsWritten) {
         }
         QFile::remove(out);
     }
+}
+
+// An import into a logbook this user may not write ends with status 1 and the reason, not with
+// "0 new dives inserted." as if the file had none: a read-only logbook, and a writable one in a
+// folder the user may not write (the engine's journal cannot be made beside it). The superuser
+// runs the tool as "nobody", to whom the permission bits apply.
+TEST(ToolTarget, AnImportTheLogbookRefusesEndsWithStatusOne) {
+    const bool root = ::geteuid() == 0;
+    QTemporaryDir base;
+    QFile::setPermissions(base.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                           QFileDevice::ExeOwner | QFileDevice::ReadOther |
+                                           QFileDevice::ExeOther);
+    const QString home = base.filePath("home"), folder = base.filePath("books");
+    ASSERT_TRUE(QDir().mkpath(home) && QDir().mkpath(folder));
+    QFile::setPermissions(home, QFileDevice::Permissions(0x7777)); // rwx for everyone
+    const QString palm = folder + "/p.xml", book = folder + "/a.flb";
+    WriteAll(palm, "<?xml version=\"1.0\"?>\n<UDDF>\n<dive id=\"q\"><date><day>01</day><month>03"
+                   "</month><year>2024</year></date><time><hour>10</hour></time><dive_number>1"
+                   "</dive_number><dive_duration>2700</dive_duration><max_depth>18</max_depth>"
+                   "</dive>\n</UDDF>\n");
+    const auto rw = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadOther |
+                    QFileDevice::ReadGroup;
+    const auto rx = QFileDevice::ReadOwner | QFileDevice::ExeOwner | QFileDevice::ReadOther |
+                    QFileDevice::ExeOther | QFileDevice::ReadGroup | QFileDevice::ExeGroup;
+    const struct {
+        const char* what;
+        QFileDevice::Permissions book, folder;
+    } cases[] = {
+        // Read-only to the user who runs the tool: to its owner, or to "nobody".
+        {"a read-only logbook",
+         root ? rw : QFileDevice::Permissions(QFileDevice::ReadOwner | QFileDevice::ReadOther),
+         root ? QFileDevice::Permissions(0x7777) : rx | QFileDevice::WriteOwner},
+        {"a folder the user may not write", QFileDevice::Permissions(0x6666), rx},
+    };
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    for (const char* name :
+         {"HOME", "XDG_CONFIG_HOME", "XDG_STATE_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME"})
+        env.insert(name, home);
+    env.insert("XDG_RUNTIME_DIR", home);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QFile::setPermissions(folder, rx | QFileDevice::WriteOwner);
+        QFile::remove(book);
+        ASSERT_TRUE(
+            QFile::copy(QDir(qEnvironmentVariable("FL_BIN_DIR")).filePath("FLLog.cfg"), book));
+        const QByteArray old = ReadAll(book);
+        ASSERT_TRUE(QFile::setPermissions(book, c.book));
+        ASSERT_TRUE(QFile::setPermissions(palm, rw));
+        ASSERT_TRUE(QFile::setPermissions(folder, c.folder));
+        const QStringList line = {book, palm};
+        const tooltest::TRun run =
+            root ? tooltest::Run("setpriv",
+                                 QStringList{"--reuid=65534", "--regid=65534", "--clear-groups",
+                                             FL_TOOL_PALMIMPORT} +
+                                     line,
+                                 home, env)
+                 : tooltest::Run(FL_TOOL_PALMIMPORT, line, home, env);
+        ASSERT_TRUE(run.Finished);
+        EXPECT_EQ(run.Status, 1) << run.Out.toStdString() << run.Err.toStdString();
+        EXPECT_FALSE(run.Out.contains("inserted")) << run.Out.toStdString();
+        EXPECT_TRUE(QString::fromLocal8Bit(run.Err).contains(book)) << run.Err.toStdString();
+        EXPECT_TRUE(ReadAll(book) == old);
+    }
+    QFile::setPermissions(folder, rx | QFileDevice::WriteOwner);
 }
 
 // A logbook the engine fills, cut short by a file-size limit (in the shell's 512-byte blocks) past

@@ -1,7 +1,7 @@
 // Imports a Roamwise Palm logbook (*.xml) into a logbook through the program's import, with the
 // dive calculator next to this tool, and prints the count message. A refused file prints the
 // import's message on standard error, ends with status 1 and leaves the logbook as it was; so
-// does a file that does not exist.
+// do a file that does not exist and a store the logbook refuses.
 //
 //   palmimport LOGBOOK FILE
 
@@ -31,9 +31,17 @@ const char* const kUsage = "Usage: palmimport LOGBOOK FILE\n"
                            "how many new dives were inserted.\n";
 
 // Messages go to standard error; the question about a changed dive computer is answered Yes,
-// as importing the file is what was asked for.
+// as importing the file is what was asked for. An error is a store that failed (the import
+// rolled back and counts no dive): the tool then ends with status 1.
 class ToolPrompts : public toolprompts::TStderrPrompts {
 public:
+    // Named like the tool's other failures: the tool, the logbook, the reason.
+    void error(const QString& text) override {
+        Failed = true;
+        std::fprintf(stderr, "palmimport: %s: %s\n", qPrintable(Logbook), qPrintable(text));
+    }
+    QString Logbook;
+    bool Failed = false;
     platform::Answer yesNo(const QString& text) override {
         print("question", text + QStringLiteral(" Yes"));
         return platform::Answer::Yes;
@@ -65,6 +73,7 @@ int main(int argc, char** argv) {
     }
 
     ToolPrompts prompts;
+    prompts.Logbook = logbook;
     TAppContext context(prompts);
     context.SetProgramFolder(QCoreApplication::applicationDirPath());
     TDiveData data{context};
@@ -91,6 +100,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "palmimport: %s: %s\n", qPrintable(logbook), e.what());
         return 1;
     }
+    if (prompts.Failed)
+        return 1;
     if (count >= 0) {
         const QString inserted =
             CountText(count, "new dive", "new dives") + QStringLiteral(" inserted");

@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <csignal>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -313,6 +314,31 @@ TEST(ToolTarget, AnImportTheLogbookRefusesEndsWithStatusOne) {
         EXPECT_TRUE(ReadAll(book) == old);
     }
     QFile::setPermissions(folder, rx | QFileDevice::WriteOwner);
+}
+
+// Ctrl+C or SIGTERM while a logbook is being built ends the tool as the signal does, but first
+// removes the work file and the engine's journal beside the target: the old target stays alone.
+TEST(ToolTarget, AnInterruptedLogbookBuildLeavesNoWorkFile) {
+    for (const int signal : {SIGINT, SIGTERM}) {
+        SCOPED_TRACE(signal);
+        QTemporaryDir folder;
+        const QString target = folder.filePath("b.flb");
+        WriteAll(target, "old\n");
+        QProcess p;
+        p.setWorkingDirectory(folder.path());
+        p.start(FL_TOOL_MKBIGBOOK,
+                {QDir(qEnvironmentVariable("FL_BIN_DIR")).filePath("FLLog.cfg"), target, "100000"});
+        ASSERT_TRUE(p.waitForStarted());
+        // The work file shows the build under way.
+        while (tooltest::Entries(folder.path()).size() < 2 && !p.waitForFinished(10)) {
+        }
+        ASSERT_EQ(p.state(), QProcess::Running) << "the build ended before it was interrupted";
+        ASSERT_EQ(::kill(pid_t(p.processId()), signal), 0);
+        ASSERT_TRUE(p.waitForFinished(60000));
+        EXPECT_EQ(p.exitStatus(), QProcess::CrashExit);
+        EXPECT_EQ(tooltest::Entries(folder.path()), QStringList{"b.flb"});
+        EXPECT_TRUE(ReadAll(target) == "old\n");
+    }
 }
 
 // A logbook the engine fills, cut short by a file-size limit (in the shell's 512-byte blocks) past

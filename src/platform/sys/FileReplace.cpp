@@ -4,10 +4,14 @@
 #include <QFileInfo>
 #include <QRandomGenerator>
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
+#include <climits>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
+#include <mutex>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
@@ -126,6 +130,76 @@ bool stillReplaceable(const QByteArray& real) {
     return ::stat(real.constData(), &st) != 0 || S_ISREG(st.st_mode);
 }
 
+// The temporary files being written, for removal when SIGINT or SIGTERM ends the program: a
+// fixed table the signal handler reads without locks or allocation. A slot is free (0), being
+// filled (1) or live (2); the handler removes only live ones, each with the engine's journal
+// names beside it, then ends the program by the signal as it would have been ended.
+struct TTemporarySlot {
+    std::atomic<int> State{0};
+    char Path[PATH_MAX];
+};
+static_assert(std::atomic<int>::is_always_lock_free);
+constexpr int kTemporarySlots = 16;
+TTemporarySlot temporaries[kTemporarySlots];
+const char* const kEngineSuffixes[] = {"", "-journal", "-wal", "-shm"};
+
+extern "C" void removeTemporariesAndEnd(int signal) {
+    for (TTemporarySlot& slot : temporaries) {
+        if (slot.State.load() != 2)
+            continue;
+        char path[PATH_MAX + 16];
+        const std::size_t length = std::strlen(slot.Path);
+        std::memcpy(path, slot.Path, length);
+        for (const char* suffix : kEngineSuffixes) {
+            std::memcpy(path + length, suffix, std::strlen(suffix) + 1);
+            ::unlink(path);
+        }
+    }
+    // Blocked while the handler runs, the signal ends the program as soon as it returns.
+    ::signal(signal, SIG_DFL);
+    ::raise(signal);
+}
+
+// Only where the signal would end the program anyway: a program's own handler stays.
+void installRemovalOnSignals() {
+    static std::once_flag once;
+    std::call_once(once, [] {
+        for (const int signal : {SIGINT, SIGTERM}) {
+            struct sigaction old {};
+            if (::sigaction(signal, nullptr, &old) != 0 || old.sa_handler != SIG_DFL ||
+                (old.sa_flags & SA_SIGINFO))
+                continue;
+            struct sigaction action {};
+            action.sa_handler = removeTemporariesAndEnd;
+            sigemptyset(&action.sa_mask);
+            ::sigaction(signal, &action, nullptr);
+        }
+    });
+}
+
+// Adds `path` to the files removed on a signal; the slot, or -1 when none is free (the file is
+// then only removed by the code that made it).
+int rememberTemporary(const QByteArray& path) {
+    if (path.size() >= PATH_MAX)
+        return -1;
+    installRemovalOnSignals();
+    for (int i = 0; i < kTemporarySlots; ++i) {
+        int expected = 0;
+        if (!temporaries[i].State.compare_exchange_strong(expected, 1))
+            continue;
+        std::memcpy(temporaries[i].Path, path.constData(), std::size_t(path.size()) + 1);
+        temporaries[i].State.store(2);
+        return i;
+    }
+    return -1;
+}
+
+// Called once the file is gone or renamed to its target.
+void forgetTemporary(int slot) {
+    if (slot >= 0)
+        temporaries[slot].State.store(0);
+}
+
 // Makes a new hidden file in `folder` for content renamed over a file there when whole; errno
 // tells why not. Its name is short and of its own, not the target's name with a suffix, so it
 // fits wherever the target's name fits (a name may be 255 bytes).
@@ -203,6 +277,11 @@ TFileReplace ReplaceFile(const QString& fileName, const QByteArray& bytes, const
     QByteArray temp;
     // A new file gets the mode any new file gets in the folder, a replaced one its own.
     const int fd = makeTemporary(info.absolutePath(), 0666, temp);
+    // Forgotten on every way out, once the file is removed or renamed.
+    const struct TForget {
+        int Slot;
+        ~TForget() { forgetTemporary(Slot); }
+    } forget{fd < 0 ? -1 : rememberTemporary(temp)};
     if (fd < 0) {
         const int error = errno;
         if (exists && (error == EACCES || error == EPERM || error == EROFS))
@@ -245,10 +324,10 @@ TFileReplace ReplaceFile(const QString& fileName, const QByteArray& bytes, const
 }
 
 TWorkFile::~TWorkFile() {
-    if (Work.isEmpty() || Committed)
-        return;
-    for (const char* suffix : {"", "-journal", "-wal", "-shm"})
-        ::unlink(QFile::encodeName(Work + QLatin1String(suffix)).constData());
+    if (!Work.isEmpty() && !Committed)
+        for (const char* suffix : kEngineSuffixes)
+            ::unlink(QFile::encodeName(Work + QLatin1String(suffix)).constData());
+    forgetTemporary(Slot);
 }
 
 TFileReplace TWorkFile::Start(const QByteArray& bytes) {
@@ -261,6 +340,7 @@ TFileReplace TWorkFile::Start(const QByteArray& bytes) {
     if (fd < 0)
         return failed(TFailure::Create, errno);
     Work = QFile::decodeName(temp);
+    Slot = rememberTemporary(temp);
     bool ok = writeAll(fd, bytes);
     int error = errno;
     if (::close(fd) != 0 && ok) {
@@ -277,6 +357,8 @@ TFileReplace TWorkFile::Commit() {
     if (::rename(QFile::encodeName(Work).constData(), real.constData()) != 0)
         return failed(TFailure::Create, errno);
     Committed = true;
+    forgetTemporary(Slot);
+    Slot = -1;
     return {};
 }
 

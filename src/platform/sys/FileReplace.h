@@ -43,7 +43,8 @@ TFileReplace ReplaceFile(const QString& fileName, const QByteArray& bytes,
 
 // A file another library writes by name (a logbook the database engine fills), made in a hidden
 // temporary file beside the target and renamed over the target only when whole. Unless committed,
-// the temporary file and the engine's journal beside it are removed.
+// the temporary file and the engine's journal beside it are removed, also when SIGINT or SIGTERM
+// ends a program that has no handler of its own for them (so does ReplaceFile's temporary file).
 class TWorkFile {
 public:
     explicit TWorkFile(const QString& target) : Target(target) {}
@@ -59,6 +60,7 @@ public:
 private:
     QString Target, Work;
     bool Committed = false;
+    int Slot = -1; // among the files removed on a signal
 };
 
 } // namespace platform::sys

@@ -101,8 +101,8 @@ TDive ReadDive(platform::db::Connection& db, int idx) {
     for (qint64& answer : d.Answers)
         answer = integer();
     d.Medication = st.value(c++).toString();
-    d.Visibility = real();
-    d.Current = real();
+    d.Visibility = optionalReal();
+    d.Current = optionalReal();
     return d;
 }
 

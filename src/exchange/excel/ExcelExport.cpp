@@ -103,6 +103,9 @@ TExcelExportResult ExportExcel(TDiveData& data, const QString& fileName,
                                const std::vector<platform::db::Dataset::Bookmark>& bookmarks) {
     TExcelExportResult result;
     CheckWorkbookKind(fileName);
+    // Held until the workbook is in place: another export meanwhile would start from the old
+    // content and drop this one's sheets.
+    const TWorkbookLock held(fileName);
     const bool existing = QFileInfo::exists(RealWorkbookPath(fileName));
     if (existing) {
         // Refused before any dive is read rather than after.

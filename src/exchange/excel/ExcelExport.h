@@ -1,9 +1,9 @@
 #pragma once
 // Exports the selected dives of the open logbook, one sheet per dive, into a new or an existing
-// workbook. The dive list is walked under a filter of the selected dives in ascending date and
-// restored afterwards, also when the export fails; the progress window (the context's) steps once
-// per dive. UI thread. Throws TWorkbookError (and the decoders' errors) with the target left as
-// it was.
+// workbook, holding the workbook's export lock (WorkbookFile.h) from start to end. The dive list is
+// walked under a filter of the selected dives in ascending date and restored afterwards, also when
+// the export fails; the progress window (the context's) steps once per dive. UI thread. Throws
+// TWorkbookError (and the decoders' errors) with the target left as it was.
 
 #include "platform/db/Dataset.h"
 

@@ -494,6 +494,15 @@ TEST_F(ExcelExportTest, ExportWhileAnotherHoldsTheWorkbookIsRefused) {
     }
 }
 
+// A workbook name at the system's limit for a name (255 bytes) is written, new and updated.
+TEST_F(ExcelExportTest, NameAtTheSystemsLimitIsWritten) {
+    const QString book = path(QString(250, QLatin1Char('a')) + QStringLiteral(".xlsx"));
+    EXPECT_EQ(errorOf([&] { ExportExcel(module, book, dives({3})); }), QString());
+    EXPECT_EQ(errorOf([&] { ExportExcel(module, book, dives({5})); }), QString());
+    EXPECT_EQ(names(probe("read", book)), QStringList({"Dive 5", "Dive 3"}));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::System).size(), 2);
+}
+
 // A link to a workbook stays a link: the file it leads to is the one updated.
 TEST_F(ExcelExportTest, LinksToAWorkbookAreWrittenThrough) {
     QDir(dir.path()).mkdir("real");

@@ -201,7 +201,16 @@ TWorkbookLock::~TWorkbookLock() {
 
 void OpenWorkbookTemporary(QTemporaryFile& temp, const QString& realPath) {
     const QFileInfo target(realPath);
-    const QString pattern = target.fileName() + QStringLiteral(".XXXXXX");
+    // The random ending takes seven bytes of the system's limit for a name, and the zip library's
+    // own temporary file, named after ours when it rewrites the package, seven more.
+    constexpr int kEndings = 14;
+    QString stem = target.fileName();
+    while (encoded(stem).size() + kEndings > NAME_MAX) {
+        stem.chop(1);
+        if (!stem.isEmpty() && stem.back().isHighSurrogate())
+            stem.chop(1);
+    }
+    const QString pattern = stem + QStringLiteral(".XXXXXX");
     temp.setFileTemplate(target.absoluteDir().filePath(pattern));
     if (temp.open())
         return;

@@ -43,7 +43,9 @@ private:
 };
 
 // Opens the temporary file for a workbook's new content beside the real file or, when the folder
-// may not be written but the existing file may, in the system's temporary folder.
+// may not be written but the existing file may, in the system's temporary folder. Its name is the
+// workbook's with a random ending, the workbook's cut short where that (with the zip library's
+// own ending when it rewrites the package) would pass the system's limit for a name.
 void OpenWorkbookTemporary(QTemporaryFile& temp, const QString& realPath);
 
 // Puts a finished temporary file (made by OpenWorkbookTemporary) in its place; fileName is the

@@ -203,6 +203,32 @@ TEST_F(ExcelExportTest, NewWorkbookThenReExportKeepsASummarySheet) {
     EXPECT_TRUE(module.List.FilterText.isEmpty());
 }
 
+// A dive that cannot be decoded as its computer recorded it (its pre-dive block does not fit the
+// computer) gets no sheet made by another family's rules: it is left out and named with the
+// reason decoding gives, in a new workbook and an existing one alike.
+TEST_F(ExcelExportTest, DiveThatCannotBeDecodedIsLeftOutAndNamed) {
+    Exec(module.Connection, "UPDATE Dives SET Log = x'00' WHERE DiveNumber IN (5, 9)");
+    const QString book = path("bad.xlsx");
+    const TExcelExportResult made = ExportExcel(module, book, dives({3, 5}));
+    EXPECT_EQ(made.Written, 1);
+    EXPECT_TRUE(made.FileWritten);
+    EXPECT_EQ(ExcelExportMessage(made),
+              "1 dive exported. This dive has incorrect pre-dive data block. Dive left out: 5.");
+    EXPECT_EQ(names(probe("read", book)), QStringList({"Dive 3"}));
+
+    const TExcelExportResult added = ExportExcel(module, book, dives({5, 9, 12}));
+    EXPECT_EQ(added.Written, 1);
+    EXPECT_EQ(ExcelExportMessage(added), "1 dive exported. This dive has incorrect pre-dive data "
+                                         "block. Dives left out: 5, 9.");
+    EXPECT_EQ(names(probe("read", book)), QStringList({"Dive 12", "Dive 3"}));
+
+    const TExcelExportResult none = ExportExcel(module, path("none.xlsx"), dives({5}));
+    EXPECT_FALSE(none.FileWritten);
+    EXPECT_EQ(ExcelExportMessage(none), "0 dives exported. No workbook was written. This dive has "
+                                        "incorrect pre-dive data block. Dive left out: 5.");
+    EXPECT_FALSE(QFile::exists(path("none.xlsx")));
+}
+
 TEST_F(ExcelExportTest, DivesWithoutProfileAreSkippedAndMakeNoEmptyWorkbook) {
     std::vector<QString> progress;
     context.ReadProgress = [&progress] { return std::make_unique<RecordingProgress>(progress); };

@@ -306,6 +306,16 @@ TExportResult ExportDL7(platform::db::Connection& db, const QString& fileName,
                 problem(dive, reason);
             write = missing.isEmpty();
         }
+        // A profile decoded by another family's rules is not the dive's: left out at either level.
+        if (dive.Profile.size() > 5 && !dive.OlderFormat()) {
+            const QString reason =
+                UndecodableDiveReason(std::int32_t(dive.DiveComputerType), dive.Log.size());
+            if (!reason.isEmpty()) {
+                problem(dive, reason);
+                ++result.Undecodable;
+                write = false;
+            }
+        }
         if (!write) {
             result.Skipped.push_back(dive.DiveNumber);
             shown.Step();

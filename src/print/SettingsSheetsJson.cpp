@@ -99,6 +99,7 @@ public:
             f.Bool("first", value.first);
         }
     }
+    bool Present() const { return present_; }
     TFields Object(const char* key) const {
         const QJsonValue v = Value(key);
         if (v.isUndefined())
@@ -133,6 +134,14 @@ private:
     bool present_ = true;
 };
 
+// A sheet is titled by its model: a code none of the sheets knows would head a sheet of "---".
+void RequireKnownModel(int modelCode, std::uint32_t deviceId) {
+    if (SheetModelName(modelCode, deviceId).isEmpty())
+        Fail(QStringLiteral("\"modelCode\" %1 is no dive computer model the sheets know (16 to "
+                            "20, 24, 28)")
+                 .arg(modelCode));
+}
+
 } // namespace
 
 TSettingsSnapshot SettingsSnapshotFromJson(const QByteArray& json) {
@@ -140,7 +149,10 @@ TSettingsSnapshot SettingsSnapshotFromJson(const QByteArray& json) {
     TSettingsSnapshot s;
     top.Int("modelCode", s.modelCode);
     top.Id("deviceId", s.deviceId);
+    RequireKnownModel(s.modelCode, s.deviceId);
     const TFields f = top.Object("settings");
+    if (!f.Present())
+        Fail(QStringLiteral("\"settings\" is missing: the settings sheet prints its values"));
     f.Bool("sos", s.sos);
     f.Bool("zenthra", s.zenthra);
     f.Bool("newGeneration", s.newGeneration);
@@ -210,6 +222,7 @@ TAttentionsSnapshot AttentionsSnapshotFromJson(const QByteArray& json) {
     TAttentionsSnapshot s;
     top.Int("modelCode", s.modelCode);
     top.Id("deviceId", s.deviceId);
+    RequireKnownModel(s.modelCode, s.deviceId);
     const TFields f = top.Object("attentions");
     f.Bool("useSelected", s.useSelected);
     const QJsonArray rows = f.Array("rows");
@@ -239,9 +252,9 @@ QStringList SnapshotFieldNames() {
         explicit TAsking(QStringList& names) { askedKeys = &names; }
         ~TAsking() { askedKeys = nullptr; }
     } asking(names);
-    SettingsSnapshotFromJson("{}");
+    SettingsSnapshotFromJson(R"({"modelCode": 16, "settings": {}})");
     // One row, so that a row's own fields are asked for too.
-    AttentionsSnapshotFromJson(R"({"attentions": {"rows": [{"text": "x"}]}})");
+    AttentionsSnapshotFromJson(R"({"modelCode": 16, "attentions": {"rows": [{"text": "x"}]}})");
     return names;
 }
 

@@ -311,6 +311,33 @@ TEST_F(Dl7ExportTest, LevelOneLeavesOutOtherComputersAndDivesWithoutProfile) {
     EXPECT_EQ(segmentsOf(file, QStringLiteral("ZDH|")).size(), 1);
 }
 
+// A dive whose pre-dive block does not fit its computer cannot be decoded as it was recorded: it
+// is left out, at either level, and named with the reason decoding gives, as an error.
+TEST_F(Dl7ExportTest, DiveThatCannotBeDecodedIsLeftOutAndNamed) {
+    insertDives(db, 3, sampleStream(), 1);
+    Exec(db, "UPDATE Dives SET Log = x'00' WHERE DiveNumber = 2");
+    for (const bool level3 : {false, true}) {
+        if (level3) {
+            insertDiver(db);
+            Exec(db, QStringLiteral("UPDATE Dives SET (%1) = (1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, "
+                                    "1, 1, 1, 1, 1, 1, 1)")
+                         .arg(QuestionnaireColumns));
+        }
+        const QString file = path(level3 ? "bad.zxl" : "bad.zxu");
+        const dl7::TExportResult r = dl7::ExportDL7(db, file, allDives(db), level3, stamp);
+        EXPECT_EQ(r.Written, 2) << level3;
+        EXPECT_EQ(r.Box(), dl7::TExportResult::TBox::Error) << level3;
+        EXPECT_TRUE(
+            r.Message().contains("Dive 2: This dive has incorrect pre-dive data block.\r\n"))
+            << r.Message().toStdString();
+        EXPECT_TRUE(r.Message().endsWith("Dives not exported: 2.")) << r.Message().toStdString();
+        QStringList numbers;
+        for (const QString& segment : segmentsOf(file, QStringLiteral("ZDH|")))
+            numbers << segment.section(QLatin1Char('|'), 2, 2);
+        EXPECT_EQ(numbers, QStringList({"1", "3"})) << level3;
+    }
+}
+
 // The old file (or the file a link names) stays as it was when no dive is written, and a
 // missing one is not made.
 TEST_F(Dl7ExportTest, NoDiveWrittenLeavesTheOldFileAsItWas) {

@@ -93,6 +93,28 @@ TEST_F(Dl7ExportToolTest, WritesWhatTheExportWritesWithTheGivenHeader) {
     EXPECT_TRUE(bytes.startsWith("FSH|^~\\&{}|QFLw01^789012^B|ZXU|20260314120000+0100|\r"));
 }
 
+// A dive that cannot be decoded is left out and named, and the status tells that not all was
+// written, whether the other dives were or not.
+TEST_F(Dl7ExportToolTest, StatusOneWhenADiveCannotBeDecoded) {
+    {
+        platform::db::Connection db;
+        db.open(book, QString::fromLatin1(DefaultDatabasePassword));
+        Exec(db, "UPDATE Dives SET Log = x'00' WHERE DiveNumber = 2");
+    }
+    const struct {
+        QStringList dives;
+        bool written;
+    } cases[] = {{{"2"}, false}, {{"1", "2"}, true}};
+    for (const auto& c : cases) {
+        const QString out = dir.filePath(QStringLiteral("d%1.zxu").arg(c.dives.join("")));
+        const TRun run = runTool(QStringList{book, out} + options("0") + c.dives);
+        EXPECT_EQ(run.Status, 1) << run.Out.toStdString() << run.Err.toStdString();
+        EXPECT_EQ(QFile::exists(out), c.written);
+        EXPECT_TRUE(run.Out.contains("Dive 2: This dive has incorrect pre-dive data block."))
+            << run.Out.toStdString();
+    }
+}
+
 // A dive number given more than once is written once, as the other exports do.
 TEST_F(Dl7ExportToolTest, ADiveAskedForTwiceIsWrittenOnce) {
     const QString out = dir.filePath("twice.zxu");

@@ -82,3 +82,39 @@ TEST(Dl7Segments, TemperaturesNotSetLeaveTheirFieldsEmpty) {
                   c.text);
     }
 }
+
+// Visibility and current not stored leave their fields empty, as the temperatures do; a stored 0
+// is written.
+TEST(Dl7Segments, VisibilityAndCurrentNotSetLeaveTheirFieldsEmpty) {
+    const struct {
+        std::optional<double> value;
+        const char* text;
+    } cases[] = {{std::nullopt, ""}, {0, "0.0"}, {12.5, "12.5"}};
+    for (const auto& c : cases) {
+        dl7::TDive d = DiveOf(16, false);
+        if (c.value) // else as read from a row that holds none
+            d.Visibility = d.Current = *c.value;
+        const QStringList fields = dl7::DiveSymptoms(1, d).split(QLatin1Char('|'));
+        EXPECT_EQ(fields.value(7), c.text);
+        EXPECT_EQ(fields.value(8), c.text);
+    }
+}
+
+// The diver's free texts cannot add fields or components: every separator the header declares
+// is blanked, in names, address parts and the questionnaire's medication alike.
+TEST(Dl7Segments, SeparatorsInFreeTextsAreBlanked) {
+    dl7::TDiver diver;
+    diver.Name = QStringLiteral("Doe");
+    diver.FirstName = QStringLiteral("Jo^Ann");
+    diver.Text = QStringLiteral("a~b\\c&d");
+    diver.Street = QStringLiteral("Smith & Sons Rd~2");
+    diver.City = QStringLiteral("K\\ln");
+    const QString personal = dl7::PersonalData(diver, {});
+    EXPECT_TRUE(personal.contains(QStringLiteral("|Doe^Jo Ann|a b c d|")))
+        << personal.toStdString();
+    EXPECT_EQ(dl7::Address(diver).section(QLatin1Char('|'), 1, 1),
+              QStringLiteral("Smith   Sons Rd 2^^K ln^^^"));
+    dl7::TDive d = DiveOf(16, false);
+    d.Medication = QStringLiteral("A~1, B&2");
+    EXPECT_EQ(dl7::DiveSymptoms(1, d).split(QLatin1Char('|')).value(6), "A 1^B 2");
+}

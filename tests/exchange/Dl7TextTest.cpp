@@ -56,6 +56,7 @@ TEST(Dl7Text, MedicationListHasNoEmptyOrPaddedComponents) {
 
 TEST(Dl7Text, FreeTextCannotBreakASegment) {
     EXPECT_EQ(dl7::FreeText(QStringLiteral("a|b\r\nc")), "a b  c");
+    EXPECT_EQ(dl7::FreeText(QStringLiteral("Jo^Ann~B\\C&D")), "Jo Ann B C D");
 }
 
 TEST(Dl7Text, DatesToTheSecondAndDamagedValuesBounded) {

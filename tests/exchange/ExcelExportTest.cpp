@@ -1,4 +1,5 @@
 #include "exchange/excel/ExcelExport.h"
+#include "exchange/excel/WorkbookFile.h"
 #include "exchange/excel/WorkbookWriters.h"
 
 #include "core/base/AppContext.h"
@@ -10,6 +11,7 @@
 #include "support/LogbookFixture.h"
 #include "support/OldFixtures.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
@@ -199,6 +201,32 @@ TEST_F(ExcelExportTest, NewWorkbookThenReExportKeepsASummarySheet) {
     }
     EXPECT_GE(kept, 4); // the Summary and two dive sheets, the shared strings, ...
     EXPECT_TRUE(module.List.FilterText.isEmpty());
+}
+
+// A dive that cannot be decoded as its computer recorded it (its pre-dive block does not fit the
+// computer) gets no sheet made by another family's rules: it is left out and named with the
+// reason decoding gives, in a new workbook and an existing one alike.
+TEST_F(ExcelExportTest, DiveThatCannotBeDecodedIsLeftOutAndNamed) {
+    Exec(module.Connection, "UPDATE Dives SET Log = x'00' WHERE DiveNumber IN (5, 9)");
+    const QString book = path("bad.xlsx");
+    const TExcelExportResult made = ExportExcel(module, book, dives({3, 5}));
+    EXPECT_EQ(made.Written, 1);
+    EXPECT_TRUE(made.FileWritten);
+    EXPECT_EQ(ExcelExportMessage(made),
+              "1 dive exported. This dive has incorrect pre-dive data block. Dive left out: 5.");
+    EXPECT_EQ(names(probe("read", book)), QStringList({"Dive 3"}));
+
+    const TExcelExportResult added = ExportExcel(module, book, dives({5, 9, 12}));
+    EXPECT_EQ(added.Written, 1);
+    EXPECT_EQ(ExcelExportMessage(added), "1 dive exported. This dive has incorrect pre-dive data "
+                                         "block. Dives left out: 5, 9.");
+    EXPECT_EQ(names(probe("read", book)), QStringList({"Dive 12", "Dive 3"}));
+
+    const TExcelExportResult none = ExportExcel(module, path("none.xlsx"), dives({5}));
+    EXPECT_FALSE(none.FileWritten);
+    EXPECT_EQ(ExcelExportMessage(none), "0 dives exported. No workbook was written. This dive has "
+                                        "incorrect pre-dive data block. Dive left out: 5.");
+    EXPECT_FALSE(QFile::exists(path("none.xlsx")));
 }
 
 TEST_F(ExcelExportTest, DivesWithoutProfileAreSkippedAndMakeNoEmptyWorkbook) {
@@ -442,6 +470,63 @@ TEST_F(ExcelExportTest, WorkbookOpenInAnotherProgramIsRefused) {
         ::close(fd);
     }
     EXPECT_EQ(errorOf([&] { ExportExcel(module, book, dives({5})); }), QString());
+}
+
+// An export's lock on a workbook is one at a time, also through a link to it, and concerns that
+// workbook alone; its file goes with the lock, and one a crash left behind holds nothing.
+TEST_F(ExcelExportTest, WorkbookLockIsOneAtATimeAndLeavesNothing) {
+    const QString book = path("a.xlsx");
+    ASSERT_TRUE(QFile::link(book, path("link.xlsx"))); // to a workbook not there yet
+    const QStringList before =
+        QDir(dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::System);
+    QStringList lockFiles;
+    {
+        const TWorkbookLock first(book);
+        const QString error = errorOf([&] { const TWorkbookLock second(path("link.xlsx")); });
+        EXPECT_TRUE(error.contains(path("link.xlsx")) && error.contains("Close it"))
+            << error.toStdString();
+        EXPECT_EQ(errorOf([&] { const TWorkbookLock other(path("b.xlsx")); }), QString());
+        lockFiles = QDir(dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::System);
+        for (const QString& name : before)
+            lockFiles.removeOne(name);
+        ASSERT_EQ(lockFiles.size(), 1);
+    }
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::System), before);
+    writeFile(path(lockFiles[0]), QByteArray()); // as a crash leaves it
+    EXPECT_EQ(errorOf([&] { const TWorkbookLock again(book); }), QString());
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::System), before);
+}
+
+// A second export into a workbook while another one holds it (as two exports started at once do)
+// is refused as the workbook of another program, a new workbook and an existing one alike: the
+// workbook keeps what the first one wrote, and the next export adds its sheet to those.
+TEST_F(ExcelExportTest, ExportWhileAnotherHoldsTheWorkbookIsRefused) {
+    for (const bool existing : {false, true}) {
+        SCOPED_TRACE(existing ? "existing" : "new");
+        const QString book = path(existing ? "old.xlsx" : "new.xlsx");
+        if (existing)
+            ExportExcel(module, book, dives({3}));
+        const QByteArray before = existing ? fileBytes(book) : QByteArray();
+        {
+            const TWorkbookLock other(book);
+            const QString error = errorOf([&] { ExportExcel(module, book, dives({5})); });
+            EXPECT_TRUE(error.contains(book) && error.contains("Close it")) << error.toStdString();
+            EXPECT_EQ(QFileInfo::exists(book), existing);
+            EXPECT_TRUE(fileBytes(book) == before);
+        }
+        ExportExcel(module, book, dives({5}));
+        EXPECT_EQ(names(probe("read", book)),
+                  existing ? QStringList({"Dive 5", "Dive 3"}) : QStringList({"Dive 5"}));
+    }
+}
+
+// A workbook name at the system's limit for a name (255 bytes) is written, new and updated.
+TEST_F(ExcelExportTest, NameAtTheSystemsLimitIsWritten) {
+    const QString book = path(QString(250, QLatin1Char('a')) + QStringLiteral(".xlsx"));
+    EXPECT_EQ(errorOf([&] { ExportExcel(module, book, dives({3})); }), QString());
+    EXPECT_EQ(errorOf([&] { ExportExcel(module, book, dives({5})); }), QString());
+    EXPECT_EQ(names(probe("read", book)), QStringList({"Dive 5", "Dive 3"}));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::System).size(), 2);
 }
 
 // A link to a workbook stays a link: the file it leads to is the one updated.

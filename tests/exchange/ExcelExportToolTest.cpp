@@ -7,6 +7,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <utility>
 
 namespace {
 
@@ -53,6 +54,38 @@ TEST(ExcelExportTool, StatusOneWhenNoWorkbookWasWritten) {
         EXPECT_EQ(run.Status, c.status) << run.Out.toStdString() << run.Err.toStdString();
         EXPECT_EQ(QFile::exists(workbook), c.written);
         EXPECT_EQ(run.Out.contains("No workbook was written."), !c.written)
+            << run.Out.toStdString();
+    }
+}
+
+// A dive that cannot be decoded is named as left out, and the status says that not all that was
+// asked for was written, with the other dives' workbook written or not.
+TEST(ExcelExportTool, StatusOneWhenADiveCannotBeDecoded) {
+    QTemporaryDir dir;
+    const QString book = dir.filePath("book.flb");
+    {
+        platform::db::Connection db;
+        MakeLogbook(book, db);
+        demodives::TSyntheticDive s;
+        s.ModelType = 24;
+        for (const auto& [number, block] :
+             {std::pair(1, demodives::SyntheticBlock(s, 132)), {2, QByteArray(1, '\0')}})
+            Exec(db,
+                 "INSERT INTO Dives (DiveNumber, Date, Profile, Log, DiveComputerType, "
+                 "DiveComputerNumber) VALUES (:n, 45001 + :n, :p, :l, 24, 4711)",
+                 {{"n", number}, {"p", demodives::SyntheticStream(s)}, {"l", block}});
+    }
+    const struct {
+        QStringList dives;
+        bool written;
+    } cases[] = {{{"2"}, false}, {{"1", "2"}, true}};
+    for (const auto& c : cases) {
+        const QString workbook = dir.filePath(QStringLiteral("dives%1.xlsx").arg(c.dives.join("")));
+        const TRun run = runTool(QStringList{book, workbook} + c.dives);
+        EXPECT_EQ(run.Status, 1) << run.Out.toStdString() << run.Err.toStdString();
+        EXPECT_EQ(QFile::exists(workbook), c.written);
+        EXPECT_TRUE(
+            run.Out.contains("This dive has incorrect pre-dive data block. Dive left out: 2."))
             << run.Out.toStdString();
     }
 }

@@ -119,6 +119,30 @@ TEST_F(DiveViewDumpTool, PartnersAndTheirClear) {
     EXPECT_EQ(restored["partners"].toArray()[0].toObject()["shift_x"].toDouble(), 0);
 }
 
+// A dive whose pre-dive block does not fit its computer is shown, and printed, as the dive window
+// shows it after its error message; the message is about the dive asked for, so the status is 1.
+TEST_F(DiveViewDumpTool, ADiveThatCannotBeDecodedEndsWithStatusOne) {
+    {
+        platform::db::Connection db;
+        db.open(logbook(), QString::fromLatin1(DefaultDatabasePassword));
+        db.executeScript(QStringLiteral("UPDATE Dives SET Log = x'00' WHERE DiveNumber = 3;"));
+    }
+    const QString pdf = folder.filePath("profile.pdf");
+    const tooltest::TRun runs[] = {
+        run({logbook(), "3"}),
+        tooltest::Run(QString::fromUtf8(FL_TOOL_PRINTPDF),
+                      {logbook(), "--report", "profile", "--dive", "3", pdf}, folder.path(),
+                      QProcessEnvironment::systemEnvironment()),
+    };
+    for (const tooltest::TRun& r : runs) {
+        ASSERT_TRUE(r.Finished);
+        EXPECT_EQ(r.Status, 1) << r.Err.toStdString();
+        EXPECT_TRUE(r.Err.contains("This dive has incorrect pre-dive data block."))
+            << r.Err.toStdString();
+    }
+    EXPECT_EQ(run({logbook(), "2"}).Status, 0);
+}
+
 TEST_F(DiveViewDumpTool, RefusesWrongValues) {
     for (const QStringList& arguments :
          {QStringList{logbook(), "x"}, QStringList{logbook(), "3", "--do", "spin"},

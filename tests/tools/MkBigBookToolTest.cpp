@@ -12,8 +12,10 @@
 #include <QJsonObject>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <map>
+#include <tuple>
 
 namespace {
 
@@ -50,6 +52,24 @@ QStringList DivesDated(const QTemporaryDir& folder, const QString& logbook, cons
                                            folder.path(), QProcessEnvironment::systemEnvironment());
     EXPECT_TRUE(r.Finished && r.Status == 0) << r.Err.toStdString();
     return QString::fromUtf8(r.Out).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+}
+
+// A template that has dives keeps them and their numbers; the new dives are numbered on from the
+// highest.
+TEST(MkBigBookTool, NewDivesAreNumberedOnFromTheTemplatesDives) {
+    QTemporaryDir folder;
+    const auto env = QProcessEnvironment::systemEnvironment();
+    const QString templ = QDir(qEnvironmentVariable("FL_BIN_DIR")).filePath("FLLog.cfg");
+    const QString first = folder.filePath("first.flb");
+    const QString second = folder.filePath("second.flb");
+    for (const auto& [from, to, count] : {std::tuple(templ, first, "3"), {first, second, "2"}}) {
+        const tooltest::TRun made = tooltest::Run(QString::fromUtf8(FL_TOOL_MKBIGBOOK),
+                                                  {from, to, count}, folder.path(), env);
+        ASSERT_TRUE(made.Finished && made.Status == 0) << made.Err.toStdString();
+    }
+    QStringList numbers = DivesDated(folder, second, QDate(1900, 1, 1), QDate(9999, 12, 31));
+    std::sort(numbers.begin(), numbers.end());
+    EXPECT_EQ(numbers, (QStringList{"1", "2", "3", "4", "5"}));
 }
 
 TEST(MkBigBookTool, ItsDivesAreDatedInThePastWithSurfaceIntervals) {

@@ -146,6 +146,30 @@ TEST_F(PrintPdfTool, MalformedSnapshotIsRefused) {
     }
 }
 
+// A sheet needs the model it belongs to, and the settings sheet the settings themselves: a snapshot
+// without them is refused naming what it lacks, and no sheet of blanks is written.
+TEST_F(PrintPdfTool, IncompleteSnapshotIsRefusedNamingWhatIsMissing) {
+    const struct {
+        const char* json;
+        const char* report;
+        const char* named;
+    } cases[] = {
+        {R"({"modelCode": 18, "deviceId": "0x3C6F7FFE"})", "settings", "\"settings\""},
+        {R"({"modelCode": 99, "settings": {}})", "settings", "modelCode"},
+        {R"({"settings": {}})", "settings", "modelCode"},
+        {R"({"modelCode": 99, "attentions": {"useSelected": true}})", "attentions", "modelCode"},
+    };
+    for (const auto& c : cases) {
+        QFile::remove(pdf());
+        const tooltest::TRun r = run({snapshot(c.json), "--report", c.report, "--dump", pdf()});
+        ASSERT_TRUE(r.Finished) << c.json;
+        EXPECT_EQ(r.Status, 1) << c.json;
+        EXPECT_TRUE(r.Err.contains("snapshot:") && r.Err.contains(c.named))
+            << c.json << ": " << r.Err.toStdString();
+        EXPECT_FALSE(QFile::exists(pdf())) << c.json;
+    }
+}
+
 // The settings sheet of a simulated model-18 computer, read as the settings window reads it.
 TEST_F(PrintPdfTool, SettingsSheetOfTheSimulator) {
     const tooltest::TRun r = run({"--dcsim", "18", "--report", "settings", "--dump", pdf()});

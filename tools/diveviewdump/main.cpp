@@ -383,5 +383,7 @@ int main(int argc, char** argv) {
     }
     const QByteArray json = QJsonDocument(out).toJson(QJsonDocument::Indented);
     toolargs::PutStandardOutput(json.constData(), std::size_t(json.size()));
-    return 0;
+    // The dive window's error about the dive (its pre-dive block, its replay) is one about the
+    // dive asked for.
+    return toolprompts::TStderrPrompts::ErrorShown() ? 1 : 0;
 }

@@ -123,7 +123,7 @@ int main(int argc, char** argv) {
         const dl7::TExportResult result =
             dl7::ExportDL7(data.Connection, args[1], dives, level == "3", {*clock, zone, id});
         std::printf("%s\n", qPrintable(result.Message()));
-        return result.Written > 0 ? 0 : 1;
+        return result.Written > 0 && result.Undecodable == 0 ? 0 : 1;
     } catch (const std::exception& e) {
         std::fprintf(stderr, "error: %s\n", e.what());
         return 1;

@@ -3,7 +3,8 @@
 // Kesto Rul as a download stores them: a pre-dive block and a sample stream the program decodes,
 // their depth and time in the dive's columns too; one transaction. The dives are dated as a
 // diver's: two to four a day on consecutive diving days, the last one before the end of
-// November 2026, each with its surface interval since the one before.
+// November 2026, each with its surface interval since the one before. A template's own dives,
+// sites, locations and buddies stay; the new ones are numbered on from the highest there.
 //
 //   mkbigbook TEMPLATE TARGET [COUNT]
 //
@@ -24,6 +25,7 @@
 
 #include <QRandomGenerator>
 #include <QString>
+#include <algorithm>
 #include <cstdio>
 #include <vector>
 
@@ -114,23 +116,33 @@ int main(int argc, char** argv) {
             return 1;
         }
         platform::db::Transaction tx(db);
+        // A template's own rows keep their numbers and keys; the new ones follow the highest.
+        const auto highest = [&db](const char* sql) {
+            platform::db::Statement st(db, QString::fromLatin1(sql));
+            return st.step() ? st.integer(0) : 0;
+        };
+        const qint64 lastNumber = highest("SELECT MAX(DiveNumber) FROM Dives");
+        const qint64 locations =
+            std::max<qint64>(100, highest("SELECT MAX(Idx) + 1 FROM Location"));
+        const qint64 sites = std::max<qint64>(100, highest("SELECT MAX(Idx) + 1 FROM Site"));
+        const qint64 buddies = std::max<qint64>(100, highest("SELECT MAX(Idx) + 1 FROM Buddy"));
         QRandomGenerator random(7);
         platform::db::Statement location(db, "INSERT INTO Location (Idx, Text) VALUES (:i, :t)");
-        for (int i = 100; i < 140; ++i) {
+        for (qint64 i = locations; i < locations + 40; ++i) {
             location.bind("i", i);
             location.bind("t", QStringLiteral("Region %1").arg(i));
             location.execute();
         }
         platform::db::Statement site(
             db, "INSERT INTO Site (Idx, Text, LocationIdx) VALUES (:i, :t, :l)");
-        for (int i = 100; i < 1100; ++i) {
+        for (qint64 i = sites; i < sites + 1000; ++i) {
             site.bind("i", i);
             site.bind("t", QStringLiteral("Site %1").arg(i));
-            site.bind("l", 100 + random.bounded(40));
+            site.bind("l", locations + random.bounded(40));
             site.execute();
         }
         platform::db::Statement buddy(db, "INSERT INTO Buddy (Idx, Text) VALUES (:i, :t)");
-        for (int i = 100; i < 400; ++i) {
+        for (qint64 i = buddies; i < buddies + 300; ++i) {
             buddy.bind("i", i);
             buddy.bind("t", QStringLiteral("Buddy %1").arg(i));
             buddy.execute();
@@ -162,13 +174,13 @@ int main(int argc, char** argv) {
         for (int n = 1; n <= count; ++n) {
             const demodives::TSyntheticDive& d = dives[std::size_t(n - 1)];
             const TDiveTime& t = times[std::size_t(n - 1)];
-            dive.bind("n", n);
+            dive.bind("n", lastNumber + n);
             dive.bind("d", double(t.Day));
             dive.bind("im", t.Start / 1440.0);
             dive.bind("iv", t.Interval / 1440.0);
             dive.bind("dt", minutes[std::size_t(n - 1)] / 1440.0);
             dive.bind("m", d.MaxDepthCm / 100.0);
-            dive.bind("s", 100 + random.bounded(1000));
+            dive.bind("s", sites + random.bounded(1000));
             dive.bind("ps", 200.0);
             dive.bind("pe", 30.0 + random.bounded(50));
             dive.bind("o2", double(d.O2));
@@ -181,7 +193,7 @@ int main(int argc, char** argv) {
             const qint64 idx = db.lastInsertRowId();
             for (int b = 0; b < 2; ++b) {
                 relation.bind("d", idx);
-                relation.bind("b", 100 + random.bounded(300));
+                relation.bind("b", buddies + random.bounded(300));
                 relation.execute();
             }
         }

@@ -320,5 +320,6 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "printpdf: %s\n", e.what());
         return 1;
     }
-    return 0;
+    // An error the printed dives gave (as the dive window gives it) is one about the report.
+    return toolprompts::TStderrPrompts::ErrorShown() ? 1 : 0;
 }

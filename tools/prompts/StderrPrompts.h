@@ -16,9 +16,16 @@ public:
     explicit TStderrPrompts(std::string tool = {}) : m_tool(std::move(tool)) {}
 
     void beep(platform::Beep) override {}
-    void error(const QString& text) override { print("error", text); }
+    void error(const QString& text) override {
+        s_errorShown = true;
+        print("error", text);
+    }
     void warning(const QString& text) override { print("warning", text); }
     void information(const QString& text) override { print("information", text); }
+
+    // Whether any error was shown in this process: a tool that printed an error about what it
+    // was asked to do ends with status 1, also when it wrote its output.
+    static bool ErrorShown() { return s_errorShown; }
 
 protected:
     void print(const char* kind, const QString& text) const {
@@ -27,6 +34,7 @@ protected:
 
 private:
     std::string m_tool;
+    inline static bool s_errorShown = false;
 };
 
 } // namespace toolprompts

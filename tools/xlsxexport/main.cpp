@@ -3,8 +3,9 @@
 //
 //   xlsxexport [--feet] [--fahrenheit] [--psi] LOGBOOK WORKBOOK DIVENUMBER...
 //
-// Exit status 0 when a workbook was written; 1 when none was, or on a logbook or workbook error;
-// 2 on bad usage.
+// Exit status 0 when a workbook was written; 1 when none was, when a dive asked for was left out
+// because it cannot be decoded (the message names it), or on a logbook or workbook error; 2 on
+// bad usage.
 
 #include "args/FileSizeLimit.h"
 #include "args/ParserCommandLine.h"
@@ -84,7 +85,7 @@ int main(int argc, char** argv) {
     try {
         const TExcelExportResult result = ExportExcel(data, args[1], bookmarks);
         std::printf("%s\n", qPrintable(ExcelExportMessage(result)));
-        if (!result.FileWritten)
+        if (!result.FileWritten || result.IsError())
             return 1;
     } catch (const std::exception& e) {
         std::fprintf(stderr, "error: %s\n", e.what());

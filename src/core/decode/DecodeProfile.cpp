@@ -22,7 +22,28 @@ std::uint8_t gasModeOf(unsigned secondGasO2, unsigned thirdGasO2) {
     return 1;
 }
 
+QString unsupportedModelText(std::int32_t diveComputerType) {
+    return QObject::tr("This version of Fathomlog does not support your dive computer model: ") +
+           QString::number(static_cast<std::uint32_t>(diveComputerType), 16)
+               .toUpper()
+               .rightJustified(2, QLatin1Char('0')) +
+           QStringLiteral(".");
+}
+
+QString badBlockText() {
+    return QObject::tr("This dive has incorrect pre-dive data block.");
+}
+
 } // namespace
+
+QString UndecodableDiveReason(std::int32_t diveComputerType, qsizetype preDiveLength) {
+    const int family = ::ModelFamily(diveComputerType);
+    if (FindDiveComputerModel(family) == nullptr)
+        return unsupportedModelText(diveComputerType);
+    if (!FitsPreDiveBlock(family, preDiveLength))
+        return badBlockText();
+    return {};
+}
 
 TCalcFactory DefaultCalcFactory(std::source_location caller) {
     TAppContext& context = AppContext(caller);
@@ -45,16 +66,11 @@ TDecodedProfile::TDecodedProfile(const QByteArray& Profile, const QByteArray& Pr
     if (!m_calc)
         throw TCalcError(("Calculate.Calc: " + errorText).toStdString());
 
-    const auto type = static_cast<std::uint32_t>(DiveComputerType);
     ModelFamily = static_cast<std::uint8_t>(::ModelFamily(DiveComputerType));
 
     const bool decoded = FindDiveComputerModel(ModelFamily) != nullptr;
     if (!decoded) {
-        Report(
-            TDecodeDiagnosticKind::UnsupportedModel,
-            QObject::tr("This version of Fathomlog does not support your dive computer model: ") +
-                QString::number(type, 16).toUpper().rightJustified(2, QLatin1Char('0')) +
-                QStringLiteral("."));
+        Report(TDecodeDiagnosticKind::UnsupportedModel, unsupportedModelText(DiveComputerType));
     } else {
         CheckBlock(PreDive_);
     }
@@ -74,8 +90,7 @@ TDecodedProfile::~TDecodedProfile() {
 bool TDecodedProfile::CheckBlock(const QByteArray& block) {
     if (!FitsPreDiveBlock(ModelFamily, block.size())) {
         const double stopDepth = Layout().SafetyStopMaxDepth;
-        Report(TDecodeDiagnosticKind::BadPreDiveBlock,
-               QObject::tr("This dive has incorrect pre-dive data block."));
+        Report(TDecodeDiagnosticKind::BadPreDiveBlock, badBlockText());
         ModelFamily = 0;
         SafetyStopMaxDepth = stopDepth;
         return false;

@@ -40,6 +40,13 @@ public:
 // folder). Read on the user-interface thread; the factory it returns may run anywhere.
 TCalcFactory DefaultCalcFactory(std::source_location caller = std::source_location::current());
 
+// Why a dive of the current families cannot be decoded as its dive computer recorded it, known
+// before any sample is read: a model the decoder does not support, or a pre-dive block of the
+// wrong length (then decoded by family 0's rules). The text is the one decoding reports; empty
+// when the dive decodes by its own family. Exports leave such a dive out rather than write a
+// profile that is not the dive's.
+QString UndecodableDiveReason(std::int32_t diveComputerType, qsizetype preDiveLength);
+
 // One 4-second sample.
 struct TProfileSample {
     std::int32_t Index = 0;         // sample number; time = Index x 4 s

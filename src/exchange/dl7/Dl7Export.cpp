@@ -101,8 +101,8 @@ TDive ReadDive(platform::db::Connection& db, int idx) {
     for (qint64& answer : d.Answers)
         answer = integer();
     d.Medication = st.value(c++).toString();
-    d.Visibility = real();
-    d.Current = real();
+    d.Visibility = optionalReal();
+    d.Current = optionalReal();
     return d;
 }
 
@@ -305,6 +305,16 @@ TExportResult ExportDL7(platform::db::Connection& db, const QString& fileName,
             for (const QString& reason : missing)
                 problem(dive, reason);
             write = missing.isEmpty();
+        }
+        // A profile decoded by another family's rules is not the dive's: left out at either level.
+        if (dive.Profile.size() > 5 && !dive.OlderFormat()) {
+            const QString reason =
+                UndecodableDiveReason(std::int32_t(dive.DiveComputerType), dive.Log.size());
+            if (!reason.isEmpty()) {
+                problem(dive, reason);
+                ++result.Undecodable;
+                write = false;
+            }
         }
         if (!write) {
             result.Skipped.push_back(dive.DiveNumber);

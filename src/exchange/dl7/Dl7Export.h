@@ -38,6 +38,7 @@ struct TExportResult {
     QStringList Problems;        // the lines shown: the diver's missing data, or per dive
     bool Refused = false;        // level 3 without the diver's data: no file was made
     QStringList Replaced;        // values with characters the code page lacks, written as "?"
+    int Undecodable = 0;         // dives left out as their profile cannot be decoded
 
     // How the result is shown: an error box when problem lines exist, else an information when
     // every dive was written, else a warning naming the dives left out.

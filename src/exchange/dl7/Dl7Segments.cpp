@@ -38,6 +38,12 @@ void DropEmptyEnd(QString& text, int keep) {
         text.chop(1);
 }
 
+// One decimal with "." whatever the locale (the file is read by other programs); empty when not
+// stored.
+QString OneDecimal(const std::optional<double>& value) {
+    return value ? QString::number(*value, 'f', 1) : QString();
+}
+
 // A temperature not set leaves its field empty.
 QString TemperatureText(const std::optional<double>& celsius) {
     return celsius && !TemperatureNotSet(*celsius) ? Rounded(*celsius) : QString();
@@ -163,12 +169,10 @@ QString DiveQuestionnaire(int number, const TDive& dive, const QString& gasSecti
 
 QString DiveSymptoms(int number, const TDive& dive) {
     using C = TDanQuestion;
-    // One decimal with "." whatever the locale: the file is read by other programs.
     return Start("ZSR", number, dive) +
            Choices(dive, {C::RestBeforeDive, C::AlcoholBeforeDive, C::ExerciseBeforeDive}) +
-           MedicationText(FreeText(dive.Medication)) + Bar() +
-           QString::number(dive.Visibility, 'f', 1) + Bar() +
-           QString::number(dive.Current, 'f', 1) + Bar() +
+           MedicationText(FreeText(dive.Medication)) + Bar() + OneDecimal(dive.Visibility) + Bar() +
+           OneDecimal(dive.Current) + Bar() +
            Choices(dive, {C::ThermalComfort, C::Workload, C::Problems, C::Malfunctions}) +
            (dive.Symptoms() ? QStringLiteral("1|") : QStringLiteral("2|")) +
            Choices(dive, {C::ExposureToAltitude});

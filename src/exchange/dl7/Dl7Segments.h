@@ -46,7 +46,7 @@ struct TDive {
     qint64 AltitudeIdx = 0;
     std::array<qint64, DanQuestionCount> Answers{}; // as stored, by question
     QString Medication;
-    double Visibility = 0, Current = 0;
+    std::optional<double> Visibility, Current; // none when not stored
 
     // Its pre-dive data marks the older format.
     bool OlderFormat() const { return Log.contains("Format92"); }

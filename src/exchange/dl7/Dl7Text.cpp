@@ -57,9 +57,12 @@ QString Rounded(double value) {
 }
 
 QString FreeText(const QString& text) {
+    // The field separator, the four the header declares (component, repetition, escape,
+    // subcomponent) and line breaks.
+    static const QString separators = QStringLiteral("|^~\\&\r\n");
     QString out = text;
     for (QChar& c : out)
-        if (c == QLatin1Char('|') || c == QLatin1Char('\r') || c == QLatin1Char('\n'))
+        if (separators.contains(c))
             c = QLatin1Char(' ');
     return out;
 }

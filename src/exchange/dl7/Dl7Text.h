@@ -15,7 +15,8 @@ QString Decimal(double value);
 long long Round(double value);
 // Round(value) in decimal (a minus sign for negative values).
 QString Rounded(double value);
-// Free text inside a segment: "|", carriage return and line feed become blanks.
+// Free text inside a segment: the separators "|", "^", "~", "\\" and "&", carriage return and line
+// feed become blanks.
 QString FreeText(const QString& text);
 // "yyyymmddhhnnss" of a day number with its time of day (seconds cut, no time zone applied);
 // empty for a value that is no date of the years 1 to 9999.

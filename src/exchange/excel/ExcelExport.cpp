@@ -12,6 +12,7 @@
 #include "platform/db/Field.h"
 
 #include <QFileInfo>
+#include <algorithm>
 #include <set>
 
 namespace {
@@ -103,6 +104,9 @@ TExcelExportResult ExportExcel(TDiveData& data, const QString& fileName,
                                const std::vector<platform::db::Dataset::Bookmark>& bookmarks) {
     TExcelExportResult result;
     CheckWorkbookKind(fileName);
+    // Held until the workbook is in place: another export meanwhile would start from the old
+    // content and drop this one's sheets.
+    const TWorkbookLock held(fileName);
     const bool existing = QFileInfo::exists(RealWorkbookPath(fileName));
     if (existing) {
         // Refused before any dive is read rather than after.
@@ -132,6 +136,19 @@ TExcelExportResult ExportExcel(TDiveData& data, const QString& fileName,
             ++result.Skipped;
             progress.step();
             continue;
+        }
+        // A profile decoded by another family's rules is not the dive's: it gets no sheet.
+        const QByteArray log = dives.field(QStringLiteral("Log")).asBytes();
+        if (!log.contains("Format92")) {
+            const QString reason = UndecodableDiveReason(
+                std::int32_t(dives.field(QStringLiteral("DiveComputerType")).asInteger()),
+                log.size());
+            if (!reason.isEmpty()) {
+                result.LeftOut.push_back(
+                    {dives.field(QStringLiteral("DiveNumber")).asInteger(), reason});
+                progress.step();
+                continue;
+            }
         }
         withProfile.push_back(dives.bookmark());
         names.push_back(
@@ -186,6 +203,24 @@ QString ExcelExportMessage(const TExcelExportResult& result) {
                 QStringLiteral(" cut short.");
     if (result.Written == 0)
         text += QStringLiteral(" No workbook was written.");
+    // Each reason once, with the numbers of its dives (the first ten).
+    constexpr std::size_t kNamedMost = 10;
+    std::vector<std::pair<QString, QStringList>> reasons;
+    for (const TDiveLeftOut& d : result.LeftOut) {
+        auto it = std::find_if(reasons.begin(), reasons.end(),
+                               [&d](const auto& r) { return r.first == d.Reason; });
+        if (it == reasons.end())
+            it = reasons.insert(reasons.end(), {d.Reason, {}});
+        if (std::size_t(it->second.size()) < kNamedMost)
+            it->second << QString::number(d.DiveNumber);
+        else if (std::size_t(it->second.size()) == kNamedMost)
+            it->second << QStringLiteral("...");
+    }
+    for (const auto& [reason, numbers] : reasons)
+        text += QLatin1Char(' ') + reason +
+                (numbers.size() == 1 ? QStringLiteral(" Dive left out: ")
+                                     : QStringLiteral(" Dives left out: ")) +
+                numbers.join(QStringLiteral(", ")) + QLatin1Char('.');
     return text;
 }
 
@@ -195,6 +230,11 @@ void RunExcelExport(const QString& fileName,
     if (!data)
         throw TWorkbookError("No logbook is open.");
     const TExcelExportResult result = ExportExcel(*data, fileName, bookmarks);
+    if (result.IsError()) {
+        prompts().beep(platform::Beep::Error);
+        prompts().error(ExcelExportMessage(result));
+        return;
+    }
     prompts().beep(platform::Beep::Default); // the OK sound
     prompts().information(ExcelExportMessage(result));
 }

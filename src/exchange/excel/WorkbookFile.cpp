@@ -3,11 +3,13 @@
 #include "exchange/excel/WorkbookWriters.h"
 #include "platform/sys/FileReplace.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryFile>
 #include <cerrno>
+#include <climits>
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
@@ -22,6 +24,12 @@ constexpr int kMostLinksFollowed = 40; // as the kernel's own limit
 
 [[noreturn]] void refuse(const QString& text) {
     throw TWorkbookError(text.toStdString());
+}
+
+[[noreturn]] void refuseOpenElsewhere(const QString& fileName) {
+    refuse(QStringLiteral("The workbook '%1' is open in another program. Close it there and "
+                          "export again.")
+               .arg(fileName));
 }
 
 QByteArray encoded(const QString& path) {
@@ -67,6 +75,13 @@ bool lockedElsewhere(const QString& realPath) {
         return errno == EWOULDBLOCK;
     ::flock(fd.get(), LOCK_UN);
     return false;
+}
+
+// A lock file's name, short whatever the workbook's name: a hash of the name it stands for.
+QString lockName(const QString& name) {
+    return QStringLiteral(".fathomlog-lock.") +
+           QString::fromLatin1(
+               QCryptographicHash::hash(encoded(name), QCryptographicHash::Sha1).toHex().left(16));
 }
 
 bool lockFileBeside(const QString& path) {
@@ -135,14 +150,67 @@ void CheckWorkbookNotOpen(const QString& fileName) {
     if (!QFileInfo::exists(real))
         return;
     if (lockFileBeside(fileName) || lockFileBeside(real) || lockedElsewhere(real))
-        refuse(QStringLiteral("The workbook '%1' is open in another program. Close it there and "
-                              "export again.")
-                   .arg(fileName));
+        refuseOpenElsewhere(fileName);
+}
+
+TWorkbookLock::TWorkbookLock(const QString& fileName) {
+    const QString real = RealWorkbookPath(fileName);
+    const QFileInfo info(real);
+    m_path = encoded(info.absoluteDir().filePath(lockName(info.fileName())));
+    bool beside = true;
+    // A few rounds at most: each is lost only to an export that released the lock meanwhile.
+    for (int round = 0; round < 8; ++round) {
+        const int fd =
+            ::open(m_path.constData(), O_RDONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0666);
+        if (fd < 0 && beside && (errno == EACCES || errno == EROFS || errno == EPERM)) {
+            // A folder that may not be written: its exports meet in the temporary folder.
+            beside = false;
+            m_path = encoded(QDir(QDir::tempPath()).filePath(lockName(real)));
+            continue;
+        }
+        if (fd < 0)
+            refuse(QStringLiteral("The workbook '%1' cannot be locked for the export (%2).")
+                       .arg(fileName, reasonOf(errno)));
+        if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+            const int error = errno;
+            ::close(fd);
+            if (error == EWOULDBLOCK)
+                refuseOpenElsewhere(fileName);
+            refuse(QStringLiteral("The workbook '%1' cannot be locked for the export (%2).")
+                       .arg(fileName, reasonOf(error)));
+        }
+        // The lock holds only while the name still leads to the file locked: a holder before
+        // removes its file on release.
+        struct stat held {
+        }, named{};
+        if (::fstat(fd, &held) == 0 && ::stat(m_path.constData(), &named) == 0 &&
+            held.st_dev == named.st_dev && held.st_ino == named.st_ino) {
+            m_fd = fd;
+            return;
+        }
+        ::close(fd);
+    }
+    refuseOpenElsewhere(fileName);
+}
+
+TWorkbookLock::~TWorkbookLock() {
+    // Removed while still locked, so that no other export locks the file on its way out.
+    ::unlink(m_path.constData());
+    ::close(m_fd);
 }
 
 void OpenWorkbookTemporary(QTemporaryFile& temp, const QString& realPath) {
     const QFileInfo target(realPath);
-    const QString pattern = target.fileName() + QStringLiteral(".XXXXXX");
+    // The random ending takes seven bytes of the system's limit for a name, and the zip library's
+    // own temporary file, named after ours when it rewrites the package, seven more.
+    constexpr int kEndings = 14;
+    QString stem = target.fileName();
+    while (encoded(stem).size() + kEndings > NAME_MAX) {
+        stem.chop(1);
+        if (!stem.isEmpty() && stem.back().isHighSurrogate())
+            stem.chop(1);
+    }
+    const QString pattern = stem + QStringLiteral(".XXXXXX");
     temp.setFileTemplate(target.absoluteDir().filePath(pattern));
     if (temp.open())
         return;

@@ -57,13 +57,26 @@ TEST_F(LogPageReportTest, WeightZeroPrintsTheSuitAlone) {
         QString suit;
         bool weightShown;
     };
-    for (const Case& c : {Case{"0", "Wet suit 5 mm", false}, Case{"6", "Wet suit 5 mm; ", true}}) {
+    for (const Case& c : {Case{"0", "Wet suit 5 mm", false}, Case{"6", "Wet suit 5 mm; ", true},
+                          Case{"", "Wet suit 5 mm", false}}) {
         SCOPED_TRACE(c.weight.toStdString());
         const ReportDefinition r = LogPage(Dive(c.weight));
         EXPECT_EQ(Find(r, "QRLabelSuit")->text, c.suit);
         EXPECT_EQ(Find(r, "QRDBWeight")->enabled, c.weightShown);
         EXPECT_NEAR(Find(r, "QRDBWeight")->bounds.left, Find(r, "QRLabelSuit")->bounds.right, 1e-9);
     }
+}
+
+// With no dive shown (an empty logbook, a filter that leaves none) the page prints no unit and no
+// separator without the value they belong to.
+TEST_F(LogPageReportTest, NoDivePrintsNoUnitOrSeparatorAlone) {
+    const ReportDefinition r = LogPage(print::DiveWindowSnapshot{});
+    EXPECT_EQ(Find(r, "QRLabelDiveTm")->text, "");
+    EXPECT_EQ(Find(r, "QRLabelSuit")->text, "");
+    EXPECT_FALSE(Find(r, "QRDBWeight")->enabled);
+    print::DiveWindowSnapshot w = Dive("6");
+    w.controls["DBText5"].text = QStringLiteral("38");
+    EXPECT_EQ(Find(LogPage(w), "QRLabelDiveTm")->text, "38 min");
 }
 
 TEST_F(LogPageReportTest, PageHasItsBandsTitleAndDiveComputerLine) {

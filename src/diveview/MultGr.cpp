@@ -321,17 +321,40 @@ void TMultGraph::layoutMarkerLabels(Canvas& canvas) {
         m->LabelRect = QRect();
         if (!m->Visible || !m->ShowLabel)
             continue;
-        const TTrace& trace = m->Trace ? *m->Trace : *Traces.front();
         canvas.setFont(m->InfoFont);
+        const LabelPlace p = markerLabel(*m, canvas);
         const int s = m->InfoFont.height / 2;
-        const double full = FXAxis->FullMax - FXAxis->FullMin;
-        const double z = full > 0 ? (FXAxis->Max() - FXAxis->Min()) / full : 1;
-        const int l = XToPixel(m->xPosition + (m->xConnect - m->xPosition) * z);
-        const int t = YToPixel(trace, m->yConnect);
-        const int w = canvas.textWidth(m->InfoStr);
-        if (l >= XToPixel(FXAxis->Min()) && l + w <= XToPixel(FXAxis->Max()))
-            m->LabelRect = Edges(l, t - s, l + w, t - s + m->InfoFont.height);
+        if (p.shown)
+            m->LabelRect =
+                Edges(p.left, p.line - s, p.left + p.width, p.line - s + m->InfoFont.height);
     }
+}
+
+TMultGraph::LabelPlace TMultGraph::markerLabel(const TMarker& m, Canvas& canvas) const {
+    const TTrace& trace = m.Trace ? *m.Trace : *Traces.front();
+    const double full = FXAxis->FullMax - FXAxis->FullMin;
+    const double z = full > 0 ? (FXAxis->Max() - FXAxis->Min()) / full : 1;
+    const int colMin = XToPixel(FXAxis->Min()), colMax = XToPixel(FXAxis->Max());
+    const int x = XToPixel(m.xPosition);
+    LabelPlace p;
+    p.left = XToPixel(m.xPosition + (m.xConnect - m.xPosition) * z);
+    p.line = YToPixel(trace, m.yConnect);
+    p.width = canvas.textWidth(m.InfoStr);
+    if (!KeepLabelsInside) {
+        p.lineEnd = x >= XToPixel(m.xConnect) ? p.left + p.width : p.left;
+        p.shown = p.left >= colMin && p.left + p.width <= colMax;
+        return p;
+    }
+    // The window's rule in this chart's pixels: the text and a blank end inside the x range, the
+    // text's middle a character height inside the plot's top and the alarm band.
+    const int room = canvas.textWidth(m.InfoStr + QLatin1Char(' '));
+    p.left = std::max(std::min(p.left, colMax - room), colMin);
+    const int h = m.InfoFont.height;
+    p.line = std::max(std::min(p.line, BandTop() - h), PlotRect.top() + h);
+    p.width = std::min(p.width, colMax - p.left);
+    p.lineEnd = x >= p.left ? p.left + p.width : p.left;
+    p.shown = p.width > 0;
+    return p;
 }
 
 // --- drawing
@@ -659,16 +682,17 @@ void TMultGraph::DrawMarkers(Canvas& canvas) const {
         }
         if (!m.ShowLabel)
             continue;
-        const double full = FXAxis->FullMax - FXAxis->FullMin;
-        const double z = full > 0 ? (FXAxis->Max() - FXAxis->Min()) / full : 1;
-        const int l = XToPixel(m.xPosition + (m.xConnect - m.xPosition) * z);
-        const int t = YToPixel(trace, m.yConnect);
-        const int w = canvas.textWidth(m.InfoStr);
+        const LabelPlace p = markerLabel(m, canvas);
         const int px = std::clamp(x, std::min(colMin, colMax), std::max(colMin, colMax));
-        canvas.line(px, y, x >= XToPixel(m.xConnect) ? l + w : l, t);
+        canvas.line(px, y, p.lineEnd, p.line);
         if (!m.LabelRect.isEmpty()) {
             canvas.setBrushClear();
-            canvas.textOut(l, t - s, m.InfoStr);
+            const bool cut = p.width < canvas.textWidth(m.InfoStr);
+            if (cut)
+                canvas.setClip(m.LabelRect);
+            canvas.textOut(p.left, p.line - s, m.InfoStr);
+            if (cut)
+                canvas.clearClip();
         }
     }
     canvas.setBrushClear();

@@ -200,6 +200,10 @@ public:
     ~TMultGraph() override;
 
     bool DetectMarkers = true;
+    // A copy on paper is smaller than the window and has fonts of its own: it keeps each marker's
+    // label inside the plot by the rule the window placed it with (KeepMarkerLabelInside), and
+    // cuts a label wider than the plot at its edge, where the window leaves such a label out.
+    bool KeepLabelsInside = false;
     QColor Color;
     TGridSet ShowGrid = gX | gY;
     int xGrids() const { return FxGrids; }
@@ -273,6 +277,14 @@ private:
                      TLeftRight alignment);
     void layoutAlarmIcons();
     void layoutMarkerLabels(platform::draw::Canvas& canvas);
+    struct LabelPlace {
+        int left = 0, line = 0; // the text's left edge and the row of its middle
+        int width = 0;          // the drawn text's width; less than the text's when cut
+        int lineEnd = 0;        // the column the leader line ends in
+        bool shown = false;
+    };
+    // Where a marker's label goes; the canvas holds the marker's font.
+    LabelPlace markerLabel(const TMarker& marker, platform::draw::Canvas& canvas) const;
     // Appends the part of a segment inside the plot rectangle to FSegments.
     void clipSegment(int x1, int y1, int x2, int y2);
     // The trace's segments for the current layout and scales, from its cache when still valid.

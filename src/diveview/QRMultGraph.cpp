@@ -4,6 +4,7 @@
 
 TQRMultGraph::TQRMultGraph() {
     MultGraph.Color = Qt::white;
+    MultGraph.KeepLabelsInside = true;
     connect(&MultGraph, &TMultGraph::changed, this, &TQRMultGraph::invalidated);
     connect(&GraphCursor, &TGraphCursor::changed, this, &TQRMultGraph::invalidated);
 }

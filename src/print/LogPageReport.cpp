@@ -244,9 +244,11 @@ private:
         const double iconTop = top - 0.5;
         const double dvtmLeft = intervalLeft + TextWidthMm(font, w_.Field("Intvl")) + e - 16 * kPx;
         Icon(QStringLiteral("QRImageDvTm"), RectOfSize(dvtmLeft, iconTop, icon, icon));
+        // No dive (an empty logbook, a filter that leaves none): no unit without its value.
+        const QString minutes = w_.Control("DBText5").text;
         const Printable& diveTime =
             Text(main_, QStringLiteral("QRLabelDiveTm"), dvtmLeft + icon + 3 * kPx, top,
-                 w_.Control("DBText5").text + QStringLiteral(" min"));
+                 minutes.isEmpty() ? QString() : minutes + QStringLiteral(" min"));
         const double mxLeft = diveTime.bounds.right + e;
         Icon(QStringLiteral("QRImageMxDep"), RectOfSize(mxLeft, iconTop, icon, icon));
         const double depthLeft = mxLeft + icon + 2 * kPx;
@@ -299,7 +301,8 @@ private:
         Icon(QStringLiteral("QRImage13"), RectOfSize(1, 22, icon, icon));
         const double suitTop = 22.5;
         QString suit = w_.Field("Suit.Text");
-        const bool weight = w_.Field("Weight") != QLatin1String("0");
+        const QString weightText = w_.Field("Weight");
+        const bool weight = !weightText.isEmpty() && weightText != QLatin1String("0");
         if (weight)
             suit += QStringLiteral("; ");
         Printable& suitLabel = Text(main_, QStringLiteral("QRLabelSuit"), 7, suitTop, suit);

@@ -40,6 +40,8 @@ struct StoredPrinter {
     int orientation = 0; // 0 portrait, 1 landscape
     int paperSize = 9;
     QString formName; // " " + the paper's name
+    // Any orientation other than portrait's 0 turns the page.
+    bool Landscape() const { return orientation != 0; }
     bool operator==(const StoredPrinter&) const = default;
 };
 

@@ -17,12 +17,15 @@ double WholeMm(int dots, int dotsPerInch) {
 
 } // namespace
 
+QPageSize::PageSizeId PaperOfCode(int paperSize) {
+    return paperSize > 0 ? QPageSize::id(paperSize) : QPageSize::Custom;
+}
+
 PrinterDescription PdfPrinterDescription(int paperSize, bool landscape) {
     constexpr int kDpi = 600;
     PrinterDescription d;
     d.name = QStringLiteral("PDF");
-    const QPageSize::PageSizeId id =
-        paperSize > 0 && paperSize < kCustomPaper ? QPageSize::id(paperSize) : QPageSize::Custom;
+    const QPageSize::PageSizeId id = PaperOfCode(paperSize);
     const QPageSize::PageSizeId paper = id == QPageSize::Custom ? QPageSize::A4 : id;
     d.paperSize = QPageSize::windowsId(paper);
     const QSize portrait = QPageSize(paper).sizePixels(kDpi);

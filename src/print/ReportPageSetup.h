@@ -5,6 +5,7 @@
 
 #include "platform/report/ReportDefinition.h"
 
+#include <QPageSize>
 #include <QString>
 
 namespace print {
@@ -57,8 +58,13 @@ struct ReportPage {
 // would be made up.
 ReportPage SetupReportPage(const PrinterDescription& printer, int leftMm, int topMm);
 
+// The paper a stored Windows paper code names, Custom for a code no paper has: the print dialog
+// puts it on the printer and the PDF writer prints on it, so that both print on the same sheet.
+QPageSize::PageSizeId PaperOfCode(int paperSize);
+
 // A PDF writer's description at 600 dpi with no unprintable border, on the paper (Windows code;
-// A4 when unknown) and in the orientation given: reports written to PDF without a printer.
+// A4 when unknown, the PDF printer's own paper) and in the orientation given: reports written to
+// PDF without a printer.
 PrinterDescription PdfPrinterDescription(int paperSize, bool landscape);
 
 // The margins of the reports: left, top in millimetres.

@@ -1006,6 +1006,34 @@ TEST_F(DCSettingsWindow, Model17TankWarningFollowsItsRow) {
     EXPECT_FALSE(usable());
 }
 
+// A first read shows the safety stop time and the MB level the computer holds, whatever the
+// window showed before: the gauge choice, set before them, refreshes their displays and must not
+// take the window's old positions for the computer's values.
+TEST_F(DCSettingsWindow, AFreshWindowShowsTheSafetyStopAndLevelAsRead) {
+    for (const char* model : {"17", "18", "19", "24"}) {
+        SCOPED_TRACE(model);
+        OpenWindow({"--model", model});
+        EXPECT_EQ(window->eSafetyStop->text(), "3 min."); // the simulator's time
+        EXPECT_EQ(window->Work().SafetyStopTime, 3);
+        EXPECT_TRUE(window->IsUnchanged());
+        if (std::string(model) == "18") {
+            window->eMBLevel->SetValue(3);
+            RunToEnd([&] { window->WriteBtn->click(); });
+            window->close();
+            ASSERT_TRUE(RunUntil([&] { return !monitor->ThreadRunning(); }));
+            window = std::make_unique<TDiveComputerSettings>(*monitor);
+            monitor->OpenLink();
+            ASSERT_TRUE(RunUntil([&] { return Idle(); }));
+            EXPECT_EQ(window->eMBLevel->text(), "L 3");
+            EXPECT_EQ(window->Work().MBLevel, 3);
+        }
+        window->close();
+        ASSERT_TRUE(RunUntil([&] { return !monitor->ThreadRunning(); }));
+        window.reset();
+        sims.clear();
+    }
+}
+
 TEST_F(DCSettingsWindow, SafetyStopModesAndGaugeMode) {
     OpenWindow({"--model", "17"});
     struct Case {

@@ -57,13 +57,26 @@ TEST_F(LogPageReportTest, WeightZeroPrintsTheSuitAlone) {
         QString suit;
         bool weightShown;
     };
-    for (const Case& c : {Case{"0", "Wet suit 5 mm", false}, Case{"6", "Wet suit 5 mm; ", true}}) {
+    for (const Case& c : {Case{"0", "Wet suit 5 mm", false}, Case{"6", "Wet suit 5 mm; ", true},
+                          Case{"", "Wet suit 5 mm", false}}) {
         SCOPED_TRACE(c.weight.toStdString());
         const ReportDefinition r = LogPage(Dive(c.weight));
         EXPECT_EQ(Find(r, "QRLabelSuit")->text, c.suit);
         EXPECT_EQ(Find(r, "QRDBWeight")->enabled, c.weightShown);
         EXPECT_NEAR(Find(r, "QRDBWeight")->bounds.left, Find(r, "QRLabelSuit")->bounds.right, 1e-9);
     }
+}
+
+// With no dive shown (an empty logbook, a filter that leaves none) the page prints no unit and no
+// separator without the value they belong to.
+TEST_F(LogPageReportTest, NoDivePrintsNoUnitOrSeparatorAlone) {
+    const ReportDefinition r = LogPage(print::DiveWindowSnapshot{});
+    EXPECT_EQ(Find(r, "QRLabelDiveTm")->text, "");
+    EXPECT_EQ(Find(r, "QRLabelSuit")->text, "");
+    EXPECT_FALSE(Find(r, "QRDBWeight")->enabled);
+    print::DiveWindowSnapshot w = Dive("6");
+    w.controls["DBText5"].text = QStringLiteral("38");
+    EXPECT_EQ(Find(LogPage(w), "QRLabelDiveTm")->text, "38 min");
 }
 
 TEST_F(LogPageReportTest, PageHasItsBandsTitleAndDiveComputerLine) {
@@ -315,6 +328,78 @@ TEST_F(LogPageReportTest, ChartTimeLabelsKeepAGapBetweenThem) {
             EXPECT_GT(labels[i].first, labels[i - 1].second)
                 << "label " << i - 1 << " [" << labels[i - 1].first << ", " << labels[i - 1].second
                 << "] touches label " << i << " at " << labels[i].first;
+    }
+}
+
+// The log page's chart is small and its 5 point labels long beside the window's: each label stays
+// inside the plot where the window's rule would place it, a label wider than the plot is cut at
+// its edge, and no leader line leaves the chart, in the preview as on the printer.
+TEST_F(LogPageReportTest, MarkerLabelsStayInsideTheChart) {
+    using platform::draw::DrawOp;
+    struct Case {
+        QString text;
+        double xConnect, yConnect;
+        bool cut;
+    };
+    const Case cases[] = {
+        {"SECONDMARK ABCDEFGHIJKLMNOP", 28, 3, false}, // runs past the right edge
+        {"Mark", 39.8, 3, false},
+        {"Near the surface", 2, 0.1, false},
+        {"Near the bottom", 2, 29.9, false},
+        {"A LABEL WIDER THAN THE WHOLE PLOT OF THIS SMALL PAGE", 1, 10, true},
+    };
+    for (const Case& c : cases) {
+        for (const bool preview : {true, false}) {
+            SCOPED_TRACE(testing::Message() << c.text.toStdString() << " preview " << preview);
+            const auto dive = std::make_shared<TQRMultGraph>();
+            dive->MultGraph.AddMarker(3, Qt::red, dive->MultGraph.Trace(0));
+            dive->MultGraph.XAxis()->SetMin(0);
+            dive->MultGraph.XAxis()->SetMax(40);
+            dive->MultGraph.Trace(0)->SetMin(30); // depth: the bottom's value
+            dive->MultGraph.Trace(0)->SetMax(0);
+            TMarker& m = *dive->MultGraph.Markers[0];
+            m.xPosition = 30, m.yPosition = 5, m.xConnect = c.xConnect, m.yConnect = c.yConnect;
+            m.InfoStr = c.text;
+            m.ShowLabel = 1;
+            const std::shared_ptr<TQRMultGraph> chart = print::LogPageChart(*dive);
+            platform::draw::RecordingCanvas canvas;
+            // The printer's device has twice the screen's pixels.
+            const QRect area = preview ? QRect(0, 0, 320, 250) : QRect(0, 0, 640, 500);
+            chart->Bounds = QRect(0, 0, 320, 250);
+            if (preview)
+                chart->Paint(canvas);
+            else
+                chart->Print(canvas, area, 2);
+            const TMultGraph& g = chart->MultGraph;
+            const TMarker& printed = *g.Markers[0];
+            const QRect label = printed.LabelRect;
+            ASSERT_FALSE(label.isEmpty());
+            EXPECT_GE(label.left(), g.PlotRect.left());
+            EXPECT_LE(label.left() + label.width(), g.PlotRect.left() + g.PlotRect.width());
+            EXPECT_GE(label.top(), g.PlotRect.top());
+            EXPECT_LE(label.top() + label.height(), g.BandTop());
+            int texts = 0;
+            bool clipped = false;
+            for (const DrawOp& op : canvas.ops) {
+                if (op.kind == DrawOp::Clip)
+                    clipped = op.rect == label;
+                if (op.kind == DrawOp::Unclip)
+                    clipped = false;
+                if (op.kind == DrawOp::Text && op.text == c.text) {
+                    ++texts;
+                    EXPECT_EQ(op.x1, label.left());
+                    EXPECT_EQ(clipped, c.cut);
+                }
+                if (op.kind == DrawOp::Line) {
+                    EXPECT_TRUE(area.contains(op.x1, op.y1)) << op.x1 << "," << op.y1;
+                    EXPECT_TRUE(area.contains(op.x2, op.y2)) << op.x2 << "," << op.y2;
+                }
+            }
+            EXPECT_EQ(texts, 1);
+            // Placed for this page only: the anchor the window stored stays.
+            EXPECT_EQ(printed.xConnect, c.xConnect);
+            EXPECT_EQ(printed.yConnect, c.yConnect);
+        }
     }
 }
 

@@ -52,4 +52,14 @@ TEST_F(PrintChoicesTest, StoredPrinter) {
     EXPECT_EQ(ReadStoredPrinter(Store()), p);
 }
 
+// The print dialog and the PDF writer turn the page by one rule: whatever is stored but 0.
+TEST_F(PrintChoicesTest, AnyStoredOrientationButPortraitIsLandscape) {
+    for (const auto& [stored, landscape] : {std::pair{"0", false}, std::pair{"1", true},
+                                            std::pair{"2", true}, std::pair{"-1", true}}) {
+        auto store = Store();
+        store.setValue(QString::fromLatin1(kPrintSection), "Orientation", stored);
+        EXPECT_EQ(ReadStoredPrinter(Store()).Landscape(), landscape) << stored;
+    }
+}
+
 } // namespace

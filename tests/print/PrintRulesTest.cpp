@@ -86,9 +86,13 @@ TEST(ReportPageSetupTest, PdfPageFromTheStoredPaper) {
         int paper;
         double width, length;
     };
+    // Codes from 27 up name papers too (70 A6, 53 A4 Extra): the printer's page of such a paper
+    // is a custom page of its size in whole millimetres. A code no paper has falls back to A4.
     for (const Case c :
          {Case{9, false, 9, 210, 297}, Case{9, true, 9, 297, 210}, Case{1, false, 1, 215.9, 279.4},
-          Case{0, false, 9, 210, 297}, Case{256, true, 9, 297, 210}}) {
+          Case{0, false, 9, 210, 297}, Case{256, true, 9, 297, 210}, Case{-1, false, 9, 210, 297},
+          Case{99999, false, 9, 210, 297}, Case{70, false, kCustomPaper, 105, 148},
+          Case{70, true, kCustomPaper, 148, 105}, Case{53, false, kCustomPaper, 235, 322}}) {
         SCOPED_TRACE(c.paperSize);
         const ReportPage page = SetupReportPage(PdfPrinterDescription(c.paperSize, c.landscape),
                                                 kReportLeftMm, kReportTopMm);
@@ -97,6 +101,20 @@ TEST(ReportPageSetupTest, PdfPageFromTheStoredPaper) {
         EXPECT_NEAR(page.Sheet().length, c.length, 0.01);
         EXPECT_EQ(page.leftMargin, c.landscape ? 10 : 18);
         EXPECT_NEAR(page.dotSize, 25.4 / 849, 1e-9);
+    }
+}
+
+// The print dialog puts the stored paper on the printer by the same table the PDF writer reads.
+TEST(ReportPageSetupTest, PaperOfAStoredCode) {
+    struct Case {
+        int code;
+        QPageSize::PageSizeId paper;
+    };
+    for (const Case c :
+         {Case{9, QPageSize::A4}, Case{1, QPageSize::Letter}, Case{70, QPageSize::A6},
+          Case{53, QPageSize::A4Extra}, Case{256, QPageSize::Custom}, Case{0, QPageSize::Custom},
+          Case{-1, QPageSize::Custom}, Case{99999, QPageSize::Custom}}) {
+        EXPECT_EQ(PaperOfCode(c.code), c.paper) << c.code;
     }
 }
 

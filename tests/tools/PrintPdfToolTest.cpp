@@ -16,6 +16,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QSet>
 #include <QStandardPaths>
 #include <gtest/gtest.h>
@@ -303,31 +304,42 @@ TEST_F(PrintPdfTool, PipedStandardOutputIsRefusedAsAPipe) {
 }
 
 // Without --window the stand-in's data row reads as the dive window's own: the captions, the
-// average depth, the CNS and the level.
+// average depth, the CNS and the level; and its buzzer box says what the window's does.
 TEST_F(PrintPdfTool, StandInDataRowReadsAsTheDiveWindow) {
     const QString demo = QDir(qEnvironmentVariable("FL_BIN_DIR")).filePath("FLIni.cfg");
-    const auto texts = [&](const QStringList& extra) {
-        const tooltest::TRun r = run(QStringList{demo, "--report", "profile", "--dive", "2"} +
-                                     extra + QStringList{"--dump", pdf()});
-        EXPECT_EQ(r.Status, 0) << r.Err.toStdString();
-        std::map<QString, QString> out;
-        for (const QJsonValue& v : QJsonDocument::fromJson(r.Out).array()) {
-            const QJsonObject o = v.toObject();
-            const QString item = o["item"].toString();
-            for (const char* name :
-                 {"QRLabelInterval", "QRLabelAvDepth", "QRLabelCNS", "QRLabelDesat", "QRLabelSL"})
-                if (item == QLatin1String(name))
-                    out[item] = o["text"].toString();
+    for (const char* dive : {"2", "8"}) {
+        SCOPED_TRACE(dive);
+        const auto texts = [&](const QStringList& extra) {
+            const tooltest::TRun r = run(QStringList{demo, "--report", "profile", "--dive", dive} +
+                                         extra + QStringList{"--dump", pdf()});
+            EXPECT_EQ(r.Status, 0) << r.Err.toStdString();
+            std::map<QString, QString> out;
+            QStringList buzzer;
+            for (const QJsonValue& v : QJsonDocument::fromJson(r.Out).array()) {
+                const QJsonObject o = v.toObject();
+                const QString item = o["item"].toString();
+                for (const char* name : {"QRLabelInterval", "QRLabelAvDepth", "QRLabelCNS",
+                                         "QRLabelDesat", "QRLabelSL"})
+                    if (item == QLatin1String(name))
+                        out[item] = o["text"].toString();
+                if (QRegularExpression(QStringLiteral("Buzzer|Alarm|Warning"))
+                        .match(item)
+                        .hasMatch() &&
+                    !o["text"].toString().isEmpty())
+                    buzzer << o["text"].toString();
+            }
+            buzzer.sort();
+            out[QStringLiteral("buzzer box")] = buzzer.join(QLatin1Char(' '));
+            return out;
+        };
+        const std::map<QString, QString> window = texts({"--window"});
+        const std::map<QString, QString> standIn = texts({});
+        ASSERT_FALSE(window.at(QStringLiteral("buzzer box")).isEmpty());
+        for (const auto& [item, text] : window) {
+            SCOPED_TRACE(item.toStdString());
+            ASSERT_TRUE(standIn.count(item));
+            EXPECT_EQ(standIn.at(item).toStdString(), text.toStdString());
         }
-        return out;
-    };
-    const std::map<QString, QString> window = texts({"--window"});
-    const std::map<QString, QString> standIn = texts({});
-    ASSERT_FALSE(window.empty());
-    for (const auto& [item, text] : window) {
-        SCOPED_TRACE(item.toStdString());
-        ASSERT_TRUE(standIn.count(item));
-        EXPECT_EQ(standIn.at(item).toStdString(), text.toStdString());
     }
 }
 

@@ -109,7 +109,15 @@ print::DiveWindowSnapshot SnapshotOfCurrentDive(TDiveData& data) {
         {"GearPanel", Ctl(450, 40, 36, 36)},
         {"TankPanel", Ctl(650, 40, 36, 36)},
         {"TypePanel", Ctl(790, 40, 36, 36)},
-        {"PanelBuzzer", Ctl(930, 40, 62, 36, 8, QStringLiteral("Buzzer off"))},
+        // The buzzer panel as the window fills it from the same labels: its caption ("OFF"
+        // with the buzzer switched off), the alarm and warning captions and their marks.
+        {"PanelBuzzer", Ctl(840, 40, 160, 36, 8, labels.BuzzerCaption, labels.BuzzerShown)},
+        {"LabelBuzzer", Ctl(4, 10, 36, 16, 8, QStringLiteral("Buzzer"))},
+        {"LabelAlarmT", Ctl(44, 10, 30, 16, 8, QStringLiteral("Alarm"), labels.BuzzerMarksShown)},
+        {"LabelAlarm", Ctl(76, 10, 8, 16, 8, labels.AlarmMark, labels.BuzzerMarksShown)},
+        {"LabelWarningT",
+         Ctl(88, 10, 46, 16, 8, QStringLiteral("Warning"), labels.BuzzerMarksShown)},
+        {"LabelWarning", Ctl(136, 10, 8, 16, 8, labels.WarningMark, labels.BuzzerMarksShown)},
         {"BuddyViewGrid", Ctl(0, 0, 0, 0, 9)},
         {"DBTextSuit", Ctl(0, 0, 150, 16)},
         {"Label18", Ctl(8, 0, 30, 16, 10, QStringLiteral("No."))},

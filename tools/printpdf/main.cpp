@@ -133,7 +133,7 @@ print::ReportPage StoredPage(const TToolReport& report) {
         platform::settings::SettingsStore::userFilePath(QStringLiteral("Fathomlog")));
     const print::StoredPrinter stored = print::ReadStoredPrinter(settings);
     return print::SetupReportPage(
-        print::PdfPrinterDescription(stored.paperSize, stored.orientation == 1), report.LeftMm,
+        print::PdfPrinterDescription(stored.paperSize, stored.Landscape()), report.LeftMm,
         report.TopMm);
 }
 

@@ -156,7 +156,9 @@ void TDiveComputerSettings::EnableDesatGroup(bool available) {
 void TDiveComputerSettings::eSafetyStopChange() {
     const bool show = (OwnEnabled(eSafetyStop) || work_.IsNewGeneration()) &&
                       !work_.IsGaugeMode() && !rbSafetyStopOff->isChecked();
-    if (show)
+    // While a read is shown the gauge choice refreshes this display before the time read is put
+    // into the edit: its position then is the window's old one, not the computer's.
+    if (show && !updating_)
         work_.SafetyStopTime = std::uint8_t(eSafetyStop->Value());
     eSafetyStop->SetBlank(!show);
 }
@@ -178,7 +180,7 @@ void TDiveComputerSettings::rbSafetyStopOffClick() {
 
 void TDiveComputerSettings::eMBLevelChange() {
     const bool show = (OwnEnabled(eMBLevel) || work_.IsNewGeneration()) && !work_.IsGaugeMode();
-    if (show)
+    if (show && !updating_) // as the safety stop time
         work_.MBLevel = std::uint8_t(eMBLevel->Value());
     eMBLevel->SetBlank(!show);
 }

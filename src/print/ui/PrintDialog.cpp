@@ -7,6 +7,7 @@
 #include "logbook/ui/Query.h"
 #include "platform/ui/FormPlacement.h"
 #include "print/PrintOptions.h"
+#include "print/ReportPageSetup.h"
 #include "print/ui/ReportForm.h"
 
 #include <QBoxLayout>
@@ -304,9 +305,9 @@ void TPrintDialog::Restore() {
         QPrinter& printer = FPrintForm.Printer();
         if (FPrintForm.CanPrint() && !stored.printerName.isEmpty())
             printer.setPrinterName(stored.printerName);
-        printer.setPageOrientation(stored.orientation ? QPageLayout::Landscape
+        printer.setPageOrientation(stored.Landscape() ? QPageLayout::Landscape
                                                       : QPageLayout::Portrait);
-        const QPageSize::PageSizeId id = QPageSize::id(stored.paperSize);
+        const QPageSize::PageSizeId id = print::PaperOfCode(stored.paperSize);
         if (id != QPageSize::Custom)
             printer.setPageSize(QPageSize(id));
     }

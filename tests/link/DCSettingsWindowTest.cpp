@@ -1030,6 +1030,68 @@ TEST_F(DCSettingsWindow, SafetyStopModesAndGaugeMode) {
     EXPECT_EQ(window->Work().MBLevel, level);
 }
 
+// The switch word of each known identifier of models 18 and 19 reaches the computer as loaded, in
+// both unit systems, but for the shared limit-warning sound bit: with both limit warnings off the
+// computer keeps its own.
+TEST_F(DCSettingsWindow, DefaultSwitchesOfEachIdentifierAreWrittenAsLoaded) {
+    struct Case {
+        std::uint32_t id, switches;
+    } cases[] = {{0x0440793E, 0x100000},   {0x0448793E, 0x100000},   {0x3C6F7FFE, 0x100000},
+                 {0x0440F038, 0x12100FFF}, {0x0640F038, 0x12100FFF}, {0x3D6F7FFE, 0x100000}};
+    for (const char* model : {"18", "19"})
+        for (const Case& c : cases)
+            for (const bool metric : {true, false}) {
+                SCOPED_TRACE(std::string(model) + " " + QString::number(c.id, 16).toStdString() +
+                             (metric ? " metric" : " imperial"));
+                const std::vector<std::string> args = {"--model", model, "--device-id",
+                                                       std::to_string(c.id)};
+                if (!window) {
+                    OpenWindow(args);
+                } else {
+                    ASSERT_NO_FATAL_FAILURE(ConnectNextComputer(args));
+                }
+                const std::uint32_t read = window->Work().SwitchesA;
+                const std::uint32_t loaded = c.switches + (metric ? 0 : 0x1C000u);
+                AnswerUnits(metric);
+                window->DefaultSetButtonClick();
+                EXPECT_EQ(window->Work().SwitchesA, loaded);
+                const bool limitsOff = (loaded & (swDepthLimit | swDiveTimeLimit)) == 0;
+                const std::uint32_t expected =
+                    limitsOff ? (loaded & ~0x2u) | (read & 0x2u) : loaded;
+                RunToEnd([&] { window->WriteBtnClick(); });
+                RunToEnd([&] { window->ReadBtnClick(); });
+                EXPECT_EQ(window->Work().SwitchesA, expected);
+            }
+}
+
+// The same with the computer's limit-warning sound bit set: the defaults leave it set.
+TEST_F(DCSettingsWindow, DefaultsKeepTheComputersLimitSoundBitWhileBothLimitWarningsAreOff) {
+    Sim({"--model", "18", "--device-id", std::to_string(0x0440F038)});
+    sim = sims.back().get();
+    ASSERT_TRUE(Open());
+    TSettingsExchange x{link};
+    TDCSettings s;
+    ASSERT_TRUE(s.ReadAll(x, false));
+    TDCSettings reference;
+    s.SnapshotInto(reference);
+    s.SwitchesA |= 0x2;
+    ASSERT_TRUE(s.WriteChanged(x, reference));
+    link.CloseClient();
+    sims.back()->WaitUntil([](const dcsim::Counts& c) { return c.Handled == c.Requests; });
+
+    Make();
+    window = std::make_unique<TDiveComputerSettings>(*monitor);
+    monitor->ClientMode = TClientMode::Settings;
+    monitor->OpenLink();
+    ASSERT_TRUE(RunUntil([&] { return Idle(); }));
+    ASSERT_TRUE(window->Work().SwitchesA & 0x2);
+    AnswerUnits(true);
+    window->DefaultSetButtonClick();
+    RunToEnd([&] { window->WriteBtnClick(); });
+    RunToEnd([&] { window->ReadBtnClick(); });
+    EXPECT_EQ(window->Work().SwitchesA, 0x12100FFFu);
+}
+
 TEST_F(DCSettingsWindow, DefaultsOfAnUnknownIdentifierAreRefused) {
     OpenWindow({"--model", "18", "--device-id", "305419896"}); // 0x12345678
     const TDCSettings before = window->Work();

@@ -391,6 +391,42 @@ TEST_F(DCSettingsWindow, ClockCases) {
         QString::number(window->dtpClockDate->date().year())));
 }
 
+// A computer clock outside the date picker's range shows as it stands, on both pickers, also
+// when the offset carries it out of the range; a time edit keeps the date read and the write
+// sends that date.
+TEST_F(DCSettingsWindow, AClockOutsideThePickersRangeShowsAsReadAndKeepsItsDate) {
+    struct Case {
+        const char* clock;
+        int offset; // the local presentation moved to this offset first
+    } cases[] = {{"2000-06-01 10:00", 60}, {"2067-12-31 23:50", 120}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.clock);
+        const std::vector<std::string> args = {"--model", "17", "--clock", c.clock};
+        if (!window) {
+            OpenWindow(args);
+        } else {
+            ASSERT_NO_FATAL_FAILURE(ConnectNextComputer(args));
+        }
+        while (window->eUTCOffset->Value() < c.offset)
+            window->eUTCOffset->stepBy(1);
+        while (window->eUTCOffset->Value() > c.offset)
+            window->eUTCOffset->stepBy(-1);
+        const TDCSettings& w = window->Work();
+        const QDateTime read = PickerDateTime(w.DeviceClock, w.UTCOffset);
+        ASSERT_TRUE(read.date() < QDate(2001, 1, 1) || read.date() > QDate(2067, 12, 31));
+        EXPECT_EQ(window->dtpClockDate->dateTime().toUTC(), read);
+        EXPECT_EQ(window->dtpClockTime->dateTime().toUTC(), read);
+
+        const QDateTime edited(read.date(), QTime(read.time().hour() + 1, 0), Qt::UTC);
+        window->dtpClockTime->setDateTime(edited);
+        EXPECT_EQ(window->dtpClockDate->dateTime().toUTC(), edited);
+        EXPECT_EQ(PickerDateTime(w.DeviceClock, w.UTCOffset), edited);
+        RunToEnd([&] { window->WriteBtnClick(); });
+        EXPECT_EQ(PickerDateTime(w.DeviceClock, w.UTCOffset).date(), read.date()) << "read back";
+        EXPECT_EQ(window->dtpClockDate->date(), read.date());
+    }
+}
+
 // A picker's typed text read in its display format: leading zeros or none, blanks around, the
 // sections a format does not show kept; nothing for an impossible day, hour or a wrong form.
 TEST(PickerText, ReadsTheWholeTextInTheFormat) {

@@ -1741,6 +1741,35 @@ TEST_F(DCSettingsWindow, AnOwnerLineRefusesTheCharactersPastItsRoomAsTyped) {
 }
 
 // A line break typed at the end of the twentieth line is refused: the text keeps its twenty lines.
+// The owner and emergency texts are stored as typed or pasted: a no-break space stays one, as
+// the other unusual blanks do; a line break made with Shift+Return starts a line.
+TEST_F(DCSettingsWindow, OwnerAndEmergencyTextsKeepEveryCharacterAsTyped) {
+    OpenWindow({"--model", "17"});
+    window->pcDCSettings->setCurrentWidget(window->tsPersonal);
+    const std::string pasted = "a\xC2\xA0"
+                               "b\xE2\x80\x8B"
+                               "c\td";
+    struct Field {
+        QPlainTextEdit* editor;
+        const std::string& stored;
+    } fields[] = {{window->mOwner, window->Work().OwnerText},
+                  {window->mEmergency, window->Work().EmergencyText}};
+    for (const Field& f : fields) {
+        SCOPED_TRACE(f.editor->objectName().toStdString());
+        f.editor->setFocus();
+        QTest::keySequence(f.editor, QKeySequence::SelectAll);
+        QApplication::clipboard()->setText(QString::fromStdString(pasted));
+        QTest::keySequence(f.editor, QKeySequence::Paste);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(EditorTextOfField(f.stored), pasted);
+        QTest::keyClick(f.editor, Qt::Key_Return, Qt::ShiftModifier);
+        QTest::keyClicks(f.editor, QStringLiteral("e"));
+        QCoreApplication::processEvents();
+        EXPECT_EQ(EditorTextOfField(f.stored), pasted + "\ne");
+    }
+    EXPECT_TRUE(Prompts().texts().isEmpty()) << Prompts().texts().join("|").toStdString();
+}
+
 TEST_F(DCSettingsWindow, TheTwentyFirstOwnerLineIsRefused) {
     OpenWindow({"--model", "17"});
     QStringList lines;

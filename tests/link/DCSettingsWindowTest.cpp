@@ -982,6 +982,33 @@ TEST_F(DCSettingsWindow, MonitorWithoutRoomBesideTheWindowCoversNoControl) {
     window.reset();
 }
 
+// The computer lost while the save question is up closes the window; a Yes then says the
+// changes were not written, and offers no Read that the closed window no longer has.
+TEST_F(DCSettingsWindow, AYesAfterTheComputerWasLostSaysTheChangesWereNotWritten) {
+    OpenWindow({"--model", "18"});
+    window->eUTCOffset->stepBy(1);
+    struct LosingPrompts : platform::ScriptedPrompts {
+        std::function<void()> whileAsked;
+        platform::Answer yesNoCancel(const QString& text) override {
+            ScriptedPrompts::yesNoCancel(text);
+            whileAsked();
+            return platform::Answer::Yes;
+        }
+    } losing;
+    losing.whileAsked = [&] {
+        sim->Stop();
+        EXPECT_TRUE(RunUntil([&] { return !window->isVisible(); }));
+    };
+    platform::Prompts& own = context.Prompts();
+    context.UsePrompts(losing);
+    window->BitBtnCloseClick();
+    context.UsePrompts(own);
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_EQ(losing.texts("warning"),
+              QStringList{"Your changes were not written: the link to the dive computer closed "
+                          "before they could be."});
+}
+
 TEST_F(DCSettingsWindow, LostDeviceWhileIdleClosesTheWindow) {
     OpenWindow({"--model", "18"});
     sim->Stop();

@@ -391,6 +391,42 @@ TEST_F(DCSettingsWindow, ClockCases) {
         QString::number(window->dtpClockDate->date().year())));
 }
 
+// A computer clock outside the date picker's range shows as it stands, on both pickers, also
+// when the offset carries it out of the range; a time edit keeps the date read and the write
+// sends that date.
+TEST_F(DCSettingsWindow, AClockOutsideThePickersRangeShowsAsReadAndKeepsItsDate) {
+    struct Case {
+        const char* clock;
+        int offset; // the local presentation moved to this offset first
+    } cases[] = {{"2000-06-01 10:00", 60}, {"2067-12-31 23:50", 120}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.clock);
+        const std::vector<std::string> args = {"--model", "17", "--clock", c.clock};
+        if (!window) {
+            OpenWindow(args);
+        } else {
+            ASSERT_NO_FATAL_FAILURE(ConnectNextComputer(args));
+        }
+        while (window->eUTCOffset->Value() < c.offset)
+            window->eUTCOffset->stepBy(1);
+        while (window->eUTCOffset->Value() > c.offset)
+            window->eUTCOffset->stepBy(-1);
+        const TDCSettings& w = window->Work();
+        const QDateTime read = PickerDateTime(w.DeviceClock, w.UTCOffset);
+        ASSERT_TRUE(read.date() < QDate(2001, 1, 1) || read.date() > QDate(2067, 12, 31));
+        EXPECT_EQ(window->dtpClockDate->dateTime().toUTC(), read);
+        EXPECT_EQ(window->dtpClockTime->dateTime().toUTC(), read);
+
+        const QDateTime edited(read.date(), QTime(read.time().hour() + 1, 0), Qt::UTC);
+        window->dtpClockTime->setDateTime(edited);
+        EXPECT_EQ(window->dtpClockDate->dateTime().toUTC(), edited);
+        EXPECT_EQ(PickerDateTime(w.DeviceClock, w.UTCOffset), edited);
+        RunToEnd([&] { window->WriteBtnClick(); });
+        EXPECT_EQ(PickerDateTime(w.DeviceClock, w.UTCOffset).date(), read.date()) << "read back";
+        EXPECT_EQ(window->dtpClockDate->date(), read.date());
+    }
+}
+
 // A picker's typed text read in its display format: leading zeros or none, blanks around, the
 // sections a format does not show kept; nothing for an impossible day, hour or a wrong form.
 TEST(PickerText, ReadsTheWholeTextInTheFormat) {
@@ -946,6 +982,33 @@ TEST_F(DCSettingsWindow, MonitorWithoutRoomBesideTheWindowCoversNoControl) {
     window.reset();
 }
 
+// The computer lost while the save question is up closes the window; a Yes then says the
+// changes were not written, and offers no Read that the closed window no longer has.
+TEST_F(DCSettingsWindow, AYesAfterTheComputerWasLostSaysTheChangesWereNotWritten) {
+    OpenWindow({"--model", "18"});
+    window->eUTCOffset->stepBy(1);
+    struct LosingPrompts : platform::ScriptedPrompts {
+        std::function<void()> whileAsked;
+        platform::Answer yesNoCancel(const QString& text) override {
+            ScriptedPrompts::yesNoCancel(text);
+            whileAsked();
+            return platform::Answer::Yes;
+        }
+    } losing;
+    losing.whileAsked = [&] {
+        sim->Stop();
+        EXPECT_TRUE(RunUntil([&] { return !window->isVisible(); }));
+    };
+    platform::Prompts& own = context.Prompts();
+    context.UsePrompts(losing);
+    window->BitBtnCloseClick();
+    context.UsePrompts(own);
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_EQ(losing.texts("warning"),
+              QStringList{"Your changes were not written: the link to the dive computer closed "
+                          "before they could be."});
+}
+
 TEST_F(DCSettingsWindow, LostDeviceWhileIdleClosesTheWindow) {
     OpenWindow({"--model", "18"});
     sim->Stop();
@@ -1056,6 +1119,68 @@ TEST_F(DCSettingsWindow, SafetyStopModesAndGaugeMode) {
     EXPECT_EQ(window->eMBLevel->text(), "--");
     window->eMBLevel->SetValue(level == 5 ? 4 : level + 1);
     EXPECT_EQ(window->Work().MBLevel, level);
+}
+
+// The switch word of each known identifier of models 18 and 19 reaches the computer as loaded, in
+// both unit systems, but for the shared limit-warning sound bit: with both limit warnings off the
+// computer keeps its own.
+TEST_F(DCSettingsWindow, DefaultSwitchesOfEachIdentifierAreWrittenAsLoaded) {
+    struct Case {
+        std::uint32_t id, switches;
+    } cases[] = {{0x0440793E, 0x100000},   {0x0448793E, 0x100000},   {0x3C6F7FFE, 0x100000},
+                 {0x0440F038, 0x12100FFF}, {0x0640F038, 0x12100FFF}, {0x3D6F7FFE, 0x100000}};
+    for (const char* model : {"18", "19"})
+        for (const Case& c : cases)
+            for (const bool metric : {true, false}) {
+                SCOPED_TRACE(std::string(model) + " " + QString::number(c.id, 16).toStdString() +
+                             (metric ? " metric" : " imperial"));
+                const std::vector<std::string> args = {"--model", model, "--device-id",
+                                                       std::to_string(c.id)};
+                if (!window) {
+                    OpenWindow(args);
+                } else {
+                    ASSERT_NO_FATAL_FAILURE(ConnectNextComputer(args));
+                }
+                const std::uint32_t read = window->Work().SwitchesA;
+                const std::uint32_t loaded = c.switches + (metric ? 0 : 0x1C000u);
+                AnswerUnits(metric);
+                window->DefaultSetButtonClick();
+                EXPECT_EQ(window->Work().SwitchesA, loaded);
+                const bool limitsOff = (loaded & (swDepthLimit | swDiveTimeLimit)) == 0;
+                const std::uint32_t expected =
+                    limitsOff ? (loaded & ~0x2u) | (read & 0x2u) : loaded;
+                RunToEnd([&] { window->WriteBtnClick(); });
+                RunToEnd([&] { window->ReadBtnClick(); });
+                EXPECT_EQ(window->Work().SwitchesA, expected);
+            }
+}
+
+// The same with the computer's limit-warning sound bit set: the defaults leave it set.
+TEST_F(DCSettingsWindow, DefaultsKeepTheComputersLimitSoundBitWhileBothLimitWarningsAreOff) {
+    Sim({"--model", "18", "--device-id", std::to_string(0x0440F038)});
+    sim = sims.back().get();
+    ASSERT_TRUE(Open());
+    TSettingsExchange x{link};
+    TDCSettings s;
+    ASSERT_TRUE(s.ReadAll(x, false));
+    TDCSettings reference;
+    s.SnapshotInto(reference);
+    s.SwitchesA |= 0x2;
+    ASSERT_TRUE(s.WriteChanged(x, reference));
+    link.CloseClient();
+    sims.back()->WaitUntil([](const dcsim::Counts& c) { return c.Handled == c.Requests; });
+
+    Make();
+    window = std::make_unique<TDiveComputerSettings>(*monitor);
+    monitor->ClientMode = TClientMode::Settings;
+    monitor->OpenLink();
+    ASSERT_TRUE(RunUntil([&] { return Idle(); }));
+    ASSERT_TRUE(window->Work().SwitchesA & 0x2);
+    AnswerUnits(true);
+    window->DefaultSetButtonClick();
+    RunToEnd([&] { window->WriteBtnClick(); });
+    RunToEnd([&] { window->ReadBtnClick(); });
+    EXPECT_EQ(window->Work().SwitchesA, 0x12100FFFu);
 }
 
 TEST_F(DCSettingsWindow, DefaultsOfAnUnknownIdentifierAreRefused) {
@@ -1671,6 +1796,35 @@ TEST_F(DCSettingsWindow, AnOwnerLineRefusesTheCharactersPastItsRoomAsTyped) {
 }
 
 // A line break typed at the end of the twentieth line is refused: the text keeps its twenty lines.
+// The owner and emergency texts are stored as typed or pasted: a no-break space stays one, as
+// the other unusual blanks do; a line break made with Shift+Return starts a line.
+TEST_F(DCSettingsWindow, OwnerAndEmergencyTextsKeepEveryCharacterAsTyped) {
+    OpenWindow({"--model", "17"});
+    window->pcDCSettings->setCurrentWidget(window->tsPersonal);
+    const std::string pasted = "a\xC2\xA0"
+                               "b\xE2\x80\x8B"
+                               "c\td";
+    struct Field {
+        QPlainTextEdit* editor;
+        const std::string& stored;
+    } fields[] = {{window->mOwner, window->Work().OwnerText},
+                  {window->mEmergency, window->Work().EmergencyText}};
+    for (const Field& f : fields) {
+        SCOPED_TRACE(f.editor->objectName().toStdString());
+        f.editor->setFocus();
+        QTest::keySequence(f.editor, QKeySequence::SelectAll);
+        QApplication::clipboard()->setText(QString::fromStdString(pasted));
+        QTest::keySequence(f.editor, QKeySequence::Paste);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(EditorTextOfField(f.stored), pasted);
+        QTest::keyClick(f.editor, Qt::Key_Return, Qt::ShiftModifier);
+        QTest::keyClicks(f.editor, QStringLiteral("e"));
+        QCoreApplication::processEvents();
+        EXPECT_EQ(EditorTextOfField(f.stored), pasted + "\ne");
+    }
+    EXPECT_TRUE(Prompts().texts().isEmpty()) << Prompts().texts().join("|").toStdString();
+}
+
 TEST_F(DCSettingsWindow, TheTwentyFirstOwnerLineIsRefused) {
     OpenWindow({"--model", "17"});
     QStringList lines;

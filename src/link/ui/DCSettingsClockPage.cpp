@@ -20,12 +20,16 @@
 #include <QTabWidget>
 #include <QTimer>
 
+#include <algorithm>
 #include <cmath>
 
 using namespace dcsettings;
 using namespace dcsettings_window;
 
 namespace {
+
+// What the date picker lets be picked.
+const QDate FirstPickedDate(2001, 1, 1), LastPickedDate(2067, 12, 31);
 
 // The pickers show the computer's local time as it stands, without the PC's zone rules.
 QDateTime PickerDateTime(double day) {
@@ -55,7 +59,7 @@ QWidget* TDiveComputerSettings::BuildClockPage() {
     };
     dtpClockTime = picker(gbClock, "dtpClockTime");
     dtpClockDate = picker(gbClock, "dtpClockDate");
-    dtpClockDate->setDateRange(QDate(2001, 1, 1), QDate(2067, 12, 31));
+    dtpClockDate->setDateRange(FirstPickedDate, LastPickedDate);
     auto cover = [](QWidget* parent, const char* name) {
         auto* c = new QLabel(QStringLiteral("--"), parent);
         c->setObjectName(QLatin1String(name));
@@ -153,6 +157,10 @@ void TDiveComputerSettings::SetPickers() {
     dtpClockTime->CancelTyping();
     dtpClockDate->CancelTyping();
     QSignalBlocker a(dtpClockTime), b(dtpClockDate);
+    // A clock outside the range shows as it stands: held to the range, the date would change
+    // unseen and go back to the computer with the next write.
+    dtpClockDate->setDateRange(std::min(FirstPickedDate, t.date()),
+                               std::max(LastPickedDate, t.date()));
     dtpClockTime->setDateTime(t);
     dtpClockDate->setDateTime(t);
 }

@@ -27,6 +27,16 @@
 using namespace dcsettings;
 using namespace dcsettings_window;
 
+namespace {
+// The editor's text with every character as typed: the plain-text form turns a no-break space
+// into a blank. A paragraph or a Shift+Return line break ends a line.
+QString TypedText(const QPlainTextEdit& editor) {
+    QString text = editor.document()->toRawText();
+    text.replace(QChar::ParagraphSeparator, u'\n').replace(QChar::LineSeparator, u'\n');
+    return text;
+}
+} // namespace
+
 QWidget* TDiveComputerSettings::BuildPersonalPage() {
     auto* page = new QWidget;
     page->setObjectName(QStringLiteral("tsPersonal"));
@@ -246,7 +256,7 @@ void TDiveComputerSettings::ShowPersonalTexts() {
     mEmergency->setPlainText(Q(EditorTextOfField(work_.EmergencyText)));
     updating_ = was;
     for (TTextField& t : texts_) {
-        t.Accepted = t.Editor->toPlainText();
+        t.Accepted = TypedText(*t.Editor);
         t.Due = false;
     }
 }
@@ -263,7 +273,7 @@ void TDiveComputerSettings::CheckText(TTextField& text) {
     if (!text.Due)
         return;
     text.Due = false;
-    const QString edited = text.Editor->toPlainText();
+    const QString edited = TypedText(*text.Editor);
     const TTextRule broken = BrokenTextRule(text.Accepted.toStdString(), edited.toStdString());
     if (broken == TTextRule::Kept) {
         text.Accepted = edited;

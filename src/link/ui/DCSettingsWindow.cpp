@@ -425,6 +425,9 @@ namespace {
 const char* const NotWrittenText =
     "Your changes cannot be written: the link to the dive computer is closed. Read connects again "
     "and shows the dive computer's values in place of your changes.";
+// Said when the link closed with the window while the save question was up.
+const char* const LinkClosedText = "Your changes were not written: the link to the dive computer "
+                                   "closed before they could be.";
 } // namespace
 
 void TDiveComputerSettings::BitBtnCloseClick() {
@@ -448,7 +451,7 @@ void TDiveComputerSettings::BitBtnCloseClick() {
     case platform::Answer::Yes:
         defaultsPending_ = false;
         if (!Connected()) {
-            prompts().warning(QString::fromLatin1(NotWrittenText));
+            prompts().warning(QString::fromLatin1(isVisible() ? NotWrittenText : LinkClosedText));
             break;
         }
         WriteBtnClick();

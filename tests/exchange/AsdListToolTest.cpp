@@ -109,3 +109,21 @@ TEST(AsdListTool, RefusesWhatIsNoRegularFile) {
         EXPECT_EQ(refused.Err, (path + ": " + kind + ", not a regular file\n").toLocal8Bit());
     }
 }
+
+// The listing shows an entry's time of day as the dive list does: the seconds dropped, never
+// rounded into the next minute (or day).
+TEST(AsdListTool, ShowsTheTimeOfDayWithoutItsSeconds) {
+    QTemporaryDir dir;
+    asd::TArchive a = Archive();
+    const double second = 1.0 / 86400;
+    a.Entries[0].Date = 45000 + (14 * 3600 + 52 * 60 + 40) * second;
+    a.Entries[1].Date = 45001 + (23 * 3600 + 59 * 60 + 40) * second;
+    const TRun text = RunTool({Write(dir, QStringLiteral("times.asd"), asd::WriteArchive(a))});
+    ASSERT_EQ(text.Status, 0);
+    const QList<QByteArray> lines = text.Out.split('\n');
+    ASSERT_GE(lines.size(), 1 + asd::LookupListCount + 2);
+    EXPECT_TRUE(lines[1 + asd::LookupListCount].contains("  2023-03-15 14:52  "))
+        << lines[1 + asd::LookupListCount].toStdString();
+    EXPECT_TRUE(lines[2 + asd::LookupListCount].contains("  2023-03-16 23:59  "))
+        << lines[2 + asd::LookupListCount].toStdString();
+}

@@ -10,6 +10,7 @@
 #include "platform/dialogs/Prompts.h"
 #include "support/FifoReads.h"
 #include "support/FileFailures.h"
+#include "support/QtPrinters.h"
 #include "support/StoreFixture.h"
 
 #include <QDir>
@@ -430,6 +431,57 @@ TEST_F(RoamwiseExport, RemarksCutToTheArchivesLengthAreNamed) {
                 message.contains(QStringLiteral("32767")) &&
                 message.contains(QStringLiteral("the dive of 2009-07-08 12:00")))
         << message.toStdString();
+}
+
+// A marker before the profile's start has no place in the archive, whose positions count samples
+// from the start: it is left out (not wrapped round to a position near 2^32) and named.
+TEST_F(RoamwiseExport, MarkersBeforeTheProfilesStartAreLeftOutAndNamed) {
+    platform::db::Statement(
+        a.db, QStringLiteral(R"(INSERT INTO "Dives" ("Idx", "Date", "Immersion", )"
+                             R"("DiveTimeCounter", "MaxDepth") VALUES (1, 40000, 0.5, 5000, 10))"))
+        .execute();
+    platform::db::Statement add(
+        a.db, QStringLiteral(R"(INSERT INTO "Marker" ("DiveIdx", "Idx", "Text", "Type", )"
+                             R"("XPosition", "YPosition", "XConnect", "YConnect") )"
+                             R"(VALUES (1, :i, :t, 0, :x, 5, :x, 5))"));
+    const struct {
+        const char* text;
+        double minutes;
+    } markers[] = {{"Early", -1.0},
+                   {"Start", 0.0},
+                   {"Just before", -0.04},
+                   {"Rounds to the start", -0.02},
+                   {"Turn", 2.0}};
+    int i = 100;
+    for (const auto& m : markers) {
+        add.reset();
+        add.bind(QStringLiteral(":i"), i++);
+        add.bind(QStringLiteral(":t"), QString::fromUtf8(m.text));
+        add.bind(QStringLiteral(":x"), m.minutes);
+        add.execute();
+    }
+    QStringList left;
+    ASSERT_EQ(roamwise::ExportRoamwiseCE(a.db, Path("out.asd"), {1}, {}, nullptr, nullptr, nullptr,
+                                         &left),
+              1);
+    const asd::TArchive archive = asd::ReadArchive(ReadFile(Path("out.asd")));
+    ASSERT_EQ(archive.Entries.size(), 1u);
+    QStringList written;
+    for (const asd::TMarker& m : archive.Entries[0].Markers)
+        written << QStringLiteral("%1@%2").arg(m.Text).arg(m.X);
+    EXPECT_EQ(written, QStringList({"Rounds to the start@0", "Turn@30"}));
+    EXPECT_EQ(left, QStringList({"\"Early\" of the dive of 2009-07-06 12:00",
+                                 "\"Just before\" of the dive of 2009-07-06 12:00"}));
+    const QString message = roamwise::ExportMessage(1, 0, {}, left);
+    EXPECT_EQ(message, QStringLiteral("1 dive exported.\n2 markers before the start of their "
+                                      "dive's profile were left out, since the archive holds "
+                                      "no place for them: \"Early\" of the dive of 2009-07-06 "
+                                      "12:00, \"Just before\" of the dive of 2009-07-06 12:00."));
+    EXPECT_EQ(
+        roamwise::ExportMessage(1, 0, {}, {left.value(0)}),
+        QStringLiteral("1 dive exported.\n1 marker before the start of its dive's profile was "
+                       "left out, since the archive holds no place for it: \"Early\" of the "
+                       "dive of 2009-07-06 12:00."));
 }
 
 TEST_F(RoamwiseExport, DiveWithoutSamplesComesBackOnce) {

@@ -3,6 +3,7 @@
 
 #include "platform/db/DatasetModel.h"
 #include "platform/db/Connection.h"
+#include "platform/db/ControlsDisabled.h"
 #include "platform/db/Dataset.h"
 #include "platform/db/Statement.h"
 
@@ -10,6 +11,7 @@
 #include <QTemporaryDir>
 #include <functional>
 #include <gtest/gtest.h>
+#include <stdexcept>
 
 using namespace platform::db;
 
@@ -210,3 +212,39 @@ TEST_F(DatasetModelTest, AnEntryInTheAppendedRowPostsThatRow) {
 }
 
 } // namespace
+
+// A view that follows the dataset may fail to read when the held-back change is told (another
+// program holds the logbook): leaving the scope by an exception keeps that exception (a second
+// one would end the program), and leaving it normally hands the view's failure on.
+TEST_F(DatasetModelTest, AFailingFollowerOfHeldBackChangesNeverEndsTheProgram) {
+    sql("INSERT INTO Dive (Name) VALUES ('a')");
+    Dataset ds(db);
+    ds.setTable("Dive", {"Name"});
+    ds.open();
+    QObject context;
+    QObject::connect(&ds, &Dataset::datasetChanged, &context,
+                     [] { throw std::runtime_error("the follower could not read"); });
+    const auto changeHeldBack = [&] {
+        ControlsDisabled quiet(ds);
+        ds.close();
+        ds.open();
+        throw std::logic_error("the change failed");
+    };
+    try {
+        changeHeldBack();
+        ADD_FAILURE() << "no exception";
+    } catch (const std::logic_error& e) {
+        EXPECT_STREQ(e.what(), "the change failed");
+    }
+    bool told = false;
+    try {
+        ControlsDisabled quiet(ds);
+        ds.close();
+        ds.open();
+    } catch (const std::runtime_error& e) {
+        told = true;
+        EXPECT_STREQ(e.what(), "the follower could not read");
+    }
+    EXPECT_TRUE(told);
+    EXPECT_FALSE(ds.controlsDisabled());
+}

@@ -6,13 +6,12 @@
 #include "args/FileSizeLimit.h"
 #include "exchange/asd/AsdArchive.h"
 #include "platform/fileread/RegularFile.h"
+#include "platform/time/DateTime.h"
 
-#include <QDate>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QStringList>
-#include <QTime>
 #include <cmath>
 #include <cstdio>
 
@@ -99,13 +98,9 @@ QJsonObject EntryJson(const asd::TEntry& e) {
                        {"markers", markers}};
 }
 
-// A day number (day 0 = 30 December 1899) as yyyy-mm-dd hh:mm.
+// A day number as the dive list shows a date and time of day: the seconds dropped, not rounded.
 QString DateText(double day) {
-    const qint64 minutes = std::llround(day * 1440);
-    const qint64 days = minutes >= 0 ? minutes / 1440 : (minutes - 1439) / 1440;
-    const QTime time = QTime(0, 0).addSecs(int(minutes - days * 1440) * 60);
-    return QDate(1899, 12, 30).addDays(days).toString(Qt::ISODate) + QLatin1Char(' ') +
-           time.toString(QStringLiteral("hh:mm"));
+    return DateTimeOfDay(day).toString(QStringLiteral("yyyy-MM-dd HH:mm"));
 }
 
 void PrintText(const asd::TArchive& a) {

@@ -193,11 +193,14 @@ void FillEntry(asd::TEntry& e, const TExportDive& d) {
 
 int ExportRoamwiseCE(platform::db::Connection& db, const QString& fileName,
                      const std::vector<int>& diveIdx, const TExportSettings& settings,
-                     IReadProgress* progress, int* withoutProfile, QStringList* cutRemarks) {
+                     IReadProgress* progress, int* withoutProfile, QStringList* cutRemarks,
+                     QStringList* leftMarkers) {
     if (withoutProfile)
         *withoutProfile = 0;
     if (cutRemarks)
         cutRemarks->clear();
+    if (leftMarkers)
+        leftMarkers->clear();
     const bool exists = QFileInfo::exists(fileName);
     asd::TArchive archive;
     if (exists) {
@@ -263,19 +266,29 @@ int ExportRoamwiseCE(platform::db::Connection& db, const QString& fileName,
             AddNew(e.Buddies, b);
         for (const QString& g : Texts(db, sql::roamwise::Gear, idx))
             AddNew(e.Gear, g);
+        const QString diveName =
+            QStringLiteral("the dive of ") +
+            DateTimeOfDay(d.Date + d.Immersion).toString(QStringLiteral("yyyy-MM-dd HH:mm"));
         Statement markers(db, sql::roamwise::Markers);
         markers.bind(QStringLiteral(":idx"), idx);
-        while (markers.step())
-            SetMarker(std::uint32_t(RoundHalfUp(markers.real(0) * 15)), markers.value(1).toString(),
-                      e);
+        while (markers.step()) {
+            const long long x = RoundHalfUp(markers.real(0) * 15);
+            const QString text = markers.value(1).toString();
+            // A position counts samples from the profile's start, so one before it has no place
+            // (it would wrap round to the far end of the unsigned range).
+            if (x < 0) {
+                if (leftMarkers)
+                    *leftMarkers << QStringLiteral("\"%1\" of %2").arg(text, diveName);
+                continue;
+            }
+            SetMarker(std::uint32_t(x), text, e);
+        }
         ++count;
         if (withoutProfile && !d.Profile.isEmpty() && !d.ProfileTravels())
             ++*withoutProfile;
         // The writer cuts a longer text to what the archive holds; the user hears which.
         if (cutRemarks && e.Remarks.size() > asd::kMaxTextLength)
-            *cutRemarks << QStringLiteral("the dive of ") +
-                               DateTimeOfDay(d.Date + d.Immersion)
-                                   .toString(QStringLiteral("yyyy-MM-dd HH:mm"));
+            *cutRemarks << diveName;
     }
 
     if (count > 0 && !archive.Entries.empty()) {
@@ -297,7 +310,8 @@ int ExportRoamwiseCE(platform::db::Connection& db, const QString& fileName,
     return count;
 }
 
-QString ExportMessage(int written, int withoutProfile, const QStringList& cutRemarks) {
+QString ExportMessage(int written, int withoutProfile, const QStringList& cutRemarks,
+                      const QStringList& leftMarkers) {
     QString text = DivesExportedText(written);
     if (withoutProfile > 0)
         text += QLatin1Char('\n') +
@@ -312,6 +326,15 @@ QString ExportMessage(int written, int withoutProfile, const QStringList& cutRem
                     .arg(CountText(int(cutRemarks.size()), "dive", "dives"))
                     .arg(asd::kMaxTextLength)
                     .arg(cutRemarks.join(QStringLiteral(", ")));
+    if (!leftMarkers.isEmpty()) {
+        const bool one = leftMarkers.size() == 1;
+        text += QLatin1Char('\n') + CountText(int(leftMarkers.size()), "marker", "markers") +
+                (one ? QStringLiteral(" before the start of its dive's profile was left out, "
+                                      "since the archive holds no place for it: ")
+                     : QStringLiteral(" before the start of their dive's profile were left out, "
+                                      "since the archive holds no place for them: ")) +
+                leftMarkers.join(QStringLiteral(", ")) + QLatin1Char('.');
+    }
     return text;
 }
 

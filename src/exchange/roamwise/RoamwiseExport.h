@@ -47,15 +47,18 @@ void FillEntry(asd::TEntry& entry, const TExportDive& dive);
 // dives written (new or rewritten). `withoutProfile` receives how many of them went without the
 // profile the logbook holds (a dive of a computer the handheld's import cannot rebuild goes as
 // its header alone); `cutRemarks` names the dives ("the dive of <date and time>") whose remarks
-// were longer than an archive text holds and were cut to asd::kMaxTextLength.
+// were longer than an archive text holds and were cut to asd::kMaxTextLength; `leftMarkers` names
+// the markers ("\"<text>\" of the dive of <date and time>") that lie before the start of their
+// dive's profile, where the archive, counting samples from the start, has no place for them.
 int ExportRoamwiseCE(platform::db::Connection& db, const QString& fileName,
                      const std::vector<int>& diveIdx, const TExportSettings& settings,
                      IReadProgress* progress = nullptr, int* withoutProfile = nullptr,
-                     QStringList* cutRemarks = nullptr);
+                     QStringList* cutRemarks = nullptr, QStringList* leftMarkers = nullptr);
 
-// The closing message: the dives written, those written without their profile, and those whose
-// remarks were cut.
-QString ExportMessage(int written, int withoutProfile, const QStringList& cutRemarks = {});
+// The closing message: the dives written, those written without their profile, those whose
+// remarks were cut and the markers left out.
+QString ExportMessage(int written, int withoutProfile, const QStringList& cutRemarks = {},
+                      const QStringList& leftMarkers = {});
 
 // Puts `bytes` in place of `fileName` (a regular file or a new one), keeping an existing file as
 // ".bak"; a writable file in a folder that may not be written is rewritten in place, with no

@@ -97,11 +97,15 @@ int TExchangeCommands::ImportLogbookFile(int format, const QString& fileName) {
             if (added > 0 && lastIdx > 0)
                 position = lastIdx;
         }
-        data.List.ReloadAll();
-        if (wasEmpty)
-            data.tblDive.first();
-        else
-            data.List.LocateDive(position);
+        // A failed import has changed nothing and told why; reading the lists again could only
+        // fail the same way (another program holding the logbook) and lose them.
+        if (count) {
+            data.List.ReloadAll();
+            if (wasEmpty)
+                data.tblDive.first();
+            else
+                data.List.LocateDive(position);
+        }
     }
     FShell.RefreshLogbookView();
     ShowImportResult(count);

@@ -59,16 +59,16 @@ int TExchangeCommands::ExportRoamwiseFile(const QString& fileName,
     const std::unique_ptr<IReadProgress> progress = CreateReadProgress();
     int count = -1;
     int withoutProfile = 0;
-    QStringList cutRemarks;
+    QStringList cutRemarks, leftMarkers;
     try {
         count = roamwise::ExportRoamwiseCE(data.Connection, target, dives, settings, progress.get(),
-                                           &withoutProfile, &cutRemarks);
+                                           &withoutProfile, &cutRemarks, &leftMarkers);
     } catch (const ERoamwiseImport& e) {
         prompts().beep(platform::Beep::Error);
         prompts().error(e.Message());
         return -1;
     }
     prompts().beep(platform::Beep::Default);
-    prompts().information(roamwise::ExportMessage(count, withoutProfile, cutRemarks));
+    prompts().information(roamwise::ExportMessage(count, withoutProfile, cutRemarks, leftMarkers));
     return count;
 }

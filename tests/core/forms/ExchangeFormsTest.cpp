@@ -255,3 +255,46 @@ TEST_F(ExchangeFormsTest, AnExportOntoTheOpenLogbookIsRefusedByName) {
         EXPECT_EQ(diveCount(data->Connection), 3);
     }
 }
+
+// Another program holds the open logbook locked: a logbook import or export tells its failure
+// once, the lists stay as they were and the window goes on; once the lock is gone, it goes through.
+TEST_F(ExchangeFormsTest, ALockedLogbookFailsAnExchangeOnceAndKeepsTheLists) {
+    make("other.flb");
+    Exec(db("other.flb"), "INSERT INTO Dives (Idx, DiveNumber, Date, Immersion) VALUES "
+                          "(21, 7, 45101, 0.5), (22, 8, 45102, 0.5)");
+    const struct {
+        const char* action;
+        const char* file;
+        const char* failure;
+    } cases[] = {
+        {"ImportAction", "other.flb", "The dives could not be copied: "},
+        {"ExportAction", "new.flb", "The dives could not be copied into '"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.action);
+        data->List.LocateDive(12);
+        db("a.flb").executeScript("BEGIN EXCLUSIVE; SELECT count(*) FROM Dives;");
+        prompts.clear();
+        dialogs.queuePath(path(c.file), 1);
+        action(c.action)->trigger();
+        const QStringList errors = prompts.texts("error");
+        ASSERT_EQ(errors.size(), 1) << prompts.texts().join('|').toStdString();
+        EXPECT_TRUE(errors[0].startsWith(c.failure)) << errors[0].toStdString();
+        EXPECT_TRUE(prompts.texts("information").isEmpty());
+        ASSERT_TRUE(data->tblDive.isActive());
+        EXPECT_EQ(data->tblDive.recordCount(), 3);
+        EXPECT_EQ(data->List.CurrentDiveIdx(), 12);
+        main->repaint();
+        QCoreApplication::processEvents();
+        m_db.executeScript("COMMIT;");
+        m_db.close();
+    }
+    EXPECT_FALSE(QFile::exists(path("new.flb"))) << "a failed export leaves no new file";
+
+    prompts.clear();
+    dialogs.queuePath(path("other.flb"), 1);
+    action("ImportAction")->trigger();
+    EXPECT_EQ(prompts.texts("information"), QStringList{"2 new dives inserted."})
+        << prompts.texts().join('|').toStdString();
+    EXPECT_EQ(data->tblDive.recordCount(), 5);
+}

@@ -9,8 +9,8 @@
 #include "support/LogbookFixture.h"
 
 #include <QSignalSpy>
-#include <optional>
 #include <gtest/gtest.h>
+#include <optional>
 
 namespace {
 
@@ -108,8 +108,8 @@ TEST_F(EditSessionTest, OkWithoutADateChangeKeepsTheNumbers) {
     EXPECT_EQ(data.List.CurrentDiveIdx(), 20);
 }
 
-// A dive without a date (an older logbook's impossible date) has no place in date order: OK on it or
-// on any dive whose date did not change keeps every number, and a date change that moves a dive
+// A dive without a date (an older logbook's impossible date) has no place in date order: OK on it
+// or on any dive whose date did not change keeps every number, and a date change that moves a dive
 // renumbers the dated dives in date order around the undated one, which keeps its place.
 TEST_F(EditSessionTest, AnUndatedDiveKeepsItsNumberAndItsPlace) {
     struct Case {
@@ -129,9 +129,9 @@ TEST_F(EditSessionTest, AnUndatedDiveKeepsItsNumberAndItsPlace) {
                                     "UPDATE Dives SET DiveNumber = CASE Idx WHEN 10 THEN 3 WHEN 20 "
                                     "THEN 4 WHEN 30 THEN 5 ELSE 8 END, Date = 45000 + Idx / 10")
                 .execute();
-            platform::db::Statement(data.Connection,
-                                    "INSERT INTO Dives (Idx, DiveNumber, Date, Immersion, MaxDepth) "
-                                    "VALUES (50, 6, NULL, NULL, 18)")
+            platform::db::Statement(
+                data.Connection, "INSERT INTO Dives (Idx, DiveNumber, Date, Immersion, MaxDepth) "
+                                 "VALUES (50, 6, NULL, NULL, 18)")
                 .execute();
             data.tblDive.close();
             data.tblDive.open();

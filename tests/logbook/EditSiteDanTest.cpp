@@ -468,7 +468,8 @@ TEST_F(EditSiteDanTest, APastedTextKeepsOneLineAndATooLongOneIsRefused) {
 // refused naming the field and its length, the stored country kept and shown again, never cut
 // without a word.
 TEST_F(EditSiteDanTest, ACountryTooLongForTheLocationIsRefused) {
-    const QString tooLong = QStringLiteral("United Kingdom of Great Britain and Northern Ireland X");
+    const QString tooLong =
+        QStringLiteral("United Kingdom of Great Britain and Northern Ireland X");
     const auto paste = [](QComboBox* combo, const QString& text) {
         combo->lineEdit()->selectAll();
         QApplication::clipboard()->setText(text);

@@ -126,8 +126,7 @@ TEST_F(UserDetailsFormTest, ATextTooLongIsRefusedAndTheStoredOneKept) {
     city->selectAll();
     QApplication::clipboard()->setText(QString(25, QLatin1Char('c')));
     QTest::keySequence(city, QKeySequence::Paste);
-    EXPECT_EQ(prompts.texts("error"),
-              QStringList{"City: the text is longer than 20 characters."});
+    EXPECT_EQ(prompts.texts("error"), QStringList{"City: the text is longer than 20 characters."});
     EXPECT_EQ(city->text(), "Bern");
     EXPECT_EQ(stored("City"), "Bern");
     prompts.clear();

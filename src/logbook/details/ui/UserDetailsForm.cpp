@@ -6,6 +6,7 @@
 #include "core/data/DiveList.h"
 #include "core/units/ColumnRanges.h"
 #include "core/units/FieldTexts.h"
+#include "core/units/RefusalTexts.h"
 #include "logbook/details/Countries.h"
 #include "logbook/details/DiverDetails.h"
 #include "platform/db/Connection.h"
@@ -55,6 +56,15 @@ void FillCountryCombo(QComboBox& combo, const QString& stored, int fieldSize) {
         index = combo.count() - 1;
     }
     combo.setCurrentIndex(index);
+}
+
+bool CountryTextFits(QComboBox& combo, const QString& text, int fieldSize, const QString& stored) {
+    if (text.size() <= fieldSize)
+        return true;
+    prompts().beep(platform::Beep::Error);
+    prompts().error(TooLongText(QStringLiteral("Country"), fieldSize));
+    combo.setEditText(stored);
+    return false;
 }
 
 TUserDetailsForm::TUserDetailsForm(platform::db::Connection& db, platform::db::Dataset* userName,
@@ -172,7 +182,9 @@ TUserDetailsForm::TUserDetailsForm(platform::db::Connection& db, platform::db::D
     FillCountryCombo(*DBComboBox1, m_details->Value(QStringLiteral("Country")).toString(),
                      kCountrySize);
     connect(DBComboBox1, &QComboBox::currentTextChanged, this, [this](const QString& text) {
-        write(QStringLiteral("Country"), text.left(kCountrySize));
+        const QString stored = m_details->Value(QStringLiteral("Country")).toString();
+        if (CountryTextFits(*DBComboBox1, text, kCountrySize, stored))
+            write(QStringLiteral("Country"), text);
     });
     static_cast<QFormLayout*>(address->layout())->addRow(QStringLiteral("Country:"), DBComboBox1);
 
@@ -215,16 +227,26 @@ TUserDetailsForm::~TUserDetailsForm() {
 QLineEdit* TUserDetailsForm::addEdit(QWidget* page, const QString& label, const QString& field) {
     auto* edit = new QLineEdit(page);
     edit->setObjectName(field);
-    // No more can be typed than the column holds.
+    // A text longer than the column holds is refused, not cut without a word.
+    int size = 0;
     if (const platform::db::TableInfo* table = m_db.catalogue().table(QStringLiteral("UserName")))
-        if (const platform::db::ColumnInfo* column = table->column(field);
-            column && column->size > 0)
-            edit->setMaxLength(column->size);
+        if (const platform::db::ColumnInfo* column = table->column(field))
+            size = column->size;
     edit->setText(m_details->Value(field).toString());
-    connect(edit, &QLineEdit::textEdited, this, [this, field, edit, label](const QString& text) {
-        if (!write(field, text, label))
-            edit->setText(m_details->Value(field).toString());
-    });
+    connect(edit, &QLineEdit::textEdited, this,
+            [this, field, edit, label, size](const QString& text) {
+                if (size > 0 && text.size() > size) {
+                    QString name = label;
+                    if (name.endsWith(QLatin1Char(':')))
+                        name.chop(1);
+                    prompts().beep(platform::Beep::Error);
+                    prompts().error(TooLongText(name, size));
+                    edit->setText(m_details->Value(field).toString());
+                    return;
+                }
+                if (!write(field, text, label))
+                    edit->setText(m_details->Value(field).toString());
+            });
     static_cast<QFormLayout*>(page->layout())->addRow(label, edit);
     m_edits[field] = edit;
     return edit;

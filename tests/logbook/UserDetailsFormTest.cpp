@@ -114,23 +114,12 @@ TEST_F(UserDetailsFormTest, EachDialogKeepsWhatTheOtherOneStored) {
     }
 }
 
-// A text typed or pasted longer than the column, the country's or a one-line field's, is refused
-// naming the field and its length, the stored text kept and shown again, never cut without a word.
-TEST_F(UserDetailsFormTest, ATextTooLongIsRefusedAndTheStoredOneKept) {
+// The diver's country typed or pasted longer than the column is refused naming the field and its
+// length, the stored country kept and shown again, never cut without a word.
+TEST_F(UserDetailsFormTest, ACountryTooLongIsRefusedAndTheStoredOneKept) {
     platform::ScriptedPrompts prompts;
     TAppContext scripted{prompts};
     TUserDetailsForm form(db, nullptr, nullptr);
-    QLineEdit* city = form.Edit("City");
-    ASSERT_NE(city, nullptr);
-    QTest::keyClicks(city, "Bern");
-    city->selectAll();
-    QApplication::clipboard()->setText(QString(25, QLatin1Char('c')));
-    QTest::keySequence(city, QKeySequence::Paste);
-    EXPECT_EQ(prompts.texts("error"), QStringList{"City: the text is longer than 20 characters."});
-    EXPECT_EQ(city->text(), "Bern");
-    EXPECT_EQ(stored("City"), "Bern");
-    prompts.clear();
-
     QLineEdit* edit = form.DBComboBox1->lineEdit();
     edit->selectAll();
     QApplication::clipboard()->setText(QString(54, QLatin1Char('x')));

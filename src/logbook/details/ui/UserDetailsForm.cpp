@@ -227,26 +227,16 @@ TUserDetailsForm::~TUserDetailsForm() {
 QLineEdit* TUserDetailsForm::addEdit(QWidget* page, const QString& label, const QString& field) {
     auto* edit = new QLineEdit(page);
     edit->setObjectName(field);
-    // A text longer than the column holds is refused, not cut without a word.
-    int size = 0;
+    // No more can be typed than the column holds.
     if (const platform::db::TableInfo* table = m_db.catalogue().table(QStringLiteral("UserName")))
-        if (const platform::db::ColumnInfo* column = table->column(field))
-            size = column->size;
+        if (const platform::db::ColumnInfo* column = table->column(field);
+            column && column->size > 0)
+            edit->setMaxLength(column->size);
     edit->setText(m_details->Value(field).toString());
-    connect(edit, &QLineEdit::textEdited, this,
-            [this, field, edit, label, size](const QString& text) {
-                if (size > 0 && text.size() > size) {
-                    QString name = label;
-                    if (name.endsWith(QLatin1Char(':')))
-                        name.chop(1);
-                    prompts().beep(platform::Beep::Error);
-                    prompts().error(TooLongText(name, size));
-                    edit->setText(m_details->Value(field).toString());
-                    return;
-                }
-                if (!write(field, text, label))
-                    edit->setText(m_details->Value(field).toString());
-            });
+    connect(edit, &QLineEdit::textEdited, this, [this, field, edit, label](const QString& text) {
+        if (!write(field, text, label))
+            edit->setText(m_details->Value(field).toString());
+    });
     static_cast<QFormLayout*>(page->layout())->addRow(label, edit);
     m_edits[field] = edit;
     return edit;

@@ -414,6 +414,10 @@ TEST_F(FieldTexts, DateEntries) {
     EXPECT_EQ(SetDateYear("3/"), day(1, 3, 1));         // empty year counts as 1
     EXPECT_EQ(SetDateYear("3/14/1912"), day(1912, 3, 14));
     EXPECT_EQ(SetDateYear("3/44/1912"), std::nullopt);
+    // A full date takes the ISO form as the other date fields do, before 1900 too.
+    EXPECT_EQ(SetDateYear("1979-01-01"), day(1979, 1, 1));
+    EXPECT_EQ(SetDateYear("1628-08-10"), day(1628, 8, 10));
+    EXPECT_EQ(SetDateYear("1979-13-01"), std::nullopt);
     // An emptied month-and-year field is cleared, not set to 1 January of year 1.
     for (const char* field : {"Built", "Sank"}) {
         const FieldTextBinding* b = FindFieldTextBinding("Wreck", field);

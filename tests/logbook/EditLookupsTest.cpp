@@ -219,6 +219,37 @@ TEST_F(EditLookupsTest, ANameLongerThanItsColumnIsRefused) {
     EXPECT_EQ(rows("Suit"), QStringList({"1:Dry", "2:Wet"}));
 }
 
+// A refusal names the field as the label beside the edit reads: the Conditions page's temperatures
+// by their own captions, the Logbook page's by its short ones.
+TEST_F(EditLookupsTest, ARefusalNamesTheFieldByTheLabelBesideIt) {
+    struct Case {
+        int page;
+        const char* sheet;
+        const char* field;
+        const char* name;
+    } const cases[] = {
+        {ConditionsSheet, "ConditionsSheet", "MinWaterTemperature", "Min. Water Temperature: "},
+        {ConditionsSheet, "ConditionsSheet", "MaxWaterTemperature", "Max. Water Temperature: "},
+        {ConditionsSheet, "ConditionsSheet", "AirTemperature", "Air Temperature: "},
+        {LogSheet, "LogSheet", "MinWaterTemperature", "Min. Temp.: "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.sheet) + " " + c.field);
+        edit(c.page, [&] {
+            auto* e = child<QWidget>(c.sheet)->findChild<QLineEdit*>(c.field);
+            ASSERT_NE(e, nullptr);
+            prompts.clear();
+            e->selectAll();
+            QTest::keyClicks(e, "99");
+            QTest::keyClick(e, Qt::Key_Return);
+            ASSERT_EQ(prompts.texts("error").size(), 1);
+            EXPECT_TRUE(prompts.texts("error").first().startsWith(c.name))
+                << prompts.texts("error").first().toStdString();
+            QTest::keyClick(e, Qt::Key_Escape);
+        });
+    }
+}
+
 TEST_F(EditLookupsTest, ATooLongNameIsRefusedOnceForOneEnter) {
     FocusTakingPrompts modal;
     context.UsePrompts(modal);

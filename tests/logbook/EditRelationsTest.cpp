@@ -16,7 +16,9 @@
 #include "support/ui/FormsTestApp.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
@@ -688,6 +690,27 @@ TEST_F(EditRelationsTest, TheBuddysAddressShowsItsCountry) {
             EXPECT_EQ(data->tblBuddy.value("Country").toString(), "Spain");
         });
     }
+}
+
+// A buddy's country typed or pasted longer than the column is refused naming the field and its
+// length, the stored country kept and shown again; a list item is taken as it stands.
+TEST_F(EditRelationsTest, ACountryTooLongForTheBuddyIsRefused) {
+    edit(BuddiesSheet, [&] {
+        child<TCheckListBoxU>("clbBuddies")->setCurrentRow(0);
+        child<QTabWidget>("PageControlBuddy")->setCurrentWidget(child<QWidget>("TabSheet5"));
+        auto* country = child<QComboBox>("DBComboBoxBCountry");
+        ASSERT_EQ(country->currentText(), "Switzerland");
+        prompts.clear();
+        country->lineEdit()->selectAll();
+        QApplication::clipboard()->setText(QString(54, QLatin1Char('x')));
+        QTest::keySequence(country->lineEdit(), QKeySequence::Paste);
+        EXPECT_EQ(prompts.texts("error"),
+                  QStringList{"Country: the text is longer than 50 characters."});
+        EXPECT_EQ(country->currentText(), "Switzerland");
+        EXPECT_EQ(data->tblBuddy.value("Country").toString(), "Switzerland");
+        QTest::keyClicks(country->lineEdit(), "e");
+        EXPECT_EQ(data->tblBuddy.value("Country").toString(), "Switzerlande");
+    });
 }
 
 TEST_F(EditRelationsTest, TheTankSheetShowsTheTanksValuesReadOnlyAndItsGasEditable) {

@@ -10,6 +10,7 @@
 
 #include <QSignalSpy>
 #include <gtest/gtest.h>
+#include <optional>
 
 namespace {
 
@@ -105,6 +106,50 @@ TEST_F(EditSessionTest, OkWithoutADateChangeKeepsTheNumbers) {
     EXPECT_EQ(numbers(), QStringList({"10:3", "20:4", "30:5", "40:8"}));
     EXPECT_DOUBLE_EQ(storedDepth(20), 21.0);
     EXPECT_EQ(data.List.CurrentDiveIdx(), 20);
+}
+
+// A dive without a date (an older logbook's impossible date) has no place in date order: OK on it
+// or on any dive whose date did not change keeps every number, and a date change that moves a dive
+// renumbers the dated dives in date order around the undated one, which keeps its place.
+TEST_F(EditSessionTest, AnUndatedDiveKeepsItsNumberAndItsPlace) {
+    struct Case {
+        int dive;
+        std::optional<double> date; // none: only the depth changes
+        QStringList numbers;        // Idx:DiveNumber in number order
+    } const cases[] = {
+        {50, std::nullopt, {"10:3", "20:4", "30:5", "50:6", "40:8"}},
+        {20, std::nullopt, {"10:3", "20:4", "30:5", "50:6", "40:8"}},
+        {40, 45000.5, {"40:3", "10:4", "20:5", "50:6", "30:7"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.dive);
+        {
+            platform::db::Statement(data.Connection, "DELETE FROM Dives WHERE Idx = 50").execute();
+            platform::db::Statement(data.Connection,
+                                    "UPDATE Dives SET DiveNumber = CASE Idx WHEN 10 THEN 3 WHEN 20 "
+                                    "THEN 4 WHEN 30 THEN 5 ELSE 8 END, Date = 45000 + Idx / 10")
+                .execute();
+            platform::db::Statement(
+                data.Connection, "INSERT INTO Dives (Idx, DiveNumber, Date, Immersion, MaxDepth) "
+                                 "VALUES (50, 6, NULL, NULL, 18)")
+                .execute();
+            data.tblDive.close();
+            data.tblDive.open();
+        }
+        open(c.dive);
+        setField("MaxDepth", 12.0);
+        if (c.date)
+            setField("Date", *c.date);
+        ASSERT_TRUE(session.Ok());
+        session.End();
+        QStringList numbers;
+        platform::db::Statement s(data.Connection,
+                                  "SELECT Idx, DiveNumber FROM Dives ORDER BY DiveNumber, Idx");
+        while (s.step())
+            numbers << QStringLiteral("%1:%2").arg(s.integer(0)).arg(s.integer(1));
+        EXPECT_EQ(numbers, c.numbers);
+        EXPECT_EQ(data.List.CurrentDiveIdx(), c.dive);
+    }
 }
 
 TEST_F(EditSessionTest, TheEditedDiveStaysInAFilteredList) {

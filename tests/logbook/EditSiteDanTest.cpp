@@ -321,6 +321,47 @@ TEST_F(EditSiteDanTest, APositionIsStoredAsTypedOrRefusedAndAnEmptiedOneIsNotSet
     }
 }
 
+// A length the site sheets would show as not set ("---" for 0 or less) is refused naming the field
+// and its range, the site or location keeping its value: an altitude below sea level as a
+// negative depth.
+TEST_F(EditSiteDanTest, ASiteLengthShownAsNotSetIsRefusedAndTheValueKept) {
+    struct Case {
+        const char* edit;
+        const char* table;
+        const char* column;
+        const char* typed;
+        const char* refusal;
+    } const cases[] = {
+        {"DBEditSAltitude", "Site", "Altitude", "-430",
+         "Altitude: -430 is outside the range 0.0 m to 9000.0 m"},
+        {"DBEditSAltitude", "Site", "Altitude", "-0.5",
+         "Altitude: -0.5 is outside the range 0.0 m to 9000.0 m"},
+        {"DBEditSDepth", "Site", "Depth", "-5", "Depth: -5 is outside the range 0.0 m to 600.0 m"},
+        {"DBEditLDepth2", "Location", "Depth", "-5",
+         "Depth: -5 is outside the range 0.0 m to 600.0 m"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.edit) + " " + c.typed);
+        const bool location = QByteArray(c.table) == "Location";
+        const QVariant before = stored(c.table, c.column, 1);
+        edit(10, LocationSheet, [&] {
+            openSiteEdit();
+            if (location)
+                child<QToolButton>("SpeedButtonLocEdit")->click();
+            prompts.clear();
+            type(c.edit, c.typed);
+            ASSERT_EQ(prompts.texts("error").size(), 1);
+            EXPECT_TRUE(prompts.texts("error").first().startsWith(QString::fromUtf8(c.refusal)))
+                << prompts.texts("error").first().toStdString();
+            QTest::keyClick(child<QLineEdit>(c.edit), Qt::Key_Escape);
+            if (location)
+                child<QPushButton>("ButtonSEdit2OK")->click();
+            child<QPushButton>("ButtonSEditOK")->click();
+            EXPECT_EQ(stored(c.table, c.column, 1), before);
+        });
+    }
+}
+
 TEST_F(EditSiteDanTest, CancelOfANewSiteReturnsTheDiveToItsFormerSite) {
     edit(10, LocationSheet, [&] {
         auto* sites = child<TDBLookupCombo>("DBLookupComboPlusSites");
@@ -420,6 +461,44 @@ TEST_F(EditSiteDanTest, APastedTextKeepsOneLineAndATooLongOneIsRefused) {
         form->SelectPage(NotesSheet);
         EXPECT_TRUE(prompts.texts("error").isEmpty()) << prompts.texts().join("|").toStdString();
         EXPECT_EQ(stored("Dives", "Medication", 10).toString(), "Aspirin 100 mg");
+    });
+}
+
+// The location's country takes a typed or pasted text as it stands; one longer than the column is
+// refused naming the field and its length, the stored country kept and shown again, never cut
+// without a word.
+TEST_F(EditSiteDanTest, ACountryTooLongForTheLocationIsRefused) {
+    const QString tooLong =
+        QStringLiteral("United Kingdom of Great Britain and Northern Ireland X");
+    const auto paste = [](QComboBox* combo, const QString& text) {
+        combo->lineEdit()->selectAll();
+        QApplication::clipboard()->setText(text);
+        QTest::keySequence(combo->lineEdit(), QKeySequence::Paste);
+    };
+    edit(10, LocationSheet, [&] {
+        openSiteEdit();
+        child<QToolButton>("SpeedButtonLocEdit")->click();
+        ASSERT_EQ(siteSheet(), child<QWidget>("TabSheetSiteEdit2"));
+        auto* country = child<QComboBox>("DBComboBoxCountry2");
+        prompts.clear();
+        paste(country, tooLong);
+        EXPECT_EQ(prompts.texts("error"),
+                  QStringList{"Country: the text is longer than 50 characters."});
+        EXPECT_EQ(country->currentText(), "Egypt");
+        child<QPushButton>("ButtonSEdit2OK")->click();
+        child<QPushButton>("ButtonSEditOK")->click();
+        form->SelectPage(NotesSheet);
+        EXPECT_EQ(stored("Location", "Country", 1).toString(), "Egypt");
+        form->SelectPage(LocationSheet);
+        openSiteEdit();
+        child<QToolButton>("SpeedButtonLocEdit")->click();
+        prompts.clear();
+        paste(country, tooLong.left(50));
+        EXPECT_TRUE(prompts.texts("error").isEmpty()) << prompts.texts().join("|").toStdString();
+        child<QPushButton>("ButtonSEdit2OK")->click();
+        child<QPushButton>("ButtonSEditOK")->click();
+        form->SelectPage(NotesSheet);
+        EXPECT_EQ(stored("Location", "Country", 1).toString(), tooLong.left(50));
     });
 }
 

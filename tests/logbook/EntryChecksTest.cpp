@@ -225,6 +225,12 @@ TEST_F(EntryChecksTest, DatesTakeTheIsoAndTheShortFormAndARefusalShowsBoth) {
         {"Buddy", "DateOfBirth", "1980-03-12", true},
         {"Buddy", "DateOfBirth", "1980-03-12\n", true},
         {"Buddy", "DateOfBirth", "abc", false},
+        // A wreck's month and year take a full date in the same forms.
+        {"Wreck", "Built", "1979-01-01", true},
+        {"Wreck", "Sank", "1628-08-10", true},
+        {"Wreck", "Built", "3/1912", true},
+        {"Wreck", "Built", "1979-13-01", false},
+        {"Wreck", "Sank", "3/44/1912", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.column) + " " + c.text);
@@ -387,6 +393,39 @@ TEST_F(EntryChecksTest, AGasValueShownAsNotSetIsRefusedNamingTheRange) {
             QString::fromLatin1(c.column).startsWith("O2") ? "Oxygen fraction" : "Max. ppO2";
         EXPECT_TRUE(r->startsWith(name + ":")) << r->toStdString();
         EXPECT_TRUE(r->contains(QString::fromUtf8(c.range))) << r->toStdString();
+    }
+}
+
+// A length shown as not set ("---" for 0 or less) cannot be stored as a value: an altitude below
+// sea level is refused naming the field and its range as a negative depth is, on every site and
+// location length.
+TEST_F(EntryChecksTest, ALengthShownAsNotSetIsRefusedNamingTheRange) {
+    struct Case {
+        const char* table;
+        const char* column;
+        const char* text;
+        const char* refusal; // the start of it; empty: taken
+    } const cases[] = {
+        {"Site", "Altitude", "-430", "Altitude: -430 is outside the range 0.0 m to 9000.0 m"},
+        {"Site", "Altitude", "-1", "Altitude: -1 is outside the range 0.0 m to 9000.0 m"},
+        {"Site", "Altitude", "-0.5", "Altitude: -0.5 is outside the range 0.0 m to 9000.0 m"},
+        {"Site", "Altitude", "0", ""},
+        {"Site", "Altitude", "", ""},
+        {"Site", "Altitude", "430", ""},
+        {"Site", "Altitude", "9000", ""},
+        {"Site", "Depth", "-5", "Depth: -5 is outside the range 0.0 m to 600.0 m"},
+        {"Location", "Depth", "-5", "Depth: -5 is outside the range 0.0 m to 600.0 m"},
+        {"Location", "Depth", "12.5", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.table) + "." + c.column + " " + c.text);
+        const std::optional<QString> r = refusal(c.column, QString::fromUtf8(c.text), c.table);
+        if (*c.refusal == 0) {
+            EXPECT_FALSE(r.has_value()) << r.value_or(QString()).toStdString();
+            continue;
+        }
+        ASSERT_TRUE(r.has_value());
+        EXPECT_TRUE(r->startsWith(QString::fromUtf8(c.refusal))) << r->toStdString();
     }
 }
 

@@ -9,6 +9,8 @@
 #include "support/DiveListFixture.h"
 #include "support/ui/FormsTestApp.h"
 
+#include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QDate>
 #include <QLineEdit>
@@ -110,6 +112,30 @@ TEST_F(UserDetailsFormTest, EachDialogKeepsWhatTheOtherOneStored) {
         EXPECT_EQ(stored("Text"), c.nickname);
         db.executeScript("UPDATE UserName SET Street = 'Old Road 1', Text = 'Me'");
     }
+}
+
+// The diver's country typed or pasted longer than the column is refused naming the field and its
+// length, the stored country kept and shown again, never cut without a word.
+TEST_F(UserDetailsFormTest, ACountryTooLongIsRefusedAndTheStoredOneKept) {
+    platform::ScriptedPrompts prompts;
+    TAppContext scripted{prompts};
+    TUserDetailsForm form(db, nullptr, nullptr);
+    QLineEdit* edit = form.DBComboBox1->lineEdit();
+    edit->selectAll();
+    QApplication::clipboard()->setText(QString(54, QLatin1Char('x')));
+    QTest::keySequence(edit, QKeySequence::Paste);
+    EXPECT_EQ(prompts.texts("error"),
+              QStringList{"Country: the text is longer than 50 characters."});
+    EXPECT_EQ(form.DBComboBox1->currentText(), "Atlantis");
+    EXPECT_EQ(stored("Country"), "Atlantis");
+    prompts.clear();
+    QTest::keyClicks(edit, QString(50 - 8, QLatin1Char('y')));
+    EXPECT_TRUE(prompts.texts().isEmpty()) << prompts.texts().join("|").toStdString();
+    QTest::keyClicks(edit, "z");
+    EXPECT_EQ(prompts.texts("error"),
+              QStringList{"Country: the text is longer than 50 characters."});
+    form.ButtonOKClick();
+    EXPECT_EQ(stored("Country"), "Atlantis" + QString(42, QLatin1Char('y')));
 }
 
 // The date of birth takes the ISO form and the locale's short form, shows which it expects, and

@@ -14,6 +14,7 @@
 #include "platform/picture/PictureFiles.h"
 
 #include <QFileInfo>
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <map>
@@ -190,11 +191,32 @@ std::int32_t TLogbookTables::FirstDiveNumber() {
 }
 
 void TLogbookTables::RenumberByDate(std::int32_t start) {
-    std::vector<std::pair<qint64, std::optional<qint64>>> rows;
+    struct Row {
+        qint64 Idx;
+        std::optional<qint64> Number;
+        bool Dated;
+    };
+    std::vector<Row> dated, byNumber;
     {
         Statement st(m_db, sql::dives::ByDateAndTime);
-        while (st.step())
-            rows.emplace_back(st.integer(0), integerOf(st.value(1)));
+        while (st.step()) {
+            const Row row{st.integer(0), integerOf(st.value(1)), st.integer(2) == 0};
+            byNumber.push_back(row);
+            if (row.Dated)
+                dated.push_back(row);
+        }
+    }
+    // A dive without a date keeps its place in number order; the dated dives take the other
+    // places in date order.
+    std::stable_sort(byNumber.begin(), byNumber.end(), [](const Row& a, const Row& b) {
+        return std::pair(a.Number.has_value(), a.Number.value_or(0)) <
+               std::pair(b.Number.has_value(), b.Number.value_or(0));
+    });
+    std::vector<std::pair<qint64, std::optional<qint64>>> rows;
+    auto next = dated.begin();
+    for (const Row& r : byNumber) {
+        const Row& placed = r.Dated ? *next++ : r;
+        rows.emplace_back(placed.Idx, placed.Number);
     }
     if (start == -1)
         start = rows.empty() ? 1 : std::int32_t(rows.front().second.value_or(0));

@@ -78,7 +78,8 @@ public:
     // DiveNumber of the first dive in DiveNumber order; -1 when 0, empty or unreadable.
     std::int32_t FirstDiveNumber();
     // Consecutive numbers in date and time order from `start` (-1: the first dive's number;
-    // 0 or less: 1); only rows whose number changes are written.
+    // 0 or less: 1); a dive without a date keeps its place in number order. Only rows whose number
+    // changes are written.
     void RenumberByDate(std::int32_t start);
     // Deletes the dives with their relations, pictures and markers; lookup rows stay.
     void DeleteDivesByIdx(const std::vector<std::int32_t>& diveIdx);

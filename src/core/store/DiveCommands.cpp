@@ -32,6 +32,9 @@ bool DiveNumbersFollowDates(TDiveData& data) {
         bool have = false;
         qint64 last = 0;
         while (s.step()) {
+            // A dive without a date has no place in date order.
+            if (s.integer(2) != 0)
+                continue;
             const qint64 n = s.integer(1);
             if (have && n <= last)
                 return false;

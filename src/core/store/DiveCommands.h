@@ -15,7 +15,8 @@
 
 using TDiveSelection = std::vector<platform::db::Dataset::Bookmark>;
 
-// True when dive numbers rise strictly in date and time order (also for 0 or 1 dive, or on error).
+// True when dive numbers rise strictly in date and time order (also for 0 or 1 dive, or on error);
+// dives without a date have no place in that order and are left out.
 bool DiveNumbersFollowDates(TDiveData& data);
 // Idx of the dive with that number; -1 when none has it or on error.
 std::int32_t IdxOfDiveNumber(TDiveData& data, std::int32_t number);

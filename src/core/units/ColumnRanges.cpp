@@ -105,7 +105,8 @@ const std::vector<TColumnRange>& Ranges() {
             {"Dives", "Weight", "Weight", 0, 100, GetWeight},
             {"Site", "Latitude", "Latitude", -90, 90, Coordinate},
             {"Site", "Longitude", "Longitude", -180, 180, Coordinate},
-            {"Site", "Altitude", "Altitude", -500, 9000, Length},
+            // Lengths show 0 or less as not set: a site below sea level cannot be shown.
+            {"Site", "Altitude", "Altitude", 0, 9000, Length},
             {"Site", "Depth", "Depth", 0, 600, Length},
             {"Location", "Depth", "Depth", 0, 600, Length},
             {"Tank", "NominalPressure", "Pressure", 0, 450, GetP},

@@ -632,8 +632,9 @@ std::optional<double> SetDateYear(const QString& text) {
     const LocaleFormats& lf = localeFormats();
     const QString work = dateDigits(text);
     const qsizetype separators = work.count(lf.DateSeparator);
+    // A full date reads as in every other date field, the ISO form included.
     if (separators >= 2)
-        return readDate(work);
+        return SetDate(text);
     QString monthText = QStringLiteral("1");
     QString yearText = work;
     if (separators == 1) {

@@ -69,7 +69,7 @@ std::optional<double> SetUniversalTime(const QString& text);
 std::optional<double> SetDate(const QString& text);
 // The forms a typed date takes, shown beside date fields: "yyyy-mm-dd or m/d/yyyy".
 QString DateEntryHint();
-// The first day of a typed month and year ("3/1912", "1912"), or a full date.
+// The first day of a typed month and year ("3/1912", "1912"), or a full date as SetDate reads it.
 std::optional<double> SetDateYear(const QString& text);
 double SetP(const QString& text);
 double SetLength(const QString& text);

@@ -10,3 +10,7 @@ QString QuotedHead(const QString& typed) {
 QString UnreadableValueText(const QString& name, const QString& typed) {
     return QStringLiteral("%1: \"%2\" is not a valid value.").arg(name, QuotedHead(typed));
 }
+
+QString TooLongText(const QString& name, int size) {
+    return QStringLiteral("%1: the text is longer than %2 characters.").arg(name).arg(size);
+}

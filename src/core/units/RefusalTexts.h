@@ -11,3 +11,6 @@ QString QuotedHead(const QString& typed);
 
 // "Max. Depth: "abc" is not a valid value." for `typed` in the field `name`.
 QString UnreadableValueText(const QString& name, const QString& typed);
+
+// "Province: the text is longer than 50 characters." for the field `name` holding `size`.
+QString TooLongText(const QString& name, int size);

@@ -5,6 +5,7 @@
 #include "logbook/editor/PageTables.h"
 #include "platform/db/ControlsDisabled.h"
 #include "platform/db/Error.h"
+#include "platform/db/Statement.h"
 
 #include <QRegularExpression>
 
@@ -23,6 +24,14 @@ void PostIfModified(Dataset& d) {
 void PostIfEditing(Dataset& d) {
     if (d.isEditing())
         d.post();
+}
+
+// The stored Date and Immersion of the dive.
+QVariantList StoredDateTime(TDiveData& data, std::int32_t idx) {
+    platform::db::Statement s(data.Connection,
+                              QStringLiteral("SELECT Date, Immersion FROM Dives WHERE Idx = :i"));
+    s.bind(QStringLiteral("i"), idx);
+    return s.step() ? QVariantList{s.value(0), s.value(1)} : QVariantList{};
 }
 
 } // namespace
@@ -76,6 +85,7 @@ void TDiveEditSession::Begin() {
     m_savedVanDerWaals = m_data.Context.Units.UseVanDerWaals;
     m_diveIdx = m_data.List.CurrentDiveIdx();
     m_firstDiveNumber = m_data.Tables.FirstDiveNumber();
+    m_savedDateTime = StoredDateTime(m_data, m_diveIdx);
     m_open = true;
     KeepDiveInList();
 }
@@ -135,7 +145,9 @@ bool TDiveEditSession::Ok() {
     {
         const ControlsDisabled quiet(m_data.tblDive);
         RestoreFilter();
-        if (DiveNumbersFollowDates(m_data))
+        // Only a dive moved by its new date or time asks for new numbers; numbers that did not
+        // follow the dates before (a dive without a date among them) stay as they are.
+        if (StoredDateTime(m_data, m_diveIdx) == m_savedDateTime || DiveNumbersFollowDates(m_data))
             m_data.List.LocateDive(m_diveIdx);
         else
             m_data.List.RenumberDives(m_firstDiveNumber, m_diveIdx);

@@ -10,6 +10,7 @@
 // others throw platform::db::Error to the caller (the command boundary).
 
 #include <QString>
+#include <QVariantList>
 #include <QVariantMap>
 #include <cstdint>
 
@@ -49,7 +50,8 @@ public:
     void RefreshDiveList();
 
     // Posts, commits and puts the list on the edited dive, renumbering all dives in date order
-    // from the first number of the start when the numbers no longer follow the dates. A post the
+    // from the first number of the start when the dive's date or time changed and the numbers no
+    // longer follow the dates (a dive moved among the others). A post the
     // database refuses shows its message and returns false: the session stays open with the
     // user's values.
     bool Ok();
@@ -68,6 +70,7 @@ private:
     bool m_open = false;
     std::int32_t m_diveIdx = -1;
     std::int32_t m_firstDiveNumber = -1;
+    QVariantList m_savedDateTime; // the dive's Date and Immersion at the start
     bool m_savedFullVolume = false;
     bool m_savedVanDerWaals = false;
     bool m_filterExtended = false;

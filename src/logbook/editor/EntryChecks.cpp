@@ -107,7 +107,7 @@ QString OneLineText(const QString& text) {
 std::optional<QString> TextLengthRefusal(const QString& name, const QString& text, int size) {
     if (size <= 0 || text.size() <= size)
         return std::nullopt;
-    return QStringLiteral("%1: the text is longer than %2 characters.").arg(name).arg(size);
+    return TooLongText(name, size);
 }
 
 QString EntryText(const QString& table, const QString& column, const QString& text) {
@@ -129,7 +129,7 @@ std::optional<QString> EntryRefusal(const QString& table, const QString& column,
     const EntryHandler handler = binding ? binding->Entry : EntryHandler::SetValue;
     if (!Readable(handler, column, text, range->Quantity, range->Whole) ||
         !EntryValue(handler, text, row)) {
-        if (handler == EntryHandler::SetDate)
+        if (handler == EntryHandler::SetDate || handler == EntryHandler::SetDateYear)
             return Unreadable(range->Name, text) +
                    QStringLiteral(" Type it as %1.").arg(DateEntryHint());
         return Unreadable(range->Name, text);

@@ -10,7 +10,7 @@ inline constexpr QLatin1String MaxDiveNumber{R"(SELECT MAX("DiveNumber") FROM "D
 inline constexpr QLatin1String FirstDiveNumber{
     R"(SELECT "DiveNumber" FROM "Dives" ORDER BY "DiveNumber", "Idx" LIMIT 1)"};
 inline constexpr QLatin1String ByDateAndTime{
-    R"(SELECT "Idx", "DiveNumber" FROM "Dives" ORDER BY "Date", "Immersion", "Idx")"};
+    R"(SELECT "Idx", "DiveNumber", "Date" IS NULL FROM "Dives" ORDER BY "Date", "Immersion", "Idx")"};
 inline constexpr QLatin1String SetDiveNumber{
     R"(UPDATE "Dives" SET "DiveNumber" = :n WHERE "Idx" = :idx)"};
 inline constexpr QLatin1String AllDiveNumbers{R"(SELECT "DiveNumber" FROM "Dives" ORDER BY rowid)"};

@@ -6,6 +6,7 @@
 #include "core/data/DiveList.h"
 #include "core/units/ColumnRanges.h"
 #include "core/units/FieldTexts.h"
+#include "core/units/RefusalTexts.h"
 #include "logbook/details/Countries.h"
 #include "logbook/details/DiverDetails.h"
 #include "platform/db/Connection.h"
@@ -55,6 +56,15 @@ void FillCountryCombo(QComboBox& combo, const QString& stored, int fieldSize) {
         index = combo.count() - 1;
     }
     combo.setCurrentIndex(index);
+}
+
+bool CountryTextFits(QComboBox& combo, const QString& text, int fieldSize, const QString& stored) {
+    if (text.size() <= fieldSize)
+        return true;
+    prompts().beep(platform::Beep::Error);
+    prompts().error(TooLongText(QStringLiteral("Country"), fieldSize));
+    combo.setEditText(stored);
+    return false;
 }
 
 TUserDetailsForm::TUserDetailsForm(platform::db::Connection& db, platform::db::Dataset* userName,
@@ -172,7 +182,9 @@ TUserDetailsForm::TUserDetailsForm(platform::db::Connection& db, platform::db::D
     FillCountryCombo(*DBComboBox1, m_details->Value(QStringLiteral("Country")).toString(),
                      kCountrySize);
     connect(DBComboBox1, &QComboBox::currentTextChanged, this, [this](const QString& text) {
-        write(QStringLiteral("Country"), text.left(kCountrySize));
+        const QString stored = m_details->Value(QStringLiteral("Country")).toString();
+        if (CountryTextFits(*DBComboBox1, text, kCountrySize, stored))
+            write(QStringLiteral("Country"), text);
     });
     static_cast<QFormLayout*>(address->layout())->addRow(QStringLiteral("Country:"), DBComboBox1);
 

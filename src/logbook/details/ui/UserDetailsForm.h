@@ -23,6 +23,11 @@ class Dataset;
 // else a name cut to the field's size; a stored text that is neither is added and selected.
 void FillCountryCombo(QComboBox& combo, const QString& stored, int fieldSize);
 
+// Whether `text` typed or pasted into a country list fits the field's `fieldSize` characters. A
+// longer one is refused naming the field and its length, as every too-long text is, and the list
+// shows `stored` again; the caller keeps the stored value.
+bool CountryTextFits(QComboBox& combo, const QString& text, int fieldSize, const QString& stored);
+
 class TUserDetailsForm : public QDialog {
     Q_OBJECT
 public:

@@ -1,6 +1,7 @@
 #include "logbook/editor/ui/DBFieldEdit.h"
 
 #include "core/base/AppContext.h"
+#include "core/units/ColumnRanges.h"
 #include "core/units/FieldTexts.h"
 #include "logbook/editor/EntryChecks.h"
 #include "platform/db/Error.h"
@@ -118,6 +119,15 @@ bool TDBFieldEdit::UpdateRecord() {
     std::optional<QString> refusal =
         freeText ? TextLengthRefusal(Caption(), typed, field.size())
                  : EntryRefusal(field.originTable(), field.originColumn(), typed, row);
+    // A column shown on two pages under two captions (Min. Temp., Min. Water Temperature) is named
+    // as the label beside this edit reads.
+    if (refusal && !freeText)
+        if (const TColumnRange* range = ColumnRangeOf(field.originTable(), field.originColumn())) {
+            const QString own = QString::fromUtf8(range->Name) + QLatin1Char(':');
+            const QString label = LabelCaption();
+            if (!label.isEmpty() && refusal->startsWith(own))
+                refusal = label + QLatin1Char(':') + refusal->mid(own.size());
+        }
     if (refusal) {
         // The typed text stays for the user to correct; the field keeps its value.
         m_refused = true;
@@ -136,7 +146,14 @@ bool TDBFieldEdit::UpdateRecord() {
 }
 
 QString TDBFieldEdit::Caption() const {
-    // The label the user reads beside the edit, without its colon; else the field's own label.
+    const QString label = LabelCaption();
+    if (!label.isEmpty())
+        return label;
+    const platform::db::Field* f = m_dataset ? m_dataset->findField(m_field) : nullptr;
+    return f ? f->displayLabel() : m_field;
+}
+
+QString TDBFieldEdit::LabelCaption() const {
     QWidget* host = parentWidget();
     QString label;
     if (host) {
@@ -158,10 +175,7 @@ QString TDBFieldEdit::Caption() const {
         label.chop(1);
     label = label.trimmed();
     // A message starts with a capital ("E-Mail: ...").
-    if (!label.isEmpty())
-        return label.left(1).toUpper() + label.mid(1);
-    const platform::db::Field* f = m_dataset ? m_dataset->findField(m_field) : nullptr;
-    return f ? f->displayLabel() : m_field;
+    return label.isEmpty() ? label : label.left(1).toUpper() + label.mid(1);
 }
 
 void TDBFieldEdit::Reload() {

@@ -49,6 +49,9 @@ public:
     QString Caption() const;
 
 private:
+    // The label beside the edit without its colon; empty when it has none.
+    QString LabelCaption() const;
+
     QPointer<platform::db::Dataset> m_dataset;
     QString m_field;
     bool m_ruleReadOnly = false;

@@ -190,7 +190,9 @@ void TEditLookups::BuildConditionsPage(QWidget* sheet) {
         auto* edit = new TDBFieldEdit(m_data.tblDive, QString::fromLatin1(e.field), e.host);
         QGridLayout* grid = e.host == weather ? weatherGrid : waterGrid;
         int& line = e.host == weather ? weatherLine : waterLine;
-        grid->addWidget(new QLabel(QString::fromLatin1(e.label), e.host), line, 0);
+        auto* label = new QLabel(QString::fromLatin1(e.label), e.host);
+        label->setBuddy(edit);
+        grid->addWidget(label, line, 0);
         grid->addWidget(edit, line++, 1);
         m_form.AddDiveControl(edit);
     }

@@ -29,7 +29,7 @@ using namespace lookup_widgets;
 
 namespace {
 
-// The Country column's size: a longer text is cut to it.
+// The Country column's size: a longer typed text is refused; a list item is cut to it.
 constexpr int kCountrySize = 50;
 
 QWidget* NewSheet(QTabWidget* pages, const char* name, const char* caption) {
@@ -292,7 +292,15 @@ void TEditLookups::BuildSiteEdit2Sheet(QWidget* sheet) {
         });
     };
     connect(DBComboBoxCountry2, &QComboBox::textActivated, this, writeCountry);
-    connect(DBComboBoxCountry2->lineEdit(), &QLineEdit::textEdited, this, writeCountry);
+    connect(DBComboBoxCountry2->lineEdit(), &QLineEdit::textEdited, this,
+            [this, writeCountry](const QString& text) {
+                const Dataset& loc = m_data.tblLocation;
+                const QString stored = loc.isActive() && !loc.isEmpty()
+                                           ? loc.value(QStringLiteral("Country")).toString()
+                                           : QString();
+                if (CountryTextFits(*DBComboBoxCountry2, text, kCountrySize, stored))
+                    writeCountry(text);
+            });
 
     // The other attributes' names, and the water's type, edited here.
     auto* others = Group("GroupBoxAttributes2", "Platform, Water and Bottom", sheet);
@@ -342,7 +350,8 @@ void TEditLookups::BuildSiteEdit2Sheet(QWidget* sheet) {
             w,
             [this] {
                 for (TDBFieldControl* c : m_site2Edits)
-                    c->UpdateRecord();
+                    if (!c->UpdateRecord())
+                        return; // stays on the refused field
                 ButtonSEdit2OK->setFocus();
             },
             escape);
@@ -436,6 +445,7 @@ void TEditLookups::ButtonSEditCancelClick() {
 }
 
 void TEditLookups::ButtonSEdit2OKClick() {
+    // A refused value has been told and is not stored: the location keeps its own.
     for (TDBFieldControl* c : m_site2Edits)
         c->UpdateRecord();
     ShowSiteSheet(TabSheetSiteEdit);

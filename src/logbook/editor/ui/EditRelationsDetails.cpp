@@ -25,7 +25,7 @@ using platform::db::Dataset;
 
 namespace {
 
-// The Country column's size: a longer country name is cut to it.
+// The Country column's size: a longer typed text is refused; a list item is cut to it.
 constexpr int kCountrySize = 50;
 
 struct TDetailField {
@@ -147,7 +147,15 @@ void TEditRelations::BuildBuddyDetails(QWidget* sheet) {
     };
     connect(DBComboBoxBCountry, &QComboBox::activated, this,
             [this, writeCountry](int item) { writeCountry(DBComboBoxBCountry->itemText(item)); });
-    connect(DBComboBoxBCountry->lineEdit(), &QLineEdit::textEdited, this, writeCountry);
+    connect(DBComboBoxBCountry->lineEdit(), &QLineEdit::textEdited, this,
+            [this, writeCountry](const QString& text) {
+                const Dataset& b = m_data.tblBuddy;
+                const QString stored = b.isActive() && !b.isEmpty()
+                                           ? b.value(QStringLiteral("Country")).toString()
+                                           : QString();
+                if (CountryTextFits(*DBComboBoxBCountry, text, kCountrySize, stored))
+                    writeCountry(text);
+            });
     for (QObject* target : {static_cast<QObject*>(DBComboBoxBCountry),
                             static_cast<QObject*>(DBComboBoxBCountry->lineEdit())}) {
         target->installEventFilter(new TFocusIn(target, [this] { BuddyCountryEntered(); }));

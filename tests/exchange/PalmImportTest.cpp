@@ -984,6 +984,16 @@ TEST_F(PalmImport, FilesTooShortOrMissingImportNothingAndSayNothing) {
     EXPECT_TRUE(prompts.log().empty());
 }
 
+// A site below sea level (the Dead Sea's shore) is a value a file may give though the editor,
+// which shows 0 or less as not set, takes none: kept as given, the file not refused for it.
+TEST_F(PalmImport, ASiteBelowSeaLevelIsKeptAsTheFileGivesIt) {
+    EXPECT_EQ(Import(palmfixture::Document("<dive_site id=\"s\"><name>Dead Sea</name><geography>"
+                                           "<gps><altitude>-430</altitude></gps></geography>"
+                                           "</dive_site>")),
+              0);
+    EXPECT_EQ(Value("SELECT Altitude FROM Site WHERE Text = 'Dead Sea'").toDouble(), -430.0);
+}
+
 // A pipe is refused before anything is read from it: the import neither waits for a writer nor
 // takes what one would send.
 TEST_F(PalmImport, APipeIsRefusedBeforeItIsRead) {

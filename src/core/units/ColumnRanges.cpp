@@ -105,8 +105,10 @@ const std::vector<TColumnRange>& Ranges() {
             {"Dives", "Weight", "Weight", 0, 100, GetWeight},
             {"Site", "Latitude", "Latitude", -90, 90, Coordinate},
             {"Site", "Longitude", "Longitude", -180, 180, Coordinate},
-            // Lengths show 0 or less as not set: a site below sea level cannot be shown.
-            {"Site", "Altitude", "Altitude", 0, 9000, Length},
+            // Lengths show 0 or less as not set: a site below sea level cannot be shown, so it is
+            // not typed; a file's is kept (the Dead Sea's shore is at -430 m).
+            {"Site", "Altitude", "Altitude", 0, 9000, Length, false, std::nullopt, std::nullopt, false,
+             false, false, -500},
             {"Site", "Depth", "Depth", 0, 600, Length},
             {"Location", "Depth", "Depth", 0, 600, Length},
             {"Tank", "NominalPressure", "Pressure", 0, 450, GetP},
@@ -225,11 +227,12 @@ bool StorableValue(const TColumnRange& range, double value) {
         return true;
     if (range.ZeroNotGiven && value == 0)
         return true;
-    return value >= range.Min && value <= UpperBound(range);
+    return WithinRange(range, value);
 }
 
 bool WithinRange(const TColumnRange& range, double value) {
-    return std::isfinite(value) && value >= range.Min && value <= UpperBound(range);
+    return std::isfinite(value) && value >= range.OutsideMin.value_or(range.Min) &&
+           value <= UpperBound(range);
 }
 
 bool StorableValue(const QString& table, const QString& column, double value) {

@@ -29,6 +29,9 @@ struct TColumnRange {
     // 0 is the value stored for one not given (a gas a dive computer did not report), shown as
     // not set like every value below Min; no one types it.
     bool ZeroNotGiven = false;
+    // The least value a file or a computer may bring where it lies below Min, which is the least a
+    // field shows (a site below sea level): stored as given, shown as not set, never typed.
+    std::optional<double> OutsideMin = std::nullopt;
 };
 
 // The largest value the column takes now: its Max, or today where that comes first.
@@ -44,7 +47,8 @@ bool StorableValue(const TColumnRange& range, double value);
 bool StorableValue(const QString& table, const QString& column, double value);
 
 // Whether a value given from outside as a measurement lies within the range: finite and from Min
-// to the upper bound; the column's marks and unmeasured value are the logbook's own, not values.
+// (OutsideMin where the column has one) to the upper bound; the column's marks and unmeasured value
+// are the logbook's own, not values.
 bool WithinRange(const TColumnRange& range, double value);
 
 // "Max. Depth: -5 m is outside the range 0 m to 600 m." with the value as `shown` and the bounds

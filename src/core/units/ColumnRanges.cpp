@@ -107,8 +107,8 @@ const std::vector<TColumnRange>& Ranges() {
             {"Site", "Longitude", "Longitude", -180, 180, Coordinate},
             // Lengths show 0 or less as not set: a site below sea level cannot be shown, so it is
             // not typed; a file's is kept (the Dead Sea's shore is at -430 m).
-            {"Site", "Altitude", "Altitude", 0, 9000, Length, false, std::nullopt, std::nullopt, false,
-             false, false, -500},
+            {"Site", "Altitude", "Altitude", 0, 9000, Length, false, std::nullopt, std::nullopt,
+             false, false, false, -500},
             {"Site", "Depth", "Depth", 0, 600, Length},
             {"Location", "Depth", "Depth", 0, 600, Length},
             {"Tank", "NominalPressure", "Pressure", 0, 450, GetP},

@@ -90,6 +90,29 @@ protected:
         monitor->OpenLink();
         ASSERT_TRUE(RunUntil([&] { return Idle(); })) << seen.messages.join("|").toStdString();
     }
+    // The window on a computer that holds its settings read with `change` made, written past the
+    // window, its first read shown.
+    void OpenOnAComputerHolding(const std::vector<std::string>& simArgs,
+                                const std::function<void(TDCSettings&)>& change) {
+        Sim(simArgs);
+        sim = sims.back().get();
+        ASSERT_TRUE(Open());
+        TSettingsExchange x{link};
+        TDCSettings s;
+        ASSERT_TRUE(s.ReadAll(x, false));
+        TDCSettings reference;
+        s.SnapshotInto(reference);
+        change(s);
+        ASSERT_TRUE(s.WriteChanged(x, reference));
+        link.CloseClient();
+        sims.back()->WaitUntil([](const dcsim::Counts& c) { return c.Handled == c.Requests; });
+
+        Make();
+        window = std::make_unique<TDiveComputerSettings>(*monitor);
+        monitor->ClientMode = TClientMode::Settings;
+        monitor->OpenLink();
+        ASSERT_TRUE(RunUntil([&] { return Idle(); }));
+    }
     bool Idle() const {
         return window->isVisible() && !window->Busy() && window->ReadBtn->isEnabled();
     }
@@ -290,24 +313,9 @@ TEST_F(DCSettingsWindow, Model17ImperialDefaults) {
 
 TEST_F(DCSettingsWindow, PPO2LimitShowsOnTheFiftyStep) {
     // The computer holds 1425 mbar, written past the window.
-    Sim({"--model", "18"});
-    sim = sims.back().get();
-    ASSERT_TRUE(Open());
-    TSettingsExchange x{link};
-    TDCSettings s;
-    ASSERT_TRUE(s.ReadAll(x, false));
-    TDCSettings reference;
-    s.SnapshotInto(reference);
-    s.PPO2Max = 1425;
-    ASSERT_TRUE(s.WriteChanged(x, reference));
-    link.CloseClient();
-    sims.back()->WaitUntil([](const dcsim::Counts& c) { return c.Handled == c.Requests; });
-
-    Make();
-    window = std::make_unique<TDiveComputerSettings>(*monitor);
-    monitor->ClientMode = TClientMode::Settings;
-    monitor->OpenLink();
-    ASSERT_TRUE(RunUntil([&] { return Idle(); }));
+    OpenOnAComputerHolding({"--model", "18"}, [](TDCSettings& s) { s.PPO2Max = 1425; });
+    if (HasFatalFailure())
+        return;
     EXPECT_EQ(window->ePO2Max[0]->Value(), 1400);
     EXPECT_EQ(window->ePO2Max[0]->text(), "1.40 bar");
 }
@@ -1157,24 +1165,10 @@ TEST_F(DCSettingsWindow, DefaultSwitchesOfEachIdentifierAreWrittenAsLoaded) {
 
 // The same with the computer's limit-warning sound bit set: the defaults leave it set.
 TEST_F(DCSettingsWindow, DefaultsKeepTheComputersLimitSoundBitWhileBothLimitWarningsAreOff) {
-    Sim({"--model", "18", "--device-id", std::to_string(0x0440F038)});
-    sim = sims.back().get();
-    ASSERT_TRUE(Open());
-    TSettingsExchange x{link};
-    TDCSettings s;
-    ASSERT_TRUE(s.ReadAll(x, false));
-    TDCSettings reference;
-    s.SnapshotInto(reference);
-    s.SwitchesA |= 0x2;
-    ASSERT_TRUE(s.WriteChanged(x, reference));
-    link.CloseClient();
-    sims.back()->WaitUntil([](const dcsim::Counts& c) { return c.Handled == c.Requests; });
-
-    Make();
-    window = std::make_unique<TDiveComputerSettings>(*monitor);
-    monitor->ClientMode = TClientMode::Settings;
-    monitor->OpenLink();
-    ASSERT_TRUE(RunUntil([&] { return Idle(); }));
+    OpenOnAComputerHolding({"--model", "18", "--device-id", std::to_string(0x0440F038)},
+                           [](TDCSettings& s) { s.SwitchesA |= 0x2; });
+    if (HasFatalFailure())
+        return;
     ASSERT_TRUE(window->Work().SwitchesA & 0x2);
     AnswerUnits(true);
     window->DefaultSetButtonClick();
@@ -1695,27 +1689,14 @@ TEST_F(DCSettingsWindow, TheLimitWarningsOfTheNewModelsSwitchOn) {
 // Filling the pages stores nothing back: a fresh-water limit of 4100 on model 18 stays 4100,
 // though its edit steps by 5 m.
 TEST_F(DCSettingsWindow, FillingThePagesChangesNoSetting) {
-    Sim({"--model", "18"});
-    sim = sims.back().get();
-    ASSERT_TRUE(Open());
-    TSettingsExchange x{link};
-    TDCSettings s;
-    ASSERT_TRUE(s.ReadAll(x, false));
-    TDCSettings reference;
-    s.SnapshotInto(reference);
-    s.SetSaltWater(false);
-    s.SetFeet(false);
-    s.SetDepthLimitOn(true);
-    s.DepthLimit = 4100;
-    ASSERT_TRUE(s.WriteChanged(x, reference));
-    link.CloseClient();
-    sims.back()->WaitUntil([](const dcsim::Counts& c) { return c.Handled == c.Requests; });
-
-    Make();
-    window = std::make_unique<TDiveComputerSettings>(*monitor);
-    monitor->ClientMode = TClientMode::Settings;
-    monitor->OpenLink();
-    ASSERT_TRUE(RunUntil([&] { return Idle(); }));
+    OpenOnAComputerHolding({"--model", "18"}, [](TDCSettings& s) {
+        s.SetSaltWater(false);
+        s.SetFeet(false);
+        s.SetDepthLimitOn(true);
+        s.DepthLimit = 4100;
+    });
+    if (HasFatalFailure())
+        return;
     EXPECT_EQ(window->Work().DepthLimit, 4100);
     EXPECT_EQ(window->eDepthLimit->text(), "40 m");
     EXPECT_TRUE(window->IsUnchanged());

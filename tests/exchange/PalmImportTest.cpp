@@ -760,6 +760,13 @@ TEST_F(PalmImport, RangeMessagesStateTheEnforcedBoundInTheUsersUnit) {
          0,
          "The value \"1e30\" of \"displacement\" is outside the range 0 t to 1000000000 t "
          "(read as 1e+27)."},
+        // A file's site may lie below sea level, down to the least a file may bring.
+        {"site far below sea level",
+         palmfixture::Document(items + "<dive_site id=\"s\"><name>Pit</name><geography><gps>"
+                                       "<altitude>-1200</altitude></gps></geography></dive_site>"),
+         0,
+         "The value \"-1200\" of \"altitude\" is outside the range -500.0 m to 9000.0 m (read "
+         "as -1200.0 m)."},
         {"tank volume",
          palmfixture::Document("<equipment id=\"t\"><tank><volume>120000</volume></tank>"
                                "</equipment>" +

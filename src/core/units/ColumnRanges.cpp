@@ -230,8 +230,12 @@ bool StorableValue(const TColumnRange& range, double value) {
     return WithinRange(range, value);
 }
 
+double LowerBoundFromOutside(const TColumnRange& range) {
+    return range.OutsideMin.value_or(range.Min);
+}
+
 bool WithinRange(const TColumnRange& range, double value) {
-    return std::isfinite(value) && value >= range.OutsideMin.value_or(range.Min) &&
+    return std::isfinite(value) && value >= LowerBoundFromOutside(range) &&
            value <= UpperBound(range);
 }
 

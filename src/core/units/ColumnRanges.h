@@ -36,6 +36,8 @@ struct TColumnRange {
 
 // The largest value the column takes now: its Max, or today where that comes first.
 double UpperBound(const TColumnRange& range);
+// The least value a file or a computer may bring: OutsideMin where the column has one, else Min.
+double LowerBoundFromOutside(const TColumnRange& range);
 
 // The range of `column` of `table` (names compared without case); none for a column without one.
 const TColumnRange* ColumnRangeOf(const QString& table, const QString& column);

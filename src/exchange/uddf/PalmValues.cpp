@@ -48,15 +48,15 @@ double InRange(const TValueName& name, const QString& text, double value, const 
         return value;
     const QString unit = storedUnit ? QLatin1Char(' ') + QString::fromUtf8(storedUnit) : QString();
     const double upper = UpperBound(*range);
-    const QString min = storedUnit ? NumberBeyondBound(range->Min, range->Min, 0, unit)
-                                   : RangeBoundText(*range, range->Min);
+    const double least = LowerBoundFromOutside(*range);
+    const QString min =
+        storedUnit ? NumberBeyondBound(least, least, 0, unit) : RangeBoundText(*range, least);
     const QString max =
         storedUnit ? NumberBeyondBound(upper, upper, 0, unit) : RangeBoundText(*range, upper);
-    const QString read =
-        !storedUnit ? RangeValueText(*range, value)
-        : FarBeyondRange(*range, value)
-            ? FarBeyondText(value)
-            : NumberBeyondBound(value, value < range->Min ? range->Min : upper, 0, unit);
+    const QString read = !storedUnit ? RangeValueText(*range, value)
+                         : FarBeyondRange(*range, value)
+                             ? FarBeyondText(value)
+                             : NumberBeyondBound(value, value < least ? least : upper, 0, unit);
     if (text.isEmpty())
         throw OutOfRangePalmValue(name, read, min, max);
     throw OutOfRangePalmValue(name, text, min, max, read);

@@ -320,6 +320,16 @@ TEST_F(DCSettingsWindow, PPO2LimitShowsOnTheFiftyStep) {
     EXPECT_EQ(window->ePO2Max[0]->text(), "1.40 bar");
 }
 
+// The premix reset's caption is the one the printed sheet gives it.
+TEST_F(DCSettingsWindow, PremixResetReadsAsOnTheSheet) {
+    OpenWindow({"--model", "17"});
+    QStringList captions;
+    for (const QLabel* label : window->findChildren<QLabel*>())
+        captions << label->text();
+    EXPECT_TRUE(captions.contains("Premix reset after:")) << captions.join("|").toStdString();
+    EXPECT_FALSE(captions.contains("Premix reset:"));
+}
+
 // Nothing of one computer's values carries over to the next connected; the MOD follows the
 // depth unit at once.
 TEST_F(DCSettingsWindow, NextComputerShowsOnlyItsOwnValues) {

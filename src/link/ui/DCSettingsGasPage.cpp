@@ -69,7 +69,7 @@ QWidget* TDiveComputerSettings::BuildGasPage() {
     grid->addWidget(cbTankOnT3, 3, 5);
     eMixResInt = Stepper(page, "eMixResInt", 0, 15, 1, {});
     eMixResInt->SetFormatter([](int step) { return Q(MixResetText(MixResetHoursOfStep(step))); });
-    grid->addWidget(new QLabel(QStringLiteral("Premix reset:"), page), 4, 0, 1, 2);
+    grid->addWidget(new QLabel(QStringLiteral("Premix reset after:"), page), 4, 0, 1, 2);
     grid->addWidget(eMixResInt, 4, 2);
     cbDecoGas = new QCheckBox(QStringLiteral("Enable deco gas option"), page);
     cbDecoGas->setObjectName(QStringLiteral("cbDecoGas"));

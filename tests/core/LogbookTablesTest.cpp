@@ -70,8 +70,11 @@ TEST_F(LogbookTablesTest, RenumberAndDelete) {
                               .arg(b)
                               .arg(c));
     };
-    t.RenumberByDate(-1); // the first dive in date order keeps its number
-    EXPECT_EQ(numbers(), QStringList({"9", "10", "11"}));
+    // Without a start the numbering starts from the least number the dives hold, not from the
+    // number of the earliest dive: dives appended out of date order into an empty logbook
+    // (a wrapped memory) are numbered from 1, not from the number the earliest one got.
+    t.RenumberByDate(-1);
+    EXPECT_EQ(numbers(), QStringList({"3", "4", "5"}));
     t.RenumberByDate(0);
     EXPECT_EQ(numbers(), QStringList({"1", "2", "3"}));
 

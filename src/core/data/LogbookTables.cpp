@@ -218,8 +218,13 @@ void TLogbookTables::RenumberByDate(std::int32_t start) {
         const Row& placed = r.Dated ? *next++ : r;
         rows.emplace_back(placed.Idx, placed.Number);
     }
-    if (start == -1)
-        start = rows.empty() ? 1 : std::int32_t(rows.front().second.value_or(0));
+    // Without a start, the least number held: dives appended out of date order (a wrapped
+    // memory read into an empty logbook) would otherwise start from the earliest one's number.
+    if (start == -1) {
+        const auto least = std::find_if(byNumber.begin(), byNumber.end(),
+                                        [](const Row& r) { return r.Number.has_value(); });
+        start = least == byNumber.end() ? 1 : std::int32_t(*least->Number);
+    }
     if (start <= 0)
         start = 1;
     platform::db::Transaction transaction(m_db);

@@ -9,9 +9,11 @@
 #include "platform/time/DateTime.h"
 
 #include <QFileInfo>
+#include <functional>
 #include <gtest/gtest.h>
 #include <map>
 #include <sys/stat.h>
+#include <unistd.h>
 
 using platform::Answer;
 using platform::db::Connection;
@@ -445,6 +447,120 @@ TEST_F(LogbookTest, ConversionCopiesIntoWorkFileAndOpensTheResult) {
     platform::db::Statement version(db, "SELECT SWVersion FROM Fathomlog");
     ASSERT_TRUE(version.step());
     EXPECT_EQ(version.integer(0), 6000);
+}
+
+// A conversion writes the logbook it was asked for and nothing else: through a symbolic link to
+// the file it names, into the file itself for a second name, never over a file of the user's
+// beside it; a logbook it may not write, or one another program is writing, is left as it was.
+TEST_F(LogbookTest, ConversionWritesOnlyTheLogbookItConverts) {
+    ASSERT_TRUE(QDir(dir.path()).mkdir("sub"));
+    const auto older = [&](const QString& name) {
+        module.CreateLogbookFromTemplate(path(name));
+        setVersion(path(name), 10211);
+    };
+    const auto bytes = [](const QString& file) {
+        QFile f(file);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    };
+    const auto version = [](const QString& file) {
+        Connection db;
+        db.open(file, DefaultDatabasePassword);
+        return firstInteger(db, "SELECT SWVersion FROM Fathomlog");
+    };
+    Connection holder; // another program writing a logbook
+    const struct Case {
+        const char* Name;
+        const char* Open;
+        const char* Converted; // where the converted logbook is; empty when refused
+        const char* Refusal;   // the refusal's words
+        std::function<void()> Prepare, Check;
+    } cases[] = {
+        {"a file named like a work file", "trip.log", "trip.flb", "",
+         [&] {
+             older("trip.log");
+             QFile notes(path("trip.tmp"));
+             ASSERT_TRUE(notes.open(QIODevice::WriteOnly));
+             notes.write("my notes");
+         },
+         [&] { EXPECT_EQ(bytes(path("trip.tmp")), QByteArray("my notes")); }},
+        {"a symbolic link", "LV.flb", "sub/V.flb", "",
+         [&] {
+             older("sub/V.flb");
+             ASSERT_EQ(::symlink("sub/V.flb", QFile::encodeName(path("LV.flb")).constData()), 0);
+         },
+         [&] { EXPECT_TRUE(QFileInfo(path("LV.flb")).isSymLink()); }},
+        {"a second name", "H.flb", "H2.flb", "",
+         [&] {
+             older("H.flb");
+             ASSERT_EQ(::link(QFile::encodeName(path("H.flb")).constData(),
+                              QFile::encodeName(path("H2.flb")).constData()),
+                       0);
+         },
+         [&] {
+             struct stat a {
+             }, b{};
+             ASSERT_EQ(::stat(QFile::encodeName(path("H.flb")).constData(), &a), 0);
+             ASSERT_EQ(::stat(QFile::encodeName(path("H2.flb")).constData(), &b), 0);
+             EXPECT_EQ(a.st_ino, b.st_ino);
+         }},
+        {"an upper-case extension", "Up.FLB", "Up.FLB", "", [&] { older("Up.FLB"); },
+         [&] { EXPECT_FALSE(QDir(dir.path()).entryList().contains("Up.flb")); }},
+        {"a read-only logbook", "RO.flb", "", "is read-only",
+         [&] {
+             older("RO.flb");
+             ASSERT_EQ(::chmod(QFile::encodeName(path("RO.flb")).constData(), 0444), 0);
+         },
+         [] {}},
+        {"a logbook another program writes", "Lo.flb", "", "is locked by another program",
+         [&] {
+             older("Lo.flb");
+             holder.open(path("Lo.flb"), DefaultDatabasePassword);
+             holder.executeScript("BEGIN IMMEDIATE");
+             Exec(holder, "UPDATE Fathomlog SET Template = 7");
+         },
+         [&] {
+             holder.executeScript("COMMIT"); // the other program's write is not lost
+             holder.close();
+             Connection db;
+             db.open(path("Lo.flb"), DefaultDatabasePassword);
+             EXPECT_EQ(firstInteger(db, "SELECT Template FROM Fathomlog"), 7);
+         }},
+        {"a folder of the converted name", "box.log", "", "could not be written (",
+         [&] {
+             older("box.log");
+             ASSERT_TRUE(QDir(dir.path()).mkdir("box.flb"));
+         },
+         [] {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        c.Prepare();
+        const QString file = path(c.Open);
+        const QByteArray before = bytes(file);
+        const QStringList entries = QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden);
+        prompts.clear();
+        prompts.queue(Answer::Yes);
+        prompts.queue(Answer::Yes);
+        const bool opened = module.OpenLogbook(file);
+        const QStringList errors = prompts.texts("error");
+        module.CloseDatasets();
+        module.Connection.close();
+        if (*c.Converted) {
+            EXPECT_TRUE(opened) << errors.join('|').toStdString();
+            EXPECT_EQ(version(path(c.Converted)), 10212);
+        } else {
+            EXPECT_FALSE(opened);
+            EXPECT_EQ(errors.size(), 1) << errors.join('|').toStdString();
+            EXPECT_TRUE(errors.value(0).contains(c.Refusal)) << errors.join('|').toStdString();
+            EXPECT_TRUE(bytes(file) == before) << "the logbook was written";
+            EXPECT_EQ(
+                QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden).join(' ').toStdString(),
+                entries.join(' ').toStdString());
+        }
+        for (const QString folder : {dir.path(), path("sub")})
+            EXPECT_TRUE(QDir(folder).entryList({".fl-*"}, QDir::Files | QDir::Hidden).isEmpty());
+        c.Check();
+    }
 }
 
 // Something of that name that is no regular file is named by its whole path and what it is.

@@ -11,6 +11,7 @@
 #include "core/base/CountTexts.h"
 #include "core/base/Registry.h"
 #include "core/data/DataModul.h"
+#include "core/store/StoreDives.h"
 #include "core/store/StoreServices.h"
 #include "exchange/uddf/PalmImport.h"
 #include "platform/db/Error.h"
@@ -31,8 +32,9 @@ const char* const kUsage = "Usage: palmimport LOGBOOK FILE\n"
                            "how many new dives were inserted.\n";
 
 // Messages go to standard error; the question about a changed dive computer is answered Yes,
-// as importing the file is what was asked for. An error is a store that failed (the import
-// rolled back and counts no dive): the tool then ends with status 1.
+// as importing the file is what was asked for, and every other question No: converting an older
+// logbook or replacing a file is the user's to decide. An error is a store that failed (the
+// import rolled back and counts no dive): the tool then ends with status 1.
 class ToolPrompts : public toolprompts::TStderrPrompts {
 public:
     // Named like the tool's other failures: the tool, the logbook, the reason.
@@ -43,8 +45,8 @@ public:
     QString Logbook;
     bool Failed = false;
     platform::Answer yesNo(const QString& text) override {
-        print("question", text + QStringLiteral(" Yes"));
-        return platform::Answer::Yes;
+        return text == ChangedDiveComputerQuestion() ? told(text, platform::Answer::Yes)
+                                                     : TStderrPrompts::yesNo(text);
     }
 };
 

@@ -14,6 +14,7 @@
 #include "platform/db/Statement.h"
 #include "platform/dialogs/FileDialogs.h"
 #include "platform/fileread/RegularFile.h"
+#include "platform/sys/FileReplace.h"
 #include "platform/sys/Folders.h"
 #include "platform/time/DateText.h"
 
@@ -23,6 +24,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLocale>
+#include <sys/stat.h>
 
 using platform::Answer;
 using platform::Beep;
@@ -480,42 +482,62 @@ bool TDiveData::CheckLogbookVersion(QString& file) {
 
     Tables.TemplateDiveIdx = -1;
     const QFileInfo info(file);
-    const QString base = QDir(info.absolutePath()).filePath(info.completeBaseName());
-    const QString work = base + QStringLiteral(".tmp");
-    const QString result = base + QStringLiteral(".flb");
+    // An flb logbook, whatever the case of its extension, is converted into itself.
+    const QString result =
+        info.suffix().compare(QLatin1String("flb"), Qt::CaseInsensitive) == 0
+            ? info.absoluteFilePath()
+            : QDir(info.absolutePath()).filePath(info.completeBaseName() + QStringLiteral(".flb"));
     prompts().beep(Beep::Question);
     if (QFileInfo::exists(result) && prompts().yesNo(ReplaceFileQuestion(result)) != Answer::Yes)
         return false;
+    const auto refuse = [this](const QString& text) {
+        prompts().beep(Beep::Error);
+        prompts().error(text);
+        return false;
+    };
+    const auto notWritten = [&result](const QString& reason) {
+        return QStringLiteral("The file '%1' could not be written (%2).").arg(result, reason);
+    };
+    // Nothing is written while another program writes the logbook, and no other program writes
+    // it until the converted logbook has taken its place.
+    platform::db::Connection held;
+    try {
+        held.open(file, DatabasePassword());
+        held.reserveForWriting();
+    } catch (const Error& e) {
+        return refuse(e.message());
+    }
+    struct stat st {};
+    if (::stat(QFile::encodeName(result).constData(), &st) == 0 && S_ISREG(st.st_mode) &&
+        !platform::sys::PermissionBitsAllowWriting(st))
+        return refuse(notWritten(QStringLiteral("it is read-only")));
+    // The converted logbook is made under a name of its own beside the file the result names
+    // (links followed) and takes that file's place only when whole.
+    platform::sys::TWorkFile work(result);
+    if (const platform::sys::TFileReplace started = work.Start({}); !started.Ok())
+        return refuse(notWritten(started.Reason));
     CloseDatasets();
     Connection.close();
-    if (CreateLogbookFromTemplate(work) != Answer::Yes)
+    if (CreateLogbookFromTemplate(work.Path()) != Answer::Yes)
         return false;
     try {
         // Every row is copied; the old file stays as a backup next to the converted one.
-        ConvertLogbookInto(file, work);
+        ConvertLogbookInto(file, work.Path());
     } catch (const std::exception& e) {
         CloseDatasets();
         Connection.close();
-        QFile::remove(work);
         // A statement is for the error log, not for the message.
         const auto* dbError = dynamic_cast<const Error*>(&e);
         const QString reason =
             dbError ? ReadFailure(*dbError) : AsSentence(QString::fromUtf8(e.what()));
-        prompts().beep(Beep::Error);
-        prompts().error(QStringLiteral("The logbook '") + file +
-                        QStringLiteral("' is corrupted:\n- ") + reason);
-        return false;
+        return refuse(QStringLiteral("The logbook '") + file +
+                      QStringLiteral("' is corrupted:\n- ") + reason);
     }
     CloseDatasets();
     Connection.close();
-    QFile::remove(result);
-    if (!QFile::rename(work, result)) {
-        QFile::remove(work);
-        prompts().beep(Beep::Error);
-        prompts().error(QStringLiteral("The file '") + result +
-                        QStringLiteral("' could not be written."));
-        return false;
-    }
+    if (const platform::sys::TFileReplace committed = work.Commit(); !committed.Ok())
+        return refuse(notWritten(committed.Reason));
+    held.close();
     if (!ConnectLogbook(result))
         return false;
     file = result;

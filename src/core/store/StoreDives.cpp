@@ -245,6 +245,10 @@ QString DamagedRecordText(qint64 unreadBytes) {
         .arg(unreadBytes);
 }
 
+QString ChangedDiveComputerQuestion() {
+    return QStringLiteral("The dive computer has changed! Do you want to read with this computer?");
+}
+
 QString SharedTimeText(int dives) {
     return dives == 1 ? QStringLiteral("1 dive shares its time with another dive of the dive "
                                        "computer's memory that differs from it; both are stored.")
@@ -294,8 +298,7 @@ int TDiveStore::StoreDownloadedDives(const QByteArray& Image, const TDCIdent& Id
             ident.SerialNumber, ident.ModelCode,
             FamilyLayoutOf(ident.ModelCode).VariantNamesFamily ? ident.ModelVariant : -1)) {
         prompts().beep(platform::Beep::Question);
-        if (prompts().yesNo(QStringLiteral("The dive computer has changed! Do you want "
-                                           "to read with this computer?")) != platform::Answer::Yes)
+        if (prompts().yesNo(ChangedDiveComputerQuestion()) != platform::Answer::Yes)
             return -1;
     }
     if (ProgressByPosition)

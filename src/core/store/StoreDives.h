@@ -104,6 +104,8 @@ struct TStoreOptions {
 QString DamagedRecordText(qint64 unreadBytes);
 // A line of the store's warning: new dives that share their counter with a differing one.
 QString SharedTimeText(int dives);
+// The question a store asks before reading dives of another dive computer than the logbook's.
+QString ChangedDiveComputerQuestion();
 
 class TDiveStore {
 public:

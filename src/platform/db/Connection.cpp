@@ -71,6 +71,17 @@ QString fileName(const QString& path) {
     return QFileInfo(path).fileName();
 }
 
+Error lockedError(const QString& path) {
+    return Error(Error::Kind::General,
+                 QStringLiteral("The file '%1' is locked by another program; try again when "
+                                "that program has finished with it.")
+                     .arg(fileName(path)));
+}
+
+bool isBusy(int rc) {
+    return (rc & 0xff) == SQLITE_BUSY || (rc & 0xff) == SQLITE_LOCKED;
+}
+
 } // namespace
 
 int compareFolded(const QString& a, const QString& b) {
@@ -220,12 +231,9 @@ void Connection::open(const QString& path, const QString& key, OpenMode mode) {
         rc = sqlite3_exec(db, "PRAGMA cipher_page_size = 4096", nullptr, nullptr, nullptr);
     if (rc == SQLITE_OK)
         rc = sqlite3_exec(db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
-    if ((rc & 0xff) == SQLITE_BUSY || (rc & 0xff) == SQLITE_LOCKED) {
+    if (isBusy(rc)) {
         sqlite3_close(db);
-        throw Error(Error::Kind::General,
-                    QStringLiteral("The file '%1' is locked by another program; try again when "
-                                   "that program has finished with it.")
-                        .arg(fileName(path)));
+        throw lockedError(path);
     }
     if (rc != SQLITE_OK) {
         sqlite3_close(db);
@@ -360,6 +368,23 @@ bool Connection::inTransaction() const {
 
 void Connection::beginTransaction() {
     executeControl(QStringLiteral("BEGIN"));
+}
+
+void Connection::reserveForWriting() {
+    if (!m_db)
+        throw Error(Error::Kind::Usage, QStringLiteral("The database is not open."));
+    int rc = sqlite3_exec(m_db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+    if ((rc & 0xff) == SQLITE_READONLY) {
+        sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
+        rc = sqlite3_exec(m_db, "BEGIN; SELECT count(*) FROM sqlite_master;", nullptr, nullptr,
+                          nullptr);
+    }
+    if (rc == SQLITE_OK)
+        return;
+    const Error failure = isBusy(rc) ? lockedError(m_path) : lastError(QStringLiteral("BEGIN"), rc);
+    if (inTransaction())
+        sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
+    throw failure;
 }
 
 void Connection::commit() {

@@ -50,6 +50,11 @@ public:
     void beginTransaction();
     void commit();
     void rollback();
+    // Begins a transaction that holds the file's write lock until rollback() or close(), so that
+    // no other connection writes meanwhile. A file another connection is writing throws an Error
+    // that names it as locked by another program; a file opened only for reading is held with a
+    // read lock, which keeps other writers from committing.
+    void reserveForWriting();
 
     const Catalogue& catalogue(); // loaded on first use after open
     void invalidateCatalogue() { m_catalogueLoaded = false; }

@@ -354,7 +354,25 @@ TFileReplace TWorkFile::Commit() {
     const QByteArray real = QFile::encodeName(realPath(Target));
     if (!stillReplaceable(real))
         return {TFailure::Create, QStringLiteral("not a regular file")};
-    if (::rename(QFile::encodeName(Work).constData(), real.constData()) != 0)
+    struct stat st {};
+    if (::stat(real.constData(), &st) == 0 && (st.st_nlink > 1 || st.st_uid != ::geteuid())) {
+        // A rename would split the names or take the file over from its owner.
+        const QByteArray work = QFile::encodeName(Work);
+        const int fd = ::open(work.constData(), O_RDONLY | O_CLOEXEC);
+        struct stat made {};
+        QByteArray bytes;
+        const bool read = fd >= 0 && ::fstat(fd, &made) == 0 && readWhole(fd, made.st_size, bytes);
+        const int error = errno;
+        if (fd >= 0)
+            ::close(fd);
+        if (!read)
+            return failed(TFailure::Write, error);
+        const TFileReplace written = writeInPlace(real, bytes);
+        if (!written.Ok())
+            return written;
+        for (const char* suffix : kEngineSuffixes)
+            ::unlink(QFile::encodeName(Work + QLatin1String(suffix)).constData());
+    } else if (::rename(QFile::encodeName(Work).constData(), real.constData()) != 0)
         return failed(TFailure::Create, errno);
     Committed = true;
     forgetTemporary(Slot);

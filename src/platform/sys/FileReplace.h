@@ -42,7 +42,9 @@ TFileReplace ReplaceFile(const QString& fileName, const QByteArray& bytes,
                          const QString& backup = QString());
 
 // A file another library writes by name (a logbook the database engine fills), made in a hidden
-// temporary file beside the target and renamed over the target only when whole. Unless committed,
+// temporary file beside the target (links followed) and put in its place only when whole: by one
+// rename, or, for a file that has other names (hard links) or another owner, by copying the
+// content into the file itself, so its other names and its owner stay. Unless committed,
 // the temporary file and the engine's journal beside it are removed, also when SIGINT or SIGTERM
 // ends a program that has no handler of its own for them (so does ReplaceFile's temporary file).
 class TWorkFile {

@@ -19,6 +19,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLocale>
+#include <QRegularExpression>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -129,7 +130,8 @@ protected:
         return st.step() ? st.value(0) : QVariant();
     }
     // Every table an import writes, row by row.
-    QStringList Snapshot() {
+    QStringList Snapshot() { return Snapshot(db); }
+    static QStringList Snapshot(platform::db::Connection& db) {
         QStringList rows;
         for (const char* table :
              {"Dives", "UserName", "Buddy", "Site", "Location", "Water", "Platform", "Bottom",
@@ -300,6 +302,32 @@ TEST_F(PalmImport, StoresTheDivesNumberedFromTheFilesFirstNumber) {
     // The same file again adds no dive.
     EXPECT_EQ(Import(palmfixture::Logbook()), 0);
     EXPECT_EQ(Value("SELECT COUNT(*) FROM Dives").toInt(), 2);
+}
+
+// A file's decimal comma is its decimal point, whatever the locale's separator: every decimal
+// value, of the dives and of the items, is stored as the same file with points stores it.
+TEST_F(PalmImport, ADecimalCommaReadsAsThePointInEveryLocale) {
+    const auto imported = [&](const QString& body, QChar separator, const char* name) {
+        context.Locale.DecimalSeparator = separator;
+        platform::db::Connection other;
+        MakeLogbook(dir.filePath(QString::fromLatin1(name) + ".flb"), other);
+        TLogbookTables otherTables{other};
+        TLogbookStoreServices otherServices{otherTables};
+        otherServices.CalcFactory = fakeCalcFactory();
+        const int count = palm::ImportUDDF(otherTables, otherServices, TStoreOptions(),
+                                           Save(palmfixture::Document(body), name));
+        EXPECT_EQ(count, 2) << name << prompts.texts().join('|').toStdString();
+        return Snapshot(other);
+    };
+    const QString points =
+        palmfixture::Items() + palmfixture::Dives(palmfixture::RawText(palmfixture::RawRecord()));
+    QString commas = points;
+    commas.replace(QRegularExpression(QStringLiteral("(\\d)\\.(\\d)")), QStringLiteral("\\1,\\2"));
+    ASSERT_GE(commas.count(QLatin1Char(',')), 9);
+    const QStringList expected = imported(points, QLatin1Char('.'), "points.xml");
+    EXPECT_EQ(imported(commas, QLatin1Char('.'), "commas.xml"), expected);
+    EXPECT_EQ(imported(commas, QLatin1Char(','), "commas-comma-locale.xml"), expected);
+    EXPECT_EQ(imported(points, QLatin1Char(','), "points-comma-locale.xml"), expected);
 }
 
 // An element under a prefix that no namespace declares is an unknown element like any other.
@@ -514,6 +542,15 @@ TEST_F(PalmImport, RefusedFilesLeaveTheLogbookAsItWas) {
                                dive("<equipment_used><tank_used><gas_ref ref=\"x\"/></tank_used>"
                                     "</equipment_used>")),
          "\"1e39\" of the attribute \"ppo2\" of \"mod\""},
+        // No mark tells whether a thousand or one is meant.
+        {"two decimal marks",
+         palmfixture::Document(items + dive("<dive_duration>1,800.5</dive_duration>")),
+         "The value \"1,800.5\" of \"dive_duration\" is not valid."},
+        {"two decimal marks of an item",
+         palmfixture::Document("<equipment id=\"t\"><tank><volume>12.000,5</volume></tank>"
+                               "</equipment>" +
+                               items),
+         "The value \"12.000,5\" of \"volume\" is not valid."},
         {"depth beyond a single's range",
          palmfixture::Document(items + dive("<max_depth>1e39</max_depth>")),
          "\"1e39\" of \"max_depth\""},

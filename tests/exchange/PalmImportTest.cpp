@@ -5,6 +5,8 @@
 #include "PalmFixture.h"
 #include "core/base/AppContext.h"
 #include "core/data/LogbookTables.h"
+#include "core/store/MemoryImage.h"
+#include "core/store/StoreDives.h"
 #include "core/store/StoreServices.h"
 #include "exchange/uddf/PalmSynchronisation.h"
 #include "exchange/uddf/PalmValues.h"
@@ -1015,6 +1017,119 @@ TEST_F(PalmImport, AnUpdateKeepsTheValuesTheFileLeavesOut) {
     EXPECT_EQ(reimport(dive("<condition><visibility>5</visibility></condition>")), 0);
     before[2] = "5";
     EXPECT_EQ(stored(), before);
+}
+
+// A dive with its computer's record holds, where the file gives nothing, what a download of the
+// record holds: the computer's values and the template's, none of them overwritten as not set.
+TEST_F(PalmImport, ADiveWithItsRecordKeepsWhatTheFileLeavesOut) {
+    const char* columns[] = {"AirTemperature",
+                             "MinWaterTemperature",
+                             "MaxWaterTemperature",
+                             "Current",
+                             "Visibility",
+                             "Workload",
+                             "Weight",
+                             "WeatherIdx",
+                             "SurfaceIdx",
+                             "SiteIdx",
+                             "SuitIdx",
+                             "Dress",
+                             "MaxDepth",
+                             "DiveTime",
+                             "Intvl",
+                             "PStart",
+                             "PEnd",
+                             "PStart2",
+                             "PEnd2",
+                             "PStart3",
+                             "PEnd3",
+                             "O2Fraction",
+                             "O2Fraction2",
+                             "O2Fraction3",
+                             "PPO2Limit",
+                             "PPO2Limit2",
+                             "PPO2Limit3",
+                             "Tank1Idx",
+                             "Tank2Idx",
+                             "Tank3Idx",
+                             "Remarks"};
+    // A logbook whose last dive, the template of new ones, holds values of its own.
+    const auto logbook = [&](platform::db::Connection& db, TLogbookTables& tables,
+                             TLogbookStoreServices& services, const char* name, int model) {
+        MakeLogbook(dir.filePath(QString::fromLatin1(name)), db);
+        services.CalcFactory = fakeCalcFactory();
+        services.Choice.UseTempl = true;
+        services.Choice.LastDive = true;
+        platform::db::Statement st(
+            db, "INSERT INTO Dives (Idx, DiveNumber, Date, Current, Visibility, Workload, Weight, "
+                "WeatherIdx, SurfaceIdx, AirTemperature, Remarks, DiveComputerType, "
+                "DiveComputerNumber) VALUES (1, 1, 40000, 0.5, 20, 2, 6, :weather, :surface, 30, "
+                "'template', :model, 777)");
+        st.bind(":weather", tables.FindOrAddLookupRow("Weather", "Cloudy"));
+        st.bind(":surface", tables.FindOrAddLookupRow("Surface", "Small waves"));
+        st.bind(":model", model);
+        st.execute();
+    };
+    const auto stored = [&](platform::db::Connection& db) {
+        QStringList values;
+        platform::db::Statement st(db, "SELECT * FROM Dives WHERE Idx > 1");
+        EXPECT_TRUE(st.step());
+        for (const char* column : columns)
+            for (int i = 0; i < st.columnCount(); ++i)
+                if (st.columnName(i) == QLatin1String(column))
+                    values << QString::fromLatin1(column) + '=' + st.value(i).toString();
+        return values;
+    };
+    for (const int model : {17, 18, 20}) {
+        SCOPED_TRACE(model);
+        demodives::TSyntheticDive dive;
+        dive.ModelType = model;
+        dive.Counter = 172800 * 100;
+        dive.BottomMinutes = 2;
+        const QByteArray record = demodives::SyntheticRecord(dive);
+
+        platform::db::Connection downloaded;
+        TLogbookTables downloadedTables{downloaded};
+        TLogbookStoreServices downloadedServices{downloadedTables};
+        logbook(downloaded, downloadedTables, downloadedServices,
+                qPrintable(QStringLiteral("download%1.flb").arg(model)), model);
+        TDCIdent ident;
+        ident.ModelCode = std::uint8_t(model);
+        ident.SerialNumber = 777;
+        ident.DeviceClock = dive.Counter + 172800;
+        QByteArray image(4, '\0');
+        image += record;
+        const auto size = std::uint32_t(image.size());
+        for (int i = 0; i < 4; ++i)
+            image[i] = char(size >> (8 * i));
+        {
+            TDiveStore store(downloaded, downloadedServices);
+            ASSERT_EQ(
+                store.StoreDownloadedDives(image, ident, 45000, {}, ImportVersion, -1, false, true),
+                1);
+        }
+
+        platform::db::Connection palmBook;
+        TLogbookTables palmTables{palmBook};
+        TLogbookStoreServices palmServices{palmTables};
+        logbook(palmBook, palmTables, palmServices,
+                qPrintable(QStringLiteral("palm%1.flb").arg(model)), model);
+        const QString text = palmfixture::Document(
+            QStringLiteral("<dive id=\"r\"><date><day>1</day><month>1</month><year>2000</year>"
+                           "</date><application_data app_id=\"Fathomlog\"><divecomputer>"
+                           "<model index=\"%1\"/><serial>77700</serial><rawdata>%2</rawdata>"
+                           "</divecomputer></application_data><equipment_used><tank_used/>"
+                           "<tank_used/><tank_used/></equipment_used></dive>")
+                .arg(model)
+                .arg(QString::fromLatin1(record.toHex())));
+        prompts.queue(platform::Answer::Yes);
+        ASSERT_EQ(
+            palm::ImportUDDF(palmTables, palmServices, TStoreOptions(), Save(text, "raw.xml")), 1);
+        const QStringList fromPalm = stored(palmBook);
+        EXPECT_EQ(fromPalm, stored(downloaded));
+        if (model != 20)
+            EXPECT_TRUE(fromPalm.contains("AirTemperature=24")) << fromPalm.join(' ').toStdString();
+    }
 }
 
 TEST_F(PalmImport, FilesTooShortOrMissingImportNothingAndSayNothing) {

@@ -1132,6 +1132,46 @@ TEST_F(PalmImport, ADiveWithItsRecordKeepsWhatTheFileLeavesOut) {
     }
 }
 
+// A file read in the encoding its declaration names: UTF-8, or one of the single-byte Western
+// encodings, whose letters are no broken UTF-8.
+TEST_F(PalmImport, TextsAreReadInTheDeclaredEncoding) {
+    const struct {
+        const char* Declaration;
+        QByteArray Remark;
+        QString Stored;
+    } cases[] = {
+        {"<?xml version=\"1.0\" encoding=\"iso-8859-1\"?>", "caf\xe9 \xe5",
+         QString::fromUtf16(u"caf\u00e9 \u00e5")},
+        {"<?xml version='1.0' encoding='ISO-8859-1'?>", "\xc4\xdf",
+         QString::fromUtf16(u"\u00c4\u00df")},
+        {"<?xml version=\"1.0\" encoding=\"windows-1252\"?>", "\x80 \x9c \x96 \xe9",
+         QString::fromUtf16(u"\u20ac \u0153 \u2013 \u00e9")},
+        {"<?xml version=\"1.0\" encoding=\"utf-8\"?>", "caf\xc3\xa9 \xe2\x82\xac",
+         QString::fromUtf16(u"caf\u00e9 \u20ac")},
+        {"<?xml version=\"1.0\"?>", "caf\xc3\xa9", QString::fromUtf16(u"caf\u00e9")},
+        // A byte order mark is UTF-8's, whatever the declaration says.
+        {"\xef\xbb\xbf<?xml version=\"1.0\" encoding=\"iso-8859-1\"?>", "caf\xc3\xa9",
+         QString::fromUtf16(u"caf\u00e9")},
+    };
+    int day = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Declaration);
+        ++day;
+        const QByteArray file =
+            QByteArray(c.Declaration) +
+            QStringLiteral("\n<UDDF><dive id=\"e%1\"><date><day>%1</day><month>3</month>"
+                           "<year>2004</year></date><note><text>")
+                .arg(day)
+                .toLatin1() +
+            c.Remark + QByteArray("</text></note></dive></UDDF>\n");
+        ASSERT_EQ(palm::ImportUDDF(tables, services, TStoreOptions(), Save(file, "encoded.xml")),
+                  1);
+        EXPECT_EQ(Value(QStringLiteral("SELECT Remarks FROM Dives WHERE VoskID = 'e%1'").arg(day))
+                      .toString(),
+                  c.Stored);
+    }
+}
+
 TEST_F(PalmImport, FilesTooShortOrMissingImportNothingAndSayNothing) {
     EXPECT_EQ(palm::ImportUDDF(tables, services, TStoreOptions(), dir.filePath("missing.xml")), 0);
     EXPECT_EQ(palm::ImportUDDF(tables, services, TStoreOptions(),

@@ -181,6 +181,52 @@ TEST_F(LogbookCopyTest, AKnownDiveWhoseRecordDiffersIsNamed) {
               0);
 }
 
+// A dive of the file whose depth or dive time was edited is another dive to the copy and is added,
+// but the user is told which dives were added although one of the same time and computer is there.
+TEST_F(LogbookCopyTest, ADiveAddedBesideOneOfTheSameTimeAndComputerIsNamed) {
+    fillSource();
+    platform::ScriptedPrompts prompts;
+    TAppContext context(prompts);
+    context.ReadProgress = [] { return std::unique_ptr<IReadProgress>(); };
+    src.close();
+    ASSERT_EQ(ImportLogbook(dst, path("src.flb")), 2);
+    const QString dive2 = QStringLiteral("dive 2 (") +
+                          DateTimeOfDay(9002.5).toString(QStringLiteral("yyyy-MM-dd HH:mm")) +
+                          QLatin1Char(')');
+    const struct {
+        const char* name;
+        const char* change;
+        bool named;
+    } cases[] = {
+        {"depth", "UPDATE Dives SET MaxDepth = MaxDepth + 1 WHERE DiveNumber = 2", true},
+        {"dive time", "UPDATE Dives SET DiveTime = DiveTime * 2 WHERE DiveNumber = 2", true},
+        // Another computer's dive at the same time is no news.
+        {"computer",
+         "UPDATE Dives SET DiveComputerNumber = 99999, MaxDepth = MaxDepth + 3 "
+         "WHERE DiveNumber = 2",
+         false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Connection changed;
+        changed.open(path("src.flb"), DatabasePassword());
+        changed.executeScript(QString::fromLatin1(c.change));
+        changed.close();
+        prompts.clear();
+        EXPECT_EQ(ImportLogbook(dst, path("src.flb")), 1);
+        const QStringList warnings = prompts.texts("warning");
+        if (!c.named) {
+            EXPECT_TRUE(warnings.isEmpty()) << warnings.join('|').toStdString();
+            continue;
+        }
+        ASSERT_EQ(warnings.size(), 1) << prompts.texts().join('|').toStdString();
+        EXPECT_TRUE(warnings[0].contains(dive2)) << warnings[0].toStdString();
+        EXPECT_TRUE(warnings[0].contains(QStringLiteral("added"))) << warnings[0].toStdString();
+        EXPECT_FALSE(warnings[0].contains(QStringLiteral("dive 1 "))) << warnings[0].toStdString();
+        EXPECT_TRUE(warnings[0].contains(QStringLiteral("'src.flb'"))) << warnings[0].toStdString();
+    }
+}
+
 // A dive with no computer number (as the Palm import stores it) is the same dive as one whose
 // number is unset or 0 in the other logbook: either way it is known, not added again, and no news.
 TEST_F(LogbookCopyTest, ADiveWithoutComputerNumberIsKnown) {

@@ -5,6 +5,8 @@
 #include "PalmFixture.h"
 #include "core/base/AppContext.h"
 #include "core/data/LogbookTables.h"
+#include "core/store/MemoryImage.h"
+#include "core/store/StoreDives.h"
 #include "core/store/StoreServices.h"
 #include "exchange/uddf/PalmSynchronisation.h"
 #include "exchange/uddf/PalmValues.h"
@@ -19,6 +21,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLocale>
+#include <QRegularExpression>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -129,7 +132,8 @@ protected:
         return st.step() ? st.value(0) : QVariant();
     }
     // Every table an import writes, row by row.
-    QStringList Snapshot() {
+    QStringList Snapshot() { return Snapshot(db); }
+    static QStringList Snapshot(platform::db::Connection& db) {
         QStringList rows;
         for (const char* table :
              {"Dives", "UserName", "Buddy", "Site", "Location", "Water", "Platform", "Bottom",
@@ -300,6 +304,32 @@ TEST_F(PalmImport, StoresTheDivesNumberedFromTheFilesFirstNumber) {
     // The same file again adds no dive.
     EXPECT_EQ(Import(palmfixture::Logbook()), 0);
     EXPECT_EQ(Value("SELECT COUNT(*) FROM Dives").toInt(), 2);
+}
+
+// A file's decimal comma is its decimal point, whatever the locale's separator: every decimal
+// value, of the dives and of the items, is stored as the same file with points stores it.
+TEST_F(PalmImport, ADecimalCommaReadsAsThePointInEveryLocale) {
+    const auto imported = [&](const QString& body, QChar separator, const char* name) {
+        context.Locale.DecimalSeparator = separator;
+        platform::db::Connection other;
+        MakeLogbook(dir.filePath(QString::fromLatin1(name) + ".flb"), other);
+        TLogbookTables otherTables{other};
+        TLogbookStoreServices otherServices{otherTables};
+        otherServices.CalcFactory = fakeCalcFactory();
+        const int count = palm::ImportUDDF(otherTables, otherServices, TStoreOptions(),
+                                           Save(palmfixture::Document(body), name));
+        EXPECT_EQ(count, 2) << name << prompts.texts().join('|').toStdString();
+        return Snapshot(other);
+    };
+    const QString points =
+        palmfixture::Items() + palmfixture::Dives(palmfixture::RawText(palmfixture::RawRecord()));
+    QString commas = points;
+    commas.replace(QRegularExpression(QStringLiteral("(\\d)\\.(\\d)")), QStringLiteral("\\1,\\2"));
+    ASSERT_GE(commas.count(QLatin1Char(',')), 9);
+    const QStringList expected = imported(points, QLatin1Char('.'), "points.xml");
+    EXPECT_EQ(imported(commas, QLatin1Char('.'), "commas.xml"), expected);
+    EXPECT_EQ(imported(commas, QLatin1Char(','), "commas-comma-locale.xml"), expected);
+    EXPECT_EQ(imported(points, QLatin1Char(','), "points-comma-locale.xml"), expected);
 }
 
 // An element under a prefix that no namespace declares is an unknown element like any other.
@@ -514,6 +544,15 @@ TEST_F(PalmImport, RefusedFilesLeaveTheLogbookAsItWas) {
                                dive("<equipment_used><tank_used><gas_ref ref=\"x\"/></tank_used>"
                                     "</equipment_used>")),
          "\"1e39\" of the attribute \"ppo2\" of \"mod\""},
+        // No mark tells whether a thousand or one is meant.
+        {"two decimal marks",
+         palmfixture::Document(items + dive("<dive_duration>1,800.5</dive_duration>")),
+         "The value \"1,800.5\" of \"dive_duration\" is not valid."},
+        {"two decimal marks of an item",
+         palmfixture::Document("<equipment id=\"t\"><tank><volume>12.000,5</volume></tank>"
+                               "</equipment>" +
+                               items),
+         "The value \"12.000,5\" of \"volume\" is not valid."},
         {"depth beyond a single's range",
          palmfixture::Document(items + dive("<max_depth>1e39</max_depth>")),
          "\"1e39\" of \"max_depth\""},
@@ -978,6 +1017,159 @@ TEST_F(PalmImport, AnUpdateKeepsTheValuesTheFileLeavesOut) {
     EXPECT_EQ(reimport(dive("<condition><visibility>5</visibility></condition>")), 0);
     before[2] = "5";
     EXPECT_EQ(stored(), before);
+}
+
+// A dive with its computer's record holds, where the file gives nothing, what a download of the
+// record holds: the computer's values and the template's, none of them overwritten as not set.
+TEST_F(PalmImport, ADiveWithItsRecordKeepsWhatTheFileLeavesOut) {
+    const char* columns[] = {"AirTemperature",
+                             "MinWaterTemperature",
+                             "MaxWaterTemperature",
+                             "Current",
+                             "Visibility",
+                             "Workload",
+                             "Weight",
+                             "WeatherIdx",
+                             "SurfaceIdx",
+                             "SiteIdx",
+                             "SuitIdx",
+                             "Dress",
+                             "MaxDepth",
+                             "DiveTime",
+                             "Intvl",
+                             "PStart",
+                             "PEnd",
+                             "PStart2",
+                             "PEnd2",
+                             "PStart3",
+                             "PEnd3",
+                             "O2Fraction",
+                             "O2Fraction2",
+                             "O2Fraction3",
+                             "PPO2Limit",
+                             "PPO2Limit2",
+                             "PPO2Limit3",
+                             "Tank1Idx",
+                             "Tank2Idx",
+                             "Tank3Idx",
+                             "Remarks"};
+    // A logbook whose last dive, the template of new ones, holds values of its own.
+    const auto logbook = [&](platform::db::Connection& db, TLogbookTables& tables,
+                             TLogbookStoreServices& services, const char* name, int model) {
+        MakeLogbook(dir.filePath(QString::fromLatin1(name)), db);
+        services.CalcFactory = fakeCalcFactory();
+        services.Choice.UseTempl = true;
+        services.Choice.LastDive = true;
+        platform::db::Statement st(
+            db, "INSERT INTO Dives (Idx, DiveNumber, Date, Current, Visibility, Workload, Weight, "
+                "WeatherIdx, SurfaceIdx, AirTemperature, Remarks, DiveComputerType, "
+                "DiveComputerNumber) VALUES (1, 1, 40000, 0.5, 20, 2, 6, :weather, :surface, 30, "
+                "'template', :model, 777)");
+        st.bind(":weather", tables.FindOrAddLookupRow("Weather", "Cloudy"));
+        st.bind(":surface", tables.FindOrAddLookupRow("Surface", "Small waves"));
+        st.bind(":model", model);
+        st.execute();
+    };
+    const auto stored = [&](platform::db::Connection& db) {
+        QStringList values;
+        platform::db::Statement st(db, "SELECT * FROM Dives WHERE Idx > 1");
+        EXPECT_TRUE(st.step());
+        for (const char* column : columns)
+            for (int i = 0; i < st.columnCount(); ++i)
+                if (st.columnName(i) == QLatin1String(column))
+                    values << QString::fromLatin1(column) + '=' + st.value(i).toString();
+        return values;
+    };
+    for (const int model : {17, 18, 20}) {
+        SCOPED_TRACE(model);
+        demodives::TSyntheticDive dive;
+        dive.ModelType = model;
+        dive.Counter = 172800 * 100;
+        dive.BottomMinutes = 2;
+        const QByteArray record = demodives::SyntheticRecord(dive);
+
+        platform::db::Connection downloaded;
+        TLogbookTables downloadedTables{downloaded};
+        TLogbookStoreServices downloadedServices{downloadedTables};
+        logbook(downloaded, downloadedTables, downloadedServices,
+                qPrintable(QStringLiteral("download%1.flb").arg(model)), model);
+        TDCIdent ident;
+        ident.ModelCode = std::uint8_t(model);
+        ident.SerialNumber = 777;
+        ident.DeviceClock = dive.Counter + 172800;
+        QByteArray image(4, '\0');
+        image += record;
+        const auto size = std::uint32_t(image.size());
+        for (int i = 0; i < 4; ++i)
+            image[i] = char(size >> (8 * i));
+        {
+            TDiveStore store(downloaded, downloadedServices);
+            ASSERT_EQ(
+                store.StoreDownloadedDives(image, ident, 45000, {}, ImportVersion, -1, false, true),
+                1);
+        }
+
+        platform::db::Connection palmBook;
+        TLogbookTables palmTables{palmBook};
+        TLogbookStoreServices palmServices{palmTables};
+        logbook(palmBook, palmTables, palmServices,
+                qPrintable(QStringLiteral("palm%1.flb").arg(model)), model);
+        const QString text = palmfixture::Document(
+            QStringLiteral("<dive id=\"r\"><date><day>1</day><month>1</month><year>2000</year>"
+                           "</date><application_data app_id=\"Fathomlog\"><divecomputer>"
+                           "<model index=\"%1\"/><serial>77700</serial><rawdata>%2</rawdata>"
+                           "</divecomputer></application_data><equipment_used><tank_used/>"
+                           "<tank_used/><tank_used/></equipment_used></dive>")
+                .arg(model)
+                .arg(QString::fromLatin1(record.toHex())));
+        prompts.queue(platform::Answer::Yes);
+        ASSERT_EQ(
+            palm::ImportUDDF(palmTables, palmServices, TStoreOptions(), Save(text, "raw.xml")), 1);
+        const QStringList fromPalm = stored(palmBook);
+        EXPECT_EQ(fromPalm, stored(downloaded));
+        if (model != 20)
+            EXPECT_TRUE(fromPalm.contains("AirTemperature=24")) << fromPalm.join(' ').toStdString();
+    }
+}
+
+// A file read in the encoding its declaration names: UTF-8, or one of the single-byte Western
+// encodings, whose letters are no broken UTF-8.
+TEST_F(PalmImport, TextsAreReadInTheDeclaredEncoding) {
+    const struct {
+        const char* Declaration;
+        QByteArray Remark;
+        QString Stored;
+    } cases[] = {
+        {"<?xml version=\"1.0\" encoding=\"iso-8859-1\"?>", "caf\xe9 \xe5",
+         QString::fromUtf16(u"caf\u00e9 \u00e5")},
+        {"<?xml version='1.0' encoding='ISO-8859-1'?>", "\xc4\xdf",
+         QString::fromUtf16(u"\u00c4\u00df")},
+        {"<?xml version=\"1.0\" encoding=\"windows-1252\"?>", "\x80 \x9c \x96 \xe9",
+         QString::fromUtf16(u"\u20ac \u0153 \u2013 \u00e9")},
+        {"<?xml version=\"1.0\" encoding=\"utf-8\"?>", "caf\xc3\xa9 \xe2\x82\xac",
+         QString::fromUtf16(u"caf\u00e9 \u20ac")},
+        {"<?xml version=\"1.0\"?>", "caf\xc3\xa9", QString::fromUtf16(u"caf\u00e9")},
+        // A byte order mark is UTF-8's, whatever the declaration says.
+        {"\xef\xbb\xbf<?xml version=\"1.0\" encoding=\"iso-8859-1\"?>", "caf\xc3\xa9",
+         QString::fromUtf16(u"caf\u00e9")},
+    };
+    int day = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Declaration);
+        ++day;
+        const QByteArray file =
+            QByteArray(c.Declaration) +
+            QStringLiteral("\n<UDDF><dive id=\"e%1\"><date><day>%1</day><month>3</month>"
+                           "<year>2004</year></date><note><text>")
+                .arg(day)
+                .toLatin1() +
+            c.Remark + QByteArray("</text></note></dive></UDDF>\n");
+        ASSERT_EQ(palm::ImportUDDF(tables, services, TStoreOptions(), Save(file, "encoded.xml")),
+                  1);
+        EXPECT_EQ(Value(QStringLiteral("SELECT Remarks FROM Dives WHERE VoskID = 'e%1'").arg(day))
+                      .toString(),
+                  c.Stored);
+    }
 }
 
 TEST_F(PalmImport, FilesTooShortOrMissingImportNothingAndSayNothing) {

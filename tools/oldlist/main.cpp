@@ -8,6 +8,7 @@
 #include "args/InputFile.h"
 #include "old/IOldPelagrin.h"
 #include "old/PelagrinText.h"
+#include "old/PelagrinUnknown.h"
 #include "platform/com/ServerRegistry.h"
 
 #include <QCoreApplication>
@@ -28,6 +29,8 @@ QString minutesText(double dayFraction) {
     return QStringLiteral("%1:%2").arg(minutes / 60).arg(minutes % 60, 2, 10, QLatin1Char('0'));
 }
 
+const QString notSet = QStringLiteral("---");
+
 int listDives(IOldPelagrin& old) {
     const int count = old.GetNumberOfDives();
     std::printf("dive computer %d, %d dives\n", old.GetDiveComputerNumber(), count);
@@ -39,11 +42,17 @@ int listDives(IOldPelagrin& old) {
         }
         const QString location = QString::fromStdU16String(old::PelagrinText(old.GetLocation()));
         const QString site = QString::fromStdU16String(old::PelagrinText(old.GetSite()));
-        std::printf("%3d  #%-5u %s %s  %6.2f m  %s min  %s / %s\n", i, old.GetDiveNumber(),
+        // A value the logbook marks as unknown is shown as the import stores it: unset.
+        const double depth = old.GetMaxDepth();
+        const double time = old.GetDiveTime();
+        const QString depthText = IsKnownPelagrinValue(depth) ? QString::asprintf("%6.2f", depth)
+                                                              : QStringLiteral("%1").arg(notSet, 6);
+        const QString timeText =
+            IsKnownPelagrinDuration(time) ? QString::number(std::lround(time * 1440)) : notSet;
+        std::printf("%3d  #%-5u %s %s  %s m  %s min  %s / %s\n", i, old.GetDiveNumber(),
                     qPrintable(dateText(old.GetDate())),
-                    qPrintable(minutesText(old.GetImmersion())), old.GetMaxDepth(),
-                    qPrintable(QString::number(std::lround(old.GetDiveTime() * 1440))),
-                    qPrintable(location), qPrintable(site));
+                    qPrintable(minutesText(old.GetImmersion())), qPrintable(depthText),
+                    qPrintable(timeText), qPrintable(location), qPrintable(site));
     }
     return 0;
 }

@@ -500,7 +500,16 @@ void Copier::merge(const QString& t, const std::vector<Row>& rows, const QString
                     d.get(QStringLiteral("DiveComputerNumber")).isNull())
                     d.set(QStringLiteral("DiveComputerNumber"), 0);
     }
+    // Only the rows there before the copy: two dives of the file alike are the file's own.
+    const std::size_t held = existing.size();
     const bool byText = match.size() == 1 && match.front() == QLatin1String("Text");
+    const auto diveName = [](const Row& src) {
+        return QStringLiteral("dive %1 (%2)")
+            .arg(src.get(QStringLiteral("DiveNumber")).toLongLong())
+            .arg(DateTimeOfDay(src.get(QStringLiteral("Date")).toDouble() +
+                               src.get(QStringLiteral("Immersion")).toDouble())
+                     .toString(QStringLiteral("yyyy-MM-dd HH:mm")));
+    };
     for (size_t i = 0; i < rows.size(); ++i) {
         const Row& src = rows[i];
         if (kind == Kind::Dive)
@@ -525,13 +534,17 @@ void Copier::merge(const QString& t, const std::vector<Row>& rows, const QString
             if (map && oldKey)
                 map->set(*oldKey, idx);
             if (kind == Kind::Dive && recordDiffers(src, idx))
-                m_result.Differing
-                    << QStringLiteral("dive %1 (%2)")
-                           .arg(src.get(QStringLiteral("DiveNumber")).toLongLong())
-                           .arg(DateTimeOfDay(src.get(QStringLiteral("Date")).toDouble() +
-                                              src.get(QStringLiteral("Immersion")).toDouble())
-                                    .toString(QStringLiteral("yyyy-MM-dd HH:mm")));
+                m_result.Differing << diveName(src);
             continue;
+        }
+        if (kind == Kind::Dive) {
+            const QStringList sameDive{QStringLiteral("DiveTimeCounter"),
+                                       QStringLiteral("DiveComputerNumber")};
+            for (std::size_t k = 0; k < held; ++k)
+                if (matches(existing[k], key, sameDive, *info)) {
+                    m_result.AddedAlike << diveName(src);
+                    break;
+                }
         }
         Row out;
         for (const auto& [name, value] : src.cells) {
@@ -1040,6 +1053,22 @@ void showDiffering(const TCopyResult& r, const QString& place) {
                       r.Differing.join(QStringLiteral(", ")) + QLatin1Char('.'));
 }
 
+// Dives added beside one of the same time and computer, told once after the copy.
+void showAddedAlike(const TCopyResult& r, const QString& place) {
+    if (r.AddedAlike.isEmpty())
+        return;
+    const bool one = r.AddedAlike.size() == 1;
+    prompts().beep(platform::Beep::Warning);
+    prompts().warning(counted(int(r.AddedAlike.size()), "dive", "dives") + place +
+                      (one ? QStringLiteral(" was added as a new dive, although one of the same "
+                                            "time and dive computer is there with another depth "
+                                            "or dive time: ")
+                           : QStringLiteral(" were added as new dives, although ones of the same "
+                                            "time and dive computer are there with another "
+                                            "depth or dive time: ")) +
+                      r.AddedAlike.join(QStringLiteral(", ")) + QLatin1Char('.'));
+}
+
 } // namespace
 
 TCopyResult CopyDives(Connection& source, Connection& destination, const TCopyOptions& options) {
@@ -1079,8 +1108,10 @@ int ImportLogbook(Connection& destination, const QString& file, std::int32_t* la
         if (lastIdx)
             *lastIdx = r.LastIdx;
         showUnread(r, file);
-        showDiffering(r, QStringLiteral(" of the file '%1' for the open logbook")
-                             .arg(QFileInfo(file).fileName()));
+        const QString place = QStringLiteral(" of the file '%1' for the open logbook")
+                                  .arg(QFileInfo(file).fileName());
+        showDiffering(r, place);
+        showAddedAlike(r, place);
         return r.Added;
     } catch (const std::exception& e) {
         showCopyFailure(e);
@@ -1116,8 +1147,10 @@ int ExportDivesToLogbook(Connection& source, const QString& file,
                 const TCopyResult r = CopyDives(source, destination, options);
                 added = r.Added;
                 showUnread(r, source.path());
-                showDiffering(
-                    r, QStringLiteral(" for the logbook '%1'").arg(QFileInfo(file).fileName()));
+                const QString place =
+                    QStringLiteral(" for the logbook '%1'").arg(QFileInfo(file).fileName());
+                showDiffering(r, place);
+                showAddedAlike(r, place);
             } catch (const std::exception& e) {
                 showCopyFailure(e, file);
             }

@@ -49,6 +49,9 @@ struct TCopyResult {
     // Dives left out as already in the destination whose records differ there: "dive <number
     // in the source> (<date and time>)".
     QStringList Differing;
+    // Dives added although the destination held one of the same time counter and computer
+    // number: their depth or dive time was changed on one side. Named as Differing ones.
+    QStringList AddedAlike;
 };
 
 TCopyResult CopyDives(platform::db::Connection& source, platform::db::Connection& destination,

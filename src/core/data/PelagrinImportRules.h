@@ -1,16 +1,12 @@
 #pragma once
-// Rules of the Pelagrin logbook import that need no logbook: the markers of unknown values, the
-// older-format time counter, and the cutting of free-text name lists into items.
+// Rules of the Pelagrin logbook import that need no logbook: the older-format time counter and
+// the cutting of free-text name lists into items (the marks of unknown values are Old's own,
+// old/PelagrinUnknown.h).
 // Pure functions; nothing is thrown.
 
 #include <QString>
 #include <QStringList>
 #include <cstdint>
-
-// Old reads a stored "not known" (0x7FFF) as 327.67, and durations of 327.67 minutes as this
-// fraction of a day; values at or above these bounds are unknown.
-inline constexpr double PelagrinUnknownValue = 327.67;
-inline constexpr double PelagrinUnknownDuration = 0.2275486111111111;
 
 // The half seconds since 1 January 1994 of a date and a time of day (both in days).
 std::int32_t OlderFormatTimeCounter(double date, double immersion);

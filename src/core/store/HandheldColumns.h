@@ -14,8 +14,9 @@ void WriteCEColumns(TDiveRow& row, const TLogEntryCE& record, bool firstTank, bo
 TLogEntryCE CERecordOf(const TDiveRow& row);
 
 // A Palm record's own columns; a dive without a pre-dive block also takes its depth, times and
-// water temperature from the record. With `keepLeftOut` (a dive already stored) a value the file
-// left out (NaN, no workload, no text) is not written, so the stored one stays.
+// water temperature from the record. With `keepLeftOut` (a dive already stored, or one with its
+// computer's record) a value the file left out (NaN, no workload, no text) is not written, so the
+// one the dive holds stays.
 void WritePalmColumns(TDiveRow& row, const TLogEntryPalm& record, bool withoutLog,
                       bool keepLeftOut = false);
 

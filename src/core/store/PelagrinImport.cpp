@@ -17,6 +17,7 @@
 #include "core/units/UnitTexts.h"
 #include "core/units/Units.h"
 #include "old/PelagrinText.h"
+#include "old/PelagrinUnknown.h"
 #include "platform/db/Statement.h"
 #include "platform/dialogs/Prompts.h"
 #include "platform/progress/ReadProgressSink.h"
@@ -85,11 +86,11 @@ TPelagrinKey keyOf(IOldPelagrin& old) {
     k.ComputerNumber = old.GetDiveComputerNumber();
     // A value outside its column's range is not stored either; the key is what is stored.
     const double depth = old.GetMaxDepth();
-    if (depth < PelagrinUnknownValue &&
+    if (IsKnownPelagrinValue(depth) &&
         StorableValue(divesColumn::Table, divesColumn::MaxDepth, depth))
         k.MaxDepth = depth;
     const double time = old.GetDiveTime();
-    if (time < PelagrinUnknownDuration &&
+    if (IsKnownPelagrinDuration(time) &&
         StorableValue(divesColumn::Table, divesColumn::DiveTime, time))
         k.DiveTime = time;
     return k;
@@ -283,7 +284,7 @@ int ImportPelagrinLogbook(TDiveData& data, const QString& FileName) {
         }
 
         const double interval = old.GetInterval();
-        set("Intvl", interval < PelagrinUnknownDuration ? interval : -1.0);
+        set("Intvl", IsKnownPelagrinDuration(interval) ? interval : -1.0);
         if (key.DiveTime)
             set("DiveTime", *key.DiveTime);
         for (const char* column :
@@ -297,7 +298,7 @@ int ImportPelagrinLogbook(TDiveData& data, const QString& FileName) {
 
         const double tankSize = old.GetTankSize();
         std::int32_t tank1Idx = t.Tank1Idx;
-        if (tankSize > 0 && tankSize < PelagrinUnknownValue) {
+        if (tankSize > 0 && IsKnownPelagrinValue(tankSize)) {
             const std::int32_t typeIdx =
                 data.Tables.FindOrAddLookupRow(QStringLiteral("TankType"), notSet);
             const double volume = VolumeUnit() == 1 ? tankSize * ImperialTankFactor : tankSize;
@@ -309,7 +310,7 @@ int ImportPelagrinLogbook(TDiveData& data, const QString& FileName) {
 
         // An unknown use leaves the template's pressures as they are.
         const double used = old.GetUsedAir();
-        if (used < PelagrinUnknownValue) {
+        if (IsKnownPelagrinValue(used)) {
             if (pStart - used > 0) {
                 pEnd = pStart - used;
             } else {
@@ -321,13 +322,13 @@ int ImportPelagrinLogbook(TDiveData& data, const QString& FileName) {
         set("PEnd", pEnd);
 
         const double airTemp = old.GetAirTemp();
-        if (airTemp < PelagrinUnknownValue)
+        if (IsKnownPelagrinValue(airTemp))
             set("AirTemperature", airTemp);
         const double minTemp = old.GetMinTemp();
         // The unknown marker reads as exactly 327.67: it is unknown too, not a temperature. An
         // unknown one is stored as not measured, as a download stores it, never as 0 degrees.
         const double water =
-            minTemp >= PelagrinUnknownValue ? TemperatureNotMeasured : double(float(minTemp));
+            !IsKnownPelagrinValue(minTemp) ? TemperatureNotMeasured : double(float(minTemp));
         set("MinWaterTemperature", water);
         set("MaxWaterTemperature", water);
 

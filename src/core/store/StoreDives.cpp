@@ -860,8 +860,9 @@ void TDiveStore::UpdateFromPalm(int idx, const TLogEntryPalm& r) {
     const TStoredDive d = *FindDive(m_db, idx, 0, 0);
     const TFamilyLayout& rules = FamilyLayoutOf(ModelFamily(std::int32_t(d.DiveComputerType)));
     const bool noLog = d.Log.isEmpty();
-    // A dive stored before keeps what the file leaves out.
-    const bool keep = !IsAppended(idx);
+    // A dive stored before keeps what the file leaves out, and so does a new one with its
+    // computer's record: it holds what the computer and the template gave, as a download would.
+    const bool keep = !IsAppended(idx) || !noLog;
     TDiveRow row;
     WritePalmColumns(row, r, noLog, keep);
 

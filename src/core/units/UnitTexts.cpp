@@ -108,6 +108,25 @@ QString NormalizeDecimalText(const QString& text) {
     return out;
 }
 
+std::optional<double> ReadFileDecimal(const QString& text) {
+    const QChar sep = localeFormats().DecimalSeparator;
+    QString out;
+    int marks = 0;
+    for (QChar c : text) {
+        if (c == '.' || c == ',' || c == sep) {
+            out += sep;
+            ++marks;
+        } else if (isDigit(c) || c == '-' || c == 'E' || c == 'e') {
+            out += c;
+        }
+    }
+    // "1,000.5" is a thousand or one: no mark tells which is meant.
+    double value = 0;
+    if (marks > 1 || !ReadFloatText(out, value))
+        return std::nullopt;
+    return value;
+}
+
 double ExtractNumber(const QString& text) {
     const QChar sep = localeFormats().DecimalSeparator;
     auto inSet = [](QChar c) { return isDigit(c) || c == '+' || c == '-' || c == ',' || c == '.'; };

@@ -23,6 +23,11 @@ extern const QString NotSetText; // "---": a value that is not set, and the empt
 // Keeps digits, the decimal separator, "-", "E" and "e"; "." becomes the decimal separator.
 QString NormalizeDecimalText(const QString& text);
 
+// A number a file wrote, the same whatever the locale: digits, "-", "E" and "e" kept, ".", ","
+// and the locale's decimal separator all read as the one decimal mark, every other character
+// dropped. None when it holds more than one mark or is no number.
+std::optional<double> ReadFileDecimal(const QString& text);
+
 // The first run of "+", "-", ",", "." and digits in text as a number ("." and "," both mark the
 // decimals; a second mark ends the number); 0 when there is none or it is not a number.
 double ExtractNumber(const QString& text);

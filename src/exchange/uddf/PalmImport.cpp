@@ -129,7 +129,7 @@ int ImportUDDF(TLogbookTables& tables, TStoreServices& services, const TStoreOpt
     if (!read.Ok() || read.Bytes.size() < kMinFileSize)
         return 0;
     const QByteArray& bytes = read.Bytes;
-    const QString text = QString::fromUtf8(bytes);
+    const QString text = DocumentText(bytes);
 
     platform::db::Transaction transaction(tables.connection());
     const THandOver h = ReadUDDF(text, tables, progress);

@@ -19,10 +19,10 @@ constexpr qint64 kMaxDurationHours = 999999;
 } // namespace
 
 double Number(const TValueName& name, const QString& text) {
-    double value = 0;
-    if (!ReadFloatText(NormalizeDecimalText(text), value) || !std::isfinite(value))
+    const std::optional<double> value = ReadFileDecimal(text);
+    if (!value || !std::isfinite(*value))
         throw InvalidPalmValue(name, text);
-    return value;
+    return *value;
 }
 
 qint64 Integer(const TValueName& name, const QString& text, qint64 min, qint64 max) {

@@ -1,13 +1,14 @@
 #pragma once
 // The values of a Roamwise Palm logbook as the logbook keeps them: decimal numbers (any
-// characters but digits, signs, exponents and decimal marks dropped first), whole numbers within
-// their ranges, dates as day numbers, times as fractions of a day, raw data in hexadecimal, and
-// the handheld's codes for coordinates, serial numbers, waves and suit types.
+// characters but digits, minus signs, exponents and decimal marks dropped first; "." and ","
+// both the decimal mark, so that no locale changes a value, and a second mark refused), whole
+// numbers within their ranges, dates as day numbers, times as fractions of a day, raw data in
+// hexadecimal, and the handheld's codes for coordinates, serial numbers, waves and suit types.
 //
 // A value that does not convert or lies outside its range, or outside the range of the field it
 // lands in, throws EKelpmarkImport naming the element, attribute or child and the value. Decimal
-// numbers read the locale's decimal separator from the current context. Pure functions otherwise;
-// UI thread (the context).
+// numbers also take the locale's decimal separator (from the current context) as their mark.
+// Pure functions otherwise; UI thread (the context).
 
 #include "exchange/uddf/PalmImportError.h"
 

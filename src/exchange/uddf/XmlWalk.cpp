@@ -2,7 +2,42 @@
 
 #include "exchange/uddf/PalmImportError.h"
 
+#include <QRegularExpression>
+
 namespace palm {
+
+namespace {
+
+// Characters of windows-1252's bytes 0x80-0x9F; its five unassigned bytes keep their code.
+constexpr char16_t kWindows1252High[32] = {
+    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
+
+QString FromWindows1252(const QByteArray& bytes) {
+    QString text = QString::fromLatin1(bytes);
+    for (QChar& c : text)
+        if (c.unicode() >= 0x80 && c.unicode() <= 0x9F)
+            c = QChar(kWindows1252High[c.unicode() - 0x80]);
+    return text;
+}
+
+} // namespace
+
+QString DocumentText(const QByteArray& bytes) {
+    static const QRegularExpression declaration(
+        QStringLiteral(R"(^<\?xml\s[^>]*?\bencoding\s*=\s*["']([A-Za-z0-9._-]+)["'])"));
+    const QRegularExpressionMatch m = declaration.match(QString::fromLatin1(bytes.left(256)));
+    if (m.hasMatch()) {
+        const QString name = m.captured(1).toLower();
+        if (name == QLatin1String("iso-8859-1") || name == QLatin1String("iso_8859-1") ||
+            name == QLatin1String("latin1"))
+            return QString::fromLatin1(bytes);
+        if (name == QLatin1String("windows-1252") || name == QLatin1String("cp1252"))
+            return FromWindows1252(bytes);
+    }
+    return QString::fromUtf8(bytes);
+}
 
 TXmlWalk::TXmlWalk(const QString& text) : m_reader(text) {
     // Nothing outside the document is ever read.

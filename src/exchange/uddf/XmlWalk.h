@@ -8,10 +8,15 @@
 // child element in turn, and every child is consumed by reading its children, Text() or Skip().
 // Borrows the text, which must outlive the walk. Thread: any.
 
+#include <QByteArray>
 #include <QString>
 #include <QXmlStreamReader>
 
 namespace palm {
+
+// The text of a document's bytes: UTF-8, unless its XML declaration names ISO-8859-1 or
+// windows-1252 (a byte order mark always means UTF-8).
+QString DocumentText(const QByteArray& bytes);
 
 class TXmlWalk {
 public:

@@ -1,0 +1,53 @@
+// oldlist's listing of a Pelagrin logbook: values the logbook marks as unknown are shown unset, as
+// the import stores them, and the largest known ones as they are.
+
+#include "ToolRun.h"
+#include "support/OldFixtures.h"
+
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(OldListTool, ValuesMarkedUnknownAreListedUnset) {
+    using namespace oldtest;
+    const struct {
+        int16_t MaxDepth;   // 1/100 m
+        uint16_t DiveTime;  // minutes
+        const char* Listed; // depth and time as listed
+    } cases[] = {
+        {1250, 45, " 12.50 m  45 min"},
+        {32767, 65535, "    --- m  --- min"},
+        {32766, 327, "327.66 m  327 min"},
+        {1250, 328, " 12.50 m  --- min"},
+    };
+    std::vector<old::TDiveRec> dives;
+    for (const auto& c : cases) {
+        old::TDiveRec d;
+        d.Date = Day(1990, 1, 1);
+        d.MaxDepth = c.MaxDepth;
+        d.DiveTime = c.DiveTime;
+        d.DiveNumber = uint16_t(dives.size() + 1);
+        dives.push_back(d);
+    }
+    QTemporaryDir folder;
+    const QString path = folder.filePath("book.pgl");
+    {
+        const std::vector<uint8_t> bytes = LogbookBytes(9, dives);
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(reinterpret_cast<const char*>(bytes.data()), qint64(bytes.size()));
+    }
+    const tooltest::TRun run =
+        tooltest::Run(QStringLiteral(FL_TOOL_OLDLIST), {path}, folder.path());
+    ASSERT_TRUE(run.Finished);
+    ASSERT_EQ(run.Status, 0) << run.Err.toStdString();
+    const QList<QByteArray> lines = run.Out.split('\n');
+    ASSERT_GE(lines.size(), qsizetype(std::size(cases)) + 1) << run.Out.toStdString();
+    for (std::size_t i = 0; i < std::size(cases); ++i)
+        EXPECT_TRUE(lines[qsizetype(i) + 1].contains(cases[i].Listed))
+            << cases[i].Listed << " in " << lines[qsizetype(i) + 1].toStdString();
+}
+
+} // namespace

@@ -1,5 +1,6 @@
-. ${OUTSIDE:-/tmp/fathomlog-outside}/download/env.sh
-S=${OUTSIDE:-/tmp/fathomlog-outside}/download
+# AREA names the folder below $OUTSIDE to work in (default download; the fourth round's download2 sets it)
+. ${OUTSIDE:-/tmp/fathomlog-outside}/${AREA:-download}/env.sh
+S=${OUTSIDE:-/tmp/fathomlog-outside}/${AREA:-download}
 shot(){ import -window root "$S/$1.png"; }
 main(){ xdotool search --onlyvisible --name 'Fathomlog' | head -1; }
 wins(){ for w in $(xdotool search --onlyvisible --name . 2>/dev/null); do echo "$w $(xdotool getwindowname $w 2>/dev/null)"; done; }

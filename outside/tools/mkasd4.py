@@ -1,4 +1,6 @@
-import struct,sys
+import struct,sys,os
+# DATES=d1,d2,... (day numbers) gives the entries' dates; without it entry i is dated 45832.4+i
+DATES=[float(x) for x in os.environ['DATES'].split(',')] if os.environ.get('DATES') else None
 def txt(s):
     b=s.encode('latin1') if isinstance(s,str) else s
     n=len(b)
@@ -10,7 +12,7 @@ def entry(i,markers,first_marker_state,title_extra=b''):
     struct.pack_into('<I',hdr,0,17); struct.pack_into('<I',hdr,8,1700021)
     struct.pack_into('<H',hdr,42,1850+i); struct.pack_into('<H',hdr,44,40); struct.pack_into('<h',hdr,46,215)
     struct.pack_into('<H',hdr,48,21)
-    e=bytes(hdr)+struct.pack('<II',1000*i,0)+struct.pack('<I',0)+struct.pack('<d',45832.4+i)
+    e=bytes(hdr)+struct.pack('<II',1000*i,0)+struct.pack('<I',0)+struct.pack('<d',DATES[i] if DATES else 45832.4+i)
     prof=bytes(range(10))
     e+=struct.pack('<I',len(prof))+prof
     e+=txt(bytes([0x80,0x92,0x9c,0x81,0x0d,0x0a,0x7c])+b'Loc')+txt('Site é %d'%i)+txt('')+struct.pack('<I',12000)+txt('Alu')+txt('Wet')+struct.pack('<I',6000)

@@ -1,0 +1,4 @@
+DNUM=${DNUM:-53}
+W=${OUTSIDE:-/tmp/fathomlog-outside}/settings4
+export HOME=$W/home XDG_CONFIG_HOME=$W/cfg XDG_DATA_HOME=$W/data XDG_CACHE_HOME=$W/cache XDG_RUNTIME_DIR=$W/run XDG_STATE_HOME=$W/state FATHOMLOG_IRDA_DIR=$W/irda DISPLAY=:$DNUM
+BIN=${BIN:-build/debug/bin}

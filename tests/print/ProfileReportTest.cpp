@@ -777,6 +777,8 @@ TEST_F(ProfileReportTest, SheetsTooSmallForTheDiveReportsAreRefused) {
         {"A4 landscape", QPageSize::A4, true, true, true},
         {"A5", QPageSize::A5, false, true, true},
         {"A5 landscape", QPageSize::A5, true, true, true},
+        {"A6", QPageSize::A6, false, true, false},
+        {"A6 landscape", QPageSize::A6, true, false, false},
         {"A7", QPageSize::A7, false, true, false},
         {"A7 landscape", QPageSize::A7, true, false, false},
         {"A8", QPageSize::A8, false, true, false},
@@ -808,7 +810,7 @@ TEST_F(ProfileReportTest, SheetsTooSmallForTheDiveReportsAreRefused) {
                 const DisplayList list =
                     print::LayOutOnSheet(report, rows, name, print::PaperName(paper));
                 EXPECT_GE(list.pageCount, 1);
-                if (c.paper == QPageSize::A4 || c.paper == QPageSize::A5)
+                if (c.paper != QPageSize::A8) // the profile's own rounding at its smallest
                     print_test::ExpectInsideAndApart(list, print_test::Paper(list));
                 continue;
             }

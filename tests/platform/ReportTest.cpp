@@ -613,9 +613,9 @@ TEST_F(ReportTest, EveryKindOfLineBreakEndsALine) {
     EXPECT_FALSE(PrintsWhole(memo, returns));
 }
 
-// The least sheet of a report: its left margin and its printables' right edges across; its
-// margins, page header, page footer and title above its tallest band down. A sheet smaller in
-// either, or with no page inside its margins, does not hold the report.
+// The least sheet of a report: its left margin and its printables' right edges across; its top
+// margin, page header and title above its band down, into the bottom margin unless a page footer
+// stands there. A sheet smaller in either, or with no page inside its margins, does not hold it.
 TEST_F(ReportTest, SheetHoldsAReportOnlyWhenItHasItsLeastRoom) {
     struct Case {
         const char* what;
@@ -629,9 +629,10 @@ TEST_F(ReportTest, SheetHoldsAReportOnlyWhenItHasItsLeastRoom) {
         {"exactly the least", 130, 77, 100, 25, 15, 10, 7, true},
         {"an item past the paper's edge", 105, 297, 100, 20, 15, 10, 7, false},
         {"an item in the right margin", 115, 297, 100, 20, 15, 10, 7, true},
-        {"a band longer than the page", 210, 60, 100, 45, 0, 0, 0, false},
+        {"a band longer than the page", 210, 60, 100, 55, 0, 0, 0, false},
+        {"a band into the bottom margin", 210, 60, 100, 50, 0, 0, 0, true},
         {"header and footer over the rows", 210, 60, 100, 5, 20, 20, 0, false},
-        {"title and band over one page", 210, 60, 100, 25, 0, 0, 20, false},
+        {"title and band over one page", 210, 60, 100, 25, 0, 0, 30, false},
         {"no page between the margins", 20, 60, 5, 5, 0, 0, 0, false},
     };
     for (const Case& c : cases) {
@@ -651,7 +652,8 @@ TEST_F(ReportTest, SheetHoldsAReportOnlyWhenItHasItsLeastRoom) {
         r.bands[3].items.back().enabled = false;
         const SheetSize least = LeastSheet(r);
         EXPECT_DOUBLE_EQ(least.width, 10 + std::max(c.itemRight, 10.0));
-        EXPECT_DOUBLE_EQ(least.length, 20 + c.header + c.footer + c.title + c.tallest);
+        EXPECT_DOUBLE_EQ(least.length,
+                         10 + c.header + c.title + c.tallest + (c.footer > 0 ? c.footer + 10 : 0));
         EXPECT_EQ(SheetHolds(r), c.holds);
     }
 }

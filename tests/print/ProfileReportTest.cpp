@@ -777,10 +777,10 @@ TEST_F(ProfileReportTest, SheetsTooSmallForTheDiveReportsAreRefused) {
         {"A4 landscape", QPageSize::A4, true, true, true},
         {"A5", QPageSize::A5, false, true, true},
         {"A5 landscape", QPageSize::A5, true, true, true},
-        {"A6", QPageSize::A6, false, true, false},
-        {"A6 landscape", QPageSize::A6, true, false, false},
+        {"A6", QPageSize::A6, false, true, true},
+        {"A6 landscape", QPageSize::A6, true, true, false},
         {"A7", QPageSize::A7, false, true, false},
-        {"A7 landscape", QPageSize::A7, true, false, false},
+        {"A7 landscape", QPageSize::A7, true, true, false},
         {"A8", QPageSize::A8, false, true, false},
         {"A10", QPageSize::A10, false, false, false},
     };

@@ -262,7 +262,7 @@ DisplayList LayOut(const ReportDefinition& report, const ReportRows& rows) {
 
 SheetSize LeastSheet(const ReportDefinition& report) {
     const PageGeometry& g = report.page;
-    double right = 0, header = 0, footer = 0, title = 0, tallest = 0;
+    double right = 0, header = 0, footer = 0, title = 0, tallest = 0, first = -1;
     for (const Band& band : report.bands) {
         if (!band.enabled)
             continue;
@@ -281,11 +281,16 @@ SheetSize LeastSheet(const ReportDefinition& report) {
             break;
         default:
             tallest = std::max(tallest, band.height);
+            if (first < 0)
+                first = band.height;
         }
     }
     SheetSize least;
     least.width = g.leftMargin + std::max(right, g.rightMargin);
-    least.length = g.topMargin + header + title + tallest + footer + g.bottomMargin;
+    // A band longer than the room left starts a page, where it may reach into the bottom margin
+    // (as a printable may into the right one) unless a page footer stands there.
+    const double body = std::max(title + std::max(first, 0.0), tallest);
+    least.length = g.topMargin + header + body + (footer > 0 ? footer + g.bottomMargin : 0);
     return least;
 }
 

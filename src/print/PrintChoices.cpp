@@ -1,10 +1,13 @@
 #include "print/PrintChoices.h"
 
+#include <QSizeF>
 #include <algorithm>
+#include <cmath>
 
 namespace print {
 
 namespace {
+constexpr int kUserPaper = 256; // the code of a paper of the user's own size
 const QString kTag = QStringLiteral("Tag");
 const QString kChecked = QStringLiteral("Checked");
 const QString kPosition = QStringLiteral("Position");
@@ -48,6 +51,8 @@ StoredPrinter ReadStoredPrinter(const platform::settings::SettingsStore& store) 
     const int paper = store.value(section, "PaperSize").value_or("9").toInt(&ok);
     p.paperSize = ok ? paper : 9;
     p.formName = store.value(section, "FormName").value_or(QString());
+    p.paperWidth = std::max(0, store.value(section, "PaperWidth").value_or("0").toInt());
+    p.paperLength = std::max(0, store.value(section, "PaperLength").value_or("0").toInt());
     return p;
 }
 
@@ -58,6 +63,35 @@ void WriteStoredPrinter(platform::settings::SettingsStore& store, const StoredPr
     store.setValue(section, "Orientation", QString::number(p.orientation & 127));
     store.setValue(section, "PaperSize", QString::number(p.paperSize));
     store.setValue(section, "FormName", p.formName);
+    store.setValue(section, "PaperWidth", QString::number(p.paperWidth));
+    store.setValue(section, "PaperLength", QString::number(p.paperLength));
+}
+
+QPageSize StoredPaper(const StoredPrinter& p) {
+    // Papers may share a code: the name tells them apart.
+    const QString name = p.formName.trimmed();
+    for (int id = 0; id <= QPageSize::LastPageSize; ++id) {
+        const auto paper = QPageSize::PageSizeId(id);
+        if (paper != QPageSize::Custom && !name.isEmpty() && QPageSize::name(paper) == name)
+            return QPageSize(paper);
+    }
+    if (p.paperSize > 0 && p.paperSize != kUserPaper) {
+        const QPageSize::PageSizeId coded = QPageSize::id(p.paperSize);
+        if (coded != QPageSize::Custom)
+            return QPageSize(coded);
+    }
+    if (p.paperWidth > 0 && p.paperLength > 0)
+        return QPageSize(QSizeF(p.paperWidth / 10.0, p.paperLength / 10.0), QPageSize::Millimeter,
+                         QString(), QPageSize::ExactMatch);
+    return QPageSize(QPageSize::A4);
+}
+
+void StorePaper(StoredPrinter& p, const QPageSize& paper) {
+    p.paperSize = paper.id() == QPageSize::Custom ? kUserPaper : paper.windowsId();
+    p.formName = QStringLiteral(" ") + paper.name();
+    const QSizeF size = paper.size(QPageSize::Millimeter);
+    p.paperWidth = int(std::lround(size.width() * 10));
+    p.paperLength = int(std::lround(size.height() * 10));
 }
 
 } // namespace print

@@ -6,6 +6,7 @@
 #include "platform/settings/FormStorage.h"
 
 #include <QColor>
+#include <QPageSize>
 #include <array>
 
 namespace print {
@@ -40,10 +41,19 @@ struct StoredPrinter {
     int orientation = 0; // 0 portrait, 1 landscape
     int paperSize = 9;
     QString formName; // " " + the paper's name
+    // The paper's portrait size in tenths of a millimetre: a paper without a code (or of its own
+    // size) comes back by its name, else by its size.
+    int paperWidth = 0;
+    int paperLength = 0;
     // Any orientation other than portrait's 0 turns the page.
     bool Landscape() const { return orientation != 0; }
     bool operator==(const StoredPrinter&) const = default;
 };
+
+// The paper stored: by its code, else the paper of its name, else of its size; A4 when none.
+QPageSize StoredPaper(const StoredPrinter& printer);
+// Keeps the paper: its code (0 when it has none, a user-defined paper's 256), name and size.
+void StorePaper(StoredPrinter& printer, const QPageSize& paper);
 
 StoredPrinter ReadStoredPrinter(const platform::settings::SettingsStore& store);
 void WriteStoredPrinter(platform::settings::SettingsStore& store, const StoredPrinter& printer);

@@ -22,13 +22,19 @@ QPageSize::PageSizeId PaperOfCode(int paperSize) {
 }
 
 PrinterDescription PdfPrinterDescription(int paperSize, bool landscape) {
+    const QPageSize::PageSizeId id = PaperOfCode(paperSize);
+    return PdfPrinterDescription(QPageSize(id == QPageSize::Custom ? QPageSize::A4 : id),
+                                 landscape);
+}
+
+PrinterDescription PdfPrinterDescription(const QPageSize& paper, bool landscape) {
     constexpr int kDpi = 600;
     PrinterDescription d;
     d.name = QStringLiteral("PDF");
-    const QPageSize::PageSizeId id = PaperOfCode(paperSize);
-    const QPageSize::PageSizeId paper = id == QPageSize::Custom ? QPageSize::A4 : id;
-    d.paperSize = QPageSize::windowsId(paper);
-    const QSize portrait = QPageSize(paper).sizePixels(kDpi);
+    // A paper without a code is a user-defined one to the page setup: its size is the page's.
+    const int code = paper.windowsId();
+    d.paperSize = code > 0 ? code : 256;
+    const QSize portrait = paper.sizePixels(kDpi);
     d.dotsPerInchX = d.dotsPerInchY = kDpi;
     d.physicalWidth = landscape ? portrait.height() : portrait.width();
     d.physicalHeight = landscape ? portrait.width() : portrait.height();

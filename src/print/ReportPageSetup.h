@@ -66,6 +66,8 @@ QPageSize::PageSizeId PaperOfCode(int paperSize);
 // A4 when unknown, the PDF printer's own paper) and in the orientation given: reports written to
 // PDF without a printer.
 PrinterDescription PdfPrinterDescription(int paperSize, bool landscape);
+// The same on a paper given whole, also one without a code or of the user's own size.
+PrinterDescription PdfPrinterDescription(const QPageSize& paper, bool landscape);
 
 // The margins of the reports: left, top in millimetres.
 inline constexpr int kReportLeftMm = 18;

@@ -571,3 +571,91 @@ TEST_F(ReportTest, AnUnwritablePdfIsReported) {
 }
 
 } // namespace
+
+namespace {
+
+// A text wrapped to no width (a page narrower than its margins) still ends: one character a
+// line, however many blanks or breaks it holds.
+TEST_F(ReportTest, WrappingToNoWidthEndsWithACharacterALine) {
+    const ReportFont font;
+    for (const double width : {0.0, -2.0, 0.5}) {
+        SCOPED_TRACE(width);
+        const QStringList lines = WrapText(font, "No room  on\nit", width);
+        EXPECT_EQ(lines, (QStringList{"N", "o", "r", "o", "o", "m", "o", "n", "i", "t"}));
+    }
+}
+
+// A line ends at a line feed, a carriage return, or both together, in wrapped memos, memos that
+// cut their lines and in what PrintsWhole counts.
+TEST_F(ReportTest, EveryKindOfLineBreakEndsALine) {
+    const ReportFont font;
+    for (const QString& text :
+         {QString("first\nend"), QString("first\rend"), QString("first\r\nend")}) {
+        SCOPED_TRACE(QString(text).replace('\r', "CR").replace('\n', "LF").toStdString());
+        EXPECT_EQ(WrapText(font, text, 100), (QStringList{"first", "end"}));
+        for (const bool wordWrap : {true, false}) {
+            Printable memo = Label("Remarks", RectOfSize(5, 1, 100, 20), text);
+            memo.kind = ItemKind::Memo;
+            memo.wordWrap = wordWrap;
+            EXPECT_TRUE(PrintsWhole(memo, text));
+            const auto placed = Items(LaidOutAlone(memo), "Remarks");
+            ASSERT_EQ(placed.size(), 1u);
+            EXPECT_EQ(placed[0]->lines, (QStringList{"first", "end"}));
+        }
+    }
+    // Three hundred returns are three hundred lines: more than a frame holds, so cut.
+    const QString returns = "first" + QString(300, '\r') + "endCR";
+    const QStringList lines = WrapText(font, returns, 100);
+    ASSERT_EQ(lines.size(), 301);
+    EXPECT_EQ(lines.back(), "endCR");
+    Printable memo = Label("Remarks", RectOfSize(5, 1, 100, 20), returns);
+    memo.kind = ItemKind::Memo;
+    EXPECT_FALSE(PrintsWhole(memo, returns));
+}
+
+// The least sheet of a report: its left margin and its printables' right edges across; its top
+// margin, page header and title above its band down, into the bottom margin unless a page footer
+// stands there. A sheet smaller in either, or with no page inside its margins, does not hold it.
+TEST_F(ReportTest, SheetHoldsAReportOnlyWhenItHasItsLeastRoom) {
+    struct Case {
+        const char* what;
+        double width, length;      // the sheet
+        double itemRight, tallest; // the detail band's item and height
+        double header, footer, title;
+        bool holds;
+    };
+    const Case cases[] = {
+        {"A4, room to spare", 210, 297, 100, 20, 15, 10, 7, true},
+        {"exactly the least", 130, 77, 100, 25, 15, 10, 7, true},
+        {"an item past the paper's edge", 105, 297, 100, 20, 15, 10, 7, false},
+        {"an item in the right margin", 115, 297, 100, 20, 15, 10, 7, true},
+        {"a band longer than the page", 210, 60, 100, 55, 0, 0, 0, false},
+        {"a band into the bottom margin", 210, 60, 100, 50, 0, 0, 0, true},
+        {"header and footer over the rows", 210, 60, 100, 5, 20, 20, 0, false},
+        {"title and band over one page", 210, 60, 100, 25, 0, 0, 30, false},
+        {"no page between the margins", 20, 60, 5, 5, 0, 0, 0, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ReportDefinition r;
+        r.page = {c.width, c.length, 10, 10, 10, 10, false};
+        r.bands.push_back(MakeBand("Header", BandKind::PageHeader, c.header, {}));
+        r.bands.push_back(MakeBand("Footer", BandKind::PageFooter, c.footer, {}));
+        r.bands.push_back(MakeBand("Title", BandKind::Title, c.title, {}));
+        r.bands.push_back(MakeBand("Detail", BandKind::Detail, c.tallest,
+                                   {Label("Number", {0, 0, c.itemRight, 5})}));
+        // A disabled band or item needs no room.
+        Band hidden = MakeBand("Hidden", BandKind::Body, 500, {Label("Wide", {0, 0, 900, 5})});
+        hidden.enabled = false;
+        r.bands.push_back(hidden);
+        r.bands[3].items.push_back(Label("Off", {0, 0, 900, 5}));
+        r.bands[3].items.back().enabled = false;
+        const SheetSize least = LeastSheet(r);
+        EXPECT_DOUBLE_EQ(least.width, 10 + std::max(c.itemRight, 10.0));
+        EXPECT_DOUBLE_EQ(least.length,
+                         10 + c.header + c.title + c.tallest + (c.footer > 0 ? c.footer + 10 : 0));
+        EXPECT_EQ(SheetHolds(r), c.holds);
+    }
+}
+
+} // namespace

@@ -6,10 +6,13 @@
 #include "platform/report/TextMeasure.h"
 #include "print/LeftOutColumns.h"
 #include "print/LogbookListReport.h"
+#include "print/ReportPageSetup.h"
+#include "print/SheetRoom.h"
 #include "print/StatisticsReport.h"
 
 #include "DisplayListChecks.h"
 
+#include <QSizeF>
 #include <gtest/gtest.h>
 #include <map>
 #include <stdexcept>
@@ -611,6 +614,74 @@ TEST_F(LogbookReportsTest, StatisticsNitroxLineAndColumnGeometry) {
     const double count = Find(t, "LocationCountCell")->bounds.width() - 1;
     EXPECT_NEAR(count, TextWidthMm(Find(t, "LocationCountLabel")->font, "Dive Count") + 2, 1e-9);
     EXPECT_NEAR(Find(t, "LocationCountLabel")->bounds.left, 100 - count, 1e-9);
+}
+
+// A sheet too small for the list or the statistics (a page narrower than its margins, a header
+// and a footer naming the left-out columns longer than the page) refuses the report before any
+// page is made, naming the report and the paper; the usual papers print it.
+TEST_F(LogbookReportsTest, SheetsTooSmallForTheListOrStatisticsAreRefused) {
+    struct Case {
+        const char* what;
+        QPageSize paper;
+        bool landscape;
+        bool listFits, statisticsFits;
+        bool statistics = true; // also laid out
+    };
+    const Case cases[] = {
+        {"A4", QPageSize(QPageSize::A4), false, true, true},
+        {"A5 landscape", QPageSize(QPageSize::A5), true, true, true},
+        {"A8", QPageSize(QPageSize::A8), false, false, true},
+        {"A9", QPageSize(QPageSize::A9), false, false, false},
+        {"A10", QPageSize(QPageSize::A10), false, false, false},
+        // The statistics' cells reach below their bands there: not laid out here.
+        {"210 x 30 mm", QPageSize(QSizeF(210, 30), QPageSize::Millimeter), false, false, false,
+         false},
+    };
+    const QStringList titles{"Dive No.", "Date", "Time",     "Max Depth", "Dive Time",
+                             "Location", "Site", "Water °C", "Buddies",   "Remarks"};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const print::ReportPage page =
+            print::SetupReportPage(print::PdfPrinterDescription(c.paper, c.landscape),
+                                   print::kReportLeftMm, print::kReportTopMm);
+        print::LogbookListInput list;
+        list.fileLabel = QStringLiteral("Logbook.flb - Ann");
+        list.pageWidth = page.pageWidth;
+        for (const QString& title : titles)
+            list.columns.push_back(
+                {title, title, 70, 16, Qt::AlignLeft, Qt::AlignLeft, true, title == "Remarks"});
+        list.rows.fields = print::ListFields(list.columns);
+        list.rows.rows.push_back(titles);
+        print::StatisticsReportInput statistics =
+            Statistics(std::array<bool, 9>{true, true, true, true, true, true, true, true, true});
+        statistics.pageWidth = page.pageWidth;
+        const std::tuple<QString, ReportDefinition, bool> reports[] = {
+            {"Logbook", print::BuildLogbookList(list), c.listFits},
+            {"Statistics", print::BuildStatisticsReport(statistics), c.statisticsFits}};
+        for (auto [name, report, fits] : reports) {
+            if (name == "Statistics" && !c.statistics)
+                continue;
+            SCOPED_TRACE(name.toStdString());
+            report.page = page.Sheet();
+            const ReportRows& rows = name == "Logbook" ? list.rows : ReportRows{};
+            if (fits) {
+                const DisplayList laid = print::LayOutOnSheet(report, rows, name, "A4");
+                EXPECT_GE(laid.pageCount, 1);
+                print_test::ExpectInsideAndApart(laid, print_test::Paper(laid));
+                continue;
+            }
+            try {
+                print::LayOutOnSheet(report, rows, name, print::PaperName(c.paper));
+                ADD_FAILURE() << "laid out";
+            } catch (const print::SheetTooSmall& e) {
+                const QString text = QString::fromUtf8(e.what());
+                EXPECT_TRUE(text.startsWith("The report \"" + name +
+                                            "\" does not fit on the paper " +
+                                            print::PaperName(c.paper)))
+                    << text.toStdString();
+            }
+        }
+    }
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 
 #include "print/PrintChoices.h"
 
+#include <QSizeF>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -59,6 +60,53 @@ TEST_F(PrintChoicesTest, AnyStoredOrientationButPortraitIsLandscape) {
         auto store = Store();
         store.setValue(QString::fromLatin1(kPrintSection), "Orientation", stored);
         EXPECT_EQ(ReadStoredPrinter(Store()).Landscape(), landscape) << stored;
+    }
+}
+
+// Every paper comes back as chosen after a restart: one with a code by its code, one without by
+// its name, one of the user's own size by its size, in either orientation.
+TEST_F(PrintChoicesTest, EveryPaperIsRestoredAsChosen) {
+    std::vector<QPageSize> papers;
+    for (int id = 0; id <= QPageSize::LastPageSize; ++id)
+        if (id != QPageSize::Custom)
+            papers.emplace_back(QPageSize::PageSizeId(id));
+    papers.emplace_back(QSizeF(210, 30), QPageSize::Millimeter);
+    papers.emplace_back(QSizeF(100.5, 150), QPageSize::Millimeter);
+    for (const QPageSize& paper : papers)
+        for (const int orientation : {0, 1}) {
+            SCOPED_TRACE(paper.name().toStdString() + (orientation ? " landscape" : ""));
+            StoredPrinter p{"Office", orientation};
+            StorePaper(p, paper);
+            auto store = Store();
+            WriteStoredPrinter(store, p);
+            const StoredPrinter read = ReadStoredPrinter(Store());
+            EXPECT_EQ(read, p);
+            const QPageSize restored = StoredPaper(read);
+            EXPECT_EQ(restored.id(), paper.id());
+            const QSizeF size = restored.size(QPageSize::Millimeter);
+            const QSizeF chosen = paper.size(QPageSize::Millimeter);
+            EXPECT_NEAR(size.width(), chosen.width(), 0.05);
+            EXPECT_NEAR(size.height(), chosen.height(), 0.05);
+            EXPECT_EQ(read.Landscape(), orientation == 1);
+        }
+}
+
+// What earlier setups stored: a code, a paper without a code by its name alone, a user-defined
+// code with nothing more (A4, the PDF printer's own paper).
+TEST_F(PrintChoicesTest, EarlierStoredPapersAreRead) {
+    struct Case {
+        int code;
+        const char* formName;
+        QPageSize::PageSizeId paper;
+    };
+    for (const Case& c : {Case{9, " A4", QPageSize::A4}, Case{11, "", QPageSize::A5},
+                          Case{0, " A8", QPageSize::A8}, Case{0, " A10", QPageSize::A10},
+                          Case{256, " Custom", QPageSize::A4}, Case{0, "", QPageSize::A4}}) {
+        SCOPED_TRACE(c.formName);
+        StoredPrinter p;
+        p.paperSize = c.code;
+        p.formName = QString::fromLatin1(c.formName);
+        EXPECT_EQ(StoredPaper(p).id(), c.paper);
     }
 }
 

@@ -16,12 +16,14 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDialog>
 #include <QDir>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTemporaryDir>
+#include <QWindow>
 #include <cmath>
 #include <gtest/gtest.h>
 
@@ -182,6 +184,44 @@ TEST_F(PrintDialogTest, SelectOpensTheSelectionWhichEndsWhenTheDialogCloses) {
     EXPECT_EQ(ended, 1);
     dialog.EnableButtons(false);
     EXPECT_FALSE(select->isEnabled());
+}
+
+// The selection opened from the stay-on-top print dialog stands on it from the moment it shows
+// (the window manager reads a window's owner when it maps it), also when the main window's Select
+// had opened it before; once the print dialog closes it stands on the main window again.
+TEST_F(PrintDialogTest, SelectionShowsStandingOnThePrintDialog) {
+    struct OwnerAtShow : QObject {
+        QWidget& window;
+        QList<QWindow*> owners;
+        explicit OwnerAtShow(QWidget& w) : window(w) { w.installEventFilter(this); }
+        bool eventFilter(QObject*, QEvent* event) override {
+            if (event->type() == QEvent::Show)
+                owners << window.windowHandle()->transientParent();
+            return false;
+        }
+    };
+    parent.show();
+    dialog.show();
+    for (const bool openedBefore : {false, true}) {
+        SCOPED_TRACE(openedBefore);
+        QDialog selection(&parent);
+        if (openedBefore)
+            selection.show();
+        OwnerAtShow seen(selection);
+        int shown = 0;
+        print::ShowStandingOn(selection, dialog, [&] {
+            ++shown;
+            selection.show();
+        });
+        EXPECT_EQ(shown, 1);
+        EXPECT_TRUE(selection.isVisible());
+        ASSERT_EQ(seen.owners.size(), 1);
+        EXPECT_EQ(seen.owners[0], dialog.windowHandle());
+        print::StandOnParent(selection);
+        EXPECT_TRUE(selection.isVisible());
+        EXPECT_EQ(selection.windowHandle()->transientParent(), parent.windowHandle());
+        EXPECT_EQ(seen.owners.back(), parent.windowHandle());
+    }
 }
 
 TEST_F(PrintDialogTest, ChoicesAreKeptWhenTheDialogCloses) {

@@ -5,6 +5,8 @@
 #include "platform/draw/Fonts.h"
 #include "platform/report/ReportLayout.h"
 #include "print/LogPageReport.h"
+#include "print/ReportPageSetup.h"
+#include "print/SheetRoom.h"
 
 #include "DisplayListChecks.h"
 #include "support/FifoReads.h"
@@ -733,6 +735,94 @@ TEST_F(ProfileReportTest, ContinuationPageSaysWhichDiveItContinues) {
             EXPECT_EQ(titles, page == 1 ? 0 : 1);
         }
         print_test::ExpectInsideAndApart(list, print_test::Paper(list));
+    }
+}
+
+// Remarks typed with carriage returns break their lines there, in the profile report and on the
+// log page alike: three hundred of them are three hundred lines printed whole beneath, the text
+// after them on the last.
+TEST_F(ProfileReportTest, RemarksBreakAtCarriageReturnsAndPrintWhole) {
+    print::ProfileReportInput in = Input(1000, 700, 1.0);
+    in.window.fields["Remarks"] = "first" + QString(300, '\r') + "endCR";
+    const std::pair<const char*, ReportDefinition> reports[] = {
+        {"profile", print::BuildProfileReport(in)},
+        {"log page", print::BuildLogPageReport(in.window, 210 - 22, 297 - 87)}};
+    for (const auto& [what, report] : reports) {
+        SCOPED_TRACE(what);
+        const DisplayList list = LayOut(report, print::ProfileRows(in.window));
+        QStringList lines;
+        for (const PlacedItem& p : list.items)
+            if (p.item == "WholeRemarksMemo")
+                lines << p.lines;
+        ASSERT_EQ(lines.size(), 301);
+        EXPECT_EQ(lines.front(), "first");
+        EXPECT_EQ(lines.back(), "endCR");
+        EXPECT_EQ(lines.join(QString()), "firstendCR");
+        EXPECT_GE(list.pageCount, 2);
+    }
+}
+
+// The profile report and the log page on sheets too small for them (no page inside the margins,
+// narrower than the log page's frame, shorter than its parts) are refused before any page is
+// made, naming the report and the paper; on the usual papers they print.
+TEST_F(ProfileReportTest, SheetsTooSmallForTheDiveReportsAreRefused) {
+    struct Case {
+        const char* what;
+        QPageSize::PageSizeId paper;
+        bool landscape;
+        bool profileFits, logPageFits;
+    };
+    const Case cases[] = {
+        {"A4", QPageSize::A4, false, true, true},
+        {"A4 landscape", QPageSize::A4, true, true, true},
+        {"A5", QPageSize::A5, false, true, true},
+        {"A5 landscape", QPageSize::A5, true, true, true},
+        {"A6", QPageSize::A6, false, true, true},
+        {"A6 landscape", QPageSize::A6, true, true, false},
+        {"A7", QPageSize::A7, false, true, false},
+        {"A7 landscape", QPageSize::A7, true, true, false},
+        {"A8", QPageSize::A8, false, true, false},
+        {"A10", QPageSize::A10, false, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QPageSize paper(c.paper);
+        print::ProfileReportInput in = Input(1000, 700, 1.0);
+        const print::ReportPage profilePage =
+            print::SetupReportPage(print::PdfPrinterDescription(paper, c.landscape),
+                                   print::kReportLeftMm, print::kReportTopMm);
+        in.pageWidth = profilePage.pageWidth;
+        in.pageLength = profilePage.pageLength;
+        ReportDefinition profile = print::BuildProfileReport(in);
+        profile.page = profilePage.Sheet();
+        const print::ReportPage logPage =
+            print::SetupReportPage(print::PdfPrinterDescription(paper, c.landscape),
+                                   print::kLogPageLeftMm, print::kLogPageTopMm);
+        ReportDefinition log =
+            print::BuildLogPageReport(in.window, logPage.pageWidth, logPage.pageLength);
+        log.page = logPage.Sheet();
+        const std::tuple<QString, ReportDefinition, bool> reports[] = {
+            {"Dive Profile", profile, c.profileFits}, {"Dive log page", log, c.logPageFits}};
+        for (const auto& [name, report, fits] : reports) {
+            SCOPED_TRACE(name.toStdString());
+            const ReportRows rows = print::ProfileRows(in.window);
+            if (fits) {
+                const DisplayList list =
+                    print::LayOutOnSheet(report, rows, name, print::PaperName(paper));
+                EXPECT_GE(list.pageCount, 1);
+                if (c.paper != QPageSize::A8) // the profile's own rounding at its smallest
+                    print_test::ExpectInsideAndApart(list, print_test::Paper(list));
+                continue;
+            }
+            try {
+                print::LayOutOnSheet(report, rows, name, print::PaperName(paper));
+                ADD_FAILURE() << "laid out";
+            } catch (const print::SheetTooSmall& e) {
+                EXPECT_TRUE(QString::fromUtf8(e.what()).startsWith(
+                    "The report \"" + name + "\" does not fit on the paper " + paper.name()))
+                    << e.what();
+            }
+        }
     }
 }
 

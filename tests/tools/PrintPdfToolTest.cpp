@@ -12,6 +12,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -701,6 +702,85 @@ TEST_F(PrintPdfTool, WidestListsPrintLegibleAndWhole) {
     const QString printed = QString::fromUtf8(text.readAllStandardOutput());
     for (const QString& name : stored)
         EXPECT_TRUE(printed.contains(name)) << name.toStdString();
+}
+
+// A stored paper the reports have no room on (A10, a sheet 30 mm long, A8 for the log page) is
+// refused naming the report and the paper, and no PDF is written; the paper is read by its name
+// or size where it has no code.
+TEST_F(PrintPdfTool, ReportsTheStoredPaperHasNoRoomForAreRefused) {
+    const QString demo = QDir(qEnvironmentVariable("FL_BIN_DIR")).filePath("FLIni.cfg");
+    struct Case {
+        const char* stored; // the [Print] section
+        const char* paper;
+        QStringList report;
+    };
+    const Case cases[] = {
+        {"PaperSize=0\nFormName=\" A10\"\n", "A10", {"--report", "logbook"}},
+        {"PaperSize=0\nFormName=\" A10\"\n", "A10", {"--report", "statistics"}},
+        {"PaperSize=0\nFormName=\" A10\"\n", "A10", {"--report", "profile", "--dive", "2"}},
+        {"PaperSize=0\nFormName=\" A8\"\n", "A8", {"--report", "logpage", "--dive", "2"}},
+        {"PaperSize=256\nPaperWidth=2100\nPaperLength=300\n",
+         "Custom 210 x 30 mm",
+         {"--report", "logbook"}},
+    };
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("XDG_CONFIG_HOME", folder.filePath("config"));
+    const QString settings = folder.filePath("config/Fathomlog/Fathomlog.ini");
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(settings).path()));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.report.join(' ').toStdString() + " on " + c.paper);
+        QFile ini(settings);
+        ASSERT_TRUE(ini.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        ini.write(QByteArray("[Print]\n") + c.stored);
+        ini.close();
+        const tooltest::TRun r = tooltest::Run(QStringLiteral(FL_TOOL_PRINTPDF),
+                                               QStringList{demo} + c.report + QStringList{pdf()},
+                                               folder.path(), environment, 60000);
+        ASSERT_TRUE(r.Finished);
+        EXPECT_EQ(r.Status, 1);
+        EXPECT_TRUE(r.Err.contains(
+            QStringLiteral("does not fit on the paper %1 ").arg(QLatin1String(c.paper)).toUtf8()))
+            << r.Err.toStdString();
+        EXPECT_FALSE(QFile::exists(pdf()));
+    }
+}
+
+// A dive's picture as the program stores it, its file's path in the BLOB column, prints as the
+// picture: the PDF holds the image itself, not the "not found" stand-in.
+TEST_F(PrintPdfTool, PicturesPrintAsTheProgramStoresThem) {
+    const QString pdfimages = QStandardPaths::findExecutable("pdfimages");
+    if (pdfimages.isEmpty())
+        GTEST_SKIP() << "pdfimages (poppler-utils, installed by scripts/setup) is missing";
+    const QString demo = QDir(qEnvironmentVariable("FL_BIN_DIR")).filePath("FLIni.cfg");
+    const QString book = folder.filePath("pictures.flb");
+    ASSERT_TRUE(QFile::copy(demo, book));
+    const QString picture = folder.filePath("reef.png");
+    QImage image(37, 23, QImage::Format_RGB32);
+    image.fill(Qt::darkCyan);
+    ASSERT_TRUE(image.save(picture));
+    {
+        platform::db::Connection connection;
+        connection.open(book, QString::fromLatin1(DefaultDatabasePassword));
+        platform::db::Statement insert(
+            connection, QStringLiteral("INSERT INTO \"DivePictures\" (\"DiveIdx\", \"Picture\", "
+                                       "\"Text\") SELECT \"Idx\", :path, 'Reef' FROM \"Dives\" "
+                                       "WHERE \"DiveNumber\" = 2"));
+        insert.bind(QStringLiteral("path"), picture);
+        insert.step();
+    }
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("XDG_CONFIG_HOME", folder.filePath("config"));
+    const tooltest::TRun r = tooltest::Run(QStringLiteral(FL_TOOL_PRINTPDF),
+                                           {book, "--report", "profile", "--dive", "2", pdf()},
+                                           folder.path(), environment, 60000);
+    ASSERT_TRUE(r.Finished);
+    ASSERT_EQ(r.Status, 0) << r.Err.toStdString();
+    QProcess list;
+    list.start(pdfimages, {"-list", pdf()});
+    ASSERT_TRUE(list.waitForFinished(60000));
+    const QString images = QString::fromUtf8(list.readAllStandardOutput());
+    EXPECT_TRUE(images.contains(QRegularExpression(QStringLiteral("image\\s+37\\s+23\\s"))))
+        << images.toStdString();
 }
 
 } // namespace

@@ -25,6 +25,12 @@ QString Text(platform::db::Dataset& d, const QString& name) {
     return f ? f->displayText() : QString();
 }
 
+// A picture's file as the window reads it: the path the program keeps in the BLOB column.
+QString PicturePath(platform::db::Dataset& pictures) {
+    const platform::db::Field* f = pictures.findField(QStringLiteral("Picture"));
+    return f ? f->asString() : QString();
+}
+
 // The depth and temperature of the decoded samples on the program's chart; none when the dive
 // has no samples or they do not decode.
 std::shared_ptr<const TQRMultGraph> Chart(platform::db::Dataset& dive) {
@@ -158,7 +164,7 @@ print::DiveWindowSnapshot SnapshotOfCurrentDive(TDiveData& data) {
     print::ReadDiveReportValues(data, w);
     if (data.tblDivePicture.isActive())
         for (data.tblDivePicture.first(); !data.tblDivePicture.eof(); data.tblDivePicture.next())
-            w.pictures.push_back({Text(data.tblDivePicture, QStringLiteral("Picture")),
+            w.pictures.push_back({PicturePath(data.tblDivePicture),
                                   Text(data.tblDivePicture, QStringLiteral("Text"))});
     w.chart = Chart(dive);
     return w;

@@ -29,6 +29,7 @@
 #include "print/ProfileReport.h"
 #include "print/ReportPageSetup.h"
 #include "print/SettingsSheetsJson.h"
+#include "print/SheetRoom.h"
 #include "print/data/LogbookReportInputs.h"
 #include "prompts/StderrPrompts.h"
 
@@ -127,13 +128,20 @@ QByteArray ReadSnapshot(const QString& path) {
     return read.Bytes;
 }
 
+// The paper of the stored printer setup.
+QPageSize StoredPaper() {
+    const platform::settings::SettingsStore settings(
+        platform::settings::SettingsStore::userFilePath(QStringLiteral("Fathomlog")));
+    return print::StoredPaper(print::ReadStoredPrinter(settings));
+}
+
 // The page of the stored printer setup (paper and orientation), written as PDF.
 print::ReportPage StoredPage(const TToolReport& report) {
     const platform::settings::SettingsStore settings(
         platform::settings::SettingsStore::userFilePath(QStringLiteral("Fathomlog")));
     const print::StoredPrinter stored = print::ReadStoredPrinter(settings);
     return print::SetupReportPage(
-        print::PdfPrinterDescription(stored.paperSize, stored.Landscape()), report.LeftMm,
+        print::PdfPrinterDescription(print::StoredPaper(stored), stored.Landscape()), report.LeftMm,
         report.TopMm);
 }
 
@@ -311,8 +319,8 @@ int main(int argc, char** argv) {
                                                 print::SheetRows()}
                                  : report->Build(logbook, dive, fromWindow, page);
         built.Definition.page = page.Sheet();
-        const platform::report::DisplayList list =
-            platform::report::LayOut(built.Definition, built.Rows);
+        const platform::report::DisplayList list = print::LayOutOnSheet(
+            built.Definition, built.Rows, report->Name, print::PaperName(StoredPaper()));
         platform::report::WritePdf(list, pdf, logbook);
         if (args.Has("--dump"))
             std::fputs(platform::report::DisplayListJson(list).constData(), stdout);

@@ -25,7 +25,7 @@ QStringList MemoLines(const Printable& item, const QString& text, double widthMm
     if (item.wordWrap && item.breakWords)
         return WrapText(item.font, text, widthMm);
     if (item.wordWrap) {
-        QStringList paragraphs = text.split(QLatin1Char('\n'));
+        QStringList paragraphs = SplitLines(text);
         for (QString& paragraph : paragraphs) {
             QStringList words = paragraph.split(QLatin1Char(' '), Qt::SkipEmptyParts);
             for (QString& word : words)
@@ -34,7 +34,7 @@ QStringList MemoLines(const Printable& item, const QString& text, double widthMm
         }
         return WrapText(item.font, paragraphs.join(QLatin1Char('\n')), widthMm);
     }
-    QStringList lines = text.split(QLatin1Char('\n'));
+    QStringList lines = SplitLines(text);
     for (QString& line : lines)
         line = ElideText(item.font, line, widthMm);
     return lines;
@@ -260,6 +260,49 @@ DisplayList LayOut(const ReportDefinition& report, const ReportRows& rows) {
     return Paginator(report, rows).Run();
 }
 
+SheetSize LeastSheet(const ReportDefinition& report) {
+    const PageGeometry& g = report.page;
+    double right = 0, header = 0, footer = 0, title = 0, tallest = 0, first = -1;
+    for (const Band& band : report.bands) {
+        if (!band.enabled)
+            continue;
+        for (const Printable& item : band.items)
+            if (item.enabled)
+                right = std::max(right, item.bounds.right);
+        switch (band.kind) {
+        case BandKind::PageHeader:
+            header = std::max(header, band.height);
+            break;
+        case BandKind::PageFooter:
+            footer = std::max(footer, band.height);
+            break;
+        case BandKind::Title:
+            title = std::max(title, band.height);
+            break;
+        default:
+            tallest = std::max(tallest, band.height);
+            if (first < 0)
+                first = band.height;
+        }
+    }
+    SheetSize least;
+    least.width = g.leftMargin + std::max(right, g.rightMargin);
+    // A band longer than the room left starts a page, where it may reach into the bottom margin
+    // (as a printable may into the right one) unless a page footer stands there.
+    const double body = std::max(title + std::max(first, 0.0), tallest);
+    least.length = g.topMargin + header + body + (footer > 0 ? footer + g.bottomMargin : 0);
+    return least;
+}
+
+bool SheetHolds(const ReportDefinition& report) {
+    const PageGeometry& g = report.page;
+    const SheetSize least = LeastSheet(report);
+    // A sheet no wider or longer than its margins has no page at all.
+    return g.width + kEpsilon >= least.width && g.length + kEpsilon >= least.length &&
+           g.width - g.leftMargin - g.rightMargin > kEpsilon &&
+           g.length - g.topMargin - g.bottomMargin > kEpsilon;
+}
+
 bool PrintsWhole(const Printable& item, const QString& text) {
     const double width = std::max(0.0, item.bounds.width());
     switch (item.kind) {
@@ -268,12 +311,12 @@ bool PrintsWhole(const Printable& item, const QString& text) {
         // Without breaking words, a word wider than the line is cut.
         const auto wordsFit = [&] {
             for (const QString& word :
-                 QString(text).replace(QLatin1Char('\n'), QLatin1Char(' ')).split(QLatin1Char(' ')))
+                 SplitLines(text).join(QLatin1Char(' ')).split(QLatin1Char(' ')))
                 if (ElideText(item.font, word, width) != word)
                     return false;
             return true;
         };
-        const bool whole = !item.wordWrap    ? lines.join(QLatin1Char('\n')) == text
+        const bool whole = !item.wordWrap    ? lines == SplitLines(text)
                            : item.breakWords ? true
                                              : wordsFit();
         return whole && lines.size() <= LinesHeld(item.font, item.bounds.height());

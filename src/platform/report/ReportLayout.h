@@ -11,6 +11,19 @@ namespace platform::report {
 
 DisplayList LayOut(const ReportDefinition& report, const ReportRows& rows);
 
+// The least sheet, as printed, that holds a report with its margins: wider than the margins and
+// reaching its printables' right edges; long enough for the page header, the title above the
+// first band and every band on a page of its own (no band can move on to a page with more room),
+// into the bottom margin unless a page footer stands above it.
+struct SheetSize {
+    double width = 0;
+    double length = 0;
+};
+SheetSize LeastSheet(const ReportDefinition& report);
+// Whether the report's sheet (its page) is as large as LeastSheet: else a page would cut it,
+// lose it past the paper's edge, or print one band over another.
+bool SheetHolds(const ReportDefinition& report);
+
 // Whether a text printable prints `text` whole in its frame as given: a label's or field's line
 // no wider than the frame, a memo's wrapped lines no more than the frame holds (a stretching
 // memo's band may give it more). What does not is cut with an ellipsis.

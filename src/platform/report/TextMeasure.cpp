@@ -1,6 +1,7 @@
 #include "platform/report/TextMeasure.h"
 
 #include <QFontMetricsF>
+#include <QRegularExpression>
 
 #include <algorithm>
 
@@ -38,6 +39,11 @@ qsizetype FittingPrefix(const QFontMetricsF& metrics, const QString& word, doubl
 }
 } // namespace
 
+QStringList SplitLines(const QString& text) {
+    static const QRegularExpression kLineBreak(QStringLiteral("\r\n|\r|\n"));
+    return text.split(kLineBreak);
+}
+
 QFont DeviceFont(const ReportFont& font, double dotsPerInch) {
     QFont f(font.face);
     f.setPixelSize(std::max(1, qRound(font.size * dotsPerInch / 72.0)));
@@ -58,7 +64,7 @@ QStringList WrapText(const ReportFont& font, const QString& text, double widthMm
     const QFontMetricsF metrics(DeviceFont(font, kReferenceDpi));
     const double width = WidthDots(widthMm);
     QStringList lines;
-    for (const QString& paragraph : text.split(QLatin1Char('\n'))) {
+    for (const QString& paragraph : SplitLines(text)) {
         QString line;
         for (QString word : paragraph.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
             const QString candidate = line.isEmpty() ? word : line + QLatin1Char(' ') + word;
@@ -69,8 +75,11 @@ QStringList WrapText(const ReportFont& font, const QString& text, double widthMm
             if (!line.isEmpty())
                 lines << line;
             // A word wider than a whole line fills lines of its own, broken where they end.
+            // A line of no width still takes a character: the last one starts the next line.
             while (metrics.horizontalAdvance(word) > width) {
                 const qsizetype n = FittingPrefix(metrics, word, width);
+                if (n >= word.size())
+                    break;
                 lines << word.left(n);
                 word.remove(0, n);
             }

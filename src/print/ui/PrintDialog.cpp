@@ -48,6 +48,36 @@ QLabel* Panel(QWidget* parent) {
 
 } // namespace
 
+namespace print {
+
+void ShowStandingOn(QWidget& window, QWidget& owner, const std::function<void()>& show) {
+    // The window manager reads a window's owner when the window is mapped: one shown already
+    // is shown again to stand on its new owner.
+    if (window.isVisible())
+        window.hide();
+    window.winId();
+    if (QWindow* handle = window.windowHandle())
+        handle->setTransientParent(owner.window()->windowHandle());
+    show();
+}
+
+void StandOnParent(QWidget& window) {
+    QWindow* handle = window.windowHandle();
+    if (!handle || !window.parentWidget())
+        return;
+    QWindow* parent = window.parentWidget()->window()->windowHandle();
+    if (handle->transientParent() == parent)
+        return;
+    const bool shown = window.isVisible();
+    if (shown)
+        window.hide();
+    handle->setTransientParent(parent);
+    if (shown)
+        window.show();
+}
+
+} // namespace print
+
 TPrintDialog::TPrintDialog(TPrintForm& printForm, platform::settings::FormStorage storage,
                            QWidget* parent)
     : QDialog(parent), FPrintForm(printForm), FStorage(std::move(storage)) {
@@ -172,18 +202,13 @@ TPrintDialog::TPrintDialog(TPrintForm& printForm, platform::settings::FormStorag
     connect(FEdit2, &QLineEdit::editingFinished, this, [this] { TakeFontSize(); });
     connect(FButtonSetup, &QPushButton::clicked, this, [this] { Setup(); });
     OnSelectDives = [this] {
-        if (auto* selection = AppContext().Window<TSelectForm>()) {
-            selection->ShowFrom(true);
-            // Stands on this modal dialog while it selects, so that it takes input.
-            if (QWindow* window = selection->windowHandle())
-                window->setTransientParent(windowHandle());
-        }
+        if (auto* selection = AppContext().Window<TSelectForm>())
+            print::ShowStandingOn(*selection, *this, [selection] { selection->ShowFrom(true); });
     };
     OnEndSelection = [] {
         if (auto* selection = AppContext().Window<TSelectForm>()) {
             selection->ResetSelection();
-            if (QWindow* window = selection->windowHandle(); window && selection->parentWidget())
-                window->setTransientParent(selection->parentWidget()->window()->windowHandle());
+            print::StandOnParent(*selection);
         }
     };
     connect(FButtonSelect, &QPushButton::clicked, this, [this] {
@@ -307,9 +332,7 @@ void TPrintDialog::Restore() {
             printer.setPrinterName(stored.printerName);
         printer.setPageOrientation(stored.Landscape() ? QPageLayout::Landscape
                                                       : QPageLayout::Portrait);
-        const QPageSize::PageSizeId id = print::PaperOfCode(stored.paperSize);
-        if (id != QPageSize::Custom)
-            printer.setPageSize(QPageSize(id));
+        printer.setPageSize(print::StoredPaper(stored));
     }
     EnableButtons(true);
     ShowPrinter();
@@ -335,8 +358,7 @@ void TPrintDialog::Setup() {
     print::StoredPrinter stored;
     stored.printerName = FPrintForm.CanPrint() ? printer.printerName() : QString();
     stored.orientation = printer.pageLayout().orientation() == QPageLayout::Landscape ? 1 : 0;
-    stored.paperSize = printer.pageLayout().pageSize().windowsId();
-    stored.formName = QStringLiteral(" ") + printer.pageLayout().pageSize().name();
+    print::StorePaper(stored, printer.pageLayout().pageSize());
     auto settings = UserSettings();
     print::WriteStoredPrinter(settings, stored);
     FChoices.setupDone = true;

@@ -18,6 +18,16 @@ class QPushButton;
 class QSpinBox;
 class TPrintForm;
 
+namespace print {
+
+// Shows a window (by `show`) standing on `owner`'s window, above it, even when the owner stays
+// on top: the selection opened from the print dialog.
+void ShowStandingOn(QWidget& window, QWidget& owner, const std::function<void()>& show);
+// Gives the window back to its parent's window as its owner (shown again when it was shown).
+void StandOnParent(QWidget& window);
+
+} // namespace print
+
 class TPrintDialog : public QDialog {
     Q_OBJECT
 public:

@@ -6,6 +6,7 @@
 #include "platform/report/ReportLayout.h"
 #include "platform/report/ReportPaint.h"
 #include "print/PrintOptions.h"
+#include "print/SheetRoom.h"
 #include "print/ui/PrintDialog.h"
 #include "print/ui/PrintPreview.h"
 #include "print/ui/PrinterDescription.h"
@@ -60,7 +61,8 @@ std::optional<platform::report::DisplayList> TPrintForm::Build(int choice,
     try {
         print::BuiltReport built = builder->second(page, choices, output);
         built.definition.page = page.Sheet();
-        return platform::report::LayOut(built.definition, built.rows);
+        return print::LayOutOnSheet(built.definition, built.rows, ReportName(choice),
+                                    print::PaperName(FPrinter->pageLayout().pageSize()));
     } catch (const std::exception& e) {
         AppContext().Prompts().error(QString::fromUtf8(e.what()));
         return std::nullopt;
@@ -164,7 +166,16 @@ bool TPrintForm::PrintSheet(const TSheetBuilder& builder) {
         print::DescribePrinter(*FPrinter), print::kReportLeftMm, print::kReportTopMm);
     print::BuiltReport built = builder(page);
     built.definition.page = page.Sheet();
-    platform::report::DisplayList list = platform::report::LayOut(built.definition, built.rows);
+    platform::report::DisplayList list;
+    try {
+        list = print::LayOutOnSheet(
+            built.definition, built.rows,
+            QString(built.definition.title).remove(QStringLiteral("Fathomlog - ")),
+            print::PaperName(FPrinter->pageLayout().pageSize()));
+    } catch (const print::SheetTooSmall& e) {
+        AppContext().Prompts().error(QString::fromUtf8(e.what()));
+        return false;
+    }
     if (FCanPrint)
         return PrintList(list);
     AppContext().Prompts().information(

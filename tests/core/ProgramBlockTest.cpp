@@ -6,6 +6,7 @@
 #include "core/ui/Main.h"
 #include "core/ui/Splash.h"
 #include "diveview/ui/DiveForm.h"
+#include "logbook/ui/DiveTable.h"
 #include "logbook/ui/Query.h"
 
 #include "StartupFixture.h"
@@ -16,7 +17,9 @@
 #include <QDeadlineTimer>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMouseEvent>
 #include <QProcess>
 #include <QTimer>
 #include <QWindow>
@@ -257,4 +260,121 @@ TEST_F(ProgramBlock, AUnitsChangeReachesTheOpenWindows) {
     EXPECT_EQ(unitBefore, "m");
     EXPECT_EQ(unitAfter, "ft");
     EXPECT_EQ(boundAfter, "33") << "10 m in feet, as the list rounds it";
+}
+
+// A document window lives for the whole run: its close box leaves it in the main window, never
+// out of sight while the commands act on its dive, and recoverable whole. Restore All (also after
+// the print dialog, which may reopen the dive list), and for the dive list a double click in an
+// empty part of the dive window's chart, brings it back in its place with its grid or chart, the
+// list on the dive the dive window shows.
+TEST_F(ProgramBlock, AClosedDocumentWindowComesBackWholeInItsPlace) {
+    installGoodServers();
+    // A first start: the demo logbook, its dives shown.
+    for (const char* file : {"FLLog.cfg", "FLIni.cfg"})
+        ASSERT_TRUE(
+            QFile::copy(qEnvironmentVariable("FL_BIN_DIR") + "/" + file, programFolder + file));
+    enum Way { RestoreAll, ChartDoubleClick, PrintDialogThenRestoreAll };
+    struct Case {
+        const char* window;
+        const char* content; // what an empty frame lacks
+        Way way;
+        const char* label;
+    };
+    const Case cases[] = {
+        {"DiveTableForm", "DBGridDive", RestoreAll, "dive list, Restore All"},
+        {"DiveTableForm", "DBGridDive", ChartDoubleClick, "dive list, chart double click"},
+        {"DiveTableForm", "DBGridDive", PrintDialogThenRestoreAll, "dive list, print dialog"},
+        {"DiveForm", "FMGraph", RestoreAll, "dive window, Restore All"},
+    };
+    QStringList faults;
+    bool ran = false, busy = false;
+    const QDeadlineTimer deadline(60000);
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        if (!MainForm() || busy)
+            return;
+        auto* diveForm = AppContext().Window<TDiveForm>();
+        auto* table = AppContext().Window<TDiveTableForm>();
+        if (MainForm()->isVisible() && diveForm && table) {
+            busy = true; // the print dialog's own event loop runs this timer too
+            ran = DiveData()->tblDive.recordCount() > 1;
+            DiveData()->tblDive.setRecNo(3); // a dive inside the list
+            const auto frameOf = [](const char* name) -> QMdiSubWindow* {
+                for (QMdiSubWindow* w : MainForm()->mdiArea()->subWindowList())
+                    if (w->widget() && w->widget()->objectName() == QLatin1String(name))
+                        return w;
+                return nullptr;
+            };
+            for (const Case& c : cases) {
+                const QString label = QString::fromLatin1(c.label) + ": ";
+                QMdiSubWindow* frame = frameOf(c.window);
+                if (!frame) {
+                    faults << label + "no document window";
+                    continue;
+                }
+                const QRect placed = frame->geometry();
+                const int recNo = DiveData()->tblDive.recNo();
+                frame->close(); // the close box
+                if (!frame->isVisible())
+                    faults << label + "gone from the main window";
+                switch (c.way) {
+                case ChartDoubleClick: {
+                    TFormMultGraph* chart = diveForm->FMGraph;
+                    QPoint at(chart->width() / 2, chart->height() / 2);
+                    while (at.y() > 0 && chart->MultGraph.MarkerAt(at.x(), at.y()))
+                        at.ry() -= 8;
+                    QMouseEvent click(QEvent::MouseButtonDblClick, at, chart->mapToGlobal(at),
+                                      Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+                    QCoreApplication::sendEvent(chart, &click);
+                    break;
+                }
+                case PrintDialogThenRestoreAll: {
+                    // Closed as soon as its own loop runs.
+                    bool shown = false;
+                    QTimer::singleShot(0, [&shown] {
+                        if (QWidget* dialog = QApplication::activeModalWidget()) {
+                            shown = true;
+                            dialog->close();
+                        }
+                    });
+                    MainForm()->PrintDialogAction->trigger();
+                    if (!shown)
+                        faults << label + "no print dialog";
+                    MainForm()->WindowRestoreAll1->trigger();
+                    break;
+                }
+                case RestoreAll:
+                    MainForm()->WindowRestoreAll1->trigger();
+                    break;
+                }
+                QWidget* form = frame->widget();
+                auto* content = form ? form->findChild<QWidget*>(c.content) : nullptr;
+                if (frameOf(c.window) != frame)
+                    faults << label + "another frame took its place";
+                if (!frame->isVisible() || frame->isMinimized())
+                    faults << label + "the frame is not back";
+                if (!form || !form->isVisible() || !content || !content->isVisible())
+                    faults << label + "the frame came back empty";
+                if (frame->geometry() != placed)
+                    faults << label + "not in its place";
+                if (c.way == ChartDoubleClick && MainForm()->mdiArea()->activeSubWindow() != frame)
+                    faults << label + "not brought to the front";
+                if (DiveData()->tblDive.recNo() != recNo)
+                    faults << label + "the list left its dive";
+                if (table->DBGridDive->currentIndex().row() + 1 != recNo)
+                    faults << label + "the list's row is not the current dive";
+                if (diveForm->LabelDiveNumber->text() !=
+                    DiveData()->tblDive.value("DiveNumber").toString())
+                    faults << label + "the dive window shows another dive";
+            }
+            MainForm()->close();
+        } else if (deadline.hasExpired()) {
+            MainForm()->close();
+        }
+    });
+    poll.start(20);
+    EXPECT_EQ(RunFathomlog(programFolder + "Fathomlog", {}, prompts, dialogs), 0);
+    poll.stop();
+    EXPECT_TRUE(ran);
+    EXPECT_TRUE(faults.isEmpty()) << faults.join("\n").toStdString();
 }

@@ -3,7 +3,7 @@
 // on the chart is stored where it is dropped; Clear Partner Profile removes only the last partner
 // and stops the shift repeat when none is left; the chart's "Marker" submenu follows the mouse;
 // the editor panel is dragged by its title bar and stays on the chart; its title bar follows the
-// dive window's activation.
+// dive window's activation; a double click off the labels shows the dive list.
 
 #include "diveview/ui/MarkerForm.h"
 #include "core/store/MarkerRows.h"
@@ -153,6 +153,32 @@ TEST_F(MarkerFormTest, TheMarkerSubmenuOffersEditAndDeleteOverALabelAndAddElsewh
         EXPECT_EQ(editor.AddItem->isVisible(), c.add) << c.name;
         EXPECT_EQ(editor.EditItem->isVisible(), c.edit) << c.name;
         EXPECT_EQ(editor.DeleteItem->isVisible(), c.remove) << c.name;
+    }
+}
+
+// A double click on a marker label edits the marker; anywhere else on the chart it shows the dive
+// list's window.
+TEST_F(MarkerFormTest, ADoubleClickEditsALabelAndElsewhereShowsTheDiveList) {
+    int listShown = 0;
+    form.Links.ShowDiveList = [&listShown] { ++listShown; };
+    editor.AddMarker();
+    editor.RichEdit1->setText(QStringLiteral("Wreck"));
+    QTest::keyClick(editor.RichEdit1, Qt::Key_Return);
+    form.FMGraph->Redraw();
+    const QPoint label = graph().Markers[0]->LabelRect.center();
+    const QPoint elsewhere = graph().PlotRect.topLeft() + QPoint(5, 5);
+    ASSERT_FALSE(graph().Markers[0]->LabelRect.contains(elsewhere));
+    struct Case {
+        const char* name;
+        QPoint at;
+        bool editorShown;
+        int listShown;
+    };
+    const Case cases[] = {{"elsewhere", elsewhere, false, 1}, {"over the label", label, true, 1}};
+    for (const Case& c : cases) {
+        QTest::mouseDClick(form.FMGraph, Qt::LeftButton, Qt::NoModifier, c.at);
+        EXPECT_EQ(editor.isVisible(), c.editorShown) << c.name;
+        EXPECT_EQ(listShown, c.listShown) << c.name;
     }
 }
 

@@ -56,6 +56,16 @@ namespace {
 platform::settings::FormStorage mainStorage() {
     return platform::settings::FormStorage(UserSettings(), MainSection);
 }
+
+// A document window lives for the whole run: its close box minimises it, as an MDI child's
+// does, so that Restore All and the dive window bring it back whole, in its place.
+class TDocumentFrame final : public QMdiSubWindow {
+protected:
+    void closeEvent(QCloseEvent* e) override {
+        e->ignore();
+        showMinimized();
+    }
+};
 } // namespace
 
 TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent), FMdiArea(new QMdiArea(this)) {
@@ -560,12 +570,25 @@ void TMainForm::SetBackground(int index) {
 
 void TMainForm::AddDocumentWindow(QWidget* window) {
     const QSize wanted = window->size();
-    QMdiSubWindow* sub = FMdiArea->addSubWindow(window);
-    // The window belongs to its owner; closing its frame only hides it.
+    auto* sub = new TDocumentFrame;
+    // The window belongs to its owner, never to its frame.
     sub->setAttribute(Qt::WA_DeleteOnClose, false);
+    sub->setWidget(window);
+    FMdiArea->addSubWindow(sub);
     window->show();
     // The frame keeps the size the window asked for its contents.
     sub->resize(sub->size() - window->size() + wanted);
+}
+
+void TMainForm::ShowDocumentWindow(QWidget* window) {
+    auto* frame = qobject_cast<QMdiSubWindow*>(window->parentWidget());
+    if (!frame)
+        return;
+    if (frame->isMinimized())
+        frame->showNormal();
+    else
+        frame->show();
+    FMdiArea->setActiveSubWindow(frame);
 }
 
 void TMainForm::ShowMarkedCount(const QString& text) {

@@ -72,6 +72,7 @@ public:
     void RefreshLogbookView() override;
     QString ShellTitle() const override { return windowTitle(); }
     void AddDocumentWindow(QWidget* window) override;
+    void ShowDocumentWindow(QWidget* window) override;
     void SetMarkedDives(const TDiveSelection& dives) override { DiveSelection = dives; }
     void ShowMarkedCount(const QString& text) override;
     void DeleteMarkedDives() override;

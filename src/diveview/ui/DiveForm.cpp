@@ -430,6 +430,9 @@ bool TDiveForm::eventFilter(QObject* watched, QEvent* event) {
         wheelEvent(static_cast<QWheelEvent*>(event));
         return true;
     }
+    // Marker labels take their double click first (the marker editor's filter comes later).
+    if (watched == FMGraph && event->type() == QEvent::MouseButtonDblClick && Links.ShowDiveList)
+        Links.ShowDiveList();
     if (watched == FMGraph && event->type() == QEvent::KeyPress) {
         auto* key = static_cast<QKeyEvent*>(event);
         ArrowKeyDown(key->key(), key->modifiers());
@@ -508,6 +511,10 @@ TDiveForm* CreateDiveForm(TAppContext& context, TShell& shell, TDiveData& data) 
                             Qt::NoModifier);
             QCoreApplication::sendEvent(grid, &press);
         }
+    };
+    form->Links.ShowDiveList = [main, &shell] {
+        if (auto* table = main->findChild<QWidget*>(QStringLiteral("DiveTableForm")))
+            shell.ShowDocumentWindow(table);
     };
     if (auto* count = main->findChild<QLabel*>(QStringLiteral("RxLabelDives"))) {
         form->Links.CountText = [count] { return count->text(); };

@@ -50,6 +50,8 @@ struct TDiveFormLinks {
     // Whether the list runs newest first (the navigator's OrderDir).
     std::function<bool()> ListDescending;
     std::function<TTopTexts()> TopTexts;
+    // A double click in the chart where no marker label takes it shows the dive list's window.
+    std::function<void()> ShowDiveList;
 };
 
 // The picture strip's data: set by CreateDiveForm, by tests with their own tables.

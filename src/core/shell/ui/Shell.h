@@ -47,6 +47,8 @@ public:
     virtual QString ShellTitle() const = 0;
     // A document window (an MDI child) of the main window; its objectName names it.
     virtual void AddDocumentWindow(QWidget* window) = 0;
+    // Brings a document window to the front, restored when minimised.
+    virtual void ShowDocumentWindow(QWidget* window) = 0;
     // The dive list's marked rows: the commands' selection from now on.
     virtual void SetMarkedDives(const TDiveSelection& dives) = 0;
     // The status label of the marked dives.

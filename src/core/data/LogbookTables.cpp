@@ -178,19 +178,19 @@ QString TLogbookTables::GetUserName() {
     return QStringLiteral("  [User: ") + name + QStringLiteral("]");
 }
 
-std::int32_t TLogbookTables::FirstDiveNumber() {
+qint64 TLogbookTables::FirstDiveNumber() {
     try {
         Statement st(m_db, sql::dives::FirstDiveNumber);
         if (!st.step())
             return -1;
-        const std::int32_t n = std::int32_t(integerOf(st.value(0)).value_or(0));
+        const qint64 n = integerOf(st.value(0)).value_or(0);
         return n == 0 ? -1 : n;
     } catch (const Error&) {
         return -1;
     }
 }
 
-void TLogbookTables::RenumberByDate(std::int32_t start) {
+void TLogbookTables::RenumberByDate(qint64 start) {
     struct Row {
         qint64 Idx;
         std::optional<qint64> Number;
@@ -219,7 +219,7 @@ void TLogbookTables::RenumberByDate(std::int32_t start) {
         rows.emplace_back(placed.Idx, placed.Number);
     }
     if (start == -1)
-        start = rows.empty() ? 1 : std::int32_t(rows.front().second.value_or(0));
+        start = rows.empty() ? 1 : rows.front().second.value_or(0);
     if (start <= 0)
         start = 1;
     platform::db::Transaction transaction(m_db);

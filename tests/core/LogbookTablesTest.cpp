@@ -92,6 +92,31 @@ TEST_F(LogbookTablesTest, RenumberAndDelete) {
     EXPECT_EQ(scalar(db, "SELECT COUNT(*) FROM Buddy").toInt(), 1); // lookup rows stay
 }
 
+// Dive numbers past 32 bits are read and counted on whole: the first number is the smallest
+// stored, and a renumbering from it (or from the first in date order) goes on from there.
+TEST_F(LogbookTablesTest, RenumberingPastThirtyTwoBits) {
+    const qint64 later = dive({{"DiveNumber", 2147483648LL}, {"Date", 200.0}});
+    const qint64 earlier = dive({{"DiveNumber", 4294967297LL}, {"Date", 100.0}});
+    EXPECT_EQ(t.FirstDiveNumber(), 2147483648LL);
+    const struct {
+        qint64 start;
+        QStringList numbers; // earlier, later
+    } cases[] = {{2147483647, {"2147483647", "2147483648"}},
+                 {-1, {"2147483647", "2147483648"}}, // the first in date order keeps its number
+                 {4294967297LL, {"4294967297", "4294967298"}},
+                 {-1, {"4294967297", "4294967298"}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.start);
+        t.RenumberByDate(c.start);
+        EXPECT_EQ(column(db, QStringLiteral("SELECT DiveNumber FROM Dives WHERE Idx IN (%1, %2) "
+                                            "ORDER BY Date")
+                                 .arg(earlier)
+                                 .arg(later)),
+                  c.numbers);
+    }
+    EXPECT_EQ(t.FirstDiveNumber(), 4294967297LL);
+}
+
 TEST_F(LogbookTablesTest, WritesAreAllOrNothing) {
     const qint64 a = dive({{"DiveNumber", 5}, {"Date", 10.0}});
     const qint64 b = dive({{"DiveNumber", 9}, {"Date", 20.0}});

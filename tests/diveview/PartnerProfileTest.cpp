@@ -53,7 +53,7 @@ protected:
         partner.db.executeScript(
             QStringLiteral(R"(INSERT INTO "UserName" ("Text", "Name") VALUES ('Buddy', 'Jones'))"));
     }
-    void addPartnerDive(int number, const TDiveRecord& r) {
+    void addPartnerDive(qint64 number, const TDiveRecord& r) {
         platform::db::Statement st(
             partner.db,
             QStringLiteral(R"(INSERT INTO "Dives" ("DiveNumber", "Date", "DiveComputerType", )"
@@ -76,11 +76,13 @@ protected:
 };
 
 TEST_F(PartnerProfileTest, TheLogbookListsItsDivesHighestFirstWithItsDiver) {
+    addPartnerDive(4294967297, ownDive(10)); // a number beyond 32 bits is shown whole
     TPartnerLogbook book(path(), QString::fromLatin1(DefaultDatabasePassword));
-    std::vector<int> numbers;
+    std::vector<qint64> numbers;
     for (const TPartnerDiveLine& l : book.Dives())
         numbers.push_back(l.DiveNumber);
-    EXPECT_EQ(numbers, (std::vector<int>{30, 12, 5}));
+    EXPECT_EQ(numbers, (std::vector<qint64>{4294967297, 30, 12, 5}));
+    EXPECT_EQ(book.Dive(book.Dives().front().Row)->DiveNumber, 4294967297);
     EXPECT_EQ(book.Dives().front().Date, "06.07.2009");
     EXPECT_EQ(book.DiverText(), "Buddy");
     EXPECT_EQ(book.DiverName(), "Jones");

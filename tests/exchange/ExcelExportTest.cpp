@@ -564,6 +564,24 @@ TEST_F(ExcelExportTest, PrefixedMainNamespaceIsUnderstood) {
     EXPECT_EQ(sheet(read, "Dive 5")["modelColor"].toString(), "FF0000FF");
 }
 
+// Dive numbers beyond 32 bits name their own sheets and sort among the others by their whole
+// value, in a new workbook and an existing one; 2147483647 is a dive number like any other.
+TEST_F(ExcelExportTest, DiveNumbersBeyondThirtyTwoBitsKeepTheirSheets) {
+    Exec(module.Connection, "UPDATE Dives SET DiveNumber = CASE DiveNumber WHEN 9 THEN 4294967297 "
+                            "WHEN 12 THEN 2147483648 WHEN 3 THEN 2147483647 END "
+                            "WHERE DiveNumber IN (3, 9, 12)");
+    module.List.RefreshDiveList();
+    const QString book = path("big.xlsx");
+    EXPECT_EQ(ExportExcel(module, book, dives({1, 4294967297})).Written, 2);
+    QJsonObject read = probe("read", book);
+    EXPECT_EQ(names(read), QStringList({"Dive 4294967297", "Dive 1"}));
+    EXPECT_EQ(sheet(read, "Dive 4294967297")["lastRow"].toInt(), 902); // the 900-sample dive
+
+    EXPECT_EQ(ExportExcel(module, book, dives({2147483647, 5, 2147483648})).Written, 3);
+    EXPECT_EQ(names(probe("read", book)), QStringList({"Dive 4294967297", "Dive 2147483648",
+                                                       "Dive 2147483647", "Dive 5", "Dive 1"}));
+}
+
 // Messages name the user's file, never the temporary copy the writer works on.
 TEST_F(ExcelExportTest, MessagesNameTheUsersFile) {
     const QString book = path("broken.xlsx");

@@ -90,4 +90,42 @@ TEST(ExcelExportTool, StatusOneWhenADiveCannotBeDecoded) {
     }
 }
 
+// Each number asked for must name one dive: a missing one and one held by two dives are each
+// named with their reason, and nothing is written.
+TEST(ExcelExportTool, NumbersHeldByNoDiveOrByTwoAreNamed) {
+    QTemporaryDir dir;
+    const QString book = dir.filePath("book.flb");
+    {
+        platform::db::Connection db;
+        MakeLogbook(book, db);
+        demodives::TSyntheticDive s;
+        s.ModelType = 24;
+        for (const int number : {1, 1, 3})
+            Exec(db,
+                 "INSERT INTO Dives (DiveNumber, Date, Profile, Log, DiveComputerType, "
+                 "DiveComputerNumber) VALUES (:n, 45001 + :n, :p, :l, 24, 4711)",
+                 {{"n", number},
+                  {"p", demodives::SyntheticStream(s)},
+                  {"l", demodives::SyntheticBlock(s, 132)}});
+    }
+    const struct {
+        QStringList dives;
+        std::vector<const char*> said;
+    } cases[] = {
+        {{"1"}, {"more than one dive is numbered 1;"}},
+        {{"1", "7"}, {"the logbook has no dive numbered 7", "more than one dive is numbered 1;"}},
+        {{"3", "7", "8"}, {"the logbook has no dive numbered 7, 8"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.dives.join(' ').toStdString());
+        const QString workbook = dir.filePath("out.xlsx");
+        const TRun run = runTool(QStringList{book, workbook} + c.dives);
+        EXPECT_EQ(run.Status, 1) << run.Out.toStdString();
+        EXPECT_FALSE(QFile::exists(workbook));
+        for (const char* words : c.said)
+            EXPECT_TRUE(run.Err.contains(words)) << run.Err.toStdString();
+        EXPECT_FALSE(run.Err.contains("lacks")) << run.Err.toStdString();
+    }
+}
+
 } // namespace

@@ -26,12 +26,15 @@ std::unique_ptr<TDecodedProfile> family24Dive(int maxDepthCm, int bottomMinutes)
 TEST(ExcelSheetNames, DiveNumberOfASheetName) {
     const struct {
         const char* name;
-        std::int32_t number;
+        qint64 number;
     } cases[] = {{"Dive 12", 12},
                  {"Dive", 0},
                  {"My Dive 3b4", 34},
-                 {"Summary", 0x7FFFFFFF},
-                 {"dive 5", 0x7FFFFFFF}};
+                 {"Dive 2147483647", 2147483647},
+                 {"Dive 4294967297", 4294967297},
+                 {"Dive 99999999999999999999", kNotADiveSheet - 1},
+                 {"Summary", kNotADiveSheet},
+                 {"dive 5", kNotADiveSheet}};
     for (const auto& c : cases)
         EXPECT_EQ(SheetDiveNumber(QString::fromLatin1(c.name)), c.number) << c.name;
 }
@@ -84,6 +87,13 @@ TEST(ExcelSheetPlan, PlacesSheetsByDiveNumber) {
     ApplySheetPlan(otherCase, replaced, "Dive 5");
     EXPECT_EQ(otherCase, QStringList({"Summary", "Dive 5", "Dive 3"}));
     EXPECT_TRUE(PlanDiveSheet({"DIVE 5"}, "Dive 5", 5, true).Refill);
+
+    // A dive sheet of number 2147483647 is ordered like the others.
+    QStringList large{"Notes", "Dive 4294967297", "Dive 2147483647", "Dive 7"};
+    const qint64 n = 2147483648;
+    ApplySheetPlan(large, PlanDiveSheet(large, DiveSheetName(n), n, true), DiveSheetName(n));
+    EXPECT_EQ(large, QStringList({"Notes", "Dive 4294967297", "Dive 2147483648", "Dive 2147483647",
+                                  "Dive 7"}));
 
     EXPECT_TRUE(PlanDiveSheet({"Dive 5"}, "Dive 5", 5, true).Refill);
     EXPECT_FALSE(PlanDiveSheet({"Dive 5"}, "Dive 5", 5, false).Refill);

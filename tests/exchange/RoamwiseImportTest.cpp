@@ -445,8 +445,8 @@ TEST_F(RoamwiseImport, ProgressFollowsTheReadOffset) {
 TEST_F(RoamwiseImport, FirstDiveNumberOfTheArchiveNumbersAnEmptyLogbook) {
     const struct {
         std::uint32_t inArchive;
-        int start;
-    } cases[] = {{50, 50}, {1, 1}, {0, -1}};
+        qint64 start;
+    } cases[] = {{50, 50}, {1, 1}, {0, -1}, {3000000000u, 3000000000}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.inArchive);
         TestLogbook empty;

@@ -145,6 +145,33 @@ TEST(ToolTarget, AnEmptyInputMakesNoLogbook) {
     }
 }
 
+// The tools fill a copy of the input beside the target: an input that is no logbook is named as
+// the user named it, never by the copy's name.
+TEST(ToolTarget, AnInputThatIsNoLogbookIsNamedNotItsCopy) {
+    QTemporaryDir folder;
+    const QString junk = folder.filePath("junk.flb");
+    WriteAll(junk, QByteArray(4096, 'x'));
+    const QString out = folder.filePath("out.flb");
+    const struct {
+        const char* tool;
+        QStringList arguments;
+    } cases[] = {
+        {FL_TOOL_MKWIDEBOOK, {junk, out}},
+        {FL_TOOL_MKBIGBOOK, {junk, out, "2"}},
+        {FL_TOOL_MKDEMO, {junk, out, QFileInfo(Demo()).absolutePath()}},
+    };
+    for (const auto& c : cases) {
+        const std::string what = Named(c.tool, c.arguments);
+        const tooltest::TRun run =
+            tooltest::Run(QString::fromUtf8(c.tool), c.arguments, folder.path());
+        ASSERT_TRUE(run.Finished) << what;
+        EXPECT_EQ(run.Status, 1) << what;
+        EXPECT_TRUE(run.Err.contains("'junk.flb'")) << what << ": " << run.Err.toStdString();
+        EXPECT_FALSE(run.Err.contains(".fl-")) << what << ": " << run.Err.toStdString();
+        EXPECT_FALSE(QFile::exists(out)) << what;
+    }
+}
+
 // Under a file-size limit of 2 KiB (four 512-byte blocks) every one of these outputs is cut short.
 // The tools that make the build's files (svgpng, mksplash, mklogbook) keep to the rule too.
 TEST(ToolTarget, AFailedWriteLeavesTheOldTargetWholeAndNoOtherFile) {

@@ -5,6 +5,7 @@
 #include "args/CommandLine.h"
 #include "args/FileSizeLimit.h"
 #include "args/InputFile.h"
+#include "args/WorkLogbook.h"
 #include "core/base/AppContext.h"
 #include "core/base/DatabasePassword.h"
 #include "core/base/ProgramIdentity.h"
@@ -111,7 +112,8 @@ int main(int argc, char* argv[]) {
     int stored = 0;
     try {
         platform::db::Connection db;
-        db.open(work.Path(), QString::fromLatin1(DefaultDatabasePassword));
+        toolargs::OpenWorkLogbook(db, work.Path(), source,
+                                  QString::fromLatin1(DefaultDatabasePassword));
         // An empty file opens as a database without tables: no logbook to fill.
         if (!db.catalogue().hasTable(QStringLiteral("Dives"))) {
             std::fprintf(stderr, "mkdemo: %s is not a logbook; nothing was written\n",

@@ -200,7 +200,7 @@ QJsonArray partnersJson(const TMultGraph& g) {
 bool insertPartner(TDiveForm& form, const QString& spec) {
     const int colon = spec.lastIndexOf(QLatin1Char(':'));
     bool ok = false;
-    const int number = colon > 0 ? spec.mid(colon + 1).toInt(&ok) : 0;
+    const qint64 number = colon > 0 ? spec.mid(colon + 1).toLongLong(&ok) : 0;
     if (!ok) {
         std::fprintf(stderr, "diveviewdump: partner %s is not LOGBOOK:NUMBER\n", qPrintable(spec));
         return false;
@@ -218,7 +218,8 @@ bool insertPartner(TDiveForm& form, const QString& spec) {
                 return true;
             }
         }
-        std::fprintf(stderr, "diveviewdump: no partner dive %d with a profile\n", number);
+        std::fprintf(stderr, "diveviewdump: no partner dive %lld with a profile\n",
+                     static_cast<long long>(number));
     } catch (const std::exception& e) {
         std::fprintf(stderr, "diveviewdump: partner %s: %s\n", qPrintable(spec), e.what());
     }

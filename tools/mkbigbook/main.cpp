@@ -13,6 +13,7 @@
 #include "args/CommandLine.h"
 #include "args/FileSizeLimit.h"
 #include "args/InputFile.h"
+#include "args/WorkLogbook.h"
 #include "core/base/DatabasePassword.h"
 #include "demodives/SyntheticDives.h"
 #include "models/DiveComputerModels.h"
@@ -108,7 +109,8 @@ int main(int argc, char** argv) {
     }
     platform::db::Connection db;
     try {
-        db.open(work.Path(), QString::fromLatin1(DefaultDatabasePassword));
+        toolargs::OpenWorkLogbook(db, work.Path(), source,
+                                  QString::fromLatin1(DefaultDatabasePassword));
         // An empty file opens as a database without tables: no logbook to fill.
         if (!db.catalogue().hasTable(QStringLiteral("Dives"))) {
             std::fprintf(stderr, "mkbigbook: %s is not a logbook; nothing was written\n",

@@ -11,6 +11,7 @@
 #include "args/CommandLine.h"
 #include "args/FileSizeLimit.h"
 #include "args/InputFile.h"
+#include "args/WorkLogbook.h"
 #include "core/base/DatabasePassword.h"
 #include "platform/db/Catalogue.h"
 #include "platform/db/Connection.h"
@@ -96,7 +97,8 @@ int main(int argc, char** argv) {
     }
     db::Connection connection;
     try {
-        connection.open(work.Path(), QString::fromLatin1(DefaultDatabasePassword));
+        toolargs::OpenWorkLogbook(connection, work.Path(), source,
+                                  QString::fromLatin1(DefaultDatabasePassword));
         db::Transaction tx(connection);
         const db::Catalogue& catalogue = connection.catalogue();
         // An empty file opens as a database without tables: no logbook to widen.

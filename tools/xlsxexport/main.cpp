@@ -4,8 +4,8 @@
 //   xlsxexport [--feet] [--fahrenheit] [--psi] LOGBOOK WORKBOOK DIVENUMBER...
 //
 // Exit status 0 when a workbook was written; 1 when none was, when a dive asked for was left out
-// because it cannot be decoded (the message names it), or on a logbook or workbook error; 2 on
-// bad usage.
+// because it cannot be decoded (the message names it), when a number asked for is held by no dive
+// or by more than one, or on a logbook or workbook error; 2 on bad usage.
 
 #include "args/FileSizeLimit.h"
 #include "args/ParserCommandLine.h"
@@ -23,6 +23,7 @@
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <cstdio>
+#include <map>
 #include <set>
 
 int main(int argc, char** argv) {
@@ -71,17 +72,37 @@ int main(int argc, char** argv) {
     if (!data.OpenLogbook(QFileInfo(args[0]).absoluteFilePath()))
         return 1;
     std::vector<platform::db::Dataset::Bookmark> bookmarks;
+    std::map<qint64, int> held; // dives per number asked for
     {
         // A dive's details (tanks, buddies, pictures ...) are no part of the search.
         const platform::db::ControlsDisabled still(data.tblDive);
-        for (data.tblDive.first(); !data.tblDive.eof(); data.tblDive.next())
-            if (wanted.count(data.tblDive.field(QStringLiteral("DiveNumber")).asInteger()))
+        for (data.tblDive.first(); !data.tblDive.eof(); data.tblDive.next()) {
+            const qint64 number = data.tblDive.field(QStringLiteral("DiveNumber")).asInteger();
+            if (wanted.count(number)) {
                 bookmarks.push_back(data.tblDive.bookmark());
+                ++held[number];
+            }
+        }
     }
-    if (bookmarks.size() != wanted.size()) {
-        std::fprintf(stderr, "the logbook lacks some of the dives asked for\n");
+    // Each number names one sheet: a second dive of the number would replace the first's.
+    QStringList missing, shared;
+    for (const qint64 number : wanted) {
+        const int count = held.count(number) ? held.at(number) : 0;
+        if (count == 0)
+            missing << QString::number(number);
+        else if (count > 1)
+            shared << QString::number(number);
+    }
+    if (!missing.isEmpty())
+        std::fprintf(stderr, "the logbook has no dive numbered %s\n",
+                     qPrintable(missing.join(QStringLiteral(", "))));
+    if (!shared.isEmpty())
+        std::fprintf(stderr,
+                     "more than one dive is numbered %s; their sheets would bear the same name, "
+                     "so nothing was exported\n",
+                     qPrintable(shared.join(QStringLiteral(", "))));
+    if (!missing.isEmpty() || !shared.isEmpty())
         return 1;
-    }
     try {
         const TExcelExportResult result = ExportExcel(data, args[1], bookmarks);
         std::printf("%s\n", qPrintable(ExcelExportMessage(result)));

@@ -508,7 +508,7 @@ TKeyCondition TDiveList::ShownDiveKeys() {
     return {false, shown};
 }
 
-void TDiveList::RenumberDives(std::int32_t start, std::int32_t idx) {
+void TDiveList::RenumberDives(qint64 start, std::int32_t idx) {
     if (idx == -1 && m_list.isActive() && !m_list.isEmpty())
         idx = std::int32_t(m_list.field(QStringLiteral("Idx")).asInteger());
     ShownDiveIdx = -1;

@@ -87,7 +87,7 @@ public:
     // The keys (Idx) of the dives now listed: every dive excluded from none when all are listed.
     // Dives without a number or sharing one are told apart.
     TKeyCondition ShownDiveKeys();
-    void RenumberDives(std::int32_t start, std::int32_t idx);
+    void RenumberDives(qint64 start, std::int32_t idx);
     void DeleteDives(const std::vector<platform::db::Dataset::Bookmark>& bookmarks);
     void srcDive1DataChange();
     // Idx of the list's current dive; -1 when the list is closed or empty.

@@ -806,7 +806,7 @@ void Copier::copyOwner() {
 }
 
 TCopyResult Copier::run() {
-    const std::int32_t firstNumber = m_tables.FirstDiveNumber();
+    const qint64 firstNumber = m_tables.FirstDiveNumber();
     const auto& cat = m_src.catalogue();
     const QStringList lookups = {QStringLiteral("Location"), QStringLiteral("Water"),
                                  QStringLiteral("Platform"), QStringLiteral("Bottom")};

@@ -178,19 +178,19 @@ QString TLogbookTables::GetUserName() {
     return QStringLiteral("  [User: ") + name + QStringLiteral("]");
 }
 
-std::int32_t TLogbookTables::FirstDiveNumber() {
+qint64 TLogbookTables::FirstDiveNumber() {
     try {
         Statement st(m_db, sql::dives::FirstDiveNumber);
         if (!st.step())
             return -1;
-        const std::int32_t n = std::int32_t(integerOf(st.value(0)).value_or(0));
+        const qint64 n = integerOf(st.value(0)).value_or(0);
         return n == 0 ? -1 : n;
     } catch (const Error&) {
         return -1;
     }
 }
 
-void TLogbookTables::RenumberByDate(std::int32_t start) {
+void TLogbookTables::RenumberByDate(qint64 start) {
     struct Row {
         qint64 Idx;
         std::optional<qint64> Number;
@@ -223,7 +223,7 @@ void TLogbookTables::RenumberByDate(std::int32_t start) {
     if (start == -1) {
         const auto least = std::find_if(byNumber.begin(), byNumber.end(),
                                         [](const Row& r) { return r.Number.has_value(); });
-        start = least == byNumber.end() ? 1 : std::int32_t(*least->Number);
+        start = least == byNumber.end() ? 1 : *least->Number;
     }
     if (start <= 0)
         start = 1;

@@ -76,11 +76,11 @@ public:
                             std::int32_t exceptIdx = -1);
     QString GetUserName();
     // DiveNumber of the first dive in DiveNumber order; -1 when 0, empty or unreadable.
-    std::int32_t FirstDiveNumber();
+    qint64 FirstDiveNumber();
     // Consecutive numbers in date and time order from `start` (-1: the first dive's number;
     // 0 or less: 1); a dive without a date keeps its place in number order. Only rows whose number
     // changes are written.
-    void RenumberByDate(std::int32_t start);
+    void RenumberByDate(qint64 start);
     // Deletes the dives with their relations, pictures and markers; lookup rows stay.
     void DeleteDivesByIdx(const std::vector<std::int32_t>& diveIdx);
     void SetTemplateDive(std::int32_t diveIdx);

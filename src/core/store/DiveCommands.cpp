@@ -118,7 +118,7 @@ std::int32_t InsertDive(TDiveData& data, const TTemplateChoice& choice, double n
 
 void DeleteDives(TDiveData& data, const TDiveSelection& selection) {
     platform::db::Transaction tx(data.Connection);
-    const std::int32_t first = data.Tables.FirstDiveNumber();
+    const qint64 first = data.Tables.FirstDiveNumber();
     {
         const ControlsDisabled quiet(data.tblDive);
         const std::int32_t keep =
@@ -141,7 +141,7 @@ void DeleteDives(TDiveData& data, const TDiveSelection& selection) {
 
 bool AdjustTimeZone(TDiveData& data, const TDiveSelection& selection, double offset) {
     Dataset& list = data.tblDive;
-    const std::int32_t first = data.Tables.FirstDiveNumber();
+    const qint64 first = data.Tables.FirstDiveNumber();
     {
         const ControlsDisabled quiet(list);
         data.List.SaveRecNo();

@@ -114,7 +114,7 @@ private:
 } // namespace
 
 int ImportPelagrinLogbook(TDiveData& data, const QString& FileName) {
-    const std::int32_t firstNumber = data.Tables.FirstDiveNumber();
+    const qint64 firstNumber = data.Tables.FirstDiveNumber();
     std::int32_t showIdx = -1;
     if (data.tblDive.isActive() && !data.tblDive.isEmpty())
         showIdx = std::int32_t(data.tblDive.field(QStringLiteral("Idx")).asInteger());

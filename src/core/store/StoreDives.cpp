@@ -290,7 +290,7 @@ TDiveStore::TDiveStore(platform::db::Connection& db, TStoreServices& services)
     : m_db(db), m_services(services) {}
 
 int TDiveStore::StoreDownloadedDives(const QByteArray& Image, const TDCIdent& Ident, double PCTime,
-                                     const THandheldRecords& Handheld, int Version, int StartNo,
+                                     const THandheldRecords& Handheld, int Version, qint64 StartNo,
                                      bool CheckComputer, bool ProgressByPosition) {
     const TDCIdent ident = Ident;
     if (CheckComputer &&
@@ -384,11 +384,11 @@ void TDiveStore::LoadKnownDives() {
 }
 
 int TDiveStore::StoreInTransaction(const QByteArray& Image, TDCIdent id, double PCTime,
-                                   const THandheldRecords& Handheld, int Version, int StartNo,
+                                   const THandheldRecords& Handheld, int Version, qint64 StartNo,
                                    bool ProgressByPosition) {
     int showIdx = m_services.CurrentDiveIdx();
-    const int firstNumber = m_services.FirstDiveNumber();
-    const int startNo = (StartNo == -1 || firstNumber != -1) ? firstNumber : StartNo;
+    const qint64 firstNumber = m_services.FirstDiveNumber();
+    const qint64 startNo = (StartNo == -1 || firstNumber != -1) ? firstNumber : StartNo;
     m_services.PrepareTemplateValues();
     LoadKnownDives();
 

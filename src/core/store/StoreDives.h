@@ -45,11 +45,11 @@ public:
 
     // --- logbook (data module)
     virtual bool IsNewDiveComputer(std::uint32_t number, int type, int variant) = 0;
-    virtual int FirstDiveNumber() = 0;
+    virtual qint64 FirstDiveNumber() = 0;
     virtual void PrepareTemplateValues() = 0;
     // The template values as Dives columns (by column name).
     virtual TDiveRow TemplateValues() = 0;
-    virtual void RenumberDives(int startNo, int showIdx) = 0;
+    virtual void RenumberDives(qint64 startNo, int showIdx) = 0;
     virtual int FindOrAddLookupRow(const QString& table, const QString& text, int parentIdx,
                                    int waterIdx, int platformIdx, int bottomIdx) = 0;
     virtual void AddRelation(const QString& relationTable, const QString& lookupTable,
@@ -129,7 +129,7 @@ public:
     // which the warning names with the bytes from it on; it names too the new dives that share
     // their counter with a differing one before them, all of which are stored.
     int StoreDownloadedDives(const QByteArray& Image, const TDCIdent& Ident, double PCTime,
-                             const THandheldRecords& Handheld, int Version, int StartNo,
+                             const THandheldRecords& Handheld, int Version, qint64 StartNo,
                              bool CheckComputer, bool ProgressByPosition);
 
     // How many dives a store of the download's `Image` would append now (nothing is written, no
@@ -151,7 +151,7 @@ public:
 
 private:
     int StoreInTransaction(const QByteArray& Image, TDCIdent ident, double PCTime,
-                           const THandheldRecords& Handheld, int Version, int StartNo,
+                           const THandheldRecords& Handheld, int Version, qint64 StartNo,
                            bool ProgressByPosition);
     void LoadKnownDives();
     void UpdateFromCE(int idx, const TLogEntryCE& r);

@@ -31,7 +31,7 @@ bool TLogbookStoreServices::IsNewDiveComputer(std::uint32_t number, int type, in
     return m_tables.IsNewDiveComputer(number, type, variant);
 }
 
-int TLogbookStoreServices::FirstDiveNumber() {
+qint64 TLogbookStoreServices::FirstDiveNumber() {
     return m_tables.FirstDiveNumber();
 }
 
@@ -44,7 +44,7 @@ TDiveRow TLogbookStoreServices::TemplateValues() {
     return m_template;
 }
 
-void TLogbookStoreServices::RenumberDives(int startNo, int showIdx) {
+void TLogbookStoreServices::RenumberDives(qint64 startNo, int showIdx) {
     if (List)
         List->RenumberDives(startNo, showIdx);
     else

@@ -39,10 +39,10 @@ public:
     TCalcFactory CalcFactory;  // the default factory unless replaced
 
     bool IsNewDiveComputer(std::uint32_t number, int type, int variant) override;
-    int FirstDiveNumber() override;
+    qint64 FirstDiveNumber() override;
     void PrepareTemplateValues() override;
     TDiveRow TemplateValues() override;
-    void RenumberDives(int startNo, int showIdx) override;
+    void RenumberDives(qint64 startNo, int showIdx) override;
     int FindOrAddLookupRow(const QString& table, const QString& text, int parentIdx, int waterIdx,
                            int platformIdx, int bottomIdx) override;
     void AddRelation(const QString& relationTable, const QString& lookupTable, const QString& text,

@@ -12,7 +12,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-TRenumberDialog::TRenumberDialog(int first, QWidget* parent) : QDialog(parent) {
+TRenumberDialog::TRenumberDialog(qint64 first, QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("RenumberDialog"));
     setWindowTitle(QStringLiteral("Renumber Logbook"));
     setProperty("helpContext", 9); // its page of the user guide

@@ -13,7 +13,7 @@ class TRenumberDialog : public QDialog {
     Q_OBJECT
 public:
     // `first`: the logbook's first dive number, -1 when it has none (the dialog proposes 1).
-    explicit TRenumberDialog(int first, QWidget* parent = nullptr);
+    explicit TRenumberDialog(qint64 first, QWidget* parent = nullptr);
     int Number() const; // once accepted
     void accept() override;
 

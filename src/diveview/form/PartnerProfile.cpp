@@ -33,7 +33,7 @@ std::vector<TPartnerDiveLine> TPartnerLogbook::Dives() {
                  R"(SELECT rowid, "DiveNumber", "Date" FROM "Dives" ORDER BY "DiveNumber" DESC)"));
     std::vector<TPartnerDiveLine> lines;
     while (st.step())
-        lines.push_back({st.integer(0), int(st.integer(1)), dateText(st.value(2))});
+        lines.push_back({st.integer(0), st.integer(1), dateText(st.value(2))});
     return lines;
 }
 
@@ -45,7 +45,7 @@ std::optional<TPartnerDive> TPartnerLogbook::Dive(qint64 row) {
     if (!st.step())
         return std::nullopt;
     TPartnerDive d;
-    d.DiveNumber = int(st.integer(0));
+    d.DiveNumber = st.integer(0);
     d.Profile = st.value(1).toByteArray();
     d.Log = st.value(2).toByteArray();
     d.DiveComputerType = std::int32_t(st.integer(3));

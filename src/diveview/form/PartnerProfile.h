@@ -19,13 +19,13 @@ class TMultGraph;
 // One line of the dialog's dive list.
 struct TPartnerDiveLine {
     qint64 Row = 0;
-    int DiveNumber = 0;
+    qint64 DiveNumber = 0;
     QString Date;
 };
 
 // What the trace needs of a partner dive.
 struct TPartnerDive {
-    int DiveNumber = 0;
+    qint64 DiveNumber = 0;
     QByteArray Profile, Log;
     std::int32_t DiveComputerType = 0;
     int AltitudeIdx = 0;

@@ -81,7 +81,7 @@ TExcelUnits userUnits() {
 TExcelSheet sheetOfCurrentDive(platform::db::Dataset& dives, const TExcelUnits& units) {
     const QByteArray profile = dives.field(QStringLiteral("Profile")).asBytes();
     const QByteArray log = dives.field(QStringLiteral("Log")).asBytes();
-    const auto number = std::int32_t(dives.field(QStringLiteral("DiveNumber")).asInteger());
+    const qint64 number = dives.field(QStringLiteral("DiveNumber")).asInteger();
     const auto dcNumber =
         std::int32_t(dives.field(QStringLiteral("DiveComputerNumber")).asInteger());
     const auto type = std::int32_t(dives.field(QStringLiteral("DiveComputerType")).asInteger());
@@ -151,8 +151,7 @@ TExcelExportResult ExportExcel(TDiveData& data, const QString& fileName,
             }
         }
         withProfile.push_back(dives.bookmark());
-        names.push_back(
-            DiveSheetName(std::int32_t(dives.field(QStringLiteral("DiveNumber")).asInteger())));
+        names.push_back(DiveSheetName(dives.field(QStringLiteral("DiveNumber")).asInteger()));
     }
     result.Written = int(withProfile.size());
     if (withProfile.empty())

@@ -23,13 +23,13 @@ std::vector<TExcelColumn> headColumns(const TExcelUnits& units) {
 
 } // namespace
 
-QString DiveSheetName(std::int32_t diveNumber) {
+QString DiveSheetName(qint64 diveNumber) {
     return QStringLiteral("Dive %1").arg(diveNumber);
 }
 
-std::int32_t SheetDiveNumber(const QString& sheetName) {
+qint64 SheetDiveNumber(const QString& sheetName) {
     if (!sheetName.contains(QLatin1String("Dive")))
-        return std::numeric_limits<std::int32_t>::max();
+        return kNotADiveSheet;
     QString digits = QStringLiteral("0");
     for (const QChar c : sheetName)
         if (c >= QLatin1Char('0') && c <= QLatin1Char('9'))
@@ -37,9 +37,7 @@ std::int32_t SheetDiveNumber(const QString& sheetName) {
     bool ok = false;
     const qlonglong n = digits.toLongLong(&ok);
     // A run of digits too long for a dive number sorts like any other large number.
-    return ok && n < std::numeric_limits<std::int32_t>::max()
-               ? std::int32_t(n)
-               : std::numeric_limits<std::int32_t>::max() - 1;
+    return ok && n < kNotADiveSheet ? n : kNotADiveSheet - 1;
 }
 
 QString ProfileModelName(int family, std::uint32_t displayFlags) {
@@ -64,7 +62,7 @@ TColumnSet ProfileColumnSet(int family, std::uint32_t displayFlags, std::uint32_
     return set;
 }
 
-TExcelSheet BuildProfileSheet(const TDecodedProfile& profile, std::int32_t diveNumber,
+TExcelSheet BuildProfileSheet(const TDecodedProfile& profile, qint64 diveNumber,
                               std::int32_t dcNumber, const TExcelUnits& units) {
     TExcelSheet sheet;
     sheet.Name = DiveSheetName(diveNumber);
@@ -115,9 +113,8 @@ TExcelSheet BuildProfileSheet(const TDecodedProfile& profile, std::int32_t diveN
     return sheet;
 }
 
-TExcelSheet BuildOldSheet(TOldDecodedProfile& profile, std::int32_t diveNumber,
-                          std::int32_t dcNumber, std::uint8_t diveComputerType,
-                          const TExcelUnits& units) {
+TExcelSheet BuildOldSheet(TOldDecodedProfile& profile, qint64 diveNumber, std::int32_t dcNumber,
+                          std::uint8_t diveComputerType, const TExcelUnits& units) {
     TExcelSheet sheet;
     sheet.Name = DiveSheetName(diveNumber);
     sheet.DiveNumber = diveNumber;

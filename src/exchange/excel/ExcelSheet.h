@@ -7,6 +7,7 @@
 #include <QString>
 #include <QStringList>
 #include <cstdint>
+#include <limits>
 #include <vector>
 
 class TDecodedProfile;
@@ -30,7 +31,7 @@ struct TExcelColumn {
 
 struct TExcelSheet {
     QString Name; // "Dive " + dive number
-    std::int32_t DiveNumber = 0;
+    qint64 DiveNumber = 0;
     QString ModelName;                 // G1
     std::int32_t DcNumber = 0;         // G4
     std::vector<TExcelColumn> Columns; // from column A; row 1 holds the headers
@@ -45,11 +46,14 @@ struct TExcelUnits {
     bool Psi = false;
 };
 
-QString DiveSheetName(std::int32_t diveNumber);
+QString DiveSheetName(qint64 diveNumber);
+
+// What SheetDiveNumber gives a sheet that stands for no dive: above every dive number.
+constexpr qint64 kNotADiveSheet = std::numeric_limits<qint64>::max();
 
 // The dive number a sheet name stands for: names holding "Dive" give the number of all their
-// digits in order (none: 0); other names give 0x7FFFFFFF.
-std::int32_t SheetDiveNumber(const QString& sheetName);
+// digits in order (none: 0); other names give kNotADiveSheet.
+qint64 SheetDiveNumber(const QString& sheetName);
 
 QString ProfileModelName(int family, std::uint32_t displayFlags);
 QString OldModelName(std::uint8_t diveComputerType);
@@ -62,8 +66,7 @@ struct TColumnSet {
 };
 TColumnSet ProfileColumnSet(int family, std::uint32_t displayFlags, std::uint32_t settingsWord);
 
-TExcelSheet BuildProfileSheet(const TDecodedProfile& profile, std::int32_t diveNumber,
+TExcelSheet BuildProfileSheet(const TDecodedProfile& profile, qint64 diveNumber,
                               std::int32_t dcNumber, const TExcelUnits& units);
-TExcelSheet BuildOldSheet(TOldDecodedProfile& profile, std::int32_t diveNumber,
-                          std::int32_t dcNumber, std::uint8_t diveComputerType,
-                          const TExcelUnits& units);
+TExcelSheet BuildOldSheet(TOldDecodedProfile& profile, qint64 diveNumber, std::int32_t dcNumber,
+                          std::uint8_t diveComputerType, const TExcelUnits& units);

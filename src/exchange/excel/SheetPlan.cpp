@@ -4,7 +4,7 @@
 
 #include <limits>
 
-TSheetPlan PlanDiveSheet(const QStringList& names, const QString& name, std::int32_t diveNumber,
+TSheetPlan PlanDiveSheet(const QStringList& names, const QString& name, qint64 diveNumber,
                          bool fromFile) {
     TSheetPlan plan;
     // Sheet names are unique regardless of case, so the sheet that bears the name may differ in it.
@@ -23,8 +23,8 @@ TSheetPlan PlanDiveSheet(const QStringList& names, const QString& name, std::int
     if (!fromFile)
         return plan;
     for (int i = 0; i < rest.size(); ++i) {
-        const std::int32_t n = SheetDiveNumber(rest[i]);
-        if (n == std::numeric_limits<std::int32_t>::max())
+        const qint64 n = SheetDiveNumber(rest[i]);
+        if (n == kNotADiveSheet)
             continue;
         if (n < diveNumber) {
             plan.InsertAt = i;

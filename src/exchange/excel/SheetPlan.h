@@ -14,7 +14,7 @@ struct TSheetPlan {
 };
 
 // fromFile: the workbook came from an existing file; a new workbook puts each sheet first.
-TSheetPlan PlanDiveSheet(const QStringList& names, const QString& name, std::int32_t diveNumber,
+TSheetPlan PlanDiveSheet(const QStringList& names, const QString& name, qint64 diveNumber,
                          bool fromFile);
 
 // Applies a plan to the list of names.

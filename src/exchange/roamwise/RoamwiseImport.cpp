@@ -314,8 +314,8 @@ int ImportRoamwiseCE(platform::db::Connection& db, TStoreServices& services,
 
     int count = 0;
     services.ShowStoreProgress(true, int(archive.Entries.size()));
-    const int firstNumber =
-        archive.Document.FirstDiveNumber > 0 ? int(archive.Document.FirstDiveNumber) : -1;
+    const qint64 firstNumber =
+        archive.Document.FirstDiveNumber > 0 ? qint64(archive.Document.FirstDiveNumber) : -1;
     TDiveStore store(db, services);
     store.Options = options;
     store.DeferWarnings = true;

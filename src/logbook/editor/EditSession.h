@@ -40,7 +40,7 @@ public:
     bool IsOpen() const { return m_open; }
 
     std::int32_t DiveIdx() const { return m_diveIdx; }
-    std::int32_t FirstDiveNumber() const { return m_firstDiveNumber; }
+    qint64 FirstDiveNumber() const { return m_firstDiveNumber; }
 
     // Posts what the pages hold: the relation and list tables with unposted changes, the site and
     // wreck when edited, and the dive. A database error propagates.
@@ -69,7 +69,7 @@ private:
     TDiveData& m_data;
     bool m_open = false;
     std::int32_t m_diveIdx = -1;
-    std::int32_t m_firstDiveNumber = -1;
+    qint64 m_firstDiveNumber = -1;
     QVariantList m_savedDateTime; // the dive's Date and Immersion at the start
     bool m_savedFullVolume = false;
     bool m_savedVanDerWaals = false;

@@ -1,0 +1,27 @@
+#pragma once
+// The tools that fill a logbook do so in a copy of the user's file beside the target (a work file
+// of a hidden name). A copy that does not open is the user's file that does not: the failure names
+// that file, as the user named it, never the copy.
+
+#include "platform/db/Connection.h"
+#include "platform/db/Error.h"
+
+#include <QFileInfo>
+#include <QString>
+
+namespace toolargs {
+
+// Opens `work`, the copy of `source`, with `key`; throws platform::db::Error in the engine's
+// words, with the copy's name put back to the source's.
+inline void OpenWorkLogbook(platform::db::Connection& db, const QString& work,
+                            const QString& source, const QString& key) {
+    try {
+        db.open(work, key);
+    } catch (const platform::db::Error& e) {
+        QString message = e.message();
+        message.replace(QFileInfo(work).fileName(), QFileInfo(source).fileName());
+        throw platform::db::Error(e.kind(), message);
+    }
+}
+
+} // namespace toolargs

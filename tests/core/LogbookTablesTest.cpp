@@ -102,7 +102,7 @@ TEST_F(LogbookTablesTest, RenumberingPastThirtyTwoBits) {
         qint64 start;
         QStringList numbers; // earlier, later
     } cases[] = {{2147483647, {"2147483647", "2147483648"}},
-                 {-1, {"2147483647", "2147483648"}}, // the first in date order keeps its number
+                 {-1, {"2147483647", "2147483648"}}, // the least number stays the start
                  {4294967297LL, {"4294967297", "4294967298"}},
                  {-1, {"4294967297", "4294967298"}}};
     for (const auto& c : cases) {

@@ -26,6 +26,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSignalSpy>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
@@ -898,6 +899,48 @@ TEST_F(EditRelationsTest, ATankGivenASizeInTheSessionShowsItsConsumptionAtOnce) 
             },
             true);
     }
+    EXPECT_TRUE(prompts.texts("error").isEmpty()) << prompts.texts().join("|").toStdString();
+}
+
+} // namespace
+
+namespace {
+
+// Return on a focused button of the editor's sheets presses it, as Space does: the tank sheet's
+// button and its OK and Cancel, the site sheet's OK.
+TEST_F(EditRelationsTest, ReturnOnAFocusedButtonOfASheetPressesIt) {
+    struct Case {
+        int page;
+        const char* opener; // the button that shows the sheet, when one is needed
+        const char* button;
+    } const cases[] = {
+        {GasTankSheet, nullptr, "SpeedButtonTank1Edit"},
+        {GasTankSheet, "SpeedButtonTank1Edit", "ButtonTankOK"},
+        {GasTankSheet, "SpeedButtonTank1Edit", "ButtonTankCancel"},
+        {LocationSheet, "SpeedButtonSiteEdit", "ButtonSEditOK"},
+    };
+    for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Enter})
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.button) + " " + std::to_string(int(key)));
+            edit(c.page, [&] {
+                if (c.opener)
+                    child<QAbstractButton>(c.opener)->click();
+                auto* button = child<QAbstractButton>(c.button);
+                ASSERT_NE(button, nullptr);
+                ASSERT_TRUE(button->isVisible());
+                QSignalSpy pressed(button, &QAbstractButton::clicked);
+                button->setFocus();
+                QTest::keyClick(button, key);
+                EXPECT_EQ(pressed.count(), 1);
+                EXPECT_TRUE(form->isVisible());
+                // A sheet left open keeps the editor's Cancel disabled.
+                for (const char* close : {"ButtonTankCancel", "ButtonSEditOK"})
+                    if (auto* b = form->findChild<QAbstractButton*>(close);
+                        b->isVisible() && b->isEnabled())
+                        b->click();
+                ASSERT_TRUE(form->ButtonCancel->isEnabled());
+            });
+        }
     EXPECT_TRUE(prompts.texts("error").isEmpty()) << prompts.texts().join("|").toStdString();
 }
 

@@ -217,6 +217,37 @@ TEST_F(EditFormTest, EscapeInAFieldDropsItsChangeAndStaysOpen) {
     EXPECT_DOUBLE_EQ(stored("MaxDepth", 30).toDouble(), 30.0);
 }
 
+// Return (or the keypad's Enter) on the focused OK or Cancel presses it, as Space does; Return in
+// a field takes the focus to OK, so a second Return stores the dive.
+TEST_F(EditFormTest, ReturnOnTheFocusedOkOrCancelPressesIt) {
+    struct Case {
+        Qt::Key key;
+        bool ok; // OK focused by the field's Return; else Cancel focused
+        double stored;
+    } const cases[] = {
+        {Qt::Key_Return, true, 31},
+        {Qt::Key_Enter, true, 31},
+        {Qt::Key_Return, false, 30},
+        {Qt::Key_Enter, false, 30},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(int(c.key)) + (c.ok ? " OK" : " Cancel"));
+        edit(30, [&] {
+            type("MaxDepth", "31");
+            QTest::keyClick(field("MaxDepth"), c.key);
+            ASSERT_EQ(form->focusWidget(), form->ButtonOK);
+            if (!c.ok)
+                form->ButtonCancel->setFocus();
+            QTest::keyClick(form->focusWidget(), c.key);
+            EXPECT_FALSE(form->isVisible());
+        });
+        EXPECT_DOUBLE_EQ(stored("MaxDepth", 30).toDouble(), c.stored);
+        platform::db::Statement(data->Connection, "UPDATE Dives SET MaxDepth = 30 WHERE Idx = 30")
+            .execute();
+        ReopenDataSet(data->tblDive);
+    }
+}
+
 TEST_F(EditFormTest, ARefusedPostKeepsTheEditorOpenWithTheValues) {
     edit(30, [&] {
         type("MaxDepth", "450");

@@ -26,6 +26,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSignalSpy>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
@@ -832,6 +833,115 @@ TEST_F(EditRelationsTest, TheGasTypeStoresItsItemIndex) {
             EXPECT_EQ(count("SELECT GasType FROM Tank WHERE Idx = 1"), item);
         });
     }
+}
+
+} // namespace
+
+namespace {
+
+// The consumption panels show the dive window's figures for a tank with a size and a pressure
+// drop; a tank given a size in this session (chosen on the combo, or sized on its sheet) shows them
+// at once, and still after a page change, not only once the editor is opened again.
+TEST_F(EditRelationsTest, ATankGivenASizeInTheSessionShowsItsConsumptionAtOnce) {
+    exec("INSERT INTO Tank (Idx, Text, Volume, NominalPressure, GasType) VALUES "
+         "(3, 'bare', 0, 200, 0)");
+    form->ShownConsumption = [](TConsumptionFacts& facts) {
+        facts.Average = {12.9, 14.1, 0};
+        facts.Maximum = {13.6, 15.2, 0};
+    };
+    struct Case {
+        int slot;     // 1, 2
+        bool bySheet; // sized on the tank sheet; else another tank chosen on the combo
+        const char* average;
+        const char* maximum;
+    } const cases[] = {
+        {1, false, "12.9 l/min ", "13.6 l/min "},
+        {1, true, "12.9 l/min ", "13.6 l/min "},
+        {2, false, "14.1 l/min ", "15.2 l/min "},
+        {2, true, "14.1 l/min ", "15.2 l/min "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.slot) + (c.bySheet ? " sheet" : " combo"));
+        exec("UPDATE Tank SET Volume = 0 WHERE Idx = 3");
+        exec("UPDATE Dives SET Tank1Idx = 3, Tank2Idx = 3, PStart = 200, PEnd = 50, "
+             "PStart2 = 200, PEnd2 = 100, Profile = x'0102030405060708' WHERE Idx = 10");
+        ReopenDataSet(data->tblDive);
+        const QString n = QString::number(c.slot);
+        const auto panels = [&] {
+            const auto panel = [&](int i) {
+                return child<QLabel>(qPrintable(QStringLiteral("Panel%1").arg(i)))->text();
+            };
+            return (panel(2 * c.slot) + "|" + panel(2 * c.slot + 1)).toStdString();
+        };
+        edit(
+            GasTankSheet,
+            [&] {
+                child<QToolButton>(qPrintable("SpeedButton" + n))->click();
+                EXPECT_EQ(panels(), "--- |--- ");
+                if (c.bySheet) {
+                    child<QToolButton>(qPrintable("SpeedButtonTank" + n + "Edit"))->click();
+                    auto* pages = child<QTabWidget>("PageControlTank");
+                    auto* volume = pages->currentWidget()->findChild<TDBFieldEdit*>("Volume");
+                    ASSERT_NE(volume, nullptr);
+                    type(volume, "12");
+                    child<QPushButton>("ButtonTankOK")->click();
+                } else {
+                    auto* tank = child<TDBLookupCombo>("DBLookupComboPlusTank");
+                    const int sized = tank->findText("12l");
+                    tank->setCurrentIndex(sized);
+                    emit tank->activated(sized);
+                }
+                EXPECT_EQ(panels(), std::string(c.average) + "|" + c.maximum);
+                form->SelectPage(NotesSheet);
+                form->SelectPage(GasTankSheet);
+                child<QToolButton>(qPrintable("SpeedButton" + n))->click();
+                EXPECT_EQ(panels(), std::string(c.average) + "|" + c.maximum);
+            },
+            true);
+    }
+    EXPECT_TRUE(prompts.texts("error").isEmpty()) << prompts.texts().join("|").toStdString();
+}
+
+} // namespace
+
+namespace {
+
+// Return on a focused button of the editor's sheets presses it, as Space does: the tank sheet's
+// button and its OK and Cancel, the site sheet's OK.
+TEST_F(EditRelationsTest, ReturnOnAFocusedButtonOfASheetPressesIt) {
+    struct Case {
+        int page;
+        const char* opener; // the button that shows the sheet, when one is needed
+        const char* button;
+    } const cases[] = {
+        {GasTankSheet, nullptr, "SpeedButtonTank1Edit"},
+        {GasTankSheet, "SpeedButtonTank1Edit", "ButtonTankOK"},
+        {GasTankSheet, "SpeedButtonTank1Edit", "ButtonTankCancel"},
+        {LocationSheet, "SpeedButtonSiteEdit", "ButtonSEditOK"},
+    };
+    for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Enter})
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.button) + " " + std::to_string(int(key)));
+            edit(c.page, [&] {
+                if (c.opener)
+                    child<QAbstractButton>(c.opener)->click();
+                auto* button = child<QAbstractButton>(c.button);
+                ASSERT_NE(button, nullptr);
+                ASSERT_TRUE(button->isVisible());
+                QSignalSpy pressed(button, &QAbstractButton::clicked);
+                button->setFocus();
+                QTest::keyClick(button, key);
+                EXPECT_EQ(pressed.count(), 1);
+                EXPECT_TRUE(form->isVisible());
+                // A sheet left open keeps the editor's Cancel disabled.
+                for (const char* close : {"ButtonTankCancel", "ButtonSEditOK"})
+                    if (auto* b = form->findChild<QAbstractButton*>(close);
+                        b->isVisible() && b->isEnabled())
+                        b->click();
+                ASSERT_TRUE(form->ButtonCancel->isEnabled());
+            });
+        }
+    EXPECT_TRUE(prompts.texts("error").isEmpty()) << prompts.texts().join("|").toStdString();
 }
 
 } // namespace

@@ -78,6 +78,44 @@ TEST_F(EntryChecksTest, RefusesWhatCannotBeReadOrIsOutOfRangeNamingTheField) {
             << c.column << " " << c.text;
 }
 
+TEST_F(EntryChecksTest, ANegativeNumberIsRefusedAsOutsideTheRangeWhereOnlyTheNotSetTextClears) {
+    // Fields whose stored "not set" is a negative mark: a typed negative number reading as that
+    // mark would silently clear a stored value.
+    struct Case {
+        const char* column;
+        const char* text;
+        const char* name;
+    } const refused[] = {
+        {"SecFact", "-1", "MB-level"},
+        {"SecFact", "-3", "MB-level"},
+        {"TimeLimit", "-1", "Dive Time Alarm"},
+        {"TimeLimit", "-45", "Dive Time Alarm"},
+        {"Intvl", "-1:30", "Interval"},
+        {"Intvl", "-1", "Interval"},
+        {"DesatBefore", "-5:00", "Desat. Before"},
+        {"DesatAfter", "-0:01", "Desat. After"},
+        {"NoFlyBefore", "-1:00", "No Fly Before"},
+        {"NoFlyBefore", "-2", "No Fly Before"},
+        {"NoFly", "-12:00", "No Fly Time"},
+        {"DiveTime", "-1", "Dive Time"},
+        {"RepetitiveNo", "-1", "Rep. No"},
+    };
+    for (const Case& c : refused) {
+        SCOPED_TRACE(std::string(c.column) + " " + c.text);
+        const std::optional<QString> r = refusal(c.column, QString::fromLatin1(c.text));
+        ASSERT_TRUE(r.has_value());
+        EXPECT_TRUE(r->startsWith(QStringLiteral("%1: %2 is outside the range ")
+                                      .arg(QLatin1String(c.name), QLatin1String(c.text))))
+            << r->toStdString();
+    }
+    const char* const markColumns[] = {"SecFact",    "TimeLimit",   "Intvl", "DesatBefore",
+                                       "DesatAfter", "NoFlyBefore", "NoFly"};
+    for (const char* column : markColumns)
+        for (const char* notSet : {"---", "", " - ", "-"})
+            EXPECT_FALSE(refusal(column, QString::fromLatin1(notSet)).has_value())
+                << column << " [" << notSet << "]";
+}
+
 TEST_F(EntryChecksTest, APositionIsReadInEveryFormItCanTakeAndTheRestIsRefused) {
     struct Case {
         const char* column;

@@ -92,11 +92,14 @@ std::optional<double> MeantInShownUnit(TypedQuantity q, const QString& text) {
 }
 
 // A duration as the user means it, in days: whole minutes (with their unit) or hours and minutes
-// below sixty; a leading minus marks it as not set. A fraction of a minute is no duration.
+// below sixty; a lone minus marks it as not set. A fraction of a minute, or a negative one, is no
+// duration.
 std::optional<double> MeantDuration(const QString& text) {
     QString t = text.trimmed();
-    if (t.startsWith(QLatin1Char('-')))
+    if (t == QLatin1String("-"))
         return -1.0;
+    if (t.startsWith(QLatin1Char('-')))
+        return std::nullopt;
     static const QRegularExpression unit(QStringLiteral(R"(\s*min(\.|utes?)?$)"));
     t.remove(unit);
     static const QRegularExpression hm(QStringLiteral(R"(^(\d{1,5})\s*[:h]\s*(\d{1,2})$)"));
@@ -118,6 +121,15 @@ std::optional<double> MeantWhole(const QString& text) {
     t.remove(pieces);
     const std::optional<double> n = PlainNumber(t);
     return n && std::trunc(*n) == *n ? n : std::nullopt;
+}
+
+// The hostile texts, and the negative numbers a field keeping a negative mark of "not set" (an
+// interval, an alarm) reads as that mark.
+std::vector<Hostile> EditorTexts() {
+    std::vector<Hostile> texts = HostileTexts();
+    texts.push_back({"minus one", "-1"});
+    texts.push_back({"negative hours and minutes", "-1:30"});
+    return texts;
 }
 
 double Today() {
@@ -345,9 +357,12 @@ protected:
         std::optional<QVariant> meant;
         if (whole || q || handler == EntryHandler::SetTime) {
             // Read from what was typed, not from what the field shows now.
-            const std::optional<double> number = whole ? MeantWhole(text)
-                                                 : q   ? MeantInShownUnit(*q, text)
-                                                       : MeantDuration(text);
+            std::optional<double> number = whole ? MeantWhole(text)
+                                           : q   ? MeantInShownUnit(*q, text)
+                                                 : MeantDuration(text);
+            // A whole number below the column's range is no value it takes.
+            if (whole && number && range && !text.trimmed().isEmpty() && *number < range->Min)
+                number.reset();
             expect(number.has_value(), "taken without a message: " + f.value().toString());
             if (number && text.trimmed().isEmpty())
                 meant = QVariant();
@@ -443,7 +458,7 @@ protected:
 
 TEST_F(TypedFieldsSweep, EveryEditorFieldStoresWhatIsMeantOrRefusesNamingIt) {
     int round = 0;
-    for (const Hostile& h : HostileTexts()) {
+    for (const Hostile& h : EditorTexts()) {
         SCOPED_TRACE(h.Name);
         sweep(h, round++);
         reopenShowsWhatIsStored();
@@ -461,7 +476,7 @@ TEST_F(TypedFieldsSweep, WithImperialUnitsEveryEditorFieldStoresWhatIsMeantOrRef
     units.LengthUnit = units.TemperatureUnit = units.PressureUnit = units.VolumeUnit =
         units.WeightUnit = 1;
     int round = 0;
-    for (const Hostile& h : HostileTexts()) {
+    for (const Hostile& h : EditorTexts()) {
         if (!h.Text.contains(QRegularExpression(QStringLiteral("\\d"))) || h.Text.size() > 20)
             continue;
         SCOPED_TRACE(h.Name);

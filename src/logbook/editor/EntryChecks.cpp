@@ -65,10 +65,12 @@ bool Readable(EntryHandler handler, const QString& column, const QString& text,
     }
 }
 
-// The handlers' marker of a value that is not set.
-bool NotSet(EntryHandler handler, double value) {
+// The handlers' marker of a value that is not set, typed as it is meant: a lone sign or letter. A
+// negative number the handler also reads as the marker ("-1", "-1:30") is a value out of range.
+bool NotSet(EntryHandler handler, const QString& text, double value) {
+    const QString t = text.trimmed();
     return (handler == EntryHandler::SetTime || handler == EntryHandler::SetIntValue) &&
-           value == -1;
+           value == -1 && t.size() == 1 && !t[0].isDigit();
 }
 
 QString Unreadable(const char* name, const QString& text) {
@@ -139,7 +141,7 @@ std::optional<QString> EntryRefusal(const QString& table, const QString& column,
         return std::nullopt;
     // A lone sign (or letter) reads as the mark of a value not given, which only the fields that
     // keep such marks take; anywhere else it would be stored as a value (-1 minutes, rep. -1).
-    if (NotSet(handler, value->toDouble()))
+    if (NotSet(handler, text, value->toDouble()))
         return range->Marks ? std::nullopt : std::optional(Unreadable(range->Name, text));
     // A duration is kept to the minute, as Dive Time shows it and Dive Time Alarm takes it: a
     // fraction of a minute would be stored and shown rounded.

@@ -22,6 +22,7 @@
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QTabWidget>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -293,6 +294,10 @@ void TEditForm::EditCurrentDive() {
 
 void TEditForm::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
+    // The pages' and sheets' buttons, wherever they were built, take Enter (see eventFilter).
+    for (QAbstractButton* b : findChildren<QAbstractButton*>())
+        if (qobject_cast<QPushButton*>(b) || qobject_cast<QToolButton*>(b))
+            b->installEventFilter(this);
     if (!event->spontaneous() && !m_session.IsOpen()) {
         FormShow();
         FormActivate();
@@ -486,6 +491,15 @@ bool TEditForm::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() != QEvent::KeyPress)
         return QDialog::eventFilter(watched, event);
     const int key = static_cast<QKeyEvent*>(event)->key();
+    // The buttons are no default buttons, so that Enter elsewhere never closes the editor; Enter
+    // on a focused button presses it, as Space does.
+    if ((key == Qt::Key_Return || key == Qt::Key_Enter) &&
+        (qobject_cast<QPushButton*>(watched) || qobject_cast<QToolButton*>(watched))) {
+        auto* button = static_cast<QAbstractButton*>(watched);
+        if (button->isEnabled() && button->isVisible())
+            button->click();
+        return true;
+    }
     TDBFieldControl* control = DiveControlOf(watched);
     const bool choice =
         watched == ComboBoxAltitude ||

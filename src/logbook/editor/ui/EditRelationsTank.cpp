@@ -205,14 +205,11 @@ void TEditRelations::ShowTankConsumption() {
         facts.ProfileBytes = int(dive.value(QStringLiteral("Profile")).toByteArray().size());
         facts.OlderFormat =
             dive.value(QStringLiteral("Log")).toString().contains(QStringLiteral("Format92"));
-        const char* drops[] = {"DPressure", "DPressure2", "DPressure3"};
-        Dataset* tanks[] = {&m_data.tblTank1Query, &m_data.tblTank2Query, &m_data.tblTank3Query};
-        for (size_t t = 0; t < 3; ++t) {
-            facts.PressureDrop[t] = dive.value(QString::fromLatin1(drops[t])).toDouble();
-            if (!tanks[t]->isActive())
-                tanks[t]->open();
-            facts.Volume[t] =
-                tanks[t]->isEmpty() ? 0 : tanks[t]->value(QStringLiteral("Volume")).toDouble();
+        // The tank's size as the dive list joins it, as the Size field and the dive window read
+        // it: a tank chosen or resized in this session is there once the list is refreshed.
+        for (int t = 0; t < 3; ++t) {
+            facts.PressureDrop[size_t(t)] = dive.value(TankField("DPressure", t)).toDouble();
+            facts.Volume[size_t(t)] = dive.value(TankQueryField("Volume", t)).toDouble();
         }
         if (m_form.ShownConsumption)
             m_form.ShownConsumption(facts);

@@ -269,6 +269,11 @@ TEST_F(SetupWindow, AnEmptyLanguageOrFirmwareFileIsRefusedWhenChosen) {
     const std::vector<Case> cases{
         {"picture.bin", Entry(72, FileTypePicture, 0, 1, 0, "Dansk") + body, true},
         {"short.bin", Entry(80, FileTypeLanguage, 0, 1, 0, "Dansk") + body, true},
+        {"header.bin", Entry(32, FileTypeLanguage, 0, 1, 0, "Dansk"), true},
+        {"headerPart.enc",
+         Entry(72, FileTypeFirmware, 1, 2, 0, "FW") + body +
+             Entry(32, FileTypeFirmware, 0, 2, 0, "FW"),
+         false},
         {"cut.bin", std::string(20, '\3'), true},
         {"language.enc", Entry(72, FileTypeLanguage, 0, 1, 0, "FW") + body, false},
         {"oneMissing.enc", Entry(72, FileTypeFirmware, 1, 2, 0, "FW") + body, false},

@@ -90,6 +90,8 @@ TEST(TransferFiles, UploadSizeFieldsAreCheckedBeforeSending) {
         {"no entry", saWriteFirmware, {}, {}, "short", true},
         {"language whole", saWriteLang, {}, {}, part(100), false},
         {"language size past the end", saWriteLang, {}, {}, entry(100, 0, 3), true},
+        {"language of its entry alone", saWriteLang, {}, {}, entry(32, 0, 3), true},
+        {"firmware part of its entry alone", saWriteFirmware, {}, {}, part(40, 1) + part(32), true},
         {"picture whole", saWritePic, entry(2592, 0xFF, 4), std::string(2560, 'p'), {}, false},
         {"picture short", saWritePic, entry(2592, 0xFF, 4), std::string(2559, 'p'), {}, true},
         {"reading needs no upload", saReadPicDir, {}, {}, {}, false},

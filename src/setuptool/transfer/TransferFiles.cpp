@@ -135,6 +135,8 @@ std::optional<std::string> CheckUpload(TSetupAction action, const TDeviceInfo& i
         if (size < std::int64_t(FileEntrySize) || size > std::int64_t(info.Upload.size()))
             return "The language file's size field (" + std::to_string(size) +
                    ") does not fit its " + std::to_string(info.Upload.size()) + " bytes.";
+        if (size == std::int64_t(FileEntrySize))
+            return "The language file holds its 32-byte entry and no content.";
         return std::nullopt;
     }
     case saWriteFirmware: {
@@ -153,6 +155,9 @@ std::optional<std::string> CheckUpload(TSetupAction action, const TDeviceInfo& i
             if (size < std::int64_t(FileEntrySize))
                 return "Part " + std::to_string(k) + " of the firmware file has a size of " +
                        std::to_string(size) + " bytes.";
+            if (size == std::int64_t(FileEntrySize))
+                return "Part " + std::to_string(k) +
+                       " of the firmware file holds its 32-byte entry and no content.";
             if (std::uint64_t(size) > file.size() - at)
                 return "Part " + std::to_string(k) + " of the firmware file runs past its end.";
             at += std::size_t(size);

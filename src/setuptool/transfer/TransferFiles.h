@@ -32,8 +32,9 @@ void AttachPictures(std::vector<TFileHeader>& entries, const std::vector<std::st
 // separators, control characters, runs of dots or a leading dot; "picture" when nothing is left.
 std::string PlainFileName(std::string_view deviceName);
 
-// Why the upload of a write action cannot be sent (its size fields do not fit its bytes);
-// nothing when it can. Actions without an upload always pass.
+// Why the upload of a write action cannot be sent (its size fields do not fit its bytes, or a
+// language or firmware part has nothing after its entry); nothing when it can. Actions without an
+// upload always pass.
 std::optional<std::string> CheckUpload(TSetupAction action, const TDeviceInfo& info);
 
 // The parts a firmware file is sent in: byte 5 + 1 when byte 6 names firmware, else 1.

@@ -806,6 +806,72 @@ TEST_F(SetupWindow, DeletingAnAdditionalLanguageLeavesTheOtherListed) {
     }
 }
 
+// The device keeps its active language on the same language when one listed before it is
+// deleted, and makes the first one active when the active one goes; the window's mark follows
+// alike, and a fresh read of the page finds the same mark without a message.
+TEST_F(SetupWindow, AfterALanguageDeleteTheMarkShownIsTheDevicesActiveLanguage) {
+    struct Case {
+        int active; // the device's active index before
+        int row;    // of the additional language deleted
+        const char* marked;
+    };
+    for (const Case& c : {Case{3, 0, "Francais"}, Case{2, 0, "English"}, Case{3, 1, "English"},
+                          Case{1, 1, "English"}}) {
+        SCOPED_TRACE(c.active * 10 + c.row);
+        Sim({"--busy", "1"});
+        prompts.clear();
+        host.Action = saSetLanguage;
+        host.Directory = DeviceDirectory(FileTypeLanguage);
+        host.Default = c.active;
+        ASSERT_EQ(Run(true), TAttemptEnd::Done);
+        Open();
+        ASSERT_TRUE(WaitUntil([&] { return window->DevicePresent(); }));
+        ShowPage(2);
+        ASSERT_TRUE(WaitUntil([&] { return Idle() && Trimmed("LanguageTntListBox").size() == 2; }));
+        ASSERT_EQ(window->Directory().DefaultIndex(), c.active);
+        Click("LanguageTntListBox", c.row);
+        prompts.queue(platform::Answer::Yes);
+        const int before = transfers;
+        window->DeleteLangButtonClick();
+        ASSERT_TRUE(WaitUntil([&] { return transfers > before && Idle(); }));
+
+        const dcsim::Bytes active = sim->Register(dcsim::LanguageKey);
+        ASSERT_FALSE(active.empty());
+        EXPECT_EQ(window->Directory().DefaultIndex(), int(active[0]));
+        const TFileHeader* marked =
+            window->Directory().EntryAt(window->Directory().ActivePosition());
+        ASSERT_NE(marked, nullptr);
+        EXPECT_EQ(marked->NameText().substr(0, std::string(c.marked).size()), c.marked);
+
+        ShowPage(0);
+        ShowPage(2);
+        ASSERT_TRUE(WaitUntil([&] { return Idle() && Trimmed("LanguageTntListBox").size() == 1; }));
+        EXPECT_EQ(window->Directory().DefaultIndex(), int(active[0]));
+        EXPECT_TRUE(prompts.texts("error").isEmpty()) << prompts.texts().join(" | ").toStdString();
+        window.reset();
+    }
+}
+
+// An active index naming no entry is reported in the words of the page it is read on.
+TEST_F(SetupWindow, AnActiveIndexNamingNoEntryIsReportedForItsOwnPage) {
+    Sim();
+    host.Directory = DeviceDirectory(FileTypeLanguage);
+    for (TSetupAction action : {saSetLanguage, saSetStartPic}) {
+        host.Action = action;
+        host.Default = 0;
+        ASSERT_EQ(Run(true), TAttemptEnd::Done);
+    }
+    Open();
+    ASSERT_TRUE(WaitUntil([&] { return window->DevicePresent(); }));
+    ShowPage(2);
+    ASSERT_TRUE(WaitUntil([&] { return Idle() && Trimmed("LanguageTntListBox").size() == 2; }));
+    EXPECT_EQ(prompts.texts("error"), QStringList{"Invalid default language index."});
+    EXPECT_EQ(window->Directory().ActivePosition(), 0);
+    prompts.clear();
+    ShowPicturesFilled(2, 0);
+    EXPECT_EQ(prompts.texts("error"), QStringList{"Invalid default picture index."});
+}
+
 TEST_F(SetupWindow, DeletingAUserPictureLeavesTheOtherListed) {
     struct Case {
         int row;

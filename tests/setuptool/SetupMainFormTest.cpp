@@ -872,6 +872,30 @@ TEST_F(SetupWindow, AnActiveIndexNamingNoEntryIsReportedForItsOwnPage) {
     EXPECT_EQ(prompts.texts("error"), QStringList{"Invalid default picture index."});
 }
 
+// Of two pictures of one name, the first deleted by a device that does not report ready after
+// it: the device and the list both keep the other one.
+TEST_F(SetupWindow, DeletingOneOfTwoPicturesOfANameKeepsTheOtherOnTheDeviceAndInTheList) {
+    Sim({"--never-ready"});
+    timing.ReadyPollLimit = 5;
+    UploadPictures(*sim, {"A", "A"});
+    Open();
+    ShowPicturesFilled(2, 2);
+    Click("PicturesListBox", 0);
+    prompts.queue(platform::Answer::Yes);
+    const int before = transfers;
+    window->DeleteFileButtonClick();
+    ASSERT_TRUE(WaitUntil([&] { return transfers > before && Idle(); }));
+
+    const std::vector<TFileHeader> held = DeviceDirectory(FileTypePicture);
+    ASSERT_EQ(held.size(), 3u);
+    EXPECT_EQ(held.back().NameText(), "A");
+    EXPECT_EQ(Items("PicturesListBox"), QStringList{"A"});
+    EXPECT_EQ(window->Directory().Count(), 3);
+    EXPECT_EQ(Text("NmbOfPixPanel"), "3 pictures");
+    EXPECT_TRUE(prompts.texts("warning").isEmpty()) << prompts.texts().join(" | ").toStdString();
+    EXPECT_TRUE(prompts.texts("error").isEmpty()) << prompts.texts().join(" | ").toStdString();
+}
+
 TEST_F(SetupWindow, DeletingAUserPictureLeavesTheOtherListed) {
     struct Case {
         int row;

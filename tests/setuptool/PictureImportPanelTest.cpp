@@ -6,10 +6,12 @@
 #include "setuptool/pictures/PictureFileTypes.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDir>
 #include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -188,6 +190,34 @@ TEST_F(PanelFixture, TheFileListShowsTheChosenTypeAndAClickImports) {
     EXPECT_EQ(files->item(0)->text(), QStringLiteral("a.bmp"));
     emit files->itemClicked(files->item(0));
     EXPECT_EQ(panel->Workbench().ImportPath(), dir.filePath(QStringLiteral("a.bmp")));
+}
+
+// Choosing a file by keyboard imports it as a click does: the preview and the name shown (the
+// name >> writes under) are the file's.
+TEST_F(PanelFixture, AFileChosenByKeyboardIsImported) {
+    for (const char* name : {"a.bmp", "b.bmp", "c.bmp"})
+        Picture(name, qRgb(0, 0, 0));
+    panel->PageShown();
+    panel->show();
+    auto* files = Child<QListWidget>("FileListBox");
+    ASSERT_EQ(files->count(), 3);
+    files->setFocus();
+    struct Case {
+        Qt::Key key;
+        const char* text;
+        const char* imported;
+    };
+    for (const Case& c : {Case{Qt::Key_Down, "", "a.bmp"}, Case{Qt::Key_Down, "", "b.bmp"},
+                          Case{Qt::Key_C, "c", "c.bmp"}, Case{Qt::Key_Up, "", "b.bmp"}}) {
+        SCOPED_TRACE(c.imported);
+        QKeyEvent press(QEvent::KeyPress, c.key, Qt::NoModifier, QLatin1String(c.text));
+        QCoreApplication::sendEvent(files, &press);
+        ASSERT_NE(files->currentItem(), nullptr);
+        EXPECT_EQ(files->currentItem()->text(), QLatin1String(c.imported));
+        EXPECT_EQ(panel->Workbench().ImportPath(), dir.filePath(QLatin1String(c.imported)));
+        EXPECT_EQ(ShownName(), QLatin1String(c.imported));
+    }
+    EXPECT_TRUE(prompts.texts().isEmpty());
 }
 
 TEST_F(PanelFixture, TheListsFollowChangesOfTheFolder) {

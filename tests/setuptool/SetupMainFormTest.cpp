@@ -269,6 +269,11 @@ TEST_F(SetupWindow, AnEmptyLanguageOrFirmwareFileIsRefusedWhenChosen) {
     const std::vector<Case> cases{
         {"picture.bin", Entry(72, FileTypePicture, 0, 1, 0, "Dansk") + body, true},
         {"short.bin", Entry(80, FileTypeLanguage, 0, 1, 0, "Dansk") + body, true},
+        {"header.bin", Entry(32, FileTypeLanguage, 0, 1, 0, "Dansk"), true},
+        {"headerPart.enc",
+         Entry(72, FileTypeFirmware, 1, 2, 0, "FW") + body +
+             Entry(32, FileTypeFirmware, 0, 2, 0, "FW"),
+         false},
         {"cut.bin", std::string(20, '\3'), true},
         {"language.enc", Entry(72, FileTypeLanguage, 0, 1, 0, "FW") + body, false},
         {"oneMissing.enc", Entry(72, FileTypeFirmware, 1, 2, 0, "FW") + body, false},
@@ -799,6 +804,96 @@ TEST_F(SetupWindow, DeletingAnAdditionalLanguageLeavesTheOtherListed) {
         EXPECT_TRUE(prompts.texts("error").isEmpty()) << prompts.texts().join(" | ").toStdString();
         window.reset();
     }
+}
+
+// The device keeps its active language on the same language when one listed before it is
+// deleted, and makes the first one active when the active one goes; the window's mark follows
+// alike, and a fresh read of the page finds the same mark without a message.
+TEST_F(SetupWindow, AfterALanguageDeleteTheMarkShownIsTheDevicesActiveLanguage) {
+    struct Case {
+        int active; // the device's active index before
+        int row;    // of the additional language deleted
+        const char* marked;
+    };
+    for (const Case& c : {Case{3, 0, "Francais"}, Case{2, 0, "English"}, Case{3, 1, "English"},
+                          Case{1, 1, "English"}}) {
+        SCOPED_TRACE(c.active * 10 + c.row);
+        Sim({"--busy", "1"});
+        prompts.clear();
+        host.Action = saSetLanguage;
+        host.Directory = DeviceDirectory(FileTypeLanguage);
+        host.Default = c.active;
+        ASSERT_EQ(Run(true), TAttemptEnd::Done);
+        Open();
+        ASSERT_TRUE(WaitUntil([&] { return window->DevicePresent(); }));
+        ShowPage(2);
+        ASSERT_TRUE(WaitUntil([&] { return Idle() && Trimmed("LanguageTntListBox").size() == 2; }));
+        ASSERT_EQ(window->Directory().DefaultIndex(), c.active);
+        Click("LanguageTntListBox", c.row);
+        prompts.queue(platform::Answer::Yes);
+        const int before = transfers;
+        window->DeleteLangButtonClick();
+        ASSERT_TRUE(WaitUntil([&] { return transfers > before && Idle(); }));
+
+        const dcsim::Bytes active = sim->Register(dcsim::LanguageKey);
+        ASSERT_FALSE(active.empty());
+        EXPECT_EQ(window->Directory().DefaultIndex(), int(active[0]));
+        const TFileHeader* marked =
+            window->Directory().EntryAt(window->Directory().ActivePosition());
+        ASSERT_NE(marked, nullptr);
+        EXPECT_EQ(marked->NameText().substr(0, std::string(c.marked).size()), c.marked);
+
+        ShowPage(0);
+        ShowPage(2);
+        ASSERT_TRUE(WaitUntil([&] { return Idle() && Trimmed("LanguageTntListBox").size() == 1; }));
+        EXPECT_EQ(window->Directory().DefaultIndex(), int(active[0]));
+        EXPECT_TRUE(prompts.texts("error").isEmpty()) << prompts.texts().join(" | ").toStdString();
+        window.reset();
+    }
+}
+
+// An active index naming no entry is reported in the words of the page it is read on.
+TEST_F(SetupWindow, AnActiveIndexNamingNoEntryIsReportedForItsOwnPage) {
+    Sim();
+    host.Directory = DeviceDirectory(FileTypeLanguage);
+    for (TSetupAction action : {saSetLanguage, saSetStartPic}) {
+        host.Action = action;
+        host.Default = 0;
+        ASSERT_EQ(Run(true), TAttemptEnd::Done);
+    }
+    Open();
+    ASSERT_TRUE(WaitUntil([&] { return window->DevicePresent(); }));
+    ShowPage(2);
+    ASSERT_TRUE(WaitUntil([&] { return Idle() && Trimmed("LanguageTntListBox").size() == 2; }));
+    EXPECT_EQ(prompts.texts("error"), QStringList{"Invalid default language index."});
+    EXPECT_EQ(window->Directory().ActivePosition(), 0);
+    prompts.clear();
+    ShowPicturesFilled(2, 0);
+    EXPECT_EQ(prompts.texts("error"), QStringList{"Invalid default picture index."});
+}
+
+// Of two pictures of one name, the first deleted by a device that does not report ready after
+// it: the device and the list both keep the other one.
+TEST_F(SetupWindow, DeletingOneOfTwoPicturesOfANameKeepsTheOtherOnTheDeviceAndInTheList) {
+    Sim({"--never-ready"});
+    timing.ReadyPollLimit = 5;
+    UploadPictures(*sim, {"A", "A"});
+    Open();
+    ShowPicturesFilled(2, 2);
+    Click("PicturesListBox", 0);
+    prompts.queue(platform::Answer::Yes);
+    const int before = transfers;
+    window->DeleteFileButtonClick();
+    ASSERT_TRUE(WaitUntil([&] { return transfers > before && Idle(); }));
+
+    const std::vector<TFileHeader> held = DeviceDirectory(FileTypePicture);
+    ASSERT_EQ(held.size(), 3u);
+    EXPECT_EQ(held.back().NameText(), "A");
+    EXPECT_EQ(Items("PicturesListBox"), QStringList{"A"});
+    EXPECT_EQ(window->Directory().Count(), 3);
+    EXPECT_EQ(Text("NmbOfPixPanel"), "3 pictures");
+    EXPECT_TRUE(prompts.texts("warning").isEmpty()) << prompts.texts().join(" | ").toStdString();
+    EXPECT_TRUE(prompts.texts("error").isEmpty()) << prompts.texts().join(" | ").toStdString();
 }
 
 TEST_F(SetupWindow, DeletingAUserPictureLeavesTheOtherListed) {

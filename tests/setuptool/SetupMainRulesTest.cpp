@@ -143,6 +143,7 @@ TEST(ImportedFiles, LanguageAndFirmwareChecks) {
         {"language size past its end", Entry(73, 3, 0, "Dansk") + body, true, false},
         {"language shorter than its size", Entry(71, 3, 0, "Dansk") + body, true, false},
         {"language under an entry", std::string(31, '\3'), true, false},
+        {"language of its entry alone", Entry(32, 3, 0, "Dansk"), true, false},
         {"two-part firmware", Entry(72, 5, 1, "FW") + body + part2, false, true},
         {"firmware missing its second part", Entry(72, 5, 1, "FW") + body, false, false},
         {"firmware with bytes after its parts", Entry(72, 5, 0, "FW") + body + "z", false, false},
@@ -151,6 +152,8 @@ TEST(ImportedFiles, LanguageAndFirmwareChecks) {
         {"firmware part of another type",
          Entry(72, 5, 1, "FW") + body + Entry(40, 3, 0, "FW") + "12345678", false, false},
         {"firmware of type 3", Entry(72, 3, 0, "FW") + body, false, false},
+        {"firmware part of its entry alone", Entry(72, 5, 1, "FW") + body + Entry(32, 5, 0, "FW"),
+         false, false},
     };
     for (const Case& c : cases) {
         const auto fault = c.language ? LanguageFileFault(c.bytes) : FirmwareFileFault(c.bytes);
@@ -214,6 +217,9 @@ TEST(ImportedFiles, RefusalsShowSizeFieldsAsRead) {
         {"second part of size -64",
          Entry(72, 5, 1, "FW") + body + Entry(std::uint32_t(-64), 5, 0, "FW") + "12345678", false,
          "size of -64 "},
+        {"language of its entry alone", Entry(32, 3, 0, "Dansk"), true, "no content"},
+        {"firmware part of its entry alone", Entry(72, 5, 1, "FW") + body + Entry(32, 5, 0, "FW"),
+         false, "Part 2 holds its 32-byte entry and no content"},
     };
     for (const Case& c : cases) {
         const auto fault = c.language ? LanguageFileFault(c.bytes) : FirmwareFileFault(c.bytes);

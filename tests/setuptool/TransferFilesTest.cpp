@@ -1,5 +1,5 @@
 // The rules around the setup tool's transfers: active entries, names from the device, the checks
-// on uploads and finding entries again after a broken delete.
+// on uploads and what a broken delete still has to send.
 
 #include "setuptool/transfer/TransferFiles.h"
 #include "setuptool/transfer/DeviceInfo.h"
@@ -90,6 +90,8 @@ TEST(TransferFiles, UploadSizeFieldsAreCheckedBeforeSending) {
         {"no entry", saWriteFirmware, {}, {}, "short", true},
         {"language whole", saWriteLang, {}, {}, part(100), false},
         {"language size past the end", saWriteLang, {}, {}, entry(100, 0, 3), true},
+        {"language of its entry alone", saWriteLang, {}, {}, entry(32, 0, 3), true},
+        {"firmware part of its entry alone", saWriteFirmware, {}, {}, part(40, 1) + part(32), true},
         {"picture whole", saWritePic, entry(2592, 0xFF, 4), std::string(2560, 'p'), {}, false},
         {"picture short", saWritePic, entry(2592, 0xFF, 4), std::string(2559, 'p'), {}, true},
         {"reading needs no upload", saReadPicDir, {}, {}, {}, false},
@@ -104,23 +106,44 @@ TEST(TransferFiles, UploadSizeFieldsAreCheckedBeforeSending) {
     }
 }
 
-TEST(TransferFiles, BrokenDeleteFindsEntriesByNameSizeAndChecksum) {
-    // Selected: Reef (2) and Kelp (4). Reef went; the device renumbered Kelp to 3, and a second
-    // Kelp with another checksum sits at 2.
-    const std::vector<TFileHeader> selected = {Named("Reef", 2592, 7, 2),
-                                               Named("Kelp", 2592, 9, 4)};
-    const std::vector<TFileHeader> directory = {
-        Named("Logo", 2592, 1, 1), Named("Kelp", 2592, 8, 2), Named("Kelp", 2592, 9, 3)};
-    const auto found = FindAgain(selected, directory);
-    ASSERT_EQ(found.size(), 1u);
-    EXPECT_EQ(found[0].Index, 3);
-
-    // Two alike entries selected are matched to two entries, the last first.
-    const std::vector<TFileHeader> twins = {Named("Twin", 2592, 5, 1), Named("Twin", 2592, 5, 2)};
-    const auto both = FindAgain(twins, twins);
-    ASSERT_EQ(both.size(), 2u);
-    EXPECT_EQ(both[0].Index, 2);
-    EXPECT_EQ(both[1].Index, 1);
+// A delete retried after its deletes may have gone out: the fresh directory, set against the list
+// before the delete less the deletes sent first, tells what is still to send, and where.
+TEST(TransferFiles, ARetriedDeleteSendsOnlyWhatTheDirectoryStillHolds) {
+    const TFileHeader logo = Named("Logo", 2592, 0, 1), reef = Named("Reef", 2592, 0, 2),
+                      kelp = Named("Kelp", 2592, 0, 3), twin = Named("Kelp", 2592, 0, 4),
+                      other = Named("Wreck", 2592, 0, 2);
+    const std::vector<TFileHeader> before = {logo, reef, kelp, twin};
+    struct Case {
+        const char* what;
+        std::vector<TFileHeader> sent, directory;
+        std::optional<std::vector<int>> rest; // indexes still to delete; none: no index is safe
+    };
+    const std::vector<Case> cases = {
+        {"nothing done yet", {twin, reef}, before, std::vector<int>{4, 2}},
+        {"the first done", {twin, reef}, {logo, reef, kelp}, std::vector<int>{2}},
+        {"all done", {twin, reef}, {logo, kelp}, std::vector<int>{}},
+        // The other Kelp at the deleted one's index is no reason to delete again.
+        {"one of two of a name done", {kelp}, {logo, reef, twin}, std::vector<int>{}},
+        {"one of two of a name not done", {kelp}, before, std::vector<int>{3}},
+        {"the device renumbered a later one",
+         {reef, twin},
+         {logo, kelp, twin},
+         std::vector<int>{3}},
+        {"the device holds something else", {reef}, {logo, other, kelp, twin}, std::nullopt},
+        {"the list does not hold it there", {Named("Reef", 2592, 0, 3)}, before, std::nullopt},
+        {"the list is empty", {reef}, {}, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto rest = StillToDelete(c.sent, before, c.directory);
+        ASSERT_EQ(rest.has_value(), c.rest.has_value());
+        if (!rest)
+            continue;
+        std::vector<int> indexes;
+        for (const TFileHeader& e : *rest)
+            indexes.push_back(e.Index);
+        EXPECT_EQ(indexes, *c.rest);
+    }
 }
 
 TEST(TransferFiles, DirectoryEntriesCarryTheirChecksums) {

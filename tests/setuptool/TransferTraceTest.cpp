@@ -262,12 +262,13 @@ TEST_F(TransferTrace, ADeleteWhoseEntryTheDeviceListsNoMoreSendsNoDelete) {
     EXPECT_EQ(host.Finished, std::vector<bool>{false});
 }
 
-TEST_F(TransferTrace, BrokenDeleteFindsItsEntriesAgainBeforeDeletingMore) {
+TEST_F(TransferTrace, BrokenDeleteSendsOnlyTheDeletesNotDoneBefore) {
     // The first connection breaks after the device deleted Deutsch (index 2); Francais moved up
     // to index 2. Deleting index 2 again would take Francais, which nobody selected.
     Sim({"--busy", "0", "--drop-connections", "1", "--drop-after", "3"});
     host.Action = saDelete;
     const auto languages = DeviceDirectory(FileTypeLanguage);
+    host.Directory = languages;
     host.Selected = {languages[0], languages[1]};
 
     EXPECT_EQ(Run(true), TAttemptEnd::Done);
@@ -567,6 +568,64 @@ TEST_F(TransferTrace, AnUploadWhoseLastFrameWentOutIsLookedForBeforeItIsSentAgai
     }
 }
 
+// Two files of one name, the first deleted by a device that does not report ready after it: the
+// retry's fresh directory is the list less that file, so the delete is not sent again, and the
+// other file of that name stays.
+TEST_F(TransferTrace, ARetriedDeleteOfOneOfTwoFilesOfANameDeletesOne) {
+    TFileHeader picture;
+    picture.Size = 2592;
+    picture.UserFlag = 0xFF;
+    picture.FileType = FileTypePicture;
+    picture.Name = NameToEntry("A.bmp");
+    struct Case {
+        const char* name;
+        std::vector<std::string> args;
+        std::uint8_t type;
+    };
+    const std::vector<Case> cases = {
+        {"picture, never ready", {"--never-ready"}, FileTypePicture},
+        {"picture, busy past the polls", {"--busy", "1500"}, FileTypePicture},
+        {"language, never ready", {"--never-ready"}, FileTypeLanguage},
+    };
+    timing.ReadyPollLimit = 5;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Sim(c.args);
+        for (int copy = 0; copy < 2; ++copy) {
+            host = RecordingHost{};
+            host.Action = c.type == FileTypeLanguage ? saWriteLang : saWritePic;
+            host.Upload = Entry(32 + 200, 3, 0, 1, 0, "A") + Pattern(200, 4);
+            host.Header = picture.BuildEntry();
+            host.Picture = Pattern(PictureBytes, 5);
+            host.Directory = DeviceDirectory(c.type);
+            ASSERT_EQ(Run(true), TAttemptEnd::Done);
+        }
+        // The second file of the name, stored before a failed attempt, is not sent again.
+        EXPECT_EQ(Lines(Trace(), "FF D2 00"), 2);
+        const std::vector<TFileHeader> held = DeviceDirectory(c.type);
+        ASSERT_GE(held.size(), 2u);
+        const TFileHeader first = held[held.size() - 2];
+        ASSERT_EQ(first.NameText(), "A");
+        ASSERT_EQ(held.back().NameText(), "A");
+        host = RecordingHost{};
+        prompts.clear();
+        host.Action = saDelete;
+        host.Directory = held;
+        host.Selected = {first};
+
+        EXPECT_EQ(Run(true), TAttemptEnd::Done);
+
+        EXPECT_EQ(retries, 1);
+        EXPECT_EQ(Lines(Trace(), "FF D0"), 1);
+        const std::vector<TFileHeader> left = DeviceDirectory(c.type);
+        ASSERT_EQ(left.size(), held.size() - 1);
+        EXPECT_EQ(left.back().NameText(), "A");
+        ASSERT_EQ(host.Done.size(), 1u);
+        EXPECT_TRUE(host.Done[0].NotListed.empty());
+        EXPECT_EQ(host.Finished, std::vector<bool>{false});
+    }
+}
+
 // A firmware is stored only when all its parts came in one connection: a retry begins again with
 // the first part and does not look for the file first.
 TEST_F(TransferTrace, AFirmwareRetryBeginsWithItsFirstPartUnlooked) {
@@ -618,7 +677,7 @@ TEST_F(TransferTrace, EveryFaultSwitchEndsWithoutAHang) {
         prompts.clear();
         host.Action = c.action;
         host.Selected = DeviceDirectory(FileTypeLanguage);
-        host.Directory = DeviceDirectory(FileTypePicture);
+        host.Directory = c.action == saDelete ? host.Selected : DeviceDirectory(FileTypePicture);
 
         EXPECT_EQ(Run(c.action == saDelete), c.end);
 

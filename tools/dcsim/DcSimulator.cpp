@@ -817,7 +817,15 @@ Simulator::Outcome Simulator::Handle(const Bytes& request) {
             break;
         }
         case Ext | 0xD0: // 0xFF, file type, index, 0
-            files_->Delete(data[1], data[2]);
+            // The languages after a deleted one move up: the active one stays the same language,
+            // and when it is the one deleted the first language becomes active.
+            if (files_->Delete(data[1], data[2]) && data[1] == FileLanguage) {
+                const int active = int(Get(LanguageKey));
+                if (active == data[2])
+                    Set(LanguageKey, 1, 1);
+                else if (active > data[2])
+                    Set(LanguageKey, std::uint32_t(active - 1), 1);
+            }
             BeBusy();
             break;
         case Ext | 0xE9:

@@ -54,6 +54,9 @@ std::optional<QString> LanguageFileFault(std::string_view bytes) {
         return QStringLiteral("Its size field (%1) is not its length (%2 bytes).")
             .arg(size)
             .arg(bytes.size());
+    // A Zenthra stores no file without content and lists nothing for it.
+    if (bytes.size() == FileEntrySize)
+        return QStringLiteral("The file holds its 32-byte entry and no content.");
     return std::nullopt;
 }
 
@@ -77,6 +80,8 @@ std::optional<QString> FirmwareFileFault(std::string_view bytes) {
                 .arg(k)
                 .arg(size)
                 .arg(bytes.size() - at);
+        if (size == std::int64_t(FileEntrySize))
+            return QStringLiteral("Part %1 holds its 32-byte entry and no content.").arg(k);
         at += std::size_t(size);
     }
     if (at != bytes.size())

@@ -31,11 +31,11 @@ struct TChosenFileRefusal {
 std::optional<TChosenFileRefusal> ReadChosenFile(const QString& path, std::string& bytes);
 
 // Why the bytes are no language file (one part of type 3 whose size field is the file's
-// length); nothing when they are one.
+// length, with content after its entry); nothing when they are one.
 std::optional<QString> LanguageFileFault(std::string_view bytes);
 // Why the bytes are no firmware file (parts of type 5 back to back, as many as the first entry
-// names, each at least an entry long, their sizes summing to the file's length); nothing when
-// they are one.
+// names, each with content after its entry, their sizes summing to the file's length); nothing
+// when they are one.
 std::optional<QString> FirmwareFileFault(std::string_view bytes);
 
 // The shown fields of a checked file (`path` gives its name). Language names are UTF-8;

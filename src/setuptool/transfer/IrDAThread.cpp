@@ -475,14 +475,17 @@ void TIrDAThread::Delete() {
     std::reverse(targets.begin(), targets.end()); // the last selected first
     // A delete names a file by its index alone: the device's directory is read first, so that an
     // index that holds another file now (another Zenthra answering, or a list gone stale) takes
-    // nothing. After a broken attempt some targets may be gone and the device has renumbered
-    // what followed them: those still there are found again by name, size and checksum.
+    // nothing. After a broken attempt some deletes may have been done and the device has
+    // renumbered what followed them: the fresh directory, set against the list held before the
+    // delete, tells which (a name at an index cannot tell two files of one name apart).
     std::set<std::uint8_t> types;
     for (const TFileHeader& t : targets)
         types.insert(t.FileType);
     host_.SetProgressPosition(0);
     host_.SetProgressMax(int(targets.size() + types.size()) + 1);
-    std::vector<TFileHeader> found;
+    const std::vector<TFileHeader> held =
+        recheckDeletes_ ? host_.DirectoryEntries() : std::vector<TFileHeader>{};
+    std::vector<TFileHeader> toSend;
     for (std::uint8_t type : types) {
         Info.DirId = IdOf(0xFF, type, 0xFF);
         if (!Request(Bytes3(Info.DirId), scDirectory, 0, Info.DirData))
@@ -496,21 +499,28 @@ void TIrDAThread::Delete() {
         std::vector<TFileHeader> ofType;
         std::copy_if(targets.begin(), targets.end(), std::back_inserter(ofType),
                      [type](const TFileHeader& t) { return t.FileType == type; });
-        if (!recheckDeletes_) {
-            for (const TFileHeader& t : NotListedAtTheirIndex(ofType, *directory))
-                Info.NotListed.push_back(t.NameText());
-            continue;
+        if (recheckDeletes_) {
+            std::vector<TFileHeader> before;
+            std::copy_if(held.begin(), held.end(), std::back_inserter(before),
+                         [type](const TFileHeader& e) { return e.FileType == type; });
+            auto rest = StillToDelete(ofType, before, *directory);
+            if (!rest) { // the device holds other files than the list less some of these
+                for (const TFileHeader& t : ofType)
+                    Info.NotListed.push_back(t.NameText());
+                continue;
+            }
+            ofType = std::move(*rest);
         }
-        for (TFileHeader& f : FindAgain(ofType, *directory))
-            found.push_back(std::move(f));
+        for (const TFileHeader& t : NotListedAtTheirIndex(ofType, *directory))
+            Info.NotListed.push_back(t.NameText());
+        toSend.insert(toSend.end(), ofType.begin(), ofType.end());
     }
     if (!Info.NotListed.empty())
         return; // nothing is deleted by an index the list does not know
-    if (recheckDeletes_)
-        targets = std::move(found);
-    for (const TFileHeader& t : targets) {
+    for (const TFileHeader& t : toSend) {
         Info.FileId = IdOf(0xFF, t.FileType, t.Index);
         Send(LittleEndianBytes(std::uint32_t(Info.FileId), 4), scDeleteFile);
     }
-    ReadyPoll();
+    if (!toSend.empty()) // a retry that finds every delete done has nothing to wait for
+        ReadyPoll();
 }

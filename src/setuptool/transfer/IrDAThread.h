@@ -40,8 +40,8 @@ enum class TAttemptEnd {
 
 class TIrDAThread {
 public:
-    // `recheckDeletes`: an earlier attempt of this delete failed, so the entries are first found
-    // again in a fresh directory (by name, size and checksum) and only those are deleted.
+    // `recheckDeletes`: an earlier attempt of this delete failed, so a fresh directory, set
+    // against the window's list, first tells which of its deletes were done; only the rest go.
     // `recheckUpload`: an earlier attempt of this picture or language write sent its last frame,
     // so the device may hold the file already: a fresh directory is read first, and the file is
     // sent again only when it does not list the file once more than the window's list.

@@ -16,11 +16,6 @@ std::uint32_t U32(std::string_view b, std::size_t at) {
     return v;
 }
 
-bool SameFile(const TFileHeader& a, const TFileHeader& b) {
-    return a.FileType == b.FileType && a.Name == b.Name && a.Size == b.Size &&
-           a.Checksum == b.Checksum;
-}
-
 } // namespace
 
 std::optional<std::vector<TFileHeader>> ReadDirectoryEntries(std::string_view answer,
@@ -135,6 +130,8 @@ std::optional<std::string> CheckUpload(TSetupAction action, const TDeviceInfo& i
         if (size < std::int64_t(FileEntrySize) || size > std::int64_t(info.Upload.size()))
             return "The language file's size field (" + std::to_string(size) +
                    ") does not fit its " + std::to_string(info.Upload.size()) + " bytes.";
+        if (size == std::int64_t(FileEntrySize))
+            return "The language file holds its 32-byte entry and no content.";
         return std::nullopt;
     }
     case saWriteFirmware: {
@@ -153,6 +150,9 @@ std::optional<std::string> CheckUpload(TSetupAction action, const TDeviceInfo& i
             if (size < std::int64_t(FileEntrySize))
                 return "Part " + std::to_string(k) + " of the firmware file has a size of " +
                        std::to_string(size) + " bytes.";
+            if (size == std::int64_t(FileEntrySize))
+                return "Part " + std::to_string(k) +
+                       " of the firmware file holds its 32-byte entry and no content.";
             if (std::uint64_t(size) > file.size() - at)
                 return "Part " + std::to_string(k) + " of the firmware file runs past its end.";
             at += std::size_t(size);
@@ -164,26 +164,38 @@ std::optional<std::string> CheckUpload(TSetupAction action, const TDeviceInfo& i
     }
 }
 
-std::vector<TFileHeader> FindAgain(const std::vector<TFileHeader>& selected,
-                                   const std::vector<TFileHeader>& directory) {
-    std::vector<bool> taken(directory.size(), false);
-    std::vector<TFileHeader> found;
-    for (const TFileHeader& wanted : selected) {
-        std::size_t at = directory.size();
-        if (wanted.Index >= 1 && wanted.Index <= directory.size() && !taken[wanted.Index - 1u] &&
-            SameFile(directory[wanted.Index - 1u], wanted))
-            at = wanted.Index - 1u;
-        for (std::size_t i = 0; at == directory.size() && i < directory.size(); ++i)
-            if (!taken[i] && SameFile(directory[i], wanted))
-                at = i;
-        if (at == directory.size())
-            continue;
-        taken[at] = true;
-        found.push_back(directory[at]);
+std::optional<std::vector<TFileHeader>> StillToDelete(const std::vector<TFileHeader>& sent,
+                                                      const std::vector<TFileHeader>& before,
+                                                      const std::vector<TFileHeader>& directory) {
+    // A list held by the window has no checksums: entries are compared as it knows them.
+    const auto same = [](const TFileHeader& a, const TFileHeader& b) {
+        return a.FileType == b.FileType && a.Name == b.Name && a.Size == b.Size &&
+               a.UserFlag == b.UserFlag;
+    };
+    std::vector<bool> named(before.size(), false);
+    for (const TFileHeader& e : sent) {
+        const std::size_t at = e.Index - 1u;
+        if (e.Index < 1 || at >= before.size() || named[at] || !same(before[at], e))
+            return std::nullopt; // the list does not hold this entry where it names it
+        named[at] = true;
     }
-    std::sort(found.begin(), found.end(),
-              [](const TFileHeader& a, const TFileHeader& b) { return a.Index > b.Index; });
-    return found;
+    std::vector<bool> gone(before.size(), false);
+    for (std::size_t k = 0; k <= sent.size(); ++k) {
+        if (k > 0)
+            gone[sent[k - 1].Index - 1u] = true;
+        std::vector<TFileHeader> expected;
+        for (std::size_t i = 0; i < before.size(); ++i)
+            if (!gone[i])
+                expected.push_back(before[i]);
+        if (!std::equal(expected.begin(), expected.end(), directory.begin(), directory.end(), same))
+            continue;
+        std::vector<TFileHeader> rest(sent.begin() + long(k), sent.end());
+        for (TFileHeader& e : rest) // the device renumbered what followed a deleted entry
+            e.Index = std::uint8_t(
+                e.Index - std::count(gone.begin(), gone.begin() + long(e.Index - 1u), true));
+        return rest;
+    }
+    return std::nullopt;
 }
 
 std::vector<TFileHeader> NotListedAtTheirIndex(const std::vector<TFileHeader>& selected,

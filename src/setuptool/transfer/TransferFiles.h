@@ -14,8 +14,7 @@ struct TDeviceInfo;
 enum TSetupAction : int;
 enum class TFirmwareCheck;
 
-// The directory answer's entries (see ReadDirectory), each with its checksum and version too, so
-// an entry can later be found again by name, size and checksum.
+// The directory answer's entries (see ReadDirectory), each with its checksum and version too.
 std::optional<std::vector<TFileHeader>> ReadDirectoryEntries(std::string_view answer,
                                                              std::string& error);
 
@@ -32,8 +31,9 @@ void AttachPictures(std::vector<TFileHeader>& entries, const std::vector<std::st
 // separators, control characters, runs of dots or a leading dot; "picture" when nothing is left.
 std::string PlainFileName(std::string_view deviceName);
 
-// Why the upload of a write action cannot be sent (its size fields do not fit its bytes);
-// nothing when it can. Actions without an upload always pass.
+// Why the upload of a write action cannot be sent (its size fields do not fit its bytes, or a
+// language or firmware part has nothing after its entry); nothing when it can. Actions without an
+// upload always pass.
 std::optional<std::string> CheckUpload(TSetupAction action, const TDeviceInfo& info);
 
 // The parts a firmware file is sent in: byte 5 + 1 when byte 6 names firmware, else 1.
@@ -48,11 +48,14 @@ std::string FirmwareCheckText(TFirmwareCheck check, std::string_view directory);
 // The question when the window is closed while a transfer runs.
 std::string CloseDuringTransferQuestion();
 
-// Where the `selected` entries stand in a fresh directory: each is matched by name, size and
-// checksum (its old index first, then the first entry not matched yet). Entries no longer there
-// are left out; the result is ordered by index from the last to the first.
-std::vector<TFileHeader> FindAgain(const std::vector<TFileHeader>& selected,
-                                   const std::vector<TFileHeader>& directory);
+// What a delete that failed after its deletes may have gone out still has to send. `sent` are
+// its entries in the order their deletes go out, with their indexes in `before` (the entries of
+// their type as the window held them). The fresh `directory` is the judge: when it equals
+// `before` less the first k of `sent`, those k were deleted and the rest follow at their indexes.
+// Nothing when it equals none of these: the device holds something else, and no index is safe.
+std::optional<std::vector<TFileHeader>> StillToDelete(const std::vector<TFileHeader>& sent,
+                                                      const std::vector<TFileHeader>& before,
+                                                      const std::vector<TFileHeader>& directory);
 // The `selected` entries whose index in a fresh directory holds no entry of their type and name:
 // a delete by that index would take another file.
 std::vector<TFileHeader> NotListedAtTheirIndex(const std::vector<TFileHeader>& selected,

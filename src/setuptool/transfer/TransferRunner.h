@@ -1,8 +1,8 @@
 #pragma once
 // One user action of the setup tool: attempts of it until one succeeds, or the fourth in a row
 // fails, which the user hears of once ("No progress in infrared transfer ..."). A delete that
-// failed is never repeated blindly: the next attempt finds its entries again first. Nor is an
-// upload whose last frame went out: the next attempt looks for the file on the device first.
+// failed is never repeated blindly: the next attempt first reads which of its deletes were done.
+// Nor is an upload whose last frame went out: the next attempt looks for the file first.
 //
 // Threads: Run on one thread (see TIrDAThread); Terminate from any thread.
 

@@ -12,6 +12,7 @@
 #include <QFontDialog>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -142,6 +143,13 @@ QWidget* TPictureImportPanel::BuildPicturePage() {
     connect(m_filter, &QComboBox::currentIndexChanged, this, [this] { RefreshFiles(); });
     connect(m_files, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) {
         ImportFile(QDir(CurrentFolder()).filePath(item->text()));
+    });
+    // A file chosen by keyboard (arrows, type-ahead) imports as a click does. A press of the mouse
+    // changes the current item too: the click that follows imports then. An item only made
+    // current (the list taking the focus, a refill) is not chosen.
+    connect(m_files, &QListWidget::currentItemChanged, this, [this](QListWidgetItem* item) {
+        if (item && item->isSelected() && QGuiApplication::mouseButtons() == Qt::NoButton)
+            ImportFile(QDir(CurrentFolder()).filePath(item->text()));
     });
 
     auto* files = new QHBoxLayout;

@@ -41,7 +41,8 @@ const QString DeviceOff =
 const QString DeviceOn = QStringLiteral("Zenthra is on - infrared communication is up");
 const QString InvalidFile = QStringLiteral("Invalid file, no download allowed!");
 const QString FileBusy = QStringLiteral("File is already open, please close it first! ");
-const QString InvalidIndex = QStringLiteral("Invalid default picture index.");
+const QString InvalidPictureIndex = QStringLiteral("Invalid default picture index.");
+const QString InvalidLanguageIndex = QStringLiteral("Invalid default language index.");
 constexpr int KeyRole = Qt::UserRole + 1;
 constexpr int PictureItemHeight = 100;
 constexpr int SecondEntry = 1, FirstEntry = 0;
@@ -828,7 +829,7 @@ void TMainForm::MarkFromInfo(std::int32_t infoReply, int fallback) {
         return;
     if (!m_directory.MarkFromInfo(infoReply, fallback)) {
         m_prompts.beep(platform::Beep::Error);
-        m_prompts.error(InvalidIndex);
+        m_prompts.error(m_action == saReadLangDir ? InvalidLanguageIndex : InvalidPictureIndex);
     }
 }
 

@@ -239,6 +239,12 @@ bool TDCSettings::VerifyWritten(TDCSettings& work, TDCSettings& written, bool cl
         return true;
     const TDCSettings computer = work;
     CopyWritable(written, work);
+    // What the computer changes by itself was read before this read-back: the window shows the
+    // computer's, and it is no edit. The clock goes back only when it was set and not taken.
+    if (!dcsettings::ClockDiffers(computer.DeviceClock, written.DeviceClock, clockChanged))
+        work.DeviceClock = computer.DeviceClock;
+    work.MaxDepthEver = computer.MaxDepthEver;
+    work.MaxDiveTimeEver = computer.MaxDiveTimeEver;
     CopyWritable(computer, written);
     return false;
 }

@@ -220,7 +220,9 @@ public:
     // After a write: `work` holds the values read back, `written` those written. The values the
     // computer does not hold are taken from `written`; true when the rest agrees. Else `work`
     // gets the written values back and `written` becomes what the computer holds, so that the
-    // values it did not take are still unwritten: the next write sends them again.
+    // values it did not take are still unwritten: the next write sends them again. What the
+    // computer changes by itself (its clock, unless set and not taken; its records) stays as read
+    // back in `work`.
     static bool VerifyWritten(TDCSettings& work, TDCSettings& written, bool clockChanged);
     // The switch word as a read returns it after a write of `switches` (older models keep 16
     // bits).

@@ -5,6 +5,7 @@
 #include "link/DCSettings.h"
 
 #include <algorithm>
+#include <functional>
 
 namespace {
 
@@ -145,6 +146,71 @@ TEST_F(DCSettingsSequence, IgnoredWritesFailVerification) {
         // The reference is what the computer holds: a retry sends the value again.
         EXPECT_EQ(asRead.Backlight, std::uint8_t(wanted - 1));
         EXPECT_FALSE(work.SameValues(asRead, false));
+        link.CloseClient();
+        sims.clear();
+    }
+}
+
+// After a failed check the computer's values are the reference of the retry. Values the computer
+// changes by itself (its clock runs, dives raise its records, the battery drains) were read
+// earlier than that read-back: the window then shows the computer's, and they are no edit. The
+// retry sends what the first write sent: the user's edits alone.
+TEST_F(DCSettingsSequence, RetryAfterFailedCheckSendsOnlyTheEdits) {
+    struct Case {
+        const char* name;
+        std::function<void(TDCSettings&)> change;
+        bool userEdit; // else the value as read some time before the write
+        std::function<std::int64_t(const TDCSettings&)> value;
+    };
+    const Case cases[] = {
+        {"clock", [](TDCSettings& s) { s.DeviceClock -= 90; }, false,
+         [](const TDCSettings& s) { return std::int64_t(s.DeviceClock); }},
+        {"deepest dive", [](TDCSettings& s) { s.MaxDepthEver -= 100; }, false,
+         [](const TDCSettings& s) { return std::int64_t(s.MaxDepthEver); }},
+        {"longest dive", [](TDCSettings& s) { s.MaxDiveTimeEver -= 30; }, false,
+         [](const TDCSettings& s) { return std::int64_t(s.MaxDiveTimeEver); }},
+        {"dive count", [](TDCSettings& s) { s.DiveCount -= 30; }, false,
+         [](const TDCSettings& s) { return std::int64_t(s.DiveCount); }},
+        {"total dive time", [](TDCSettings& s) { s.TotalDiveTime -= 60; }, false,
+         [](const TDCSettings& s) { return std::int64_t(s.TotalDiveTime); }},
+        {"battery", [](TDCSettings& s) { s.BatteryState += 30; }, false,
+         [](const TDCSettings& s) { return std::int64_t(s.BatteryState); }},
+        {"clock set by the user", [](TDCSettings& s) { s.DeviceClock -= 7200; }, true,
+         [](const TDCSettings& s) { return std::int64_t(s.DeviceClock); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto& sim = Sim({"--model", "17", "--ignore-writes"});
+        ASSERT_TRUE(Open());
+        TDCSettings work, asRead;
+        ASSERT_TRUE(Read(work, true));
+        if (!c.userEdit)
+            c.change(work);
+        work.SnapshotInto(asRead);
+        if (c.userEdit)
+            c.change(work);
+        const std::int64_t edited = c.value(work);
+        work.Backlight = std::uint8_t(work.Backlight + 1);
+        const bool clockChanged = work.DeviceClock != asRead.DeviceClock;
+
+        std::size_t before = sim.Requests().size();
+        ASSERT_TRUE(Write(work, asRead));
+        const auto first = WrittenRequests(sim, before);
+        ASSERT_FALSE(first.empty());
+        work.SnapshotInto(asRead);
+        ASSERT_TRUE(Read(work, false));
+        EXPECT_FALSE(TDCSettings::VerifyWritten(work, asRead, clockChanged));
+
+        TDCSettings computer;
+        ASSERT_TRUE(Read(computer, false));
+        if (c.userEdit)
+            EXPECT_EQ(c.value(work), edited) << "the edit the computer did not take";
+        else // the clock runs on between the two reads
+            EXPECT_NEAR(double(c.value(work)), double(c.value(computer)), 19.0);
+
+        before = sim.Requests().size();
+        ASSERT_TRUE(Write(work, asRead));
+        EXPECT_EQ(WrittenRequests(sim, before), first);
         link.CloseClient();
         sims.clear();
     }

@@ -2068,6 +2068,47 @@ TEST_F(DCSettingsWindow, DepthLimitFollowsAUnitChange) {
     EXPECT_EQ(window->Work().DepthLimit, 4061);
 }
 
+// Every length the window shows follows either unit switch, there and back: the Other settings
+// page's unit system and model 17's personalization buttons.
+TEST_F(DCSettingsWindow, LengthsFollowEitherUnitSwitch) {
+    struct Case {
+        std::vector<std::string> args;
+        TRadioGroup TDiveComputerSettings::*units;
+        bool startInFeet; // what the computer holds
+    };
+    const Case cases[] = {
+        {{"--model", "19"}, &TDiveComputerSettings::gbUnitsOld, false},
+        {{"--model", "19"}, &TDiveComputerSettings::gbUnitsOld, true},
+        {{"--model", "17"}, &TDiveComputerSettings::gbUnitsLength, false},
+        {{"--model", "17"}, &TDiveComputerSettings::gbUnitsLength, true},
+    };
+    const auto deepest = [](bool feet) { return QString(feet ? "138 ft" : "42.1 m"); };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args.back() + (c.startInFeet ? " in feet" : " in metres"));
+        OpenOnAComputerHolding(c.args, [&](TDCSettings& s) { s.SetFeet(c.startInFeet); });
+        ASSERT_EQ(window->Work().MaxDepthEver, 4210);
+        ASSERT_EQ(window->Work().IsFeet(), c.startInFeet);
+        EXPECT_EQ(window->eMaxDepthEver->text(), deepest(c.startInFeet));
+        for (bool feet : {!c.startInFeet, c.startInFeet}) {
+            SCOPED_TRACE(feet ? "to feet" : "to metres");
+            (window.get()->*c.units).SetItem(feet ? 1 : 0);
+            const TDCSettings& w = window->Work();
+            ASSERT_EQ(w.IsFeet(), feet);
+            EXPECT_EQ(window->eMaxDepthEver->text(), deepest(feet));
+            EXPECT_EQ(window->eAirP->text(), QString::fromStdString(AmbientPressureText(w)));
+            EXPECT_TRUE(window->eAirP->text().endsWith(feet ? " psi" : " mbar"));
+            const TOnStep depth = DepthLimitOnStep(w.DepthLimit, feet, w.IsSaltWater(),
+                                                   w.IsZenthra() || w.IsOrvistoRul2G());
+            EXPECT_EQ(window->eDepthLimit->Value(), depth.Position);
+        }
+        window->close();
+        ASSERT_TRUE(RunUntil([&] { return !monitor->ThreadRunning(); }));
+        window.reset();
+        monitor.reset();
+        sims.clear();
+    }
+}
+
 // Tank 1 at 80 % on model 17 fixes both its maxima at 1.6 bar, with the notice once.
 TEST_F(DCSettingsWindow, Model17TankOneAtEightyPercentFixesBothMaxima) {
     OpenWindow({"--model", "17", "--device-id", "71495802"}); // 0x0442F07A: O2 up to 100 %

@@ -11,6 +11,7 @@
 #include "support/ui/FormsTestApp.h"
 
 #include <QScreen>
+#include <QWindow>
 
 #include <functional>
 #include <memory>
@@ -206,4 +207,54 @@ TEST_F(FormsTest, TheMonitorFollowsTheWindowItServes) {
     served.close();
     QCoreApplication::processEvents();
     EXPECT_FALSE(monitorWindow.isVisible()) << "gone when the window closes";
+}
+
+// The window system gives the served window its final place only after it shows (a window
+// manager places and frames a window it maps), and may put the monitor back where it was shown:
+// the monitor ends beside the window's final frame, over none of it.
+TEST_F(FormsTest, TheMonitorTakesTheServedWindowsLateGeometry) {
+    TLinkMonitor monitor{TLinkTiming{}};
+    QWidget main;
+    main.setGeometry(0, 0, 1000, 700);
+    main.show();
+    const QRect screen = main.screen()->availableGeometry();
+    const QPoint origin = screen.topLeft();
+    struct Case {
+        const char* what;
+        QRect shownAt;       // where the window shows first
+        QRect finalPlace;    // where the window system puts it afterwards
+        bool monitorPutBack; // the window system puts the monitor back where it was shown
+    } cases[] = {
+        {"moved onto the monitor",
+         {origin + QPoint(600, 100), QSize(300, 200)},
+         {origin + QPoint(300, 100), QSize(400, 300)},
+         false},
+        {"monitor put back over it",
+         {origin + QPoint(600, 100), QSize(300, 200)},
+         {origin + QPoint(300, 100), QSize(400, 300)},
+         true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TIrDAMonitorDialog monitorWindow(monitor, &main);
+        QDialog served(&main);
+        monitorWindow.show();
+        monitorWindow.move(origin + QPoint(320, 120));
+        const QPoint shownAt = monitorWindow.pos();
+        QCoreApplication::processEvents();
+        served.setGeometry(c.shownAt);
+        monitorWindow.Serve(served);
+        served.show();
+        QCoreApplication::processEvents();
+        ASSERT_NE(served.windowHandle(), nullptr);
+        served.windowHandle()->setGeometry(c.finalPlace);
+        if (c.monitorPutBack)
+            monitorWindow.windowHandle()->setPosition(shownAt);
+        QCoreApplication::processEvents();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(served.geometry(), c.finalPlace);
+        EXPECT_FALSE(monitorWindow.frameGeometry().intersects(served.frameGeometry()))
+            << "monitor at " << monitorWindow.frameGeometry().x() << ","
+            << monitorWindow.frameGeometry().y();
+    }
 }

@@ -216,6 +216,9 @@ void TDiveComputerSettings::ShowUnits() {
     if (work_.IsZenthra())
         pressure(eFullTank, TTankPressure::FullTank, work_.FullTankPressure);
     eAirP->setText(Q(AmbientPressureText(work_)));
+    eMaxDepthEver->setText(OwnEnabled(gbPersStatistic)
+                               ? Q(MaxDepthEverText(work_.MaxDepthEver, feet))
+                               : QStringLiteral("--"));
     // The MODs are in the depth unit and water type too.
     ShowMods();
 }
@@ -291,13 +294,10 @@ void TDiveComputerSettings::ShowSettings(bool readOk) {
     eSW->setText(QStringLiteral("%1").arg(w.SoftwareVersion, 2, 16, QLatin1Char('0')).toUpper());
     eDives->setText(QString::number(w.DiveCount));
     eDiveTime->setText(Q(TotalDiveTimeText(w.TotalDiveTime)));
-    if (OwnEnabled(gbPersStatistic)) {
-        eMaxDiveTmEver->setText(QString::number(w.MaxDiveTimeEver) + QStringLiteral(" min"));
-        eMaxDepthEver->setText(Q(MaxDepthEverText(w.MaxDepthEver, w.IsFeet())));
-    } else {
-        eMaxDiveTmEver->setText(QStringLiteral("--"));
-        eMaxDepthEver->setText(QStringLiteral("--"));
-    }
+    // The deepest dive follows the units (ShowUnits below).
+    eMaxDiveTmEver->setText(OwnEnabled(gbPersStatistic)
+                                ? QString::number(w.MaxDiveTimeEver) + QStringLiteral(" min")
+                                : QStringLiteral("--"));
 
     // 5. Display, water contacts, clock, alarm, units, water type, silent mode, MB level.
     eDisplayContrast->SetValue(w.DisplayContrast);

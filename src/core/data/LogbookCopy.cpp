@@ -1038,35 +1038,30 @@ void showUnread(const TCopyResult& r, const QString& file) {
     prompts().warning(text);
 }
 
-// Dives left out as known although their records differ, told once after the copy; `place`
-// names where they came from or went to.
-void showDiffering(const TCopyResult& r, const QString& place) {
-    if (r.Differing.isEmpty())
+// Dives the copy names once at its end; `place` names where they came from or went to.
+void showNamedDives(const QStringList& dives, const QString& place, const QString& oneWas,
+                    const QString& manyWere) {
+    if (dives.isEmpty())
         return;
-    const bool one = r.Differing.size() == 1;
     prompts().beep(platform::Beep::Warning);
-    prompts().warning(counted(int(r.Differing.size()), "dive", "dives") + place +
-                      (one ? QStringLiteral(" was left out as one already there, although its "
-                                            "record there differs: ")
-                           : QStringLiteral(" were left out as ones already there, although "
-                                            "their records there differ: ")) +
-                      r.Differing.join(QStringLiteral(", ")) + QLatin1Char('.'));
+    prompts().warning(counted(int(dives.size()), "dive", "dives") + place +
+                      (dives.size() == 1 ? oneWas : manyWere) + dives.join(QStringLiteral(", ")) +
+                      QLatin1Char('.'));
 }
 
-// Dives added beside one of the same time and computer, told once after the copy.
-void showAddedAlike(const TCopyResult& r, const QString& place) {
-    if (r.AddedAlike.isEmpty())
-        return;
-    const bool one = r.AddedAlike.size() == 1;
-    prompts().beep(platform::Beep::Warning);
-    prompts().warning(counted(int(r.AddedAlike.size()), "dive", "dives") + place +
-                      (one ? QStringLiteral(" was added as a new dive, although one of the same "
-                                            "time and dive computer is there with another depth "
-                                            "or dive time: ")
-                           : QStringLiteral(" were added as new dives, although ones of the same "
-                                            "time and dive computer are there with another "
-                                            "depth or dive time: ")) +
-                      r.AddedAlike.join(QStringLiteral(", ")) + QLatin1Char('.'));
+// Dives left out as known although their records differ, and dives added beside one of the same
+// time and computer.
+void showDivesLeftOutOrAddedAlike(const TCopyResult& r, const QString& place) {
+    showNamedDives(r.Differing, place,
+                   QStringLiteral(" was left out as one already there, although its record there "
+                                  "differs: "),
+                   QStringLiteral(" were left out as ones already there, although their records "
+                                  "there differ: "));
+    showNamedDives(r.AddedAlike, place,
+                   QStringLiteral(" was added as a new dive, although one of the same time and "
+                                  "dive computer is there with another depth or dive time: "),
+                   QStringLiteral(" were added as new dives, although ones of the same time and "
+                                  "dive computer are there with another depth or dive time: "));
 }
 
 } // namespace
@@ -1110,8 +1105,7 @@ int ImportLogbook(Connection& destination, const QString& file, std::int32_t* la
         showUnread(r, file);
         const QString place = QStringLiteral(" of the file '%1' for the open logbook")
                                   .arg(QFileInfo(file).fileName());
-        showDiffering(r, place);
-        showAddedAlike(r, place);
+        showDivesLeftOutOrAddedAlike(r, place);
         return r.Added;
     } catch (const std::exception& e) {
         showCopyFailure(e);
@@ -1149,8 +1143,7 @@ int ExportDivesToLogbook(Connection& source, const QString& file,
                 showUnread(r, source.path());
                 const QString place =
                     QStringLiteral(" for the logbook '%1'").arg(QFileInfo(file).fileName());
-                showDiffering(r, place);
-                showAddedAlike(r, place);
+                showDivesLeftOutOrAddedAlike(r, place);
             } catch (const std::exception& e) {
                 showCopyFailure(e, file);
             }

@@ -598,7 +598,8 @@ TEST_F(ReportTest, EveryKindOfLineBreakEndsALine) {
             memo.kind = ItemKind::Memo;
             memo.wordWrap = wordWrap;
             EXPECT_TRUE(PrintsWhole(memo, text));
-            const auto placed = Items(LaidOutAlone(memo), "Remarks");
+            const DisplayList list = LaidOutAlone(memo);
+            const auto placed = Items(list, "Remarks");
             ASSERT_EQ(placed.size(), 1u);
             EXPECT_EQ(placed[0]->lines, (QStringList{"first", "end"}));
         }

@@ -3,16 +3,8 @@
 #   ${XSESSION:-xsession} start 44).
 # F1 site altitude below sea level (-430) stored but shown "---"; F2 country combos cut a long
 # text to 50 characters silently; F3 OK on a dive without a date renumbers every dive.
-B=${1:-${BIN:-${BIN:-build/debug/bin}}}; W=$(cd "$(dirname "$0")" && pwd)/r; rm -rf $W; mkdir -p $W/{home,cfg,data,cache,run,state}; chmod 700 $W/run
-export HOME=$W/home XDG_CONFIG_HOME=$W/cfg XDG_DATA_HOME=$W/data XDG_CACHE_HOME=$W/cache XDG_RUNTIME_DIR=$W/run XDG_STATE_HOME=$W/state DISPLAY=:44
-DB="$HOME/Documents/My Logbooks/Demo.flb"
-q(){ printf "PRAGMA key = 'Kq7Rw2Nf8Lz4';\nPRAGMA cipher_page_size = 4096;\n%s\n" "$1" | sqlcipher "$DB" | grep -v '^ok$'; }
-start(){ $B/Fathomlog -rms >/dev/null 2>&1 & P=$!; M=$(timeout 20 xdotool search --sync --name "Demo.flb - Fathomlog" | head -1); sleep 2; }
-edit(){ xdotool windowactivate --sync $M; xdotool key alt+d; sleep 0.5; xdotool key Down Down Down Return
-        E=$(timeout 10 xdotool search --sync --name "^Edit dive" | head -1); sleep 1
-        eval $(xdotool getwindowgeometry --shell $E); OX=$((X-11)); OY=$((Y-33)); }
-c(){ xdotool mousemove $(( $1+OX )) $(( $2+OY )) click 1; sleep 0.4; }
-msg(){ for w in $(xdotool search --name '^Fathomlog$' 2>/dev/null); do xwininfo -id $w | grep -q IsViewable && echo $w; done | head -1; }
+B=${1:-${BIN:-build/debug/bin}}; W=$(cd "$(dirname "$0")" && pwd)/r; DNUM=44
+. "$(cd "$(dirname "$0")" && pwd)/lib.sh"
 start
 # F1: Dive Site > "..." > Altitude -430, Tab; shot; sheet OK; editor OK
 edit; c 134 37; c 710 133; sleep 0.5; c 248 189; xdotool key ctrl+a; xdotool type -- "-430"; xdotool key Tab; sleep 0.5

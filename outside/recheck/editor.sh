@@ -1,15 +1,7 @@
 #!/bin/bash
 # editor.sh BINDIR : item 14 on a fresh demo logbook in ./e (display :46 must run)
-B=${1:-${BIN:-build/debug/bin}}; W=$(cd "$(dirname "$0")" && pwd)/e; rm -rf $W; mkdir -p $W/{home,cfg,data,cache,run,state}; chmod 700 $W/run
-export HOME=$W/home XDG_CONFIG_HOME=$W/cfg XDG_DATA_HOME=$W/data XDG_CACHE_HOME=$W/cache XDG_RUNTIME_DIR=$W/run XDG_STATE_HOME=$W/state DISPLAY=:46
-DB="$HOME/Documents/My Logbooks/Demo.flb"
-q(){ printf "PRAGMA key = 'Kq7Rw2Nf8Lz4';\nPRAGMA cipher_page_size = 4096;\n%s\n" "$1" | sqlcipher "$DB" | grep -v '^ok$'; }
-start(){ $B/Fathomlog -rms >/dev/null 2>&1 & P=$!; M=$(timeout 20 xdotool search --sync --name "Demo.flb - Fathomlog" | head -1); sleep 2; }
-edit(){ xdotool windowactivate --sync $M; xdotool key alt+d; sleep 0.5; xdotool key Down Down Down Return
-        E=$(timeout 10 xdotool search --sync --name "^Edit dive" | head -1); sleep 1
-        eval $(xdotool getwindowgeometry --shell $E); OX=$((X-11)); OY=$((Y-33)); }
-c(){ xdotool mousemove $(( $1+OX )) $(( $2+OY )) click 1; sleep 0.4; }
-msg(){ for w in $(xdotool search --name '^Fathomlog$' 2>/dev/null); do xwininfo -id $w | grep -q IsViewable && echo $w; done | head -1; }
+B=${1:-${BIN:-build/debug/bin}}; W=$(cd "$(dirname "$0")" && pwd)/e; DNUM=46
+. "$(cd "$(dirname "$0")" && pwd)/../editor3/lib.sh"
 msgtext(){ local m=$(msg); [ -z "$m" ] && { echo "(no message box)"; return; }; xdotool windowactivate --sync $m; sleep 0.3; echo -n | xclip -selection clipboard >/dev/null 2>&1; xdotool key ctrl+c; sleep 0.3; echo "MSG: $(xclip -o -selection clipboard | tr '\n' ' ')"; import -window $m $W/msg-$1.png; xdotool key Return; sleep 0.5; }
 start
 echo "== a: site altitude -430"

@@ -1,12 +1,6 @@
 #!/bin/bash
 # p3findings.sh BIN_DIR : reruns the reproductions of the pass-3 tools findings. Work folder: ./w3 (root needed for F1: runs a step as 'nobody')
-B=${1:?bin dir}; T=$(cd "$(dirname "$0")" && pwd); W=$T/w3; rm -rf "$W"; mkdir -p "$W"; chmod 755 "$W"; cd "$W"
-export HOME=$W/home XDG_CONFIG_HOME=$W/cfg XDG_DATA_HOME=$W/data XDG_CACHE_HOME=$W/cache XDG_RUNTIME_DIR=$W/run XDG_STATE_HOME=$W/state FATHOMLOG_IRDA_DIR=$W/irda QT_QPA_PLATFORM=offscreen
-K="PRAGMA key='Kq7Rw2Nf8Lz4'; PRAGMA cipher_page_size=4096;"
-C="--clock 2026-03-14T12:00:00 --zone 0 --install-id 123456789012"
-PY=/usr/bin/python3
-$B/mklogbook data/schema.sql tmpl.flb && $B/mkdemo tmpl.flb Demo.flb $B >/dev/null
-printf '<?xml version="1.0"?>\n<UDDF>\n<dive id="q"><date><day>01</day><month>03</month><year>2024</year></date><time><hour>10</hour></time><dive_number>1</dive_number><dive_duration>2700</dive_duration><max_depth>18</max_depth></dive>\n</UDDF>\n' > p.xml; chmod 644 p.xml
+B=${1:?bin dir}; T=$(cd "$(dirname "$0")" && pwd); W=$T/w3; . "$T/workdir.sh"
 echo "== G1 palmimport into a logbook the user may not write: status 0 with the error"
 cp tmpl.flb RO.flb; chmod 644 RO.flb; mkdir -p /tmp/p3nb; chmod 777 /tmp/p3nb
 runuser -u nobody -- env HOME=/tmp/p3nb XDG_CONFIG_HOME=/tmp/p3nb/c XDG_STATE_HOME=/tmp/p3nb/s XDG_RUNTIME_DIR=/tmp/p3nb/r QT_QPA_PLATFORM=offscreen $B/palmimport RO.flb p.xml > g1.out 2> g1.err; echo "rc=$? out: $(cat g1.out) err: $(cat g1.err)"

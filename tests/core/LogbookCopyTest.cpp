@@ -29,6 +29,13 @@ protected:
         fixture::createLogbook(dst, path("dst.flb"));
     }
     QString path(const char* name) const { return dir.filePath(QString::fromLatin1(name)); }
+    // Runs a script on the source logbook file and closes it again.
+    void changeSource(const char* script) const {
+        Connection changed;
+        changed.open(path("src.flb"), DatabasePassword());
+        changed.executeScript(QString::fromLatin1(script));
+        changed.close();
+    }
 
     // A source logbook: two dives at two sites, each with a buddy, a marker and a picture.
     void fillSource() {
@@ -143,10 +150,7 @@ TEST_F(LogbookCopyTest, AKnownDiveWhoseRecordDiffersIsNamed) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        Connection changed;
-        changed.open(path("src.flb"), DatabasePassword());
-        changed.executeScript(QString::fromLatin1(c.change));
-        changed.close();
+        changeSource(c.change);
         prompts.clear();
         EXPECT_EQ(ImportLogbook(dst, path("src.flb")), 0);
         const QStringList warnings = prompts.texts("warning");
@@ -154,9 +158,7 @@ TEST_F(LogbookCopyTest, AKnownDiveWhoseRecordDiffersIsNamed) {
         EXPECT_TRUE(warnings[0].contains(dive2)) << warnings[0].toStdString();
         EXPECT_FALSE(warnings[0].contains(QStringLiteral("dive 1 "))) << warnings[0].toStdString();
         EXPECT_TRUE(warnings[0].contains(QStringLiteral("'src.flb'"))) << warnings[0].toStdString();
-        changed.open(path("src.flb"), DatabasePassword());
-        changed.executeScript(QString::fromLatin1(c.undo));
-        changed.close();
+        changeSource(c.undo);
     }
     // Exporting into a logbook that holds the dive with other values tells the same.
     {
@@ -208,10 +210,7 @@ TEST_F(LogbookCopyTest, ADiveAddedBesideOneOfTheSameTimeAndComputerIsNamed) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        Connection changed;
-        changed.open(path("src.flb"), DatabasePassword());
-        changed.executeScript(QString::fromLatin1(c.change));
-        changed.close();
+        changeSource(c.change);
         prompts.clear();
         EXPECT_EQ(ImportLogbook(dst, path("src.flb")), 1);
         const QStringList warnings = prompts.texts("warning");

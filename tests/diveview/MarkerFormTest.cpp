@@ -22,6 +22,8 @@
 #include <QTest>
 #include <QToolButton>
 
+#include <utility>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -54,6 +56,14 @@ protected:
         form.MoveCursorTo(form.View().LastIndex() / 2);
     }
     TMultGraph& graph() { return form.FMGraph->MultGraph; }
+    // Adds a marker "Wreck" and gives a point on its label and one on the plot away from it.
+    std::pair<QPoint, QPoint> AddLabelledMarker() {
+        editor.AddMarker();
+        editor.RichEdit1->setText(QStringLiteral("Wreck"));
+        QTest::keyClick(editor.RichEdit1, Qt::Key_Return);
+        form.FMGraph->Redraw();
+        return {graph().Markers[0]->LabelRect.center(), graph().PlotRect.topLeft() + QPoint(5, 5)};
+    }
 };
 
 TEST_F(MarkerFormTest, AnAddedMarkerIsStoredWithItsTextOrGoesOnAnEmptyLine) {
@@ -124,12 +134,7 @@ TEST_F(MarkerFormTest, TheMarkerSubmenuOffersEditAndDeleteOverALabelAndAddElsewh
     EXPECT_TRUE(editor.AddItem->isVisible());
     EXPECT_FALSE(editor.EditItem->isVisible());
     EXPECT_FALSE(editor.DeleteItem->isVisible());
-    editor.AddMarker();
-    editor.RichEdit1->setText(QStringLiteral("Wreck"));
-    QTest::keyClick(editor.RichEdit1, Qt::Key_Return);
-    form.FMGraph->Redraw();
-    const QPoint label = graph().Markers[0]->LabelRect.center();
-    const QPoint elsewhere = graph().PlotRect.topLeft() + QPoint(5, 5);
+    const auto [label, elsewhere] = AddLabelledMarker();
     ASSERT_FALSE(graph().Markers[0]->LabelRect.contains(elsewhere));
     struct Case {
         const char* name;
@@ -161,12 +166,7 @@ TEST_F(MarkerFormTest, TheMarkerSubmenuOffersEditAndDeleteOverALabelAndAddElsewh
 TEST_F(MarkerFormTest, ADoubleClickEditsALabelAndElsewhereShowsTheDiveList) {
     int listShown = 0;
     form.Links.ShowDiveList = [&listShown] { ++listShown; };
-    editor.AddMarker();
-    editor.RichEdit1->setText(QStringLiteral("Wreck"));
-    QTest::keyClick(editor.RichEdit1, Qt::Key_Return);
-    form.FMGraph->Redraw();
-    const QPoint label = graph().Markers[0]->LabelRect.center();
-    const QPoint elsewhere = graph().PlotRect.topLeft() + QPoint(5, 5);
+    const auto [label, elsewhere] = AddLabelledMarker();
     ASSERT_FALSE(graph().Markers[0]->LabelRect.contains(elsewhere));
     struct Case {
         const char* name;

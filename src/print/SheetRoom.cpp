@@ -27,11 +27,16 @@ QString PaperName(const QPageSize& paper) {
 QString SheetTooSmallText(const QString& report, const QString& paper,
                           const platform::report::PageGeometry& sheet,
                           const platform::report::SheetSize& least) {
+    // A report too wide for the sheet was measured with its texts wrapped to that width, so its
+    // length then says nothing of what a wider sheet needs: only the width is named.
+    const bool tooNarrow = sheet.width + 1e-6 < least.width;
+    const QString needed = tooNarrow
+                               ? QStringLiteral("%1 mm wide").arg(std::ceil(least.width - 1e-6))
+                               : Millimetres(least.width, least.length, true);
     return QStringLiteral("The report \"%1\" does not fit on the paper %2 (%3 as printed): it "
                           "needs a sheet of at least %4. Nothing was printed; choose a larger "
                           "paper.")
-        .arg(report, paper.trimmed(), Millimetres(sheet.width, sheet.length, false),
-             Millimetres(least.width, least.length, true));
+        .arg(report, paper.trimmed(), Millimetres(sheet.width, sheet.length, false), needed);
 }
 
 platform::report::DisplayList LayOutOnSheet(const platform::report::ReportDefinition& definition,

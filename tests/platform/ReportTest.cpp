@@ -657,6 +657,18 @@ TEST_F(ReportTest, SheetHoldsAReportOnlyWhenItHasItsLeastRoom) {
                          10 + c.header + c.title + c.tallest + (c.footer > 0 ? c.footer + 10 : 0));
         EXPECT_EQ(SheetHolds(r), c.holds);
     }
+    // A band whose heading repeats on each new page shares that page with it.
+    ReportDefinition table;
+    table.page = {210, 40, 10, 10, 10, 10, false};
+    table.bands.push_back(MakeBand("Head", BandKind::GroupHeader, 12, {}));
+    table.bands.push_back(MakeBand("Row", BandKind::Detail, 10, {}));
+    table.bands.back().heading = "Head";
+    EXPECT_DOUBLE_EQ(LeastSheet(table).length, 10 + 12 + 10);
+    EXPECT_TRUE(SheetHolds(table));
+    table.page.length = 31;
+    EXPECT_FALSE(SheetHolds(table));
+    table.bands.front().enabled = false;
+    EXPECT_TRUE(SheetHolds(table));
 }
 
 } // namespace

@@ -42,12 +42,12 @@ TEST(OlderLogbookTool, EveryToolRefusesTheConversionAndSaysWhy) {
     } cases[] = {
         {FL_TOOL_LOGSTATS, "logstats: ", {"old.db"}},
         {FL_TOOL_DIVESEL, "divesel: ", {"old.db", "all.json"}},
-        {FL_TOOL_XLSXEXPORT, "question: ", {"old.db", "out.xlsx", "1"}},
-        {FL_TOOL_DL7EXPORT, "question: ", dl7 + QStringList{"old.db", "out.zxu", "1"}},
+        {FL_TOOL_XLSXEXPORT, "xlsxexport: ", {"old.db", "out.xlsx", "1"}},
+        {FL_TOOL_DL7EXPORT, "dl7export: ", dl7 + QStringList{"old.db", "out.zxu", "1"}},
         {FL_TOOL_PRINTPDF, "printpdf: ", {"old.db", "--report", "logbook", "out.pdf"}},
-        {FL_TOOL_DIVEVIEWDUMP, "question: ", {"old.db", "1"}},
+        {FL_TOOL_DIVEVIEWDUMP, "diveviewdump: ", {"old.db", "1"}},
         // Only the question about a changed dive computer is palmimport's to answer Yes.
-        {FL_TOOL_PALMIMPORT, "question: ", {"old.db", "palm.xml"}},
+        {FL_TOOL_PALMIMPORT, "palmimport: ", {"old.db", "palm.xml"}},
     };
     for (const auto& c : cases) {
         QTemporaryDir folder;

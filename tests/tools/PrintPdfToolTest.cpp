@@ -705,23 +705,31 @@ TEST_F(PrintPdfTool, WidestListsPrintLegibleAndWhole) {
 }
 
 // A stored paper the reports have no room on (A10, a sheet 30 mm long, A8 for the log page) is
-// refused naming the report and the paper, and no PDF is written; the paper is read by its name
-// or size where it has no code.
+// refused naming the report, the paper and what it lacks, and no PDF is written; the paper is
+// read by its name or size where it has no code. A table's rows need their repeated heading on
+// the same sheet.
 TEST_F(PrintPdfTool, ReportsTheStoredPaperHasNoRoomForAreRefused) {
     const QString demo = QDir(qEnvironmentVariable("FL_BIN_DIR")).filePath("FLIni.cfg");
     struct Case {
         const char* stored; // the [Print] section
         const char* paper;
         QStringList report;
+        const char* needs; // a sheet too narrow is told its width only
     };
+    const char* const wider = "mm wide. Nothing";
     const Case cases[] = {
-        {"PaperSize=0\nFormName=\" A10\"\n", "A10", {"--report", "logbook"}},
-        {"PaperSize=0\nFormName=\" A10\"\n", "A10", {"--report", "statistics"}},
-        {"PaperSize=0\nFormName=\" A10\"\n", "A10", {"--report", "profile", "--dive", "2"}},
-        {"PaperSize=0\nFormName=\" A8\"\n", "A8", {"--report", "logpage", "--dive", "2"}},
+        {"PaperSize=0\nFormName=\" A10\"\n", "A10", {"--report", "logbook"}, wider},
+        {"PaperSize=0\nFormName=\" A10\"\n", "A10", {"--report", "statistics"}, wider},
+        {"PaperSize=0\nFormName=\" A10\"\n", "A10", {"--report", "profile", "--dive", "2"}, wider},
+        {"PaperSize=0\nFormName=\" A8\"\n", "A8", {"--report", "logpage", "--dive", "2"}, ""},
         {"PaperSize=256\nPaperWidth=2100\nPaperLength=300\n",
          "Custom 210 x 30 mm",
-         {"--report", "logbook"}},
+         {"--report", "logbook"},
+         " x "},
+        {"PaperSize=256\nPaperWidth=2100\nPaperLength=300\n",
+         "Custom 210 x 30 mm",
+         {"--report", "statistics"},
+         " x "},
     };
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert("XDG_CONFIG_HOME", folder.filePath("config"));
@@ -741,6 +749,7 @@ TEST_F(PrintPdfTool, ReportsTheStoredPaperHasNoRoomForAreRefused) {
         EXPECT_TRUE(r.Err.contains(
             QStringLiteral("does not fit on the paper %1 ").arg(QLatin1String(c.paper)).toUtf8()))
             << r.Err.toStdString();
+        EXPECT_TRUE(r.Err.contains(c.needs)) << r.Err.toStdString();
         EXPECT_FALSE(QFile::exists(pdf()));
     }
 }

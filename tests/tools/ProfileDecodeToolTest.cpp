@@ -37,7 +37,7 @@ TEST(ProfileDecodeTool, AnErrorOrABadOptionIsNoSuccess) {
     } cases[] = {
         {{"block.bin", "stream.bin"}, 0, ""},
         {{"--tanks", "12,50", "block.bin", "stream.bin"}, 0, ""},
-        {{"empty.bin", "stream.bin"}, 1, "error: "},
+        {{"empty.bin", "stream.bin"}, 1, "profiledecode: "},
         {{"--type", "99", "block.bin", "stream.bin"}, 2, "--type: 99"},
         {{"--type", "zz", "block.bin", "stream.bin"}, 2, "--type: "},
         {{"--tanks", "a,b", "block.bin", "stream.bin"}, 2, "--tanks: 'a,b'"},

@@ -303,7 +303,7 @@ int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     KeepUserSettingsUnchanged();
-    toolprompts::TStderrPrompts prompts;
+    toolprompts::TStderrPrompts prompts{"diveviewdump"};
     TAppContext context(prompts);
     context.SetProgramFolder(QCoreApplication::applicationDirPath());
     ReadUnitSettings();

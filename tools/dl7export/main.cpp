@@ -91,7 +91,7 @@ int main(int argc, char** argv) {
         return 1;
     }
 
-    toolprompts::TStderrPrompts prompts;
+    toolprompts::TStderrPrompts prompts{"dl7export"};
     TAppContext context(prompts);
     context.SetProgramFolder(QCoreApplication::applicationDirPath());
     TDiveData data{context};

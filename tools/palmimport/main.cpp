@@ -37,6 +37,7 @@ const char* const kUsage = "Usage: palmimport LOGBOOK FILE\n"
 // import rolled back and counts no dive): the tool then ends with status 1.
 class ToolPrompts : public toolprompts::TStderrPrompts {
 public:
+    ToolPrompts() : TStderrPrompts("palmimport") {}
     // Named like the tool's other failures: the tool, the logbook, the reason.
     void error(const QString& text) override {
         Failed = true;

@@ -114,7 +114,7 @@ int main(int argc, char** argv) {
             return 2;
         }
     }
-    toolprompts::TStderrPrompts prompts;
+    toolprompts::TStderrPrompts prompts{"profiledecode"};
     TAppContext context(prompts);
     if (parser.isSet("feet")) {
         context.Units.LengthUnit = 1;

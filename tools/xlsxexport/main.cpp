@@ -62,7 +62,7 @@ int main(int argc, char** argv) {
         return 1;
     }
 
-    toolprompts::TStderrPrompts prompts;
+    toolprompts::TStderrPrompts prompts{"xlsxexport"};
     TAppContext context(prompts);
     context.SetProgramFolder(QCoreApplication::applicationDirPath());
     context.Units.LengthUnit = parser.isSet("feet") ? 1 : 0;

@@ -262,6 +262,13 @@ DisplayList LayOut(const ReportDefinition& report, const ReportRows& rows) {
 
 SheetSize LeastSheet(const ReportDefinition& report) {
     const PageGeometry& g = report.page;
+    // A band that moves on to a new page takes its heading with it: the two share that page.
+    const auto headingHeight = [&report](const Band& band) {
+        for (const Band& heading : report.bands)
+            if (!band.heading.isEmpty() && heading.name == band.heading && heading.enabled)
+                return heading.height;
+        return 0.0;
+    };
     double right = 0, header = 0, footer = 0, title = 0, tallest = 0, first = -1;
     for (const Band& band : report.bands) {
         if (!band.enabled)
@@ -280,7 +287,8 @@ SheetSize LeastSheet(const ReportDefinition& report) {
             title = std::max(title, band.height);
             break;
         default:
-            tallest = std::max(tallest, band.height);
+            tallest =
+                std::max(tallest, band.height + (band.forceNewPage ? 0 : headingHeight(band)));
             if (first < 0)
                 first = band.height;
         }

@@ -796,6 +796,49 @@ TEST_F(DiveTableFormTest, SelectionDialogFollowsAnotherLogbookByItsTexts) {
     select.close();
 }
 
+// Dives marked by Apply stay marked while the list is reopened in place (other units, dives
+// imported), as long as they are listed; a title click still clears them.
+TEST_F(DiveTableFormTest, SelectionMarksOutliveAReopenOfTheList) {
+    auto form = makeForm();
+    TSelectForm select(*data);
+    ConnectSelectForm(select, *form);
+    select.ShowFrom(false);
+    select.cbImmers->setChecked(true);
+    select.FromImm->setText("10");
+    select.ToImm->setText("20");
+    QTest::mouseClick(select.BitBtnOK, Qt::LeftButton);
+    ASSERT_EQ(numbers(), QStringList({"4", "3", "2"}));
+    ASSERT_EQ(form->SelectedRows().size(), 3u);
+    const struct {
+        const char* name;
+        std::function<void()> reopen;
+    } cases[] = {
+        {"units changed", [this] { data->List.RefreshDiveList(); }},
+        {"dives imported",
+         [this] {
+             Exec(data->Connection, "INSERT INTO Dives (DiveNumber, Date, DiveTime) VALUES "
+                                    "(13, 45013, 0.1)");
+             data->List.ReloadAll();
+         }},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.name);
+        k.reopen();
+        EXPECT_EQ(numbers(), QStringList({"4", "3", "2"}));
+        EXPECT_EQ(form->SelectedRows().size(), 3u);
+        EXPECT_EQ(marked.size(), 3u);
+        EXPECT_EQ(labels.last(), "  3 dive(s) selected");
+    }
+    // One of them gone: the others stay marked.
+    Exec(data->Connection, "DELETE FROM Dives WHERE DiveNumber = 3");
+    data->List.RefreshDiveList();
+    EXPECT_EQ(numbers(), QStringList({"4", "2"}));
+    EXPECT_EQ(form->SelectedRows().size(), 2u);
+    clickTitle(*form, "MaxDepth");
+    EXPECT_TRUE(form->SelectedRows().empty()) << "a title click clears the marks";
+    select.close();
+}
+
 // While the dialog is open its lists follow the logbook's dives and lookup rows as they change
 // (an import, a download, a delete that renumbers): new numbers and rows are offered, a pick is
 // found again by its text, a pick the logbook no longer holds is dropped with its criterion.

@@ -3,6 +3,7 @@
 
 #include "core/data/DataModul.h"
 #include "core/shell/MainRules.h"
+#include "core/store/DiveCommands.h"
 #include "logbook/ui/DiveListForms.h"
 #include "platform/dialogs/Prompts.h"
 #include "platform/settings/FormStorage.h"
@@ -792,6 +793,153 @@ TEST_F(DiveTableFormTest, SelectionDialogFollowsAnotherLogbookByItsTexts) {
     select.ShowFrom(false);
     EXPECT_EQ(sites->currentText(), "Wall");
     EXPECT_EQ(texts(types), QStringList({"Shore", "Boat", "Nitrox"}));
+    select.close();
+}
+
+// Dives marked by Apply stay marked while the list is reopened in place (other units, dives
+// imported), as long as they are listed; a title click still clears them.
+TEST_F(DiveTableFormTest, SelectionMarksOutliveAReopenOfTheList) {
+    auto form = makeForm();
+    TSelectForm select(*data);
+    ConnectSelectForm(select, *form);
+    select.ShowFrom(false);
+    select.cbImmers->setChecked(true);
+    select.FromImm->setText("10");
+    select.ToImm->setText("20");
+    QTest::mouseClick(select.BitBtnOK, Qt::LeftButton);
+    ASSERT_EQ(numbers(), QStringList({"4", "3", "2"}));
+    ASSERT_EQ(form->SelectedRows().size(), 3u);
+    const struct {
+        const char* name;
+        std::function<void()> reopen;
+    } cases[] = {
+        {"units changed", [this] { data->List.RefreshDiveList(); }},
+        {"dives imported",
+         [this] {
+             Exec(data->Connection, "INSERT INTO Dives (DiveNumber, Date, DiveTime) VALUES "
+                                    "(13, 45013, 0.1)");
+             data->List.ReloadAll();
+         }},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.name);
+        k.reopen();
+        EXPECT_EQ(numbers(), QStringList({"4", "3", "2"}));
+        EXPECT_EQ(form->SelectedRows().size(), 3u);
+        EXPECT_EQ(marked.size(), 3u);
+        EXPECT_EQ(labels.last(), "  3 dive(s) selected");
+    }
+    // One of them gone: the others stay marked.
+    Exec(data->Connection, "DELETE FROM Dives WHERE DiveNumber = 3");
+    data->List.RefreshDiveList();
+    EXPECT_EQ(numbers(), QStringList({"4", "2"}));
+    EXPECT_EQ(form->SelectedRows().size(), 2u);
+    clickTitle(*form, "MaxDepth");
+    EXPECT_TRUE(form->SelectedRows().empty()) << "a title click clears the marks";
+    select.close();
+}
+
+// While the dialog is open its lists follow the logbook's dives and lookup rows as they change
+// (an import, a download, a delete that renumbers): new numbers and rows are offered, a pick is
+// found again by its text, a pick the logbook no longer holds is dropped with its criterion.
+TEST_F(DiveTableFormTest, SelectionDialogListsFollowTheDivesAndRowsAsTheyChange) {
+    Exec(data->Connection, "INSERT INTO Location (Idx, Text) VALUES (500, 'Reef'), (501, 'Wall')");
+    Exec(data->Connection, "INSERT INTO Buddy (Idx, Text) VALUES (1, 'Anna')");
+    auto form = makeForm();
+    TSelectForm select(*data);
+    ConnectSelectForm(select, *form);
+    QComboBox* locations = select.Lookups[int(TSelectLookup::Location)];
+    QListWidget* buddies = select.Relations[int(TSelectRelation::Buddies)];
+    const auto texts = [](QListWidget* list) {
+        QStringList out;
+        for (int row = 0; row < list->count(); ++row)
+            out << list->item(row)->text();
+        return out;
+    };
+    select.ShowFrom(false);
+    locations->setCurrentText("Wall");
+    select.cbLookup[int(TSelectLookup::Location)]->setChecked(true);
+    select.FromNumber->setCurrentText("3");
+    select.ToNumber->setCurrentText("12");
+    select.cbNumber->setChecked(true);
+
+    // Dives and rows imported.
+    Exec(data->Connection, "INSERT INTO Dives (DiveNumber, Date) VALUES (13, 45013), (14, 45014)");
+    Exec(data->Connection, "INSERT INTO Location (Idx, Text) VALUES (499, 'Atoll')");
+    Exec(data->Connection, "INSERT INTO Buddy (Idx, Text) VALUES (2, 'Zed')");
+    data->List.ReloadAll();
+    EXPECT_EQ(select.ToNumber->count(), 14);
+    EXPECT_EQ(select.ToNumber->itemText(13), "14");
+    EXPECT_EQ(texts(buddies), QStringList({"Anna", "Zed"}));
+    EXPECT_EQ(locations->count(), 3);
+    EXPECT_EQ(locations->currentText(), "Wall");
+    EXPECT_EQ(select.FromNumber->currentText(), "3");
+    EXPECT_EQ(select.ToNumber->currentText(), "12");
+    EXPECT_TRUE(select.cbNumber->isChecked());
+
+    // A download: the list held still, the new dive numbered.
+    data->tblDive.disableControls();
+    Exec(data->Connection, "INSERT INTO Dives (DiveNumber, Date) VALUES (-1, 45015)");
+    data->List.RenumberDives(1, -1);
+    data->tblDive.enableControls();
+    EXPECT_EQ(select.ToNumber->itemText(select.ToNumber->count() - 1), "15");
+
+    // A delete renumbers: 15 dives become 13, so the picked 14 and 15 are gone; the row picked
+    // is gone as well.
+    select.ToNumber->setCurrentText("15");
+    Exec(data->Connection, "DELETE FROM Location WHERE Idx = 501");
+    DeleteDives(*data, {1, 2});
+    EXPECT_EQ(select.ToNumber->count(), 13);
+    EXPECT_EQ(select.ToNumber->currentIndex(), -1);
+    EXPECT_FALSE(select.cbNumber->isChecked()) << "the picked last number is gone";
+    EXPECT_EQ(locations->currentIndex(), -1);
+    EXPECT_FALSE(select.cbLookup[int(TSelectLookup::Location)]->isChecked());
+    select.close();
+}
+
+// Ticking Number without a pick shows the first and last number: the dialog's own choice, not
+// the user's. It is not kept, and it follows the dives added meanwhile, so first..last is every
+// dive of whichever logbook.
+TEST_F(DiveTableFormTest, SelectionDialogsOwnFirstAndLastAreNoPick) {
+    UserSettings().removeSection(QString());
+    Exec(data->Connection, "INSERT INTO Location (Idx, Text) VALUES (500, 'Reef')");
+    auto form = makeForm();
+    const auto tag = [](const char* picker) {
+        return platform::settings::FormStorage(UserSettings(), "\\Select")
+            .readString(picker, "Tag", "none");
+    };
+    {
+        TSelectForm select(*data);
+        ConnectSelectForm(select, *form);
+        select.ShowFrom(false);
+        select.cbNumber->setChecked(true);
+        select.cbLookup[int(TSelectLookup::Location)]->setChecked(true);
+        EXPECT_EQ(select.Lookups[int(TSelectLookup::Location)]->currentText(), "Reef");
+        EXPECT_EQ(select.FromNumber->currentText(), "1");
+        EXPECT_EQ(select.ToNumber->currentText(), "12");
+        select.close();
+        EXPECT_EQ(tag("FromNumber"), "-1");
+        EXPECT_EQ(tag("ToNumber"), "-1");
+        EXPECT_EQ(tag("Locations"), "-1");
+    }
+    for (int n = 13; n <= 24; ++n)
+        Exec(data->Connection, QStringLiteral("INSERT INTO Dives (DiveNumber, Date) VALUES "
+                                              "(%1, %2)")
+                                   .arg(n)
+                                   .arg(45000 + n));
+    data->List.ReloadAll();
+    TSelectForm select(*data);
+    ConnectSelectForm(select, *form);
+    select.ShowFrom(false);
+    select.cbNumber->setChecked(true);
+    QTest::mouseClick(select.BitBtnOK, Qt::LeftButton);
+    EXPECT_EQ(numbers().size(), 24);
+    // Dives added while it shows the first and last: the last is the new last.
+    Exec(data->Connection, "INSERT INTO Dives (DiveNumber, Date) VALUES (25, 45025)");
+    data->List.ReloadAll();
+    EXPECT_EQ(select.ToNumber->currentText(), "25");
+    QTest::mouseClick(select.BitBtnOK, Qt::LeftButton);
+    EXPECT_EQ(numbers().size(), 25);
     select.close();
 }
 

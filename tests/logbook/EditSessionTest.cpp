@@ -98,6 +98,25 @@ TEST_F(EditSessionTest, OkAfterADateChangeRenumbersFromTheFirstNumber) {
     EXPECT_EQ(data.List.CurrentDiveIdx(), 40);
 }
 
+// OK reopens the list once, renumbered or not, so that whatever follows the list's reopen (the
+// statistics, the selection's lists) shows the edit.
+TEST_F(EditSessionTest, OkReopensTheListOnce) {
+    const struct {
+        const char* field;
+        QVariant value;
+    } cases[] = {{"MaxDepth", 21.0}, {"Date", 45000.5}};
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.field);
+        open(20);
+        setField(k.field, k.value);
+        QSignalSpy reopened(&data.tblDive, &platform::db::Dataset::rowsReset);
+        ASSERT_TRUE(session.Ok());
+        session.End();
+        EXPECT_EQ(reopened.size(), 1);
+        EXPECT_EQ(data.List.CurrentDiveIdx(), 20);
+    }
+}
+
 TEST_F(EditSessionTest, OkWithoutADateChangeKeepsTheNumbers) {
     open(20);
     setField("MaxDepth", 21.0);

@@ -6,6 +6,7 @@
 #include "core/base/AppContext.h"
 #include "core/shell/MainRules.h"
 #include "core/shell/ui/ActionRegistry.h"
+#include "core/store/DiveCommands.h"
 #include "core/ui/Main.h"
 #include "support/LogbookFixture.h"
 #include "support/ui/FormsTestApp.h"
@@ -16,6 +17,7 @@
 #include <QAction>
 #include <QLabel>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTableWidget>
 #include <QToolButton>
 
@@ -109,6 +111,70 @@ TEST_F(FormsTest, StatisticWindowFollowsAnotherLogbook) {
     EXPECT_EQ(buddies->item(0, 0)->text(), "Anna");
     EXPECT_EQ(buddies->item(0, 1)->text(), "2");
     EXPECT_EQ(form.Grid("Depth Range")->item(0, 1)->text(), "2");
+    form.close();
+}
+
+// Whatever changes the dives while the window is shown (a delete, a download, dives imported,
+// the list reopened in other units) shows in its figures at once, read once per change.
+TEST_F(FormsTest, StatisticWindowFollowsEveryChangeOfTheDives) {
+    platform::ScriptedPrompts prompts;
+    TAppContext context(prompts);
+    QTemporaryDir dir;
+    TDiveData* data = OpenNewContextLogbook(
+        context, dir.filePath("stat.flb"),
+        {"INSERT INTO Dives (Idx, DiveNumber, Date, MaxDepth) VALUES (11, 1, 45001, 10.0), "
+         "(12, 2, 45002, 35.0), (13, 3, 45003, 12.0)"});
+    ASSERT_NE(data, nullptr) << prompts.texts().join("|").toStdString();
+    TStatisticForm& form = *CreateStatisticForm(context, nullptr);
+    form.show();
+    QTableWidget* depth = form.Grid("Depth Range");
+    const auto row = [depth](const QString& range) {
+        for (int r = 0; r < depth->rowCount(); ++r)
+            if (depth->item(r, 0)->text() == range)
+                return depth->item(r, 1)->text().toStdString();
+        return std::string("no row");
+    };
+    ASSERT_EQ(row("All"), "3");
+    QSignalSpy reads(depth->model(), &QAbstractItemModel::rowsInserted);
+    const struct {
+        const char* name;
+        std::function<void()> change;
+        const char *all, *tenToTwenty;
+    } cases[] = {
+        {"delete", [data] { DeleteDives(*data, {13}); }, "2", "1"},
+        {"download",
+         [data] {
+             // As a download stores: the list held still, the new dives numbered, one reopen.
+             data->tblDive.disableControls();
+             Exec(data->Connection, "INSERT INTO Dives (Idx, DiveNumber, Date, MaxDepth) "
+                                    "VALUES (14, -1, 45004, 15.0), (15, -1, 45005, 18.0)");
+             data->List.RenumberDives(1, -1);
+             data->tblDive.enableControls();
+         },
+         "4", "3"},
+        {"dive changed in place",
+         [data] {
+             Exec(data->Connection, "UPDATE Dives SET MaxDepth = 45.0 WHERE Idx = 14");
+             data->List.RefreshDiveList();
+         },
+         "4", "2"},
+        {"import",
+         [data] {
+             Exec(
+                 data->Connection,
+                 "INSERT INTO Dives (Idx, DiveNumber, Date, MaxDepth) VALUES (16, 5, 45006, 11.0)");
+             data->List.ReloadAll();
+         },
+         "5", "3"},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.name);
+        reads.clear();
+        k.change();
+        EXPECT_EQ(row("All"), k.all);
+        EXPECT_EQ(row("10 ... 20 m"), k.tenToTwenty);
+        EXPECT_EQ(reads.size(), 1) << "read once per change";
+    }
     form.close();
 }
 

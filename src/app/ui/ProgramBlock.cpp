@@ -170,11 +170,8 @@ int RunFathomlog(const QString& programPath, const QStringList& arguments,
             return SnapshotOfDiveWindow(*diveForm, *diveData);
         });
         Own(context, std::make_unique<TSetUnitsForm>(mainForm));
-        TStatisticForm* statistics = CreateStatisticForm(context, mainForm);
-        QObject::connect(mainForm, &TMainForm::UnitsChanged, statistics, [statistics] {
-            if (statistics->isVisible())
-                statistics->RefreshStatistics();
-        });
+        // It follows the list's reopen, which a change of units gives as well.
+        CreateStatisticForm(context, mainForm);
         Own(context, std::make_unique<TImageViewForm>(mainForm));
         CreateLinkMonitorForm(context, mainForm);
         CreateDCSettingsForm(context, mainForm);

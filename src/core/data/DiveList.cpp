@@ -208,7 +208,13 @@ void DiveListCalcFields(Dataset& d) {
         set("AverageHR", *r.AverageHR);
 }
 
-TDiveList::TDiveList(Dataset& list, TLogbookTables& tables) : m_list(list), m_tables(tables) {}
+TDiveList::TDiveList(Dataset& list, TLogbookTables& tables) : m_list(list), m_tables(tables) {
+    // Held still, a reopen tells its reset once at the end, however many rows it read.
+    connect(&m_list, &Dataset::rowsReset, this, [this] {
+        if (m_list.isActive())
+            emit listReopened();
+    });
+}
 
 void TDiveList::DeclareCalculatedFields() {
     for (const auto n :

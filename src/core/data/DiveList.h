@@ -118,6 +118,10 @@ signals:
     void navigatorStateChanged();
     // RebuildDiveList reopened the list with the current order and filter.
     void diveListRebuilt();
+    // The list was read again: rebuilt, reopened in place (after dives were stored, deleted,
+    // renumbered or edited, or in other units) or opened on another logbook. Once per reopen,
+    // not per row; a window showing figures or texts of the logbook reads them again here.
+    void listReopened();
     // The current row moved to another dive than the one shown, or the list has no dive any
     // more (srcDive1DataChange): the dive window resets its zoom and reloads the current dive.
     void currentDiveChanged();

@@ -147,10 +147,15 @@ bool TDiveEditSession::Ok() {
         RestoreFilter();
         // Only a dive moved by its new date or time asks for new numbers; numbers that did not
         // follow the dates before (a dive without a date among them) stay as they are.
-        if (StoredDateTime(m_data, m_diveIdx) == m_savedDateTime || DiveNumbersFollowDates(m_data))
+        // Either way the list is read again, so that what follows it shows the edit.
+        if (StoredDateTime(m_data, m_diveIdx) == m_savedDateTime ||
+            DiveNumbersFollowDates(m_data)) {
+            m_data.tblDive.close();
+            m_data.tblDive.open();
             m_data.List.LocateDive(m_diveIdx);
-        else
+        } else {
             m_data.List.RenumberDives(m_firstDiveNumber, m_diveIdx);
+        }
         m_data.List.ReopenDetailQueries();
     }
     return true;

@@ -17,6 +17,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 #include <cmath>
+#include <set>
 
 namespace {
 
@@ -218,12 +219,18 @@ TDiveTableForm::TDiveTableForm(TDiveData& data, platform::settings::SettingsStor
     };
     followSelection();
     // Reading the list again resets the grid's columns: the layout outlives it.
-    connect(DBGridDive->Model(), &QAbstractItemModel::modelAboutToBeReset, this,
-            [this] { m_heldColumns = Columns(); });
+    // Reading the list again clears the grid's marks: the dives marked stay marked. The keys
+    // are the ones last marked, as the rows may already be the new ones by now.
+    connect(DBGridDive->Model(), &QAbstractItemModel::modelAboutToBeReset, this, [this] {
+        m_heldColumns = Columns();
+        m_heldMarks = m_markedKeys;
+        m_heldLogbook = m_markedLogbook;
+    });
     connect(DBGridDive->Model(), &QAbstractItemModel::modelReset, this, [this] {
         if (!m_heldColumns.empty())
             ApplyColumns(m_heldColumns);
         WidenToTexts();
+        RestoreMarks();
     });
     // New rows, values in other units and rows scrolled into view may be wider than before.
     const auto widen = [this] { WidenToTexts(); };
@@ -465,11 +472,33 @@ void TDiveTableForm::ClearSelection() {
         s->clearSelection();
 }
 
+void TDiveTableForm::RestoreMarks() {
+    const std::vector<platform::db::Dataset::Bookmark> held = std::move(m_heldMarks);
+    m_heldMarks.clear();
+    QItemSelectionModel* s = DBGridDive->selectionModel();
+    platform::db::DatasetModel* model = DBGridDive->Model();
+    platform::db::Dataset& list = m_data.tblDive;
+    // Keys of another logbook name other dives.
+    if (held.empty() || !s || !model || !list.isActive() ||
+        m_heldLogbook != m_data.Connection.path() || model->columnCount() == 0)
+        return;
+    const std::set<platform::db::Dataset::Bookmark> keys(held.begin(), held.end());
+    QItemSelection rows;
+    const int last = model->columnCount() - 1;
+    for (int row = 0; row < std::min(model->rowCount(), list.recordCount()); ++row)
+        if (keys.count(list.bookmarkAt(row)))
+            rows.select(model->index(row, 0), model->index(row, last));
+    if (!rows.isEmpty())
+        s->select(rows, QItemSelectionModel::Select | QItemSelectionModel::Rows);
+}
+
 void TDiveTableForm::SelectionChanged() {
     const std::vector<TRowSpan> spans = MarkedSpans();
     const int count = RowsIn(spans);
+    m_markedKeys = BookmarksOf(spans);
+    m_markedLogbook = m_data.Connection.path();
     if (OnSelectionChanged)
-        OnSelectionChanged(BookmarksOf(spans));
+        OnSelectionChanged(m_markedKeys);
     if (const auto text = m_countLabel.Update(count); text && OnCountText)
         OnCountText(*text);
 }

@@ -57,6 +57,8 @@ private:
     void KeyDown(int* key, TShiftState shift);
     void TitleClick(int logicalColumn);
     void SelectionChanged();
+    // Marks again the rows of the held keys the reopened list still shows.
+    void RestoreMarks();
     std::vector<TRowSpan> MarkedSpans() const;
     std::vector<platform::db::Dataset::Bookmark>
     BookmarksOf(const std::vector<TRowSpan>& spans) const;
@@ -70,6 +72,10 @@ private:
     bool m_noStoredLayout = true;
     TSelectionCountLabel m_countLabel;
     std::vector<TDiveColumn> m_heldColumns;
+    // The keys of the marked rows and the logbook they are of, as last marked; held while the
+    // list is read again.
+    std::vector<platform::db::Dataset::Bookmark> m_markedKeys, m_heldMarks;
+    QString m_markedLogbook, m_heldLogbook;
     TTextWidths m_cellWidths;
 };
 

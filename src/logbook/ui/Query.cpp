@@ -44,6 +44,19 @@ std::optional<qint64> keyOf(const QComboBox* combo) {
     return combo->currentData().toLongLong();
 }
 
+// Sets a flag for as long as it lives.
+class TFlagSet {
+public:
+    explicit TFlagSet(bool& flag) : m_flag(flag), m_was(flag) { m_flag = true; }
+    ~TFlagSet() { m_flag = m_was; }
+    TFlagSet(const TFlagSet&) = delete;
+    TFlagSet& operator=(const TFlagSet&) = delete;
+
+private:
+    bool& m_flag;
+    bool m_was;
+};
+
 } // namespace
 
 QWidget* TSelectForm::AddPage(const QString& caption) {
@@ -127,10 +140,9 @@ TSelectForm::TSelectForm(TDiveData& data, QWidget* parent) : QDialog(parent), m_
     for (QLineEdit* e : {FromDepth, ToDepth})
         connect(e, &QLineEdit::textEdited, this, tickOn(cbDepth));
     connect(cbNumber, &QCheckBox::toggled, this, [this] {
-        if (FromNumber->currentIndex() < 0 && FromNumber->count())
-            FromNumber->setCurrentIndex(0);
-        if (ToNumber->currentIndex() < 0 && ToNumber->count())
-            ToNumber->setCurrentIndex(ToNumber->count() - 1);
+        for (QComboBox* c : {FromNumber, ToNumber})
+            if (!m_picked.contains(c))
+                SetOwnChoice(c, OwnChoice(c, cbNumber));
     });
 
     for (int i = 0; i < kSelectLookupCount; ++i) {
@@ -142,9 +154,9 @@ TSelectForm::TSelectForm(TDiveData& data, QWidget* parent) : QDialog(parent), m_
         row->addWidget(Lookups[i], 1);
         qobject_cast<QVBoxLayout*>(page->layout())->addLayout(row);
         connect(Lookups[i], &QComboBox::activated, this, tickOn(cbLookup[i]));
-        connect(cbLookup[i], &QCheckBox::toggled, this, [combo = Lookups[i]] {
-            if (combo->currentIndex() < 0 && combo->count())
-                combo->setCurrentIndex(0);
+        connect(cbLookup[i], &QCheckBox::toggled, this, [this, i] {
+            if (!m_picked.contains(Lookups[i]))
+                SetOwnChoice(Lookups[i], OwnChoice(Lookups[i], cbLookup[i]));
         });
     }
     for (int i = 0; i < kSelectRelationCount; ++i) {
@@ -175,9 +187,25 @@ TSelectForm::TSelectForm(TDiveData& data, QWidget* parent) : QDialog(parent), m_
     layout->addLayout(buttons);
     connect(BitBtnOK, &QPushButton::clicked, this, [this] { BitBtnOKClick(); });
     connect(BitBtnClose, &QPushButton::clicked, this, [this] { close(); });
+    // Any change of item not made by the dialog itself is the user's pick.
+    for (const auto& [name, picker] : Pickers())
+        connect(picker, &QComboBox::currentIndexChanged, this, [this, picker](int index) {
+            if (m_choosing)
+                return;
+            if (index >= 0)
+                m_picked.insert(picker);
+            else
+                m_picked.remove(picker);
+        });
     Pages->setCurrentIndex(Logbook);
     RestoreFields();
     connect(&m_data, &TDiveData::logbookReplaced, this, [this] { FollowLogbook(); });
+    // Dives stored, imported, deleted or renumbered and lookup rows added or removed all end in
+    // the list's reopen: the lists offer what the logbook holds now.
+    connect(&m_data.List, &TDiveList::listReopened, this, [this] {
+        if (isVisible() && m_data.Connection.isOpen())
+            FillLists(m_data.Connection.path() == m_listsLogbook, true);
+    });
 }
 
 namespace {
@@ -217,8 +245,9 @@ void TSelectForm::StoreFields() {
                                 : edit->text());
     for (const auto& [name, picker] : Pickers())
         storage.writeString(name, QStringLiteral("Tag"),
-                            picker->currentIndex() < 0 ? QStringLiteral("-1")
-                                                       : picker->currentData().toString());
+                            picker->currentIndex() < 0 || !m_picked.contains(picker)
+                                ? QStringLiteral("-1")
+                                : picker->currentData().toString());
 }
 
 void TSelectForm::RestoreFields() {
@@ -259,23 +288,43 @@ void TSelectForm::ShowFrom(bool fromPrintDialog) {
     raise();
 }
 
+int TSelectForm::OwnChoice(const QComboBox* combo, const QCheckBox* box) const {
+    if (!box->isChecked() || combo->count() == 0)
+        return -1;
+    return combo == ToNumber ? combo->count() - 1 : 0;
+}
+
+void TSelectForm::SetOwnChoice(QComboBox* combo, int index) {
+    const TFlagSet choosing(m_choosing);
+    combo->setCurrentIndex(index);
+}
+
 void TSelectForm::FillLists(bool sameLogbook, bool keepChecks) {
     platform::db::Connection& db = m_data.Connection;
-    auto refill = [sameLogbook](QComboBox* combo, QCheckBox* box,
-                                const std::vector<std::pair<qint64, QString>>& items) {
-        const bool picked = combo->currentIndex() >= 0;
+    m_listsLogbook = db.path();
+    auto refill = [this, sameLogbook](QComboBox* combo, QCheckBox* box,
+                                      const std::vector<std::pair<qint64, QString>>& items) {
+        const bool picked = m_picked.contains(combo) && combo->currentIndex() >= 0;
         const QVariant key = combo->currentData();
         const QString text = combo->currentText();
-        combo->clear();
-        for (const auto& [k, t] : items)
-            combo->addItem(t, k);
-        const int index = !picked ? -1
-                          : sameLogbook
-                              ? combo->findData(key)
-                              : combo->findText(text, Qt::MatchExactly | Qt::MatchCaseSensitive);
-        combo->setCurrentIndex(index);
-        if (picked && index < 0)
+        int index = -1;
+        {
+            const TFlagSet choosing(m_choosing);
+            combo->clear();
+            for (const auto& [k, t] : items)
+                combo->addItem(t, k);
+            index = !picked ? -1
+                    : sameLogbook
+                        ? combo->findData(key)
+                        : combo->findText(text, Qt::MatchExactly | Qt::MatchCaseSensitive);
+            combo->setCurrentIndex(index);
+        }
+        if (picked && index < 0) {
+            m_picked.remove(combo);
             box->setChecked(false);
+        }
+        if (!picked)
+            SetOwnChoice(combo, OwnChoice(combo, box));
     };
     // In rising order, so that the first to the last item is every dive and a To item above the
     // From item is a higher number, whatever order the dives were stored in.
@@ -451,11 +500,12 @@ void TSelectForm::BitBtnOKClick() {
 
 void TSelectForm::ShowSearched(const TSelectCriteria& searched) {
     if (searched.Number) {
+        // The numbers searched, not picks: an unpicked bound stays the dialog's own.
         const auto& [from, to] = *searched.Number;
         if (from)
-            FromNumber->setCurrentIndex(FromNumber->findData(*from));
+            SetOwnChoice(FromNumber, FromNumber->findData(*from));
         if (to)
-            ToNumber->setCurrentIndex(ToNumber->findData(*to));
+            SetOwnChoice(ToNumber, ToNumber->findData(*to));
     }
     const std::tuple<const std::optional<TSelectRange>&, QLineEdit*, QLineEdit*> ranges[] = {
         {searched.Date, FromDate, ToDate},

@@ -2,13 +2,15 @@
 // The "Select" dialog: narrows the dive list to the dives meeting the ticked criteria and marks
 // them in the dive list window; closing it shows all dives again (unless the print dialog opened
 // it, which ends the selection itself). Modeless, kept above the main window that owns it; lives
-// as long as the program. Its position and the values of its edits and pickers are kept in the
-// settings section "\Select" (stored on Apply and on close, restored when it is made); the first
-// show ever centres it on its parent. UI thread only.
+// as long as the program. Its position, the values of its edits and the items the user picked
+// are kept in the settings section "\Select" (stored on Apply and on close, restored when it is
+// made); the first show ever centres it on its parent. While shown, its lists follow the
+// logbook's dives and lookup rows as they change. UI thread only.
 
 #include "logbook/divelist/DiveSelection.h"
 
 #include <QDialog>
+#include <QSet>
 #include <functional>
 
 class QCheckBox;
@@ -67,6 +69,10 @@ private:
     // another row; `keepChecks`: checked items too. A criterion whose pick or checked item is gone
     // is unticked rather than left to mean something else.
     void FillLists(bool sameLogbook, bool keepChecks);
+    // The dialog's own choice of a picker's item: the first item (the last for the To number),
+    // shown while its criterion is ticked and the user has picked none; -1 when none is shown.
+    int OwnChoice(const QComboBox* combo, const QCheckBox* box) const;
+    void SetOwnChoice(QComboBox* combo, int index);
     // Another logbook was opened: shown, the dialog ends the selection made in the old one and
     // refills its lists at once; hidden, it does so when shown next.
     void FollowLogbook();
@@ -85,5 +91,10 @@ private:
     std::vector<std::pair<QComboBox*, QVariant>> m_storedPicks;
     bool m_shown = false;
     bool m_otherLogbook = false; // the lists are of a logbook no longer open
-    int m_depthUnit = 0;         // the length unit the depth edits' texts are in
+    QString m_listsLogbook;      // the logbook the lists were filled from
+    // The pickers whose item the user picked; the others show the dialog's own choice, which is
+    // neither kept nor searched for: it follows the lists.
+    QSet<const QComboBox*> m_picked;
+    bool m_choosing = false; // the dialog itself sets a picker's item
+    int m_depthUnit = 0;     // the length unit the depth edits' texts are in
 };

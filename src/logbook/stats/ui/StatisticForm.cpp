@@ -240,7 +240,7 @@ void TStatisticForm::hideEvent(QHideEvent* event) {
 TStatisticForm* CreateStatisticForm(TAppContext& context, QWidget* mainForm) {
     TStatisticForm* form = Own(context, std::make_unique<TStatisticForm>(mainForm));
     if (TDiveData* data = context.DiveData.get())
-        QObject::connect(&data->List, &TDiveList::diveListRebuilt, form, [form] {
+        QObject::connect(&data->List, &TDiveList::listReopened, form, [form] {
             if (form->isVisible())
                 form->RefreshStatistics();
         });

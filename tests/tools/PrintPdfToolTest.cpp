@@ -707,16 +707,16 @@ TEST_F(PrintPdfTool, WidestListsPrintLegibleAndWhole) {
 // A stored paper the reports have no room on (A10, a sheet 30 mm long, A8 for the log page) is
 // refused naming the report, the paper and what it lacks, and no PDF is written; the paper is
 // read by its name or size where it has no code. A table's rows need their repeated heading on
-// the same sheet.
+// the same sheet. The sheet the refusal names is one the report prints on.
 TEST_F(PrintPdfTool, ReportsTheStoredPaperHasNoRoomForAreRefused) {
     const QString demo = QDir(qEnvironmentVariable("FL_BIN_DIR")).filePath("FLIni.cfg");
     struct Case {
         const char* stored; // the [Print] section
         const char* paper;
         QStringList report;
-        const char* needs; // a sheet too narrow is told its width only
+        const char* needs;
     };
-    const char* const wider = "mm wide. Nothing";
+    const char* const wider = "mm. Nothing";
     const Case cases[] = {
         {"PaperSize=0\nFormName=\" A10\"\n", "A10", {"--report", "logbook"}, wider},
         {"PaperSize=0\nFormName=\" A10\"\n", "A10", {"--report", "statistics"}, wider},
@@ -751,6 +751,23 @@ TEST_F(PrintPdfTool, ReportsTheStoredPaperHasNoRoomForAreRefused) {
             << r.Err.toStdString();
         EXPECT_TRUE(r.Err.contains(c.needs)) << r.Err.toStdString();
         EXPECT_FALSE(QFile::exists(pdf()));
+        const QRegularExpressionMatch named =
+            QRegularExpression(QStringLiteral("at least (\\d+) x (\\d+) mm"))
+                .match(QString::fromUtf8(r.Err));
+        if (!named.hasMatch())
+            continue;
+        ASSERT_TRUE(ini.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        ini.write(QStringLiteral("[Print]\nPaperSize=256\nPaperWidth=%1\nPaperLength=%2\n")
+                      .arg(named.captured(1).toInt() * 10)
+                      .arg(named.captured(2).toInt() * 10)
+                      .toUtf8());
+        ini.close();
+        const tooltest::TRun there = tooltest::Run(
+            QStringLiteral(FL_TOOL_PRINTPDF), QStringList{demo} + c.report + QStringList{pdf()},
+            folder.path(), environment, 60000);
+        ASSERT_TRUE(there.Finished);
+        EXPECT_EQ(there.Status, 0) << there.Err.toStdString();
+        QFile::remove(pdf());
     }
 }
 

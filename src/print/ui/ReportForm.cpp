@@ -61,8 +61,12 @@ std::optional<platform::report::DisplayList> TPrintForm::Build(int choice,
     try {
         print::BuiltReport built = builder->second(page, choices, output);
         built.definition.page = page.Sheet();
+        const auto forSheet = [&](const platform::report::PageGeometry& sheet) {
+            return builder->second(page.OnSheet(sheet.width, sheet.length), choices, output)
+                .definition;
+        };
         return print::LayOutOnSheet(built.definition, built.rows, ReportName(choice),
-                                    print::PaperName(FPrinter->pageLayout().pageSize()));
+                                    print::PaperName(FPrinter->pageLayout().pageSize()), forSheet);
     } catch (const std::exception& e) {
         AppContext().Prompts().error(QString::fromUtf8(e.what()));
         return std::nullopt;
@@ -171,7 +175,10 @@ bool TPrintForm::PrintSheet(const TSheetBuilder& builder) {
         list = print::LayOutOnSheet(
             built.definition, built.rows,
             QString(built.definition.title).remove(QStringLiteral("Fathomlog - ")),
-            print::PaperName(FPrinter->pageLayout().pageSize()));
+            print::PaperName(FPrinter->pageLayout().pageSize()),
+            [&](const platform::report::PageGeometry& sheet) {
+                return builder(page.OnSheet(sheet.width, sheet.length)).definition;
+            });
     } catch (const print::SheetTooSmall& e) {
         AppContext().Prompts().error(QString::fromUtf8(e.what()));
         return false;

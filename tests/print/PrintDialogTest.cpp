@@ -18,9 +18,11 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSpinBox>
 #include <QTemporaryDir>
 #include <QWindow>
@@ -153,8 +155,9 @@ TEST_F(PrintDialogTest, PreviewAndOkCheckTheTypedValuesFirst) {
     EXPECT_EQ(scale->text(), "1.0");
     scale->setText("0,4");
     Child<QPushButton>("ButtonPreview")->click();
-    ASSERT_EQ(built.size(), 1u);
+    ASSERT_EQ(built.size(), 2u); // the pages shown and, with them, those Save as PDF writes
     EXPECT_EQ(built[0].scalePosition, 4);
+    EXPECT_EQ(built[1].scalePosition, 4);
     EXPECT_EQ(scale->text(), "0.4");
     for (TPrintPrevForm* p : Previews())
         delete p;
@@ -251,8 +254,8 @@ TEST_F(PrintDialogTest, BuiltReportIsPreviewedOnThePrintersPage) {
     print::ReportPage given;
     form.SetBuilder(1, [&](const print::ReportPage& page, const print::PrintChoices& choices,
                            print::ReportOutput) {
-        ++builds;
-        given = page;
+        if (builds++ == 0) // the pages shown; then those Save as PDF writes
+            given = page;
         EXPECT_EQ(choices.fontSize, 10);
         print::BuiltReport built;
         platform::report::Band detail;
@@ -266,7 +269,7 @@ TEST_F(PrintDialogTest, BuiltReportIsPreviewedOnThePrintersPage) {
     EXPECT_EQ(Previews()[0]->Pages().Count(), 2);
     const print::ReportPage page =
         print::SetupReportPage(print::DescribePrinter(form.Printer()), 18, 10);
-    EXPECT_EQ(builds, 1);
+    EXPECT_EQ(builds, 2);
     EXPECT_EQ(given.Sheet(), page.Sheet());
     EXPECT_GE(given.leftMargin, 18);
     delete Previews()[0];
@@ -303,6 +306,49 @@ TEST_F(PrintDialogTest, PreviewGetsTheReportForTheScreenItsPdfTheOneForPrinting)
     ASSERT_EQ(dots.size(), 2u);
     EXPECT_NEAR(dots[1], 25.4 / std::hypot(600, 600), 1e-4) << "the dot of the PDF written";
     EXPECT_GT(QFileInfo(pdf).size(), 0);
+}
+
+// What the preview shows is what Save as PDF writes: a dive, selection, logbook or paper
+// changed after it opened does not reach the file.
+TEST_F(PrintDialogTest, SaveAsPdfWritesThePagesThePreviewShows) {
+    int dives = 5; // the report's rows as the program holds them now
+    int builds = 0;
+    form.SetBuilder(1,
+                    [&](const print::ReportPage&, const print::PrintChoices&, print::ReportOutput) {
+                        ++builds;
+                        print::BuiltReport built;
+                        platform::report::Band detail;
+                        detail.kind = platform::report::BandKind::Detail;
+                        detail.height = 100;
+                        built.definition.bands.push_back(detail);
+                        built.rows.fields = {"Dive"};
+                        for (int dive = 1; dive <= dives; ++dive)
+                            built.rows.rows.push_back({QString::number(dive)});
+                        return built;
+                    });
+    form.PreviewReport(1, dialog.Choices());
+    ASSERT_EQ(Previews().size(), 1);
+    const int shown = Previews()[0]->List().pageCount;
+    ASSERT_GT(shown, 1);
+    const int buildsShown = builds;
+    dives = 1;
+    form.Printer().setPageSize(QPageSize(QPageSize::A3));
+    const QString pdf = folder.filePath("shown.pdf");
+    files.queuePath(pdf);
+    Previews()[0]->ToolButton("ToolButtonSaveAsPdf")->trigger();
+    EXPECT_EQ(builds, buildsShown) << "nothing is built anew for the file";
+    QFile file(pdf);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    static const QRegularExpression page(QStringLiteral("/Type\\s*/Page[^s]"));
+    EXPECT_EQ(QString::fromLatin1(bytes).count(page), shown);
+    static const QRegularExpression box(QStringLiteral("/MediaBox\\s*\\[([^\\]]*)\\]"));
+    const QRegularExpressionMatch a4 = box.match(QString::fromLatin1(bytes));
+    ASSERT_TRUE(a4.hasMatch());
+    const QStringList corners = a4.captured(1).split(' ', Qt::SkipEmptyParts);
+    ASSERT_EQ(corners.size(), 4);
+    EXPECT_NEAR(corners[2].toDouble() * 25.4 / 72, Previews()[0]->List().page.width, 1);
+    EXPECT_EQ(prompts.texts("information"), QStringList{"The report was saved as " + pdf + "."});
 }
 
 // Save as PDF starts where the exports start, beside the open logbook, and tells where the file

@@ -809,4 +809,39 @@ TEST_F(PrintPdfTool, PicturesPrintAsTheProgramStoresThem) {
         << images.toStdString();
 }
 
+// The dive computer's line on the profile and the log page reads in the stand-in as the dive
+// window's title names the computer: "---" for a dive without one.
+TEST_F(PrintPdfTool, StandInNamesTheDiveComputerAsTheDiveWindow) {
+    const QString demo = QDir(qEnvironmentVariable("FL_BIN_DIR")).filePath("FLIni.cfg");
+    const QString book = folder.filePath("nocomputer.flb");
+    ASSERT_TRUE(QFile::copy(demo, book));
+    {
+        platform::db::Connection connection;
+        connection.open(book, QString::fromLatin1(DefaultDatabasePassword));
+        platform::db::Statement update(
+            connection, QStringLiteral("UPDATE \"Dives\" SET \"DiveComputerType\" = 0, "
+                                       "\"DiveComputerNumber\" = NULL, \"Profile\" = NULL "
+                                       "WHERE \"DiveNumber\" = 8"));
+        update.step();
+    }
+    const auto line = [&](const char* report, const char* dive, const QStringList& extra) {
+        const tooltest::TRun r = run(QStringList{book, "--report", report, "--dive", dive} + extra +
+                                     QStringList{"--dump", pdf()});
+        EXPECT_EQ(r.Status, 0) << r.Err.toStdString();
+        for (const QJsonValue& v : QJsonDocument::fromJson(r.Out).array())
+            if (v.toObject()["item"].toString().startsWith("QRLabelDC"))
+                return v.toObject()["text"].toString();
+        return QStringLiteral("(none)");
+    };
+    for (const char* report : {"profile", "logpage"})
+        for (const char* dive : {"8", "2"}) {
+            SCOPED_TRACE(testing::Message() << report << " of dive " << dive);
+            const QString standIn = line(report, dive, {});
+            EXPECT_EQ(standIn.toStdString(), line(report, dive, {"--window"}).toStdString());
+            if (QByteArray(dive) == "8") {
+                EXPECT_EQ(standIn.trimmed().toStdString(), "Dive Computer: ---");
+            }
+        }
+}
+
 } // namespace

@@ -4,8 +4,10 @@
 
 #include "print/ui/PrintDialog.h"
 #include "core/base/AppContext.h"
+#include "core/base/Registry.h"
 #include "platform/dialogs/Prompts.h"
 #include "platform/draw/RecordingCanvas.h"
+#include "print/PrintChoices.h"
 #include "print/PrintOptions.h"
 #include "print/ui/DiveReports.h"
 #include "print/ui/PrintPreview.h"
@@ -18,13 +20,16 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QDir>
+#include <QDoubleSpinBox>
 #include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QRegularExpression>
 #include <QSpinBox>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QWindow>
 #include <cmath>
 #include <gtest/gtest.h>
@@ -349,6 +354,47 @@ TEST_F(PrintDialogTest, SaveAsPdfWritesThePagesThePreviewShows) {
     ASSERT_EQ(corners.size(), 4);
     EXPECT_NEAR(corners[2].toDouble() * 25.4 / 72, Previews()[0]->List().page.width, 1);
     EXPECT_EQ(prompts.texts("information"), QStringList{"The report was saved as " + pdf + "."});
+}
+
+// Page Setup opened on a paper of the user's own size shows that size, and OK, after the
+// orientation alone was changed or nothing, keeps it.
+TEST_F(PrintDialogTest, PageSetupShowsAndKeepsACustomPaper) {
+    for (const bool turn : {false, true}) {
+        SCOPED_TRACE(turn ? "landscape ticked" : "OK alone");
+        form.Printer().setPageOrientation(QPageLayout::Portrait);
+        form.Printer().setPageSize(QPageSize(QSizeF(150, 200), QPageSize::Millimeter));
+        QString shown;
+        double width = 0, length = 0;
+        QTimer::singleShot(0, &dialog, [&] {
+            auto* setup = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            ASSERT_TRUE(setup);
+            if (auto* papers = setup->findChild<QComboBox*>("pageSizeCombo"))
+                shown = papers->currentText();
+            if (auto* w = setup->findChild<QDoubleSpinBox*>("pageWidth"))
+                width = w->value();
+            if (auto* l = setup->findChild<QDoubleSpinBox*>("pageHeight"))
+                length = l->value();
+            if (auto* landscape = setup->findChild<QRadioButton*>("landscape"); landscape && turn)
+                landscape->click();
+            setup->accept();
+        });
+        for (QPushButton* button : dialog.findChildren<QPushButton*>())
+            if (button->text() == "Setup...")
+                button->click();
+        EXPECT_EQ(shown, "Custom");
+        EXPECT_DOUBLE_EQ(width, 150);
+        EXPECT_DOUBLE_EQ(length, 200);
+        const QPageLayout layout = form.Printer().pageLayout();
+        EXPECT_EQ(layout.pageSize().id(), QPageSize::Custom);
+        const QSizeF sheet = layout.fullRect(QPageLayout::Millimeter).size();
+        EXPECT_NEAR(sheet.width(), turn ? 200 : 150, 0.01);
+        EXPECT_NEAR(sheet.height(), turn ? 150 : 200, 0.01);
+        const print::StoredPrinter stored = print::ReadStoredPrinter(UserSettings());
+        EXPECT_EQ(stored.paperWidth, 1500);
+        EXPECT_EQ(stored.paperLength, 2000);
+        EXPECT_EQ(stored.orientation, turn ? 1 : 0);
+        EXPECT_EQ(print::StoredPaper(stored).id(), QPageSize::Custom);
+    }
 }
 
 // Save as PDF starts where the exports start, beside the open logbook, and tells where the file

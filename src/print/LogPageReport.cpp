@@ -244,11 +244,13 @@ private:
         const double iconTop = top - 0.5;
         const double dvtmLeft = intervalLeft + TextWidthMm(font, w_.Field("Intvl")) + e - 16 * kPx;
         Icon(QStringLiteral("QRImageDvTm"), RectOfSize(dvtmLeft, iconTop, icon, icon));
-        // No dive (an empty logbook, a filter that leaves none): no unit without its value.
+        // No dive (an empty logbook, a filter that leaves none) or no dive time ("---"): no unit
+        // without its value.
         const QString minutes = w_.Control("DBText5").text;
+        const bool value = !minutes.isEmpty() && minutes != QStringLiteral("---");
         const Printable& diveTime =
             Text(main_, QStringLiteral("QRLabelDiveTm"), dvtmLeft + icon + 3 * kPx, top,
-                 minutes.isEmpty() ? QString() : minutes + QStringLiteral(" min"));
+                 value ? minutes + QStringLiteral(" min") : minutes);
         const double mxLeft = diveTime.bounds.right + e;
         Icon(QStringLiteral("QRImageMxDep"), RectOfSize(mxLeft, iconTop, icon, icon));
         const double depthLeft = mxLeft + icon + 2 * kPx;

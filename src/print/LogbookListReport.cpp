@@ -60,6 +60,7 @@ void GiveUpRoom(std::vector<ColumnRoom>& rooms, bool freeText, double& excess) {
 // How many columns from the start print within `pageWidth`, their widths set. The columns of
 // values first give up the room beyond their titles and values (nothing is cut), then the names
 // theirs down to their titles; only when that is not room enough is the last column left out.
+// The first column always prints.
 std::size_t FitColumns(std::vector<ColumnRoom>& rooms, double pageWidth) {
     constexpr double kHair = 1e-9;
     for (std::size_t n = rooms.size(); n > 0; --n) {
@@ -74,8 +75,12 @@ std::size_t FitColumns(std::vector<ColumnRoom>& rooms, double pageWidth) {
             return n;
         }
     }
-    rooms.clear();
-    return 0;
+    // Not even the first column fits: it keeps its least width past the page, so that the sheet
+    // is found too narrow rather than a list without a dive printed.
+    rooms.resize(std::min<std::size_t>(rooms.size(), 1));
+    for (ColumnRoom& room : rooms)
+        room.width = room.least;
+    return rooms.size();
 }
 
 // Every page names the shown columns that found no room on it, so that a reader knows the list
@@ -220,7 +225,7 @@ ReportDefinition BuildLogbookList(const LogbookListInput& input) {
         detail.items.push_back(Frame(QStringLiteral("ColumnCellFrame%1").arg(i), frameLeft, 0,
                                      frameWidth, s * 6.0 / 10, 1));
     }
-    detail.enabled = n >= 0; // no column fits: the page header alone
+    detail.enabled = n >= 0; // no column shown: the page header alone
     report.bands.push_back(std::move(header));
     report.bands.push_back(std::move(detail));
     if (!leftOut.empty())

@@ -56,6 +56,16 @@ platform::report::PageGeometry ReportPage::Sheet() const {
     return g;
 }
 
+ReportPage ReportPage::OnSheet(double sheetWidth, double sheetLength) const {
+    ReportPage page = *this;
+    const bool stored = paperSize == kCustomPaper && landscape; // kept in portrait
+    page.width = stored ? sheetLength : sheetWidth;
+    page.length = stored ? sheetWidth : sheetLength;
+    page.pageWidth = sheetWidth - (leftMargin + rightMargin);
+    page.pageLength = sheetLength - (topMargin + bottomMargin);
+    return page;
+}
+
 ReportPage SetupReportPage(const PrinterDescription& printer, int leftMm, int topMm) {
     if (printer.dotsPerInchX <= 0 || printer.dotsPerInchY <= 0 || printer.physicalWidth <= 0 ||
         printer.physicalHeight <= 0)

@@ -52,6 +52,8 @@ struct ReportPage {
 
     // The sheet as printed, with the margins, for the layout.
     platform::report::PageGeometry Sheet() const;
+    // The same page on a sheet of another size as printed, its margins kept.
+    ReportPage OnSheet(double sheetWidth, double sheetLength) const;
 };
 
 // Throws std::invalid_argument when the printer reports no resolution or no page: its margins

@@ -161,7 +161,9 @@ ReportDefinition BuildStatisticsReport(const StatisticsReportInput& input) {
     o = std::max(o, countLeast);
     if (input.pageWidth - o < widestName)
         o = std::max(countLeast, input.pageWidth - widestName);
-    m = input.pageWidth - o;
+    // The names' column keeps room for a letter a line: on a page too narrow for that the table
+    // runs past it, and the sheet is found too narrow rather than the names printed in no room.
+    m = std::max(input.pageWidth - o, TextWidthMm(font, QStringLiteral("W")) + w);
     const double M = o + h;
     const ReportFont bold{QStringLiteral("Arial"), double(s), true, input.colour};
     const QString dives = QStringLiteral("Dive Count");

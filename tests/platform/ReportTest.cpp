@@ -669,6 +669,22 @@ TEST_F(ReportTest, SheetHoldsAReportOnlyWhenItHasItsLeastRoom) {
     EXPECT_FALSE(SheetHolds(table));
     table.bands.front().enabled = false;
     EXPECT_TRUE(SheetHolds(table));
+    // A page header printed on the later pages only stands above their bands, not above the
+    // title and the first band: a first page they fill exactly holds them.
+    ReportDefinition later;
+    later.page = {210, 100, 10, 10, 10, 10, false};
+    later.bands.push_back(MakeBand("Continued", BandKind::PageHeader, 8, {}));
+    later.bands.back().firstPage = false;
+    later.bands.push_back(MakeBand("Title", BandKind::Title, 8, {}));
+    later.bands.push_back(MakeBand("Window", BandKind::Detail, 82, {}));
+    later.bands.push_back(MakeBand("Beneath", BandKind::Body, 30, {}));
+    EXPECT_DOUBLE_EQ(LeastSheet(later).length, 10 + 8 + 82);
+    EXPECT_TRUE(SheetHolds(later));
+    later.bands[3].height = 83; // on a later page, under the header
+    EXPECT_DOUBLE_EQ(LeastSheet(later).length, 10 + 8 + 83);
+    later.bands[0].firstPage = true;
+    later.bands[3].height = 30;
+    EXPECT_DOUBLE_EQ(LeastSheet(later).length, 10 + 8 + 8 + 82);
 }
 
 } // namespace

@@ -67,8 +67,8 @@ TEST_F(LogPageReportTest, WeightZeroPrintsTheSuitAlone) {
     }
 }
 
-// With no dive shown (an empty logbook, a filter that leaves none) the page prints no unit and no
-// separator without the value they belong to.
+// With no dive shown (an empty logbook, a filter that leaves none) or no dive time the page
+// prints no unit and no separator without the value they belong to.
 TEST_F(LogPageReportTest, NoDivePrintsNoUnitOrSeparatorAlone) {
     const ReportDefinition r = LogPage(print::DiveWindowSnapshot{});
     EXPECT_EQ(Find(r, "QRLabelDiveTm")->text, "");
@@ -77,6 +77,9 @@ TEST_F(LogPageReportTest, NoDivePrintsNoUnitOrSeparatorAlone) {
     print::DiveWindowSnapshot w = Dive("6");
     w.controls["DBText5"].text = QStringLiteral("38");
     EXPECT_EQ(Find(LogPage(w), "QRLabelDiveTm")->text, "38 min");
+    // A dive without a dive time: the window's "---" alone.
+    w.controls["DBText5"].text = QStringLiteral("---");
+    EXPECT_EQ(Find(LogPage(w), "QRLabelDiveTm")->text, "---");
 }
 
 TEST_F(LogPageReportTest, PageHasItsBandsTitleAndDiveComputerLine) {

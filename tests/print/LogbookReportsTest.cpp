@@ -12,6 +12,7 @@
 
 #include "DisplayListChecks.h"
 
+#include <QRegularExpression>
 #include <QSizeF>
 #include <gtest/gtest.h>
 #include <map>
@@ -112,10 +113,14 @@ TEST_F(LogbookReportsTest, ListPrintsShownColumnsInOrderUntilOneCrossesThePageWi
     }
     EXPECT_EQ(print::ListFields(in.columns), (QStringList{"A", "B", "C", "D"}));
 
-    in.pageWidth = 10; // not even the first's title fits: the page header alone
+    // Not even the first's title fits: the first column keeps its least width past the page
+    // (the sheet is then too narrow for the list), the others are left out.
+    in.pageWidth = 10;
     const ReportDefinition none = print::BuildLogbookList(in);
-    EXPECT_FALSE(Find(none, "ColumnText0"));
-    EXPECT_FALSE(FindBand(none, "DetailBand2")->enabled);
+    ASSERT_TRUE(Find(none, "ColumnText0"));
+    EXPECT_GT(Find(none, "ColumnCellFrame0")->bounds.right, 10);
+    EXPECT_FALSE(Find(none, "ColumnText1"));
+    EXPECT_TRUE(FindBand(none, "DetailBand2")->enabled);
 }
 
 TEST_F(LogbookReportsTest, ListFontIsHeldToItsRangeAndAZeroTitleHeightIsRefused) {
@@ -682,6 +687,97 @@ TEST_F(LogbookReportsTest, SheetsTooSmallForTheListOrStatisticsAreRefused) {
             }
         }
     }
+}
+
+// On every sheet the list or the statistics are laid out on, each dive prints in the list and
+// each name and count in the statistics, inside the sheet; a sheet too small for that is refused,
+// and the sheet the refusal names is one they print on so.
+TEST_F(LogbookReportsTest, EverySheetTakenPrintsTheRowsAndARefusalNamesOneThatDoes) {
+    const QStringList titles{"Dive No.", "Date", "Location"};
+    print::LogbookListInput list;
+    list.fileLabel = QStringLiteral("Logbook.flb - Ann");
+    for (const QString& title : titles)
+        list.columns.push_back(
+            {title, title, 70, 16, Qt::AlignLeft, Qt::AlignLeft, true, title == "Location"});
+    list.rows.fields = print::ListFields(list.columns);
+    list.rows.rows = {{"1", "4 Jul 2025", "Red Sea"}, {"2", "5 Jul 2025", "Dahab"}};
+    const print::StatisticsReportInput statistics =
+        Statistics(std::array<bool, 9>{true, true, true, true, true, true, true, true, true});
+    const auto build = [&](const QString& name, const print::ReportPage& page) {
+        ReportDefinition report;
+        if (name == "Logbook") {
+            print::LogbookListInput in = list;
+            in.pageWidth = page.pageWidth;
+            report = print::BuildLogbookList(in);
+        } else {
+            print::StatisticsReportInput in = statistics;
+            in.pageWidth = page.pageWidth;
+            report = print::BuildStatisticsReport(in);
+        }
+        report.page = page.Sheet();
+        return report;
+    };
+    // The rows' texts that must print whole-width on the sheet: the list's dive numbers, the
+    // statistics' names and counts.
+    const auto expectRowsPrinted = [&](const QString& name, const DisplayList& laid) {
+        QStringList texts;
+        for (const PlacedItem& p : laid.items) {
+            const bool row = name == "Logbook"
+                                 ? p.item == "ColumnText0"
+                                 : p.band.endsWith("Row") && p.kind != ItemKind::Shape &&
+                                       !p.band.startsWith("Logbook");
+            if (!row)
+                continue;
+            EXPECT_GT(p.rect.width(), 0.5) << p.item.toStdString();
+            EXPECT_LE(p.rect.bottom, laid.page.length + 1e-6) << p.item.toStdString();
+            EXPECT_GT(p.rect.height(), 1) << p.item.toStdString();
+            // A name wrapped onto lines, at its words or within them, prints all its letters.
+            texts << QString(p.lines.isEmpty() ? p.text : p.lines.join(QString())).remove(' ');
+        }
+        const QStringList expected =
+            name == "Logbook" ? QStringList{"1", "2"}
+                              : QStringList{"Red Sea", "3", "Grouper", "2", "Moray", "1"};
+        for (const QString& text : expected)
+            EXPECT_TRUE(texts.contains(QString(text).remove(' ')))
+                << text.toStdString() << " in " << texts.join('|').toStdString();
+    };
+    static const QRegularExpression figure(
+        QStringLiteral("at least (\\d+)(?: x (\\d+) mm| mm wide)"));
+    for (const QString& name : {QStringLiteral("Logbook"), QStringLiteral("Statistics")})
+        for (const double length : {72.0, 214.0, 297.0})
+            for (int width = 30; width <= 75; ++width) {
+                SCOPED_TRACE(testing::Message()
+                             << name.toStdString() << " on " << width << " x " << length);
+                const print::ReportPage given = print::SetupReportPage(
+                    print::PdfPrinterDescription(
+                        QPageSize(QSizeF(width, length), QPageSize::Millimeter), false),
+                    print::kReportLeftMm, print::kReportTopMm);
+                const ReportRows& rows = name == "Logbook" ? list.rows : ReportRows{};
+                try {
+                    const DisplayList laid = print::LayOutOnSheet(
+                        build(name, given), rows, name, "Custom", [&](const auto& sheet) {
+                            return build(name, given.OnSheet(sheet.width, sheet.length));
+                        });
+                    expectRowsPrinted(name, laid);
+                } catch (const print::SheetTooSmall& e) {
+                    const QString text = QString::fromUtf8(e.what());
+                    const QRegularExpressionMatch named = figure.match(text);
+                    if (!named.hasMatch()) {
+                        EXPECT_TRUE(text.contains(
+                            QRegularExpression("needs a (wider|longer|wider and longer) sheet")))
+                            << text.toStdString();
+                        continue;
+                    }
+                    const double w = named.captured(1).toDouble();
+                    const double l =
+                        named.captured(2).isEmpty() ? length : named.captured(2).toDouble();
+                    EXPECT_GE(w, width);
+                    EXPECT_GE(l, length);
+                    const ReportDefinition there = build(name, given.OnSheet(w, l));
+                    ASSERT_TRUE(platform::report::SheetHolds(there)) << text.toStdString();
+                    expectRowsPrinted(name, LayOut(there, rows));
+                }
+            }
 }
 
 } // namespace

@@ -4,8 +4,10 @@
 
 #include "print/ui/PrintDialog.h"
 #include "core/base/AppContext.h"
+#include "core/base/Registry.h"
 #include "platform/dialogs/Prompts.h"
 #include "platform/draw/RecordingCanvas.h"
+#include "print/PrintChoices.h"
 #include "print/PrintOptions.h"
 #include "print/ui/DiveReports.h"
 #include "print/ui/PrintPreview.h"
@@ -18,11 +20,16 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QDir>
+#include <QDoubleSpinBox>
+#include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
+#include <QRegularExpression>
 #include <QSpinBox>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QWindow>
 #include <cmath>
 #include <gtest/gtest.h>
@@ -153,8 +160,9 @@ TEST_F(PrintDialogTest, PreviewAndOkCheckTheTypedValuesFirst) {
     EXPECT_EQ(scale->text(), "1.0");
     scale->setText("0,4");
     Child<QPushButton>("ButtonPreview")->click();
-    ASSERT_EQ(built.size(), 1u);
+    ASSERT_EQ(built.size(), 2u); // the pages shown and, with them, those Save as PDF writes
     EXPECT_EQ(built[0].scalePosition, 4);
+    EXPECT_EQ(built[1].scalePosition, 4);
     EXPECT_EQ(scale->text(), "0.4");
     for (TPrintPrevForm* p : Previews())
         delete p;
@@ -251,8 +259,8 @@ TEST_F(PrintDialogTest, BuiltReportIsPreviewedOnThePrintersPage) {
     print::ReportPage given;
     form.SetBuilder(1, [&](const print::ReportPage& page, const print::PrintChoices& choices,
                            print::ReportOutput) {
-        ++builds;
-        given = page;
+        if (builds++ == 0) // the pages shown; then those Save as PDF writes
+            given = page;
         EXPECT_EQ(choices.fontSize, 10);
         print::BuiltReport built;
         platform::report::Band detail;
@@ -266,7 +274,7 @@ TEST_F(PrintDialogTest, BuiltReportIsPreviewedOnThePrintersPage) {
     EXPECT_EQ(Previews()[0]->Pages().Count(), 2);
     const print::ReportPage page =
         print::SetupReportPage(print::DescribePrinter(form.Printer()), 18, 10);
-    EXPECT_EQ(builds, 1);
+    EXPECT_EQ(builds, 2);
     EXPECT_EQ(given.Sheet(), page.Sheet());
     EXPECT_GE(given.leftMargin, 18);
     delete Previews()[0];
@@ -303,6 +311,90 @@ TEST_F(PrintDialogTest, PreviewGetsTheReportForTheScreenItsPdfTheOneForPrinting)
     ASSERT_EQ(dots.size(), 2u);
     EXPECT_NEAR(dots[1], 25.4 / std::hypot(600, 600), 1e-4) << "the dot of the PDF written";
     EXPECT_GT(QFileInfo(pdf).size(), 0);
+}
+
+// What the preview shows is what Save as PDF writes: a dive, selection, logbook or paper
+// changed after it opened does not reach the file.
+TEST_F(PrintDialogTest, SaveAsPdfWritesThePagesThePreviewShows) {
+    int dives = 5; // the report's rows as the program holds them now
+    int builds = 0;
+    form.SetBuilder(1,
+                    [&](const print::ReportPage&, const print::PrintChoices&, print::ReportOutput) {
+                        ++builds;
+                        print::BuiltReport built;
+                        platform::report::Band detail;
+                        detail.kind = platform::report::BandKind::Detail;
+                        detail.height = 100;
+                        built.definition.bands.push_back(detail);
+                        built.rows.fields = {"Dive"};
+                        for (int dive = 1; dive <= dives; ++dive)
+                            built.rows.rows.push_back({QString::number(dive)});
+                        return built;
+                    });
+    form.PreviewReport(1, dialog.Choices());
+    ASSERT_EQ(Previews().size(), 1);
+    const int shown = Previews()[0]->List().pageCount;
+    ASSERT_GT(shown, 1);
+    const int buildsShown = builds;
+    dives = 1;
+    form.Printer().setPageSize(QPageSize(QPageSize::A3));
+    const QString pdf = folder.filePath("shown.pdf");
+    files.queuePath(pdf);
+    Previews()[0]->ToolButton("ToolButtonSaveAsPdf")->trigger();
+    EXPECT_EQ(builds, buildsShown) << "nothing is built anew for the file";
+    QFile file(pdf);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    static const QRegularExpression page(QStringLiteral("/Type\\s*/Page[^s]"));
+    EXPECT_EQ(QString::fromLatin1(bytes).count(page), shown);
+    static const QRegularExpression box(QStringLiteral("/MediaBox\\s*\\[([^\\]]*)\\]"));
+    const QRegularExpressionMatch a4 = box.match(QString::fromLatin1(bytes));
+    ASSERT_TRUE(a4.hasMatch());
+    const QStringList corners = a4.captured(1).split(' ', Qt::SkipEmptyParts);
+    ASSERT_EQ(corners.size(), 4);
+    EXPECT_NEAR(corners[2].toDouble() * 25.4 / 72, Previews()[0]->List().page.width, 1);
+    EXPECT_EQ(prompts.texts("information"), QStringList{"The report was saved as " + pdf + "."});
+}
+
+// Page Setup opened on a paper of the user's own size shows that size, and OK, after the
+// orientation alone was changed or nothing, keeps it.
+TEST_F(PrintDialogTest, PageSetupShowsAndKeepsACustomPaper) {
+    for (const bool turn : {false, true}) {
+        SCOPED_TRACE(turn ? "landscape ticked" : "OK alone");
+        form.Printer().setPageOrientation(QPageLayout::Portrait);
+        form.Printer().setPageSize(QPageSize(QSizeF(150, 200), QPageSize::Millimeter));
+        QString shown;
+        double width = 0, length = 0;
+        QTimer::singleShot(0, &dialog, [&] {
+            auto* setup = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            ASSERT_TRUE(setup);
+            if (auto* papers = setup->findChild<QComboBox*>("pageSizeCombo"))
+                shown = papers->currentText();
+            if (auto* w = setup->findChild<QDoubleSpinBox*>("pageWidth"))
+                width = w->value();
+            if (auto* l = setup->findChild<QDoubleSpinBox*>("pageHeight"))
+                length = l->value();
+            if (auto* landscape = setup->findChild<QRadioButton*>("landscape"); landscape && turn)
+                landscape->click();
+            setup->accept();
+        });
+        for (QPushButton* button : dialog.findChildren<QPushButton*>())
+            if (button->text() == "Setup...")
+                button->click();
+        EXPECT_EQ(shown, "Custom");
+        EXPECT_DOUBLE_EQ(width, 150);
+        EXPECT_DOUBLE_EQ(length, 200);
+        const QPageLayout layout = form.Printer().pageLayout();
+        EXPECT_EQ(layout.pageSize().id(), QPageSize::Custom);
+        const QSizeF sheet = layout.fullRect(QPageLayout::Millimeter).size();
+        EXPECT_NEAR(sheet.width(), turn ? 200 : 150, 0.01);
+        EXPECT_NEAR(sheet.height(), turn ? 150 : 200, 0.01);
+        const print::StoredPrinter stored = print::ReadStoredPrinter(UserSettings());
+        EXPECT_EQ(stored.paperWidth, 1500);
+        EXPECT_EQ(stored.paperLength, 2000);
+        EXPECT_EQ(stored.orientation, turn ? 1 : 0);
+        EXPECT_EQ(print::StoredPaper(stored).id(), QPageSize::Custom);
+    }
 }
 
 // Save as PDF starts where the exports start, beside the open logbook, and tells where the file

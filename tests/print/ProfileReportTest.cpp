@@ -826,4 +826,82 @@ TEST_F(ProfileReportTest, SheetsTooSmallForTheDiveReportsAreRefused) {
     }
 }
 
+// The profile shrinks to the page length on any wide paper, so that the larger papers in
+// landscape (and Ledger, which is one) print it. A refusal names only a sheet the report, laid
+// out for it, is held by and that is no smaller than the paper given; else only which way the
+// sheet falls short.
+TEST_F(ProfileReportTest, WidePapersPrintTheProfileAndARefusalNamesASheetThatHoldsIt) {
+    const auto page = [](const QPageSize& paper, bool landscape) {
+        return print::SetupReportPage(print::PdfPrinterDescription(paper, landscape),
+                                      print::kReportLeftMm, print::kReportTopMm);
+    };
+    // Remarks the window cuts print whole beneath it, on a page of their own whose header names
+    // the dive: a header the first page does not print.
+    print::ProfileReportInput shown = Input(1000, 700, 1.0);
+    shown.window.fields["Remarks"] = "first" + QString(200, '\r') + "last";
+    const auto forSheet = [&](const print::ReportPage& on) {
+        print::ProfileReportInput in = shown;
+        in.pageWidth = on.pageWidth;
+        in.pageLength = on.pageLength;
+        ReportDefinition report = print::BuildProfileReport(in);
+        report.page = on.Sheet();
+        return report;
+    };
+    const ReportRows rows = print::ProfileRows(shown.window);
+    struct Paper {
+        const char* what;
+        QPageSize paper;
+        bool landscape;
+    };
+    const auto custom = [](double width, double length) {
+        return QPageSize(QSizeF(width, length), QPageSize::Millimeter);
+    };
+    for (const Paper& c :
+         {Paper{"B4 landscape", QPageSize(QPageSize::B4), true},
+          Paper{"A3 landscape", QPageSize(QPageSize::A3), true},
+          Paper{"A2 landscape", QPageSize(QPageSize::A2), true},
+          Paper{"A0 landscape", QPageSize(QPageSize::A0), true},
+          Paper{"Tabloid landscape", QPageSize(QPageSize::Tabloid), true},
+          Paper{"Ledger", QPageSize(QPageSize::Ledger), false},
+          Paper{"401 x 297", custom(401, 297), false}, Paper{"420 x 301", custom(420, 301), false},
+          Paper{"420 x 305", custom(420, 305), false}}) {
+        SCOPED_TRACE(c.what);
+        const ReportDefinition report = forSheet(page(c.paper, c.landscape));
+        EXPECT_TRUE(platform::report::SheetHolds(report))
+            << "least " << platform::report::LeastSheet(report).width << " x "
+            << platform::report::LeastSheet(report).length;
+    }
+    static const QRegularExpression figure(
+        QStringLiteral("at least (\\d+)(?: x (\\d+) mm| mm wide)"));
+    for (const QSizeF sheet : {QSizeF(40, 20), QSizeF(28, 10), QSizeF(30, 297), QSizeF(30, 20),
+                               QSizeF(100, 25), QSizeF(200, 40)}) {
+        SCOPED_TRACE(testing::Message() << sheet.width() << " x " << sheet.height());
+        const print::ReportPage given = page(custom(sheet.width(), sheet.height()), false);
+        const ReportDefinition report = forSheet(given);
+        try {
+            print::LayOutOnSheet(report, rows, "Dive Profile", "Custom", [&](const auto& other) {
+                return forSheet(given.OnSheet(other.width, other.length));
+            });
+            continue; // held
+        } catch (const print::SheetTooSmall& e) {
+            const QString text = QString::fromUtf8(e.what());
+            const QRegularExpressionMatch named = figure.match(text);
+            if (!named.hasMatch()) {
+                EXPECT_TRUE(text.contains("needs a wider sheet") ||
+                            text.contains("needs a longer sheet") ||
+                            text.contains("needs a wider and longer sheet"))
+                    << text.toStdString();
+                continue;
+            }
+            const double width = named.captured(1).toDouble();
+            const double length =
+                named.captured(2).isEmpty() ? sheet.height() : named.captured(2).toDouble();
+            EXPECT_GE(width, sheet.width()) << text.toStdString();
+            EXPECT_GE(length, sheet.height()) << text.toStdString();
+            EXPECT_TRUE(platform::report::SheetHolds(forSheet(given.OnSheet(width, length))))
+                << text.toStdString();
+        }
+    }
+}
+
 } // namespace

@@ -707,16 +707,16 @@ TEST_F(PrintPdfTool, WidestListsPrintLegibleAndWhole) {
 // A stored paper the reports have no room on (A10, a sheet 30 mm long, A8 for the log page) is
 // refused naming the report, the paper and what it lacks, and no PDF is written; the paper is
 // read by its name or size where it has no code. A table's rows need their repeated heading on
-// the same sheet.
+// the same sheet. The sheet the refusal names is one the report prints on.
 TEST_F(PrintPdfTool, ReportsTheStoredPaperHasNoRoomForAreRefused) {
     const QString demo = QDir(qEnvironmentVariable("FL_BIN_DIR")).filePath("FLIni.cfg");
     struct Case {
         const char* stored; // the [Print] section
         const char* paper;
         QStringList report;
-        const char* needs; // a sheet too narrow is told its width only
+        const char* needs;
     };
-    const char* const wider = "mm wide. Nothing";
+    const char* const wider = "mm. Nothing";
     const Case cases[] = {
         {"PaperSize=0\nFormName=\" A10\"\n", "A10", {"--report", "logbook"}, wider},
         {"PaperSize=0\nFormName=\" A10\"\n", "A10", {"--report", "statistics"}, wider},
@@ -751,6 +751,23 @@ TEST_F(PrintPdfTool, ReportsTheStoredPaperHasNoRoomForAreRefused) {
             << r.Err.toStdString();
         EXPECT_TRUE(r.Err.contains(c.needs)) << r.Err.toStdString();
         EXPECT_FALSE(QFile::exists(pdf()));
+        const QRegularExpressionMatch named =
+            QRegularExpression(QStringLiteral("at least (\\d+) x (\\d+) mm"))
+                .match(QString::fromUtf8(r.Err));
+        if (!named.hasMatch())
+            continue;
+        ASSERT_TRUE(ini.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        ini.write(QStringLiteral("[Print]\nPaperSize=256\nPaperWidth=%1\nPaperLength=%2\n")
+                      .arg(named.captured(1).toInt() * 10)
+                      .arg(named.captured(2).toInt() * 10)
+                      .toUtf8());
+        ini.close();
+        const tooltest::TRun there = tooltest::Run(
+            QStringLiteral(FL_TOOL_PRINTPDF), QStringList{demo} + c.report + QStringList{pdf()},
+            folder.path(), environment, 60000);
+        ASSERT_TRUE(there.Finished);
+        EXPECT_EQ(there.Status, 0) << there.Err.toStdString();
+        QFile::remove(pdf());
     }
 }
 
@@ -790,6 +807,41 @@ TEST_F(PrintPdfTool, PicturesPrintAsTheProgramStoresThem) {
     const QString images = QString::fromUtf8(list.readAllStandardOutput());
     EXPECT_TRUE(images.contains(QRegularExpression(QStringLiteral("image\\s+37\\s+23\\s"))))
         << images.toStdString();
+}
+
+// The dive computer's line on the profile and the log page reads in the stand-in as the dive
+// window's title names the computer: "---" for a dive without one.
+TEST_F(PrintPdfTool, StandInNamesTheDiveComputerAsTheDiveWindow) {
+    const QString demo = QDir(qEnvironmentVariable("FL_BIN_DIR")).filePath("FLIni.cfg");
+    const QString book = folder.filePath("nocomputer.flb");
+    ASSERT_TRUE(QFile::copy(demo, book));
+    {
+        platform::db::Connection connection;
+        connection.open(book, QString::fromLatin1(DefaultDatabasePassword));
+        platform::db::Statement update(
+            connection, QStringLiteral("UPDATE \"Dives\" SET \"DiveComputerType\" = 0, "
+                                       "\"DiveComputerNumber\" = NULL, \"Profile\" = NULL "
+                                       "WHERE \"DiveNumber\" = 8"));
+        update.step();
+    }
+    const auto line = [&](const char* report, const char* dive, const QStringList& extra) {
+        const tooltest::TRun r = run(QStringList{book, "--report", report, "--dive", dive} + extra +
+                                     QStringList{"--dump", pdf()});
+        EXPECT_EQ(r.Status, 0) << r.Err.toStdString();
+        for (const QJsonValue& v : QJsonDocument::fromJson(r.Out).array())
+            if (v.toObject()["item"].toString().startsWith("QRLabelDC"))
+                return v.toObject()["text"].toString();
+        return QStringLiteral("(none)");
+    };
+    for (const char* report : {"profile", "logpage"})
+        for (const char* dive : {"8", "2"}) {
+            SCOPED_TRACE(testing::Message() << report << " of dive " << dive);
+            const QString standIn = line(report, dive, {});
+            EXPECT_EQ(standIn.toStdString(), line(report, dive, {"--window"}).toStdString());
+            if (QByteArray(dive) == "8") {
+                EXPECT_EQ(standIn.trimmed().toStdString(), "Dive Computer: ---");
+            }
+        }
 }
 
 } // namespace

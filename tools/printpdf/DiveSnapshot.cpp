@@ -105,8 +105,7 @@ print::DiveWindowSnapshot SnapshotOfCurrentDive(TDiveData& data) {
     print::DiveWindowSnapshot w;
     const TDiveLabels labels = WindowLabels(dive);
     w.client = kStandInWindow;
-    w.caption = QStringLiteral("Dive  [") + Text(dive, QStringLiteral("DiveComputerType")) +
-                QLatin1Char(']');
+    w.caption = labels.Caption; // as the dive window's title names the dive's computer
     w.fileLabel = print::ReportFileLabel(data);
     w.controls = {
         {"TopPanel", Ctl(0, 0, 1000, 110)},

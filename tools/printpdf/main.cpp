@@ -319,8 +319,13 @@ int main(int argc, char** argv) {
                                                 print::SheetRows()}
                                  : report->Build(logbook, dive, fromWindow, page);
         built.Definition.page = page.Sheet();
+        const auto forSheet = [&](const platform::report::PageGeometry& sheet) {
+            const print::ReportPage other = page.OnSheet(sheet.width, sheet.length);
+            return fromSimulator ? built.Definition
+                                 : report->Build(logbook, dive, fromWindow, other).Definition;
+        };
         const platform::report::DisplayList list = print::LayOutOnSheet(
-            built.Definition, built.Rows, report->Name, print::PaperName(StoredPaper()));
+            built.Definition, built.Rows, report->Name, print::PaperName(StoredPaper()), forSheet);
         platform::report::WritePdf(list, pdf, logbook);
         if (args.Has("--dump"))
             std::fputs(platform::report::DisplayListJson(list).constData(), stdout);

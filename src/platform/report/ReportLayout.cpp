@@ -270,6 +270,8 @@ SheetSize LeastSheet(const ReportDefinition& report) {
         return 0.0;
     };
     double right = 0, header = 0, footer = 0, title = 0, tallest = 0, first = -1;
+    const Band* pageHeader = FirstEnabled(report, BandKind::PageHeader);
+    const bool headerOnFirst = pageHeader && pageHeader->firstPage;
     for (const Band& band : report.bands) {
         if (!band.enabled)
             continue;
@@ -296,9 +298,11 @@ SheetSize LeastSheet(const ReportDefinition& report) {
     SheetSize least;
     least.width = g.leftMargin + std::max(right, g.rightMargin);
     // A band longer than the room left starts a page, where it may reach into the bottom margin
-    // (as a printable may into the right one) unless a page footer stands there.
-    const double body = std::max(title + std::max(first, 0.0), tallest);
-    least.length = g.topMargin + header + body + (footer > 0 ? footer + g.bottomMargin : 0);
+    // (as a printable may into the right one) unless a page footer stands there. A page header
+    // printed on the later pages only does not stand above the title and the first band.
+    const double firstPage = (headerOnFirst ? header : 0) + title + std::max(first, 0.0);
+    const double body = std::max(firstPage, header + tallest);
+    least.length = g.topMargin + body + (footer > 0 ? footer + g.bottomMargin : 0);
     return least;
 }
 

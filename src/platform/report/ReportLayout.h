@@ -12,9 +12,10 @@ namespace platform::report {
 DisplayList LayOut(const ReportDefinition& report, const ReportRows& rows);
 
 // The least sheet, as printed, that holds a report with its margins: wider than the margins and
-// reaching its printables' right edges; long enough for the page header, the title above the
-// first band and every band, with the heading it repeats, on a page of its own (no band can move
-// on to a page with more room), into the bottom margin unless a page footer stands above it.
+// reaching its printables' right edges; long enough for the title and the first band (under the
+// page header when it prints on the first page) and for every band, with the heading it repeats,
+// on a page of its own under the page header (no band can move on to a page with more room),
+// into the bottom margin unless a page footer stands above it.
 struct SheetSize {
     double width = 0;
     double length = 0;

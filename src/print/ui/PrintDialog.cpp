@@ -13,6 +13,7 @@
 #include <QBoxLayout>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDoubleSpinBox>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
@@ -350,8 +351,39 @@ void TPrintDialog::ShowPrinter() {
                                    : QStringLiteral(" Portrait"));
 }
 
+namespace {
+
+// Qt's page setup finds no entry for a paper of the user's own size and shows its first paper,
+// which OK would then store: its custom entry is chosen instead, with the sheet as printed.
+void ShowCustomPaper(QPageSetupDialog& dialog, const QPageLayout& layout) {
+    if (layout.pageSize().id() != QPageSize::Custom)
+        return;
+    auto* papers = dialog.findChild<QComboBox*>(QStringLiteral("pageSizeCombo"));
+    auto* units = dialog.findChild<QComboBox*>(QStringLiteral("unitCombo"));
+    auto* width = dialog.findChild<QDoubleSpinBox*>(QStringLiteral("pageWidth"));
+    auto* length = dialog.findChild<QDoubleSpinBox*>(QStringLiteral("pageHeight"));
+    if (!papers || !units || !width || !length)
+        return;
+    int custom = -1; // the one entry without a paper size of its own
+    for (int i = 0; i < papers->count(); ++i)
+        if (!papers->itemData(i).isValid())
+            custom = i;
+    if (custom < 0)
+        return;
+    for (int i = 0; i < units->count(); ++i)
+        if (units->itemData(i).toInt() == int(QPageLayout::Millimeter))
+            units->setCurrentIndex(i);
+    papers->setCurrentIndex(custom);
+    const QSizeF sheet = layout.fullRect(QPageLayout::Millimeter).size();
+    width->setValue(sheet.width());
+    length->setValue(sheet.height());
+}
+
+} // namespace
+
 void TPrintDialog::Setup() {
     QPageSetupDialog dialog(&FPrintForm.Printer(), this);
+    ShowCustomPaper(dialog, FPrintForm.Printer().pageLayout());
     if (dialog.exec() != QDialog::Accepted)
         return;
     QPrinter& printer = FPrintForm.Printer();

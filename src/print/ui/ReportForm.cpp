@@ -61,8 +61,12 @@ std::optional<platform::report::DisplayList> TPrintForm::Build(int choice,
     try {
         print::BuiltReport built = builder->second(page, choices, output);
         built.definition.page = page.Sheet();
+        const auto forSheet = [&](const platform::report::PageGeometry& sheet) {
+            return builder->second(page.OnSheet(sheet.width, sheet.length), choices, output)
+                .definition;
+        };
         return print::LayOutOnSheet(built.definition, built.rows, ReportName(choice),
-                                    print::PaperName(FPrinter->pageLayout().pageSize()));
+                                    print::PaperName(FPrinter->pageLayout().pageSize()), forSheet);
     } catch (const std::exception& e) {
         AppContext().Prompts().error(QString::fromUtf8(e.what()));
         return std::nullopt;
@@ -73,6 +77,12 @@ void TPrintForm::PreviewReport(int choice, const print::PrintChoices& choices) {
     std::optional<platform::report::DisplayList> list =
         Build(choice, choices, print::ReportOutput::Preview);
     if (!list)
+        return;
+    // Save as PDF writes the pages shown, whatever dive, selection, logbook or paper is current
+    // by then: they are laid out now, from the same state, with the pens of the printed page.
+    std::optional<platform::report::DisplayList> forPdf =
+        Build(choice, choices, print::ReportOutput::Printer, platform::report::kPdfDotsPerInch);
+    if (!forPdf)
         return;
     // Opened from the modal print dialog, the preview belongs to it, so that it takes input.
     QWidget* owner =
@@ -91,14 +101,12 @@ void TPrintForm::PreviewReport(int choice, const print::PrintChoices& choices) {
                 dialog->accept();
             return true;
         },
-        [this, choice, choices] {
-            return Build(choice, choices, print::ReportOutput::Printer,
-                         platform::report::kPdfDotsPerInch);
-        });
+        std::move(*forPdf));
 }
 
 void TPrintForm::OpenPreview(platform::report::DisplayList list, QWidget* owner,
-                             std::function<bool()> print, TPdfList forPdf) {
+                             std::function<bool()> print,
+                             std::optional<platform::report::DisplayList> forPdf) {
     TPrintPrevForm::TCommands commands;
     commands.Print = std::move(print);
     commands.AskPdfPath = [] {
@@ -111,19 +119,13 @@ void TPrintForm::OpenPreview(platform::report::DisplayList list, QWidget* owner,
         options.initialDir = LogbookFolder(AppContext().Switches.LogbookFileName);
         return AppContext().FileDialogs().saveFile(options).value_or(QString());
     };
-    auto shared = std::make_shared<const platform::report::DisplayList>(list);
-    commands.SaveAsPdf = [shared, forPdf](const QString& path) {
+    auto written =
+        std::make_shared<const platform::report::DisplayList>(forPdf ? std::move(*forPdf) : list);
+    commands.SaveAsPdf = [written](const QString& path) {
         // The report is read from the open logbook: never written over it.
         const QString logbook = AppContext().Switches.LogbookFileName;
         try {
-            if (forPdf) {
-                const std::optional<platform::report::DisplayList> printed = forPdf();
-                if (!printed)
-                    return; // the build told why
-                platform::report::WritePdf(*printed, path, logbook);
-            } else {
-                platform::report::WritePdf(*shared, path, logbook);
-            }
+            platform::report::WritePdf(*written, path, logbook);
             AppContext().Prompts().information(
                 QStringLiteral("The report was saved as %1.").arg(QDir::toNativeSeparators(path)));
         } catch (const std::exception& e) {
@@ -171,7 +173,10 @@ bool TPrintForm::PrintSheet(const TSheetBuilder& builder) {
         list = print::LayOutOnSheet(
             built.definition, built.rows,
             QString(built.definition.title).remove(QStringLiteral("Fathomlog - ")),
-            print::PaperName(FPrinter->pageLayout().pageSize()));
+            print::PaperName(FPrinter->pageLayout().pageSize()),
+            [&](const platform::report::PageGeometry& sheet) {
+                return builder(page.OnSheet(sheet.width, sheet.length)).definition;
+            });
     } catch (const print::SheetTooSmall& e) {
         AppContext().Prompts().error(QString::fromUtf8(e.what()));
         return false;

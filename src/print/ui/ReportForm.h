@@ -47,7 +47,8 @@ public:
                                                        const print::PrintChoices& choices,
                                                        print::ReportOutput output,
                                                        int dotsPerInch = 0);
-    // Opens a preview window of the report; Save as PDF there writes it as the printer gets it.
+    // Opens a preview window of the report; Save as PDF there writes the pages shown,
+    // as the printer gets them.
     void PreviewReport(int choice, const print::PrintChoices& choices);
     // Prints the report; without a printer it is previewed, where it can be saved as PDF.
     // A failure is reported; true only when the printer took every page.
@@ -60,11 +61,11 @@ public:
     bool PrintSheet(const TSheetBuilder& builder);
 
 private:
-    // Opens a preview window of a laid-out report; print is its Print command; forPdf gives what
-    // Save as PDF writes (none: the list previewed).
-    using TPdfList = std::function<std::optional<platform::report::DisplayList>()>;
+    // Opens a preview window of a laid-out report; print is its Print command; forPdf is what
+    // Save as PDF writes (none: the list previewed), laid out with it.
     void OpenPreview(platform::report::DisplayList list, QWidget* owner,
-                     std::function<bool()> print, TPdfList forPdf = {});
+                     std::function<bool()> print,
+                     std::optional<platform::report::DisplayList> forPdf = std::nullopt);
     bool PrintList(const platform::report::DisplayList& list);
 
     QWidget* FParent;

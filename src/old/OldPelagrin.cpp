@@ -108,7 +108,7 @@ uint16_t TOldPelagrin::GetProfileLength() {
 
 int32_t TOldPelagrin::SetProfilePoint(uint16_t Index) {
     m_pointIndex = Index;
-    if (!m_profile || Index >= kMaxPoints) {
+    if (!m_profile || Index >= m_profile->Points.size()) {
         m_currentPoint = {};
         return -1;
     }

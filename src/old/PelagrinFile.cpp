@@ -59,15 +59,6 @@ private:
     size_t& m_pos;
 };
 
-// Points a profile of `count` bytes would give (see the profile builder); a count that gives
-// more than the 660 sample slots cannot be a Pelagrin profile.
-int ProfilePointCount(const TDiveRec& rec, int count) {
-    const int header = IsKindF(rec) ? 24 : IsKindA(rec) ? 25 : 22;
-    const int group = IsKindA(rec) ? 8 : 7;
-    const int rest = count - header;
-    return (rest / group) * 3 + (rest % group) / 2;
-}
-
 } // namespace
 
 TDiveRec TDiveRec::Default() {
@@ -144,11 +135,7 @@ TDiveRec ReadDiveRec(std::span<const uint8_t> bytes, size_t& pos) {
     for (auto& b : rec.Spare2)
         b = r.u8("spare bytes");
     const uint16_t count = r.u16("profile count");
-    std::vector<uint8_t> profile = r.bytes(count, "profile");
-    // A profile of more points than a dive can hold is refused alone; the count still tells
-    // where the next record begins, so the dive and the dives after it are kept.
-    if (count == 0 || ProfilePointCount(rec, count) <= 660)
-        rec.Profile = std::move(profile);
+    rec.Profile = r.bytes(count, "profile");
     return rec;
 }
 

@@ -61,7 +61,9 @@ TProfile::TProfile(TDiveRec rec) : Rec(std::move(rec)) {
     const int h = HeaderLength(Rec);
     const int g = GroupLength(Rec);
     const int count = ((n - h) / g) * 3 + ((n - h) % g) / 2;
-    if (count < 2 || count > kMaxPoints - 1)
+    // The bytes bound the points: a dive longer than the 660 points of the computer's own
+    // display keeps every point its bytes hold (the count fits LastPoint: at most 65535 bytes).
+    if (count < 2)
         throw EPelagrinFormat(std::string(kInvalidDataformat) + ": profile length " +
                               std::to_string(n) + " does not fit");
     ParseProfileHeader();
@@ -100,9 +102,9 @@ void TProfile::ReadProfileSamples() {
     const int h = HeaderLength(Rec);
     const int g = GroupLength(Rec);
     const bool kindA = IsKindA(Rec);
-    const int count = ((n - h) / g) * 3 + ((n - h) % g) / 2; // 2..660, checked by the caller
+    const int count = ((n - h) / g) * 3 + ((n - h) % g) / 2; // at least 2, checked by the caller
 
-    Points = {};
+    Points.assign(std::max<std::size_t>(kMaxPoints, std::size_t(count) + 1), TProfilePoint{});
     LastPoint = 0;
     Points[0].Depth = 512;
     Points[0].Factors = static_cast<uint16_t>(BubbleClass(Bintart) * 64 + 8 + m_t0);
@@ -210,7 +212,7 @@ void TProfile::ComputeAverages() {
     }
     AirPerLoad = lSum > 0 ? Real48Round((AverageAir - 8.0L) / lSum * m) : 0.0;
     long double maxAir = 0;
-    for (int i = 0; i <= std::min(m, kMaxPoints - 1); ++i)
+    for (int i = 0; i <= std::min(m, int(Points.size()) - 1); ++i)
         maxAir =
             std::max(maxAir, AirPerLoad * static_cast<long double>(PointLFactor(Points[i])) + 8);
     MaxAir = Real48Round(maxAir);

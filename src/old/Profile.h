@@ -7,10 +7,13 @@
 
 #include <array>
 #include <cstdint>
+#include <vector>
 
 namespace old {
 
-inline constexpr int kMaxPoints = 661; // indices 0-660
+// The points of the longest dive the dive computer itself shows (indices 0-660); a profile holds
+// more when its bytes do.
+inline constexpr int kMaxPoints = 661;
 
 struct TProfilePoint {
     uint16_t Depth = 0;   // bits 15-6: depth in 1/64 bar; bits 5-0: warning bits
@@ -41,8 +44,8 @@ int BubbleClass(long double v);
 class TProfile {
 public:
     // Builds the profile of `rec` (taken over). A record without profile bytes gives LastPoint 0
-    // and all values 0. Throws EPelagrinFormat when the profile bytes give fewer than 2 or more
-    // than 660 sample slots.
+    // and all values 0. Throws EPelagrinFormat when the profile bytes give fewer than 2 sample
+    // slots.
     explicit TProfile(TDiveRec rec);
 
     TDiveRec Rec;
@@ -58,7 +61,8 @@ public:
     double AverageAir = 0;
     double MaxAir = 0;
     double AirPerLoad = 0;
-    std::array<TProfilePoint, kMaxPoints> Points{};
+    // At least kMaxPoints, and one more than the points the bytes give.
+    std::vector<TProfilePoint> Points = std::vector<TProfilePoint>(kMaxPoints);
 
     // Header length and sample group length of the record's kind.
     static int HeaderLength(const TDiveRec& rec);

@@ -348,6 +348,23 @@ TEST_F(LogbookTablesTest, DiveComputersAndTimeCounter) {
     EXPECT_EQ(t.LastDiveTimeCounter(9, 17, 2), 555);
 }
 
+// A dive stored without computer number or type (a handheld's import) belongs to the computer
+// numbered 0 of type 0, as an export and a copy write it: reading it back asks nothing.
+TEST_F(LogbookTablesTest, ADiveWithoutComputerNumberIsComputerZero) {
+    dive({{"DiveNumber", 1},
+          {"DiveComputerNumber", QVariant()},
+          {"DiveComputerType", QVariant()},
+          {"DiveTimeCounter", QVariant()}});
+    EXPECT_FALSE(t.IsNewDiveComputer(0, 0, -1));
+    EXPECT_TRUE(t.IsNewDiveComputer(0, 16, -1));
+    EXPECT_TRUE(t.IsNewDiveComputer(5, 0, -1));
+    dive({{"DiveNumber", 2},
+          {"DiveComputerNumber", QVariant()},
+          {"DiveComputerType", 0},
+          {"DiveTimeCounter", 123}});
+    EXPECT_EQ(t.LastDiveTimeCounter(0, 0, -1), 123);
+}
+
 // What the logbook holds of a computer up to a counter: its dives that keep their pre-dive block
 // (a dive rebuilt from a handheld without one has nothing of the computer's memory), counted with
 // the bytes of their samples.

@@ -285,15 +285,29 @@ TEST_F(PelagrinImportTest, ADamagedFileWithOneDiveReadNamesItInTheSingular) {
     EXPECT_FALSE(asked[0].contains(QStringLiteral("1 dives"))) << asked[0].toStdString();
 }
 
-TEST_F(PelagrinImportTest, ATooLongProfileLeavesOnlyThatDiveWithoutProfile) {
-    old::TDiveRec huge = profileDive();
-    huge.Profile.assign(22 + 7 * 300, 0);
+// A profile of more points than the 660 of a short dive is stored whole and decoded to its last
+// point, read from what its bytes hold.
+TEST_F(PelagrinImportTest, AProfileOfMoreThan660PointsIsStoredWhole) {
+    old::TDiveRec longDive = profileDive();
+    std::vector<uint16_t> words(663, DepthWord(1.0));
+    words[661] = DepthWord(2.5);
+    const std::vector<uint8_t> bytes = oldtest::ProfileBytes(oldtest::Kind::Plain, {}, words, 0);
+    ASSERT_EQ(bytes.size(), 22u + 7 * 221);
+    longDive.Profile = bytes;
+    longDive.NZDec = 0; // the no-stop value comes from the profile
     prompts.clear();
-    ASSERT_EQ(ImportPelagrinLogbook(module, writeLogbook({huge, listDive()})), 2);
-    EXPECT_TRUE(prompts.log().empty());
-    EXPECT_TRUE(diveValue(2, "Profile").isNull());
+    ASSERT_EQ(ImportPelagrinLogbook(module, writeLogbook({longDive, listDive()})), 2);
+    EXPECT_TRUE(prompts.log().empty()) << prompts.texts().join(QLatin1Char('|')).toStdString();
+    const QByteArray stored = diveValue(2, "Profile").toByteArray();
+    EXPECT_EQ(stored,
+              QByteArray(reinterpret_cast<const char*>(bytes.data()), qsizetype(bytes.size())));
+    EXPECT_FALSE(diveValue(2, "NostopDeco").isNull());
     EXPECT_DOUBLE_EQ(diveValue(2, "MaxDepth").toDouble(), 20);
     EXPECT_EQ(diveValue(1, "Remarks").toString(), QStringLiteral("Nice dive"));
+
+    TOldDecodedProfile decoded(stored, 3, 8, 0x10, 0, 0, 20);
+    ASSERT_EQ(decoded.PointCount(), 663);
+    EXPECT_NEAR(decoded.DepthSeries[662], 25.0, 0.2);
 }
 
 TEST_F(PelagrinImportTest, TextsAreReadAsWindows1252) {

@@ -92,6 +92,68 @@ TEST(RoamwiseExportRules, SlotsByCounterNumberAndDate) {
     EXPECT_EQ(entries[2].ProfileData, QByteArray());
 }
 
+// Every dive takes its own entry unless it is the same dive: the same counter, serial number and
+// model, and for a dive without a counter the same date-time and depth as well.
+TEST(RoamwiseExportRules, OnlyTheSameDiveSharesAnEntry) {
+    const auto withType = [](roamwise::TExportDive d, qint64 type) {
+        d.DiveComputerType = type;
+        return d;
+    };
+    const auto deeper = [](roamwise::TExportDive d) {
+        d.MaxDepth += 1;
+        return d;
+    };
+    const roamwise::TExportDive first = Dive(10, 40010);
+    const struct {
+        const char* name;
+        roamwise::TExportDive second;
+        bool sameEntry;
+    } cases[] = {
+        {"the same dive", Dive(10, 40010), true},
+        {"another model of the same serial and counter", withType(Dive(10, 40010), 18), false},
+        {"another variant of the same model", withType(Dive(10, 40010), 4096 + 16), false},
+        {"another counter", Dive(11, 40010), false},
+        {"another serial",
+         [] {
+             roamwise::TExportDive d = Dive(10, 40010);
+             d.DiveComputerNumber = 8;
+             return d;
+         }(),
+         false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<asd::TEntry> entries;
+        ASSERT_EQ(roamwise::FindOrInsertEntry(entries, first, true), 0);
+        roamwise::FillEntry(entries[0], first);
+        roamwise::FindOrInsertEntry(entries, c.second, true);
+        EXPECT_EQ(entries.size(), c.sameEntry ? 1u : 2u);
+    }
+
+    // Dives without a counter (entered by hand, from a handheld) are told apart by what else
+    // identifies them.
+    const struct {
+        const char* name;
+        roamwise::TExportDive second;
+        bool sameEntry;
+    } counterless[] = {
+        {"the same dive", Dive(0, 40010), true},
+        {"another date", Dive(0, 40011), false},
+        {"another depth", deeper(Dive(0, 40010)), false},
+        {"another model", withType(Dive(0, 40010), 0), false},
+        {"a dive with a counter", Dive(10, 40010), false},
+    };
+    for (const auto& c : counterless) {
+        SCOPED_TRACE(
+            QStringLiteral("without a counter: %1").arg(QLatin1String(c.name)).toStdString());
+        std::vector<asd::TEntry> entries;
+        ASSERT_EQ(roamwise::FindOrInsertEntry(entries, Dive(0, 40010), true), 0);
+        roamwise::FillEntry(entries[0], Dive(0, 40010));
+        roamwise::FindOrInsertEntry(entries, c.second, true);
+        EXPECT_EQ(entries.size(), c.sameEntry ? 1u : 2u);
+    }
+}
+
 TEST(RoamwiseExportRules, MarkersAndTexts) {
     TAppContext context; // the marker texts use its locale and coordinate format
     asd::TEntry e;
@@ -635,6 +697,41 @@ TEST_F(RoamwiseExport, NewArchiveTakesItsComputerFromTheLatestDive) {
         EXPECT_EQ(doc.DiveComputerNumber, c.number);
         EXPECT_EQ(doc.LastTimeCounter, c.counter);
     }
+}
+
+// Dives of two models that share a serial number and a counter (as the import stores them), and
+// dives without any counter, each go out as an entry of their own; the message counts the
+// entries written, so a dive listed twice in the logbook counts once.
+TEST_F(RoamwiseExport, EveryDiveTakesItsOwnEntryAndIsCountedOnce) {
+    platform::db::Statement add(
+        a.db, QStringLiteral(R"(INSERT INTO "Dives" ("Idx", "Date", "Immersion", )"
+                             R"("DiveComputerType", "DiveComputerNumber", "DiveTimeCounter", )"
+                             R"("MaxDepth") VALUES (:i, :d, 0.5, :t, :n, :c, 10))"));
+    const auto dive = [&](int idx, double date, int type, int number, const QVariant& counter) {
+        add.reset();
+        add.bind(QStringLiteral(":i"), idx);
+        add.bind(QStringLiteral(":d"), date);
+        add.bind(QStringLiteral(":t"), type);
+        add.bind(QStringLiteral(":n"), number);
+        add.bind(QStringLiteral(":c"), counter);
+        add.execute();
+    };
+    dive(1, 40000, 18, 7718, 1604318400);
+    dive(2, 40001, 19, 7718, 1604318400);
+    dive(3, 40002, 0, 0, QVariant());
+    dive(4, 40003, 0, 0, QVariant());
+    dive(5, 40004, 0, 0, 0);
+    dive(6, 40000, 18, 7718, 1604318400); // the first dive a second time
+
+    const QString out = Path("own.asd");
+    EXPECT_EQ(roamwise::ExportRoamwiseCE(a.db, out, {1, 2, 3, 4, 5}, {}), 5);
+    EXPECT_EQ(asd::ReadArchive(ReadFile(out)).Entries.size(), 5u);
+    QFile::remove(out);
+    EXPECT_EQ(roamwise::ExportRoamwiseCE(a.db, out, {1, 2, 6}, {}), 2);
+    EXPECT_EQ(asd::ReadArchive(ReadFile(out)).Entries.size(), 2u);
+    // Again into the archive: the same entries, rewritten and counted.
+    EXPECT_EQ(roamwise::ExportRoamwiseCE(a.db, out, {1, 2, 3, 4, 5}, {}), 5);
+    EXPECT_EQ(asd::ReadArchive(ReadFile(out)).Entries.size(), 5u);
 }
 
 TEST_F(RoamwiseExport, LookupListsHoldTheUsedOrEveryText) {

@@ -491,6 +491,83 @@ TEST_F(RoamwiseImport, AnEntryWithoutARecordKeepsItsComputer) {
     EXPECT_EQ(lb.Count("Dives"), 1);
 }
 
+// A logbook's dives as the logbook's own test of a known computer sees them, with the store
+// updating dives already there.
+struct RealComputerServices : FakeServices {
+    using FakeServices::FakeServices;
+    TLogbookTables* Tables = nullptr;
+    bool IsNewDiveComputer(std::uint32_t number, int type, int variant) override {
+        return Tables->IsNewDiveComputer(number, type, variant);
+    }
+};
+
+// Dives a handheld brought (no computer number, type or counter), exported and read back: no
+// changed-computer question, the dive already there is that dive, and a dive without a counter
+// that the logbook does not hold is a new one.
+TEST_F(RoamwiseImport, DivesWithoutCounterAreKnownByTheirDateAndTime) {
+    TLogbookTables tables(lb.db);
+    RealComputerServices real(lb.db);
+    real.Tables = &tables;
+    real.Decode = services.Decode;
+    lb.db.executeScript(QStringLiteral(
+        R"(INSERT INTO "Dives" ("Idx", "DiveNumber", "Date", "Immersion", "Remarks") )"
+        R"(VALUES (1, 1, 40000, 0.5, 'handheld'))"));
+    const auto counterless = [](double date, const char* remarks) {
+        asd::TEntry e = Entry(0, 0, 0, date);
+        e.ProfileData.clear();
+        e.SetHeaderU32(12, 0);
+        e.Remarks = QString::fromLatin1(remarks);
+        return e;
+    };
+    asd::TArchive a = Archive();
+    a.Entries = {counterless(40000.5, "again"), counterless(40003.25, "new one"),
+                 counterless(40004.25, "another one")};
+    TStoreOptions update;
+    update.Update = true;
+    prompts.clear();
+    EXPECT_EQ(roamwise::ImportRoamwiseCE(lb.db, real, update, Save(a, "handheld.asd")), 2);
+    EXPECT_TRUE(prompts.texts("yesNo").isEmpty()) << prompts.texts("yesNo").join('|').toStdString();
+    EXPECT_EQ(lb.Count("Dives"), 3);
+    EXPECT_EQ(lb.Value(R"(SELECT "Remarks" FROM "Dives" WHERE "Idx" = 1)").toString(),
+              QStringLiteral("again"));
+    // Read once more: all three are known.
+    EXPECT_EQ(roamwise::ImportRoamwiseCE(lb.db, real, update, Save(a, "handheld.asd")), 0);
+    EXPECT_EQ(lb.Count("Dives"), 3);
+}
+
+// Two models may share a serial number and a counter: an entry of one is no dive of the other,
+// neither to skip nor to update.
+TEST_F(RoamwiseImport, AnotherModelOfTheSameSerialIsAnotherDive) {
+    TLogbookTables tables(lb.db);
+    RealComputerServices real(lb.db);
+    real.Tables = &tables;
+    real.Decode = services.Decode;
+    lb.db.executeScript(QStringLiteral(
+        R"(INSERT INTO "Dives" ("Idx", "DiveNumber", "Date", "Immersion", "DiveComputerType", )"
+        R"("DiveComputerNumber", "DiveTimeCounter", "Remarks") VALUES )"
+        R"((1, 1, 40000, 0.5, 18, 7718, 5000, 'eighteen'), )"
+        R"((2, 2, 40001, 0.5, 19, 7718, 6000, 'nineteen'))"));
+    asd::TEntry other = Entry(19, 7718, 5000, 40002.5);
+    other.ProfileData.clear();
+    other.SetHeaderU32(12, 0); // no record: stored from the entry alone
+    other.Remarks = QStringLiteral("other model");
+    asd::TEntry same = Entry(19, 7718, 6000, 40001.5);
+    same.ProfileData.clear();
+    same.SetHeaderU32(12, 0);
+    same.Remarks = QStringLiteral("updated");
+    asd::TArchive a = Archive();
+    a.Entries = {same, other};
+    TStoreOptions update;
+    update.Update = true;
+    prompts.clear();
+    EXPECT_EQ(roamwise::ImportRoamwiseCE(lb.db, real, update, Save(a, "models.asd")), 1);
+    EXPECT_TRUE(prompts.texts("yesNo").isEmpty());
+    EXPECT_EQ(lb.Value(R"(SELECT group_concat("Remarks", '|') FROM (SELECT "Remarks" FROM )"
+                       R"("Dives" ORDER BY "DiveComputerType", "DiveTimeCounter"))")
+                  .toString(),
+              QStringLiteral("eighteen|other model|updated"));
+}
+
 // The values left out are warned about once, after the whole import, each dive named by the
 // number it keeps: a later group dated earlier renumbers the dives stored before it.
 TEST_F(RoamwiseImport, OneWarningNamesEachDiveByItsFinalNumber) {

@@ -283,7 +283,8 @@ TEST(PelagrinFile, TruncatedAndCorruptedFilesAreRefusedCleanly) {
     longProfile[countAt] = 0xFF;
     longProfile[countAt + 1] = 0x00;
     EXPECT_TRUE(readBytes(longProfile).collection.Dives.empty());
-    // Too many points refuses only that profile: the dive and the dives after it are kept.
+    // A profile of more points than a short dive's 660 is kept whole, and so are the dives
+    // after it.
     TDiveRec huge = a;
     huge.Profile.assign(22 + 7 * 221, 0); // 663 points
     const auto hugeBytes = LogbookBytes(9, {huge, b});
@@ -291,7 +292,7 @@ TEST(PelagrinFile, TruncatedAndCorruptedFilesAreRefusedCleanly) {
     EXPECT_EQ(result.error, "");
     ASSERT_EQ(result.collection.Dives.size(), 2u);
     EXPECT_EQ(result.collection.Dives[0].Location, "Lake");
-    EXPECT_TRUE(result.collection.Dives[0].Profile.empty());
+    EXPECT_EQ(result.collection.Dives[0].Profile, huge.Profile);
     EXPECT_EQ(result.collection.Dives[1].Buddy, "Bo");
     // ... but its bytes must still be there.
     const size_t hugeEnd = 12 + DiveRecordBytes(huge).size();

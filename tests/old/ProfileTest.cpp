@@ -298,10 +298,29 @@ TEST(OldProfile, AverageAirIsStoredBeforeTheTemperatureCorrection) {
 }
 
 TEST(OldProfile, LengthsThatDoNotFitAreRefused) {
-    for (size_t n : {size_t(1), size_t(10), size_t(22), size_t(25), size_t(22 + 7 * 221)}) {
+    for (size_t n : {size_t(1), size_t(10), size_t(22), size_t(25)}) {
         std::vector<uint8_t> bytes(n, 0x11);
         EXPECT_THROW(TProfile(diveWith(Kind::Plain, bytes)), EPelagrinFormat) << n;
     }
     EXPECT_EQ(TProfile(diveWith(Kind::Plain, std::vector<uint8_t>(26, 0))).LastPoint, 2);
     EXPECT_EQ(TProfile(diveWith(Kind::A, std::vector<uint8_t>(25 + 8 * 220, 0))).LastPoint, 660);
+}
+
+// A longer dive than 660 points of 20 seconds reads every point its bytes hold.
+TEST(OldProfile, MorePointsThanAShortDiveAreReadToTheEnd) {
+    const struct {
+        Kind kind;
+        size_t bytes;
+        int points;
+    } cases[] = {{Kind::Plain, 22 + 7 * 221, 663},
+                 {Kind::A, 25 + 8 * 300 + 2, 901},
+                 {Kind::F, 24 + 7 * 1000 + 5, 3002}};
+    for (const auto& c : cases) {
+        std::vector<uint8_t> bytes(c.bytes, 0x11);
+        const TProfile p(diveWith(c.kind, bytes));
+        ASSERT_EQ(p.LastPoint, c.points) << c.bytes;
+        ASSERT_GE(p.Points.size(), size_t(c.points) + 1);
+        EXPECT_EQ(p.Points[size_t(c.points) - 1].Depth, 0x1111) << c.bytes;
+        EXPECT_EQ(p.Points[size_t(c.points)].Depth, 0) << c.bytes;
+    }
 }

@@ -50,4 +50,36 @@ TEST(OldListTool, ValuesMarkedUnknownAreListedUnset) {
             << cases[i].Listed << " in " << lines[qsizetype(i) + 1].toStdString();
 }
 
+// A dive of more points than the 660 of a short dive lists every point its bytes hold.
+TEST(OldListTool, AProfileOfMorePointsThanAShortDiveIsListedWhole) {
+    using namespace oldtest;
+    std::vector<uint16_t> words(663, DepthWord(1.0));
+    words[661] = DepthWord(2.5);
+    old::TDiveRec d;
+    d.Date = Day(1990, 1, 1);
+    d.Range = 1;
+    d.Flags = FlagsOf(Kind::Plain);
+    d.Profile = ProfileBytes(Kind::Plain, {}, words, 0);
+    QTemporaryDir folder;
+    const QString path = folder.filePath("long.pgl");
+    {
+        const std::vector<uint8_t> bytes = LogbookBytes(9, {d});
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(reinterpret_cast<const char*>(bytes.data()), qint64(bytes.size()));
+    }
+    const tooltest::TRun run =
+        tooltest::Run(QStringLiteral(FL_TOOL_OLDLIST), {path, QStringLiteral("0")}, folder.path());
+    ASSERT_TRUE(run.Finished);
+    ASSERT_EQ(run.Status, 0) << run.Err.toStdString();
+    QList<QByteArray> points;
+    for (const QByteArray& line : run.Out.split('\n'))
+        if (line.size() > 5 && line.left(5).trimmed().toInt() == points.size() &&
+            line.contains(':'))
+            points << line;
+    // The start point, 662 samples and the end point.
+    ASSERT_EQ(points.size(), 664) << run.Out.left(400).toStdString();
+    EXPECT_TRUE(points[662].contains(" 25.00 ")) << points[662].toStdString();
+}
+
 } // namespace

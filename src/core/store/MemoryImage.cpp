@@ -120,3 +120,13 @@ bool TKnownDives::IsKnownDive(std::uint32_t counter, std::uint32_t number,
 bool TKnownDives::IsKnownDive(std::uint32_t counter, std::uint32_t number) const {
     return m_pairs.count(std::uint64_t(counter) << 32 | number) != 0;
 }
+
+void TKnownDives::AddWithoutCounter(std::uint32_t number, std::int64_t type,
+                                    std::int64_t immersion) {
+    m_withoutCounter.insert({number, type, immersion});
+}
+
+bool TKnownDives::IsKnownWithoutCounter(std::uint32_t number, std::int64_t type,
+                                        std::int64_t immersion) const {
+    return m_withoutCounter.count({number, type, immersion}) != 0;
+}

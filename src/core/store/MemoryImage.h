@@ -10,6 +10,8 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <set>
+#include <tuple>
 #include <unordered_set>
 #include <vector>
 
@@ -71,12 +73,17 @@ int LocalUtcOffsetMinutes();
 // time counter: two computers may share a serial number, and their counters run on clocks of
 // their own. A model 17 stored as type 17 alone (software that did not read its variant) is the
 // same computer whatever variant another download of it reads. A dive rebuilt from a handheld
-// record carries no type of its computer and is known by counter and number alone.
+// record carries no type of its computer and is known by counter and number alone. A dive without
+// counter (entered by hand, from a handheld) is known by its computer and its moment of immersion.
 class TKnownDives {
 public:
     void Add(std::uint32_t counter, std::uint32_t number, std::int64_t type);
     bool IsKnownDive(std::uint32_t counter, std::uint32_t number, std::int64_t type) const;
     bool IsKnownDive(std::uint32_t counter, std::uint32_t number) const;
+    // Immersion in half seconds since 30 December 1899.
+    void AddWithoutCounter(std::uint32_t number, std::int64_t type, std::int64_t immersion);
+    bool IsKnownWithoutCounter(std::uint32_t number, std::int64_t type,
+                               std::int64_t immersion) const;
     std::size_t size() const { return m_keys.size(); }
 
 private:
@@ -94,6 +101,7 @@ private:
     std::unordered_set<TKey, THash> m_keys;
     std::unordered_set<std::uint64_t> m_pairs;        // counter and number
     std::unordered_set<std::uint64_t> m_model17Pairs; // the same, of model 17 of any variant
+    std::set<std::tuple<std::uint32_t, std::int64_t, std::int64_t>> m_withoutCounter;
 };
 
 // Whether a stored computer type is a model 17, of any variant or of none read.

@@ -379,8 +379,24 @@ void TDiveStore::ReportUnstoredValues() {
 void TDiveStore::LoadKnownDives() {
     m_known = TKnownDives();
     Statement st(m_db, sql::dives::KnownDives);
-    while (st.step())
+    while (st.step()) {
         m_known.Add(std::uint32_t(st.integer(0)), std::uint32_t(st.integer(1)), st.integer(2));
+        if (st.integer(0) == 0 && !st.value(3).isNull())
+            m_known.AddWithoutCounter(std::uint32_t(st.integer(1)), st.integer(2), st.integer(3));
+    }
+}
+
+int TDiveStore::KnownDiveIdx(std::uint32_t counter, std::uint32_t number, std::int64_t type,
+                             double date) {
+    Statement st(m_db,
+                 counter != 0 ? sql::dives::ComputerDiveByCounter : sql::dives::ComputerDiveByTime);
+    st.bind(QStringLiteral(":n"), qint64(number));
+    st.bind(QStringLiteral(":t"), qint64(type));
+    if (counter != 0)
+        st.bind(QStringLiteral(":c"), qint64(counter));
+    else
+        st.bind(QStringLiteral(":h"), qint64(std::llround(date * 172800)));
+    return st.step() ? int(st.integer(0)) : 0;
 }
 
 int TDiveStore::StoreInTransaction(const QByteArray& Image, TDCIdent id, double PCTime,
@@ -429,8 +445,12 @@ int TDiveStore::StoreInTransaction(const QByteArray& Image, TDCIdent id, double 
         for (std::size_t i = 0; i < walked.size(); ++i) {
             const TWalked& w = walked[i];
             if (fates[i] == TFate::Known) {
+                // The dive of this computer: another model may share its serial and counter.
                 if (Options.Update)
-                    UpdateDive(-1, w.Counter, w.Ident.SerialNumber, w.Ref);
+                    if (const int idx = KnownDiveIdx(w.Counter, w.Ident.SerialNumber,
+                                                     DiveComputerTypeOf(w.Ident), w.Date);
+                        idx > 0)
+                        UpdateDive(idx, 0, 0, w.Ref);
             } else if (fates[i] == TFate::New) {
                 const auto facts = m_services.DecodeProfile(w.Record.Stream, w.Record.Block,
                                                             ModelFamilyOf(w.Ident));
@@ -463,9 +483,18 @@ int TDiveStore::StoreInTransaction(const QByteArray& Image, TDCIdent id, double 
                     // Its dive lies in a record of the image the walk did not read: there is
                     // nothing else to store it from.
                     ++leftOut;
-                } else if (m_known.IsKnownDive(counter, id.SerialNumber)) {
+                } else if (counter != 0 ? m_known.IsKnownDive(counter, id.SerialNumber,
+                                                              DiveComputerTypeOf(id))
+                                        : m_known.IsKnownWithoutCounter(
+                                              id.SerialNumber, DiveComputerTypeOf(id),
+                                              std::llround(r.Date * 172800))) {
+                    // A dive without counter is known by its moment of immersion; another model
+                    // of the same serial and counter is another dive.
                     if (Options.Update)
-                        UpdateDive(-1, counter, id.SerialNumber, ref);
+                        if (const int idx = KnownDiveIdx(counter, id.SerialNumber,
+                                                         DiveComputerTypeOf(id), r.Date);
+                            idx > 0)
+                            UpdateDive(idx, 0, 0, ref);
                 } else if (const TAppendedDives::TMade made{DiveComputerTypeOf(id), {}, {}, ref};
                            !appended.IsRepeat(counter, id.SerialNumber, made)) {
                     if (ReadU32(r.Header, 0) < 256) {

@@ -154,6 +154,9 @@ private:
                            const THandheldRecords& Handheld, int Version, qint64 StartNo,
                            bool ProgressByPosition);
     void LoadKnownDives();
+    // The stored dive of the computer (number, type with variant) with that counter, or without
+    // counter immersed at `date`; 0 when there is none.
+    int KnownDiveIdx(std::uint32_t counter, std::uint32_t number, std::int64_t type, double date);
     void UpdateFromCE(int idx, const TLogEntryCE& r);
     void UpdateFromPalm(int idx, const TLogEntryPalm& r);
     // Both leave out the values outside their columns' ranges and note them for the warning.

@@ -134,13 +134,21 @@ int FindOrInsertEntry(std::vector<asd::TEntry>& entries, const TExportDive& dive
     const double date = dive.Date + dive.Immersion;
     const bool older = dive.OlderFormat();
     const std::uint16_t depthCm = std::uint16_t(RoundHalfUp(dive.MaxDepth * 100));
+    // The same dive: the same computer (serial number, model and variant) and counter. Two models
+    // may share a serial number and a counter; a dive without a counter (entered by hand, from a
+    // handheld) is told by its date-time and depth, as an older-format dive is.
+    const std::uint32_t counter = std::uint32_t(dive.DiveTimeCounter);
+    const std::uint32_t type = std::uint32_t((dive.DiveComputerType & 4095) + (older ? 256 : 0));
+    const std::uint32_t variant = std::uint32_t(dive.DiveComputerType / 4096);
+    const bool byDate = older || counter == 0;
     int slot = -1;
     for (std::size_t i = 0; i < entries.size() && slot < 0; ++i) {
         const asd::TEntry& e = entries[i];
-        if (e.HeaderU32(16) != std::uint32_t(dive.DiveTimeCounter) ||
-            e.HeaderU32(8) != std::uint32_t(dive.DiveComputerNumber))
+        if (e.HeaderU32(16) != counter ||
+            e.HeaderU32(8) != std::uint32_t(dive.DiveComputerNumber) || e.HeaderU32(0) != type ||
+            e.HeaderU32(4) != variant)
             continue;
-        if (older && (e.Date != date || e.HeaderU16(42) != depthCm))
+        if (byDate && (e.Date != date || e.HeaderU16(42) != depthCm))
             continue;
         slot = int(i);
     }
@@ -248,13 +256,21 @@ int ExportRoamwiseCE(platform::db::Connection& db, const QString& fileName,
     }
 
     int count = 0;
+    // The entries this export wrote: a dive listed twice in the logbook writes its entry twice,
+    // and the message counts entries.
+    std::vector<bool> written(archive.Entries.size(), false);
     for (const int idx : dives) {
         if (progress)
             progress->StepIt();
         const TExportDive d = ReadDive(db, idx);
+        const std::size_t before = archive.Entries.size();
         const int slot = FindOrInsertEntry(archive.Entries, d, settings.UpdateExisting);
         if (slot < 0)
             continue;
+        if (archive.Entries.size() > before)
+            written.insert(written.begin() + slot, false);
+        const bool again = written[std::size_t(slot)];
+        written[std::size_t(slot)] = true;
         asd::TEntry& e = archive.Entries[std::size_t(slot)];
         FillEntry(e, d);
         for (const auto& [text, list] :
@@ -283,6 +299,8 @@ int ExportRoamwiseCE(platform::db::Connection& db, const QString& fileName,
             }
             SetMarker(std::uint32_t(x), text, e);
         }
+        if (again)
+            continue;
         ++count;
         if (withoutProfile && !d.Profile.isEmpty() && !d.ProfileTravels())
             ++*withoutProfile;

@@ -27,10 +27,13 @@ inline constexpr QLatin1String TankKeys{
 
 // --- dive computers
 // The dives of the computer with serial :n and type :t (variant x 4096 included). A model 17 stored
-// as type 17 alone (its software read no variant) is the same computer under every variant.
+// as type 17 alone (its software read no variant) is the same computer under every variant. A dive
+// stored without number or type (a handheld's import) is computer 0 of type 0, as an export or a
+// copy writes it.
 #define FL_SAME_COMPUTER                                                                           \
-    R"("DiveComputerNumber" = :n AND ("DiveComputerType" = :t OR (:t % 4096 = 17 AND )"            \
-    R"("DiveComputerType" % 4096 = 17 AND (:t = 17 OR "DiveComputerType" = 17))))"
+    R"(IFNULL("DiveComputerNumber", 0) = :n AND (IFNULL("DiveComputerType", 0) = :t OR )"          \
+    R"((:t % 4096 = 17 AND "DiveComputerType" % 4096 = 17 AND )"                                   \
+    R"((:t = 17 OR "DiveComputerType" = 17))))"
 inline constexpr QLatin1String ComputerKnown{R"(SELECT 1 FROM "Dives" WHERE )" FL_SAME_COMPUTER
                                              R"( LIMIT 1)"};
 inline constexpr QLatin1String ComputerCountersNewestFirst{
@@ -41,9 +44,18 @@ inline constexpr QLatin1String ComputerCountersNewestFirst{
 inline constexpr QLatin1String ComputerRecordsUpTo{
     R"(SELECT COUNT(*), IFNULL(SUM(length("Profile")), 0) FROM "Dives" WHERE )" FL_SAME_COMPUTER
     R"( AND length("Log") > 0 AND "DiveTimeCounter" <= :c)"};
+// The dive of the computer with counter :c; a dive without counter (0 or none) is the one of
+// that computer immersed at the half second :h since 30 December 1899.
+inline constexpr QLatin1String ComputerDiveByCounter{
+    R"(SELECT "Idx" FROM "Dives" WHERE "DiveTimeCounter" = :c AND )" FL_SAME_COMPUTER
+    R"( ORDER BY "Idx" LIMIT 1)"};
+inline constexpr QLatin1String ComputerDiveByTime{
+    R"(SELECT "Idx" FROM "Dives" WHERE IFNULL("DiveTimeCounter", 0) = 0 AND )" FL_SAME_COMPUTER
+    R"( AND round(("Date" + IFNULL("Immersion", 0)) * 172800) = :h ORDER BY "Idx" LIMIT 1)"};
 #undef FL_SAME_COMPUTER
 inline constexpr QLatin1String KnownDives{
-    R"(SELECT "DiveTimeCounter", "DiveComputerNumber", "DiveComputerType" FROM "Dives")"};
+    R"(SELECT "DiveTimeCounter", "DiveComputerNumber", "DiveComputerType", )"
+    R"(round(("Date" + IFNULL("Immersion", 0)) * 172800) FROM "Dives")"};
 
 // --- storing dives
 // What a handheld record's update reads of a stored dive, by key or by counter and computer.
@@ -53,7 +65,9 @@ inline constexpr QLatin1String KnownDives{
     R"(FROM "Dives" )"
 inline constexpr QLatin1String StoredDiveByIdx{FL_STORED_DIVE_COLUMNS R"(WHERE "Idx" = :idx)"};
 inline constexpr QLatin1String StoredDiveByCounter{
-    FL_STORED_DIVE_COLUMNS R"(WHERE "DiveTimeCounter" = :c AND "DiveComputerNumber" = :n LIMIT 1)"};
+    FL_STORED_DIVE_COLUMNS
+    R"(WHERE "DiveTimeCounter" = :c AND IFNULL("DiveComputerNumber", 0) = :n )"
+    R"(LIMIT 1)"};
 #undef FL_STORED_DIVE_COLUMNS
 inline constexpr QLatin1String DiveTypeFacts{
     R"(SELECT "O2Fraction", "NostopDeco", "Alarms" FROM "Dives" WHERE "Idx" = :idx)"};
@@ -97,6 +111,8 @@ inline TStatementList All() {
         {"ComputerKnown", ComputerKnown},
         {"ComputerCountersNewestFirst", ComputerCountersNewestFirst},
         {"ComputerRecordsUpTo", ComputerRecordsUpTo},
+        {"ComputerDiveByCounter", ComputerDiveByCounter},
+        {"ComputerDiveByTime", ComputerDiveByTime},
         {"KnownDives", KnownDives},
         {"StoredDiveByIdx", StoredDiveByIdx},
         {"StoredDiveByCounter", StoredDiveByCounter},

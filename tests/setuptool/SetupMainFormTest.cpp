@@ -93,6 +93,7 @@ protected:
             host.Action = saWritePic;
             host.Header = upload.BuildEntry();
             host.Picture = *EncodePicture(pixels);
+            host.Directory = DirectoryOf(device, FileTypePicture); // the writer's list
             ASSERT_EQ(RunOn(device, true), TAttemptEnd::Done);
         }
     }
@@ -131,6 +132,7 @@ protected:
             host.Action = saWritePic;
             host.Header = upload.BuildEntry();
             host.Picture = *EncodePicture(pixels);
+            host.Directory = DeviceDirectory(FileTypePicture);
             ASSERT_EQ(Run(true), TAttemptEnd::Done);
             userPixels.push_back(pixels);
         }
@@ -569,22 +571,28 @@ TEST_F(SetupWindow, AFirmwareWriteTheDeviceLeftUncheckedIsNotCalledFinished) {
 
 TEST_F(SetupWindow, ARetriedPictureWriteAddsItsEntryOnce) {
     // The directory read and the read of all pictures take 2 and 4 requests; the write's first
-    // connection breaks off after 10.
-    Sim({"--busy", "1", "--drop-connections", "3", "--drop-after", "10"});
-    Open();
-    ShowPicturesFilled(2, 0);
-    const int before = transfers;
-    std::vector<std::uint8_t> pixels(PictureWidth * PictureHeight, 2);
-    // What the Pictures page's ">>" hands over.
-    window->findChild<TPictureImportPanel*>()->OnUpload({NameToEntry("Turtle.bmp"), pixels});
-    ASSERT_TRUE(WaitUntil([&] { return transfers == before + 1; }));
+    // connection breaks off after 10, or at its last frame (its 53rd request), which the device
+    // then never stores.
+    for (const char* dropAfter : {"10", "52"}) {
+        SCOPED_TRACE(dropAfter);
+        Sim({"--busy", "1", "--drop-connections", "3", "--drop-after", dropAfter});
+        Open();
+        ShowPicturesFilled(2, 0);
+        const int before = transfers;
+        std::vector<std::uint8_t> pixels(PictureWidth * PictureHeight, 2);
+        // What the Pictures page's ">>" hands over.
+        window->findChild<TPictureImportPanel*>()->OnUpload({NameToEntry("Turtle.bmp"), pixels});
+        ASSERT_TRUE(WaitUntil([&] { return transfers == before + 1; }));
 
-    EXPECT_EQ(sim->Connections(), 4);
-    EXPECT_EQ(Child<QListWidget>("PicturesListBox")->count(), 1);
-    EXPECT_EQ(window->Directory().Count(), 3);
-    EXPECT_EQ(window->Directory().Files().size(), 3u);
-    EXPECT_EQ(DeviceDirectory(FileTypePicture).size(), 3u);
-    EXPECT_EQ(Text("NmbOfPixPanel"), "3 pictures");
+        EXPECT_EQ(sim->Connections(), 4);
+        EXPECT_EQ(Child<QListWidget>("PicturesListBox")->count(), 1);
+        EXPECT_EQ(window->Directory().Count(), 3);
+        EXPECT_EQ(window->Directory().Files().size(), 3u);
+        ASSERT_EQ(DeviceDirectory(FileTypePicture).size(), 3u);
+        EXPECT_EQ(DeviceDirectory(FileTypePicture).back().NameText(), "Turtle");
+        EXPECT_EQ(Text("NmbOfPixPanel"), "3 pictures");
+        window.reset();
+    }
 }
 
 // ">>" writes the picture the import made of a file: the device stores its encoded working

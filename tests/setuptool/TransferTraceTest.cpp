@@ -186,6 +186,7 @@ TEST_F(TransferTrace, PictureUploadPollsAfterEvery21stFrame) {
             t.Polls(1);
     }
     t.Add("\xFF\xD2\x02" + host.Picture.substr(47 * 54));
+    t.Add("\xFF\xFA\xFF\x04\xFF"); // the device's directory confirms the write
     EXPECT_EQ(Trace(), t.lines);
     EXPECT_EQ(host.Picture.size() - 47 * 54, 22u);
     EXPECT_EQ(Bytes(sim->StoredFile(FileTypePicture, 3)), host.Header + host.Picture);
@@ -510,17 +511,24 @@ TEST_F(TransferTrace, AnUploadWhoseLastFrameWentOutIsLookedForBeforeItIsSentAgai
     picture.FileType = FileTypePicture;
     picture.Name = NameToEntry("Shark.bmp");
 
-    // Where the last frame of a language write stands in its connection.
-    Sim();
-    host.Action = saWriteLang;
-    host.Upload = language;
-    ASSERT_EQ(Run(true), TAttemptEnd::Done);
-    const std::vector<std::string> clean = Trace();
-    const auto last = std::find_if(clean.begin(), clean.end(), [](const std::string& l) {
-        return l.rfind("FF D2 02", 0) == 0;
-    });
-    ASSERT_NE(last, clean.end());
-    const std::string lastAt = std::to_string(last - clean.begin());
+    // Where the last frame of a write stands in its connection.
+    const auto lastFrameOf = [&](TSetupAction action) {
+        Sim();
+        host = RecordingHost{};
+        host.Action = action;
+        host.Upload = language;
+        host.Header = picture.BuildEntry();
+        host.Picture = Pattern(PictureBytes, 5);
+        EXPECT_EQ(Run(true), TAttemptEnd::Done);
+        const std::vector<std::string> clean = Trace();
+        const auto last = std::find_if(clean.begin(), clean.end(), [](const std::string& l) {
+            return l.rfind("FF D2 02", 0) == 0;
+        });
+        EXPECT_NE(last, clean.end());
+        return std::to_string(last - clean.begin());
+    };
+    const std::string lastAt = lastFrameOf(saWriteLang);
+    const std::string pictureLastAt = lastFrameOf(saWritePic);
 
     struct Case {
         const char* name;
@@ -540,6 +548,12 @@ TEST_F(TransferTrace, AnUploadWhoseLastFrameWentOutIsLookedForBeforeItIsSentAgai
          2},
         // Stored, then the attempt failed in the window: found, not sent again.
         {"picture stored, window failed", {}, FileTypePicture, 1, 1},
+        // The connection broke on the picture's last frame, which the device never stored.
+        {"picture lost with the link",
+         {"--drop-connections", "1", "--drop-after", pictureLastAt},
+         FileTypePicture,
+         0,
+         2},
     };
     timing.ReadyPollLimit = 5;
     for (const Case& c : cases) {

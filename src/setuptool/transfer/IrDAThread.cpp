@@ -368,16 +368,18 @@ void TIrDAThread::WritePicture() {
     if (Request(std::string(1, char(FileTypePicture)), scFileInfo, 4, answer))
         Info.InfoReply = std::int32_t(LittleEndian(answer, 0, 4));
     const std::size_t size = SizeAt(Info.Header, 0);
-    host_.SetProgressMax(int(size / FrameDataBytes) + 2 + int(recheckUpload_));
-    if (recheckUpload_) {
-        TFileHeader file;
-        file.ReadEntry(Info.Header);
-        if (StoredAlready(file) || Stopped())
-            return;
-    }
+    host_.SetProgressMax(int(size / FrameDataBytes) + 3 + int(recheckUpload_));
+    TFileHeader file;
+    file.ReadEntry(Info.Header);
+    if (recheckUpload_ && (StoredAlready(file) || Stopped()))
+        return;
     Info.Header = '\x00' + Info.Header;
     Send(Info.Header, scDataFrame);
     lastFrameSent_ = SendBlocks(size - FileEntrySize, 0, 20, Info.Picture);
+    // The device answers no frame: only its directory tells that it stored the picture. A
+    // picture it does not list fails the attempt, and the retry looks for it before sending.
+    if (lastFrameSent_ && !Stopped() && !StoredAlready(file) && LinkOk())
+        irda_->Fail("The picture just written is not listed");
 }
 
 void TIrDAThread::WriteFirmware() {

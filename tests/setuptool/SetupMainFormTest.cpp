@@ -221,7 +221,8 @@ TEST_F(SetupWindow, AnActiveIndexNamingNoEntryIsReportedAndTheSecondEntryMarked)
 TEST_F(SetupWindow, WithNothingMarkedChoosingTheFirstPictureSendsTheMark) {
     Sim({"--busy", "1"});
     host.Action = saDelete;
-    host.Selected = {DeviceDirectory(FileTypePicture).at(1)};
+    host.Directory = DeviceDirectory(FileTypePicture);
+    host.Selected = {host.Directory.at(1)};
     ASSERT_EQ(Run(true), TAttemptEnd::Done);
     host.Action = saSetStartPic;
     host.Default = 0;
@@ -247,7 +248,8 @@ TEST_F(SetupWindow, WithNothingMarkedChoosingTheFirstPictureSendsTheMark) {
 TEST_F(SetupWindow, AnEmptyPictureDirectoryIsReadOnce) {
     Sim({"--busy", "1"});
     host.Action = saDelete;
-    host.Selected = DeviceDirectory(FileTypePicture);
+    host.Directory = DeviceDirectory(FileTypePicture);
+    host.Selected = host.Directory;
     ASSERT_EQ(Run(true), TAttemptEnd::Done);
     ASSERT_TRUE(DeviceDirectory(FileTypePicture).empty());
     const int connections = sim->Connections();
@@ -1008,7 +1010,8 @@ TEST_F(SetupWindow, ADeleteOfAnEntryTheDeviceListsNoMoreIsRefusedAndTheListsRead
     Open();
     ShowPicturesFilled(2, 2);
     host.Action = saDelete;
-    host.Selected = {DeviceDirectory(FileTypePicture).at(2)};
+    host.Directory = DeviceDirectory(FileTypePicture);
+    host.Selected = {host.Directory.at(2)};
     ASSERT_EQ(RunOn(*sim, true), TAttemptEnd::Done);
     ASSERT_EQ(Names(DeviceDirectory(FileTypePicture)).back(), "Wreck");
 
@@ -1049,7 +1052,8 @@ TEST_F(SetupWindow, MakingActiveAnEntryTheDeviceListsNoMoreIsRefusedAndTheListsR
         ShowPage(c.page);
         ASSERT_TRUE(WaitUntil([&] { return Idle() && Items(c.list).size() >= 1; }));
         host.Action = saDelete;
-        host.Selected = {DeviceDirectory(c.type).back()};
+        host.Directory = DeviceDirectory(c.type);
+        host.Selected = {host.Directory.back()};
         ASSERT_EQ(RunOn(*sim, true), TAttemptEnd::Done);
         const std::vector<TFileHeader> left = DeviceDirectory(c.type);
         const int userLeft = int(std::count_if(left.begin(), left.end(),
@@ -1076,6 +1080,56 @@ TEST_F(SetupWindow, MakingActiveAnEntryTheDeviceListsNoMoreIsRefusedAndTheListsR
         const QStringList errors = prompts.texts("error");
         ASSERT_EQ(errors.size(), 1);
         EXPECT_TRUE(errors[0].contains(c.name)) << errors[0].toStdString();
+        window.reset();
+    }
+}
+
+// Another writer deleted A and stored a picture of the tool's name "pat4", which now stands at the
+// index the list shows for the tool's own. Deleting pat4, or making it the start-up picture, goes
+// by no index: the window says why and reads the lists again, and the device keeps both.
+TEST_F(SetupWindow, ADeviceChangedBehindTheListIsNotActedOnByIndex) {
+    for (const bool remove : {true, false}) {
+        SCOPED_TRACE(remove ? "delete" : "start-up picture");
+        Sim({"--busy", "1"});
+        prompts.clear();
+        UploadPictures(*sim, {"A", "pat4"});
+        Open();
+        ShowPicturesFilled(2, 2);
+        host.Action = saDelete;
+        host.Directory = DeviceDirectory(FileTypePicture);
+        host.Selected = {host.Directory.at(2)};
+        ASSERT_EQ(RunOn(*sim, true), TAttemptEnd::Done);
+        UploadPictures(*sim, {"pat4"});
+        ASSERT_EQ(Names(DeviceDirectory(FileTypePicture)),
+                  (std::vector<std::string>{Names(host.Directory)[0], Names(host.Directory)[1],
+                                            "pat4", "pat4"}));
+        const std::string others = Bytes(sim->StoredFile(FileTypePicture, 4));
+        const std::size_t requests = Trace().size();
+
+        Click("PicturesListBox", 1);
+        const int before = transfers;
+        prompts.queue(platform::Answer::Yes);
+        if (remove)
+            window->DeleteFileButtonClick();
+        else
+            Child<QCheckBox>("cbStartUpPic")->click();
+        ASSERT_TRUE(WaitUntil([&] {
+            return transfers > before + 1 && Idle() &&
+                   Items("PicturesListBox") == QStringList({"pat4", "pat4"});
+        })) << Items("PicturesListBox").join(' ').toStdString();
+
+        for (std::size_t i = requests; i < Trace().size(); ++i) {
+            EXPECT_NE(Trace()[i].rfind("FF D0", 0), 0u) << Trace()[i];
+            EXPECT_NE(Trace()[i].rfind("FF 57", 0), 0u) << Trace()[i];
+        }
+        EXPECT_EQ(DeviceDirectory(FileTypePicture).size(), 4u);
+        EXPECT_EQ(Bytes(sim->StoredFile(FileTypePicture, 4)), others);
+        EXPECT_EQ(sim->StartPicture(), 1);
+        EXPECT_EQ(window->Directory().ActivePosition(), 0);
+        const QStringList errors = prompts.texts("error");
+        ASSERT_EQ(errors.size(), 1);
+        EXPECT_TRUE(errors[0].contains("pat4")) << errors[0].toStdString();
+        EXPECT_TRUE(errors[0].contains("changed")) << errors[0].toStdString();
         window.reset();
     }
 }

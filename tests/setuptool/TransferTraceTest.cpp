@@ -162,6 +162,59 @@ TEST_F(TransferTrace, AnActiveEntryTheDeviceListsNoMoreAtItsIndexIsNotSent) {
     }
 }
 
+// Another writer changed the device behind the list: it deleted A and stored a picture of the
+// tool's name "pat4", which now stands at the index the list shows for the tool's own. Neither a
+// delete nor the start-up picture goes by that index; the record names the entry for the window.
+TEST_F(TransferTrace, ADirectoryOtherThanTheListTakesNoIndex) {
+    for (const TSetupAction action : {saDelete, saSetStartPic}) {
+        SCOPED_TRACE(action);
+        Sim({"--busy", "0"});
+        host = RecordingHost{};
+        for (const char* name : {"A", "pat4"}) {
+            TFileHeader upload;
+            upload.Size = 2592;
+            upload.UserFlag = 0xFF;
+            upload.FileType = FileTypePicture;
+            upload.Name = NameToEntry(std::string(name) + ".bmp");
+            host.Action = saWritePic;
+            host.Header = upload.BuildEntry();
+            host.Picture = Pattern(PictureBytes, int(host.Done.size()));
+            host.Directory = DeviceDirectory(FileTypePicture);
+            ASSERT_EQ(Run(true), TAttemptEnd::Done);
+        }
+        const std::vector<TFileHeader> listed = DeviceDirectory(FileTypePicture);
+        ASSERT_EQ(listed.size(), 4u);
+        host.Action = saDelete;
+        host.Directory = listed;
+        host.Selected = {listed[2]};
+        ASSERT_EQ(Run(true), TAttemptEnd::Done);
+        host.Action = saWritePic;
+        host.Directory = DeviceDirectory(FileTypePicture);
+        host.Picture = Pattern(PictureBytes, 9);
+        ASSERT_EQ(Run(true), TAttemptEnd::Done);
+        ASSERT_EQ(DeviceDirectory(FileTypePicture).size(), 4u);
+        const std::size_t requests = Trace().size();
+        const std::string before = Bytes(sim->StoredFile(FileTypePicture, 4));
+
+        host = RecordingHost{};
+        host.Action = action;
+        host.Directory = listed;
+        host.Selected = {listed[3]};
+        host.Default = 4;
+        EXPECT_EQ(Run(true), TAttemptEnd::Done);
+
+        const std::vector<std::string> trace = Trace();
+        EXPECT_EQ(std::vector<std::string>(trace.begin() + long(requests), trace.end()),
+                  (TraceBuilder{}.Add("\x10").Add("\xFF\xFA\xFF\x04\xFF").lines));
+        EXPECT_EQ(DeviceDirectory(FileTypePicture).size(), 4u);
+        EXPECT_EQ(Bytes(sim->StoredFile(FileTypePicture, 4)), before);
+        EXPECT_EQ(sim->StartPicture(), 1);
+        ASSERT_EQ(host.Done.size(), 1u);
+        EXPECT_EQ(host.Done[0].NotListed, std::vector<std::string>{"pat4"});
+        EXPECT_TRUE(host.Done[0].DirectoryChanged);
+    }
+}
+
 TEST_F(TransferTrace, PictureUploadPollsAfterEvery21stFrame) {
     Sim();
     TFileHeader upload;
@@ -226,6 +279,7 @@ TEST_F(TransferTrace, DeleteSendsTheLastSelectedFirstThenPollsUntilReady) {
     Sim({"--busy", "2"});
     host.Action = saDelete;
     host.Selected = DeviceDirectory(FileTypeLanguage);
+    host.Directory = host.Selected;
     ASSERT_EQ(host.Selected.size(), 3u);
 
     EXPECT_EQ(Run(true), TAttemptEnd::Done);
@@ -250,6 +304,7 @@ TEST_F(TransferTrace, ADeleteWhoseEntryTheDeviceListsNoMoreSendsNoDelete) {
     const auto languages = DeviceDirectory(FileTypeLanguage);
     TFileHeader other = languages[2];
     other.Name = NameToEntry("ant.bmp");
+    host.Directory = languages;
     host.Selected = {languages[0], other};
 
     EXPECT_EQ(Run(true), TAttemptEnd::Done);

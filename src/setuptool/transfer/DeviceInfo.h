@@ -42,4 +42,6 @@ struct TDeviceInfo {
     // The names of the entries a delete, or the setting of the active entry, did not find at
     // their index by their name: nothing was deleted or set then.
     std::vector<std::string> NotListed;
+    // Set with them when the device's whole directory of their type was not the window's list.
+    bool DirectoryChanged = false;
 };

@@ -221,6 +221,20 @@ void TIrDAThread::ReadyPoll() {
     }
 }
 
+bool TIrDAThread::DirectoryIsTheList(const std::vector<TFileHeader>& directory, std::uint8_t type,
+                                     const std::vector<TFileHeader>& entries) {
+    std::vector<TFileHeader> listed;
+    for (const TFileHeader& e : host_.DirectoryEntries())
+        if (e.FileType == type)
+            listed.push_back(e);
+    if (SameDirectory(listed, directory))
+        return true;
+    for (const TFileHeader& e : entries)
+        Info.NotListed.push_back(e.NameText());
+    Info.DirectoryChanged = true;
+    return false;
+}
+
 bool TIrDAThread::CheckDirectory(const std::string& answer) {
     std::string error;
     if (!LinkOk() || ReadDirectoryEntries(answer, error))
@@ -447,7 +461,7 @@ void TIrDAThread::WriteFirmware() {
 void TIrDAThread::SetActive(std::uint8_t type) {
     const int index = host_.DefaultIndex();
     // The command names the entry by its index alone: as for a delete, the device's directory is
-    // read first, and an index that holds another file there sends nothing. Index 0 names none.
+    // read first, and unless it is the window's list nothing is sent. Index 0 names none.
     if (index > 0) {
         const std::vector<TFileHeader> held = host_.DirectoryEntries();
         TFileHeader wanted;
@@ -464,6 +478,8 @@ void TIrDAThread::SetActive(std::uint8_t type) {
             irda_->Fail("Directory refused: " + error);
             return;
         }
+        if (!DirectoryIsTheList(*directory, type, {wanted}))
+            return;
         if (!NotListedAtTheirIndex({wanted}, *directory).empty()) {
             Info.NotListed.push_back(wanted.NameText());
             return;
@@ -475,8 +491,9 @@ void TIrDAThread::SetActive(std::uint8_t type) {
 void TIrDAThread::Delete() {
     std::vector<TFileHeader> targets = host_.SelectedEntries();
     std::reverse(targets.begin(), targets.end()); // the last selected first
-    // A delete names a file by its index alone: the device's directory is read first, so that an
-    // index that holds another file now (another Zenthra answering, or a list gone stale) takes
+    // A delete names a file by its index alone: the device's directory is read first and must be
+    // the window's list entry for entry, so that an index that holds another file now (another
+    // Zenthra answering, a list gone stale, another writer's file of the same name) takes
     // nothing. After a broken attempt some deletes may have been done and the device has
     // renumbered what followed them: the fresh directory, set against the list held before the
     // delete, tells which (a name at an index cannot tell two files of one name apart).
@@ -485,8 +502,7 @@ void TIrDAThread::Delete() {
         types.insert(t.FileType);
     host_.SetProgressPosition(0);
     host_.SetProgressMax(int(targets.size() + types.size()) + 1);
-    const std::vector<TFileHeader> held =
-        recheckDeletes_ ? host_.DirectoryEntries() : std::vector<TFileHeader>{};
+    const std::vector<TFileHeader> held = host_.DirectoryEntries();
     std::vector<TFileHeader> toSend;
     for (std::uint8_t type : types) {
         Info.DirId = IdOf(0xFF, type, 0xFF);
@@ -512,6 +528,8 @@ void TIrDAThread::Delete() {
                 continue;
             }
             ofType = std::move(*rest);
+        } else if (!DirectoryIsTheList(*directory, type, ofType)) {
+            continue; // another writer changed it: an index may name another file of a name
         }
         for (const TFileHeader& t : NotListedAtTheirIndex(ofType, *directory))
             Info.NotListed.push_back(t.NameText());

@@ -78,6 +78,10 @@ private:
     bool SendBlocks(std::size_t n, std::size_t position, int pollInterval, const std::string& data);
     void ReadyPoll();
     bool CheckDirectory(const std::string& answer);
+    // The device's directory of the type of `entries` is the window's list of that type; when it
+    // is not, the entries are named in the record and nothing may go by their indexes.
+    bool DirectoryIsTheList(const std::vector<TFileHeader>& directory, std::uint8_t type,
+                            const std::vector<TFileHeader>& entries);
     bool StoredAlready(const TFileHeader& file);
 
     void ReadTransfer();

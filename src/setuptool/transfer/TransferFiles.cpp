@@ -31,6 +31,14 @@ std::optional<std::vector<TFileHeader>> ReadDirectoryEntries(std::string_view an
     return entries;
 }
 
+bool SameDirectory(const std::vector<TFileHeader>& a, const std::vector<TFileHeader>& b) {
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(),
+                      [](const TFileHeader& x, const TFileHeader& y) {
+                          return x.FileType == y.FileType && x.Name == y.Name && x.Size == y.Size &&
+                                 x.UserFlag == y.UserFlag;
+                      });
+}
+
 void MarkActive(std::vector<TFileHeader>& entries, std::int32_t infoReply) {
     const std::size_t active = (std::uint32_t(infoReply) >> 16) & 0xFFFF;
     for (std::size_t i = 0; i < entries.size(); ++i)
@@ -169,8 +177,7 @@ std::optional<std::vector<TFileHeader>> StillToDelete(const std::vector<TFileHea
                                                       const std::vector<TFileHeader>& directory) {
     // A list held by the window has no checksums: entries are compared as it knows them.
     const auto same = [](const TFileHeader& a, const TFileHeader& b) {
-        return a.FileType == b.FileType && a.Name == b.Name && a.Size == b.Size &&
-               a.UserFlag == b.UserFlag;
+        return SameDirectory({a}, {b});
     };
     std::vector<bool> named(before.size(), false);
     for (const TFileHeader& e : sent) {
@@ -187,7 +194,7 @@ std::optional<std::vector<TFileHeader>> StillToDelete(const std::vector<TFileHea
         for (std::size_t i = 0; i < before.size(); ++i)
             if (!gone[i])
                 expected.push_back(before[i]);
-        if (!std::equal(expected.begin(), expected.end(), directory.begin(), directory.end(), same))
+        if (!SameDirectory(expected, directory))
             continue;
         std::vector<TFileHeader> rest(sent.begin() + long(k), sent.end());
         for (TFileHeader& e : rest) // the device renumbered what followed a deleted entry
@@ -217,13 +224,17 @@ int CopiesOf(const TFileHeader& file, const std::vector<TFileHeader>& directory)
     }));
 }
 
-std::string NotListedText(const std::vector<std::string>& names, TSetupAction action) {
+std::string NotListedText(const std::vector<std::string>& names, TSetupAction action,
+                          bool changed) {
     std::string list;
     for (const std::string& name : names)
         list += (list.empty() ? "\"" : ", \"") + name + "\"";
     const std::string outcome = action == saSetStartPic   ? "it was not made the start-up picture"
                                 : action == saSetLanguage ? "it was not made the active language"
                                                           : "nothing was deleted";
+    if (changed)
+        return "The Zenthra's directory changed since its list was read (another writer?), so " +
+               list + " may stand elsewhere: " + outcome + ". Its lists are read again.";
     return "The Zenthra does not hold " + list + " where the list shows it: " + outcome +
            ". Its lists are read again.";
 }

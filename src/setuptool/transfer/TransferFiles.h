@@ -27,6 +27,10 @@ void MarkActive(std::vector<TFileHeader>& entries, std::int32_t infoReply);
 void AttachPictures(std::vector<TFileHeader>& entries, const std::vector<std::string>& files,
                     std::vector<std::string>& refused);
 
+// Whether two directories hold the same entries in the same order, as far as a list held by the
+// window tells entries apart (type, name, size, user flag).
+bool SameDirectory(const std::vector<TFileHeader>& a, const std::vector<TFileHeader>& b);
+
 // A name that came from the device as a plain file name: up to its first NUL, without path
 // separators, control characters, runs of dots or a leading dot; "picture" when nothing is left.
 std::string PlainFileName(std::string_view deviceName);
@@ -64,5 +68,6 @@ std::vector<TFileHeader> NotListedAtTheirIndex(const std::vector<TFileHeader>& s
 // and size (a directory the window holds has no checksums).
 int CopiesOf(const TFileHeader& file, const std::vector<TFileHeader>& directory);
 // What the user is told when a delete, or the setting of the start-up picture or the active
-// language (`action`), found entries no more where the list shows them.
-std::string NotListedText(const std::vector<std::string>& names, TSetupAction action);
+// language (`action`), found entries no more where the list shows them, or (`changed`) found the
+// device's directory other than the list.
+std::string NotListedText(const std::vector<std::string>& names, TSetupAction action, bool changed);

@@ -731,7 +731,8 @@ void TMainForm::TransferDone(bool, const TDeviceInfo& info) {
     if (!info.NotListed.empty()) { // a delete or a set-active that sent nothing
         m_relist = true;
         m_prompts.beep(platform::Beep::Error);
-        m_prompts.error(QString::fromStdString(NotListedText(info.NotListed, m_action)));
+        m_prompts.error(
+            QString::fromStdString(NotListedText(info.NotListed, m_action, info.DirectoryChanged)));
         SetStatus({});
         return;
     }

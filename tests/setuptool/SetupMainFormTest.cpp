@@ -1134,6 +1134,28 @@ TEST_F(SetupWindow, ADeviceChangedBehindTheListIsNotActedOnByIndex) {
     }
 }
 
+// A Zenthra that lists more languages than an index can name (another writer stored them) is
+// still listed, up to the last one an index names, and the window says how many it lists beyond.
+TEST_F(SetupWindow, LanguagesBeyondTheLastIndexAreToldNotALockOut) {
+    Sim({"--busy", "0"});
+    host.Action = saWriteLang;
+    host.Upload = Entry(32 + 1, 3, 0, 1, 0, "L") + "x";
+    for (std::size_t held = DeviceDirectory(FileTypeLanguage).size(); held <= MaxIndexedEntries;
+         ++held)
+        ASSERT_EQ(Run(true), TAttemptEnd::Done);
+    Open();
+    ASSERT_TRUE(WaitUntil([&] { return window->DevicePresent(); }));
+    ShowPage(2);
+    ASSERT_TRUE(WaitUntil([&] { return transfers == 1 && Idle(); }));
+
+    EXPECT_EQ(Items("LangReadOnlyTntListBox").size() + Items("LanguageTntListBox").size(), 255);
+    EXPECT_EQ(window->Directory().Count(), 255);
+    EXPECT_TRUE(prompts.texts("error").isEmpty()) << prompts.texts().join(" | ").toStdString();
+    const QStringList warnings = prompts.texts("warning");
+    ASSERT_EQ(warnings.size(), 1);
+    EXPECT_TRUE(warnings[0].contains("256")) << warnings[0].toStdString();
+}
+
 // Only Exit cleans up the device memory after a delete: closing the window by its title bar
 // ends the program without it, at once or, while a transfer runs and the question is answered
 // Yes, once the transfer has ended.

@@ -162,6 +162,45 @@ TEST_F(TransferTrace, AnActiveEntryTheDeviceListsNoMoreAtItsIndexIsNotSent) {
     }
 }
 
+// An index is one byte. A write to a directory as full as an index can name is refused before
+// anything is sent; a device that lists more all the same (another writer) is still read, up to
+// the last entry an index names, and says how many it lists beyond.
+TEST_F(TransferTrace, AFullDirectoryTakesNoWriteAndAnOverfullOneIsStillRead) {
+    Sim({"--busy", "0"});
+    const std::string language = Entry(32 + 1, 3, 0, 1, 0, "L") + "x";
+    const auto write = [&] {
+        host.Action = saWriteLang;
+        host.Upload = language;
+        return Run(true);
+    };
+    while (DeviceDirectory(FileTypeLanguage).size() < MaxIndexedEntries)
+        ASSERT_EQ(write(), TAttemptEnd::Done);
+    host.Directory = DeviceDirectory(FileTypeLanguage);
+    const std::size_t requests = Trace().size();
+
+    EXPECT_EQ(write(), TAttemptEnd::Refused);
+
+    EXPECT_EQ(Trace().size(), requests);
+    ASSERT_EQ(prompts.texts("error").size(), 1);
+    EXPECT_TRUE(prompts.texts("error")[0].contains("255"))
+        << prompts.texts("error")[0].toStdString();
+
+    host.Directory.clear(); // another writer, whose list is not full
+    ASSERT_EQ(write(), TAttemptEnd::Done);
+    host = RecordingHost{};
+    host.Action = saReadLangDir;
+
+    EXPECT_EQ(Run(false), TAttemptEnd::Done);
+
+    EXPECT_EQ(retries, 0);
+    ASSERT_EQ(host.Done.size(), 1u);
+    std::string error;
+    const auto read = ReadDirectoryEntries(host.Done[0].DirData, error);
+    ASSERT_TRUE(read) << error;
+    EXPECT_EQ(read->size(), MaxIndexedEntries);
+    EXPECT_EQ(host.Done[0].UnnamedEntries, 1u);
+}
+
 // Another writer changed the device behind the list: it deleted A and stored a picture of the
 // tool's name "pat4", which now stands at the index the list shows for the tool's own. Neither a
 // delete nor the start-up picture goes by that index; the record names the entry for the window.

@@ -44,4 +44,7 @@ struct TDeviceInfo {
     std::vector<std::string> NotListed;
     // Set with them when the device's whole directory of their type was not the window's list.
     bool DirectoryChanged = false;
+    // Entries the last directory read listed beyond the last one an index names (left out of
+    // DirData).
+    std::size_t UnnamedEntries = 0;
 };

@@ -84,7 +84,10 @@ TAttemptEnd TIrDAThread::Attempt() {
     action_ = host_.SetupAction();
     if (Write) {
         host_.PrepareUpload(Info);
-        if (auto refusal = CheckUpload(action_, Info)) {
+        auto refusal = CheckUpload(action_, Info);
+        if (!refusal)
+            refusal = FullDirectoryText(action_, host_.DirectoryEntries());
+        if (refusal) {
             prompts_.beep(platform::Beep::Error);
             prompts_.error(QString::fromStdString(*refusal));
             Failed = false;
@@ -221,6 +224,16 @@ void TIrDAThread::ReadyPoll() {
     }
 }
 
+bool TIrDAThread::RequestDirectory(std::uint8_t type) {
+    Info.DirId = IdOf(0xFF, type, 0xFF);
+    if (!Request(Bytes3(Info.DirId), scDirectory, 0, Info.DirData))
+        return false;
+    // An index is one byte: what the device lists beyond the last one it names is left out, so
+    // that a directory grown past it by another writer can still be read and acted on.
+    Info.DirData = IndexedPart(Info.DirData, Info.UnnamedEntries);
+    return true;
+}
+
 bool TIrDAThread::DirectoryIsTheList(const std::vector<TFileHeader>& directory, std::uint8_t type,
                                      const std::vector<TFileHeader>& entries) {
     std::vector<TFileHeader> listed;
@@ -244,8 +257,7 @@ bool TIrDAThread::CheckDirectory(const std::string& answer) {
 }
 
 bool TIrDAThread::StoredAlready(const TFileHeader& file) {
-    Info.DirId = IdOf(0xFF, file.FileType, 0xFF);
-    if (!Request(Bytes3(Info.DirId), scDirectory, 0, Info.DirData))
+    if (!RequestDirectory(file.FileType))
         return false;
     std::string error;
     const auto directory = ReadDirectoryEntries(Info.DirData, error);
@@ -275,13 +287,11 @@ void TIrDAThread::ReadTransfer() {
     case saReadLangDir:
         if (Request(std::string(1, char(FileTypeLanguage)), scFileInfo, 4, answer))
             Info.InfoReply = std::int32_t(LittleEndian(answer, 0, 4));
-        Info.DirId = IdOf(0xFF, FileTypeLanguage, 0xFF);
-        if (Request(Bytes3(Info.DirId), scDirectory, 0, Info.DirData))
+        if (RequestDirectory(FileTypeLanguage))
             CheckDirectory(Info.DirData);
         break;
     case saReadPicDir:
-        Info.DirId = IdOf(0xFF, FileTypePicture, 0xFF);
-        if (Request(Bytes3(Info.DirId), scDirectory, 0, Info.DirData))
+        if (RequestDirectory(FileTypePicture))
             CheckDirectory(Info.DirData);
         break;
     case saReadAllPics: {
@@ -469,8 +479,7 @@ void TIrDAThread::SetActive(std::uint8_t type) {
             wanted = held[std::size_t(index) - 1];
         wanted.FileType = type;
         wanted.Index = std::uint8_t(index);
-        Info.DirId = IdOf(0xFF, type, 0xFF);
-        if (!Request(Bytes3(Info.DirId), scDirectory, 0, Info.DirData))
+        if (!RequestDirectory(type))
             return;
         std::string error;
         const auto directory = ReadDirectoryEntries(Info.DirData, error);
@@ -505,8 +514,7 @@ void TIrDAThread::Delete() {
     const std::vector<TFileHeader> held = host_.DirectoryEntries();
     std::vector<TFileHeader> toSend;
     for (std::uint8_t type : types) {
-        Info.DirId = IdOf(0xFF, type, 0xFF);
-        if (!Request(Bytes3(Info.DirId), scDirectory, 0, Info.DirData))
+        if (!RequestDirectory(type))
             return;
         std::string error;
         auto directory = ReadDirectoryEntries(Info.DirData, error);

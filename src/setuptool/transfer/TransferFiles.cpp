@@ -31,6 +31,55 @@ std::optional<std::vector<TFileHeader>> ReadDirectoryEntries(std::string_view an
     return entries;
 }
 
+std::string IndexedPart(std::string_view answer, std::size_t& unnamed) {
+    unnamed = 0;
+    if (answer.size() < 4)
+        return std::string(answer);
+    const std::int64_t length = std::int32_t(U32(answer, 0));
+    if (length < 4 || length > std::int64_t(answer.size()) ||
+        std::size_t(length - 4) % FileEntrySize != 0)
+        return std::string(answer);
+    const std::size_t count = std::size_t(length - 4) / FileEntrySize;
+    if (count <= MaxIndexedEntries)
+        return std::string(answer);
+    unnamed = count - MaxIndexedEntries;
+    const std::size_t kept = 4 + MaxIndexedEntries * FileEntrySize;
+    std::string part(answer.substr(0, kept));
+    for (std::size_t i = 0; i < 4; ++i)
+        part[i] = char((kept >> (8 * i)) & 0xFF);
+    return part;
+}
+
+namespace {
+
+std::string TypeName(std::uint8_t type) {
+    return type == FileTypeLanguage ? "languages" : "pictures";
+}
+
+} // namespace
+
+std::string UnnamedEntriesText(std::size_t unnamed, std::uint8_t type) {
+    const std::string listed = std::to_string(MaxIndexedEntries + unnamed);
+    const std::string limit = std::to_string(MaxIndexedEntries);
+    return "The Zenthra lists " + listed + " " + TypeName(type) + ", more than the " + limit +
+           " an index can name: only the first " + limit +
+           " are shown. Delete some of them to reach the others.";
+}
+
+std::optional<std::string> FullDirectoryText(TSetupAction action,
+                                             const std::vector<TFileHeader>& held) {
+    if (action != saWritePic && action != saWriteLang)
+        return std::nullopt;
+    const std::uint8_t type = action == saWritePic ? FileTypePicture : FileTypeLanguage;
+    const auto count = std::size_t(std::count_if(
+        held.begin(), held.end(), [type](const TFileHeader& e) { return e.FileType == type; }));
+    if (count < MaxIndexedEntries)
+        return std::nullopt;
+    return "The Zenthra holds " + std::to_string(count) + " " + TypeName(type) + ", the " +
+           std::to_string(MaxIndexedEntries) +
+           " an index can name: delete one before writing another.";
+}
+
 bool SameDirectory(const std::vector<TFileHeader>& a, const std::vector<TFileHeader>& b) {
     return std::equal(a.begin(), a.end(), b.begin(), b.end(),
                       [](const TFileHeader& x, const TFileHeader& y) {

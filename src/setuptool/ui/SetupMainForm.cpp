@@ -790,6 +790,12 @@ void TMainForm::ParseReplies(const TDeviceInfo& info) {
             m_prompts.error(QString::fromStdString(error));
             return;
         }
+        if (info.UnnamedEntries > 0) {
+            m_prompts.beep(platform::Beep::Information);
+            m_prompts.warning(QString::fromStdString(
+                UnnamedEntriesText(info.UnnamedEntries,
+                                   m_action == saReadPicDir ? FileTypePicture : FileTypeLanguage)));
+        }
         if (m_action == saReadPicDir) {
             m_picDirectoryRead = true;
             return;

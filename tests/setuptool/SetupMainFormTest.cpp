@@ -1134,6 +1134,49 @@ TEST_F(SetupWindow, ADeviceChangedBehindTheListIsNotActedOnByIndex) {
     }
 }
 
+// A change of the start-up picture or the active language the device never took (it went away
+// after answering the change's first request): the mark stays where the device has it, and the
+// box shows the chosen entry unmarked.
+TEST_F(SetupWindow, AnActiveEntryChangeThatFailedLeavesTheMarkWhereItWas) {
+    struct Case {
+        int page;
+        const char* chosenList; // its first entry not the active one, chosen
+        int chosenRow;
+        const char* activeList; // the entry marked active first in it
+        const char* box;
+        int reads;            // the transfers that fill the page
+        std::size_t requests; // and their requests
+    };
+    for (const Case& c :
+         {Case{1, "ReadOnlyListBox", 1, "ReadOnlyListBox", "cbStartUpPic", 2, 6},
+          Case{2, "LanguageTntListBox", 0, "LangReadOnlyTntListBox", "cbDefaultLang", 1, 3}}) {
+        SCOPED_TRACE(c.box);
+        Sim({"--busy", "1", "--vanish-after", std::to_string(c.requests + 1)});
+        prompts.clear();
+        transfers = 0;
+        Open();
+        ASSERT_TRUE(WaitUntil([&] { return window->DevicePresent(); }));
+        ShowPage(c.page);
+        ASSERT_TRUE(WaitUntil([&] { return transfers == c.reads && Idle(); }));
+        ASSERT_EQ(Trace().size(), c.requests);
+        ASSERT_EQ(window->Directory().ActivePosition(), 0);
+
+        Click(c.chosenList, c.chosenRow);
+        auto* box = Child<QCheckBox>(c.box);
+        ASSERT_TRUE(box->isEnabled());
+        prompts.queue(platform::Answer::Yes);
+        box->click();
+        ASSERT_TRUE(WaitUntil([&] { return transfers == c.reads + 1 && !window->Busy(); }));
+
+        EXPECT_EQ(prompts.texts("warning").size(), 1);
+        EXPECT_EQ(window->Directory().ActivePosition(), 0);
+        EXPECT_FALSE(box->isChecked());
+        Click(c.activeList, 0);
+        EXPECT_TRUE(box->isChecked());
+        window.reset();
+    }
+}
+
 // A Zenthra that lists more languages than an index can name (another writer stored them) is
 // still listed, up to the last one an index names, and the window says how many it lists beyond.
 TEST_F(SetupWindow, LanguagesBeyondTheLastIndexAreToldNotALockOut) {

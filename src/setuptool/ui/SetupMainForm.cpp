@@ -587,6 +587,8 @@ void TMainForm::TransferThreadEnded() {
     m_worker.reset(); // its work is over: this joins at once
     m_runner.reset();
     const bool failed = m_failed;
+    if (failed && (m_action == saSetStartPic || m_action == saSetLanguage))
+        RestoreActive();
     if (failed) {
         for (TLEDLabel* lamp : {m_ledRead, m_ledWrite})
             if (lamp->Lit())
@@ -973,6 +975,13 @@ void TMainForm::ShowLanguageEntry(int key, bool userList) {
     m_deleteLang->setEnabled(userList && lit);
 }
 
+void TMainForm::RestoreActive() {
+    m_directory.MarkActive(m_directory.PositionOf(m_activeKeyBefore));
+    QCheckBox* box = m_action == saSetStartPic ? m_startUpPic : m_defaultLang;
+    const TFileHeader* shown = m_directory.EntryOf(m_selectedKey);
+    box->setChecked(shown && shown->Default == 1);
+}
+
 void TMainForm::CheckActive(bool pictures) {
     QCheckBox* box = pictures ? m_startUpPic : m_defaultLang;
     if (!box->isChecked())
@@ -988,6 +997,7 @@ void TMainForm::CheckActive(bool pictures) {
                       "Do you wish to set picture in preview as new Zenthra start-up picture?")
                 : QStringLiteral("Do you wish to set selected language as new active language?");
         if (m_prompts.yesNo(question) == platform::Answer::Yes) {
+            m_activeKeyBefore = m_directory.KeyAt(previous);
             box->setEnabled(false);
             StartAction(pictures ? saSetStartPic : saSetLanguage, true,
                         pictures ? QStringLiteral("Set as start up picture")

@@ -206,6 +206,44 @@ TEST_F(SetupWindow, PicturesPageFillsBothListsWithTheirOwnPicturesAndTheMark) {
     EXPECT_TRUE(prompts.texts("error").isEmpty());
 }
 
+// The selection count follows the selection however it is made, Ctrl+A included.
+TEST_F(SetupWindow, TheSelectionCountFollowsSelectingAll) {
+    Sim({"--busy", "1"});
+    UploadTwoUserPictures();
+    Open();
+    ShowPicturesFilled(2, 2);
+    Click("PicturesListBox", 0);
+    ASSERT_EQ(Text("StatusPanel2"), "1 picture(s) selected");
+
+    Child<QListWidget>("PicturesListBox")->selectAll();
+
+    EXPECT_EQ(Text("StatusPanel2"), "2 picture(s) selected");
+}
+
+// A picture the device stores shorter than its format is told, not listed, and not counted: the
+// count is that of the pictures listed.
+TEST_F(SetupWindow, APictureStoredShortIsNeitherListedNorCounted) {
+    Sim({"--busy", "1"});
+    TFileHeader upload;
+    upload.Size = std::int32_t(FileEntrySize + 100);
+    upload.UserFlag = 0xFF;
+    upload.FileType = FileTypePicture;
+    upload.Name = NameToEntry("Short.bmp");
+    host.Action = saWritePic;
+    host.Header = upload.BuildEntry();
+    host.Picture = Pattern(PictureBytes, 3);
+    host.Directory = DeviceDirectory(FileTypePicture);
+    ASSERT_EQ(Run(true), TAttemptEnd::Done);
+    ASSERT_EQ(DeviceDirectory(FileTypePicture).size(), 3u);
+    Open();
+    ShowPicturesFilled(2, 0);
+
+    EXPECT_EQ(Text("NmbOfPixPanel"), "2 pictures");
+    const QStringList errors = prompts.texts("error");
+    ASSERT_EQ(errors.size(), 1);
+    EXPECT_TRUE(errors[0].contains("Short")) << errors[0].toStdString();
+}
+
 TEST_F(SetupWindow, AnActiveIndexNamingNoEntryIsReportedAndTheSecondEntryMarked) {
     Sim();
     host.Action = saSetStartPic;

@@ -305,6 +305,13 @@ QWidget* TMainForm::BuildPicturesPage() {
 
     connect(m_readOnlyList, &QListWidget::itemClicked, this, &TMainForm::ReadOnlyListBoxClick);
     connect(m_picturesList, &QListWidget::itemClicked, this, &TMainForm::PicturesListBoxClick);
+    // Ctrl+A and the keyboard select without a click: the count follows the selection itself.
+    for (QListWidget* list : {m_readOnlyList, m_picturesList})
+        connect(list, &QListWidget::itemSelectionChanged, this, [this] {
+            if (!m_selection->text().isEmpty() || !m_picturesList->selectedItems().isEmpty() ||
+                !m_readOnlyList->selectedItems().isEmpty())
+                SetSelectionText(SelectionText());
+        });
     connect(m_startUpPic, &QCheckBox::clicked, this, [this] { CheckActive(true); });
     connect(m_deleteFile, &QPushButton::clicked, this, &TMainForm::DeleteFileButtonClick);
     return page;
@@ -853,8 +860,9 @@ void TMainForm::AddPictureItem(int key) {
 }
 
 void TMainForm::ShowPictureCount() {
-    m_pictureCount->SetWholeText(
-        m_directory.Count() > 0 ? QString::number(m_directory.Count()) + " pictures" : NoValue);
+    // What is listed: an entry whose stored picture was refused is told, not listed.
+    const int listed = m_readOnlyList->count() + m_picturesList->count();
+    m_pictureCount->SetWholeText(listed > 0 ? QString::number(listed) + " pictures" : NoValue);
 }
 
 namespace {

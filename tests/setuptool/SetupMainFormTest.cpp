@@ -93,6 +93,7 @@ protected:
             host.Action = saWritePic;
             host.Header = upload.BuildEntry();
             host.Picture = *EncodePicture(pixels);
+            host.Directory = DirectoryOf(device, FileTypePicture); // the writer's list
             ASSERT_EQ(RunOn(device, true), TAttemptEnd::Done);
         }
     }
@@ -131,6 +132,7 @@ protected:
             host.Action = saWritePic;
             host.Header = upload.BuildEntry();
             host.Picture = *EncodePicture(pixels);
+            host.Directory = DeviceDirectory(FileTypePicture);
             ASSERT_EQ(Run(true), TAttemptEnd::Done);
             userPixels.push_back(pixels);
         }
@@ -204,6 +206,44 @@ TEST_F(SetupWindow, PicturesPageFillsBothListsWithTheirOwnPicturesAndTheMark) {
     EXPECT_TRUE(prompts.texts("error").isEmpty());
 }
 
+// The selection count follows the selection however it is made, Ctrl+A included.
+TEST_F(SetupWindow, TheSelectionCountFollowsSelectingAll) {
+    Sim({"--busy", "1"});
+    UploadTwoUserPictures();
+    Open();
+    ShowPicturesFilled(2, 2);
+    Click("PicturesListBox", 0);
+    ASSERT_EQ(Text("StatusPanel2"), "1 picture(s) selected");
+
+    Child<QListWidget>("PicturesListBox")->selectAll();
+
+    EXPECT_EQ(Text("StatusPanel2"), "2 picture(s) selected");
+}
+
+// A picture the device stores shorter than its format is told, not listed, and not counted: the
+// count is that of the pictures listed.
+TEST_F(SetupWindow, APictureStoredShortIsNeitherListedNorCounted) {
+    Sim({"--busy", "1"});
+    TFileHeader upload;
+    upload.Size = std::int32_t(FileEntrySize + 100);
+    upload.UserFlag = 0xFF;
+    upload.FileType = FileTypePicture;
+    upload.Name = NameToEntry("Short.bmp");
+    host.Action = saWritePic;
+    host.Header = upload.BuildEntry();
+    host.Picture = Pattern(PictureBytes, 3);
+    host.Directory = DeviceDirectory(FileTypePicture);
+    ASSERT_EQ(Run(true), TAttemptEnd::Done);
+    ASSERT_EQ(DeviceDirectory(FileTypePicture).size(), 3u);
+    Open();
+    ShowPicturesFilled(2, 0);
+
+    EXPECT_EQ(Text("NmbOfPixPanel"), "2 pictures");
+    const QStringList errors = prompts.texts("error");
+    ASSERT_EQ(errors.size(), 1);
+    EXPECT_TRUE(errors[0].contains("Short")) << errors[0].toStdString();
+}
+
 TEST_F(SetupWindow, AnActiveIndexNamingNoEntryIsReportedAndTheSecondEntryMarked) {
     Sim();
     host.Action = saSetStartPic;
@@ -219,7 +259,8 @@ TEST_F(SetupWindow, AnActiveIndexNamingNoEntryIsReportedAndTheSecondEntryMarked)
 TEST_F(SetupWindow, WithNothingMarkedChoosingTheFirstPictureSendsTheMark) {
     Sim({"--busy", "1"});
     host.Action = saDelete;
-    host.Selected = {DeviceDirectory(FileTypePicture).at(1)};
+    host.Directory = DeviceDirectory(FileTypePicture);
+    host.Selected = {host.Directory.at(1)};
     ASSERT_EQ(Run(true), TAttemptEnd::Done);
     host.Action = saSetStartPic;
     host.Default = 0;
@@ -245,7 +286,8 @@ TEST_F(SetupWindow, WithNothingMarkedChoosingTheFirstPictureSendsTheMark) {
 TEST_F(SetupWindow, AnEmptyPictureDirectoryIsReadOnce) {
     Sim({"--busy", "1"});
     host.Action = saDelete;
-    host.Selected = DeviceDirectory(FileTypePicture);
+    host.Directory = DeviceDirectory(FileTypePicture);
+    host.Selected = host.Directory;
     ASSERT_EQ(Run(true), TAttemptEnd::Done);
     ASSERT_TRUE(DeviceDirectory(FileTypePicture).empty());
     const int connections = sim->Connections();
@@ -569,22 +611,28 @@ TEST_F(SetupWindow, AFirmwareWriteTheDeviceLeftUncheckedIsNotCalledFinished) {
 
 TEST_F(SetupWindow, ARetriedPictureWriteAddsItsEntryOnce) {
     // The directory read and the read of all pictures take 2 and 4 requests; the write's first
-    // connection breaks off after 10.
-    Sim({"--busy", "1", "--drop-connections", "3", "--drop-after", "10"});
-    Open();
-    ShowPicturesFilled(2, 0);
-    const int before = transfers;
-    std::vector<std::uint8_t> pixels(PictureWidth * PictureHeight, 2);
-    // What the Pictures page's ">>" hands over.
-    window->findChild<TPictureImportPanel*>()->OnUpload({NameToEntry("Turtle.bmp"), pixels});
-    ASSERT_TRUE(WaitUntil([&] { return transfers == before + 1; }));
+    // connection breaks off after 10, or at its last frame (its 53rd request), which the device
+    // then never stores.
+    for (const char* dropAfter : {"10", "52"}) {
+        SCOPED_TRACE(dropAfter);
+        Sim({"--busy", "1", "--drop-connections", "3", "--drop-after", dropAfter});
+        Open();
+        ShowPicturesFilled(2, 0);
+        const int before = transfers;
+        std::vector<std::uint8_t> pixels(PictureWidth * PictureHeight, 2);
+        // What the Pictures page's ">>" hands over.
+        window->findChild<TPictureImportPanel*>()->OnUpload({NameToEntry("Turtle.bmp"), pixels});
+        ASSERT_TRUE(WaitUntil([&] { return transfers == before + 1; }));
 
-    EXPECT_EQ(sim->Connections(), 4);
-    EXPECT_EQ(Child<QListWidget>("PicturesListBox")->count(), 1);
-    EXPECT_EQ(window->Directory().Count(), 3);
-    EXPECT_EQ(window->Directory().Files().size(), 3u);
-    EXPECT_EQ(DeviceDirectory(FileTypePicture).size(), 3u);
-    EXPECT_EQ(Text("NmbOfPixPanel"), "3 pictures");
+        EXPECT_EQ(sim->Connections(), 4);
+        EXPECT_EQ(Child<QListWidget>("PicturesListBox")->count(), 1);
+        EXPECT_EQ(window->Directory().Count(), 3);
+        EXPECT_EQ(window->Directory().Files().size(), 3u);
+        ASSERT_EQ(DeviceDirectory(FileTypePicture).size(), 3u);
+        EXPECT_EQ(DeviceDirectory(FileTypePicture).back().NameText(), "Turtle");
+        EXPECT_EQ(Text("NmbOfPixPanel"), "3 pictures");
+        window.reset();
+    }
 }
 
 // ">>" writes the picture the import made of a file: the device stores its encoded working
@@ -1000,7 +1048,8 @@ TEST_F(SetupWindow, ADeleteOfAnEntryTheDeviceListsNoMoreIsRefusedAndTheListsRead
     Open();
     ShowPicturesFilled(2, 2);
     host.Action = saDelete;
-    host.Selected = {DeviceDirectory(FileTypePicture).at(2)};
+    host.Directory = DeviceDirectory(FileTypePicture);
+    host.Selected = {host.Directory.at(2)};
     ASSERT_EQ(RunOn(*sim, true), TAttemptEnd::Done);
     ASSERT_EQ(Names(DeviceDirectory(FileTypePicture)).back(), "Wreck");
 
@@ -1041,7 +1090,8 @@ TEST_F(SetupWindow, MakingActiveAnEntryTheDeviceListsNoMoreIsRefusedAndTheListsR
         ShowPage(c.page);
         ASSERT_TRUE(WaitUntil([&] { return Idle() && Items(c.list).size() >= 1; }));
         host.Action = saDelete;
-        host.Selected = {DeviceDirectory(c.type).back()};
+        host.Directory = DeviceDirectory(c.type);
+        host.Selected = {host.Directory.back()};
         ASSERT_EQ(RunOn(*sim, true), TAttemptEnd::Done);
         const std::vector<TFileHeader> left = DeviceDirectory(c.type);
         const int userLeft = int(std::count_if(left.begin(), left.end(),
@@ -1070,6 +1120,121 @@ TEST_F(SetupWindow, MakingActiveAnEntryTheDeviceListsNoMoreIsRefusedAndTheListsR
         EXPECT_TRUE(errors[0].contains(c.name)) << errors[0].toStdString();
         window.reset();
     }
+}
+
+// Another writer deleted A and stored a picture of the tool's name "pat4", which now stands at the
+// index the list shows for the tool's own. Deleting pat4, or making it the start-up picture, goes
+// by no index: the window says why and reads the lists again, and the device keeps both.
+TEST_F(SetupWindow, ADeviceChangedBehindTheListIsNotActedOnByIndex) {
+    for (const bool remove : {true, false}) {
+        SCOPED_TRACE(remove ? "delete" : "start-up picture");
+        Sim({"--busy", "1"});
+        prompts.clear();
+        UploadPictures(*sim, {"A", "pat4"});
+        Open();
+        ShowPicturesFilled(2, 2);
+        host.Action = saDelete;
+        host.Directory = DeviceDirectory(FileTypePicture);
+        host.Selected = {host.Directory.at(2)};
+        ASSERT_EQ(RunOn(*sim, true), TAttemptEnd::Done);
+        UploadPictures(*sim, {"pat4"});
+        ASSERT_EQ(Names(DeviceDirectory(FileTypePicture)),
+                  (std::vector<std::string>{Names(host.Directory)[0], Names(host.Directory)[1],
+                                            "pat4", "pat4"}));
+        const std::string others = Bytes(sim->StoredFile(FileTypePicture, 4));
+        const std::size_t requests = Trace().size();
+
+        Click("PicturesListBox", 1);
+        const int before = transfers;
+        prompts.queue(platform::Answer::Yes);
+        if (remove)
+            window->DeleteFileButtonClick();
+        else
+            Child<QCheckBox>("cbStartUpPic")->click();
+        ASSERT_TRUE(WaitUntil([&] {
+            return transfers > before + 1 && Idle() &&
+                   Items("PicturesListBox") == QStringList({"pat4", "pat4"});
+        })) << Items("PicturesListBox").join(' ').toStdString();
+
+        for (std::size_t i = requests; i < Trace().size(); ++i) {
+            EXPECT_NE(Trace()[i].rfind("FF D0", 0), 0u) << Trace()[i];
+            EXPECT_NE(Trace()[i].rfind("FF 57", 0), 0u) << Trace()[i];
+        }
+        EXPECT_EQ(DeviceDirectory(FileTypePicture).size(), 4u);
+        EXPECT_EQ(Bytes(sim->StoredFile(FileTypePicture, 4)), others);
+        EXPECT_EQ(sim->StartPicture(), 1);
+        EXPECT_EQ(window->Directory().ActivePosition(), 0);
+        const QStringList errors = prompts.texts("error");
+        ASSERT_EQ(errors.size(), 1);
+        EXPECT_TRUE(errors[0].contains("pat4")) << errors[0].toStdString();
+        EXPECT_TRUE(errors[0].contains("changed")) << errors[0].toStdString();
+        window.reset();
+    }
+}
+
+// A change of the start-up picture or the active language the device never took (it went away
+// after answering the change's first request): the mark stays where the device has it, and the
+// box shows the chosen entry unmarked.
+TEST_F(SetupWindow, AnActiveEntryChangeThatFailedLeavesTheMarkWhereItWas) {
+    struct Case {
+        int page;
+        const char* chosenList; // its first entry not the active one, chosen
+        int chosenRow;
+        const char* activeList; // the entry marked active first in it
+        const char* box;
+        int reads;            // the transfers that fill the page
+        std::size_t requests; // and their requests
+    };
+    for (const Case& c :
+         {Case{1, "ReadOnlyListBox", 1, "ReadOnlyListBox", "cbStartUpPic", 2, 6},
+          Case{2, "LanguageTntListBox", 0, "LangReadOnlyTntListBox", "cbDefaultLang", 1, 3}}) {
+        SCOPED_TRACE(c.box);
+        Sim({"--busy", "1", "--vanish-after", std::to_string(c.requests + 1)});
+        prompts.clear();
+        transfers = 0;
+        Open();
+        ASSERT_TRUE(WaitUntil([&] { return window->DevicePresent(); }));
+        ShowPage(c.page);
+        ASSERT_TRUE(WaitUntil([&] { return transfers == c.reads && Idle(); }));
+        ASSERT_EQ(Trace().size(), c.requests);
+        ASSERT_EQ(window->Directory().ActivePosition(), 0);
+
+        Click(c.chosenList, c.chosenRow);
+        auto* box = Child<QCheckBox>(c.box);
+        ASSERT_TRUE(box->isEnabled());
+        prompts.queue(platform::Answer::Yes);
+        box->click();
+        ASSERT_TRUE(WaitUntil([&] { return transfers == c.reads + 1 && !window->Busy(); }));
+
+        EXPECT_EQ(prompts.texts("warning").size(), 1);
+        EXPECT_EQ(window->Directory().ActivePosition(), 0);
+        EXPECT_FALSE(box->isChecked());
+        Click(c.activeList, 0);
+        EXPECT_TRUE(box->isChecked());
+        window.reset();
+    }
+}
+
+// A Zenthra that lists more languages than an index can name (another writer stored them) is
+// still listed, up to the last one an index names, and the window says how many it lists beyond.
+TEST_F(SetupWindow, LanguagesBeyondTheLastIndexAreToldNotALockOut) {
+    Sim({"--busy", "0"});
+    host.Action = saWriteLang;
+    host.Upload = Entry(32 + 1, 3, 0, 1, 0, "L") + "x";
+    for (std::size_t held = DeviceDirectory(FileTypeLanguage).size(); held <= MaxIndexedEntries;
+         ++held)
+        ASSERT_EQ(Run(true), TAttemptEnd::Done);
+    Open();
+    ASSERT_TRUE(WaitUntil([&] { return window->DevicePresent(); }));
+    ShowPage(2);
+    ASSERT_TRUE(WaitUntil([&] { return transfers == 1 && Idle(); }));
+
+    EXPECT_EQ(Items("LangReadOnlyTntListBox").size() + Items("LanguageTntListBox").size(), 255);
+    EXPECT_EQ(window->Directory().Count(), 255);
+    EXPECT_TRUE(prompts.texts("error").isEmpty()) << prompts.texts().join(" | ").toStdString();
+    const QStringList warnings = prompts.texts("warning");
+    ASSERT_EQ(warnings.size(), 1);
+    EXPECT_TRUE(warnings[0].contains("256")) << warnings[0].toStdString();
 }
 
 // Only Exit cleans up the device memory after a delete: closing the window by its title bar

@@ -146,6 +146,62 @@ TEST(TransferFiles, ARetriedDeleteSendsOnlyWhatTheDirectoryStillHolds) {
     }
 }
 
+// An index is one byte: a directory of more entries than it can name is read up to the last one
+// it names, and the rest are counted; a shorter one passes as it is.
+TEST(TransferFiles, ADirectoryIsReadUpToTheLastEntryAnIndexNames) {
+    for (const std::size_t count :
+         {std::size_t(0), std::size_t(254), std::size_t(255), std::size_t(256), std::size_t(300)}) {
+        SCOPED_TRACE(count);
+        std::string answer = Le32(std::uint32_t(4 + 32 * count));
+        for (std::size_t i = 0; i < count; ++i)
+            answer += Named(("P" + std::to_string(i)).c_str(), 2592, int(i), 0).BuildEntry();
+        std::size_t unnamed = 99;
+        const std::string part = IndexedPart(answer, unnamed);
+        std::string error;
+        const auto entries = ReadDirectoryEntries(part, error);
+        ASSERT_TRUE(entries) << error;
+        const std::size_t named = std::min(count, MaxIndexedEntries);
+        ASSERT_EQ(entries->size(), named);
+        EXPECT_EQ(unnamed, count - named);
+        EXPECT_EQ(part, answer.substr(0, 4 + 32 * named).replace(0, 4, Le32(4 + 32 * named)));
+        if (named > 0) {
+            EXPECT_EQ(entries->back().Index, named);
+            EXPECT_EQ(entries->back().NameText(), "P" + std::to_string(named - 1));
+        }
+    }
+    // An answer that does not fit its bytes is left for the reader to refuse.
+    std::size_t unnamed = 99;
+    EXPECT_EQ(IndexedPart(Le32(4 + 32), unnamed), Le32(4 + 32));
+    EXPECT_EQ(unnamed, 0u);
+}
+
+// A picture or language is not written to a directory that already holds as many entries of its
+// type as an index can name: the device would store it where no index reaches it.
+TEST(TransferFiles, AWriteToAFullDirectoryIsRefused) {
+    struct Case {
+        TSetupAction action;
+        std::uint8_t type;
+        std::size_t held;
+        bool refused;
+    };
+    for (const Case c : {Case{saWritePic, FileTypePicture, 254, false},
+                         Case{saWritePic, FileTypePicture, 255, true},
+                         Case{saWritePic, FileTypePicture, 256, true},
+                         Case{saWriteLang, FileTypeLanguage, 255, true},
+                         Case{saWriteLang, FileTypeLanguage, 254, false},
+                         Case{saWriteFirmware, FileTypeFirmware, 255, false},
+                         Case{saWritePic, FileTypeLanguage, 255, false}}) {
+        SCOPED_TRACE(std::to_string(c.action) + " " + std::to_string(c.held));
+        std::vector<TFileHeader> held(c.held);
+        for (TFileHeader& e : held)
+            e.FileType = c.type;
+        const auto refusal = FullDirectoryText(c.action, held);
+        ASSERT_EQ(refusal.has_value(), c.refused);
+        if (refusal)
+            EXPECT_NE(refusal->find("255"), std::string::npos) << *refusal;
+    }
+}
+
 TEST(TransferFiles, DirectoryEntriesCarryTheirChecksums) {
     std::string answer = Le32(4 + 32) + Le32(2592) + std::string(6, '\0') + "\x02\x01" +
                          std::string(16, 'N') + Le32(0xCAFE);

@@ -162,6 +162,98 @@ TEST_F(TransferTrace, AnActiveEntryTheDeviceListsNoMoreAtItsIndexIsNotSent) {
     }
 }
 
+// An index is one byte. A write to a directory as full as an index can name is refused before
+// anything is sent; a device that lists more all the same (another writer) is still read, up to
+// the last entry an index names, and says how many it lists beyond.
+TEST_F(TransferTrace, AFullDirectoryTakesNoWriteAndAnOverfullOneIsStillRead) {
+    Sim({"--busy", "0"});
+    const std::string language = Entry(32 + 1, 3, 0, 1, 0, "L") + "x";
+    const auto write = [&] {
+        host.Action = saWriteLang;
+        host.Upload = language;
+        return Run(true);
+    };
+    while (DeviceDirectory(FileTypeLanguage).size() < MaxIndexedEntries)
+        ASSERT_EQ(write(), TAttemptEnd::Done);
+    host.Directory = DeviceDirectory(FileTypeLanguage);
+    const std::size_t requests = Trace().size();
+
+    EXPECT_EQ(write(), TAttemptEnd::Refused);
+
+    EXPECT_EQ(Trace().size(), requests);
+    ASSERT_EQ(prompts.texts("error").size(), 1);
+    EXPECT_TRUE(prompts.texts("error")[0].contains("255"))
+        << prompts.texts("error")[0].toStdString();
+
+    host.Directory.clear(); // another writer, whose list is not full
+    ASSERT_EQ(write(), TAttemptEnd::Done);
+    host = RecordingHost{};
+    host.Action = saReadLangDir;
+
+    EXPECT_EQ(Run(false), TAttemptEnd::Done);
+
+    EXPECT_EQ(retries, 0);
+    ASSERT_EQ(host.Done.size(), 1u);
+    std::string error;
+    const auto read = ReadDirectoryEntries(host.Done[0].DirData, error);
+    ASSERT_TRUE(read) << error;
+    EXPECT_EQ(read->size(), MaxIndexedEntries);
+    EXPECT_EQ(host.Done[0].UnnamedEntries, 1u);
+}
+
+// Another writer changed the device behind the list: it deleted A and stored a picture of the
+// tool's name "pat4", which now stands at the index the list shows for the tool's own. Neither a
+// delete nor the start-up picture goes by that index; the record names the entry for the window.
+TEST_F(TransferTrace, ADirectoryOtherThanTheListTakesNoIndex) {
+    for (const TSetupAction action : {saDelete, saSetStartPic}) {
+        SCOPED_TRACE(action);
+        Sim({"--busy", "0"});
+        host = RecordingHost{};
+        for (const char* name : {"A", "pat4"}) {
+            TFileHeader upload;
+            upload.Size = 2592;
+            upload.UserFlag = 0xFF;
+            upload.FileType = FileTypePicture;
+            upload.Name = NameToEntry(std::string(name) + ".bmp");
+            host.Action = saWritePic;
+            host.Header = upload.BuildEntry();
+            host.Picture = Pattern(PictureBytes, int(host.Done.size()));
+            host.Directory = DeviceDirectory(FileTypePicture);
+            ASSERT_EQ(Run(true), TAttemptEnd::Done);
+        }
+        const std::vector<TFileHeader> listed = DeviceDirectory(FileTypePicture);
+        ASSERT_EQ(listed.size(), 4u);
+        host.Action = saDelete;
+        host.Directory = listed;
+        host.Selected = {listed[2]};
+        ASSERT_EQ(Run(true), TAttemptEnd::Done);
+        host.Action = saWritePic;
+        host.Directory = DeviceDirectory(FileTypePicture);
+        host.Picture = Pattern(PictureBytes, 9);
+        ASSERT_EQ(Run(true), TAttemptEnd::Done);
+        ASSERT_EQ(DeviceDirectory(FileTypePicture).size(), 4u);
+        const std::size_t requests = Trace().size();
+        const std::string before = Bytes(sim->StoredFile(FileTypePicture, 4));
+
+        host = RecordingHost{};
+        host.Action = action;
+        host.Directory = listed;
+        host.Selected = {listed[3]};
+        host.Default = 4;
+        EXPECT_EQ(Run(true), TAttemptEnd::Done);
+
+        const std::vector<std::string> trace = Trace();
+        EXPECT_EQ(std::vector<std::string>(trace.begin() + long(requests), trace.end()),
+                  (TraceBuilder{}.Add("\x10").Add("\xFF\xFA\xFF\x04\xFF").lines));
+        EXPECT_EQ(DeviceDirectory(FileTypePicture).size(), 4u);
+        EXPECT_EQ(Bytes(sim->StoredFile(FileTypePicture, 4)), before);
+        EXPECT_EQ(sim->StartPicture(), 1);
+        ASSERT_EQ(host.Done.size(), 1u);
+        EXPECT_EQ(host.Done[0].NotListed, std::vector<std::string>{"pat4"});
+        EXPECT_TRUE(host.Done[0].DirectoryChanged);
+    }
+}
+
 TEST_F(TransferTrace, PictureUploadPollsAfterEvery21stFrame) {
     Sim();
     TFileHeader upload;
@@ -186,6 +278,7 @@ TEST_F(TransferTrace, PictureUploadPollsAfterEvery21stFrame) {
             t.Polls(1);
     }
     t.Add("\xFF\xD2\x02" + host.Picture.substr(47 * 54));
+    t.Add("\xFF\xFA\xFF\x04\xFF"); // the device's directory confirms the write
     EXPECT_EQ(Trace(), t.lines);
     EXPECT_EQ(host.Picture.size() - 47 * 54, 22u);
     EXPECT_EQ(Bytes(sim->StoredFile(FileTypePicture, 3)), host.Header + host.Picture);
@@ -225,6 +318,7 @@ TEST_F(TransferTrace, DeleteSendsTheLastSelectedFirstThenPollsUntilReady) {
     Sim({"--busy", "2"});
     host.Action = saDelete;
     host.Selected = DeviceDirectory(FileTypeLanguage);
+    host.Directory = host.Selected;
     ASSERT_EQ(host.Selected.size(), 3u);
 
     EXPECT_EQ(Run(true), TAttemptEnd::Done);
@@ -249,6 +343,7 @@ TEST_F(TransferTrace, ADeleteWhoseEntryTheDeviceListsNoMoreSendsNoDelete) {
     const auto languages = DeviceDirectory(FileTypeLanguage);
     TFileHeader other = languages[2];
     other.Name = NameToEntry("ant.bmp");
+    host.Directory = languages;
     host.Selected = {languages[0], other};
 
     EXPECT_EQ(Run(true), TAttemptEnd::Done);
@@ -510,17 +605,24 @@ TEST_F(TransferTrace, AnUploadWhoseLastFrameWentOutIsLookedForBeforeItIsSentAgai
     picture.FileType = FileTypePicture;
     picture.Name = NameToEntry("Shark.bmp");
 
-    // Where the last frame of a language write stands in its connection.
-    Sim();
-    host.Action = saWriteLang;
-    host.Upload = language;
-    ASSERT_EQ(Run(true), TAttemptEnd::Done);
-    const std::vector<std::string> clean = Trace();
-    const auto last = std::find_if(clean.begin(), clean.end(), [](const std::string& l) {
-        return l.rfind("FF D2 02", 0) == 0;
-    });
-    ASSERT_NE(last, clean.end());
-    const std::string lastAt = std::to_string(last - clean.begin());
+    // Where the last frame of a write stands in its connection.
+    const auto lastFrameOf = [&](TSetupAction action) {
+        Sim();
+        host = RecordingHost{};
+        host.Action = action;
+        host.Upload = language;
+        host.Header = picture.BuildEntry();
+        host.Picture = Pattern(PictureBytes, 5);
+        EXPECT_EQ(Run(true), TAttemptEnd::Done);
+        const std::vector<std::string> clean = Trace();
+        const auto last = std::find_if(clean.begin(), clean.end(), [](const std::string& l) {
+            return l.rfind("FF D2 02", 0) == 0;
+        });
+        EXPECT_NE(last, clean.end());
+        return std::to_string(last - clean.begin());
+    };
+    const std::string lastAt = lastFrameOf(saWriteLang);
+    const std::string pictureLastAt = lastFrameOf(saWritePic);
 
     struct Case {
         const char* name;
@@ -540,6 +642,12 @@ TEST_F(TransferTrace, AnUploadWhoseLastFrameWentOutIsLookedForBeforeItIsSentAgai
          2},
         // Stored, then the attempt failed in the window: found, not sent again.
         {"picture stored, window failed", {}, FileTypePicture, 1, 1},
+        // The connection broke on the picture's last frame, which the device never stored.
+        {"picture lost with the link",
+         {"--drop-connections", "1", "--drop-after", pictureLastAt},
+         FileTypePicture,
+         0,
+         2},
     };
     timing.ReadyPollLimit = 5;
     for (const Case& c : cases) {

@@ -85,7 +85,7 @@ std::optional<std::vector<TFileHeader>> ReadDirectory(std::string_view answer, s
         return std::nullopt;
     }
     const std::size_t count = std::size_t(length - 4) / FileEntrySize;
-    if (count > 255) {
+    if (count > MaxIndexedEntries) {
         error = "The directory holds more entries than an index can name.";
         return std::nullopt;
     }

@@ -14,6 +14,8 @@ inline constexpr std::size_t FileEntrySize = 32;
 inline constexpr int PictureWidth = 128, PictureHeight = 80;
 inline constexpr std::size_t PictureBytes = PictureWidth * PictureHeight / 4; // 2 bits a pixel
 inline constexpr std::uint8_t FileTypeLanguage = 3, FileTypePicture = 4, FileTypeFirmware = 5;
+// An index is one byte, and 0 names no entry: the most entries of one type a directory can name.
+inline constexpr std::size_t MaxIndexedEntries = 255;
 
 class TFileHeader {
 public:

@@ -42,4 +42,9 @@ struct TDeviceInfo {
     // The names of the entries a delete, or the setting of the active entry, did not find at
     // their index by their name: nothing was deleted or set then.
     std::vector<std::string> NotListed;
+    // Set with them when the device's whole directory of their type was not the window's list.
+    bool DirectoryChanged = false;
+    // Entries the last directory read listed beyond the last one an index names (left out of
+    // DirData).
+    std::size_t UnnamedEntries = 0;
 };

@@ -84,7 +84,10 @@ TAttemptEnd TIrDAThread::Attempt() {
     action_ = host_.SetupAction();
     if (Write) {
         host_.PrepareUpload(Info);
-        if (auto refusal = CheckUpload(action_, Info)) {
+        auto refusal = CheckUpload(action_, Info);
+        if (!refusal)
+            refusal = FullDirectoryText(action_, host_.DirectoryEntries());
+        if (refusal) {
             prompts_.beep(platform::Beep::Error);
             prompts_.error(QString::fromStdString(*refusal));
             Failed = false;
@@ -221,6 +224,30 @@ void TIrDAThread::ReadyPoll() {
     }
 }
 
+bool TIrDAThread::RequestDirectory(std::uint8_t type) {
+    Info.DirId = IdOf(0xFF, type, 0xFF);
+    if (!Request(Bytes3(Info.DirId), scDirectory, 0, Info.DirData))
+        return false;
+    // An index is one byte: what the device lists beyond the last one it names is left out, so
+    // that a directory grown past it by another writer can still be read and acted on.
+    Info.DirData = IndexedPart(Info.DirData, Info.UnnamedEntries);
+    return true;
+}
+
+bool TIrDAThread::DirectoryIsTheList(const std::vector<TFileHeader>& directory, std::uint8_t type,
+                                     const std::vector<TFileHeader>& entries) {
+    std::vector<TFileHeader> listed;
+    for (const TFileHeader& e : host_.DirectoryEntries())
+        if (e.FileType == type)
+            listed.push_back(e);
+    if (SameDirectory(listed, directory))
+        return true;
+    for (const TFileHeader& e : entries)
+        Info.NotListed.push_back(e.NameText());
+    Info.DirectoryChanged = true;
+    return false;
+}
+
 bool TIrDAThread::CheckDirectory(const std::string& answer) {
     std::string error;
     if (!LinkOk() || ReadDirectoryEntries(answer, error))
@@ -230,8 +257,7 @@ bool TIrDAThread::CheckDirectory(const std::string& answer) {
 }
 
 bool TIrDAThread::StoredAlready(const TFileHeader& file) {
-    Info.DirId = IdOf(0xFF, file.FileType, 0xFF);
-    if (!Request(Bytes3(Info.DirId), scDirectory, 0, Info.DirData))
+    if (!RequestDirectory(file.FileType))
         return false;
     std::string error;
     const auto directory = ReadDirectoryEntries(Info.DirData, error);
@@ -261,13 +287,11 @@ void TIrDAThread::ReadTransfer() {
     case saReadLangDir:
         if (Request(std::string(1, char(FileTypeLanguage)), scFileInfo, 4, answer))
             Info.InfoReply = std::int32_t(LittleEndian(answer, 0, 4));
-        Info.DirId = IdOf(0xFF, FileTypeLanguage, 0xFF);
-        if (Request(Bytes3(Info.DirId), scDirectory, 0, Info.DirData))
+        if (RequestDirectory(FileTypeLanguage))
             CheckDirectory(Info.DirData);
         break;
     case saReadPicDir:
-        Info.DirId = IdOf(0xFF, FileTypePicture, 0xFF);
-        if (Request(Bytes3(Info.DirId), scDirectory, 0, Info.DirData))
+        if (RequestDirectory(FileTypePicture))
             CheckDirectory(Info.DirData);
         break;
     case saReadAllPics: {
@@ -368,16 +392,18 @@ void TIrDAThread::WritePicture() {
     if (Request(std::string(1, char(FileTypePicture)), scFileInfo, 4, answer))
         Info.InfoReply = std::int32_t(LittleEndian(answer, 0, 4));
     const std::size_t size = SizeAt(Info.Header, 0);
-    host_.SetProgressMax(int(size / FrameDataBytes) + 2 + int(recheckUpload_));
-    if (recheckUpload_) {
-        TFileHeader file;
-        file.ReadEntry(Info.Header);
-        if (StoredAlready(file) || Stopped())
-            return;
-    }
+    host_.SetProgressMax(int(size / FrameDataBytes) + 3 + int(recheckUpload_));
+    TFileHeader file;
+    file.ReadEntry(Info.Header);
+    if (recheckUpload_ && (StoredAlready(file) || Stopped()))
+        return;
     Info.Header = '\x00' + Info.Header;
     Send(Info.Header, scDataFrame);
     lastFrameSent_ = SendBlocks(size - FileEntrySize, 0, 20, Info.Picture);
+    // The device answers no frame: only its directory tells that it stored the picture. A
+    // picture it does not list fails the attempt, and the retry looks for it before sending.
+    if (lastFrameSent_ && !Stopped() && !StoredAlready(file) && LinkOk())
+        irda_->Fail("The picture just written is not listed");
 }
 
 void TIrDAThread::WriteFirmware() {
@@ -445,7 +471,7 @@ void TIrDAThread::WriteFirmware() {
 void TIrDAThread::SetActive(std::uint8_t type) {
     const int index = host_.DefaultIndex();
     // The command names the entry by its index alone: as for a delete, the device's directory is
-    // read first, and an index that holds another file there sends nothing. Index 0 names none.
+    // read first, and unless it is the window's list nothing is sent. Index 0 names none.
     if (index > 0) {
         const std::vector<TFileHeader> held = host_.DirectoryEntries();
         TFileHeader wanted;
@@ -453,8 +479,7 @@ void TIrDAThread::SetActive(std::uint8_t type) {
             wanted = held[std::size_t(index) - 1];
         wanted.FileType = type;
         wanted.Index = std::uint8_t(index);
-        Info.DirId = IdOf(0xFF, type, 0xFF);
-        if (!Request(Bytes3(Info.DirId), scDirectory, 0, Info.DirData))
+        if (!RequestDirectory(type))
             return;
         std::string error;
         const auto directory = ReadDirectoryEntries(Info.DirData, error);
@@ -462,6 +487,8 @@ void TIrDAThread::SetActive(std::uint8_t type) {
             irda_->Fail("Directory refused: " + error);
             return;
         }
+        if (!DirectoryIsTheList(*directory, type, {wanted}))
+            return;
         if (!NotListedAtTheirIndex({wanted}, *directory).empty()) {
             Info.NotListed.push_back(wanted.NameText());
             return;
@@ -473,8 +500,9 @@ void TIrDAThread::SetActive(std::uint8_t type) {
 void TIrDAThread::Delete() {
     std::vector<TFileHeader> targets = host_.SelectedEntries();
     std::reverse(targets.begin(), targets.end()); // the last selected first
-    // A delete names a file by its index alone: the device's directory is read first, so that an
-    // index that holds another file now (another Zenthra answering, or a list gone stale) takes
+    // A delete names a file by its index alone: the device's directory is read first and must be
+    // the window's list entry for entry, so that an index that holds another file now (another
+    // Zenthra answering, a list gone stale, another writer's file of the same name) takes
     // nothing. After a broken attempt some deletes may have been done and the device has
     // renumbered what followed them: the fresh directory, set against the list held before the
     // delete, tells which (a name at an index cannot tell two files of one name apart).
@@ -483,12 +511,10 @@ void TIrDAThread::Delete() {
         types.insert(t.FileType);
     host_.SetProgressPosition(0);
     host_.SetProgressMax(int(targets.size() + types.size()) + 1);
-    const std::vector<TFileHeader> held =
-        recheckDeletes_ ? host_.DirectoryEntries() : std::vector<TFileHeader>{};
+    const std::vector<TFileHeader> held = host_.DirectoryEntries();
     std::vector<TFileHeader> toSend;
     for (std::uint8_t type : types) {
-        Info.DirId = IdOf(0xFF, type, 0xFF);
-        if (!Request(Bytes3(Info.DirId), scDirectory, 0, Info.DirData))
+        if (!RequestDirectory(type))
             return;
         std::string error;
         auto directory = ReadDirectoryEntries(Info.DirData, error);
@@ -510,6 +536,8 @@ void TIrDAThread::Delete() {
                 continue;
             }
             ofType = std::move(*rest);
+        } else if (!DirectoryIsTheList(*directory, type, ofType)) {
+            continue; // another writer changed it: an index may name another file of a name
         }
         for (const TFileHeader& t : NotListedAtTheirIndex(ofType, *directory))
             Info.NotListed.push_back(t.NameText());

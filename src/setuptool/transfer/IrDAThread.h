@@ -77,7 +77,13 @@ private:
     // False when the link was lost before the last frame.
     bool SendBlocks(std::size_t n, std::size_t position, int pollInterval, const std::string& data);
     void ReadyPoll();
+    // Reads the directory of `type` into Info.DirData, cut to the entries an index can name.
+    bool RequestDirectory(std::uint8_t type);
     bool CheckDirectory(const std::string& answer);
+    // The device's directory of the type of `entries` is the window's list of that type; when it
+    // is not, the entries are named in the record and nothing may go by their indexes.
+    bool DirectoryIsTheList(const std::vector<TFileHeader>& directory, std::uint8_t type,
+                            const std::vector<TFileHeader>& entries);
     bool StoredAlready(const TFileHeader& file);
 
     void ReadTransfer();

@@ -31,6 +31,63 @@ std::optional<std::vector<TFileHeader>> ReadDirectoryEntries(std::string_view an
     return entries;
 }
 
+std::string IndexedPart(std::string_view answer, std::size_t& unnamed) {
+    unnamed = 0;
+    if (answer.size() < 4)
+        return std::string(answer);
+    const std::int64_t length = std::int32_t(U32(answer, 0));
+    if (length < 4 || length > std::int64_t(answer.size()) ||
+        std::size_t(length - 4) % FileEntrySize != 0)
+        return std::string(answer);
+    const std::size_t count = std::size_t(length - 4) / FileEntrySize;
+    if (count <= MaxIndexedEntries)
+        return std::string(answer);
+    unnamed = count - MaxIndexedEntries;
+    const std::size_t kept = 4 + MaxIndexedEntries * FileEntrySize;
+    std::string part(answer.substr(0, kept));
+    for (std::size_t i = 0; i < 4; ++i)
+        part[i] = char((kept >> (8 * i)) & 0xFF);
+    return part;
+}
+
+namespace {
+
+std::string TypeName(std::uint8_t type) {
+    return type == FileTypeLanguage ? "languages" : "pictures";
+}
+
+} // namespace
+
+std::string UnnamedEntriesText(std::size_t unnamed, std::uint8_t type) {
+    const std::string listed = std::to_string(MaxIndexedEntries + unnamed);
+    const std::string limit = std::to_string(MaxIndexedEntries);
+    return "The Zenthra lists " + listed + " " + TypeName(type) + ", more than the " + limit +
+           " an index can name: only the first " + limit +
+           " are shown. Delete some of them to reach the others.";
+}
+
+std::optional<std::string> FullDirectoryText(TSetupAction action,
+                                             const std::vector<TFileHeader>& held) {
+    if (action != saWritePic && action != saWriteLang)
+        return std::nullopt;
+    const std::uint8_t type = action == saWritePic ? FileTypePicture : FileTypeLanguage;
+    const auto count = std::size_t(std::count_if(
+        held.begin(), held.end(), [type](const TFileHeader& e) { return e.FileType == type; }));
+    if (count < MaxIndexedEntries)
+        return std::nullopt;
+    return "The Zenthra holds " + std::to_string(count) + " " + TypeName(type) + ", the " +
+           std::to_string(MaxIndexedEntries) +
+           " an index can name: delete one before writing another.";
+}
+
+bool SameDirectory(const std::vector<TFileHeader>& a, const std::vector<TFileHeader>& b) {
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(),
+                      [](const TFileHeader& x, const TFileHeader& y) {
+                          return x.FileType == y.FileType && x.Name == y.Name && x.Size == y.Size &&
+                                 x.UserFlag == y.UserFlag;
+                      });
+}
+
 void MarkActive(std::vector<TFileHeader>& entries, std::int32_t infoReply) {
     const std::size_t active = (std::uint32_t(infoReply) >> 16) & 0xFFFF;
     for (std::size_t i = 0; i < entries.size(); ++i)
@@ -169,8 +226,7 @@ std::optional<std::vector<TFileHeader>> StillToDelete(const std::vector<TFileHea
                                                       const std::vector<TFileHeader>& directory) {
     // A list held by the window has no checksums: entries are compared as it knows them.
     const auto same = [](const TFileHeader& a, const TFileHeader& b) {
-        return a.FileType == b.FileType && a.Name == b.Name && a.Size == b.Size &&
-               a.UserFlag == b.UserFlag;
+        return SameDirectory({a}, {b});
     };
     std::vector<bool> named(before.size(), false);
     for (const TFileHeader& e : sent) {
@@ -187,7 +243,7 @@ std::optional<std::vector<TFileHeader>> StillToDelete(const std::vector<TFileHea
         for (std::size_t i = 0; i < before.size(); ++i)
             if (!gone[i])
                 expected.push_back(before[i]);
-        if (!std::equal(expected.begin(), expected.end(), directory.begin(), directory.end(), same))
+        if (!SameDirectory(expected, directory))
             continue;
         std::vector<TFileHeader> rest(sent.begin() + long(k), sent.end());
         for (TFileHeader& e : rest) // the device renumbered what followed a deleted entry
@@ -217,13 +273,17 @@ int CopiesOf(const TFileHeader& file, const std::vector<TFileHeader>& directory)
     }));
 }
 
-std::string NotListedText(const std::vector<std::string>& names, TSetupAction action) {
+std::string NotListedText(const std::vector<std::string>& names, TSetupAction action,
+                          bool changed) {
     std::string list;
     for (const std::string& name : names)
         list += (list.empty() ? "\"" : ", \"") + name + "\"";
     const std::string outcome = action == saSetStartPic   ? "it was not made the start-up picture"
                                 : action == saSetLanguage ? "it was not made the active language"
                                                           : "nothing was deleted";
+    if (changed)
+        return "The Zenthra's directory changed since its list was read (another writer?), so " +
+               list + " may stand elsewhere: " + outcome + ". Its lists are read again.";
     return "The Zenthra does not hold " + list + " where the list shows it: " + outcome +
            ". Its lists are read again.";
 }

@@ -27,6 +27,21 @@ void MarkActive(std::vector<TFileHeader>& entries, std::int32_t infoReply);
 void AttachPictures(std::vector<TFileHeader>& entries, const std::vector<std::string>& files,
                     std::vector<std::string>& refused);
 
+// The directory answer cut to the entries an index can name, its length field rewritten;
+// `unnamed` gets how many it listed beyond them. An answer that does not fit its bytes is left
+// as it is, for the reader to refuse.
+std::string IndexedPart(std::string_view answer, std::size_t& unnamed);
+// What the user is told when a directory read listed `unnamed` entries beyond the first
+// MaxIndexedEntries (of type `type`).
+std::string UnnamedEntriesText(std::size_t unnamed, std::uint8_t type);
+// Why a picture or language write cannot go to a device whose directory of that type holds
+// `held` (the window's list): it already holds as many entries as an index can name.
+std::optional<std::string> FullDirectoryText(TSetupAction action,
+                                             const std::vector<TFileHeader>& held);
+// Whether two directories hold the same entries in the same order, as far as a list held by the
+// window tells entries apart (type, name, size, user flag).
+bool SameDirectory(const std::vector<TFileHeader>& a, const std::vector<TFileHeader>& b);
+
 // A name that came from the device as a plain file name: up to its first NUL, without path
 // separators, control characters, runs of dots or a leading dot; "picture" when nothing is left.
 std::string PlainFileName(std::string_view deviceName);
@@ -64,5 +79,6 @@ std::vector<TFileHeader> NotListedAtTheirIndex(const std::vector<TFileHeader>& s
 // and size (a directory the window holds has no checksums).
 int CopiesOf(const TFileHeader& file, const std::vector<TFileHeader>& directory);
 // What the user is told when a delete, or the setting of the start-up picture or the active
-// language (`action`), found entries no more where the list shows them.
-std::string NotListedText(const std::vector<std::string>& names, TSetupAction action);
+// language (`action`), found entries no more where the list shows them, or (`changed`) found the
+// device's directory other than the list.
+std::string NotListedText(const std::vector<std::string>& names, TSetupAction action, bool changed);

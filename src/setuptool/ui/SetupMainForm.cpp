@@ -305,6 +305,13 @@ QWidget* TMainForm::BuildPicturesPage() {
 
     connect(m_readOnlyList, &QListWidget::itemClicked, this, &TMainForm::ReadOnlyListBoxClick);
     connect(m_picturesList, &QListWidget::itemClicked, this, &TMainForm::PicturesListBoxClick);
+    // Ctrl+A and the keyboard select without a click: the count follows the selection itself.
+    for (QListWidget* list : {m_readOnlyList, m_picturesList})
+        connect(list, &QListWidget::itemSelectionChanged, this, [this] {
+            if (!m_selection->text().isEmpty() || !m_picturesList->selectedItems().isEmpty() ||
+                !m_readOnlyList->selectedItems().isEmpty())
+                SetSelectionText(SelectionText());
+        });
     connect(m_startUpPic, &QCheckBox::clicked, this, [this] { CheckActive(true); });
     connect(m_deleteFile, &QPushButton::clicked, this, &TMainForm::DeleteFileButtonClick);
     return page;
@@ -587,6 +594,8 @@ void TMainForm::TransferThreadEnded() {
     m_worker.reset(); // its work is over: this joins at once
     m_runner.reset();
     const bool failed = m_failed;
+    if (failed && (m_action == saSetStartPic || m_action == saSetLanguage))
+        RestoreActive();
     if (failed) {
         for (TLEDLabel* lamp : {m_ledRead, m_ledWrite})
             if (lamp->Lit())
@@ -731,7 +740,8 @@ void TMainForm::TransferDone(bool, const TDeviceInfo& info) {
     if (!info.NotListed.empty()) { // a delete or a set-active that sent nothing
         m_relist = true;
         m_prompts.beep(platform::Beep::Error);
-        m_prompts.error(QString::fromStdString(NotListedText(info.NotListed, m_action)));
+        m_prompts.error(
+            QString::fromStdString(NotListedText(info.NotListed, m_action, info.DirectoryChanged)));
         SetStatus({});
         return;
     }
@@ -789,6 +799,12 @@ void TMainForm::ParseReplies(const TDeviceInfo& info) {
             m_prompts.error(QString::fromStdString(error));
             return;
         }
+        if (info.UnnamedEntries > 0) {
+            m_prompts.beep(platform::Beep::Information);
+            m_prompts.warning(QString::fromStdString(
+                UnnamedEntriesText(info.UnnamedEntries,
+                                   m_action == saReadPicDir ? FileTypePicture : FileTypeLanguage)));
+        }
         if (m_action == saReadPicDir) {
             m_picDirectoryRead = true;
             return;
@@ -844,8 +860,9 @@ void TMainForm::AddPictureItem(int key) {
 }
 
 void TMainForm::ShowPictureCount() {
-    m_pictureCount->SetWholeText(
-        m_directory.Count() > 0 ? QString::number(m_directory.Count()) + " pictures" : NoValue);
+    // What is listed: an entry whose stored picture was refused is told, not listed.
+    const int listed = m_readOnlyList->count() + m_picturesList->count();
+    m_pictureCount->SetWholeText(listed > 0 ? QString::number(listed) + " pictures" : NoValue);
 }
 
 namespace {
@@ -966,6 +983,13 @@ void TMainForm::ShowLanguageEntry(int key, bool userList) {
     m_deleteLang->setEnabled(userList && lit);
 }
 
+void TMainForm::RestoreActive() {
+    m_directory.MarkActive(m_directory.PositionOf(m_activeKeyBefore));
+    QCheckBox* box = m_action == saSetStartPic ? m_startUpPic : m_defaultLang;
+    const TFileHeader* shown = m_directory.EntryOf(m_selectedKey);
+    box->setChecked(shown && shown->Default == 1);
+}
+
 void TMainForm::CheckActive(bool pictures) {
     QCheckBox* box = pictures ? m_startUpPic : m_defaultLang;
     if (!box->isChecked())
@@ -981,6 +1005,7 @@ void TMainForm::CheckActive(bool pictures) {
                       "Do you wish to set picture in preview as new Zenthra start-up picture?")
                 : QStringLiteral("Do you wish to set selected language as new active language?");
         if (m_prompts.yesNo(question) == platform::Answer::Yes) {
+            m_activeKeyBefore = m_directory.KeyAt(previous);
             box->setEnabled(false);
             StartAction(pictures ? saSetStartPic : saSetLanguage, true,
                         pictures ? QStringLiteral("Set as start up picture")

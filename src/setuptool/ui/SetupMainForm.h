@@ -121,6 +121,7 @@ private:
     void ShowPictureEntry(int key, bool userList);
     void ShowLanguageEntry(int key, bool userList);
     void CheckActive(bool pictures);
+    void RestoreActive();
     void UploadPicture(const TPictureUpload& upload);
     void ParseReplies(const TDeviceInfo& info);
     void MarkFromInfo(std::int32_t infoReply, int fallback);
@@ -160,6 +161,9 @@ private:
     bool m_relist = false; // the lists are read again once the action has ended
     bool m_importShown = false;
     int m_selectedKey = TSetupDirectory::None;
+    // The entry marked active before a change of the active entry was started: a change that
+    // fails leaves the mark where the device has it.
+    int m_activeKeyBefore = TSetupDirectory::None;
     bool m_userListClicked = false;
     bool m_failed = false;
     bool m_endProgram = false;

@@ -3,6 +3,7 @@
 #include "platform/db/DatasetModel.h"
 #include "platform/db/Statement.h"
 #include "platform/time/DateTime.h"
+#include "support/EngineWriter.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -574,6 +575,41 @@ TEST_F(DbTest, ExportWritesKeyedCopyAndCleansUpOnFailure) {
     EXPECT_THROW(db.exportTo(bad, "k"), Error);
     EXPECT_FALSE(QFile::exists(bad));
     EXPECT_THROW(db.exportTo(target, "k"), Error); // never overwrites
+}
+
+// A writer killed mid-transaction left its journal; a user who may only read the logbook cannot
+// undo that change, and is told so rather than that the file is no logbook. Nothing changes.
+TEST_F(DbTest, AnUnfinishedChangeOnlyAWriterCanUndoIsNamed) {
+    insertItem(1, 1, "fins", 1.5);
+    db.close();
+    ASSERT_TRUE(enginetest::EndWriterAfter(
+        path, "secret12",
+        "PRAGMA cache_size = 2; BEGIN; WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 "
+        "FROM c WHERE x < 300) INSERT INTO Item (Idx, Notes) SELECT x, hex(randomblob(2000)) "
+        "FROM c;"));
+    const auto bytes = [](const QString& file) {
+        QFile f(file);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    };
+    const QByteArray file = bytes(path), journal = bytes(path + "-journal");
+    ASSERT_FALSE(journal.isEmpty());
+    Connection reader;
+    try {
+        reader.open(path, "secret12", Connection::OpenMode::ReadOnly);
+        FAIL() << "opened";
+    } catch (const Error& e) {
+        EXPECT_EQ(e.message().toStdString(),
+                  "The logbook 'a.flb' cannot be opened: beside it is an unfinished change of a "
+                  "program that ended while writing it ('a.flb-journal'), which only a user who "
+                  "may write the logbook can undo.");
+    }
+    EXPECT_TRUE(bytes(path) == file);
+    EXPECT_TRUE(bytes(path + "-journal") == journal);
+    // A user who may write it undoes the change on opening.
+    db.open(path, "secret12");
+    Statement count(db, "SELECT count(*) FROM Item");
+    ASSERT_TRUE(count.step());
+    EXPECT_EQ(count.integer(0), 1);
 }
 
 TEST_F(DbTest, ModelShowsVisibleFieldsAndEditsThroughEntryHandler) {

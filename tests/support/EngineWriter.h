@@ -16,7 +16,7 @@ namespace enginetest {
 
 // A change left hot by a writer killed mid-transaction: the pages it spilled are in the file,
 // the old ones in its journal. The first dive is deleted, every remark and a few hundred
-// buddies are written.
+// buddies ("UNC...") are written.
 inline const char* const kUnfinishedChange =
     "PRAGMA cache_size = 2; BEGIN;"
     "UPDATE Dives SET Remarks = hex(randomblob(4000));"
@@ -28,7 +28,7 @@ inline const char* const kUnfinishedChange =
 inline const char* const kChangeInWal =
     "PRAGMA journal_mode = WAL; PRAGMA wal_autocheckpoint = 0;"
     "INSERT INTO Dives (DiveNumber, Date, Immersion, MaxDepth, DiveTime) "
-    "SELECT 9999, Date + 1, Immersion, 12.5, DiveTime FROM Dives ORDER BY DiveNumber LIMIT 1;";
+    "VALUES (9999, 45000, 0.4, 12.5, 0.03);";
 
 namespace detail {
 

@@ -31,18 +31,24 @@ QByteArray ReadAll(const QString& path) {
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("(missing)");
 }
 
-// A fresh copy of the demo logbook at `path`, without anything beside it.
-void PlaceDemo(const QString& path) {
+// A fresh copy of the logbook `name` of the program folder at `path`, without anything beside it.
+void Place(const char* name, const QString& path) {
     for (const char* suffix : {"", "-journal", "-wal", "-shm"})
         QFile::remove(path + QLatin1String(suffix));
-    ASSERT_TRUE(QFile::copy(Bin("FLIni.cfg"), path));
+    ASSERT_TRUE(QFile::copy(Bin(name), path));
     QFile(path).setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
 }
 
-// What a logbook holds as the engine reads it: its check and its dive numbers.
+void PlaceDemo(const QString& path) {
+    Place("FLIni.cfg", path);
+}
+
+// What a logbook holds as the engine reads it: its check, its dive numbers and the buddies an
+// unfinished change wrote.
 struct TContent {
     QString Check;
     QList<qint64> Dives;
+    qint64 Uncommitted = 0;
 };
 
 TContent Content(const QString& path) {
@@ -55,6 +61,8 @@ TContent Content(const QString& path) {
         platform::db::Statement dives(db, "SELECT DiveNumber FROM Dives ORDER BY DiveNumber");
         while (dives.step())
             content.Dives << dives.integer(0);
+        platform::db::Statement buddies(db, "SELECT count(*) FROM Buddy WHERE Text LIKE 'UNC%'");
+        content.Uncommitted = buddies.step() ? buddies.integer(0) : -1;
     } catch (const std::exception& e) {
         content.Check = QString::fromUtf8(e.what());
     }
@@ -70,16 +78,18 @@ QStringList Beside(const QString& path) {
     return found;
 }
 
-// The tools that fill a copy of a source logbook, with their arguments (SOURCE, TARGET).
+// The tools that fill a copy of a source logbook, with their arguments (SOURCE, TARGET) and the
+// logbook of the program folder they take as the source (mkdemo's dives are in the demo already).
 struct TCopyingTool {
     const char* Program;
     QStringList Arguments;
+    const char* Source;
 };
 
 const TCopyingTool kCopyingTools[] = {
-    {FL_TOOL_MKBIGBOOK, {"SOURCE", "TARGET", "3"}},
-    {FL_TOOL_MKWIDEBOOK, {"SOURCE", "TARGET"}},
-    {FL_TOOL_MKDEMO, {"SOURCE", "TARGET", "BIN"}},
+    {FL_TOOL_MKBIGBOOK, {"SOURCE", "TARGET", "3"}, "FLIni.cfg"},
+    {FL_TOOL_MKWIDEBOOK, {"SOURCE", "TARGET"}, "FLIni.cfg"},
+    {FL_TOOL_MKDEMO, {"SOURCE", "TARGET", "BIN"}, "FLLog.cfg"},
 };
 
 QStringList Arguments(const TCopyingTool& tool, const QString& source, const QString& target) {
@@ -99,23 +109,23 @@ TEST(LogbookJournalTool, ACopyHoldsTheCommittedLogbook) {
     QTemporaryDir folder;
     const QString source = folder.filePath("source.flb");
     const QString target = folder.filePath("copy.flb");
-    PlaceDemo(source);
-    const QList<qint64> committed = Content(source).Dives;
-    ASSERT_FALSE(committed.isEmpty());
     const struct {
         const char* state;
         const char* sql;
-        qint64 expected; // a dive the copy must hold
     } states[] = {
-        {"hot journal", enginetest::kUnfinishedChange, committed.first()},
-        {"WAL", enginetest::kChangeInWal, 9999},
+        {"hot journal", enginetest::kUnfinishedChange},
+        {"WAL", enginetest::kChangeInWal},
     };
     for (const auto& state : states)
         for (const TCopyingTool& tool : kCopyingTools) {
             const QStringList arguments = Arguments(tool, source, target);
             SCOPED_TRACE(state.state + std::string(": ") + Named(tool.Program, arguments));
-            PlaceDemo(source);
+            Place(tool.Source, source);
             QFile::remove(target);
+            // Dives the copy must hold: the committed ones, and the WAL's.
+            QList<qint64> committed = Content(source).Dives;
+            if (state.sql == enginetest::kChangeInWal)
+                committed << 9999;
             ASSERT_TRUE(EndWriterAfter(source, Key(), state.sql));
             ASSERT_FALSE(Beside(source).isEmpty()); // the writer left its files
             const tooltest::TRun run =
@@ -124,8 +134,10 @@ TEST(LogbookJournalTool, ACopyHoldsTheCommittedLogbook) {
             EXPECT_EQ(run.Status, 0) << run.Err.toStdString();
             EXPECT_EQ(Beside(target), QStringList());
             const TContent copy = Content(target);
-            EXPECT_EQ(copy.Check, "ok");
-            EXPECT_TRUE(copy.Dives.contains(state.expected));
+            EXPECT_EQ(copy.Check.toStdString(), "ok");
+            for (const qint64 dive : committed)
+                EXPECT_TRUE(copy.Dives.contains(dive)) << dive;
+            EXPECT_EQ(copy.Uncommitted, 0);
         }
 }
 
@@ -181,7 +193,7 @@ TEST(LogbookJournalTool, AReplacedLogbookTakesItsJournalAndWalWithIt) {
             tooltest::Run(QString::fromUtf8(tool.Program), arguments, folder.path());
         ASSERT_EQ(made.Status, 0) << made.Err.toStdString();
         const TContent expected = Content(fresh);
-        ASSERT_EQ(expected.Check, "ok");
+        ASSERT_EQ(expected.Check.toStdString(), "ok");
         for (const auto& state : states) {
             arguments = tool.Arguments;
             arguments.replaceInStrings(QStringLiteral("TARGET"), target);
@@ -195,7 +207,7 @@ TEST(LogbookJournalTool, AReplacedLogbookTakesItsJournalAndWalWithIt) {
             EXPECT_EQ(run.Status, 0) << run.Err.toStdString();
             EXPECT_EQ(Beside(target), QStringList());
             const TContent replaced = Content(target);
-            EXPECT_EQ(replaced.Check, "ok");
+            EXPECT_EQ(replaced.Check.toStdString(), "ok");
             EXPECT_EQ(replaced.Dives, expected.Dives);
         }
         QFile::remove(fresh);

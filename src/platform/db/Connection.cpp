@@ -235,6 +235,19 @@ void Connection::open(const QString& path, const QString& key, OpenMode mode) {
         sqlite3_close(db);
         throw lockedError(path);
     }
+    // A writer's unfinished change beside the file (a journal to roll back, a WAL to recover)
+    // that this user may not write: the engine reads nothing until a user who may has opened it.
+    const int extended = sqlite3_extended_errcode(db);
+    if (extended == SQLITE_READONLY_ROLLBACK || extended == SQLITE_READONLY_RECOVERY) {
+        sqlite3_close(db);
+        throw Error(Error::Kind::General,
+                    QStringLiteral("The logbook '%1' cannot be opened: beside it is an unfinished "
+                                   "change of a program that ended while writing it ('%2'), which "
+                                   "only a user who may write the logbook can undo.")
+                        .arg(fileName(path), fileName(path) + (extended == SQLITE_READONLY_ROLLBACK
+                                                                   ? QStringLiteral("-journal")
+                                                                   : QStringLiteral("-wal"))));
+    }
     if (rc != SQLITE_OK) {
         sqlite3_close(db);
         throw Error((rc & 0xff) == SQLITE_NOTADB ? Error::Kind::NotADatabase : Error::Kind::General,
@@ -429,6 +442,27 @@ void Connection::exportTo(const QString& target, const QString& key) {
                     QStringLiteral("The file '%1' cannot be created.").arg(fileName(target)));
     created.close();
     created.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    try {
+        exportAll(target, key);
+    } catch (...) {
+        QFile::remove(target);
+        throw;
+    }
+}
+
+void Connection::exportInto(const QString& target, const QString& key) {
+    if (!m_db)
+        throw Error(Error::Kind::Usage, QStringLiteral("The database is not open."));
+    if (inTransaction())
+        throw Error(Error::Kind::Usage,
+                    QStringLiteral("A database cannot be compacted inside a transaction."));
+    if (QFileInfo(target).size() != 0)
+        throw Error(Error::Kind::General,
+                    QStringLiteral("The file '%1' is not empty.").arg(fileName(target)));
+    exportAll(target, key);
+}
+
+void Connection::exportAll(const QString& target, const QString& key) {
     bool attached = false;
     try {
         Statement attach(*this, QStringLiteral("ATTACH DATABASE :file AS fl_export KEY :key"));
@@ -442,9 +476,12 @@ void Connection::exportTo(const QString& target, const QString& key) {
         attached = false;
         executeScript(QStringLiteral("DETACH DATABASE fl_export"));
     } catch (...) {
+        // A writer that kept the file through the busy wait: named as every reader names it.
+        const bool locked = isBusy(sqlite3_extended_errcode(m_db));
         if (attached)
             sqlite3_exec(m_db, "DETACH DATABASE fl_export", nullptr, nullptr, nullptr);
-        QFile::remove(target);
+        if (locked)
+            throw lockedError(m_path);
         throw;
     }
 }

@@ -215,6 +215,72 @@ int makeTemporary(const QString& folder, mode_t mode, QByteArray& path) {
     return fd;
 }
 
+// The engine's lock bytes: of the logbook (pending, reserved and the shared range), and of its
+// shared-memory file in WAL mode (the eight locks and the one every open connection holds).
+constexpr off_t kFileLockStart = 0x40000000, kFileLockLength = 512;
+constexpr off_t kSharedMemoryLockStart = 120, kSharedMemoryLockLength = 9;
+
+// Whether another process holds a lock on any of the bytes. Only asks: the descriptor is opened
+// for reading and closed, so it is not for a file this process has open through the engine
+// (closing it would drop the engine's own locks).
+bool lockedByOther(const QByteArray& path, off_t start, off_t length) {
+    const int fd = ::open(path.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    struct flock lock {};
+    lock.l_type = F_WRLCK;
+    lock.l_whence = SEEK_SET;
+    lock.l_start = start;
+    lock.l_len = length;
+    const bool held = ::fcntl(fd, F_GETLK, &lock) == 0 && lock.l_type != F_UNLCK;
+    ::close(fd);
+    return held;
+}
+
+// An engine file of the old target moved to a hidden name while the new file takes its place.
+struct TSetAside {
+    QByteArray From, To;
+};
+
+// Moves the journal, WAL and shared-memory files beside `real` to hidden names in its folder, so
+// a failure can put them back; errno tells why not (those moved are in `moved`).
+bool setAsideEngineFiles(const QByteArray& real, std::vector<TSetAside>& moved) {
+    const QString folder = QFileInfo(QFile::decodeName(real)).absolutePath();
+    for (const char* suffix : {"-journal", "-wal", "-shm"}) {
+        const QByteArray from = real + suffix;
+        struct stat st {};
+        if (::lstat(from.constData(), &st) != 0) {
+            // A target's name of the longest length leaves no room for such a file.
+            if (errno == ENOENT || errno == ENAMETOOLONG)
+                continue;
+            return false;
+        }
+        QByteArray to;
+        const int fd = makeTemporary(folder, 0600, to);
+        if (fd < 0)
+            return false;
+        ::close(fd);
+        if (::rename(from.constData(), to.constData()) != 0) {
+            const int error = errno;
+            ::unlink(to.constData());
+            errno = error;
+            return false;
+        }
+        moved.push_back({from, to});
+    }
+    return true;
+}
+
+void putBack(const std::vector<TSetAside>& moved) {
+    for (const TSetAside& file : moved)
+        ::rename(file.To.constData(), file.From.constData());
+}
+
+void removeSetAside(const std::vector<TSetAside>& moved) {
+    for (const TSetAside& file : moved)
+        ::unlink(file.To.constData());
+}
+
 } // namespace
 
 QString TFileReplace::Message(const QString& fileName) const {
@@ -225,6 +291,10 @@ QString TFileReplace::Message(const QString& fileName) const {
         return QStringLiteral("Cannot create file %1 (%2).").arg(fileName, Reason);
     case TFailure::Write:
         return QStringLiteral("Cannot write file %1 (%2).").arg(fileName, Reason);
+    case TFailure::Locked:
+        return QStringLiteral("The file '%1' is locked by another program; try again when that "
+                              "program has finished with it.")
+            .arg(QFileInfo(fileName).fileName());
     }
     return {};
 }
@@ -249,6 +319,12 @@ TFileReplace CheckWriteTarget(const QString& fileName) {
         return failed(TFailure::Create, errno);
     ::close(fd);
     return {};
+}
+
+bool LogbookInUse(const QString& path) {
+    const QByteArray real = QFile::encodeName(realPath(path));
+    return lockedByOther(real, kFileLockStart, kFileLockLength) ||
+           lockedByOther(real + "-shm", kSharedMemoryLockStart, kSharedMemoryLockLength);
 }
 
 bool SameFile(const QString& input, const QString& target) {
@@ -334,6 +410,8 @@ TFileReplace TWorkFile::Start(const QByteArray& bytes) {
     const TFileReplace allowed = CheckWriteTarget(Target);
     if (!allowed.Ok())
         return allowed;
+    if (LogbookInUse(Target))
+        return {TFailure::Locked, {}};
     const QFileInfo info(realPath(Target));
     QByteArray temp;
     const int fd = makeTemporary(info.absolutePath(), 0600, temp);
@@ -354,6 +432,14 @@ TFileReplace TWorkFile::Commit() {
     const QByteArray real = QFile::encodeName(realPath(Target));
     if (!stillReplaceable(real))
         return {TFailure::Create, QStringLiteral("not a regular file")};
+    if (LogbookInUse(Target))
+        return {TFailure::Locked, {}};
+    std::vector<TSetAside> moved;
+    if (!setAsideEngineFiles(real, moved)) {
+        const int error = errno;
+        putBack(moved);
+        return failed(TFailure::Create, error);
+    }
     struct stat st {};
     if (::stat(real.constData(), &st) == 0 && (st.st_nlink > 1 || st.st_uid != ::geteuid())) {
         // A rename would split the names or take the file over from its owner.
@@ -365,15 +451,23 @@ TFileReplace TWorkFile::Commit() {
         const int error = errno;
         if (fd >= 0)
             ::close(fd);
-        if (!read)
+        if (!read) {
+            putBack(moved);
             return failed(TFailure::Write, error);
+        }
         const TFileReplace written = writeInPlace(real, bytes);
-        if (!written.Ok())
+        if (!written.Ok()) {
+            putBack(moved);
             return written;
+        }
         for (const char* suffix : kEngineSuffixes)
             ::unlink(QFile::encodeName(Work + QLatin1String(suffix)).constData());
-    } else if (::rename(QFile::encodeName(Work).constData(), real.constData()) != 0)
-        return failed(TFailure::Create, errno);
+    } else if (::rename(QFile::encodeName(Work).constData(), real.constData()) != 0) {
+        const int error = errno;
+        putBack(moved);
+        return failed(TFailure::Create, error);
+    }
+    removeSetAside(moved);
     Committed = true;
     forgetTemporary(Slot);
     Slot = -1;

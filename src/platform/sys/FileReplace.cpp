@@ -327,6 +327,16 @@ bool LogbookInUse(const QString& path) {
            lockedByOther(real + "-shm", kSharedMemoryLockStart, kSharedMemoryLockLength);
 }
 
+TFileReplace RemoveLogbook(const QString& path) {
+    if (LogbookInUse(path))
+        return {TFailure::Locked, {}};
+    const QByteArray name = QFile::encodeName(path);
+    for (const char* suffix : kEngineSuffixes)
+        if (::unlink((name + suffix).constData()) != 0 && errno != ENOENT && errno != ENAMETOOLONG)
+            return failed(TFailure::Create, errno);
+    return {};
+}
+
 bool SameFile(const QString& input, const QString& target) {
     if (QFileInfo(input).absoluteFilePath() == QFileInfo(target).absoluteFilePath() ||
         realPath(input) == realPath(target))

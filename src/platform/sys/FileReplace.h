@@ -47,6 +47,12 @@ TFileReplace ReplaceFile(const QString& fileName, const QByteArray& bytes,
 // open (the lock on its shared-memory file). A file not there is not in use.
 bool LogbookInUse(const QString& path);
 
+// Removes the logbook at `path` (the name itself, not a file a link leads to) with the journal,
+// WAL and shared-memory files beside it, before a new logbook takes its name: left there, they
+// would undo or redo the old logbook's changes in the new one. A logbook another program is using
+// is refused as Locked and left as it is; nothing there is no failure.
+TFileReplace RemoveLogbook(const QString& path);
+
 // A file another library writes by name (a logbook the database engine fills), made in a hidden
 // temporary file beside the target (links followed) and put in its place only when whole: by one
 // rename, or, for a file that has other names (hard links) or another owner, by copying the

@@ -13,10 +13,11 @@ namespace toolargs {
 
 // Opens `work`, the copy of `source`, with `key`; throws platform::db::Error in the engine's
 // words, with the copy's name put back to the source's.
-inline void OpenWorkLogbook(platform::db::Connection& db, const QString& work,
-                            const QString& source, const QString& key) {
+inline void OpenWorkLogbook(
+    platform::db::Connection& db, const QString& work, const QString& source, const QString& key,
+    platform::db::Connection::OpenMode mode = platform::db::Connection::OpenMode::Existing) {
     try {
-        db.open(work, key);
+        db.open(work, key, mode);
     } catch (const platform::db::Error& e) {
         QString message = e.message();
         message.replace(QFileInfo(work).fileName(), QFileInfo(source).fileName());

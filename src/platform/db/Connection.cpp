@@ -6,6 +6,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QScopeGuard>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #define SQLITE_HAS_CODEC 1
 #include <sqlite3.h>
 
@@ -75,6 +78,41 @@ Error lockedError(const QString& path) {
     return Error(Error::Kind::General,
                  QStringLiteral("The file '%1' is locked by another program; try again when "
                                 "that program has finished with it.")
+                     .arg(fileName(path)));
+}
+
+// The engine takes a file name of at most 512 bytes made absolute, and makes its journal's and
+// WAL's names from it. A longer one is named through its folder held open: "/proc/self/fd/N/NAME"
+// is the same file, and so are the names made from it. The name to give the engine, with the
+// folder's descriptor in `folder` (-1 when the path is given as it is); empty when the path
+// cannot be named so.
+QByteArray enginePath(const QString& path, int* folder) {
+    constexpr qsizetype kEngineLimit = 512 - 16; // room for "-journal" and the like
+    *folder = -1;
+    const QFileInfo info(path);
+    const QByteArray absolute = QFile::encodeName(info.absoluteFilePath());
+    if (absolute.size() <= kEngineLimit)
+        return QFile::encodeName(path);
+    const int fd = ::open(QFile::encodeName(info.absolutePath()).constData(),
+                          O_PATH | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return QFile::encodeName(path); // the engine names why the file does not open
+    const QByteArray named =
+        "/proc/self/fd/" + QByteArray::number(fd) + '/' + QFile::encodeName(info.fileName());
+    // Without /proc (or with a name too long still) the path cannot be named so.
+    struct stat st {};
+    if (named.size() > kEngineLimit ||
+        ::stat(("/proc/self/fd/" + QByteArray::number(fd)).constData(), &st) != 0) {
+        ::close(fd);
+        return {};
+    }
+    *folder = fd;
+    return named;
+}
+
+Error pathTooLong(const QString& path) {
+    return Error(Error::Kind::General,
+                 QStringLiteral("The file '%1' cannot be opened: its path is too long.")
                      .arg(fileName(path)));
 }
 
@@ -186,7 +224,15 @@ void Connection::open(const QString& path, const QString& key, OpenMode mode) {
             ? SQLITE_OPEN_READONLY
             : SQLITE_OPEN_READWRITE | (mode == OpenMode::Create ? SQLITE_OPEN_CREATE : 0);
     sqlite3* db = nullptr;
-    const QByteArray native = QFile::encodeName(path);
+    int folder = -1;
+    const QByteArray native = enginePath(path, &folder);
+    if (native.isEmpty())
+        throw pathTooLong(path);
+    // Closed on every way out but success, when the connection keeps it.
+    auto closeFolder = qScopeGuard([folder] {
+        if (folder >= 0)
+            ::close(folder);
+    });
     int rc = sqlite3_open_v2(native.constData(), &db, flags, nullptr);
     if (rc != SQLITE_OK) {
         const QString text = QString::fromUtf8(db ? sqlite3_errmsg(db) : sqlite3_errstr(rc));
@@ -263,6 +309,8 @@ void Connection::open(const QString& path, const QString& key, OpenMode mode) {
     sqlite3_create_function(db, "like", 3, SQLITE_UTF16 | SQLITE_DETERMINISTIC, nullptr,
                             likeFunction, nullptr, nullptr);
     m_db = db;
+    m_folder = folder;
+    closeFolder.dismiss();
     m_path = path;
     m_catalogueLoaded = false;
 }
@@ -349,6 +397,9 @@ void Connection::close() {
     // Statements still open would keep the file busy; closing v2 defers until they finish.
     sqlite3_close_v2(m_db);
     m_db = nullptr;
+    if (m_folder >= 0)
+        ::close(m_folder);
+    m_folder = -1;
     m_path.clear();
     m_catalogue.clear();
     m_catalogueLoaded = false;
@@ -463,10 +514,18 @@ void Connection::exportInto(const QString& target, const QString& key) {
 }
 
 void Connection::exportAll(const QString& target, const QString& key) {
+    int folder = -1;
+    const QByteArray native = enginePath(target, &folder);
+    if (native.isEmpty())
+        throw pathTooLong(target);
+    const auto closeFolder = qScopeGuard([folder] {
+        if (folder >= 0)
+            ::close(folder);
+    });
     bool attached = false;
     try {
         Statement attach(*this, QStringLiteral("ATTACH DATABASE :file AS fl_export KEY :key"));
-        attach.bind(QStringLiteral("file"), QString::fromLocal8Bit(QFile::encodeName(target)));
+        attach.bind(QStringLiteral("file"), QString::fromLocal8Bit(native));
         attach.bind(QStringLiteral("key"), key);
         attach.execute();
         attached = true;

@@ -94,6 +94,7 @@ private:
     void executeControl(const QString& sql);
 
     sqlite3* m_db = nullptr;
+    int m_folder = -1; // held open while the file is named through it (a path too long)
     QString m_path;
     Catalogue m_catalogue;
     bool m_catalogueLoaded = false;

@@ -125,6 +125,22 @@ TEST_F(DbTest, ALogbookLockedByAnotherConnectionIsToldAsLocked) {
     EXPECT_TRUE(other.catalogue().hasTable("owner"));
 }
 
+// A statement that finds the logbook locked past the wait names it as every open does, not in
+// the engine's words ("database is locked").
+TEST_F(DbTest, AStatementThatFindsTheLogbookLockedNamesItLocked) {
+    Connection other;
+    other.open(path, "secret12");
+    db.executeScript("BEGIN EXCLUSIVE; INSERT INTO Owner (Text) VALUES ('Anna');");
+    try {
+        other.executeScript("INSERT INTO Owner (Text) VALUES ('Bob')");
+        ADD_FAILURE() << "written";
+    } catch (const Error& e) {
+        EXPECT_EQ(e.message().toStdString(), "The file 'a.flb' is locked by another program; try "
+                                             "again when that program has finished with it.");
+    }
+    db.executeScript("COMMIT;");
+}
+
 TEST_F(DbTest, ADamagedPageIsToldInWordsAndTheEngineTextGoesToTheLogText) {
     Statement insert(db, "INSERT INTO Item (Idx, Data) VALUES (1, :d)");
     insert.bind("d", QByteArray(40000, 'd'));

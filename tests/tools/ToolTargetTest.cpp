@@ -475,6 +475,11 @@ TEST(ToolTarget, ATableCutShortKeepsItsOldContent) {
     EXPECT_EQ(run.Status, 1);
     EXPECT_TRUE(run.Err.contains(real.toLocal8Bit()) && run.Err.contains("File too large"))
         << run.Err.toStdString();
+    // Named as the tool's, with the tables written and those not.
+    EXPECT_TRUE(run.Err.startsWith("oldtables: ")) << run.Err.toStdString();
+    EXPECT_TRUE(run.Err.contains("oldtables: written: PgASC.TAB, PgDoTox.TAB; not written: "
+                                 "PgREAL.TAB, PgFIKT.TAB\n"))
+        << run.Err.toStdString();
     EXPECT_TRUE(ReadAll(real) == "the old table\n");
     EXPECT_EQ(tooltest::Entries(folder.path()),
               QStringList({"PgASC.TAB", "PgDoTox.TAB", "PgREAL.TAB"}));

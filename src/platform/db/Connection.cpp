@@ -189,6 +189,8 @@ Error Connection::lastError(const QString& sql, int rc) const {
     QString text =
         m_db ? QString::fromUtf8(sqlite3_errmsg(m_db)) : QString::fromUtf8(sqlite3_errstr(rc));
     // The causes a user can mend are told in words of the file, not of the database engine.
+    if (isBusy(rc) && m_db)
+        return Error(kind, lockedError(m_path).message(), sql, text);
     if (primary == SQLITE_READONLY) {
         kind = Error::Kind::Storage;
         text = QStringLiteral("the file is read-only, or its folder may not be written");

@@ -2,10 +2,12 @@
 #include "platform/db/Dataset.h"
 #include "platform/db/DatasetModel.h"
 #include "platform/db/Statement.h"
+#include "platform/sys/FileReplace.h"
 #include "platform/time/DateTime.h"
 #include "support/EngineWriter.h"
 
 #include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -139,6 +141,20 @@ TEST_F(DbTest, AStatementThatFindsTheLogbookLockedNamesItLocked) {
                                              "again when that program has finished with it.");
     }
     db.executeScript("COMMIT;");
+}
+
+// Asking whether another program uses a logbook leaves this program's own hold on it: no other
+// program can write it meanwhile.
+TEST_F(DbTest, AskingWhetherALogbookIsInUseKeepsThisProgramsHold) {
+    db.reserveForWriting();
+    EXPECT_FALSE(platform::sys::LogbookInUse(path));
+    QProcess other;
+    other.start("sqlcipher", {path, "PRAGMA key = 'secret12'; PRAGMA cipher_page_size = 4096; "
+                                    "BEGIN IMMEDIATE; SELECT 'reserved';"});
+    ASSERT_TRUE(other.waitForFinished(30000));
+    EXPECT_FALSE(other.readAllStandardOutput().contains("reserved"));
+    EXPECT_TRUE(other.readAllStandardError().contains("locked"));
+    db.rollback();
 }
 
 TEST_F(DbTest, ADamagedPageIsToldInWordsAndTheEngineTextGoesToTheLogText) {

@@ -11,8 +11,10 @@
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
+#include <limits>
 #include <mutex>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 #include <vector>
 
@@ -220,21 +222,33 @@ int makeTemporary(const QString& folder, mode_t mode, QByteArray& path) {
 constexpr off_t kFileLockStart = 0x40000000, kFileLockLength = 512;
 constexpr off_t kSharedMemoryLockStart = 120, kSharedMemoryLockLength = 9;
 
-// Whether another process holds a lock on any of the bytes. Only asks: the descriptor is opened
-// for reading and closed, so it is not for a file this process has open through the engine
-// (closing it would drop the engine's own locks).
+// Whether another process holds a lock on any of the bytes of the file at `path`, as the
+// system's table of locks tells. Only read: opening and closing the file here would drop the
+// locks this process holds on it (the engine's own, a logbook it keeps reserved).
 bool lockedByOther(const QByteArray& path, off_t start, off_t length) {
-    const int fd = ::open(path.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0)
+    struct stat st {};
+    if (::stat(path.constData(), &st) != 0)
         return false;
-    struct flock lock {};
-    lock.l_type = F_WRLCK;
-    lock.l_whence = SEEK_SET;
-    lock.l_start = start;
-    lock.l_len = length;
-    const bool held = ::fcntl(fd, F_GETLK, &lock) == 0 && lock.l_type != F_UNLCK;
-    ::close(fd);
-    return held;
+    QFile table(QStringLiteral("/proc/locks"));
+    if (!table.open(QIODevice::ReadOnly | QIODevice::Text))
+        return false;
+    const QByteArray file = QString::asprintf("%02x:%02x:%llu", major(st.st_dev), minor(st.st_dev),
+                                              static_cast<unsigned long long>(st.st_ino))
+                                .toLatin1();
+    // "1: POSIX  ADVISORY  WRITE 1234 08:01:5678 1073741824 1073741825" (a waiter has "->").
+    for (const QByteArray& line : table.readAll().split('\n')) {
+        const QList<QByteArray> fields = line.simplified().split(' ');
+        if (fields.size() < 8 || fields.contains("->") || fields[5] != file)
+            continue;
+        if (fields[4].toLongLong() == ::getpid())
+            continue;
+        const qint64 from = fields[6].toLongLong();
+        const qint64 to =
+            fields[7] == "EOF" ? std::numeric_limits<qint64>::max() : fields[7].toLongLong();
+        if (from < qint64(start + length) && to >= qint64(start))
+            return true;
+    }
+    return false;
 }
 
 // An engine file of the old target moved to a hidden name while the new file takes its place.

@@ -44,7 +44,8 @@ TFileReplace ReplaceFile(const QString& fileName, const QByteArray& bytes,
 
 // Whether another program is using the logbook at `path` through the database engine: a
 // transaction of its own under way (the engine's lock on the file) or, in WAL mode, the logbook
-// open (the lock on its shared-memory file). A file not there is not in use.
+// open (the lock on its shared-memory file). A file not there is not in use. Read from the
+// system's table of locks, so a logbook this program holds keeps its hold.
 bool LogbookInUse(const QString& path);
 
 // Removes the logbook at `path` (the name itself, not a file a link leads to) with the journal,

@@ -1,16 +1,12 @@
 #pragma once
 // Another program writing a logbook, as the tests need it: one that ended in the middle of its
 // work (killed), leaving its journal or WAL file beside the logbook, and one that is still at it.
-// Each runs in a child process that talks to the database engine directly.
-// Callers close their own connections to the file first: the engine's locks are per process.
+// Each is the database engine's own shell (sqlcipher) in a process of its own, so no engine state
+// or lock of the test's process is shared with it.
 
 #include <QByteArray>
-#include <QFile>
+#include <QProcess>
 #include <QString>
-#define SQLITE_HAS_CODEC 1
-#include <sqlite3.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 namespace enginetest {
 
@@ -32,73 +28,51 @@ inline const char* const kChangeInWal =
 
 namespace detail {
 
-// In the child: opens `path` keyed with `key` (pages of 4096 bytes) and runs `sql`; the result.
-inline int runInChild(const QByteArray& path, const QByteArray& key, const QByteArray& sql) {
-    sqlite3* db = nullptr;
-    int rc = sqlite3_open_v2(path.constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
-    if (rc == SQLITE_OK)
-        rc = sqlite3_key(db, key.constData(), int(key.size()));
-    if (rc == SQLITE_OK)
-        rc = sqlite3_exec(db, "PRAGMA cipher_page_size = 4096", nullptr, nullptr, nullptr);
-    if (rc == SQLITE_OK)
-        rc = sqlite3_exec(db, sql.constData(), nullptr, nullptr, nullptr);
-    return rc;
+inline QByteArray keyed(const QString& key, const QByteArray& sql) {
+    return "PRAGMA key = '" + key.toUtf8() + "'; PRAGMA cipher_page_size = 4096;\n" + sql + "\n";
 }
 
 } // namespace detail
 
-// Runs `sql` on the logbook in a child that then ends without a word to the engine, as a
-// writer killed there would. True when the statements ran.
+// Runs `sql` on the logbook, then the shell is killed, as a writer killed there would be. True
+// when the statements ran.
 inline bool EndWriterAfter(const QString& path, const QString& key, const QByteArray& sql) {
-    const QByteArray file = QFile::encodeName(path), k = key.toUtf8();
-    const pid_t pid = ::fork();
-    if (pid == 0)
-        ::_exit(detail::runInChild(file, k, sql) == SQLITE_OK ? 0 : 1);
-    int status = 0;
-    return pid > 0 && ::waitpid(pid, &status, 0) == pid && WIFEXITED(status) &&
-           WEXITSTATUS(status) == 0;
+    QProcess shell;
+    shell.start(QStringLiteral("sqlcipher"), {path});
+    if (!shell.waitForStarted(30000))
+        return false;
+    shell.write(detail::keyed(key, sql) + ".shell kill -KILL $PPID\n");
+    shell.closeWriteChannel();
+    return shell.waitForFinished(60000) && shell.exitStatus() == QProcess::CrashExit &&
+           !shell.readAllStandardError().contains("Error");
 }
 
-// A writer that keeps the logbook: `sql` runs in a child that keeps its connection, and any
+// A writer that keeps the logbook: `sql` runs in the shell, which keeps its connection, and any
 // transaction `sql` left open, until the object ends.
 class THeldLogbook {
 public:
     THeldLogbook(const QString& path, const QString& key, const QByteArray& sql) {
-        int ready[2], release[2];
-        if (::pipe(ready) != 0 || ::pipe(release) != 0)
+        Shell.start(QStringLiteral("sqlcipher"), {path});
+        if (!Shell.waitForStarted(30000))
             return;
-        const QByteArray file = QFile::encodeName(path), k = key.toUtf8();
-        Pid = ::fork();
-        if (Pid == 0) {
-            ::close(ready[0]);
-            ::close(release[1]);
-            const char ran = detail::runInChild(file, k, sql) == SQLITE_OK ? '1' : '0';
-            (void)!::write(ready[1], &ran, 1);
-            char end = 0;
-            (void)!::read(release[0], &end, 1); // returns when the parent lets go
-            ::_exit(0);
-        }
-        ::close(ready[1]);
-        ::close(release[0]);
-        Release = release[1];
-        char ran = 0;
-        Held = Pid > 0 && ::read(ready[0], &ran, 1) == 1 && ran == '1';
-        ::close(ready[0]);
+        Shell.write(detail::keyed(key, sql) + "SELECT 'HELD';\n");
+        QByteArray out;
+        while (!out.contains("HELD") && Shell.waitForReadyRead(30000))
+            out += Shell.readAllStandardOutput();
+        Held = out.contains("HELD") && !Shell.readAllStandardError().contains("Error");
     }
     ~THeldLogbook() {
-        if (Release >= 0)
-            ::close(Release);
-        if (Pid > 0)
-            ::waitpid(Pid, nullptr, 0);
+        Shell.closeWriteChannel(); // the shell ends at the end of its input
+        if (!Shell.waitForFinished(30000))
+            Shell.kill();
     }
     THeldLogbook(const THeldLogbook&) = delete;
     THeldLogbook& operator=(const THeldLogbook&) = delete;
 
-    bool Held = false; // the statements ran and the child holds the file
+    bool Held = false; // the statements ran and the shell holds the file
 
 private:
-    pid_t Pid = -1;
-    int Release = -1;
+    QProcess Shell;
 };
 
 } // namespace enginetest

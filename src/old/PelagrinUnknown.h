@@ -13,3 +13,7 @@ inline bool IsKnownPelagrinValue(double value) {
 inline bool IsKnownPelagrinDuration(double days) {
     return days < PelagrinUnknownDuration;
 }
+// A time of day (the immersion) is known within the day: the mark 0xFFFF is 45 days of minutes.
+inline bool IsKnownPelagrinTimeOfDay(double days) {
+    return days < 1.0;
+}

@@ -1,4 +1,5 @@
 #include "core/base/AppContext.h"
+#include "support/EngineWriter.h"
 #include "support/LogbookFixture.h"
 
 #include "core/base/AppContext.h"
@@ -655,6 +656,94 @@ TEST_F(LogbookTest, SaveAsWritesKeyedCopyAndRecoversFromFailure) {
     EXPECT_EQ(module.tblDive.recordCount(), 1);
     Connection copy;
     EXPECT_THROW(copy.open(target, "wrong"), platform::db::Error);
+}
+
+// A logbook made in the place of another (New, Save As) takes the old one's journal, WAL and
+// shared-memory files away with it: beside the new logbook they would undo or redo the old one's
+// changes in it. While another program is using the old logbook it is not replaced.
+TEST_F(LogbookTest, ANewLogbookInThePlaceOfAnotherStartsWhole) {
+    const QString source = path("source.flb");
+    ASSERT_EQ(module.CreateLogbookFromTemplate(source), Answer::Yes);
+    ASSERT_TRUE(module.OpenLogbook(source));
+    module.tblDive.append();
+    module.tblDive.field("DiveNumber").setValue(1);
+    module.tblDive.post();
+    const QString demo = QDir(BinDir()).filePath("FLIni.cfg");
+    const QString old = path("old.flb");
+    const auto placeOld = [&](const char* sql) {
+        for (const char* suffix : {"", "-journal", "-wal", "-shm"})
+            QFile::remove(old + QLatin1String(suffix));
+        ASSERT_TRUE(QFile::copy(demo, old));
+        QFile(old).setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        if (sql)
+            ASSERT_TRUE(enginetest::EndWriterAfter(old, DefaultDatabasePassword, sql));
+    };
+    const auto beside = [&] {
+        QStringList found;
+        for (const char* suffix : {"-journal", "-wal", "-shm"})
+            if (QFileInfo::exists(old + QLatin1String(suffix)))
+                found << QLatin1String(suffix);
+        return found;
+    };
+    const struct {
+        const char* command;
+        std::function<void()> run;
+        qsizetype dives; // in the new logbook
+    } commands[] = {
+        {"New",
+         [&] {
+             prompts.queue(Answer::Yes); // replace
+             module.NewLogbook(old);
+         },
+         0},
+        {"Save As", [&] { module.SaveLogbookAs(old); }, 1},
+    };
+    for (const auto& command : commands)
+        for (const char* sql : {enginetest::kUnfinishedChange, enginetest::kChangeInWal}) {
+            SCOPED_TRACE(std::string(command.command) + ": " + sql);
+            // The writer is another process, started while this one runs no thread of the engine.
+            module.CloseDatasets();
+            module.Connection.close();
+            placeOld(sql);
+            ASSERT_FALSE(beside().isEmpty());
+            ASSERT_TRUE(module.OpenLogbook(source));
+            prompts.clear();
+            command.run();
+            EXPECT_TRUE(prompts.texts("error").isEmpty())
+                << prompts.texts().join("|").toStdString();
+            EXPECT_EQ(AppContext().Switches.LogbookFileName, old);
+            EXPECT_EQ(beside(), QStringList());
+            EXPECT_EQ(module.tblDive.recordCount(), command.dives);
+            module.CloseDatasets();
+            module.Connection.close();
+            Connection check;
+            check.open(old, DefaultDatabasePassword);
+            platform::db::Statement integrity(check, "PRAGMA integrity_check");
+            ASSERT_TRUE(integrity.step());
+            EXPECT_EQ(integrity.value(0).toString().toStdString(), "ok");
+        }
+    // Held by another program: refused as locked, the old logbook left as it was.
+    for (const auto& command : commands) {
+        SCOPED_TRACE(command.command);
+        module.CloseDatasets();
+        module.Connection.close();
+        placeOld(nullptr);
+        const enginetest::THeldLogbook writer(old, DefaultDatabasePassword,
+                                              "BEGIN EXCLUSIVE; UPDATE Dives SET Remarks = 'x';");
+        ASSERT_TRUE(writer.Held);
+        ASSERT_TRUE(module.OpenLogbook(source));
+        QFile file(old);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        const QByteArray before = file.readAll();
+        file.close();
+        prompts.clear();
+        command.run();
+        ASSERT_EQ(prompts.texts("error").size(), 1) << prompts.texts().join("|").toStdString();
+        EXPECT_TRUE(prompts.texts("error")[0].contains("'old.flb' is locked by another program"))
+            << prompts.texts("error")[0].toStdString();
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        EXPECT_TRUE(file.readAll() == before);
+    }
 }
 
 TEST_F(LogbookTest, OpeningALogbookTellsTheWindows) {

@@ -2,9 +2,12 @@
 #include "platform/db/Dataset.h"
 #include "platform/db/DatasetModel.h"
 #include "platform/db/Statement.h"
+#include "platform/sys/FileReplace.h"
 #include "platform/time/DateTime.h"
+#include "support/EngineWriter.h"
 
 #include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -122,6 +125,36 @@ TEST_F(DbTest, ALogbookLockedByAnotherConnectionIsToldAsLocked) {
     db.executeScript("COMMIT;");
     other.open(path, "secret12");
     EXPECT_TRUE(other.catalogue().hasTable("owner"));
+}
+
+// A statement that finds the logbook locked past the wait names it as every open does, not in
+// the engine's words ("database is locked").
+TEST_F(DbTest, AStatementThatFindsTheLogbookLockedNamesItLocked) {
+    Connection other;
+    other.open(path, "secret12");
+    db.executeScript("BEGIN EXCLUSIVE; INSERT INTO Owner (Text) VALUES ('Anna');");
+    try {
+        other.executeScript("INSERT INTO Owner (Text) VALUES ('Bob')");
+        ADD_FAILURE() << "written";
+    } catch (const Error& e) {
+        EXPECT_EQ(e.message().toStdString(), "The file 'a.flb' is locked by another program; try "
+                                             "again when that program has finished with it.");
+    }
+    db.executeScript("COMMIT;");
+}
+
+// Asking whether another program uses a logbook leaves this program's own hold on it: no other
+// program can write it meanwhile.
+TEST_F(DbTest, AskingWhetherALogbookIsInUseKeepsThisProgramsHold) {
+    db.reserveForWriting();
+    EXPECT_FALSE(platform::sys::LogbookInUse(path));
+    QProcess other;
+    other.start("sqlcipher", {path, "PRAGMA key = 'secret12'; PRAGMA cipher_page_size = 4096; "
+                                    "BEGIN IMMEDIATE; SELECT 'reserved';"});
+    ASSERT_TRUE(other.waitForFinished(30000));
+    EXPECT_FALSE(other.readAllStandardOutput().contains("reserved"));
+    EXPECT_TRUE(other.readAllStandardError().contains("locked"));
+    db.rollback();
 }
 
 TEST_F(DbTest, ADamagedPageIsToldInWordsAndTheEngineTextGoesToTheLogText) {
@@ -574,6 +607,41 @@ TEST_F(DbTest, ExportWritesKeyedCopyAndCleansUpOnFailure) {
     EXPECT_THROW(db.exportTo(bad, "k"), Error);
     EXPECT_FALSE(QFile::exists(bad));
     EXPECT_THROW(db.exportTo(target, "k"), Error); // never overwrites
+}
+
+// A writer killed mid-transaction left its journal; a user who may only read the logbook cannot
+// undo that change, and is told so rather than that the file is no logbook. Nothing changes.
+TEST_F(DbTest, AnUnfinishedChangeOnlyAWriterCanUndoIsNamed) {
+    insertItem(1, 1, "fins", 1.5);
+    db.close();
+    ASSERT_TRUE(enginetest::EndWriterAfter(
+        path, "secret12",
+        "PRAGMA cache_size = 2; BEGIN; WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 "
+        "FROM c WHERE x < 300) INSERT INTO Item (Idx, Notes) SELECT x, hex(randomblob(2000)) "
+        "FROM c;"));
+    const auto bytes = [](const QString& file) {
+        QFile f(file);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    };
+    const QByteArray file = bytes(path), journal = bytes(path + "-journal");
+    ASSERT_FALSE(journal.isEmpty());
+    Connection reader;
+    try {
+        reader.open(path, "secret12", Connection::OpenMode::ReadOnly);
+        FAIL() << "opened";
+    } catch (const Error& e) {
+        EXPECT_EQ(e.message().toStdString(),
+                  "The logbook 'a.flb' cannot be opened: beside it is an unfinished change of a "
+                  "program that ended while writing it ('a.flb-journal'), which only a user who "
+                  "may write the logbook can undo.");
+    }
+    EXPECT_TRUE(bytes(path) == file);
+    EXPECT_TRUE(bytes(path + "-journal") == journal);
+    // A user who may write it undoes the change on opening.
+    db.open(path, "secret12");
+    Statement count(db, "SELECT count(*) FROM Item");
+    ASSERT_TRUE(count.step());
+    EXPECT_EQ(count.integer(0), 1);
 }
 
 TEST_F(DbTest, ModelShowsVisibleFieldsAndEditsThroughEntryHandler) {

@@ -72,6 +72,18 @@ TEST_F(ChartPngTool, SizePastTheLimitIsRefusedAtOnce) {
     EXPECT_EQ(QImage(png()).size(), QSize(8000, 20));
 }
 
+// A trace's x and y values are pairs: lists of different lengths are refused, naming both.
+TEST_F(ChartPngTool, XAndYOfDifferentLengthsAreRefused) {
+    const tooltest::TRun run =
+        chart(R"({"traces": [{"x": [0, 1, 2], "y": [0, 10, 12]}, {"x": [0, 1, 2], "y": [5, 6]}]})");
+    ASSERT_TRUE(run.Finished);
+    EXPECT_EQ(run.Status, 1);
+    EXPECT_TRUE(run.Err.endsWith(": trace 2 has 3 x values and 2 y values; they are pairs\n"))
+        << run.Err.toStdString();
+    EXPECT_TRUE(run.Err.startsWith("chartpng: ")) << run.Err.toStdString();
+    EXPECT_FALSE(QFile::exists(png()));
+}
+
 TEST_F(ChartPngTool, MarkerTraceOutsideTheTracesIsHeldToThem) {
     for (int trace : {-1, -100000, 4, 100000}) {
         QFile::remove(png());

@@ -15,17 +15,19 @@ TEST(OldListTool, ValuesMarkedUnknownAreListedUnset) {
     const struct {
         int16_t MaxDepth;   // 1/100 m
         uint16_t DiveTime;  // minutes
-        const char* Listed; // depth and time as listed
+        uint16_t Immersion; // minutes after midnight
+        const char* Listed; // immersion, depth and time as listed
     } cases[] = {
-        {1250, 45, " 12.50 m  45 min"},
-        {32767, 65535, "    --- m  --- min"},
-        {32766, 327, "327.66 m  327 min"},
-        {1250, 328, " 12.50 m  --- min"},
+        {1250, 45, 600, "10:00   12.50 m  45 min"},
+        {32767, 65535, 65535, " ---     --- m  --- min"},
+        {32766, 327, 1439, "23:59  327.66 m  327 min"},
+        {1250, 328, 0, "0:00   12.50 m  --- min"},
     };
     std::vector<old::TDiveRec> dives;
     for (const auto& c : cases) {
         old::TDiveRec d;
-        d.Date = Day(1990, 1, 1);
+        d.Date = Day(1990, 1, 1) + int32_t(dives.size()); // listed in date order
+        d.Immersion = c.Immersion;
         d.MaxDepth = c.MaxDepth;
         d.DiveTime = c.DiveTime;
         d.DiveNumber = uint16_t(dives.size() + 1);
@@ -48,6 +50,14 @@ TEST(OldListTool, ValuesMarkedUnknownAreListedUnset) {
     for (std::size_t i = 0; i < std::size(cases); ++i)
         EXPECT_TRUE(lines[qsizetype(i) + 1].contains(cases[i].Listed))
             << cases[i].Listed << " in " << lines[qsizetype(i) + 1].toStdString();
+
+    // A dive index past the last dive is named so, with the dives there are.
+    const tooltest::TRun past =
+        tooltest::Run(QStringLiteral(FL_TOOL_OLDLIST), {path, "9"}, folder.path());
+    ASSERT_TRUE(past.Finished);
+    EXPECT_EQ(past.Status, 1);
+    EXPECT_EQ(past.Err.toStdString(),
+              "oldlist: there is no dive 9: the logbook has 4 dives, 0 to 3\n");
 }
 
 // A dive of more points than the 660 of a short dive lists every point its bytes hold.

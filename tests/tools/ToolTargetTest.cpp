@@ -279,6 +279,47 @@ TEST(ToolTarget, ANameOfTheLongestLengthIsWritten) {
     }
 }
 
+// A logbook whose path is longer than the database engine takes (about 512 bytes) is read and made
+// all the same, and a failure names the logbook, never a work file beside it.
+TEST(ToolTarget, ALogbookOfAVeryLongPathIsReadAndMade) {
+    QTemporaryDir folder;
+    QString deep = folder.path();
+    while (QFile::encodeName(deep).size() < 600)
+        deep += QLatin1Char('/') + QString(99, QLatin1Char('e'));
+    ASSERT_TRUE(QDir().mkpath(deep));
+    const QString book = deep + QStringLiteral("/D.flb");
+    ASSERT_TRUE(QFile::copy(Demo(), book));
+    QFile(book).setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    const QString schema = QDir(qEnvironmentVariable("FL_SOURCE_DIR")).filePath("data/schema.sql");
+    const QString bin = QFileInfo(Demo()).absolutePath();
+    const QStringList dl7 = {"--level", "1", "--clock",      "2026-03-14T12:00:00",
+                             "--zone",  "0", "--install-id", "123456789012"};
+    const struct {
+        const char* tool;
+        QStringList arguments;
+        QString made; // the file written, when it is a logbook
+    } cases[] = {
+        {FL_TOOL_LOGSTATS, {book}, {}},
+        {FL_TOOL_DL7EXPORT, dl7 + QStringList{book, folder.filePath("x.zxu"), "1"}, {}},
+        {FL_TOOL_MKLOGBOOK, {schema, deep + "/N.flb"}, deep + "/N.flb"},
+        {FL_TOOL_MKBIGBOOK,
+         {QDir(bin).filePath("FLLog.cfg"), deep + "/B.flb", "2"},
+         deep + "/B.flb"},
+        {FL_TOOL_MKWIDEBOOK, {book, deep + "/W.flb"}, deep + "/W.flb"},
+    };
+    for (const auto& c : cases) {
+        const std::string what = Named(c.tool, c.arguments);
+        const tooltest::TRun run =
+            tooltest::Run(QString::fromUtf8(c.tool), c.arguments, folder.path());
+        ASSERT_TRUE(run.Finished) << what;
+        EXPECT_EQ(run.Status, 0) << what << ": " << run.Err.toStdString();
+        EXPECT_FALSE(run.Err.contains(".fl-")) << what << ": " << run.Err.toStdString();
+        if (!c.made.isEmpty())
+            EXPECT_GT(QFileInfo(c.made).size(), 0) << what;
+    }
+    EXPECT_EQ(tooltest::Entries(deep), QStringList({"B.flb", "D.flb", "N.flb", "W.flb"}));
+}
+
 // An import into a logbook this user may not write ends with status 1 and the reason, not with
 // "0 new dives inserted." as if the file had none: a read-only logbook, and a writable one in a
 // folder the user may not write (the engine's journal cannot be made beside it). The superuser
@@ -433,6 +474,11 @@ TEST(ToolTarget, ATableCutShortKeepsItsOldContent) {
     ASSERT_TRUE(run.Finished) << "ended by a signal";
     EXPECT_EQ(run.Status, 1);
     EXPECT_TRUE(run.Err.contains(real.toLocal8Bit()) && run.Err.contains("File too large"))
+        << run.Err.toStdString();
+    // Named as the tool's, with the tables written and those not.
+    EXPECT_TRUE(run.Err.startsWith("oldtables: ")) << run.Err.toStdString();
+    EXPECT_TRUE(run.Err.contains("oldtables: written: PgASC.TAB, PgDoTox.TAB; not written: "
+                                 "PgREAL.TAB, PgFIKT.TAB\n"))
         << run.Err.toStdString();
     EXPECT_TRUE(ReadAll(real) == "the old table\n");
     EXPECT_EQ(tooltest::Entries(folder.path()),

@@ -223,6 +223,20 @@ int main(int argc, char** argv) {
             return 1;
         }
         size = QSize(*width, *height);
+        // A trace's points are x and y pairs.
+        const QJsonArray traces = o["traces"].toArray();
+        for (qsizetype i = 0; i < traces.size(); ++i) {
+            const QJsonObject trace = traces[i].toObject();
+            const qsizetype xs = trace["x"].toArray().size(), ys = trace["y"].toArray().size();
+            if (xs != ys) {
+                std::fprintf(stderr,
+                             "chartpng: %s: trace %lld has %lld x values and %lld y values; they "
+                             "are pairs\n",
+                             qPrintable(json), static_cast<long long>(i + 1),
+                             static_cast<long long>(xs), static_cast<long long>(ys));
+                return 1;
+            }
+        }
         fromJson(o, g, cursor);
     }
     QImage image(size, QImage::Format_RGB32);

@@ -85,12 +85,10 @@ int main(int argc, char* argv[]) {
         return 1;
     }
     // Built in a work file beside the target, renamed over it only when whole.
-    const std::optional<QByteArray> sourceBytes =
-        toolargs::ReadInputFile("mkdemo", source, toolargs::kMaxLogbookBytes);
-    if (!sourceBytes)
+    if (!toolargs::IsRegularInput("mkdemo", source))
         return 1;
     platform::sys::TWorkFile work(target);
-    if (const platform::sys::TFileReplace started = work.Start(*sourceBytes); !started.Ok()) {
+    if (const platform::sys::TFileReplace started = work.Start({}); !started.Ok()) {
         std::fprintf(stderr, "mkdemo: %s\n", qPrintable(started.Message(target)));
         return 1;
     }
@@ -112,6 +110,7 @@ int main(int argc, char* argv[]) {
     int stored = 0;
     try {
         platform::db::Connection db;
+        toolargs::CopyLogbook(source, work.Path(), QString::fromLatin1(DefaultDatabasePassword));
         toolargs::OpenWorkLogbook(db, work.Path(), source,
                                   QString::fromLatin1(DefaultDatabasePassword));
         // An empty file opens as a database without tables: no logbook to fill.

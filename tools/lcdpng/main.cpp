@@ -4,6 +4,7 @@
 #include "args/CommandLine.h"
 #include "args/FileSizeLimit.h"
 #include "args/InputFile.h"
+#include "args/JsonKeys.h"
 #include "diveview/display/Display.h"
 #include "platform/draw/Colors.h"
 #include "platform/draw/Fonts.h"
@@ -402,8 +403,20 @@ int main(int argc, char** argv) {
             return 1;
         QJsonParseError error;
         const QJsonDocument doc = QJsonDocument::fromJson(*text, &error);
+        if (error.error == QJsonParseError::IllegalNumber &&
+            !toolargs::NumberTextAt(*text, error.offset).isEmpty()) {
+            std::fprintf(stderr, "lcdpng: %s: the number %s is out of range\n", qPrintable(json),
+                         toolargs::NumberTextAt(*text, error.offset).constData());
+            return 1;
+        }
         if (error.error != QJsonParseError::NoError || !doc.isObject()) {
             std::fprintf(stderr, "lcdpng: %s is no JSON object\n", qPrintable(json));
+            return 1;
+        }
+        // The document keeps the last of two equal keys: which was meant is not known.
+        if (const std::optional<QString> repeated = toolargs::RepeatedJsonKey(*text)) {
+            std::fprintf(stderr, "lcdpng: %s: the key \"%s\" is given twice\n", qPrintable(json),
+                         qPrintable(*repeated));
             return 1;
         }
         try {

@@ -98,17 +98,16 @@ int main(int argc, char** argv) {
     }
     // Built in a work file beside the target, renamed over it only when whole: a failure leaves
     // the old target as it was and no partial or temporary file.
-    const std::optional<QByteArray> sourceBytes =
-        toolargs::ReadInputFile("mkbigbook", source, toolargs::kMaxLogbookBytes);
-    if (!sourceBytes)
+    if (!toolargs::IsRegularInput("mkbigbook", source))
         return 1;
     platform::sys::TWorkFile work(target);
-    if (const platform::sys::TFileReplace started = work.Start(*sourceBytes); !started.Ok()) {
+    if (const platform::sys::TFileReplace started = work.Start({}); !started.Ok()) {
         std::fprintf(stderr, "mkbigbook: %s\n", qPrintable(started.Message(target)));
         return 1;
     }
     platform::db::Connection db;
     try {
+        toolargs::CopyLogbook(source, work.Path(), QString::fromLatin1(DefaultDatabasePassword));
         toolargs::OpenWorkLogbook(db, work.Path(), source,
                                   QString::fromLatin1(DefaultDatabasePassword));
         // An empty file opens as a database without tables: no logbook to fill.

@@ -5,6 +5,7 @@
 #include "args/CommandLine.h"
 #include "args/FileSizeLimit.h"
 #include "args/InputFile.h"
+#include "args/WorkLogbook.h"
 #include "core/base/DatabasePassword.h"
 #include "platform/db/Catalogue.h"
 #include "platform/db/Connection.h"
@@ -45,8 +46,9 @@ int main(int argc, char* argv[]) {
     }
     platform::db::Connection db;
     try {
-        db.open(work.Path(), QString::fromLatin1(DefaultDatabasePassword),
-                platform::db::Connection::OpenMode::Create);
+        toolargs::OpenWorkLogbook(db, work.Path(), output,
+                                  QString::fromLatin1(DefaultDatabasePassword),
+                                  platform::db::Connection::OpenMode::Create);
         db.executeScript(sql);
         // A script that makes no table (an empty file) makes no logbook.
         if (db.catalogue().tableNames(false).isEmpty()) {

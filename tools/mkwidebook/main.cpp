@@ -86,17 +86,16 @@ int main(int argc, char** argv) {
     }
     // Built in a work file beside the target, renamed over it only when whole: a failure leaves
     // the old target as it was and no partial or temporary file.
-    const std::optional<QByteArray> sourceBytes =
-        toolargs::ReadInputFile("mkwidebook", source, toolargs::kMaxLogbookBytes);
-    if (!sourceBytes)
+    if (!toolargs::IsRegularInput("mkwidebook", source))
         return 1;
     platform::sys::TWorkFile work(target);
-    if (const platform::sys::TFileReplace started = work.Start(*sourceBytes); !started.Ok()) {
+    if (const platform::sys::TFileReplace started = work.Start({}); !started.Ok()) {
         std::fprintf(stderr, "mkwidebook: %s\n", qPrintable(started.Message(target)));
         return 1;
     }
     db::Connection connection;
     try {
+        toolargs::CopyLogbook(source, work.Path(), QString::fromLatin1(DefaultDatabasePassword));
         toolargs::OpenWorkLogbook(connection, work.Path(), source,
                                   QString::fromLatin1(DefaultDatabasePassword));
         db::Transaction tx(connection);

@@ -51,13 +51,22 @@ int listDives(IOldPelagrin& old) {
             IsKnownPelagrinDuration(time) ? QString::number(std::lround(time * 1440)) : notSet;
         std::printf("%3d  #%-5u %s %s  %s m  %s min  %s / %s\n", i, old.GetDiveNumber(),
                     qPrintable(dateText(old.GetDate())),
-                    qPrintable(minutesText(old.GetImmersion())), qPrintable(depthText),
-                    qPrintable(timeText), qPrintable(location), qPrintable(site));
+                    qPrintable(IsKnownPelagrinTimeOfDay(old.GetImmersion())
+                                   ? minutesText(old.GetImmersion())
+                                   : notSet),
+                    qPrintable(depthText), qPrintable(timeText), qPrintable(location),
+                    qPrintable(site));
     }
     return 0;
 }
 
 int printPoints(IOldPelagrin& old, int index) {
+    const int count = old.GetNumberOfDives();
+    if (index >= count) {
+        std::fprintf(stderr, "oldlist: there is no dive %d: the logbook has %d dives, 0 to %d\n",
+                     index, count, count - 1);
+        return 1;
+    }
     int rc = old.SetDiveIndex(static_cast<uint16_t>(index));
     if (rc != 0) {
         std::fprintf(stderr, "dive %d: error %d\n", index, rc);

@@ -70,7 +70,8 @@ double oxygenLimit(double ppO2) {
 bool write(const std::string& folder, const char* name, const std::vector<uint8_t>& data,
            size_t expected) {
     if (data.size() != expected) {
-        std::fprintf(stderr, "%s: %zu bytes instead of %zu\n", name, data.size(), expected);
+        std::fprintf(stderr, "oldtables: %s: %zu bytes instead of %zu\n", name, data.size(),
+                     expected);
         return false;
     }
     // Each table replaced whole: a failed write leaves the old table as it was.
@@ -79,7 +80,8 @@ bool write(const std::string& folder, const char* name, const std::vector<uint8_
         QString::fromLocal8Bit(path.c_str()),
         QByteArray(reinterpret_cast<const char*>(data.data()), qsizetype(data.size())));
     if (!written.Ok()) {
-        std::fprintf(stderr, "cannot write %s (%s)\n", path.c_str(), qPrintable(written.Reason));
+        std::fprintf(stderr, "oldtables: cannot write %s (%s)\n", path.c_str(),
+                     qPrintable(written.Reason));
         return false;
     }
     return true;
@@ -120,9 +122,24 @@ int main(int argc, char** argv) {
         for (int t = 0; t < 8; ++t)
             tissueRecord(fikt, b, t, 1, 1.0); // projections assume a diver at rest
 
-    const bool ok = write(folder, old::kAscentFile, ascent, old::kAscentFileSize) &&
-                    write(folder, old::kCnsFile, cns, old::kCnsFileSize) &&
-                    write(folder, old::kRealFile, real, old::kRealFileSize) &&
-                    write(folder, old::kFiktFile, fikt, old::kFiktFileSize);
+    const struct {
+        const char* name;
+        const std::vector<uint8_t>& data;
+        size_t size;
+    } tables[] = {{old::kAscentFile, ascent, old::kAscentFileSize},
+                  {old::kCnsFile, cns, old::kCnsFileSize},
+                  {old::kRealFile, real, old::kRealFileSize},
+                  {old::kFiktFile, fikt, old::kFiktFileSize}};
+    // A failure stops the run; the tables written before it are new, the others as they were.
+    std::string written, notWritten;
+    bool ok = true;
+    for (const auto& table : tables) {
+        ok = ok && write(folder, table.name, table.data, table.size);
+        std::string& list = ok ? written : notWritten;
+        list += (list.empty() ? "" : ", ") + std::string(table.name);
+    }
+    if (!ok)
+        std::fprintf(stderr, "oldtables: written: %s; not written: %s\n",
+                     written.empty() ? "none" : written.c_str(), notWritten.c_str());
     return ok ? 0 : 1;
 }

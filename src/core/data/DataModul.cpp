@@ -624,7 +624,16 @@ Answer TDiveData::CreateLogbookFromTemplate(const QString& file) {
                             .arg(QString::fromLatin1(TemplateLogbookName)));
         return Answer::No;
     }
-    QFile::remove(file);
+    // The old logbook goes with its journal and WAL; one another program is using stays.
+    if (const platform::sys::TFileReplace removed = platform::sys::RemoveLogbook(file);
+        !removed.Ok()) {
+        prompts().beep(Beep::Error);
+        prompts().error(removed.Failure == platform::sys::TFileReplace::TFailure::Locked
+                            ? removed.Message(file)
+                            : QStringLiteral("The file '") + file +
+                                  QStringLiteral("' could not be written."));
+        return Answer::No;
+    }
     QFile target(file);
     if (!QFile::copy(templatePath, file) ||
         !target.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner)) {
@@ -648,6 +657,14 @@ Answer TDiveData::NewLogbook(const QString& file) {
         if (answer != Answer::Yes)
             return answer;
     }
+    // Refused before the open logbook is closed, so the user stays where they were.
+    if (platform::sys::LogbookInUse(file)) {
+        prompts().beep(Beep::Error);
+        prompts().error(
+            platform::sys::TFileReplace{platform::sys::TFileReplace::TFailure::Locked, {}}.Message(
+                file));
+        return Answer::No;
+    }
     CloseDatasets();
     Connection.close();
     const Answer created = CreateLogbookFromTemplate(file);
@@ -665,9 +682,13 @@ void TDiveData::SaveLogbookAs(const QString& target) {
             QDir::cleanPath(sourceInfo.absoluteFilePath()) ||
         (targetInfo.exists() && targetInfo.canonicalFilePath() == sourceInfo.canonicalFilePath()))
         return;
-    if (QFileInfo::exists(target) && !QFile::remove(target)) {
+    // The old target goes with its journal and WAL; one another program is using stays.
+    if (const platform::sys::TFileReplace removed = platform::sys::RemoveLogbook(target);
+        !removed.Ok()) {
         prompts().beep(Beep::Error);
-        prompts().error(QStringLiteral("The target file could not be deleted"));
+        prompts().error(removed.Failure == platform::sys::TFileReplace::TFailure::Locked
+                            ? removed.Message(target)
+                            : QStringLiteral("The target file could not be deleted"));
         return;
     }
     // The copy is written from a connection of its own; the open logbook stays open, so a

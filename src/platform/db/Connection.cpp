@@ -6,6 +6,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QScopeGuard>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #define SQLITE_HAS_CODEC 1
 #include <sqlite3.h>
 
@@ -75,6 +78,41 @@ Error lockedError(const QString& path) {
     return Error(Error::Kind::General,
                  QStringLiteral("The file '%1' is locked by another program; try again when "
                                 "that program has finished with it.")
+                     .arg(fileName(path)));
+}
+
+// The engine takes a file name of at most 512 bytes made absolute, and makes its journal's and
+// WAL's names from it. A longer one is named through its folder held open: "/proc/self/fd/N/NAME"
+// is the same file, and so are the names made from it. The name to give the engine, with the
+// folder's descriptor in `folder` (-1 when the path is given as it is); empty when the path
+// cannot be named so.
+QByteArray enginePath(const QString& path, int* folder) {
+    constexpr qsizetype kEngineLimit = 512 - 16; // room for "-journal" and the like
+    *folder = -1;
+    const QFileInfo info(path);
+    const QByteArray absolute = QFile::encodeName(info.absoluteFilePath());
+    if (absolute.size() <= kEngineLimit)
+        return QFile::encodeName(path);
+    const int fd = ::open(QFile::encodeName(info.absolutePath()).constData(),
+                          O_PATH | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return QFile::encodeName(path); // the engine names why the file does not open
+    const QByteArray named =
+        "/proc/self/fd/" + QByteArray::number(fd) + '/' + QFile::encodeName(info.fileName());
+    // Without /proc (or with a name too long still) the path cannot be named so.
+    struct stat st {};
+    if (named.size() > kEngineLimit ||
+        ::stat(("/proc/self/fd/" + QByteArray::number(fd)).constData(), &st) != 0) {
+        ::close(fd);
+        return {};
+    }
+    *folder = fd;
+    return named;
+}
+
+Error pathTooLong(const QString& path) {
+    return Error(Error::Kind::General,
+                 QStringLiteral("The file '%1' cannot be opened: its path is too long.")
                      .arg(fileName(path)));
 }
 
@@ -151,6 +189,8 @@ Error Connection::lastError(const QString& sql, int rc) const {
     QString text =
         m_db ? QString::fromUtf8(sqlite3_errmsg(m_db)) : QString::fromUtf8(sqlite3_errstr(rc));
     // The causes a user can mend are told in words of the file, not of the database engine.
+    if (isBusy(rc) && m_db)
+        return Error(kind, lockedError(m_path).message(), sql, text);
     if (primary == SQLITE_READONLY) {
         kind = Error::Kind::Storage;
         text = QStringLiteral("the file is read-only, or its folder may not be written");
@@ -186,7 +226,15 @@ void Connection::open(const QString& path, const QString& key, OpenMode mode) {
             ? SQLITE_OPEN_READONLY
             : SQLITE_OPEN_READWRITE | (mode == OpenMode::Create ? SQLITE_OPEN_CREATE : 0);
     sqlite3* db = nullptr;
-    const QByteArray native = QFile::encodeName(path);
+    int folder = -1;
+    const QByteArray native = enginePath(path, &folder);
+    if (native.isEmpty())
+        throw pathTooLong(path);
+    // Closed on every way out but success, when the connection keeps it.
+    auto closeFolder = qScopeGuard([folder] {
+        if (folder >= 0)
+            ::close(folder);
+    });
     int rc = sqlite3_open_v2(native.constData(), &db, flags, nullptr);
     if (rc != SQLITE_OK) {
         const QString text = QString::fromUtf8(db ? sqlite3_errmsg(db) : sqlite3_errstr(rc));
@@ -235,6 +283,19 @@ void Connection::open(const QString& path, const QString& key, OpenMode mode) {
         sqlite3_close(db);
         throw lockedError(path);
     }
+    // A writer's unfinished change beside the file (a journal to roll back, a WAL to recover)
+    // that this user may not write: the engine reads nothing until a user who may has opened it.
+    const int extended = sqlite3_extended_errcode(db);
+    if (extended == SQLITE_READONLY_ROLLBACK || extended == SQLITE_READONLY_RECOVERY) {
+        sqlite3_close(db);
+        throw Error(Error::Kind::General,
+                    QStringLiteral("The logbook '%1' cannot be opened: beside it is an unfinished "
+                                   "change of a program that ended while writing it ('%2'), which "
+                                   "only a user who may write the logbook can undo.")
+                        .arg(fileName(path), fileName(path) + (extended == SQLITE_READONLY_ROLLBACK
+                                                                   ? QStringLiteral("-journal")
+                                                                   : QStringLiteral("-wal"))));
+    }
     if (rc != SQLITE_OK) {
         sqlite3_close(db);
         throw Error((rc & 0xff) == SQLITE_NOTADB ? Error::Kind::NotADatabase : Error::Kind::General,
@@ -250,6 +311,8 @@ void Connection::open(const QString& path, const QString& key, OpenMode mode) {
     sqlite3_create_function(db, "like", 3, SQLITE_UTF16 | SQLITE_DETERMINISTIC, nullptr,
                             likeFunction, nullptr, nullptr);
     m_db = db;
+    m_folder = folder;
+    closeFolder.dismiss();
     m_path = path;
     m_catalogueLoaded = false;
 }
@@ -336,6 +399,9 @@ void Connection::close() {
     // Statements still open would keep the file busy; closing v2 defers until they finish.
     sqlite3_close_v2(m_db);
     m_db = nullptr;
+    if (m_folder >= 0)
+        ::close(m_folder);
+    m_folder = -1;
     m_path.clear();
     m_catalogue.clear();
     m_catalogueLoaded = false;
@@ -429,10 +495,39 @@ void Connection::exportTo(const QString& target, const QString& key) {
                     QStringLiteral("The file '%1' cannot be created.").arg(fileName(target)));
     created.close();
     created.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    try {
+        exportAll(target, key);
+    } catch (...) {
+        QFile::remove(target);
+        throw;
+    }
+}
+
+void Connection::exportInto(const QString& target, const QString& key) {
+    if (!m_db)
+        throw Error(Error::Kind::Usage, QStringLiteral("The database is not open."));
+    if (inTransaction())
+        throw Error(Error::Kind::Usage,
+                    QStringLiteral("A database cannot be compacted inside a transaction."));
+    if (QFileInfo(target).size() != 0)
+        throw Error(Error::Kind::General,
+                    QStringLiteral("The file '%1' is not empty.").arg(fileName(target)));
+    exportAll(target, key);
+}
+
+void Connection::exportAll(const QString& target, const QString& key) {
+    int folder = -1;
+    const QByteArray native = enginePath(target, &folder);
+    if (native.isEmpty())
+        throw pathTooLong(target);
+    const auto closeFolder = qScopeGuard([folder] {
+        if (folder >= 0)
+            ::close(folder);
+    });
     bool attached = false;
     try {
         Statement attach(*this, QStringLiteral("ATTACH DATABASE :file AS fl_export KEY :key"));
-        attach.bind(QStringLiteral("file"), QString::fromLocal8Bit(QFile::encodeName(target)));
+        attach.bind(QStringLiteral("file"), QString::fromLocal8Bit(native));
         attach.bind(QStringLiteral("key"), key);
         attach.execute();
         attached = true;
@@ -442,9 +537,12 @@ void Connection::exportTo(const QString& target, const QString& key) {
         attached = false;
         executeScript(QStringLiteral("DETACH DATABASE fl_export"));
     } catch (...) {
+        // A writer that kept the file through the busy wait: named as every reader names it.
+        const bool locked = isBusy(sqlite3_extended_errcode(m_db));
         if (attached)
             sqlite3_exec(m_db, "DETACH DATABASE fl_export", nullptr, nullptr, nullptr);
-        QFile::remove(target);
+        if (locked)
+            throw lockedError(m_path);
         throw;
     }
 }

@@ -64,6 +64,10 @@ public:
     // Writes a compacted copy of the whole database to `target` (which must not exist), keyed by
     // `key`. A failure removes the partial target and throws.
     void exportTo(const QString& target, const QString& key);
+    // The same into `target`, an empty file the caller made (a work file it puts in place later):
+    // the committed logbook as every reader sees it, also where changes are still in a WAL file
+    // or a writer's unfinished change is undone first. A file that is not empty is refused.
+    void exportInto(const QString& target, const QString& key);
 
     // Copies the file's bytes as they are (still encrypted) to `target`, under a read lock so that
     // no write lands halfway: a consistent snapshot to check without holding the file. `stop` is
@@ -84,11 +88,13 @@ public:
 
 private:
     friend class Transaction;
+    void exportAll(const QString& target, const QString& key);
     // Transaction control: runs like executeScript but keeps the catalogue, since it does not
     // change the schema (callers may hold catalogue entries across a transaction).
     void executeControl(const QString& sql);
 
     sqlite3* m_db = nullptr;
+    int m_folder = -1; // held open while the file is named through it (a path too long)
     QString m_path;
     Catalogue m_catalogue;
     bool m_catalogueLoaded = false;

@@ -11,8 +11,10 @@
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
+#include <limits>
 #include <mutex>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 #include <vector>
 
@@ -215,6 +217,84 @@ int makeTemporary(const QString& folder, mode_t mode, QByteArray& path) {
     return fd;
 }
 
+// The engine's lock bytes: of the logbook (pending, reserved and the shared range), and of its
+// shared-memory file in WAL mode (the eight locks and the one every open connection holds).
+constexpr off_t kFileLockStart = 0x40000000, kFileLockLength = 512;
+constexpr off_t kSharedMemoryLockStart = 120, kSharedMemoryLockLength = 9;
+
+// Whether another process holds a lock on any of the bytes of the file at `path`, as the
+// system's table of locks tells. Only read: opening and closing the file here would drop the
+// locks this process holds on it (the engine's own, a logbook it keeps reserved).
+bool lockedByOther(const QByteArray& path, off_t start, off_t length) {
+    struct stat st {};
+    if (::stat(path.constData(), &st) != 0)
+        return false;
+    QFile table(QStringLiteral("/proc/locks"));
+    if (!table.open(QIODevice::ReadOnly | QIODevice::Text))
+        return false;
+    const QByteArray file = QString::asprintf("%02x:%02x:%llu", major(st.st_dev), minor(st.st_dev),
+                                              static_cast<unsigned long long>(st.st_ino))
+                                .toLatin1();
+    // "1: POSIX  ADVISORY  WRITE 1234 08:01:5678 1073741824 1073741825" (a waiter has "->").
+    for (const QByteArray& line : table.readAll().split('\n')) {
+        const QList<QByteArray> fields = line.simplified().split(' ');
+        if (fields.size() < 8 || fields.contains("->") || fields[5] != file)
+            continue;
+        if (fields[4].toLongLong() == ::getpid())
+            continue;
+        const qint64 from = fields[6].toLongLong();
+        const qint64 to =
+            fields[7] == "EOF" ? std::numeric_limits<qint64>::max() : fields[7].toLongLong();
+        if (from < qint64(start + length) && to >= qint64(start))
+            return true;
+    }
+    return false;
+}
+
+// An engine file of the old target moved to a hidden name while the new file takes its place.
+struct TSetAside {
+    QByteArray From, To;
+};
+
+// Moves the journal, WAL and shared-memory files beside `real` to hidden names in its folder, so
+// a failure can put them back; errno tells why not (those moved are in `moved`).
+bool setAsideEngineFiles(const QByteArray& real, std::vector<TSetAside>& moved) {
+    const QString folder = QFileInfo(QFile::decodeName(real)).absolutePath();
+    for (const char* suffix : {"-journal", "-wal", "-shm"}) {
+        const QByteArray from = real + suffix;
+        struct stat st {};
+        if (::lstat(from.constData(), &st) != 0) {
+            // A target's name of the longest length leaves no room for such a file.
+            if (errno == ENOENT || errno == ENAMETOOLONG)
+                continue;
+            return false;
+        }
+        QByteArray to;
+        const int fd = makeTemporary(folder, 0600, to);
+        if (fd < 0)
+            return false;
+        ::close(fd);
+        if (::rename(from.constData(), to.constData()) != 0) {
+            const int error = errno;
+            ::unlink(to.constData());
+            errno = error;
+            return false;
+        }
+        moved.push_back({from, to});
+    }
+    return true;
+}
+
+void putBack(const std::vector<TSetAside>& moved) {
+    for (const TSetAside& file : moved)
+        ::rename(file.To.constData(), file.From.constData());
+}
+
+void removeSetAside(const std::vector<TSetAside>& moved) {
+    for (const TSetAside& file : moved)
+        ::unlink(file.To.constData());
+}
+
 } // namespace
 
 QString TFileReplace::Message(const QString& fileName) const {
@@ -225,6 +305,10 @@ QString TFileReplace::Message(const QString& fileName) const {
         return QStringLiteral("Cannot create file %1 (%2).").arg(fileName, Reason);
     case TFailure::Write:
         return QStringLiteral("Cannot write file %1 (%2).").arg(fileName, Reason);
+    case TFailure::Locked:
+        return QStringLiteral("The file '%1' is locked by another program; try again when that "
+                              "program has finished with it.")
+            .arg(QFileInfo(fileName).fileName());
     }
     return {};
 }
@@ -248,6 +332,22 @@ TFileReplace CheckWriteTarget(const QString& fileName) {
     if (fd < 0)
         return failed(TFailure::Create, errno);
     ::close(fd);
+    return {};
+}
+
+bool LogbookInUse(const QString& path) {
+    const QByteArray real = QFile::encodeName(realPath(path));
+    return lockedByOther(real, kFileLockStart, kFileLockLength) ||
+           lockedByOther(real + "-shm", kSharedMemoryLockStart, kSharedMemoryLockLength);
+}
+
+TFileReplace RemoveLogbook(const QString& path) {
+    if (LogbookInUse(path))
+        return {TFailure::Locked, {}};
+    const QByteArray name = QFile::encodeName(path);
+    for (const char* suffix : kEngineSuffixes)
+        if (::unlink((name + suffix).constData()) != 0 && errno != ENOENT && errno != ENAMETOOLONG)
+            return failed(TFailure::Create, errno);
     return {};
 }
 
@@ -334,6 +434,8 @@ TFileReplace TWorkFile::Start(const QByteArray& bytes) {
     const TFileReplace allowed = CheckWriteTarget(Target);
     if (!allowed.Ok())
         return allowed;
+    if (LogbookInUse(Target))
+        return {TFailure::Locked, {}};
     const QFileInfo info(realPath(Target));
     QByteArray temp;
     const int fd = makeTemporary(info.absolutePath(), 0600, temp);
@@ -354,6 +456,14 @@ TFileReplace TWorkFile::Commit() {
     const QByteArray real = QFile::encodeName(realPath(Target));
     if (!stillReplaceable(real))
         return {TFailure::Create, QStringLiteral("not a regular file")};
+    if (LogbookInUse(Target))
+        return {TFailure::Locked, {}};
+    std::vector<TSetAside> moved;
+    if (!setAsideEngineFiles(real, moved)) {
+        const int error = errno;
+        putBack(moved);
+        return failed(TFailure::Create, error);
+    }
     struct stat st {};
     if (::stat(real.constData(), &st) == 0 && (st.st_nlink > 1 || st.st_uid != ::geteuid())) {
         // A rename would split the names or take the file over from its owner.
@@ -365,15 +475,23 @@ TFileReplace TWorkFile::Commit() {
         const int error = errno;
         if (fd >= 0)
             ::close(fd);
-        if (!read)
+        if (!read) {
+            putBack(moved);
             return failed(TFailure::Write, error);
+        }
         const TFileReplace written = writeInPlace(real, bytes);
-        if (!written.Ok())
+        if (!written.Ok()) {
+            putBack(moved);
             return written;
+        }
         for (const char* suffix : kEngineSuffixes)
             ::unlink(QFile::encodeName(Work + QLatin1String(suffix)).constData());
-    } else if (::rename(QFile::encodeName(Work).constData(), real.constData()) != 0)
-        return failed(TFailure::Create, errno);
+    } else if (::rename(QFile::encodeName(Work).constData(), real.constData()) != 0) {
+        const int error = errno;
+        putBack(moved);
+        return failed(TFailure::Create, error);
+    }
+    removeSetAside(moved);
     Committed = true;
     forgetTemporary(Slot);
     Slot = -1;

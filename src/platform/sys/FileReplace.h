@@ -12,12 +12,13 @@
 namespace platform::sys {
 
 struct TFileReplace {
-    enum class TFailure { None, Create, Write };
+    enum class TFailure { None, Create, Write, Locked };
     TFailure Failure = TFailure::None;
     QString Reason; // the system's words for a failure
 
     bool Ok() const { return Failure == TFailure::None; }
-    // "Cannot create file NAME (REASON)." or "Cannot write file NAME (REASON)."; empty when Ok.
+    // "Cannot create file NAME (REASON)." or "Cannot write file NAME (REASON).", or for a
+    // logbook another program is using, the words every logbook reader has for it; empty when Ok.
     QString Message(const QString& fileName) const;
 };
 
@@ -41,12 +42,27 @@ bool SameFile(const QString& input, const QString& target);
 TFileReplace ReplaceFile(const QString& fileName, const QByteArray& bytes,
                          const QString& backup = QString());
 
+// Whether another program is using the logbook at `path` through the database engine: a
+// transaction of its own under way (the engine's lock on the file) or, in WAL mode, the logbook
+// open (the lock on its shared-memory file). A file not there is not in use. Read from the
+// system's table of locks, so a logbook this program holds keeps its hold.
+bool LogbookInUse(const QString& path);
+
+// Removes the logbook at `path` (the name itself, not a file a link leads to) with the journal,
+// WAL and shared-memory files beside it, before a new logbook takes its name: left there, they
+// would undo or redo the old logbook's changes in the new one. A logbook another program is using
+// is refused as Locked and left as it is; nothing there is no failure.
+TFileReplace RemoveLogbook(const QString& path);
+
 // A file another library writes by name (a logbook the database engine fills), made in a hidden
 // temporary file beside the target (links followed) and put in its place only when whole: by one
 // rename, or, for a file that has other names (hard links) or another owner, by copying the
 // content into the file itself, so its other names and its owner stay. Unless committed,
 // the temporary file and the engine's journal beside it are removed, also when SIGINT or SIGTERM
 // ends a program that has no handler of its own for them (so does ReplaceFile's temporary file).
+// A target another program is using (LogbookInUse) is refused as Locked; the journal, WAL and
+// shared-memory files of the old target go with it, since beside the new file they would undo or
+// redo changes of the old one in it.
 class TWorkFile {
 public:
     explicit TWorkFile(const QString& target) : Target(target) {}

@@ -1,5 +1,7 @@
 #include "logbook/divelist/SelectCriteriaJson.h"
 
+#include "platform/json/RepeatedJsonKey.h"
+
 #include <QDate>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -62,50 +64,14 @@ TSelectRange range(const QString& caption, const QJsonValue& v,
     return r;
 }
 
-// QJsonDocument keeps the last of two equal keys; the scan finds them in the (valid) text first.
-// Returns the refusal's caption and reason for the first repeated key of any object.
+// The refusal's caption and reason for the first key given twice in one object.
 std::optional<std::pair<QString, QString>> repeatedKey(const QByteArray& json) {
-    struct TFrame {
-        bool Object;
-        bool ExpectKey;
-        QString Caption; // the top-level key this object belongs to
-        std::set<QString> Keys;
-    };
-    std::vector<TFrame> stack;
-    QString lastTopKey;
-    for (qsizetype i = 0; i < json.size(); ++i) {
-        const char c = json[i];
-        if (c == '"') {
-            qsizetype end = i + 1;
-            while (end < json.size() && json[end] != '"')
-                end += json[end] == '\\' ? 2 : 1;
-            if (!stack.empty() && stack.back().Object && stack.back().ExpectKey) {
-                TFrame& top = stack.back();
-                const QByteArray literal = '[' + json.mid(i, end - i + 1) + ']';
-                const QString key = QJsonDocument::fromJson(literal).array().at(0).toString();
-                if (!top.Keys.insert(key).second) {
-                    if (stack.size() == 1)
-                        return std::pair{key, QStringLiteral("the key is given twice.")};
-                    return std::pair{top.Caption,
-                                     QStringLiteral("\"%1\" is given twice.").arg(key)};
-                }
-                top.ExpectKey = false;
-                if (stack.size() == 1)
-                    lastTopKey = key;
-            }
-            i = end;
-        } else if (c == '{' || c == '[') {
-            const QString caption = stack.size() == 1 ? lastTopKey
-                                    : stack.empty()   ? QString()
-                                                      : stack.back().Caption;
-            stack.push_back({c == '{', c == '{', caption, {}});
-        } else if ((c == '}' || c == ']') && !stack.empty()) {
-            stack.pop_back();
-        } else if (c == ',' && !stack.empty() && stack.back().Object) {
-            stack.back().ExpectKey = true;
-        }
-    }
-    return std::nullopt;
+    const std::optional<QStringList> path = platform::json::RepeatedJsonKey(json);
+    if (!path)
+        return std::nullopt;
+    if (path->size() == 1)
+        return std::pair{path->back(), QStringLiteral("the key is given twice.")};
+    return std::pair{path->front(), QStringLiteral("\"%1\" is given twice.").arg(path->back())};
 }
 
 // Every row of the text, in table order (a text two rows share names both).

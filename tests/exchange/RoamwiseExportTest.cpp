@@ -350,6 +350,21 @@ protected:
         return out;
     }
     QString Path(const char* name) { return a.dir.filePath(QString::fromLatin1(name)); }
+    // A dive of computer `type` / `number` at `date` (days), its counter unset when null.
+    void AddDive(int idx, double date, int type, int number, const QVariant& counter,
+                 const QByteArray& log = {}) {
+        platform::db::Statement add(
+            a.db, QStringLiteral(R"(INSERT INTO "Dives" ("Idx", "Date", "Immersion", )"
+                                 R"("DiveComputerType", "DiveComputerNumber", "DiveTimeCounter", )"
+                                 R"("MaxDepth", "Log") VALUES (:i, :d, 0.5, :t, :n, :c, 10, :l))"));
+        add.bind(QStringLiteral(":i"), idx);
+        add.bind(QStringLiteral(":d"), date);
+        add.bind(QStringLiteral(":t"), type);
+        add.bind(QStringLiteral(":n"), number);
+        add.bind(QStringLiteral(":c"), counter);
+        add.bind(QStringLiteral(":l"), log.isNull() ? QVariant() : QVariant(log));
+        add.execute();
+    }
 
     // What a dive's comparison covers, one text per dive in counter order.
     QStringList Summary(TestLogbook& lb) {
@@ -641,25 +656,10 @@ TEST_F(RoamwiseExport, ExistingArchiveIsKeptAsBackupOrLeftWhole) {
 }
 
 TEST_F(RoamwiseExport, NewArchiveTakesItsComputerFromTheLatestDive) {
-    platform::db::Statement add(
-        a.db, QStringLiteral(R"(INSERT INTO "Dives" ("Idx", "Date", "Immersion", )"
-                             R"("DiveComputerType", "DiveComputerNumber", "DiveTimeCounter", )"
-                             R"("MaxDepth", "Log") VALUES (:i, :d, 0.5, :t, :n, :c, 10, :l))"));
-    const auto dive = [&](int idx, double date, int type, int number, qint64 counter,
-                          const QByteArray& log) {
-        add.reset();
-        add.bind(QStringLiteral(":i"), idx);
-        add.bind(QStringLiteral(":d"), date);
-        add.bind(QStringLiteral(":t"), type);
-        add.bind(QStringLiteral(":n"), number);
-        add.bind(QStringLiteral(":c"), counter);
-        add.bind(QStringLiteral(":l"), log);
-        add.execute();
-    };
     const QByteArray older = QByteArray(4, '\0') + "Format92";
-    dive(1, 40000, 2 * 4096 + 18, 5, 1000, QByteArray());
-    dive(2, 40010, 3 * 4096 + 16, 6, 2000, QByteArray());
-    dive(3, 40020, 16, 7, 400000000, older);
+    AddDive(1, 40000, 2 * 4096 + 18, 5, 1000);
+    AddDive(2, 40010, 3 * 4096 + 16, 6, 2000);
+    AddDive(3, 40020, 16, 7, 400000000, older);
 
     const struct {
         const char* name;
@@ -703,25 +703,12 @@ TEST_F(RoamwiseExport, NewArchiveTakesItsComputerFromTheLatestDive) {
 // dives without any counter, each go out as an entry of their own; the message counts the
 // entries written, so a dive listed twice in the logbook counts once.
 TEST_F(RoamwiseExport, EveryDiveTakesItsOwnEntryAndIsCountedOnce) {
-    platform::db::Statement add(
-        a.db, QStringLiteral(R"(INSERT INTO "Dives" ("Idx", "Date", "Immersion", )"
-                             R"("DiveComputerType", "DiveComputerNumber", "DiveTimeCounter", )"
-                             R"("MaxDepth") VALUES (:i, :d, 0.5, :t, :n, :c, 10))"));
-    const auto dive = [&](int idx, double date, int type, int number, const QVariant& counter) {
-        add.reset();
-        add.bind(QStringLiteral(":i"), idx);
-        add.bind(QStringLiteral(":d"), date);
-        add.bind(QStringLiteral(":t"), type);
-        add.bind(QStringLiteral(":n"), number);
-        add.bind(QStringLiteral(":c"), counter);
-        add.execute();
-    };
-    dive(1, 40000, 18, 7718, 1604318400);
-    dive(2, 40001, 19, 7718, 1604318400);
-    dive(3, 40002, 0, 0, QVariant());
-    dive(4, 40003, 0, 0, QVariant());
-    dive(5, 40004, 0, 0, 0);
-    dive(6, 40000, 18, 7718, 1604318400); // the first dive a second time
+    AddDive(1, 40000, 18, 7718, 1604318400);
+    AddDive(2, 40001, 19, 7718, 1604318400);
+    AddDive(3, 40002, 0, 0, QVariant());
+    AddDive(4, 40003, 0, 0, QVariant());
+    AddDive(5, 40004, 0, 0, 0);
+    AddDive(6, 40000, 18, 7718, 1604318400); // the first dive a second time
 
     const QString out = Path("own.asd");
     EXPECT_EQ(roamwise::ExportRoamwiseCE(a.db, out, {1, 2, 3, 4, 5}, {}), 5);

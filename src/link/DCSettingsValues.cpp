@@ -352,6 +352,12 @@ std::vector<std::string> WriteWarnings(const TDCSettings& w, bool ppo2OffChecked
     return warnings;
 }
 
+void SwitchGaugeMode(TDCSettings& w, bool on) {
+    w.SetGaugeMode(on);
+    if (w.IsKestoModel())
+        w.SetDepthLimitOn(!on);
+}
+
 void KeepUnwrittenSwitches(TDCSettings& w, const TDCSettings& asRead) {
     auto keep = [&](std::uint32_t mask) {
         w.SwitchesA = (w.SwitchesA & ~mask) | (asRead.SwitchesA & mask);

@@ -96,6 +96,10 @@ inline constexpr const char* PPO2Warning =
     "Setting 'ppO2 max' higher than 1.6 bar is risky and is not recommended.";
 inline constexpr const char* SoundOffWarning =
     "If you turn off the sound, you will have no audible warnings.";
+// Gauge mode as the window switches it. The Kesto models' depth-limit switch is no bit of the
+// computer's: a read sets it outside gauge mode only, and so does this, so that the pages show
+// what a read in that mode shows.
+void SwitchGaugeMode(TDCSettings& work, bool on);
 // The switch bits a write must leave as read.
 void KeepUnwrittenSwitches(TDCSettings& work, const TDCSettings& asRead);
 

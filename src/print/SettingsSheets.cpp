@@ -321,7 +321,7 @@ QString FormatAlarmTime(const QTime& time, const QString& pickerFormat, const QL
     format.replace(QLatin1Char(':'), QLatin1Char('@'));
     format.replace(
         QRegularExpression(QStringLiteral("tt"), QRegularExpression::CaseInsensitiveOption),
-        QStringLiteral("ap"));
+        QStringLiteral("AP"));
     QString text = locale.toString(time, format);
     return text.replace(QLatin1Char('@'), QLatin1Char(':'));
 }

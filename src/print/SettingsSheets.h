@@ -116,7 +116,8 @@ QString SheetHeading(const QString& sheetName, int modelCode, std::uint32_t devi
 // present but disabled, unavailable when painted as missing.
 SheetState RadioGroupState(const TSheetControl& control);
 
-// The alarm time in the picker's format with a colon whatever the locale's separator.
+// A time in the picker's format with a colon whatever the locale's separator; the am/pm marker
+// in capitals, as the pickers show it.
 QString FormatAlarmTime(const QTime& time, const QString& pickerFormat, const QLocale& locale);
 
 // Millimetres of one design unit (a 96-dpi pixel).

@@ -1139,6 +1139,88 @@ TEST_F(DCSettingsWindow, SafetyStopModesAndGaugeMode) {
     EXPECT_EQ(window->Work().MBLevel, level);
 }
 
+// What the controls that follow gauge mode show, a line each: whether it can be used, its value.
+std::string GaugeDependentControls(const TDiveComputerSettings& w) {
+    QStringList shown;
+    auto box = [&](const QString& name, const QAbstractButton* b) {
+        shown << QStringLiteral("%1 %2 %3")
+                     .arg(name, b->isEnabled() ? "on" : "off", b->isChecked() ? "[x]" : "[ ]");
+    };
+    auto edit = [&](const QString& name, const TStepper* e) {
+        shown << QStringLiteral("%1 %2 %3").arg(name, e->isEnabled() ? "on" : "off", e->text());
+    };
+    auto enabled = [&](const QString& name, const QWidget* c) {
+        shown << name + (c->isEnabled() ? " on" : " off");
+    };
+    for (TWarningRow r : WarningRowsOf(w.Work())) {
+        const int i = int(r);
+        const QString name = QLatin1String(WarningRowName(r));
+        box(name + " visual", w.cbWarningVisual[i]);
+        box(name + " audible", w.cbWarningAudible[i]);
+        enabled(name + " label", w.lWarning[i]);
+    }
+    edit("depth limit", w.eDepthLimit);
+    edit("dive time limit", w.eDiveTimeLimit);
+    edit("tank warning (warnings page)", w.eTankWarningSL);
+    edit("safety stop", w.eSafetyStop);
+    edit("MB level", w.eMBLevel);
+    edit("tank reserve", w.eTankReserve);
+    edit("tank warning", w.eTankWarning);
+    edit("full tank", w.eFullTank);
+    enabled("work sensitivity", w.eWorkSens);
+    enabled("PMG", w.rbPMG.Box);
+    enabled("PDIS", w.rbPDIS.Box);
+    enabled("bar graph", w.rbBarGraph.Box);
+    enabled("RBT = 0 min", w.rgRBT0.Box);
+    enabled("workload", w.cbWL);
+    shown << QStringLiteral("O2 page %1")
+                 .arg(w.pcDCSettings->isTabVisible(w.pcDCSettings->indexOf(w.tsO2Set)));
+    return shown.join('\n').toStdString();
+}
+
+// A change of gauge mode shows every control that depends on it as the window shows a computer
+// read in that mode; a warning box clicked then is written as it shows, and a read shows the same
+// again.
+TEST_F(DCSettingsWindow, GaugeModeSwitchShowsThePagesAsAReadInThatMode) {
+    struct Case {
+        const char* model;
+        bool readInGauge;
+    } cases[] = {{"16", false}, {"24", false}, {"17", false}, {"18", false},
+                 {"16", true},  {"24", true},  {"17", true},  {"18", true}};
+    for (const Case& c : cases)
+        for (const bool clickBoxes : {false, true}) {
+            SCOPED_TRACE(std::string("model ") + c.model +
+                         (c.readInGauge ? ", read in gauge" : "") +
+                         (clickBoxes ? ", boxes clicked" : ""));
+            OpenOnAComputerHolding({"--model", c.model},
+                                   [&](TDCSettings& s) { s.SetGaugeMode(c.readInGauge); });
+            ASSERT_EQ(window->Work().IsGaugeMode(), c.readInGauge);
+            window->rbGauge.Button(c.readInGauge ? 1 : 0)->click();
+            ASSERT_EQ(window->Work().IsGaugeMode(), !c.readInGauge);
+            // Every audible box the page offers now is clicked: what it shows then is sent.
+            if (clickBoxes)
+                for (TWarningRow r : WarningRowsOf(window->Work()))
+                    if (window->cbWarningAudible[int(r)]->isEnabled())
+                        window->cbWarningAudible[int(r)]->click();
+            const std::string shown = GaugeDependentControls(*window);
+            RunToEnd([&] { window->WriteBtn->click(); });
+            EXPECT_TRUE(Prompts().texts().isEmpty()) << Prompts().texts().join("|").toStdString();
+            EXPECT_EQ(GaugeDependentControls(*window), shown);
+            // Read again, in the window opened afresh.
+            window->close();
+            ASSERT_TRUE(RunUntil([&] { return !monitor->ThreadRunning(); }));
+            monitor->OpenLink();
+            ASSERT_TRUE(RunUntil([&] { return Idle(); }));
+            EXPECT_EQ(window->Work().IsGaugeMode(), !c.readInGauge);
+            EXPECT_EQ(GaugeDependentControls(*window), shown);
+            window->close();
+            ASSERT_TRUE(RunUntil([&] { return !monitor->ThreadRunning(); }));
+            window.reset();
+            sims.clear();
+            Prompts().clear();
+        }
+}
+
 // The switch word of each known identifier of models 18 and 19 reaches the computer as loaded, in
 // both unit systems, but for the shared limit-warning sound bit: with both limit warnings off the
 // computer keeps its own.

@@ -224,22 +224,31 @@ TEST_F(FormsTest, TheMonitorTakesTheServedWindowsLateGeometry) {
         QRect shownAt;       // where the window shows first
         QRect finalPlace;    // where the window system puts it afterwards
         bool monitorPutBack; // the window system puts the monitor back where it was shown
+        QPoint monitorShownAt;
     } cases[] = {
         {"moved onto the monitor",
          {origin + QPoint(600, 100), QSize(300, 200)},
          {origin + QPoint(300, 100), QSize(400, 300)},
-         false},
+         false,
+         origin + QPoint(320, 120)},
         {"monitor put back over it",
          {origin + QPoint(600, 100), QSize(300, 200)},
          {origin + QPoint(300, 100), QSize(400, 300)},
-         true},
+         true,
+         origin + QPoint(320, 120)},
+        // Put back where it was shown, clear of the window: still not where the program put it.
+        {"monitor put back clear of it",
+         {origin + QPoint(600, 100), QSize(300, 200)},
+         {origin + QPoint(600, 100), QSize(300, 200)},
+         true,
+         origin + QPoint(10, 350)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         TIrDAMonitorDialog monitorWindow(monitor, &main);
         QDialog served(&main);
         monitorWindow.show();
-        monitorWindow.move(origin + QPoint(320, 120));
+        monitorWindow.move(c.monitorShownAt);
         const QPoint shownAt = monitorWindow.pos();
         QCoreApplication::processEvents();
         served.setGeometry(c.shownAt);
@@ -256,5 +265,9 @@ TEST_F(FormsTest, TheMonitorTakesTheServedWindowsLateGeometry) {
         EXPECT_FALSE(monitorWindow.frameGeometry().intersects(served.frameGeometry()))
             << "monitor at " << monitorWindow.frameGeometry().x() << ","
             << monitorWindow.frameGeometry().y();
+        // Where the program places it beside the window, and nowhere else.
+        EXPECT_EQ(monitorWindow.frameGeometry().topLeft(),
+                  MonitorPlaceBeside(served.frameGeometry(), monitorWindow.frameGeometry().size(),
+                                     screen, main.frameGeometry()));
     }
 }

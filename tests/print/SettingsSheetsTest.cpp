@@ -313,8 +313,11 @@ TEST(SettingsSheetTest, AirIntegratedStates) {
 TEST(SettingsSheetTest, AlarmTimeKeepsTheColon) {
     const QLocale finnish(QLocale::Finnish, QLocale::Finland);
     ASSERT_TRUE(finnish.timeFormat(QLocale::ShortFormat).contains(QLatin1Char('.')));
-    EXPECT_EQ(FormatAlarmTime(QTime(7, 30), "hh:mm tt", QLocale::c()), "07:30 am");
-    EXPECT_EQ(FormatAlarmTime(QTime(19, 5), "h:mm TT", QLocale::c()), "7:05 pm");
+    EXPECT_EQ(FormatAlarmTime(QTime(7, 30), "hh:mm tt", QLocale::c()), "07:30 AM");
+    EXPECT_EQ(FormatAlarmTime(QTime(19, 5), "h:mm TT", QLocale::c()), "7:05 PM");
+    // The sheet's clock and the window's pickers write the marker in one form.
+    EXPECT_EQ(FormatAlarmTime(QTime(0, 5, 28), "h:mm:ss tt", QLocale::c()),
+              FormatAlarmTime(QTime(0, 5, 28), "h:mm:ss AP", QLocale::c()));
     EXPECT_EQ(FormatAlarmTime(QTime(7, 30), "hh:mm", finnish), "07:30");
 
     TSettingsSnapshot s;

@@ -91,7 +91,7 @@ void TDiveComputerSettings::ConnectDivePage() {
         });
     connect(eMBLevel, &TStepper::valueChanged, this, &TDiveComputerSettings::eMBLevelChange);
     OnItem(rbGauge, [this](int item) {
-        work_.SetGaugeMode(item == 0);
+        SwitchGaugeMode(work_, item == 0);
         ApplyGaugeMode();
     });
     OnItem(rbSaltWaterCal, [this](int item) {

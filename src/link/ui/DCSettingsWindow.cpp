@@ -293,6 +293,7 @@ void TDiveComputerSettings::ConnectHandlers() {
                 // The pages show what the computer now holds, or the values it did not take.
                 SetPickers();
                 ShowPersonalTexts();
+                ShowWarnings();
                 if (ok) {
                     ClockMatches();
                     SnapshotBaseline();

@@ -187,6 +187,7 @@ private:
     void ShowPage(QWidget* page, bool visible);
     void EnableGroups();
     void ApplyGaugeMode();
+    void EnablePMGAndPDIS();
     void ShowUnits();
     void gbUnitsClick();
     void rbPsiClick();

@@ -144,8 +144,7 @@ void TDiveComputerSettings::EnableGroups() {
     ShowPage(tsClockSet, newGen);
     rbPMG.Box->setVisible(zenthra);
     rbPDIS.Box->setVisible(zenthra);
-    rbPMG.Box->setEnabled(editable && zenthra && !gauge && w.CapsAllows(0x40000000));
-    rbPDIS.Box->setEnabled(editable && w.CapsAllows(0x400) && w.SoftwareVersion >= 20);
+    EnablePMGAndPDIS();
 
     EnableAlarmClockGroup(w.DeviceIdHas(0x800), w.CapsAllows(0x20000), rbAlarmOn->isChecked());
     gbPersStatistic->setEnabled(w.DeviceIdHas(0x1000) && newGen);
@@ -172,6 +171,14 @@ void TDiveComputerSettings::EnableGroups() {
     updating_ = false;
 }
 
+void TDiveComputerSettings::EnablePMGAndPDIS() {
+    const TDCSettings& w = work_;
+    // A write in gauge mode keeps the PDIS bit as read (it lies among the warning bits).
+    const bool gauge = w.IsGaugeMode();
+    rbPMG.Box->setEnabled(editable_ && w.IsZenthra() && !gauge && w.CapsAllows(0x40000000));
+    rbPDIS.Box->setEnabled(editable_ && !gauge && w.CapsAllows(0x400) && w.SoftwareVersion >= 20);
+}
+
 void TDiveComputerSettings::ApplyGaugeMode() {
     const bool gauge = work_.IsGaugeMode();
     const bool newGen = work_.IsNewGeneration();
@@ -183,6 +190,9 @@ void TDiveComputerSettings::ApplyGaugeMode() {
     ShowGasIntegration();
     if (work_.IsZenthra())
         EnableWorkloadGroup();
+    EnablePMGAndPDIS();
+    // The warnings the computer offers, and the limit edits, change with gauge mode.
+    ShowWarnings();
     ShowPage(tsO2Set, !gauge);
     eSafetyStopChange();
     eMBLevelChange();

@@ -14,11 +14,16 @@
 #include <QScreen>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <QWindow>
 
 #include <algorithm>
 
 namespace {
 constexpr int CornerInset = 16;
+// How often the monitor goes back to its place after the window manager put it elsewhere.
+constexpr int MaxCorrections = 3;
+// The placing again after the served window changed: every 100 ms for a second.
+constexpr int SettleIntervalMs = 100, SettleTicks = 10;
 } // namespace
 
 TIrDAMonitorDialog::TIrDAMonitorDialog(TLinkMonitor& monitor, QWidget* parent)
@@ -77,6 +82,19 @@ TIrDAMonitorDialog::TIrDAMonitorDialog(TLinkMonitor& monitor, QWidget* parent)
             std::max(widest, InfoLb->fontMetrics().horizontalAdvance(QString::fromStdString(line)));
     InfoLb->setMinimumWidth(widest + InfoLb->contentsMargins().left() +
                             InfoLb->contentsMargins().right());
+    settle_ = new QTimer(this);
+    settle_->setInterval(SettleIntervalMs);
+    connect(settle_, &QTimer::timeout, this, [this] {
+        if (++settleTicks_ >= SettleTicks)
+            settle_->stop();
+        if (!isVisible() || dragging_ || !served_ || !served_->isVisible())
+            return;
+        PlaceBeside(*served_);
+        // Asked again even where the monitor is taken to be: a window manager may have dropped
+        // the request, and then reports nothing.
+        if (QWindow* handle = windowHandle())
+            handle->setFramePosition(wanted_);
+    });
     InfoMemo = new QPlainTextEdit(this);
     InfoMemo->setReadOnly(true);
     InfoMemo->hide();
@@ -119,12 +137,17 @@ void TIrDAMonitorDialog::ShowPanel(QWidget* panel) {
 
 void TIrDAMonitorDialog::mousePressEvent(QMouseEvent* e) {
     dragging_ = e->button() == Qt::LeftButton;
+    if (dragging_)
+        settle_->stop(); // the user places it now
     dragStart_ = e->globalPosition().toPoint() - frameGeometry().topLeft();
 }
 
 void TIrDAMonitorDialog::mouseMoveEvent(QMouseEvent* e) {
-    if (dragging_)
-        move(e->globalPosition().toPoint() - dragStart_);
+    if (!dragging_)
+        return;
+    // The user's place is the one to hold.
+    move(e->globalPosition().toPoint() - dragStart_);
+    wanted_ = pos();
 }
 
 void TIrDAMonitorDialog::mouseReleaseEvent(QMouseEvent*) {
@@ -143,6 +166,9 @@ void TIrDAMonitorDialog::showEvent(QShowEvent* e) {
             *this,
             QRect(QPoint(area.right() - width() - CornerInset, area.top() + CornerInset), size()));
     }
+    // The place given before the window is mapped is held against the window manager's own.
+    corrections_ = 0;
+    wanted_ = pos();
     // The window it serves, once shown: the monitor sits beside it. Else it keeps off the link
     // windows already shown.
     if (served_ && served_->isVisible())
@@ -177,7 +203,18 @@ void TIrDAMonitorDialog::PlaceBeside(const QWidget& window) {
         screen ? screen->availableGeometry() : other.adjusted(-4000, -4000, 4000, 4000);
     placing_ = true;
     const QRect spare = &window == served_.data() && spare_ ? spare_() : QRect();
-    move(MonitorPlaceBeside(other, frameGeometry().size(), available, KeepClearArea(), spare));
+    const QPoint frameAt =
+        MonitorPlaceBeside(other, frameGeometry().size(), available, KeepClearArea(), spare);
+    placing_ = false;
+    PlaceAt(frameAt);
+}
+
+void TIrDAMonitorDialog::PlaceAt(const QPoint& at) {
+    if (at != wanted_)
+        corrections_ = 0;
+    wanted_ = at;
+    placing_ = true;
+    move(at);
     placing_ = false;
 }
 
@@ -190,6 +227,8 @@ void TIrDAMonitorDialog::KeepBesideServed() {
     if (!isVisible() || !served_ || !served_->isVisible())
         return;
     PlaceBeside(*served_);
+    settleTicks_ = 0;
+    settle_->start();
     if (settleDue_)
         return;
     settleDue_ = true;
@@ -209,11 +248,24 @@ void TIrDAMonitorDialog::resizeEvent(QResizeEvent* e) {
 
 void TIrDAMonitorDialog::moveEvent(QMoveEvent* e) {
     QDialog::moveEvent(e);
+    if (placing_ || dragging_ || !isVisible())
+        return;
     // Moved by anything but its own placing and the user's drag (a window manager that places a
-    // window it maps): back off the window it serves.
-    if (!placing_ && !dragging_ && served_ && served_->isVisible() &&
-        frameGeometry().intersects(served_->frameGeometry()))
+    // window it maps, or that applies a request late): back off the window it serves, and back
+    // to where the program put it.
+    if (served_ && served_->isVisible() && frameGeometry().intersects(served_->frameGeometry())) {
         KeepBesideServed();
+        return;
+    }
+    if (e->spontaneous() && pos() != wanted_ && corrections_ < MaxCorrections) {
+        ++corrections_;
+        const QPoint at = wanted_;
+        // Once the window system's report is handled: a move inside it is taken for the old place.
+        QTimer::singleShot(0, this, [this, at] {
+            if (isVisible() && !dragging_ && wanted_ == at && pos() != at)
+                PlaceAt(at);
+        });
+    }
 }
 
 bool TIrDAMonitorDialog::eventFilter(QObject* watched, QEvent* e) {

@@ -13,6 +13,7 @@
 class QLabel;
 class QPlainTextEdit;
 class QProgressBar;
+class QTimer;
 class TLED;
 class TLinkMonitor;
 
@@ -61,8 +62,19 @@ private:
     void KeepBesideServed();
     // The main window on the screen, which the monitor keeps clear of where it can.
     QRect KeepClearArea() const;
+    // Moves the monitor to `at` and holds it there: a window manager that puts it elsewhere once
+    // it reports the place (a newly mapped window placed by its own rule, a position request
+    // dropped or applied late) sees it moved back, a few times at most for each placing.
+    void PlaceAt(const QPoint& at);
     bool placing_ = false;
     bool settleDue_ = false;
+    QPoint wanted_;
+    int corrections_ = 0;
+    // For a short while after the served window shows, moves or changes size, the monitor is
+    // placed again now and then: the window manager frames that window (its frame, and so the
+    // place beside it, is known only then) and applies the monitor's requests after its own.
+    QTimer* settle_ = nullptr;
+    int settleTicks_ = 0;
     QPointer<QWidget> served_;
     std::function<QRect()> spare_;
     QPoint dragStart_;

@@ -1,0 +1,3 @@
+W=${OUTSIDE:-/tmp/fathomlog-outside}/print5
+export HOME=$W/home XDG_CONFIG_HOME=$W/config XDG_DATA_HOME=$W/data XDG_CACHE_HOME=$W/cache XDG_RUNTIME_DIR=$W/runtime XDG_STATE_HOME=$W/state FATHOMLOG_IRDA_DIR=$W/irda DISPLAY=:65
+B=${B:-/work/outside/bin}

@@ -117,7 +117,7 @@ def stats(d, shown, ft=False):
             if k is None:
                 continue
             c[k] = c.get(k, 0) + 1
-        return sorted([{name: k, 'Dive Count': v} for k, v in c.items()], key=lambda r: r[name])
+        return sorted([{name: k, 'Dive Count': v} for k, v in c.items()], key=lambda r: (str(r[name]), r['Dive Count']))
 
     def site_attr(t):
         tb = byidx(t)
@@ -143,7 +143,7 @@ def stats(d, shown, ft=False):
                 continue
             k = tb[r['Idx']]['Text']
             c[k] = c.get(k, 0) + 1
-        return sorted([{t: k, 'Dive Count': v} for k, v in c.items()], key=lambda r: r[t])
+        return sorted([{t: ('' if k is None else k), 'Dive Count': v} for k, v in c.items()], key=lambda r: (str(r[t]), r['Dive Count']))
 
     def o2(v):
         return v is not None and v > 21
@@ -297,7 +297,7 @@ def main():
         def norm(o):
             if isinstance(o, list) and o and isinstance(o[0], dict) and 'Depth Range' not in o[0]:
                 name = [k for k in o[0] if k != 'Dive Count'][0]
-                return sorted(o, key=lambda r: r[name])
+                return sorted(o, key=lambda r: (r[name] is not None, r[name] or ""))
             return o
         for page in sorted(set(exp) | set(got)):
             e, g = exp.get(page), got.get(page)

@@ -9,6 +9,7 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 #define SQLITE_HAS_CODEC 1
 #include <sqlite3.h>
 
@@ -115,6 +116,28 @@ Error pathTooLong(const QString& path) {
                  QStringLiteral("The file '%1' cannot be opened: its path is too long.")
                      .arg(fileName(path)));
 }
+
+// A path as the engine is given it, with the folder held open for as long as it is needed.
+class EngineName {
+public:
+    explicit EngineName(const QString& path) : Native(enginePath(path, &m_folder)) {
+        if (Native.isEmpty())
+            throw pathTooLong(path);
+    }
+    ~EngineName() {
+        if (m_folder >= 0)
+            ::close(m_folder);
+    }
+    EngineName(const EngineName&) = delete;
+    EngineName& operator=(const EngineName&) = delete;
+    // The folder's descriptor, now the caller's to close (-1 when none was opened).
+    int release() { return std::exchange(m_folder, -1); }
+
+    const QByteArray Native;
+
+private:
+    int m_folder = -1;
+};
 
 bool isBusy(int rc) {
     return (rc & 0xff) == SQLITE_BUSY || (rc & 0xff) == SQLITE_LOCKED;
@@ -226,16 +249,9 @@ void Connection::open(const QString& path, const QString& key, OpenMode mode) {
             ? SQLITE_OPEN_READONLY
             : SQLITE_OPEN_READWRITE | (mode == OpenMode::Create ? SQLITE_OPEN_CREATE : 0);
     sqlite3* db = nullptr;
-    int folder = -1;
-    const QByteArray native = enginePath(path, &folder);
-    if (native.isEmpty())
-        throw pathTooLong(path);
-    // Closed on every way out but success, when the connection keeps it.
-    auto closeFolder = qScopeGuard([folder] {
-        if (folder >= 0)
-            ::close(folder);
-    });
-    int rc = sqlite3_open_v2(native.constData(), &db, flags, nullptr);
+    // Its folder is closed on every way out but success, when the connection keeps it.
+    EngineName native(path);
+    int rc = sqlite3_open_v2(native.Native.constData(), &db, flags, nullptr);
     if (rc != SQLITE_OK) {
         const QString text = QString::fromUtf8(db ? sqlite3_errmsg(db) : sqlite3_errstr(rc));
         sqlite3_close(db);
@@ -311,8 +327,7 @@ void Connection::open(const QString& path, const QString& key, OpenMode mode) {
     sqlite3_create_function(db, "like", 3, SQLITE_UTF16 | SQLITE_DETERMINISTIC, nullptr,
                             likeFunction, nullptr, nullptr);
     m_db = db;
-    m_folder = folder;
-    closeFolder.dismiss();
+    m_folder = native.release();
     m_path = path;
     m_catalogueLoaded = false;
 }
@@ -479,11 +494,7 @@ qint64 Connection::lastInsertRowId() const {
 }
 
 void Connection::exportTo(const QString& target, const QString& key) {
-    if (!m_db)
-        throw Error(Error::Kind::Usage, QStringLiteral("The database is not open."));
-    if (inTransaction())
-        throw Error(Error::Kind::Usage,
-                    QStringLiteral("A database cannot be compacted inside a transaction."));
+    requireExportable();
     if (QFileInfo::exists(target))
         throw Error(Error::Kind::General,
                     QStringLiteral("The file '%1' already exists.").arg(fileName(target)));
@@ -503,12 +514,16 @@ void Connection::exportTo(const QString& target, const QString& key) {
     }
 }
 
-void Connection::exportInto(const QString& target, const QString& key) {
+void Connection::requireExportable() const {
     if (!m_db)
         throw Error(Error::Kind::Usage, QStringLiteral("The database is not open."));
     if (inTransaction())
         throw Error(Error::Kind::Usage,
                     QStringLiteral("A database cannot be compacted inside a transaction."));
+}
+
+void Connection::exportInto(const QString& target, const QString& key) {
+    requireExportable();
     if (QFileInfo(target).size() != 0)
         throw Error(Error::Kind::General,
                     QStringLiteral("The file '%1' is not empty.").arg(fileName(target)));
@@ -516,18 +531,11 @@ void Connection::exportInto(const QString& target, const QString& key) {
 }
 
 void Connection::exportAll(const QString& target, const QString& key) {
-    int folder = -1;
-    const QByteArray native = enginePath(target, &folder);
-    if (native.isEmpty())
-        throw pathTooLong(target);
-    const auto closeFolder = qScopeGuard([folder] {
-        if (folder >= 0)
-            ::close(folder);
-    });
+    const EngineName native(target);
     bool attached = false;
     try {
         Statement attach(*this, QStringLiteral("ATTACH DATABASE :file AS fl_export KEY :key"));
-        attach.bind(QStringLiteral("file"), QString::fromLocal8Bit(native));
+        attach.bind(QStringLiteral("file"), QString::fromLocal8Bit(native.Native));
         attach.bind(QStringLiteral("key"), key);
         attach.execute();
         attached = true;

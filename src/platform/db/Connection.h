@@ -88,6 +88,8 @@ public:
 
 private:
     friend class Transaction;
+    // Throws unless the database is open and outside a transaction, as an export needs.
+    void requireExportable() const;
     void exportAll(const QString& target, const QString& key);
     // Transaction control: runs like executeScript but keeps the catalogue, since it does not
     // change the schema (callers may hold catalogue entries across a transaction).

@@ -431,6 +431,7 @@ void TDiveList::ReloadAll() {
     RebuildDiveList();
     if (DivePictures)
         ReopenDataSet(*DivePictures);
+    ShownDiveIdx = -1;
 }
 
 void TDiveList::LocateDive(std::int32_t idx) {

@@ -71,6 +71,8 @@ public:
     void RefreshSelection();
     void RefreshDiveList();
     void ReopenDetailQueries();
+    // Reads the list, its detail queries and pictures again; the shown dive is forgotten, so the
+    // next change of row (or srcDive1DataChange) shows the current dive as stored now.
     void ReloadAll();
     void LocateDive(std::int32_t idx);
     void SaveRecNo();

@@ -107,6 +107,10 @@ int TExchangeCommands::ImportLogbookFile(int format, const QString& fileName) {
                 data.List.LocateDive(position);
         }
     }
+    // The import may have changed the dive the window shows (a known dive updated) while the
+    // list stays on it: the window reads it again.
+    if (count)
+        data.List.srcDive1DataChange();
     FShell.RefreshLogbookView();
     ShowImportResult(count);
     return int(confirmed);

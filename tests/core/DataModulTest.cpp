@@ -10,6 +10,7 @@
 #include "platform/time/DateTime.h"
 
 #include <QFileInfo>
+#include <QSignalSpy>
 #include <functional>
 #include <gtest/gtest.h>
 #include <map>
@@ -762,6 +763,49 @@ TEST_F(LogbookTest, OpeningALogbookTellsTheWindows) {
     EXPECT_EQ(events, QStringList({"caption a.flb", "buttons", "caption b.flb", "reopen a.flb",
                                    "buttons"}));
     EXPECT_EQ(ReadRegString("\\Main", "FileName_Caption"), b);
+}
+
+// Another program committed to the open logbook (a second instance downloading, a tool): the list,
+// its count and the dive window follow once, staying on the dive shown; nothing is read while a
+// dive is being edited or a change of the program's own is under way, nor without a change.
+TEST_F(LogbookTest, ChangesAnotherProgramCommittedAreReadOnce) {
+    const QString a = path("a.flb");
+    module.CreateLogbookFromTemplate(a);
+    {
+        Connection db;
+        db.open(a, DefaultDatabasePassword);
+        Exec(db, "INSERT INTO Dives (Idx, DiveNumber, Date, Immersion) VALUES "
+                 "(11, 1, 45001, 0.5), (12, 2, 45002, 0.5)");
+    }
+    ASSERT_TRUE(module.OpenLogbook(a));
+    module.List.DiveWindowSync = true;
+    ASSERT_TRUE(module.tblDive.locate("Idx", 11));
+    module.List.srcDive1DataChange();
+    QSignalSpy reloads(&module.List, &TDiveList::currentDiveChanged);
+    QSignalSpy buttons(&module, &TDiveData::navigatorStateChanged);
+    EXPECT_FALSE(module.FollowChangesElsewhere());
+
+    Connection other;
+    other.open(a, DefaultDatabasePassword);
+    Exec(other, "UPDATE Dives SET DiveNumber = 7 WHERE Idx = 11");
+    Exec(other, "INSERT INTO Dives (Idx, DiveNumber, Date, Immersion) VALUES (13, 3, 45003, 0.5)");
+    module.List.DiveWindowSync = false; // the dive editor is open
+    EXPECT_FALSE(module.FollowChangesElsewhere());
+    module.List.DiveWindowSync = true;
+    module.Connection.beginTransaction();
+    EXPECT_FALSE(module.FollowChangesElsewhere());
+    module.Connection.rollback();
+    EXPECT_EQ(module.tblDive.recordCount(), 2);
+
+    EXPECT_TRUE(module.FollowChangesElsewhere());
+    EXPECT_EQ(module.tblDive.recordCount(), 3);
+    EXPECT_EQ(module.List.CurrentDiveIdx(), 11);
+    EXPECT_EQ(module.tblDive.field("DiveNumber").asInteger(), 7);
+    EXPECT_EQ(reloads.count(), 1);
+    EXPECT_EQ(buttons.count(), 1);
+    EXPECT_FALSE(module.FollowChangesElsewhere());
+    Exec(module.Connection, "UPDATE Dives SET DiveNumber = 8 WHERE Idx = 12"); // its own change
+    EXPECT_FALSE(module.FollowChangesElsewhere());
 }
 
 // A logbook that cannot be read in full is refused before any window hears of it, and the

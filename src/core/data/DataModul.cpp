@@ -25,6 +25,7 @@
 #include <QFileInfo>
 #include <QLocale>
 #include <sys/stat.h>
+#include <utility>
 
 using platform::Answer;
 using platform::Beep;
@@ -339,6 +340,7 @@ std::vector<Dataset*> TDiveData::AllDatasets() {
 
 void TDiveData::CloseDatasets() {
     Check.Cancel();
+    m_dataVersion = -1;
     for (Dataset* d : AllDatasets())
         d->close();
 }
@@ -596,6 +598,7 @@ bool TDiveData::OpenLogbook(const QString& fileName) {
             SetLogbookFileName(file);
         }
         emit navigatorStateChanged();
+        m_dataVersion = DataVersion();
         Check.Start(file, DatabasePassword());
         return true;
     } catch (const Error& e) {
@@ -721,4 +724,31 @@ void TDiveData::tblDiveBeforePost(Dataset& dataset) {
         return;
     dataset.field(QStringLiteral("OutTime"))
         .setValue(immersion->asFloat() + dataset.field(QStringLiteral("DiveTime")).asFloat());
+}
+
+qint64 TDiveData::DataVersion() {
+    try {
+        platform::db::Statement s(Connection, QStringLiteral("PRAGMA data_version"));
+        return s.step() ? s.integer(0) : -1;
+    } catch (const platform::db::Error&) {
+        return -1; // another program holds the logbook now: the next look tries again
+    }
+}
+
+bool TDiveData::FollowChangesElsewhere() {
+    if (!Connection.isOpen() || !tblDive.isActive() || Connection.inTransaction() ||
+        !List.DiveWindowSync || tblDive.state() != platform::db::DatasetState::Browse)
+        return false;
+    const qint64 version = DataVersion();
+    if (version < 0)
+        return false;
+    const qint64 seen = std::exchange(m_dataVersion, version);
+    if (seen < 0 || version == seen)
+        return false;
+    const std::int32_t idx = List.CurrentDiveIdx();
+    List.ReloadAll();
+    List.LocateDive(idx);
+    List.srcDive1DataChange();
+    emit navigatorStateChanged();
+    return true;
 }

@@ -107,6 +107,13 @@ public:
     // The options window stored a new owner nickname, which the caption shows.
     void RefreshCaption();
 
+    // Whether another program has committed a change to the logbook since the last look (a second
+    // instance downloading, a tool importing): then the list, its details and the dive window are
+    // read again, on the dive shown, and true is returned. Not while a dive is being edited, a
+    // change of this program's own is under way or the list holds an unposted edit: the next look
+    // reads it then.
+    bool FollowChangesElsewhere();
+
 signals:
     // A logbook opened (OpenLogbook, once its lists are read; the path is stored as the logbook
     // of the next start before), or the owner's nickname changed (RefreshCaption): the main
@@ -136,6 +143,11 @@ private:
     void ShowReadFailure(const QString& file, const platform::db::Error& e);
     void SetColumnTitles();
     std::vector<platform::db::Dataset*> AllDatasets();
+
+    // The engine's count of other connections' commits on this connection; -1 when unreadable.
+    qint64 DataVersion();
+    // The engine's count of other connections' commits at the last look; -1: none taken yet.
+    qint64 m_dataVersion = -1;
 
     // The last OpenLogbook failed on a damaged page.
     bool FLastOpenDamaged = false;

@@ -35,6 +35,7 @@
 #include "platform/ui/OwnedWindows.h"
 
 #include <QActionGroup>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDir>
@@ -712,6 +713,14 @@ void TMainForm::ConnectDataModule(TDiveData& data) {
         UserNameForm()->SetUserNameTable(&data.tblUserName);
     ConnectLogbookCommands(data);
     ConnectLogbookStatus(data);
+    // Another program may commit to the logbook (a second instance downloading, a tool): the
+    // windows follow between the user's own steps, never inside a dialog's work.
+    auto* changesElsewhere = new QTimer(this);
+    connect(changesElsewhere, &QTimer::timeout, &data, [&data] {
+        if (!QApplication::activeModalWidget() && !QApplication::activePopupWidget())
+            data.FollowChangesElsewhere();
+    });
+    changesElsewhere->start(1000);
 }
 
 void TMainForm::ShowUserForm() {

@@ -20,6 +20,10 @@ TEST_F(UnitTexts, HoursAndMinutes) {
         {0.5, "12:00", "12:00"},
         {0, " 0:00", " 0:00"},
         {(100 * 60 + 5) / 1440.0, "100:05", "101:00"},
+        // Averages on a half minute, as the engine computes them, round up.
+        {(45 / 1440.0 + 60 / 1440.0) / 2, " 0:53", " 1:00"},
+        {(60 / 1440.0 + 1 / 1440.0) / 2, " 0:31", " 1:00"},
+        {29.49 / 1440, " 0:29", " 1:00"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(FormatHoursMinutes(c.days), c.hoursMinutes) << c.days;

@@ -448,6 +448,25 @@ TEST_F(DiveTableFormTest, SelectionDialogMarksTheListedDivesUntilItCloses) {
     EXPECT_EQ(labels.last(), "");
 }
 
+// Apply reads the list again with the criteria in force too: another program may have changed the
+// logbook since the last Apply.
+TEST_F(DiveTableFormTest, ApplyWithTheSameCriteriaReadsTheListAgain) {
+    auto form = makeForm();
+    TSelectForm select(*data);
+    ConnectSelectForm(select, *form);
+    select.ShowFrom(false);
+    select.cbImmers->setChecked(true);
+    select.FromImm->setText("10");
+    select.ToImm->setText("20");
+    QTest::mouseClick(select.BitBtnOK, Qt::LeftButton);
+    ASSERT_EQ(numbers(), QStringList({"4", "3", "2"}));
+    Exec(data->Connection, "DELETE FROM Dives WHERE DiveNumber = 3");
+    QTest::mouseClick(select.BitBtnOK, Qt::LeftButton);
+    EXPECT_EQ(numbers(), QStringList({"4", "2"}));
+    EXPECT_EQ(labels.last(), "  2 dive(s) selected");
+    select.close();
+}
+
 // Every way out of the selection dialog ends the selection, as Close does: the list shows every
 // dive again and the dialog no longer counts as open.
 TEST_F(DiveTableFormTest, EveryWayOutOfTheSelectionDialogEndsTheSelection) {

@@ -117,6 +117,27 @@ TEST_F(EditSessionTest, OkReopensTheListOnce) {
     }
 }
 
+// Another program renumbered and edited the dive since the list was read (a download there): the
+// editor, its caption and the dive window start from what is stored.
+TEST_F(EditSessionTest, TheEditorStartsFromWhatIsStoredNow) {
+    ASSERT_TRUE(data.tblDive.locate("Idx", 20));
+    data.List.srcDive1DataChange();
+    {
+        platform::db::Connection other;
+        other.open(dir.filePath("e.flb"), QString::fromLatin1(DefaultDatabasePassword));
+        Exec(other, "UPDATE Dives SET DiveNumber = 44, Remarks = 'from elsewhere' WHERE Idx = 20");
+    }
+    QSignalSpy reloads(&data.List, &TDiveList::currentDiveChanged);
+    ASSERT_TRUE(session.PrepareOpen());
+    session.Begin();
+    EXPECT_EQ(data.List.CurrentDiveIdx(), 20);
+    EXPECT_EQ(data.tblDive.field("DiveNumber").asInteger(), 44);
+    EXPECT_EQ(data.tblDive.field("Remarks").asString(), "from elsewhere");
+    EXPECT_EQ(reloads.count(), 1);
+    session.Cancel();
+    session.End();
+}
+
 TEST_F(EditSessionTest, OkWithoutADateChangeKeepsTheNumbers) {
     open(20);
     setField("MaxDepth", 21.0);

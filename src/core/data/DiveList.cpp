@@ -368,9 +368,9 @@ void TDiveList::SetOrderDirection(bool descending) {
     emit navigatorStateChanged();
 }
 
-void TDiveList::SetDiveFilter(const QString& filter, const QVariantMap& values) {
+void TDiveList::SetDiveFilter(const QString& filter, const QVariantMap& values, bool readAgain) {
     checkFilter(filter);
-    if (filter == FilterText && values == FilterValues)
+    if (!readAgain && filter == FilterText && values == FilterValues)
         return;
     FilterText = filter;
     FilterValues = values;

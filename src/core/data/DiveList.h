@@ -63,9 +63,10 @@ public:
     void RebuildDiveList();
     void SetOrderColumn(const QString& fieldName); // throws Error(Usage) for unknown names
     void SetOrderDirection(bool descending);
-    // Stores the filter and rebuilds when it differs; throws Error(Usage) for a filter with
-    // literals or several statements.
-    void SetDiveFilter(const QString& filter, const QVariantMap& values = {});
+    // Stores the filter and rebuilds when it differs, or always with `readAgain`; throws
+    // Error(Usage) for a filter with literals or several statements.
+    void SetDiveFilter(const QString& filter, const QVariantMap& values = {},
+                       bool readAgain = false);
     static QString ColumnFieldName(const QString& columnTitle);
 
     void RefreshSelection();

@@ -165,10 +165,11 @@ QString FormatDepthText(double metres, bool salt) {
 }
 
 QString FormatHoursMinutes(double days) {
-    const double a = days * 24 + 1.0 / 120;
-    const double hours = std::floor(a);
-    const auto minutes = whole(std::floor((a - hours) * 60));
-    return padHours(whole(hours)) + localeFormats().TimeSeparator + Format("%.2d", minutes);
+    // To the nearest minute, a half minute up. Counted in whole minutes with a hair's tolerance:
+    // an average of whole minutes that lies on a half minute comes out of the engine a hair below.
+    const qint64 total = whole(std::floor(days * 1440 + 0.5 + 1e-7));
+    const qint64 hours = whole(std::floor(double(total) / 60));
+    return padHours(hours) + localeFormats().TimeSeparator + Format("%.2d", total - hours * 60);
 }
 
 QString FormatWholeHours(double days) {

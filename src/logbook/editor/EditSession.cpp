@@ -74,6 +74,23 @@ bool TDiveEditSession::PrepareOpen() {
         return false;
     }
     PostIfEditing(list);
+    // Another program may have changed the logbook since the list was read (a download there
+    // renumbers): the editor and the dive window start from what is stored now.
+    const std::int32_t idx = m_data.List.CurrentDiveIdx();
+    {
+        const ControlsDisabled quiet(list);
+        list.close();
+        list.open();
+        m_data.List.LocateDive(idx);
+    }
+    m_data.List.ShownDiveIdx = -1;
+    m_data.List.srcDive1DataChange();
+    if (list.isEmpty()) {
+        m_data.Context.Prompts().beep(platform::Beep::Warning);
+        m_data.Context.Prompts().information(
+            QStringLiteral("No record for editing, transfer first"));
+        return false;
+    }
     return true;
 }
 

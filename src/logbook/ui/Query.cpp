@@ -488,7 +488,8 @@ void TSelectForm::BitBtnOKClick() {
     const QDate today = QDate::currentDate();
     ShowSearched(SearchedCriteria(criteria, formats, today));
     const TSelectionClause clause = BuildSelectionClause(criteria, formats, today);
-    m_data.List.SetDiveFilter(clause.Text, clause.Values);
+    // Read again also with the criteria in force: another program may have changed the logbook.
+    m_data.List.SetDiveFilter(clause.Text, clause.Values, true);
     if (OnSelectAllListed)
         OnSelectAllListed();
     if (OnRefreshStatistics)

@@ -2,6 +2,7 @@
 
 #include "platform/db/Statement.h"
 #include "platform/fileread/RegularFile.h"
+#include "platform/sys/FileReplace.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -193,6 +194,8 @@ bool likeFolded(const QString& pattern, const QString& text, QChar escape) {
     return p == tokens.size();
 }
 
+Connection::Connection() = default;
+
 Connection::~Connection() {
     close();
 }
@@ -251,6 +254,9 @@ void Connection::open(const QString& path, const QString& key, OpenMode mode) {
     sqlite3* db = nullptr;
     // Its folder is closed on every way out but success, when the connection keeps it.
     EngineName native(path);
+    // Marked before the engine opens it, so that no program puts another file in its place
+    // between the two.
+    auto mark = std::make_unique<platform::sys::TLogbookOpenMark>(native.Native);
     int rc = sqlite3_open_v2(native.Native.constData(), &db, flags, nullptr);
     if (rc != SQLITE_OK) {
         const QString text = QString::fromUtf8(db ? sqlite3_errmsg(db) : sqlite3_errstr(rc));
@@ -326,6 +332,10 @@ void Connection::open(const QString& path, const QString& key, OpenMode mode) {
                             likeFunction, nullptr, nullptr);
     sqlite3_create_function(db, "like", 3, SQLITE_UTF16 | SQLITE_DETERMINISTIC, nullptr,
                             likeFunction, nullptr, nullptr);
+    // A file the engine made only now is marked now.
+    if (!mark->Held())
+        mark = std::make_unique<platform::sys::TLogbookOpenMark>(native.Native);
+    m_mark = std::move(mark);
     m_db = db;
     m_folder = native.release();
     m_path = path;
@@ -414,6 +424,7 @@ void Connection::close() {
     // Statements still open would keep the file busy; closing v2 defers until they finish.
     sqlite3_close_v2(m_db);
     m_db = nullptr;
+    m_mark.reset();
     if (m_folder >= 0)
         ::close(m_folder);
     m_folder = -1;

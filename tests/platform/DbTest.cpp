@@ -262,6 +262,48 @@ TEST_F(DbTest, AnOpenWhileAnotherProgramReplacesTheLogbookOpensTheNewFile) {
     EXPECT_EQ(owners, 1);
 }
 
+// A logbook file another program moved, replaced or removed while this one has it open: the
+// engine refuses every change, and the words say what happened, not "read-only".
+TEST_F(DbTest, AChangeToALogbookThatWasMovedReplacedOrRemovedNamesWhatHappened) {
+    const QString other = dir.filePath("other.flb");
+    const struct {
+        const char* what;
+        std::function<bool()> happen;
+    } cases[] = {
+        {"replaced",
+         [&] {
+             return QFile::copy(path, other) && ::rename(qPrintable(other), qPrintable(path)) == 0;
+         }},
+        {"removed", [&] { return QFile::remove(path); }},
+        {"moved", [&] { return QFile::rename(path, other); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        db.close();
+        QFile::remove(path);
+        QFile::remove(other);
+        db.open(path, "secret12", Connection::OpenMode::Create);
+        db.executeScript(kSchema);
+        ASSERT_TRUE(c.happen());
+        try {
+            db.executeScript("INSERT INTO Owner (Text) VALUES ('Anna')");
+            ADD_FAILURE() << "written";
+        } catch (const Error& e) {
+            EXPECT_EQ(e.kind(), Error::Kind::Storage);
+            EXPECT_EQ(e.message().toStdString(),
+                      "the logbook file was moved, replaced or removed by another program: "
+                      "changes cannot be stored; open the logbook again");
+        }
+        try {
+            db.reserveForWriting();
+            ADD_FAILURE() << "reserved";
+        } catch (const Error& e) {
+            EXPECT_TRUE(e.message().contains("moved, replaced or removed"))
+                << e.message().toStdString();
+        }
+    }
+}
+
 TEST_F(DbTest, ADamagedPageIsToldInWordsAndTheEngineTextGoesToTheLogText) {
     Statement insert(db, "INSERT INTO Item (Idx, Data) VALUES (1, :d)");
     insert.bind("d", QByteArray(40000, 'd'));

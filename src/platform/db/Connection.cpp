@@ -112,6 +112,11 @@ QByteArray enginePath(const QString& path, int* folder) {
     return named;
 }
 
+// The engine refuses every change to a file another program moved, replaced or removed since it
+// was opened ("read-only"): the change would land in a file no one sees any more.
+const char* const kMovedText = "the logbook file was moved, replaced or removed by another "
+                               "program: changes cannot be stored; open the logbook again";
+
 Error pathTooLong(const QString& path) {
     return Error(Error::Kind::General,
                  QStringLiteral("The file '%1' cannot be opened: its path is too long.")
@@ -217,7 +222,12 @@ Error Connection::lastError(const QString& sql, int rc) const {
     // The causes a user can mend are told in words of the file, not of the database engine.
     if (isBusy(rc) && m_db)
         return Error(kind, lockedError(m_path).message(), sql, text);
-    if (primary == SQLITE_READONLY) {
+    if (rc == SQLITE_READONLY_DBMOVED ||
+        (primary == SQLITE_READONLY && m_db &&
+         sqlite3_extended_errcode(m_db) == SQLITE_READONLY_DBMOVED)) {
+        kind = Error::Kind::Storage;
+        text = QString::fromLatin1(kMovedText);
+    } else if (primary == SQLITE_READONLY) {
         kind = Error::Kind::Storage;
         text = QStringLiteral("the file is read-only, or its folder may not be written");
     } else if (primary == SQLITE_FULL) {
@@ -471,9 +481,15 @@ void Connection::reserveForWriting() {
         rc = sqlite3_exec(m_db, "BEGIN; SELECT count(*) FROM sqlite_master;", nullptr, nullptr,
                           nullptr);
     }
-    if (rc == SQLITE_OK)
+    // The engine tells a moved file only when a change is written: by then the user's edit
+    // would be lost.
+    int moved = 0;
+    if (rc == SQLITE_OK &&
+        (sqlite3_file_control(m_db, "main", SQLITE_FCNTL_HAS_MOVED, &moved) != SQLITE_OK || !moved))
         return;
-    const Error failure = isBusy(rc) ? lockedError(m_path) : lastError(QStringLiteral("BEGIN"), rc);
+    const Error failure = moved ? Error(Error::Kind::Storage, QString::fromLatin1(kMovedText))
+                          : isBusy(rc) ? lockedError(m_path)
+                                       : lastError(QStringLiteral("BEGIN"), rc);
     if (inTransaction())
         sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
     throw failure;

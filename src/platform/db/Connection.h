@@ -58,7 +58,8 @@ public:
     void rollback();
     // Begins a transaction that holds the file's write lock until rollback() or close(), so that
     // no other connection writes meanwhile. A file another connection is writing throws an Error
-    // that names it as locked by another program; a file opened only for reading is held with a
+    // that names it as locked by another program, and so does one another program has moved,
+    // replaced or removed since it was opened; a file opened only for reading is held with a
     // read lock, which keeps other writers from committing.
     void reserveForWriting();
 

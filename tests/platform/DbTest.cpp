@@ -9,12 +9,16 @@
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <chrono>
 #include <ctime>
+#include <functional>
 #include <optional>
 #include <thread>
 
@@ -155,6 +159,149 @@ TEST_F(DbTest, AskingWhetherALogbookIsInUseKeepsThisProgramsHold) {
     EXPECT_FALSE(other.readAllStandardOutput().contains("reserved"));
     EXPECT_TRUE(other.readAllStandardError().contains("locked"));
     db.rollback();
+}
+
+// This program's connections to one logbook share one mark that the logbook is open: a second
+// one closing leaves the first one's hold on the file (closing a file of the logbook would drop
+// every lock the program has on it), and none of them makes the logbook "in use by another".
+TEST_F(DbTest, ClosingOneOfThisProgramsConnectionsKeepsTheHoldOfAnother) {
+    {
+        Connection reader;
+        reader.open(path, "secret12", Connection::OpenMode::ReadOnly);
+        db.reserveForWriting();
+        EXPECT_FALSE(platform::sys::LogbookInUse(path));
+    }
+    QProcess other;
+    other.start("sqlcipher", {path, "PRAGMA key = 'secret12'; PRAGMA cipher_page_size = 4096; "
+                                    "BEGIN IMMEDIATE; SELECT 'reserved';"});
+    ASSERT_TRUE(other.waitForFinished(30000));
+    EXPECT_FALSE(other.readAllStandardOutput().contains("reserved"));
+    EXPECT_TRUE(other.readAllStandardError().contains("locked"));
+    db.rollback();
+    EXPECT_FALSE(platform::sys::LogbookInUse(path));
+}
+
+// Another program's mark that it has the logbook open, idle, beside this program's own: the
+// system's table shows both without their programs, so only the count tells them apart.
+TEST_F(DbTest, AnotherProgramsMarkBesideThisProgramsOwnIsSeen) {
+    Connection second;
+    second.open(path, "secret12");
+    EXPECT_FALSE(platform::sys::LogbookInUse(path));
+    const int other = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(other, 0);
+    struct flock mark {};
+    mark.l_type = F_RDLCK;
+    mark.l_whence = SEEK_SET;
+    mark.l_start = 0x40000000 + 512; // past the engine's lock bytes
+    mark.l_len = 1;
+    ASSERT_EQ(::fcntl(other, F_OFD_SETLK, &mark), 0);
+    EXPECT_TRUE(platform::sys::LogbookInUse(path));
+    second.close();
+    EXPECT_TRUE(platform::sys::LogbookInUse(path));
+    mark.l_type = F_UNLCK;
+    ASSERT_EQ(::fcntl(other, F_OFD_SETLK, &mark), 0);
+    EXPECT_FALSE(platform::sys::LogbookInUse(path));
+    // This program's own logbook, no other mark: still this program's to replace.
+    db.close();
+    EXPECT_FALSE(platform::sys::LogbookInUse(path));
+    ::close(other);
+}
+
+// A program putting a new file in the logbook's place holds the mark byte exclusively until it
+// is done: an open meanwhile waits for it and opens the new file, not the one being replaced.
+TEST_F(DbTest, AnOpenWhileAnotherProgramReplacesTheLogbookOpensTheNewFile) {
+    const QString fresh = dir.filePath("fresh.flb");
+    db.close();
+    ASSERT_TRUE(QFile::copy(path, fresh));
+    {
+        Connection writer;
+        writer.open(fresh, "secret12");
+        writer.executeScript("INSERT INTO Owner (Text) VALUES ('New')");
+    }
+    const int replacing = ::open(QFile::encodeName(path).constData(), O_RDWR | O_CLOEXEC);
+    ASSERT_GE(replacing, 0);
+    struct stat st {};
+    ASSERT_EQ(::fstat(replacing, &st), 0);
+    struct flock lock {};
+    lock.l_type = F_WRLCK;
+    lock.l_whence = SEEK_SET;
+    lock.l_start = 0x40000000 + 512;
+    lock.l_len = 1;
+    ASSERT_EQ(::fcntl(replacing, F_OFD_SETLK, &lock), 0);
+    std::atomic<int> owners{-1};
+    std::thread opener([&] {
+        try {
+            Connection reader;
+            reader.open(path, "secret12", Connection::OpenMode::ReadOnly);
+            Statement count(reader, "SELECT count(*) FROM Owner WHERE Text = 'New'");
+            owners = count.step() ? int(count.integer(0)) : -2;
+        } catch (const Error&) {
+            owners = -3;
+        }
+    });
+    // The opener waits on the lock: the system's table shows it waiting on the file.
+    const QByteArray file = QString::asprintf("%02x:%02x:%llu", major(st.st_dev), minor(st.st_dev),
+                                              static_cast<unsigned long long>(st.st_ino))
+                                .toLatin1();
+    bool waiting = false;
+    for (int i = 0; i < 300000 && !waiting && owners == -1; ++i) {
+        QFile table("/proc/locks");
+        if (table.open(QIODevice::ReadOnly))
+            for (const QByteArray& line : table.readAll().split('\n'))
+                waiting =
+                    waiting || line.simplified().contains("-> OFDLCK ADVISORY READ -1 " + file);
+        std::this_thread::yield();
+    }
+    EXPECT_TRUE(waiting);
+    ASSERT_EQ(::rename(QFile::encodeName(fresh).constData(), QFile::encodeName(path).constData()),
+              0);
+    lock.l_type = F_UNLCK;
+    ASSERT_EQ(::fcntl(replacing, F_OFD_SETLK, &lock), 0);
+    opener.join();
+    ::close(replacing);
+    EXPECT_EQ(owners, 1);
+}
+
+// A logbook file another program moved, replaced or removed while this one has it open: the
+// engine refuses every change, and the words say what happened, not "read-only".
+TEST_F(DbTest, AChangeToALogbookThatWasMovedReplacedOrRemovedNamesWhatHappened) {
+    const QString other = dir.filePath("other.flb");
+    const struct {
+        const char* what;
+        std::function<bool()> happen;
+    } cases[] = {
+        {"replaced",
+         [&] {
+             return QFile::copy(path, other) && ::rename(qPrintable(other), qPrintable(path)) == 0;
+         }},
+        {"removed", [&] { return QFile::remove(path); }},
+        {"moved", [&] { return QFile::rename(path, other); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        db.close();
+        QFile::remove(path);
+        QFile::remove(other);
+        db.open(path, "secret12", Connection::OpenMode::Create);
+        db.executeScript(kSchema);
+        ASSERT_TRUE(c.happen());
+        try {
+            db.executeScript("INSERT INTO Owner (Text) VALUES ('Anna')");
+            ADD_FAILURE() << "written";
+        } catch (const Error& e) {
+            EXPECT_EQ(e.kind(), Error::Kind::Storage);
+            EXPECT_EQ(e.message().toStdString(),
+                      "the logbook file was moved, replaced or removed by another program: "
+                      "changes cannot be stored; open the logbook again");
+        }
+        try {
+            db.reserveForWriting();
+            ADD_FAILURE() << "reserved";
+        } catch (const Error& e) {
+            EXPECT_TRUE(e.message().contains("moved, replaced or removed"))
+                << e.message().toStdString();
+        }
+    }
 }
 
 TEST_F(DbTest, ADamagedPageIsToldInWordsAndTheEngineTextGoesToTheLogText) {

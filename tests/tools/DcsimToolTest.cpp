@@ -3,7 +3,10 @@
 // rendezvous folder.
 
 #include "ToolRun.h"
+#include "core/base/DatabasePassword.h"
+#include "platform/db/Connection.h"
 
+#include <QDir>
 #include <QFile>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -110,6 +113,38 @@ TEST(DcsimTool, RefusesTwoOfItsFilesNamingOneFile) {
             ASSERT_TRUE(f.open(QIODevice::ReadOnly));
             EXPECT_TRUE(f.readAll() == bytes) << path.toStdString();
         }
+    }
+}
+
+// A logbook another program has open (this test's process) is not a log or dump dcsim writes:
+// refused as its other targets are, and left as it was.
+TEST(DcsimTool, RefusesALogbookAnotherProgramHasOpen) {
+    QTemporaryDir folder, irda;
+    const QString held = folder.filePath("held.flb");
+    ASSERT_TRUE(QFile::copy(QDir(qEnvironmentVariable("FL_BIN_DIR")).filePath("FLIni.cfg"), held));
+    QFile(held).setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    QFile f(held);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray before = f.readAll();
+    f.close();
+    platform::db::Connection program;
+    program.open(held, QString::fromLatin1(DefaultDatabasePassword));
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("FATHOMLOG_IRDA_DIR"), irda.path());
+    for (const char* option : {"--dump", "--log"}) {
+        SCOPED_TRACE(option);
+        const tooltest::TRun run =
+            tooltest::Run(QStringLiteral(FL_TOOL_DCSIM), {option, held}, folder.path(), env, 10000);
+        ASSERT_TRUE(run.Finished) << run.Err.toStdString();
+        EXPECT_EQ(run.Status, 2) << run.Err.toStdString();
+        EXPECT_TRUE(run.Err.startsWith("dcsim: " + QByteArray(option) + ": " +
+                                       QFile::encodeName(held) +
+                                       ": it is locked by another program"))
+            << run.Err.toStdString();
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_TRUE(f.readAll() == before);
+        f.close();
+        EXPECT_TRUE(tooltest::Entries(irda.path()).isEmpty());
     }
 }
 

@@ -247,4 +247,80 @@ TEST(LogbookJournalTool, ALogbookAnotherProgramIsUsingIsNotReplaced) {
         }
 }
 
+// A logbook this test's process has open is "in use by another program" to every tool that
+// writes a file: open and idle (the program showing it, no transaction under way) and reserved
+// (its dive editor open). Each writer refuses it as locked and leaves it, and its folder, as
+// they were; a link to the logbook is followed to it.
+TEST(LogbookJournalTool, ALogbookAnotherProgramHasOpenIsReplacedByNoWriter) {
+    QTemporaryDir folder;
+    const QString held = folder.filePath("held.flb");
+    const QString source = folder.filePath("source.flb");
+    const QString packed = folder.filePath("packed.fl_");
+    const QString svg = folder.filePath("icon.svg");
+    const QString tables = folder.filePath("tables");
+    PlaceDemo(held);
+    PlaceDemo(source);
+    ASSERT_EQ(
+        tooltest::Run(QString::fromUtf8(FL_TOOL_LZFILE), {"-c", source, packed}, folder.path())
+            .Status,
+        0);
+    {
+        QFile f(svg);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("<svg xmlns='http://www.w3.org/2000/svg' width='8' height='8'>"
+                "<rect width='8' height='8' fill='red'/></svg>");
+    }
+    ASSERT_TRUE(QFile::link(held, folder.filePath("held.png")));
+    ASSERT_TRUE(QFile::link(held, folder.filePath("held.xlsx")));
+    ASSERT_TRUE(QDir(folder.path()).mkdir("tables"));
+    ASSERT_TRUE(QFile::link(held, QDir(tables).filePath("PgASC.TAB")));
+    const QString schema = QDir(qEnvironmentVariable("FL_SOURCE_DIR")).filePath("data/schema.sql");
+    const QString png = folder.filePath("held.png"), xlsx = folder.filePath("held.xlsx");
+    const struct {
+        const char* program;
+        QStringList arguments;
+    } writers[] = {
+        {FL_TOOL_MKLOGBOOK, {schema, held}},
+        {FL_TOOL_MKBIGBOOK, {source, held, "3"}},
+        {FL_TOOL_MKWIDEBOOK, {source, held}},
+        {FL_TOOL_MKDEMO, {Bin("FLLog.cfg"), held, qEnvironmentVariable("FL_BIN_DIR")}},
+        {FL_TOOL_DL7EXPORT,
+         {source, held, "--level", "1", "--clock", "2026-03-14T12:00:00", "--zone", "0",
+          "--install-id", "123456789012"}},
+        {FL_TOOL_PRINTPDF, {source, "--report", "logbook", held}},
+        {FL_TOOL_XLSXEXPORT, {source, xlsx, "1"}},
+        {FL_TOOL_LZFILE, {"-c", source, held}},
+        {FL_TOOL_LZFILE, {"-x", packed, held}},
+        {FL_TOOL_LCDPNG, {held}},
+        {FL_TOOL_CHARTPNG, {png}},
+        {FL_TOOL_SVGPNG, {svg, "16", held}},
+        {FL_TOOL_MKSPLASH, {held}},
+        {FL_TOOL_OLDTABLES, {tables}},
+    };
+    const QByteArray before = ReadAll(held);
+    const QStringList entries = tooltest::Entries(folder.path());
+    for (const bool editing : {false, true})
+        for (const auto& writer : writers) {
+            SCOPED_TRACE((editing ? "editing: " : "open: ") +
+                         Named(writer.program, writer.arguments));
+            PlaceDemo(held);
+            platform::db::Connection program;
+            program.open(held, Key());
+            if (editing)
+                program.reserveForWriting();
+            const tooltest::TRun run =
+                tooltest::Run(QString::fromUtf8(writer.program), writer.arguments, folder.path());
+            ASSERT_TRUE(run.Finished);
+            EXPECT_EQ(run.Status, 1) << run.Err.toStdString();
+            // The workbook export names a file another program has open in its own words.
+            EXPECT_TRUE(run.Err.contains("is locked by another program") ||
+                        (writer.program == std::string(FL_TOOL_XLSXEXPORT) &&
+                         run.Err.contains("is open in another program")))
+                << run.Err.toStdString();
+            EXPECT_TRUE(ReadAll(held) == before);
+            EXPECT_EQ(tooltest::Entries(folder.path()), entries);
+            EXPECT_EQ(tooltest::Entries(tables), QStringList{"PgASC.TAB"});
+        }
+}
+
 } // namespace

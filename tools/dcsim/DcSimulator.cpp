@@ -2,7 +2,9 @@
 
 #include "models/AnswerLength.h"
 #include "models/DiveComputerModels.h"
+#include "platform/sys/FileReplace.h"
 
+#include <QFile>
 #include <ctime>
 
 #include <algorithm>
@@ -233,12 +235,15 @@ std::string KindOfMode(mode_t mode) {
 
 // Why a file the simulator writes (its log, its dump) cannot be written there; empty when it
 // can. Only a regular file, or a new one in a folder that may be written: a pipe would stop the
-// device at its first request, and a device or a folder is never replaced.
+// device at its first request, and a device, a folder or a logbook another program has open is
+// never replaced.
 std::string WriteTargetProblem(const std::string& path) {
     struct stat st {};
     if (::stat(path.c_str(), &st) == 0) {
         if (!S_ISREG(st.st_mode))
             return KindOfMode(st.st_mode) + ", not a regular file";
+        if (platform::sys::LogbookInUse(QFile::decodeName(path.c_str())))
+            return "it is locked by another program";
         return ::access(path.c_str(), W_OK) == 0 ? std::string() : std::strerror(errno);
     }
     if (errno != ENOENT)

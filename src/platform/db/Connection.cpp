@@ -2,6 +2,7 @@
 
 #include "platform/db/Statement.h"
 #include "platform/fileread/RegularFile.h"
+#include "platform/sys/FileReplace.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -111,6 +112,11 @@ QByteArray enginePath(const QString& path, int* folder) {
     return named;
 }
 
+// The engine refuses every change to a file another program moved, replaced or removed since it
+// was opened ("read-only"): the change would land in a file no one sees any more.
+const char* const kMovedText = "the logbook file was moved, replaced or removed by another "
+                               "program: changes cannot be stored; open the logbook again";
+
 Error pathTooLong(const QString& path) {
     return Error(Error::Kind::General,
                  QStringLiteral("The file '%1' cannot be opened: its path is too long.")
@@ -193,6 +199,8 @@ bool likeFolded(const QString& pattern, const QString& text, QChar escape) {
     return p == tokens.size();
 }
 
+Connection::Connection() = default;
+
 Connection::~Connection() {
     close();
 }
@@ -214,7 +222,12 @@ Error Connection::lastError(const QString& sql, int rc) const {
     // The causes a user can mend are told in words of the file, not of the database engine.
     if (isBusy(rc) && m_db)
         return Error(kind, lockedError(m_path).message(), sql, text);
-    if (primary == SQLITE_READONLY) {
+    if (rc == SQLITE_READONLY_DBMOVED ||
+        (primary == SQLITE_READONLY && m_db &&
+         sqlite3_extended_errcode(m_db) == SQLITE_READONLY_DBMOVED)) {
+        kind = Error::Kind::Storage;
+        text = QString::fromLatin1(kMovedText);
+    } else if (primary == SQLITE_READONLY) {
         kind = Error::Kind::Storage;
         text = QStringLiteral("the file is read-only, or its folder may not be written");
     } else if (primary == SQLITE_FULL) {
@@ -251,6 +264,9 @@ void Connection::open(const QString& path, const QString& key, OpenMode mode) {
     sqlite3* db = nullptr;
     // Its folder is closed on every way out but success, when the connection keeps it.
     EngineName native(path);
+    // Marked before the engine opens it, so that no program puts another file in its place
+    // between the two.
+    auto mark = std::make_unique<platform::sys::TLogbookOpenMark>(native.Native);
     int rc = sqlite3_open_v2(native.Native.constData(), &db, flags, nullptr);
     if (rc != SQLITE_OK) {
         const QString text = QString::fromUtf8(db ? sqlite3_errmsg(db) : sqlite3_errstr(rc));
@@ -326,6 +342,10 @@ void Connection::open(const QString& path, const QString& key, OpenMode mode) {
                             likeFunction, nullptr, nullptr);
     sqlite3_create_function(db, "like", 3, SQLITE_UTF16 | SQLITE_DETERMINISTIC, nullptr,
                             likeFunction, nullptr, nullptr);
+    // A file the engine made only now is marked now.
+    if (!mark->Held())
+        mark = std::make_unique<platform::sys::TLogbookOpenMark>(native.Native);
+    m_mark = std::move(mark);
     m_db = db;
     m_folder = native.release();
     m_path = path;
@@ -414,6 +434,7 @@ void Connection::close() {
     // Statements still open would keep the file busy; closing v2 defers until they finish.
     sqlite3_close_v2(m_db);
     m_db = nullptr;
+    m_mark.reset();
     if (m_folder >= 0)
         ::close(m_folder);
     m_folder = -1;
@@ -460,9 +481,15 @@ void Connection::reserveForWriting() {
         rc = sqlite3_exec(m_db, "BEGIN; SELECT count(*) FROM sqlite_master;", nullptr, nullptr,
                           nullptr);
     }
-    if (rc == SQLITE_OK)
+    // The engine tells a moved file only when a change is written: by then the user's edit
+    // would be lost.
+    int moved = 0;
+    if (rc == SQLITE_OK &&
+        (sqlite3_file_control(m_db, "main", SQLITE_FCNTL_HAS_MOVED, &moved) != SQLITE_OK || !moved))
         return;
-    const Error failure = isBusy(rc) ? lockedError(m_path) : lastError(QStringLiteral("BEGIN"), rc);
+    const Error failure = moved ? Error(Error::Kind::Storage, QString::fromLatin1(kMovedText))
+                          : isBusy(rc) ? lockedError(m_path)
+                                       : lastError(QStringLiteral("BEGIN"), rc);
     if (inTransaction())
         sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
     throw failure;

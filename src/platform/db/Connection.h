@@ -10,8 +10,13 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <memory>
 
 struct sqlite3;
+
+namespace platform::sys {
+class TLogbookOpenMark;
+}
 
 namespace platform::db {
 
@@ -21,14 +26,15 @@ public:
     // opened with the engine's defensive settings: no triggers or schema functions run.
     enum class OpenMode { Existing, Create, ReadOnly };
 
-    Connection() = default;
+    Connection();
     ~Connection();
     Connection(const Connection&) = delete;
     Connection& operator=(const Connection&) = delete;
 
     // Opens `path` (no URI or connection string is interpreted) and checks that `key` opens it.
     // A missing file with OpenMode::Existing, or a file the key does not open, throws an Error
-    // whose message names the file.
+    // whose message names the file. Until closed, the file is marked as open for other programs,
+    // which then leave it in place (see platform::sys::LogbookInUse).
     void open(const QString& path, const QString& key, OpenMode mode = OpenMode::Existing);
     void close();
     bool isOpen() const { return m_db != nullptr; }
@@ -52,7 +58,8 @@ public:
     void rollback();
     // Begins a transaction that holds the file's write lock until rollback() or close(), so that
     // no other connection writes meanwhile. A file another connection is writing throws an Error
-    // that names it as locked by another program; a file opened only for reading is held with a
+    // that names it as locked by another program, and so does one another program has moved,
+    // replaced or removed since it was opened; a file opened only for reading is held with a
     // read lock, which keeps other writers from committing.
     void reserveForWriting();
 
@@ -97,6 +104,8 @@ private:
 
     sqlite3* m_db = nullptr;
     int m_folder = -1; // held open while the file is named through it (a path too long)
+    // Tells other programs the file is open, for as long as it is (see LogbookInUse).
+    std::unique_ptr<platform::sys::TLogbookOpenMark> m_mark;
     QString m_path;
     Catalogue m_catalogue;
     bool m_catalogueLoaded = false;

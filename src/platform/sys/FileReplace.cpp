@@ -51,6 +51,10 @@ TFileReplace failed(TFailure failure, int error) {
     return {failure, QString::fromLocal8Bit(std::strerror(error))};
 }
 
+TFileReplace locked() {
+    return {TFailure::Locked, QStringLiteral("it is locked by another program")};
+}
+
 // The file the name leads to: links followed, also to a file not there yet.
 QString realPath(const QString& fileName) {
     QFileInfo info(fileName);
@@ -221,34 +225,114 @@ int makeTemporary(const QString& folder, mode_t mode, QByteArray& path) {
 // shared-memory file in WAL mode (the eight locks and the one every open connection holds).
 constexpr off_t kFileLockStart = 0x40000000, kFileLockLength = 512;
 constexpr off_t kSharedMemoryLockStart = 120, kSharedMemoryLockLength = 9;
+// The byte a program marks a logbook it has open on: in the engine's lock-byte page, which holds
+// no data, and past the bytes the engine locks.
+constexpr off_t kOpenMarkByte = kFileLockStart + kFileLockLength;
 
-// Whether another process holds a lock on any of the bytes of the file at `path`, as the
-// system's table of locks tells. Only read: opening and closing the file here would drop the
+// One lock of the system's table: "1: POSIX  ADVISORY  WRITE 1234 08:01:5678 1073741824
+// 1073741825" (a waiter has "->"). A lock on an open file (OFDLCK) has no process: -1.
+struct TLockEntry {
+    QByteArray Kind;
+    qint64 Pid = 0, From = 0, To = 0;
+};
+
+// The locks held on the file of `st`, read only: opening and closing the file here would drop the
 // locks this process holds on it (the engine's own, a logbook it keeps reserved).
-bool lockedByOther(const QByteArray& path, off_t start, off_t length) {
-    struct stat st {};
-    if (::stat(path.constData(), &st) != 0)
-        return false;
+std::vector<TLockEntry> locksOn(const struct stat& st) {
+    std::vector<TLockEntry> entries;
     QFile table(QStringLiteral("/proc/locks"));
     if (!table.open(QIODevice::ReadOnly | QIODevice::Text))
-        return false;
+        return entries;
     const QByteArray file = QString::asprintf("%02x:%02x:%llu", major(st.st_dev), minor(st.st_dev),
                                               static_cast<unsigned long long>(st.st_ino))
                                 .toLatin1();
-    // "1: POSIX  ADVISORY  WRITE 1234 08:01:5678 1073741824 1073741825" (a waiter has "->").
     for (const QByteArray& line : table.readAll().split('\n')) {
         const QList<QByteArray> fields = line.simplified().split(' ');
         if (fields.size() < 8 || fields.contains("->") || fields[5] != file)
             continue;
-        if (fields[4].toLongLong() == ::getpid())
-            continue;
-        const qint64 from = fields[6].toLongLong();
-        const qint64 to =
-            fields[7] == "EOF" ? std::numeric_limits<qint64>::max() : fields[7].toLongLong();
-        if (from < qint64(start + length) && to >= qint64(start))
-            return true;
+        entries.push_back(
+            {fields[1], fields[4].toLongLong(), fields[6].toLongLong(),
+             fields[7] == "EOF" ? std::numeric_limits<qint64>::max() : fields[7].toLongLong()});
     }
+    return entries;
+}
+
+bool covers(const TLockEntry& lock, off_t start, off_t length) {
+    return lock.From < qint64(start + length) && lock.To >= qint64(start);
+}
+
+// Whether another process holds a lock of its own (not on an open file) on any of the bytes of
+// the file at `path`.
+bool lockedByOther(const QByteArray& path, off_t start, off_t length) {
+    struct stat st {};
+    if (::stat(path.constData(), &st) != 0)
+        return false;
+    for (const TLockEntry& lock : locksOn(st))
+        if (lock.Pid != ::getpid() && lock.Kind != "OFDLCK" && covers(lock, start, length))
+            return true;
     return false;
+}
+
+// Whether this process holds a lock of its own on the file of `st` (the engine's).
+bool lockedHere(const struct stat& st) {
+    for (const TLockEntry& lock : locksOn(st))
+        if (lock.Pid == ::getpid() && lock.Kind != "OFDLCK")
+            return true;
+    return false;
+}
+
+// The logbooks this process has open, each on one open file of their own whatever the number of
+// its connections, with the mark while any holds it. A file none holds any more waits to be
+// closed until the engine holds no lock of this process on it.
+struct TMarkedFile {
+    dev_t Device = 0;
+    ino_t Inode = 0;
+    int Fd = -1;
+    int Holders = 0;
+    bool Marked = false;
+};
+std::mutex marksMutex;
+std::vector<TMarkedFile> markedFiles, closingFiles; // guarded by marksMutex
+
+bool sameFile(const TMarkedFile& file, const struct stat& st) {
+    return file.Device == st.st_dev && file.Inode == st.st_ino;
+}
+
+bool setMark(int fd, short type, bool wait = false) {
+    struct flock lock {};
+    lock.l_type = type;
+    lock.l_whence = SEEK_SET;
+    lock.l_start = kOpenMarkByte;
+    lock.l_len = 1;
+    int rc;
+    do
+        rc = ::fcntl(fd, wait ? F_OFD_SETLKW : F_OFD_SETLK, &lock);
+    while (rc != 0 && errno == EINTR);
+    return rc == 0;
+}
+
+void closeUnlockedFiles() {
+    std::erase_if(closingFiles, [](const TMarkedFile& file) {
+        struct stat st {};
+        st.st_dev = file.Device;
+        st.st_ino = file.Inode;
+        if (lockedHere(st))
+            return false;
+        ::close(file.Fd);
+        return true;
+    });
+}
+
+// Whether a program other than this one has the logbook of `st` open: more marks on it than
+// this process holds.
+bool markedByOther(const struct stat& st) {
+    const std::lock_guard guard(marksMutex);
+    int marks = 0;
+    for (const TLockEntry& lock : locksOn(st))
+        marks += lock.Kind == "OFDLCK" && covers(lock, kOpenMarkByte, 1);
+    const auto own = std::find_if(markedFiles.begin(), markedFiles.end(),
+                                  [&](const TMarkedFile& file) { return sameFile(file, st); });
+    return marks > (own != markedFiles.end() && own->Marked ? 1 : 0);
 }
 
 // An engine file of the old target moved to a hidden name while the new file takes its place.
@@ -295,6 +379,61 @@ void removeSetAside(const std::vector<TSetAside>& moved) {
         ::unlink(file.To.constData());
 }
 
+// Held while a new file takes the place of the file at `real` (or it is removed): the mark byte
+// locked exclusively, which the system refuses while any program has the file open (its mark) and
+// which keeps any from opening it meanwhile (the mark is taken before the engine opens a file).
+// This program's own mark gives way for it and is taken again after. An exclusive lock needs the
+// file open for writing: one that cannot be so opened keeps to LogbookInUse alone.
+class TReplacing {
+public:
+    explicit TReplacing(const QByteArray& real) : m_guard(marksMutex) {
+        struct stat st {};
+        if (::stat(real.constData(), &st) != 0)
+            return;
+        const auto own = std::find_if(markedFiles.begin(), markedFiles.end(),
+                                      [&](const TMarkedFile& file) { return sameFile(file, st); });
+        if (own != markedFiles.end() && own->Marked) {
+            m_own = &*own;
+            setMark(m_own->Fd, F_UNLCK);
+        }
+        m_fd = ::open(real.constData(), O_RDWR | O_NONBLOCK | O_CLOEXEC);
+        if (m_fd >= 0 && ::fstat(m_fd, &st) == 0) {
+            m_device = st.st_dev;
+            m_inode = st.st_ino;
+            m_held = setMark(m_fd, F_WRLCK);
+            m_refused = !m_held && (errno == EAGAIN || errno == EACCES);
+        }
+    }
+    ~TReplacing() {
+        if (m_fd >= 0) {
+            if (m_held)
+                setMark(m_fd, F_UNLCK);
+            // Closed once the engine holds no lock of this program on the file.
+            TMarkedFile file;
+            file.Device = m_device;
+            file.Inode = m_inode;
+            file.Fd = m_fd;
+            closingFiles.push_back(file);
+        }
+        if (m_own)
+            m_own->Marked = setMark(m_own->Fd, F_RDLCK, true);
+        closeUnlockedFiles();
+    }
+    TReplacing(const TReplacing&) = delete;
+    TReplacing& operator=(const TReplacing&) = delete;
+
+    // Another program has the file open.
+    bool Refused() const { return m_refused; }
+
+private:
+    std::lock_guard<std::mutex> m_guard;
+    TMarkedFile* m_own = nullptr;
+    int m_fd = -1;
+    dev_t m_device = 0;
+    ino_t m_inode = 0;
+    bool m_held = false, m_refused = false;
+};
+
 } // namespace
 
 QString TFileReplace::Message(const QString& fileName) const {
@@ -326,6 +465,9 @@ TFileReplace CheckWriteTarget(const QString& fileName) {
         return {TFailure::Create, QStringLiteral("not a regular file")};
     if (!PermissionBitsAllowWriting(st))
         return failed(TFailure::Create, EACCES);
+    // A logbook another program has open is not written over, whatever the writer.
+    if (LogbookInUse(fileName))
+        return locked();
     // The file system decides too (a read-only mount, access lists); opening for writing alone
     // changes nothing.
     const int fd = ::open(real.constData(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
@@ -337,14 +479,93 @@ TFileReplace CheckWriteTarget(const QString& fileName) {
 
 bool LogbookInUse(const QString& path) {
     const QByteArray real = QFile::encodeName(realPath(path));
+    struct stat st {};
     return lockedByOther(real, kFileLockStart, kFileLockLength) ||
-           lockedByOther(real + "-shm", kSharedMemoryLockStart, kSharedMemoryLockLength);
+           lockedByOther(real + "-shm", kSharedMemoryLockStart, kSharedMemoryLockLength) ||
+           (::stat(real.constData(), &st) == 0 && markedByOther(st));
+}
+
+TLogbookOpenMark::TLogbookOpenMark(const QByteArray& path) {
+    const std::lock_guard guard(marksMutex);
+    closeUnlockedFiles();
+    // A program putting a new file in this one's place holds the mark byte until it is done: the
+    // file then marked is the one the name leads to once the mark is taken, so the one the
+    // engine opens after it.
+    for (int attempt = 0; attempt < 16; ++attempt) {
+        struct stat st {};
+        if (::stat(path.constData(), &st) != 0)
+            return;
+        const auto marked =
+            std::find_if(markedFiles.begin(), markedFiles.end(),
+                         [&](const TMarkedFile& file) { return sameFile(file, st); });
+        if (marked != markedFiles.end()) {
+            ++marked->Holders;
+            Device = st.st_dev;
+            Inode = st.st_ino;
+            MarkTaken = true;
+            return;
+        }
+        // A file still waiting to be closed serves again.
+        const auto closing =
+            std::find_if(closingFiles.begin(), closingFiles.end(),
+                         [&](const TMarkedFile& file) { return sameFile(file, st); });
+        TMarkedFile file;
+        if (closing != closingFiles.end()) {
+            file = *closing;
+            closingFiles.erase(closing);
+        } else {
+            file.Fd = ::open(path.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+            if (file.Fd < 0 || ::fstat(file.Fd, &st) != 0) {
+                if (file.Fd >= 0)
+                    ::close(file.Fd);
+                return;
+            }
+            file.Device = st.st_dev;
+            file.Inode = st.st_ino;
+        }
+        file.Marked = setMark(file.Fd, F_RDLCK, true);
+        struct stat now {};
+        if (::stat(path.constData(), &now) == 0 && sameFile(file, now)) {
+            file.Holders = 1;
+            markedFiles.push_back(file);
+            Device = file.Device;
+            Inode = file.Inode;
+            MarkTaken = true;
+            return;
+        }
+        // Replaced meanwhile: the new file is marked instead.
+        if (file.Marked)
+            setMark(file.Fd, F_UNLCK);
+        file.Marked = false;
+        closingFiles.push_back(file);
+    }
+}
+
+TLogbookOpenMark::~TLogbookOpenMark() {
+    if (!MarkTaken)
+        return;
+    const std::lock_guard guard(marksMutex);
+    const auto file =
+        std::find_if(markedFiles.begin(), markedFiles.end(),
+                     [&](const TMarkedFile& f) { return f.Device == Device && f.Inode == Inode; });
+    if (file != markedFiles.end() && --file->Holders == 0) {
+        // Let go of at once; the file itself is closed once the engine's locks are gone.
+        if (file->Marked)
+            setMark(file->Fd, F_UNLCK);
+        file->Marked = false;
+        closingFiles.push_back(*file);
+        markedFiles.erase(file);
+    }
+    closeUnlockedFiles();
 }
 
 TFileReplace RemoveLogbook(const QString& path) {
     if (LogbookInUse(path))
-        return {TFailure::Locked, {}};
+        return locked();
     const QByteArray name = QFile::encodeName(path);
+    const TReplacing removing(name);
+    if (removing.Refused())
+        return locked();
     for (const char* suffix : kEngineSuffixes)
         if (::unlink((name + suffix).constData()) != 0 && errno != ENOENT && errno != ENAMETOOLONG)
             return failed(TFailure::Create, errno);
@@ -398,6 +619,17 @@ TFileReplace ReplaceFile(const QString& fileName, const QByteArray& bytes, const
         ::unlink(temp.constData());
         return failed(TFailure::Write, error);
     }
+    // Asked again once the new content is whole: a program may have opened the logbook meanwhile;
+    // none opens it until the new content is in place.
+    if (LogbookInUse(realName)) {
+        ::unlink(temp.constData());
+        return locked();
+    }
+    const TReplacing replacing(real);
+    if (replacing.Refused()) {
+        ::unlink(temp.constData());
+        return locked();
+    }
     const QByteArray kept = QFile::encodeName(backup);
     if (exists && !backup.isEmpty()) {
         if ((::unlink(kept.constData()) != 0 && errno != ENOENT) ||
@@ -435,7 +667,7 @@ TFileReplace TWorkFile::Start(const QByteArray& bytes) {
     if (!allowed.Ok())
         return allowed;
     if (LogbookInUse(Target))
-        return {TFailure::Locked, {}};
+        return locked();
     const QFileInfo info(realPath(Target));
     QByteArray temp;
     const int fd = makeTemporary(info.absolutePath(), 0600, temp);
@@ -457,7 +689,11 @@ TFileReplace TWorkFile::Commit() {
     if (!stillReplaceable(real))
         return {TFailure::Create, QStringLiteral("not a regular file")};
     if (LogbookInUse(Target))
-        return {TFailure::Locked, {}};
+        return locked();
+    // No program opens the target until the new file is in its place.
+    const TReplacing replacing(real);
+    if (replacing.Refused())
+        return locked();
     std::vector<TSetAside> moved;
     if (!setAsideEngineFiles(real, moved)) {
         const int error = errno;

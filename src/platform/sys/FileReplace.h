@@ -29,7 +29,8 @@ bool PermissionBitsAllowWriting(const struct stat& st);
 // The one rule for every file the programs write: a file not there yet, or an existing regular
 // file (a symbolic link leads to the file it names) whose permissions let this user write it.
 // A FIFO, a device or a folder is refused and left as it is, and so is a read-only file, also
-// where the superuser could write it anyway. A refusal is a Create failure with its reason.
+// where the superuser could write it anyway. A refusal is a Create failure with its reason; a
+// logbook another program is using (LogbookInUse) is refused as Locked.
 TFileReplace CheckWriteTarget(const QString& fileName);
 
 // Whether `target` names the file `input` names: the same path, or, links followed, the same
@@ -42,11 +43,38 @@ bool SameFile(const QString& input, const QString& target);
 TFileReplace ReplaceFile(const QString& fileName, const QByteArray& bytes,
                          const QString& backup = QString());
 
-// Whether another program is using the logbook at `path` through the database engine: a
-// transaction of its own under way (the engine's lock on the file) or, in WAL mode, the logbook
-// open (the lock on its shared-memory file). A file not there is not in use. Read from the
-// system's table of locks, so a logbook this program holds keeps its hold.
+// Whether another program is using the logbook at `path`: has it open (its TLogbookOpenMark),
+// or, through the database engine, has a transaction of its own under way (the engine's lock on
+// the file) or, in WAL mode, the logbook open (the lock on its shared-memory file). A file not
+// there is not in use. Read from the system's table of locks, so a logbook this program holds
+// keeps its hold; this program's own marks are not another's.
 bool LogbookInUse(const QString& path);
+
+// A program's mark that it has the logbook at `path` (in the system's encoding) open, held by
+// each of its connections from the open to the close: a shared lock on a byte past the ones the
+// engine locks, in the engine's lock-byte page that holds no data. Unlike the engine's locks it
+// stays while no transaction is under way. The system's table shows such a lock without its
+// program, so this program counts its own: its connections to one file share one open file,
+// marked once, and that file is closed only once none holds it and the engine has no lock of
+// this program on it (closing any file of it would drop them). Taken before the engine opens the
+// file: a program putting a new file in its place holds the mark byte for that (see
+// ReplaceFile), and the mark waits for it and is then taken on the new file. Nothing throws; a
+// file that is not there or cannot be opened is not marked. Thread: any.
+class TLogbookOpenMark {
+public:
+    explicit TLogbookOpenMark(const QByteArray& path);
+    ~TLogbookOpenMark();
+    TLogbookOpenMark(const TLogbookOpenMark&) = delete;
+    TLogbookOpenMark& operator=(const TLogbookOpenMark&) = delete;
+
+    // Whether the file was there to be marked.
+    bool Held() const { return MarkTaken; }
+
+private:
+    dev_t Device = 0;
+    ino_t Inode = 0;
+    bool MarkTaken = false;
+};
 
 // Removes the logbook at `path` (the name itself, not a file a link leads to) with the journal,
 // WAL and shared-memory files beside it, before a new logbook takes its name: left there, they

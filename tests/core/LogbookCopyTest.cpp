@@ -136,10 +136,14 @@ TEST_F(LogbookCopyTest, AKnownDiveWhoseRecordDiffersIsNamed) {
     const QString dive2 = QStringLiteral("dive 2 (") +
                           DateTimeOfDay(9002.5).toString(QStringLiteral("yyyy-MM-dd HH:mm")) +
                           QLatin1Char(')');
+    // Rows that hang on the dive count as its record, compared by what they hold; their keys
+    // are each logbook's own.
+#define DIVE2 "(SELECT Idx FROM Dives WHERE DiveNumber = 2)"
     const struct {
         const char* name;
         const char* change;
         const char* undo;
+        bool named = true;
     } cases[] = {
         {"remarks", "UPDATE Dives SET Remarks = 'Changed' WHERE DiveNumber = 2",
          "UPDATE Dives SET Remarks = NULL WHERE DiveNumber = 2"},
@@ -147,24 +151,66 @@ TEST_F(LogbookCopyTest, AKnownDiveWhoseRecordDiffersIsNamed) {
          "UPDATE Dives SET AirTemperature = NULL WHERE DiveNumber = 2"},
         {"site", "UPDATE Dives SET SiteIdx = 3 WHERE DiveNumber = 2",
          "UPDATE Dives SET SiteIdx = 2 WHERE DiveNumber = 2"},
+        {"buddy added", "INSERT INTO BuddyRelation (DiveIdx, Idx) VALUES (" DIVE2 ", 1)",
+         "DELETE FROM BuddyRelation WHERE Idx = 1 AND DiveIdx = " DIVE2},
+        {"buddy replaced", "UPDATE BuddyRelation SET Idx = 1 WHERE DiveIdx = " DIVE2,
+         "UPDATE BuddyRelation SET Idx = 2 WHERE DiveIdx = " DIVE2},
+        {"buddy removed", "DELETE FROM BuddyRelation WHERE DiveIdx = " DIVE2,
+         "INSERT INTO BuddyRelation (DiveIdx, Idx) VALUES (" DIVE2 ", 2)"},
+        {"gear",
+         "INSERT INTO Gear (Idx, Text) VALUES (5, 'Lamp'); "
+         "INSERT INTO GearRelation (DiveIdx, Idx) VALUES (" DIVE2 ", 5)",
+         "DELETE FROM GearRelation; DELETE FROM Gear"},
+        {"activity",
+         "INSERT INTO Activity (Idx, Text) VALUES (5, 'Night'); "
+         "INSERT INTO ActivityRelation (DiveIdx, Idx) VALUES (" DIVE2 ", 5)",
+         "DELETE FROM ActivityRelation; DELETE FROM Activity"},
+        {"type",
+         "INSERT INTO Type (Idx, Text) VALUES (5, 'Deep'); "
+         "INSERT INTO TypeRelation (DiveIdx, Idx) VALUES (" DIVE2 ", 5)",
+         "DELETE FROM TypeRelation; DELETE FROM Type"},
+        {"fish amount", "UPDATE FishRelation SET Amount = 6 WHERE DiveIdx = " DIVE2,
+         "UPDATE FishRelation SET Amount = 5 WHERE DiveIdx = " DIVE2},
+        {"marker text", "UPDATE Marker SET Text = 'n' WHERE DiveIdx = " DIVE2,
+         "UPDATE Marker SET Text = 'm' WHERE DiveIdx = " DIVE2},
+        {"marker added", "INSERT INTO Marker (DiveIdx, Idx, Text) VALUES (" DIVE2 ", 101, 'Turn')",
+         "DELETE FROM Marker WHERE Idx = 101"},
+        {"picture", "UPDATE DivePictures SET Picture = '/q.jpg' WHERE DiveIdx = " DIVE2,
+         "UPDATE DivePictures SET Picture = '/p.jpg' WHERE DiveIdx = " DIVE2},
+        // The same rows under other keys, or a name in other letters that merges with it.
+        {"keys",
+         "UPDATE Buddy SET Idx = 9 WHERE Idx = 2; UPDATE BuddyRelation SET Idx = 9 "
+         "WHERE Idx = 2; UPDATE Marker SET Idx = 555",
+         "UPDATE Buddy SET Idx = 2 WHERE Idx = 9; UPDATE BuddyRelation SET Idx = 2 "
+         "WHERE Idx = 9; UPDATE Marker SET Idx = 100",
+         false},
+        {"letter case", "UPDATE Buddy SET Text = 'BOB' WHERE Idx = 2",
+         "UPDATE Buddy SET Text = 'Bob' WHERE Idx = 2", false},
     };
+#undef DIVE2
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         changeSource(c.change);
         prompts.clear();
         EXPECT_EQ(ImportLogbook(dst, path("src.flb")), 0);
         const QStringList warnings = prompts.texts("warning");
+        if (!c.named) {
+            EXPECT_TRUE(warnings.isEmpty()) << warnings.join('|').toStdString();
+            changeSource(c.undo);
+            continue;
+        }
         ASSERT_EQ(warnings.size(), 1) << prompts.texts().join('|').toStdString();
         EXPECT_TRUE(warnings[0].contains(dive2)) << warnings[0].toStdString();
         EXPECT_FALSE(warnings[0].contains(QStringLiteral("dive 1 "))) << warnings[0].toStdString();
         EXPECT_TRUE(warnings[0].contains(QStringLiteral("'src.flb'"))) << warnings[0].toStdString();
         changeSource(c.undo);
     }
-    // Exporting into a logbook that holds the dive with other values tells the same.
-    {
+    // Exporting into a logbook that holds the dive with other values or rows tells the same.
+    for (const auto* c : {&cases[0], &cases[3]}) {
+        SCOPED_TRACE(c->name);
         Connection changed;
         changed.open(path("src.flb"), DatabasePassword());
-        changed.executeScript(QString::fromLatin1(cases[0].change));
+        changed.executeScript(QString::fromLatin1(c->change));
         prompts.clear();
         EXPECT_EQ(ExportDivesToLogbook(changed, path("dst.flb"), std::nullopt,
                                        qEnvironmentVariable("FL_BIN_DIR")),
@@ -173,7 +219,7 @@ TEST_F(LogbookCopyTest, AKnownDiveWhoseRecordDiffersIsNamed) {
         ASSERT_EQ(warnings.size(), 1) << prompts.texts().join('|').toStdString();
         EXPECT_TRUE(warnings[0].contains(dive2)) << warnings[0].toStdString();
         EXPECT_TRUE(warnings[0].contains(QStringLiteral("'dst.flb'"))) << warnings[0].toStdString();
-        changed.executeScript(QString::fromLatin1(cases[0].undo));
+        changed.executeScript(QString::fromLatin1(c->undo));
     }
     // Only the new site row the copy merges in; the dive itself is kept as it was.
     EXPECT_EQ(scalar(dst, "SELECT COUNT(*) FROM Dives").toInt(), 2);

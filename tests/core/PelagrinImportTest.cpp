@@ -459,6 +459,56 @@ TEST_F(PelagrinImportTest, DivesBeyondTheCounterRangeAreComparedByDateAndTime) {
     EXPECT_EQ(diveCount(), 4);
 }
 
+// A dive whose depth or dive time was edited in the logbook is another dive to the import, which
+// adds it again; the user is told which dives were added beside one of the same time and computer.
+TEST_F(PelagrinImportTest, ADiveAddedBesideOneOfTheSameTimeAndComputerIsNamed) {
+    const QString file = writeLogbook({profileDive(), listDive()});
+    ASSERT_EQ(ImportPelagrinLogbook(module, file), 2);
+    const QString named = QStringLiteral("(1998-06-02 09:00)");
+    const struct {
+        const char* name;
+        const char* change;
+        int added;
+        bool named;
+    } cases[] = {
+        {"depth", R"(UPDATE "Dives" SET "MaxDepth" = 21 WHERE "DiveTimeCounter" = 12345)", 1, true},
+        {"dive time",
+         R"(UPDATE "Dives" SET "DiveTime" = "DiveTime" * 2 WHERE "DiveTimeCounter" = 12345)", 1,
+         true},
+        {"remarks", R"(UPDATE "Dives" SET "Remarks" = 'Edited' WHERE "DiveTimeCounter" = 12345)", 0,
+         false},
+        // Another computer's dive of the same time is no news.
+        {"computer",
+         R"(UPDATE "Dives" SET "DiveComputerNumber" = 99, "MaxDepth" = 30 )"
+         R"(WHERE "DiveTimeCounter" = 12345)",
+         1, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        module.Connection.executeScript(R"(DELETE FROM "Dives" WHERE "DiveTimeCounter" = 12345 )"
+                                        R"(AND "Idx" > (SELECT MIN("Idx") FROM "Dives" )"
+                                        R"(WHERE "DiveTimeCounter" = 12345))");
+        module.Connection.executeScript(
+            R"(UPDATE "Dives" SET "MaxDepth" = 20, "DiveTime" = 45.0 / 1440, "Remarks" = NULL, )"
+            R"("DiveComputerNumber" = 4711 WHERE "DiveTimeCounter" = 12345)");
+        ASSERT_EQ(ImportPelagrinLogbook(module, file), 0);
+        module.Connection.executeScript(QString::fromLatin1(c.change));
+        prompts.clear();
+        EXPECT_EQ(ImportPelagrinLogbook(module, file), c.added);
+        const QStringList warnings = prompts.texts("warning");
+        if (!c.named) {
+            EXPECT_TRUE(warnings.isEmpty()) << warnings.join('|').toStdString();
+            continue;
+        }
+        ASSERT_EQ(warnings.size(), 1) << prompts.texts().join('|').toStdString();
+        EXPECT_TRUE(warnings[0].contains(named)) << warnings[0].toStdString();
+        EXPECT_TRUE(warnings[0].contains(QStringLiteral("added as a new dive")))
+            << warnings[0].toStdString();
+        EXPECT_TRUE(warnings[0].contains(QStringLiteral("'dives.log'")))
+            << warnings[0].toStdString();
+    }
+}
+
 TEST_F(PelagrinImportTest, WithoutTheTableFilesTheImportStopsAndLeavesNothing) {
     const QString before = fixture::dump(module.Connection);
     // Without the table files the first dive cannot be made current.

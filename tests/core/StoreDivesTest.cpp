@@ -960,14 +960,28 @@ TEST_F(Store, Kind1RecordsWithAndWithoutRawData) {
 }
 
 // A dive one store meets twice (a run of handheld records, an image) is stored once: its later
-// record is the same whole record. Two dives that only share the key a dive is known by (the day
-// of two Palm dives without a time, a counter) are two dives, and each is stored.
+// record is the same record of the computer, and when the handheld's details of it differ the user
+// is told it was left out. Two dives that only share the key a dive is known by (the day of two
+// Palm dives without a time, a counter) are two dives, and each is stored.
 TEST_F(Store, ARepeatInOneStoreIsDroppedOnlyWhenItIsTheSameDive) {
     TLogEntryCE ce;
     ce.Date = 40001.5;
     ce.Header = CEHeader(3, 5555);
     TLogEntryCE otherCe = ce;
     otherCe.Remarks = "Another dive of the same counter";
+    PutU16(otherCe.Header, 42, 2000);
+    TLogEntryCE ceDetails = ce;
+    ceDetails.Remarks = "second";
+    ceDetails.Site = "SecondSite";
+    TLogEntryCE first, second;
+    first.Date = second.Date = 40003.25;
+    first.Remarks = "first";
+    second.Remarks = "second";
+    const auto leftOut = [](double date) {
+        return QStringLiteral("1 entry was left out as a repeat of a dive stored from the same "
+                              "record, although its details differ: dive 1 (%1).")
+            .arg(DateTimeOfDay(date).toString(QStringLiteral("yyyy-MM-dd HH:mm")));
+    };
     TLogEntryPalm palm;
     palm.Date = 40002.5;
     palm.MaxDepth = 12;
@@ -986,18 +1000,24 @@ TEST_F(Store, ARepeatInOneStoreIsDroppedOnlyWhenItIsTheSameDive) {
     const QByteArray record = Record16(700);
     QByteArray otherRecord = record;
     otherRecord[92] = char(0x22); // another first sample
+    const QString shared = "1 dive shares its time with another dive of the dive computer's "
+                           "memory that differs from it; both are stored.";
     const struct {
         const char* Name;
         THandheldRecords Records;
         QByteArray Image;
         int Stored;
+        QString Warning;
     } cases[] = {
-        {"CE entry twice", run(1, ce, ce), {}, 1},
-        {"CE entries of one counter", run(1, ce, otherCe), {}, 2},
-        {"Palm entry twice", run(2, palm, palm), {}, 1},
-        {"Palm entries of one day", run(2, palm, otherPalm), {}, 2},
-        {"record twice", {}, MakeImage({record, record}), 1},
-        {"records of one counter", {}, MakeImage({record, otherRecord}), 2},
+        {"CE entry twice", run(1, ce, ce), {}, 1, {}},
+        {"CE entry twice with other details", run(1, ce, ceDetails), {}, 1, leftOut(ce.Date)},
+        {"CE entries of one counter", run(1, ce, otherCe), {}, 2, {}},
+        {"CE entries of one record", run(1, first, second), MakeImage({record, record}), 1,
+         leftOut(first.Date)},
+        {"Palm entry twice", run(2, palm, palm), {}, 1, {}},
+        {"Palm entries of one day", run(2, palm, otherPalm), {}, 2, {}},
+        {"record twice", {}, MakeImage({record, record}), 1, {}},
+        {"records of one counter", {}, MakeImage({record, otherRecord}), 2, shared},
     };
     ident.ModelCode = 16;
     for (const auto& c : cases) {
@@ -1008,12 +1028,10 @@ TEST_F(Store, ARepeatInOneStoreIsDroppedOnlyWhenItIsTheSameDive) {
                                              false, false),
                   c.Stored);
         EXPECT_EQ(lb.Count("Dives"), c.Stored);
-        // Two records of the computer that share their counter but differ are named.
-        const bool shared = std::string(c.Name) == "records of one counter";
+        // Two records of the computer that share their counter but differ are named, and so
+        // is a repeat left out whose details differ.
         EXPECT_EQ(prompts.texts("warning"),
-                  shared ? QStringList{"1 dive shares its time with another dive of the dive "
-                                       "computer's memory that differs from it; both are stored."}
-                         : QStringList{});
+                  c.Warning.isEmpty() ? QStringList{} : QStringList{c.Warning});
         prompts.clear();
         // Nothing of it waits for a later store either.
         EXPECT_EQ(store.NewDiveCount(c.Image, ident, ImportVersion), 0u);

@@ -588,6 +588,32 @@ TEST_F(RoamwiseImport, OneWarningNamesEachDiveByItsFinalNumber) {
         << warnings[0].toStdString();
 }
 
+// An archive holding one computer dive twice (the same record, other remarks and site) stores
+// it once; the entry left out is named, and nothing claims the computer's records differ. Entries
+// of older-format dives (header and profile) are one dive the same way.
+TEST_F(RoamwiseImport, OneComputerDiveTwiceIsStoredOnce) {
+    for (const unsigned type : {16u, 272u}) {
+        SCOPED_TRACE(type);
+        lb.db.executeScript(R"(DELETE FROM "Dives")");
+        prompts.clear();
+        asd::TArchive a = Archive();
+        a.Entries = {Entry(type, 7, 1000, 40000.5), Entry(type, 7, 1000, 40000.5),
+                     Entry(type, 7, 1000, 40000.5)};
+        a.Entries[0].Remarks = QStringLiteral("first");
+        a.Entries[1].Remarks = QStringLiteral("second");
+        a.Entries[1].Site = QStringLiteral("SecondSite");
+        a.Entries[2].Remarks = QStringLiteral("first"); // the very same entry again
+        EXPECT_EQ(Import(Save(a)), 1);
+        EXPECT_EQ(lb.Value(R"(SELECT group_concat("Remarks") FROM "Dives")"),
+                  QStringLiteral("first"));
+        const QStringList warnings = prompts.texts("warning");
+        ASSERT_EQ(warnings.size(), 1) << warnings.join('\n').toStdString();
+        EXPECT_TRUE(warnings[0].startsWith(QStringLiteral("1 entry was left out as a repeat")))
+            << warnings[0].toStdString();
+        EXPECT_EQ(Import(Save(a)), 0);
+    }
+}
+
 // A pipe is refused before anything is read from it: the import neither waits for a writer nor
 // takes what one would send.
 TEST_F(RoamwiseImport, APipeIsRefusedBeforeItIsRead) {

@@ -199,6 +199,18 @@ private:
     // it: a differing value of a column both have, or a link to another row than the one its
     // own link was merged into.
     bool recordDiffers(const Row& src, qint64 dstIdx);
+    // True when the rows that hang on the source dive (relations, markers, pictures) hold other
+    // values than those on the destination's dive dstIdx, as the user sees them.
+    bool relatedDiffers(const Row& src, qint64 dstIdx);
+    // Per table, per dive: one text for each row hanging on it. Read whole, once, on both sides
+    // when the first known dive is compared.
+    using RowTexts = std::map<qint64, QStringList>;
+    struct Related {
+        RowTexts src, dst;
+    };
+    void readRelated();
+    QString rowText(const QString& t, const Row& r, const QStringList& columns, bool source,
+                    const TableInfo& info);
 
     Connection& m_src;
     Connection& m_dst;
@@ -212,6 +224,8 @@ private:
     // the reads joined to them look them up by key instead of scanning the damaged pages.
     bool m_onlyReadDives = false;
     std::set<std::pair<QString, qint64>> m_unread; // table and rowid, counted once
+    std::optional<std::map<QString, Related>> m_related;
+    std::map<QString, std::map<qint64, QString>> m_dstTexts; // lookup texts of the destination
 };
 
 bool isDamage(const Error& e) {
@@ -485,6 +499,123 @@ bool Copier::recordDiffers(const Row& src, qint64 dstIdx) {
     return false;
 }
 
+// The tables whose rows hang on a dive, and the lookup table a relation names its rows in.
+const std::pair<const char*, const char*> DiveRowTables[] = {
+    {"ActivityRelation", "Activity"}, {"TypeRelation", "Type"}, {"GearRelation", "Gear"},
+    {"BuddyRelation", "Buddy"},       {"FishRelation", "Fish"}, {"Marker", nullptr},
+    {"DivePictures", nullptr}};
+
+QString valueText(const QVariant& v, const platform::db::ColumnInfo& c) {
+    if (v.isNull())
+        return QStringLiteral("\x01");
+    switch (c.type) {
+    case FieldType::Text:
+        return c.size > 0 ? v.toString().left(c.size) : v.toString();
+    case FieldType::Memo:
+        return v.toString();
+    case FieldType::Blob:
+        return QString::fromLatin1(v.toByteArray().toHex());
+    default:
+        return QString::number(v.toDouble(), 'g', 17);
+    }
+}
+
+QString Copier::rowText(const QString& t, const Row& r, const QStringList& columns, bool source,
+                        const TableInfo& info) {
+    QStringList parts;
+    for (const auto& [rel, lookup] : DiveRowTables)
+        if (lookup && t == QLatin1String(rel)) {
+            // A relation names its row by the text shown: the source's row as it was merged.
+            std::optional<qint64> key = keyOf(r.get(QStringLiteral("Idx")));
+            if (source && key)
+                key = mapOf(QString::fromLatin1(lookup)).lookup(*key);
+            const auto& texts = m_dstTexts[QString::fromLatin1(lookup)];
+            const auto it = key ? texts.find(*key) : texts.end();
+            parts << (it == texts.end() ? QString() : matchText(it->second));
+        }
+    for (const QString& name : columns) {
+        const platform::db::ColumnInfo* c = info.column(name);
+        QVariant v = r.get(name);
+        // A picture the copy would store without one reads as it does then.
+        if (source && t == QLatin1String("DivePictures") &&
+            name.compare(QStringLiteral("Picture"), Qt::CaseInsensitive) == 0 &&
+            (v.isNull() || v.toByteArray().isEmpty()))
+            v = QStringLiteral("No picture");
+        parts << valueText(v, *c);
+    }
+    return parts.join(QChar(0x1F));
+}
+
+void Copier::readRelated() {
+    m_related.emplace();
+    for (const auto& [rel, lookup] : DiveRowTables) {
+        const QString t = QString::fromLatin1(rel);
+        const TableInfo* info = m_dst.catalogue().table(t);
+        if (!info || !srcHas(t) || !srcHasColumn(t, QStringLiteral("DiveIdx")) ||
+            !info->column(QStringLiteral("DiveIdx")))
+            continue;
+        if (lookup && !m_dstTexts.count(QString::fromLatin1(lookup))) {
+            auto& texts = m_dstTexts[QString::fromLatin1(lookup)];
+            if (m_dst.catalogue().hasColumn(QString::fromLatin1(lookup), QStringLiteral("Text")))
+                for (const Row& r : readRows(
+                         m_dst, sql::copy::AllRows(m_dst.catalogue(), QString::fromLatin1(lookup))))
+                    if (const auto k = keyOf(r.get(QStringLiteral("Idx"))))
+                        texts.emplace(*k, r.get(QStringLiteral("Text")).toString());
+        }
+        // The values compared: the columns the copy carries over, less the links and own keys.
+        QStringList columns;
+        for (const platform::db::ColumnInfo& c : m_src.catalogue().table(t)->columns)
+            if (const platform::db::ColumnInfo* d = info->column(c.name);
+                d && !d->autoIncrement && !c.autoIncrement &&
+                c.name.compare(QStringLiteral("Idx"), Qt::CaseInsensitive) != 0 &&
+                c.name.compare(QStringLiteral("DiveIdx"), Qt::CaseInsensitive) != 0)
+                columns << c.name;
+        Related& related = (*m_related)[t];
+        const auto collect = [&](RowTexts& into, const std::vector<Row>& rows, bool source) {
+            for (const Row& r : rows)
+                if (const auto dive = keyOf(r.get(QStringLiteral("DiveIdx"))))
+                    into[*dive] << rowText(t, r, columns, source, *info);
+        };
+        collect(related.src,
+                rowsWith(t, QStringLiteral("DiveIdx"), mapOf(QStringLiteral("Dives")).keys()),
+                true);
+        collect(related.dst, readRows(m_dst, sql::copy::AllRows(m_dst.catalogue(), t)), false);
+        for (RowTexts* side : {&related.src, &related.dst})
+            for (auto& [dive, texts] : *side) {
+                // A dive is related to a row once, as the copy relates it.
+                if (lookup) {
+                    QStringList first, keys;
+                    for (const QString& text : texts) {
+                        const QString key = text.section(QChar(0x1F), 0, 0);
+                        if (!keys.contains(key)) {
+                            keys << key;
+                            first << text;
+                        }
+                    }
+                    texts = first;
+                }
+                texts.sort();
+            }
+    }
+}
+
+bool Copier::relatedDiffers(const Row& src, qint64 dstIdx) {
+    const std::optional<qint64> srcIdx = keyOf(src.get(QStringLiteral("Idx")));
+    if (!srcIdx)
+        return false;
+    if (!m_related)
+        readRelated();
+    for (const auto& [t, related] : *m_related) {
+        const auto a = related.src.find(*srcIdx);
+        const auto b = related.dst.find(dstIdx);
+        const QStringList none;
+        if ((a == related.src.end() ? none : a->second) !=
+            (b == related.dst.end() ? none : b->second))
+            return true;
+    }
+    return false;
+}
+
 void Copier::merge(const QString& t, const std::vector<Row>& rows, const QStringList& match,
                    Kind kind, IdxMap* map) {
     const TableInfo* info = m_dst.catalogue().table(t);
@@ -504,11 +635,9 @@ void Copier::merge(const QString& t, const std::vector<Row>& rows, const QString
     const std::size_t held = existing.size();
     const bool byText = match.size() == 1 && match.front() == QLatin1String("Text");
     const auto diveName = [](const Row& src) {
-        return QStringLiteral("dive %1 (%2)")
-            .arg(src.get(QStringLiteral("DiveNumber")).toLongLong())
-            .arg(DateTimeOfDay(src.get(QStringLiteral("Date")).toDouble() +
-                               src.get(QStringLiteral("Immersion")).toDouble())
-                     .toString(QStringLiteral("yyyy-MM-dd HH:mm")));
+        return NamedDive(src.get(QStringLiteral("DiveNumber")).toLongLong(),
+                         src.get(QStringLiteral("Date")).toDouble() +
+                             src.get(QStringLiteral("Immersion")).toDouble());
     };
     for (size_t i = 0; i < rows.size(); ++i) {
         const Row& src = rows[i];
@@ -516,9 +645,11 @@ void Copier::merge(const QString& t, const std::vector<Row>& rows, const QString
             progress(int(std::nearbyint(double(i + 1) / double(rows.size()) * 40)) + 50);
         const Row key = kind == Kind::Dive ? diveMatchValues(src) : src;
         const Row* hit = nullptr;
-        for (const Row& d : existing)
-            if (matches(d, key, match, *info)) {
-                hit = &d;
+        bool heldBefore = false;
+        for (std::size_t k = 0; k < existing.size(); ++k)
+            if (matches(existing[k], key, match, *info)) {
+                hit = &existing[k];
+                heldBefore = k < held;
                 break;
             }
         const std::optional<qint64> oldKey = keyOf(src.get(QStringLiteral("Idx")));
@@ -533,7 +664,9 @@ void Copier::merge(const QString& t, const std::vector<Row>& rows, const QString
             }
             if (map && oldKey)
                 map->set(*oldKey, idx);
-            if (kind == Kind::Dive && recordDiffers(src, idx))
+            // The rows hanging on a dive this copy added follow it only after the dives.
+            if (kind == Kind::Dive &&
+                (recordDiffers(src, idx) || (heldBefore && relatedDiffers(src, idx))))
                 m_result.Differing << diveName(src);
             continue;
         }
@@ -1057,14 +1190,28 @@ void showDivesLeftOutOrAddedAlike(const TCopyResult& r, const QString& place) {
                                   "differs: "),
                    QStringLiteral(" were left out as ones already there, although their records "
                                   "there differ: "));
-    showNamedDives(r.AddedAlike, place,
+    ShowDivesAddedAlike(r.AddedAlike, place);
+}
+
+} // namespace
+
+QString NamedDive(qint64 number, double dateTime) {
+    return QStringLiteral("dive %1 (%2)")
+        .arg(number)
+        .arg(DateTimeOfDay(dateTime).toString(QStringLiteral("yyyy-MM-dd HH:mm")));
+}
+
+QString ImportPlace(const QString& file) {
+    return QStringLiteral(" of the file '%1' for the open logbook").arg(QFileInfo(file).fileName());
+}
+
+void ShowDivesAddedAlike(const QStringList& dives, const QString& place) {
+    showNamedDives(dives, place,
                    QStringLiteral(" was added as a new dive, although one of the same time and "
                                   "dive computer is there with another depth or dive time: "),
                    QStringLiteral(" were added as new dives, although ones of the same time and "
                                   "dive computer are there with another depth or dive time: "));
 }
-
-} // namespace
 
 TCopyResult CopyDives(Connection& source, Connection& destination, const TCopyOptions& options) {
     if (options.Progress) {
@@ -1103,9 +1250,7 @@ int ImportLogbook(Connection& destination, const QString& file, std::int32_t* la
         if (lastIdx)
             *lastIdx = r.LastIdx;
         showUnread(r, file);
-        const QString place = QStringLiteral(" of the file '%1' for the open logbook")
-                                  .arg(QFileInfo(file).fileName());
-        showDivesLeftOutOrAddedAlike(r, place);
+        showDivesLeftOutOrAddedAlike(r, ImportPlace(file));
         return r.Added;
     } catch (const std::exception& e) {
         showCopyFailure(e);

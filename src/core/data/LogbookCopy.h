@@ -64,6 +64,15 @@ TCopyResult CopyDives(platform::db::Connection& source, platform::db::Connection
 int ImportLogbook(platform::db::Connection& destination, const QString& file,
                   std::int32_t* lastIdx = nullptr);
 
+// The closing warning of an import or export that added dives as new although the logbook held
+// one of the same time and dive computer with another depth or dive time; `place` says where they
+// came from or went to (ImportPlace). Nothing for no dives.
+void ShowDivesAddedAlike(const QStringList& dives, const QString& place);
+// " of the file '<name>' for the open logbook".
+QString ImportPlace(const QString& file);
+// A dive as those warnings name it: "dive <number> (<date and time>)".
+QString NamedDive(qint64 number, double dateTime);
+
 // Copies the selected (or all) dives of the open logbook into the file, created from the template
 // in programFolder when missing. 0 when the file is the open logbook; -1 after a failure was shown
 // (a file created for the export is removed again).

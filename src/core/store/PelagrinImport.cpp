@@ -6,6 +6,7 @@
 #include "core/base/CountTexts.h"
 
 #include "core/data/DataModul.h"
+#include "core/data/LogbookCopy.h"
 #include "core/data/PelagrinImportRules.h"
 #include "core/decode/DecodeOldProfile.h"
 #include "core/decode/OldWrapper.h"
@@ -170,6 +171,24 @@ int ImportPelagrinLogbook(TDiveData& data, const QString& FileName) {
                        R"(AND "DiveComputerNumber" = :number )"
                        R"(AND instr("Log", :mark) > 0 LIMIT 1)"));
     known.bind(QStringLiteral(":mark"), OlderFormatMark);
+    // A dive the logbook held before of the same time and computer, with another depth or time.
+    qint64 heldUpTo = 0;
+    {
+        platform::db::Statement last(data.Connection,
+                                     QStringLiteral(R"(SELECT MAX("Idx") FROM "Dives")"));
+        if (last.step() && !last.isNull(0))
+            heldUpTo = last.integer(0);
+    }
+    platform::db::Statement alike(
+        data.Connection,
+        QStringLiteral(R"(SELECT 1 FROM "Dives" WHERE "Idx" <= :held AND )"
+                       R"((("DiveTimeCounter" = :counter AND NOT :cut) OR )"
+                       R"( ("Date" = :date AND "Immersion" IS :immersion AND :cut)) )"
+                       R"(AND "DiveComputerNumber" = :number )"
+                       R"(AND instr("Log", :mark) > 0 LIMIT 1)"));
+    alike.bind(QStringLiteral(":mark"), OlderFormatMark);
+    alike.bind(QStringLiteral(":held"), heldUpTo);
+    QStringList addedAlike;
 
     // Links the rows marked as default items to each new dive.
     TLogbookStoreServices services(data.Tables);
@@ -199,6 +218,15 @@ int ImportPelagrinLogbook(TDiveData& data, const QString& FileName) {
         known.reset();
         if (isKnown)
             continue;
+        alike.reset();
+        alike.bind(QStringLiteral(":counter"), key.Counter);
+        alike.bind(QStringLiteral(":cut"), key.CounterCut ? 1 : 0);
+        alike.bind(QStringLiteral(":date"), old.GetDate());
+        alike.bind(QStringLiteral(":immersion"), storedImmersion(old.GetImmersion()));
+        alike.bind(QStringLiteral(":number"), key.ComputerNumber);
+        if (alike.step())
+            addedAlike << NamedDive(old.GetDiveNumber(), old.GetDate() + old.GetImmersion());
+        alike.reset();
 
         Dataset& d = data.tblDiveTmp;
         QStringList refused;
@@ -428,5 +456,6 @@ int ImportPelagrinLogbook(TDiveData& data, const QString& FileName) {
         prompts().beep(platform::Beep::Information);
         prompts().warning(UnstoredValuesText(unstoredDives));
     }
+    ShowDivesAddedAlike(addedAlike, ImportPlace(FileName));
     return added;
 }

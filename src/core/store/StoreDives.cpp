@@ -121,25 +121,31 @@ QString failureText(const std::exception& e, const platform::db::Connection& db)
 }
 
 // The dives one store appended, by time counter and computer number, with what each was made
-// from. A later record of the same key repeats one of them only when it is the same whole record
-// (computer type, pre-dive block, samples and handheld entry); a record that only shares the key
-// (two Palm dives of one day without a time, two dives a computer counted alike) is a dive of its
-// own.
+// from. A later record of the same key repeats one of them only when it is the same record of the
+// computer (computer type, pre-dive block or entry header, samples), whatever the handheld added
+// to it; without such a record, only when it is the same whole handheld entry. A record that only
+// shares the key (two Palm dives of one day without a time, two dives a computer counted alike)
+// is a dive of its own.
 class TAppendedDives {
 public:
     struct TMade {
         std::int64_t Type = 0;
         QByteArray Block, Stream;
         THandheldRef Record;
-        bool operator==(const TMade& o) const {
+        std::size_t Order = 0; // the record's place in the store's run; not compared
+        bool SameDive(const TMade& o) const {
             return Type == o.Type && Block == o.Block && Stream == o.Stream &&
-                   SameEntry(Record, o.Record);
+                   (!Block.isEmpty() || SameEntry(Record, o.Record));
         }
     };
-    bool IsRepeat(std::uint32_t counter, std::uint32_t number, const TMade& made) const {
+    // The dive this store made that `made` repeats, or null.
+    const TMade* Repeated(std::uint32_t counter, std::uint32_t number, const TMade& made) const {
         const auto it = m_made.find(Key(counter, number));
-        return it != m_made.end() &&
-               std::find(it->second.begin(), it->second.end(), made) != it->second.end();
+        if (it == m_made.end())
+            return nullptr;
+        const auto first = std::find_if(it->second.begin(), it->second.end(),
+                                        [&](const TMade& m) { return m.SameDive(made); });
+        return first == it->second.end() ? nullptr : &*first;
     }
     bool Holds(std::uint32_t counter, std::uint32_t number) const {
         return m_made.contains(Key(counter, number));
@@ -175,6 +181,9 @@ struct TImageWalk {
     std::vector<TFate> Fates;
     qsizetype UnreadFrom = -1; // where a record that cannot be read starts
     int SharedKeys = 0;        // new dives whose key a different record before them has
+    // Per record: for a repeat whose handheld entry differs from the first one's, the place of
+    // the record it repeats.
+    std::vector<std::optional<std::size_t>> RepeatWithOtherDetails;
 };
 
 // The walk of an image's records from its start, and what becomes of each, known before the first
@@ -217,15 +226,20 @@ TImageWalk WalkImage(const QByteArray& Image, TDCIdent& id, int& blockLength, in
         p += qsizetype(ReadU32(Image, p + 4));
         walk.Records.push_back({std::move(*record), id, date, ref, counter, depth, p});
     }
-    for (const TWalked& w : walk.Records) {
+    for (std::size_t i = 0; i < walk.Records.size(); ++i) {
+        const TWalked& w = walk.Records[i];
         const TAppendedDives::TMade made{DiveComputerTypeOf(w.Ident), w.Record.Block,
-                                         w.Record.Stream, w.Ref};
+                                         w.Record.Stream, w.Ref, i};
         TFate fate = TFate::New;
-        if (known.IsKnownDive(w.Counter, w.Ident.SerialNumber, made.Type))
+        std::optional<std::size_t> otherDetails;
+        if (known.IsKnownDive(w.Counter, w.Ident.SerialNumber, made.Type)) {
             fate = TFate::Known;
-        else if (appended.IsRepeat(w.Counter, w.Ident.SerialNumber, made))
+        } else if (const TAppendedDives::TMade* first =
+                       appended.Repeated(w.Counter, w.Ident.SerialNumber, made)) {
             fate = TFate::Repeat;
-        else if (shallow && w.Depth < Options.ShallowLimitCm)
+            if (!SameEntry(first->Record, made.Record))
+                otherDetails = first->Order;
+        } else if (shallow && w.Depth < Options.ShallowLimitCm)
             fate = TFate::Shallow;
         if (fate == TFate::New) {
             if (appended.Holds(w.Counter, w.Ident.SerialNumber))
@@ -233,6 +247,7 @@ TImageWalk WalkImage(const QByteArray& Image, TDCIdent& id, int& blockLength, in
             appended.Add(w.Counter, w.Ident.SerialNumber, made);
         }
         walk.Fates.push_back(fate);
+        walk.RepeatWithOtherDetails.push_back(otherDetails);
     }
     return walk;
 }
@@ -243,6 +258,16 @@ QString DamagedRecordText(qint64 unreadBytes) {
     return QStringLiteral("The dive computer's memory holds a record that cannot be read: the %1 "
                           "bytes from it to the end were not read, and no dive in them is stored.")
         .arg(unreadBytes);
+}
+
+QString RepeatsLeftOutText(const QStringList& dives) {
+    return (dives.size() == 1
+                ? QStringLiteral("1 entry was left out as a repeat of a dive stored from the same "
+                                 "record, although its details differ: ")
+                : QStringLiteral("%1 entries were left out as repeats of dives stored from the "
+                                 "same records, although their details differ: ")
+                      .arg(dives.size())) +
+           dives.join(QStringLiteral(", ")) + QLatin1Char('.');
 }
 
 QString ChangedDiveComputerQuestion() {
@@ -307,10 +332,12 @@ int TDiveStore::StoreDownloadedDives(const QByteArray& Image, const TDCIdent& Id
     if (!DeferWarnings) {
         m_uncalculated.clear();
         m_unstored.clear();
+        m_repeatsLeftOut.clear();
     }
     // A store that fails keeps no warning about its dives, which are gone.
     const auto uncalculatedBefore = m_uncalculated;
     const auto unstoredBefore = m_unstored;
+    const auto repeatsBefore = m_repeatsLeftOut;
     m_appended.clear();
     int count = 0;
     try {
@@ -322,6 +349,7 @@ int TDiveStore::StoreDownloadedDives(const QByteArray& Image, const TDCIdent& Id
         count = 0;
         m_uncalculated = uncalculatedBefore;
         m_unstored = unstoredBefore;
+        m_repeatsLeftOut = repeatsBefore;
         m_services.EndStore();
         if (ProgressByPosition)
             m_services.ShowStoreProgress(false, 0);
@@ -338,6 +366,15 @@ int TDiveStore::StoreDownloadedDives(const QByteArray& Image, const TDCIdent& Id
 }
 
 void TDiveStore::ReportWarnings() {
+    if (!m_repeatsLeftOut.empty()) {
+        // Named by the number the dive list shows, known only after the renumbering.
+        QStringList names;
+        for (const auto& [idx, date] : m_repeatsLeftOut)
+            names << QStringLiteral("dive %1 (%2)").arg(DiveNumberOf(idx)).arg(date);
+        m_repeatsLeftOut.clear();
+        prompts().beep(platform::Beep::Information);
+        prompts().warning(RepeatsLeftOutText(names));
+    }
     if (!m_uncalculated.empty()) {
         // Named by the number the dive list shows, known only after the renumbering.
         QStringList names;
@@ -417,8 +454,15 @@ int TDiveStore::StoreInTransaction(const QByteArray& Image, TDCIdent id, double 
 
     int count = 0;
     TAppendedDives appended; // the dives this store made, against repeats of them
-    std::size_t n = 0;       // dive records handled by the walk
-    bool unwalked = false;   // an image of records the walk cannot read
+    // By the place of a record in the run: the Idx of the dive it made.
+    std::vector<int> madeIdx(Handheld.size(), 0);
+    const auto repeatLeftOut = [&](std::size_t first, double date) {
+        if (first < madeIdx.size() && madeIdx[first] > 0)
+            m_repeatsLeftOut.push_back(
+                {madeIdx[first], DateTimeOfDay(date).toString(QStringLiteral("yyyy-MM-dd HH:mm"))});
+    };
+    std::size_t n = 0;     // dive records handled by the walk
+    bool unwalked = false; // an image of records the walk cannot read
     qsizetype unreadFrom = -1;
     int sharedKeys = 0;
     int blockLength = PreDiveBlockLength(id.ModelCode, Version);
@@ -442,8 +486,11 @@ int TDiveStore::StoreInTransaction(const QByteArray& Image, TDCIdent id, double 
         } expectation{m_services};
         m_services.ExpectProfiles(std::move(expected));
 
+        madeIdx.resize(std::max(madeIdx.size(), walked.size()), 0);
         for (std::size_t i = 0; i < walked.size(); ++i) {
             const TWalked& w = walked[i];
+            if (fates[i] == TFate::Repeat && walk.RepeatWithOtherDetails[i])
+                repeatLeftOut(*walk.RepeatWithOtherDetails[i], w.Date);
             if (fates[i] == TFate::Known) {
                 // The dive of this computer: another model may share its serial and counter.
                 if (Options.Update)
@@ -456,6 +503,7 @@ int TDiveStore::StoreInTransaction(const QByteArray& Image, TDCIdent id, double 
                                                             ModelFamilyOf(w.Ident));
                 showIdx = AppendDive(facts ? &*facts : nullptr, &w.Ident, w.Date, w.Record.Block,
                                      w.Record.Stream, w.Ref);
+                madeIdx[i] = showIdx;
                 ++count;
             }
             progress(int(std::min<qsizetype>(w.Next, INT32_MAX)));
@@ -495,26 +543,37 @@ int TDiveStore::StoreInTransaction(const QByteArray& Image, TDCIdent id, double 
                                                          DiveComputerTypeOf(id), r.Date);
                             idx > 0)
                             UpdateDive(idx, 0, 0, ref);
-                } else if (const TAppendedDives::TMade made{DiveComputerTypeOf(id), {}, {}, ref};
-                           !appended.IsRepeat(counter, id.SerialNumber, made)) {
-                    if (ReadU32(r.Header, 0) < 256) {
-                        appendedIdx = AppendDive(nullptr, &id, r.Date, {}, {}, ref);
+                } else {
+                    // Its header and profile are the computer's record; a dive without counter
+                    // is told apart by its whole entry.
+                    const TAppendedDives::TMade made{
+                        DiveComputerTypeOf(id), counter != 0 ? r.Header : QByteArray(),
+                        counter != 0 ? r.OldProfile : QByteArray(), ref, j};
+                    if (const TAppendedDives::TMade* first =
+                            appended.Repeated(counter, id.SerialNumber, made)) {
+                        if (!SameEntry(first->Record, ref))
+                            repeatLeftOut(first->Order, r.Date);
                     } else {
-                        const QByteArray log =
-                            OlderFormatLog(OlderFormatFlags(id.ModelCode, r.OldProfile));
-                        appendedIdx = AppendDive(nullptr, &id, r.Date, log, r.OldProfile, ref);
+                        if (ReadU32(r.Header, 0) < 256) {
+                            appendedIdx = AppendDive(nullptr, &id, r.Date, {}, {}, ref);
+                        } else {
+                            const QByteArray log =
+                                OlderFormatLog(OlderFormatFlags(id.ModelCode, r.OldProfile));
+                            appendedIdx = AppendDive(nullptr, &id, r.Date, log, r.OldProfile, ref);
+                        }
+                        appended.Add(counter, id.SerialNumber, made);
                     }
-                    appended.Add(counter, id.SerialNumber, made);
                 }
             } else if (ref.Palm) {
                 const std::uint32_t counter = TimeCounterOfDate(ref.Palm->Date);
-                const TAppendedDives::TMade made{0, {}, {}, ref};
-                if (!m_known.IsKnownDive(counter, 0) && !appended.IsRepeat(counter, 0, made)) {
+                const TAppendedDives::TMade made{0, {}, {}, ref, j};
+                if (!m_known.IsKnownDive(counter, 0) && !appended.Repeated(counter, 0, made)) {
                     appendedIdx = AppendDive(nullptr, nullptr, ref.Palm->Date, {}, {}, ref);
                     appended.Add(counter, 0, made);
                 }
             }
             if (appendedIdx > 0) {
+                madeIdx[j] = appendedIdx;
                 ++count;
                 if (!walkAppended)
                     showIdx = appendedIdx;

@@ -104,6 +104,9 @@ struct TStoreOptions {
 QString DamagedRecordText(qint64 unreadBytes);
 // A line of the store's warning: new dives that share their counter with a differing one.
 QString SharedTimeText(int dives);
+// The store's warning of repeats of a dive whose handheld details differ from the dive's first
+// entry, left out: "dive <number> (<date and time>)" each.
+QString RepeatsLeftOutText(const QStringList& dives);
 // The question a store asks before reading dives of another dive computer than the logbook's.
 QString ChangedDiveComputerQuestion();
 
@@ -121,8 +124,10 @@ public:
     // The whole store: the number of dives appended, or -1 when the user refused a changed
     // computer (nothing stored). An engine error rolls back the store, is reported and gives 0.
     // A dive the logbook holds (by counter and computer) is not stored again; a record that
-    // repeats a dive this store appended is dropped only when it is the same whole record, so
-    // that two dives sharing a key (two Palm dives of one day without a time) are both stored.
+    // repeats a dive this store appended is dropped only when it is the same record of the
+    // computer (or, without one, the same whole handheld entry), so that two dives sharing a key
+    // (two Palm dives of one day without a time) are both stored. A repeat whose handheld entry
+    // differs from the first one's is named in a warning as left out.
     // A CE record without a header stands for a record of the image; when the walk does not
     // read that record (a family it cannot decode) the entry is left out, and one warning names
     // the model and how many entries were left out. The walk ends at a record that cannot be read,
@@ -172,6 +177,9 @@ private:
     TKnownDives m_known; // the logbook's dives when the store began
     // Older-format dives whose profile Old refused, by Idx with their date, during a store.
     std::vector<std::pair<int, QString>> m_uncalculated;
+    // Repeats left out whose handheld entries differ: the Idx of the dive stored, the repeat's
+    // date.
+    std::vector<std::pair<int, QString>> m_repeatsLeftOut;
     QMap<int, QStringList> m_unstored; // by Idx: values left out as outside their ranges
     // Dives appended by this store: a value of theirs left out is unset, not kept.
     QSet<int> m_appended;

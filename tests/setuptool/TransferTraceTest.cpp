@@ -780,6 +780,39 @@ TEST_F(TransferTrace, AWriteGoesOnlyToTheDirectoryTheListShows) {
     }
 }
 
+// Another writer deleted A and stored Z after the window read the directory: A's index now names
+// B's file, and B's names Z's. No file is taken under another entry's name; the record names the
+// first entry whose file was not its own, for the window to read the lists again.
+TEST_F(TransferTrace, APictureIsReadOnlyAsTheFileItsEntryListed) {
+    Sim({"--busy", "0"});
+    TFileHeader picture;
+    picture.Size = 2592;
+    picture.UserFlag = 0xFF;
+    picture.FileType = FileTypePicture;
+    const auto file = [&](const char* name, char fill) {
+        picture.Name = NameToEntry(name);
+        return picture.BuildEntry() + std::string(PictureBytes, fill);
+    };
+    StoreAsAnotherWriter({file("A.bmp", '\x55'), file("B.bmp", '\xAA')});
+    const std::vector<TFileHeader> listed = DeviceDirectory(FileTypePicture);
+    ASSERT_EQ(listed.size(), 4u);
+    host.Action = saDelete;
+    host.Directory = listed;
+    host.Selected = {listed[2]};
+    ASSERT_EQ(Run(true), TAttemptEnd::Done);
+    StoreAsAnotherWriter({file("Z.bmp", '\x00')});
+    host = RecordingHost{};
+    host.Action = saReadAllPics;
+    host.Directory = listed;
+
+    EXPECT_EQ(Run(false), TAttemptEnd::Done);
+
+    ASSERT_EQ(host.Done.size(), 1u);
+    EXPECT_EQ(host.Done[0].Files.size(), 2u);
+    EXPECT_EQ(host.Done[0].NotListed, std::vector<std::string>{"A"});
+    EXPECT_TRUE(host.Done[0].DirectoryChanged);
+}
+
 // Two files of one name, the first deleted by a device that does not report ready after it: the
 // retry's fresh directory is the list less that file, so the delete is not sent again, and the
 // other file of that name stays.

@@ -317,8 +317,16 @@ void TIrDAThread::ReadTransfer() {
             if (Stopped())
                 break;
             Info.FileId = IdOf(0xFF, entry.FileType, entry.Index);
-            if (Request(Bytes3(Info.FileId), scReadFile, 0, Info.FileData))
-                Info.Files.push_back(Info.FileData);
+            if (!Request(Bytes3(Info.FileId), scReadFile, 0, Info.FileData))
+                break;
+            // Another writer may have changed the directory since it was read: a file that is
+            // not the entry's own is shown under no name, and the lists are read again.
+            if (!IsStoredFileOf(entry, Info.FileData)) {
+                Info.NotListed.push_back(entry.NameText());
+                Info.DirectoryChanged = true;
+                break;
+            }
+            Info.Files.push_back(Info.FileData);
             host_.ProcessMessages();
         }
         break;

@@ -132,6 +132,12 @@ void AttachPictures(std::vector<TFileHeader>& entries, const std::vector<std::st
     }
 }
 
+bool IsStoredFileOf(const TFileHeader& entry, std::string_view file) {
+    TFileHeader read;
+    return file.size() >= FileEntrySize && read.ReadEntry(file.substr(0, FileEntrySize)) &&
+           read.FileType == entry.FileType && read.Name == entry.Name && read.Size == entry.Size;
+}
+
 std::string PlainFileName(std::string_view deviceName) {
     const std::string_view name = deviceName.substr(0, deviceName.find('\0'));
     std::string out;
@@ -302,6 +308,7 @@ std::string NotListedText(const std::vector<std::string>& names, TSetupAction ac
         list += (list.empty() ? "\"" : ", \"") + name + "\"";
     const std::string outcome = action == saSetStartPic   ? "it was not made the start-up picture"
                                 : action == saSetLanguage ? "it was not made the active language"
+                                : action == saReadAllPics ? "no picture was shown"
                                                           : "nothing was deleted";
     if (changed)
         return "The Zenthra's directory changed since its list was read (another writer?), so " +

@@ -54,6 +54,10 @@ std::string UploadWithheldText(const std::string& name, bool sent);
 // window tells entries apart (type, name, size, user flag).
 bool SameDirectory(const std::vector<TFileHeader>& a, const std::vector<TFileHeader>& b);
 
+// Whether a stored file read by its index opens with the entry the directory listed there (type,
+// name, size): after another writer's change the index names another file, or none.
+bool IsStoredFileOf(const TFileHeader& entry, std::string_view file);
+
 // A name that came from the device as a plain file name: up to its first NUL, without path
 // separators, control characters, runs of dots or a leading dot; "picture" when nothing is left.
 std::string PlainFileName(std::string_view deviceName);

@@ -1219,11 +1219,9 @@ TEST_F(SetupWindow, AnActiveEntryChangeThatFailedLeavesTheMarkWhereItWas) {
 // still listed, up to the last one an index names, and the window says how many it lists beyond.
 TEST_F(SetupWindow, LanguagesBeyondTheLastIndexAreToldNotALockOut) {
     Sim({"--busy", "0"});
-    host.Action = saWriteLang;
-    host.Upload = Entry(32 + 1, 3, 0, 1, 0, "L") + "x";
-    for (std::size_t held = DeviceDirectory(FileTypeLanguage).size(); held <= MaxIndexedEntries;
-         ++held)
-        ASSERT_EQ(Run(true), TAttemptEnd::Done);
+    StoreAsAnotherWriter(
+        std::vector<std::string>(MaxIndexedEntries + 1 - DeviceDirectory(FileTypeLanguage).size(),
+                                 Entry(32 + 1, 3, 0, 1, 0, "L") + "x"));
     Open();
     ASSERT_TRUE(WaitUntil([&] { return window->DevicePresent(); }));
     ShowPage(2);

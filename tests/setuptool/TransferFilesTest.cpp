@@ -200,6 +200,39 @@ TEST(TransferFiles, AWriteToAFullDirectoryIsRefused) {
         if (refusal)
             EXPECT_NE(refusal->find("255"), std::string::npos) << *refusal;
     }
+    // A directory read names at most 255 entries and counts those beyond.
+    std::vector<TFileHeader> read(255);
+    for (TFileHeader& e : read)
+        e.FileType = FileTypeLanguage;
+    const auto refusal = FullDirectoryText(saWriteLang, read, 3);
+    ASSERT_TRUE(refusal);
+    EXPECT_NE(refusal->find("holds 258 languages"), std::string::npos) << *refusal;
+}
+
+// An upload is found stored only as the one entry after what the device held before it; a file
+// of its name anywhere else, or any other change, is another writer's and proves nothing.
+TEST(TransferFiles, AnUploadIsFoundOnlyAfterWhatTheDeviceHeldBeforeIt) {
+    const TFileHeader a = Named("A", 2592, 0, 1), b = Named("B", 2592, 0, 2);
+    const TFileHeader upload = Named("pat4", 2592, 0, 255);
+    const TFileHeader otherSize = Named("pat4", 2000, 0, 3);
+    struct Case {
+        const char* name;
+        std::vector<TFileHeader> directory;
+        TUploadFound found;
+    };
+    const std::vector<Case> cases = {
+        {"as before", {a, b}, TUploadFound::NotStored},
+        {"the upload after it", {a, b, upload}, TUploadFound::Stored},
+        {"another file of its name too", {a, b, upload, upload}, TUploadFound::Other},
+        {"B deleted, the upload after it", {a, upload}, TUploadFound::Other},
+        {"another size of its name", {a, b, otherSize}, TUploadFound::Other},
+        {"another file after it", {a, b, Named("X", 2592, 0, 3)}, TUploadFound::Other},
+        {"emptied", {}, TUploadFound::Other},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(FindUpload(upload, {a, b}, c.directory), c.found);
+    }
 }
 
 TEST(TransferFiles, DirectoryEntriesCarryTheirChecksums) {

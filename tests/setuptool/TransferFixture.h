@@ -4,6 +4,8 @@
 
 #include "dcsim/DcSimulator.h"
 #include "platform/dialogs/Prompts.h"
+#include "setuptool/transfer/SetupCommands.h"
+#include "setuptool/transfer/SetupIrDA.h"
 #include "setuptool/transfer/TransferFiles.h"
 #include "setuptool/transfer/TransferRunner.h"
 
@@ -126,6 +128,38 @@ protected:
     }
 
     std::vector<std::string> Trace() const { return sim->Requests(); }
+
+    // Another writer, which holds no list: stores each of `files` (entry and data) in one
+    // connection, as uploads do.
+    void StoreAsAnotherWriter(const std::vector<std::string>& files) {
+        const std::uint32_t id = sim->DeviceId();
+        const std::size_t handled = sim->Counters().Handled;
+        int frames = 0;
+        TSetupIrDA irda;
+        irda.Timing = timing.Link;
+        irda.LinkOK = true;
+        irda.CreateDataSocket({std::uint8_t(id), std::uint8_t(id >> 8), std::uint8_t(id >> 16),
+                               std::uint8_t(id >> 24)});
+        irda.SetNoLinger();
+        irda.Connect(false);
+        const auto frame = [&](char kind, const std::string& bytes) {
+            TCommandDescriptor d = SetupCommand(scDataFrame);
+            d.Data += kind + bytes;
+            ASSERT_TRUE(irda.ExecCommand(d));
+            ++frames;
+        };
+        for (const std::string& file : files) {
+            frame('\x00', file.substr(0, 32));
+            std::size_t at = 32;
+            for (; file.size() - at > 54; at += 54)
+                frame('\x01', file.substr(at, 54));
+            frame('\x02', file.substr(at));
+        }
+        irda.CloseClient();
+        // The frames have no answer: they are stored once the device has handled them.
+        ASSERT_TRUE(sim->WaitUntil(
+            [&](const dcsim::Counts& c) { return c.Handled >= handled + std::size_t(frames); }));
+    }
 
     std::string dir;
     TSetupTiming timing;

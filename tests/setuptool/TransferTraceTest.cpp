@@ -173,9 +173,12 @@ TEST_F(TransferTrace, AFullDirectoryTakesNoWriteAndAnOverfullOneIsStillRead) {
         host.Upload = language;
         return Run(true);
     };
-    while (DeviceDirectory(FileTypeLanguage).size() < MaxIndexedEntries)
-        ASSERT_EQ(write(), TAttemptEnd::Done);
+    StoreAsAnotherWriter(std::vector<std::string>(
+        MaxIndexedEntries - 1 - DeviceDirectory(FileTypeLanguage).size(), language));
     host.Directory = DeviceDirectory(FileTypeLanguage);
+    ASSERT_EQ(write(), TAttemptEnd::Done);
+    host.Directory = DeviceDirectory(FileTypeLanguage);
+    ASSERT_EQ(host.Directory.size(), MaxIndexedEntries);
     const std::size_t requests = Trace().size();
 
     EXPECT_EQ(write(), TAttemptEnd::Refused);
@@ -185,8 +188,7 @@ TEST_F(TransferTrace, AFullDirectoryTakesNoWriteAndAnOverfullOneIsStillRead) {
     EXPECT_TRUE(prompts.texts("error")[0].contains("255"))
         << prompts.texts("error")[0].toStdString();
 
-    host.Directory.clear(); // another writer, whose list is not full
-    ASSERT_EQ(write(), TAttemptEnd::Done);
+    StoreAsAnotherWriter({language});
     host = RecordingHost{};
     host.Action = saReadLangDir;
 
@@ -267,11 +269,14 @@ TEST_F(TransferTrace, PictureUploadPollsAfterEvery21stFrame) {
     host.Action = saWritePic;
     host.Header = upload.BuildEntry();
     host.Picture = Pattern(PictureBytes, 5);
+    host.Directory = DeviceDirectory(FileTypePicture);
 
     EXPECT_EQ(Run(true), TAttemptEnd::Done);
 
     TraceBuilder t;
-    t.Add("\x10").Add("\xFF\x37\x04").Add(std::string("\xFF\xD2\x00", 3) + host.Header);
+    t.Add("\x10").Add("\xFF\x37\x04");
+    t.Add("\xFF\xFA\xFF\x04\xFF"); // the device still holds the list
+    t.Add(std::string("\xFF\xD2\x00", 3) + host.Header);
     for (std::size_t i = 0; i < 47; ++i) {
         t.Add("\xFF\xD2\x01" + host.Picture.substr(i * 54, 54));
         if (i + 1 == 21 || i + 1 == 42)
@@ -298,13 +303,15 @@ TEST_F(TransferTrace, LastFrameCarriesUpTo54Bytes) {
         host = RecordingHost{};
         host.Action = saWriteLang;
         host.Upload = Entry(std::uint32_t(32 + c.data), 3, 0, 1, 0, "Lingo") + Pattern(c.data, 7);
+        host.Directory = DeviceDirectory(FileTypeLanguage);
 
         EXPECT_EQ(Run(true), TAttemptEnd::Done);
 
         std::string entry = host.Upload.substr(0, 32);
         entry[5] = char(0xFF); // uploaded as a user file
         TraceBuilder t;
-        t.Add("\x10").Add("\xFF\x37\x03").Add(std::string("\xFF\xD2\x00", 3) + entry);
+        t.Add("\x10").Add("\xFF\x37\x03").Add("\xFF\xFA\xFF\x03\xFF");
+        t.Add(std::string("\xFF\xD2\x00", 3) + entry);
         for (int i = 0; i < c.fullFrames; ++i)
             t.Add("\xFF\xD2\x01" + host.Upload.substr(32 + std::size_t(i) * 54, 54));
         t.Add("\xFF\xD2\x02" + host.Upload.substr(32 + std::size_t(c.fullFrames) * 54));
@@ -580,6 +587,7 @@ TEST_F(TransferTrace, AFailedUploadChangesTheDirectoryOnceAfterSuccess) {
     Sim({"--drop-connections", "1", "--drop-after", "5"});
     host.Action = saWriteLang;
     host.Upload = Entry(32 + 200, 3, 0, 1, 0, "Lingo") + Pattern(200, 9);
+    host.Directory = DeviceDirectory(FileTypeLanguage);
 
     EXPECT_EQ(Run(true), TAttemptEnd::Done);
 
@@ -613,6 +621,8 @@ TEST_F(TransferTrace, AnUploadWhoseLastFrameWentOutIsLookedForBeforeItIsSentAgai
         host.Upload = language;
         host.Header = picture.BuildEntry();
         host.Picture = Pattern(PictureBytes, 5);
+        host.Directory =
+            DeviceDirectory(action == saWriteLang ? FileTypeLanguage : FileTypePicture);
         EXPECT_EQ(Run(true), TAttemptEnd::Done);
         const std::vector<std::string> clean = Trace();
         const auto last = std::find_if(clean.begin(), clean.end(), [](const std::string& l) {
@@ -674,6 +684,99 @@ TEST_F(TransferTrace, AnUploadWhoseLastFrameWentOutIsLookedForBeforeItIsSentAgai
         ASSERT_EQ(host.Done.size(), 1u);
         EXPECT_TRUE(prompts.texts("warning").isEmpty());
     }
+}
+
+// Another writer changed the device after the window read its list: it stored a file of the
+// write's own name, or filled the directory to the last index or past it. The write reads the
+// device's directory right before its first frame and sends nothing unless it is the list: a
+// file of its name is no proof of the write, and no entry goes where no index names it.
+TEST_F(TransferTrace, AWriteGoesOnlyToTheDirectoryTheListShows) {
+    TFileHeader picture;
+    picture.Size = 2592;
+    picture.UserFlag = 0xFF;
+    picture.FileType = FileTypePicture;
+    picture.Name = NameToEntry("pat4.bmp");
+    const std::string grey = picture.BuildEntry() + std::string(PictureBytes, '\x55');
+    const auto language = [](const std::string& name, int seed) {
+        return Entry(32 + 200, 3, 0xFF, 1, 0, name) + Pattern(200, seed);
+    };
+    struct Case {
+        const char* name;
+        std::uint8_t type;
+        std::size_t listed; // entries of the type the window lists (0: as the device starts)
+        std::size_t stored; // entries the other writer stores after that
+        const char* told;   // in the text the window is given
+    };
+    const std::vector<Case> cases = {
+        {"picture of the write's name", FileTypePicture, 0, 1, "changed"},
+        {"language of the write's name", FileTypeLanguage, 0, 1, "changed"},
+        {"languages up to the last index", FileTypeLanguage, 254, 1, "holds 255 languages"},
+        {"languages past the last index", FileTypeLanguage, 254, 2, "holds 256 languages"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Sim({"--busy", "0"});
+        host = RecordingHost{};
+        prompts.clear();
+        const bool isPicture = c.type == FileTypePicture;
+        const std::string other = isPicture ? grey : language("Svenska", 4);
+        const std::size_t factory = DeviceDirectory(c.type).size();
+        if (c.listed > factory)
+            StoreAsAnotherWriter(std::vector<std::string>(c.listed - factory, language("L", 1)));
+        host.Directory = DeviceDirectory(c.type);
+        StoreAsAnotherWriter(std::vector<std::string>(c.stored, other));
+        const dcsim::Bytes held = sim->Directory(c.type);
+        const std::size_t requests = Trace().size();
+        host.Action = isPicture ? saWritePic : saWriteLang;
+        host.Header = picture.BuildEntry();
+        host.Picture = Pattern(PictureBytes, 5);
+        host.Upload = language("Svenska", 9);
+
+        EXPECT_EQ(Run(true), TAttemptEnd::Done);
+
+        const std::vector<std::string> trace = Trace();
+        EXPECT_EQ(Lines({trace.begin() + long(requests), trace.end()}, "FF D2"), 0);
+        EXPECT_EQ(retries, 0);
+        EXPECT_TRUE(sim->Directory(c.type) == held);
+        const std::size_t last = std::min((held.size() - 4) / FileEntrySize, MaxIndexedEntries);
+        EXPECT_TRUE(Bytes(sim->StoredFile(c.type, std::uint8_t(last))) == other);
+        ASSERT_EQ(host.Done.size(), 1u);
+        EXPECT_NE(host.Done[0].UploadWithheld.find(c.told), std::string::npos)
+            << host.Done[0].UploadWithheld;
+    }
+}
+
+// Another writer deleted A and stored Z after the window read the directory: A's index now names
+// B's file, and B's names Z's. No file is taken under another entry's name; the record names the
+// first entry whose file was not its own, for the window to read the lists again.
+TEST_F(TransferTrace, APictureIsReadOnlyAsTheFileItsEntryListed) {
+    Sim({"--busy", "0"});
+    TFileHeader picture;
+    picture.Size = 2592;
+    picture.UserFlag = 0xFF;
+    picture.FileType = FileTypePicture;
+    const auto file = [&](const char* name, char fill) {
+        picture.Name = NameToEntry(name);
+        return picture.BuildEntry() + std::string(PictureBytes, fill);
+    };
+    StoreAsAnotherWriter({file("A.bmp", '\x55'), file("B.bmp", '\xAA')});
+    const std::vector<TFileHeader> listed = DeviceDirectory(FileTypePicture);
+    ASSERT_EQ(listed.size(), 4u);
+    host.Action = saDelete;
+    host.Directory = listed;
+    host.Selected = {listed[2]};
+    ASSERT_EQ(Run(true), TAttemptEnd::Done);
+    StoreAsAnotherWriter({file("Z.bmp", '\x00')});
+    host = RecordingHost{};
+    host.Action = saReadAllPics;
+    host.Directory = listed;
+
+    EXPECT_EQ(Run(false), TAttemptEnd::Done);
+
+    ASSERT_EQ(host.Done.size(), 1u);
+    EXPECT_EQ(host.Done[0].Files.size(), 2u);
+    EXPECT_EQ(host.Done[0].NotListed, std::vector<std::string>{"A"});
+    EXPECT_TRUE(host.Done[0].DirectoryChanged);
 }
 
 // Two files of one name, the first deleted by a device that does not report ready after it: the

@@ -44,6 +44,10 @@ struct TDeviceInfo {
     std::vector<std::string> NotListed;
     // Set with them when the device's whole directory of their type was not the window's list.
     bool DirectoryChanged = false;
+    // Why a picture or language write sent nothing (more): the device's directory, read right
+    // before it or after its last frame, was not the window's list (another writer) or as full
+    // as an index can name. The user is told and the lists are read again.
+    std::string UploadWithheld;
     // Entries the last directory read listed beyond the last one an index names (left out of
     // DirData).
     std::size_t UnnamedEntries = 0;

@@ -256,16 +256,30 @@ bool TIrDAThread::CheckDirectory(const std::string& answer) {
     return false;
 }
 
-bool TIrDAThread::StoredAlready(const TFileHeader& file) {
+std::optional<TUploadFound> TIrDAThread::LookForUpload(const TFileHeader& file, bool sent) {
     if (!RequestDirectory(file.FileType))
-        return false;
+        return std::nullopt;
     std::string error;
     const auto directory = ReadDirectoryEntries(Info.DirData, error);
     if (!directory) {
         irda_->Fail("Directory refused: " + error);
-        return false;
+        return std::nullopt;
     }
-    return CopiesOf(file, *directory) > CopiesOf(file, host_.DirectoryEntries());
+    std::vector<TFileHeader> before;
+    for (const TFileHeader& e : host_.DirectoryEntries())
+        if (e.FileType == file.FileType)
+            before.push_back(e);
+    const TUploadFound found = FindUpload(file, before, *directory);
+    // Before anything went out, a file of this name beyond the list is another writer's.
+    if (found == TUploadFound::Other || (found == TUploadFound::Stored && !sent)) {
+        const auto full = FullDirectoryText(action_, *directory, Info.UnnamedEntries);
+        Info.UploadWithheld = full && !sent ? *full : UploadWithheldText(file.NameText(), sent);
+    }
+    return found;
+}
+
+bool TIrDAThread::UploadMayGo(const TFileHeader& file) {
+    return LookForUpload(file, recheckUpload_) == TUploadFound::NotStored && !Stopped();
 }
 
 void TIrDAThread::ReadTransfer() {
@@ -303,8 +317,16 @@ void TIrDAThread::ReadTransfer() {
             if (Stopped())
                 break;
             Info.FileId = IdOf(0xFF, entry.FileType, entry.Index);
-            if (Request(Bytes3(Info.FileId), scReadFile, 0, Info.FileData))
-                Info.Files.push_back(Info.FileData);
+            if (!Request(Bytes3(Info.FileId), scReadFile, 0, Info.FileData))
+                break;
+            // Another writer may have changed the directory since it was read: a file that is
+            // not the entry's own is shown under no name, and the lists are read again.
+            if (!IsStoredFileOf(entry, Info.FileData)) {
+                Info.NotListed.push_back(entry.NameText());
+                Info.DirectoryChanged = true;
+                break;
+            }
+            Info.Files.push_back(Info.FileData);
             host_.ProcessMessages();
         }
         break;
@@ -374,14 +396,12 @@ void TIrDAThread::WriteLanguage() {
     if (Request(std::string(1, char(FileTypeLanguage)), scFileInfo, 4, answer))
         Info.InfoReply = std::int32_t(LittleEndian(answer, 0, 4));
     const std::size_t size = SizeAt(Info.Upload, 0);
-    host_.SetProgressMax(int(size / FrameDataBytes) + 4 + int(recheckUpload_));
+    host_.SetProgressMax(int(size / FrameDataBytes) + 5);
     Info.Upload[5] = char(0xFF); // a user file from now on
-    if (recheckUpload_) {
-        TFileHeader file;
-        file.ReadEntry(Info.Upload);
-        if (StoredAlready(file) || Stopped())
-            return;
-    }
+    TFileHeader file;
+    file.ReadEntry(Info.Upload);
+    if (!UploadMayGo(file))
+        return;
     Send('\x00' + Info.Upload.substr(0, FileEntrySize), scDataFrame);
     lastFrameSent_ = SendBlocks(size - FileEntrySize, FileEntrySize, 20, Info.Upload);
     ReadyPoll();
@@ -392,17 +412,18 @@ void TIrDAThread::WritePicture() {
     if (Request(std::string(1, char(FileTypePicture)), scFileInfo, 4, answer))
         Info.InfoReply = std::int32_t(LittleEndian(answer, 0, 4));
     const std::size_t size = SizeAt(Info.Header, 0);
-    host_.SetProgressMax(int(size / FrameDataBytes) + 3 + int(recheckUpload_));
+    host_.SetProgressMax(int(size / FrameDataBytes) + 4);
     TFileHeader file;
     file.ReadEntry(Info.Header);
-    if (recheckUpload_ && (StoredAlready(file) || Stopped()))
+    if (!UploadMayGo(file))
         return;
     Info.Header = '\x00' + Info.Header;
     Send(Info.Header, scDataFrame);
     lastFrameSent_ = SendBlocks(size - FileEntrySize, 0, 20, Info.Picture);
     // The device answers no frame: only its directory tells that it stored the picture. A
     // picture it does not list fails the attempt, and the retry looks for it before sending.
-    if (lastFrameSent_ && !Stopped() && !StoredAlready(file) && LinkOk())
+    if (lastFrameSent_ && !Stopped() && LookForUpload(file, true) == TUploadFound::NotStored &&
+        LinkOk())
         irda_->Fail("The picture just written is not listed");
 }
 

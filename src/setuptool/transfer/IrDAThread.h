@@ -14,6 +14,7 @@
 #include "setuptool/transfer/SetupCommands.h"
 #include "setuptool/transfer/SetupIrDA.h"
 #include "setuptool/transfer/SetupTiming.h"
+#include "setuptool/transfer/TransferFiles.h"
 #include "setuptool/transfer/TransferHost.h"
 
 #include <array>
@@ -21,6 +22,7 @@
 #include <cstdint>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 
 namespace platform {
@@ -42,9 +44,9 @@ class TIrDAThread {
 public:
     // `recheckDeletes`: an earlier attempt of this delete failed, so a fresh directory, set
     // against the window's list, first tells which of its deletes were done; only the rest go.
-    // `recheckUpload`: an earlier attempt of this picture or language write sent its last frame,
-    // so the device may hold the file already: a fresh directory is read first, and the file is
-    // sent again only when it does not list the file once more than the window's list.
+    // A picture or language write reads the device's directory first and sends only when it is
+    // the window's list. `recheckUpload`: an earlier attempt sent the last frame, so the device
+    // may hold the file already: the list and the file after it are then found stored.
     TIrDAThread(TTransferHost& host, platform::Prompts& prompts, const TSetupTiming& timing,
                 const std::array<std::uint8_t, 4>& deviceAddress, bool write,
                 bool recheckDeletes = false, bool recheckUpload = false);
@@ -84,7 +86,13 @@ private:
     // is not, the entries are named in the record and nothing may go by their indexes.
     bool DirectoryIsTheList(const std::vector<TFileHeader>& directory, std::uint8_t type,
                             const std::vector<TFileHeader>& entries);
-    bool StoredAlready(const TFileHeader& file);
+    // Reads the device's directory of the file's type and sets it against the window's list,
+    // which the device held before the upload (nothing goes out unless it does). What is not
+    // the list, or the list and this upload `sent` before, withholds the write with a reason.
+    std::optional<TUploadFound> LookForUpload(const TFileHeader& file, bool sent);
+    // Before the first frame: the device holds the window's list, and after an attempt that sent
+    // the last frame, not the upload too.
+    bool UploadMayGo(const TFileHeader& file);
 
     void ReadTransfer();
     void WriteTransfer();

@@ -66,13 +66,15 @@ std::string UnnamedEntriesText(std::size_t unnamed, std::uint8_t type) {
            " are shown. Delete some of them to reach the others.";
 }
 
-std::optional<std::string> FullDirectoryText(TSetupAction action,
-                                             const std::vector<TFileHeader>& held) {
+std::optional<std::string>
+FullDirectoryText(TSetupAction action, const std::vector<TFileHeader>& held, std::size_t unnamed) {
     if (action != saWritePic && action != saWriteLang)
         return std::nullopt;
     const std::uint8_t type = action == saWritePic ? FileTypePicture : FileTypeLanguage;
-    const auto count = std::size_t(std::count_if(
-        held.begin(), held.end(), [type](const TFileHeader& e) { return e.FileType == type; }));
+    const auto count =
+        unnamed + std::size_t(std::count_if(held.begin(), held.end(), [type](const TFileHeader& e) {
+            return e.FileType == type;
+        }));
     if (count < MaxIndexedEntries)
         return std::nullopt;
     return "The Zenthra holds " + std::to_string(count) + " " + TypeName(type) + ", the " +
@@ -86,6 +88,26 @@ bool SameDirectory(const std::vector<TFileHeader>& a, const std::vector<TFileHea
                           return x.FileType == y.FileType && x.Name == y.Name && x.Size == y.Size &&
                                  x.UserFlag == y.UserFlag;
                       });
+}
+
+TUploadFound FindUpload(const TFileHeader& file, const std::vector<TFileHeader>& before,
+                        const std::vector<TFileHeader>& directory) {
+    if (SameDirectory(before, directory))
+        return TUploadFound::NotStored;
+    // The device appends what it stores. A picture's checksum is 0 on upload, so another
+    // writer's entry of the same name and size is told apart only by what was there before.
+    std::vector<TFileHeader> expected = before;
+    expected.push_back(file);
+    return SameDirectory(expected, directory) ? TUploadFound::Stored : TUploadFound::Other;
+}
+
+std::string UploadWithheldText(const std::string& name, bool sent) {
+    if (sent)
+        return "The Zenthra's directory changed while \"" + name +
+               "\" was written (another writer?): whether it was stored cannot be told, and it "
+               "is not sent again. Its lists are read again.";
+    return "The Zenthra's directory changed since its list was read (another writer?): \"" + name +
+           "\" was not written. Its lists are read again.";
 }
 
 void MarkActive(std::vector<TFileHeader>& entries, std::int32_t infoReply) {
@@ -108,6 +130,12 @@ void AttachPictures(std::vector<TFileHeader>& entries, const std::vector<std::st
         else
             refused.push_back(entries[i].NameText() + ": " + error);
     }
+}
+
+bool IsStoredFileOf(const TFileHeader& entry, std::string_view file) {
+    TFileHeader read;
+    return file.size() >= FileEntrySize && read.ReadEntry(file.substr(0, FileEntrySize)) &&
+           read.FileType == entry.FileType && read.Name == entry.Name && read.Size == entry.Size;
 }
 
 std::string PlainFileName(std::string_view deviceName) {
@@ -280,6 +308,7 @@ std::string NotListedText(const std::vector<std::string>& names, TSetupAction ac
         list += (list.empty() ? "\"" : ", \"") + name + "\"";
     const std::string outcome = action == saSetStartPic   ? "it was not made the start-up picture"
                                 : action == saSetLanguage ? "it was not made the active language"
+                                : action == saReadAllPics ? "no picture was shown"
                                                           : "nothing was deleted";
     if (changed)
         return "The Zenthra's directory changed since its list was read (another writer?), so " +

@@ -35,12 +35,28 @@ std::string IndexedPart(std::string_view answer, std::size_t& unnamed);
 // MaxIndexedEntries (of type `type`).
 std::string UnnamedEntriesText(std::size_t unnamed, std::uint8_t type);
 // Why a picture or language write cannot go to a device whose directory of that type holds
-// `held` (the window's list): it already holds as many entries as an index can name.
+// `held` (the window's list, or a directory read with `unnamed` entries left out beyond the last
+// an index names): it already holds as many entries as an index can name.
 std::optional<std::string> FullDirectoryText(TSetupAction action,
-                                             const std::vector<TFileHeader>& held);
+                                             const std::vector<TFileHeader>& held,
+                                             std::size_t unnamed = 0);
+// What a fresh directory tells of an upload of `file` when the device held `before` (the
+// window's list of the file's type) before it: not stored (the directory is `before`), stored
+// (`before` and one entry of the file after it), or another writer's change, which no name can
+// tell from the upload.
+enum class TUploadFound { NotStored, Stored, Other };
+TUploadFound FindUpload(const TFileHeader& file, const std::vector<TFileHeader>& before,
+                        const std::vector<TFileHeader>& directory);
+// What the user is told when a picture or language write found the device's directory other
+// than the list: before any frame went out, or (`sent`) after its last frame.
+std::string UploadWithheldText(const std::string& name, bool sent);
 // Whether two directories hold the same entries in the same order, as far as a list held by the
 // window tells entries apart (type, name, size, user flag).
 bool SameDirectory(const std::vector<TFileHeader>& a, const std::vector<TFileHeader>& b);
+
+// Whether a stored file read by its index opens with the entry the directory listed there (type,
+// name, size): after another writer's change the index names another file, or none.
+bool IsStoredFileOf(const TFileHeader& entry, std::string_view file);
 
 // A name that came from the device as a plain file name: up to its first NUL, without path
 // separators, control characters, runs of dots or a leading dot; "picture" when nothing is left.

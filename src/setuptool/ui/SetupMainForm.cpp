@@ -745,6 +745,13 @@ void TMainForm::TransferDone(bool, const TDeviceInfo& info) {
         SetStatus({});
         return;
     }
+    if (!info.UploadWithheld.empty()) { // the device's directory is not the list
+        m_relist = true;
+        m_prompts.beep(platform::Beep::Error);
+        m_prompts.error(QString::fromStdString(info.UploadWithheld));
+        SetStatus({});
+        return;
+    }
     switch (m_action) {
     case saWriteFirmware:
         m_firmwareCheck = info.FirmwareCheck;

@@ -62,9 +62,9 @@ private:
     // (a window manager frames and moves a shown window after its show and resize events).
     void KeepBesideServed();
     // Placed beside the served window again when it lies over that window's frame and the user
-    // did not drag it there: checked whenever either window is moved, shown or exposed, or the
-    // served window is activated, whenever that comes (a loaded window manager frames and places
-    // windows late, and the frame arrives without a move).
+    // did not drag it there: checked as the monitor moves and as the served window is exposed or
+    // activated, whenever that comes (a loaded window manager frames and places windows late,
+    // and the frame arrives without a move).
     void KeepOffServed();
     bool OverServed() const;
     void WatchServedHandle();

@@ -1427,6 +1427,37 @@ TEST_F(DCSettingsWindow, SettingsSheetUnitsOfModel17) {
     EXPECT_EQ(s.tankPressure, window->eTankWarningSL->text());
 }
 
+// The sheet prints the display contrast the computer holds and the window shows: model 17's track
+// bar (its range is not the other models' edit's, which it hides), the others' edit; a change on
+// the window goes onto the sheet.
+TEST_F(DCSettingsWindow, SettingsSheetContrastIsTheOneTheWindowShows) {
+    struct Case {
+        const char* model;
+        QString held; // as the computer holds it and the window shows it
+        bool editable;
+    } cases[] = {{"17", "38", true}, {"18", "4", true}, {"20", "--", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.model);
+        if (sim)
+            sim->Stop();
+        OpenWindow({"--model", c.model});
+        const bool trackBar = !window->tbDspContrast->isHidden();
+        EXPECT_EQ(trackBar, std::string(c.model) == "17");
+        print::TSettingsSnapshot s = SettingsSheetSnapshot(*window, false);
+        EXPECT_EQ(s.displayContrast, c.held);
+        EXPECT_EQ(s.contrastEdit.enabled, c.editable);
+        if (!c.editable)
+            continue;
+        if (trackBar)
+            window->tbDspContrast->setValue(30);
+        else
+            window->eDisplayContrast->SetValue(7);
+        s = SettingsSheetSnapshot(*window, false);
+        EXPECT_EQ(s.displayContrast, trackBar ? "30" : "7");
+        EXPECT_EQ(s.displayContrast.toInt(), window->Work().DisplayContrast);
+    }
+}
+
 // The warnings page prints the attentions sheet of its audible boxes as they stand, the
 // selection switched on; without a printer it opens in the preview.
 TEST_F(DCSettingsWindow, WarningsPagePrintsTheAttentionsSheet) {

@@ -10,7 +10,9 @@
 #include "platform/settings/FormStorage.h"
 #include "support/ui/FormsTestApp.h"
 
+#include <QMouseEvent>
 #include <QScreen>
+#include <QTimer>
 #include <QWindow>
 
 #include <functional>
@@ -270,4 +272,75 @@ TEST_F(FormsTest, TheMonitorTakesTheServedWindowsLateGeometry) {
                   MonitorPlaceBeside(served.frameGeometry(), monitorWindow.frameGeometry().size(),
                                      screen, main.frameGeometry()));
     }
+}
+
+// A loaded window manager frames and places the served window whenever it gets to it, long after
+// the window showed, and the frame may arrive without a move the window sees: the monitor never
+// ends over that frame, whenever the window is shown or activated; but where the user dragged it,
+// it stays.
+TEST_F(FormsTest, TheMonitorKeepsOffTheServedWindowsFrameHoweverLate) {
+    TLinkMonitor monitor{TLinkTiming{}};
+    QWidget main;
+    main.setGeometry(0, 0, 300, 200);
+    main.show();
+    const QPoint origin = main.screen()->availableGeometry().topLeft();
+    TIrDAMonitorDialog monitorWindow(monitor, &main);
+    QDialog served(&main);
+    served.setGeometry(QRect(origin + QPoint(600, 100), QSize(300, 200)));
+    monitorWindow.show();
+    monitorWindow.Serve(served);
+    served.show();
+    // Long past the window's showing: nothing of the monitor's own placing runs any more.
+    const auto settled = [&] {
+        for (const QTimer* t : monitorWindow.findChildren<QTimer*>())
+            if (t->isActive())
+                return false;
+        return true;
+    };
+    while (!settled())
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    QCoreApplication::processEvents();
+    ASSERT_NE(served.windowHandle(), nullptr);
+    const auto servedFrame = [&] { return served.windowHandle()->frameGeometry(); };
+    const auto monitorFrame = [&] { return monitorWindow.windowHandle()->frameGeometry(); };
+    ASSERT_FALSE(monitorFrame().intersects(servedFrame()));
+
+    // The window system's final frame, seen by the window only as it is activated.
+    struct Unseen : QObject {
+        bool eventFilter(QObject*, QEvent* e) override {
+            return e->type() == QEvent::Move || e->type() == QEvent::Resize;
+        }
+    } unseen;
+    served.installEventFilter(&unseen);
+    served.windowHandle()->setGeometry(
+        QRect(monitorFrame().topLeft() - QPoint(40, 30), QSize(500, 400)));
+    QCoreApplication::processEvents();
+    served.removeEventFilter(&unseen);
+    main.activateWindow();
+    QCoreApplication::processEvents();
+    served.activateWindow();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(monitorFrame().intersects(servedFrame()))
+        << "monitor at " << monitorFrame().x() << "," << monitorFrame().y();
+
+    // Dragged over the window by the user: it stays there, shown or activated.
+    const QPoint grip = monitorWindow.rect().center();
+    const QPoint from = monitorWindow.mapToGlobal(grip);
+    const QPoint to = servedFrame().center();
+    QMouseEvent press(QEvent::MouseButtonPress, grip, from, Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
+    QCoreApplication::sendEvent(&monitorWindow, &press);
+    QMouseEvent drag(QEvent::MouseMove, grip, to, Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(&monitorWindow, &drag);
+    QMouseEvent release(QEvent::MouseButtonRelease, grip, to, Qt::LeftButton, Qt::NoButton,
+                        Qt::NoModifier);
+    QCoreApplication::sendEvent(&monitorWindow, &release);
+    QCoreApplication::processEvents();
+    const QPoint dropped = monitorFrame().topLeft();
+    ASSERT_TRUE(monitorFrame().intersects(servedFrame()));
+    main.activateWindow();
+    QCoreApplication::processEvents();
+    served.activateWindow();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(monitorFrame().topLeft(), dropped) << "where the user dragged it";
 }

@@ -108,8 +108,15 @@ print::TSettingsSnapshot SettingsSheetSnapshot(const TDiveComputerSettings& w, b
     s.backlight = w.eBacklight->text();
     s.backlightGroupEnabled = OwnEnabled(w.gbBacklight);
     s.backlightEdit = Control(w.eBacklight);
-    s.displayContrast = w.eDisplayContrast->text();
-    s.contrastEdit = Control(w.eDisplayContrast);
+    // Model 17 shows its contrast on the track bar, whose range the others' edit (hidden there)
+    // would clamp.
+    if (work.IsZenthra()) {
+        s.displayContrast = QString::number(w.tbDspContrast->value());
+        s.contrastEdit = Control(w.tbDspContrast);
+    } else {
+        s.displayContrast = w.eDisplayContrast->text();
+        s.contrastEdit = Control(w.eDisplayContrast);
+    }
     s.resetSatGroupEnabled = OwnEnabled(w.gbDesat);
     s.resetSatDisabled = w.cbResetSat->isChecked();
     s.batteryState = work.BatteryState;

@@ -24,6 +24,16 @@ constexpr int CornerInset = 16;
 constexpr int MaxCorrections = 3;
 // The placing again after the served window changed: every 100 ms for a second.
 constexpr int SettleIntervalMs = 100, SettleTicks = 10;
+// How often the monitor is placed off the served window before the served window changes again.
+constexpr int MaxOverlapFixes = 8;
+
+// The frame as the window system has it now: a widget's own record of its frame is updated only
+// when it moves or changes size, while a window manager adds the frame of a shown window
+// whenever it gets to it.
+QRect FrameOf(const QWidget& w) {
+    const QWindow* handle = w.windowHandle();
+    return handle && w.isVisible() ? handle->frameGeometry() : w.frameGeometry();
+}
 } // namespace
 
 TIrDAMonitorDialog::TIrDAMonitorDialog(TLinkMonitor& monitor, QWidget* parent)
@@ -87,7 +97,7 @@ TIrDAMonitorDialog::TIrDAMonitorDialog(TLinkMonitor& monitor, QWidget* parent)
     connect(settle_, &QTimer::timeout, this, [this] {
         if (++settleTicks_ >= SettleTicks)
             settle_->stop();
-        if (!isVisible() || dragging_ || !served_ || !served_->isVisible())
+        if (!isVisible() || dragging_ || userPlaced_ || !served_ || !served_->isVisible())
             return;
         PlaceBeside(*served_);
         // Asked again even where the monitor is taken to be: a window manager may have dropped
@@ -146,6 +156,7 @@ void TIrDAMonitorDialog::mouseMoveEvent(QMouseEvent* e) {
     if (!dragging_)
         return;
     // The user's place is the one to hold.
+    userPlaced_ = true;
     move(e->globalPosition().toPoint() - dragStart_);
     wanted_ = pos();
 }
@@ -181,7 +192,7 @@ void TIrDAMonitorDialog::showEvent(QShowEvent* e) {
 }
 
 void TIrDAMonitorDialog::KeepOff(const QWidget& window) {
-    if (frameGeometry().intersects(window.frameGeometry()))
+    if (FrameOf(*this).intersects(FrameOf(window)))
         PlaceBeside(window);
 }
 
@@ -193,18 +204,19 @@ void TIrDAMonitorDialog::Serve(QWidget& window, std::function<QRect()> spare) {
         served_ = &window;
         window.installEventFilter(this);
     }
+    WatchServedHandle();
     KeepBesideServed();
 }
 
 void TIrDAMonitorDialog::PlaceBeside(const QWidget& window) {
-    const QRect other = window.frameGeometry();
+    const QRect other = FrameOf(window);
     const QScreen* screen = window.screen();
     const QRect available =
         screen ? screen->availableGeometry() : other.adjusted(-4000, -4000, 4000, 4000);
     placing_ = true;
     const QRect spare = &window == served_.data() && spare_ ? spare_() : QRect();
     const QPoint frameAt =
-        MonitorPlaceBeside(other, frameGeometry().size(), available, KeepClearArea(), spare);
+        MonitorPlaceBeside(other, FrameOf(*this).size(), available, KeepClearArea(), spare);
     placing_ = false;
     PlaceAt(frameAt);
 }
@@ -220,12 +232,14 @@ void TIrDAMonitorDialog::PlaceAt(const QPoint& at) {
 
 QRect TIrDAMonitorDialog::KeepClearArea() const {
     const QWidget* main = parentWidget() ? parentWidget()->window() : nullptr;
-    return main && main->isVisible() ? main->frameGeometry() : QRect();
+    return main && main->isVisible() ? FrameOf(*main) : QRect();
 }
 
 void TIrDAMonitorDialog::KeepBesideServed() {
     if (!isVisible() || !served_ || !served_->isVisible())
         return;
+    userPlaced_ = false;
+    overlapFixes_ = 0;
     PlaceBeside(*served_);
     settleTicks_ = 0;
     settle_->start();
@@ -251,10 +265,10 @@ void TIrDAMonitorDialog::moveEvent(QMoveEvent* e) {
     if (placing_ || dragging_ || !isVisible())
         return;
     // Moved by anything but its own placing and the user's drag (a window manager that places a
-    // window it maps, or that applies a request late): back off the window it serves, and back
-    // to where the program put it.
-    if (served_ && served_->isVisible() && frameGeometry().intersects(served_->frameGeometry())) {
-        KeepBesideServed();
+    // window it maps, or that applies a request late): back off the window it serves unless the
+    // user dragged it there, and back to where the program put it.
+    if (OverServed()) {
+        KeepOffServed();
         return;
     }
     if (e->spontaneous() && pos() != wanted_ && corrections_ < MaxCorrections) {
@@ -268,20 +282,55 @@ void TIrDAMonitorDialog::moveEvent(QMoveEvent* e) {
     }
 }
 
+bool TIrDAMonitorDialog::OverServed() const {
+    return isVisible() && served_ && served_->isVisible() &&
+           FrameOf(*this).intersects(FrameOf(*served_));
+}
+
+void TIrDAMonitorDialog::KeepOffServed() {
+    if (dragging_ || userPlaced_ || !OverServed() || overlapFixes_ >= MaxOverlapFixes)
+        return;
+    ++overlapFixes_;
+    PlaceBeside(*served_);
+}
+
+void TIrDAMonitorDialog::WatchServedHandle() {
+    QWindow* handle = served_ ? served_->windowHandle() : nullptr;
+    if (handle == servedHandle_.data())
+        return;
+    if (servedHandle_)
+        servedHandle_->removeEventFilter(this);
+    servedHandle_ = handle;
+    if (handle)
+        handle->installEventFilter(this);
+}
+
 bool TIrDAMonitorDialog::eventFilter(QObject* watched, QEvent* e) {
+    // Exposed once the window manager has framed and placed it: the frame to keep off is known.
+    if (servedHandle_ && watched == servedHandle_.data() && e->type() == QEvent::Expose) {
+        KeepOffServed();
+        return QDialog::eventFilter(watched, e);
+    }
     if (served_ && watched == served_.data()) {
         switch (e->type()) {
         case QEvent::Show:
         case QEvent::Move:
         case QEvent::Resize:
             // The window takes its final size only once it is filled: follow it.
+            WatchServedHandle();
             KeepBesideServed();
+            break;
+        case QEvent::WindowActivate:
+            KeepOffServed();
             break;
         case QEvent::Hide:
             // Gone with the window it serves (not when the desktop merely hides it).
             if (!e->spontaneous()) {
                 served_->removeEventFilter(this);
+                if (servedHandle_)
+                    servedHandle_->removeEventFilter(this);
                 served_ = nullptr;
+                servedHandle_ = nullptr;
                 hide();
             }
             break;

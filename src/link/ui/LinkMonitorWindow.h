@@ -14,6 +14,7 @@ class QLabel;
 class QPlainTextEdit;
 class QProgressBar;
 class QTimer;
+class QWindow;
 class TLED;
 class TLinkMonitor;
 
@@ -60,6 +61,13 @@ private:
     // Beside the served window now, and once more when the events of this change are handled
     // (a window manager frames and moves a shown window after its show and resize events).
     void KeepBesideServed();
+    // Placed beside the served window again when it lies over that window's frame and the user
+    // did not drag it there: checked as the monitor moves and as the served window is exposed or
+    // activated, whenever that comes (a loaded window manager frames and places windows late,
+    // and the frame arrives without a move).
+    void KeepOffServed();
+    bool OverServed() const;
+    void WatchServedHandle();
     // The main window on the screen, which the monitor keeps clear of where it can.
     QRect KeepClearArea() const;
     // Moves the monitor to `at` and holds it there: a window manager that puts it elsewhere once
@@ -70,12 +78,19 @@ private:
     bool settleDue_ = false;
     QPoint wanted_;
     int corrections_ = 0;
+    // Placings off the served window since it last changed: a window manager that keeps putting
+    // the monitor back over it is given up on after a few.
+    int overlapFixes_ = 0;
+    // The monitor lies where the user dragged it, over the served window if they like.
+    bool userPlaced_ = false;
     // For a short while after the served window shows, moves or changes size, the monitor is
     // placed again now and then: the window manager frames that window (its frame, and so the
     // place beside it, is known only then) and applies the monitor's requests after its own.
     QTimer* settle_ = nullptr;
     int settleTicks_ = 0;
     QPointer<QWidget> served_;
+    // The served window's window-system side, whose exposure tells that its frame is known.
+    QPointer<QWindow> servedHandle_;
     std::function<QRect()> spare_;
     QPoint dragStart_;
     bool dragging_ = false;

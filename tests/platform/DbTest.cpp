@@ -445,6 +445,33 @@ TEST_F(DbTest, AWriteMakesASnapshotOnAnotherConnectionGiveWay) {
     EXPECT_EQ(st.value(0).toString(), QStringLiteral("written"));
 }
 
+// The check's copy is read while this program holds the logbook for a change: the engine's locks
+// on the file stay, so no other program can write between them (closing any handle of the file
+// by its name would drop every lock this process holds on it).
+TEST_F(DbTest, ASnapshotKeepsTheLocksThisProgramHoldsOnTheLogbook) {
+    const auto heldLocks = [this] {
+        struct stat st {};
+        EXPECT_EQ(::stat(QFile::encodeName(path).constData(), &st), 0);
+        const QByteArray inode = ":" + QByteArray::number(qulonglong(st.st_ino)) + " ";
+        const QByteArray pid = " " + QByteArray::number(::getpid()) + " ";
+        QFile table("/proc/locks");
+        EXPECT_TRUE(table.open(QIODevice::ReadOnly));
+        int held = 0;
+        for (const QByteArray& line : table.readAll().split('\n'))
+            held += line.contains(inode) && line.contains(pid) && !line.contains("->");
+        return held;
+    };
+    db.beginTransaction();
+    insertItem(60000, 1, "held", 1.0);
+    const int before = heldLocks();
+    ASSERT_GT(before, 0);
+    Connection reader;
+    reader.open(path, "secret12", Connection::OpenMode::ReadOnly);
+    reader.snapshotTo(dir.filePath("copy.flb"), [] { return false; });
+    EXPECT_EQ(heldLocks(), before);
+    db.rollback();
+}
+
 TEST_F(DbTest, CatalogueReportsTypesSizesAndAutoIncrement) {
     const Catalogue& cat = db.catalogue();
     struct Case {

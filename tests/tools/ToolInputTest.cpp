@@ -3,6 +3,7 @@
 // what it is; nothing waits for a writer, nothing is read without end, nothing is written.
 
 #include "ToolRun.h"
+#include "support/LogbookFixture.h"
 #include "support/OldFixtures.h"
 
 #include <QFile>
@@ -124,3 +125,46 @@ TEST(ToolInput, ACutPelagrinLogbookListsWhatWasReadAndFails) {
 }
 
 } // namespace
+
+// A logbook that opens but is damaged where only a later read reaches (the last dive's long remark
+// at the end of the file): every reader that reaches it ends with status 1 and its name before the
+// damage, never with an escaped error.
+TEST(ToolInput, DamagePastWhatOpeningReadsEndsEveryReaderWithStatusOne) {
+    QTemporaryDir folder;
+    const QString logbook = folder.filePath("damaged.flb");
+    {
+        platform::db::Connection db;
+        MakeLogbook(logbook, db);
+        db.beginTransaction();
+        for (int n = 300; n >= 2; --n)
+            Exec(db,
+                 "INSERT INTO Dives (Idx, DiveNumber, Date, Immersion) VALUES (:n, :n, 45000 + :n, "
+                 "0.5)",
+                 {{"n", n}});
+        Exec(db,
+             "INSERT INTO Dives (Idx, DiveNumber, Date, Immersion, Remarks) VALUES (1, 1, 45000, "
+             "0.5, :r)",
+             {{"r", QString(40000, QLatin1Char('r'))}});
+        db.commit();
+    }
+    ASSERT_TRUE(FlipByteFromEnd(logbook, 3 * 4096 - 1000));
+    const struct {
+        const char* name;
+        const char* program;
+        QStringList arguments;
+    } cases[] = {
+        {"xlsxexport", FL_TOOL_XLSXEXPORT, {logbook, "out.xlsx", "1", "2"}},
+        {"diveviewdump", FL_TOOL_DIVEVIEWDUMP, {logbook, "1"}},
+        {"printpdf", FL_TOOL_PRINTPDF, {logbook, "--report", "logbook", "out.pdf"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const tooltest::TRun r =
+            tooltest::Run(QString::fromUtf8(c.program), c.arguments, folder.path());
+        ASSERT_TRUE(r.Finished) << r.Err.toStdString();
+        EXPECT_EQ(r.Status, 1) << r.Err.toStdString();
+        EXPECT_TRUE(r.Err.startsWith(QByteArray(c.name) + ": ")) << r.Err.toStdString();
+        EXPECT_TRUE(r.Err.contains("damaged")) << r.Err.toStdString();
+        EXPECT_FALSE(r.Err.contains("SQL")) << r.Err.toStdString();
+    }
+}

@@ -263,7 +263,9 @@ QJsonObject stateJson(TDiveForm& form) {
 
 } // namespace
 
-int main(int argc, char** argv) {
+// An error of the logbook met past its opening (a page damaged or cut under the run) ends the run
+// with its words, not with an abort.
+int main(int argc, char** argv) try {
     toolargs::ReportFileSizeLimitAsWriteError();
     toolargs::TCommandLine args(
         argc, argv, kUsage,
@@ -387,4 +389,10 @@ int main(int argc, char** argv) {
     // The dive window's error about the dive (its pre-dive block, its replay) is one about the
     // dive asked for.
     return toolprompts::TStderrPrompts::ErrorShown() ? 1 : 0;
+} catch (const platform::db::Error& e) {
+    std::fprintf(stderr, "diveviewdump: %s\n", qPrintable(e.message()));
+    return 1;
+} catch (const std::exception& e) {
+    std::fprintf(stderr, "diveviewdump: %s\n", e.what());
+    return 1;
 }

@@ -125,7 +125,7 @@ int main(int argc, char** argv) {
         std::printf("%s\n", qPrintable(result.Message()));
         return result.Written > 0 && result.Undecodable == 0 ? 0 : 1;
     } catch (const std::exception& e) {
-        std::fprintf(stderr, "error: %s\n", e.what());
+        std::fprintf(stderr, "dl7export: %s\n", e.what());
         return 1;
     }
 }

@@ -16,6 +16,7 @@
 #include "core/data/DataModul.h"
 #include "core/units/UnitSettings.h"
 #include "link/DCSettingsWarnings.h"
+#include "platform/db/Error.h"
 #include "platform/db/Field.h"
 #include "platform/dialogs/Prompts.h"
 #include "platform/draw/Fonts.h"
@@ -329,6 +330,9 @@ int main(int argc, char** argv) {
         platform::report::WritePdf(list, pdf, logbook);
         if (args.Has("--dump"))
             std::fputs(platform::report::DisplayListJson(list).constData(), stdout);
+    } catch (const platform::db::Error& e) {
+        std::fprintf(stderr, "printpdf: %s\n", qPrintable(e.message()));
+        return 1;
     } catch (const std::exception& e) {
         std::fprintf(stderr, "printpdf: %s\n", e.what());
         return 1;

@@ -14,6 +14,7 @@
 #include "core/data/DataModul.h"
 #include "exchange/excel/ExcelExport.h"
 #include "platform/db/ControlsDisabled.h"
+#include "platform/db/Error.h"
 #include "platform/db/Field.h"
 #include "platform/dialogs/Prompts.h"
 #include "platform/sys/FileReplace.h"
@@ -26,7 +27,9 @@
 #include <map>
 #include <set>
 
-int main(int argc, char** argv) {
+// An error of the logbook met past its opening (a page damaged or cut under the run) ends the run
+// with its words, not with an abort.
+int main(int argc, char** argv) try {
     toolargs::ReportFileSizeLimitAsWriteError();
     QCoreApplication app(argc, argv);
     KeepUserSettingsUnchanged();
@@ -109,8 +112,14 @@ int main(int argc, char** argv) {
         if (!result.FileWritten || result.IsError())
             return 1;
     } catch (const std::exception& e) {
-        std::fprintf(stderr, "error: %s\n", e.what());
+        std::fprintf(stderr, "xlsxexport: %s\n", e.what());
         return 1;
     }
     return 0;
+} catch (const platform::db::Error& e) {
+    std::fprintf(stderr, "xlsxexport: %s\n", qPrintable(e.message()));
+    return 1;
+} catch (const std::exception& e) {
+    std::fprintf(stderr, "xlsxexport: %s\n", e.what());
+    return 1;
 }

@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QScopeGuard>
+#include <algorithm>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -365,21 +366,29 @@ void Connection::snapshotTo(const QString& target, const std::function<bool()>& 
     }
     const auto release =
         qScopeGuard([this] { sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr); });
-    QFile in(m_path), out(target);
+    QFile out(target);
     auto fail = [&](Error::Kind kind, const QString& text) {
         out.close();
         QFile::remove(target);
         throw Error(kind, text);
     };
-    if (!in.open(QIODevice::ReadOnly) || !out.open(QIODevice::WriteOnly | QIODevice::Truncate))
+    // Read through the engine's own handle of the file: opening and closing another one would
+    // drop every lock this process holds on the logbook (a change under way on another
+    // connection).
+    sqlite3_file* in = nullptr;
+    sqlite3_int64 size = 0;
+    if (sqlite3_file_control(m_db, "main", SQLITE_FCNTL_FILE_POINTER, &in) != SQLITE_OK || !in ||
+        !in->pMethods || in->pMethods->xFileSize(in, &size) != SQLITE_OK ||
+        !out.open(QIODevice::WriteOnly | QIODevice::Truncate))
         fail(Error::Kind::Storage,
              QStringLiteral("The logbook could not be copied for its check."));
     constexpr qint64 kChunk = 1 << 20;
-    while (!in.atEnd()) {
+    QByteArray chunk;
+    for (sqlite3_int64 at = 0; at < size; at += chunk.size()) {
         if (stop())
             fail(Error::Kind::Aborted, QStringLiteral("The copy gave way."));
-        const QByteArray chunk = in.read(kChunk);
-        if (chunk.isEmpty() && !in.atEnd())
+        chunk.resize(qsizetype(std::min<sqlite3_int64>(kChunk, size - at)));
+        if (in->pMethods->xRead(in, chunk.data(), int(chunk.size()), at) != SQLITE_OK)
             fail(Error::Kind::Storage,
                  QStringLiteral("The logbook could not be read for its check."));
         if (out.write(chunk) != chunk.size())

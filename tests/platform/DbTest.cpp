@@ -15,6 +15,7 @@
 #include <atomic>
 #include <chrono>
 #include <ctime>
+#include <functional>
 #include <optional>
 #include <thread>
 
@@ -127,18 +128,30 @@ TEST_F(DbTest, ALogbookLockedByAnotherConnectionIsToldAsLocked) {
     EXPECT_TRUE(other.catalogue().hasTable("owner"));
 }
 
-// A statement that finds the logbook locked past the wait names it as every open does, not in
-// the engine's words ("database is locked").
+// A statement, or the reading of the tables' layout, that finds the logbook locked past the wait
+// names it as every open does, not in the engine's words ("database is locked").
 TEST_F(DbTest, AStatementThatFindsTheLogbookLockedNamesItLocked) {
     Connection other;
     other.open(path, "secret12");
     db.executeScript("BEGIN EXCLUSIVE; INSERT INTO Owner (Text) VALUES ('Anna');");
-    try {
-        other.executeScript("INSERT INTO Owner (Text) VALUES ('Bob')");
-        ADD_FAILURE() << "written";
-    } catch (const Error& e) {
-        EXPECT_EQ(e.message().toStdString(), "The file 'a.flb' is locked by another program; try "
-                                             "again when that program has finished with it.");
+    const std::pair<const char*, std::function<void()>> reads[] = {
+        {"write", [&] { other.executeScript("INSERT INTO Owner (Text) VALUES ('Bob')"); }},
+        {"layout",
+         [&] {
+             other.invalidateCatalogue();
+             other.catalogue();
+         }},
+    };
+    for (const auto& [name, read] : reads) {
+        SCOPED_TRACE(name);
+        try {
+            read();
+            ADD_FAILURE() << "not locked";
+        } catch (const Error& e) {
+            EXPECT_EQ(e.message().toStdString(),
+                      "The file 'a.flb' is locked by another program; try "
+                      "again when that program has finished with it.");
+        }
     }
     db.executeScript("COMMIT;");
 }

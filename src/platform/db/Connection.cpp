@@ -483,7 +483,15 @@ const Catalogue& Connection::catalogue() {
     if (!m_db)
         throw Error(Error::Kind::Usage, QStringLiteral("The database is not open."));
     if (!m_catalogueLoaded) {
-        m_catalogue.load(m_db);
+        try {
+            m_catalogue.load(m_db);
+        } catch (const Error& e) {
+            // A file another program keeps locked is named so, as every statement names it.
+            const int rc = sqlite3_extended_errcode(m_db);
+            if (isBusy(rc))
+                throw lastError(e.statement(), rc);
+            throw;
+        }
         m_catalogueLoaded = true;
     }
     return m_catalogue;

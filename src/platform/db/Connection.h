@@ -48,6 +48,8 @@ public:
     // Transaction state shared by every dataset and statement of this connection.
     bool inTransaction() const;
     void beginTransaction();
+    // A commit another connection's read lock refuses throws and leaves the transaction open,
+    // with its locks, to be committed again or rolled back.
     void commit();
     void rollback();
     // Begins a transaction that holds the file's write lock until rollback() or close(), so that

@@ -710,6 +710,40 @@ TEST_F(Store, ErrorRollsBackTheWholeStore) {
     EXPECT_FALSE(lb.db.inTransaction());
 }
 
+// Another program reading the logbook keeps the store from committing: the store says so and
+// keeps nothing, no lock or open transaction, so the retry it advises stores the dives for real.
+TEST_F(Store, AStoreAReaderRefusedLeavesNoLockAndTheRetryCommits) {
+    const auto committedDives = [&] {
+        platform::db::Connection other;
+        other.open(lb.db.path(), QString::fromLatin1(DefaultDatabasePassword),
+                   platform::db::Connection::OpenMode::ReadOnly);
+        platform::db::Statement count(other, QStringLiteral("SELECT count(*) FROM Dives"));
+        return count.step() ? count.integer(0) : -1;
+    };
+    const QByteArray image = MakeImage({Record16(1), Record16(2)});
+    {
+        platform::db::Connection reader;
+        reader.open(lb.db.path(), QString::fromLatin1(DefaultDatabasePassword),
+                    platform::db::Connection::OpenMode::ReadOnly);
+        reader.executeScript(QStringLiteral("BEGIN; SELECT count(*) FROM Dives;"));
+        EXPECT_EQ(StoreImage(image), 0);
+        ASSERT_EQ(prompts.texts("error").size(), 1);
+        EXPECT_TRUE(prompts.texts("error")[0].contains("locked by another program"))
+            << prompts.texts("error")[0].toStdString();
+        EXPECT_FALSE(lb.db.inTransaction());
+        reader.executeScript(QStringLiteral("COMMIT"));
+    }
+    platform::db::Connection writer;
+    writer.open(lb.db.path(), QString::fromLatin1(DefaultDatabasePassword));
+    EXPECT_NO_THROW(writer.executeScript(QStringLiteral("BEGIN IMMEDIATE; ROLLBACK;")));
+    writer.close();
+    EXPECT_EQ(committedDives(), 0);
+
+    EXPECT_EQ(StoreImage(image), 2);
+    EXPECT_FALSE(lb.db.inTransaction());
+    EXPECT_EQ(committedDives(), 2);
+}
+
 TEST_F(Store, DecodedDiveGetsProfileValuesMarkersTypesAndDefaults) {
     lb.Value(R"(INSERT INTO "Buddy" ("Idx", "Text", "DefaultItem") VALUES (3, 'Ann', 1))");
     lb.Value(R"(INSERT INTO "Buddy" ("Idx", "Text", "DefaultItem") VALUES (4, 'Bob', 0))");

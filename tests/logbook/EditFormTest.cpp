@@ -262,6 +262,30 @@ TEST_F(EditFormTest, ARefusedPostKeepsTheEditorOpenWithTheValues) {
     EXPECT_DOUBLE_EQ(stored("MaxDepth", 30).toDouble(), 90.0);
 }
 
+// Another program keeps the logbook locked after a commit of its own failed: OK without a change
+// (which ends the editor's transaction, then reads) and Cancel (which rolls back, then reads) say
+// the file is locked and close the editor, the transaction ended; the program goes on.
+TEST_F(EditFormTest, ALogbookLockedElsewhereStillLetsOkAndCancelCloseTheEditor) {
+    for (const bool ok : {true, false}) {
+        SCOPED_TRACE(ok ? "OK" : "Cancel");
+        prompts.clear();
+        edit(30, [&] {
+            platform::db::Connection writer;
+            writer.open(dir.filePath("edit.flb"), QString::fromLatin1(DefaultDatabasePassword));
+            writer.executeScript("BEGIN; UPDATE Dives SET Remarks = 'elsewhere' WHERE Idx = 40;");
+            // The editor reads the file: the other program's commit fails and keeps its lock.
+            EXPECT_THROW(writer.executeScript("COMMIT"), platform::db::Error);
+            QTest::mouseClick(ok ? form->ButtonOK : form->ButtonCancel, Qt::LeftButton);
+            EXPECT_FALSE(form->isVisible());
+            EXPECT_FALSE(data->Connection.inTransaction());
+            EXPECT_TRUE(prompts.texts("error").join("|").contains("locked by another program"))
+                << prompts.texts().join("|").toStdString();
+            writer.executeScript("ROLLBACK");
+        });
+        EXPECT_DOUBLE_EQ(stored("MaxDepth", 30).toDouble(), 30.0);
+    }
+}
+
 TEST_F(EditFormTest, ATextThatCannotBeStoredIsRefusedAndKeepsTheValue) {
     struct Case {
         const char* field;

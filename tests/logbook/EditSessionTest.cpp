@@ -224,6 +224,51 @@ TEST_F(EditSessionTest, ARefusedPostKeepsTheSessionAndTheValues) {
     EXPECT_DOUBLE_EQ(storedDepth(20), 90.0);
 }
 
+// Another program reading the logbook keeps OK from committing: OK says the file is locked and
+// the session stays open with its transaction, so OK again once the reader has ended stores the
+// edit. Cancel under a reader rolls back and keeps no transaction.
+TEST_F(EditSessionTest, AReaderElsewhereLeavesOkToBeTriedAgainAndCancelRollsBack) {
+    const QString file = dir.filePath("e.flb");
+    const QString key = QString::fromLatin1(DefaultDatabasePassword);
+    const auto committedDepth = [&](int idx) {
+        platform::db::Connection other;
+        other.open(file, key, platform::db::Connection::OpenMode::ReadOnly);
+        platform::db::Statement s(other, "SELECT MaxDepth FROM Dives WHERE Idx = :i");
+        s.bind("i", idx);
+        return s.step() ? s.real(0) : -1;
+    };
+    platform::db::Connection reader;
+    reader.open(file, key, platform::db::Connection::OpenMode::ReadOnly);
+
+    open(20);
+    setField("MaxDepth", 77.0);
+    reader.executeScript("BEGIN; SELECT count(*) FROM Dives;");
+    try {
+        session.Ok();
+        ADD_FAILURE() << "OK committed under a reader";
+    } catch (const platform::db::Error& e) {
+        EXPECT_TRUE(e.message().contains("locked by another program")) << e.message().toStdString();
+    }
+    EXPECT_TRUE(session.IsOpen());
+    EXPECT_TRUE(data.Connection.inTransaction());
+    reader.executeScript("COMMIT");
+    EXPECT_TRUE(session.Ok());
+    session.End();
+    EXPECT_FALSE(data.Connection.inTransaction());
+    EXPECT_DOUBLE_EQ(committedDepth(20), 77.0);
+
+    open(30);
+    setField("MaxDepth", 42.0);
+    session.RefreshDiveList();
+    reader.executeScript("BEGIN; SELECT count(*) FROM Dives;");
+    session.Cancel();
+    session.End();
+    EXPECT_FALSE(data.Connection.inTransaction());
+    reader.executeScript("COMMIT");
+    EXPECT_DOUBLE_EQ(committedDepth(30), 30.0);
+    EXPECT_DOUBLE_EQ(storedDepth(30), 30.0);
+}
+
 TEST_F(EditSessionTest, EndClosesThePageTablesAndReloadsTheDiveWindowOnce) {
     open(10);
     OpenPageTables(data, 2);

@@ -131,18 +131,30 @@ TEST_F(DbTest, ALogbookLockedByAnotherConnectionIsToldAsLocked) {
     EXPECT_TRUE(other.catalogue().hasTable("owner"));
 }
 
-// A statement that finds the logbook locked past the wait names it as every open does, not in
-// the engine's words ("database is locked").
+// A statement, or the reading of the tables' layout, that finds the logbook locked past the wait
+// names it as every open does, not in the engine's words ("database is locked").
 TEST_F(DbTest, AStatementThatFindsTheLogbookLockedNamesItLocked) {
     Connection other;
     other.open(path, "secret12");
     db.executeScript("BEGIN EXCLUSIVE; INSERT INTO Owner (Text) VALUES ('Anna');");
-    try {
-        other.executeScript("INSERT INTO Owner (Text) VALUES ('Bob')");
-        ADD_FAILURE() << "written";
-    } catch (const Error& e) {
-        EXPECT_EQ(e.message().toStdString(), "The file 'a.flb' is locked by another program; try "
-                                             "again when that program has finished with it.");
+    const std::pair<const char*, std::function<void()>> reads[] = {
+        {"write", [&] { other.executeScript("INSERT INTO Owner (Text) VALUES ('Bob')"); }},
+        {"layout",
+         [&] {
+             other.invalidateCatalogue();
+             other.catalogue();
+         }},
+    };
+    for (const auto& [name, read] : reads) {
+        SCOPED_TRACE(name);
+        try {
+            read();
+            ADD_FAILURE() << "not locked";
+        } catch (const Error& e) {
+            EXPECT_EQ(e.message().toStdString(),
+                      "The file 'a.flb' is locked by another program; try "
+                      "again when that program has finished with it.");
+        }
     }
     db.executeScript("COMMIT;");
 }
@@ -561,6 +573,78 @@ TEST_F(DbTest, ACommitAfterTheEngineUndidTheTransactionSaysNothingWasStored) {
                   "stored.");
     }
     EXPECT_FALSE(db.inTransaction());
+}
+
+// A reader on another connection keeps a commit from ending the transaction. However the
+// transaction that began it ends (its commit refused, its scope left, rollback()), no lock and no
+// open transaction stay behind: another program may write once the reader has ended, and the next
+// transaction commits for real. A transaction nested in one the caller began leaves that open, so
+// that its commit can be tried again.
+TEST_F(DbTest, ATransactionAReaderKeepsFromCommittingLeavesNoLockBehind) {
+    enum class End { Commit, Scope, Rollback };
+    int row = 0;
+    for (const End end : {End::Commit, End::Scope, End::Rollback}) {
+        SCOPED_TRACE(int(end));
+        Connection reader;
+        reader.open(path, "secret12", Connection::OpenMode::ReadOnly);
+        reader.executeScript("BEGIN; SELECT count(*) FROM Owner;");
+        {
+            Transaction t(db);
+            Statement(db, "INSERT INTO Owner (Text) VALUES ('refused')").execute();
+            if (end == End::Commit) {
+                try {
+                    t.commit();
+                    ADD_FAILURE() << "a commit under a reader succeeded";
+                } catch (const Error& e) {
+                    EXPECT_TRUE(e.message().contains("locked by another program"))
+                        << e.message().toStdString();
+                }
+                EXPECT_FALSE(db.inTransaction());
+            } else if (end == End::Rollback) {
+                t.rollback();
+            }
+        }
+        EXPECT_FALSE(db.inTransaction());
+        reader.executeScript("COMMIT");
+
+        Connection other;
+        other.open(path, "secret12");
+        EXPECT_NO_THROW(other.executeScript("BEGIN IMMEDIATE; ROLLBACK;"));
+        const QString text = QStringLiteral("stored%1").arg(++row);
+        {
+            Transaction t(db);
+            Statement insert(db, "INSERT INTO Owner (Text) VALUES (:t)");
+            insert.bind("t", text);
+            insert.execute();
+            t.commit();
+        }
+        EXPECT_FALSE(db.inTransaction());
+        Statement stored(other, "SELECT group_concat(Text) FROM Owner");
+        ASSERT_TRUE(stored.step());
+        EXPECT_FALSE(stored.value(0).toString().contains("refused"));
+        EXPECT_TRUE(stored.value(0).toString().contains(text));
+    }
+
+    // Nested: the caller's transaction stays open and commits once the reader has ended.
+    Connection reader;
+    reader.open(path, "secret12", Connection::OpenMode::ReadOnly);
+    reader.executeScript("BEGIN; SELECT count(*) FROM Owner;");
+    db.beginTransaction();
+    {
+        Transaction nested(db);
+        Statement(db, "INSERT INTO Owner (Text) VALUES ('nested')").execute();
+        nested.commit();
+    }
+    EXPECT_THROW(db.commit(), Error);
+    EXPECT_TRUE(db.inTransaction());
+    reader.executeScript("COMMIT");
+    db.commit();
+    EXPECT_FALSE(db.inTransaction());
+    Connection other;
+    other.open(path, "secret12", Connection::OpenMode::ReadOnly);
+    Statement stored(other, "SELECT count(*) FROM Owner WHERE Text = 'nested'");
+    ASSERT_TRUE(stored.step());
+    EXPECT_EQ(stored.integer(0), 1);
 }
 
 TEST_F(DbTest, TransactionsKeepTheCatalogueTheirCallersHold) {

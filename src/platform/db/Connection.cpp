@@ -519,7 +519,15 @@ const Catalogue& Connection::catalogue() {
     if (!m_db)
         throw Error(Error::Kind::Usage, QStringLiteral("The database is not open."));
     if (!m_catalogueLoaded) {
-        m_catalogue.load(m_db);
+        try {
+            m_catalogue.load(m_db);
+        } catch (const Error& e) {
+            // A file another program keeps locked is named so, as every statement names it.
+            const int rc = sqlite3_extended_errcode(m_db);
+            if (isBusy(rc))
+                throw lastError(e.statement(), rc);
+            throw;
+        }
         m_catalogueLoaded = true;
     }
     return m_catalogue;
@@ -591,18 +599,29 @@ void Connection::exportAll(const QString& target, const QString& key) {
     }
 }
 
-Transaction::Transaction(Connection& connection) : m_connection(connection) {
+Transaction::Transaction(Connection& connection)
+    : m_connection(connection), m_outermost(!connection.inTransaction()) {
     static int counter = 0;
     m_name = QStringLiteral("fl_tx%1").arg(++counter);
     m_connection.executeControl(QStringLiteral("SAVEPOINT ") + m_name);
 }
 
 Transaction::~Transaction() {
-    if (!m_done && m_connection.isOpen()) {
-        m_connection.m_catalogueLoaded = false;
-        const QByteArray sql = QStringLiteral("ROLLBACK TO %1; RELEASE %1").arg(m_name).toUtf8();
-        sqlite3_exec(m_connection.handle(), sql.constData(), nullptr, nullptr, nullptr);
-    }
+    if (!m_done && m_connection.isOpen())
+        undo();
+}
+
+int Transaction::undo() {
+    m_done = true;
+    m_connection.m_catalogueLoaded = false;
+    if (!m_connection.inTransaction()) // the engine has undone it already
+        return SQLITE_OK;
+    // Releasing the outermost savepoint commits, which another connection's read lock refuses: a
+    // plain ROLLBACK ends the transaction and its locks without needing the file to itself.
+    const QByteArray sql = (m_outermost ? QStringLiteral("ROLLBACK")
+                                        : QStringLiteral("ROLLBACK TO %1; RELEASE %1").arg(m_name))
+                               .toUtf8();
+    return sqlite3_exec(m_connection.handle(), sql.constData(), nullptr, nullptr, nullptr);
 }
 
 void Transaction::commit() {
@@ -617,17 +636,27 @@ void Transaction::commit() {
                     QStringLiteral("The logbook undid the whole change after the error before: "
                                    "none of it was stored."));
     }
-    m_connection.executeControl(QStringLiteral("RELEASE ") + m_name);
-    m_done = true;
+    const QString sql = QStringLiteral("RELEASE ") + m_name;
+    const int rc =
+        sqlite3_exec(m_connection.handle(), sql.toUtf8().constData(), nullptr, nullptr, nullptr);
+    if (rc == SQLITE_OK) {
+        m_done = true;
+        return;
+    }
+    const Error failure = m_connection.lastError(sql, rc);
+    // The engine keeps a transaction whose commit failed open, with its locks: left so, it would
+    // keep the file from every other program and swallow all later work of this connection.
+    if (m_outermost)
+        undo();
+    throw failure;
 }
 
 void Transaction::rollback() {
     if (m_done)
         return;
-    m_done = true;
-    m_connection.m_catalogueLoaded = false;
-    if (m_connection.inTransaction()) // else the engine has undone it already
-        m_connection.executeControl(QStringLiteral("ROLLBACK TO %1; RELEASE %1").arg(m_name));
+    const int rc = undo();
+    if (rc != SQLITE_OK)
+        throw m_connection.lastError(QStringLiteral("ROLLBACK"), rc);
 }
 
 } // namespace platform::db

@@ -54,6 +54,8 @@ public:
     // Transaction state shared by every dataset and statement of this connection.
     bool inTransaction() const;
     void beginTransaction();
+    // A commit another connection's read lock refuses throws and leaves the transaction open,
+    // with its locks, to be committed again or rolled back.
     void commit();
     void rollback();
     // Begins a transaction that holds the file's write lock until rollback() or close(), so that
@@ -113,7 +115,10 @@ private:
 };
 
 // A unit of work: commit() makes it permanent; leaving the scope without commit rolls it back.
-// Nests inside an open transaction of the connection (as a savepoint).
+// Nests inside an open transaction of the connection (as a savepoint). One that began the
+// connection's transaction and cannot commit (another connection reads the file) is rolled back
+// whole before commit() throws, so that no lock and no open transaction stay behind in which
+// later work would never be committed; a nested one leaves its outer transaction open.
 class Transaction {
 public:
     explicit Transaction(Connection& connection);
@@ -125,8 +130,12 @@ public:
     void rollback();
 
 private:
+    // Ends what this transaction began; the outermost ends the connection's transaction.
+    int undo();
+
     Connection& m_connection;
     QString m_name;
+    bool m_outermost = false;
     bool m_done = false;
 };
 

@@ -422,11 +422,14 @@ void TEditForm::ButtonOKClick() {
         return; // the refused field keeps the focus
     CloseEditPanels();
     bool ok = false;
-    if (!RunCommand(QStringLiteral("Edit dive"), [this, &ok] { ok = m_session.Ok(); }) || !ok)
-        return; // the user's values stay for another try
+    // Refused before the edit was stored, the session stays open with the user's values for
+    // another try; past that only reading the logbook back failed, and the editor closes.
+    if ((!RunCommand(QStringLiteral("Edit dive"), [this, &ok] { ok = m_session.Ok(); }) || !ok) &&
+        m_session.IsOpen())
+        return;
     m_closing = true;
     done(QDialog::Accepted);
-    m_session.End();
+    RunCommand(QStringLiteral("Edit dive"), [this] { m_session.End(); });
     StoreSettings();
     m_closing = false;
 }
@@ -446,7 +449,8 @@ void TEditForm::reject() {
             Hooks.TankOptionsRestored();
     }
     QDialog::reject();
-    m_session.End();
+    // The logbook locked by another program must not keep the editor from closing.
+    RunCommand(QStringLiteral("Cancel"), [this] { m_session.End(); });
     StoreSettings();
     m_closing = false;
 }

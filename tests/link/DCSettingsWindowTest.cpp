@@ -49,6 +49,7 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
+#include <QTimeZone>
 #include <QToolButton>
 
 #include <algorithm>
@@ -1358,6 +1359,106 @@ TEST_F(DCSettingsWindow, EveryWayOutTakesTheCloseButtonsWay) {
         sims.clear();
         Prompts().clear();
         seen = Seen{};
+    }
+}
+
+// The PC's local time as the computer counts it: half seconds since 1 January 2000.
+std::uint32_t PCLocalHalfSeconds() {
+    const QDateTime now = QDateTime::currentDateTime();
+    const QDateTime local(now.date(), now.time(), QTimeZone::utc());
+    return std::uint32_t(
+        QDateTime(QDate(2000, 1, 1), QTime(0, 0), QTimeZone::utc()).msecsTo(local) / 500);
+}
+
+// Yes to the save question writes what the Write button writes, the clock from "Use PC time"
+// included, whichever way out asked it; so does Write after the question was cancelled. The
+// defaults tick "Use PC time" themselves.
+TEST_F(DCSettingsWindow, YesToTheSaveQuestionWritesWhatWriteWrites) {
+    struct Case {
+        const char* what;
+        std::function<void()> edit;
+    };
+    const Case cases[] = {
+        {"imperial defaults",
+         [this] {
+             AnswerUnits(false);
+             window->DefaultSetButtonClick();
+         }},
+        {"metric defaults",
+         [this] {
+             AnswerUnits(true);
+             window->DefaultSetButtonClick();
+         }},
+        {"PC time ticked and the dive-time limit raised",
+         [this] {
+             window->CheckBoxPCTime->setChecked(true);
+             const int limit = window->Work().DiveTimeLimit;
+             window->eDiveTimeLimit->stepBy(1);
+             EXPECT_NE(window->Work().DiveTimeLimit, limit);
+         }},
+    };
+    const auto pressClose = [](QWidget& w) {
+        dynamic_cast<TDiveComputerSettings&>(w).BitBtnClose->click();
+    };
+    std::vector<TWayOut> ways{
+        {"Write button",
+         [](QWidget& w) { dynamic_cast<TDiveComputerSettings&>(w).WriteBtnClick(); }},
+        {"Close, Cancel, then Write", [this, pressClose](QWidget& w) {
+             Prompts().queue(platform::Answer::Cancel);
+             pressClose(w);
+             dynamic_cast<TDiveComputerSettings&>(w).WriteBtnClick();
+         }}};
+    for (const auto& [name, wayOut] : WaysOut(pressClose))
+        ways.emplace_back(name, [this, wayOut](QWidget& w) {
+            Prompts().queue(platform::Answer::Yes);
+            wayOut(w);
+        });
+    // The writes of the way: the requests before the read-back, the clock's value left out as it
+    // follows the PC's.
+    const auto writesOf = [this](const TWayOut& way) {
+        std::vector<std::string> writes;
+        const std::size_t before = sim->Counters().Requests;
+        way.second(*window);
+        EXPECT_TRUE(window->Busy()) << "a write runs";
+        if (!RunUntil([&] { return !window->Busy(); }))
+            return writes;
+        const std::vector<std::string> log = RequestsWhenLogged(*sim, before + 1);
+        for (std::size_t i = before; i < log.size() && log[i] != "10"; ++i)
+            writes.push_back(log[i].rfind("2A ", 0) == 0 ? "2A (clock)" : log[i]);
+        return writes;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<std::string> written;
+        for (const TWayOut& way : ways) {
+            SCOPED_TRACE(way.first);
+            OpenWindow({"--model", "17"});
+            c.edit();
+            ASSERT_TRUE(window->CheckBoxPCTime->isChecked());
+            const std::vector<std::string> writes = writesOf(way);
+            EXPECT_TRUE(std::count(writes.begin(), writes.end(), "2A (clock)") == 1)
+                << ::testing::PrintToString(writes);
+            if (written.empty())
+                written = writes;
+            else
+                EXPECT_EQ(writes, written);
+            // The computer's local time is the PC's, as read back.
+            const TDCSettings& back = window->Work();
+            const std::int64_t local =
+                std::int64_t(back.DeviceClock) + std::int64_t(back.UTCOffset) * 120;
+            EXPECT_LT(std::abs(local - std::int64_t(PCLocalHalfSeconds())), 20);
+            EXPECT_TRUE(Prompts().texts("warning").isEmpty())
+                << Prompts().texts("warning").join("|").toStdString();
+            if (window->isVisible()) {
+                window->BitBtnCloseClick();
+                EXPECT_FALSE(window->isVisible()) << "nothing left unsaved";
+            }
+            ASSERT_TRUE(RunUntil([&] { return !monitor->ThreadRunning(); }));
+            window.reset();
+            monitor.reset();
+            sims.clear();
+            Prompts().clear();
+        }
     }
 }
 

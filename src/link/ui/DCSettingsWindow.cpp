@@ -594,8 +594,11 @@ bool TDiveComputerSettings::ClockMatches() {
 bool TDiveComputerSettings::IsUnchanged() {
     CheckTexts();
     CommitPickers();
-    const bool clockMatches = ClockMatches();
+    // Asks only: "Use PC time" stays ticked and the clock as read stays the write's reference, so
+    // that a Yes to the save question writes what Write writes.
+    if (ClockDiffers(work_.DeviceClock, asRead_.DeviceClock, clockChanged_))
+        return false;
     TDCSettings baseline = baseline_;
     baseline.DeviceClock = work_.DeviceClock;
-    return clockMatches && work_.SameValues(baseline, false);
+    return work_.SameValues(baseline, false);
 }

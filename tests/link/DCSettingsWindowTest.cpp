@@ -70,6 +70,14 @@ QDateTime PickerDateTime(std::uint32_t clock, int utcOffset) {
         .addMSecs(std::llround(day * 86400000.0));
 }
 
+// The PC's local time as the computer counts it: half seconds since 1 January 2000.
+std::uint32_t PCLocalHalfSeconds() {
+    const QDateTime now = QDateTime::currentDateTime();
+    const QDateTime local(now.date(), now.time(), QTimeZone::utc());
+    return std::uint32_t(
+        QDateTime(QDate(2000, 1, 1), QTime(0, 0), QTimeZone::utc()).msecsTo(local) / 500);
+}
+
 class DCSettingsWindow : public MonitorFixture {
 protected:
     // The window on a connected computer, its first read shown.
@@ -1281,7 +1289,10 @@ TEST_F(DCSettingsWindow, DefaultsOfAnUnknownIdentifierAreRefused) {
 }
 
 TEST_F(DCSettingsWindow, ClosingAfterDefaultsAsksToSave) {
-    OpenWindow({"--model", "18"});
+    // A computer on the PC's time under the defaults' offset: the ticked "Use PC time" changes
+    // nothing.
+    OpenOnAComputerHolding({"--model", "18"},
+                           [](TDCSettings& s) { s.DeviceClock = PCLocalHalfSeconds() - 60 * 120; });
     AnswerUnits(true);
     window->DefaultSetButtonClick();
     ASSERT_TRUE(window->IsUnchanged()) << "the defaults became the baseline";
@@ -1360,14 +1371,6 @@ TEST_F(DCSettingsWindow, EveryWayOutTakesTheCloseButtonsWay) {
         Prompts().clear();
         seen = Seen{};
     }
-}
-
-// The PC's local time as the computer counts it: half seconds since 1 January 2000.
-std::uint32_t PCLocalHalfSeconds() {
-    const QDateTime now = QDateTime::currentDateTime();
-    const QDateTime local(now.date(), now.time(), QTimeZone::utc());
-    return std::uint32_t(
-        QDateTime(QDate(2000, 1, 1), QTime(0, 0), QTimeZone::utc()).msecsTo(local) / 500);
 }
 
 // Yes to the save question writes what the Write button writes, the clock from "Use PC time"
@@ -1459,6 +1462,50 @@ TEST_F(DCSettingsWindow, YesToTheSaveQuestionWritesWhatWriteWrites) {
             sims.clear();
             Prompts().clear();
         }
+    }
+}
+
+// "Use PC time" ticked alone is an unsaved change while the PC's time is 10 s or more off the
+// computer's: Close asks, and Yes sets the computer's clock. On a computer that keeps the PC's
+// time, or with the box unticked again, Close closes.
+TEST_F(DCSettingsWindow, UsePCTimeAloneIsAChangeWhileTheClockIsOff) {
+    struct Case {
+        const char* what;
+        int halfSecondsOff;
+        bool ticked;
+        bool asked;
+    } const cases[] = {{"an hour off", 7200, true, true},
+                       {"10 s behind", 20, true, true},
+                       {"on the PC's time", 0, true, false},
+                       {"ticked and unticked", 7200, false, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        OpenOnAComputerHolding({"--model", "17"}, [&](TDCSettings& s) {
+            s.DeviceClock = std::uint32_t(std::int64_t(PCLocalHalfSeconds()) -
+                                          std::int64_t(s.UTCOffset) * 120 - c.halfSecondsOff);
+        });
+        window->CheckBoxPCTime->setChecked(true);
+        window->CheckBoxPCTime->setChecked(c.ticked);
+        const std::size_t before = sim->Counters().Requests;
+        if (c.asked)
+            Prompts().queue(platform::Answer::Yes);
+        window->BitBtnClose->click();
+        EXPECT_EQ(Prompts().texts("yesNoCancel").size(), c.asked ? 1 : 0);
+        ASSERT_TRUE(RunUntil([&] { return !window->isVisible() && !monitor->ThreadRunning(); }));
+        const std::vector<std::string> log = RequestsWhenLogged(*sim, before);
+        const bool clockSent = std::any_of(log.begin() + before, log.end(),
+                                           [](const auto& r) { return r.rfind("2A ", 0) == 0; });
+        EXPECT_EQ(clockSent, c.asked);
+        if (c.asked) {
+            const TDCSettings& back = window->Work();
+            const std::int64_t local =
+                std::int64_t(back.DeviceClock) + std::int64_t(back.UTCOffset) * 120;
+            EXPECT_LT(std::abs(local - std::int64_t(PCLocalHalfSeconds())), 20);
+        }
+        window.reset();
+        monitor.reset();
+        sims.clear();
+        Prompts().clear();
     }
 }
 

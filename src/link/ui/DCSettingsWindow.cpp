@@ -595,8 +595,11 @@ bool TDiveComputerSettings::IsUnchanged() {
     CheckTexts();
     CommitPickers();
     // Asks only: "Use PC time" stays ticked and the clock as read stays the write's reference, so
-    // that a Yes to the save question writes what Write writes.
-    if (ClockDiffers(work_.DeviceClock, asRead_.DeviceClock, clockChanged_))
+    // that a Yes to the save question writes what Write writes. Ticked, the box stands for the
+    // PC's clock, which the write sends.
+    const std::uint32_t clock =
+        CheckBoxPCTime->isChecked() ? PCTimeClock(work_.UTCOffset) : work_.DeviceClock;
+    if (ClockDiffers(clock, asRead_.DeviceClock, clockChanged_))
         return false;
     TDCSettings baseline = baseline_;
     baseline.DeviceClock = work_.DeviceClock;

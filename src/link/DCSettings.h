@@ -36,6 +36,10 @@ struct TSettingsExchange {
     bool UsePCTime = false; // the write sets the computer's clock from the PC's
 };
 
+// The clock a write with "Use PC time" sets: the PC's local time less the UTC offset, as the
+// computer counts it (half seconds since 1 January 2000).
+std::uint32_t PCTimeClock(std::int16_t utcOffset);
+
 class TDCSettings {
 public:
     static constexpr std::size_t TextSize = 660; // 20 lines of 31 bytes and CR LF

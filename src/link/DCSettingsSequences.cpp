@@ -122,14 +122,6 @@ bool ReadsVariant(int version) {
     return (version >= 20 && version <= 47) || version >= 55;
 }
 
-// Half seconds since 1 January 2000 of the PC's local time.
-std::uint32_t PCClock() {
-    QDateTime now = QDateTime::currentDateTime();
-    QDateTime local(now.date(), now.time(), QTimeZone::utc());
-    QDateTime epoch(QDate(2000, 1, 1), QTime(0, 0), QTimeZone::utc());
-    return std::uint32_t(epoch.msecsTo(local) / 500);
-}
-
 std::string GasBlock(const TDCSettings& s) {
     std::string b;
     for (std::uint16_t v :
@@ -145,6 +137,14 @@ bool GasBlockDiffers(const TDCSettings& a, const TDCSettings& b) {
 }
 
 } // namespace
+
+std::uint32_t PCTimeClock(std::int16_t utcOffset) {
+    // The PC's local time in half seconds since 1 January 2000.
+    const QDateTime now = QDateTime::currentDateTime();
+    const QDateTime local(now.date(), now.time(), QTimeZone::utc());
+    const QDateTime epoch(QDate(2000, 1, 1), QTime(0, 0), QTimeZone::utc());
+    return std::uint32_t(epoch.msecsTo(local) / 500 - std::int64_t(utcOffset) * 120);
+}
 
 bool TDCSettings::ReadAll(TSettingsExchange& x, bool showProgress) {
     TSequence q(x);
@@ -370,7 +370,7 @@ bool TDCSettings::WriteChanged(TSettingsExchange& x, const TDCSettings& r) {
         }
         write(AlarmTime, 2, cmdSetAlarmTime, AlarmTime != r.AlarmTime);
         if (x.UsePCTime)
-            DeviceClock = std::uint32_t(std::int64_t(PCClock()) - std::int64_t(UTCOffset) * 120);
+            DeviceClock = PCTimeClock(UTCOffset);
         write(DeviceClock, 4, cmdSetDeviceClock, DeviceClock != r.DeviceClock);
         write(DisplayContrast, 1, cmdSetDisplayContrast, DisplayContrast != r.DisplayContrast);
         write(UTCOffset, 2, cmdSetUTCOffset, UTCOffset != r.UTCOffset);

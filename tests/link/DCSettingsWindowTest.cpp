@@ -49,6 +49,7 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
+#include <QTimeZone>
 #include <QToolButton>
 
 #include <algorithm>
@@ -67,6 +68,14 @@ QDateTime PickerDateTime(std::uint32_t clock, int utcOffset) {
     const double day = PickerOfClock(clock, std::int16_t(utcOffset));
     return QDateTime(QDate(1899, 12, 30), QTime(0, 0), Qt::UTC)
         .addMSecs(std::llround(day * 86400000.0));
+}
+
+// The PC's local time as the computer counts it: half seconds since 1 January 2000.
+std::uint32_t PCLocalHalfSeconds() {
+    const QDateTime now = QDateTime::currentDateTime();
+    const QDateTime local(now.date(), now.time(), QTimeZone::utc());
+    return std::uint32_t(
+        QDateTime(QDate(2000, 1, 1), QTime(0, 0), QTimeZone::utc()).msecsTo(local) / 500);
 }
 
 class DCSettingsWindow : public MonitorFixture {
@@ -1280,7 +1289,10 @@ TEST_F(DCSettingsWindow, DefaultsOfAnUnknownIdentifierAreRefused) {
 }
 
 TEST_F(DCSettingsWindow, ClosingAfterDefaultsAsksToSave) {
-    OpenWindow({"--model", "18"});
+    // A computer on the PC's time under the defaults' offset: the ticked "Use PC time" changes
+    // nothing.
+    OpenOnAComputerHolding({"--model", "18"},
+                           [](TDCSettings& s) { s.DeviceClock = PCLocalHalfSeconds() - 60 * 120; });
     AnswerUnits(true);
     window->DefaultSetButtonClick();
     ASSERT_TRUE(window->IsUnchanged()) << "the defaults became the baseline";
@@ -1358,6 +1370,142 @@ TEST_F(DCSettingsWindow, EveryWayOutTakesTheCloseButtonsWay) {
         sims.clear();
         Prompts().clear();
         seen = Seen{};
+    }
+}
+
+// Yes to the save question writes what the Write button writes, the clock from "Use PC time"
+// included, whichever way out asked it; so does Write after the question was cancelled. The
+// defaults tick "Use PC time" themselves.
+TEST_F(DCSettingsWindow, YesToTheSaveQuestionWritesWhatWriteWrites) {
+    struct Case {
+        const char* what;
+        std::function<void()> edit;
+    };
+    const Case cases[] = {
+        {"imperial defaults",
+         [this] {
+             AnswerUnits(false);
+             window->DefaultSetButtonClick();
+         }},
+        {"metric defaults",
+         [this] {
+             AnswerUnits(true);
+             window->DefaultSetButtonClick();
+         }},
+        {"PC time ticked and the dive-time limit raised",
+         [this] {
+             window->CheckBoxPCTime->setChecked(true);
+             const int limit = window->Work().DiveTimeLimit;
+             window->eDiveTimeLimit->stepBy(1);
+             EXPECT_NE(window->Work().DiveTimeLimit, limit);
+         }},
+    };
+    const auto pressClose = [](QWidget& w) {
+        dynamic_cast<TDiveComputerSettings&>(w).BitBtnClose->click();
+    };
+    std::vector<TWayOut> ways{
+        {"Write button",
+         [](QWidget& w) { dynamic_cast<TDiveComputerSettings&>(w).WriteBtnClick(); }},
+        {"Close, Cancel, then Write", [this, pressClose](QWidget& w) {
+             Prompts().queue(platform::Answer::Cancel);
+             pressClose(w);
+             dynamic_cast<TDiveComputerSettings&>(w).WriteBtnClick();
+         }}};
+    for (const auto& [name, wayOut] : WaysOut(pressClose))
+        ways.emplace_back(name, [this, wayOut](QWidget& w) {
+            Prompts().queue(platform::Answer::Yes);
+            wayOut(w);
+        });
+    // The writes of the way: the requests before the read-back, the clock's value left out as it
+    // follows the PC's.
+    const auto writesOf = [this](const TWayOut& way) {
+        std::vector<std::string> writes;
+        const std::size_t before = sim->Counters().Requests;
+        way.second(*window);
+        EXPECT_TRUE(window->Busy()) << "a write runs";
+        if (!RunUntil([&] { return !window->Busy(); }))
+            return writes;
+        const std::vector<std::string> log = RequestsWhenLogged(*sim, before + 1);
+        for (std::size_t i = before; i < log.size() && log[i] != "10"; ++i)
+            writes.push_back(log[i].rfind("2A ", 0) == 0 ? "2A (clock)" : log[i]);
+        return writes;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<std::string> written;
+        for (const TWayOut& way : ways) {
+            SCOPED_TRACE(way.first);
+            OpenWindow({"--model", "17"});
+            c.edit();
+            ASSERT_TRUE(window->CheckBoxPCTime->isChecked());
+            const std::vector<std::string> writes = writesOf(way);
+            EXPECT_TRUE(std::count(writes.begin(), writes.end(), "2A (clock)") == 1)
+                << ::testing::PrintToString(writes);
+            if (written.empty())
+                written = writes;
+            else
+                EXPECT_EQ(writes, written);
+            // The computer's local time is the PC's, as read back.
+            const TDCSettings& back = window->Work();
+            const std::int64_t local =
+                std::int64_t(back.DeviceClock) + std::int64_t(back.UTCOffset) * 120;
+            EXPECT_LT(std::abs(local - std::int64_t(PCLocalHalfSeconds())), 20);
+            EXPECT_TRUE(Prompts().texts("warning").isEmpty())
+                << Prompts().texts("warning").join("|").toStdString();
+            if (window->isVisible()) {
+                window->BitBtnCloseClick();
+                EXPECT_FALSE(window->isVisible()) << "nothing left unsaved";
+            }
+            ASSERT_TRUE(RunUntil([&] { return !monitor->ThreadRunning(); }));
+            window.reset();
+            monitor.reset();
+            sims.clear();
+            Prompts().clear();
+        }
+    }
+}
+
+// "Use PC time" ticked alone is an unsaved change while the PC's time is 10 s or more off the
+// computer's: Close asks, and Yes sets the computer's clock. On a computer that keeps the PC's
+// time, or with the box unticked again, Close closes.
+TEST_F(DCSettingsWindow, UsePCTimeAloneIsAChangeWhileTheClockIsOff) {
+    struct Case {
+        const char* what;
+        int halfSecondsOff;
+        bool ticked;
+        bool asked;
+    } const cases[] = {{"an hour off", 7200, true, true},
+                       {"10 s behind", 20, true, true},
+                       {"on the PC's time", 0, true, false},
+                       {"ticked and unticked", 7200, false, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        OpenOnAComputerHolding({"--model", "17"}, [&](TDCSettings& s) {
+            s.DeviceClock = std::uint32_t(std::int64_t(PCLocalHalfSeconds()) -
+                                          std::int64_t(s.UTCOffset) * 120 - c.halfSecondsOff);
+        });
+        window->CheckBoxPCTime->setChecked(true);
+        window->CheckBoxPCTime->setChecked(c.ticked);
+        const std::size_t before = sim->Counters().Requests;
+        if (c.asked)
+            Prompts().queue(platform::Answer::Yes);
+        window->BitBtnClose->click();
+        EXPECT_EQ(Prompts().texts("yesNoCancel").size(), c.asked ? 1 : 0);
+        ASSERT_TRUE(RunUntil([&] { return !window->isVisible() && !monitor->ThreadRunning(); }));
+        const std::vector<std::string> log = RequestsWhenLogged(*sim, before);
+        const bool clockSent = std::any_of(log.begin() + before, log.end(),
+                                           [](const auto& r) { return r.rfind("2A ", 0) == 0; });
+        EXPECT_EQ(clockSent, c.asked);
+        if (c.asked) {
+            const TDCSettings& back = window->Work();
+            const std::int64_t local =
+                std::int64_t(back.DeviceClock) + std::int64_t(back.UTCOffset) * 120;
+            EXPECT_LT(std::abs(local - std::int64_t(PCLocalHalfSeconds())), 20);
+        }
+        window.reset();
+        monitor.reset();
+        sims.clear();
+        Prompts().clear();
     }
 }
 

@@ -594,8 +594,14 @@ bool TDiveComputerSettings::ClockMatches() {
 bool TDiveComputerSettings::IsUnchanged() {
     CheckTexts();
     CommitPickers();
-    const bool clockMatches = ClockMatches();
+    // Asks only: "Use PC time" stays ticked and the clock as read stays the write's reference, so
+    // that a Yes to the save question writes what Write writes. Ticked, the box stands for the
+    // PC's clock, which the write sends.
+    const std::uint32_t clock =
+        CheckBoxPCTime->isChecked() ? PCTimeClock(work_.UTCOffset) : work_.DeviceClock;
+    if (ClockDiffers(clock, asRead_.DeviceClock, clockChanged_))
+        return false;
     TDCSettings baseline = baseline_;
     baseline.DeviceClock = work_.DeviceClock;
-    return clockMatches && work_.SameValues(baseline, false);
+    return work_.SameValues(baseline, false);
 }

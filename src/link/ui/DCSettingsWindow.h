@@ -196,6 +196,8 @@ private:
     void SnapshotAsRead();
     void SnapshotBaseline();
     void ResetProgress();
+    // After a verified write: a clock read back within 10 s of the one written is taken as it,
+    // and "Use PC time" is unticked.
     bool ClockMatches();
 
     // Dive settings page.

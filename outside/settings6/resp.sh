@@ -1,0 +1,2 @@
+# resp: does instance 1's settings window answer a tab click? prints the active tab x by pixel diff
+resp() { local w=$(SWp $(P1)); xdotool windowactivate --sync $w >/dev/null 2>&1; xdotool mousemove --window $w 363 51 click 1; sleep 0.5; import -window root -crop 1208x100+391+141 $W/shots/ra.png; xdotool mousemove --window $w 265 51 click 1; sleep 0.5; import -window root -crop 1208x100+391+141 $W/shots/rb.png; echo "resp: $(compare -metric AE $W/shots/ra.png $W/shots/rb.png null: 2>&1) px differ between tab clicks"; }

@@ -41,6 +41,17 @@ protected:
         db.open(path, "secret12", Connection::OpenMode::Create);
         db.executeScript(kSchema);
     }
+    // Whether another program (the engine's own shell) could begin a change of the logbook now;
+    // it is told the file is locked when this program holds it.
+    bool anotherProgramCanBeginAChange() {
+        QProcess other;
+        other.start("sqlcipher", {path, "PRAGMA key = 'secret12'; PRAGMA cipher_page_size = 4096; "
+                                        "BEGIN IMMEDIATE; SELECT 'reserved';"});
+        EXPECT_TRUE(other.waitForFinished(30000));
+        const bool began = other.readAllStandardOutput().contains("reserved");
+        EXPECT_TRUE(began || other.readAllStandardError().contains("locked"));
+        return began;
+    }
     void insertItem(int idx, int owner, const QString& text, double weight) {
         Statement st(db, "INSERT INTO Item (Idx, OwnerIdx, Text, Weight) VALUES (:i, :o, :t, :w)");
         st.bind("i", idx);
@@ -164,12 +175,7 @@ TEST_F(DbTest, AStatementThatFindsTheLogbookLockedNamesItLocked) {
 TEST_F(DbTest, AskingWhetherALogbookIsInUseKeepsThisProgramsHold) {
     db.reserveForWriting();
     EXPECT_FALSE(platform::sys::LogbookInUse(path));
-    QProcess other;
-    other.start("sqlcipher", {path, "PRAGMA key = 'secret12'; PRAGMA cipher_page_size = 4096; "
-                                    "BEGIN IMMEDIATE; SELECT 'reserved';"});
-    ASSERT_TRUE(other.waitForFinished(30000));
-    EXPECT_FALSE(other.readAllStandardOutput().contains("reserved"));
-    EXPECT_TRUE(other.readAllStandardError().contains("locked"));
+    EXPECT_FALSE(anotherProgramCanBeginAChange());
     db.rollback();
 }
 
@@ -183,12 +189,7 @@ TEST_F(DbTest, ClosingOneOfThisProgramsConnectionsKeepsTheHoldOfAnother) {
         db.reserveForWriting();
         EXPECT_FALSE(platform::sys::LogbookInUse(path));
     }
-    QProcess other;
-    other.start("sqlcipher", {path, "PRAGMA key = 'secret12'; PRAGMA cipher_page_size = 4096; "
-                                    "BEGIN IMMEDIATE; SELECT 'reserved';"});
-    ASSERT_TRUE(other.waitForFinished(30000));
-    EXPECT_FALSE(other.readAllStandardOutput().contains("reserved"));
-    EXPECT_TRUE(other.readAllStandardError().contains("locked"));
+    EXPECT_FALSE(anotherProgramCanBeginAChange());
     db.rollback();
     EXPECT_FALSE(platform::sys::LogbookInUse(path));
 }
@@ -461,26 +462,12 @@ TEST_F(DbTest, AWriteMakesASnapshotOnAnotherConnectionGiveWay) {
 // on the file stay, so no other program can write between them (closing any handle of the file
 // by its name would drop every lock this process holds on it).
 TEST_F(DbTest, ASnapshotKeepsTheLocksThisProgramHoldsOnTheLogbook) {
-    const auto heldLocks = [this] {
-        struct stat st {};
-        EXPECT_EQ(::stat(QFile::encodeName(path).constData(), &st), 0);
-        const QByteArray inode = ":" + QByteArray::number(qulonglong(st.st_ino)) + " ";
-        const QByteArray pid = " " + QByteArray::number(::getpid()) + " ";
-        QFile table("/proc/locks");
-        EXPECT_TRUE(table.open(QIODevice::ReadOnly));
-        int held = 0;
-        for (const QByteArray& line : table.readAll().split('\n'))
-            held += line.contains(inode) && line.contains(pid) && !line.contains("->");
-        return held;
-    };
     db.beginTransaction();
     insertItem(60000, 1, "held", 1.0);
-    const int before = heldLocks();
-    ASSERT_GT(before, 0);
     Connection reader;
     reader.open(path, "secret12", Connection::OpenMode::ReadOnly);
     reader.snapshotTo(dir.filePath("copy.flb"), [] { return false; });
-    EXPECT_EQ(heldLocks(), before);
+    EXPECT_FALSE(anotherProgramCanBeginAChange());
     db.rollback();
 }
 

@@ -43,7 +43,11 @@ public:
         } catch (...) {
             // A list that cannot be reopened is reported by the next command that reads it.
         }
-        m_data.tblDive.enableControls();
+        // The views reading the list again may fail the same way; a destructor must not throw.
+        try {
+            m_data.tblDive.enableControls();
+        } catch (...) {
+        }
     }
     TListRestore(const TListRestore&) = delete;
     TListRestore& operator=(const TListRestore&) = delete;
